@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the program and the tests need.
+# Idempotent: only missing packages are installed. Runs as root or through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build g++ pkg-config ccache git
+  # Qt 6: Widgets, Network, PrintSupport, Xml (qt6-base-dev) and WebSockets
+  qt6-base-dev qt6-websockets-dev
+  # Firebird 3: embedded engine, client, headers, server and tools
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
+  # barcodes, spreadsheets, zip
+  libzint-dev libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
+  # fonts for Chinese text on screen and paper
+  fonts-wqy-microhei
+  # tests and benchmarks; checks of printed output
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# Another apt client may hold the lock: wait for it instead of failing.
+APT_OPTS=(-o DPkg::Lock::Timeout=600)
+echo "install-deps: installing ${missing[*]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${APT_OPTS[@]}" update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${APT_OPTS[@]}" install -y -qq \
+  --no-install-recommends "${missing[@]}"

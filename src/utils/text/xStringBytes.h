@@ -1,0 +1,6 @@
+#pragma once
+#include "utils/text/xStringLists.h"
+
+class TxStringBytes : public TxStringLists {
+public:
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include "utils/text/xStringCut.h"
+
+class TxStringConvert : public TxStringCut {
+public:
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+class TxStringCut {
+public:
+};

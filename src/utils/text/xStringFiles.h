@@ -1,0 +1,6 @@
+#pragma once
+#include "utils/text/xStringBytes.h"
+
+class TxStringFiles : public TxStringBytes {
+public:
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include "utils/text/xStringConvert.h"
+
+class TxStringLists : public TxStringConvert {
+public:
+};
