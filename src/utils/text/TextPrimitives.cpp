@@ -3,6 +3,83 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cmath>
+#include <limits>
+
+namespace textprimitives_detail {
+
+bool IsAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+int HexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// The integer reading every "Def" conversion shares: leading blanks, a sign,
+// then decimal digits or hexadecimal ones after "$", "x" or "0x". Decimal
+// values must fit the signed range; hexadecimal ones are bit patterns of the
+// full width ("$FFFFFFFF" is -1). Nothing may follow the digits.
+bool ReadInteger(const QString& s, bool wide, qint64& out)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && s.at(i) == QLatin1Char(' '))
+        ++i;
+    bool neg = false;
+    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
+        neg = s.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && (s.at(i) == QLatin1Char('$') || s.at(i) == QLatin1Char('x') || s.at(i) == QLatin1Char('X'))) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && s.at(i) == QLatin1Char('0')
+               && (s.at(i + 1) == QLatin1Char('x') || s.at(i + 1) == QLatin1Char('X'))) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        return false;
+
+    const quint64 hexLimit = wide ? std::numeric_limits<quint64>::max() : 0xFFFFFFFFull;
+    const quint64 decLimit = wide ? (neg ? 9223372036854775808ull : 9223372036854775807ull)
+                                  : (neg ? 2147483648ull : 2147483647ull);
+    quint64 v = 0;
+    for (; i < n; ++i) {
+        if (hex) {
+            const int d = HexDigitValue(s.at(i));
+            if (d < 0 || v > (hexLimit >> 4))
+                return false;
+            v = v * 16 + quint64(d);
+        } else {
+            if (!IsAsciiDigit(s.at(i)))
+                return false;
+            const quint64 d = s.at(i).unicode() - u'0';
+            if (v > (decLimit - d) / 10)
+                return false;
+            v = v * 10 + d;
+        }
+    }
+    if (neg)
+        v = 0ull - v;
+    out = wide ? qint64(v) : qint64(qint32(quint32(v)));
+    return true;
+}
+
+
+} // namespace textprimitives_detail
+
 namespace prim {
 
 QString Copy(const QString& s, qsizetype index, qsizetype count)
@@ -135,6 +212,90 @@ QString FromAnsi(const QByteArray& bytes)
 qsizetype AnsiLength(const QString& s)
 {
     return ToAnsi(s).size();
+}
+
+bool TryStrToInt(const QString& s, int& out)
+{
+    qint64 v = 0;
+    if (!textprimitives_detail::ReadInteger(s, false, v))
+        return false;
+    out = int(v);
+    return true;
+}
+
+int StrToIntDef(const QString& s, int def)
+{
+    int v = 0;
+    return TryStrToInt(s, v) ? v : def;
+}
+
+bool TryStrToInt64(const QString& s, qint64& out)
+{
+    return textprimitives_detail::ReadInteger(s, true, out);
+}
+
+qint64 StrToInt64Def(const QString& s, qint64 def)
+{
+    qint64 v = 0;
+    return TryStrToInt64(s, v) ? v : def;
+}
+
+// Blanks, a sign, digits with an optional "." part (at least one digit), an
+// optional exponent, blanks. Infinite and NaN values are no numbers here:
+// quantities and amounts read this way must stay finite.
+bool TryStrToFloat(const QString& s, double& out)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && s.at(i) == QLatin1Char(' '))
+        ++i;
+    QString clean;
+    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+        clean += s.at(i++);
+    int digits = 0;
+    while (i < n && textprimitives_detail::IsAsciiDigit(s.at(i))) {
+        clean += s.at(i++);
+        ++digits;
+    }
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        clean += s.at(i++);
+        while (i < n && textprimitives_detail::IsAsciiDigit(s.at(i))) {
+            clean += s.at(i++);
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        clean += QLatin1Char('e');
+        ++i;
+        if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+            clean += s.at(i++);
+        int expDigits = 0;
+        while (i < n && textprimitives_detail::IsAsciiDigit(s.at(i))) {
+            clean += s.at(i++);
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    while (i < n && s.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double v = clean.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+
+double StrToFloatDef(const QString& s, double def)
+{
+    double v = 0;
+    return TryStrToFloat(s, v) ? v : def;
 }
 
 } // namespace prim

@@ -43,4 +43,17 @@ QString FromAnsi(const QByteArray& bytes);
 // Byte length in GBK (a Chinese character counts 2).
 qsizetype AnsiLength(const QString& s);
 
+// The platform's number reading. Integers: leading blanks, a sign, then
+// decimal digits, or hexadecimal ones after "$", "x" or "0x"; decimal values
+// must fit the signed range, hexadecimal ones are bit patterns of the full
+// width ("$FFFFFFFF" is -1); nothing may follow. Floats: blanks, a sign,
+// digits with an optional "." part and exponent, blanks; "." whatever the
+// locale; infinities and NaN are no numbers.
+bool TryStrToInt(const QString& s, int& out);
+int StrToIntDef(const QString& s, int def);
+bool TryStrToInt64(const QString& s, qint64& out);
+qint64 StrToInt64Def(const QString& s, qint64 def);
+bool TryStrToFloat(const QString& s, double& out);
+double StrToFloatDef(const QString& s, double def);
+
 } // namespace prim
