@@ -22,14 +22,15 @@ void Split(TDateTime dt, qint64& days, qint64& msec)
     days = static_cast<qint64>(std::trunc(dt));
     msec = std::llround(std::fabs(dt - std::trunc(dt)) * MSecsPerDay);
     if (msec >= static_cast<qint64>(MSecsPerDay)) {
+        // The time counts forward from the day's midnight on both sides of the epoch.
         msec -= static_cast<qint64>(MSecsPerDay);
-        days += dt < 0 ? -1 : 1;
+        days += 1;
     }
 }
 
 } // namespace datetimevalue_detail
 
-using namespace datetimevalue_detail;
+namespace dvd = datetimevalue_detail;
 
 bool IsLeapYear(int year)
 {
@@ -48,7 +49,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& out)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         return false;
-    out = static_cast<double>(QDate(year, month, day).toJulianDay() - kEpochJulian);
+    out = static_cast<double>(QDate(year, month, day).toJulianDay() - dvd::kEpochJulian);
     return true;
 }
 
@@ -91,8 +92,8 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int min, int sec,
 void DecodeDate(TDateTime dt, int& year, int& month, int& day)
 {
     qint64 days = 0, ms = 0;
-    Split(dt, days, ms);
-    const QDate d = QDate::fromJulianDay(kEpochJulian + days);
+    dvd::Split(dt, days, ms);
+    const QDate d = QDate::fromJulianDay(dvd::kEpochJulian + days);
     year = d.year();
     month = d.month();
     day = d.day();
@@ -101,7 +102,7 @@ void DecodeDate(TDateTime dt, int& year, int& month, int& day)
 void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec)
 {
     qint64 days = 0, ms = 0;
-    Split(dt, days, ms);
+    dvd::Split(dt, days, ms);
     hour = static_cast<int>(ms / 3600000);
     min = static_cast<int>(ms / 60000 % 60);
     sec = static_cast<int>(ms / 1000 % 60);
@@ -127,14 +128,14 @@ TDateTime TimeOf(TDateTime dt)
 QDate ToQDate(TDateTime dt)
 {
     qint64 days = 0, ms = 0;
-    Split(dt, days, ms);
-    return QDate::fromJulianDay(kEpochJulian + days);
+    dvd::Split(dt, days, ms);
+    return QDate::fromJulianDay(dvd::kEpochJulian + days);
 }
 
 QTime ToQTime(TDateTime dt)
 {
     qint64 days = 0, ms = 0;
-    Split(dt, days, ms);
+    dvd::Split(dt, days, ms);
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
 }
 
@@ -145,7 +146,7 @@ QDateTime ToQDateTime(TDateTime dt)
 
 TDateTime FromQDate(const QDate& d)
 {
-    return d.isValid() ? static_cast<double>(d.toJulianDay() - kEpochJulian) : 0.0;
+    return d.isValid() ? static_cast<double>(d.toJulianDay() - dvd::kEpochJulian) : 0.0;
 }
 
 TDateTime FromQDateTime(const QDateTime& dt)
@@ -158,8 +159,8 @@ TDateTime FromQDateTime(const QDateTime& dt)
 
 TDateTime Now()
 {
-    if (g_nowOverride)
-        return *g_nowOverride;
+    if (dvd::g_nowOverride)
+        return *dvd::g_nowOverride;
     return FromQDateTime(QDateTime::currentDateTime());
 }
 
@@ -170,7 +171,7 @@ TDateTime Today()
 
 void SetNowOverride(std::optional<TDateTime> now)
 {
-    g_nowOverride = now;
+    dvd::g_nowOverride = now;
 }
 
 int DayOfTheWeek(TDateTime dt)
@@ -250,7 +251,7 @@ QString FormatDateTime(const QString& format, TDateTime dt)
                 else if (run == 2)
                     out += pad(mo, 2);
                 else
-                    out += QString::fromUtf16(kShortMonth[mo - 1]);
+                    out += QString::fromUtf16(dvd::kShortMonth[mo - 1]);
                 lastToken = c;
             }
             break;
@@ -261,9 +262,9 @@ QString FormatDateTime(const QString& format, TDateTime dt)
             else if (run == 2)
                 out += pad(d, 2);
             else if (run == 3)
-                out += QString::fromUtf16(kShortDay[dow0]);
+                out += QString::fromUtf16(dvd::kShortDay[dow0]);
             else
-                out += QString::fromUtf16(kLongDay[dow0]);
+                out += QString::fromUtf16(dvd::kLongDay[dow0]);
             lastToken = c;
             break;
         case u'h': {

@@ -22,6 +22,9 @@ TEST(DateTimeValue, EncodesAndDecodesAroundTheEpoch)
     dtv::DecodeDateTime(45356.0 - 1e-10, y, m, d, h, n, s, z);
     EXPECT_EQ(QDate(y, m, d), QDate(2024, 3, 5));
     EXPECT_EQ(h, 0);
+    dtv::DecodeDateTime(-1.9999999999, y, m, d, h, n, s, z);
+    EXPECT_EQ(QDate(y, m, d), QDate(1899, 12, 30));
+    EXPECT_EQ(h, 0);
 
     const TDateTime dt = dtv::ComposeDateTime(dtv::EncodeDate(2024, 3, 5), dtv::EncodeTime(13, 45, 12, 345));
     EXPECT_EQ(dtv::ToQDateTime(dt), QDateTime(QDate(2024, 3, 5), QTime(13, 45, 12, 345)));
