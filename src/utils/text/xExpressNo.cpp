@@ -1,0 +1,113 @@
+#include "utils/text/xExpressNo.h"
+
+#include "utils/text/TextPrimitives.h"
+#include "utils/text/xStr.h"
+#include "utils/text/xString.h"
+
+#include <algorithm>
+
+namespace xexpressno_detail {
+
+constexpr qsizetype NumberWidth = 8;
+
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// The number of a successful BreakExpressNo2, or 0 when there is none.
+qint64 LastEightNumber(const QString& AExpressNo)
+{
+    QString head, number, foot;
+    TxExpressNo::BreakExpressNo2(AExpressNo, head, number, foot);
+    return number.isEmpty() ? 0 : number.toLongLong();
+}
+
+// The decimal text of value with zeros in front up to width characters; a
+// minus sign stays in front of the zeros.
+QString PadZeros(qint64 value, qsizetype width)
+{
+    const bool negative = value < 0;
+    QString digits = QString::number(negative ? 0ull - quint64(value) : quint64(value));
+    const qsizetype digitWidth = width - (negative ? 1 : 0);
+    if (digits.size() < digitWidth)
+        digits.prepend(QString(digitWidth - digits.size(), QLatin1Char('0')));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+} // namespace xexpressno_detail
+
+void TxExpressNo::BreakExpressNo1(const QString& AExpressNo, QString& AHead, QString& ANumber, QString& AFoot)
+{
+    TxStr::PickMiddleNumber_Int(AExpressNo, AHead, ANumber, AFoot);
+}
+
+void TxExpressNo::BreakExpressNo2(
+    const QString& AExpressNo, QString& AHead, QString& ANumber8, QString& AFoot)
+{
+    using xexpressno_detail::IsDigit;
+    AHead.clear();
+    ANumber8.clear();
+    AFoot.clear();
+    const QString s = prim::Trim(AExpressNo);
+    qsizetype first = 0;
+    while (first < s.size() && !IsDigit(s.at(first)))
+        ++first;
+    qsizetype end = s.size();
+    while (end > first && !IsDigit(s.at(end - 1)))
+        --end;
+    const qsizetype numberStart = std::max(first, end - xexpressno_detail::NumberWidth);
+    // Only plain digits make a number: a sign, blank or hex marker at the
+    // start of the last eight ("AB1-2345678") would step the wrong way.
+    const QString number = s.mid(numberStart, end - numberStart);
+    bool allDigits = !number.isEmpty();
+    bool nonZero = false;
+    for (const QChar c : number) {
+        allDigits = allDigits && IsDigit(c);
+        nonZero = nonZero || c != u'0';
+    }
+    if (!allDigits || !nonZero)
+        return;
+    AHead = s.left(numberStart);
+    ANumber8 = number;
+    AFoot = s.mid(end);
+}
+
+QString TxExpressNo::GetNextExpressNo1(const QString& AExpressNo, int AInterval)
+{
+    if (AExpressNo.isEmpty())
+        return QString();
+    QString head, number, foot;
+    BreakExpressNo1(AExpressNo, head, number, foot);
+    return head + TxStr::BigInt_Add(number, AInterval) + foot;
+}
+
+QString TxExpressNo::IncExpressNo(const QString& AExpressNo, int AInterval)
+{
+    QString head, number, foot;
+    BreakExpressNo2(AExpressNo, head, number, foot);
+    if (number.isEmpty())
+        return QString();
+    // 64 bits: eight digits plus any int step cannot overflow.
+    const qint64 stepped = number.toLongLong() + qint64(AInterval);
+    return head + xexpressno_detail::PadZeros(stepped, number.size()) + foot;
+}
+
+int TxExpressNo::DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2)
+{
+    const qint64 n1 = xexpressno_detail::LastEightNumber(AExpressNo1);
+    const qint64 n2 = xexpressno_detail::LastEightNumber(AExpressNo2);
+    if (n1 == 0 || n2 == 0)
+        return 0;
+    // Both lie in 1..99999999, so the difference fits an int.
+    return int(n1 - n2);
+}
+
+QString TxExpressNo::FormatExpressNo(const QString& AExpressNo, int AGroupLength)
+{
+    QString head, number, foot;
+    BreakExpressNo1(AExpressNo, head, number, foot);
+    const QString blank = QStringLiteral(" ");
+    const QString grouped = TxStr::GroupStr_ByLen(number, AGroupLength, blank);
+    return TxString::CatNoEmptyStr(TxString::CatNoEmptyStr(head, grouped, blank), foot, blank);
+}
