@@ -1,5 +1,7 @@
 #include "utils/system/xEnglishEncrypt.h"
 
+#include "utils/text/TextPrimitives.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 
@@ -26,17 +28,6 @@ quint8 NextLeadingValue()
     return static_cast<quint8>(next);
 }
 
-int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 } // namespace xenglishencrypt_detail
 
@@ -65,8 +56,8 @@ QString TxEnglishEncrypt::Decrypt_001_Custom(const QString& Src, const QString& 
     QByteArray values;
     values.reserve(Src.size() / 2);
     for (qsizetype i = 0; i < Src.size(); i += 2) {
-        const int hi = xenglishencrypt_detail::HexValue(Src.at(i));
-        const int lo = xenglishencrypt_detail::HexValue(Src.at(i + 1));
+        const int hi = prim::HexDigitValue(Src.at(i));
+        const int lo = prim::HexDigitValue(Src.at(i + 1));
         if (hi < 0 || lo < 0)
             return QString();
         values += static_cast<char>(hi * 16 + lo);

@@ -63,23 +63,8 @@ QStringList SplitText(const QString& text, const QString& lineBreak)
     if (text.isEmpty())
         return lines;
     const qsizetype n = text.size();
-    if (lineBreak == DefaultLineBreak) {
-        qsizetype start = 0;
-        qsizetype i = 0;
-        while (i < n) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                lines.append(text.mid(start, i - start));
-                if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                    ++i;
-                start = i + 1;
-            }
-            ++i;
-        }
-        if (start < n)
-            lines.append(text.mid(start));
-        return lines;
-    }
+    if (lineBreak == DefaultLineBreak)
+        return prim::SplitLines(text);
     if (lineBreak.isEmpty()) {
         lines.append(text);
         return lines;

@@ -2,28 +2,17 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
 
+namespace prim {
+bool IsAsciiDigit(QChar c);
+int HexDigitValue(QChar c);
+} // namespace prim
+
 namespace textprimitives_detail {
-
-bool IsAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-int HexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 
 // The integer reading every "Def" conversion shares: leading blanks, a sign,
 // then decimal digits or hexadecimal ones after "$", "x" or "0x". Decimal
@@ -58,12 +47,12 @@ bool ReadInteger(const QString& s, bool wide, qint64& out)
     quint64 v = 0;
     for (; i < n; ++i) {
         if (hex) {
-            const int d = HexDigitValue(s.at(i));
+            const int d = prim::HexDigitValue(s.at(i));
             if (d < 0 || v > (hexLimit >> 4))
                 return false;
             v = v * 16 + quint64(d);
         } else {
-            if (!IsAsciiDigit(s.at(i)))
+            if (!prim::IsAsciiDigit(s.at(i)))
                 return false;
             const quint64 d = s.at(i).unicode() - u'0';
             if (v > (decLimit - d) / 10)
@@ -253,13 +242,13 @@ bool TryStrToFloat(const QString& s, double& out)
     if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
         clean += s.at(i++);
     int digits = 0;
-    while (i < n && textprimitives_detail::IsAsciiDigit(s.at(i))) {
+    while (i < n && prim::IsAsciiDigit(s.at(i))) {
         clean += s.at(i++);
         ++digits;
     }
     if (i < n && s.at(i) == QLatin1Char('.')) {
         clean += s.at(i++);
-        while (i < n && textprimitives_detail::IsAsciiDigit(s.at(i))) {
+        while (i < n && prim::IsAsciiDigit(s.at(i))) {
             clean += s.at(i++);
             ++digits;
         }
@@ -272,7 +261,7 @@ bool TryStrToFloat(const QString& s, double& out)
         if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
             clean += s.at(i++);
         int expDigits = 0;
-        while (i < n && textprimitives_detail::IsAsciiDigit(s.at(i))) {
+        while (i < n && prim::IsAsciiDigit(s.at(i))) {
             clean += s.at(i++);
             ++expDigits;
         }
@@ -296,6 +285,44 @@ double StrToFloatDef(const QString& s, double def)
 {
     double v = 0;
     return TryStrToFloat(s, v) ? v : def;
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+int HexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
 }
 
 } // namespace prim

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace prim {
 
@@ -42,6 +43,14 @@ QByteArray ToAnsi(const QString& s);
 QString FromAnsi(const QByteArray& bytes);
 // Byte length in GBK (a Chinese character counts 2).
 qsizetype AnsiLength(const QString& s);
+
+bool IsAsciiDigit(QChar c);
+// 0..15 for a hexadecimal digit of either case, -1 otherwise.
+int HexDigitValue(QChar c);
+
+// Lines as a string list reads them: CR LF, CR and LF each end a line, and a
+// break at the very end adds no empty line.
+QStringList SplitLines(const QString& text);
 
 // The platform's number reading. Integers: leading blanks, a sign, then
 // decimal digits, or hexadecimal ones after "$", "x" or "0x"; decimal values

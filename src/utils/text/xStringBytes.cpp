@@ -11,18 +11,6 @@
 
 namespace xstringbytes_detail {
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The first n bytes of a text's UTF-16LE storage; missing bytes are 0.
 QByteArray StorageBytes(const QString& s, int n)
 {
@@ -386,8 +374,8 @@ QString TxStringBytes::HexStrToStr(const QString& S)
 {
     QByteArray bytes;
     for (qsizetype i = 0; i + 1 < S.size(); i += 2) {
-        const int hi = xstringbytes_detail::HexDigit(S.at(i));
-        const int lo = xstringbytes_detail::HexDigit(S.at(i + 1));
+        const int hi = prim::HexDigitValue(S.at(i));
+        const int lo = prim::HexDigitValue(S.at(i + 1));
         if (hi < 0 || lo < 0)
             break;
         bytes += static_cast<char>(hi * 16 + lo);
@@ -410,7 +398,7 @@ QString TxStringBytes::UnicodeStringToGB(const QString& S)
     for (qsizetype i = 0; i + 4 <= S.size(); i += 4) {
         int code = 0;
         for (qsizetype k = i; k < i + 4; ++k) {
-            const int d = xstringbytes_detail::HexDigit(S.at(k));
+            const int d = prim::HexDigitValue(S.at(k));
             if (d < 0)
                 return QString();
             code = code * 16 + d;

@@ -8,22 +8,6 @@
 
 namespace xstringconvert_detail {
 
-bool IsDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-int HexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 
 QString NonFiniteText(double v)
 {
@@ -277,7 +261,7 @@ bool ScanNumber(const QString& s, qsizetype& i, int& value, int& length)
 {
     value = 0;
     length = 0;
-    while (i < s.size() && IsDigit(s.at(i))) {
+    while (i < s.size() && prim::IsAsciiDigit(s.at(i))) {
         if (length == 9)
             return false;
         value = value * 10 + (s.at(i).unicode() - u'0');
@@ -305,7 +289,7 @@ bool ScanDate(const QString& s, qsizetype& i, int& y, int& m, int& d)
         return false;
     count = 1;
     const QChar sep = j < s.size() ? s.at(j) : QChar();
-    while (count < 3 && j + 1 < s.size() && IsDateSeparator(s.at(j)) && s.at(j) == sep && IsDigit(s.at(j + 1))) {
+    while (count < 3 && j + 1 < s.size() && IsDateSeparator(s.at(j)) && s.at(j) == sep && prim::IsAsciiDigit(s.at(j + 1))) {
         ++j;
         ScanNumber(s, j, n[count], len[count]);
         ++count;
@@ -401,7 +385,7 @@ bool ReadDateTime(const QString& text, TDateTime& out)
 
 bool TxStringConvert::IsNumber0_9(QChar ch)
 {
-    return xstringconvert_detail::IsDigit(ch);
+    return prim::IsAsciiDigit(ch);
 }
 
 bool TxStringConvert::IsNumbericChar(QChar ch)
@@ -416,7 +400,7 @@ bool TxStringConvert::IsFloatChar(QChar ch)
 
 bool TxStringConvert::IsHexChar(QChar ch)
 {
-    return xstringconvert_detail::HexValue(ch) >= 0;
+    return prim::HexDigitValue(ch) >= 0;
 }
 
 bool TxStringConvert::IsUpperChar(QChar ch)
@@ -763,7 +747,7 @@ QString TxStringConvert::StrByLength(const QString& AStr, int ALen)
 QString TxStringConvert::GetLeftAlphabets(const QString& S)
 {
     qsizetype start = 0, end = 0;
-    if (!xstringconvert_detail::FindRun(S, false, xstringconvert_detail::IsDigit, start, end))
+    if (!xstringconvert_detail::FindRun(S, false, prim::IsAsciiDigit, start, end))
         return S;
     return S.left(start);
 }
@@ -771,7 +755,7 @@ QString TxStringConvert::GetLeftAlphabets(const QString& S)
 QString TxStringConvert::GetRightAlphabets(const QString& S)
 {
     qsizetype start = 0, end = 0;
-    if (!xstringconvert_detail::FindRun(S, true, xstringconvert_detail::IsDigit, start, end))
+    if (!xstringconvert_detail::FindRun(S, true, prim::IsAsciiDigit, start, end))
         return S;
     return S.mid(end);
 }
@@ -784,7 +768,7 @@ int TxStringConvert::GetFirstInt(const QString& S)
 int TxStringConvert::GetLeftInt(const QString& S, int ADefInt)
 {
     qsizetype start = 0, end = 0;
-    if (!xstringconvert_detail::FindRun(S, false, xstringconvert_detail::IsDigit, start, end))
+    if (!xstringconvert_detail::FindRun(S, false, prim::IsAsciiDigit, start, end))
         return ADefInt;
     return prim::StrToIntDef(S.mid(start, end - start), ADefInt);
 }
@@ -792,7 +776,7 @@ int TxStringConvert::GetLeftInt(const QString& S, int ADefInt)
 int TxStringConvert::GetRightInt(const QString& S, int ADefInt)
 {
     qsizetype start = 0, end = 0;
-    if (!xstringconvert_detail::FindRun(S, true, xstringconvert_detail::IsDigit, start, end))
+    if (!xstringconvert_detail::FindRun(S, true, prim::IsAsciiDigit, start, end))
         return ADefInt;
     return prim::StrToIntDef(S.mid(start, end - start), ADefInt);
 }
@@ -819,7 +803,7 @@ QString TxStringConvert::GetLeftFloatStr(const QString& S)
 QString TxStringConvert::GetMiddleFloatStr(const QString& S)
 {
     const QString t = prim::Trim(S);
-    const auto test = [](QChar c) { return xstringconvert_detail::IsDigit(c) || c == QLatin1Char('.'); };
+    const auto test = [](QChar c) { return prim::IsAsciiDigit(c) || c == QLatin1Char('.'); };
     qsizetype start = 0, end = 0;
     if (!xstringconvert_detail::FindRun(t, false, test, start, end))
         return QString();

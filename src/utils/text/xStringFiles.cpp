@@ -229,16 +229,7 @@ QString TxStringFiles::URL_Encode(const QString& AUrl)
 
 QString TxStringFiles::URL_GBToString(const QString& AUrl)
 {
-    auto hex = [](QChar c) {
-        const char16_t u = c.unicode();
-        if (u >= u'0' && u <= u'9')
-            return u - u'0';
-        if (u >= u'a' && u <= u'f')
-            return u - u'a' + 10;
-        if (u >= u'A' && u <= u'F')
-            return u - u'A' + 10;
-        return -1;
-    };
+    const auto hex = prim::HexDigitValue;
     QString r;
     for (qsizetype i = 0; i < AUrl.size(); ++i) {
         if (AUrl.at(i) == QLatin1Char('%') && i + 2 < AUrl.size() && hex(AUrl.at(i + 1)) >= 0
