@@ -1,11 +1,13 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <gtest/gtest.h>
 
-// One Qt application object per test process: locale, codecs and (later)
-// widgets need it. Tests run headless with QT_QPA_PLATFORM=offscreen.
+// One Qt application object per test process: locale, codecs and widgets
+// need it. Tests run headless; running a test binary by hand works too.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,55 @@
+#include "data/Bcd.h"
+
+#include <gtest/gtest.h>
+
+TEST(Bcd, TextRoundTripsExactly)
+{
+    struct Case {
+        const char* text;
+        int scale;
+        qint64 value;
+        const char* back;
+    } cases[] = {
+        {"1234567890123.12345", 5, 123456789012312345LL, "1234567890123.12345"},
+        {"-0.01", 2, -1, "-0.01"},
+        {" 12.5 ", 2, 1250, "12.50"},
+        {"7", 0, 7, "7"},
+        {"-9223372036854775808", 0, std::numeric_limits<qint64>::min(), "-9223372036854775808"},
+    };
+    for (const auto& c : cases) {
+        TBcd b;
+        ASSERT_TRUE(TBcd::FromString(QString::fromLatin1(c.text), c.scale, b)) << c.text;
+        EXPECT_EQ(b.Value, c.value) << c.text;
+        EXPECT_EQ(b.ToString(), QString::fromLatin1(c.back));
+    }
+    TBcd b;
+    EXPECT_FALSE(TBcd::FromString(QStringLiteral("1.234"), 2, b)); // would lose a digit
+    EXPECT_TRUE(TBcd::FromString(QStringLiteral("1.230"), 2, b));
+    EXPECT_FALSE(TBcd::FromString(QStringLiteral("99999999999999999999"), 0, b));
+    EXPECT_FALSE(TBcd::FromString(QStringLiteral("1e3"), 0, b));
+    EXPECT_FALSE(TBcd::FromString(QStringLiteral("-"), 0, b));
+}
+
+TEST(Bcd, DoublesRoundHalfAwayOnTheirDecimalText)
+{
+    TBcd b;
+    ASSERT_TRUE(TBcd::FromDouble(1.005, 2, b));
+    EXPECT_EQ(b.Value, 101);
+    ASSERT_TRUE(TBcd::FromDouble(-0.125, 2, b));
+    EXPECT_EQ(b.Value, -13);
+    ASSERT_TRUE(TBcd::FromDouble(2.5, 0, b));
+    EXPECT_EQ(b.Value, 3);
+    EXPECT_FALSE(TBcd::FromDouble(1e300, 2, b));
+    EXPECT_DOUBLE_EQ(TBcd(-123450, 2).ToDouble(), -1234.5);
+}
+
+TEST(Bcd, RescaleAndEquality)
+{
+    TBcd r;
+    EXPECT_TRUE(TBcd(150, 2).Rescale(1, r));
+    EXPECT_EQ(r.Value, 15);
+    EXPECT_FALSE(TBcd(151, 2).Rescale(1, r));
+    EXPECT_FALSE(TBcd(std::numeric_limits<qint64>::max(), 0).Rescale(2, r));
+    EXPECT_EQ(TBcd(150, 2), TBcd(15, 1));
+    EXPECT_FALSE(TBcd(150, 2) == TBcd(16, 1));
+}
