@@ -1,0 +1,49 @@
+#pragma once
+// Everything a lower layer shows to the user or asks of the desktop goes
+// through this one interface: the program installs the Qt implementation,
+// tests install a scripted fake that answers and records what was shown.
+
+#include <QString>
+#include <QStringList>
+
+// Message-box flags and results follow the classic values the whole system
+// passes around: icons 16 stop, 32 question, 48 warning, 64 information;
+// buttons 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No; results 1 OK,
+// 2 Cancel, 6 Yes, 7 No, 0 when no box could be shown.
+namespace MsgFlags {
+constexpr int OK = 0;
+constexpr int OKCancel = 1;
+constexpr int YesNoCancel = 3;
+constexpr int YesNo = 4;
+constexpr int IconStop = 16;
+constexpr int IconQuestion = 32;
+constexpr int IconWarning = 48;
+constexpr int IconInformation = 64;
+constexpr int ResultOK = 1;
+constexpr int ResultCancel = 2;
+constexpr int ResultYes = 6;
+constexpr int ResultNo = 7;
+} // namespace MsgFlags
+
+class IUiServices {
+public:
+    virtual ~IUiServices() = default;
+    // An empty caption means the application's title.
+    virtual int MessageBox(const QString& text, const QString& caption, int flags) = 0;
+    // A short notice that goes away by itself after `msecs`.
+    virtual void ShowHint(const QString& text, int iconFlag, int msecs) = 0;
+    // The chosen path, or "" when the user cancels. `filter` is "name|mask|name|mask".
+    virtual QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir) = 0;
+    virtual QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+                                   const QString& defaultName) = 0;
+    virtual QString SelectFolderDialog(const QString& title, const QString& initialDir) = 0;
+    // The entered text, or nullopt-like false when cancelled.
+    virtual bool InputBox(const QString& caption, const QString& prompt, QString& value) = 0;
+    // Opens a file, folder or URL with the desktop's default handler.
+    virtual bool OpenWithShell(const QString& pathOrUrl) = 0;
+};
+
+// The installed services; a Qt implementation until something else is set.
+IUiServices& Ui();
+// Installs `services` (not owned) and returns the previous one; nullptr restores the Qt implementation.
+IUiServices* SetUiServices(IUiServices* services);
