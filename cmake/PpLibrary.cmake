@@ -38,7 +38,7 @@ function(pp_add_test name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${A_DEPS} pp_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} pp_test_support pp_test_main GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8"
