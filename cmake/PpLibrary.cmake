@@ -16,7 +16,9 @@ function(pp_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   set(deps)
   foreach(d IN LISTS A_DEPS)
-    if(TARGET ${d})
+    # A subsystem library that has no sources yet is skipped; anything
+    # else (imported targets, library paths, plain names) is linked.
+    if(TARGET ${d} OR NOT d MATCHES "^pp_")
       list(APPEND deps ${d})
     endif()
   endforeach()
