@@ -1,0 +1,40 @@
+#include "utils/system/OpenDialogHelper.h"
+
+namespace TOpenDialogHelper {
+
+void AddFilter(QString& AFilter, const QString& ADescription, const QString& AMask)
+{
+    QString description = ADescription;
+    if (!description.contains(QLatin1Char('(')))
+        description += QStringLiteral("(%1)").arg(AMask);
+    const QString pair = description + QLatin1Char('|') + AMask;
+    AFilter = AFilter.isEmpty() ? pair : AFilter + QLatin1Char('|') + pair;
+}
+
+void AddFilter_AllFiles(QString& AFilter)
+{
+    AddFilter(AFilter, QStringLiteral("全部文件"), QStringLiteral("*.*"));
+}
+
+void AddFilter_Pictures(QString& AFilter)
+{
+    AddFilter(AFilter, QStringLiteral("图片文件(*.bmp;*.jpg;*.jpeg;*.png)"),
+        QStringLiteral("*.bmp;*.jpg;*.jpeg;*.png"));
+}
+
+void AddFilter_Csv(QString& AFilter)
+{
+    AddFilter(AFilter, QStringLiteral("csv文件"), QStringLiteral("*.csv"));
+}
+
+void AddFilter_Excel(QString& AFilter)
+{
+    AddFilter(AFilter, QStringLiteral("Excel文件"), QStringLiteral("*.xls"));
+}
+
+void ClearFilter(QString& AFilter)
+{
+    AFilter.clear();
+}
+
+} // namespace TOpenDialogHelper

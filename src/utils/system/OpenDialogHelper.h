@@ -1,0 +1,18 @@
+#pragma once
+// Filter texts of the open and save dialogs, called with the filter first:
+// pairs of a description and a mask ("Excel文件(*.xls)|*.xls"), joined by "|",
+// as IUiServices::OpenFileDialog and SaveFileDialog take them.
+
+#include <QString>
+
+namespace TOpenDialogHelper {
+
+// A description without "(" gets "(mask)" appended; the pair goes after a "|".
+void AddFilter(QString& AFilter, const QString& ADescription, const QString& AMask);
+void AddFilter_AllFiles(QString& AFilter); // 全部文件(*.*)|*.*
+void AddFilter_Pictures(QString& AFilter); // 图片文件(*.bmp;*.jpg;*.jpeg;*.png)|...
+void AddFilter_Csv(QString& AFilter); // csv文件(*.csv)|*.csv
+void AddFilter_Excel(QString& AFilter); // Excel文件(*.xls)|*.xls
+void ClearFilter(QString& AFilter);
+
+} // namespace TOpenDialogHelper
