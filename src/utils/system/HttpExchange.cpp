@@ -1,0 +1,315 @@
+#include "utils/system/HttpExchange.h"
+
+#include "utils/system/TextFileLog.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QHttpPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+
+namespace httpexchange_detail {
+
+constexpr qsizetype LogBodyMaxChars = 65536;
+
+// A quoted form-data parameter value: quotes and line breaks are escaped
+// the way browsers do, everything else goes as UTF-8.
+QByteArray QuotedFormValue(const QString& s)
+{
+    QByteArray out = s.toUtf8();
+    out.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + out + '"';
+}
+
+bool IsStatusError(QNetworkReply::NetworkError e)
+{
+    // Errors Qt raises for an HTTP status that did arrive (4xx, 5xx).
+    const int code = static_cast<int>(e);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499)
+        || e == QNetworkReply::ProtocolInvalidOperationError;
+}
+
+constexpr int MaxRedirects = 10;
+
+bool IsRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+class Worker final : public QThread {
+public:
+    explicit Worker(const THttpExchangeRequest& request)
+        : m_request(request)
+    {
+    }
+    THttpExchangeResult result;
+
+protected:
+    void run() override;
+
+private:
+    QNetworkReply* Send(QNetworkAccessManager& nam, const QUrl& url, const QByteArray& method, bool withBody);
+    void RunOne(QNetworkAccessManager& nam, const QUrl& url, const QByteArray& method, bool withBody);
+    void TakeData(QNetworkReply* reply);
+
+    const THttpExchangeRequest& m_request;
+};
+
+QNetworkReply* Worker::Send(
+    QNetworkAccessManager& nam, const QUrl& url, const QByteArray& method, bool withBody)
+{
+    QNetworkRequest req(url);
+    // Redirects are followed here, not by Qt: its own following re-sends
+    // request bodies unreliably on a kept-alive connection.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const bool multipart = withBody && !m_request.Parts.isEmpty();
+    for (const auto& h : m_request.Headers) {
+        // A multipart body carries its own type with the boundary; a
+        // request without body carries none.
+        if ((multipart || !withBody) && h.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            continue;
+        req.setRawHeader(h.first, h.second);
+    }
+
+    if (multipart) {
+        auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const THttpFormPart& p : m_request.Parts) {
+            QHttpPart part;
+            QByteArray disposition = "form-data; name=" + QuotedFormValue(p.FieldName);
+            if (!p.FileName.isEmpty())
+                disposition += "; filename=" + QuotedFormValue(p.FileName);
+            part.setRawHeader("Content-Disposition", disposition);
+            if (!p.ContentType.isEmpty())
+                part.setRawHeader("Content-Type", p.ContentType);
+            if (!p.FilePath.isEmpty()) {
+                auto* file = new QFile(p.FilePath, multi);
+                if (!file->open(QIODevice::ReadOnly)) {
+                    result.TransportError
+                        = QStringLiteral("Cannot open %1: %2").arg(p.FilePath, file->errorString());
+                    delete multi;
+                    return nullptr;
+                }
+                part.setBodyDevice(file);
+            } else {
+                part.setBody(p.Data);
+            }
+            multi->append(part);
+        }
+        QNetworkReply* reply = nam.sendCustomRequest(req, method, multi);
+        multi->setParent(reply);
+        return reply;
+    }
+    const QByteArray body = withBody ? m_request.Body : QByteArray();
+    if (method == "GET" && body.isEmpty())
+        return nam.get(req);
+    if (method == "HEAD")
+        return nam.head(req);
+    if (method == "POST")
+        return nam.post(req, body);
+    if (method == "PUT")
+        return nam.put(req, body);
+    return nam.sendCustomRequest(req, method, body);
+}
+
+void Worker::TakeData(QNetworkReply* reply)
+{
+    const QByteArray data = reply->readAll();
+    if (data.isEmpty())
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_request.BodySink && status >= 200 && status <= 299) {
+        if (!result.SinkFailed && !m_request.BodySink(data)) {
+            result.SinkFailed = true;
+            reply->abort();
+        }
+        return;
+    }
+    result.Body += data;
+}
+
+void Worker::RunOne(QNetworkAccessManager& nam, const QUrl& url, const QByteArray& method, bool withBody)
+{
+    QNetworkReply* reply = Send(nam, url, method, withBody);
+    if (!reply)
+        return;
+
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    const bool limited = m_request.IdleTimeoutMs > 0;
+    auto restart = [&] {
+        if (limited)
+            idle.start(m_request.IdleTimeoutMs);
+    };
+    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
+        result.TimedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        restart();
+        TakeData(reply);
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, restart);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, restart);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, restart);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    restart();
+    if (!reply->isFinished())
+        loop.exec();
+    idle.stop();
+    if (!result.TimedOut && !result.SinkFailed)
+        TakeData(reply);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        result.GotStatus = true;
+        result.StatusCode = status.toInt();
+        result.ReasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        result.Http2 = reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+        result.Headers = reply->rawHeaderPairs();
+    }
+    if (result.TimedOut)
+        result.TransportError = QStringLiteral("Read timed out.");
+    else if (result.SinkFailed)
+        result.TransportError = QStringLiteral("Cannot store the received data.");
+    else if (reply->error() != QNetworkReply::NoError && !(result.GotStatus && IsStatusError(reply->error())))
+        result.TransportError = reply->errorString();
+    delete reply;
+}
+
+void Worker::run()
+{
+    QNetworkAccessManager nam;
+    QUrl url = m_request.Url;
+    QByteArray method = m_request.Method;
+    bool withBody = true;
+    for (int hop = 0;; ++hop) {
+        result = THttpExchangeResult();
+        RunOne(nam, url, method, withBody);
+        if (!m_request.FollowRedirects || !result.Completed() || !IsRedirect(result.StatusCode))
+            return;
+        const QByteArray location = result.Header("Location").trimmed();
+        if (location.isEmpty())
+            return;
+        if (hop >= MaxRedirects) {
+            result.TransportError = QStringLiteral("Too many redirects.");
+            return;
+        }
+        const QUrl next = url.resolved(QUrl::fromEncoded(location));
+        if (url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https")) {
+            result.TransportError = QStringLiteral("Redirect from https to %1 refused.").arg(next.toString());
+            return;
+        }
+        // 303 asks for the answer with GET; the other codes keep the method
+        // and its body.
+        if (result.StatusCode == 303 && method != "HEAD") {
+            method = "GET";
+            withBody = false;
+        }
+        url = next;
+    }
+}
+
+QByteArray HeaderOf(const THttpHeaderList& headers, const QByteArray& name)
+{
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+bool IsTextType(const QByteArray& contentType)
+{
+    const QByteArray t = contentType.toLower();
+    return t.isEmpty() || t.startsWith("text/") || t.contains("json") || t.contains("xml")
+        || t.contains("javascript") || t.contains("x-www-form-urlencoded");
+}
+
+// Text bodies as text (long ones cut), others only by size and type.
+QString BodyForLog(const QByteArray& body, const QByteArray& contentType)
+{
+    if (body.isEmpty())
+        return {};
+    if (!IsTextType(contentType))
+        return QStringLiteral("(%1 bytes of %2)").arg(body.size()).arg(QString::fromLatin1(contentType));
+    QStringDecoder decoder(QStringConverter::Utf8);
+    QString text = decoder.decode(body);
+    if (text.size() > LogBodyMaxChars)
+        text = text.left(LogBodyMaxChars) + QStringLiteral(" ...(%1 bytes in all)").arg(body.size());
+    return text;
+}
+
+void WriteLog(const QString& header, const QStringList& lines)
+{
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+        header, TBasicTextFileLogUtils::MaskSecrets(lines.join(QStringLiteral("\r\n"))), 0);
+}
+
+void LogRequest(const THttpExchangeRequest& rq)
+{
+    QStringList lines;
+    lines << QString::fromLatin1(rq.Method) + QLatin1Char(' ') + rq.Url.toString();
+    for (const THttpFormPart& p : rq.Parts)
+        lines << QStringLiteral("part %1: %2 (%3)")
+                     .arg(p.FieldName, p.FileName,
+                         p.FilePath.isEmpty() ? QStringLiteral("%1 bytes").arg(p.Data.size()) : p.FilePath);
+    if (rq.Parts.isEmpty() && !rq.Body.isEmpty())
+        lines << BodyForLog(rq.Body, HeaderOf(rq.Headers, "Content-Type"));
+    WriteLog(rq.LogCaption + QStringLiteral(".Request"), lines);
+}
+
+void LogResponse(const QString& caption, const THttpExchangeResult& r)
+{
+    QStringList lines;
+    if (r.GotStatus)
+        lines << r.StatusLine();
+    if (!r.TransportError.isEmpty())
+        lines << r.TransportError;
+    const QString body = BodyForLog(r.Body, r.Header("Content-Type"));
+    if (!body.isEmpty())
+        lines << body;
+    WriteLog(caption + QStringLiteral(".Response"), lines);
+}
+
+} // namespace httpexchange_detail
+
+QByteArray THttpExchangeResult::Header(const QByteArray& name) const
+{
+    for (const auto& h : Headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+bool THttpExchangeResult::HasHeader(const QByteArray& name) const
+{
+    for (const auto& h : Headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString THttpExchangeResult::StatusLine() const
+{
+    QString line
+        = Http2 ? QStringLiteral("HTTP/2 %1").arg(StatusCode) : QStringLiteral("HTTP/1.1 %1").arg(StatusCode);
+    if (!ReasonPhrase.isEmpty())
+        line += QLatin1Char(' ') + QString::fromLatin1(ReasonPhrase);
+    return line;
+}
+
+THttpExchangeResult THttpExchange::Run(const THttpExchangeRequest& request)
+{
+    httpexchange_detail::LogRequest(request);
+    httpexchange_detail::Worker worker(request);
+    worker.start();
+    worker.wait();
+    httpexchange_detail::LogResponse(request.LogCaption, worker.result);
+    return std::move(worker.result);
+}
