@@ -1,0 +1,243 @@
+#include "data/xReflection.h"
+
+#include "data/DataSet.h"
+#include "utils/text/TextPrimitives.h"
+#include "utils/text/xString.h"
+
+#include <QMetaProperty>
+#include <QtDebug>
+
+namespace xreflection_detail {
+
+QString BareClassName(const QMetaObject* AClass)
+{
+    const QString name = QString::fromLatin1(AClass->className());
+    const qsizetype scope = name.lastIndexOf(u"::");
+    return scope < 0 ? name : name.mid(scope + 2);
+}
+
+QString MemberName(const QMetaProperty& AMember)
+{
+    return QString::fromLatin1(AMember.name());
+}
+
+// The value of the field in the form the member takes. False, with the
+// reason in AError, when the stored value cannot become the member's type.
+bool FieldValueForMember(const TField& AField, const QMetaProperty& AMember, QVariant& AOut, QString& AError)
+{
+    const QString typeName = TxRtti::MemberTypeName(AMember);
+    if (AField.IsNull())
+        return TxRtti::TryVariantToTypeName(QVariant(), typeName, AOut);
+    if (typeName == u"String") {
+        AOut = AField.AsString();
+        return true;
+    }
+    if (typeName == u"TDateTime" && TField::IsDateTimeType(AField.DataType())) {
+        AOut = QVariant::fromValue(TVarDateTime(AField.AsDateTime()));
+        return true;
+    }
+    QVariant raw = AField.AsVariant();
+    if (raw.metaType() == QMetaType::fromType<TBcd>()) {
+        const TBcd bcd = raw.value<TBcd>();
+        raw = bcd.Scale == 0 ? QVariant(qlonglong(bcd.Value)) : QVariant(bcd.ToDouble());
+    }
+    if (TxRtti::TryVariantToTypeName(raw, typeName, AOut))
+        return true;
+    AError = u"字段 %1 的值“%2”不能转换为 %3 类型"_qs.arg(AField.FieldName(), AField.AsString(), typeName);
+    return false;
+}
+
+// The text the user sees for a column that could not be read: what went
+// wrong, the record, and the key and failing column with their texts.
+QString ReadErrorText(const TDataSet& ADataSet, const TField& AField, const QString& AMessage)
+{
+    QStringList lines {u"读取DataSet记录时异常"_qs, AMessage, QString(),
+        u"记录编号：%1/%2"_qs.arg(ADataSet.RecNo()).arg(ADataSet.RecordCount())};
+    const TField* keyField = ADataSet.Fields(0);
+    if (keyField && keyField != &AField) {
+        lines << u"关键字段：%1=%2"_qs.arg(keyField->FieldName(), keyField->DisplayText())
+              << u"问题字段：%1=%2"_qs.arg(AField.FieldName(), AField.DisplayText());
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace xreflection_detail
+
+// --- TMemberExpression ---
+
+TMemberExpression::TMemberExpression(const QString& AExpression)
+{
+    QString s = prim::Trim(AExpression);
+    for (QChar& c : s) {
+        if (c == u' ' || c == u'，' || c == u'　')
+            c = u',';
+        else if (c == u'－')
+            c = u'-';
+    }
+    if (s.isEmpty())
+        return;
+    // "all" only as a word of its own: "AllowDiscount,Qty" is a list of names.
+    const bool all
+        = prim::SameTextAscii(s.left(3), u"all"_qs) && (s.size() == 3 || s.at(3) == u',' || s.at(3) == u'-');
+    m_mode = all ? Mode::Exclude : Mode::Include;
+    const QStringList items = (all ? s.mid(3) : s).split(u',', Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+        if (!all)
+            m_names.insert(prim::LowerAscii(item));
+        else if (item.size() > 1 && item.at(0) == u'-')
+            m_names.insert(prim::LowerAscii(item.mid(1)));
+    }
+}
+
+bool TMemberExpression::IsNeverChosen(const QString& AMemberName)
+{
+    static const QString never[] = {u"FTableName"_qs, u"FKeyIDName"_qs, u"FKeyIDValue"_qs, u"TableName"_qs,
+        u"KeyIDName"_qs, u"KeyIDValue"_qs};
+    const QString name = prim::Trim(AMemberName);
+    for (const QString& n : never) {
+        if (prim::SameTextAscii(name, n))
+            return true;
+    }
+    return false;
+}
+
+bool TMemberExpression::Chooses(const QString& AMemberName) const
+{
+    if (IsNeverChosen(AMemberName))
+        return false;
+    switch (m_mode) {
+    case Mode::Every:
+        return true;
+    case Mode::Exclude:
+        return !m_names.contains(prim::LowerAscii(AMemberName));
+    case Mode::Include:
+        return m_names.contains(prim::LowerAscii(AMemberName));
+    }
+    return false;
+}
+
+// --- TxReflection ---
+
+bool TxReflection::IsEntityClassName(const QString& AClassName)
+{
+    for (const QString& prefix : {u"TEntity_"_qs, u"TEntityInfo_"_qs, u"T_Entity_"_qs, u"T_EntityInfo_"_qs}) {
+        if (TxString::MatchLeft(AClassName, prefix))
+            return true;
+    }
+    return false;
+}
+
+const QMetaObject* TxReflection::GetEntityInfoClass(const QMetaObject* AClass)
+{
+    for (const QMetaObject* c = AClass; c; c = c->superClass()) {
+        if (IsEntityClassName(xreflection_detail::BareClassName(c)))
+            return c;
+    }
+    return nullptr;
+}
+
+const QMetaObject* TxReflection::GetEntityInfoClass(const TRttiInstance& AObject)
+{
+    return GetEntityInfoClass(AObject.MetaObject());
+}
+
+QString TxReflection::DataSetToT2(
+    const TDataSet& ADataSet, const TRttiInstance& ADest, const QMetaObject* AClass, QStringList* AErrors)
+{
+    // A class that is not the object's own would address foreign memory.
+    if (!AClass || !ADest.IsValid() || !ADest.MetaObject()->inherits(AClass))
+        return QString();
+    // Without a current record there is nothing to read; the object stays.
+    if (!ADataSet.Active() || ADataSet.RecNo() == 0)
+        return QString();
+    TRttiMan rtti;
+    rtti.OpenClass(AClass);
+    QStringList filled;
+    for (const QMetaProperty& member : rtti.Members()) {
+        if (!member.isWritable())
+            continue;
+        const QString name = xreflection_detail::MemberName(member);
+        const TField* field = ADataSet.FindField(name);
+        if (!field)
+            continue;
+        QVariant value;
+        QString error;
+        if (!xreflection_detail::FieldValueForMember(*field, member, value, error)
+            || !ADest.Write(member, value)) {
+            if (error.isEmpty())
+                error = u"字段 %1 的值“%2”不能写入 %3"_qs.arg(field->FieldName(), field->AsString(), name);
+            const QString text = xreflection_detail::ReadErrorText(ADataSet, *field, error);
+            if (AErrors)
+                AErrors->append(text);
+            else
+                qWarning().noquote() << text;
+            continue;
+        }
+        filled.append(name);
+    }
+    return filled.join(u',');
+}
+
+QString TxReflection::DataSetToEntity(
+    const TDataSet& ADataSet, const TRttiInstance& AEntity, QStringList* AErrors)
+{
+    return DataSetToT2(ADataSet, AEntity, GetEntityInfoClass(AEntity), AErrors);
+}
+
+QString TxReflection::DataSetToObject(
+    const TDataSet& ADataSet, const TRttiInstance& AObject, QStringList* AErrors)
+{
+    return DataSetToT2(ADataSet, AObject, AObject.MetaObject(), AErrors);
+}
+
+QString TxReflection::EntityToEntity(const TRttiInstance& ASrc, const TRttiInstance& ADest)
+{
+    return CopyMembers(
+        ASrc, GetEntityInfoClass(ASrc), ADest, GetEntityInfoClass(ADest), false, TMemberExpression());
+}
+
+QString TxReflection::EntityToObject(const TRttiInstance& AEntity, const TRttiInstance& AObject)
+{
+    return CopyMembers(
+        AEntity, GetEntityInfoClass(AEntity), AObject, AObject.MetaObject(), false, TMemberExpression());
+}
+
+QString TxReflection::ObjectToEntity(const TRttiInstance& AObject, const TRttiInstance& AEntity)
+{
+    return CopyMembers(
+        AObject, AObject.MetaObject(), AEntity, GetEntityInfoClass(AEntity), false, TMemberExpression());
+}
+
+QString TxReflection::ObjectToObject(const TRttiInstance& ASrc, const TRttiInstance& ADest)
+{
+    return CopyMembers(ASrc, ASrc.MetaObject(), ADest, ADest.MetaObject(), false, TMemberExpression());
+}
+
+QString TxReflection::CopyMembers(const TRttiInstance& ASrc, const QMetaObject* ASrcClass,
+    const TRttiInstance& ADest, const QMetaObject* ADestClass, bool AWalkDest,
+    const TMemberExpression& AExpression)
+{
+    if (!ASrcClass || !ADestClass || !ASrc.IsValid() || !ADest.IsValid()
+        || !ASrc.MetaObject()->inherits(ASrcClass) || !ADest.MetaObject()->inherits(ADestClass))
+        return QString();
+    TRttiMan src;
+    src.OpenClass(ASrcClass);
+    TRttiMan dest;
+    dest.OpenClass(ADestClass);
+    const TRttiMan& walked = AWalkDest ? dest : src;
+    const TRttiMan& other = AWalkDest ? src : dest;
+    QStringList copied;
+    for (const QMetaProperty& member : walked.Members()) {
+        const QString name = xreflection_detail::MemberName(member);
+        if (!AExpression.Chooses(name))
+            continue;
+        const QMetaProperty counterpart = other.FindMember(name);
+        if (!counterpart.isValid())
+            continue;
+        const QMetaProperty& from = AWalkDest ? counterpart : member;
+        const QMetaProperty& to = AWalkDest ? member : counterpart;
+        if (from.isReadable() && TxRtti::SetMemberVariant(to, ADest, ASrc.Read(from)))
+            copied.append(name);
+    }
+    return copied.join(u',');
+}
