@@ -1,0 +1,73 @@
+// The in-memory dataset at the size of a large list screen: 100,000 rows of
+// (INTEGER key, text, FLOAT quantity, NUMERIC(18,2) amount) loaded in bulk,
+// filtered by a predicate, and a field summed over all records the way the
+// helpers walk them (First / Next / AsFloat).
+// Goal in an optimised build (PP_BUILD_TYPE=Release): each well under 100 ms,
+// so opening, filtering and totalling a long list never stalls the screen.
+
+#include "data/DataSet.h"
+#include "data/DataSetHelper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace datasetbench_detail {
+
+constexpr int Rows = 100000;
+
+QList<QList<QVariant>> MakeRows()
+{
+    QList<QList<QVariant>> rows;
+    rows.reserve(Rows);
+    for (int i = 0; i < Rows; ++i)
+        rows.append({i + 1, QStringLiteral("商品%1").arg(i % 997), double(i % 50),
+                     QVariant::fromValue(TBcd(qint64(i) * 37 % 1000000, 2))});
+    return rows;
+}
+
+std::unique_ptr<TDataSet> MakeDataSet()
+{
+    auto ds = std::make_unique<TDataSet>(QStringLiteral("bench"));
+    ds->AddField(QStringLiteral("ID"), ftInteger);
+    ds->AddField(QStringLiteral("Name"), ftString, 40);
+    ds->AddField(QStringLiteral("Qty"), ftFloat);
+    ds->AddField(QStringLiteral("Amount"), ftBCD, 2);
+    ds->Open();
+    return ds;
+}
+
+} // namespace datasetbench_detail
+
+static void BM_DataSet_Load100k(benchmark::State& state)
+{
+    const auto rows = datasetbench_detail::MakeRows();
+    for (auto _ : state) {
+        auto ds = datasetbench_detail::MakeDataSet();
+        ds->LoadRecords(rows);
+        benchmark::DoNotOptimize(ds->RecordCount());
+    }
+}
+BENCHMARK(BM_DataSet_Load100k)->Unit(benchmark::kMillisecond);
+
+static void BM_DataSet_Filter100k(benchmark::State& state)
+{
+    auto ds = datasetbench_detail::MakeDataSet();
+    ds->LoadRecords(datasetbench_detail::MakeRows());
+    TField* qty = ds->FindField(QStringLiteral("Qty"));
+    ds->SetFilterPredicate([qty](TDataSet&) { return qty->AsFloat() >= 25; });
+    for (auto _ : state) {
+        TDataSetHelper::Refilter(*ds);
+        benchmark::DoNotOptimize(ds->RecordCount());
+    }
+}
+BENCHMARK(BM_DataSet_Filter100k)->Unit(benchmark::kMillisecond);
+
+static void BM_DataSet_Sum100k(benchmark::State& state)
+{
+    auto ds = datasetbench_detail::MakeDataSet();
+    ds->LoadRecords(datasetbench_detail::MakeRows());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TFDMemTableHelper::SumField(*ds, QStringLiteral("Amount")));
+}
+BENCHMARK(BM_DataSet_Sum100k)->Unit(benchmark::kMillisecond);

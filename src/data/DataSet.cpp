@@ -1,0 +1,2296 @@
+#include "data/DataSet.h"
+
+#include "utils/text/TextPrimitives.h"
+#include "utils/text/xString.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dataset_detail {
+
+struct Row {
+    quint64 Id = 0;
+    QList<QVariant> Values;
+};
+
+// The rows every clone of a dataset shares, with version counters that tell
+// the cursors when their view of it is stale.
+struct Store {
+    std::vector<std::unique_ptr<Row>> Rows;
+    quint64 NextId = 1;
+    quint64 StructVersion = 1; // rows added or removed
+    quint64 DataVersion = 1;   // values changed
+    std::vector<TDataSet*> Cursors;
+};
+
+enum class Kind { Text, Int, Int64, Float, Bcd, DateTime, Bool, Bytes, Any };
+
+Kind KindOf(TFieldType t)
+{
+    if (TField::IsStringType(t))
+        return Kind::Text;
+    if (TField::IsIntegerType(t))
+        return Kind::Int;
+    if (TField::IsLargeIntType(t))
+        return Kind::Int64;
+    if (TField::IsFloatType(t))
+        return Kind::Float;
+    if (TField::IsBcdType(t))
+        return Kind::Bcd;
+    if (TField::IsDateTimeType(t))
+        return Kind::DateTime;
+    if (t == ftBoolean)
+        return Kind::Bool;
+    if (TField::IsBlobType(t))
+        return Kind::Bytes;
+    return Kind::Any;
+}
+
+int BcdTypeId()
+{
+    static const int id = QMetaType::fromType<TBcd>().id();
+    return id;
+}
+
+bool IsNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString FoldName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+void IntRange(TFieldType t, qint64& lo, qint64& hi)
+{
+    switch (t) {
+    case ftSmallint: lo = -32768; hi = 32767; break;
+    case ftWord: lo = 0; hi = 65535; break;
+    case ftShortint: lo = -128; hi = 127; break;
+    case ftByte: lo = 0; hi = 255; break;
+    case ftLongWord: lo = 0; hi = 4294967295LL; break;
+    case ftLargeint:
+        lo = std::numeric_limits<qint64>::min();
+        hi = std::numeric_limits<qint64>::max();
+        break;
+    default:
+        lo = std::numeric_limits<int>::min();
+        hi = std::numeric_limits<int>::max();
+        break;
+    }
+}
+
+// Half to even, as the platform's Round; false when it does not fit.
+bool RoundToInt64(double v, qint64& out)
+{
+    if (!std::isfinite(v))
+        return false;
+    const double r = std::nearbyint(v);
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0)
+        return false;
+    out = qint64(r);
+    return true;
+}
+
+qint64 Pow10(int n)
+{
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// The BCD value at another scale, rounding half away from zero when digits go.
+bool BcdToScale(const TBcd& v, int scale, TBcd& out)
+{
+    if (scale < 0 || scale > 18 || v.Scale < 0 || v.Scale > 18)
+        return false;
+    if (scale >= v.Scale)
+        return v.Rescale(scale, out);
+    const qint64 f = Pow10(v.Scale - scale);
+    qint64 q = v.Value / f;
+    const qint64 r = v.Value % f;
+    // |r| >= f/2 rounds away from zero; compare without overflow.
+    const qint64 ar = r < 0 ? -r : r;
+    if (ar >= f - ar)
+        q += v.Value < 0 ? -1 : 1;
+    out = TBcd(q, scale);
+    return true;
+}
+
+// Plain decimal text ("-12.345", blanks around) at a scale, rounding half
+// away from zero beyond it. False for anything else or on overflow.
+bool BcdFromText(const QString& text, int scale, TBcd& out)
+{
+    const QString s = prim::Trim(text);
+    if (s.isEmpty() || scale < 0 || scale > 18)
+        return false;
+    qsizetype i = 0;
+    bool neg = false;
+    if (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+')) {
+        neg = s.at(0) == QLatin1Char('-');
+        ++i;
+    }
+    QString intDigits;
+    QString fracDigits;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else if (prim::IsAsciiDigit(c)) {
+            (point ? fracDigits : intDigits) += c;
+        } else {
+            return false;
+        }
+    }
+    if (intDigits.isEmpty() && fracDigits.isEmpty())
+        return false;
+    const bool roundUp = fracDigits.size() > scale && fracDigits.at(scale).unicode() >= u'5';
+    fracDigits = fracDigits.left(scale).leftJustified(scale, QLatin1Char('0'));
+    quint64 mag = 0;
+    for (const QChar c : intDigits + fracDigits) {
+        if (__builtin_mul_overflow(mag, quint64(10), &mag) || __builtin_add_overflow(mag, quint64(c.unicode() - u'0'), &mag))
+            return false;
+    }
+    if (roundUp && __builtin_add_overflow(mag, quint64(1), &mag))
+        return false;
+    if (mag > quint64(std::numeric_limits<qint64>::max()))
+        return false;
+    out = TBcd(neg ? -qint64(mag) : qint64(mag), scale);
+    return true;
+}
+
+// The platform's general float text: 15 significant digits, "1E20" and
+// "1E-5" beyond the plain range.
+QString FloatToText(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString s = QString::number(v, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return s;
+    QString mantissa = s.left(e);
+    QString exp = s.mid(e + 1);
+    bool negExp = exp.startsWith(QLatin1Char('-'));
+    if (exp.startsWith(QLatin1Char('+')) || negExp)
+        exp.remove(0, 1);
+    while (exp.size() > 1 && exp.startsWith(QLatin1Char('0')))
+        exp.remove(0, 1);
+    return mantissa + QLatin1Char('E') + (negExp ? QStringLiteral("-") : QString()) + exp;
+}
+
+// A BCD as the shortest plain text: "12.5", "12", "-0.05".
+QString BcdText(const TBcd& v)
+{
+    QString s = v.ToString();
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
+QString DateTimeText(double v, TFieldType t)
+{
+    if (t == ftDate)
+        return dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), v);
+    if (t == ftTime)
+        return dtv::FormatDateTime(QStringLiteral("hh:nn:ss"), v);
+    // A date-time at midnight shows as its date, like the platform's text.
+    if (dtv::TimeOf(v) == 0)
+        return dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), v);
+    return dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), v);
+}
+
+bool TextToBool(const QString& text, bool& out)
+{
+    const QString s = prim::LowerAscii(prim::Trim(text));
+    if (s == u"true" || s == u"t" || s == u"yes" || s == u"y" || s == u"1") {
+        out = true;
+        return true;
+    }
+    if (s == u"false" || s == u"f" || s == u"no" || s == u"n" || s == u"0") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+// What a stored or given value is, for conversions.
+enum class Src { Null, Text, Int, Float, Bcd, Bool, Bytes, DateTime, Other };
+
+Src SourceOf(const QVariant& v)
+{
+    if (IsNullValue(v))
+        return Src::Null;
+    const int id = v.metaType().id();
+    switch (id) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return Src::Text;
+    case QMetaType::Bool:
+        return Src::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Src::Int;
+    case QMetaType::ULongLong:
+        return v.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? Src::Float : Src::Int;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Src::Float;
+    case QMetaType::QByteArray:
+        return Src::Bytes;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return Src::DateTime;
+    default:
+        break;
+    }
+    if (id == BcdTypeId())
+        return Src::Bcd;
+    return Src::Other;
+}
+
+double DateTimeOfVariant(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return dtv::FromQDate(v.toDate());
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.msecsSinceStartOfDay() / dtv::MSecsPerDay;
+    }
+    default:
+        return dtv::FromQDateTime(v.toDateTime());
+    }
+}
+
+// Numeric reading of a stored value; false when it is no number.
+bool ToDouble(const QVariant& v, double& out)
+{
+    switch (SourceOf(v)) {
+    case Src::Int: out = double(v.toLongLong()); return true;
+    case Src::Float: out = v.toDouble(); return true;
+    case Src::Bcd: out = v.value<TBcd>().ToDouble(); return true;
+    case Src::Bool: out = v.toBool() ? 1 : 0; return true;
+    case Src::DateTime: out = DateTimeOfVariant(v); return true;
+    case Src::Text: return prim::TryStrToFloat(v.toString(), out);
+    default: return false;
+    }
+}
+
+bool ToInt64(const QVariant& v, qint64& out)
+{
+    switch (SourceOf(v)) {
+    case Src::Int: out = v.toLongLong(); return true;
+    case Src::Bool: out = v.toBool() ? 1 : 0; return true;
+    case Src::Text: {
+        const QString s = v.toString();
+        if (prim::TryStrToInt64(s, out))
+            return true;
+        double d = 0;
+        return prim::TryStrToFloat(s, d) && RoundToInt64(d, out);
+    }
+    case Src::Bcd: {
+        TBcd r;
+        if (!BcdToScale(v.value<TBcd>(), 0, r))
+            return false;
+        out = r.Value;
+        return true;
+    }
+    default: {
+        double d = 0;
+        return ToDouble(v, d) && RoundToInt64(d, out);
+    }
+    }
+}
+
+// An exact decimal form of a number: sign, integer digits, fraction digits.
+struct Decimal {
+    bool Negative = false;
+    QString Int;  // no leading zeros ("" for zero)
+    QString Frac; // may end in zeros
+};
+
+Decimal DecimalOfDouble(double v)
+{
+    Decimal d;
+    d.Negative = v < 0;
+    if (v == 0 || !std::isfinite(v))
+        return d;
+    // 15 significant digits, as the platform formats a double.
+    const QString e = QString::number(std::fabs(v), 'e', 14);
+    const qsizetype epos = e.indexOf(QLatin1Char('e'));
+    QString digits = e.left(epos);
+    digits.remove(QLatin1Char('.'));
+    const int exp = e.mid(epos + 1).toInt();
+    const int point = exp + 1; // digits before the decimal point
+    if (point <= 0) {
+        d.Frac = QString(-point, QLatin1Char('0')) + digits;
+    } else if (point >= digits.size()) {
+        d.Int = digits + QString(point - digits.size(), QLatin1Char('0'));
+    } else {
+        d.Int = digits.left(point);
+        d.Frac = digits.mid(point);
+    }
+    while (d.Int.startsWith(QLatin1Char('0')))
+        d.Int.remove(0, 1);
+    return d;
+}
+
+Decimal DecimalOfText(const QString& plain)
+{
+    Decimal d;
+    QString s = plain;
+    if (s.startsWith(QLatin1Char('-'))) {
+        d.Negative = true;
+        s.remove(0, 1);
+    }
+    const qsizetype p = s.indexOf(QLatin1Char('.'));
+    d.Int = p < 0 ? s : s.left(p);
+    d.Frac = p < 0 ? QString() : s.mid(p + 1);
+    while (d.Int.startsWith(QLatin1Char('0')))
+        d.Int.remove(0, 1);
+    return d;
+}
+
+// Keeps `decimals` fraction digits, rounding half away from zero.
+void RoundDecimal(Decimal& d, int decimals)
+{
+    if (d.Frac.size() <= decimals)
+        return;
+    const bool up = d.Frac.at(decimals).unicode() >= u'5';
+    d.Frac.truncate(decimals);
+    if (!up)
+        return;
+    QString all = d.Int + d.Frac;
+    qsizetype k = all.size() - 1;
+    while (k >= 0 && all.at(k) == QLatin1Char('9'))
+        all[k--] = QLatin1Char('0');
+    if (k >= 0)
+        all[k] = QChar(char16_t(all.at(k).unicode() + 1));
+    else
+        all.prepend(QLatin1Char('1'));
+    d.Int = all.left(all.size() - decimals);
+    d.Frac = all.right(decimals);
+    while (d.Int.startsWith(QLatin1Char('0')))
+        d.Int.remove(0, 1);
+}
+
+bool IsZeroDecimal(const Decimal& d)
+{
+    for (const QChar c : d.Int + d.Frac)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+// The sections of a number format, split at ";" outside quotes.
+QStringList FormatSections(const QString& format)
+{
+    QStringList sections;
+    QString cur;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    sections << cur;
+    return sections;
+}
+
+// One section of a number format applied to a decimal: "0" and "#" digit
+// places, "." the point, "," thousands grouping, quoted or other text kept
+// in front of or after the digits.
+QString FormatSection(const QString& section, Decimal d, bool withSign)
+{
+    QString prefix;
+    QString suffix;
+    int intZeros = 0;
+    int fracZeros = 0; // digits always shown after the point
+    int fracPlaces = 0;
+    bool point = false;
+    bool group = false;
+    bool seenDigit = false;
+    QChar quote;
+    for (const QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                (seenDigit ? suffix : prefix) += c;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (!suffix.isEmpty()) // digits after text: the text stays in front
+                prefix += suffix, suffix.clear();
+            seenDigit = true;
+            if (point) {
+                ++fracPlaces;
+                if (c == QLatin1Char('0'))
+                    fracZeros = fracPlaces;
+            } else if (c == QLatin1Char('0')) {
+                ++intZeros;
+            }
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            seenDigit = true;
+        } else if (c == QLatin1Char(',') && !point) {
+            group = true;
+        } else {
+            (seenDigit ? suffix : prefix) += c;
+        }
+    }
+    if (!seenDigit)
+        return prefix + suffix;
+    RoundDecimal(d, fracPlaces);
+    QString frac = d.Frac;
+    while (frac.size() > fracZeros && frac.endsWith(QLatin1Char('0')))
+        frac.chop(1);
+    QString whole = d.Int;
+    if (whole.size() < intZeros)
+        whole.prepend(QString(intZeros - whole.size(), QLatin1Char('0')));
+    if (group && whole.size() > 3) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, QLatin1Char(','));
+    }
+    QString r = whole;
+    if (!frac.isEmpty())
+        r += QLatin1Char('.') + frac;
+    if (withSign && d.Negative && !IsZeroDecimal(d))
+        r.prepend(QLatin1Char('-'));
+    return prefix + r + suffix;
+}
+
+QString FormatNumber(const QString& format, const Decimal& value)
+{
+    const QStringList sections = FormatSections(format);
+    if (IsZeroDecimal(value) && sections.size() > 2 && !sections.at(2).isEmpty())
+        return FormatSection(sections.at(2), value, false);
+    if (value.Negative && sections.size() > 1 && !sections.at(1).isEmpty())
+        return FormatSection(sections.at(1), value, false);
+    return FormatSection(sections.at(0), value, true);
+}
+
+Decimal DecimalOfStored(const QVariant& v)
+{
+    switch (SourceOf(v)) {
+    case Src::Int: return DecimalOfText(QString::number(v.toLongLong()));
+    case Src::Bcd: return DecimalOfText(v.value<TBcd>().ToString());
+    default: {
+        double d = 0;
+        ToDouble(v, d);
+        return DecimalOfDouble(d);
+    }
+    }
+}
+
+// The variant comparison of copies: numbers compare by value whatever their
+// type, a text against a number by its numeric value, null only with null.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    const Src sa = SourceOf(a);
+    const Src sb = SourceOf(b);
+    if (sa == Src::Null || sb == Src::Null)
+        return sa == sb;
+    auto numeric = [](Src s) { return s == Src::Int || s == Src::Float || s == Src::Bcd || s == Src::Bool; };
+    if (numeric(sa) && numeric(sb)) {
+        if (sa == Src::Bcd && sb == Src::Bcd) {
+            const TBcd x = a.value<TBcd>();
+            const TBcd y = b.value<TBcd>();
+            const int scale = std::max(x.Scale, y.Scale);
+            TBcd xs, ys;
+            if (x.Rescale(scale, xs) && y.Rescale(scale, ys))
+                return xs.Value == ys.Value;
+        }
+        if ((sa == Src::Int || sa == Src::Bool) && (sb == Src::Int || sb == Src::Bool)) {
+            qint64 x = 0, y = 0;
+            ToInt64(a, x);
+            ToInt64(b, y);
+            return x == y;
+        }
+        double x = 0, y = 0;
+        ToDouble(a, x);
+        ToDouble(b, y);
+        return x == y;
+    }
+    if ((numeric(sa) && sb == Src::Text) || (sa == Src::Text && numeric(sb))) {
+        double x = 0, y = 0;
+        if (ToDouble(a, x) && ToDouble(b, y))
+            return x == y;
+        return false;
+    }
+    if (sa == Src::Text && sb == Src::Text)
+        return a.toString() == b.toString();
+    if (sa == Src::Bytes && sb == Src::Bytes)
+        return a.toByteArray() == b.toByteArray();
+    return a == b;
+}
+
+QStringList SplitKeyFields(const QString& keys)
+{
+    QStringList r;
+    for (const QString& part : keys.split(QLatin1Char(';'))) {
+        const QString t = prim::Trim(part);
+        if (!t.isEmpty())
+            r << t;
+    }
+    return r;
+}
+
+int DefaultDisplayWidth(TFieldType t, int size)
+{
+    switch (t) {
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+        return size > 0 ? size : 20;
+    case ftSmallint: return 6;
+    case ftInteger:
+    case ftAutoInc: return 11;
+    case ftWord: return 5;
+    case ftShortint: return 4;
+    case ftByte: return 3;
+    case ftLargeint: return 15;
+    case ftBoolean: return 5;
+    case ftDate: return 10;
+    case ftTime: return 8;
+    case ftDateTime:
+    case ftTimeStamp: return 19;
+    case ftGuid: return 38;
+    default: return 10;
+    }
+}
+
+} // namespace dataset_detail
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(TDataSet* ADataSet, const QString& AName, TFieldType AType, int ASize, TFieldKind AKind)
+    : m_dataSet(ADataSet), m_fieldName(AName), m_dataType(AType), m_kind(AKind), m_size(ASize)
+{
+    if (IsBcdType(AType) && (m_size < 0 || m_size > 18))
+        m_size = std::clamp(m_size, 0, 18);
+    m_displayWidth = dataset_detail::DefaultDisplayWidth(AType, m_size);
+    if (IsNumericType(AType))
+        m_alignment = Qt::AlignRight;
+}
+
+bool TField::IsStringType(TFieldType t)
+{
+    switch (t) {
+    case ftString:
+    case ftWideString:
+    case ftMemo:
+    case ftWideMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftFixedWideChar:
+    case ftGuid:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TField::IsIntegerType(TFieldType t)
+{
+    switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftShortint:
+    case ftByte:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TField::IsLargeIntType(TFieldType t)
+{
+    return t == ftLargeint || t == ftLongWord;
+}
+
+bool TField::IsFloatType(TFieldType t)
+{
+    return t == ftFloat || t == ftCurrency || t == ftExtended || t == ftSingle;
+}
+
+bool TField::IsBcdType(TFieldType t)
+{
+    return t == ftBCD || t == ftFMTBcd;
+}
+
+bool TField::IsDateTimeType(TFieldType t)
+{
+    return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp;
+}
+
+bool TField::IsBlobType(TFieldType t)
+{
+    return t == ftBlob || t == ftGraphic || t == ftBytes || t == ftVarBytes;
+}
+
+bool TField::IsNumericType(TFieldType t)
+{
+    return IsIntegerType(t) || IsLargeIntType(t) || IsFloatType(t) || IsBcdType(t);
+}
+
+bool TField::SameValue(const QVariant& A, const QVariant& B)
+{
+    return dataset_detail::SameValue(A, B);
+}
+
+void TField::Changed()
+{
+    if (m_dataSet && m_index >= 0)
+        m_dataSet->Notify(deLayoutChange);
+}
+
+void TField::SetDisplayLabel(const QString& ALabel)
+{
+    m_displayLabel = ALabel;
+    Changed();
+}
+
+void TField::SetDisplayWidth(int AWidth)
+{
+    if (m_displayWidth == AWidth)
+        return;
+    m_displayWidth = AWidth;
+    Changed();
+}
+
+void TField::SetVisible(bool AVisible)
+{
+    if (m_visible == AVisible)
+        return;
+    m_visible = AVisible;
+    Changed();
+}
+
+void TField::SetAlignment(Qt::Alignment AAlignment)
+{
+    m_alignment = AAlignment;
+    Changed();
+}
+
+void TField::SetDisplayFormat(const QString& AFormat)
+{
+    m_displayFormat = AFormat;
+    Changed();
+}
+
+bool TField::ConvertToStored(const QVariant& AValue, QVariant& AStored, QString& AError) const
+{
+    using namespace dataset_detail;
+    const Src src = SourceOf(AValue);
+    if (src == Src::Null) {
+        AStored = QVariant();
+        return true;
+    }
+    const Kind kind = KindOf(m_dataType);
+    auto bad = [&](const QString& what) {
+        AError = QStringLiteral("“%1”不是字段“%2”的有效%3").arg(AValue.toString(), m_fieldName, what);
+        return false;
+    };
+    // A text that is empty after trimming makes a non-text field null.
+    const bool emptyText = src == Src::Text && prim::Trim(AValue.toString()).isEmpty();
+    if (emptyText && kind != Kind::Text && kind != Kind::Bytes && kind != Kind::Any) {
+        AStored = QVariant();
+        return true;
+    }
+    switch (kind) {
+    case Kind::Any:
+        AStored = AValue;
+        return true;
+    case Kind::Text:
+        switch (src) {
+        case Src::Float: AStored = FloatToText(AValue.toDouble()); break;
+        case Src::Bcd: AStored = BcdText(AValue.value<TBcd>()); break;
+        case Src::Bool: AStored = AValue.toBool() ? QStringLiteral("True") : QStringLiteral("False"); break;
+        case Src::Bytes: AStored = QString::fromUtf8(AValue.toByteArray()); break;
+        case Src::DateTime: AStored = DateTimeText(DateTimeOfVariant(AValue), ftDateTime); break;
+        case Src::Int: AStored = QString::number(AValue.toLongLong()); break;
+        default: AStored = AValue.toString(); break;
+        }
+        return true;
+    case Kind::Int:
+    case Kind::Int64: {
+        qint64 v = 0;
+        if (src == Src::Bytes || src == Src::Other)
+            return bad(QStringLiteral("整数"));
+        if (src == Src::Text) {
+            if (!prim::TryStrToInt64(AValue.toString(), v))
+                return bad(QStringLiteral("整数"));
+        } else if (!ToInt64(AValue, v)) {
+            return bad(QStringLiteral("整数"));
+        }
+        qint64 lo = 0, hi = 0;
+        IntRange(m_dataType, lo, hi);
+        if (v < lo || v > hi) {
+            AError = QStringLiteral("%1 超出字段“%2”的取值范围").arg(AValue.toString(), m_fieldName);
+            return false;
+        }
+        AStored = kind == Kind::Int ? QVariant(int(v)) : QVariant(qlonglong(v));
+        return true;
+    }
+    case Kind::Float: {
+        double v = 0;
+        if (!ToDouble(AValue, v))
+            return bad(QStringLiteral("数值"));
+        AStored = v;
+        return true;
+    }
+    case Kind::Bcd: {
+        TBcd v;
+        bool ok = false;
+        switch (src) {
+        case Src::Text: ok = BcdFromText(AValue.toString(), m_size, v); break;
+        case Src::Bcd: ok = BcdToScale(AValue.value<TBcd>(), m_size, v); break;
+        case Src::Int:
+        case Src::Bool: {
+            qint64 i = 0;
+            ok = ToInt64(AValue, i) && TBcd(i, 0).Rescale(m_size, v);
+            break;
+        }
+        case Src::Float: ok = TBcd::FromDouble(AValue.toDouble(), m_size, v); break;
+        default: break;
+        }
+        if (!ok)
+            return bad(QStringLiteral("数值"));
+        AStored = QVariant::fromValue(v);
+        return true;
+    }
+    case Kind::DateTime: {
+        double v = 0;
+        if (src == Src::Text) {
+            v = TxString::StrToDateTimeDef(AValue.toString(), std::numeric_limits<double>::quiet_NaN());
+            if (std::isnan(v))
+                return bad(QStringLiteral("日期时间"));
+        } else if (src == Src::Bool || src == Src::Bytes || src == Src::Other || !ToDouble(AValue, v)
+                   || !std::isfinite(v)) {
+            return bad(QStringLiteral("日期时间"));
+        }
+        if (m_dataType == ftDate)
+            v = dtv::DateOf(v);
+        else if (m_dataType == ftTime)
+            v = dtv::TimeOf(v);
+        AStored = v;
+        return true;
+    }
+    case Kind::Bool: {
+        bool b = false;
+        if (src == Src::Text) {
+            if (!TextToBool(AValue.toString(), b))
+                return bad(QStringLiteral("逻辑值"));
+        } else {
+            double d = 0;
+            if (!ToDouble(AValue, d))
+                return bad(QStringLiteral("逻辑值"));
+            b = d != 0;
+        }
+        AStored = b;
+        return true;
+    }
+    case Kind::Bytes:
+        AStored = src == Src::Bytes ? AValue.toByteArray() : AValue.toString().toUtf8();
+        return true;
+    }
+    return bad(QString());
+}
+
+bool TField::Store(const QVariant& AStored)
+{
+    return m_dataSet->SetValue(this, AStored);
+}
+
+bool TField::IsNull() const
+{
+    return dataset_detail::IsNullValue(m_dataSet->ActiveValue(this));
+}
+
+QVariant TField::AsVariant() const
+{
+    const QVariant v = m_dataSet->ActiveValue(this);
+    return dataset_detail::IsNullValue(v) ? QVariant() : v;
+}
+
+QString TField::AsString() const
+{
+    using namespace dataset_detail;
+    const QVariant v = m_dataSet->ActiveValue(this);
+    switch (SourceOf(v)) {
+    case Src::Null: return QString();
+    case Src::Text: return v.toString();
+    case Src::Int: return QString::number(v.toLongLong());
+    case Src::Float:
+        return IsDateTimeType(m_dataType) ? DateTimeText(v.toDouble(), m_dataType) : FloatToText(v.toDouble());
+    case Src::Bcd: return BcdText(v.value<TBcd>());
+    case Src::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case Src::Bytes: return QString::fromUtf8(v.toByteArray());
+    case Src::DateTime: return DateTimeText(DateTimeOfVariant(v), ftDateTime);
+    case Src::Other: return v.toString();
+    }
+    return QString();
+}
+
+int TField::AsInteger() const
+{
+    qint64 v = 0;
+    if (!dataset_detail::ToInt64(m_dataSet->ActiveValue(this), v))
+        return 0;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return 0;
+    return int(v);
+}
+
+qint64 TField::AsLargeInt() const
+{
+    qint64 v = 0;
+    return dataset_detail::ToInt64(m_dataSet->ActiveValue(this), v) ? v : 0;
+}
+
+double TField::AsFloat() const
+{
+    double v = 0;
+    return dataset_detail::ToDouble(m_dataSet->ActiveValue(this), v) ? v : 0.0;
+}
+
+TBcd TField::AsBcd() const
+{
+    using namespace dataset_detail;
+    const QVariant v = m_dataSet->ActiveValue(this);
+    TBcd r;
+    switch (SourceOf(v)) {
+    case Src::Bcd: return v.value<TBcd>();
+    case Src::Int:
+    case Src::Bool: {
+        qint64 i = 0;
+        ToInt64(v, i);
+        return TBcd(i, 0);
+    }
+    case Src::Text: {
+        // At the scale the text is written with.
+        const QString t = prim::Trim(v.toString());
+        const qsizetype p = t.indexOf(QLatin1Char('.'));
+        const int scale = p < 0 ? 0 : int(std::min<qsizetype>(18, t.size() - p - 1));
+        return BcdFromText(t, scale, r) ? r : TBcd();
+    }
+    default: {
+        double d = 0;
+        if (ToDouble(v, d) && TBcd::FromDouble(d, 4, r))
+            return r;
+        return TBcd();
+    }
+    }
+}
+
+bool TField::AsBoolean() const
+{
+    using namespace dataset_detail;
+    const QVariant v = m_dataSet->ActiveValue(this);
+    if (SourceOf(v) == Src::Text) {
+        bool b = false;
+        return TextToBool(v.toString(), b) && b;
+    }
+    double d = 0;
+    return ToDouble(v, d) && d != 0;
+}
+
+TDateTime TField::AsDateTime() const
+{
+    using namespace dataset_detail;
+    const QVariant v = m_dataSet->ActiveValue(this);
+    if (SourceOf(v) == Src::Text)
+        return TxString::StrToDateTimeDef(v.toString(), 0);
+    double d = 0;
+    return ToDouble(v, d) ? d : 0.0;
+}
+
+QByteArray TField::AsBytes() const
+{
+    const QVariant v = m_dataSet->ActiveValue(this);
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return AsString().toUtf8();
+}
+
+QString TField::DisplayText() const
+{
+    using namespace dataset_detail;
+    if (m_displayFormat.isEmpty())
+        return AsString();
+    const QVariant v = m_dataSet->ActiveValue(this);
+    const Src src = SourceOf(v);
+    if (src == Src::Null)
+        return QString();
+    if (IsDateTimeType(m_dataType))
+        return dtv::FormatDateTime(m_displayFormat, AsDateTime());
+    if (src == Src::Int || src == Src::Float || src == Src::Bcd)
+        return FormatNumber(m_displayFormat, DecimalOfStored(v));
+    return AsString();
+}
+
+bool TField::SetAsVariant(const QVariant& AValue)
+{
+    QVariant stored;
+    QString error;
+    if (!ConvertToStored(AValue, stored, error)) {
+        m_dataSet->Fail(error);
+        return false;
+    }
+    return Store(stored);
+}
+
+bool TField::SetAsString(const QString& AValue)
+{
+    return SetAsVariant(AValue);
+}
+
+bool TField::SetAsInteger(int AValue)
+{
+    return SetAsVariant(AValue);
+}
+
+bool TField::SetAsLargeInt(qint64 AValue)
+{
+    return SetAsVariant(qlonglong(AValue));
+}
+
+bool TField::SetAsFloat(double AValue)
+{
+    return SetAsVariant(AValue);
+}
+
+bool TField::SetAsBcd(const TBcd& AValue)
+{
+    return SetAsVariant(QVariant::fromValue(AValue));
+}
+
+bool TField::SetAsBoolean(bool AValue)
+{
+    return SetAsVariant(AValue);
+}
+
+bool TField::SetAsDateTime(TDateTime AValue)
+{
+    if (IsDateTimeType(m_dataType) || dataset_detail::KindOf(m_dataType) == dataset_detail::Kind::Any)
+        return SetAsVariant(AValue);
+    // Into a text field a date-time goes as its text, not as a number of days.
+    if (IsStringType(m_dataType))
+        return SetAsVariant(dataset_detail::DateTimeText(AValue, ftDateTime));
+    return SetAsVariant(AValue);
+}
+
+bool TField::SetAsBytes(const QByteArray& AValue)
+{
+    return SetAsVariant(AValue);
+}
+
+bool TField::Clear()
+{
+    return Store(QVariant());
+}
+
+// ---------------------------------------------------------------- TDataSet
+
+TDataSet::TDataSet() = default;
+
+TDataSet::TDataSet(const QString& AName) : m_name(AName) {}
+
+TDataSet::~TDataSet()
+{
+    const auto observers = m_observers;
+    for (TDataSetObserver* o : observers)
+        o->DataSetDestroyed(*this);
+    Detach();
+}
+
+TField* TDataSet::NewField(const QString& AName, TFieldType AType, int ASize, TFieldKind AKind)
+{
+    if (Active()) {
+        Fail(QStringLiteral("数据集打开时不能添加字段“%1”").arg(AName));
+        return nullptr;
+    }
+    const QString key = dataset_detail::FoldName(prim::Trim(AName));
+    if (key.isEmpty() || m_fieldIndex.contains(key)) {
+        Fail(QStringLiteral("字段名“%1”为空或重复").arg(AName));
+        return nullptr;
+    }
+    auto f = std::unique_ptr<TField>(new TField(this, prim::Trim(AName), AType, ASize, AKind));
+    f->m_index = int(m_fields.size());
+    f->m_slot = AKind == fkData ? m_dataFieldCount++ : m_calcFieldCount++;
+    m_fieldIndex.insert(key, f->m_index);
+    m_fields.push_back(std::move(f));
+    return m_fields.back().get();
+}
+
+TField* TDataSet::AddField(const QString& AFieldName, TFieldType ADataType, int ASize)
+{
+    return NewField(AFieldName, ADataType, ASize, fkData);
+}
+
+TField* TDataSet::AddCalcField(const QString& AFieldName, TFieldType ADataType, int ASize)
+{
+    return NewField(AFieldName, ADataType, ASize, fkCalculated);
+}
+
+TField* TDataSet::AddLookupField(const QString& AFieldName, TFieldType ADataType, int ASize,
+                                 TDataSet* ALookupDataSet, const QString& AKeyFields,
+                                 const QString& ALookupKeyFields, const QString& AResultField)
+{
+    TField* f = NewField(AFieldName, ADataType, ASize, fkLookup);
+    if (f) {
+        f->m_lookupDataSet = ALookupDataSet;
+        f->m_keyFields = AKeyFields;
+        f->m_lookupKeyFields = ALookupKeyFields;
+        f->m_lookupResultField = AResultField;
+    }
+    return f;
+}
+
+bool TDataSet::ClearFields()
+{
+    if (Active()) {
+        Fail(QStringLiteral("数据集打开时不能删除字段"));
+        return false;
+    }
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_dataFieldCount = 0;
+    m_calcFieldCount = 0;
+    Notify(deLayoutChange);
+    return true;
+}
+
+TField* TDataSet::Fields(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < FieldCount() ? m_fields[size_t(AIndex)].get() : nullptr;
+}
+
+TField* TDataSet::FindField(const QString& AFieldName) const
+{
+    const auto it = m_fieldIndex.constFind(dataset_detail::FoldName(AFieldName));
+    return it == m_fieldIndex.constEnd() ? nullptr : m_fields[size_t(*it)].get();
+}
+
+TField& TDataSet::FieldByName(const QString& AFieldName) const
+{
+    if (TField* f = FindField(AFieldName))
+        return *f;
+    Fail(QStringLiteral("数据集“%1”没有字段“%2”").arg(m_name, AFieldName));
+    auto* self = const_cast<TDataSet*>(this);
+    if (!m_missingField) {
+        m_missingField.reset(new TField(self, AFieldName, ftUnknown, 0, fkData));
+        m_missingField->m_index = -1;
+        m_missingField->m_slot = -1;
+    }
+    m_missingField->m_fieldName = AFieldName;
+    return *m_missingField;
+}
+
+QStringList TDataSet::FieldNames() const
+{
+    QStringList r;
+    for (const auto& f : m_fields)
+        r << f->FieldName();
+    return r;
+}
+
+TField* TDataSet::DataField(int ASlot) const
+{
+    for (const auto& f : m_fields)
+        if (f->m_kind == fkData && f->m_slot == ASlot)
+            return f.get();
+    return nullptr;
+}
+
+bool TDataSet::CheckActive() const
+{
+    if (Active())
+        return true;
+    Fail(QStringLiteral("数据集“%1”没有打开").arg(m_name));
+    return false;
+}
+
+// ---- opening
+
+bool TDataSet::Open()
+{
+    if (Active())
+        return true;
+    m_store = std::make_shared<Store>();
+    m_store->Cursors.push_back(this);
+    m_state = dsBrowse;
+    m_modified = false;
+    m_buffer.clear();
+    m_view.clear();
+    m_viewStructVersion = m_store->StructVersion;
+    m_viewDataVersion = m_store->DataVersion;
+    m_cur = -1;
+    m_curId = 0;
+    m_bof = m_eof = true;
+    InvalidateCalc();
+    if (m_provider) {
+        QString error;
+        if (!m_provider(*this, error)) {
+            Detach();
+            m_state = dsInactive;
+            Fail(error.isEmpty() ? QStringLiteral("数据集“%1”打开失败").arg(m_name) : error);
+            return false;
+        }
+    }
+    Sync();
+    if (m_cur < 0 && ViewCount() > 0) {
+        SetCurrent(0);
+        m_bof = true;
+        m_eof = false;
+    }
+    Notify(deLayoutChange);
+    if (AfterOpen)
+        AfterOpen(*this);
+    return true;
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    if (BeforeClose)
+        BeforeClose(*this);
+    m_state = dsBrowse;
+    m_buffer.clear();
+    m_modified = false;
+    Detach();
+    m_state = dsInactive;
+    m_cur = -1;
+    m_curId = 0;
+    m_bof = m_eof = true;
+    InvalidateCalc();
+    Notify(deLayoutChange);
+    if (AfterClose)
+        AfterClose(*this);
+}
+
+bool TDataSet::SetActive(bool AActive)
+{
+    if (AActive)
+        return Open();
+    Close();
+    return true;
+}
+
+void TDataSet::Detach()
+{
+    if (!m_store)
+        return;
+    auto& cursors = m_store->Cursors;
+    cursors.erase(std::remove(cursors.begin(), cursors.end(), this), cursors.end());
+    m_store.reset();
+    m_view.clear();
+}
+
+void TDataSet::Refresh()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    m_viewStructVersion = 0;
+    Sync();
+    InvalidateCalc();
+    Notify(deDataSetChange);
+}
+
+// ---- bulk loading
+
+void TDataSet::ReserveRecords(int ACount)
+{
+    if (m_store && ACount > 0)
+        m_store->Rows.reserve(m_store->Rows.size() + size_t(ACount));
+}
+
+bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
+{
+    if (!CheckActive())
+        return false;
+    Sync();
+    const bool useView = m_filtered && m_filter;
+    // Values already in their stored form are taken as they are.
+    std::vector<int> wanted(size_t(m_dataFieldCount), -1);
+    std::vector<TField*> dataFields(size_t(m_dataFieldCount), nullptr);
+    for (const auto& f : m_fields) {
+        if (f->m_kind != fkData)
+            continue;
+        dataFields[size_t(f->m_slot)] = f.get();
+        // Integers narrower than their storage still get their range checked.
+        switch (dataset_detail::KindOf(f->m_dataType)) {
+        case dataset_detail::Kind::Text: wanted[size_t(f->m_slot)] = QMetaType::QString; break;
+        case dataset_detail::Kind::Int:
+            if (f->m_dataType == ftInteger || f->m_dataType == ftAutoInc)
+                wanted[size_t(f->m_slot)] = QMetaType::Int;
+            break;
+        case dataset_detail::Kind::Int64:
+            if (f->m_dataType == ftLargeint)
+                wanted[size_t(f->m_slot)] = QMetaType::LongLong;
+            break;
+        case dataset_detail::Kind::Float: wanted[size_t(f->m_slot)] = QMetaType::Double; break;
+        case dataset_detail::Kind::Bool: wanted[size_t(f->m_slot)] = QMetaType::Bool; break;
+        case dataset_detail::Kind::Bytes: wanted[size_t(f->m_slot)] = QMetaType::QByteArray; break;
+        default: break;
+        }
+    }
+    m_store->Rows.reserve(m_store->Rows.size() + size_t(ARows.size()));
+    bool ok = true;
+    int added = 0;
+    for (const QList<QVariant>& values : ARows) {
+        if (values.size() != m_dataFieldCount) {
+            Fail(QStringLiteral("记录有 %1 个值，数据集“%2”有 %3 个数据字段")
+                     .arg(values.size())
+                     .arg(m_name)
+                     .arg(m_dataFieldCount));
+            ok = false;
+            break;
+        }
+        auto row = std::make_unique<Row>();
+        row->Values = values;
+        for (int i = 0; i < m_dataFieldCount && ok; ++i) {
+            QVariant& v = row->Values[i];
+            if (dataset_detail::IsNullValue(v)) {
+                v = QVariant();
+                continue;
+            }
+            const int w = wanted[size_t(i)];
+            const int id = v.metaType().id();
+            // Date and time fields still cut their value to the date or time.
+            const TFieldType t = dataFields[size_t(i)]->m_dataType;
+            if (w >= 0 && id == w)
+                continue;
+            if (dataset_detail::KindOf(t) == dataset_detail::Kind::Bcd && id == dataset_detail::BcdTypeId()
+                && v.value<TBcd>().Scale == dataFields[size_t(i)]->m_size)
+                continue;
+            QString error;
+            QVariant stored;
+            if (!dataFields[size_t(i)]->ConvertToStored(v, stored, error)) {
+                Fail(error);
+                ok = false;
+                break;
+            }
+            v = stored;
+        }
+        if (!ok)
+            break;
+        row->Id = m_store->NextId++;
+        Row* raw = row.get();
+        m_store->Rows.push_back(std::move(row));
+        ++added;
+        if (useView && Accepts(raw))
+            m_view.push_back(raw);
+    }
+    if (added > 0) {
+        ++m_store->StructVersion;
+        m_viewStructVersion = m_store->StructVersion;
+        if (m_cur < 0 && ViewCount() > 0) {
+            SetCurrent(0);
+            m_bof = true;
+            m_eof = false;
+        } else if (m_eof && m_cur >= 0 && m_cur + 1 < ViewCount()) {
+            m_eof = false;
+        }
+        InvalidateCalc();
+        StoreChanged(true);
+        Notify(deDataSetChange);
+    }
+    return ok;
+}
+
+bool TDataSet::AppendRecordValues(const QList<QVariant>& AValues)
+{
+    return LoadRecords(QList<QList<QVariant>>{AValues});
+}
+
+bool TDataSet::EmptyDataSet()
+{
+    if (!CheckActive())
+        return false;
+    m_state = dsBrowse;
+    m_buffer.clear();
+    m_modified = false;
+    m_store->Rows.clear();
+    ++m_store->StructVersion;
+    m_viewStructVersion = m_store->StructVersion;
+    m_view.clear();
+    m_cur = -1;
+    m_curId = 0;
+    m_bof = m_eof = true;
+    InvalidateCalc();
+    StoreChanged(true);
+    Notify(deDataSetChange);
+    return true;
+}
+
+// ---- the view
+
+bool TDataSet::Accepts(Row* ARow) const
+{
+    Row* saved = m_overrideRow;
+    const TDataSetState savedState = m_tempState;
+    m_overrideRow = ARow;
+    m_tempState = dsFilter;
+    InvalidateCalc();
+    const bool keep = m_filter(const_cast<TDataSet&>(*this));
+    m_overrideRow = saved;
+    m_tempState = savedState;
+    InvalidateCalc();
+    return keep;
+}
+
+void TDataSet::RebuildView() const
+{
+    m_view.clear();
+    if (!m_store)
+        return;
+    // In step before the filter runs, so reads inside it do not rebuild again.
+    m_viewStructVersion = m_store->StructVersion;
+    m_viewDataVersion = m_store->DataVersion;
+    if (m_filtered && m_filter) {
+        for (const auto& r : m_store->Rows)
+            if (Accepts(r.get()))
+                m_view.push_back(r.get());
+    }
+}
+
+void TDataSet::Sync() const
+{
+    if (!m_store)
+        return;
+    const bool useView = m_filtered && m_filter;
+    if (m_viewStructVersion == m_store->StructVersion && (!useView || m_viewDataVersion == m_store->DataVersion))
+        return;
+    RebuildView();
+    const int n = ViewCount();
+    int idx = ViewIndexOfId(m_curId);
+    if (idx < 0)
+        idx = std::min(m_cur, n - 1);
+    if (idx < 0) {
+        m_cur = -1;
+        m_curId = 0;
+        m_bof = m_eof = true;
+        return;
+    }
+    SetCurrent(idx);
+}
+
+int TDataSet::ViewCount() const
+{
+    if (!m_store)
+        return 0;
+    return m_filtered && m_filter ? int(m_view.size()) : int(m_store->Rows.size());
+}
+
+TDataSet::Row* TDataSet::RowAt(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= ViewCount())
+        return nullptr;
+    return m_filtered && m_filter ? m_view[size_t(AIndex)] : m_store->Rows[size_t(AIndex)].get();
+}
+
+int TDataSet::ViewIndexOfId(quint64 AId) const
+{
+    if (AId == 0)
+        return -1;
+    const int n = ViewCount();
+    if (m_cur >= 0 && m_cur < n && RowAt(m_cur)->Id == AId)
+        return m_cur;
+    for (int i = 0; i < n; ++i)
+        if (RowAt(i)->Id == AId)
+            return i;
+    return -1;
+}
+
+int TDataSet::StoreIndexOf(const Row* ARow) const
+{
+    const auto& rows = m_store->Rows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].get() == ARow)
+            return int(i);
+    return -1;
+}
+
+void TDataSet::SetCurrent(int AIndex) const
+{
+    m_cur = AIndex;
+    const Row* r = RowAt(AIndex);
+    m_curId = r ? r->Id : 0;
+    InvalidateCalc();
+}
+
+// ---- values of the active record
+
+const QVariant* TDataSet::ActiveData() const
+{
+    if (m_overrideRow)
+        return m_overrideRow->Values.constData();
+    if (m_state == dsEdit || m_state == dsInsert)
+        return m_buffer.constData();
+    Sync();
+    const Row* r = RowAt(m_cur);
+    return r ? r->Values.constData() : nullptr;
+}
+
+QVariant TDataSet::ActiveValue(const TField* AField) const
+{
+    if (!Active() || AField->m_slot < 0)
+        return QVariant();
+    if (AField->m_kind == fkData) {
+        const QVariant* data = ActiveData();
+        return data ? data[AField->m_slot] : QVariant();
+    }
+    EnsureCalc();
+    return AField->m_slot < m_calcBuffer.size() ? m_calcBuffer.at(AField->m_slot) : QVariant();
+}
+
+void TDataSet::EnsureCalc() const
+{
+    if (m_calcValid || m_inCalc)
+        return;
+    m_calcBuffer = QList<QVariant>(m_calcFieldCount);
+    m_calcValid = true;
+    if (!m_overrideRow && m_state != dsEdit && m_state != dsInsert) {
+        Sync();
+        if (m_cur < 0)
+            return; // no record: calculated fields stay null
+    }
+    for (const auto& f : m_fields) {
+        if (f->m_kind != fkLookup || !f->m_lookupDataSet || f->m_lookupDataSet == this)
+            continue;
+        const QStringList keys = dataset_detail::SplitKeyFields(f->m_keyFields);
+        QVariantList values;
+        bool ok = !keys.isEmpty();
+        for (const QString& k : keys) {
+            const TField* kf = FindField(k);
+            if (!kf || kf->m_kind != fkData) {
+                ok = false;
+                break;
+            }
+            values << ActiveValue(kf);
+        }
+        if (!ok)
+            continue;
+        const QVariant key = values.size() == 1 ? values.first() : QVariant(values);
+        m_calcBuffer[f->m_slot] =
+            f->m_lookupDataSet->Lookup(f->m_lookupKeyFields, key, f->m_lookupResultField);
+    }
+    if (OnCalcFields && m_calcFieldCount > 0) {
+        const TDataSetState savedState = m_tempState;
+        m_inCalc = true;
+        m_tempState = dsCalcFields;
+        OnCalcFields(const_cast<TDataSet&>(*this));
+        m_tempState = savedState;
+        m_inCalc = false;
+    }
+}
+
+bool TDataSet::SetValue(TField* AField, const QVariant& AStored)
+{
+    if (AField->m_slot < 0) {
+        Fail(QStringLiteral("数据集“%1”没有字段“%2”").arg(m_name, AField->m_fieldName));
+        return false;
+    }
+    if (!CheckActive())
+        return false;
+    if (AField->m_kind != fkData) {
+        if (m_inCalc && AField->Calculated()) {
+            m_calcBuffer[AField->m_slot] = AStored;
+            return true;
+        }
+        Fail(QStringLiteral("字段“%1”是计算字段，不能赋值").arg(AField->m_fieldName));
+        return false;
+    }
+    if (m_tempState != dsInactive || (m_state != dsEdit && m_state != dsInsert)) {
+        Fail(QStringLiteral("数据集“%1”不在编辑或插入状态").arg(m_name));
+        return false;
+    }
+    if (AField->m_readOnly) {
+        Fail(QStringLiteral("字段“%1”是只读的").arg(AField->m_fieldName));
+        return false;
+    }
+    m_buffer[AField->m_slot] = AStored;
+    m_modified = true;
+    InvalidateCalc();
+    Notify(deRecordChange);
+    return true;
+}
+
+// ---- state and cursor
+
+TDataSetState TDataSet::State() const
+{
+    return m_tempState != dsInactive ? m_tempState : m_state;
+}
+
+int TDataSet::RecordCount() const
+{
+    Sync();
+    return ViewCount();
+}
+
+int TDataSet::RecNo() const
+{
+    if (!Active())
+        return 0;
+    if (m_state == dsInsert)
+        return InsertingIndex() + 1;
+    Sync();
+    return m_cur + 1;
+}
+
+int TDataSet::InsertingIndex() const
+{
+    if (m_state != dsInsert)
+        return -1;
+    Sync();
+    if (m_insertAppend)
+        return ViewCount();
+    const int idx = ViewIndexOfId(m_insertBeforeId);
+    return idx < 0 ? ViewCount() : idx;
+}
+
+bool TDataSet::MoveTo(int AIndex, bool ABof, bool AEof)
+{
+    if (BeforeScroll) {
+        QString error;
+        if (!BeforeScroll(*this, error)) {
+            Fail(error);
+            return false;
+        }
+    }
+    SetCurrent(AIndex);
+    m_bof = ABof;
+    m_eof = AEof;
+    Notify(deDataSetScroll);
+    if (AfterScroll)
+        AfterScroll(*this);
+    return true;
+}
+
+bool TDataSet::CheckBrowseMode()
+{
+    if (!CheckActive())
+        return false;
+    if (m_state == dsEdit || m_state == dsInsert)
+        return m_modified ? Post() : Cancel();
+    return true;
+}
+
+bool TDataSet::First()
+{
+    if (!CheckBrowseMode())
+        return false;
+    Sync();
+    if (ViewCount() == 0) {
+        m_cur = -1;
+        m_curId = 0;
+        m_bof = m_eof = true;
+        return true;
+    }
+    return MoveTo(0, true, false);
+}
+
+bool TDataSet::Last()
+{
+    if (!CheckBrowseMode())
+        return false;
+    Sync();
+    const int n = ViewCount();
+    if (n == 0) {
+        m_cur = -1;
+        m_curId = 0;
+        m_bof = m_eof = true;
+        return true;
+    }
+    return MoveTo(n - 1, false, true);
+}
+
+bool TDataSet::Next()
+{
+    if (!CheckBrowseMode())
+        return false;
+    Sync();
+    if (m_cur + 1 < ViewCount())
+        return MoveTo(m_cur + 1, false, false);
+    m_eof = true;
+    return true;
+}
+
+bool TDataSet::Prior()
+{
+    if (!CheckBrowseMode())
+        return false;
+    Sync();
+    if (m_cur > 0)
+        return MoveTo(m_cur - 1, false, false);
+    m_bof = true;
+    return true;
+}
+
+int TDataSet::MoveBy(int ADistance)
+{
+    if (!CheckBrowseMode())
+        return 0;
+    Sync();
+    const int n = ViewCount();
+    if (n == 0 || ADistance == 0)
+        return 0;
+    qint64 target = qint64(m_cur) + ADistance;
+    bool bof = false;
+    bool eof = false;
+    if (target < 0) {
+        target = 0;
+        bof = true;
+    } else if (target >= n) {
+        target = n - 1;
+        eof = true;
+    }
+    const int moved = int(target) - m_cur;
+    if (moved == 0) {
+        m_bof = bof;
+        m_eof = eof;
+        return 0;
+    }
+    return MoveTo(int(target), bof, eof) ? moved : 0;
+}
+
+bool TDataSet::SetRecNo(int ARecNo)
+{
+    if (!CheckBrowseMode())
+        return false;
+    Sync();
+    if (ARecNo < 1 || ARecNo > ViewCount()) {
+        Fail(QStringLiteral("记录号 %1 超出范围").arg(ARecNo));
+        return false;
+    }
+    if (ARecNo - 1 == m_cur)
+        return true;
+    return MoveTo(ARecNo - 1, false, false);
+}
+
+bool TDataSet::ParseKeys(const QString& AKeyFields, const QVariant& AKeyValues, QList<TField*>& AFields,
+                         QVariantList& AValues) const
+{
+    const QStringList names = dataset_detail::SplitKeyFields(AKeyFields);
+    if (names.isEmpty()) {
+        Fail(QStringLiteral("没有指定查找字段"));
+        return false;
+    }
+    for (const QString& n : names) {
+        TField* f = FindField(n);
+        if (!f) {
+            Fail(QStringLiteral("数据集“%1”没有字段“%2”").arg(m_name, n));
+            return false;
+        }
+        AFields << f;
+    }
+    if (names.size() == 1) {
+        if (AKeyValues.metaType().id() == QMetaType::QVariantList && AKeyValues.toList().size() == 1)
+            AValues = AKeyValues.toList();
+        else
+            AValues = QVariantList{AKeyValues};
+        return true;
+    }
+    AValues = AKeyValues.toList();
+    if (AValues.size() != AFields.size()) {
+        Fail(QStringLiteral("查找值的个数与字段个数不同"));
+        return false;
+    }
+    return true;
+}
+
+bool TDataSet::MatchRow(Row* ARow, const QList<TField*>& AFields, const QVariantList& AValues,
+                        TLocateOptions AOptions) const
+{
+    for (int i = 0; i < AFields.size(); ++i) {
+        const TField* f = AFields.at(i);
+        QVariant v;
+        if (f->m_kind == fkData) {
+            v = ARow->Values.at(f->m_slot);
+        } else {
+            Row* saved = m_overrideRow;
+            m_overrideRow = ARow;
+            InvalidateCalc();
+            v = ActiveValue(f);
+            m_overrideRow = saved;
+            InvalidateCalc();
+        }
+        const QVariant& key = AValues.at(i);
+        const bool keyNull = dataset_detail::IsNullValue(key);
+        if (dataset_detail::IsNullValue(v) || keyNull) {
+            if (dataset_detail::IsNullValue(v) != keyNull)
+                return false;
+            continue;
+        }
+        if (TField::IsStringType(f->m_dataType) && (AOptions & (loCaseInsensitive | loPartialKey))) {
+            const Qt::CaseSensitivity cs = AOptions & loCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const QString text = v.toString();
+            const QString k = key.toString();
+            if (AOptions & loPartialKey ? !text.startsWith(k, cs) : text.compare(k, cs) != 0)
+                return false;
+            continue;
+        }
+        if (!dataset_detail::SameValue(v, key))
+            return false;
+    }
+    return true;
+}
+
+bool TDataSet::Locate(const QString& AKeyFields, const QVariant& AKeyValues, TLocateOptions AOptions)
+{
+    if (!CheckBrowseMode())
+        return false;
+    QList<TField*> fields;
+    QVariantList values;
+    if (!ParseKeys(AKeyFields, AKeyValues, fields, values))
+        return false;
+    // Keys in the fields' stored forms, so 5 finds "5" in a text field only
+    // when it is written so, and 2.50 finds a BCD 2.5.
+    for (int i = 0; i < fields.size(); ++i) {
+        if (TField::IsStringType(fields.at(i)->m_dataType) && (AOptions & (loCaseInsensitive | loPartialKey)))
+            continue;
+        QVariant stored;
+        QString error;
+        if (!fields.at(i)->ConvertToStored(values.at(i), stored, error))
+            return false;
+        values[i] = stored;
+    }
+    Sync();
+    const int n = ViewCount();
+    for (int i = 0; i < n; ++i) {
+        if (MatchRow(RowAt(i), fields, values, AOptions))
+            return MoveTo(i, false, false);
+    }
+    return false;
+}
+
+QVariant TDataSet::Lookup(const QString& AKeyFields, const QVariant& AKeyValues, const QString& AResultFields)
+{
+    if (!Active())
+        return QVariant();
+    QList<TField*> fields;
+    QVariantList values;
+    if (!ParseKeys(AKeyFields, AKeyValues, fields, values))
+        return QVariant();
+    for (int i = 0; i < fields.size(); ++i) {
+        QVariant stored;
+        QString error;
+        if (!fields.at(i)->ConvertToStored(values.at(i), stored, error))
+            return QVariant();
+        values[i] = stored;
+    }
+    QList<TField*> results;
+    for (const QString& n : dataset_detail::SplitKeyFields(AResultFields)) {
+        TField* f = FindField(n);
+        if (!f)
+            return QVariant();
+        results << f;
+    }
+    if (results.isEmpty())
+        return QVariant();
+    Sync();
+    const int n = ViewCount();
+    for (int i = 0; i < n; ++i) {
+        Row* row = RowAt(i);
+        if (!MatchRow(row, fields, values, 0))
+            continue;
+        Row* saved = m_overrideRow;
+        const QList<QVariant> savedCalc = m_calcBuffer;
+        const bool savedValid = m_calcValid;
+        m_overrideRow = row;
+        InvalidateCalc();
+        QVariantList out;
+        for (const TField* f : results)
+            out << ActiveValue(f);
+        m_overrideRow = saved;
+        m_calcBuffer = savedCalc;
+        m_calcValid = savedValid;
+        return out.size() == 1 ? out.first() : QVariant(out);
+    }
+    return QVariant();
+}
+
+// ---- editing
+
+bool TDataSet::Edit()
+{
+    if (!CheckActive())
+        return false;
+    if (m_state == dsEdit || m_state == dsInsert)
+        return true;
+    if (m_readOnly) {
+        Fail(QStringLiteral("数据集“%1”是只读的").arg(m_name));
+        return false;
+    }
+    Sync();
+    if (m_cur < 0)
+        return Insert();
+    if (BeforeEdit) {
+        QString error;
+        if (!BeforeEdit(*this, error)) {
+            Fail(error);
+            return false;
+        }
+    }
+    m_buffer = RowAt(m_cur)->Values;
+    m_state = dsEdit;
+    m_modified = false;
+    InvalidateCalc();
+    Notify(deUpdateState);
+    if (AfterEdit)
+        AfterEdit(*this);
+    return true;
+}
+
+bool TDataSet::Insert()
+{
+    return StartInsert(false);
+}
+
+bool TDataSet::Append()
+{
+    return StartInsert(true);
+}
+
+bool TDataSet::StartInsert(bool AAppend)
+{
+    if (!CheckActive())
+        return false;
+    if (m_readOnly) {
+        Fail(QStringLiteral("数据集“%1”是只读的").arg(m_name));
+        return false;
+    }
+    if (!CheckBrowseMode())
+        return false;
+    if (BeforeInsert) {
+        QString error;
+        if (!BeforeInsert(*this, error)) {
+            Fail(error);
+            return false;
+        }
+    }
+    Sync();
+    m_insertAppend = AAppend || m_cur < 0;
+    m_insertBeforeId = m_insertAppend ? 0 : RowAt(m_cur)->Id;
+    m_buffer = QList<QVariant>(m_dataFieldCount);
+    m_state = dsInsert;
+    m_modified = false;
+    InvalidateCalc();
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    Notify(deUpdateState);
+    if (AfterInsert)
+        AfterInsert(*this);
+    return true;
+}
+
+bool TDataSet::Post()
+{
+    if (!CheckActive())
+        return false;
+    if (m_state != dsEdit && m_state != dsInsert)
+        return true;
+    if (BeforePost) {
+        QString error;
+        if (!BeforePost(*this, error)) {
+            Fail(error.isEmpty() ? QStringLiteral("记录没有保存") : error);
+            return false;
+        }
+    }
+    for (const auto& f : m_fields) {
+        if (f->m_kind == fkData && f->m_required && dataset_detail::IsNullValue(m_buffer.at(f->m_slot))) {
+            Fail(QStringLiteral("字段“%1”必须有值").arg(f->DisplayLabel()));
+            return false;
+        }
+    }
+    Sync();
+    const bool useView = m_filtered && m_filter;
+    const bool inserting = m_state == dsInsert;
+    if (inserting) {
+        auto row = std::make_unique<Row>();
+        row->Id = m_store->NextId++;
+        row->Values = m_buffer;
+        Row* raw = row.get();
+        int viewPos = ViewCount();
+        int storePos = int(m_store->Rows.size());
+        if (!m_insertAppend) {
+            const int before = ViewIndexOfId(m_insertBeforeId);
+            if (before >= 0) {
+                viewPos = before;
+                storePos = useView ? StoreIndexOf(RowAt(before)) : before;
+            }
+        }
+        m_store->Rows.insert(m_store->Rows.begin() + storePos, std::move(row));
+        ++m_store->StructVersion;
+        m_viewStructVersion = m_store->StructVersion;
+        m_state = dsBrowse;
+        m_buffer.clear();
+        m_modified = false;
+        if (!useView) {
+            SetCurrent(storePos);
+        } else if (Accepts(raw)) {
+            m_view.insert(m_view.begin() + viewPos, raw);
+            SetCurrent(viewPos);
+        }
+        // A new record the filter hides leaves the cursor where it was.
+        m_bof = m_eof = m_cur < 0;
+    } else {
+        Row* row = RowAt(m_cur);
+        if (!row || row->Id != m_curId) {
+            Fail(QStringLiteral("正在编辑的记录已被删除"));
+            return false;
+        }
+        row->Values = m_buffer;
+        ++m_store->DataVersion;
+        m_viewDataVersion = m_store->DataVersion;
+        m_state = dsBrowse;
+        m_buffer.clear();
+        m_modified = false;
+        if (useView && !Accepts(row)) {
+            m_view.erase(m_view.begin() + m_cur);
+            const int n = ViewCount();
+            if (n == 0) {
+                m_cur = -1;
+                m_curId = 0;
+                m_bof = m_eof = true;
+            } else {
+                SetCurrent(std::min(m_cur, n - 1));
+            }
+        }
+    }
+    InvalidateCalc();
+    StoreChanged(inserting);
+    Notify(deDataSetChange);
+    if (AfterPost)
+        AfterPost(*this);
+    return true;
+}
+
+bool TDataSet::Cancel()
+{
+    if (!Active() || (m_state != dsEdit && m_state != dsInsert))
+        return true;
+    if (BeforeCancel) {
+        QString error;
+        if (!BeforeCancel(*this, error)) {
+            Fail(error);
+            return false;
+        }
+    }
+    m_state = dsBrowse;
+    m_buffer.clear();
+    m_modified = false;
+    InvalidateCalc();
+    Notify(deUpdateState);
+    if (AfterCancel)
+        AfterCancel(*this);
+    return true;
+}
+
+bool TDataSet::Delete()
+{
+    if (!CheckActive())
+        return false;
+    if (m_state == dsInsert)
+        return Cancel();
+    if (m_readOnly) {
+        Fail(QStringLiteral("数据集“%1”是只读的").arg(m_name));
+        return false;
+    }
+    Sync();
+    if (m_cur < 0) {
+        Fail(QStringLiteral("数据集“%1”没有记录可删除").arg(m_name));
+        return false;
+    }
+    if (BeforeDelete) {
+        QString error;
+        if (!BeforeDelete(*this, error)) {
+            Fail(error);
+            return false;
+        }
+    }
+    const bool useView = m_filtered && m_filter;
+    Row* row = RowAt(m_cur);
+    const int storePos = useView ? StoreIndexOf(row) : m_cur;
+    m_state = dsBrowse;
+    m_buffer.clear();
+    m_modified = false;
+    if (useView)
+        m_view.erase(m_view.begin() + m_cur);
+    m_store->Rows.erase(m_store->Rows.begin() + storePos);
+    ++m_store->StructVersion;
+    m_viewStructVersion = m_store->StructVersion;
+    const int n = ViewCount();
+    if (n == 0) {
+        m_cur = -1;
+        m_curId = 0;
+        m_bof = m_eof = true;
+    } else if (m_cur >= n) {
+        // The last record went: stand on the new last one, at the end.
+        SetCurrent(n - 1);
+        m_bof = false;
+        m_eof = true;
+    } else {
+        SetCurrent(m_cur);
+        m_bof = false;
+        m_eof = false;
+    }
+    InvalidateCalc();
+    StoreChanged(true);
+    Notify(deDataSetChange);
+    if (AfterDelete)
+        AfterDelete(*this);
+    if (AfterScroll)
+        AfterScroll(*this);
+    return true;
+}
+
+// ---- bookmarks
+
+TBookmark TDataSet::GetBookmark() const
+{
+    if (!Active())
+        return TBookmark();
+    Sync();
+    const Row* r = RowAt(m_cur);
+    return r ? TBookmark(r->Id) : TBookmark();
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& ABookmark) const
+{
+    if (!Active())
+        return false;
+    Sync();
+    return ViewIndexOfId(ABookmark.m_rowId) >= 0;
+}
+
+bool TDataSet::GotoBookmark(const TBookmark& ABookmark)
+{
+    if (!CheckBrowseMode())
+        return false;
+    Sync();
+    const int idx = ViewIndexOfId(ABookmark.m_rowId);
+    if (idx < 0) {
+        Fail(QStringLiteral("书签指向的记录已不存在"));
+        return false;
+    }
+    return MoveTo(idx, false, false);
+}
+
+// ---- controls and observers
+
+void TDataSet::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount > 0)
+        return;
+    const bool change = m_pendingChange;
+    const bool scroll = m_pendingScroll;
+    m_pendingChange = m_pendingScroll = false;
+    if (change)
+        Notify(deLayoutChange);
+    else if (scroll)
+        Notify(deDataSetScroll);
+}
+
+void TDataSet::AddObserver(TDataSetObserver* AObserver)
+{
+    if (AObserver && std::find(m_observers.begin(), m_observers.end(), AObserver) == m_observers.end())
+        m_observers.push_back(AObserver);
+}
+
+void TDataSet::RemoveObserver(TDataSetObserver* AObserver)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), AObserver), m_observers.end());
+}
+
+void TDataSet::Notify(TDataSetEvent AEvent)
+{
+    if (m_observers.empty())
+        return;
+    if (m_disableCount > 0) {
+        if (AEvent == deDataSetScroll)
+            m_pendingScroll = true;
+        else
+            m_pendingChange = true;
+        return;
+    }
+    const auto observers = m_observers;
+    for (TDataSetObserver* o : observers)
+        o->DataSetEvent(*this, AEvent);
+}
+
+void TDataSet::StoreChanged(bool AStructural)
+{
+    if (!m_store)
+        return;
+    if (!AStructural)
+        m_viewDataVersion = m_store->DataVersion;
+    const auto cursors = m_store->Cursors;
+    for (TDataSet* c : cursors)
+        if (c != this)
+            c->OtherCursorChanged();
+}
+
+void TDataSet::OtherCursorChanged()
+{
+    InvalidateCalc();
+    Notify(deDataSetChange);
+}
+
+// ---- filter
+
+void TDataSet::SetFiltered(bool AFiltered)
+{
+    if (Active())
+        CheckBrowseMode();
+    m_filtered = AFiltered;
+    m_viewStructVersion = 0;
+    if (!Active())
+        return;
+    Sync();
+    First();
+    Notify(deDataSetChange);
+}
+
+void TDataSet::SetFilterPredicate(TDataSetFilterPredicate APredicate)
+{
+    m_filter = std::move(APredicate);
+    if (m_filtered)
+        SetFiltered(true);
+}
+
+// ---- clones
+
+std::unique_ptr<TDataSet> TDataSet::Clone() const
+{
+    auto c = std::make_unique<TDataSet>(m_name);
+    for (const auto& f : m_fields) {
+        TField* n = c->NewField(f->m_fieldName, f->m_dataType, f->m_size, f->m_kind);
+        n->m_precision = f->m_precision;
+        n->m_displayLabel = f->m_displayLabel;
+        n->m_displayWidth = f->m_displayWidth;
+        n->m_visible = f->m_visible;
+        n->m_alignment = f->m_alignment;
+        n->m_displayFormat = f->m_displayFormat;
+        n->m_readOnly = f->m_readOnly;
+        n->m_required = f->m_required;
+        n->m_tag = f->m_tag;
+        n->m_lookupDataSet = f->m_lookupDataSet;
+        n->m_keyFields = f->m_keyFields;
+        n->m_lookupKeyFields = f->m_lookupKeyFields;
+        n->m_lookupResultField = f->m_lookupResultField;
+    }
+    c->m_readOnly = m_readOnly;
+    c->m_filtered = m_filtered;
+    c->m_filter = m_filter;
+    c->OnCalcFields = OnCalcFields;
+    if (Active()) {
+        c->m_store = m_store;
+        m_store->Cursors.push_back(c.get());
+        c->m_state = dsBrowse;
+        c->m_viewStructVersion = 0;
+        c->Sync();
+        if (c->ViewCount() > 0) {
+            c->SetCurrent(0);
+            c->m_bof = true;
+            c->m_eof = false;
+        }
+    }
+    return c;
+}
+
+// ---- reading other records
+
+QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
+{
+    if (!Active() || !AField || AField->m_dataSet != this)
+        return QVariant();
+    Sync();
+    Row* row = RowAt(AIndex);
+    if (!row)
+        return QVariant();
+    if (AIndex == m_cur && m_state != dsInsert)
+        return AField->AsVariant();
+    if (AField->m_kind == fkData)
+        return row->Values.at(AField->m_slot);
+    Row* saved = m_overrideRow;
+    const QList<QVariant> savedCalc = m_calcBuffer;
+    const bool savedValid = m_calcValid;
+    m_overrideRow = row;
+    InvalidateCalc();
+    const QVariant v = AField->AsVariant();
+    m_overrideRow = saved;
+    m_calcBuffer = savedCalc;
+    m_calcValid = savedValid;
+    return v;
+}
+
+QString TDataSet::DisplayTextAt(int AIndex, const TField* AField)
+{
+    if (!Active() || !AField || AField->m_dataSet != this)
+        return QString();
+    Sync();
+    Row* row = RowAt(AIndex);
+    if (!row)
+        return QString();
+    if (AIndex == m_cur && m_state != dsInsert)
+        return AField->DisplayText();
+    Row* saved = m_overrideRow;
+    const QList<QVariant> savedCalc = m_calcBuffer;
+    const bool savedValid = m_calcValid;
+    m_overrideRow = row;
+    InvalidateCalc();
+    const QString text = AField->DisplayText();
+    m_overrideRow = saved;
+    m_calcBuffer = savedCalc;
+    m_calcValid = savedValid;
+    return text;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// TDataSetModel: shows a TDataSet in a Qt item view. Columns are the
+// visible fields (header: DisplayLabel, alignment: the field's), rows the
+// records seen through the filter, plus the record being inserted at its
+// place. Cells show DisplayText. The model follows the dataset's changes and
+// cursor; BindSelection keeps a view's current row and the cursor together
+// both ways.
+
+#include "data/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include <vector>
+
+class QItemSelectionModel;
+
+class TDataSetModel : public QAbstractTableModel, private TDataSetObserver {
+    Q_OBJECT
+public:
+    explicit TDataSetModel(TDataSet* ADataSet = nullptr, QObject* AParent = nullptr);
+    ~TDataSetModel() override;
+
+    TDataSet* DataSet() const { return m_dataSet; }
+    // Not owned; the model forgets a dataset that is destroyed.
+    void SetDataSet(TDataSet* ADataSet);
+
+    // Editing through the view writes AsString into the record and posts
+    // when the cursor leaves it (off by default).
+    bool Editable() const { return m_editable; }
+    void SetEditable(bool AEditable) { m_editable = AEditable; }
+
+    TField* FieldOfColumn(int AColumn) const;
+    int ColumnOfField(const TField* AField) const;
+    // The row of the dataset's current (or inserted) record; -1 when none.
+    int CurrentRow() const;
+    // Moves the dataset's cursor to the record of a row.
+    bool SetCurrentRow(int ARow);
+
+    // The selection's current row follows the cursor and the cursor follows
+    // the current row the user picks. Unbinds when given nullptr.
+    void BindSelection(QItemSelectionModel* ASelection);
+
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
+
+signals:
+    void currentRowChanged(int ARow);
+
+private:
+    void DataSetEvent(TDataSet& ADataSet, TDataSetEvent AEvent) override;
+    void DataSetDestroyed(TDataSet& ADataSet) override;
+    void Reset();
+    void SyncSelection();
+    void SelectionMoved(const QModelIndex& ACurrent);
+
+    TDataSet* m_dataSet = nullptr;
+    std::vector<TField*> m_columns;
+    int m_rowCount = 0;
+    int m_lastCurrent = -1;
+    bool m_editable = false;
+    bool m_syncing = false;
+    QPointer<QItemSelectionModel> m_selection;
+    QMetaObject::Connection m_selectionConnection;
+};
