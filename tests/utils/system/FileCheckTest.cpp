@@ -11,13 +11,13 @@
 
 namespace filechecktest_detail {
 
-bool Put(const QString& path, const QByteArray& bytes)
+bool CheckPut(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray Get(const QString& path)
+QByteArray CheckGet(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -42,8 +42,8 @@ protected:
 
 using filechecktest_detail::Block;
 using filechecktest_detail::FileCheck;
-using filechecktest_detail::Get;
-using filechecktest_detail::Put;
+using filechecktest_detail::CheckGet;
+using filechecktest_detail::CheckPut;
 
 TEST_F(FileCheck, BlocksAppendedAndReadFromTheEnd)
 {
@@ -51,7 +51,7 @@ TEST_F(FileCheck, BlocksAppendedAndReadFromTheEnd)
     QByteArray body(1000, '\0');
     for (int i = 0; i < body.size(); ++i)
         body[i] = static_cast<char>(i * 7);
-    ASSERT_TRUE(Put(file, body));
+    ASSERT_TRUE(CheckPut(file, body));
     QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::ExeOwner);
 
     const QByteArray first = Block('a');
@@ -63,7 +63,7 @@ TEST_F(FileCheck, BlocksAppendedAndReadFromTheEnd)
     EXPECT_EQ(QByteArray(read, 16), first);
 
     EXPECT_TRUE(TxFile::Config_AppendToFileEnd(file, second.constData(), 16));
-    const QByteArray all = Get(file);
+    const QByteArray all = CheckGet(file);
     EXPECT_EQ(all.size(), 1032);
     EXPECT_EQ(all.left(1000), body); // the earlier content is unchanged
     EXPECT_EQ(all.mid(1000, 16), first); // nothing is replaced
@@ -75,7 +75,7 @@ TEST_F(FileCheck, BlocksAppendedAndReadFromTheEnd)
 
 TEST_F(FileCheck, BlockFailures)
 {
-    ASSERT_TRUE(Put(P(u"short.bin"_qs), "0123456789"));
+    ASSERT_TRUE(CheckPut(P(u"short.bin"_qs), "0123456789"));
     char buf[16];
     std::memset(buf, 'z', sizeof buf);
     EXPECT_FALSE(TxFile::Config_ReadFromFileEnd(P(u"short.bin"_qs), buf, 16)); // shorter than the block
@@ -92,7 +92,7 @@ TEST_F(FileCheck, BlockFailures)
     EXPECT_FALSE(TxFile::Config_AppendToFileEnd(P(u"short.bin"_qs), buf, -1));
     EXPECT_FALSE(TxFile::Config_AppendToFileEnd(P(u"short.bin"_qs), nullptr, 4));
     EXPECT_FALSE(TxFile::Config_AppendToFileEnd(tmp.path(), buf, 4));
-    EXPECT_EQ(Get(P(u"short.bin"_qs)), "0123456789");
+    EXPECT_EQ(CheckGet(P(u"short.bin"_qs)), "0123456789");
 }
 
 TEST_F(FileCheck, BlocksInMemoryAndAsText)
@@ -121,7 +121,7 @@ TEST_F(FileCheck, BlocksInMemoryAndAsText)
         QByteArray("body\x4D\x91\x6E\x7F"
                    "A\0",
             10));
-    ASSERT_TRUE(Put(P(u"t.bin"_qs), text));
+    ASSERT_TRUE(CheckPut(P(u"t.bin"_qs), text));
     EXPECT_EQ(TxFile::Config_ReadFromFileEnd(P(u"t.bin"_qs), 3), u"配置A"_qs);
     EXPECT_EQ(TxFile::Config_ReadFromFileEnd(P(u"t.bin"_qs), 1), u"A"_qs);
     EXPECT_EQ(TxFile::Config_ReadFromFileEnd(P(u"t.bin"_qs), 6), QString()); // 12 bytes: longer than the file
@@ -131,7 +131,7 @@ TEST_F(FileCheck, BlocksInMemoryAndAsText)
 
 TEST_F(FileCheck, CheckCodes)
 {
-    ASSERT_TRUE(Put(P(u"empty.txt"_qs), QByteArray()));
+    ASSERT_TRUE(CheckPut(P(u"empty.txt"_qs), QByteArray()));
     for (const QString& path : {P(u"empty.txt"_qs), P(u"missing.txt"_qs)}) {
         EXPECT_EQ(TxFile::GetFileCRCCode(path, 31), 0);
         EXPECT_EQ(TxFile::GetFileCrcCode_201208(path), u"0-0"_qs);
@@ -140,20 +140,20 @@ TEST_F(FileCheck, CheckCodes)
     }
 
     // "ab" = 97 + 98 = 195; the text forms count characters or bytes.
-    ASSERT_TRUE(Put(P(u"ab.txt"_qs), "ab"));
+    ASSERT_TRUE(CheckPut(P(u"ab.txt"_qs), "ab"));
     EXPECT_EQ(TxFile::GetFileCRCCode(P(u"ab.txt"_qs), 2), 390);
     EXPECT_EQ(TxFile::GetFileCrcCode_201208(P(u"ab.txt"_qs)), u"2-25545"_qs); // 131 * 195
     EXPECT_EQ(TxFile::GetFileCrcCode_SlipPrint_01(P(u"ab.txt"_qs)), u"2-50115"_qs); // 257 * 195
     EXPECT_EQ(TxFile::GetFileCrcCode_LanshanPrint_01(P(u"ab.txt"_qs)), u"2-25545"_qs);
 
     // The text codes sum characters, the byte codes bytes: "中" is one character of three UTF-8 bytes.
-    ASSERT_TRUE(Put(P(u"zh.txt"_qs), u"中"_qs.toUtf8()));
+    ASSERT_TRUE(CheckPut(P(u"zh.txt"_qs), u"中"_qs.toUtf8()));
     EXPECT_EQ(TxFile::GetFileCrcCode_201208(P(u"zh.txt"_qs)), u"1-%1"_qs.arg(131 * 0x4E2D % 1000003));
     EXPECT_TRUE(TxFile::GetFileCrcCode_LanshanPrint_01(P(u"zh.txt"_qs)).startsWith(u"3-"_qs));
 
     // Large or negative weights neither overflow nor go negative.
     QByteArray big(200000, '\xFF');
-    ASSERT_TRUE(Put(P(u"big.bin"_qs), big));
+    ASSERT_TRUE(CheckPut(P(u"big.bin"_qs), big));
     for (const int weight : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1}) {
         const int code = TxFile::GetFileCRCCode(P(u"big.bin"_qs), weight);
         EXPECT_GE(code, 0) << weight;

@@ -12,20 +12,20 @@
 
 namespace filecontentstest_detail {
 
-bool Put(const QString& path, const QByteArray& bytes)
+bool ContentsPut(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QByteArray Get(const QString& path)
+QByteArray ContentsGet(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s)
+TDateTime ContentsAt(int y, int mo, int d, int h, int mi, int s)
 {
     TDateTime dt = 0;
     dtv::TryEncodeDateTime(y, mo, d, h, mi, s, 0, dt);
@@ -48,10 +48,10 @@ protected:
 
 } // namespace filecontentstest_detail
 
-using filecontentstest_detail::At;
+using filecontentstest_detail::ContentsAt;
 using filecontentstest_detail::FileContents;
-using filecontentstest_detail::Get;
-using filecontentstest_detail::Put;
+using filecontentstest_detail::ContentsGet;
+using filecontentstest_detail::ContentsPut;
 
 TEST_F(FileContents, AppendingLines)
 {
@@ -59,14 +59,14 @@ TEST_F(FileContents, AppendingLines)
     EXPECT_TRUE(TxFile::AppendStringToFile(log, u"   "_qs)); // blank: an empty line
     EXPECT_TRUE(TxFile::AppendStringToFile(log, u"  padded  "_qs));
     EXPECT_TRUE(TxFile::AppendStringToFile(log, u"中文"_qs));
-    EXPECT_EQ(Get(log), QByteArray("\r\n  padded  \r\n") + u"中文"_qs.toUtf8() + "\r\n");
+    EXPECT_EQ(ContentsGet(log), QByteArray("\r\n  padded  \r\n") + u"中文"_qs.toUtf8() + "\r\n");
 
     EXPECT_FALSE(TxFile::AppendStringToFile(u"no-folder.log"_qs, u"x"_qs));
     EXPECT_FALSE(TxFile::AppendStringToFile(u"Q:\\a.log"_qs, u"x"_qs)); // unmapped drive
 
     EXPECT_TRUE(TxFile::WriteStrToFile(log, u"more"_qs));
-    EXPECT_TRUE(Get(log).endsWith("\r\nmore\r\n"));
-    EXPECT_TRUE(Get(log).startsWith("\r\n  padded  "));
+    EXPECT_TRUE(ContentsGet(log).endsWith("\r\nmore\r\n"));
+    EXPECT_TRUE(ContentsGet(log).startsWith("\r\n  padded  "));
     EXPECT_FALSE(TxFile::WriteStrToFile(P(u"missing/x.log"_qs), u"x"_qs));
     EXPECT_FALSE(TxFile::WriteStrToFile(P(u"deep"_qs), u"x"_qs)); // a folder
 }
@@ -74,32 +74,32 @@ TEST_F(FileContents, AppendingLines)
 TEST_F(FileContents, TodaysLogBesideTheProgram)
 {
     TApplicationHelper::SetExeName(P(u"prog/app"_qs));
-    dtv::SetNowOverride(At(2024, 1, 5, 23, 59, 0));
+    dtv::SetNowOverride(ContentsAt(2024, 1, 5, 23, 59, 0));
     EXPECT_TRUE(TxFile::AppendStringToFile_TodayLog(u"one"_qs));
     EXPECT_TRUE(TxFile::AppendStringToFile_TodayLog(u"two"_qs));
-    EXPECT_EQ(Get(P(u"prog/Log/2024-01-05.log"_qs)), "one\r\ntwo\r\n");
+    EXPECT_EQ(ContentsGet(P(u"prog/Log/2024-01-05.log"_qs)), "one\r\ntwo\r\n");
 }
 
 TEST_F(FileContents, SavingWholeTexts)
 {
     const QString file = P(u"s.txt"_qs);
-    ASSERT_TRUE(Put(file, "an older and longer content"));
+    ASSERT_TRUE(ContentsPut(file, "an older and longer content"));
     EXPECT_TRUE(TxFile::SaveStringToFile(u"a\nb\r\nc\r中"_qs, file));
-    EXPECT_EQ(Get(file), QByteArray("a\r\nb\r\nc\r\n") + u"中"_qs.toUtf8() + "\r\n");
+    EXPECT_EQ(ContentsGet(file), QByteArray("a\r\nb\r\nc\r\n") + u"中"_qs.toUtf8() + "\r\n");
     EXPECT_TRUE(TxFile::SaveStringToFile(u"x\r\n"_qs, file));
-    EXPECT_EQ(Get(file), "x\r\n");
+    EXPECT_EQ(ContentsGet(file), "x\r\n");
     EXPECT_TRUE(TxFile::SaveStringToFile(QString(), file));
-    EXPECT_EQ(Get(file), "");
+    EXPECT_EQ(ContentsGet(file), "");
 
     EXPECT_TRUE(TxFile::SaveStringToFile_UTF8(u"价\n"_qs, P(u"u.txt"_qs)));
-    EXPECT_EQ(Get(P(u"u.txt"_qs)), QByteArray("\xEF\xBB\xBF") + u"价"_qs.toUtf8() + "\r\n");
+    EXPECT_EQ(ContentsGet(P(u"u.txt"_qs)), QByteArray("\xEF\xBB\xBF") + u"价"_qs.toUtf8() + "\r\n");
 
     EXPECT_FALSE(TxFile::SaveStringToFile(u"x"_qs, P(u"missing/s.txt"_qs)));
     EXPECT_FALSE(TxFile::SaveStringToFile_UTF8(u"x"_qs, P(u"missing/s.txt"_qs)));
     EXPECT_FALSE(TxFile::SaveStringToFile(u"x"_qs, tmp.path())); // a folder stays one
 
     EXPECT_TRUE(TxFile::SaveBytesToFile(QByteArray("\0\1", 2), P(u"new/b.bin"_qs)));
-    EXPECT_EQ(Get(P(u"new/b.bin"_qs)), QByteArray("\0\1", 2));
+    EXPECT_EQ(ContentsGet(P(u"new/b.bin"_qs)), QByteArray("\0\1", 2));
     // Nothing is left beside the files that were replaced.
     EXPECT_EQ(
         QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({u"s.txt"_qs, u"u.txt"_qs}));
@@ -112,15 +112,15 @@ TEST_F(FileContents, ReadingBytesAndUtf16Pieces)
     EXPECT_FALSE(TxFile::LoadFromFile_AsBytes(tmp.path(), bytes));
     EXPECT_EQ(bytes, "prefix");
     const QByteArray content("\x00\x01\xFF rest", 8);
-    ASSERT_TRUE(Put(P(u"b.bin"_qs), content));
+    ASSERT_TRUE(ContentsPut(P(u"b.bin"_qs), content));
     EXPECT_TRUE(TxFile::LoadFromFile_AsBytes(P(u"b.bin"_qs), bytes));
     EXPECT_EQ(bytes, content);
-    ASSERT_TRUE(Put(P(u"empty.bin"_qs), QByteArray()));
+    ASSERT_TRUE(ContentsPut(P(u"empty.bin"_qs), QByteArray()));
     EXPECT_TRUE(TxFile::LoadFromFile_AsBytes(P(u"empty.bin"_qs), bytes));
     EXPECT_TRUE(bytes.isEmpty());
 
     // "AB中", NUL, "X" in UTF-16LE.
-    ASSERT_TRUE(Put(P(u"w.bin"_qs), QByteArray("A\0B\0\x2D\x4E\0\0X\0", 10)));
+    ASSERT_TRUE(ContentsPut(P(u"w.bin"_qs), QByteArray("A\0B\0\x2D\x4E\0\0X\0", 10)));
     struct Case {
         int from, size;
         QString expected;
@@ -142,18 +142,18 @@ TEST_F(FileContents, ReadingBytesAndUtf16Pieces)
 
 TEST_F(FileContents, DatedBackups)
 {
-    ASSERT_TRUE(Put(P(u"src.pdf"_qs), "pdf"));
-    const TDateTime now = At(2023, 12, 27, 9, 5, 3);
+    ASSERT_TRUE(ContentsPut(P(u"src.pdf"_qs), "pdf"));
+    const TDateTime now = ContentsAt(2023, 12, 27, 9, 5, 3);
     EXPECT_TRUE(TxFile::BackupAsDateTime_Inside_20110327(P(u"src.pdf"_qs), P(u"bk"_qs), u"订单"_qs, now));
-    EXPECT_EQ(Get(P(u"bk/2023年12月27日/09时05分03秒 订单.pdf"_qs)), "pdf");
+    EXPECT_EQ(ContentsGet(P(u"bk/2023年12月27日/09时05分03秒 订单.pdf"_qs)), "pdf");
     EXPECT_FALSE(TxFile::BackupAsDateTime_Inside_20110327(P(u"none.pdf"_qs), P(u"bk"_qs), u"x"_qs, now));
     EXPECT_FALSE(TxFile::BackupAsDateTime_Inside_20110327(P(u"src.pdf"_qs), QString(), u"x"_qs, now));
 
     // The second root is blocked by a file: only the last root's result counts.
-    ASSERT_TRUE(Put(P(u"blocked"_qs), "file"));
+    ASSERT_TRUE(ContentsPut(P(u"blocked"_qs), "file"));
     EXPECT_FALSE(TxFile::BackupAsDateTime_Inside_20110327(
         P(u"src.pdf"_qs), QStringList({P(u"one"_qs), P(u"blocked"_qs)}), u"c"_qs, now));
-    EXPECT_EQ(Get(P(u"one/2023年12月27日/09时05分03秒 c.pdf"_qs)), "pdf");
+    EXPECT_EQ(ContentsGet(P(u"one/2023年12月27日/09时05分03秒 c.pdf"_qs)), "pdf");
     EXPECT_TRUE(TxFile::BackupAsDateTime_Inside_20110327(
         P(u"src.pdf"_qs), QStringList({P(u"blocked"_qs), P(u"two"_qs)}), u"c"_qs, now));
     EXPECT_FALSE(TxFile::BackupAsDateTime_Inside_20110327(P(u"src.pdf"_qs), QStringList(), u"c"_qs, now));
@@ -162,7 +162,7 @@ TEST_F(FileContents, DatedBackups)
 TEST_F(FileContents, ManualBackupTellsTheUser)
 {
     ScriptedUi ui;
-    ASSERT_TRUE(Put(P(u"data.fdb"_qs), "db"));
+    ASSERT_TRUE(ContentsPut(P(u"data.fdb"_qs), "db"));
 
     EXPECT_FALSE(TxFile::CopyFile_AsManualBackup(P(u"missing.fdb"_qs), P(u"bk/x.fdb"_qs)));
     ASSERT_EQ(ui.Messages.size(), 1);
@@ -177,7 +177,7 @@ TEST_F(FileContents, ManualBackupTellsTheUser)
     EXPECT_EQ(ui.Messages[1].Caption, QString());
     EXPECT_EQ(ui.Messages[1].Flags, 36);
     EXPECT_EQ(ui.ShellOpened, QStringList({P(u"bk"_qs)}));
-    EXPECT_EQ(Get(P(u"bk/x.fdb"_qs)), "db");
+    EXPECT_EQ(ContentsGet(P(u"bk/x.fdb"_qs)), "db");
 
     ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
     EXPECT_TRUE(TxFile::CopyFile_AsManualBackup(P(u"data.fdb"_qs), P(u"bk/y.fdb"_qs)));
@@ -186,7 +186,7 @@ TEST_F(FileContents, ManualBackupTellsTheUser)
 
 TEST_F(FileContents, ShellInformation)
 {
-    ASSERT_TRUE(Put(P(u"a.txt"_qs), "a"));
+    ASSERT_TRUE(ContentsPut(P(u"a.txt"_qs), "a"));
     EXPECT_FALSE(TxFile::ShowFileProperty(P(u"a.txt"_qs)));
 
     QIcon icon;

@@ -16,7 +16,7 @@
 
 namespace comparetest_detail {
 
-int Sign(int v)
+int CmpSign(int v)
 {
     return (v > 0) - (v < 0);
 }
@@ -43,7 +43,7 @@ struct TextCase {
 };
 constexpr int kLocale = 99;
 
-QString U(const char* s)
+QString CmpU(const char* s)
 {
     return QString::fromUtf8(s);
 }
@@ -54,16 +54,16 @@ int LocaleSignIgnoringCase(const QString& a, const QString& b)
     // the natural comparers fall back to; recompute it with a plain collator.
     QCollator c;
     c.setCaseSensitivity(Qt::CaseInsensitive);
-    return Sign(c.compare(a, b));
+    return CmpSign(c.compare(a, b));
 }
 
 } // namespace comparetest_detail
 
 using comparetest_detail::kLocale;
 using comparetest_detail::LocaleScope;
-using comparetest_detail::Sign;
+using comparetest_detail::CmpSign;
 using comparetest_detail::TextCase;
-using comparetest_detail::U;
+using comparetest_detail::CmpU;
 
 TEST(TxCompareASCTest, NumbersCompareWithoutOverflow)
 {
@@ -143,14 +143,14 @@ TEST(TxCompareASCTest, CompareTextFoldsAsciiToUpper)
         // Folding to upper puts "_" after the letters ("A" < "_"), not before them.
         {"_", "a", 1},
         {"a", "_", -1},
-        // Only ASCII letters fold: é (U+00E9) stays above É (U+00C9).
+        // Only ASCII letters fold: é (CmpU+00E9) stays above É (CmpU+00C9).
         {"é", "É", 1},
         {"张三", "张三", 0},
     };
     for (const TextCase& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2);
-        EXPECT_EQ(TxCompareASC::CompareText(U(r.s1), U(r.s2)), r.expected);
-        EXPECT_EQ(TxCompareASC::CompareStringIngoreCase(U(r.s1), U(r.s2)), r.expected);
+        EXPECT_EQ(TxCompareASC::CompareText(CmpU(r.s1), CmpU(r.s2)), r.expected);
+        EXPECT_EQ(TxCompareASC::CompareStringIngoreCase(CmpU(r.s1), CmpU(r.s2)), r.expected);
     }
 }
 
@@ -158,56 +158,56 @@ TEST(TxCompareASCTest, CompareStrFollowsLocaleCollation)
 {
     {
         LocaleScope scope(comparetest_detail::kEnglish);
-        EXPECT_LT(TxCompareASC::CompareStr(U("apple"), U("Banana")), 0); // not code order ("B" < "a")
-        EXPECT_NE(TxCompareASC::CompareStr(U("a"), U("A")), 0);          // case-sensitive
-        EXPECT_EQ(TxCompareASC::CompareStr(U("same"), U("same")), 0);
-        EXPECT_GT(TxCompareASC::CompareStr(U("b"), U("a")), 0);
+        EXPECT_LT(TxCompareASC::CompareStr(CmpU("apple"), CmpU("Banana")), 0); // not code order ("B" < "a")
+        EXPECT_NE(TxCompareASC::CompareStr(CmpU("a"), CmpU("A")), 0);          // case-sensitive
+        EXPECT_EQ(TxCompareASC::CompareStr(CmpU("same"), CmpU("same")), 0);
+        EXPECT_GT(TxCompareASC::CompareStr(CmpU("b"), CmpU("a")), 0);
     }
     {
         // Chinese by the locale's reading order: 安 (an) < 北 (bei) < 中 (zhong),
-        // the opposite of the code points' order for 北 (U+5317) and 安 (U+5B89).
+        // the opposite of the code points' order for 北 (CmpU+5317) and 安 (CmpU+5B89).
         LocaleScope scope(comparetest_detail::kChinese);
-        EXPECT_LT(TxCompareASC::CompareStr(U("安徽"), U("北京")), 0);
-        EXPECT_LT(TxCompareASC::CompareStr(U("北京"), U("中山")), 0);
+        EXPECT_LT(TxCompareASC::CompareStr(CmpU("安徽"), CmpU("北京")), 0);
+        EXPECT_LT(TxCompareASC::CompareStr(CmpU("北京"), CmpU("中山")), 0);
         // A locale change between calls is picked up.
-        QStringList names = {U("中山"), U("北京"), U("安徽")};
+        QStringList names = {CmpU("中山"), CmpU("北京"), CmpU("安徽")};
         std::sort(names.begin(), names.end(),
                   [](const QString& a, const QString& b) { return TxCompareASC::CompareStr(a, b) < 0; });
-        EXPECT_EQ(names, QStringList({U("安徽"), U("北京"), U("中山")}));
+        EXPECT_EQ(names, QStringList({CmpU("安徽"), CmpU("北京"), CmpU("中山")}));
     }
 }
 
 TEST(TxCompareASCTest, QitaEntriesGoToTheBottom)
 {
     LocaleScope scope(comparetest_detail::kChinese);
-    const QString qita = U("其它,其他");
+    const QString qita = CmpU("其它,其他");
     // 其 (qi) sorts before 运 (yun) in the locale, yet the other-entry goes last.
-    ASSERT_LT(TxCompareASC::CompareStr(U("其他费用"), U("运费")), 0);
-    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(U("其他费用"), U("运费"), qita), 1);
-    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(U("运费"), U("其它"), qita), -1);
+    ASSERT_LT(TxCompareASC::CompareStr(CmpU("其他费用"), CmpU("运费")), 0);
+    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(CmpU("其他费用"), CmpU("运费"), qita), 1);
+    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(CmpU("运费"), CmpU("其它"), qita), -1);
     // Two other-entries, or two ordinary ones, keep the locale order ignoring case.
-    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(U("其他A"), U("其它B"), qita), 0);
-    EXPECT_GT(TxCompareASC::CompareStr_QitaToBottom(U("其它B"), U("其他A"), qita), 0);
-    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(U("北京"), U("运费"), qita), 0);
-    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(U("Box"), U("box"), qita), 0);
+    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(CmpU("其他A"), CmpU("其它B"), qita), 0);
+    EXPECT_GT(TxCompareASC::CompareStr_QitaToBottom(CmpU("其它B"), CmpU("其他A"), qita), 0);
+    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(CmpU("北京"), CmpU("运费"), qita), 0);
+    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(CmpU("Box"), CmpU("box"), qita), 0);
     // Prefixes match ignoring ASCII case; empty items match nothing.
-    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(U("OTHER fees"), U("zz"), U(",other,")), 1);
-    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(U("abc"), U("zz"), U(",,")), 0);
-    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(U("abc"), U("zz"), QString()), 0);
+    EXPECT_EQ(TxCompareASC::CompareStr_QitaToBottom(CmpU("OTHER fees"), CmpU("zz"), CmpU(",other,")), 1);
+    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(CmpU("abc"), CmpU("zz"), CmpU(",,")), 0);
+    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(CmpU("abc"), CmpU("zz"), QString()), 0);
     // Only a prefix counts, not an occurrence further in.
-    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(U("费用其他"), U("运费"), qita), 0);
+    EXPECT_LT(TxCompareASC::CompareStr_QitaToBottom(CmpU("费用其他"), CmpU("运费"), qita), 0);
 
-    QStringList items = {U("其他"), U("运费"), U("包装费"), U("其它杂费")};
+    QStringList items = {CmpU("其他"), CmpU("运费"), CmpU("包装费"), CmpU("其它杂费")};
     std::stable_sort(items.begin(), items.end(), [&](const QString& a, const QString& b) {
         return TxCompareASC::CompareStr_QitaToBottom(a, b, qita) < 0;
     });
-    EXPECT_EQ(items.mid(0, 2), QStringList({U("包装费"), U("运费")}));
+    EXPECT_EQ(items.mid(0, 2), QStringList({CmpU("包装费"), CmpU("运费")}));
 }
 
 TEST(TxCompareASCTest, TextsByPositionInList)
 {
     TStringList list;
-    list.AddStrings(QStringList({U("a"), U("B"), U("张三")}));
+    list.AddStrings(QStringList({CmpU("a"), CmpU("B"), CmpU("张三")}));
     struct Row {
         const char* s1;
         const char* s2;
@@ -227,32 +227,32 @@ TEST(TxCompareASCTest, TextsByPositionInList)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2 << " " << r.nullToBottom);
-        EXPECT_EQ(TxCompareASC::CompareStr_ByStrings(U(r.s1), U(r.s2), list, r.nullToBottom), r.expected);
-        EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(U(r.s1), U(r.s2), U("a,B,张三"), r.nullToBottom),
+        EXPECT_EQ(TxCompareASC::CompareStr_ByStrings(CmpU(r.s1), CmpU(r.s2), list, r.nullToBottom), r.expected);
+        EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(CmpU(r.s1), CmpU(r.s2), CmpU("a,B,张三"), r.nullToBottom),
                   r.expected);
         if (r.nullToBottom) {
-            EXPECT_EQ(TxCompareASC::CompareStr_ByPartTextOrder(U(r.s1), U(r.s2), U("a,B,张三")), r.expected);
+            EXPECT_EQ(TxCompareASC::CompareStr_ByPartTextOrder(CmpU(r.s1), CmpU(r.s2), CmpU("a,B,张三")), r.expected);
         }
     }
 
     // Items are not trimmed; empty items, a trailing one too, hold a place.
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(U("b"), U("a"), U("a, b"), true), 1);
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(U(" b"), U("a"), U("a, b"), true), 1);
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(U(" b"), U("x"), U("a, b"), true), -1);
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(QString(), U("x"), U(",x"), true), -1);
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(U("x"), QString(), U("x,"), true), -1);
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(QString(), U("x"), QString(), true), 0);
-    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(QString(), U("x"), QString(), false), 0);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(CmpU("b"), CmpU("a"), CmpU("a, b"), true), 1);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(CmpU(" b"), CmpU("a"), CmpU("a, b"), true), 1);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(CmpU(" b"), CmpU("x"), CmpU("a, b"), true), -1);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(QString(), CmpU("x"), CmpU(",x"), true), -1);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(CmpU("x"), QString(), CmpU("x,"), true), -1);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(QString(), CmpU("x"), QString(), true), 0);
+    EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(QString(), CmpU("x"), QString(), false), 0);
 
     TStringList ids;
-    ids.AddStrings(QStringList({U("15"), U("5")}));
+    ids.AddStrings(QStringList({CmpU("15"), CmpU("5")}));
     EXPECT_EQ(TxCompareASC::CompareIDs_ByStrings(5, 15, ids, true), 1);
     EXPECT_EQ(TxCompareASC::CompareIDs_ByStrings(7, 5, ids, true), 1);
     EXPECT_EQ(TxCompareASC::CompareIDs_ByStrings(7, 5, ids, false), -1);
-    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(5, 15, U("15,5"), true), 1);
-    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(1, 5, U("15,5"), true), 1);
-    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(1, 5, U("15,5"), false), -1);
-    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(-2, 3, U("3,-2"), false), 1);
+    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(5, 15, CmpU("15,5"), true), 1);
+    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(1, 5, CmpU("15,5"), true), 1);
+    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(1, 5, CmpU("15,5"), false), -1);
+    EXPECT_EQ(TxCompareASC::CompareIDs_ByStringsText(-2, 3, CmpU("3,-2"), false), 1);
 }
 
 TEST(TxCompareASCTest, IDsByPositionInCommaText)
@@ -287,7 +287,7 @@ TEST(TxCompareASCTest, IDsByPositionInCommaText)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.id1 << " " << r.id2 << " in " << r.ids << " " << r.nullToBottom);
-        EXPECT_EQ(TxCompareASC::CompareIDs_UsingPos(r.id1, r.id2, U(r.ids), r.nullToBottom), r.expected);
+        EXPECT_EQ(TxCompareASC::CompareIDs_UsingPos(r.id1, r.id2, CmpU(r.ids), r.nullToBottom), r.expected);
     }
     EXPECT_EQ(TxCompareASC::CompareIDs_UsingPos(std::numeric_limits<int>::min(), 1,
                                                 QStringLiteral("1,-2147483648"), true),
@@ -351,19 +351,19 @@ TEST(TxCompareASCTest, NaturalOrderByLeadingOrEmbeddedNumber)
     for (const TextCase& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2);
         const int expected = r.expected == kLocale
-                                 ? comparetest_detail::LocaleSignIgnoringCase(U(r.s1), U(r.s2))
+                                 ? comparetest_detail::LocaleSignIgnoringCase(CmpU(r.s1), CmpU(r.s2))
                                  : r.expected;
         if (r.expected == kLocale) {
             ASSERT_NE(expected, 0);
         }
-        const int got = TxCompareASC::CompareS_WithNumber1(U(r.s1), U(r.s2));
-        EXPECT_EQ(r.expected == kLocale ? Sign(got) : got, expected);
-        const int gotStr = TxStr::CompareS_WithNumber(U(r.s1), U(r.s2));
-        EXPECT_EQ(r.expected == kLocale ? Sign(gotStr) : gotStr, expected);
+        const int got = TxCompareASC::CompareS_WithNumber1(CmpU(r.s1), CmpU(r.s2));
+        EXPECT_EQ(r.expected == kLocale ? CmpSign(got) : got, expected);
+        const int gotStr = TxStr::CompareS_WithNumber(CmpU(r.s1), CmpU(r.s2));
+        EXPECT_EQ(r.expected == kLocale ? CmpSign(gotStr) : gotStr, expected);
     }
     // The locale fallback in these cases: "Bag" before "Box", "box 2" after "Box 10".
-    EXPECT_GT(TxCompareASC::CompareS_WithNumber1(U("Box 2"), U("Bag 10")), 0);
-    EXPECT_GT(TxCompareASC::CompareS_WithNumber1(U("box 2"), U("Box 10")), 0);
+    EXPECT_GT(TxCompareASC::CompareS_WithNumber1(CmpU("Box 2"), CmpU("Bag 10")), 0);
+    EXPECT_GT(TxCompareASC::CompareS_WithNumber1(CmpU("box 2"), CmpU("Box 10")), 0);
 }
 
 TEST(TxCompareASCTest, NaturalOrderByDifferingDigits)
@@ -387,21 +387,21 @@ TEST(TxCompareASCTest, NaturalOrderByDifferingDigits)
     for (const TextCase& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2);
         const int expected = r.expected == kLocale
-                                 ? comparetest_detail::LocaleSignIgnoringCase(U(r.s1), U(r.s2))
+                                 ? comparetest_detail::LocaleSignIgnoringCase(CmpU(r.s1), CmpU(r.s2))
                                  : r.expected;
         if (r.expected == kLocale) {
             ASSERT_NE(expected, 0);
         }
-        const int got = TxCompareASC::CompareS_WithNumberQuickly(U(r.s1), U(r.s2));
-        EXPECT_EQ(r.expected == kLocale ? Sign(got) : got, expected);
+        const int got = TxCompareASC::CompareS_WithNumberQuickly(CmpU(r.s1), CmpU(r.s2));
+        EXPECT_EQ(r.expected == kLocale ? CmpSign(got) : got, expected);
     }
 }
 
 TEST(TxCompareASCTest, NaturalComparersSortBoxesByNumber)
 {
     LocaleScope scope(comparetest_detail::kChinese);
-    const QStringList expected = {U("Box 1"), U("Box 2"), U("Box 9"), U("Box 10"), U("Box 20"), U("Box 100")};
-    QStringList shuffled = {U("Box 10"), U("Box 100"), U("Box 2"), U("Box 20"), U("Box 1"), U("Box 9")};
+    const QStringList expected = {CmpU("Box 1"), CmpU("Box 2"), CmpU("Box 9"), CmpU("Box 10"), CmpU("Box 20"), CmpU("Box 100")};
+    QStringList shuffled = {CmpU("Box 10"), CmpU("Box 100"), CmpU("Box 2"), CmpU("Box 20"), CmpU("Box 1"), CmpU("Box 9")};
 
     QStringList a = shuffled;
     std::stable_sort(a.begin(), a.end(),
@@ -423,27 +423,27 @@ TEST(TxCompareASCTest, NaturalComparersSortBoxesByNumber)
 TEST(TxCompareASCTest, LaterPairsBreakTies)
 {
     LocaleScope scope(comparetest_detail::kEnglish);
-    const QString a = U("Shelf 2");
-    const QString b = U("Shelf 10");
+    const QString a = CmpU("Shelf 2");
+    const QString b = CmpU("Shelf 10");
     // The first pair decides when it can.
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber2(b, a, U("Box 1"), U("Box 9")), 1);
-    EXPECT_EQ(TxStr::CompareS_WithNumber2(b, a, U("Box 1"), U("Box 9")), 1);
+    EXPECT_EQ(TxCompareASC::CompareS_WithNumber2(b, a, CmpU("Box 1"), CmpU("Box 9")), 1);
+    EXPECT_EQ(TxStr::CompareS_WithNumber2(b, a, CmpU("Box 1"), CmpU("Box 9")), 1);
     // Equal first pair: the second, then the third.
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber2(a, a, U("Box 10"), U("Box 9")), 1);
-    EXPECT_EQ(TxStr::CompareS_WithNumber2(a, a, U("Box 10"), U("Box 9")), 1);
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, a, U("Box 1"), U("Box 1"), U("No 3"), U("No 12")), -1);
-    EXPECT_EQ(TxStr::CompareS_WithNumber3(a, a, U("Box 1"), U("Box 1"), U("No 3"), U("No 12")), -1);
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, a, U("Box 1"), U("Box 1"), U("No 3"), U("No 3")), 0);
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, b, U("Box 9"), U("Box 1"), U("No 9"), U("No 1")), -1);
+    EXPECT_EQ(TxCompareASC::CompareS_WithNumber2(a, a, CmpU("Box 10"), CmpU("Box 9")), 1);
+    EXPECT_EQ(TxStr::CompareS_WithNumber2(a, a, CmpU("Box 10"), CmpU("Box 9")), 1);
+    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 12")), -1);
+    EXPECT_EQ(TxStr::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 12")), -1);
+    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 3")), 0);
+    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, b, CmpU("Box 9"), CmpU("Box 1"), CmpU("No 9"), CmpU("No 1")), -1);
 }
 
 TEST(TxStrCompareTest, IDsInIDText)
 {
     EXPECT_EQ(TxStr::CompareID_InIDs(5, 5, QString()), 0);
-    EXPECT_EQ(TxStr::CompareID_InIDs(5, 15, U("15,5")), 1);
-    EXPECT_EQ(TxStr::CompareID_InIDs(15, 5, U("15,5")), -1);
+    EXPECT_EQ(TxStr::CompareID_InIDs(5, 15, CmpU("15,5")), 1);
+    EXPECT_EQ(TxStr::CompareID_InIDs(15, 5, CmpU("15,5")), -1);
     // Absent IDs go to the bottom; two absent ones are equal.
-    EXPECT_EQ(TxStr::CompareID_InIDs(7, 5, U("15,5")), 1);
-    EXPECT_EQ(TxStr::CompareID_InIDs(5, 7, U("15,5")), -1);
-    EXPECT_EQ(TxStr::CompareID_InIDs(7, 8, U("15,5")), 0);
+    EXPECT_EQ(TxStr::CompareID_InIDs(7, 5, CmpU("15,5")), 1);
+    EXPECT_EQ(TxStr::CompareID_InIDs(5, 7, CmpU("15,5")), -1);
+    EXPECT_EQ(TxStr::CompareID_InIDs(7, 8, CmpU("15,5")), 0);
 }
