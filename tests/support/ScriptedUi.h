@@ -1,50 +1,96 @@
 #pragma once
-// A UiServices fake: records every message, hint and dialog request, and
-// answers from queues the test fills (default: OK / Yes, cancelled dialogs).
-// Installs itself for its lifetime.
+// A UiServices fake: records every message, hint, dialog request and desktop
+// call, and answers from queues the test fills (default: OK / Yes, cancelled
+// dialogs, successful desktop calls). Installs itself for its lifetime.
 
 #include "utils/system/UiServices.h"
 
+#include <QMap>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 struct ShownMessage {
     QString Text;
     QString Caption;
     int Flags = 0;
+    // Only for MessageBoxFor: the owner asked for, and that the caption was
+    // to be shown exactly as given.
+    QWidget* Owner = nullptr;
+    bool OwnerGiven = false;
+};
+
+struct DialogRequest {
+    QString Kind; // "open", "save" or "folder"
+    QString Title;
+    QString Filter;
+    QString InitialDir;
+    QString FileName;
 };
 
 class ScriptedUi final : public IUiServices {
 public:
-    ScriptedUi() : m_previous(SetUiServices(this)) {}
+    ScriptedUi()
+        : m_previous(SetUiServices(this))
+    {
+    }
     ~ScriptedUi() override { SetUiServices(m_previous); }
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
     QList<ShownMessage> Messages;
     QStringList Hints;
+    QList<QWidget*> HintControls; // per hint: the control it was shown over (null for ShowHint)
+    QList<DialogRequest> Dialogs;
     QStringList ShellOpened;
-    QQueue<int> MessageAnswers;   // next results of MessageBox
-    QQueue<QString> PathAnswers;  // next results of file/folder dialogs ("" = cancel)
+    QStringList ShellSelected;
+    QStringList ShellPrinted;
+    QStringList SettingsOpened;
+    QQueue<int> MessageAnswers; // next results of MessageBox and MessageBoxFor
+    QQueue<QString> PathAnswers; // next results of file/folder dialogs ("" = cancel)
     QQueue<QString> InputAnswers; // next InputBox values (none queued = cancel)
+    bool ShellAnswer = true; // what every desktop call reports
+    QMap<int, QString> SpecialFolders; // SpecialFolderPath answers; others ""
 
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
         Messages.append({text, caption, flags});
-        if (!MessageAnswers.isEmpty())
-            return MessageAnswers.dequeue();
-        const int buttons = flags & 0x0F;
-        return buttons == MsgFlags::YesNo || buttons == MsgFlags::YesNoCancel ? MsgFlags::ResultYes
-                                                                               : MsgFlags::ResultOK;
+        return NextAnswer(flags);
     }
-    void ShowHint(const QString& text, int, int) override { Hints << text; }
-    QString OpenFileDialog(const QString&, const QString&, const QString&) override { return NextPath(); }
-    QString SaveFileDialog(const QString&, const QString&, const QString&, const QString&) override
+    int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override
     {
+        Messages.append({text, caption, flags, owner, true});
+        return NextAnswer(flags);
+    }
+    void ShowHint(const QString& text, int, int) override
+    {
+        Hints << text;
+        HintControls << nullptr;
+    }
+    void ShowHintOver(QWidget* control, const QString& text, int, int) override
+    {
+        Hints << text;
+        HintControls << control;
+    }
+    QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& fileName = QString()) override
+    {
+        Dialogs.append({QStringLiteral("open"), title, filter, initialDir, fileName});
         return NextPath();
     }
-    QString SelectFolderDialog(const QString&, const QString&) override { return NextPath(); }
+    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& defaultName) override
+    {
+        Dialogs.append({QStringLiteral("save"), title, filter, initialDir, defaultName});
+        return NextPath();
+    }
+    QString SelectFolderDialog(const QString& title, const QString& initialDir) override
+    {
+        Dialogs.append({QStringLiteral("folder"), title, QString(), initialDir, QString()});
+        return NextPath();
+    }
     bool InputBox(const QString&, const QString&, QString& value) override
     {
         if (InputAnswers.isEmpty())
@@ -55,12 +101,36 @@ public:
     bool OpenWithShell(const QString& pathOrUrl) override
     {
         ShellOpened << pathOrUrl;
-        return true;
+        return ShellAnswer;
     }
+    bool ShowInFileManager(const QString& path) override
+    {
+        ShellSelected << path;
+        return ShellAnswer;
+    }
+    bool PrintWithShell(const QString& path) override
+    {
+        ShellPrinted << path;
+        return ShellAnswer;
+    }
+    bool OpenSystemSettings(const QString& page) override
+    {
+        SettingsOpened << page;
+        return ShellAnswer;
+    }
+    QString SpecialFolderPath(int folderId) override { return SpecialFolders.value(folderId); }
 
     QString LastMessage() const { return Messages.isEmpty() ? QString() : Messages.last().Text; }
 
 private:
+    int NextAnswer(int flags)
+    {
+        if (!MessageAnswers.isEmpty())
+            return MessageAnswers.dequeue();
+        const int buttons = flags & 0x0F;
+        return buttons == MsgFlags::YesNo || buttons == MsgFlags::YesNoCancel ? MsgFlags::ResultYes
+                                                                              : MsgFlags::ResultOK;
+    }
     QString NextPath() { return PathAnswers.isEmpty() ? QString() : PathAnswers.dequeue(); }
     IUiServices* m_previous;
 };

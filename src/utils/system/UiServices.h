@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // Message-box flags and results follow the classic values the whole system
 // passes around: icons 16 stop, 32 question, 48 warning, 64 information;
 // buttons 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No; results 1 OK,
@@ -28,22 +30,46 @@ constexpr int ResultNo = 7;
 class IUiServices {
 public:
     virtual ~IUiServices() = default;
-    // An empty caption means the application's title.
+    // An empty caption means the application's title; the box sits over the active window.
     virtual int MessageBox(const QString& text, const QString& caption, int flags) = 0;
+    // A box over `owner` (null: no owner window) with the caption exactly as
+    // given, an empty one included.
+    virtual int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
     // A short notice that goes away by itself after `msecs`.
     virtual void ShowHint(const QString& text, int iconFlag, int msecs) = 0;
+    // The same notice as a hint panel of 300 x 70 centred over `control`;
+    // without a control as ShowHint.
+    virtual void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs) = 0;
     // The chosen path, or "" when the user cancels. `filter` is "name|mask|name|mask".
-    virtual QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir) = 0;
-    virtual QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
-                                   const QString& defaultName) = 0;
+    // `fileName` is the name proposed in `initialDir`.
+    virtual QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& fileName = QString())
+        = 0;
+    virtual QString SaveFileDialog(
+        const QString& title, const QString& filter, const QString& initialDir, const QString& defaultName)
+        = 0;
     virtual QString SelectFolderDialog(const QString& title, const QString& initialDir) = 0;
     // The entered text, or nullopt-like false when cancelled.
     virtual bool InputBox(const QString& caption, const QString& prompt, QString& value) = 0;
     // Opens a file, folder or URL with the desktop's default handler.
     virtual bool OpenWithShell(const QString& pathOrUrl) = 0;
+    // Shows the file or folder selected in the desktop's file manager.
+    virtual bool ShowInFileManager(const QString& path) = 0;
+    // Hands a document to the desktop's print command.
+    virtual bool PrintWithShell(const QString& path) = 0;
+    // Opens a settings page of the desktop ("printers"); false when it has none.
+    virtual bool OpenSystemSettings(const QString& page) = 0;
+    // The folder behind a classic shell folder id (16 desktop, 5 documents,
+    // 7 start-up, ...), without a final "/"; "" when the desktop has none.
+    virtual QString SpecialFolderPath(int folderId) = 0;
 };
 
 // The installed services; a Qt implementation until something else is set.
 IUiServices& Ui();
 // Installs `services` (not owned) and returns the previous one; nullptr restores the Qt implementation.
 IUiServices* SetUiServices(IUiServices* services);
+
+// "name|mask|name|mask" as Qt's file dialogs take it: "name (mask mask);;...".
+// The masks always come from the mask part (";" separated), so a name that
+// carries its own "(...)" cannot hide them.
+QString ToQtFileDialogFilter(const QString& filter);

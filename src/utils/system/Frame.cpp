@@ -1,0 +1,6 @@
+#include "utils/system/Frame.h"
+
+TFrame::TFrame(QWidget* AParent)
+    : QFrame(AParent)
+{
+}
