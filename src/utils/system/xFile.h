@@ -203,6 +203,28 @@ public:
     // Copies, says "备份失败！" on failure, else offers to open the backup's folder.
     static bool CopyFile_AsManualBackup(const QString& ASrcPath, const QString& ADestPath);
 
+    // --- file dialogs and filter texts (bodies in xFileDialogs.cpp) ---
+    // "name|mask" pairs joined by "|", taken as given (no "(mask)" added).
+    static QString GetOpenFileDialogFilterText(const QString& AName, const QString& AFilter);
+    static QString GetOpenFileDialogFilterText(
+        const QString& AName1, const QString& AFilter1, const QString& AName2, const QString& AFilter2);
+    static QString GetOpenFileDialogFilterText(const QString& AName1, const QString& AFilter1,
+        const QString& AName2, const QString& AFilter2, const QString& AName3, const QString& AFilter3);
+    // Dialogs go through Ui(): they start in the folder of AInitFilePath and
+    // propose its file name (none when the path ends with a delimiter). The
+    // chosen path as the file system knows it, or "" when cancelled.
+    static QString SelectFile_OpenDialog(
+        const QString& AInitFilePath, const QString& ATitle, const QString& AFilter);
+    // A chosen name without extension gets the extension of AInitFilePath.
+    // AHandle (a window handle, see TxWnd) is accepted; the dialog sits over
+    // the active window.
+    static QString SelectFile_SaveDialog(
+        quintptr AHandle, const QString& AInitFilePath, const QString& ATitle, const QString& AFilter);
+    // The same, starting on the desktop (TxWin::GetDesktopDir) with AFileName.
+    static QString SelectFile_SaveDialog_Desktop(
+        quintptr AHandle, const QString& AFileName, const QString& ATitle, const QString& AFilter);
+    // --- end of file dialogs ---
+
     // --- shell information ---
     // There is no properties sheet to show: always false.
     static bool ShowFileProperty(const QString& AFilePath);
