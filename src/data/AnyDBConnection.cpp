@@ -1,0 +1,402 @@
+#include "data/AnyDBConnection.h"
+
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbNamedParams.h"
+#include "data/firebird/FbStatement.h"
+#include "utils/system/zRtti.h"
+#include "utils/text/TextPrimitives.h"
+
+#include <algorithm>
+
+namespace anydbconnection_detail {
+
+// Statements whose prepared form may be kept: they change rows, not the schema.
+bool IsRowStatement(const QString& ASql)
+{
+    qsizetype i = 0;
+    while (i < ASql.size() && ASql.at(i).isSpace())
+        ++i;
+    qsizetype j = i;
+    while (j < ASql.size() && ASql.at(j).isLetter())
+        ++j;
+    const QString word = prim::LowerAscii(ASql.mid(i, j - i));
+    return word == u"select" || word == u"insert" || word == u"update" || word == u"delete"
+        || word == u"merge" || word == u"with";
+}
+
+bool EndsWithNoCase(const QString& AText, const QString& ATail)
+{
+    return AText.size() >= ATail.size() && prim::SameTextAscii(AText.right(ATail.size()), ATail);
+}
+
+// A long batch of distinct texts in one transaction must not grow without end.
+constexpr int MaxPrepared = 64;
+constexpr int MaxTranslations = 256;
+
+} // namespace anydbconnection_detail
+
+// --- TAnyDBBindValues ---
+
+void TAnyDBBindValues::AddList(const TAnyFieldParamList& AList, bool ABlobTextIsWideString)
+{
+    for (int i = 0; i < AList.Count(); ++i) {
+        const TAnyFieldParam* p = AList.Items(i);
+        TAnyDBBindValue v;
+        v.FieldName = p->FieldName();
+        switch (p->ParamValueType()) {
+        case vtExpress:
+            continue;
+        case vtVariant:
+            v.Kind = TAnyDBBindValue::bkVariant;
+            v.Value = p->VariantValue();
+            break;
+        case vtMemo:
+            if (ABlobTextIsWideString) {
+                const QString memo = p->MemoValue();
+                v.Kind = TAnyDBBindValue::bkBytes;
+                v.Bytes = QByteArray(reinterpret_cast<const char*>(memo.utf16()), memo.size() * 2);
+            } else {
+                if (p->MemoValue().isEmpty())
+                    continue;
+                v.Kind = TAnyDBBindValue::bkText;
+                v.Text = p->MemoValue();
+            }
+            break;
+        case vtStream:
+            v.Kind = TAnyDBBindValue::bkBytes;
+            v.Bytes = p->StreamValue();
+            break;
+        }
+        Set(p->ParamName(), v);
+    }
+}
+
+void TAnyDBBindValues::Set(const QString& AName, const TAnyDBBindValue& AValue)
+{
+    for (auto& entry : m_values) {
+        if (prim::SameTextAscii(entry.first, AName)) {
+            entry.second = AValue;
+            return;
+        }
+    }
+    m_values.emplace_back(AName, AValue);
+}
+
+const TAnyDBBindValue* TAnyDBBindValues::Find(const QString& AName) const
+{
+    for (const auto& entry : m_values) {
+        if (prim::SameTextAscii(entry.first, AName))
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+void TAnyDBBindValues::BindTo(fb::Statement& AStatement, const QStringList& ANames) const
+{
+    const int count = std::min<int>(int(ANames.size()), AStatement.paramCount());
+    for (int i = 0; i < count; ++i) {
+        const TAnyDBBindValue* v = Find(ANames.at(i));
+        if (!v) {
+            AStatement.setNull(i);
+            continue;
+        }
+        switch (v->Kind) {
+        case TAnyDBBindValue::bkText:
+            AStatement.setString(i, v->Text);
+            continue;
+        case TAnyDBBindValue::bkBytes:
+            AStatement.setBytes(i, v->Bytes);
+            continue;
+        case TAnyDBBindValue::bkVariant:
+            break;
+        }
+        const QVariant& value = v->Value;
+        if (!value.isValid() || value.isNull()) {
+            AStatement.setNull(i);
+            continue;
+        }
+        const int type = value.typeId();
+        if (type == qMetaTypeId<TVarDateTime>()) {
+            AStatement.setDateTime(i, value.value<TVarDateTime>().Value);
+        } else if (type == QMetaType::Double || type == QMetaType::Float) {
+            if (anydbconnection_detail::EndsWithNoCase(v->FieldName, QStringLiteral("DateTime")))
+                AStatement.setDateTime(i, value.toDouble());
+            else
+                AStatement.setDouble(i, value.toDouble());
+        } else if (type == QMetaType::Bool) {
+            // Flags live in SMALLINT columns; only a BOOLEAN column takes a Boolean.
+            if (AStatement.param(i).Type == int(fb::SqlType::Boolean))
+                AStatement.setBool(i, value.toBool());
+            else
+                AStatement.setInt(i, value.toBool() ? 1 : 0);
+        } else {
+            AStatement.setVariant(i, value);
+        }
+    }
+}
+
+// --- TAnyDBConnection ---
+
+TAnyDBConnection::TAnyDBConnection()
+    : m_alive(std::make_shared<const bool>(true))
+{
+}
+
+TAnyDBConnection::~TAnyDBConnection()
+{
+    Close();
+}
+
+void TAnyDBConnection::SetConnectionParams(const TFirebirdConnectionParams& AParams)
+{
+    Close();
+    m_params = AParams;
+}
+
+void TAnyDBConnection::SetLockTimeoutSeconds(int ASeconds)
+{
+    m_lockTimeout = std::clamp(ASeconds, 1, 3600);
+    if (m_transaction && !m_transaction->isActive())
+        m_transaction.reset();
+}
+
+void TAnyDBConnection::Open()
+{
+    if (m_connection.isConnected())
+        return;
+    SchemaMayChange();
+    m_connection.attach(m_params.ToConnectParams());
+}
+
+void TAnyDBConnection::Close()
+{
+    DropPrepared();
+    SchemaMayChange();
+    if (m_transaction && m_transaction->isActive()) {
+        try {
+            m_transaction->rollback();
+        } catch (const fb::Error&) {
+            // The link is going away; the server drops the work with it.
+        }
+    }
+    try {
+        m_connection.detach();
+    } catch (const fb::Error&) {
+        // Detached all the same.
+    }
+}
+
+bool TAnyDBConnection::Connected() const
+{
+    return m_connection.isConnected();
+}
+
+fb::Transaction& TAnyDBConnection::Transaction()
+{
+    if (!m_transaction) {
+        fb::TransactionOptions o;
+        o.LockTimeoutSeconds = m_lockTimeout;
+        m_transaction = std::make_unique<fb::Transaction>(m_connection, o);
+    }
+    return *m_transaction;
+}
+
+bool TAnyDBConnection::InTransaction() const
+{
+    return m_transaction && m_transaction->isActive();
+}
+
+void TAnyDBConnection::StartTransaction()
+{
+    if (!m_connection.isConnected()) {
+        if (m_params.AliasName.isEmpty())
+            throw fb::Error(QStringLiteral("数据库未连接"));
+        Open();
+    }
+    if (m_transaction && !m_transaction->isActive()
+        && m_transaction->options().LockTimeoutSeconds != m_lockTimeout)
+        m_transaction.reset();
+    Transaction().start();
+}
+
+void TAnyDBConnection::Commit()
+{
+    DropPrepared();
+    Transaction().commit();
+}
+
+void TAnyDBConnection::Rollback()
+{
+    DropPrepared();
+    Transaction().rollback();
+}
+
+void TAnyDBConnection::DropPrepared()
+{
+    m_prepared.clear();
+}
+
+void TAnyDBConnection::SchemaMayChange()
+{
+    DropPrepared();
+    m_knownTables.clear();
+    m_knownFields.clear();
+}
+
+const std::pair<QString, QStringList>& TAnyDBConnection::Translate(const QString& ASql)
+{
+    auto it = m_translations.find(ASql);
+    if (it == m_translations.end()) {
+        if (m_translations.size() >= anydbconnection_detail::MaxTranslations)
+            m_translations.clear();
+        QStringList names;
+        QString translated = fb::TranslateNamedParams(ASql, names);
+        it = m_translations.insert(ASql, {std::move(translated), std::move(names)});
+    }
+    return it.value();
+}
+
+fb::Statement& TAnyDBConnection::Prepare(
+    const QString& ATranslated, std::unique_ptr<fb::Statement>& AOwned, bool AReuse)
+{
+    if (AReuse) {
+        const auto it = m_prepared.constFind(ATranslated);
+        if (it != m_prepared.constEnd())
+            return *it.value();
+    }
+    auto statement = std::make_unique<fb::Statement>(Transaction(), ATranslated);
+    if (!AReuse) {
+        AOwned = std::move(statement);
+        return *AOwned;
+    }
+    if (m_prepared.size() >= anydbconnection_detail::MaxPrepared)
+        m_prepared.clear();
+    std::shared_ptr<fb::Statement> kept(std::move(statement));
+    m_prepared.insert(ATranslated, kept);
+    return *kept;
+}
+
+void TAnyDBConnection::Run(
+    const QString& ASql, const TAnyDBBindValues& AValues, const std::function<void(fb::Statement&)>& AWork)
+{
+    if (!m_connection.isConnected()) {
+        // As the original connection did: a statement on a configured but
+        // closed connection connects first.
+        if (m_params.AliasName.isEmpty())
+            throw fb::Error(QStringLiteral("数据库未连接"));
+        Open();
+    }
+    // A copy (shared, cheap): work run below may translate other texts.
+    const auto [translated, names] = Translate(ASql);
+    const bool rowStatement = anydbconnection_detail::IsRowStatement(translated);
+    if (!rowStatement)
+        SchemaMayChange();
+    fb::Transaction& t = Transaction();
+    const bool own = !t.isActive();
+    if (own)
+        t.start();
+    // Outlives the try block: the handler still closes its cursor.
+    std::unique_ptr<fb::Statement> owned;
+    fb::Statement* used = nullptr;
+    try {
+        fb::Statement& st = Prepare(translated, owned, !own && rowStatement);
+        used = &st;
+        st.clearParams();
+        AValues.BindTo(st, names);
+        AWork(st);
+        if (st.isOpen())
+            st.close();
+        used = nullptr;
+        if (own)
+            t.commit();
+    } catch (const fb::Error&) {
+        if (used && used->isOpen()) {
+            try {
+                used->close();
+            } catch (const fb::Error&) {
+            }
+        }
+        if (own && t.isActive()) {
+            try {
+                t.rollback();
+            } catch (const fb::Error&) {
+            }
+        }
+        throw;
+    }
+}
+
+qint64 TAnyDBConnection::ExecSql(const QString& ASql, const TAnyDBBindValues& AValues)
+{
+    qint64 rows = 0;
+    Run(ASql, AValues, [&rows](fb::Statement& st) {
+        if (st.hasCursor()) {
+            // A select run as a command: its rows are not wanted.
+            st.open();
+            st.close();
+            rows = 0;
+        } else {
+            rows = st.execute();
+        }
+    });
+    return rows;
+}
+
+void TAnyDBConnection::OpenSql(
+    const QString& ASql, const TAnyDBBindValues& AValues, const std::function<void(fb::Statement&)>& ARead)
+{
+    Run(ASql, AValues, [&ARead](fb::Statement& st) {
+        st.open();
+        ARead(st);
+    });
+}
+
+bool TAnyDBConnection::TableExists(const QString& ATableName)
+{
+    if (m_knownTables.contains(ATableName))
+        return true;
+    const QString name = prim::UpperAscii(prim::Trim(ATableName));
+    if (!TAnyFieldParamList::IsSqlIdentifier(name))
+        return false;
+    if (m_knownTables.contains(name))
+        return true;
+    TAnyDBBindValues values;
+    TAnyDBBindValue v;
+    v.Value = name;
+    values.Set(QStringLiteral("T"), v);
+    bool found = false;
+    OpenSql(QStringLiteral("select 1 from rdb$relations where rdb$relation_name = :T"), values,
+        [&found](fb::Statement& st) { found = st.fetch(); });
+    if (found) {
+        m_knownTables.insert(name);
+        // The name as callers write it, so the next look-up is one hash probe.
+        m_knownTables.insert(ATableName);
+    }
+    return found;
+}
+
+bool TAnyDBConnection::FieldExists(const QString& ATableName, const QString& AFieldName)
+{
+    const QString table = prim::UpperAscii(prim::Trim(ATableName));
+    const QString field = prim::UpperAscii(prim::Trim(AFieldName));
+    if (!TAnyFieldParamList::IsSqlIdentifier(table) || !TAnyFieldParamList::IsSqlIdentifier(field))
+        return false;
+    const QString key = table + u'.' + field;
+    if (m_knownFields.contains(key))
+        return true;
+    TAnyDBBindValues values;
+    TAnyDBBindValue v;
+    v.Value = table;
+    values.Set(QStringLiteral("T"), v);
+    v.Value = field;
+    values.Set(QStringLiteral("F"), v);
+    bool found = false;
+    OpenSql(QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = :T and "
+                           "rdb$field_name = :F"),
+        values, [&found](fb::Statement& st) { found = st.fetch(); });
+    if (found) {
+        m_knownFields.insert(key);
+        m_knownTables.insert(table);
+    }
+    return found;
+}

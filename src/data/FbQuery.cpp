@@ -1,0 +1,312 @@
+#include "data/FbQuery.h"
+
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
+#include "utils/text/TextPrimitives.h"
+
+#include <vector>
+
+namespace fbquery_detail {
+
+enum class Reader { Plain, FixedText, DateTime };
+
+// Rows go to the dataset in batches: one observer notice per batch.
+constexpr int BatchRows = 4096;
+
+QString ColumnName(const fb::Column& AColumn, int AIndex)
+{
+    if (!AColumn.Alias.isEmpty())
+        return AColumn.Alias;
+    if (!AColumn.Name.isEmpty())
+        return AColumn.Name;
+    return QStringLiteral("Column%1").arg(AIndex + 1);
+}
+
+Reader ReaderOf(const fb::Column& AColumn)
+{
+    switch (fb::SqlType(AColumn.Type)) {
+    case fb::SqlType::Text:
+        return AColumn.CharSet == 1 ? Reader::Plain : Reader::FixedText;
+    case fb::SqlType::Timestamp:
+    case fb::SqlType::Date:
+    case fb::SqlType::Time:
+        return Reader::DateTime;
+    default:
+        return Reader::Plain;
+    }
+}
+
+int CharsOf(const fb::Column& AColumn)
+{
+    const int perChar = AColumn.CharSet == 4 ? 4 : AColumn.CharSet == 3 ? 3 : 1;
+    return AColumn.Length / perChar;
+}
+
+TFieldType FieldTypeOf(const fb::Column& AColumn, int& ASize, int& APrecision)
+{
+    ASize = 0;
+    APrecision = 0;
+    auto bcd = [&](int precision) {
+        ASize = -AColumn.Scale;
+        APrecision = precision;
+        return ftBCD;
+    };
+    switch (fb::SqlType(AColumn.Type)) {
+    case fb::SqlType::Text:
+        if (AColumn.CharSet == 1) {
+            ASize = AColumn.Length;
+            return ftBytes;
+        }
+        ASize = CharsOf(AColumn);
+        return ftString;
+    case fb::SqlType::Varying:
+        if (AColumn.CharSet == 1) {
+            ASize = AColumn.Length;
+            return ftVarBytes;
+        }
+        ASize = CharsOf(AColumn);
+        return ftString;
+    case fb::SqlType::Short:
+        return AColumn.Scale == 0 ? ftSmallint : bcd(4);
+    case fb::SqlType::Long:
+        return AColumn.Scale == 0 ? ftInteger : bcd(9);
+    case fb::SqlType::Int64:
+        return AColumn.Scale == 0 ? ftLargeint : bcd(18);
+    case fb::SqlType::Float:
+    case fb::SqlType::Double:
+        return ftFloat;
+    case fb::SqlType::Timestamp:
+        return ftDateTime;
+    case fb::SqlType::Date:
+        return ftDate;
+    case fb::SqlType::Time:
+        return ftTime;
+    case fb::SqlType::Blob:
+        return AColumn.SubType == 1 ? ftMemo : ftBlob;
+    case fb::SqlType::Boolean:
+        return ftBoolean;
+    default:
+        return ftVariant;
+    }
+}
+
+bool HasCalcOrLookup(const TDataSet& ADataSet)
+{
+    return ADataSet.FieldCount() > ADataSet.DataFieldCount();
+}
+
+QStringList ColumnNames(const fb::Statement& AStatement)
+{
+    QStringList names;
+    for (int i = 0; i < AStatement.columnCount(); ++i)
+        names.append(ColumnName(AStatement.column(i), i));
+    return names;
+}
+
+// The field names DefineFields gives: a repeated column name gets "_1", "_2" ...
+QStringList FieldNamesOf(const QStringList& AColumnNames)
+{
+    QStringList names;
+    for (const QString& column : AColumnNames) {
+        QString name = column;
+        for (int n = 1; names.contains(name, Qt::CaseInsensitive); ++n)
+            name = QStringLiteral("%1_%2").arg(column).arg(n);
+        names.append(name);
+    }
+    return names;
+}
+
+void DefineFields(const fb::Statement& AStatement, const QStringList& AColumnNames, TDataSet& ADataSet)
+{
+    ADataSet.ClearFields();
+    const QStringList names = FieldNamesOf(AColumnNames);
+    for (int i = 0; i < names.size(); ++i) {
+        int size = 0;
+        int precision = 0;
+        const TFieldType type = FieldTypeOf(AStatement.column(i), size, precision);
+        TField* field = ADataSet.AddField(names.at(i), type, size);
+        if (field && precision > 0)
+            field->SetPrecision(precision);
+    }
+}
+
+bool SameColumns(const TDataSet& ADataSet, const QStringList& AColumnNames)
+{
+    const QStringList names = FieldNamesOf(AColumnNames);
+    if (ADataSet.DataFieldCount() != names.size())
+        return false;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!prim::SameTextAscii(ADataSet.DataField(i)->FieldName(), names.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// For each data field of the dataset: the column of its name, -1 for none.
+std::vector<int> MapColumns(const TDataSet& ADataSet, const QStringList& AColumnNames)
+{
+    const QStringList names = FieldNamesOf(AColumnNames);
+    std::vector<int> map(size_t(ADataSet.DataFieldCount()), -1);
+    for (int slot = 0; slot < ADataSet.DataFieldCount(); ++slot) {
+        const QString name = ADataSet.DataField(slot)->FieldName();
+        for (int c = 0; c < names.size(); ++c) {
+            if (prim::SameTextAscii(name, names.at(c))) {
+                map[size_t(slot)] = c;
+                break;
+            }
+        }
+    }
+    return map;
+}
+
+// Reads every remaining row of the open cursor into the open dataset.
+// Throws fb::Error on a failed fetch or a value the dataset refuses.
+void LoadRows(fb::Statement& AStatement, TDataSet& ADataSet, const std::vector<int>& AMap)
+{
+    std::vector<Reader> readers;
+    for (int c = 0; c < AStatement.columnCount(); ++c)
+        readers.push_back(ReaderOf(AStatement.column(c)));
+    const int slotCount = int(AMap.size());
+    QList<QList<QVariant>> batch;
+    batch.reserve(BatchRows);
+    auto flush = [&]() {
+        if (batch.isEmpty())
+            return;
+        if (!ADataSet.LoadRecords(batch))
+            throw fb::Error(ADataSet.LastError());
+        batch.clear();
+    };
+    while (AStatement.fetch()) {
+        QList<QVariant> row;
+        row.reserve(slotCount);
+        for (int slot = 0; slot < slotCount; ++slot) {
+            const int c = AMap[size_t(slot)];
+            if (c < 0 || AStatement.isNull(c)) {
+                row.append(QVariant());
+                continue;
+            }
+            switch (readers[size_t(c)]) {
+            case Reader::DateTime:
+                row.append(QVariant(AStatement.dateTimeValue(c)));
+                break;
+            case Reader::FixedText: {
+                const QVariant v = AStatement.value(c);
+                row.append(v.typeId() == QMetaType::QString ? QVariant(prim::TrimRight(v.toString())) : v);
+                break;
+            }
+            case Reader::Plain:
+                row.append(AStatement.value(c));
+                break;
+            }
+        }
+        batch.append(std::move(row));
+        if (batch.size() >= BatchRows)
+            flush();
+    }
+    flush();
+}
+
+} // namespace fbquery_detail
+
+TFbQuery::TFbQuery(TAnyDBConnection* AConnection)
+    : m_connection(AConnection)
+{
+}
+
+void TFbQuery::SetBindValues(const TAnyDBBindValues& AValues)
+{
+    m_values = AValues;
+    m_useValues = true;
+}
+
+TAnyDBBindValues TFbQuery::CurrentValues() const
+{
+    if (m_useValues)
+        return m_values;
+    TAnyDBBindValues values;
+    values.AddList(m_params);
+    return values;
+}
+
+bool TFbQuery::Open()
+{
+    if (!m_connection) {
+        Close();
+        m_error = QStringLiteral("查询没有数据库连接");
+        return false;
+    }
+    return OpenSelect(*this, *m_connection, m_sql, CurrentValues(), m_error);
+}
+
+bool TFbQuery::ExecSQL()
+{
+    m_rowsAffected = -1;
+    m_error.clear();
+    if (!m_connection) {
+        m_error = QStringLiteral("查询没有数据库连接");
+        return false;
+    }
+    try {
+        m_rowsAffected = m_connection->ExecSql(m_sql, CurrentValues());
+        return true;
+    } catch (const fb::Error& e) {
+        m_error = e.message();
+        return false;
+    }
+}
+
+bool TFbQuery::OpenSelect(TDataSet& ADataSet, TAnyDBConnection& AConnection, const QString& ASql,
+    const TAnyDBBindValues& AValues, QString& AError)
+{
+    namespace d = fbquery_detail;
+    AError.clear();
+    ADataSet.Close();
+    try {
+        AConnection.OpenSql(ASql, AValues, [&ADataSet](fb::Statement& st) {
+            const QStringList names = d::ColumnNames(st);
+            const bool keep = d::HasCalcOrLookup(ADataSet)
+                || (ADataSet.DataFieldCount() > 0 && d::SameColumns(ADataSet, names));
+            if (!keep)
+                d::DefineFields(st, names, ADataSet);
+            const std::vector<int> map = d::MapColumns(ADataSet, names);
+            QString loadError;
+            ADataSet.SetDataProvider([&](TDataSet& ds, QString& error) {
+                try {
+                    d::LoadRows(st, ds, map);
+                    return true;
+                } catch (const fb::Error& e) {
+                    error = e.message();
+                    return false;
+                }
+            });
+            const bool opened = ADataSet.Open();
+            ADataSet.SetDataProvider(nullptr);
+            if (!opened)
+                throw fb::Error(ADataSet.LastError().isEmpty() ? QStringLiteral("数据集打开失败")
+                                                              : ADataSet.LastError());
+        });
+    } catch (const fb::Error& e) {
+        AError = e.message();
+        ADataSet.Close();
+        return false;
+    }
+    // Later opens run the select again while the connection exists.
+    std::weak_ptr<const bool> alive = AConnection.Alive();
+    TAnyDBConnection* connection = &AConnection;
+    ADataSet.SetDataProvider([alive, connection, ASql, AValues](TDataSet& ds, QString& error) {
+        if (alive.expired()) {
+            error = QStringLiteral("查询的数据库连接已不存在");
+            return false;
+        }
+        try {
+            connection->OpenSql(ASql, AValues, [&ds](fb::Statement& st) {
+                d::LoadRows(st, ds, d::MapColumns(ds, d::ColumnNames(st)));
+            });
+            return true;
+        } catch (const fb::Error& e) {
+            error = e.message();
+            return false;
+        }
+    });
+    return true;
+}
