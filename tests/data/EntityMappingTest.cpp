@@ -82,7 +82,7 @@ TEST(EntityMapping, EntityClassOfAnObject)
     const struct {
         QString name;
         bool entity;
-    } names[] = {{u"TEntity_Jxc_Sales"_qs, true}, {u"tentityinfo_Group"_qs, true},
+    } names[] = {{u"TEntity_SampleSales"_qs, true}, {u"tentityinfo_Group"_qs, true},
         {u"T_Entity_Goods"_qs, true}, {u"T_EntityInfo_Group"_qs, true}, {u"TEntitySales"_qs, false},
         {u"TJxcSales"_qs, false}, {u"TMyEntityInfo"_qs, false}, {QString(), false}};
     for (const auto& n : names)
@@ -90,8 +90,8 @@ TEST(EntityMapping, EntityClassOfAnObject)
 
     TJxcSales business;
     const TKestBaseEntityInfo& base = business;
-    EXPECT_EQ(base.GetEntityInfoClass(), &TEntity_Jxc_Sales::staticMetaObject);
-    EXPECT_EQ(TxReflection::GetEntityInfoClass(business), &TEntity_Jxc_Sales::staticMetaObject);
+    EXPECT_EQ(base.GetEntityInfoClass(), &TEntity_SampleSales::staticMetaObject);
+    EXPECT_EQ(TxReflection::GetEntityInfoClass(business), &TEntity_SampleSales::staticMetaObject);
     EXPECT_EQ(T_EntityInfo_Group().GetEntityInfoClass(), &T_EntityInfo_Group::staticMetaObject);
     EXPECT_EQ(TSalesDraft().GetEntityInfoClass(), nullptr);
     TEntitySampleObject object;
@@ -138,7 +138,7 @@ TEST(EntityMapping, NullsReadAsEmptyValues)
         {{u"SalesID"_qs, ftInteger}, {u"FriendName"_qs, ftString}, {u"SalesDate"_qs, ftDateTime},
             {u"Qty"_qs, ftFloat}, {u"IsPaid"_qs, ftBoolean}},
         {{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
-    TEntity_Jxc_Sales sales;
+    TEntity_SampleSales sales;
     sales.SalesID = 1;
     sales.FriendName = u"a"_qs;
     sales.SalesDate = 45000;
@@ -159,7 +159,7 @@ TEST(EntityMapping, AValueThatDoesNotFitIsReportedAndTheRestIsRead)
             {u"SalesDate"_qs, ftString}},
         {{u"华东"_qs, u"七"_qs, u"李四"_qs, u"2024-01-02"_qs},
             {u"华南"_qs, u"8"_qs, u"王五"_qs, u"someday"_qs}});
-    TEntity_Jxc_Sales sales;
+    TEntity_SampleSales sales;
     sales.SalesID = 5;
     QStringList errors;
     EXPECT_EQ(sales.ReadFromDataSet(*ds, &errors), u"GroupName,FriendName,SalesDate"_qs);
@@ -189,7 +189,7 @@ TEST(EntityMapping, AValueThatDoesNotFitIsReportedAndTheRestIsRead)
 TEST(EntityMapping, NothingIsReadWithoutACurrentRecordOrEntityClass)
 {
     const auto empty = entitymappingtest_detail::MakeDataSet({{u"SalesID"_qs, ftInteger}}, {});
-    TEntity_Jxc_Sales sales;
+    TEntity_SampleSales sales;
     sales.SalesID = 3;
     EXPECT_EQ(sales.ReadFromDataSet(*empty), QString());
     EXPECT_EQ(sales.SalesID, 3);
@@ -202,7 +202,7 @@ TEST(EntityMapping, NothingIsReadWithoutACurrentRecordOrEntityClass)
     EXPECT_EQ(draft.ReadFromDataSet(*ds), QString());
     EXPECT_EQ(draft.SalesID, 0);
     // A class that is not the object's own is refused.
-    EXPECT_EQ(TxReflection::DataSetToT2(*ds, draft, &TEntity_Jxc_Sales::staticMetaObject), QString());
+    EXPECT_EQ(TxReflection::DataSetToT2(*ds, draft, &TEntity_SampleSales::staticMetaObject), QString());
     EXPECT_EQ(TxReflection::DataSetToObject(*ds, draft), u"SalesID"_qs);
     EXPECT_EQ(draft.SalesID, 8);
 }
@@ -232,7 +232,7 @@ TEST(EntityMapping, ClearingEmptiesTheEntityColumnsOnly)
 
 TEST(EntityMapping, CopyingBetweenEntities)
 {
-    TEntity_Jxc_Sales source;
+    TEntity_SampleSales source;
     source.SalesID = 7;
     source.GroupID = 2;
     source.GroupName = u"华北"_qs;
@@ -254,7 +254,7 @@ TEST(EntityMapping, CopyingBetweenEntities)
     EXPECT_EQ(group.GroupName, u"华北"_qs);
     EXPECT_EQ(group.TableName, u"own"_qs);
 
-    TEntity_Jxc_Sales back;
+    TEntity_SampleSales back;
     EXPECT_EQ(back.CopyFromOtherInfo(group, u"GroupName"_qs), u"GroupName"_qs);
     EXPECT_EQ(back.GroupID, 0);
 
@@ -275,7 +275,7 @@ TEST(EntityMapping, CopyingBetweenObjectsAndEntities)
     EXPECT_EQ(object.Unmatched(), u"own"_qs);
 
     object.SetSalesID(12);
-    TEntity_Jxc_Sales entity;
+    TEntity_SampleSales entity;
     EXPECT_EQ(TxReflection::ObjectToEntity(object, entity), u"SalesID,FriendName"_qs);
     EXPECT_EQ(entity.SalesID, 12);
 

@@ -14,9 +14,9 @@ QStringList ParamNames(const TAnyFieldParamList& AList)
     return names;
 }
 
-TEntity_Jxc_Sales SampleSales()
+TEntity_SampleSales SampleSales()
 {
-    TEntity_Jxc_Sales sales;
+    TEntity_SampleSales sales;
     sales.SalesID = 7;
     sales.GroupID = 3;
     sales.GroupName = u"华东"_qs;
@@ -216,7 +216,7 @@ TEST(Parameters, NamesThatAreNoIdentifiersGiveNoText)
 
 TEST(Parameters, FromAnEntityByMemberExpression)
 {
-    const TEntity_Jxc_Sales sales = parameterstest_detail::SampleSales();
+    const TEntity_SampleSales sales = parameterstest_detail::SampleSales();
     {
         TDataParameters data;
         EXPECT_EQ(data.AddParams_FromEntify(sales, u"SalesID，FriendName"_qs), u"SalesID,FriendName"_qs);

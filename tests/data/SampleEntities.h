@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-struct TEntity_Jxc_Sales : TMyEntityInfo {
+struct TEntity_SampleSales : TMyEntityInfo {
     Q_GADGET
     PP_GADGET_META
     Q_PROPERTY(int SalesID MEMBER SalesID)
@@ -31,7 +31,7 @@ public:
 };
 
 // A business class: its own members are never columns.
-struct TJxcSales : TEntity_Jxc_Sales {
+struct TJxcSales : TEntity_SampleSales {
     Q_GADGET
     PP_GADGET_META
     Q_PROPERTY(int DetailCount MEMBER DetailCount)
