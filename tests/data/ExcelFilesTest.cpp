@@ -1,0 +1,324 @@
+// Spreadsheet and csv files opened as tables, and table-level copies.
+
+#include "data/ADOConnection.h"
+#include "data/ADOConnectionHelper.h"
+#include "data/DataSet.h"
+#include "data/xAccess.h"
+#include "data/xExcelDB.h"
+#include "data/xSheetFile.h"
+#include "support/ScriptedUi.h"
+#include "utils/text/StringList.h"
+#include "utils/text/TextPrimitives.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+namespace excelfilestest_detail {
+
+void WriteFile(const QString& APath, const QByteArray& ABytes)
+{
+    QFile f(APath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ABytes);
+}
+
+// A workbook package written part by part (libxlsxwriter cannot run in a
+// process that also holds QuaZip: both export zip functions of the same
+// names). Sheet1: a header row of 12 columns (shared strings, one with a
+// phonetic run) and two data rows (an inline string, numbers, no r= on one
+// row); "My List": a date cell in a custom date style.
+QString MakeWorkbook(const QString& ADir, const QString& AFirstSheet = QStringLiteral("Sheet1"))
+{
+    const QString path = ADir + QStringLiteral("/book.xlsx");
+    QString header;
+    for (int c = 0; c < 12; ++c)
+        header += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>")
+                      .arg(QString(QChar(u'A' + c)) + QLatin1Char('1'))
+                      .arg(c < 2 ? c : c + 1);
+    QString shared = QStringLiteral("<si><r><t>姓</t></r><r><t>名</t></r><rPh><t>xingming</t></rPh></si><si><t>电话</t></si>"
+                                    "<si><t>张三</t></si>");
+    for (int c = 2; c < 12; ++c)
+        shared += QStringLiteral("<si><t>列%1</t></si>").arg(c + 1);
+    const QList<QPair<QString, QString>> parts = {
+        {QStringLiteral("[Content_Types].xml"), QStringLiteral("<?xml version=\"1.0\"?><Types/>")},
+        {QStringLiteral("xl/workbook.xml"),
+         QStringLiteral("<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                        "<sheets><sheet name=\"%1\" sheetId=\"1\" r:id=\"rId1\"/>"
+                        "<sheet name=\"My List\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>").arg(AFirstSheet)},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         QStringLiteral("<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                        "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>")},
+        {QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("<sst>%1</sst>").arg(shared)},
+        {QStringLiteral("xl/styles.xml"),
+         QStringLiteral("<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\"/></numFmts>"
+                        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>")},
+        {QStringLiteral("xl/worksheets/sheet1.xml"),
+         QStringLiteral("<worksheet><sheetData><row r=\"1\">%1</row>"
+                        "<row><c t=\"inlineStr\"><is><t>张 三</t></is></c><c><v>13800138000</v></c></row>"
+                        "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c><c r=\"B3\"><v>2.5</v></c></row>"
+                        "</sheetData></worksheet>").arg(header)},
+        {QStringLiteral("xl/worksheets/sheet2.xml"),
+         QStringLiteral("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>日期</t></is></c></row>"
+                        "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>45356.5</v></c></row></sheetData></worksheet>")},
+    };
+    QuaZip zip(path);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto& part : parts) {
+        QuaZipFile file(&zip);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first)));
+        file.write(part.second.toUtf8());
+        file.close();
+    }
+    zip.close();
+    return path;
+}
+
+} // namespace excelfilestest_detail
+
+using namespace excelfilestest_detail;
+
+TEST(ExcelFiles, MissingFileIsReportedWithItsPath)
+{
+    TADOConnection conn;
+    QString error;
+    const QString path = QStringLiteral("/nonexistent/a.xlsx");
+    EXPECT_FALSE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, error));
+    EXPECT_EQ(error, QStringLiteral("不存在Excel文件！\r\n\r\n") + path);
+
+    ScriptedUi ui;
+    EXPECT_FALSE(TxExcelDB::Test_ConnectExcelFile(path, 1));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.first().Text, QStringLiteral("不存在Excel文件！\r\n\r\n") + path);
+}
+
+TEST(ExcelFiles, XlsxSheetsFieldsAndSelectText)
+{
+    QTemporaryDir dir;
+    const QString path = MakeWorkbook(dir.path());
+    TADOConnection conn;
+    QString error;
+    ASSERT_TRUE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, error)) << error.toStdString();
+    EXPECT_EQ(conn.GetTableNames(), QStringList({QStringLiteral("Sheet1$"), QStringLiteral("'My List$'")}));
+    EXPECT_EQ(TADOConnectionHelper::GetDefaultSheetName(conn), QStringLiteral("Sheet1$"));
+    EXPECT_TRUE(TADOConnectionHelper::IsExistSheet(conn, QStringLiteral("sheet1")));
+    EXPECT_EQ(TADOConnectionHelper::GetSelectSQL(conn, QStringLiteral("Sheet1"), 40),
+              QStringLiteral("Select * from [Sheet1$]"));
+    EXPECT_EQ(TADOConnectionHelper::GetSelectSQL(conn, QStringLiteral("Sheet1"), 2),
+              QStringLiteral("Select \"姓名\",\"电话\" from [Sheet1$]"));
+
+    TADOQuery query(&conn);
+    ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QStringLiteral("Sheet1"), 2)) << query.LastError().toStdString();
+    EXPECT_EQ(query.FieldNames(), QStringList({QStringLiteral("姓名"), QStringLiteral("电话")}));
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("电话")).AsString(), QStringLiteral("13800138000"));
+    EXPECT_TRUE(TADOQueryHelper::IsExistFields(query, QStringLiteral(" 姓名 | 电话")));
+    EXPECT_FALSE(TADOQueryHelper::IsExistFields(query, QStringLiteral("姓名,地址")));
+    EXPECT_EQ(TADOQueryHelper::GetRecordText(query), QStringLiteral("张三|13800138000"));
+    TADOQueryHelper::GotoSecondRecord(query);
+    EXPECT_EQ(query.FieldByName(QStringLiteral("电话")).AsFloat(), 2.5);
+
+    ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QStringLiteral("'My List$'"), 40));
+    ASSERT_EQ(query.Fields(0)->DataType(), ftDateTime);
+    EXPECT_DOUBLE_EQ(query.Fields(0)->AsDateTime(), 45356.5); // 2024-03-05 12:00
+}
+
+TEST(ExcelFiles, WithoutHeaderRowAndWithoutSheet1)
+{
+    QTemporaryDir dir;
+    const QString path = MakeWorkbook(dir.path(), QStringLiteral("Orders"));
+    TADOConnection conn;
+    QString error;
+    ASSERT_TRUE(TADOConnectionHelper::TryOpenExcelFile(conn, path, false, error));
+    EXPECT_EQ(TADOConnectionHelper::GetDefaultSheetName(conn), QStringLiteral("orders$"));
+    TADOQuery query(&conn);
+    ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QStringLiteral("Orders"), 40));
+    EXPECT_EQ(query.Fields(0)->FieldName(), QStringLiteral("F1"));
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(query.Fields(0)->AsString(), QStringLiteral("姓名"));
+    // Tested with the Jet engine only, which cannot read xlsx packages.
+    EXPECT_FALSE(TxExcelDB::ExistsSheet(path, QStringLiteral("Orders"), QString()));
+}
+
+TEST(ExcelFiles, QueryWithoutRecordsHasNoFields)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("only.csv"));
+    WriteFile(path, "name,qty\r\n");
+    TADOConnection conn;
+    QString error;
+    ASSERT_TRUE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, error));
+    TADOQuery query(&conn);
+    ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QStringLiteral("only.csv"), 40));
+    ASSERT_NE(query.FindField(QStringLiteral("name")), nullptr);
+    EXPECT_FALSE(TADOQueryHelper::IsExistField(query, QStringLiteral("name")));
+}
+
+TEST(ExcelFiles, CsvInGbkAndUtf8ReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("姓名,地址,数量\r\n张三,\"杭州市,西湖区\",3\r\n李四,\"说\"\"好\"\"\",\r\n");
+    const QString gbk = dir.filePath(QStringLiteral("gbk.csv"));
+    const QString utf8 = dir.filePath(QStringLiteral("utf8.csv"));
+    WriteFile(gbk, prim::ToAnsi(text));
+    WriteFile(utf8, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+
+    QList<QStringList> seen;
+    for (const QString& path : {gbk, utf8}) {
+        TADOConnection conn;
+        QString error;
+        ASSERT_TRUE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, error)) << error.toStdString();
+        TADOQuery query(&conn);
+        ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QFileInfo(path).fileName(), 40));
+        QStringList cells = query.FieldNames();
+        for (query.First(); !query.Eof(); query.Next())
+            for (int i = 0; i < query.FieldCount(); ++i)
+                cells.append(query.Fields(i)->AsString());
+        seen.append(cells);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0], QStringList({QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("数量"),
+                                     QStringLiteral("张三"), QStringLiteral("杭州市,西湖区"), QStringLiteral("3"),
+                                     QStringLiteral("李四"), QStringLiteral("说\"好\""), QString()}));
+}
+
+TEST(ExcelFiles, EngineErrorsAreCollected)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.xls"));
+    WriteFile(bad, "not a workbook");
+    TADOConnection conn;
+    QString error;
+    EXPECT_FALSE(TADOConnectionHelper::TryOpenExcelFile(conn, bad, true, error));
+    const QStringList lines = error.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << error.toStdString(); // Jet, empty line, Ace, and the final break
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Jet引擎：")));
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Ace引擎：")));
+
+    const QString badX = dir.filePath(QStringLiteral("bad.xlsx"));
+    WriteFile(badX, "not a workbook");
+    EXPECT_FALSE(TADOConnectionHelper::TryOpenExcelFile(conn, badX, true, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ace引擎：")));
+    EXPECT_EQ(error.count(QStringLiteral("\r\n")), 1);
+
+    ScriptedUi ui;
+    EXPECT_FALSE(TxExcelDB::Test_ConnectExcelFile(badX, 1));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages.first().Text.startsWith(QStringLiteral("打开Excel文件时发生错误")));
+}
+
+TEST(ExcelFiles, AccessFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString mdb = dir.filePath(QStringLiteral("old.mdb"));
+    WriteFile(mdb, QByteArray("\0\1\0\0Standard Jet DB", 19));
+    TADOConnection conn;
+    conn.SetConnectionString(TxAccess::GetConnectionString_Access2000(mdb, QString()));
+    EXPECT_FALSE(conn.Open());
+    EXPECT_TRUE(conn.LastError().contains(QStringLiteral("Access")));
+
+    qint64 oldSize = 7, newSize = 7;
+    EXPECT_FALSE(TxAccess::CompactMdbDatabase(mdb, {}, {}, av2000, QStringLiteral("T"), oldSize, newSize));
+    EXPECT_EQ(oldSize, 7);
+    EXPECT_TRUE(TxAccess::CompactMdbDatabase_FromNet(mdb, dir.filePath(QStringLiteral("x.mdb")), {}, {}, av97));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mdb"))));
+}
+
+TEST(ConnectionStrings, Texts)
+{
+    EXPECT_EQ(TxExcelDB::AddSheetNameLastChar(QStringLiteral("Sheet1")), QStringLiteral("Sheet1$"));
+    EXPECT_EQ(TxExcelDB::AddSheetNameLastChar(QStringLiteral("A$")), QStringLiteral("A$"));
+    EXPECT_EQ(TxExcelDB::AddSheetNameLastChar(QStringLiteral("'My List$'")), QStringLiteral("'My List$'"));
+    EXPECT_EQ(TxAdoConnectionStringBuilder::GetConnectionString_Jet_xls(QStringLiteral("C:\\a.xls"), false),
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;\r\nData Source=\"C:\\a.xls\";\r\nPassword=\"\";\r\n"
+                             "Persist Security Info=False;\r\nExtended Properties=\"Excel 8.0;HDR=No;IMEX=1\"\r\n"));
+    EXPECT_TRUE(TxAccess::GetConnectionString_xlsx_xls_csv(QStringLiteral("a.XLSX"), {}, true)
+                    .startsWith(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;")));
+    EXPECT_TRUE(TxAccess::GetConnectionString_xlsx_xls_csv(QStringLiteral("a.txt"), {}, true).isEmpty());
+    EXPECT_EQ(TxAccess::GetConnectionString_csv(QStringLiteral("D:\\data\\a.csv"), false),
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"D:\\data\";Persist Security Info=False;"
+                             "Extended Properties=\"TEXT;HDR=No;FMT=Delimited\""));
+    EXPECT_TRUE(TxAccess::GetConnectionString_Access2000(QString(), QStringLiteral("p")).isEmpty());
+    EXPECT_TRUE(TxAccess::GetConnectionString_Access2000(QStringLiteral("\\a.mdb"), QStringLiteral("p"))
+                    .contains(QStringLiteral("Data Source=\"a.mdb\"")));
+    EXPECT_TRUE(TxAccess::GetConnectionString_Access2000(QStringLiteral("\\\\srv\\a.mdb"), QString())
+                    .contains(QStringLiteral("Data Source=\"\\\\srv\\a.mdb\"")));
+    EXPECT_EQ(TADOConnection::ConnectionStringValue(
+                  TxAccess::GetConnectionString_xlsx(QStringLiteral("/x.xlsx"), QStringLiteral("pw"), false),
+                  QStringLiteral("Extended Properties")),
+              QStringLiteral("Excel 12.0;IMEX=1;HDR=No"));
+}
+
+// Table-level copies over two folders of csv tables (kept in memory).
+class TableCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(oldDir.filePath(QStringLiteral("o")));
+        QDir().mkpath(oldDir.filePath(QStringLiteral("n")));
+        WriteFile(oldDir.filePath(QStringLiteral("o/t.csv")), "ID,Name,Price\r\n1,a,5\r\n2,b,6\r\n-3,c,7\r\n");
+        WriteFile(oldDir.filePath(QStringLiteral("n/t.csv")), "ID,Name,Price\r\n2,x,0\r\n-3,y,0\r\n4,z,0.5\r\n");
+        oldConn.SetConnectionString(TxAccess::GetConnectionString_csv(oldDir.filePath(QStringLiteral("o/t.csv")), true));
+        newConn.SetConnectionString(TxAccess::GetConnectionString_csv(oldDir.filePath(QStringLiteral("n/t.csv")), true));
+        ASSERT_TRUE(oldConn.Open()) << oldConn.LastError().toStdString();
+        ASSERT_TRUE(newConn.Open());
+    }
+    QStringList Column(TADOConnection& AConn, const QString& AField)
+    {
+        QStringList values;
+        auto t = TADOConnectionHelper::NewTable(AConn, QStringLiteral("t.csv"));
+        for (t->First(); !t->Eof(); t->Next())
+            values.append(t->FieldByName(AField).AsString());
+        return values;
+    }
+    QTemporaryDir oldDir;
+    TADOConnection oldConn;
+    TADOConnection newConn;
+};
+
+TEST_F(TableCopy, NewRecordsByKeyAndAll)
+{
+    TStringList errors;
+    EXPECT_EQ(TxAccess::CopyNewRecords(oldConn, newConn, QStringLiteral("t.csv"), QStringLiteral("ID"), nullptr, &errors), 1);
+    EXPECT_EQ(Column(newConn, QStringLiteral("Name")),
+              QStringList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("a")}));
+    EXPECT_EQ(TxAccess::CopyAllReccords(oldConn, newConn, QStringLiteral("t.csv"), nullptr, &errors), 3);
+    EXPECT_EQ(Column(newConn, QStringLiteral("ID")).size(), 7);
+    EXPECT_EQ(errors.Count(), 0);
+    EXPECT_EQ(TxAccess::CopyNewRecords(oldConn, newConn, QStringLiteral("none"), QString(), nullptr, nullptr), 0);
+}
+
+TEST_F(TableCopy, CopyAllTablesEmptiesFirst)
+{
+    EXPECT_TRUE(TxAccess::CopyAllTables(oldConn, newConn, nullptr, nullptr));
+    EXPECT_EQ(Column(newConn, QStringLiteral("Name")),
+              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+TEST_F(TableCopy, ReplaceExistingSkipsKeysBelowOne)
+{
+    EXPECT_TRUE(TxAccess::ReplaceExistRecords(newConn, oldConn, QStringLiteral("t.csv"), QStringLiteral("ID"),
+                                              QStringLiteral("[Name]"), nullptr));
+    EXPECT_EQ(Column(newConn, QStringLiteral("Name")),
+              QStringList({QStringLiteral("b"), QStringLiteral("y"), QStringLiteral("z")}));
+    EXPECT_EQ(Column(newConn, QStringLiteral("Price")),
+              QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.5")}));
+}
+
+TEST_F(TableCopy, FloatFieldOnlyWhereZero)
+{
+    // Same key 4 in the source, so 0.5 would be replaced if the test were wrong.
+    WriteFile(oldDir.filePath(QStringLiteral("o/t.csv")), "ID,Name,Price\r\n2,b,6\r\n-3,c,7\r\n4,d,9\r\n");
+    ASSERT_TRUE(oldConn.Open());
+    EXPECT_TRUE(TxAccess::ReplaceExistRecords_FloatField(newConn, oldConn, QStringLiteral("t.csv"),
+                                                         QStringLiteral("ID"), QStringLiteral("Price"), nullptr));
+    EXPECT_EQ(Column(newConn, QStringLiteral("Price")),
+              QStringList({QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0.5")}));
+}
