@@ -1,0 +1,181 @@
+#pragma once
+// TDBGridEh: the data grid every list screen shows, a QTableView over a
+// TDataSet (through TDataSetModel) with its own column list. A column names
+// its field; it keeps its width, visibility, title, colours, editing flag,
+// button settings and a footer cell. The view shows the columns whose field
+// exists and is visible, in column order. A footer row under the data shows
+// the footer cells; sums are recomputed whenever the rows change.
+
+#include "data/DataSet.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSetModel;
+class TDBGridEh;
+class TImageList;
+
+enum TSortMarkerEh : int { smNoneEh, smDownEh, smUpEh };
+enum TFooterValueType : int { fvtNon, fvtSum, fvtCount, fvtStaticText };
+enum TColumnButtonStyle : int { cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown };
+
+// The default colours of the grid pack: window text, and the tooltip
+// background used for the footer row and read-only columns.
+QColor clWindowTextEh();
+QColor clInfoBkEh();
+
+struct TColumnTitleEh {
+    QString Caption; // empty: the field's display label
+    QColor FontColor;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+    TSortMarkerEh SortMarker = smNoneEh;
+    bool TitleButton = false;
+};
+
+class TColumnFooterEh {
+public:
+    TFooterValueType ValueType = fvtNon;
+    QString FieldName; // empty: the column's field
+    QString DisplayFormat;
+    QString Value; // fvtStaticText
+    // The computed sum (qint64, TBcd or double); invalid when there is none.
+    QVariant SumValue;
+    // What the footer cell shows.
+    QString DisplayText() const;
+};
+
+struct TEditButtonEh {
+    TColumnButtonStyle Style = cbsEllipsis;
+    bool Visible = true;
+    QString Hint;
+    std::function<void()> OnClick;
+};
+
+class TColumnEh {
+public:
+    explicit TColumnEh(TDBGridEh* AGrid, const QString& AFieldName = QString());
+
+    TDBGridEh* Grid() const { return m_grid; }
+    QString FieldName() const { return m_fieldName; }
+    void SetFieldName(const QString& AName);
+    // The field of the grid's dataset; nullptr when missing.
+    TField* Field() const;
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool AVisible);
+    int Width() const { return m_width; }
+    void SetWidth(int AWidth);
+    // 0-based place among the grid's columns.
+    int Index() const;
+    void SetIndex(int AIndex);
+
+    TColumnTitleEh Title;
+    QColor Color = Qt::white;
+    QColor FontColor;
+    bool TextEditing = true;
+    bool WordWrap = false;
+    bool EndEllipsis = false;
+    Qt::Alignment Layout = Qt::AlignVCenter;
+    bool HideDuplicates = false;
+    TImageList* ImageList = nullptr;
+    TColumnFooterEh Footer;
+    TColumnButtonStyle ButtonStyle = cbsAuto;
+    TColumnButtonStyle EditButtonStyle = cbsEllipsis;
+    bool EditButtonVisible = false;
+    std::function<void()> OnEditButtonClick;
+    QList<TEditButtonEh> EditButtons;
+    QStringList PickList;
+
+    // Title, colours or flags changed: repaint.
+    void Changed();
+
+private:
+    TDBGridEh* m_grid;
+    QString m_fieldName;
+    bool m_visible = true;
+    int m_width = 64;
+};
+
+class TDBGridEh : public QTableView {
+public:
+    explicit TDBGridEh(QWidget* AParent = nullptr);
+    ~TDBGridEh() override;
+
+    // The "data source": nullptr when none. Not owned.
+    TDataSet* DataSet() const { return m_dataSet; }
+    void SetDataSet(TDataSet* ADataSet);
+    TDataSetModel* Model() const { return m_model; }
+
+    // --- columns ---
+    int ColumnCount() const { return int(m_columns.size()); }
+    TColumnEh* Column(int AIndex) const;
+    TColumnEh* AddColumn(const QString& AFieldName);
+    void ClearColumns();
+    void MoveColumn(int AFrom, int ATo);
+    int IndexOfColumn(const TColumnEh* AColumn) const;
+    // One column per field of the dataset, in field order, width from the
+    // field's display width.
+    void RebuildColumnsFromFields();
+    // The grid's own lookup: exact name, any case; nullptr when none.
+    TColumnEh* FieldColumn(const QString& AFieldName) const;
+    // The column a view section shows; nullptr for none.
+    TColumnEh* ColumnOfSection(int ALogicalIndex) const;
+    int SectionOfColumn(const TColumnEh* AColumn) const;
+    // Columns shown, in screen order.
+    QList<TColumnEh*> ShownColumns() const;
+
+    // Column changes are applied to the view at the last EndUpdate.
+    void BeginColumnsUpdate() { ++m_updating; }
+    void EndColumnsUpdate();
+    void ColumnsChanged();
+
+    // --- footer ---
+    int FooterRowCount() const { return m_footerRowCount; }
+    void SetFooterRowCount(int ACount);
+    QColor FooterColor() const { return m_footerColor; }
+    void SetFooterColor(const QColor& AColor);
+    bool SumListActive() const { return m_sumListActive; }
+    void SetSumListActive(bool AActive);
+    // Recomputes every sum footer from the records the dataset shows.
+    void RecalcFooters();
+
+    // --- options ---
+    int IndicatorOptions() const { return m_indicatorOptions; }
+    void SetIndicatorOptions(int AOptions) { m_indicatorOptions = AOptions; }
+    bool AlwaysShowSelection() const { return m_alwaysShowSelection; }
+    void SetAlwaysShowSelection(bool AValue);
+    bool RowSelect() const { return m_rowSelect; }
+    void SetRowSelect(bool AValue);
+
+    // The filter text last set through the helper; the dataset holds only
+    // the predicate made from it.
+    QString FilterText() const { return m_filterText; }
+    void SetFilterTextValue(const QString& AText) { m_filterText = AText; }
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void updateGeometries() override;
+
+private:
+    void ApplyLayout();
+    void LayoutFooter();
+
+    TDataSet* m_dataSet = nullptr;
+    TDataSetModel* m_model = nullptr;
+    std::vector<std::unique_ptr<TColumnEh>> m_columns;
+    int m_updating = 0;
+    bool m_applying = false;
+    int m_footerRowCount = 0;
+    QColor m_footerColor;
+    bool m_sumListActive = false;
+    int m_indicatorOptions = 1;
+    bool m_alwaysShowSelection = false;
+    bool m_rowSelect = false;
+    QString m_filterText;
+    QWidget* m_footer = nullptr;
+};
