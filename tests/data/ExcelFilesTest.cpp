@@ -322,3 +322,25 @@ TEST_F(TableCopy, FloatFieldOnlyWhereZero)
     EXPECT_EQ(Column(newConn, QStringLiteral("Price")),
               QStringList({QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0.5")}));
 }
+
+// A workbook made once by another program (tests/data/fixtures/addresses.xls):
+// Chinese sheet name and texts, a phone number kept as text, numbers and a date.
+TEST(ExcelFiles, XlsFixtureReadsItsCells)
+{
+    QList<TxSheet> sheets;
+    QString error;
+    ASSERT_TRUE(TxSheetFile::ReadXls(QStringLiteral(PP_TEST_FIXTURES "/addresses.xls"), sheets, error)) << error.toStdString();
+    ASSERT_EQ(sheets.size(), 1);
+    const TxSheet& s = sheets.first();
+    EXPECT_EQ(s.name, QStringLiteral("地址簿"));
+    ASSERT_GE(s.rows.size(), 3);
+    EXPECT_EQ(s.rows[0][0].AsText(), QStringLiteral("姓名"));
+    EXPECT_EQ(s.rows[1][0].AsText(), QStringLiteral("张三"));
+    EXPECT_EQ(s.rows[1][1].AsText(), QStringLiteral("13800138000"));
+    EXPECT_EQ(s.rows[1][2].kind, TxSheetCell::Number);
+    EXPECT_DOUBLE_EQ(s.rows[1][2].number, 12.5);
+    EXPECT_EQ(s.rows[1][3].kind, TxSheetCell::Date);
+    EXPECT_NEAR(s.rows[1][3].number, 45356.0 + (13 * 60 + 45) / 1440.0, 1e-6);
+    EXPECT_EQ(s.rows[2][1].AsText(), QStringLiteral("010-12345678"));
+    EXPECT_DOUBLE_EQ(s.rows[2][2].number, 7);
+}
