@@ -1,5 +1,7 @@
 #include "utils/system/xRes.h"
 
+#include "utils/text/TextPrimitives.h"
+
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/CustomIniFileHelper.h"
 #include "utils/system/IniFile.h"
@@ -20,25 +22,9 @@
 
 namespace xres_detail {
 
-QString ResPath(const QString& name, const QString& type)
-{
-    if (name.isEmpty() || type.isEmpty())
-        return QString();
-    const QString folder = QStringLiteral(":/") + type.toLower();
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + entry;
-    }
-    return QString();
-}
-
 bool ReadRes(const QString& name, const QString& type, QByteArray& bytes)
 {
-    const QString path = ResPath(name, type);
+    const QString path = prim::ResourcePath(name, type);
     if (path.isEmpty())
         return false;
     QFile f(path);
@@ -72,7 +58,7 @@ QString DesktopFolder()
 
 bool TxRes::ExistsRes(const QString& AResName, const QString& AResType)
 {
-    return !xres_detail::ResPath(AResName, AResType).isEmpty();
+    return !prim::ResourcePath(AResName, AResType).isEmpty();
 }
 
 QByteArray TxRes::ReadBytesFromRes(const QString& AResName, const QString& AResType)

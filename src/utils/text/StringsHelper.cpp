@@ -24,20 +24,6 @@ void SetTextByCommaLike(TStringList& list, QString S, const QString& commaLike)
     TStringsHelper::DeleteEmptyLines(list);
 }
 
-QString ResourcePath(const QString& name, const QString& type)
-{
-    const QString folder = QStringLiteral(":/") + type.toLower();
-    const QString exact = folder + QLatin1Char('/') + name;
-    if (QFileInfo(exact).isFile())
-        return exact;
-    // Resource names are not case-sensitive where they come from.
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + QLatin1Char('/') + entry;
-    }
-    return QString();
-}
 
 } // namespace stringshelper_detail
 
@@ -555,7 +541,7 @@ bool LoadFromRes(TStringList& list, const QString& AResName, const QString& ARes
 {
     if (AResName.isEmpty() || AResType.isEmpty())
         return false;
-    const QString path = stringshelper_detail::ResourcePath(AResName, AResType);
+    const QString path = prim::ResourcePath(AResName, AResType);
     return !path.isEmpty() && list.LoadFromFile(path);
 }
 

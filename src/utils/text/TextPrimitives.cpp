@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -323,6 +325,23 @@ QStringList SplitLines(const QString& text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
+}
+
+QString ResourcePath(const QString& name, const QString& type)
+{
+    if (name.isEmpty() || type.isEmpty())
+        return QString();
+    const QString folder = QStringLiteral(":/") + type.toLower();
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo(exact).isFile())
+        return exact;
+    // Resource names are not case-sensitive where they come from.
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + entry;
+    }
+    return QString();
 }
 
 } // namespace prim

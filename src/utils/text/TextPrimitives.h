@@ -65,4 +65,8 @@ qint64 StrToInt64Def(const QString& s, qint64 def);
 bool TryStrToFloat(const QString& s, double& out);
 double StrToFloatDef(const QString& s, double def);
 
+// The path of a carried resource ":/<type lower-cased>/<name>", the name
+// matched without regard to case; "" when there is none.
+QString ResourcePath(const QString& name, const QString& type);
+
 } // namespace prim
