@@ -1,5 +1,6 @@
 #include "data/AnyDB_Firedac.h"
 
+#include "data/FDConnectionHelper.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "utils/system/TextFileLog.h"
@@ -50,20 +51,6 @@ qint64 WholeNumberOf(const QVariant& AValue)
     if (AValue.typeId() == qMetaTypeId<TBcd>())
         return qint64(AValue.value<TBcd>().ToDouble());
     return AValue.toLongLong();
-}
-
-QStringList SplitNames(QString AText, const QString& ASeparators)
-{
-    for (QChar c : ASeparators)
-        AText.replace(c, u'|');
-    QStringList names;
-    for (QString name : AText.split(u'|')) {
-        name.remove(u'?');
-        name = prim::Trim(name);
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
 }
 
 QString Counter4(qint64 ACounter)
@@ -431,73 +418,26 @@ bool TAnyDB_Firedac::CheckFieldName(const QString& ATableName, const QString& AF
 
 // --- keys ---
 
-bool TAnyDB_Firedac::MaxKey(const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName,
-    const QVariant* AWhereValue, qint64& AMax, QString& AError)
-{
-    AMax = 0;
-    QString error;
-    if (!CheckTableName(ATableName, error) || !CheckFieldName(ATableName, AKeyFieldName, error)
-        || (AWhereValue && !CheckFieldName(ATableName, AWhereName, error))) {
-        AError = error;
-        return false;
-    }
-    QString sql = QStringLiteral("Select Max(%1) from %2").arg(AKeyFieldName, ATableName);
-    TAnyDBBindValues values;
-    if (AWhereValue) {
-        sql += QStringLiteral(" where %1=:AWhereValue").arg(AWhereName);
-        TAnyDBBindValue v;
-        v.Value = *AWhereValue;
-        values.Set(QStringLiteral("AWhereValue"), v);
-    }
-    try {
-        FConnection->OpenSql(sql, values, [&AMax](fb::Statement& st) {
-            if (st.fetch() && !st.isNull(0))
-                AMax = anydb_firedac_detail::WholeNumberOf(st.value(0));
-        });
-        return true;
-    } catch (const fb::Error& e) {
-        AError = e.message();
-        return false;
-    }
-}
-
-int TAnyDB_Firedac::NextKeyOver(
-    const QStringList& ATables, const QString& AKeyFieldName, const QString& AWhereName, const QVariant* AWhereValue)
-{
-    const QString key = prim::Trim(AKeyFieldName);
-    qint64 largest = 0;
-    for (int i = 0; i < ATables.size(); ++i) {
-        qint64 max = 0;
-        QString error;
-        // Only the first table carries the condition.
-        if (!MaxKey(ATables.at(i), key, prim::Trim(AWhereName), i == 0 ? AWhereValue : nullptr, max, error)) {
-            // A key computed without this table could repeat one it holds.
-            ResetExecution();
-            ReportFailure(QStringLiteral("TAnyDB_Firedac.GetNextKeyID"), error);
-            return 0;
-        }
-        largest = std::max(largest, max);
-    }
-    if (largest >= std::numeric_limits<int>::max()) {
-        ResetExecution();
-        ReportFailure(QStringLiteral("TAnyDB_Firedac.GetNextKeyID"), QStringLiteral("主键已达到整数上限"));
-        return 0;
-    }
-    return int(largest) + 1;
-}
-
 int TAnyDB_Firedac::GetNextKeyID(const QString& ATableName, const QString& AKeyFieldName)
 {
-    return NextKeyOver(
-        anydb_firedac_detail::SplitNames(ATableName, QStringLiteral(",;\\/-")), AKeyFieldName, QString(), nullptr);
+    QString error = QStringLiteral("没有数据库连接对象");
+    const int next = FConnection ? TFDConnectionHelper::GetNextKeyID(*FConnection, ATableName, AKeyFieldName, error) : 0;
+    // A key computed without a table that failed could repeat one it holds.
+    if (next <= 0)
+        ReportFailure(QStringLiteral("TAnyDB_Firedac.GetNextKeyID"), error);
+    return std::max(next, 0);
 }
 
 int TAnyDB_Firedac::GetNextKeyID(
     const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName, int AWhereValue)
 {
-    const QVariant where(AWhereValue);
-    return NextKeyOver(anydb_firedac_detail::SplitNames(ATableName, QStringLiteral(",;/\\，；")), AKeyFieldName,
-        AWhereName, &where);
+    QString error = QStringLiteral("没有数据库连接对象");
+    const int next = FConnection
+        ? TFDConnectionHelper::GetNextKeyID_Where(*FConnection, ATableName, AKeyFieldName, AWhereValue, AWhereName, error)
+        : 0;
+    if (next <= 0)
+        ReportFailure(QStringLiteral("TAnyDB_Firedac.GetNextKeyID"), error);
+    return std::max(next, 0);
 }
 
 QString TAnyDB_Firedac::GetNextKeyNo(

@@ -70,10 +70,11 @@ public:
     void CommitTrans() override;
     void RollbackTrans() override;
 
-    // Largest key + 1 over the tables ("|", ",", ";", "/", "\" or "-"
-    // between names); at least 1. 0 when a table's query fails (the reason
-    // in LastExceptionMessage). Runs in the running transaction, if any, and
-    // leaves the statement under construction alone.
+    // Largest key + 1 over the tables (TFDConnectionHelper::GetNextKeyID);
+    // at least 1. 0 when a table's query fails, the reason in
+    // LastExceptionMessage and LastExecutionFailed() true. Runs in the
+    // running transaction, if any, and leaves the statement under
+    // construction alone.
     int GetNextKeyID(const QString& ATableName, const QString& AKeyFieldName) override;
     // The same, the first table restricted to AWhereName = AWhereValue.
     int GetNextKeyID(const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName,
@@ -99,12 +100,6 @@ private:
     // connection, a transaction that did not start. Empty when it may run.
     QString BlockingReason() const;
     TAnyDBBindValues BindValues();
-    // Largest value of the key over one table; false with the reason when the query fails.
-    bool MaxKey(const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName,
-        const QVariant* AWhereValue, qint64& AMax, QString& AError);
-    int NextKeyOver(const QStringList& ATables, const QString& AKeyFieldName, const QString& AWhereName,
-        const QVariant* AWhereValue);
-
     TAnyDBConnection* FConnection = nullptr;
     std::unique_ptr<TAnyDBConnection> FOwnedConnection;
     QString FBeginFailure;

@@ -520,8 +520,10 @@ TEST_F(DatabaseObject, NextKeysAndDayCounters)
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X"), QStringLiteral("ID")), 42);
     Exec(QStringLiteral("insert into t_Y (YID, GroupID) values (3, 50)"));
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X"), QStringLiteral("B")), 2);
+    // A table that cannot answer is reported, never skipped.
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X|t_Y"), QStringLiteral("B")), 0); // t_Y has no B
-    EXPECT_TRUE(db.LastExceptionMessage.contains(QStringLiteral("字段不存在")));
+    EXPECT_TRUE(db.LastExecutionFailed());
+    EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X , t_Nowhere"), QStringLiteral("ID")), 0);
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X"), QStringLiteral("ID"), QStringLiteral("B"), 2), 1);
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X"), QStringLiteral("ID"), QStringLiteral("B"), 1), 42);
