@@ -59,7 +59,7 @@ TEST_F(DatabaseObject, DetectsWhereClauses)
         {"select * from t\r\n where A=1", true},
         {"select * from t", false},
         {"select * from t_somewhere", false},
-        {"select * from t where\r\n", false}, // the text's rule: a blank must follow
+        {"select * from t where\r\n", false}, // a blank must follow the keyword
     };
     for (const Case& c : cases)
         EXPECT_EQ(TAnyDB::SqlHasWhere(QString::fromUtf8(c.text)), c.where) << c.text;
