@@ -1288,10 +1288,13 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
         }
         auto row = std::make_unique<Row>();
         row->Values = values;
+        // Read from the shared input and write only converted values, so a
+        // row of values already in stored form is never copied.
         for (int i = 0; i < m_dataFieldCount && ok; ++i) {
-            QVariant& v = row->Values[i];
+            const QVariant& v = values.at(i);
             if (dataset_detail::IsNullValue(v)) {
-                v = QVariant();
+                if (v.isValid())
+                    row->Values[i] = QVariant();
                 continue;
             }
             const int w = wanted[size_t(i)];
@@ -1310,7 +1313,7 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
                 ok = false;
                 break;
             }
-            v = stored;
+            row->Values[i] = stored;
         }
         if (!ok)
             break;
