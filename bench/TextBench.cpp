@@ -1,3 +1,5 @@
+#include "utils/text/StringList.h"
+#include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <benchmark/benchmark.h>
@@ -12,5 +14,40 @@ static void BM_PosNoCase_LongText(benchmark::State& state)
         benchmark::DoNotOptimize(prim::PosNoCase(needle, text));
 }
 BENCHMARK(BM_PosNoCase_LongText);
+
+namespace textbench_detail {
+
+QString LongText(int lines, const QString& lineBreak)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("收件人：张三%1，北京市朝阳区建国路%1号").arg(i) + lineBreak;
+    return text;
+}
+
+} // namespace textbench_detail
+
+// Pasted address blocks and ini texts go through these splits and joins.
+static void BM_StringList_SplitAndJoin100k(benchmark::State& state)
+{
+    const QString text = textbench_detail::LongText(100000, QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        TStringList list;
+        list.SetText(text);
+        benchmark::DoNotOptimize(list.Text());
+    }
+}
+BENCHMARK(BM_StringList_SplitAndJoin100k)->Unit(benchmark::kMillisecond);
+
+static void BM_SetTextStr_ByLineBreak100k(benchmark::State& state)
+{
+    const QString text = textbench_detail::LongText(100000, QStringLiteral("###"));
+    for (auto _ : state) {
+        TStringList list;
+        TStringsHelper::SetTextStr_ByLineBreak(list, text, QStringLiteral("###"));
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+BENCHMARK(BM_SetTextStr_ByLineBreak100k)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
