@@ -1,5 +1,6 @@
 #include "support/TempFbDatabase.h"
 
+#include "data/DbSchema.h"
 #include "data/firebird/FbError.h"
 
 #include <QFile>
@@ -9,44 +10,63 @@
 
 namespace tempfbdatabase_detail {
 
-// Created once per process, removed at exit with its folder.
-QString Template(QString& error)
+struct Template {
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+    QString failure;
+};
+
+bool CreateFile(TempFbDatabase::Kind kind, const QString& file, QString& failure)
+{
+    fb::ConnectParams p;
+    p.Database = file;
+    fb::CreateOptions o;
+    o.ForcedWrites = false; // test data need not survive a power cut
+    if (kind == TempFbDatabase::Kind::Schema) {
+        if (TDbSchema::CreateDatabase(p, failure, o))
+            return true;
+        if (failure.isEmpty())
+            failure = QStringLiteral("the schema database could not be made");
+        return false;
+    }
+    try {
+        fb::Connection c;
+        c.create(p, o);
+        c.detach();
+        return true;
+    } catch (const fb::Error& e) {
+        failure = e.message();
+        return false;
+    }
+}
+
+// Created once per kind and process, removed at exit with its folder.
+QString TemplatePath(TempFbDatabase::Kind kind, QString& error)
 {
     static QMutex mutex;
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString path;
-    static QString failure;
+    static Template templates[2];
     QMutexLocker lock(&mutex);
-    if (path.isEmpty() && failure.isEmpty()) {
+    Template& t = templates[kind == TempFbDatabase::Kind::Schema ? 1 : 0];
+    if (t.path.isEmpty() && t.failure.isEmpty()) {
         fb::PrepareEnvironment();
-        dir = std::make_unique<QTemporaryDir>();
-        const QString file = dir->filePath(QStringLiteral("template.fdb"));
-        try {
-            fb::ConnectParams p;
-            p.Database = file;
-            fb::CreateOptions o;
-            o.ForcedWrites = false; // test data need not survive a power cut
-            fb::Connection c;
-            c.create(p, o);
-            c.detach();
-            path = file;
-        } catch (const fb::Error& e) {
-            failure = e.message();
-        }
+        t.dir = std::make_unique<QTemporaryDir>();
+        const QString file = t.dir->filePath(QStringLiteral("template.fdb"));
+        if (CreateFile(kind, file, t.failure))
+            t.path = file;
     }
-    error = failure;
-    return path;
+    error = t.failure;
+    return t.path;
 }
 
 } // namespace tempfbdatabase_detail
 
-TempFbDatabase::TempFbDatabase()
+TempFbDatabase::TempFbDatabase(Kind kind)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
-    const QString tpl = tempfbdatabase_detail::Template(m_error);
+    const QString tpl = tempfbdatabase_detail::TemplatePath(kind, m_error);
     if (tpl.isEmpty())
         return;
     const QString path = m_dir.filePath(QStringLiteral("test.fdb"));

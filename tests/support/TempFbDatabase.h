@@ -1,7 +1,7 @@
 #pragma once
 // A throw-away embedded database in its own temporary folder. The first one
-// of a process is created (a few hundred ms, forced writes off) and kept as
-// a template; every further one is a copy of that file (about 10 ms).
+// of each kind in a process is created (forced writes off) and kept as a
+// template; every further one is a copy of that file (about 10 ms).
 
 #include "data/firebird/FbConnection.h"
 
@@ -10,7 +10,12 @@
 
 class TempFbDatabase {
 public:
-    TempFbDatabase();
+    enum class Kind {
+        Empty,  // an empty UTF8 database
+        Schema, // the full shop structure from the carried script
+    };
+
+    explicit TempFbDatabase(Kind kind = Kind::Empty);
 
     bool isValid() const { return !m_path.isEmpty(); }
     QString error() const { return m_error; }
