@@ -1,12 +1,16 @@
-# pp_add_library(<name> DIR <folder under src> [DEPS <targets...>])
+# pp_add_library(<name> DIR <folder under src> [EXCLUDE <subfolders...>] [DEPS <targets...>])
 # One static library per subsystem; its sources are every .cpp in the folder
-# (and subfolders), so adding a class needs no CMake edit.
+# (and subfolders, except the excluded ones, which form their own library),
+# so adding a class needs no CMake edit.
 function(pp_add_library name)
-  cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/src/${A_DIR}/*.cpp"
        "${PROJECT_SOURCE_DIR}/src/${A_DIR}/*.h")
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
+  foreach(x IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "/src/${A_DIR}/${x}/")
+  endforeach()
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)
