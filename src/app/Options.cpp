@@ -1,0 +1,377 @@
+#include "app/Options.h"
+
+#include "app/App.h"
+#include "app/Software.h"
+#include "utils/system/CustomIniFileHelper.h"
+#include "utils/system/IniFile.h"
+#include "utils/system/xVclComponent.h"
+#include "utils/system/ComponentHelper.h"
+#include "utils/text/TextPrimitives.h"
+
+#include <QWidget>
+
+namespace options_detail {
+
+namespace ih = TCustomIniFileHelper;
+
+const QString kBillControls = QStringLiteral("BillControls");
+const QString kExpress = QStringLiteral("Express");
+const QString kMain = QStringLiteral("Main");
+const QString kJxcGeneral = QStringLiteral("JxcGeneral");
+const QString kLanMaster = QStringLiteral("LanMaster");
+const QString kEwb = QStringLiteral("Ewb");
+const QString kEwbPrinters = QStringLiteral("EwbPrinters");
+const QString kPageControls = QStringLiteral("PageControls.ActivePageIndex");
+
+// The template lock and the file the bill-control keys live in.
+bool g_isLocked = false;
+QString g_billControlsIniFileName;
+
+void AccessFontKey(const QString& AKey, TReadOrWrite AOperation, QString& AFontText)
+{
+    const QString fileName = g_billControlsIniFileName;
+    if (AOperation == rwRead) {
+        AFontText.clear();
+        if (fileName.isEmpty())
+            return;
+        TIniFile ini(fileName);
+        AFontText = ini.ReadString(kBillControls, AKey, QString());
+    } else if (AOperation == rwWrite) {
+        if (fileName.isEmpty())
+            return;
+        TIniFile ini(fileName);
+        ini.WriteString(kBillControls, AKey, AFontText);
+    }
+}
+
+} // namespace options_detail
+
+// ---------------------------------------------------------------- BillControls
+
+void TOptions_BillControls::AccessIni(TCustomIniFile& /*AIni*/, TReadOrWrite /*AOperation*/)
+{
+    // The lock flag is read and written by the main window itself.
+}
+
+bool TOptions_BillControls::IsLocked() const
+{
+    return GlobalIsLocked();
+}
+
+void TOptions_BillControls::SetIsLocked(bool Value)
+{
+    SetGlobalIsLocked(Value);
+}
+
+bool TOptions_BillControls::GlobalIsLocked()
+{
+    return options_detail::g_isLocked;
+}
+
+void TOptions_BillControls::SetGlobalIsLocked(bool Value)
+{
+    options_detail::g_isLocked = Value;
+}
+
+QString TOptions_BillControls::OptionsIniFileName()
+{
+    return options_detail::g_billControlsIniFileName;
+}
+
+void TOptions_BillControls::SetOptionsIniFileName(const QString& AFileName)
+{
+    options_detail::g_billControlsIniFileName = AFileName;
+}
+
+void TOptions_BillControls::LoadIsLockedFromIni()
+{
+    const QString fileName = OptionsIniFileName();
+    if (fileName.isEmpty())
+        return;
+    TIniFile ini(fileName);
+    options_detail::g_isLocked = ini.ReadBool(SectionName, QStringLiteral("IsLocked"), options_detail::g_isLocked);
+}
+
+void TOptions_BillControls::SaveIsLockedToIni()
+{
+    const QString fileName = OptionsIniFileName();
+    if (fileName.isEmpty())
+        return;
+    TIniFile ini(fileName);
+    ini.WriteBool(SectionName, QStringLiteral("IsLocked"), options_detail::g_isLocked);
+}
+
+void TOptions_BillControls::AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText)
+{
+    options_detail::AccessFontKey(QStringLiteral("DefaultFont"), AOperation, AFontText);
+}
+
+void TOptions_BillControls::AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText)
+{
+    options_detail::AccessFontKey(QStringLiteral("BatchFont"), AOperation, AFontText);
+}
+
+// ---------------------------------------------------------------- Express
+
+void TOptions_Express::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
+{
+    options_detail::ih::ReadOrWriteBool(
+        AIni, AOperation, options_detail::kExpress, QStringLiteral("AutoPopupRecentExpressTrack"),
+        AutoPopupRecentExpressTrack, false);
+}
+
+// ---------------------------------------------------------------- Main
+
+QString TOptions_Main::CurrentVersion()
+{
+    return TCopyright::VersionAsString();
+}
+
+void TOptions_Main::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
+{
+    namespace ih = options_detail::ih;
+    const QString& s = options_detail::kMain;
+    ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("InstallDateTime"), InstallDateTime);
+    if (AOperation == rwRead && InstallDateTime == 0)
+        InstallDateTime = dtv::Now();
+    ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("TerminatedDateTime"), TerminatedDateTime);
+    ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("LaunchCount"), LaunchCount, 0);
+    ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("UsedMinutes"), UsedMinutes, 0);
+    ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("LastModuleID"), LastModuleID, 0);
+    ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("LastLoginEmployeeID"), LastLoginEmployeeID, 0);
+    // The file always records the version that wrote it last.
+    if (AOperation == rwWrite)
+        LastVersion = CurrentVersion();
+    ih::ReadOrWriteString(AIni, AOperation, s, QStringLiteral("LastVersion"), LastVersion);
+}
+
+// ---------------------------------------------------------------- JxcGeneral
+
+void TOptions_JxcGeneral::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
+{
+    namespace ih = options_detail::ih;
+    const QString& s = options_detail::kJxcGeneral;
+    ih::ReadOrWriteString(AIni, AOperation, s, QStringLiteral("LastFrxPrinterName1"), LastFrxPrinterName1);
+    ih::ReadOrWriteString(AIni, AOperation, s, QStringLiteral("LastFrxPrinterName2"), LastFrxPrinterName2);
+}
+
+QString TOptions_JxcGeneral::Get_LastFrxPrinterNames(int ATemplateID) const
+{
+    return ATemplateID == 2 ? LastFrxPrinterName2 : LastFrxPrinterName1;
+}
+
+void TOptions_JxcGeneral::Set_LastFrxPrinterNames(int ATemplateID, const QString& Value)
+{
+    if (ATemplateID < 2)
+        LastFrxPrinterName1 = Value;
+    else if (ATemplateID == 2)
+        LastFrxPrinterName2 = Value;
+}
+
+// ---------------------------------------------------------------- LanMaster
+
+void TOptions_LanMaster::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
+{
+    namespace ih = options_detail::ih;
+    const QString& s = options_detail::kLanMaster;
+    ih::ReadOrWriteString_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("NetworkAdapterName"), NetworkAdapterName, QString());
+    ih::ReadOrWriteInteger_DeleteDefaults(
+        AIni, AOperation, s, QStringLiteral("BusinessPort"), BusinessPort, 0, DefaultBusinessPort);
+    ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("MasterID"), MasterID, 0);
+    ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("WorkstationID"), WorkstationID, 0);
+}
+
+int TOptions_LanMaster::GetRealBusinessPort() const
+{
+    return BusinessPort > 0 ? BusinessPort : DefaultBusinessPort;
+}
+
+QString TOptions_LanMaster::GetBackupDescSuffix() const
+{
+    const TApp* app = App();
+    if (!app || !app->IsLanMasterDeployment())
+        return QString();
+    if (BusinessPort == 0 || BusinessPort == DefaultBusinessPort)
+        return QString();
+    return QStringLiteral("_%1").arg(MasterID > 0 ? MasterID : BusinessPort);
+}
+
+// ---------------------------------------------------------------- Ewb
+
+void TNeedLogoTemplates::Add(int ATemplateID)
+{
+    FList.AddNoRepeat(ATemplateID);
+}
+
+void TNeedLogoTemplates::Delete(int ATemplateID)
+{
+    FList.Remove(ATemplateID);
+}
+
+bool TNeedLogoTemplates::IsNeedLogo(int ATemplateID) const
+{
+    return FList.Contains(ATemplateID);
+}
+
+void TNeedLogoTemplates::SetText(const QString& AText)
+{
+    FList.Clear();
+    const QStringList pieces = AText.split(QLatin1Char(','));
+    for (const QString& piece : pieces) {
+        const int id = prim::StrToIntDef(prim::Trim(piece), 0);
+        if (id > 0)
+            Add(id);
+    }
+}
+
+QString TNeedLogoTemplates::GetText()
+{
+    FList.Sort();
+    return FList.ToString_WithComma();
+}
+
+void TOptions_Ewb::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
+{
+    namespace ih = options_detail::ih;
+    const QString& s = options_detail::kEwb;
+    ih::ReadOrWriteInteger_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("MutiplePackagePrintMode"), MutiplePackagePrintMode, 0);
+    ih::ReadOrWriteBool(AIni, AOperation, s, QStringLiteral("CopyEwbNoAfterPrint"), CopyEwbNoAfterPrint, true);
+    QString logoText;
+    if (AOperation == rwWrite)
+        logoText = FNeedLogoTemplates.GetText();
+    ih::ReadOrWriteString(AIni, AOperation, s, QStringLiteral("NeedLogoTemplates"), logoText, QString());
+    if (AOperation == rwRead)
+        FNeedLogoTemplates.SetText(logoText);
+}
+
+TMutiplePackageMode TOptions_Ewb::MutiplePackagePrintModeT() const
+{
+    return MutiplePackagePrintMode == int(mmMasteChild) ? mmMasteChild : mmMasterMaster;
+}
+
+void TOptions_Ewb::SetMutiplePackagePrintModeT(TMutiplePackageMode Value)
+{
+    MutiplePackagePrintMode = int(Value);
+}
+
+// ---------------------------------------------------------------- EwbPrinters
+
+void TOptions_EwbPrinters::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
+{
+    const QString& s = options_detail::kEwbPrinters;
+    if (AOperation == rwRead) {
+        AIni.ReadSectionValues(s, FList);
+    } else if (AOperation == rwWrite) {
+        for (int i = FList.Count() - 1; i >= 0; --i) {
+            if (prim::Trim(FList.ValueFromIndex(i)).isEmpty())
+                FList.Delete(i);
+        }
+        // Erases the section, then writes each line trimmed, skipping lines without a name.
+        options_detail::ih::WriteSectionValues(AIni, s, FList, 0);
+    }
+}
+
+void TOptions_EwbPrinters::AddPrinterName(int ATemplateID, const QString& APrinterName)
+{
+    FList.SetValues(QString::number(ATemplateID), APrinterName);
+}
+
+QString TOptions_EwbPrinters::GetPrinterName_ByTemplateID(int ATemplateID) const
+{
+    return FList.Values(QString::number(ATemplateID));
+}
+
+// ---------------------------------------------------------------- TOptions
+
+TOptions::TOptions()
+    : BillControls(*CreateByClass_AsPointer<TOptions_BillControls>())
+    , Express(*CreateByClass_AsPointer<TOptions_Express>())
+    , Main(*CreateByClass_AsPointer<TOptions_Main>())
+    , JxcGeneral(*CreateByClass_AsPointer<TOptions_JxcGeneral>())
+    , LanMaster(*CreateByClass_AsPointer<TOptions_LanMaster>())
+    , Ewb(*CreateByClass_AsPointer<TOptions_Ewb>())
+    , EwbPrinters(*CreateByClass_AsPointer<TOptions_EwbPrinters>())
+{
+}
+
+TOptions::~TOptions() = default;
+
+void TOptions::AccessIni(TCustomIniFile& /*AIni*/, TReadOrWrite /*AOperation*/)
+{
+}
+
+QString TOptions::GetIniFileFullPath()
+{
+    return TSoftware::GetOptionsIniFileFullPath();
+}
+
+void TOptions::LoadFromIni()
+{
+    LoadFromIni(GetIniFileFullPath());
+}
+
+void TOptions::LoadFromIni(const QString& AFileName)
+{
+    TMemIniFile ini(AFileName);
+    AccessAllSections(ini, rwRead);
+}
+
+bool TOptions::SaveToIni()
+{
+    return SaveToIni(GetIniFileFullPath());
+}
+
+bool TOptions::SaveToIni(const QString& AFileName)
+{
+    // One pass in memory, one write: the file is replaced whole or not at all.
+    TMemIniFile ini(AFileName);
+    if (ini.LoadFailed())
+        return false;
+    AccessAllSections(ini, rwWrite);
+    return ini.UpdateFile();
+}
+
+TOptions*& OptionsSlot()
+{
+    static TOptions* instance = nullptr;
+    return instance;
+}
+
+TOptions* Options()
+{
+    return OptionsSlot();
+}
+
+// ---------------------------------------------------------------- page index memory
+
+QString TOptionsUtils_PageControlActivePageIndex::GetKeyName(const QWidget* APageControl)
+{
+    if (!APageControl)
+        return QString();
+    QString name = APageControl->objectName();
+    const QObject* owner = TComponentHelper::GetOwner(APageControl);
+    if (const QWidget* form = owner ? TxVclComponent::GetOwnerForm(owner) : nullptr)
+        name = TComponentHelper::ClassNameNoT(form) + QLatin1Char('.') + name;
+    return name + QStringLiteral(".ActivePageIndex");
+}
+
+int TOptionsUtils_PageControlActivePageIndex::ReadActivePageIndex(const QWidget* APageControl)
+{
+    if (!APageControl)
+        return 0;
+    TIniFile ini(TOptions::GetIniFileFullPath());
+    return ini.ReadInteger(options_detail::kPageControls, GetKeyName(APageControl), 0);
+}
+
+void TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(const QWidget* APageControl, int AActivePageIndex)
+{
+    if (!APageControl)
+        return;
+    TIniFile ini(TOptions::GetIniFileFullPath());
+    if (AActivePageIndex != 0)
+        ini.WriteInteger(options_detail::kPageControls, GetKeyName(APageControl), AActivePageIndex);
+    else
+        ini.DeleteKey(options_detail::kPageControls, GetKeyName(APageControl));
+}
