@@ -1,0 +1,66 @@
+#include "ui/BaseAppForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+
+namespace baseappform_detail {
+
+QPointer<QWidget>& MainWindowOverride()
+{
+    static QPointer<QWidget> value;
+    return value;
+}
+
+} // namespace baseappform_detail
+
+TBaseAppForm::TBaseAppForm(QWidget* AOwner)
+    : QWidget(nullptr,
+          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+              | Qt::WindowCloseButtonHint)
+    , FOwner(AOwner)
+{
+    // No parent window, so the window gets its own task-bar entry; the owner
+    // still takes it down.
+    if (AOwner)
+        connect(AOwner, &QObject::destroyed, this, [this] { delete this; });
+}
+
+TBaseAppForm::~TBaseAppForm() = default;
+
+QWidget* TBaseAppForm::MainWindow()
+{
+    if (QWidget* w = baseappform_detail::MainWindowOverride().data())
+        return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+void TBaseAppForm::SetMainWindowOverride(QWidget* AMainWindow)
+{
+    baseappform_detail::MainWindowOverride() = AMainWindow;
+}
+
+void TBaseAppForm::FormClose()
+{
+    if (QWidget* main = MainWindow())
+        main->show();
+}
+
+void TBaseAppForm::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    // Maximising is refused whichever way it is asked for (caption double
+    // click, window menu, keyboard); minimising stays allowed.
+    if (AEvent->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void TBaseAppForm::closeEvent(QCloseEvent* AEvent)
+{
+    QWidget::closeEvent(AEvent);
+    if (AEvent->isAccepted())
+        FormClose();
+}
