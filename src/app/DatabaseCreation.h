@@ -1,0 +1,20 @@
+#pragma once
+// A new shop database made by the program itself (the single and LAN
+// master roles start in an empty folder with no database file): the file
+// is created for the embedded engine with UTF8 as its default character
+// set, given the structure a new database starts from, the settings row,
+// the first employee and the starter rows. The schema upgrade then brings
+// it to the current structure, as it does for every older database.
+
+#include <QString>
+
+class TDatabaseCreation {
+public:
+    TDatabaseCreation() = delete;
+
+    // Creates the file at AfdbFilePath (its folder must exist). False, with
+    // the reason in AError, when the file exists already or a step fails; a
+    // file this call made is removed again then.
+    static bool CreateEmptyDatabase(const QString& AfdbFilePath, QString& AError);
+    static bool CreateEmptyDatabase(const QString& AfdbFilePath);
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Start-up steps on the open database that the main window runs before the
+// schema upgrade.
+
+class TStartupUtils {
+public:
+    TStartupUtils() = delete;
+
+    // Makes sure the settings row (t_Sys, ID 1) exists: inserts a row with
+    // ID 1 and nothing else when there is none. Always true; a database
+    // without the table is left to the schema upgrade.
+    static bool TryAppendRecord_Sys_1();
+};

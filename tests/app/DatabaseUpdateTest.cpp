@@ -1,0 +1,495 @@
+// Creating a new database, the schema upgrade and its script runner, on
+// embedded database files in a temporary folder. One database is created
+// and upgraded per suite; each test works on a copy.
+
+#include "app/DatabaseUpdate.h"
+#include "app/DatabaseCreation.h"
+#include "app/ResSQL.h"
+#include "app/StartupUtils.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/Bcd.h"
+#include "data/FDConnectionHelper.h"
+#include "data/FirebirdConnectionParams.h"
+#include "data/firebird/FbStatement.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/TextFileLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace databaseupdatetest_detail {
+
+QVariantList Row(TAnyDBConnection& AConnection, const QString& ASql)
+{
+    QVariantList values;
+    AConnection.OpenSql(ASql, TAnyDBBindValues(), [&values](fb::Statement& st) {
+        if (!st.fetch())
+            return;
+        for (int i = 0; i < st.columnCount(); ++i)
+            values << st.value(i);
+    });
+    return values;
+}
+
+QVariant Scalar(TAnyDBConnection& AConnection, const QString& ASql)
+{
+    const QVariantList row = Row(AConnection, ASql);
+    return row.isEmpty() ? QVariant() : row.first();
+}
+
+// A type as the engine declares it, whatever the column's domain is called.
+const char* TypeSignatureSql()
+{
+    return "f.rdb$field_type || ':' || coalesce(f.rdb$field_sub_type, 0) || ':' || "
+           "coalesce(f.rdb$character_length, f.rdb$field_length) || ':' || coalesce(f.rdb$field_precision, "
+           "0) || ':' || "
+           "coalesce(f.rdb$field_scale, 0) || ':' || coalesce(f.rdb$character_set_id, -1) || ':' || "
+           "coalesce(f.rdb$collation_id, -1) || ':' || coalesce(f.rdb$segment_length, 0)";
+}
+
+// The structure of a database as its system tables hold it: domains,
+// tables, columns (in stored order, with type, length, domain and null
+// flag), key constraints and indexes. Engine-made names (RDB$...) are
+// replaced by what they stand for, so two databases built differently
+// compare equal when their structure is.
+QStringList StructureOf(const QString& APath)
+{
+    TAnyDBConnection c;
+    TFirebirdConnectionParams params;
+    params.FromLocal_UTF8(APath);
+    c.SetConnectionParams(params);
+    c.Open();
+    QStringList lines;
+    auto collect = [&](const QString& ASql, const std::function<QString(fb::Statement&)>& ALine) {
+        c.OpenSql(ASql, TAnyDBBindValues(), [&](fb::Statement& st) {
+            while (st.fetch())
+                lines << ALine(st);
+        });
+    };
+    auto text = [](fb::Statement& st, int i) { return st.value(i).toString().trimmed(); };
+
+    collect(QStringLiteral("select f.rdb$field_name, %1, cast(f.rdb$validation_source as varchar(200)) "
+                           "from rdb$fields f where coalesce(f.rdb$system_flag, 0) = 0 "
+                           "and f.rdb$field_name not starting with 'RDB$'")
+                .arg(QLatin1String(TypeSignatureSql())),
+        [&](fb::Statement& st) {
+            return QStringLiteral("DOMAIN %1 %2 %3").arg(text(st, 0), text(st, 1), text(st, 2));
+        });
+    QMap<QString, int> positions; // table -> next ordinal
+    collect(
+        QStringLiteral(
+            "select rf.rdb$relation_name, rf.rdb$field_name, "
+            "case when rf.rdb$field_source starting with 'RDB$' then '' else rf.rdb$field_source end, "
+            "%1, coalesce(rf.rdb$null_flag, 0), coalesce(rf.rdb$collation_id, -1) "
+            "from rdb$relation_fields rf join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+            "where coalesce(r.rdb$system_flag, 0) = 0 "
+            "order by rf.rdb$relation_name, rf.rdb$field_position")
+            .arg(QLatin1String(TypeSignatureSql())),
+        [&](fb::Statement& st) {
+            const QString table = text(st, 0);
+            const int ordinal = positions[table]++;
+            return QStringLiteral("COLUMN %1 #%2 %3 domain=%4 type=%5 notnull=%6 collate=%7")
+                .arg(table)
+                .arg(ordinal)
+                .arg(text(st, 1), text(st, 2), text(st, 3), text(st, 4), text(st, 5));
+        });
+    collect(
+        QStringLiteral("select rc.rdb$constraint_name, rc.rdb$constraint_type, rc.rdb$relation_name, "
+                       "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
+                       "where s.rdb$index_name = rc.rdb$index_name) "
+                       "from rdb$relation_constraints rc join rdb$relations r on r.rdb$relation_name = "
+                       "rc.rdb$relation_name "
+                       "where coalesce(r.rdb$system_flag, 0) = 0 and rc.rdb$constraint_type <> 'NOT NULL'"),
+        [&](fb::Statement& st) {
+            return QStringLiteral("CONSTRAINT %1 %2 %3 (%4)")
+                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3));
+        });
+    collect(QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, coalesce(i.rdb$unique_flag, 0), "
+                           "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
+                           "where s.rdb$index_name = i.rdb$index_name) "
+                           "from rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0 "
+                           "and i.rdb$index_name not starting with 'RDB$'"),
+        [&](fb::Statement& st) {
+            return QStringLiteral("INDEX %1 %2 unique=%3 (%4)")
+                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3));
+        });
+    c.Close();
+    lines.sort();
+    return lines;
+}
+
+// The program-wide database object on one file for the length of a scope.
+class ScopedAnyDB {
+public:
+    explicit ScopedAnyDB(const QString& APath)
+    {
+        m_db.BindConnection(&m_connection);
+        m_db.SetConnectionParams_Local_UTF8(APath);
+        m_opened = m_db.OpenConnection(false);
+        m_previous = SetAnyDB(&m_db);
+    }
+    ~ScopedAnyDB()
+    {
+        SetAnyDB(m_previous);
+        m_db.CloseConnection();
+    }
+    bool opened() const { return m_opened; }
+    TAnyDB_Firedac_Firebird& db() { return m_db; }
+    TAnyDBConnection& connection() { return m_connection; }
+
+private:
+    TAnyDBConnection m_connection;
+    TAnyDB_Firedac_Firebird m_db;
+    TAnyDB_Firedac_Firebird* m_previous = nullptr;
+    bool m_opened = false;
+};
+
+} // namespace databaseupdatetest_detail
+
+class DatabaseUpdateTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        s_createdPath = s_dir->filePath(QStringLiteral("created.fdb"));
+        s_upgradedPath = s_dir->filePath(QStringLiteral("upgraded.fdb"));
+        QString error;
+        s_created = TDatabaseCreation::CreateEmptyDatabase(s_createdPath, error);
+        s_createError = error;
+        if (!s_created || !QFile::copy(s_createdPath, s_upgradedPath))
+            return;
+        databaseupdatetest_detail::ScopedAnyDB scope(s_upgradedPath);
+        s_firstRun = scope.opened() && TDatabaseUpdate::AlterDatabaseStructure_All();
+        s_firstRunFailures = TDatabaseUpdate::FailedStatementCount();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(s_created) << s_createError.toStdString(); }
+
+    // A copy of the created (not yet upgraded) or upgraded database.
+    QString CopyOf(const QString& ASource)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("copy.fdb"));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(ASource, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline QString s_createdPath;
+    static inline QString s_upgradedPath;
+    static inline bool s_created = false;
+    static inline QString s_createError;
+    static inline bool s_firstRun = false;
+    static inline int s_firstRunFailures = -1;
+
+    ScriptedUi m_ui;
+    QTemporaryDir m_dir;
+};
+
+TEST(ResSQLSplitTest, SplitsAtSemicolonsAndTheSeparatorLineAndDropsComments)
+{
+    const QString createAlter
+        = QStringLiteral("create table a (x integer)\n---\nalter table a add y integer");
+    struct Case {
+        QString Script;
+        QString Spliter;
+        QStringList Expected;
+    } cases[] = {
+        {createAlter, QStringLiteral("---"),
+            {QStringLiteral("create table a (x integer)"), QStringLiteral("alter table a add y integer")}},
+        {createAlter, QString(), {createAlter.split(u'\n').join(QStringLiteral("\r\n"))}},
+        {QStringLiteral(
+             "// heading\r\ncreate table b (x integer); // why\r\n\r\n;  ;insert into b values (1);"),
+            QString(),
+            {QStringLiteral("create table b (x integer)"), QStringLiteral("insert into b values (1)")}},
+        {QStringLiteral("  // only a comment\r\n"), QStringLiteral("---"), {}},
+        {QStringLiteral("insert into t values ('why?')"), QString(),
+            {QStringLiteral("insert into t values ('why?')")}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TResSQL_FireDAC::SplitSQLTexts(c.Script, c.Spliter), c.Expected) << c.Script.toStdString();
+    }
+}
+
+TEST_F(DatabaseUpdateTest, ANewDatabaseUpgradedEqualsTheCurrentStructure)
+{
+    EXPECT_TRUE(s_firstRun);
+    EXPECT_EQ(s_firstRunFailures, 0);
+    TempFbDatabase schema(TempFbDatabase::Kind::Schema);
+    ASSERT_TRUE(schema.isValid()) << schema.error().toStdString();
+    const QStringList expected = databaseupdatetest_detail::StructureOf(schema.path());
+    const QStringList actual = databaseupdatetest_detail::StructureOf(CopyOf(s_upgradedPath));
+    ASSERT_GT(expected.size(), 400);
+    for (const QString& line : expected)
+        EXPECT_TRUE(actual.contains(line)) << "missing: " << line.toStdString();
+    for (const QString& line : actual)
+        EXPECT_TRUE(expected.contains(line)) << "unexpected: " << line.toStdString();
+}
+
+TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheSettingsRowTheFirstEmployeeAndStarterRows)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    const QVariantList sys = databaseupdatetest_detail::Row(c,
+        QStringLiteral(
+            "select SALESREPORT_REPORTNAME, SALESREPORT_MARGINMM_LEFT, SALESREPORT_MARGINMM_RIGHT, "
+            "SALESREPORT_MARGINMM_TOP, SALESREPORT_MARGINMM_BOTTOM, SALESREPORT_REMARK2, SALESREPORT_REMARK3 "
+            "from t_Sys where ID=1"));
+    ASSERT_EQ(sys.size(), 7);
+    EXPECT_EQ(sys[0].toString(), QStringLiteral("销售单"));
+    EXPECT_EQ(sys[1].value<TBcd>().ToString(), QStringLiteral("30.00"));
+    EXPECT_EQ(sys[2].value<TBcd>().ToString(), QStringLiteral("30.00"));
+    EXPECT_EQ(sys[3].value<TBcd>().ToString(), QStringLiteral("10.00"));
+    EXPECT_EQ(sys[4].value<TBcd>().ToString(), QStringLiteral("10.00"));
+    EXPECT_EQ(
+        sys[5].toString(), QStringLiteral("本店销售产品，如有质量问题，请在24小时内提出，逾期自行负责！"));
+    EXPECT_FALSE(sys[6].isValid());
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys")).toInt(), 1);
+
+    const QVariantList employee = databaseupdatetest_detail::Row(
+        c, QStringLiteral("select EmployeeName, \"PASSWORD\" from t_Employee where EmployeeID=1"));
+    ASSERT_EQ(employee.size(), 2);
+    EXPECT_EQ(employee[0].toString(), QStringLiteral("操作员001"));
+    EXPECT_EQ(employee[1].toString(), QStringLiteral("958"));
+
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select PHONECODE from t_Call where CALLID=1"))
+            .toString(),
+        QStringLiteral("01088881111"));
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Group")).toInt(), 7);
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Friend")).toInt(), 2);
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Goods")).toInt(), 1);
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_RedPacket_InOut"))
+                  .toInt(),
+        1);
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Simple_Article")).toInt(),
+        1);
+    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
+                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
+        50);
+    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
+                  c, QStringLiteral("t_Cainiao_Template"), QStringLiteral("TemplateName")),
+        50);
+}
+
+TEST_F(DatabaseUpdateTest, ACurrentDatabaseIsLeftAloneEvenWithAnotherMarkMissing)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    scope.connection().ExecSql(QStringLiteral("drop table t_Large_Text"), TAnyDBBindValues());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_FALSE(TFDConnectionHelper::IsExistTable(scope.connection(), QStringLiteral("t_Large_Text")));
+}
+
+TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    ASSERT_EQ(TFDConnectionHelper::GetFieldSize(
+                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
+        30);
+    c.ExecSql(QStringLiteral("insert into t_Bill_Template (TemplateID, TemplateName) values (7, '申通快递')"),
+        TAnyDBBindValues());
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
+                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
+        50);
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(
+                  c, QStringLiteral("select TemplateName from t_Bill_Template where TemplateID=7"))
+                  .toString(),
+        QStringLiteral("申通快递"));
+    c.ExecSql(QStringLiteral("update t_Bill_Template set TemplateName = '%1' where TemplateID=7")
+                  .arg(QString(50, QChar(u'长'))),
+        TAnyDBBindValues());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
+TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart)
+{
+    QTemporaryDir exeDir;
+    TApplicationHelper::SetExeName(exeDir.filePath(QStringLiteral("ParcelPrinter")));
+    zBasicTextFileLog::RegisterLogLinesClass<TBasicTextFileLogLines>();
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    // One index of the index step exists already: that statement fails.
+    c.ExecSql(
+        QStringLiteral("create index T_JXC_PURCHASE_001 on t_Jxc_Purchase (FriendID)"), TAnyDBBindValues());
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 1);
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
+        c, QStringLiteral("t_Jxc_Sales"), QStringLiteral("T_JXC_SALES_001")));
+    EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("t_Log")));
+    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
+                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
+        30);
+
+    QString logText;
+    const QDir logDir(exeDir.filePath(QStringLiteral("Log")));
+    for (const QString& name : logDir.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile file(logDir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            logText += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(
+        logText.contains(QStringLiteral("CREATE INDEX T_JXC_PURCHASE_001 ON T_JXC_PURCHASE (FRIENDID)")))
+        << logText.toStdString();
+    EXPECT_TRUE(logText.contains(QStringLiteral("SQL_761_Struct")));
+
+    // The next start finds the database not current, runs the rest.
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
+                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
+        50);
+
+    zBasicTextFileLog::SetLogLinesClass({});
+    TApplicationHelper::SetExeName(QString());
+}
+
+TEST_F(DatabaseUpdateTest, OlderDatabaseGetsNewTablesStarterRowsOnlyForNewKeysAndItsBankAccounts)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    for (const char* sql :
+        {
+            "drop table t_Simple_Article",
+            "drop table t_RedPacket_InOut",
+            "drop table t_RedPacket_Friend",
+            "alter table t_Jxc_Goods drop AgencyPrices",
+            "drop table t_Bill_Account",
+            "delete from t_Group where GroupID >= 4",
+            "insert into t_Group (GroupID, GroupName, GroupKind) values (5, '我的分组', 4)",
+            "insert into t_Hot_Context (HotID, BillID, ContextID, ValuesText, PrintedCount, PrintedDateTime) "
+            "values (1, 2002, 1, '出票人全称=甲公司' || ascii_char(13) || ascii_char(10) || '###@###' || "
+            "ascii_char(13) "
+            "|| ascii_char(10) || '出票人账号=6222 0001' || ascii_char(13) || ascii_char(10) || '###@###' || "
+            "ascii_char(13) || ascii_char(10) || '出票人开户银行=工商银行' || ascii_char(13) || "
+            "ascii_char(10) || "
+            "'###@###' || ascii_char(13) || ascii_char(10), 3, '2020-05-06 07:08:09')",
+            "insert into t_Hot_Context (HotID, BillID, ContextID, ValuesText, PrintedCount) "
+            "values (2, 2002, 2, '收款人全称=乙商店', 1)",
+            "insert into t_Hot_Context (HotID, BillID, ContextID, ValuesText) values (3, 1001, 1, "
+            "'出票人全称=别的单据')",
+        }) {
+        c.ExecSql(QString::fromUtf8(sql), TAnyDBBindValues());
+    }
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Jxc_Goods"), QStringLiteral("AgencyPrices")));
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select GroupName from t_Group where GroupID=5"))
+            .toString(),
+        QStringLiteral("我的分组"));
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(
+                  c, QStringLiteral("select count(*) from t_Group where GroupID in (4, 6, 7)"))
+                  .toInt(),
+        3);
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Simple_Article")).toInt(),
+        1);
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_RedPacket_Friend"))
+                  .toInt(),
+        1);
+
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Bill_Account")).toInt(),
+        2);
+    const QVariantList payer = databaseupdatetest_detail::Row(c,
+        QStringLiteral(
+            "select PartyID, AccountName, AccountNumber, BankName, PrintedCount, LastPrintedDateTime "
+            "from t_Bill_Account where AccountName = '甲公司'"));
+    ASSERT_EQ(payer.size(), 6);
+    EXPECT_EQ(payer[0].toInt(), 2);
+    EXPECT_EQ(payer[2].toString(), QStringLiteral("6222 0001"));
+    EXPECT_EQ(payer[3].toString(), QStringLiteral("工商银行"));
+    EXPECT_EQ(payer[4].toInt(), 3);
+    EXPECT_EQ(payer[5].toDateTime(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    const QVariantList payee = databaseupdatetest_detail::Row(
+        c, QStringLiteral("select PartyID, BankName from t_Bill_Account where AccountName = '乙商店'"));
+    ASSERT_EQ(payee.size(), 2);
+    EXPECT_EQ(payee[0].toInt(), 1);
+    EXPECT_EQ(payee[1].toString(), QString());
+}
+
+TEST_F(DatabaseUpdateTest, AnEmptyDatabaseGetsTheSettingsTablesRowAndFirstEmployee)
+{
+    TempFbDatabase empty(TempFbDatabase::Kind::Empty);
+    ASSERT_TRUE(empty.isValid()) << empty.error().toStdString();
+    databaseupdatetest_detail::ScopedAnyDB scope(empty.path());
+    ASSERT_TRUE(scope.opened());
+    // Before the upgrade the start-up's own insert finds no table and does nothing.
+    EXPECT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    scope.db().ReOpenDatabase();
+    TAnyDBConnection& c = scope.connection();
+    EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("T_CALL")));
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(
+                  c, QStringLiteral("select SALESREPORT_REPORTNAME from t_Sys where ID=1"))
+                  .toString(),
+        QStringLiteral("销售单"));
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(
+                  c, QStringLiteral("select EmployeeName from t_Employee where EmployeeID=1"))
+                  .toString(),
+        QStringLiteral("操作员001"));
+    EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("t_Jxc_Return")));
+    EXPECT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys")).toInt(), 1);
+}
+
+TEST_F(DatabaseUpdateTest, StartupAddsSettingsRowOneOnlyWhenItIsMissing)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    c.ExecSql(QStringLiteral("update t_Sys set ID=2"), TAnyDBBindValues());
+    EXPECT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
+    EXPECT_EQ(
+        databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys where ID=1")).toInt(),
+        1);
+    EXPECT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys")).toInt(), 2);
+}
+
+TEST_F(DatabaseUpdateTest, CreationRefusesAnExistingFile)
+{
+    const QString path = m_dir.filePath(QStringLiteral("data.fdb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a database");
+    file.close();
+    QString error;
+    EXPECT_FALSE(TDatabaseCreation::CreateEmptyDatabase(path, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("已存在"))) << error.toStdString();
+    QFile check(path);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("not a database"));
+}
