@@ -1,0 +1,305 @@
+#include "app/Procedure.h"
+
+#include "app/App.h"
+#include "app/SingleInstance.h"
+#include "app/Software.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/IniFile.h"
+#include "utils/system/UiServices.h"
+#include "utils/system/xFile.h"
+#include "utils/system/xHintPanel.h"
+#include "utils/system/xWin.h"
+#include "utils/text/xDateTime.h"
+#include "utils/text/xExpressNo.h"
+#include "utils/text/xString.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QProcess>
+#include <QWidget>
+
+namespace procedure_detail {
+
+TMdiChildHost* g_host = nullptr;
+
+// Hint and waiting panels over a control.
+constexpr int PanelWidth = 400;
+constexpr int PanelHeight = 70;
+
+QString WithLineBreaks(const QString& AText)
+{
+    return TxString::ReplaceString_Repeat(AText, QStringLiteral("#13#10"), QStringLiteral("\r\n"), false);
+}
+
+std::function<int(QWidget*, const QString&, const QString&, const QString&, int)>& UrlBoxHandler()
+{
+    static std::function<int(QWidget*, const QString&, const QString&, const QString&, int)> handler;
+    return handler;
+}
+
+// Switches the host's redrawing off for a scope, and on again whatever happens.
+class RedrawOff {
+public:
+    explicit RedrawOff(TMdiChildHost* AHost)
+        : m_host(AHost)
+    {
+        m_host->SetRedraw(false);
+    }
+    ~RedrawOff() { m_host->SetRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    TMdiChildHost* m_host;
+};
+
+std::function<void()>& QuitFunction()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+void RecordLastModuleForm(QWidget* AForm)
+{
+    if (TApp* app = App())
+        app->LastModuleForm = AForm;
+}
+
+} // namespace procedure_detail
+
+// --- message boxes ---
+
+int TProcedure::MsgBox(QWidget* AHandle, const QString& AText, const QString& ACaption, int AIconFlag)
+{
+    return Ui().MessageBoxFor(AHandle, procedure_detail::WithLineBreaks(AText), ACaption, AIconFlag);
+}
+
+int TProcedure::MsgConditionBox(
+    QWidget* AHandle, const QString& AText, const QString& ACaption, int AIconFlag)
+{
+    return AHandle ? MsgBox(AHandle, AText, ACaption, AIconFlag) : 0;
+}
+
+int TProcedure::MsgBoxWithHelpID(
+    QWidget* AOwner, const QString& AText, const QString& ATitle, int AHelpID, int AIconFlag)
+{
+    const QString url = TWebHelpID::MakeHelpUrl(AHelpID);
+    auto& handler = procedure_detail::UrlBoxHandler();
+    // Without the linked dialog the message itself still reaches the user.
+    if (!handler)
+        return MsgBox(AOwner, AText, ATitle, AIconFlag);
+    return handler(AOwner, AText, ATitle, url, AIconFlag);
+}
+
+void TProcedure::SetMsgBoxWithUrlHandler(
+    std::function<int(QWidget*, const QString&, const QString&, const QString&, int)> AHandler)
+{
+    procedure_detail::UrlBoxHandler() = std::move(AHandler);
+}
+
+// --- hint and waiting panels ---
+
+void TProcedure::ShowHintText(QWidget* ABaseControl, const QString& AText, int AIconFlag, int AMillSeconds)
+{
+    Ui().ShowHintOver(ABaseControl, procedure_detail::WithLineBreaks(AText), AIconFlag, AMillSeconds);
+}
+
+THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)
+{
+    if (!ABaseControl)
+        return nullptr;
+    THintPanel* panel = TxHintPanel::ShowWaitingPanel_Center(
+        ABaseControl, procedure_detail::PanelWidth, procedure_detail::PanelHeight, AText);
+    if (panel)
+        panel->SetColor(TxHintPanel::SkyBlue());
+    return panel;
+}
+
+void TProcedure::CloseWaitingPanel(QWidget* ABaseControl)
+{
+    TxHintPanel::CloseHintPanel(ABaseControl);
+}
+
+// --- module windows ---
+
+QWidget* TProcedure::ShowMdiChildForm(
+    const QMetaObject& AFormClass, const std::function<QWidget*(QWidget* AOwner)>& ACreate)
+{
+    TMdiChildHost* host = procedure_detail::g_host;
+    if (!host)
+        return nullptr;
+    QWidget* form = nullptr;
+    for (QWidget* child : host->MdiChildren()) {
+        if (child && child->metaObject()->inherits(&AFormClass)) {
+            form = child;
+            break;
+        }
+    }
+    if (form && host->IsMaximized(form)) {
+        procedure_detail::RecordLastModuleForm(form);
+        return form;
+    }
+    {
+        procedure_detail::RedrawOff redraw(host);
+        if (!form && ACreate)
+            form = ACreate(host->MdiOwner());
+        if (form)
+            host->ShowAsChild(form);
+    }
+    if (form)
+        procedure_detail::RecordLastModuleForm(form);
+    return form;
+}
+
+void TProcedure::SetMdiChildHost(TMdiChildHost* AHost)
+{
+    procedure_detail::g_host = AHost;
+}
+
+TMdiChildHost* TProcedure::MdiChildHost()
+{
+    return procedure_detail::g_host;
+}
+
+// --- URLs and downloads ---
+
+bool TProcedure::OpenUrl(const QString& AURL)
+{
+    TxWin::Shell_OpenUrl_WithDefaultBrowser(AURL);
+    return true;
+}
+
+bool TProcedure::DownloadXls(const QString& ARemoteFilePath, const QString& AChinesePreName)
+{
+    const QString failed = QStringLiteral("下载失败");
+    const QString tempDir = TApplicationHelper::GetTempPath();
+    QDir().mkpath(tempDir);
+    const QString tempFile
+        = tempDir + QStringLiteral("客户地址导入模板_%1.xls").arg(TxDateTime::Now_YYYYMMDDHHNNSS());
+
+    if (QFileInfo::exists(tempFile)) {
+        TxFile::DeleteFile(tempFile);
+        if (QFileInfo::exists(tempFile)) {
+            TxWin::MsgBox(QStringLiteral("本地文件已经存在，无法写入！\r\n\r\n%1").arg(tempFile), failed,
+                MsgFlags::IconStop);
+            return false;
+        }
+    }
+
+    if (TxFile::DownloadFile(ARemoteFilePath, tempFile, false)) {
+        bool saved = false;
+        const QString target = TxFile::SelectFile_SaveDialog_Desktop(0,
+            QStringLiteral("%1_%2.xls").arg(AChinesePreName, TxDateTime::Now_YYYYMMDDHHNNSS()),
+            QStringLiteral("保存为..."), QStringLiteral("All Files(*.*)|*.*"));
+        if (!target.isEmpty()) {
+            if (TxFile::CopyFile(tempFile, target)) {
+                saved = true;
+                if (TxWin::MsgBox(QStringLiteral("成功下载到%1\r\n\r\n立即打开吗？").arg(target),
+                        QStringLiteral("下载完毕"), MsgFlags::IconInformation | MsgFlags::YesNo)
+                    == MsgFlags::ResultYes)
+                    TxWin::Shell_OpenFile(target, 1);
+            } else {
+                TxWin::MsgBox(QStringLiteral("下载失败，本地磁盘文件无法写入"), failed, MsgFlags::IconStop);
+            }
+        }
+        TxFile::DeleteFile(tempFile);
+        return saved;
+    }
+
+    // Tell a network failure from a folder we may not write to.
+    const QString probe = tempDir + QFileInfo(tempFile).completeBaseName() + QStringLiteral(".txt");
+    TxFile::SaveStringToFile(QStringLiteral("Hello,world"), probe);
+    if (QFileInfo::exists(probe))
+        TxWin::MsgBox(QStringLiteral("下载失败，可能网络尚未连接，或者网站暂时不可访问，请稍候再试。"),
+            failed, MsgFlags::IconStop);
+    else
+        TxWin::MsgBox(
+            QStringLiteral("本地磁盘访问权限不够，无法保存下载下来的文件。\r\n\r\n%1").arg(tempFile), failed,
+            MsgFlags::IconStop);
+    TxFile::DeleteFile(probe);
+    return false;
+}
+
+// --- the options file ---
+
+QString TProcedure::GetFilePath_OptionIni()
+{
+    return TApplicationHelper::GetExePath() + QStringLiteral("Options_ParcelPrinter.ini");
+}
+
+std::unique_ptr<TIniFile> TProcedure::GetOptionIni_ForRead()
+{
+    const QString path = GetFilePath_OptionIni();
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    return std::make_unique<TIniFile>(path);
+}
+
+std::unique_ptr<TIniFile> TProcedure::GetOptionIni_ForWrite()
+{
+    return std::make_unique<TIniFile>(GetFilePath_OptionIni());
+}
+
+// --- input ---
+
+void TProcedure::InputText_ForDropDownList(QComboBox* ACombo, const QString& AFieldChsName)
+{
+    if (!ACombo)
+        return;
+    QString value;
+    if (!Ui().InputBox(QStringLiteral("手动输入"), QStringLiteral("请输入%1").arg(AFieldChsName), value))
+        return;
+    value = value.trimmed();
+    if (value.isEmpty())
+        return;
+    if (ACombo->isEditable()) {
+        ACombo->setEditText(value);
+        return;
+    }
+    // A pick-only list shows only its items: add the typed text as one.
+    int index = ACombo->findText(value);
+    if (index < 0) {
+        ACombo->addItem(value);
+        index = ACombo->count() - 1;
+    }
+    ACombo->setCurrentIndex(index);
+}
+
+// --- small utilities ---
+
+QString TProcedure::MakeBillResName(int ABillID)
+{
+    const QString digits = QStringLiteral("%1").arg(qAbs(qint64(ABillID)), 4, 10, QLatin1Char('0'));
+    return QStringLiteral("Bill_Review_") + (ABillID < 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+QString TProcedure::GetNextExpressNo(const QString& AExpressNo, int AInterval)
+{
+    return TxExpressNo::GetNextExpressNo1(AExpressNo, AInterval);
+}
+
+QString TProcedure::MakeMutexCode(const QString& S)
+{
+    return TSingleInstance::MakeMutexCode(S);
+}
+
+bool TProcedure::sub_RestartApp()
+{
+    // The new process must find the single-instance lock free.
+    TxWin::DestroyMutex(TSingleInstance::InstanceMutexHandle());
+    if (!QProcess::startDetached(TApplicationHelper::GetExeName(), {}))
+        return false;
+    if (const auto& quit = procedure_detail::QuitFunction())
+        quit();
+    else
+        QCoreApplication::quit();
+    return true;
+}
+
+void TProcedure::SetQuitFunction(std::function<void()> AQuit)
+{
+    procedure_detail::QuitFunction() = std::move(AQuit);
+}
