@@ -3,6 +3,7 @@
 // deployment role, database file, computer name, current employee, start
 // time and the LAN data of a master or client).
 
+#include "utils/text/BLL_Type.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QString>
@@ -11,8 +12,8 @@
 class QWidget;
 class TSoftClock;
 
-// Deployment role; the order is stored and compared, keep it.
-enum class TAppDeployment : quint8 { adSingle = 0, adMaker = 1, adLanMaster = 2, adLanClient = 3 };
+// The deployment role is the shared TAppDeployment of BLL_Type.h (adSingle,
+// adMaker, adLanMaster, adLanClient); write it qualified, TAppDeployment::adSingle.
 
 // Bill-side run state.
 class TApp_Bill {
