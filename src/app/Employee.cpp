@@ -215,6 +215,20 @@ bool TEmployeeProcedure::DB_ConvertClearPassword(const TEmployee& AEmployee, con
     return DB_Update_Password(AEmployee.EmployeeID, APassword);
 }
 
+int TEmployeeProcedure::DB_ConvertAllClearPasswords()
+{
+    TEmployeeList list;
+    if (!list.LoadRecords_All())
+        return 0;
+    int converted = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TEmployee* e = list.Items(i);
+        if (e->HasNoPasswordHash() && DB_Update_Password(e->EmployeeID, e->Password))
+            ++converted;
+    }
+    return converted;
+}
+
 void TEmployeeProcedure::SetInitialPassword(TEntity_Employee& AEmployee)
 {
     AEmployee.Password.clear();

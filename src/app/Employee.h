@@ -117,6 +117,10 @@ public:
     // After a successful check of APassword: replaces an old clear password
     // by its hash. True when there was nothing to convert or it was stored.
     static bool DB_ConvertClearPassword(const TEmployee& AEmployee, const QString& APassword);
+    // Replaces every clear password still stored (new databases and old
+    // upgrades carry the initial one) by its hash, so none stays readable in
+    // the file even where nobody ever logs in. The number converted.
+    static int DB_ConvertAllClearPasswords();
     // The password columns of a row to insert: the hash of the initial
     // password and an empty clear column.
     static void SetInitialPassword(TEntity_Employee& AEmployee);

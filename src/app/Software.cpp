@@ -130,7 +130,7 @@ QString TCopyright::ManualConfigFilePath()
 
 QString TCopyright::DefaultSoftwareName()
 {
-    return QStringLiteral("快递单打印");
+    return QStringLiteral("岚杉 快递单打印");
 }
 
 QString TCopyright::DefaultCompanyWebsite()

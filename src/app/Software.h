@@ -8,7 +8,7 @@
 // (missing keys and a missing file give the defaults):
 //
 //   [Maker]
-//   SoftwareName=快递单打印                 program name; its first three characters
+//   SoftwareName=岚杉 快递单打印            program name; its first three characters
 //                                           are the brand word and its joiner
 //   ApplicationTitle=                       defaults to SoftwareName
 //   CompanyAddress=  CompanyQQ=  CompanyTel=   contact texts (empty by default)

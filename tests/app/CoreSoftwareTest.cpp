@@ -48,10 +48,12 @@ TEST_F(CoreSoftwareTest, DefaultsWithoutManualConfig)
     EXPECT_TRUE(software.Is_Qa_ParcelPrinter());
     EXPECT_FALSE(software.Is_Qb_Jxc());
     EXPECT_EQ(software.GetSoftwareTypeName(), QStringLiteral("ParcelPrinter"));
-    EXPECT_EQ(software.SoftwareName, QStringLiteral("快递单打印"));
+    EXPECT_EQ(software.SoftwareName, QStringLiteral("岚杉 快递单打印"));
+    // The first three characters are the brand and its joiner.
+    EXPECT_EQ(software.GetSoftwareName_NoLanshan(), QStringLiteral("快递单打印"));
 
     const TCopyright c;
-    EXPECT_EQ(c.FSoftwareName, QStringLiteral("快递单打印"));
+    EXPECT_EQ(c.FSoftwareName, QStringLiteral("岚杉 快递单打印"));
     EXPECT_EQ(c.ApplicationTitle, c.FSoftwareName);
     EXPECT_TRUE(c.CompanyName.isEmpty());
     for (const QString& root : {c.CompanyWebsite, c.ClientRootUrl, c.FilesRootUrl})

@@ -420,6 +420,18 @@ TEST_F(EmployeeDb, ConvertingAnOldClearPasswordKeepsItValid)
     EXPECT_FALSE(employee.PasswordMatches(u"old-1"_qs));
 }
 
+TEST_F(EmployeeDb, StartUpConvertsEveryStoredClearPassword)
+{
+    AddEmployee(2, u"小王"_qs, u"958"_qs);
+    AddEmployee(3, u"小李"_qs, u"Old-3"_qs);
+    const int before = TEmployeeProcedure::DB_ConvertAllClearPasswords();
+    EXPECT_GE(before, 2);
+    EXPECT_EQ(Scalar(u"select count(*) from t_Employee where \"PASSWORD\" <> ''"_qs).toInt(), 0);
+    EXPECT_TRUE(TEmployeeDB::PasswordIsDefault(2));
+    EXPECT_TRUE(TEmployeeDB::PasswordIs(3, u"Old-3"_qs));
+    EXPECT_EQ(TEmployeeProcedure::DB_ConvertAllClearPasswords(), 0);
+}
+
 TEST_F(EmployeeDb, AnOldClearPasswordStaysInFreedSpaceUntilOverwritten)
 {
     // Documents the limit of converting: the scan above would see an old
