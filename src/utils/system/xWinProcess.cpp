@@ -46,26 +46,8 @@ ServiceConfig& Services()
 
 TProcessRunResult RunProgram(const QString& program, const QStringList& args)
 {
-    TProcessRunResult result;
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return result;
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(path, args);
-    if (!process.waitForStarted(5000))
-        return result;
-    result.Started = true;
     // A start may wait for the user to confirm administrator rights.
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return result;
-    }
-    result.Finished = process.exitStatus() == QProcess::NormalExit;
-    result.ExitCode = result.Finished ? process.exitCode() : -1;
-    result.StdOut = process.readAllStandardOutput();
-    return result;
+    return TxWin::RunProgramQuietly(program, args, 60000);
 }
 
 TProcessRunResult Systemctl(const QStringList& args)
@@ -607,4 +589,28 @@ bool TxWin::DragOneFileToWnd2(const QString&, HWND)
 bool TxWin::OpenDeviceMgr_LocateDeviceGroup(const QString&)
 {
     return false;
+}
+
+TProcessRunResult TxWin::RunProgramQuietly(const QString& AProgram, const QStringList& AArgs, int ATimeoutMs)
+{
+    TProcessRunResult result;
+    const QString path = QStandardPaths::findExecutable(AProgram);
+    if (path.isEmpty())
+        return result;
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(path, AArgs);
+    if (!process.waitForStarted(5000))
+        return result;
+    result.Started = true;
+    if (!process.waitForFinished(ATimeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return result;
+    }
+    result.Finished = process.exitStatus() == QProcess::NormalExit;
+    result.ExitCode = result.Finished ? process.exitCode() : -1;
+    result.StdOut = process.readAllStandardOutput();
+    return result;
 }
