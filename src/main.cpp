@@ -1,11 +1,40 @@
-#include <QCoreApplication>
-#include <QTextStream>
+// The program's entry: the update replacer, or the single running instance
+// of this program folder with its main window.
+//
+// The program folder is the executable's folder: the options file, the
+// embedded database "data.fdb" (created on the first start), the logs and
+// the marker files of the deployment roles live there.
+//
+// Environment (for scripts and tests only): PP_EXIT_AFTER_SHOWN_MS=<ms>
+// closes the main window that long after it was shown (see MainForm.h).
+
+#include "app/FileLogLines.h"
+#include "app/FlashUpdateCommon.h"
+#include "app/SingleInstance.h"
+#include "app/forms/MainForm.h"
+#include "utils/system/ApplicationHelper.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));
-    QTextStream(stdout) << QStringLiteral("快递单打印 ParcelPrinter V%1\n").arg(QStringLiteral(PP_VERSION));
-    return 0;
+    // Start-up registrations that precede the entry proper.
+    TFileLogLines::RegisterAsLogLinesClass();
+
+    if (TxFlashUpdateForCommon::Is_MainExe()) {
+        // Without a master name (TxFlashUpdateForMain::GetMasterFileName)
+        // the replacer has nothing to do. Its window comes with the update
+        // work; until then a replacer with a master name ends as well.
+        return 0;
+    }
+
+    // A second start from the same folder ends here, silently.
+    if (!TSingleInstance::TryAcquire(TApplicationHelper::GetExePath()))
+        return 0;
+
+    // A refused start (its message shown) ends without the event loop.
+    return RunMainForm();
 }

@@ -1,0 +1,268 @@
+#include "app/forms/MainForm.h"
+
+#include "app/App.h"
+#include "app/AppSingletons.h"
+#include "app/DatabaseConnect.h"
+#include "app/Options.h"
+#include "app/OptionsUpdate.h"
+#include "app/Procedure.h"
+#include "app/RightTimer.h"
+#include "app/Software.h"
+#include "app/Sys.h"
+#include "app/forms/DmMainMenu.h"
+#include "app/forms/FrameStatusBar.h"
+#include "app/forms/MainFormStartup.h"
+#include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "ui/FrameTabs.h"
+#include "ui/OptionsUtils.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/ControlHelper.h"
+#include "utils/system/FrameFactory.h"
+#include "utils/system/xWebBrowserVersion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+TMainForm::TMainForm(QWidget* AParent)
+    : QMainWindow(AParent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    resize(DesignClientWidth, DesignClientHeight);
+    setMinimumSize(MinWidth, MinHeight);
+    FRefused = !FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+bool TMainForm::FormCreate()
+{
+    // The object registry first: everything below reads the globals.
+    TAppSingletons::CreateGlobalSingletons();
+    if (TOptions* options = Options())
+        options->LoadFromIni();
+    TMainFormStartup::WriteStartLines();
+    CreateParts();
+
+    TOptions_BillControls::SetOptionsIniFileName(TSoftware::GetOptionsIniFileFullPath());
+    TOptions_BillControls::LoadIsLockedFromIni();
+    // The bill kinds and their per-bill options load here once the bill
+    // template engine is part of the program.
+
+    if (TMainFormStartup::Check_DiskSpaceIsLess500MB(this))
+        return false;
+    if (TMainFormStartup::Check_IsMissingDllFiles(this))
+        return false;
+    // The print component's Windows libraries are not unpacked: they have
+    // no use on this system.
+
+    TMainFormStartup::Check_AppDeployment();
+    if (!TMainFormStartup::Check_IsExistFdbOrRelease(this))
+        return false;
+    if (App() && App()->IsLanMasterDeployment())
+        TFbService::TryStartFirebirdService(500);
+    if (!TMainFormStartup::Sub_TryConnectFirebird(this))
+        return false;
+    if (!TMainFormStartup::Sub_PrepareDatabase())
+        return false;
+
+    setWindowTitle(TMainFormStartup::MakeTitle());
+    if (TSys* sys = Sys())
+        sys->LoadFromDB();
+    TOptionsUpdate_All::Update_All();
+    TMainFormStartup::LoadEmployees();
+    if (!TMainFormStartup::Sub_TryLogin(this))
+        return false;
+
+    // Caches, in this order, each with its subsystem: groups, bill companies,
+    // bill templates, the express address book, the Cainiao templates,
+    // customers and suppliers, goods. The employees are loaded above.
+
+    TxWebBrowserVersion::SetWebBrowserVersion_11(TApplicationHelper::GetExeFileName());
+    frmStatusBar->Display_AppDeployment();
+    frmStatusBar->Display_CurrentUser();
+
+    if (App() && App()->IsLanMasterDeployment()) {
+        dmMainMenu->ShowLanMasterMenu();
+        // The master's HTTP server, the choice of a missing network adapter
+        // and the IP-report timer start here with the LAN master server.
+        App()->LanMaster->RefreshMasterIpAddress();
+        frmStatusBar->Display_AppDeployment();
+    }
+
+    TimerBackup->SetEnabled(true);
+    FIsFirstActive = true;
+    return true;
+}
+
+void TMainForm::CreateParts()
+{
+    dmMainMenu = new TDmMainMenu(this);
+    DmMainMenuSlot() = dmMainMenu;
+    setMenuBar(dmMainMenu->MainMenu1);
+
+    auto* pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    setCentralWidget(pnlClient);
+
+    // The banner frame's place: the area stays empty in this build.
+    auto* topWeb = new QFrame(pnlClient);
+    topWeb->setObjectName(QStringLiteral("frmTopWeb"));
+    topWeb->setFixedHeight(TopWebHeight);
+    TControlHelper::SetAlign(topWeb, alTop);
+    frmTopWeb = topWeb;
+
+    frmTabs = TFrameFactory::CreateAndShow<TFrameTabs>(pnlClient, alTop);
+    FrameTabsSlot() = frmTabs;
+
+    frmStatusBar = TFrameFactory::CreateAndShow<TFrameStatusBar>(pnlClient, alBottom);
+    FrameStatusBarSlot() = frmStatusBar;
+
+    stkModules = new QStackedWidget(pnlClient);
+    stkModules->setObjectName(QStringLiteral("stkModules"));
+    TControlHelper::SetAlign(stkModules, alClient);
+    FModuleHost = std::make_unique<TModuleStackHost>(stkModules);
+    TProcedure::SetMdiChildHost(FModuleHost.get());
+
+    TimerBackup = new TRightTimer(this);
+    TimerBackup->setObjectName(QStringLiteral("TimerBackup"));
+    TimerBackup->SetIntervalMinutes(60);
+    TimerBackup->OnRightTimer = [this](TRightTimer*, TDateTime ARightDateTime) {
+        TimerBackupRightTimer(ARightDateTime);
+    };
+}
+
+void TMainForm::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (FShown || FRefused)
+        return;
+    FShown = true;
+    FormShow();
+    // Without a window manager the window may never be activated: the start
+    // module then opens on the first pass of the event loop.
+    QTimer::singleShot(0, this, &TMainForm::FormActivate);
+}
+
+void TMainForm::FormShow()
+{
+    if (const QScreen* screen = this->screen()) {
+        const QRect bounds = TMainFormStartup::InitialBounds(screen->availableGeometry(), screen->geometry().width());
+        setGeometry(bounds);
+    }
+    TOptionsUtils_MainFormPosition::RestorePosition(this);
+}
+
+void TMainForm::changeEvent(QEvent* AEvent)
+{
+    QMainWindow::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow() && FShown)
+        FormActivate();
+}
+
+void TMainForm::FormActivate()
+{
+    if (!FIsFirstActive)
+        return;
+    FIsFirstActive = false;
+    TMainFormStartup::Check_ConditionCompile(this);
+    const TOptions* options = Options();
+    const TTabModuleID wanted = TMainFormStartup::ChooseStartModule(
+        options ? options->Main.TerminatedDateTime : 0, dtv::Now(), options ? options->Main.LastModuleID : 0);
+    if (frmTabs)
+        frmTabs->SetAcitveTabModuleID(frmTabs->IsExistModuleID(wanted) ? wanted : TTabModuleID::tmHome);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* AEvent)
+{
+    QMainWindow::resizeEvent(AEvent);
+    if (isVisible() && FShown && !FIsFirstActive && !FClosed)
+        TOptionsUtils_MainFormPosition::SavePositon(this);
+}
+
+void TMainForm::closeEvent(QCloseEvent* AEvent)
+{
+    if (!FClosed && !FRefused) {
+        FClosed = true;
+        FormClose();
+    }
+    AEvent->accept();
+}
+
+void TMainForm::FormClose()
+{
+    TOptions_BillControls::SaveIsLockedToIni();
+    // The backup day folders are thinned here once the database backup is
+    // part of the program (the newest 10 day folders of each location stay).
+    if (TSys* sys = Sys())
+        sys->SaveToDB_SettingsStates();
+    TMainFormStartup::RecordExit();
+    AnyDB().CloseConnection();
+    // The per-bill options are saved here with the bill kinds.
+    if (isVisible())
+        TOptionsUtils_MainFormPosition::SavePositon(this);
+    // The forced exit backup ("退出时强制备份") and the exit backup ("退出备份")
+    // of the roles with a local database run here with the database backup.
+}
+
+void TMainForm::TimerBackupRightTimer(TDateTime ARightDateTime)
+{
+    const TApp* app = App();
+    if (!app || !TMainFormStartup::HasLocalDatabase(app->FAppDeployment)
+        || !TMainFormStartup::IsTimedBackupHour(ARightDateTime))
+        return;
+    // The timed backup ("定时备份" and the LAN master's suffix) runs here
+    // with the database backup.
+}
+
+void TMainForm::FormDestroy()
+{
+    if (TimerBackup)
+        TimerBackup->SetEnabled(false);
+    // The module windows go first, while the objects they use still exist.
+    if (FModuleHost) {
+        FModuleHost->SetRedraw(false);
+        const QList<QWidget*> children = FModuleHost->MdiChildren();
+        for (QWidget* child : children) {
+            QPointer<QWidget> guard(child);
+            child->close();
+            delete guard.data();
+        }
+        FModuleHost->SetRedraw(true);
+        if (TProcedure::MdiChildHost() == FModuleHost.get())
+            TProcedure::SetMdiChildHost(nullptr);
+    }
+    // The LAN master's HTTP server stops here, and the window of recent
+    // print records is freed, once they are part of the program.
+    if (TOptions* options = Options())
+        options->SaveToIni();
+    if (FrameTabsSlot() == frmTabs)
+        FrameTabsSlot() = nullptr;
+    if (FrameStatusBarSlot() == frmStatusBar)
+        FrameStatusBarSlot() = nullptr;
+    if (DmMainMenuSlot() == dmMainMenu)
+        DmMainMenuSlot() = nullptr;
+    TAppSingletons::FreeGlobalSingletons();
+}
+
+int RunMainForm()
+{
+    TMainForm form;
+    if (form.IsRefused())
+        return 1;
+    form.show();
+    bool ok = false;
+    const int exitAfterMs = qEnvironmentVariableIntValue("PP_EXIT_AFTER_SHOWN_MS", &ok);
+    if (ok && exitAfterMs >= 0)
+        QTimer::singleShot(exitAfterMs, &form, &QWidget::close);
+    return QApplication::exec();
+}

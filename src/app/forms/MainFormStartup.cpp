@@ -1,0 +1,302 @@
+#include "app/forms/MainFormStartup.h"
+
+#include "app/App.h"
+#include "app/AppDeployment.h"
+#include "app/DatabaseCreation.h"
+#include "app/DatabaseUpdate.h"
+#include "app/Employee.h"
+#include "app/Login.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "app/Software.h"
+#include "app/StartupUtils.h"
+#include "app/forms/DlgConnectFirebird.h"
+#include "app/forms/DlgLogin.h"
+#include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/TextFileLog.h"
+#include "utils/system/xFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStorageInfo>
+
+#include <cmath>
+#include <vector>
+
+namespace mainformstartup_detail {
+
+std::vector<TMainFormStartup::TTestEnvironmentCheck>& TestEnvironmentChecks()
+{
+    static std::vector<TMainFormStartup::TTestEnvironmentCheck> checks;
+    return checks;
+}
+
+TMainFormStartup::THooks MakeDefaultHooks()
+{
+    TMainFormStartup::THooks h;
+    h.DiskSpaceVolumes = &TMainFormStartup::DefaultDiskSpaceVolumes;
+    h.FreeSpaceMB = [](const QString& AVolume) { return TxFile::GetDiskFreeSpaceMB(AVolume); };
+    h.IsDbClientAvailable = &TMainFormStartup::ProbeDbClientLibrary;
+    h.ConnectHooks = [](QWidget* AOwner) { return TDlgConnectFirebird_UI::MakeConnectHooks(AOwner); };
+    h.TryLogin = [](QWidget* AOwner) { return TDlgLogin_UI::TryLogin(AOwner); };
+    return h;
+}
+
+// The mount point of the volume holding a folder; "" when unknown.
+QString VolumeOf(const QString& AFolder)
+{
+    const QStorageInfo info(AFolder);
+    return info.isValid() ? info.rootPath() : QString();
+}
+
+} // namespace mainformstartup_detail
+
+TMainFormStartup::THooks& TMainFormStartup::Hooks()
+{
+    static THooks hooks = mainformstartup_detail::MakeDefaultHooks();
+    return hooks;
+}
+
+void TMainFormStartup::ResetHooks()
+{
+    Hooks() = mainformstartup_detail::MakeDefaultHooks();
+}
+
+// --- refusals ---
+
+QString TMainFormStartup::DiskSpaceMessage(const QString& AVolume)
+{
+    return QStringLiteral("【%1盘】可用空间小于200MB，软件无法运行。").arg(AVolume) + QStringLiteral("#13#10#13#10")
+        + QStringLiteral("请联系电脑公司，让电脑公司技术员帮你删除一些无用的文件，腾出磁盘空间。");
+}
+
+QStringList TMainFormStartup::DefaultDiskSpaceVolumes()
+{
+    QStringList volumes;
+    const QString program = TApplicationHelper::GetExeDrive();
+    volumes << program;
+    // The system's temporary folder stands where the system drive stood:
+    // the database engine's sort files and the system's own temporary files
+    // go there whatever volume the program is on.
+    const QString temp = mainformstartup_detail::VolumeOf(QDir::tempPath());
+    if (!temp.isEmpty() && temp != program)
+        volumes << temp;
+    return volumes;
+}
+
+bool TMainFormStartup::Check_DiskSpaceIsLess500MB(QWidget* AOwner)
+{
+    const THooks& h = Hooks();
+    const QStringList volumes = h.DiskSpaceVolumes ? h.DiskSpaceVolumes() : DefaultDiskSpaceVolumes();
+    for (const QString& volume : volumes) {
+        const double mb = h.FreeSpaceMB ? h.FreeSpaceMB(volume) : TxFile::GetDiskFreeSpaceMB(volume);
+        // Not a number counts as too little, as below 200 does.
+        if (!(mb >= MinFreeSpaceMB)) {
+            TProcedure::MsgBox(AOwner, DiskSpaceMessage(volume), DiskSpaceCaption(), 16);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TMainFormStartup::DbClientLibraryName()
+{
+    return QStringLiteral("libfbclient.so.2");
+}
+
+bool TMainFormStartup::ProbeDbClientLibrary()
+{
+    // The same names the data layer loads, in the same order. The library
+    // stays loaded: the connection needs it moments later.
+    QLibrary lib;
+    lib.setFileNameAndVersion(QStringLiteral("fbclient"), 2);
+    if (lib.load())
+        return true;
+    lib.setFileNameAndVersion(QStringLiteral("fbclient"), QString());
+    return lib.load();
+}
+
+QString TMainFormStartup::MissingFilesMessage()
+{
+    const QString site = Copyright() ? Copyright()->CompanyWebsite : TCopyright::DefaultCompanyWebsite();
+    return QStringLiteral("岚杉所需文件丢失，请重新下载安装岚杉软件！岚杉官网：") + site
+        + QStringLiteral("#13#10#13#10缺少文件：") + DbClientLibraryName();
+}
+
+bool TMainFormStartup::Check_IsMissingDllFiles(QWidget* AOwner)
+{
+    const THooks& h = Hooks();
+    const bool available = h.IsDbClientAvailable ? h.IsDbClientAvailable() : ProbeDbClientLibrary();
+    if (available)
+        return false;
+    TProcedure::MsgBox(AOwner, MissingFilesMessage(), QString(), 16);
+    TProcedure::OpenUrl(Copyright() ? Copyright()->CompanyWebsite : TCopyright::DefaultCompanyWebsite());
+    return true;
+}
+
+// --- role and database ---
+
+bool TMainFormStartup::Check_AppDeployment()
+{
+    if (TApp* app = App())
+        app->FAppDeployment = TAppDeploymentUtils::DecideByMarkers();
+    return true;
+}
+
+bool TMainFormStartup::Check_IsExistFdbOrRelease(QWidget* AOwner)
+{
+    const TApp* app = App();
+    if (!app || !(app->IsSingleDeployment() || app->IsLanMasterDeployment()))
+        return true;
+    const QString path = TApplicationHelper::GetExePath() + QStringLiteral("data.fdb");
+    if (QFileInfo::exists(path))
+        return true;
+    QString error;
+    if (TDatabaseCreation::CreateEmptyDatabase(path, error))
+        return true;
+    TProcedure::MsgBox(AOwner, QStringLiteral("无法创建数据库文件：") + path + QStringLiteral("#13#10#13#10") + error,
+        QStringLiteral("错误"), 16);
+    return false;
+}
+
+bool TMainFormStartup::Sub_TryConnectFirebird(QWidget* AOwner)
+{
+    const THooks& h = Hooks();
+    return TConnectByRole::TryConnect(h.ConnectHooks ? h.ConnectHooks(AOwner) : TConnectByRoleHooks());
+}
+
+bool TMainFormStartup::Sub_PrepareDatabase()
+{
+    TStartupUtils::TryAppendRecord_Sys_1();
+    if (!TDatabaseUpdate::AlterDatabaseStructure_All())
+        return true;
+    // The connection sees the new structure only when opened afresh.
+    AnyDB().CloseConnection();
+    if (AnyDB().OpenConnection(false))
+        return true;
+    // A database that opened a moment ago and now refuses: say why and stop,
+    // rather than run on without a connection.
+    return AnyDB().OpenConnection(true);
+}
+
+QString TMainFormStartup::MakeTitle()
+{
+    const QString program = Software() ? Software()->SoftwareName : TCopyright::DefaultSoftwareName();
+    const QString site = Copyright() ? Copyright()->CompanyWebsite : TCopyright::DefaultCompanyWebsite();
+    const TApp* app = App();
+    const QString role = app ? app->EditionName() : QString();
+    if (!app || app->IsSingleDeployment())
+        return QStringLiteral("%1%2 V%3  岚杉网址：%4 ").arg(program, role, TCopyright::VersionAsString(), site);
+    return QStringLiteral("%1V%2 <%3> 岚杉网址：%4 ").arg(program, TCopyright::VersionAsString(), role, site);
+}
+
+void TMainFormStartup::LoadEmployees()
+{
+    if (TEmployeeList* list = EmployeeList())
+        list->LoadRecords_All();
+    if (TApp* app = App()) {
+        app->CurrentEmployeeID = 1;
+        app->CurrentEmployeeName = TEmployeeDB::GetEmployeeName_ByEmployeeID(1);
+    }
+}
+
+bool TMainFormStartup::Sub_TryLogin(QWidget* AOwner)
+{
+    const THooks& h = Hooks();
+    return h.TryLogin ? h.TryLogin(AOwner) : TDlgLogin_UI::TryLogin(AOwner);
+}
+
+void TMainFormStartup::WriteStartLines()
+{
+    std::unique_ptr<TBasicTextFileLogLines> lines = zBasicTextFileLog::NewLogLines();
+    if (!lines)
+        return;
+    const QString rule(82, QLatin1Char('-'));
+    for (const QString& line : {QString(), QString(), rule, StartLogText(), TApplicationHelper::GetExeName(), rule,
+             QString()})
+        lines->SetNewBodyLine(line);
+    lines->WriteToFile(0);
+}
+
+// --- first activation ---
+
+TTabModuleID TMainFormStartup::ChooseStartModule(TDateTime ALastExit, TDateTime ANow, int ALastModuleID)
+{
+    if (!(ALastExit >= dtv::EncodeDate(2014, 1, 1)))
+        return TTabModuleID::tmExpress;
+    if (std::trunc(ALastExit) != std::trunc(ANow))
+        return TTabModuleID::tmHome;
+    if (ALastModuleID >= 9 && ALastModuleID <= 14)
+        return TTabModuleID::tmJxcHome;
+    return TabModuleIDOf(ALastModuleID);
+}
+
+void TMainFormStartup::RegisterTestEnvironmentCheck(TTestEnvironmentCheck ACheck)
+{
+    auto& checks = mainformstartup_detail::TestEnvironmentChecks();
+    if (!ACheck) {
+        checks.clear();
+        return;
+    }
+    checks.push_back(std::move(ACheck));
+}
+
+QStringList TMainFormStartup::TestEnvironmentLines()
+{
+    QStringList lines;
+    for (const TTestEnvironmentCheck& check : mainformstartup_detail::TestEnvironmentChecks())
+        lines << check();
+    return lines;
+}
+
+bool TMainFormStartup::Check_ConditionCompile(QWidget* AOwner)
+{
+    const QStringList lines = TestEnvironmentLines();
+    if (lines.isEmpty())
+        return false;
+    TProcedure::MsgBox(AOwner, lines.join(QStringLiteral("#13#10")), QStringLiteral("条件编译"), 16);
+    return true;
+}
+
+QRect TMainFormStartup::InitialBounds(const QRect& AWorkArea, int AScreenWidth)
+{
+    const int areaWidth = AWorkArea.width();
+    const int areaHeight = AWorkArea.height();
+    if (AScreenWidth < 1440)
+        return QRect(AWorkArea.left() + 5, AWorkArea.top() + 5, areaWidth - 10, areaHeight - 10);
+    const bool wide = AScreenWidth >= 1900;
+    const int width = areaWidth - (wide ? 400 : 200);
+    const int height = areaHeight - (wide ? 150 : 100);
+    // Centred across, 40 % of the free height above.
+    const int left = AWorkArea.left() + (areaWidth - width) / 2;
+    const int top = AWorkArea.top() + (areaHeight - height) * 4 / 10;
+    return QRect(left, top, width, height);
+}
+
+// --- close ---
+
+void TMainFormStartup::RecordExit()
+{
+    TOptions* options = Options();
+    if (!options)
+        return;
+    options->Main.TerminatedDateTime = dtv::Now();
+    if (const TApp* app = App())
+        options->Main.UsedMinutes += app->RunnedMinutes();
+    options->Main.LaunchCount += 1;
+}
+
+bool TMainFormStartup::HasLocalDatabase(TAppDeployment ARole)
+{
+    return ARole == TAppDeployment::adSingle || ARole == TAppDeployment::adLanMaster;
+}
+
+bool TMainFormStartup::IsTimedBackupHour(TDateTime AWhen)
+{
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    dtv::DecodeTime(AWhen, hour, minute, second, msec);
+    return hour == 8 || hour == 12 || hour == 16 || hour == 20;
+}

@@ -1,0 +1,414 @@
+// The main window's start-up and close, in-process on a temporary program
+// folder with the embedded database: the refusals, the role and database,
+// the status bar, the start module, the remembered position and what closing
+// records.
+
+#include "app/App.h"
+#include "app/AppSingletons.h"
+#include "app/DatabaseCreation.h"
+#include "app/FileLogLines.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "app/Software.h"
+#include "app/forms/FrameStatusBar.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/MainFormStartup.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ScriptedUi.h"
+#include "ui/FrameTabs.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/IniFile.h"
+#include "utils/system/Registry.h"
+#include "utils/system/TextFileLog.h"
+#include "utils/system/xFile.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace mainformtest_detail {
+
+// One new shop database per test process, copied into each program folder.
+QString PreparedDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.path() + QStringLiteral("/prepared.fdb");
+        QString error;
+        if (!TDatabaseCreation::CreateEmptyDatabase(p, error))
+            ADD_FAILURE() << error.toStdString();
+        return p;
+    }();
+    return path;
+}
+
+// Runs the event loop until the condition holds (or a generous guard passes).
+template <class F> bool ProcessEventsUntil(F ACondition)
+{
+    QDeadlineTimer guard(30000);
+    while (!ACondition() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return ACondition();
+}
+
+constexpr qint64 Plenty = 10LL * 1024 * 1024 * 1024;
+constexpr qint64 Mb150 = 150LL * 1024 * 1024;
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        TApplicationHelper::SetExeName(m_dir.path() + QStringLiteral("/ParcelPrinter"));
+        TRegistry::SetStoreFolder(m_dir.path() + QStringLiteral("/registry"));
+        TxFile::SetFreeSpaceSource([](const QString&) { return Plenty; });
+        TFileLogLines::RegisterAsLogLinesClass();
+        m_now = dtv::EncodeDate(2026, 12, 14) + dtv::EncodeTime(9, 30, 0, 0);
+        dtv::SetNowOverride(m_now);
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        TMainFormStartup::ResetHooks();
+        TMainFormStartup::RegisterTestEnvironmentCheck({});
+        TxFile::SetFreeSpaceSource({});
+        TOptions_BillControls::SetOptionsIniFileName(QString());
+        TOptions_BillControls::SetGlobalIsLocked(false);
+        zBasicTextFileLog::SetLogLinesClass({});
+        TRegistry::SetStoreFolder(QString());
+        dtv::SetNowOverride(std::nullopt);
+        TApplicationHelper::SetExeName(QString());
+    }
+
+    QString FilePath(const QString& AName) const { return m_dir.path() + QLatin1Char('/') + AName; }
+    void CopyDatabase() { ASSERT_TRUE(QFile::copy(PreparedDatabase(), FilePath(QStringLiteral("data.fdb")))); }
+    void WriteOptions(const QString& AText)
+    {
+        QFile f(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(AText.toUtf8());
+    }
+    QString ReadOption(const QString& ASection, const QString& AKey)
+    {
+        TMemIniFile ini(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        return ini.ReadString(ASection, AKey, QStringLiteral("<none>"));
+    }
+    TMainForm* Create()
+    {
+        m_form = std::make_unique<TMainForm>();
+        return m_form.get();
+    }
+    // Shows the window and waits for its first activation.
+    void ShowAndActivate()
+    {
+        m_form->show();
+        EXPECT_TRUE(ProcessEventsUntil([this] { return !m_form->IsFirstActive(); }));
+    }
+    void CloseAndDestroy()
+    {
+        m_form->close();
+        m_form.reset();
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedUi m_ui;
+    TDateTime m_now = 0;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+} // namespace mainformtest_detail
+
+using mainformtest_detail::MainFormFixture;
+using mainformtest_detail::ProcessEventsUntil;
+
+TEST_F(MainFormFixture, FirstStartInAnEmptyFolderCreatesTheDatabaseAndShowsRoleAndUser)
+{
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+    EXPECT_TRUE(m_ui.Messages.isEmpty()) << m_ui.LastMessage().toStdString();
+    EXPECT_TRUE(QFile::exists(FilePath(QStringLiteral("data.fdb"))));
+    ASSERT_NE(App(), nullptr);
+    EXPECT_EQ(App()->FAppDeployment, TAppDeployment::adSingle);
+    EXPECT_EQ(App()->CurrentEmployeeID, 1);
+    EXPECT_TRUE(AnyDB().IsConnected());
+
+    EXPECT_EQ(form->frmStatusBar->PanelText(1).toStdString(), "单机版");
+    EXPECT_EQ(form->frmStatusBar->PanelText(2).toStdString(), "当前用户：操作员001");
+    EXPECT_EQ(form->windowTitle(), TMainFormStartup::MakeTitle());
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("免费版 V8.0.3  岚杉网址：")));
+    EXPECT_EQ(form->frmTopWeb->height(), TMainForm::TopWebHeight);
+    EXPECT_EQ(form->frmStatusBar->height(), TMainForm::StatusBarHeight);
+    EXPECT_EQ(FrameTabs(), form->frmTabs);
+    EXPECT_EQ(FrameStatusBar(), form->frmStatusBar);
+
+    // The start lines of the run in today's log.
+    QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const QString rule(82, QLatin1Char('-'));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\n%1\r\n软件启动\r\n%2\r\n%1\r\n\r\n")
+                                  .arg(rule, TApplicationHelper::GetExeName())))
+        << text.toStdString();
+
+    ShowAndActivate();
+    // A first run opens module 2, the express tab.
+    EXPECT_EQ(form->frmTabs->AcitveTabModuleID(), TTabModuleID::tmExpress);
+    const QImage shot = form->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(form->frmTabs->TabCaptions().contains(QStringLiteral("快递单")));
+
+    CloseAndDestroy();
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("1"));
+    EXPECT_EQ(VarMan(), nullptr);
+    EXPECT_EQ(App(), nullptr);
+    EXPECT_EQ(FrameTabs(), nullptr);
+}
+
+TEST_F(MainFormFixture, TooLittleDiskSpaceRefusesBeforeAnythingElseAndTheLoopNeverRuns)
+{
+    TxFile::SetFreeSpaceSource([](const QString&) { return mainformtest_detail::Mb150; });
+    // Would run if RunMainForm entered the event loop.
+    QObject guard;
+    bool loopRan = false;
+    QTimer::singleShot(0, &guard, [&loopRan] {
+        loopRan = true;
+        QCoreApplication::exit(0);
+    });
+
+    EXPECT_EQ(RunMainForm(), 1);
+
+    EXPECT_FALSE(loopRan);
+    ASSERT_EQ(m_ui.Messages.size(), 1);
+    const ShownMessage& m = m_ui.Messages.first();
+    EXPECT_EQ(m.Text.toStdString(),
+        QStringLiteral("【%1盘】可用空间小于200MB，软件无法运行。\r\n\r\n"
+                       "请联系电脑公司，让电脑公司技术员帮你删除一些无用的文件，腾出磁盘空间。")
+            .arg(TApplicationHelper::GetExeDrive())
+            .toStdString());
+    EXPECT_EQ(m.Caption.toStdString(), "磁盘空间不足");
+    EXPECT_EQ(m.Flags, 16);
+    // Refused before the database step, yet the destroy steps ran.
+    EXPECT_FALSE(QFile::exists(FilePath(QStringLiteral("data.fdb"))));
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LastVersion")), QStringLiteral("8.0.3"));
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("0"));
+    EXPECT_EQ(VarMan(), nullptr);
+    EXPECT_EQ(TProcedure::MdiChildHost(), nullptr);
+}
+
+TEST_F(MainFormFixture, DiskSpaceNamesTheFirstVolumeThatIsShort)
+{
+    const QString a = QStringLiteral("/vol/program");
+    const QString b = QStringLiteral("/vol/temp");
+    TMainFormStartup::Hooks().DiskSpaceVolumes = [&] { return QStringList {a, b}; };
+    struct Case {
+        double A, B;
+        const char* Named; // "" = no refusal
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {150, 5000, "/vol/program"},
+        {5000, 150, "/vol/temp"},
+        {100, 100, "/vol/program"},
+        {nan, 5000, "/vol/program"},
+        {200, 200, ""},
+        {5000, 5000, ""},
+    };
+    for (const Case& c : cases) {
+        m_ui.Messages.clear();
+        TMainFormStartup::Hooks().FreeSpaceMB = [&](const QString& AVolume) { return AVolume == a ? c.A : c.B; };
+        const bool refused = TMainFormStartup::Check_DiskSpaceIsLess500MB(nullptr);
+        const std::string named = c.Named;
+        EXPECT_EQ(refused, !named.empty()) << c.A << " " << c.B;
+        if (named.empty()) {
+            EXPECT_TRUE(m_ui.Messages.isEmpty());
+        } else {
+            ASSERT_EQ(m_ui.Messages.size(), 1);
+            EXPECT_TRUE(m_ui.Messages.first().Text.startsWith(QStringLiteral("【%1盘】").arg(c.Named)))
+                << m_ui.Messages.first().Text.toStdString();
+        }
+    }
+
+    // The real list: the program's volume first; a second entry only for another volume.
+    const QStringList volumes = TMainFormStartup::DefaultDiskSpaceVolumes();
+    ASSERT_FALSE(volumes.isEmpty());
+    EXPECT_EQ(volumes.first(), TApplicationHelper::GetExeDrive());
+    EXPECT_LE(volumes.size(), 2);
+    if (volumes.size() == 2) {
+        EXPECT_NE(volumes[0], volumes[1]);
+    }
+}
+
+TEST_F(MainFormFixture, MissingDatabaseClientRefusesWithOneMessageAndTheWebSite)
+{
+    EXPECT_TRUE(TMainFormStartup::ProbeDbClientLibrary());
+    TMainFormStartup::Hooks().IsDbClientAvailable = [] { return false; };
+    TMainForm* form = Create();
+    EXPECT_TRUE(form->IsRefused());
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(m_ui.Messages.size(), 1);
+    EXPECT_EQ(m_ui.Messages.first().Flags, 16);
+    EXPECT_TRUE(m_ui.Messages.first().Text.startsWith(
+        QStringLiteral("岚杉所需文件丢失，请重新下载安装岚杉软件！岚杉官网：") + Copyright()->CompanyWebsite));
+    EXPECT_TRUE(m_ui.Messages.first().Text.contains(QStringLiteral("libfbclient.so.2")));
+    ASSERT_EQ(m_ui.ShellOpened.size(), 1);
+    EXPECT_EQ(m_ui.ShellOpened.first(), Copyright()->CompanyWebsite);
+    EXPECT_FALSE(QFile::exists(FilePath(QStringLiteral("data.fdb"))));
+}
+
+TEST_F(MainFormFixture, RefusedLoginEndsTheStartWithoutTheCloseSteps)
+{
+    CopyDatabase();
+    WriteOptions(QStringLiteral("[Main]\r\nLaunchCount=5\r\n"));
+    int asked = 0;
+    TMainFormStartup::Hooks().TryLogin = [&asked](QWidget*) {
+        ++asked;
+        return false;
+    };
+    TMainForm* form = Create();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(form->IsRefused());
+    // Employee 1 was the user until the login.
+    EXPECT_EQ(App()->CurrentEmployeeName.toStdString(), "操作员001");
+    m_form.reset();
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("5"));
+    EXPECT_EQ(VarMan(), nullptr);
+}
+
+TEST(MainFormStartup, StartModuleRule)
+{
+    const TDateTime today = dtv::EncodeDate(2026, 12, 14) + 0.4;
+    const TDateTime todayEarlier = dtv::EncodeDate(2026, 12, 14) + 0.1;
+    const TDateTime yesterday = dtv::EncodeDate(2026, 12, 13) + 0.9;
+    struct Case {
+        TDateTime LastExit;
+        int LastModuleID;
+        TTabModuleID Expected;
+    };
+    const Case cases[] = {
+        {0, 12, TTabModuleID::tmExpress},
+        {dtv::EncodeDate(2013, 12, 31), 5, TTabModuleID::tmExpress},
+        {dtv::EncodeDate(2014, 1, 1), 5, TTabModuleID::tmHome},
+        {yesterday, 5, TTabModuleID::tmHome},
+        {todayEarlier, 12, TTabModuleID::tmJxcHome},
+        {todayEarlier, 9, TTabModuleID::tmJxcHome},
+        {todayEarlier, 14, TTabModuleID::tmJxcHome},
+        {todayEarlier, 15, TTabModuleID::tmJxcGoods},
+        {todayEarlier, 3, TTabModuleID::tmEwb},
+        {todayEarlier, 99, TTabModuleID::tmNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TMainFormStartup::ChooseStartModule(c.LastExit, today, c.LastModuleID), c.Expected)
+            << c.LastExit << " " << c.LastModuleID;
+}
+
+TEST_F(MainFormFixture, FirstActivationOpensTheStartModuleAndWarnsOfTestEnvironments)
+{
+    CopyDatabase();
+    struct Case {
+        QString LastExit;
+        int LastModuleID;
+        TTabModuleID Expected;
+    };
+    const QString earlierToday = QString::number(dtv::EncodeDate(2026, 12, 14) + 0.1, 'f', 6);
+    const Case cases[] = {
+        {earlierToday, 12, TTabModuleID::tmJxcHome},
+        {QString::number(dtv::EncodeDate(2026, 12, 13) + 0.9, 'f', 6), 12, TTabModuleID::tmHome},
+        {QString::number(dtv::EncodeDate(2013, 12, 31), 'f', 6), 12, TTabModuleID::tmExpress},
+        // Module 6 has no tab: the home tab instead.
+        {earlierToday, 6, TTabModuleID::tmHome},
+    };
+    TMainFormStartup::RegisterTestEnvironmentCheck([] { return QStringList {QStringLiteral("甲，ISV参数为测试环境")}; });
+    TMainFormStartup::RegisterTestEnvironmentCheck([] { return QStringList {QStringLiteral("乙，ISV参数为测试环境")}; });
+    for (const Case& c : cases) {
+        m_ui.Messages.clear();
+        WriteOptions(QStringLiteral("[Main]\r\nTerminatedDateTime=%1\r\nLastModuleID=%2\r\n")
+                         .arg(c.LastExit)
+                         .arg(c.LastModuleID));
+        TMainForm* form = Create();
+        ASSERT_FALSE(form->IsRefused());
+        ShowAndActivate();
+        EXPECT_EQ(form->frmTabs->AcitveTabModuleID(), c.Expected) << c.LastExit.toStdString() << " " << c.LastModuleID;
+        ASSERT_EQ(m_ui.Messages.size(), 1);
+        EXPECT_EQ(m_ui.Messages.first().Caption.toStdString(), "条件编译");
+        EXPECT_EQ(m_ui.Messages.first().Text.toStdString(), "甲，ISV参数为测试环境\r\n乙，ISV参数为测试环境");
+        CloseAndDestroy();
+    }
+}
+
+TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow)
+{
+    CopyDatabase();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(area.width(), 800);
+    ASSERT_GE(area.height(), 500);
+    WriteOptions(QStringLiteral("[Main]\r\nLaunchCount=5\r\nUsedMinutes=7\r\n"
+                                "[MainFormPosition]\r\nIsMaximized=1\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
+                                "NormalWect_Width=790\r\nNormalWect_Height=500\r\n"));
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused());
+    ShowAndActivate();
+    EXPECT_TRUE(form->isMaximized());
+    EXPECT_NE(form->normalGeometry().width(), 790);
+    CloseAndDestroy();
+
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("6"));
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("UsedMinutes")), QStringLiteral("7"));
+    EXPECT_NEAR(ReadOption(QStringLiteral("Main"), QStringLiteral("TerminatedDateTime")).toDouble(), m_now, 1e-6);
+    EXPECT_EQ(ReadOption(QStringLiteral("MainFormPosition"), QStringLiteral("IsMaximized")), QStringLiteral("1"));
+
+    // The same rectangle 800 wide is taken.
+    WriteOptions(QStringLiteral("[MainFormPosition]\r\nIsMaximized=0\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
+                                "NormalWect_Width=800\r\nNormalWect_Height=500\r\n"));
+    form = Create();
+    ShowAndActivate();
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->geometry().size(), QSize(800, 500));
+    CloseAndDestroy();
+}
+
+TEST(MainFormStartup, TitleByRole)
+{
+    TApp app;
+    TApp* previous = AppSlot();
+    AppSlot() = &app;
+    const QString site = TCopyright::DefaultCompanyWebsite();
+    app.FAppDeployment = TAppDeployment::adSingle;
+    const QString name = TCopyright::DefaultSoftwareName();
+    EXPECT_EQ(TMainFormStartup::MakeTitle().toStdString(),
+        QStringLiteral("%1免费版 V8.0.3  岚杉网址：%2 ").arg(name, site).toStdString());
+    app.FAppDeployment = TAppDeployment::adLanMaster;
+    EXPECT_EQ(TMainFormStartup::MakeTitle().toStdString(),
+        QStringLiteral("%1V8.0.3 <主机版> 岚杉网址：%2 ").arg(name, site).toStdString());
+    AppSlot() = previous;
+}
+
+TEST(MainFormStartup, InitialBoundsByScreenWidth)
+{
+    struct Case {
+        int ScreenWidth;
+        QRect WorkArea;
+        QRect Expected;
+    };
+    const Case cases[] = {
+        {1920, QRect(0, 0, 1920, 1040), QRect(200, 60, 1520, 890)},
+        {1900, QRect(0, 0, 1900, 1000), QRect(200, 60, 1500, 850)},
+        {1440, QRect(0, 0, 1440, 860), QRect(100, 40, 1240, 760)},
+        {1439, QRect(0, 0, 1439, 860), QRect(5, 5, 1429, 850)},
+        {1366, QRect(0, 40, 1366, 728), QRect(5, 45, 1356, 718)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TMainFormStartup::InitialBounds(c.WorkArea, c.ScreenWidth), c.Expected) << c.ScreenWidth;
+}

@@ -1,0 +1,111 @@
+// The real program, started as a process in a fresh program folder: the
+// first start creates the database, shows the main window and (through the
+// PP_EXIT_AFTER_SHOWN_MS hook) closes it again, cleanly.
+
+#include "utils/system/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace programendtoendtest_detail {
+
+// The executable of the same build tree: build/src/ParcelPrinter beside
+// build/tests (test programs may sit one folder deeper).
+QString BuiltProgram()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const char* relative : {"../src/ParcelPrinter", "../../src/ParcelPrinter"}) {
+        const QFileInfo info(here.absoluteFilePath(QString::fromLatin1(relative)));
+        if (info.isFile() && info.isExecutable())
+            return info.canonicalFilePath();
+    }
+    return QString();
+}
+
+struct RunResult {
+    bool Finished = false;
+    QProcess::ExitStatus Status = QProcess::CrashExit;
+    int ExitCode = -1;
+    QString Output;
+};
+
+// Runs the program in AFolder with every per-user place (settings, locks,
+// runtime folder) inside AFolder too.
+RunResult RunProgram(const QString& AProgram, const QString& AFolder)
+{
+    const QDir folder(AFolder);
+    for (const char* sub : {"home", "config", "data", "fb-lock", "runtime"})
+        folder.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PP_EXIT_AFTER_SHOWN_MS"), QStringLiteral("200"));
+    env.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), folder.filePath(QStringLiteral("fb-lock")));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(AFolder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(AProgram, {});
+    RunResult r;
+    // A guard against a hung program, not a speed check.
+    r.Finished = process.waitForStarted(30000) && process.waitForFinished(120000);
+    if (!r.Finished) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    r.Status = process.exitStatus();
+    r.ExitCode = process.exitCode();
+    r.Output = QString::fromLocal8Bit(process.readAll());
+    return r;
+}
+
+QString ReadLogs(const QString& AFolder)
+{
+    QString text;
+    QDirIterator it(AFolder + QStringLiteral("/Log"), {QStringLiteral("*.log")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll());
+    }
+    return text;
+}
+
+} // namespace programendtoendtest_detail
+
+TEST(ProgramEndToEnd, FirstAndSecondStartInAFreshFolderEndCleanly)
+{
+    namespace d = programendtoendtest_detail;
+    const QString built = d::BuiltProgram();
+    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
+    ASSERT_TRUE(QFile::copy(built, program));
+
+    const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    for (int launch = 1; launch <= 2; ++launch) {
+        const d::RunResult r = d::RunProgram(program, dir.path());
+        ASSERT_TRUE(r.Finished) << r.Output.toStdString();
+        EXPECT_EQ(r.Status, QProcess::NormalExit) << r.Output.toStdString();
+        EXPECT_EQ(r.ExitCode, 0) << r.Output.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("data.fdb"))));
+        TMemIniFile ini(options);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("LaunchCount"), 0), launch);
+        EXPECT_EQ(d::ReadLogs(dir.path()).count(QStringLiteral("软件启动")), launch);
+    }
+}
