@@ -11,6 +11,7 @@
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"
 #include "app/SingleInstance.h"
+#include "app/forms/DlgMsgBoxWithUrl.h"
 #include "app/forms/MainForm.h"
 #include "utils/system/ApplicationHelper.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));
     // Start-up registrations that precede the entry proper.
     TFileLogLines::RegisterAsLogLinesClass();
+    TDlgMsgBoxWithUrl_UI::InstallForProcedures();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name (TxFlashUpdateForMain::GetMasterFileName)

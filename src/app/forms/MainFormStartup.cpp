@@ -195,6 +195,8 @@ QString TMainFormStartup::MakeTitle()
 
 void TMainFormStartup::LoadEmployees()
 {
+    // New databases and upgrades store the initial password as typed.
+    TEmployeeProcedure::DB_ConvertAllClearPasswords();
     if (TEmployeeList* list = EmployeeList())
         list->LoadRecords_All();
     if (TApp* app = App()) {
