@@ -4,6 +4,7 @@
 // for the maker's service and the master.
 
 #include "app/DatabaseConnect.h"
+#include "ConnectFixture.h"
 #include "app/App.h"
 #include "app/LanRendezvous.h"
 #include "app/Options.h"
@@ -282,53 +283,14 @@ TEST_F(ConnectFbService, StartsOnlyAnInstalledStoppedServer)
 
 // One private server for the suite; an application object, options and a
 // maker's service root per test.
-class ConnectByRole : public ::testing::Test {
+class ConnectByRole : public ConnectServerFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new FbTestServer;
-        if (!server->start())
-            return;
-        fb::ConnectParams p;
-        p.Database = server->connectionString(QStringLiteral("shop.fdb"));
-        p.UserName = server->user();
-        p.Password = server->password();
-        fb::Connection c;
-        c.create(p);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->errorString().toStdString();
-        ASSERT_TRUE(m_dir.isValid());
-        TApplicationHelper::SetExeName(m_dir.filePath(QStringLiteral("ParcelPrinter")));
-        m_previousDb = SetAnyDB(&m_db);
-        AppSlot() = &m_app;
-        OptionsSlot() = &m_options;
-        CopyrightSlot() = &m_copyright;
-        TConnectByRole::SetServerPort(server->port());
-        ASSERT_TRUE(m_maker.start());
-        ASSERT_TRUE(m_master.start());
-        m_copyright.ClientRootUrl = m_maker.baseUrl() + u'/';
-    }
-    void TearDown() override
-    {
-        m_db.CloseConnection();
-        CopyrightSlot() = nullptr;
-        OptionsSlot() = nullptr;
-        AppSlot() = nullptr;
-        SetAnyDB(m_previousDb);
-        TConnectByRole::SetServerPort(0);
-        TFirebirdConnectionParams::SetDefaultAdminPassword(QString());
-        TApplicationHelper::SetExeName(QString());
+        ConnectServerFixture::SetUp();
+        m_copyright.ClientRootUrl += u'/';
     }
 
-    static QString ShopPath() { return server->dataDir() + QStringLiteral("/shop.fdb"); }
     QString FilePath(const QString& AName) const { return m_dir.filePath(AName); }
 
     bool ConnectedThroughServer()
@@ -366,20 +328,8 @@ protected:
         return QStringLiteral("fdbFilePath=%1\r\nfbUserID=\r\nfbPassword=%2")
             .arg(ShopPath(), server->password());
     }
-
-    static FbTestServer* server;
-    QTemporaryDir m_dir;
-    TAnyDB_Firedac_Firebird m_db;
-    TAnyDB_Firedac_Firebird* m_previousDb = nullptr;
-    TApp m_app;
-    TOptions m_options;
-    TCopyright m_copyright;
-    FakeHttpServer m_maker;
-    FakeHttpServer m_master;
-    ScriptedUi m_ui;
 };
 
-FbTestServer* ConnectByRole::server = nullptr;
 
 TEST_F(ConnectByRole, SingleOpensTheFileBesideTheProgramWithoutAServer)
 {

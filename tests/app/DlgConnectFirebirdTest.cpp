@@ -2,6 +2,7 @@
 // the rendezvous against loopback fakes and a private Firebird server.
 
 #include "app/forms/DlgConnectFirebird.h"
+#include "ConnectFixture.h"
 #include "app/App.h"
 #include "app/DatabaseConnect.h"
 #include "app/Options.h"
@@ -55,53 +56,15 @@ TEST(ConnectDlgLanClientIDs, BothNumbersAreNeeded)
     EXPECT_EQ(kept.WorkstationID, 6);
 }
 
-class ConnectDlgConnectFirebird : public ::testing::Test {
+class ConnectDlgConnectFirebird : public ConnectServerFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new FbTestServer;
-        if (!server->start())
-            return;
-        fb::ConnectParams p;
-        p.Database = server->connectionString(QStringLiteral("shop.fdb"));
-        p.UserName = server->user();
-        p.Password = server->password();
-        fb::Connection c;
-        c.create(p);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->errorString().toStdString();
-        ASSERT_TRUE(m_dir.isValid());
-        TApplicationHelper::SetExeName(m_dir.filePath(QStringLiteral("ParcelPrinter")));
-        m_previousDb = SetAnyDB(&m_db);
-        AppSlot() = &m_app;
-        OptionsSlot() = &m_options;
-        CopyrightSlot() = &m_copyright;
-        TConnectByRole::SetServerPort(server->port());
-        ASSERT_TRUE(m_maker.start());
-        ASSERT_TRUE(m_master.start());
-        m_copyright.ClientRootUrl = m_maker.baseUrl();
+        ConnectServerFixture::SetUp();
         m_master.on("GET", QStringLiteral("/FirebirdParams"),
             FakeHttpResponse::text(200,
                 QStringLiteral("fdbFilePath=%1/shop.fdb\r\nfbUserID=\r\nfbPassword=%2")
                     .arg(server->dataDir(), server->password())));
-    }
-    void TearDown() override
-    {
-        m_db.CloseConnection();
-        CopyrightSlot() = nullptr;
-        OptionsSlot() = nullptr;
-        AppSlot() = nullptr;
-        SetAnyDB(m_previousDb);
-        TConnectByRole::SetServerPort(0);
-        TApplicationHelper::SetExeName(QString());
     }
 
     void AnswerRendezvous(bool AIsOK)
@@ -116,20 +79,7 @@ protected:
         m_maker.on(
             "POST", QStringLiteral("/Jxc/DownloadLanMasterIpAddress_700"), FakeHttpResponse::json(200, json));
     }
-
-    static FbTestServer* server;
-    QTemporaryDir m_dir;
-    TAnyDB_Firedac_Firebird m_db;
-    TAnyDB_Firedac_Firebird* m_previousDb = nullptr;
-    TApp m_app;
-    TOptions m_options;
-    TCopyright m_copyright;
-    FakeHttpServer m_maker;
-    FakeHttpServer m_master;
-    ScriptedUi m_ui;
 };
-
-FbTestServer* ConnectDlgConnectFirebird::server = nullptr;
 
 TEST_F(ConnectDlgConnectFirebird, ShowsTheProgressAndClosesWithTheOutcome)
 {

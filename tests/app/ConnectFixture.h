@@ -1,0 +1,81 @@
+#pragma once
+// One private Firebird server per suite, an application object, options, a
+// maker's service and a LAN master faked on loopback: what the connection
+// tests and the connection dialog's tests share.
+
+#include "app/App.h"
+#include "app/DatabaseConnect.h"
+#include "app/Options.h"
+#include "app/Software.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/FirebirdConnectionParams.h"
+#include "data/firebird/FbConnection.h"
+#include "utils/system/ApplicationHelper.h"
+
+#include "support/FakeHttpServer.h"
+#include "support/FbTestServer.h"
+#include "support/ScriptedUi.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class ConnectServerFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new FbTestServer;
+        if (!server->start())
+            return;
+        fb::ConnectParams p;
+        p.Database = server->connectionString(QStringLiteral("shop.fdb"));
+        p.UserName = server->user();
+        p.Password = server->password();
+        fb::Connection c;
+        c.create(p);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning()) << server->errorString().toStdString();
+        ASSERT_TRUE(m_dir.isValid());
+        TApplicationHelper::SetExeName(m_dir.filePath(QStringLiteral("ParcelPrinter")));
+        m_previousDb = SetAnyDB(&m_db);
+        AppSlot() = &m_app;
+        OptionsSlot() = &m_options;
+        CopyrightSlot() = &m_copyright;
+        TConnectByRole::SetServerPort(server->port());
+        ASSERT_TRUE(m_maker.start());
+        ASSERT_TRUE(m_master.start());
+        m_copyright.ClientRootUrl = m_maker.baseUrl();
+    }
+    void TearDown() override
+    {
+        m_db.CloseConnection();
+        CopyrightSlot() = nullptr;
+        OptionsSlot() = nullptr;
+        AppSlot() = nullptr;
+        SetAnyDB(m_previousDb);
+        TConnectByRole::SetServerPort(0);
+        TFirebirdConnectionParams::SetDefaultAdminPassword(QString());
+        TApplicationHelper::SetExeName(QString());
+    }
+
+    static QString ShopPath() { return server->dataDir() + QStringLiteral("/shop.fdb"); }
+
+    static inline FbTestServer* server = nullptr;
+    QTemporaryDir m_dir;
+    TAnyDB_Firedac_Firebird m_db;
+    TAnyDB_Firedac_Firebird* m_previousDb = nullptr;
+    TApp m_app;
+    TOptions m_options;
+    TCopyright m_copyright;
+    FakeHttpServer m_maker;
+    FakeHttpServer m_master;
+    ScriptedUi m_ui;
+};
