@@ -104,7 +104,7 @@ void TProcedure::SetMsgBoxWithUrlHandler(
 
 void TProcedure::ShowHintText(QWidget* ABaseControl, const QString& AText, int AIconFlag, int AMillSeconds)
 {
-    Ui().ShowHintOver(ABaseControl, procedure_detail::WithLineBreaks(AText), AIconFlag, AMillSeconds);
+    Ui().ShowHintOver(ABaseControl, procedure_detail::WithLineBreaks(AText), AIconFlag, AMillSeconds, 400, 70);
 }
 
 THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)

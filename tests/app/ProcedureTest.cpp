@@ -188,6 +188,7 @@ TEST(ProcedureHints, HintGoesThroughTheUiOverTheControl)
     ASSERT_EQ(ui.Hints.size(), 1);
     EXPECT_EQ(ui.Hints[0], QStringLiteral("保存成功！"));
     EXPECT_EQ(ui.HintControls[0], &control);
+    EXPECT_EQ(ui.HintSizes[0], QSize(400, 70));
 }
 
 TEST(ProcedureHints, WaitingPanelStaysUntilClosed)

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QQueue>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,7 @@ public:
     QList<ShownMessage> Messages;
     QStringList Hints;
     QList<QWidget*> HintControls; // per hint: the control it was shown over (null for ShowHint)
+    QList<QSize> HintSizes; // per hint: the panel's size (invalid for ShowHint)
     QList<DialogRequest> Dialogs;
     QStringList ShellOpened;
     QStringList ShellSelected;
@@ -68,11 +70,13 @@ public:
     {
         Hints << text;
         HintControls << nullptr;
+        HintSizes << QSize();
     }
-    void ShowHintOver(QWidget* control, const QString& text, int, int) override
+    void ShowHintOver(QWidget* control, const QString& text, int, int, int width, int height) override
     {
         Hints << text;
         HintControls << control;
+        HintSizes << QSize(width, height);
     }
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& fileName = QString()) override

@@ -230,13 +230,13 @@ public:
         QTimer::singleShot(msecs, box, &QWidget::close);
     }
 
-    void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs) override
+    void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs, int width, int height) override
     {
         if (!control) {
             ShowHint(text, iconFlag, msecs);
             return;
         }
-        TxHintPanel::ShowHintPanel_Center(control, 300, 70, text, iconFlag, quint32(std::max(msecs, 0)));
+        TxHintPanel::ShowHintPanel_Center(control, width, height, text, iconFlag, quint32(std::max(msecs, 0)));
     }
 
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,

@@ -37,9 +37,11 @@ public:
     virtual int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
     // A short notice that goes away by itself after `msecs`.
     virtual void ShowHint(const QString& text, int iconFlag, int msecs) = 0;
-    // The same notice as a hint panel of 300 x 70 centred over `control`;
-    // without a control as ShowHint.
-    virtual void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs) = 0;
+    // The same notice as a hint panel (300 x 70 unless given) centred over
+    // `control`; without a control as ShowHint.
+    virtual void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs, int width = 300,
+        int height = 70)
+        = 0;
     // The chosen path, or "" when the user cancels. `filter` is "name|mask|name|mask".
     // `fileName` is the name proposed in `initialDir`.
     virtual QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
