@@ -2,6 +2,7 @@
 
 #include "utils/system/CjkFontFamily.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xHintPanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,21 +39,6 @@ public:
 QFont BlueLinkFont()
 {
     return QFont(CjkFontFamily(QStringLiteral("宋体")), 9);
-}
-
-// The hint pictures among the program's resources, by message-box icon flag.
-QString HintPictureOf(int AIconFlag)
-{
-    switch (AIconFlag) {
-    case 16:
-        return QStringLiteral(":/res/HintPanel_Stop_BMP");
-    case 48:
-        return QStringLiteral(":/res/HintPanel_Warning_BMP");
-    case 64:
-        return QStringLiteral(":/res/HintPanel_Information_BMP");
-    default:
-        return QString();
-    }
 }
 
 // A report-style list's columns together, or -1 for any other control.
@@ -536,7 +522,7 @@ void TFadeOutHintPanel::SetFont(const QFont& AFont, const QColor& AColor)
 
 void TFadeOutHintPanel::SetIcon(int AIconFlag)
 {
-    const QString picture = customcontrols_detail::HintPictureOf(AIconFlag);
+    const QString picture = TxHintPanel::PictureOf(AIconFlag);
     QPixmap pixmap;
     m_hasIcon = !picture.isEmpty() && pixmap.load(picture) && !pixmap.isNull();
     if (m_hasIcon) {

@@ -15,22 +15,6 @@
 
 namespace xhintpanel_detail {
 
-QString PictureOf(int iconFlag)
-{
-    switch (iconFlag) {
-    case 16:
-        return QStringLiteral(":/res/HintPanel_Stop_BMP");
-    case 48:
-        return QStringLiteral(":/res/HintPanel_Warning_BMP");
-    case 64:
-        return QStringLiteral(":/res/HintPanel_Information_BMP");
-    case TxHintPanel::WaitingIconFlag:
-        return QStringLiteral(":/res/HintPanel_Waiting_BMP");
-    default:
-        return QString();
-    }
-}
-
 // The pictures are drawn on a background colour that is not shown: the
 // colour of their bottom-left pixel.
 QPixmap LoadTransparentBitmap(const QString& resource)
@@ -198,7 +182,7 @@ void THintPanel::SetFont(const QFont& AFont)
 
 void THintPanel::SetIconIndex(int AIconFlag)
 {
-    const QString resource = xhintpanel_detail::PictureOf(AIconFlag);
+    const QString resource = TxHintPanel::PictureOf(AIconFlag);
     const QPixmap picture
         = resource.isEmpty() ? QPixmap() : xhintpanel_detail::LoadTransparentBitmap(resource);
     if (picture.isNull()) {
@@ -324,4 +308,20 @@ bool TxHintPanel::CloseHintPanel(QWidget* ABaseControl)
 THintPanel* TxHintPanel::FindHintPanel(QWidget* ABaseControl)
 {
     return ABaseControl ? xhintpanel_detail::FindPanel(ABaseControl) : nullptr;
+}
+
+QString TxHintPanel::PictureOf(int AIconFlag)
+{
+    switch (AIconFlag) {
+    case 16:
+        return QStringLiteral(":/res/HintPanel_Stop_BMP");
+    case 48:
+        return QStringLiteral(":/res/HintPanel_Warning_BMP");
+    case 64:
+        return QStringLiteral(":/res/HintPanel_Information_BMP");
+    case WaitingIconFlag:
+        return QStringLiteral(":/res/HintPanel_Waiting_BMP");
+    default:
+        return QString();
+    }
 }

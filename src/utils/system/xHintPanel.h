@@ -71,6 +71,9 @@ public:
     static constexpr int WaitingIconFlag = 900;
     // clSkyBlue
     static QColor SkyBlue() { return QColor(0xA6, 0xCA, 0xF0); }
+    // The resource picture of a message-box icon flag (16, 48, 64) or the
+    // waiting flag; "" for any other.
+    static QString PictureOf(int AIconFlag);
 
     // At ALeft, ATop of the control's container; a new panel keeps its
     // created size. 1500 ms.
