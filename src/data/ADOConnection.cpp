@@ -27,23 +27,11 @@ QString SheetTableName(const QString& ASheetName)
 // and one field type per column.
 std::unique_ptr<TDataSet> BuildTable(const TxSheet& ASheet, const QString& ATableName, bool AFirstRowIsFieldName)
 {
-    int width = 0;
-    int height = 0;
-    for (int r = 0; r < ASheet.rows.size(); ++r) {
-        const QList<TxSheetCell>& row = ASheet.rows.at(r);
-        for (int c = int(row.size()) - 1; c >= 0; --c) {
-            if (!row.at(c).IsEmpty()) {
-                width = std::max(width, c + 1);
-                height = r + 1;
-                break;
-            }
-        }
-    }
-    width = std::max(width, 1);
-    auto cellAt = [&](int r, int c) -> TxSheetCell {
-        const QList<TxSheetCell>& row = ASheet.rows.at(r);
-        return c < row.size() ? row.at(c) : TxSheetCell();
-    };
+    // The sheet holds non-empty cells only, and the reader has kept its
+    // extent within TxSheetFile::MaxCells.
+    const int width = std::max(ASheet.columnCount, 1);
+    const int height = ASheet.rowCount;
+    auto cellAt = [&](int r, int c) -> TxSheetCell { return ASheet.Cell(r, c); };
 
     const int firstData = AFirstRowIsFieldName && height > 0 ? 1 : 0;
     QStringList names;

@@ -157,6 +157,9 @@ struct Node {
     QString Op;
     bool Negate = false;
     NodePtr A, B;
+    // And, Or: every operand of one flat chain, so a list of thousands of
+    // terms is neither a deep tree to evaluate nor to free.
+    std::vector<NodePtr> Items;
 };
 
 bool Truth(const Value& v) { return v.K == Value::Number && v.Num != 0; }
@@ -249,12 +252,23 @@ Value Eval(const Node& n, TDataSet& ds)
         return Bool(!Truth(v));
     }
     case NodeKind::And:
-        return Bool(Truth(Eval(*n.A, ds)) && Truth(Eval(*n.B, ds)));
+        for (const NodePtr& item : n.Items)
+            if (!Truth(Eval(*item, ds)))
+                return Bool(false);
+        return Bool(true);
     case NodeKind::Or:
-        return Bool(Truth(Eval(*n.A, ds)) || Truth(Eval(*n.B, ds)));
+        for (const NodePtr& item : n.Items)
+            if (Truth(Eval(*item, ds)))
+                return Bool(true);
+        return Bool(false);
     }
     return Value();
 }
+
+// Parentheses, functions and NOTs nested deeper than this are refused:
+// parsing and evaluating recurse once per level, and a generated text must
+// not run the stack out. Flat AND/OR chains of any length do not count.
+constexpr int MaxNesting = 200;
 
 class Parser {
 public:
@@ -312,34 +326,59 @@ private:
         return n;
     }
 
+    // Counts one level of nesting for the life of the guard.
+    struct DepthGuard {
+        explicit DepthGuard(int& ADepth) : depth(ADepth) { ++depth; }
+        ~DepthGuard() { --depth; }
+        int& depth;
+    };
+    bool TooDeep()
+    {
+        if (m_depth <= MaxNesting)
+            return false;
+        Fail(QStringLiteral("过滤条件错误：筛选条件嵌套过深（超过%1层）！").arg(MaxNesting));
+        return true;
+    }
+
     NodePtr ParseOr()
     {
-        NodePtr left = ParseAnd();
-        while (left && IsWord("or")) {
+        NodePtr first = ParseAnd();
+        if (!first || !IsWord("or"))
+            return first;
+        NodePtr chain = Make(NodeKind::Or);
+        chain->Items.push_back(std::move(first));
+        while (IsWord("or")) {
             ++m_i;
-            NodePtr right = ParseAnd();
-            if (!right)
+            NodePtr next = ParseAnd();
+            if (!next)
                 return nullptr;
-            left = Make(NodeKind::Or, left, right);
+            chain->Items.push_back(std::move(next));
         }
-        return left;
+        return chain;
     }
     NodePtr ParseAnd()
     {
-        NodePtr left = ParseNot();
-        while (left && IsWord("and")) {
+        NodePtr first = ParseNot();
+        if (!first || !IsWord("and"))
+            return first;
+        NodePtr chain = Make(NodeKind::And);
+        chain->Items.push_back(std::move(first));
+        while (IsWord("and")) {
             ++m_i;
-            NodePtr right = ParseNot();
-            if (!right)
+            NodePtr next = ParseNot();
+            if (!next)
                 return nullptr;
-            left = Make(NodeKind::And, left, right);
+            chain->Items.push_back(std::move(next));
         }
-        return left;
+        return chain;
     }
     NodePtr ParseNot()
     {
         if (IsWord("not")) {
             ++m_i;
+            DepthGuard guard(m_depth);
+            if (TooDeep())
+                return nullptr;
             NodePtr inner = ParseNot();
             return inner ? Make(NodeKind::Not, inner) : nullptr;
         }
@@ -414,6 +453,9 @@ private:
         }
         case TokKind::LParen: {
             ++m_i;
+            DepthGuard guard(m_depth);
+            if (TooDeep())
+                return nullptr;
             NodePtr inner = ParseOr();
             if (!inner)
                 return nullptr;
@@ -467,6 +509,9 @@ private:
         else
             return Fail(QStringLiteral("过滤条件错误：不支持函数“%1”！").arg(t.Text));
         m_i += 2; // name and "("
+        DepthGuard guard(m_depth);
+        if (TooDeep())
+            return nullptr;
         NodePtr arg = ParseOr();
         if (!arg)
             return nullptr;
@@ -479,6 +524,7 @@ private:
     const std::vector<Token>& m_t;
     const TDataSet& m_ds;
     size_t m_i = 0;
+    int m_depth = 0;
 };
 
 // Iterative LIKE with backtracking on the last "%": linear in practice, no

@@ -15,14 +15,20 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace xsheetfile_detail {
 
 // ---- xlsx ----
 
-bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData)
+// False for a missing or broken entry; ATooLarge also when it unpacks to
+// more than the cap (the size the entry declares is not trusted: reading
+// stops at the cap whatever it says).
+bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& ATooLarge)
 {
+    ATooLarge = false;
+    AData.clear();
     QString name = AName;
     if (name.startsWith(QLatin1Char('/')))
         name.remove(0, 1);
@@ -31,9 +37,39 @@ bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData)
     QuaZipFile file(&AZip);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    AData = file.readAll();
+    if (file.usize() > TxSheetFile::MaxEntryBytes) {
+        ATooLarge = true;
+        return false;
+    }
+    constexpr qint64 Chunk = 1 << 20;
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(Chunk);
+        if (piece.isEmpty())
+            break;
+        if (AData.size() + piece.size() > TxSheetFile::MaxEntryBytes) {
+            ATooLarge = true;
+            AData.clear();
+            return false;
+        }
+        AData += piece;
+    }
     file.close();
     return file.getZipError() == UNZ_OK;
+}
+
+// Stores the cell unless the table would then span more than MaxCells.
+bool PutCell(TxSheet& ASheet, int ARow, int AColumn, const TxSheetCell& ACell, QString& AError)
+{
+    if (ACell.IsEmpty())
+        return true;
+    const qint64 rows = std::max(ASheet.rowCount, ARow + 1);
+    const qint64 columns = std::max(ASheet.columnCount, AColumn + 1);
+    if (rows * columns > TxSheetFile::MaxCells) {
+        AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns);
+        return false;
+    }
+    ASheet.SetCell(ARow, AColumn, ACell);
+    return true;
 }
 
 // "xl/worksheets/sheet1.xml" from a relationship target, relative to xl/ unless absolute.
@@ -131,7 +167,7 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
 {
     QXmlStreamReader xml(AData);
     int rowIndex = -1;
-    QList<TxSheetCell>* row = nullptr;
+    bool inRow = false;
     int nextCol = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -141,11 +177,9 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
             bool ok = false;
             const int n = r.toInt(&ok);
             rowIndex = (ok && n > rowIndex + 1 && n <= kMaxRows) ? n - 1 : rowIndex + 1;
-            while (ASheet.rows.size() <= rowIndex)
-                ASheet.rows.append(QList<TxSheetCell>());
-            row = &ASheet.rows[rowIndex];
+            inRow = rowIndex < kMaxRows;
             nextCol = 0;
-        } else if (xml.name() == QLatin1String("c") && row) {
+        } else if (xml.name() == QLatin1String("c") && inRow) {
             const QXmlStreamAttributes attrs = xml.attributes();
             int col = ColumnOfRef(attrs.value(QLatin1String("r")));
             if (col < 0)
@@ -192,16 +226,14 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
                 double number = value.trimmed().toDouble(&ok);
                 if (!ok || !std::isfinite(number))
                     cell = TxSheetCell::OfText(value);
-                else if (ADateStyles.contains(style))
+                else if (ADateStyles.contains(style)
+                         && TxSheetCell::IsDateInRange(A1904 ? number + 1462 : number))
                     cell = TxSheetCell::OfNumber(A1904 ? number + 1462 : number, TxSheetCell::Date);
                 else
                     cell = TxSheetCell::OfNumber(number);
             }
-            if (cell.kind != TxSheetCell::Empty) {
-                while (row->size() <= col)
-                    row->append(TxSheetCell());
-                (*row)[col] = cell;
-            }
+            if (!PutCell(ASheet, rowIndex, col, cell, AError))
+                return false;
         }
     }
     if (xml.hasError()) {
@@ -248,6 +280,12 @@ bool ParseFreeXlDate(const QString& AText, double& ADays)
 
 // ---------------------------------------------------------------- TxSheetCell
 
+bool TxSheetCell::IsDateInRange(double ADays)
+{
+    // 0001-01-01 and 9999-12-31 23:59:59 as day counts since 1899-12-30.
+    return std::isfinite(ADays) && ADays >= -693593.0 && ADays < 2958466.0;
+}
+
 TxSheetCell TxSheetCell::OfText(const QString& AText)
 {
     TxSheetCell cell;
@@ -274,6 +312,8 @@ QString TxSheetCell::AsText() const
     case Bool:
         return number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case Date: {
+        if (!IsDateInRange(number))
+            break; // not a date after all: shown as the number
         const qint64 whole = qint64(std::floor(number));
         const QDate date = QDate(1899, 12, 30).addDays(whole);
         const qint64 secs = qint64(std::llround((number - double(whole)) * 86400.0));
@@ -288,12 +328,41 @@ QString TxSheetCell::AsText() const
         break;
     }
     // Whole numbers without a fraction or exponent (phone numbers, codes).
-    if (std::fabs(number) < 1e15 && number == std::floor(number))
+    if (std::isfinite(number) && std::fabs(number) < 1e15 && number == std::floor(number))
         return QString::number(qint64(number));
     return QString::number(number, 'g', 15);
 }
 
+// ---------------------------------------------------------------- TxSheet
+
+TxSheetCell TxSheet::Cell(int ARow, int AColumn) const
+{
+    const auto row = cells.constFind(ARow);
+    if (row == cells.constEnd())
+        return TxSheetCell();
+    return row->value(AColumn);
+}
+
+void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
+{
+    if (ACell.IsEmpty() || ARow < 0 || AColumn < 0)
+        return;
+    cells[ARow].insert(AColumn, ACell);
+    rowCount = std::max(rowCount, ARow + 1);
+    columnCount = std::max(columnCount, AColumn + 1);
+}
+
 // ---------------------------------------------------------------- TxSheetFile
+
+QString TxSheetFile::TooLargeMessage(const QString& ASheetName, qint64 ARows, qint64 AColumns)
+{
+    return QStringLiteral("表格太大：工作表“%1”用到了%2行、%3列，超过了软件一次能读取的%4个单元格。"
+                          "请删除表格中多余的行和列，或者分成几个文件后再导入。")
+        .arg(ASheetName)
+        .arg(ARows)
+        .arg(AColumns)
+        .arg(MaxCells);
+}
 
 TxSheetFile::Format TxSheetFile::DetectFormat(const QString& AFilePath)
 {
@@ -322,8 +391,17 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     }
     QByteArray workbook;
     QByteArray rels;
-    if (!ReadEntry(zip, QStringLiteral("xl/workbook.xml"), workbook)
-        || !ReadEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels)) {
+    bool tooLarge = false;
+    auto entryTooLarge = [&](const QString& AEntry) {
+        AError = QStringLiteral("表格太大：xlsx文件中的“%1”解压后超过%2MB，软件无法读取。")
+                     .arg(AEntry)
+                     .arg(MaxEntryBytes / (1024 * 1024));
+        return false;
+    };
+    if (!ReadEntry(zip, QStringLiteral("xl/workbook.xml"), workbook, tooLarge)
+        || !ReadEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels, tooLarge)) {
+        if (tooLarge)
+            return entryTooLarge(QStringLiteral("workbook"));
         AError = QStringLiteral("外部表不是预期的格式（xlsx文件缺少工作簿）。");
         return false;
     }
@@ -368,16 +446,22 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
 
     QStringList shared;
     QByteArray data;
-    if (ReadEntry(zip, QStringLiteral("xl/sharedStrings.xml"), data)) {
+    if (ReadEntry(zip, QStringLiteral("xl/sharedStrings.xml"), data, tooLarge)) {
         QXmlStreamReader xml(data);
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+                // More texts than a readable table can hold cells is no table to read.
+                if (shared.size() >= MaxCells)
+                    return entryTooLarge(QStringLiteral("sharedStrings"));
                 shared.append(ReadRichText(xml));
+            }
         }
+    } else if (tooLarge) {
+        return entryTooLarge(QStringLiteral("sharedStrings"));
     }
 
     QSet<int> dateStyles;
-    if (ReadEntry(zip, QStringLiteral("xl/styles.xml"), data)) {
+    if (ReadEntry(zip, QStringLiteral("xl/styles.xml"), data, tooLarge)) {
         QHash<int, QString> codes;
         QXmlStreamReader xml(data);
         bool inCellXfs = false;
@@ -405,9 +489,14 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     for (const SheetRef& ref : refs) {
         TxSheet sheet;
         sheet.name = ref.name;
-        if (!ref.part.isEmpty() && ReadEntry(zip, ref.part, data)
-            && !ReadSheetXml(data, shared, dateStyles, date1904, sheet, AError))
-            return false;
+        if (!ref.part.isEmpty()) {
+            if (ReadEntry(zip, ref.part, data, tooLarge)) {
+                if (!ReadSheetXml(data, shared, dateStyles, date1904, sheet, AError))
+                    return false;
+            } else if (tooLarge) {
+                return entryTooLarge(ref.name);
+            }
+        }
         ASheets.append(sheet);
     }
     return true;
@@ -427,6 +516,7 @@ bool TxSheetFile::ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QSt
     unsigned int sheetCount = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
     bool ok = true;
+    QString tooLargeError;
     for (unsigned int s = 0; s < sheetCount && ok; ++s) {
         const char* name = nullptr;
         unsigned int rows = 0;
@@ -439,8 +529,7 @@ bool TxSheetFile::ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QSt
         }
         TxSheet sheet;
         sheet.name = QString::fromUtf8(name);
-        for (unsigned int r = 0; r < rows; ++r) {
-            QList<TxSheetCell> row;
+        for (unsigned int r = 0; r < rows && ok; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue value;
                 TxSheetCell cell;
@@ -469,15 +558,19 @@ bool TxSheetFile::ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QSt
                         break;
                     }
                 }
-                row.append(cell);
+                if (!PutCell(sheet, int(r), int(c), cell, tooLargeError)) {
+                    ok = false;
+                    break;
+                }
             }
-            sheet.rows.append(row);
         }
-        ASheets.append(sheet);
+        if (ok)
+            ASheets.append(sheet);
     }
     freexl_close(handle);
     if (!ok) {
-        AError = QStringLiteral("外部表不是预期的格式（xls文件的工作表无法读取）。");
+        AError = tooLargeError.isEmpty() ? QStringLiteral("外部表不是预期的格式（xls文件的工作表无法读取）。")
+                                         : tooLargeError;
         ASheets.clear();
     }
     return ok;
@@ -559,12 +652,14 @@ bool TxSheetFile::ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AE
     ASheet = TxSheet();
     ASheet.name = QFileInfo(AFilePath).fileName();
     const QList<QList<QString>> rows = ParseCsv(DecodeCsvBytes(file.readAll()));
-    for (const QList<QString>& texts : rows) {
-        QList<TxSheetCell> row;
-        row.reserve(texts.size());
-        for (const QString& t : texts)
-            row.append(t.isEmpty() ? TxSheetCell() : TxSheetCell::OfText(t));
-        ASheet.rows.append(row);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QList<QString>& texts = rows.at(r);
+        for (int c = 0; c < texts.size(); ++c) {
+            if (!xsheetfile_detail::PutCell(ASheet, r, c, TxSheetCell::OfText(texts.at(c)), AError)) {
+                ASheet = TxSheet();
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 // date-times. A table that cannot be read gives false and a Chinese reason.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 struct TxSheetCell {
@@ -20,11 +21,23 @@ struct TxSheetCell {
     bool IsEmpty() const { return kind == Empty || (kind == Text && text.isEmpty()); }
     // What a text column shows for this cell.
     QString AsText() const;
+    // Day counts that are dates of the years 1 to 9999; anything else read
+    // from a date-formatted cell stays a plain number.
+    static bool IsDateInRange(double ADays);
 };
 
+// The non-empty cells of one sheet, kept sparse: a lone cell far out at
+// row 1,048,576 or column XFD costs one entry, not a padded grid.
 struct TxSheet {
     QString name; // the sheet's own name (a csv file: its file name)
-    QList<QList<TxSheetCell>> rows; // row by row from the first; short rows are padded by readers of it
+    QMap<int, QMap<int, TxSheetCell>> cells; // row -> column -> cell, 0-based
+    int rowCount = 0;    // the last row holding a non-empty cell, plus one
+    int columnCount = 0; // the last column holding a non-empty cell, plus one
+
+    // An empty cell for any position nothing was stored at.
+    TxSheetCell Cell(int ARow, int AColumn) const;
+    // Stores a non-empty cell; empty cells are not kept.
+    void SetCell(int ARow, int AColumn, const TxSheetCell& ACell);
 };
 
 class TxSheetFile final {
@@ -32,6 +45,14 @@ public:
     TxSheetFile() = delete;
 
     enum Format { fmtUnknown, fmtXlsx, fmtXls, fmtCsv };
+
+    // The most cells a table may span (its last used row times its last
+    // used column): the caller builds a full grid of that size. A larger
+    // sheet, or a package entry unpacking to more than MaxEntryBytes, is
+    // refused with TooLargeMessage.
+    static constexpr qint64 MaxCells = 5000000;
+    static constexpr qint64 MaxEntryBytes = 256LL * 1024 * 1024;
+    static QString TooLargeMessage(const QString& ASheetName, qint64 ARows, qint64 AColumns);
     // By the file's first bytes (zip package, compound document), then by a
     // ".csv"/".txt" ending for plain text.
     static Format DetectFormat(const QString& AFilePath);

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -74,6 +76,31 @@ QString MakeWorkbook(const QString& ADir, const QString& AFirstSheet = QStringLi
         QuaZipFile file(&zip);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first)));
         file.write(part.second.toUtf8());
+        file.close();
+    }
+    zip.close();
+    return path;
+}
+
+// A one-sheet package around the given sheet XML; style 1 is a date format.
+QString MakeOneSheetBook(const QString& ADir, const QByteArray& ASheetXml)
+{
+    const QString path = ADir + QStringLiteral("/one.xlsx");
+    const QList<QPair<QString, QByteArray>> parts = {
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"Wide\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/styles.xml"), "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), ASheetXml},
+    };
+    QuaZip zip(path);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto& part : parts) {
+        QuaZipFile file(&zip);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first)));
+        file.write(part.second);
         file.close();
     }
     zip.close();
@@ -333,14 +360,68 @@ TEST(ExcelFiles, XlsFixtureReadsItsCells)
     ASSERT_EQ(sheets.size(), 1);
     const TxSheet& s = sheets.first();
     EXPECT_EQ(s.name, QStringLiteral("地址簿"));
-    ASSERT_GE(s.rows.size(), 3);
-    EXPECT_EQ(s.rows[0][0].AsText(), QStringLiteral("姓名"));
-    EXPECT_EQ(s.rows[1][0].AsText(), QStringLiteral("张三"));
-    EXPECT_EQ(s.rows[1][1].AsText(), QStringLiteral("13800138000"));
-    EXPECT_EQ(s.rows[1][2].kind, TxSheetCell::Number);
-    EXPECT_DOUBLE_EQ(s.rows[1][2].number, 12.5);
-    EXPECT_EQ(s.rows[1][3].kind, TxSheetCell::Date);
-    EXPECT_NEAR(s.rows[1][3].number, 45356.0 + (13 * 60 + 45) / 1440.0, 1e-6);
-    EXPECT_EQ(s.rows[2][1].AsText(), QStringLiteral("010-12345678"));
-    EXPECT_DOUBLE_EQ(s.rows[2][2].number, 7);
+    ASSERT_GE(s.rowCount, 3);
+    EXPECT_EQ(s.Cell(0, 0).AsText(), QStringLiteral("姓名"));
+    EXPECT_EQ(s.Cell(1, 0).AsText(), QStringLiteral("张三"));
+    EXPECT_EQ(s.Cell(1, 1).AsText(), QStringLiteral("13800138000"));
+    EXPECT_EQ(s.Cell(1, 2).kind, TxSheetCell::Number);
+    EXPECT_DOUBLE_EQ(s.Cell(1, 2).number, 12.5);
+    EXPECT_EQ(s.Cell(1, 3).kind, TxSheetCell::Date);
+    EXPECT_NEAR(s.Cell(1, 3).number, 45356.0 + (13 * 60 + 45) / 1440.0, 1e-6);
+    EXPECT_EQ(s.Cell(2, 1).AsText(), QStringLiteral("010-12345678"));
+    EXPECT_DOUBLE_EQ(s.Cell(2, 2).number, 7);
+}
+
+// A small package whose cells name column XFD and row 1,048,576: refused
+// with a message as soon as the table would grow past the cell limit,
+// instead of padding every row out to its last column.
+TEST(ExcelFiles, WideSheetIsRefusedAsTooLarge)
+{
+    QTemporaryDir dir;
+    QByteArray xml = "<worksheet><sheetData>";
+    for (int r = 1; r <= 4000; ++r)
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    xml += "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row></sheetData></worksheet>";
+    const QString path = MakeOneSheetBook(dir.path(), xml);
+    EXPECT_LT(QFileInfo(path).size(), 64 * 1024);
+
+    QList<TxSheet> sheets;
+    QString error;
+    EXPECT_FALSE(TxSheetFile::ReadXlsx(path, sheets, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("表格太大"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Wide"))) << error.toStdString();
+
+    // Through the connection the user sees the same reason.
+    TADOConnection conn;
+    QString connError;
+    EXPECT_FALSE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, connError));
+    EXPECT_TRUE(connError.contains(QStringLiteral("表格太大"))) << connError.toStdString();
+}
+
+// Far-out cells within the limit are kept sparse; date-formatted numbers
+// outside the years 1 to 9999 stay numbers.
+TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
+{
+    QTemporaryDir dir;
+    const QByteArray xml = "<worksheet><sheetData>"
+                           "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"XFD1\"><v>7</v></c></row>"
+                           "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>1e20</v></c><c r=\"B2\" s=\"1\"><v>-1e46</v></c>"
+                           "<c r=\"C2\" s=\"1\"><v>45356</v></c></row></sheetData></worksheet>";
+    QList<TxSheet> sheets;
+    QString error;
+    ASSERT_TRUE(TxSheetFile::ReadXlsx(MakeOneSheetBook(dir.path(), xml), sheets, error)) << error.toStdString();
+    const TxSheet& s = sheets.first();
+    EXPECT_EQ(s.rowCount, 2);
+    EXPECT_EQ(s.columnCount, 16384);
+    EXPECT_EQ(s.cells.value(0).size(), 2);
+    EXPECT_EQ(s.Cell(0, 16383).AsText(), QStringLiteral("7"));
+    EXPECT_EQ(s.Cell(0, 5).kind, TxSheetCell::Empty);
+    EXPECT_EQ(s.Cell(1, 0).kind, TxSheetCell::Number);
+    EXPECT_EQ(s.Cell(1, 0).AsText(), QStringLiteral("1e+20"));
+    EXPECT_EQ(s.Cell(1, 1).kind, TxSheetCell::Number);
+    EXPECT_EQ(s.Cell(1, 2).kind, TxSheetCell::Date);
+    EXPECT_EQ(s.Cell(1, 2).AsText(), QStringLiteral("2024-03-05"));
+    // A date cell made elsewhere with an impossible day count shows as a number.
+    EXPECT_EQ(TxSheetCell::OfNumber(1e46, TxSheetCell::Date).AsText(), QStringLiteral("1e+46"));
+    EXPECT_EQ(TxSheetCell::OfNumber(std::nan(""), TxSheetCell::Date).AsText(), QStringLiteral("nan"));
 }

@@ -90,6 +90,34 @@ TEST_F(FilterExpressionTest, BadTextsGiveAChineseReason)
     }
 }
 
+TEST_F(FilterExpressionTest, DeepNestingIsRefusedAndLongChainsWork)
+{
+    // Nesting within the limit still works; far beyond it gives a reason, not a crash.
+    const auto nested = [](int ADepth, const QString& AInner, const QString& AOpen) {
+        return AOpen.repeated(ADepth) + AInner + QStringLiteral(")").repeated(ADepth);
+    };
+    EXPECT_EQ(Kept(nested(150, QStringLiteral("Qty > 1"), QStringLiteral("("))), QStringLiteral("Banana"));
+    for (const QString& text : {nested(10000, QStringLiteral("Qty > 1"), QStringLiteral("(")),
+             nested(10000, QStringLiteral("Name"), QStringLiteral("Upper(")) + QStringLiteral(" = 'APPLE'"),
+             QStringLiteral("not ").repeated(10000) + QStringLiteral("Qty > 1")}) {
+        TDataSetFilterPredicate p;
+        QString error;
+        EXPECT_FALSE(TFilterExpression::Parse(text, ds, p, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("嵌套过深"))) << error.toStdString();
+    }
+
+    // 100,000 terms joined by OR, and as many by AND, as flat lists.
+    QStringList terms;
+    for (int i = 0; i < 100000; ++i)
+        terms << QStringLiteral("Qty = %1").arg(i);
+    EXPECT_EQ(Kept(terms.join(QStringLiteral(" or "))), QStringLiteral("apple,Banana"));
+    QStringList ands;
+    for (int i = 0; i < 100000; ++i)
+        ands << QStringLiteral("Qty <> %1").arg(i + 2);
+    EXPECT_EQ(Kept(ands.join(QStringLiteral(" and "))), QStringLiteral("apple,cherry"));
+    EXPECT_EQ(Kept(QStringLiteral("Qty = 10 or Qty = 1 and Name = 'x' or Name = 'cherry'")), QStringLiteral("Banana,cherry"));
+}
+
 TEST(FilterExpressionLike, Wildcards)
 {
     struct Case {

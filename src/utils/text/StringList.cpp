@@ -469,8 +469,11 @@ void TStrings::SplitDelimited(const QString& text, QChar delimiter, QChar quote,
                 item += text.at(p++);
             }
         } else {
+            // Only the delimiter and the blanks end an unquoted item: any
+            // other character (a NUL too) belongs to it, so the scan always
+            // moves on.
             const qsizetype start = p;
-            while (p < n && text.at(p) != delimiter && (strict || text.at(p).unicode() > 0x20))
+            while (p < n && text.at(p) != delimiter && (strict || !IsBlankSeparator(text.at(p))))
                 ++p;
             item = text.mid(start, p - start);
         }

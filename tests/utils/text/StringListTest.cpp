@@ -302,6 +302,18 @@ TEST(StringList, DelimitedAndCommaText)
         EXPECT_EQ(list.CommaText(), QString::fromUtf8(c.back)) << c.text;
     }
 
+    // A NUL is an ordinary character of its item: the scan goes on past it.
+    const QChar nul(0);
+    for (const QString& text : {QStringLiteral("a,") + nul + QStringLiteral(",b"), QString(nul) + QStringLiteral(" ,x")}) {
+        TStringList list;
+        list.SetCommaText(text);
+        ASSERT_EQ(list.Count(), text.startsWith(nul) ? 2 : 3);
+        EXPECT_EQ(list.Strings(list.Count() - 1), text.right(1));
+        TStringList back;
+        back.SetCommaText(list.CommaText());
+        EXPECT_EQ(Lines(back), Lines(list));
+    }
+
     TStringList strict;
     strict.SetDelimiter(QLatin1Char(';'));
     strict.SetStrictDelimiter(true);
