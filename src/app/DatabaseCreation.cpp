@@ -7,8 +7,10 @@
 #include "data/firebird/FbError.h"
 #include "utils/system/TextFileLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace databasecreation_detail {
 
@@ -79,10 +81,18 @@ bool TDatabaseCreation::CreateEmptyDatabase(const QString& AfdbFilePath, QString
         AError = d::ErrorText(QStringLiteral("数据库文件已存在：%1").arg(AfdbFilePath));
         return false;
     }
+    // The database is made under a name of its own beside the target and
+    // takes the target's name only when it is complete, by a rename that
+    // never replaces a file: a failure (or a crash) removes or leaves only
+    // that file, never one another process put at the target meanwhile.
+    const QString work = QStringLiteral("%1.new-%2-%3")
+                             .arg(AfdbFilePath)
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     fb::PrepareEnvironment();
     {
         fb::ConnectParams params;
-        params.Database = AfdbFilePath;
+        params.Database = work;
         fb::Connection connection;
         try {
             connection.create(params);
@@ -95,17 +105,35 @@ bool TDatabaseCreation::CreateEmptyDatabase(const QString& AfdbFilePath, QString
                 } catch (const fb::Error&) {
                 }
             }
-            QFile::remove(AfdbFilePath);
+            QFile::remove(work);
             return false;
         }
     }
-    if (!d::FillDatabase(AfdbFilePath, AError)) {
+    if (!d::FillDatabase(work, AError)) {
         // Half a database is worse than none: the next start tries again.
-        QFile::remove(AfdbFilePath);
+        QFile::remove(work);
+        TBasicTextFileLogUtils::WriteToFile_Auto(AError, 0);
+        return false;
+    }
+    if (const auto& hook = BeforeRenameHook())
+        hook(AfdbFilePath);
+    // QFile::rename refuses an existing target (and renames without
+    // replacing where the system can).
+    if (!QFile::rename(work, AfdbFilePath)) {
+        AError = d::ErrorText(QFileInfo::exists(AfdbFilePath)
+                ? QStringLiteral("数据库文件已存在：%1").arg(AfdbFilePath)
+                : QStringLiteral("无法将新数据库命名为：%1").arg(AfdbFilePath));
+        QFile::remove(work);
         TBasicTextFileLogUtils::WriteToFile_Auto(AError, 0);
         return false;
     }
     return true;
+}
+
+std::function<void(const QString&)>& TDatabaseCreation::BeforeRenameHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
 }
 
 bool TDatabaseCreation::CreateEmptyDatabase(const QString& AfdbFilePath)

@@ -4,6 +4,8 @@
 #include "app/Software.h"
 #include "utils/system/CustomIniFileHelper.h"
 #include "utils/system/IniFile.h"
+#include "utils/system/TextFileLog.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xVclComponent.h"
 #include "utils/system/ComponentHelper.h"
 #include "utils/text/TextPrimitives.h"
@@ -327,10 +329,31 @@ bool TOptions::SaveToIni(const QString& AFileName)
 {
     // One pass in memory, one write: the file is replaced whole or not at all.
     TMemIniFile ini(AFileName);
-    if (ini.LoadFailed())
+    if (ini.LoadFailed()) {
+        FLastSaveError = ini.LastError();
         return false;
+    }
     AccessAllSections(ini, rwWrite);
-    return ini.UpdateFile();
+    const bool saved = ini.UpdateFile();
+    FLastSaveError = saved ? QString() : ini.LastError();
+    return saved;
+}
+
+bool TOptions::SaveToIniOrReport()
+{
+    const QString path = GetIniFileFullPath();
+    if (SaveToIni(path))
+        return true;
+    const QString reason = FLastSaveError.isEmpty() ? QStringLiteral("无法写入文件") : FLastSaveError;
+    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("选项设置保存失败：%1（%2）").arg(path, reason), 0);
+    if (!FSaveFailureTold) {
+        FSaveFailureTold = true;
+        Ui().MessageBox(QStringLiteral("选项设置无法保存，本次所做的设置修改将会丢失！\r\n\r\n%1\r\n%2\r\n\r\n"
+                                       "请检查软件所在的文件夹是否只读、磁盘是否已满。")
+                            .arg(path, reason),
+            QStringLiteral("保存设置失败"), MsgFlags::IconWarning);
+    }
+    return false;
 }
 
 TOptions*& OptionsSlot()

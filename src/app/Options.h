@@ -174,6 +174,11 @@ public:
     // Creates the file when missing; false when it could not be written.
     bool SaveToIni();
     bool SaveToIni(const QString& AFileName);
+    // SaveToIni whose failure is not silent: the reason goes to the daily
+    // log every time, and the user is told the first time for this object (one run).
+    bool SaveToIniOrReport();
+    // Why the last save failed; empty after a successful one.
+    QString LastSaveError() const { return FLastSaveError; }
 
     // In this order (the order of every read and write pass).
     TOptions_BillControls& BillControls;
@@ -183,6 +188,10 @@ public:
     TOptions_LanMaster& LanMaster;
     TOptions_Ewb& Ewb;
     TOptions_EwbPrinters& EwbPrinters;
+
+private:
+    QString FLastSaveError;
+    bool FSaveFailureTold = false;
 };
 
 // The process-wide options (null outside the program's run); OptionsSlot()

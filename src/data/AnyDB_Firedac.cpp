@@ -163,6 +163,11 @@ bool TAnyDB_Firedac::OpenConnection(bool AShowError)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
+    // The reason goes to the daily log too: a message box is gone once
+    // clicked, and a silent retry shows none.
+    if (!connected && !lines.isEmpty())
+        TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+            QStringLiteral("TAnyDB_Firedac.OpenConnection：数据库连接失败"), lines.join(QStringLiteral("\r\n")), 0);
     if (!connected && AShowError) {
         QString text;
         for (const QString& line : lines)

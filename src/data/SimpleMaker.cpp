@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QLibrary>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <type_traits>
 
 #include <xlsxwriter.h>
@@ -33,29 +35,26 @@ struct XlsCell {
     Qt::Alignment Align = Qt::AlignLeft;
 };
 
-// Writes beside the target so the rename stays on one file system.
-QString TempPathBeside(const QString& APath)
+// A new file of a unique name beside the target (the rename then stays on
+// one file system), with the target's permissions or the usual ones;
+// empty when none can be made.
+QString ReserveTempBeside(const QString& APath)
 {
     const QFileInfo fi(APath);
-    return fi.absolutePath() + QStringLiteral("/.~export-") + fi.fileName() + QStringLiteral(".tmp");
+    QTemporaryFile file(fi.absolutePath() + QStringLiteral("/.~export-XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    file.setPermissions(fi.exists() ? fi.permissions()
+                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return file.fileName();
 }
 
-// Replaces ATarget with ATemp; the old target stays when that fails.
+// Replaces ATarget with ATemp in one rename: the target is never missing,
+// and stays as it was when that fails.
 bool ReplaceWith(const QString& ATemp, const QString& ATarget)
 {
-    if (QFile::exists(ATarget)) {
-        const QString backup = ATemp + QStringLiteral(".old");
-        QFile::remove(backup);
-        if (!QFile::rename(ATarget, backup))
-            return false;
-        if (!QFile::rename(ATemp, ATarget)) {
-            QFile::rename(backup, ATarget);
-            return false;
-        }
-        QFile::remove(backup);
-        return true;
-    }
-    return QFile::rename(ATemp, ATarget);
+    return ::rename(QFile::encodeName(ATemp).constData(), QFile::encodeName(ATarget).constData()) == 0;
 }
 
 // libxlsxwriter is loaded at run time with deep binding: it zips through
@@ -351,12 +350,16 @@ bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
         m_lastError = api.Error;
         return false;
     }
-    const QString temp = simplemaker_detail::TempPathBeside(AFilePath);
-    QFile::remove(temp);
+    const QString temp = simplemaker_detail::ReserveTempBeside(AFilePath);
+    if (temp.isEmpty()) {
+        m_lastError = QStringLiteral("cannot create a temporary file beside the target");
+        return false;
+    }
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook* wb = api.workbook_new(tempName.constData());
     if (!wb) {
         m_lastError = QStringLiteral("cannot create the workbook");
+        QFile::remove(temp);
         return false;
     }
     lxw_worksheet* ws = api.workbook_add_worksheet(wb, nullptr);

@@ -479,6 +479,27 @@ TEST_F(DatabaseUpdateTest, StartupAddsSettingsRowOneOnlyWhenItIsMissing)
     EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys")).toInt(), 2);
 }
 
+// Another process puts a file at the target while the database is being
+// made: that file is left as it is, and nothing of this call stays behind.
+TEST_F(DatabaseUpdateTest, CreationNeverRemovesAFileItDidNotMake)
+{
+    const QString path = m_dir.filePath(QStringLiteral("data.fdb"));
+    TDatabaseCreation::BeforeRenameHook() = [](const QString& ATarget) {
+        QFile other(ATarget);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("made by another process");
+    };
+    QString error;
+    const bool created = TDatabaseCreation::CreateEmptyDatabase(path, error);
+    TDatabaseCreation::BeforeRenameHook() = nullptr;
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(error.contains(QStringLiteral("已存在"))) << error.toStdString();
+    QFile check(path);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("made by another process"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("data.fdb")}));
+}
+
 TEST_F(DatabaseUpdateTest, CreationRefusesAnExistingFile)
 {
     const QString path = m_dir.filePath(QStringLiteral("data.fdb"));

@@ -27,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -175,6 +176,96 @@ TEST_F(MainFormFixture, FirstStartInAnEmptyFolderCreatesTheDatabaseAndShowsRoleA
     EXPECT_EQ(VarMan(), nullptr);
     EXPECT_EQ(App(), nullptr);
     EXPECT_EQ(FrameTabs(), nullptr);
+}
+
+// A 0-byte data.fdb (a crash during the very first creation) is moved
+// aside and the database made anew; the log says so.
+TEST_F(MainFormFixture, EmptyDatabaseFileIsMovedAsideAndMadeAnew)
+{
+    {
+        QFile empty(FilePath(QStringLiteral("data.fdb")));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+    EXPECT_TRUE(AnyDB().IsConnected());
+    EXPECT_GT(QFileInfo(FilePath(QStringLiteral("data.fdb"))).size(), 0);
+    const QStringList aside = QDir(m_dir.path()).entryList({QStringLiteral("data.fdb.empty-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(FilePath(aside.first())).size(), 0);
+    QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(aside.first()));
+    CloseAndDestroy();
+}
+
+// Any other database file that cannot be opened is left exactly as it is;
+// the reason is in the daily log, not only in the message box.
+TEST_F(MainFormFixture, UnreadableDatabaseIsNeverTouchedAndItsReasonIsLogged)
+{
+    {
+        QFile bad(FilePath(QStringLiteral("data.fdb")));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a database");
+    }
+    TMainForm* form = Create();
+    EXPECT_TRUE(form->IsRefused());
+    QFile check(FilePath(QStringLiteral("data.fdb")));
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("not a database"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("data.fdb*")}, QDir::Files),
+        QStringList({QStringLiteral("data.fdb")}));
+    QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("数据库连接失败")));
+    m_form.reset();
+}
+
+// An options file that is UTF-8 but for one stray byte keeps every Chinese
+// text through a start and a close; the original is kept beside it.
+TEST_F(MainFormFixture, OptionsWithOneStrayByteKeepTheirChineseTexts)
+{
+    CopyDatabase();
+    const QByteArray original = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山小店\r\n").toUtf8() + "\xFF"
+        + QStringLiteral("\r\n[打印机]\r\n快递单=得力DL-888D\r\n").toUtf8();
+    {
+        QFile f(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+    CloseAndDestroy();
+    EXPECT_EQ(ReadOption(QStringLiteral("店铺"), QStringLiteral("名称")), QStringLiteral("岚山小店"));
+    EXPECT_EQ(ReadOption(QStringLiteral("打印机"), QStringLiteral("快递单")), QStringLiteral("得力DL-888D"));
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("3"));
+    QFile backup(FilePath(QStringLiteral("Options_ParcelPrinter.ini.bak")));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), original);
+}
+
+// Options that cannot be stored at close are logged and the user is told.
+TEST_F(MainFormFixture, FailedOptionsSaveAtCloseIsLoggedAndToldOnce)
+{
+    CopyDatabase();
+    WriteOptions(QStringLiteral("[Main]\r\nLaunchCount=5\r\n"));
+    const QString ini = FilePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadUser));
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+    CloseAndDestroy();
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    int told = 0;
+    for (const auto& m : m_ui.Messages)
+        if (m.Caption == QStringLiteral("保存设置失败")) {
+            ++told;
+            EXPECT_TRUE(m.Text.contains(ini)) << m.Text.toStdString();
+        }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("5"));
+    QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("选项设置保存失败")));
 }
 
 TEST_F(MainFormFixture, TooLittleDiskSpaceRefusesBeforeAnythingElseAndTheLoopNeverRuns)

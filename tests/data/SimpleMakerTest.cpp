@@ -2,7 +2,9 @@
 #include "data/SimpleMaker.h"
 #include "support/ScriptedUi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -189,6 +191,38 @@ TEST(SimpleMakerTest, FailedXlsxWriteKeepsTheOldFile)
     EXPECT_FALSE(xls.SaveToFile(path));
     EXPECT_EQ(ReadAll(path), QByteArray("previous export"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.xlsx")}));
+}
+
+// The new workbook is written under a name of its own and takes the
+// target's place in one rename: the old file is replaced whole (a reader
+// holding it keeps the old bytes), its permissions stay, and another
+// export's temporary file is not touched.
+TEST(SimpleMakerTest, XlsxReplacesTheTargetInOneRename)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    const QString otherTemp = dir.filePath(QStringLiteral(".~export-out.xlsx.tmp"));
+    for (const QString& p : {path, otherTemp}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QFile reader(path);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+
+    TSimpleMaker_xls xls;
+    xls.AddCell(QStringLiteral("x"));
+    ASSERT_TRUE(xls.SaveToFile(path)) << xls.LastError().toStdString();
+
+    EXPECT_EQ(reader.readAll(), QByteArray("previous"));
+    EXPECT_TRUE(ReadAll(path).startsWith("PK"));
+    const QFile::Permissions kept = QFileInfo(path).permissions();
+    EXPECT_TRUE(kept & QFile::ReadOwner && kept & QFile::WriteOwner && kept & QFile::ReadGroup);
+    EXPECT_FALSE(kept & QFile::ReadOther); // as the old file had it, not the usual 0644
+    EXPECT_EQ(ReadAll(otherTemp), QByteArray("previous"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({QStringLiteral(".~export-out.xlsx.tmp"), QStringLiteral("out.xlsx")}));
 }
 
 TEST(SimpleMakerTest, DataSetExportFollowsTheLayout)

@@ -257,6 +257,7 @@ struct FakeHttpServer::State {
     QObject* context = nullptr; // lives on the server thread
     QTcpServer* listener = nullptr;
     quint16 port = 0;
+    QString host = QStringLiteral("127.0.0.1");
     bool running = false;
 
     void Record(const FakeHttpRequest& rq)
@@ -517,10 +518,11 @@ FakeHttpServer::~FakeHttpServer()
     stop();
 }
 
-bool FakeHttpServer::start(quint16 port)
+bool FakeHttpServer::start(quint16 port, const QString& host)
 {
     if (d->running)
         return true;
+    d->host = host;
     d->thread.setObjectName(QStringLiteral("FakeHttpServer"));
     d->thread.start();
     d->context = new QObject;
@@ -529,7 +531,7 @@ bool FakeHttpServer::start(quint16 port)
     State* state = d.get();
     QMetaObject::invokeMethod(
         d->context,
-        [state, port, &ok] {
+        [state, port, host, &ok] {
             state->listener = new QTcpServer(state->context);
             QObject::connect(state->listener, &QTcpServer::newConnection, state->context, [state] {
                 while (QTcpSocket* s = state->listener->nextPendingConnection()) {
@@ -540,7 +542,7 @@ bool FakeHttpServer::start(quint16 port)
                     new fakehttpserver_detail::Connection(state, s, state->context);
                 }
             });
-            ok = state->listener->listen(QHostAddress::LocalHost, port);
+            ok = state->listener->listen(QHostAddress(host), port);
             if (ok)
                 state->port = state->listener->serverPort();
         },
@@ -587,7 +589,7 @@ quint16 FakeHttpServer::port() const
 
 QString FakeHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    return QStringLiteral("http://%1:%2").arg(d->host).arg(d->port);
 }
 
 QString FakeHttpServer::url(const QString& pathAndQuery) const

@@ -84,14 +84,15 @@ public:
     FakeHttpServer(const FakeHttpServer&) = delete;
     FakeHttpServer& operator=(const FakeHttpServer&) = delete;
 
-    // Listens on 127.0.0.1 (port 0 = any free port); false when it cannot.
-    bool start(quint16 port = 0);
+    // Listens on 127.0.0.1, or another loopback address such as 127.0.0.2
+    // (another origin for the client), port 0 = any free port; false when it cannot.
+    bool start(quint16 port = 0, const QString& host = QStringLiteral("127.0.0.1"));
     // Closes every connection and the listener; pending delayed answers are dropped.
     void stop();
     bool isRunning() const;
 
     quint16 port() const;
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://<host>:<port>"
     QString url(const QString& pathAndQuery) const; // baseUrl() + pathAndQuery
 
     // Answers requests of that method (exactly, e.g. "GET"; "*" for any) and

@@ -244,7 +244,7 @@ void TMainForm::FormDestroy()
     // The LAN master's HTTP server stops here, and the window of recent
     // print records is freed, once they are part of the program.
     if (TOptions* options = Options())
-        options->SaveToIni();
+        options->SaveToIniOrReport();
     if (FrameTabsSlot() == frmTabs)
         FrameTabsSlot() = nullptr;
     if (FrameStatusBarSlot() == frmStatusBar)

@@ -18,7 +18,9 @@
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xFile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStorageInfo>
@@ -152,8 +154,27 @@ bool TMainFormStartup::Check_IsExistFdbOrRelease(QWidget* AOwner)
     if (!app || !(app->IsSingleDeployment() || app->IsLanMasterDeployment()))
         return true;
     const QString path = TApplicationHelper::GetExePath() + QStringLiteral("data.fdb");
-    if (QFileInfo::exists(path))
-        return true;
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) {
+        // A 0-byte file is what a crash during the very first creation
+        // leaves: it holds nothing, so it is moved aside and made anew. Any
+        // other file is the shop's data and is never touched here, even
+        // when it cannot be opened (the connection then says why).
+        if (!existing.isFile() || existing.isSymLink() || existing.size() != 0)
+            return true;
+        const QString aside = path + QStringLiteral(".empty-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(path, aside)) {
+            TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("数据库文件“%1”为0字节，无法改名为“%2”").arg(path, aside), 0);
+            TProcedure::MsgBox(AOwner,
+                QStringLiteral("数据库文件是空文件（0字节），且无法改名：") + path
+                    + QStringLiteral("#13#10#13#10请检查软件所在文件夹是否可以写入。"),
+                QStringLiteral("错误"), 16);
+            return false;
+        }
+        TBasicTextFileLogUtils::WriteToFile_Auto(
+            QStringLiteral("数据库文件“%1”为0字节（上次创建时中断），已改名为“%2”，重新创建数据库").arg(path, aside), 0);
+    }
     QString error;
     if (TDatabaseCreation::CreateEmptyDatabase(path, error))
         return true;

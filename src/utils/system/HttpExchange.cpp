@@ -42,6 +42,22 @@ bool IsRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Scheme, host and port: credentials and bodies go to this origin only.
+bool SameOrigin(const QUrl& a, const QUrl& b)
+{
+    const auto port = [](const QUrl& u) {
+        return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+bool IsCredentialHeader(const QByteArray& name)
+{
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0
+        || name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0;
+}
+
 class Worker final : public QThread {
 public:
     explicit Worker(const THttpExchangeRequest& request)
@@ -59,6 +75,8 @@ private:
     void TakeData(QNetworkReply* reply);
 
     const THttpExchangeRequest& m_request;
+    // Set while following a redirect to another origin than the request's.
+    bool m_crossOrigin = false;
 };
 
 QNetworkReply* Worker::Send(
@@ -73,6 +91,9 @@ QNetworkReply* Worker::Send(
         // A multipart body carries its own type with the boundary; a
         // request without body carries none.
         if ((multipart || !withBody) && h.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            continue;
+        // The caller's credentials are meant for the host it named.
+        if (m_crossOrigin && IsCredentialHeader(h.first))
             continue;
         req.setRawHeader(h.first, h.second);
     }
@@ -207,11 +228,24 @@ void Worker::run()
             return;
         }
         // 303 asks for the answer with GET; the other codes keep the method
-        // and its body.
+        // and its body, but a body goes to the request's own origin only:
+        // another host gets 301 and 302 as a GET (as browsers do), and 307
+        // and 308, which promise the body, are not followed there.
+        const bool crossOrigin = !SameOrigin(m_request.Url, next);
+        const bool hasBody = withBody && (!m_request.Body.isEmpty() || !m_request.Parts.isEmpty());
         if (result.StatusCode == 303 && method != "HEAD") {
             method = "GET";
             withBody = false;
+        } else if (crossOrigin && hasBody) {
+            if (result.StatusCode == 307 || result.StatusCode == 308) {
+                result.TransportError
+                    = QStringLiteral("Redirect of the request body to %1 refused.").arg(next.host());
+                return;
+            }
+            method = "GET";
+            withBody = false;
         }
+        m_crossOrigin = crossOrigin;
         url = next;
     }
 }

@@ -40,7 +40,10 @@ struct THttpExchangeRequest {
     int IdleTimeoutMs = 0;
     // Follows 301, 302, 303, 307 and 308 (at most 10 hops): 303 turns the
     // request into a GET without body, the others keep method and body; a
-    // step from https to anything else is refused.
+    // step from https to anything else is refused. On a hop to another
+    // origin (scheme, host, port) Authorization, Cookie and
+    // Proxy-Authorization are left out and no body is sent there: 301 and
+    // 302 become a GET, 307 and 308 are refused.
     bool FollowRedirects = false;
     // When set, the body of a 2xx answer goes here in pieces instead of into
     // the result; returning false stops the exchange with SinkError.

@@ -1,5 +1,6 @@
 #include "utils/system/IniFile.h"
 
+#include "utils/system/TextFileLog.h"
 #include "utils/system/xPath.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
@@ -17,6 +18,41 @@
 #include <cmath>
 
 namespace inifile_detail {
+
+// Counts the well-formed multi-byte UTF-8 sequences and the bytes that
+// belong to none.
+void CountUtf8(const QByteArray& bytes, qsizetype& multiByte, qsizetype& invalid)
+{
+    multiByte = 0;
+    invalid = 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    auto cont = [&](qsizetype i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        return i < n && b[i] >= lo && b[i] <= hi;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        int len = 0;
+        if (c < 0x80)
+            len = 1;
+        else if (c >= 0xC2 && c <= 0xDF && cont(i + 1))
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF
+            && cont(i + 1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && cont(i + 2))
+            len = 3;
+        else if (c >= 0xF0 && c <= 0xF4
+            && cont(i + 1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) && cont(i + 2) && cont(i + 3))
+            len = 4;
+        if (len == 0) {
+            ++invalid;
+            ++i;
+            continue;
+        }
+        if (len > 1)
+            ++multiByte;
+        i += len;
+    }
+}
 
 struct Entry {
     QString text; // the line as read or last written
@@ -141,6 +177,10 @@ struct TCustomIniFile::Doc {
     bool finalBreak = true;
     bool bom = false;
     bool loadFailed = false; // never overwrite a file that could not be read
+    // What the file was read as when saving would change its bytes beyond
+    // the edit (GBK, UTF-16, UTF-8 with undecodable bytes); the original is
+    // kept as ".bak" before the first such save. Empty otherwise.
+    QString convertedFrom;
     inifile_detail::Stamp stamp;
     QString lastError;
 
@@ -573,6 +613,7 @@ bool TCustomIniFile::LoadFromDisk() const
     d.finalBreak = true;
     d.bom = false;
     d.loadFailed = false;
+    d.convertedFrom.clear();
     d.stamp = inifile_detail::StampOf(d.fileName);
     if (d.fileName.isEmpty() || !d.stamp.exists)
         return true;
@@ -589,17 +630,34 @@ bool TCustomIniFile::LoadFromDisk() const
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         d.bom = true;
         text = QString::fromUtf8(bytes.mid(3));
+        qsizetype multiByte = 0, invalid = 0;
+        inifile_detail::CountUtf8(bytes.mid(3), multiByte, invalid);
+        if (invalid > 0)
+            d.convertedFrom = QStringLiteral("UTF-8（含%1个无法识别的字节）").arg(invalid);
     } else if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder dec(QStringDecoder::Utf16LE);
         text = dec.decode(bytes.mid(2));
+        d.convertedFrom = QStringLiteral("UTF-16");
     } else if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder dec(QStringDecoder::Utf16BE);
         text = dec.decode(bytes.mid(2));
+        d.convertedFrom = QStringLiteral("UTF-16");
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8.decode(bytes);
-        if (utf8.hasError())
+        // Decided by the evidence: a file holding more well-formed UTF-8
+        // sequences than stray bytes is UTF-8 with a few damaged bytes (they
+        // become U+FFFD); re-reading it whole as GBK would garble every
+        // Chinese text in it for good at the next save.
+        qsizetype multiByte = 0, invalid = 0;
+        inifile_detail::CountUtf8(bytes, multiByte, invalid);
+        if (invalid == 0) {
+            text = QString::fromUtf8(bytes);
+        } else if (multiByte > invalid) {
+            text = QString::fromUtf8(bytes);
+            d.convertedFrom = QStringLiteral("UTF-8（含%1个无法识别的字节）").arg(invalid);
+        } else {
             text = prim::FromAnsi(bytes);
+            d.convertedFrom = QStringLiteral("GBK");
+        }
     }
     d.SetText(text);
     return true;
@@ -622,11 +680,27 @@ bool TCustomIniFile::SaveToDisk() const
     QByteArray bytes = d.Text().toUtf8();
     if (d.bom)
         bytes.prepend("\xEF\xBB\xBF");
+    // The first save that changes the file's encoding, or drops bytes that
+    // could not be decoded, keeps the original beside it.
+    if (!d.convertedFrom.isEmpty() && fi.exists()) {
+        const QString backup = d.fileName + QStringLiteral(".bak");
+        QFile::remove(backup);
+        if (!QFile::copy(d.fileName, backup)) {
+            d.lastError = QStringLiteral("无法保留原文件的备份：%1").arg(backup);
+            TBasicTextFileLogUtils::WriteToFile_Auto(d.lastError, 0);
+            return false;
+        }
+        TBasicTextFileLogUtils::WriteToFile_Auto(
+            QStringLiteral("ini文件“%1”原为%2编码，改存为UTF-8之前已将原文件备份为“%3”")
+                .arg(d.fileName, d.convertedFrom, backup),
+            0);
+    }
     QSaveFile f(d.fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         d.lastError = QStringLiteral("无法写入文件：%1").arg(d.fileName);
         return false;
     }
+    d.convertedFrom.clear();
     d.stamp = inifile_detail::StampOf(d.fileName);
     d.lastError.clear();
     return true;

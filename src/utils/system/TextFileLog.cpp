@@ -126,7 +126,7 @@ QString MaskCaptures(const QString& text, const QRegularExpression& re)
 QRegularExpression SecretRe(const QString& before, const QString& after,
                             QRegularExpression::PatternOptions extra = {})
 {
-    const QString word = QStringLiteral("(?:password|pwd|key|secret|token|sign|authorization)");
+    const QString word = QStringLiteral("(?:password|passwd|pwd|key|secret|token|sign|authorization|密码|口令)");
     return QRegularExpression(before + word + after, QRegularExpression::CaseInsensitiveOption | extra);
 }
 
@@ -155,9 +155,17 @@ const QList<QRegularExpression>& SecretPatterns()
                  QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*"((?:[^"\\]|\\.)*)")re")),
         SecretRe(QStringLiteral(R"re("[^"\\\r\n]*)re"),
                  QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*(?!["{\[\s]|null\b)([^,}\]\s"]+))re")),
-        // name=value, name="value", name='value'; form fields end at "&".
-        SecretRe(QStringLiteral(R"re((?<![A-Za-z0-9_.\-\[\]])[A-Za-z0-9_.\-\[\]]*)re"),
-                 QStringLiteral(R"re([A-Za-z0-9_.\-\[\]]*[ \t]*=[ \t]*(?:"([^"\r\n]*)"|'([^'\r\n]*)'|([^&\s;,"'<>]+)))re")),
+        // name=value, name="value", name='value'. An unquoted value runs to
+        // the end of the line or to the next "name=" after a blank, ",", ";"
+        // or "&" (a password may hold blanks), or to the quote or tag that
+        // closes the text it stands in.
+        SecretRe(QStringLiteral(R"re((?<![\p{Han}A-Za-z0-9_.\-\[\]])[\p{Han}A-Za-z0-9_.\-\[\]]*)re"),
+                 QStringLiteral(R"re([\p{Han}A-Za-z0-9_.\-\[\]]*[ \t]*=[ \t]*(?:"([^"\r\n]*)"|'([^'\r\n]*)'|)re"
+                                R"re(([^\s&;,"'](?:(?![\s,;&]+[\p{Han}A-Za-z0-9_.\-\[\]]+[ \t]*=|[\s,;&]*(?:[\r\n]|$)|\\?"(?:[\s,;&}\]>/]|$)|</)[^\r\n])*)))re")),
+        // XML elements named after a secret: <password>value</password>.
+        SecretRe(QStringLiteral(R"re(<[A-Za-z0-9_:.\-]*)re"), QStringLiteral(R"re([A-Za-z0-9_:.\-]*(?:\s[^<>]*)?>([^<]+)<)re")),
+        // The password of an address "scheme://user:password@host".
+        QRegularExpression(QStringLiteral(R"re(\b[A-Za-z][A-Za-z0-9+.\-]*://[^\s/?#@:]*:([^\s/?#]+)@)re")),
     };
     return patterns;
 }

@@ -270,7 +270,7 @@ public:
 
     bool OpenWithShell(const QString& pathOrUrl) override
     {
-        const QUrl url = QUrl::fromUserInput(pathOrUrl);
+        const QUrl url = ShellOpenUrl(pathOrUrl);
         return url.isValid() && QDesktopServices::openUrl(url);
     }
 
@@ -293,6 +293,26 @@ QtUiServices g_qtUi;
 IUiServices* g_current = nullptr;
 
 } // namespace uiservices_detail
+
+QUrl ShellOpenUrl(const QString& pathOrUrl)
+{
+    const QString text = pathOrUrl.trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    // A bare name is a file of the current folder when one exists, else a web address.
+    const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text)
+                                                         : QUrl::fromUserInput(text, QDir::currentPath());
+    if (!url.isValid())
+        return QUrl();
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+        return url;
+    if (scheme == QLatin1String("mailto") && !url.path().isEmpty())
+        return url;
+    if (url.isLocalFile() && url.host().isEmpty())
+        return url;
+    return QUrl();
+}
 
 IUiServices& Ui()
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWidget;
 
@@ -68,6 +69,11 @@ public:
 
 // The installed services; a Qt implementation until something else is set.
 IUiServices& Ui();
+
+// What the desktop may be asked to open for a path or address: http, https
+// and mailto addresses and local files. Empty for anything else (other
+// schemes can start programs or reach other machines).
+QUrl ShellOpenUrl(const QString& pathOrUrl);
 // Installs `services` (not owned) and returns the previous one; nullptr restores the Qt implementation.
 IUiServices* SetUiServices(IUiServices* services);
 

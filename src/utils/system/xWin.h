@@ -107,6 +107,11 @@ public:
     // returns to the user's runtime folder. Processes sharing a name must
     // share the folder.
     static void SetMutexFolder(const QString& AFolder);
+    // The lock folder when the user has no runtime folder:
+    // "<ABase>/pp-locks-<uid>", made with mode 0700 and used only when it is
+    // a real folder of this user that nobody else may enter; "" otherwise
+    // (no lock then, which does not stop the program).
+    static QString PrivateLockFolder(const QString& ABase);
 
     // --- privileges, power, display and clock: not changed by the program ---
     static bool ApplyShutdownTaken(quintptr hProc);

@@ -20,8 +20,10 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <map>
 #include <mutex>
 #include <unistd.h>
@@ -170,9 +172,11 @@ QString LockFolder()
         if (!LockFolderOverride().isEmpty())
             return LockFolderOverride();
     }
+    // Without a runtime folder a fixed name in the shared temporary folder
+    // would let another user hold or plant the lock: a folder of our own.
     static const QString folder = [] {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return runtime.isEmpty() ? QDir::tempPath() : runtime;
+        return runtime.isEmpty() ? TxWin::PrivateLockFolder(QDir::tempPath()) : runtime;
     }();
     return folder;
 }
@@ -403,12 +407,28 @@ void TxWin::SetServiceCommandRunner(TProcessRunner ARunner)
 
 // --- single instance ---
 
+QString TxWin::PrivateLockFolder(const QString& ABase)
+{
+    if (ABase.isEmpty())
+        return QString();
+    const QString folder = QDir(ABase).filePath(QStringLiteral("pp-locks-%1").arg(::geteuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return QString();
+    if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return QString();
+    return folder;
+}
+
 quintptr TxWin::CreateMutex(const QString& sMutexName)
 {
     using namespace xwinprocess_detail;
     int fd = -1;
     if (!sMutexName.isEmpty()) {
-        if (!QDir().mkpath(LockFolder()))
+        if (LockFolder().isEmpty() || !QDir().mkpath(LockFolder()))
             return 0;
         const QByteArray path = QFile::encodeName(LockFilePath(sMutexName));
         fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -1,6 +1,7 @@
 #include "utils/system/xIdHttp.h"
 
 #include "support/FakeHttpServer.h"
+#include "utils/system/HttpExchange.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
@@ -536,4 +537,52 @@ TEST_F(HttpClient, FollowsRedirectsOnlyWhenAsked)
     EXPECT_FALSE(http.Get(server.url(u"/loop"_qs)));
     EXPECT_EQ(http.ErrorMessage(), u"Too many redirects."_qs);
     EXPECT_EQ(server.requestCount(), 11);
+}
+
+// Credentials and bodies stay with the origin the caller named: a redirect
+// to another host gets neither Authorization, Cookie nor the body.
+TEST_F(HttpClient, RedirectsToAnotherOriginCarryNoCredentialsOrBody)
+{
+    FakeHttpServer other;
+    ASSERT_TRUE(other.start(0, u"127.0.0.2"_qs));
+    other.setFallback([](const FakeHttpRequest& rq) { return FakeHttpResponse::bytes(200, rq.method + ':' + rq.body, "text/plain"); });
+    server.setFallback([](const FakeHttpRequest& rq) { return FakeHttpResponse::bytes(200, rq.method + ':' + rq.body, "text/plain"); });
+    const QByteArray away = other.url(u"/landing"_qs).toUtf8();
+    server.on("POST", "/307", FakeHttpResponse::text(307, QString()).withHeader("Location", away));
+    server.on("POST", "/302", FakeHttpResponse::text(302, QString()).withHeader("Location", away));
+    server.on("POST", "/home", FakeHttpResponse::text(308, QString()).withHeader("Location", "/landing"));
+
+    auto post = [&](const QString& APath) {
+        THttpExchangeRequest rq;
+        rq.Method = "POST";
+        rq.Url = QUrl(server.url(APath));
+        rq.Headers = {{"Authorization", "Basic dXNlcjpwdw=="}, {"Cookie", "sid=s3cr3t"},
+            {"Proxy-Authorization", "Basic cHg="}, {"Content-Type", "application/x-www-form-urlencoded"}};
+        rq.Body = "user=bob&password=hunter2";
+        rq.FollowRedirects = true;
+        return THttpExchange::Run(rq);
+    };
+
+    // 307 promises the body: not followed to another host at all.
+    THttpExchangeResult r = post(u"/307"_qs);
+    EXPECT_FALSE(r.Completed());
+    EXPECT_TRUE(r.TransportError.contains(u"127.0.0.2"_qs)) << r.TransportError.toStdString();
+    EXPECT_EQ(other.requestCount(), 0);
+
+    // 302 goes on as a GET, without the body and the credentials.
+    r = post(u"/302"_qs);
+    ASSERT_TRUE(r.Completed()) << r.TransportError.toStdString();
+    EXPECT_EQ(r.Body, "GET:");
+    ASSERT_EQ(other.requestCount(), 1);
+    const FakeHttpRequest landed = other.lastRequest();
+    for (const char* name : {"Authorization", "Cookie", "Proxy-Authorization", "Content-Type"})
+        EXPECT_FALSE(landed.hasHeader(name)) << name;
+    EXPECT_TRUE(landed.body.isEmpty());
+
+    // The same origin keeps method, body and credentials.
+    r = post(u"/home"_qs);
+    ASSERT_TRUE(r.Completed()) << r.TransportError.toStdString();
+    EXPECT_EQ(r.Body, "POST:user=bob&password=hunter2");
+    EXPECT_EQ(server.lastRequest().header("Authorization"), "Basic dXNlcjpwdw==");
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "sid=s3cr3t");
 }

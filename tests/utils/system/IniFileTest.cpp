@@ -1,4 +1,6 @@
 #include "utils/system/IniFile.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/TextFileLog.h"
 #include "utils/system/CustomIniFileHelper.h"
 #include "utils/system/MemIniFileHelper.h"
 #include "utils/system/xIniFile.h"
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -144,6 +147,54 @@ TEST_F(IniFileTest, ReadsGbkFilesAndWritesUtf8)
     ASSERT_TRUE(ini.WriteString(u"发件人"_qs, u"City"_qs, u"杭州"_qs));
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadAll(path), (u"[发件人]\r\nName=张三\r\nCity=杭州\r\n"_qs).toUtf8());
+}
+
+// One stray byte in a UTF-8 file does not make it GBK: every Chinese text
+// survives a load and save, and the original is kept as ".bak" (logged).
+TEST_F(IniFileTest, OneStrayByteKeepsUtf8AndTheOriginalIsKept)
+{
+    TApplicationHelper::SetExeName(dir.filePath(u"ParcelPrinter"_qs));
+    zBasicTextFileLog::RegisterLogLinesClass<TBasicTextFileLogLines>();
+    const QString path = Path(u"options.ini"_qs);
+    const QByteArray original = (u"[店铺]\r\n名称=岚山小店\r\n"_qs).toUtf8() + "\xFF"
+        + (u"\r\n[打印机]\r\n快递单=得力DL-888D\r\n"_qs).toUtf8();
+    WriteAll(path, original);
+    {
+        TMemIniFile ini(path);
+        EXPECT_EQ(ini.ReadString(u"店铺"_qs, u"名称"_qs, QString()), u"岚山小店"_qs);
+        EXPECT_EQ(ini.ReadString(u"打印机"_qs, u"快递单"_qs, QString()), u"得力DL-888D"_qs);
+        ASSERT_TRUE(ini.WriteString(u"店铺"_qs, u"电话"_qs, u"138"_qs));
+        ASSERT_TRUE(ini.UpdateFile());
+        // A second save has nothing left to convert: the backup stays the original.
+        ASSERT_TRUE(ini.WriteString(u"店铺"_qs, u"电话"_qs, u"139"_qs));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadAll(path + u".bak"_qs), original);
+    const QString saved = QString::fromUtf8(ReadAll(path));
+    EXPECT_TRUE(saved.startsWith(u"[店铺]\r\n名称=岚山小店\r\n电话=139\r\n\uFFFD\r\n[打印机]\r\n快递单=得力DL-888D"_qs))
+        << saved.toStdString();
+    TMemIniFile again(path);
+    EXPECT_EQ(again.ReadString(u"打印机"_qs, u"快递单"_qs, QString()), u"得力DL-888D"_qs);
+
+    QString log;
+    for (const QFileInfo& fi : QDir(dir.filePath(u"Log"_qs)).entryInfoList(QDir::Files))
+        log += QString::fromUtf8(ReadAll(fi.filePath()));
+    EXPECT_TRUE(log.contains(u"options.ini.bak"_qs)) << log.toStdString();
+    zBasicTextFileLog::SetLogLinesClass(nullptr);
+    TApplicationHelper::SetExeName(QString());
+}
+
+// A real GBK file is still read as GBK; its save keeps the original too.
+TEST_F(IniFileTest, GbkFileIsBackedUpBeforeItsFirstUtf8Save)
+{
+    const QString path = Path(u"gbk.ini"_qs);
+    const QByteArray gbk = "[" + prim::ToAnsi(u"店铺"_qs) + "]\r\nName=" + prim::ToAnsi(u"岚山小店"_qs) + "\r\n";
+    WriteAll(path, gbk);
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(u"店铺"_qs, u"Name"_qs, QString()), u"岚山小店"_qs);
+    ASSERT_TRUE(ini.WriteString(u"店铺"_qs, u"City"_qs, u"杭州"_qs));
+    EXPECT_EQ(ReadAll(path + u".bak"_qs), gbk);
+    EXPECT_EQ(ReadAll(path), (u"[店铺]\r\nName=岚山小店\r\nCity=杭州\r\n"_qs).toUtf8());
 }
 
 TEST_F(IniFileTest, WritesThatWouldBreakTheFileAreRefusedOrFlattened)

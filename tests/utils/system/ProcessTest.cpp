@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QProcess>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 
@@ -353,6 +356,31 @@ TEST_F(MutexTest, TheLockEndsWithTheProcessThatHeldIt)
     const quintptr mine = TxWin::CreateMutex(name);
     EXPECT_NE(mine, 0u);
     TxWin::DestroyMutex(mine);
+}
+
+// Without a runtime folder the locks go to a folder of this user that
+// nobody else may enter, never to a fixed name in the shared temp folder.
+TEST(TxWinLockFolder, FallbackIsAPrivateFolderOfTheUser)
+{
+    QTemporaryDir base;
+    const QString folder = TxWin::PrivateLockFolder(base.path());
+    ASSERT_EQ(folder, base.filePath(QStringLiteral("pp-locks-%1").arg(::geteuid())));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A folder left open to others is closed again; a link planted in its
+    // place is not used.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    EXPECT_EQ(TxWin::PrivateLockFolder(base.path()), folder);
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    QTemporaryDir planted;
+    QTemporaryDir other;
+    ASSERT_TRUE(QFile::link(other.path(), planted.filePath(QStringLiteral("pp-locks-%1").arg(::geteuid()))));
+    EXPECT_TRUE(TxWin::PrivateLockFolder(planted.path()).isEmpty());
+    EXPECT_TRUE(TxWin::PrivateLockFolder(QString()).isEmpty());
 }
 
 TEST(TxWinMachine, FactsAndTheOperationsThatAreNotDone)

@@ -280,6 +280,16 @@ TEST_F(TextFileLog, SecretsNeverReachTheFile)
     EXPECT_TRUE(text.contains(u"Authorization: ***"_qs));
 }
 
+TEST_F(TextFileLog, MaskedLinesHoldNoPieceOfTheSecret)
+{
+    zBasicTextFileLog::WriteLog_Auto(u"connect fbPassword=Zq9 Xw7,Vu5;"_qs);
+    zBasicTextFileLog::WriteLog_Body(u"url=http://admin:Hk3Lm8@127.0.0.1/x <password>Rt4 Yp2</password> 密码=Qs6 Wd1"_qs);
+    const QString text = QString::fromUtf8(Read(MainFile()));
+    for (const char* piece : {"Zq9", "Xw7", "Vu5", "Hk3", "Lm8", "Rt4", "Yp2", "Qs6", "Wd1"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(piece))) << piece << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(u"admin:***@127.0.0.1"_qs)) << text.toStdString();
+}
+
 TEST_F(TextFileLog, ParallelWritersKeepTheirLinesWhole)
 {
     const int perThread = 200;
@@ -324,6 +334,19 @@ TEST(TextFileLogMask, HidesSecretValuesOnly)
          u"--b\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nbob\r\n--b--"_qs,
             u"--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\n***\r\n"
             u"--b\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nbob\r\n--b--"_qs},
+        // a value runs to the end of the line or to the next key, blanks included
+        {u"fbPassword=ab cd ef"_qs, u"fbPassword=***"_qs},
+        {u"user=a password=ab cd ef host=x \r\nnext"_qs, u"user=a password=*** host=x \r\nnext"_qs},
+        {u"passwd=p1;Server=db"_qs, u"passwd=***;Server=db"_qs},
+        {u"密码=123 456"_qs, u"密码=***"_qs},
+        {u"登录密码=a b&x=1"_qs, u"登录密码=***&x=1"_qs},
+        {u"<a href=\"/x?token=t1\">go</a>"_qs, u"<a href=\"/x?token=***\">go</a>"_qs},
+        // addresses with a password, XML elements, JSON with blanks
+        {u"connect http://bob:s3cr@t@10.0.0.1:3050/db ok"_qs, u"connect http://bob:***@10.0.0.1:3050/db ok"_qs},
+        {u"ftp://u:p@host/a?email=a@b.c"_qs, u"ftp://u:***@host/a?email=a@b.c"_qs},
+        {u"<login><user>bob</user><password>p w</password><Api_Key a=\"1\">k</Api_Key></login>"_qs,
+            u"<login><user>bob</user><password>***</password><Api_Key a=\"1\">***</Api_Key></login>"_qs},
+        {u"{\"password\": \"x y\", \"passwd\": \"z\"}"_qs, u"{\"password\": \"***\", \"passwd\": \"***\"}"_qs},
         // nothing secret
         {u"name=张三&phone=13800138000&express=ZTO"_qs, u"name=张三&phone=13800138000&express=ZTO"_qs},
         {u"Insert Into t_User(UserName,Pwd) Values(:UserName,:Pwd)"_qs,
