@@ -7,8 +7,12 @@
 //   read trimmed. Lines starting with ";" or "#" are comments. Keys before the
 //   first section, and lines of a repeated section after its first block, are
 //   kept but not addressable.
-// - Files are read as UTF-8 (with or without byte-order mark); a file that is
-//   not valid UTF-8 was made on Windows and is read as GBK. Saving writes
+// - Files are read as UTF-8 (with or without byte-order mark), also when a
+//   few stray bytes in them are not (those become U+FFFD): a file with more
+//   well-formed UTF-8 sequences than stray bytes is UTF-8. Any other file
+//   was made on Windows and is read as GBK. The first save that changes a
+//   file's encoding or drops undecodable bytes first copies the original to
+//   "<name>.bak" (and logs it); without that copy nothing is saved. Saving writes
 //   UTF-8 (keeping a byte-order mark the file had) with the file's own line
 //   ends (CR LF for a new file), through a temporary file renamed over the
 //   target, so a crash never leaves half a file. A read-only file is not

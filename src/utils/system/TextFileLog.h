@@ -110,9 +110,12 @@ public:
     static void WriteToFile_HeadAndBody(const QString& AHeadLine, const QString& ABody, int ASuffixID);
 
     // Replaces the values of secrets by "***": name=value pairs and form
-    // fields, JSON "name":"value" pairs (also inside escaped JSON text),
-    // multipart form fields and header lines "Name: value", wherever the name
-    // holds password, pwd, key, secret, token, sign or authorization (any case).
+    // fields (an unquoted value runs to the end of the line or to the next
+    // "name="), JSON "name":"value" pairs (also inside escaped JSON text),
+    // multipart form fields, header lines "Name: value" and XML elements
+    // <name>value</name>, wherever the name holds password, passwd, pwd,
+    // key, secret, token, sign, authorization, 密码 or 口令 (any case); and
+    // the password of an address "scheme://user:password@host".
     static QString MaskSecrets(const QString& AText);
 
     // Creates the file's missing folders, then appends the text and CR LF in
