@@ -1,0 +1,251 @@
+#include "bill/engine/BarcodeSymbol.h"
+#include "bill/engine/BillSheet.h"
+#include "bill/engine/BlockKinds.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zint.h>
+
+namespace {
+
+struct DrawingFixture : ::testing::Test {
+    DrawingFixture() { TMyUtil::SetScreenPPIOverride(96); }
+    ~DrawingFixture() override { TMyUtil::SetScreenPPIOverride(0); }
+    QTemporaryDir dir;
+};
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("<timeout>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Columns of the image (within the rows) that hold dark pixels.
+QVector<bool> InkColumns(const QImage& img, int top, int bottom)
+{
+    QVector<bool> ink(img.width(), false);
+    for (int y = qMax(0, top); y < qMin(img.height(), bottom); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                ink[x] = true;
+    return ink;
+}
+
+void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(dpi);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setPageSize(QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter p(&printer);
+    sheet.DrawAllBlocksToPrinter(printer, p);
+}
+
+} // namespace
+
+TEST_F(DrawingFixture, MoneyInCellsTakesTheCellsFromTheRight)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(40);
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral(
+        "[Kind=Money][Name=金额][Left=0][Top=0][Width=240][Height=30][FontName=宋体][FontSize=12][HorAlign=3]"
+        "[CellCount=8][CurrencySign=￥][FormatID=250]"));
+    auto* money = dynamic_cast<TTextBlock_Money*>(sheet.Blocks[0]);
+    money->FField->FDataString = "4560.78";
+    EXPECT_EQ(money->GetOutputText(), "￥456078");
+    money->FField->FDataString = "456789.01";
+    EXPECT_EQ(money->GetOutputText(), "45678901"); // all cells, no sign
+    money->FField->FDataString = "4560.78";
+
+    const QImage img = sheet.MakePreviewImage();
+    const QVector<bool> ink = InkColumns(img, 0, 30);
+    for (int cell = 0; cell < 8; ++cell) {
+        bool any = false;
+        for (int x = cell * 30 + 3; x < cell * 30 + 27; ++x)
+            any = any || ink[x];
+        EXPECT_EQ(any, cell >= 1) << "cell " << cell + 1;
+    }
+}
+
+TEST_F(DrawingFixture, TextThatDoesNotFitIsMarkedOnScreenAndPrintedInFull)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(60);
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral(
+        "[Kind=Text][Name=备注][Left=10][Top=10][Width=60][Height=20][FontName=宋体][FontSize=12]"));
+    auto* text = dynamic_cast<TTextBlock*>(sheet.Blocks[0]);
+    text->FField->FDataString = QStringLiteral("一二三四五六七八九十一二三四五六七八");
+    QImage screen(sheet.Size(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        sheet.PaintAll(p);
+    }
+    EXPECT_TRUE(text->IsLessArea());
+    EXPECT_EQ(screen.pixelColor(10, 10), QColor(Qt::red)); // the red frame
+
+    // On paper the rectangle grows downward: ink below the block's bottom.
+    const QImage paper = sheet.MakePreviewImage();
+    bool below = false;
+    for (int y = 31; y < 80; ++y)
+        for (int x = 10; x < 70; ++x)
+            below = below || qGray(paper.pixel(x, y)) < 128;
+    EXPECT_TRUE(below);
+}
+
+TEST_F(DrawingFixture, OurCode128TableMatchesZintAndGs1DecodesWithZbar)
+{
+    // Plain Code 128 from zint, our modules for the same values (set B, and set C).
+    auto zintModules = [](const QByteArray& data) {
+        QVector<bool> r;
+        zint_symbol* s = ZBarcode_Create();
+        s->symbology = BARCODE_CODE128;
+        EXPECT_LT(
+            ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.constData()), int(data.size())),
+            ZINT_ERROR);
+        for (int x = 0; x < s->width; ++x)
+            r.append(((s->encoded_data[0][x >> 3] >> (x & 7)) & 1) != 0);
+        ZBarcode_Delete(s);
+        return r;
+    };
+    // Every set-B value (digits apart: zint takes runs of them in set C).
+    QByteArray all;
+    for (char c = ' '; c <= '~'; ++c)
+        if (c < '0' || c > '9')
+            all += c;
+    for (int from = 0; from < all.size(); from += 30) {
+        const QByteArray ascii = all.mid(from, 30);
+        QVector<int> values {104};
+        for (char c : ascii)
+            values << c - 32;
+        int sum = values[0];
+        for (int i = 1; i < values.size(); ++i)
+            sum += i * values[i];
+        values << sum % 103 << 106;
+        EXPECT_EQ(TBarcodeSymbol::Code128ModulesOf(values), zintModules(ascii)) << ascii.constData();
+    }
+    QVector<int> digits {105, 12, 34, 56};
+    digits << (105 + 12 + 2 * 34 + 3 * 56) % 103 << 106;
+    EXPECT_EQ(TBarcodeSymbol::Code128ModulesOf(digits), zintModules("123456"));
+
+    // GS1-128: start, FNC1, pairs; a mixed code switches sets and back.
+    EXPECT_EQ(TBarcodeSymbol::Ean128Values("1234567890").mid(0, 3), (QVector<int> {105, 102, 12}));
+    EXPECT_TRUE(TBarcodeSymbol::Ean128Values("收件").isEmpty());
+    for (const char* code : {"1234567890", "SF1234567890123", "AB12C", "YT12345"}) {
+        TBarcodeSymbol s = TBarCodeFactory::CreateBarcode_EAN128(QString::fromLatin1(code));
+        s.Module = 3;
+        s.HeightModules = 40;
+        s.ShowText = false;
+        QImage img(s.ModuleCount() * 3 + 60, 160, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            s.Draw(p, 30, 20);
+        }
+        const QString png = dir.filePath(QStringLiteral("code.png"));
+        img.save(png);
+        EXPECT_TRUE(RunTool("zbarimg", {"--quiet", "--raw", png}).endsWith(QString::fromLatin1(code)))
+            << code;
+    }
+}
+
+TEST_F(DrawingFixture, BarcodeBlockFitsItsModuleAndDecodesInPreviewAndPdf)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(230);
+    sheet.SetPaperHeightMM(127);
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral(
+        "[Kind=Barcode][Name=单号][Left=100][Top=100][Width=300][Height=90][FontName=宋体][FontSize=9]"
+        "[TextVisible=1]\r\n[Kind=Barcode][Name=窄][Left=100][Top=300][Width=40][Height=40]"));
+    auto* code = dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[0]);
+    code->FField->FDataString = "1234567890";
+    // 101 modules: 2 px fit 300 px, 3 px do not.
+    TBarcodeSymbol s = code->MakeSymbol();
+    int width = 0, module = 0;
+    QImage measure(1, 1, QImage::Format_RGB32);
+    QPainter mp(&measure);
+    EXPECT_TRUE(TBarCodeUtils::GetMaxModuleAndWidth(s, mp, width, module, code->ClientRect()));
+    mp.end();
+    EXPECT_EQ(module, 2);
+    EXPECT_EQ(width, 202);
+    EXPECT_EQ(code->CodeToDraw(), "1234567890");
+    dynamic_cast<TDataBlock*>(sheet.Blocks[1])->FField->FDataString.clear();
+    EXPECT_EQ(dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[1])->CodeToDraw(), "00000000000");
+
+    const QString jpg = dir.filePath("preview.jpg");
+    ASSERT_TRUE(sheet.SavePreviewJpgToFile(jpg));
+    EXPECT_TRUE(RunTool("zbarimg", {"--quiet", "--raw", jpg}).split('\n').contains("1234567890"));
+
+    const QString pdf = dir.filePath("page.pdf");
+    PrintToPdf(sheet, pdf, 600);
+    RunTool("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")});
+    EXPECT_TRUE(RunTool("zbarimg", {"--quiet", "--raw", dir.filePath("page.png")}).contains("1234567890"));
+}
+
+TEST_F(DrawingFixture, PrintedTextSitsWhereMarginsAndRatesPutIt)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(230);
+    sheet.SetPaperHeightMM(127);
+    sheet.MarginLeftMM = 5;
+    sheet.MarginTopMM = 3;
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral(
+        "[Kind=Text][Name=收件人][LeftMM=20][TopMM=30][WidthMM=60][HeightMM=8][FontName=宋体][FontSize=14]"
+        "[HorAlign=1]"));
+    dynamic_cast<TDataBlock*>(sheet.Blocks[0])->FField->FDataString = QStringLiteral("国国国");
+    const QString pdf = dir.filePath("geometry.pdf");
+    PrintToPdf(sheet, pdf, 600);
+    RunTool("pdftoppm", {"-r", "600", "-gray", "-png", "-singlefile", pdf, dir.filePath("geometry")});
+    const QImage img(dir.filePath("geometry.png"));
+    ASSERT_FALSE(img.isNull());
+    // 20 mm is 76 screen px, the margin 19 px; times 600/96 gives 594 dots
+    // (25.15 mm); the top (30 mm -> 113 px, + 11 px) gives 775 dots.
+    const QVector<bool> ink = InkColumns(img, 700, 1000);
+    int first = -1;
+    for (int x = 0; x < ink.size() && first < 0; ++x)
+        if (ink[x])
+            first = x;
+    EXPECT_GE(first, 594);
+    EXPECT_LE(first, 594 + 20); // within a glyph's side bearing
+    int topInk = -1;
+    for (int y = 600; y < 1100 && topInk < 0; ++y)
+        for (int x = 594; x < 1500 && topInk < 0; ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                topInk = y;
+    EXPECT_GE(topInk, 775);
+    EXPECT_LT(topInk, 775 + 8 * 600 / 25.4);
+}
+
+TEST_F(DrawingFixture, PrinterGeometryAndRates)
+{
+    TDrawParams dp;
+    dp.DrawDestination = ddPrinter;
+    dp.XRate = 5;
+    dp.HDPI = 600;
+    dp.Clear();
+    EXPECT_EQ(dp.DrawDestination, ddPrinter);
+    EXPECT_EQ(dp.XRate, 1.0);
+    EXPECT_EQ(dp.HDPI, 0);
+    EXPECT_EQ(TPrinterHelper::TenthsOfMM(99.99), 999);
+    EXPECT_EQ(TMyUtil::ScaleRect(QRect(10, 10, 100, 20), 5.0, 5.0), QRect(50, 50, 500, 100));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(TPrinterHelper::GetPrinterName(printer), "");
+    TPrinterHelper::SetIsPortrait(printer, false);
+    EXPECT_FALSE(TPrinterHelper::IsPortrait(printer));
+}
