@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <zint.h>
 
@@ -248,4 +250,74 @@ TEST_F(DrawingFixture, PrinterGeometryAndRates)
     EXPECT_EQ(TPrinterHelper::GetPrinterName(printer), "");
     TPrinterHelper::SetIsPortrait(printer, false);
     EXPECT_FALSE(TPrinterHelper::IsPortrait(printer));
+}
+
+TEST_F(DrawingFixture, AutoAlignmentCentresShortTextInNarrowBlocksOnly)
+{
+    // A block under 130 px centres a one-line text; at 130 px it goes left.
+    for (int width : {120, 130}) {
+        TBillSheet sheet;
+        sheet.SetPaperWidthMM(100);
+        sheet.SetPaperHeightMM(30);
+        sheet.SetBlocksConfig_WhenStart(QStringLiteral(
+            "[Kind=Text][Name=t][Left=0][Top=0][Width=%1][Height=30][FontName=宋体][FontSize=12]")
+                                            .arg(width));
+        dynamic_cast<TDataBlock*>(sheet.Blocks[0])->FField->FDataString = QStringLiteral("国国");
+        const QVector<bool> ink = InkColumns(sheet.MakePreviewImage(), 0, 30);
+        const int first = int(std::find(ink.begin(), ink.end(), true) - ink.begin());
+        if (width == 120)
+            EXPECT_GT(first, 30);
+        else
+            EXPECT_LT(first, 5);
+    }
+}
+
+TEST_F(DrawingFixture, LandscapePaperMovesPrintedTextDownByTheExtraHeight)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(60);
+    sheet.ExpandPaperHeightMM = 10;
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral("[Kind=Text][Name=t][LeftMM=10][TopMM=10][WidthMM=40]["
+                                                   "HeightMM=8][FontName=宋体][FontSize=12][HorAlign=1]"));
+    dynamic_cast<TDataBlock*>(sheet.Blocks[0])->FField->FDataString = QStringLiteral("国");
+    auto topInk = [&](bool portrait) {
+        QImage page(1200, 1200, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter ip(&page);
+        TDrawParams dp;
+        dp.DrawDestination = ddPrinter;
+        dp.Canvas = &ip;
+        dp.PaperEnterIsIsHorizontal = portrait; // the paper enters horizontally in portrait
+        dp.HDPI = dp.VDPI = 96;
+        dp.FExpandPaperHeightMM = sheet.ExpandPaperHeightMM;
+        sheet.Blocks[0]->DrawToCanvas(dp);
+        ip.end();
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    return y;
+        return -1;
+    };
+    const int portrait = topInk(true);
+    const int landscape = topInk(false);
+    EXPECT_EQ(landscape - portrait, TMyUtil::mmToPx(10));
+}
+
+TEST_F(DrawingFixture, RectanglesTakePressesOnTheirBorderOnly)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(100);
+    auto* r
+        = dynamic_cast<TGraphicBlock_Rectangle*>(TBlockFactory::CreateBlock_ByKindType(sheet, bkRectangle));
+    r->SetBounds(QRect(10, 10, 200, 100));
+    r->BorderWidth = 2;
+    EXPECT_TRUE(r->AcceptsPress(QPoint(5, 50)));
+    EXPECT_FALSE(r->AcceptsPress(QPoint(100, 50)));
+    sheet.SetActiveBlock(r);
+    EXPECT_TRUE(r->AcceptsPress(QPoint(100, 50)));
+    r->BorderWidth = 5;
+    sheet.SetActiveBlock(nullptr);
+    EXPECT_TRUE(r->AcceptsPress(QPoint(14, 50)));
 }
