@@ -4,6 +4,9 @@
 #include "bill/engine/ConfigLine.h"
 #include "utils/system/CjkFontFamily.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -16,6 +19,39 @@ constexpr int kUnlockDistance = 30;
 
 const char* const kKindNames[]
     = {"", "Check", "DateTime", "Money", "Number", "Text", "Barcode", "Line", "Rectangle", "Image"};
+
+// Stored Windows font names to installed families, looked up once per name:
+// a name that is installed stays; the sans Chinese faces take a sans CJK
+// family; every other missing name draws as "宋体" does, never with the
+// toolkit's fallback (which picks Japanese glyph forms).
+QString InstalledFamily(const QString& AStored)
+{
+    static QHash<QString, QString> cache;
+    if (const auto it = cache.constFind(AStored); it != cache.constEnd())
+        return *it;
+    if (!QGuiApplication::instance())
+        return AStored;
+    const QStringList installed = QFontDatabase::families();
+    auto has = [&](const QString& f) { return installed.contains(f, Qt::CaseInsensitive); };
+    QString r;
+    if (AStored != QStringLiteral("宋体") && has(AStored)) {
+        r = AStored;
+    } else {
+        static const QStringList sans {QStringLiteral("黑体"), QStringLiteral("SimHei"),
+            QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("等线"),
+            QStringLiteral("DengXian")};
+        if (sans.contains(AStored, Qt::CaseInsensitive))
+            for (const char* f : {"Noto Sans CJK SC", "WenQuanYi Micro Hei"})
+                if (r.isEmpty() && has(QString::fromLatin1(f)))
+                    r = QString::fromLatin1(f);
+        if (r.isEmpty())
+            r = CjkFontFamily(QStringLiteral("宋体"));
+        if (r == QStringLiteral("宋体") && !has(r))
+            r = AStored; // no CJK family installed at all
+    }
+    cache.insert(AStored, r);
+    return r;
+}
 
 int Dpi96(int px)
 {
@@ -135,7 +171,7 @@ void TBlock::SetBounds(const QRect& R)
 QFont TBlock::DrawFont() const
 {
     QFont f = Font;
-    f.setFamily(CjkFontFamily(Font.family()));
+    f.setFamily(block_detail::InstalledFamily(Font.family()));
     return f;
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace billfieldtest_detail {
 
 TBillFieldList FieldsOf(const QString& AText)
 {
@@ -13,7 +13,9 @@ TBillFieldList FieldsOf(const QString& AText)
     return l;
 }
 
-} // namespace
+} // namespace billfieldtest_detail
+
+using namespace billfieldtest_detail;
 
 TEST(BillFieldDefinition, RowGroupsMakeOneFieldPerRowInRowOrder)
 {

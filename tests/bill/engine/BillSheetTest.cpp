@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace billsheettest_detail {
 
 struct SheetFixture : ::testing::Test {
     SheetFixture() { TMyUtil::SetScreenPPIOverride(96); }
@@ -34,7 +34,9 @@ QString Line(const QString& name, int top)
         .arg(top);
 }
 
-} // namespace
+} // namespace billsheettest_detail
+
+using namespace billsheettest_detail;
 
 TEST_F(SheetFixture, GoodsMoneyFollowsShownQuantityAndPrice)
 {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace blockconfigtest_detail {
 
 // Tests pin the screen at 96 pixels per inch, where stored pixels equal screen pixels.
 struct Ppi96 {
@@ -26,7 +26,9 @@ QString TinyPngHex()
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
-} // namespace
+} // namespace blockconfigtest_detail
+
+using namespace blockconfigtest_detail;
 
 TEST(BlockConfig, OneBlockOfEveryKindWritesBackByteIdentical)
 {

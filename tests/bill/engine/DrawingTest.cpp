@@ -2,6 +2,7 @@
 #include "bill/engine/BillSheet.h"
 #include "bill/engine/BlockKinds.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -13,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
-namespace {
+namespace drawingtest_detail {
 
 struct DrawingFixture : ::testing::Test {
     DrawingFixture() { TMyUtil::SetScreenPPIOverride(96); }
@@ -55,7 +56,9 @@ void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
     sheet.DrawAllBlocksToPrinter(printer, p);
 }
 
-} // namespace
+} // namespace drawingtest_detail
+
+using namespace drawingtest_detail;
 
 TEST_F(DrawingFixture, MoneyInCellsTakesTheCellsFromTheRight)
 {
@@ -320,4 +323,64 @@ TEST_F(DrawingFixture, RectanglesTakePressesOnTheirBorderOnly)
     r->BorderWidth = 5;
     sheet.SetActiveBlock(nullptr);
     EXPECT_TRUE(r->AcceptsPress(QPoint(14, 50)));
+}
+
+TEST_F(DrawingFixture, PrinterRatesFollowTheScreenResolution)
+{
+    TMyUtil::SetScreenPPIOverride(120);
+    TBillSheet sheet;
+    TBlock* b = TBlockFactory::CreateBlock_ByKindType(sheet, bkLine);
+    b->SetBounds(QRect(10, 20, 100, 4));
+    // 600 dpi over 120 PPI: rates of 5, margins moved only with the paper entering horizontally.
+    EXPECT_EQ(b->GetDestRectForPrinterCanvas(6, 0, true, 600 / 120.0, 600 / 120.0), QRect(80, 100, 500, 20));
+    EXPECT_EQ(b->GetDestRectForPrinterCanvas(6, 0, false, 5.0, 5.0), QRect(50, 100, 500, 20));
+    EXPECT_EQ(TMyUtil::mmToPx(25.4), 120);
+}
+
+TEST_F(DrawingFixture, EmptyBlocksAreMarkedOnScreenAndPrintNothing)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(40);
+    sheet.SetBlocksConfig_WhenStart(
+        QStringLiteral("[Kind=Text][Name=a][Left=10][Top=10][Width=100][Height=20]\r\n"
+                       "[Kind=Text][Name=b][Left=150][Top=10][Width=100][Height=20][CellCount=5]\r\n"
+                       "[Kind=Image][Left=10][Top=60][Width=50][Height=50][Data=0102]\r\n"));
+    QImage screen(sheet.Size(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        sheet.PaintAll(p);
+    }
+    const QColor sky = TBorderDrawUtils::SkyBlue;
+    auto count = [&](QRect r, QColor c) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += screen.pixelColor(x, y) == c;
+        return n;
+    };
+    EXPECT_GT(count(QRect(12, 12, 96, 16), sky), 100); // the hatched cross
+    EXPECT_EQ(screen.pixelColor(150 + 40, 20), sky); // a cell line of 5 cells
+    EXPECT_EQ(count(QRect(152, 12, 15, 16), sky), 0); // no hatching inside the cells
+    EXPECT_EQ(screen.pixelColor(10 + 25, 60 + 25), QColor(Qt::black)); // the picture's cross
+
+    const QImage paper = sheet.MakePreviewImage();
+    int ink = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            ink += paper.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_EQ(ink, 0);
+}
+
+TEST_F(DrawingFixture, StoredFontNamesDrawWithInstalledChineseFamilies)
+{
+    const QStringList installed = QFontDatabase::families();
+    TBillSheet sheet;
+    TBlock* b = TBlockFactory::CreateBlock_ByKindType(sheet, bkText);
+    for (const char* name : {"宋体", "黑体", "楷体_GB2312", "微软雅黑", "NoSuchFont"}) {
+        b->Styles().SetFontName(QString::fromUtf8(name));
+        EXPECT_EQ(b->Styles().FontName(), QString::fromUtf8(name)); // stored as written
+        EXPECT_TRUE(installed.contains(b->DrawFont().family(), Qt::CaseInsensitive)) << name;
+    }
 }
