@@ -14,13 +14,17 @@ QImage& ScreenDevice()
     return TMyUtil::ScreenDevice();
 }
 
-QRect Measure(const QFont& f, QPaintDevice* dev, const QString& text, int width, bool wrap)
+QRect Measure(const QFontMetrics& fm, const QString& text, int width, bool wrap)
 {
-    const QFontMetrics fm(f, dev);
     if (!wrap)
         return fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
     return fm.boundingRect(
         QRect(0, 0, qMax(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+QRect Measure(const QFont& f, QPaintDevice* dev, const QString& text, int width, bool wrap)
+{
+    return Measure(QFontMetrics(f, dev), text, width, wrap);
 }
 
 QColor TextColor(TDrawDestination d)
@@ -46,8 +50,8 @@ void DrawNormal(TBlock* b, QPainter& c, TDrawDestination dest, const QString& te
     QFont font = b->DrawFont();
     c.setFont(font);
     QColor color = TextColor(dest);
-    const QRect S = Measure(font, c.device(), text, r.width(), false);
-    const QRect W = Measure(font, c.device(), text, r.width(), true);
+    const QFontMetrics fm(font, c.device());
+    const QRect W = Measure(fm, text, r.width(), true);
     if (dest == ddControl && (W.width() > r.width() || W.height() > r.height())) {
         FillCross(c, r);
         color = Qt::red;
@@ -65,8 +69,11 @@ void DrawNormal(TBlock* b, QPainter& c, TDrawDestination dest, const QString& te
         h = Qt::AlignRight;
         break;
     case haAuto:
-        h = (b->Width() < 130 && W.width() < r.width() && S.height() >= W.height()) ? Qt::AlignHCenter
-                                                                                    : Qt::AlignLeft;
+        // The single-line measure is only needed here.
+        h = (b->Width() < 130 && W.width() < r.width()
+                && Measure(fm, text, r.width(), false).height() >= W.height())
+            ? Qt::AlignHCenter
+            : Qt::AlignLeft;
         break;
     }
     QRect d = r;
@@ -202,10 +209,10 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     // On paper the rectangle grows so that the text is never cut off.
     QRect r = Bounds();
     const QFont font = DrawFont();
-    QRect m = Measure(font, &ScreenDevice(), text, r.width(), true);
+    // Growing the height leaves the width, so one measure serves both steps.
+    const QRect m = text.isEmpty() ? QRect() : Measure(font, &ScreenDevice(), text, r.width(), true);
     if (m.height() > r.height())
         r.setBottom(r.bottom() + m.height() - r.height());
-    m = Measure(font, &ScreenDevice(), text, r.width(), true);
     if (m.width() > r.width())
         r.setRight(r.right() + m.width() - r.width());
     if (DP.DrawDestination == ddPrinter) {

@@ -191,6 +191,14 @@ TEST_F(DrawingFixture, BarcodeBlockFitsItsModuleAndDecodesInPreviewAndPdf)
     dynamic_cast<TDataBlock*>(sheet.Blocks[1])->FField->FDataString.clear();
     EXPECT_EQ(dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[1])->CodeToDraw(), "00000000000");
 
+    // The narrow block cannot hold even 1-pixel modules: its bars are red.
+    const QImage preview = sheet.MakePreviewImage();
+    int red = 0;
+    for (int y = 300; y < 340; ++y)
+        for (int x = 100; x < 140; ++x)
+            red += preview.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GT(red, 100);
+
     const QString jpg = dir.filePath("preview.jpg");
     ASSERT_TRUE(sheet.SavePreviewJpgToFile(jpg));
     EXPECT_TRUE(RunTool("zbarimg", {"--quiet", "--raw", jpg}).split('\n').contains("1234567890"));
