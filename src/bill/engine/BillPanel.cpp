@@ -1,6 +1,9 @@
 #include "bill/engine/BillPanel.h"
 
 #include "bill/engine/BlockKinds.h"
+#include "utils/system/xRes.h"
+
+#include <QBitmap>
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -28,6 +31,7 @@ TBillPanel::TBillPanel(QWidget* AParent)
     FLockButton->setAutoRaise(true);
     FLockButton->setFixedSize(68, 25);
     FLockButton->setCursor(Qt::PointingHandCursor);
+    FLockButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FLockMenu = new QMenu(this);
     QAction* lock = FLockMenu->addAction(QStringLiteral("锁定"));
     QAction* unlock = FLockMenu->addAction(QStringLiteral("解除锁定"));
@@ -62,6 +66,13 @@ void TBillPanel::UpdateLockButton()
 {
     const bool locked = FSheet.IsLockBlocks();
     FLockButton->setText(locked ? QStringLiteral("已锁定") : QStringLiteral("未锁定"));
+    QImage glyph;
+    if (TxRes::SaveToBmp(locked ? QStringLiteral("Lock1_Bmp") : QStringLiteral("Lock0_Bmp"), glyph)) {
+        // The bitmap's bottom-left colour is its transparent colour.
+        QPixmap pix = QPixmap::fromImage(glyph);
+        pix.setMask(QBitmap::fromImage(glyph.createMaskFromColor(glyph.pixel(0, glyph.height() - 1))));
+        FLockButton->setIcon(QIcon(pix));
+    }
     QPalette pal = FLockButton->palette();
     pal.setColor(QPalette::ButtonText, Qt::red);
     FLockButton->setPalette(pal);

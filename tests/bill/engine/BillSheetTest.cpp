@@ -202,9 +202,12 @@ TEST_F(SheetFixture, PanelShowsTheSharedLockOnLargePaperOnly)
     large.SetPaperHeightMM(100);
     EXPECT_FALSE(large.LockButton()->isHidden());
     EXPECT_EQ(large.LockButton()->text(), "已锁定");
+    EXPECT_FALSE(large.LockButton()->icon().isNull());
+    const QImage lockedIcon = large.LockButton()->icon().pixmap(16, 16).toImage();
     small.SetIsLockBlocks(false);
     large.UpdateLockButton();
     EXPECT_EQ(large.LockButton()->text(), "未锁定");
+    EXPECT_NE(large.LockButton()->icon().pixmap(16, 16).toImage(), lockedIcon);
 }
 
 TEST_F(SheetFixture, PreviewJpgCreatesItsFolder)
