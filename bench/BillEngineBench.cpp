@@ -1,0 +1,136 @@
+// Goals: one 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
+// picture) drawn onto a 300 dpi printer within 1.5x of plain QPainter drawing
+// of the same page; a batch of 1,000 pages to PDF at 500 pages/s or better.
+#include "bill/engine/BillSheet.h"
+#include "bill/engine/BlockKinds.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace billenginebench_detail {
+
+void EnsureGuiApp()
+{
+    static int argc = 1;
+    static char name[] = "pp_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+struct Page {
+    TBillSheet sheet;
+    QImage paper;
+    Page()
+    {
+        EnsureGuiApp();
+        sheet.SetPaperWidthMM(230);
+        sheet.SetPaperHeightMM(127);
+        paper = QImage(sheet.Size(), QImage::Format_RGB32);
+        paper.fill(QColor(250, 240, 230));
+        QString config;
+        for (int i = 0; i < 25; ++i)
+            config += QStringLiteral("[Kind=Text][Name=字段%1][Left=%2][Top=%3][Width=180][Height=24]"
+                                     "[FontName=宋体][FontSize=11]\r\n")
+                          .arg(i)
+                          .arg(20 + (i % 4) * 200)
+                          .arg(20 + (i / 4) * 30);
+        config += QStringLiteral("[Kind=Barcode][Name=单号][Left=500][Top=240][Width=300][Height=80]\r\n");
+        sheet.SetBlocksConfig_WhenStart(config);
+        for (int i = 0; i < 25; ++i)
+            sheet.Fields.SetValues(
+                QStringLiteral("字段%1").arg(i), QStringLiteral("北京市朝阳区建国路%1号").arg(i));
+        sheet.Fields.SetValues(QStringLiteral("单号"), QStringLiteral("SF1234567890"));
+    }
+};
+
+void SetUpPrinter(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(300);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+}
+
+void DrawEnginePage(Page& page, QPrinter& printer, QPainter& p)
+{
+    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    page.sheet.DrawAllBlocksToPrinter(printer, p);
+}
+
+// The same page with plain QPainter calls at the same places.
+void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+{
+    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    const double rate = printer.logicalDpiX() / 96.0;
+    for (int i = 0; i < page.sheet.Blocks.Count(); ++i) {
+        TBlock* b = page.sheet.Blocks[i];
+        auto* d = dynamic_cast<TDataBlock*>(b);
+        const QRect r = TMyUtil::ScaleRect(b->Bounds(), rate, rate);
+        if (auto* code = dynamic_cast<TDataBlock_BarCode*>(b)) {
+            TBarcodeSymbol s = code->MakeSymbol();
+            s.Module = 2 * rate;
+            s.HeightModules = 30;
+            s.Draw(p, r.left(), r.top());
+            continue;
+        }
+        p.setFont(b->DrawFont());
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, d->FField->AsString());
+    }
+}
+
+template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Page(benchmark::State& state)
+{
+    Page page;
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, dir.filePath("page.pdf"));
+    QPainter p(&printer);
+    for (auto _ : state) {
+        Draw(page, printer, p);
+        printer.newPage();
+    }
+}
+
+} // namespace billenginebench_detail
+
+using namespace billenginebench_detail;
+
+static void BM_BillPage_Engine300dpi(benchmark::State& state)
+{
+    BM_Page<DrawEnginePage>(state);
+}
+BENCHMARK(BM_BillPage_Engine300dpi)->Unit(benchmark::kMillisecond);
+
+static void BM_BillPage_PlainQPainter300dpi(benchmark::State& state)
+{
+    BM_Page<DrawPlainPage>(state);
+}
+BENCHMARK(BM_BillPage_PlainQPainter300dpi)->Unit(benchmark::kMillisecond);
+
+static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
+{
+    Page page;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPrinter(printer, dir.filePath("batch.pdf"));
+        QPainter p(&printer);
+        for (int i = 0; i < 1000; ++i) {
+            if (i > 0)
+                printer.newPage();
+            page.sheet.DrawAllBlocksToPrinter(printer, p);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_BillBatch1000PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

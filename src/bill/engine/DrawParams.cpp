@@ -1,0 +1,161 @@
+#include "bill/engine/DrawParams.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+
+#include <cmath>
+
+namespace drawparams_detail {
+int g_ppiOverride = 0;
+} // namespace drawparams_detail
+
+void TDrawParams::Clear()
+{
+    Block = nullptr;
+    Canvas = nullptr;
+    PaperEnterIsIsHorizontal = true;
+    HDPI = 0;
+    VDPI = 0;
+    XRate = 1.0;
+    YRate = 1.0;
+    FMarginLeftMM = 0;
+    FMarginTopMM = 0;
+    FExpandPaperHeightMM = 0;
+}
+
+int TDrawParams::MarginLeftPx() const
+{
+    return TMyUtil::mmToPx(FMarginLeftMM);
+}
+
+int TDrawParams::MarginTopPx() const
+{
+    return TMyUtil::mmToPx(FMarginTopMM);
+}
+
+int TDrawParams::ExpandPaperHeightPx() const
+{
+    return TMyUtil::mmToPx(FExpandPaperHeightMM);
+}
+
+int TMyUtil::ScreenPPI()
+{
+    if (drawparams_detail::g_ppiOverride > 0)
+        return drawparams_detail::g_ppiOverride;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* s = QGuiApplication::primaryScreen())
+            return qMax(1, qRound(s->logicalDotsPerInch()));
+    return 96;
+}
+
+QImage& TMyUtil::ScreenDevice()
+{
+    static QImage img;
+    const int dpm = qRound(ScreenPPI() / 0.0254);
+    if (img.isNull() || img.dotsPerMeterX() != dpm) {
+        img = QImage(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+    }
+    return img;
+}
+
+void TMyUtil::SetScreenPPIOverride(int APPI)
+{
+    drawparams_detail::g_ppiOverride = APPI;
+}
+
+int TMyUtil::RoundHalfEven(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+int TMyUtil::mmToPx(double Amm)
+{
+    return RoundHalfEven(ScreenPPI() * Amm / 25.4);
+}
+
+double TMyUtil::PxTomm(int APx)
+{
+    return std::nearbyint(double(APx) / ScreenPPI() * 25.4 * 1000) / 1000;
+}
+
+QRect TMyUtil::ScaleRect(const QRect& R, double AXRate, double AYRate)
+{
+    const int l = RoundHalfEven(R.left() * AXRate);
+    const int t = RoundHalfEven(R.top() * AYRate);
+    const int r = RoundHalfEven((R.x() + R.width()) * AXRate);
+    const int b = RoundHalfEven((R.y() + R.height()) * AYRate);
+    return QRect(l, t, r - l, b - t);
+}
+
+bool TPrinterHelper::IsPortrait(const QPrinter& APrinter)
+{
+    return APrinter.pageLayout().orientation() == QPageLayout::Portrait;
+}
+
+int TPrinterHelper::GetLogPixelsX(const QPrinter& APrinter)
+{
+    return APrinter.logicalDpiX();
+}
+
+int TPrinterHelper::GetLogPixelsY(const QPrinter& APrinter)
+{
+    return APrinter.logicalDpiY();
+}
+
+QString TPrinterHelper::GetPrinterName(const QPrinter& APrinter)
+{
+    if (APrinter.outputFormat() != QPrinter::NativeFormat)
+        return QString();
+    const QString name = APrinter.printerName();
+    return QPrinterInfo::availablePrinterNames().contains(name) ? name : QString();
+}
+
+void TPrinterHelper::SetPrinterName(QPrinter& APrinter, const QString& AName)
+{
+    for (const QString& n : QPrinterInfo::availablePrinterNames())
+        if (n.compare(AName, Qt::CaseInsensitive) == 0) {
+            APrinter.setPrinterName(n);
+            return;
+        }
+    APrinter.setPrinterName(QPrinterInfo::defaultPrinterName());
+}
+
+void TPrinterHelper::SetIsPortrait(QPrinter& APrinter, bool AValue)
+{
+    APrinter.setPageOrientation(AValue ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+int TPrinterHelper::TenthsOfMM(double AValue)
+{
+    return int(std::trunc(AValue * 10 + 1e-9 * std::abs(AValue)));
+}
+
+namespace drawparams_detail {
+void SetPaperSide(QPrinter& APrinter, double AValue, bool AWidth)
+{
+    // The page size in portrait terms (width across the feed).
+    const QSizeF cur = APrinter.pageLayout().pageSize().size(QPageSize::Millimeter);
+    const double mm = TPrinterHelper::TenthsOfMM(AValue) / 10.0;
+    const QSizeF size = AWidth ? QSizeF(mm, cur.height()) : QSizeF(cur.width(), mm);
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    APrinter.setPageSize(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    APrinter.setPaperSource(QPrinter::Manual);
+}
+} // namespace drawparams_detail
+
+void TPrinterHelper::SetPaperWidthMM(QPrinter& APrinter, double AValue)
+{
+    drawparams_detail::SetPaperSide(APrinter, AValue, true);
+}
+
+void TPrinterHelper::SetPaperHeightMM(QPrinter& APrinter, double AValue)
+{
+    drawparams_detail::SetPaperSide(APrinter, AValue, false);
+}
