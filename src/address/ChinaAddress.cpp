@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 
 #include <mutex>
 
@@ -84,6 +85,41 @@ QString CityFilePath()
     return TApplicationHelper::GetExePath() + QStringLiteral("City.txt");
 }
 
+} // namespace chinaaddress_detail
+
+// The walks over the whole library (a city or a district named without the
+// level above it) look only at names beginning with the text's first letter,
+// in the library's order, so the first match is the one the full walk finds.
+struct TChinaAddressIndex {
+    struct TCityRef {
+        const TProvince* Province;
+        const TCity* City;
+    };
+    struct TDistrictRef {
+        const TProvince* Province;
+        const TCity* City;
+        const TDistrict* District;
+    };
+    QHash<char16_t, std::vector<TCityRef>> Cities;
+    QHash<char16_t, std::vector<TDistrictRef>> Districts;
+
+    explicit TChinaAddressIndex(const TProvinceList& AList)
+    {
+        for (const TProvince& p : AList) {
+            for (const TCity& c : p.FCities) {
+                if (!c.CityName.isEmpty())
+                    Cities[prim::LowerAscii(c.CityName.at(0)).unicode()].push_back({&p, &c});
+                for (const TDistrict& d : c.FDistricts) {
+                    if (!d.DistrictName.isEmpty())
+                        Districts[prim::LowerAscii(d.DistrictName.at(0)).unicode()].push_back({&p, &c, &d});
+                }
+            }
+        }
+    }
+};
+
+namespace chinaaddress_detail {
+
 // The library as read from "City.txt" (in the state it had) and the resource,
 // shared by every manager until the file changes.
 struct TLibraryCache {
@@ -93,6 +129,7 @@ struct TLibraryCache {
     QDateTime FileTime;
     qint64 FileSize = -1;
     std::shared_ptr<TProvinceList> Library;
+    std::shared_ptr<const TChinaAddressIndex> Index;
 };
 
 TLibraryCache& Cache()
@@ -200,7 +237,15 @@ TProvinceList& TChinaAddressMan::OwnList()
     else if (FListShared)
         FProvinceList = std::make_shared<TProvinceList>(*FProvinceList);
     FListShared = false;
+    FIndex.reset();
     return *FProvinceList;
+}
+
+const TChinaAddressIndex& TChinaAddressMan::Index()
+{
+    if (!FIndex)
+        FIndex = std::make_shared<const TChinaAddressIndex>(*FProvinceList);
+    return *FIndex;
 }
 
 bool TChinaAddressMan::InitAll()
@@ -221,12 +266,14 @@ bool TChinaAddressMan::InitAll()
             loader.LoadFromCityFile(path);
         loader.LoadFromRes();
         cache.Library = loader.FProvinceList;
+        cache.Index = std::make_shared<const TChinaAddressIndex>(*cache.Library);
         cache.FilePath = path;
         cache.FileExists = exists;
         cache.FileTime = time;
         cache.FileSize = size;
     }
     FProvinceList = cache.Library;
+    FIndex = cache.Index;
     FListShared = true;
     return true;
 }
@@ -346,16 +393,22 @@ QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
     return QString();
 }
 
+bool TChinaAddressMan::TakeCity(const TCity& ACity, QString& AResult)
+{
+    if (ACity.CityName.isEmpty() || !chinaaddress_detail::StartsWithNoCase(FAddress, ACity.CityName))
+        return false;
+    AResult = ACity.CityName;
+    FAddress.remove(0, ACity.CityName.size());
+    chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::CitySuffixes);
+    return true;
+}
+
 const TCity* TChinaAddressMan::MatchCity(const TCityList& ACities, QString& AResult)
 {
     FAddress = TxString::TrimChs(FAddress);
     for (const TCity& c : ACities) {
-        if (c.CityName.isEmpty() || !chinaaddress_detail::StartsWithNoCase(FAddress, c.CityName))
-            continue;
-        AResult = c.CityName;
-        FAddress.remove(0, c.CityName.size());
-        chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::CitySuffixes);
-        return &c;
+        if (TakeCity(c, AResult))
+            return &c;
     }
     return nullptr;
 }
@@ -369,26 +422,40 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
         ACity = MatchCity(AProvince->FCities, result);
         return result;
     }
-    for (const TProvince& p : *FProvinceList) {
-        ACity = MatchCity(p.FCities, result);
-        if (ACity) {
-            AbsentProvince = p.ProvinceName;
+    // Every province's cities in order: the index holds them so.
+    FAddress = TxString::TrimChs(FAddress);
+    if (FAddress.isEmpty())
+        return result;
+    const auto found = Index().Cities.constFind(prim::LowerAscii(FAddress.at(0)).unicode());
+    if (found == Index().Cities.constEnd())
+        return result;
+    for (const TChinaAddressIndex::TCityRef& ref : *found) {
+        if (TakeCity(*ref.City, result)) {
+            ACity = ref.City;
+            AbsentProvince = ref.Province->ProvinceName;
             break;
         }
     }
     return result;
 }
 
+bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult)
+{
+    if (ADistrict.DistrictName.isEmpty()
+        || !chinaaddress_detail::StartsWithNoCase(FAddress, ADistrict.DistrictName))
+        return false;
+    AResult = ADistrict.DistrictName;
+    FAddress.remove(0, ADistrict.DistrictName.size());
+    chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::DistrictSuffixes);
+    return true;
+}
+
 const TDistrict* TChinaAddressMan::MatchDistrict(const TDistrictList& ADistricts, QString& AResult)
 {
     FAddress = TxString::TrimChs(FAddress);
     for (const TDistrict& d : ADistricts) {
-        if (d.DistrictName.isEmpty() || !chinaaddress_detail::StartsWithNoCase(FAddress, d.DistrictName))
-            continue;
-        AResult = d.DistrictName;
-        FAddress.remove(0, d.DistrictName.size());
-        chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::DistrictSuffixes);
-        return &d;
+        if (TakeDistrict(d, AResult))
+            return &d;
     }
     return nullptr;
 }
@@ -409,13 +476,18 @@ QString TChinaAddressMan::Get_3_District(const TProvince* AProvince, const TCity
         }
         return result;
     }
-    for (const TProvince& p : *FProvinceList) {
-        for (const TCity& c : p.FCities) {
-            if (MatchDistrict(c.FDistricts, result)) {
-                AbsentProvince = p.ProvinceName;
-                AbsentCity = c.CityName;
-                return result;
-            }
+    // Every city's districts in order: the index holds them so.
+    FAddress = TxString::TrimChs(FAddress);
+    if (FAddress.isEmpty())
+        return result;
+    const auto found = Index().Districts.constFind(prim::LowerAscii(FAddress.at(0)).unicode());
+    if (found == Index().Districts.constEnd())
+        return result;
+    for (const TChinaAddressIndex::TDistrictRef& ref : *found) {
+        if (TakeDistrict(*ref.District, result)) {
+            AbsentProvince = ref.Province->ProvinceName;
+            AbsentCity = ref.City->CityName;
+            break;
         }
     }
     return result;

@@ -23,6 +23,7 @@
 #include <memory>
 
 class TCustomIniFile;
+struct TChinaAddressIndex;
 
 class TDistrict {
 public:
@@ -141,12 +142,17 @@ public:
 private:
     const TCity* MatchCity(const TCityList& ACities, QString& AResult);
     const TDistrict* MatchDistrict(const TDistrictList& ADistricts, QString& AResult);
+    bool TakeCity(const TCity& ACity, QString& AResult);
+    bool TakeDistrict(const TDistrict& ADistrict, QString& AResult);
     bool MatchTownBySuffix(const QString& ASuffix, QString& ATown) const;
     TProvinceList& OwnList();
+    const TChinaAddressIndex& Index();
 
     QString FAddress;
     std::shared_ptr<TProvinceList> FProvinceList;
     bool FListShared = false;
+    // The library walked in order, by the first letter of each name.
+    std::shared_ptr<const TChinaAddressIndex> FIndex;
 };
 
 // An address text broken into parts by TChinaAddressMan.

@@ -15,7 +15,27 @@ const char16_t* const ProvinceSuffixes[] = {u"特别行政区", u"行政区", u"
 
 const char16_t* const CityNamesAtStart[] = {u"呼和浩特", u"二连浩特", u"乌鲁木齐"};
 
-const QString CityExceptions = QStringLiteral("超市,市场,城市,都市,菜市");
+const QStringList CityExceptions = {QStringLiteral("超市"), QStringLiteral("市场"), QStringLiteral("城市"),
+    QStringLiteral("都市"), QStringLiteral("菜市")};
+const QStringList CountyExceptions = {QStringLiteral("县城")};
+
+// 0-based position of the first occurrence ignoring ASCII case; -1 when none.
+qsizetype IndexOfNoCase(QStringView AText, QStringView AWord)
+{
+    if (AWord.isEmpty())
+        return -1;
+    const QChar first = prim::LowerAscii(AWord[0]);
+    for (qsizetype i = 0; i + AWord.size() <= AText.size(); ++i) {
+        if (prim::LowerAscii(AText[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < AWord.size() && prim::LowerAscii(AText[i + k]) == prim::LowerAscii(AWord[k]))
+            ++k;
+        if (k == AWord.size())
+            return i;
+    }
+    return -1;
+}
 
 bool StartsWithNoCase(QStringView AText, QStringView APrefix)
 {
@@ -84,17 +104,18 @@ bool TDetailedAddressBreaker::DoBreak()
 bool TDetailedAddressBreaker::CutAtWord_ByList(const QString& AText, const QString& AWord, QString& AHead,
     const QStringList& AExceptions, QString& ARest)
 {
+    using detailedaddressbreaker_detail::IndexOfNoCase;
     AHead.clear();
     ARest.clear();
-    const qsizetype at = prim::PosNoCase(AWord, AText); // 1-based, 0 when missing
-    if (at == 0)
+    const qsizetype at = IndexOfNoCase(AText, AWord);
+    if (at < 0)
         return false;
-    const QString head = AText.left(at - 1 + AWord.size());
+    const QStringView head = QStringView(AText).left(at + AWord.size());
     for (const QString& word : AExceptions) {
-        if (!word.isEmpty() && prim::PosNoCase(word, head) > 0)
+        if (IndexOfNoCase(head, word) >= 0)
             return false;
     }
-    AHead = head;
+    AHead = head.toString();
     ARest = AText.mid(head.size());
     return true;
 }
@@ -151,19 +172,20 @@ void TDetailedAddressBreaker::Get_3_City()
     FAddress = prim::Trim(FAddress);
     QString head;
     QString rest;
-    if (CutAtWord(FAddress, QStringLiteral("县"), head, QStringLiteral("县城"), rest)
-        || CutAtWord(FAddress, QStringLiteral("增城市"), head, QString(), rest)
-        || CutAtWord(FAddress, QStringLiteral("成都市"), head, QString(), rest)
-        || CutAtWord(FAddress, QStringLiteral("盐城市"), head, QString(), rest)) {
+    if (CutAtWord_ByList(FAddress, QStringLiteral("县"), head, CountyExceptions, rest)
+        || CutAtWord_ByList(FAddress, QStringLiteral("增城市"), head, {}, rest)
+        || CutAtWord_ByList(FAddress, QStringLiteral("成都市"), head, {}, rest)
+        || CutAtWord_ByList(FAddress, QStringLiteral("盐城市"), head, {}, rest)) {
         City = head;
         FAddress = rest;
         return;
     }
-    if (CutAtWord(FAddress, QStringLiteral("市"), head, CityExceptions, rest)) {
+    if (CutAtWord_ByList(FAddress, QStringLiteral("市"), head, CityExceptions, rest)) {
         City = head;
         FAddress = rest;
         // A county-level city after the prefecture (杭州市富阳市...).
-        if (CutAtWord(FAddress, QStringLiteral("市"), head, CityExceptions, rest) && head.size() <= 12) {
+        if (CutAtWord_ByList(FAddress, QStringLiteral("市"), head, CityExceptions, rest)
+            && head.size() <= 12) {
             City += head;
             FAddress = rest;
         }
@@ -190,8 +212,8 @@ void TDetailedAddressBreaker::Get_4_Town()
         FAddress = rest;
         return;
     }
-    if (CutAtWord(FAddress, QStringLiteral("镇"), head, QString(), rest)
-        || CutAtWord(FAddress, QStringLiteral("乡"), head, QString(), rest)) {
+    if (CutAtWord_ByList(FAddress, QStringLiteral("镇"), head, {}, rest)
+        || CutAtWord_ByList(FAddress, QStringLiteral("乡"), head, {}, rest)) {
         Town = head;
         FAddress = rest;
     }
