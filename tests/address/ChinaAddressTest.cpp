@@ -112,6 +112,9 @@ TEST(ChinaAddress, BreaksRealAddressesIntoTheirParts)
         // A district alone: province and city both come from the library.
         {u"海淀区中关村大街27号"_qs, u""_qs, u""_qs, u"海淀区"_qs, u""_qs, u"中关村大街27号"_qs, u"北京"_qs,
             u"北京"_qs},
+        // A district several cities have: the first in library order gives the absent levels.
+        {u"桥西区新华路1号"_qs, u""_qs, u""_qs, u"桥西区"_qs, u""_qs, u"新华路1号"_qs, u"河北"_qs,
+            u"石家庄"_qs},
         // Parts written apart take no suffix.
         {u"河北 石家庄 长安区 广安街5号"_qs, u"河北"_qs, u"石家庄"_qs, u"长安区"_qs, u""_qs, u"广安街5号"_qs,
             u""_qs, u""_qs},
