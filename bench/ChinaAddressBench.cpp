@@ -1,0 +1,91 @@
+// Electronic waybills are requested in batches (hundreds to thousands of
+// receivers from an order import); every receiver's address goes through the
+// place library once. Goal: at least 20,000 addresses a second on one core,
+// so a batch of 1,000 breaks in well under a tenth of a second.
+#include "address/ChinaAddress.h"
+#include "address/DetailedAddressBreaker.h"
+#include "address/EwbRecords.h"
+
+#include <benchmark/benchmark.h>
+
+namespace chinaaddressbench_detail {
+
+// Mixed real-world forms: full, without province, district only, blank
+// separated, towns, and texts the library does not know.
+QStringList Addresses()
+{
+    const QStringList base = {
+        QStringLiteral("浙江省杭州市西湖区文一路100号"),
+        QStringLiteral("北京市朝阳区建国路88号SOHO现代城"),
+        QStringLiteral("石家庄市桥西区自强路12号"),
+        QStringLiteral("海淀区中关村大街27号"),
+        QStringLiteral("河北 石家庄 长安区 广安街5号"),
+        QStringLiteral("广东省东莞市长安镇振安中路188号"),
+        QStringLiteral("新疆维吾尔自治区乌鲁木齐市天山区解放南路"),
+        QStringLiteral("云南省西双版纳傣族自治州景洪市宣慰大道"),
+        QStringLiteral("浙江省杭州市临平区塘栖镇水北街100号"),
+        QStringLiteral("上海浦东张江高科技园区碧波路690号"),
+        QStringLiteral("青海省海西蒙古族藏族自治州格尔木市昆仑路"),
+        QStringLiteral("Room 5, 1 Main Street"),
+    };
+    QStringList texts;
+    for (int i = 0; i < 1000; ++i)
+        texts << base.at(i % base.size()) + QString::number(i);
+    return texts;
+}
+
+} // namespace chinaaddressbench_detail
+
+// One record per address, as the waybill code calls it (the library itself
+// is read once per process).
+static void BM_DetailedAddressRecord_FromString(benchmark::State& state)
+{
+    const QStringList texts = chinaaddressbench_detail::Addresses();
+    TDetailedAddressRecord r;
+    for (auto _ : state) {
+        for (const QString& t : texts) {
+            r.FromString(t);
+            benchmark::DoNotOptimize(r.Street);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_DetailedAddressRecord_FromString)->Unit(benchmark::kMillisecond);
+
+// The whole electronic-waybill address: parts and numbers.
+static void BM_EwbAddressRecord_FromAddressRecord(benchmark::State& state)
+{
+    const QStringList texts = chinaaddressbench_detail::Addresses();
+    QList<TAddressRecord> records;
+    for (const QString& t : texts) {
+        TAddressRecord r;
+        r.SetName(QStringLiteral("张三"));
+        r.SetDetailedAddress(t);
+        r.SetPhoneMobileNo(QStringLiteral("13912345678，0571-88889999"));
+        records << r;
+    }
+    TEwbAddressRecord e;
+    for (auto _ : state) {
+        for (const TAddressRecord& r : records) {
+            e.FromAddressRecord(r);
+            benchmark::DoNotOptimize(e.MobileNumber);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * records.size());
+}
+BENCHMARK(BM_EwbAddressRecord_FromAddressRecord)->Unit(benchmark::kMillisecond);
+
+// The keyword breaker used when a template prints the address in boxes.
+static void BM_DetailedAddressBreaker_DoBreak(benchmark::State& state)
+{
+    const QStringList texts = chinaaddressbench_detail::Addresses();
+    for (auto _ : state) {
+        for (const QString& t : texts) {
+            TDetailedAddressBreaker b(t);
+            b.DoBreak();
+            benchmark::DoNotOptimize(b.Street);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_DetailedAddressBreaker_DoBreak)->Unit(benchmark::kMillisecond);

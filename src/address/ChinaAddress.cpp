@@ -1,0 +1,573 @@
+#include "address/ChinaAddress.h"
+
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/IniFile.h"
+#include "utils/system/MemIniFileHelper.h"
+#include "utils/text/StringList.h"
+#include "utils/text/TextPrimitives.h"
+#include "utils/text/xString.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
+#include <mutex>
+
+namespace chinaaddress_detail {
+
+// Suffix tables, tried in order (the longer compound names first).
+const char16_t* const ProvinceSuffixes[] = {u"特别行政区", u"行政区", u"壮族自治区", u"回族自治区",
+    u"维吾尔自治区", u"维吾尔族自治区", u"自治区", u"省", u"市"};
+
+const char16_t* const CitySuffixes[] = {u"布依族苗族自治州", u"土家族苗族自治州", u"蒙古族藏族自治州",
+    u"哈尼族彝族自治州", u"傣族景颇族自治州", u"藏族羌族自治州", u"苗族侗族自治州", u"壮族苗族自治州",
+    u"柯尔克孜自治州", u"朝鲜族自治州", u"傈僳族自治州", u"哈萨克自治州", u"回族自治州", u"蒙古自治州",
+    u"藏族自治州", u"彝族自治州", u"傣族自治州", u"白族自治州", u"林区", u"哈萨克地区", u"自治州", u"州",
+    u"盟", u"市", u"地区"};
+
+const char16_t* const DistrictSuffixes[] = {u"拉祜族佤族布朗族傣族自治县", u"保安族东乡族撒拉族自治县",
+    u"彝族哈尼族拉祜族自治县", u"傣族拉祜族佤族自治县", u"哈尼族彝族傣族自治县", u"彝族回族苗族自治县",
+    u"苗族瑶族傣族自治县", u"仡佬族苗族自治县", u"满族蒙古族自治县", u"土家族苗族自治县", u"布依族苗族自治县",
+    u"苗族布依族自治县", u"苗族土家族自治县", u"哈尼族彝族自治县", u"独龙族怒族自治县", u"白族普米族自治县",
+    u"黎族苗族自治县", u"彝族傣族自治县", u"彝族回族自治县", u"傣族彝族自治县", u"傣族佤族自治县",
+    u"回族土族自治县", u"蒙古族自治县", u"仫佬族自治县", u"毛南族自治县", u"土家族自治县", u"哈萨克自治县",
+    u"纳西族自治县", u"哈尼族自治县", u"拉祜族自治县", u"傈僳族自治县", u"裕固族自治县", u"撒拉族自治县",
+    u"塔吉克自治县", u"满族自治县", u"回族自治县", u"苗族自治县", u"侗族自治县", u"各族自治县", u"瑶族自治县",
+    u"黎族自治县", u"羌族自治县", u"彝族自治县", u"藏族自治县", u"佤族自治县", u"土族自治县", u"自治县",
+    u"回族区", u"产业开发区", u"技术开发区", u"开发区", u"联合旗", u"自治旗", u"左旗", u"右旗", u"前旗",
+    u"中旗", u"后旗", u"旗", u"市", u"县", u"区"};
+
+const char16_t* const TownSuffixes[] = {u"镇", u"乡", u"街道"};
+
+const QString OtherDistrict = QStringLiteral("其它区");
+
+bool StartsWithNoCase(QStringView AText, QStringView APrefix)
+{
+    if (APrefix.isEmpty() || APrefix.size() > AText.size())
+        return false;
+    for (qsizetype i = 0; i < APrefix.size(); ++i) {
+        if (prim::LowerAscii(AText[i]) != prim::LowerAscii(APrefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool ContainsNoCase(const QString& AText, const QString& APart)
+{
+    return !APart.isEmpty() && prim::PosNoCase(APart, AText) > 0;
+}
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() == 0x3000;
+}
+
+// After a name was cut off: unless the rest begins with a blank (the parts
+// are written apart), the first suffix the trimmed rest begins with goes to
+// the result and off the text.
+template <size_t N> void TakeSuffix(QString& AText, QString& AResult, const char16_t* const (&ASuffixes)[N])
+{
+    if (!AText.isEmpty() && IsBlank(AText.at(0)))
+        return;
+    AText = prim::Trim(AText);
+    for (const char16_t* suffix : ASuffixes) {
+        const QStringView s(suffix);
+        if (StartsWithNoCase(AText, s)) {
+            AResult += AText.left(s.size());
+            AText.remove(0, s.size());
+            return;
+        }
+    }
+}
+
+QString CityFilePath()
+{
+    return TApplicationHelper::GetExePath() + QStringLiteral("City.txt");
+}
+
+} // namespace chinaaddress_detail
+
+// The walks over the whole library (a city or a district named without the
+// level above it) look only at names beginning with the text's first letter,
+// in the library's order, so the first match is the one the full walk finds.
+struct TChinaAddressIndex {
+    struct TCityRef {
+        const TProvince* Province;
+        const TCity* City;
+    };
+    struct TDistrictRef {
+        const TProvince* Province;
+        const TCity* City;
+        const TDistrict* District;
+    };
+    QHash<char16_t, std::vector<TCityRef>> Cities;
+    QHash<char16_t, std::vector<TDistrictRef>> Districts;
+
+    explicit TChinaAddressIndex(const TProvinceList& AList)
+    {
+        for (const TProvince& p : AList) {
+            for (const TCity& c : p.FCities) {
+                if (!c.CityName.isEmpty())
+                    Cities[prim::LowerAscii(c.CityName.at(0)).unicode()].push_back({&p, &c});
+                for (const TDistrict& d : c.FDistricts) {
+                    if (!d.DistrictName.isEmpty())
+                        Districts[prim::LowerAscii(d.DistrictName.at(0)).unicode()].push_back({&p, &c, &d});
+                }
+            }
+        }
+    }
+};
+
+namespace chinaaddress_detail {
+
+// The library as read from "City.txt" (in the state it had) and the resource,
+// shared by every manager until the file changes.
+struct TLibraryCache {
+    std::mutex Lock;
+    QString FilePath;
+    bool FileExists = false;
+    QDateTime FileTime;
+    qint64 FileSize = -1;
+    std::shared_ptr<TProvinceList> Library;
+    std::shared_ptr<const TChinaAddressIndex> Index;
+};
+
+TLibraryCache& Cache()
+{
+    static TLibraryCache cache;
+    return cache;
+}
+
+} // namespace chinaaddress_detail
+
+// ---------------------------------------------------------------- lists
+
+TDistrict* TDistrictList::AddDistrict(const QString& ADistrictName)
+{
+    FItems.push_back(TDistrict {ADistrictName});
+    return &FItems.back();
+}
+
+const TDistrict* TDistrictList::Find_ByDistrictName(const QString& ADistrictName) const
+{
+    for (const TDistrict& d : FItems) {
+        if (prim::SameTextAscii(d.DistrictName, ADistrictName))
+            return &d;
+    }
+    return nullptr;
+}
+
+TCity* TCityList::AddCity(const QString& ACityName)
+{
+    FItems.push_back(TCity {ACityName, {}});
+    return &FItems.back();
+}
+
+const TCity* TCityList::Find_ByCityName(const QString& ACityName) const
+{
+    for (const TCity& c : FItems) {
+        if (prim::SameTextAscii(c.CityName, ACityName))
+            return &c;
+    }
+    return nullptr;
+}
+
+TCity* TCityList::Find_ByCityName(const QString& ACityName)
+{
+    return const_cast<TCity*>(static_cast<const TCityList*>(this)->Find_ByCityName(ACityName));
+}
+
+TProvince* TProvinceList::AddProvince(const QString& AProvinceName)
+{
+    FItems.push_back(TProvince {AProvinceName, {}});
+    return &FItems.back();
+}
+
+const TProvince* TProvinceList::Find_ByProvinceName(const QString& AProvinceName) const
+{
+    for (const TProvince& p : FItems) {
+        if (prim::SameTextAscii(p.ProvinceName, AProvinceName))
+            return &p;
+    }
+    return nullptr;
+}
+
+TProvince* TProvinceList::Find_ByProvinceName(const QString& AProvinceName)
+{
+    return const_cast<TProvince*>(
+        static_cast<const TProvinceList*>(this)->Find_ByProvinceName(AProvinceName));
+}
+
+int TProvinceList::CityCount() const
+{
+    int n = 0;
+    for (const TProvince& p : FItems)
+        n += p.FCities.Count();
+    return n;
+}
+
+int TProvinceList::DistrictCount() const
+{
+    int n = 0;
+    for (const TProvince& p : FItems) {
+        for (const TCity& c : p.FCities)
+            n += c.FDistricts.Count();
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- loading
+
+TChinaAddressMan::TChinaAddressMan()
+{
+    InitAll();
+}
+
+TChinaAddressMan::TChinaAddressMan(Empty)
+    : FProvinceList(std::make_shared<TProvinceList>())
+{
+}
+
+TChinaAddressMan::~TChinaAddressMan() = default;
+
+TProvinceList& TChinaAddressMan::OwnList()
+{
+    if (!FProvinceList)
+        FProvinceList = std::make_shared<TProvinceList>();
+    else if (FListShared)
+        FProvinceList = std::make_shared<TProvinceList>(*FProvinceList);
+    FListShared = false;
+    FIndex.reset();
+    return *FProvinceList;
+}
+
+const TChinaAddressIndex& TChinaAddressMan::Index()
+{
+    if (!FIndex)
+        FIndex = std::make_shared<const TChinaAddressIndex>(*FProvinceList);
+    return *FIndex;
+}
+
+bool TChinaAddressMan::InitAll()
+{
+    using namespace chinaaddress_detail;
+    const QString path = CityFilePath();
+    const QFileInfo info(path);
+    const bool exists = info.isFile();
+    const QDateTime time = exists ? info.lastModified() : QDateTime();
+    const qint64 size = exists ? info.size() : -1;
+
+    TLibraryCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.Lock);
+    if (!cache.Library || cache.FilePath != path || cache.FileExists != exists || cache.FileTime != time
+        || cache.FileSize != size) {
+        TChinaAddressMan loader {Empty {}};
+        if (exists)
+            loader.LoadFromCityFile(path);
+        loader.LoadFromRes();
+        cache.Library = loader.FProvinceList;
+        cache.Index = std::make_shared<const TChinaAddressIndex>(*cache.Library);
+        cache.FilePath = path;
+        cache.FileExists = exists;
+        cache.FileTime = time;
+        cache.FileSize = size;
+    }
+    FProvinceList = cache.Library;
+    FIndex = cache.Index;
+    FListShared = true;
+    return true;
+}
+
+bool TChinaAddressMan::LoadFromCityFile(const QString& AFileName)
+{
+    const QString path = AFileName.isEmpty() ? chinaaddress_detail::CityFilePath() : AFileName;
+    if (!QFileInfo(path).isFile())
+        return false;
+    const TMemIniFile ini(path);
+    LoadFromIni(ini);
+    return true;
+}
+
+bool TChinaAddressMan::LoadFromRes()
+{
+    if (prim::ResourcePath(QStringLiteral("ChinaAddress"), QStringLiteral("RES")).isEmpty())
+        return false;
+    TMemIniFile ini;
+    TMemIniFileHelper::LoadFromRes(ini, QStringLiteral("ChinaAddress"), QStringLiteral("RES"));
+    LoadFromIni(ini);
+    return true;
+}
+
+void TChinaAddressMan::LoadFromIni(const TCustomIniFile& AIni)
+{
+    TProvinceList& list = OwnList();
+    TStringList sections;
+    AIni.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const QString provinceName = prim::Trim(sections.Strings(i));
+        if (provinceName.isEmpty())
+            continue;
+        TProvince* province = list.Find_ByProvinceName(provinceName);
+        if (!province)
+            province = list.AddProvince(provinceName);
+        TStringList keys;
+        AIni.ReadSection(sections.Strings(i), keys);
+        for (int k = 0; k < keys.Count(); ++k) {
+            const QString cityName = prim::Trim(keys.Strings(k));
+            if (cityName.isEmpty())
+                continue;
+            TCity* city = province->FCities.Find_ByCityName(cityName);
+            if (!city)
+                city = province->FCities.AddCity(cityName);
+            const QString value = AIni.ReadString(sections.Strings(i), keys.Strings(k), QString());
+            for (const QString& item : value.split(u',')) {
+                const QString name = prim::Trim(item);
+                if (!name.isEmpty())
+                    city->FDistricts.AddDistrict(name);
+            }
+            city->FDistricts.AddDistrict(chinaaddress_detail::OtherDistrict);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- breaking
+
+bool TChinaAddressMan::DoBreak(const QString& ADetailedAddressText)
+{
+    if (ADetailedAddressText.isEmpty())
+        return false;
+    if (!DoBreak_ByFourSlash(ADetailedAddressText))
+        DoBreak_ByChinaCityLibrary(ADetailedAddressText);
+    return true;
+}
+
+bool TChinaAddressMan::DoBreak_ByFourSlash(const QString& ADetailedAddressText)
+{
+    const QString text = prim::Trim(ADetailedAddressText);
+    if (!text.startsWith(u'\\'))
+        return false;
+    QStringList parts = text.mid(1).split(u'\\');
+    if (parts.size() != 4 && parts.size() != 5)
+        return false;
+    for (QString& part : parts)
+        part = prim::Trim(QString(part).remove(u'?'));
+    Province = parts.at(0);
+    City = parts.at(1);
+    District = parts.at(2);
+    if (parts.size() == 4) {
+        Town.clear();
+        Street = parts.at(3);
+    } else {
+        Town = parts.at(3);
+        Street = parts.at(4);
+    }
+    return true;
+}
+
+bool TChinaAddressMan::DoBreak_ByChinaCityLibrary(const QString& ADetailedAddressText)
+{
+    FAddress = ADetailedAddressText;
+    const TProvince* province = nullptr;
+    const TCity* city = nullptr;
+    Province = Get_1_Province(province);
+    City = Get_2_City(province, city);
+    District = Get_3_District(province, city);
+    Town = Get_4_Town();
+    Street = prim::Trim(FAddress);
+    return true;
+}
+
+QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
+{
+    AProvince = nullptr;
+    FAddress = TxString::TrimChs(FAddress);
+    for (const TProvince& p : *FProvinceList) {
+        if (!chinaaddress_detail::StartsWithNoCase(FAddress, p.ProvinceName))
+            continue;
+        QString result = p.ProvinceName;
+        FAddress.remove(0, p.ProvinceName.size());
+        chinaaddress_detail::TakeSuffix(FAddress, result, chinaaddress_detail::ProvinceSuffixes);
+        AProvince = &p;
+        return result;
+    }
+    return QString();
+}
+
+bool TChinaAddressMan::TakeCity(const TCity& ACity, QString& AResult)
+{
+    if (ACity.CityName.isEmpty() || !chinaaddress_detail::StartsWithNoCase(FAddress, ACity.CityName))
+        return false;
+    AResult = ACity.CityName;
+    FAddress.remove(0, ACity.CityName.size());
+    chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::CitySuffixes);
+    return true;
+}
+
+const TCity* TChinaAddressMan::MatchCity(const TCityList& ACities, QString& AResult)
+{
+    FAddress = TxString::TrimChs(FAddress);
+    for (const TCity& c : ACities) {
+        if (TakeCity(c, AResult))
+            return &c;
+    }
+    return nullptr;
+}
+
+QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& ACity)
+{
+    ACity = nullptr;
+    FAddress = prim::Trim(FAddress);
+    QString result;
+    if (AProvince) {
+        ACity = MatchCity(AProvince->FCities, result);
+        return result;
+    }
+    // Every province's cities in order: the index holds them so.
+    FAddress = TxString::TrimChs(FAddress);
+    if (FAddress.isEmpty())
+        return result;
+    const auto found = Index().Cities.constFind(prim::LowerAscii(FAddress.at(0)).unicode());
+    if (found == Index().Cities.constEnd())
+        return result;
+    for (const TChinaAddressIndex::TCityRef& ref : *found) {
+        if (TakeCity(*ref.City, result)) {
+            ACity = ref.City;
+            AbsentProvince = ref.Province->ProvinceName;
+            break;
+        }
+    }
+    return result;
+}
+
+bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult)
+{
+    if (ADistrict.DistrictName.isEmpty()
+        || !chinaaddress_detail::StartsWithNoCase(FAddress, ADistrict.DistrictName))
+        return false;
+    AResult = ADistrict.DistrictName;
+    FAddress.remove(0, ADistrict.DistrictName.size());
+    chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::DistrictSuffixes);
+    return true;
+}
+
+const TDistrict* TChinaAddressMan::MatchDistrict(const TDistrictList& ADistricts, QString& AResult)
+{
+    FAddress = TxString::TrimChs(FAddress);
+    for (const TDistrict& d : ADistricts) {
+        if (TakeDistrict(d, AResult))
+            return &d;
+    }
+    return nullptr;
+}
+
+QString TChinaAddressMan::Get_3_District(const TProvince* AProvince, const TCity* ACity)
+{
+    QString result;
+    if (ACity) {
+        MatchDistrict(ACity->FDistricts, result);
+        return result;
+    }
+    if (AProvince) {
+        for (const TCity& c : AProvince->FCities) {
+            if (MatchDistrict(c.FDistricts, result)) {
+                AbsentCity = c.CityName;
+                break;
+            }
+        }
+        return result;
+    }
+    // Every city's districts in order: the index holds them so.
+    FAddress = TxString::TrimChs(FAddress);
+    if (FAddress.isEmpty())
+        return result;
+    const auto found = Index().Districts.constFind(prim::LowerAscii(FAddress.at(0)).unicode());
+    if (found == Index().Districts.constEnd())
+        return result;
+    for (const TChinaAddressIndex::TDistrictRef& ref : *found) {
+        if (TakeDistrict(*ref.District, result)) {
+            AbsentProvince = ref.Province->ProvinceName;
+            AbsentCity = ref.City->CityName;
+            break;
+        }
+    }
+    return result;
+}
+
+bool TChinaAddressMan::MatchTownBySuffix(const QString& ASuffix, QString& ATown) const
+{
+    ATown.clear();
+    const qsizetype at = FAddress.indexOf(ASuffix);
+    if (at <= 0 || at >= 8)
+        return false;
+    const qsizetype after = FAddress.size() - at - ASuffix.size();
+    if (after < at)
+        return false;
+    ATown = FAddress.left(at + ASuffix.size());
+    return true;
+}
+
+QString TChinaAddressMan::Get_4_Town()
+{
+    using chinaaddress_detail::ContainsNoCase;
+    FAddress = TxString::TrimChs(FAddress);
+    QString town;
+    for (const char16_t* suffix : chinaaddress_detail::TownSuffixes) {
+        if (MatchTownBySuffix(QString::fromUtf16(suffix), town))
+            break;
+    }
+    if (town.isEmpty())
+        return town;
+    // A "town" that only repeats the higher levels (北京市朝阳区 written twice) is none.
+    if (chinaaddress_detail::StartsWithNoCase(Province + City + District, town)
+        || (ContainsNoCase(town, Province) && ContainsNoCase(town, City))
+        || (ContainsNoCase(town, Province) && ContainsNoCase(town, District)))
+        town.clear();
+    return town;
+}
+
+QString TChinaAddressMan::GetOneWordAddressText() const
+{
+    QString text;
+    for (const TProvince& p : *FProvinceList) {
+        for (const TCity& c : p.FCities) {
+            if (c.CityName.size() == 1)
+                text += p.ProvinceName + u' ' + c.CityName + QStringLiteral("\r\n");
+            for (const TDistrict& d : c.FDistricts) {
+                if (d.DistrictName.size() == 1)
+                    text += p.ProvinceName + u' ' + c.CityName + u' ' + d.DistrictName
+                        + QStringLiteral("\r\n");
+            }
+        }
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------- record
+
+void TDetailedAddressRecord::Clear()
+{
+    *this = TDetailedAddressRecord();
+}
+
+bool TDetailedAddressRecord::FromString(const QString& AAddress)
+{
+    Clear();
+    TChinaAddressMan man;
+    if (!man.DoBreak(AAddress))
+        return false;
+    Province = man.Province;
+    City = man.City;
+    District = man.District;
+    Town = man.Town;
+    Street = man.Street;
+    AbsentProvince = man.AbsentProvince;
+    AbsentCity = man.AbsentCity;
+    return true;
+}
+
+QString TDetailedAddressRecord::GetTownAndStreet() const
+{
+    if (!Town.isEmpty() && !chinaaddress_detail::StartsWithNoCase(Street, Town))
+        return Town + Street;
+    return Street;
+}
