@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace databasebackuptest {
 
 TDateTime At(int y, int mo, int d, int h, int mi, int s)
 {
@@ -208,4 +208,4 @@ TEST(DatabaseLockedCopy, ACopyTakenWhileAnotherConnectionWritesOpens)
     EXPECT_FALSE(TFbLockedCopy::MarkCopyAsNormal(junk.fileName(), error));
 }
 
-} // namespace
+} // namespace databasebackuptest

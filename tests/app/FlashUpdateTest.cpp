@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace flashupdatetest {
 
 // A signing key of the test's own.
 class TestSigner {
@@ -306,4 +306,4 @@ TEST_F(ReplacerTest, AMissingUpdateFileIsNamed)
     EXPECT_EQ(steps.MissingFile(), QStringLiteral("_Main"));
 }
 
-} // namespace
+} // namespace flashupdatetest

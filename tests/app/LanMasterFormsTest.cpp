@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace lanmasterformstest {
 
 TNetworkCard Card(const QString& ADescription, const QString& AIp)
 {
@@ -152,4 +152,4 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     SysSlot() = nullptr;
 }
 
-} // namespace
+} // namespace lanmasterformstest

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace lanmastertest {
 
 void WriteBytes(const QString& APath, const QByteArray& AData)
 {
@@ -309,4 +309,4 @@ TEST(LanMasterReportTimer, ReportsOnAChangeOrOnceAnHour)
     EXPECT_FALSE(rule.IsReportDue(0x00000100u));
 }
 
-} // namespace
+} // namespace lanmastertest
