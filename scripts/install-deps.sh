@@ -12,6 +12,8 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   # barcodes, spreadsheets, zip
   libzint-dev libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
+  # Ed25519 check of update packages
+  libssl-dev
   # fonts for Chinese text on screen and paper
   fonts-wqy-microhei
   # tests and benchmarks; checks of printed output

@@ -12,6 +12,7 @@
 #include "app/FlashUpdateCommon.h"
 #include "app/SingleInstance.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
+#include "app/forms/DlgUpdate.h"
 #include "app/forms/MainForm.h"
 #include "utils/system/ApplicationHelper.h"
 
@@ -27,10 +28,9 @@ int main(int argc, char* argv[])
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
-        // Without a master name (TxFlashUpdateForMain::GetMasterFileName)
-        // the replacer has nothing to do. Its window comes with the update
-        // work; until then a replacer with a master name ends as well.
-        return 0;
+        // Without a master name the replacer has nothing to do.
+        const QString masterExeName = TxFlashUpdateForMain::GetMasterFileName();
+        return masterExeName.isEmpty() ? 0 : Show_DlgReplaceMaste(masterExeName);
     }
 
     // A second start from the same folder ends here, silently.

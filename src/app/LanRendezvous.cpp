@@ -1,6 +1,7 @@
 #include "app/LanRendezvous.h"
 
 #include "app/App.h"
+#include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -30,6 +31,17 @@ QString ClientRootUrl()
     if (TCopyright* copyright = Copyright())
         return copyright->ClientRootUrl;
     return TCopyright::DefaultClientRootUrl();
+}
+
+// The master's pairing code from the user; false when cancelled.
+bool AskPairingCode(QString& ACode)
+{
+    QString value;
+    if (!Ui().InputBox(QStringLiteral("主机配对码"),
+            QStringLiteral("请输入主机的配对码（在主机的【主机状态】窗口中查看）："), value))
+        return false;
+    ACode = prim::Trim(value);
+    return !ACode.isEmpty();
 }
 
 } // namespace lanrendezvous_detail
@@ -265,20 +277,46 @@ bool TConnectFirebirdSteps::TryReadFirebirdParams()
     ProcessMessages();
 
     const QString caption = QStringLiteral("无法读取主机数据库参数");
+    const QString url
+        = TLanRendezvous::FirebirdParamsUrl(client.LanMaster_IpAddress, client.GetMasterBusinessPort());
+    // The master hands its parameters only to a client that shows its
+    // pairing code (from the master's status window); the code is asked
+    // once and kept in this workstation's options.
+    TOptions* options = Options();
+    QString code = options ? prim::Trim(options->LanMaster.PairingCode) : QString();
     QString response;
-    if (!TxIdHttp::Get_ForResponseText(
-            TLanRendezvous::FirebirdParamsUrl(client.LanMaster_IpAddress, client.GetMasterBusinessPort()),
-            response, true)) {
-        ErrorBox(
-            QStringLiteral("无法连接到主机%1，无法获取数据库参数，代码001！").arg(client.LanMaster_IpAddress),
-            caption);
-        return false;
+    for (;;) {
+        if (code.isEmpty() && !lanrendezvous_detail::AskPairingCode(code))
+            return false;
+        const auto http = TxIdHttp::CreateIdHttp_1();
+        http->SetLogCaption(QStringLiteral("FirebirdParams"));
+        http->SetNoProtocolErrorException(true);
+        http->Request().CustomHeaders.append({QByteArrayLiteral("X-Pairing-Key"), code.toUtf8()});
+        if (!http->Get(url) || (http->ResponseCode() != 200 && http->ResponseCode() != 403)) {
+            ErrorBox(QStringLiteral("无法连接到主机%1，无法获取数据库参数，代码001！")
+                         .arg(client.LanMaster_IpAddress),
+                caption);
+            return false;
+        }
+        if (http->ResponseCode() == 403) {
+            ErrorBox(QStringLiteral("主机拒绝提供数据库参数：配对码不正确。\r\n\r\n"
+                                    "请在主机的【主机状态】窗口中查看配对码，然后重新输入。"),
+                caption);
+            code.clear();
+            continue;
+        }
+        response = QString::fromUtf8(http->ResponseBody());
+        break;
     }
     if (prim::Trim(response).isEmpty()) {
         ErrorBox(
             QStringLiteral("无法连接到主机%1，无法获取数据库参数，代码002！").arg(client.LanMaster_IpAddress),
             caption);
         return false;
+    }
+    if (options && options->LanMaster.PairingCode != code) {
+        options->LanMaster.PairingCode = code;
+        options->SaveToIni();
     }
     TLanRendezvous::ReadFirebirdParams(response, client);
     AddLine(QStringLiteral("成功获取到数据库参数"));

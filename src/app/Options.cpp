@@ -182,6 +182,8 @@ void TOptions_LanMaster::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation
         AIni, AOperation, s, QStringLiteral("BusinessPort"), BusinessPort, 0, DefaultBusinessPort);
     ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("MasterID"), MasterID, 0);
     ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("WorkstationID"), WorkstationID, 0);
+    ih::ReadOrWriteString_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("PairingCode"), PairingCode, QString());
 }
 
 int TOptions_LanMaster::GetRealBusinessPort() const

@@ -96,6 +96,9 @@ public:
     int BusinessPort = 0;
     int MasterID = 0;
     int WorkstationID = 0;
+    // The master's pairing code (made on its first server start, shown in
+    // its status window); on a client the code the user entered for it.
+    QString PairingCode;
 
     // BusinessPort when above 0, else 3060.
     int GetRealBusinessPort() const;

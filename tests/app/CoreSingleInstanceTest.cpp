@@ -171,7 +171,9 @@ TEST_F(CoreSingleInstanceProcessTest, ReplacerWithoutWindowEnds)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString replacer = folder + QStringLiteral("/_Main");
     ASSERT_TRUE(QFile::copy(BuiltProgram(), replacer));
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("MasterExeName=ParcelPrinter")}}) {
+    // With a master name the replacer runs its window (see FlashUpdateTest);
+    // without one, or with an empty one, it ends at once.
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("MasterExeName=")}}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -289,7 +289,10 @@ protected:
     {
         ConnectServerFixture::SetUp();
         m_copyright.ClientRootUrl += u'/';
+        m_options.LanMaster.PairingCode = QString::fromLatin1(kPairingCode);
     }
+
+    static constexpr const char* kPairingCode = "24681357";
 
     QString FilePath(const QString& AName) const { return m_dir.filePath(AName); }
 
@@ -319,9 +322,15 @@ protected:
             .arg(m_master.port())
             .toUtf8();
     }
+    // Like the real master: only for the right pairing code.
     void ServeFirebirdParams(const QString& AText, int AStatus = 200)
     {
-        m_master.on("GET", QStringLiteral("/FirebirdParams"), FakeHttpResponse::text(AStatus, AText));
+        m_master.on(
+            "GET", QStringLiteral("/FirebirdParams"), [AText, AStatus](const FakeHttpRequest& ARequest) {
+                if (ARequest.header("X-Pairing-Key") != kPairingCode)
+                    return FakeHttpResponse::text(403, QString());
+                return FakeHttpResponse::text(AStatus, AText);
+            });
     }
     QString GoodParams() const
     {
@@ -415,6 +424,31 @@ TEST_F(ConnectByRole, LanClientWithCustomPasswordReadsTheMastersParameters)
     EXPECT_TRUE(lines.contains(QStringLiteral("成功打开数据库")));
     EXPECT_EQ(lines.filter(QStringLiteral("（1小时2分钟前）")).size(), 1);
     EXPECT_TRUE(lines.filter(server->password()).isEmpty());
+}
+
+TEST_F(ConnectByRole, LanClientAsksForThePairingCodeTheMasterRefused)
+{
+    AnswerRendezvous(MasterJson(true));
+    ServeFirebirdParams(GoodParams());
+    m_options.LanMaster.PairingCode = QStringLiteral("11111111");
+    m_ui.InputAnswers.enqueue(QString::fromLatin1(kPairingCode));
+    {
+        TConnectFirebirdSteps steps({1234, 7}, nullptr);
+        ASSERT_TRUE(steps.TryConnectFriebrid()) << m_ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(m_master.requestCount(), 2);
+    ASSERT_EQ(m_ui.Messages.size(), 1);
+    EXPECT_TRUE(
+        m_ui.Messages.first().Text.startsWith(QStringLiteral("主机拒绝提供数据库参数：配对码不正确。")));
+    // The code that worked is kept for the next start.
+    EXPECT_EQ(m_options.LanMaster.PairingCode, QString::fromLatin1(kPairingCode));
+
+    // Cancelling the question gives up without connecting.
+    m_db.CloseConnection();
+    m_options.LanMaster.PairingCode.clear();
+    TConnectFirebirdSteps steps({1234, 7}, nullptr);
+    EXPECT_FALSE(steps.TryConnectFriebrid());
+    EXPECT_FALSE(m_db.IsConnected());
 }
 
 TEST_F(ConnectByRole, LanClientOfADefaultPasswordMasterSkipsTheParameters)

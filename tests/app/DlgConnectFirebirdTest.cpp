@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         ConnectServerFixture::SetUp();
+        // The code the master's status window shows, entered before.
+        m_options.LanMaster.PairingCode = QStringLiteral("24681357");
         m_master.on("GET", QStringLiteral("/FirebirdParams"),
             FakeHttpResponse::text(200,
                 QStringLiteral("fdbFilePath=%1/shop.fdb\r\nfbUserID=\r\nfbPassword=%2")

@@ -21,6 +21,7 @@
 #include "utils/system/Registry.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xFile.h"
+#include "utils/system/xPath.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ protected:
         TFileLogLines::RegisterAsLogLinesClass();
         m_now = dtv::EncodeDate(2026, 12, 14) + dtv::EncodeTime(9, 30, 0, 0);
         dtv::SetNowOverride(m_now);
+        // The forced exit backup goes to drive D: - here a folder of the test.
+        TxPath::SetDriveMountPoint(QLatin1Char('D'), m_dir.path() + QStringLiteral("/d"));
     }
     void TearDown() override
     {
@@ -92,6 +95,7 @@ protected:
         TRegistry::SetStoreFolder(QString());
         dtv::SetNowOverride(std::nullopt);
         TApplicationHelper::SetExeName(QString());
+        TxPath::ResetDriveMountPoints();
     }
 
     QString FilePath(const QString& AName) const { return m_dir.path() + QLatin1Char('/') + AName; }
@@ -459,6 +463,13 @@ TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow
     EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("UsedMinutes")), QStringLiteral("7"));
     EXPECT_NEAR(ReadOption(QStringLiteral("Main"), QStringLiteral("TerminatedDateTime")).toDouble(), m_now, 1e-6);
     EXPECT_EQ(ReadOption(QStringLiteral("MainFormPosition"), QStringLiteral("IsMaximized")), QStringLiteral("1"));
+    // The single workstation's database was backed up to drive D: on close.
+    const QStringList forced
+        = QDir(FilePath(QStringLiteral("d/我的数据库备份"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(forced.size(), 1);
+    const QString day = FilePath(QStringLiteral("d/我的数据库备份/%1/2026年12月14日/").arg(forced.first()));
+    EXPECT_GT(QFileInfo(day + QStringLiteral("09时30分00秒 退出时强制备份.bak")).size(), 0)
+        << QDir(day).entryList().join(u',').toStdString();
 
     // The same rectangle 800 wide is taken.
     WriteOptions(QStringLiteral("[MainFormPosition]\r\nIsMaximized=0\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"

@@ -11,6 +11,7 @@
 #include "app/Sys.h"
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/FrameStatusBar.h"
+#include "app/forms/MainFormMaintenance.h"
 #include "app/forms/MainFormStartup.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -93,9 +94,7 @@ bool TMainForm::FormCreate()
 
     if (App() && App()->IsLanMasterDeployment()) {
         dmMainMenu->ShowLanMasterMenu();
-        // The master's HTTP server, the choice of a missing network adapter
-        // and the IP-report timer start here with the LAN master server.
-        App()->LanMaster->RefreshMasterIpAddress();
+        Maintenance->StartLanMaster();
         frmStatusBar->Display_AppDeployment();
     }
 
@@ -132,6 +131,8 @@ void TMainForm::CreateParts()
     TControlHelper::SetAlign(stkModules, alClient);
     FModuleHost = std::make_unique<TModuleStackHost>(stkModules);
     TProcedure::SetMdiChildHost(FModuleHost.get());
+
+    Maintenance = new TMainFormMaintenance(this);
 
     TimerBackup = new TRightTimer(this);
     TimerBackup->setObjectName(QStringLiteral("TimerBackup"));
@@ -201,8 +202,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
 void TMainForm::FormClose()
 {
     TOptions_BillControls::SaveIsLockedToIni();
-    // The backup day folders are thinned here once the database backup is
-    // part of the program (the newest 10 day folders of each location stay).
+    TMainFormMaintenance::DeleteExpiredBakFiles();
     if (TSys* sys = Sys())
         sys->SaveToDB_SettingsStates();
     TMainFormStartup::RecordExit();
@@ -210,18 +210,12 @@ void TMainForm::FormClose()
     // The per-bill options are saved here with the bill kinds.
     if (isVisible())
         TOptionsUtils_MainFormPosition::SavePositon(this);
-    // The forced exit backup ("退出时强制备份") and the exit backup ("退出备份")
-    // of the roles with a local database run here with the database backup.
+    TMainFormMaintenance::RunExitBackups();
 }
 
 void TMainForm::TimerBackupRightTimer(TDateTime ARightDateTime)
 {
-    const TApp* app = App();
-    if (!app || !TMainFormStartup::HasLocalDatabase(app->FAppDeployment)
-        || !TMainFormStartup::IsTimedBackupHour(ARightDateTime))
-        return;
-    // The timed backup ("定时备份" and the LAN master's suffix) runs here
-    // with the database backup.
+    TMainFormMaintenance::RunTimedBackup(ARightDateTime);
 }
 
 void TMainForm::FormDestroy()
@@ -241,8 +235,10 @@ void TMainForm::FormDestroy()
         if (TProcedure::MdiChildHost() == FModuleHost.get())
             TProcedure::SetMdiChildHost(nullptr);
     }
-    // The LAN master's HTTP server stops here, and the window of recent
-    // print records is freed, once they are part of the program.
+    if (Maintenance)
+        Maintenance->Stop();
+    // The window of recent print records is freed here once it is part of
+    // the program.
     if (TOptions* options = Options())
         options->SaveToIniOrReport();
     if (FrameTabsSlot() == frmTabs)

@@ -26,6 +26,7 @@ class TDmMainMenu;
 class TFrameStatusBar;
 class TFrameTabs;
 class TModuleStackHost;
+class TMainFormMaintenance;
 class TRightTimer;
 
 class TMainForm : public QMainWindow {
@@ -51,6 +52,9 @@ public:
     TDmMainMenu* dmMainMenu = nullptr;
     // Fires once at every whole hour for the timed backup.
     TRightTimer* TimerBackup = nullptr;
+    // The update folder's clean-up, the LAN master's server and report,
+    // the backups and their menu items.
+    TMainFormMaintenance* Maintenance = nullptr;
 
     // The start was refused: the window must not be shown.
     bool IsRefused() const { return FRefused; }

@@ -1,0 +1,102 @@
+#pragma once
+// Backups of the database file (single and LAN-master roles):
+//
+//   forced at exit    into the backup folder of drive "D:" (on this system
+//                     the folder mapped to D:, else the user's home folder);
+//   at exit / timed   into the backup folders of up to two chosen drives
+//                     (section "Backup" of the per-database settings);
+//   thinning          of the day folders when the program closes.
+//
+// A backup lies at <drive>/我的数据库备份/岚杉(<name>)数据库备份/<yyyy年MM月dd日>/
+// <hh时mm分ss秒> <description>.bak, named by the time of copying. A "drive"
+// is a drive text ("E:", mapped through TxPath) or a folder path typed by
+// the user.
+//
+// The copy is consistent even while the database is in use: the database
+// is put into Firebird's backup lock (ALTER DATABASE BEGIN BACKUP: the main
+// file stops changing, writes go to a side file), the file is copied to a
+// temporary name, the lock is ended, and the copy's header is marked as a
+// normal database (what "nbackup -F" does) before it is renamed into place.
+// A failed backup is logged and gives false; no message is shown.
+
+#include "utils/text/DateTimeValue.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TFirebirdConnectionParams;
+
+class TDatabaseBackupProcedure {
+public:
+    TDatabaseBackupProcedure() = delete;
+
+    static bool TryBackup_D_Force(const QString& ABackupDesc, TDateTime ANow);
+    static bool TryBackup_OnExit(const QString& ABackupDesc, TDateTime ANow);
+    static bool TryBackup_OnTimer(const QString& ABackupDesc, TDateTime ANow);
+    // Opens the drive's backup folder (or the drive) in the file manager;
+    // false for an empty drive text.
+    static bool OpenFolder_ByDisk(const QString& ADisk);
+
+    // "D:" when that drive is mapped, else the user's home folder.
+    static QString ForcedBackupDisk();
+    // The local folder of a drive text or folder path ("" when the drive
+    // names no place); no final "/".
+    static QString DiskRoot(const QString& ADisk);
+    // DiskRoot + the product's backup folder, with a final "/"; "" as above.
+    static QString BackupFolderOfDisk(const QString& ADisk);
+    // <folder>/<day folder>/<time> <desc>.bak.
+    static QString MakeBackupFilePath(
+        const QString& ABackupFolder, TDateTime AWhen, const QString& ABackupDesc);
+    // Drive 1, then drive 2 unless it is the same (case ignored); empty ones skipped.
+    static QStringList DistinctDisks(const QString& ADisk1, const QString& ADisk2);
+
+    // Copies the database file to each drive's backup folder in order;
+    // true when every copy succeeded (false for no drive).
+    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc);
+
+    // The clock that names the files (now, unless a test sets one).
+    static void SetClock(std::function<TDateTime()> AClock);
+    // What copies the database file to a target path; by default the
+    // consistent copy below with the database object's connection
+    // parameters. An empty function restores it.
+    using TCopier = std::function<bool(const QString& ASource, const QString& ATarget)>;
+    static void SetCopier(TCopier ACopier);
+};
+
+// The consistent copy of a database file through the backup lock.
+class TFbLockedCopy {
+public:
+    TFbLockedCopy() = delete;
+    // AParams reach the database whose file ASource is. False with the
+    // reason in AError; a target of the same name is replaced only by a
+    // complete copy.
+    static bool Copy(const TFirebirdConnectionParams& AParams, const QString& ASource, const QString& ATarget,
+        QString& AError);
+    // Clears the backup state bits of a copied file's header page; false
+    // when the file is no Firebird 3 database.
+    static bool MarkCopyAsNormal(const QString& AFilePath, QString& AError);
+};
+
+// Which backup day folders the thinning deletes.
+class TExpiredBakMan {
+public:
+    // Marks, in ARootDir, the day folders the rule drops: of the folders whose
+    // names start with a year from 1900 to 3000, sorted by name, the newest
+    // AKeepCount stay; an older one is marked when it and the next two all
+    // read as dates, the next came less than 7 days later and the one after
+    // less than 2 days after that.
+    void ScanDir(const QString& ARootDir, int AKeepCount);
+    // Deletes the marked folders with their contents.
+    void DeleteExpiredDirs();
+
+    QStringList FExpiredDirections;
+};
+
+class TxDataBackup {
+public:
+    TxDataBackup() = delete;
+    // False when the folder does not exist; otherwise thins it, true.
+    static bool DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDays);
+};

@@ -1,0 +1,546 @@
+#include "app/LanMasterServer.h"
+
+#include "app/App.h"
+#include "app/AppDeployment.h"
+#include "app/LanRendezvous.h"
+#include "app/Options.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/TextFileLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+namespace lanmasterserver_detail {
+
+// Wrong pairing codes per peer address, with the time of the last one.
+struct PairingFailures {
+    QMutex Mutex;
+    QHash<QString, QPair<int, qint64>> ByPeer;
+};
+
+PairingFailures& Failures()
+{
+    static PairingFailures f;
+    return f;
+}
+
+void LogLine(const QString& AHead, const QString& ABody)
+{
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(AHead, ABody, 0);
+}
+
+constexpr qint64 kLockoutMs = 5 * 60 * 1000;
+
+bool IsLockedOut(const QString& APeer)
+{
+    PairingFailures& f = Failures();
+    QMutexLocker lock(&f.Mutex);
+    const auto it = f.ByPeer.constFind(APeer);
+    if (it == f.ByPeer.constEnd() || it->first < TLanMasterHttpServer::MaxPairingFailures)
+        return false;
+    return QDateTime::currentMSecsSinceEpoch() - it->second < kLockoutMs;
+}
+
+void CountFailure(const QString& APeer)
+{
+    PairingFailures& f = Failures();
+    QMutexLocker lock(&f.Mutex);
+    auto& entry = f.ByPeer[APeer];
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (entry.first >= TLanMasterHttpServer::MaxPairingFailures && now - entry.second >= kLockoutMs)
+        entry.first = 0;
+    entry.first += 1;
+    entry.second = now;
+}
+
+void ForgetFailures(const QString& APeer)
+{
+    PairingFailures& f = Failures();
+    QMutexLocker lock(&f.Mutex);
+    f.ByPeer.remove(APeer);
+}
+
+// Compares without stopping at the first difference.
+bool SameSecret(const QByteArray& A, const QByteArray& B)
+{
+    if (A.size() != B.size() || A.isEmpty())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        diff |= static_cast<unsigned char>(A.at(i) ^ B.at(i));
+    return diff == 0;
+}
+
+TLanMasterHttpReply EmptyText()
+{
+    return TLanMasterHttpReply();
+}
+
+TLanMasterHttpReply Refused(int AStatus)
+{
+    TLanMasterHttpReply r;
+    r.Status = AStatus;
+    return r;
+}
+
+TLanMasterHttpReply ServeFile(const QString& ADir, const QString& ARawQuery)
+{
+    const QString name = TLanMasterHttpServer::FileNameOfQuery(ARawQuery);
+    if (!TLanMasterHttpServer::IsPlainFileName(name))
+        return Refused(400);
+    QFile file(ADir + name);
+    if (!QFileInfo(file).isFile() || file.size() > TLanMasterHttpServer::MaxUploadBytes)
+        return EmptyText();
+    if (!file.open(QIODevice::ReadOnly))
+        return EmptyText();
+    TLanMasterHttpReply r;
+    r.ContentType = "image/jpeg";
+    r.Body = file.readAll();
+    return r;
+}
+
+TLanMasterHttpReply StoreUpload(const TLanMasterHttpRequest& ARequest, const QString& ADir)
+{
+    QString name;
+    QByteArray data;
+    if (!TLanMasterHttpServer::ReadFirstUploadedFile(ARequest.ContentType, ARequest.Body, name, data)
+        || !TLanMasterHttpServer::IsPlainFileName(name))
+        return Refused(400);
+    if (!QDir().mkpath(ADir))
+        return Refused(500);
+    // A temporary file renamed over the target: a reader never sees half a picture.
+    QSaveFile file(ADir + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return Refused(500);
+    return EmptyText();
+}
+
+TLanMasterHttpReply FirebirdParams(
+    const TLanMasterHttpRequest& ARequest, const TLanMasterServerConfig& AConfig)
+{
+    QString normalized;
+    const QString peer = ARequest.Peer.toString();
+    if (!TLanRendezvous::IsLanAddress(peer, normalized)) {
+        LogLine(QStringLiteral("FirebirdParams"), QStringLiteral("拒绝了局域网以外的地址：%1").arg(peer));
+        return Refused(403);
+    }
+    if (IsLockedOut(normalized))
+        return Refused(403);
+    if (!SameSecret(ARequest.PairingKey, AConfig.PairingCode.toUtf8())) {
+        CountFailure(normalized);
+        LogLine(
+            QStringLiteral("FirebirdParams"), QStringLiteral("分机%1的配对码不正确，已拒绝").arg(normalized));
+        return Refused(403);
+    }
+    ForgetFailures(normalized);
+    const QString password = AConfig.ReadPassword ? AConfig.ReadPassword() : QString();
+    TLanMasterHttpReply r;
+    r.ContentType = "text/html;charset=\"utf-8\"";
+    r.Body = QStringLiteral("fdbFilePath=%1\r\nfbUserID=\r\nfbPassword=%2")
+                 .arg(AConfig.fdbFilePath, password)
+                 .toUtf8();
+    LogLine(QStringLiteral("FirebirdParams"), QStringLiteral("数据库参数已提供给分机%1").arg(normalized));
+    return r;
+}
+
+QByteArray StatusLine(int AStatus)
+{
+    switch (AStatus) {
+    case 200:
+        return "200 OK";
+    case 400:
+        return "400 Bad Request";
+    case 403:
+        return "403 Forbidden";
+    case 411:
+        return "411 Length Required";
+    case 413:
+        return "413 Payload Too Large";
+    default:
+        return "500 Internal Server Error";
+    }
+}
+
+QByteArray HeaderValue(const QList<QByteArray>& ALines, const QByteArray& AName)
+{
+    for (const QByteArray& line : ALines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(AName, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+// Finds "name=" or name="..." in a header's parameters.
+QByteArray HeaderParam(const QByteArray& AHeader, const QByteArray& AName)
+{
+    const QList<QByteArray> pieces = AHeader.split(';');
+    for (const QByteArray& piece : pieces) {
+        const QByteArray p = piece.trimmed();
+        const qsizetype eq = p.indexOf('=');
+        if (eq <= 0 || p.left(eq).trimmed().compare(AName, Qt::CaseInsensitive) != 0)
+            continue;
+        QByteArray v = p.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.mid(1, v.size() - 2);
+        return v;
+    }
+    return QByteArray();
+}
+
+} // namespace lanmasterserver_detail
+
+// --- the worker on the server thread ---
+
+class TLanMasterHttpWorker : public QObject {
+public:
+    explicit TLanMasterHttpWorker(const TLanMasterServerConfig& AConfig)
+        : m_config(AConfig)
+    {
+    }
+
+    bool Listen(const QHostAddress& AAddress, int APort, QString& AError, int& AActualPort)
+    {
+        m_server = new QTcpServer(this);
+        QObject::connect(m_server, &QTcpServer::newConnection, this, [this] { Accept(); });
+        if (!m_server->listen(AAddress, quint16(APort))) {
+            AError = m_server->errorString();
+            delete m_server;
+            m_server = nullptr;
+            return false;
+        }
+        AActualPort = m_server->serverPort();
+        return true;
+    }
+
+    void Close()
+    {
+        if (m_server)
+            m_server->close();
+        const auto sockets = findChildren<QTcpSocket*>();
+        for (QTcpSocket* s : sockets)
+            s->abort();
+    }
+
+    bool IsListening() const { return m_server && m_server->isListening(); }
+
+private:
+    struct Pending {
+        QByteArray Buffer;
+        bool HeaderDone = false;
+        qsizetype BodyStart = 0;
+        qint64 BodyLength = 0;
+        QList<QByteArray> HeaderLines;
+        QByteArray RequestLine;
+    };
+
+    void Accept()
+    {
+        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            socket->setParent(this);
+            auto pending = std::make_shared<Pending>();
+            // A peer that stops sending is dropped.
+            auto* idle = new QTimer(socket);
+            idle->setSingleShot(true);
+            idle->start(30000);
+            QObject::connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, pending, idle] {
+                idle->start(30000);
+                Read(socket, *pending);
+            });
+        }
+    }
+
+    void Read(QTcpSocket* ASocket, Pending& P)
+    {
+        using namespace lanmasterserver_detail;
+        P.Buffer += ASocket->readAll();
+        if (!P.HeaderDone) {
+            const qsizetype end = P.Buffer.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (P.Buffer.size() > TLanMasterHttpServer::MaxHeaderBytes)
+                    Answer(ASocket, Refused(400));
+                return;
+            }
+            if (end > TLanMasterHttpServer::MaxHeaderBytes) {
+                Answer(ASocket, Refused(400));
+                return;
+            }
+            P.HeaderDone = true;
+            QList<QByteArray> lines = P.Buffer.left(end).split('\n');
+            for (QByteArray& l : lines)
+                l = l.trimmed();
+            P.RequestLine = lines.isEmpty() ? QByteArray() : lines.takeFirst();
+            P.HeaderLines = lines;
+            P.BodyStart = end + 4;
+            if (!HeaderValue(lines, "Transfer-Encoding").isEmpty()) {
+                Answer(ASocket, Refused(411));
+                return;
+            }
+            bool ok = true;
+            const QByteArray length = HeaderValue(lines, "Content-Length");
+            P.BodyLength = length.isEmpty() ? 0 : length.toLongLong(&ok);
+            if (!ok || P.BodyLength < 0) {
+                Answer(ASocket, Refused(400));
+                return;
+            }
+            if (P.BodyLength > TLanMasterHttpServer::MaxUploadBytes) {
+                Answer(ASocket, Refused(413));
+                return;
+            }
+        }
+        if (P.Buffer.size() - P.BodyStart < P.BodyLength)
+            return;
+
+        TLanMasterHttpRequest rq;
+        const QList<QByteArray> parts = P.RequestLine.split(' ');
+        if (parts.size() < 2) {
+            Answer(ASocket, Refused(400));
+            return;
+        }
+        rq.Method = parts.at(0);
+        const QByteArray target = parts.at(1);
+        const qsizetype q = target.indexOf('?');
+        rq.Path = QString::fromUtf8(q < 0 ? target : target.left(q));
+        rq.RawQuery = q < 0 ? QString() : QString::fromUtf8(target.mid(q + 1));
+        rq.ContentType = HeaderValue(P.HeaderLines, "Content-Type");
+        rq.PairingKey = HeaderValue(P.HeaderLines, "X-Pairing-Key");
+        rq.Body = P.Buffer.mid(P.BodyStart, P.BodyLength);
+        rq.Peer = ASocket->peerAddress();
+        Answer(ASocket, TLanMasterHttpServer::Handle(rq, m_config));
+    }
+
+    void Answer(QTcpSocket* ASocket, const TLanMasterHttpReply& AReply)
+    {
+        using namespace lanmasterserver_detail;
+        QByteArray out = "HTTP/1.1 " + StatusLine(AReply.Status) + "\r\n";
+        out += "Content-Type: " + AReply.ContentType + "\r\n";
+        out += "Content-Length: " + QByteArray::number(AReply.Body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        out += AReply.Body;
+        QObject::disconnect(ASocket, &QTcpSocket::readyRead, this, nullptr);
+        ASocket->write(out);
+        ASocket->disconnectFromHost();
+    }
+
+    TLanMasterServerConfig m_config;
+    QTcpServer* m_server = nullptr;
+};
+
+// --- TLanMasterHttpServer ---
+
+TLanMasterHttpServer::TLanMasterHttpServer() = default;
+
+TLanMasterHttpServer::~TLanMasterHttpServer()
+{
+    Stop();
+}
+
+bool TLanMasterHttpServer::Start(
+    int APort, const TLanMasterServerConfig& AConfig, const QHostAddress& AAddress)
+{
+    Stop();
+    m_error.clear();
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("LanMasterHttp"));
+    m_worker = new TLanMasterHttpWorker(AConfig);
+    m_worker->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+    bool ok = false;
+    int port = 0;
+    QString error;
+    QMetaObject::invokeMethod(
+        m_worker, [&] { ok = m_worker->Listen(AAddress, APort, error, port); }, Qt::BlockingQueuedConnection);
+    if (!ok) {
+        m_error = error;
+        Stop();
+        return false;
+    }
+    m_port = port;
+    return true;
+}
+
+void TLanMasterHttpServer::Stop()
+{
+    if (!m_thread)
+        return;
+    if (m_worker)
+        QMetaObject::invokeMethod(
+            m_worker, [w = m_worker] { w->Close(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    m_thread.reset();
+    m_worker = nullptr; // deleted with the thread's end
+    m_port = 0;
+}
+
+bool TLanMasterHttpServer::IsActive() const
+{
+    return m_thread && m_worker;
+}
+
+TLanMasterHttpReply TLanMasterHttpServer::Handle(
+    const TLanMasterHttpRequest& ARequest, const TLanMasterServerConfig& AConfig)
+{
+    using namespace lanmasterserver_detail;
+    const QString path = ARequest.Path;
+    if (path.compare(u"/FirebirdParams", Qt::CaseInsensitive) == 0)
+        return FirebirdParams(ARequest, AConfig);
+    if (path.compare(u"/Jxc/GoodsPicture", Qt::CaseInsensitive) == 0)
+        return ServeFile(AConfig.GoodsPicturesDir, ARequest.RawQuery);
+    if (path.compare(u"/EwbPictureGet", Qt::CaseInsensitive) == 0)
+        return ServeFile(AConfig.EwbPicturesDir, ARequest.RawQuery);
+    if (path.compare(u"/EwbPictureUpload", Qt::CaseInsensitive) == 0)
+        return StoreUpload(ARequest, AConfig.EwbPicturesDir);
+    return EmptyText();
+}
+
+QString TLanMasterHttpServer::FileNameOfQuery(const QString& ARawQuery)
+{
+    const qsizetype at = ARawQuery.indexOf(QLatin1String("FileName="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QString();
+    // Our HTTP client percent-encodes names outside ASCII, so the name is
+    // decoded here; it is checked as a plain name only after decoding.
+    return QUrl::fromPercentEncoding(ARawQuery.mid(at + 9).toUtf8());
+}
+
+bool TLanMasterHttpServer::IsPlainFileName(const QString& AName)
+{
+    if (AName.isEmpty() || AName.size() > MaxFileNameLength || AName.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : AName) {
+        if (c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-')
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool TLanMasterHttpServer::ReadFirstUploadedFile(
+    const QByteArray& AContentType, const QByteArray& ABody, QString& AFileName, QByteArray& AData)
+{
+    using namespace lanmasterserver_detail;
+    if (!AContentType.trimmed().toLower().startsWith("multipart/form-data"))
+        return false;
+    const QByteArray boundary = HeaderParam(AContentType, "boundary");
+    if (boundary.isEmpty())
+        return false;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = ABody.indexOf(delimiter);
+    while (pos >= 0) {
+        qsizetype partStart = pos + delimiter.size();
+        if (ABody.mid(partStart, 2) == "--")
+            return false; // the closing delimiter
+        if (ABody.mid(partStart, 2) == "\r\n")
+            partStart += 2;
+        const qsizetype headerEnd = ABody.indexOf("\r\n\r\n", partStart);
+        if (headerEnd < 0)
+            return false;
+        const qsizetype next = ABody.indexOf("\r\n" + delimiter, headerEnd + 4);
+        if (next < 0)
+            return false;
+        QList<QByteArray> headers = ABody.mid(partStart, headerEnd - partStart).split('\n');
+        for (QByteArray& h : headers)
+            h = h.trimmed();
+        const QByteArray disposition = HeaderValue(headers, "Content-Disposition");
+        const QByteArray fileName = HeaderParam(disposition, "filename");
+        if (!fileName.isEmpty()) {
+            AFileName = QString::fromUtf8(fileName);
+            AData = ABody.mid(headerEnd + 4, next - headerEnd - 4);
+            return true;
+        }
+        pos = next + 2;
+    }
+    return false;
+}
+
+void TLanMasterHttpServer::ResetPairingFailures()
+{
+    auto& f = lanmasterserver_detail::Failures();
+    QMutexLocker lock(&f.Mutex);
+    f.ByPeer.clear();
+}
+
+// --- TWebModuleProcedure ---
+
+namespace lanmasterserver_detail {
+std::unique_ptr<TLanMasterHttpServer>& TheServer()
+{
+    static std::unique_ptr<TLanMasterHttpServer> server;
+    return server;
+}
+} // namespace lanmasterserver_detail
+
+QString TWebModuleProcedure::EnsurePairingCode()
+{
+    TOptions* options = Options();
+    if (!options)
+        return QString();
+    if (options->LanMaster.PairingCode.trimmed().isEmpty()) {
+        options->LanMaster.PairingCode = QStringLiteral("%1").arg(
+            QRandomGenerator::system()->bounded(100000000), 8, 10, QLatin1Char('0'));
+        options->SaveToIni();
+    }
+    return options->LanMaster.PairingCode.trimmed();
+}
+
+TLanMasterServerConfig TWebModuleProcedure::MakeConfig()
+{
+    TLanMasterServerConfig config;
+    if (const TApp* app = App()) {
+        config.fdbFilePath = app->fdbFilePath;
+        config.GoodsPicturesDir = app->ExeDir_GoodsPictures();
+        config.EwbPicturesDir = app->ExeDir_EwbPictures();
+    }
+    config.PairingCode = EnsurePairingCode();
+    config.ReadPassword = [] { return TLanMasterManualConfigUtil::TryReadMasterFbPassword(); };
+    return config;
+}
+
+bool TWebModuleProcedure::Sub_StartWebServer()
+{
+    auto& server = lanmasterserver_detail::TheServer();
+    if (server && server->IsActive())
+        return true;
+    if (!server)
+        server = std::make_unique<TLanMasterHttpServer>();
+    const TOptions* options = Options();
+    const int port
+        = options ? options->LanMaster.GetRealBusinessPort() : TOptions_LanMaster::DefaultBusinessPort;
+    if (server->Start(port, MakeConfig()))
+        return true;
+    lanmasterserver_detail::LogLine(QStringLiteral("Sub_StartWebServer"),
+        QStringLiteral("业务端口%1无法打开：%2").arg(port).arg(server->ErrorText()));
+    return false;
+}
+
+void TWebModuleProcedure::Sub_StopWebServer()
+{
+    auto& server = lanmasterserver_detail::TheServer();
+    if (!server)
+        return;
+    server->Stop();
+    server.reset();
+}
+
+TLanMasterHttpServer* TWebModuleProcedure::Server()
+{
+    return lanmasterserver_detail::TheServer().get();
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The LAN master's small HTTP server on its business port (default 3060):
+//
+//   "/" and any other path  empty reply
+//   "/FirebirdParams"       GET: "fdbFilePath=..", "fbUserID=", "fbPassword=.."
+//                           lines joined by CR LF; only for a peer on the
+//                           local network that presents the master's pairing
+//                           code (header "X-Pairing-Key"); otherwise 403
+//   "/Jxc/GoodsPicture"     "FileName=<name>" in the query: the file in the
+//                           goods picture folder as "image/jpeg"; an empty
+//                           text when there is none
+//   "/EwbPictureGet"        the same in the electronic-waybill picture folder
+//   "/EwbPictureUpload"     multipart upload: the first file part is stored
+//                           under its own name in that folder
+//
+// Requests run on the server's own thread; the handlers only read the
+// configuration snapshot given at start and the two picture folders. A file
+// name is the whole text after the first "FileName=" (any case), percent-decoded;
+// only a plain name of letters, digits, ".", "_" and "-" (not starting with
+// ".") is served or stored, so nothing outside the two folders is reached.
+// Uploads are capped and written through a temporary file and a rename. The
+// database password is never logged.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+class TLanMasterHttpWorker;
+
+struct TLanMasterServerConfig {
+    QString fdbFilePath;
+    QString GoodsPicturesDir; // with a final "/"
+    QString EwbPicturesDir; // with a final "/"
+    QString PairingCode;
+    // Read on each "/FirebirdParams" request (on the server thread).
+    std::function<QString()> ReadPassword;
+};
+
+// A parsed request, as the handlers see it.
+struct TLanMasterHttpRequest {
+    QByteArray Method;
+    QString Path; // without the query
+    QString RawQuery; // as sent, not decoded
+    QByteArray ContentType;
+    QByteArray PairingKey; // header "X-Pairing-Key"
+    QByteArray Body;
+    QHostAddress Peer;
+};
+
+struct TLanMasterHttpReply {
+    int Status = 200;
+    QByteArray ContentType = "text/html; charset=utf8";
+    QByteArray Body;
+};
+
+class TLanMasterHttpServer {
+public:
+    static constexpr qint64 MaxUploadBytes = 20 * 1024 * 1024;
+    static constexpr int MaxHeaderBytes = 16 * 1024;
+    static constexpr int MaxFileNameLength = 128;
+    // Wrong pairing codes from one address before it is refused for a while.
+    static constexpr int MaxPairingFailures = 5;
+
+    TLanMasterHttpServer();
+    ~TLanMasterHttpServer(); // stops
+    TLanMasterHttpServer(const TLanMasterHttpServer&) = delete;
+    TLanMasterHttpServer& operator=(const TLanMasterHttpServer&) = delete;
+
+    // Listens on all addresses at APort (0: any free port) on its own
+    // thread; false when the port cannot be bound (the reason in ErrorText).
+    bool Start(
+        int APort, const TLanMasterServerConfig& AConfig, const QHostAddress& AAddress = QHostAddress::Any);
+    void Stop();
+    bool IsActive() const;
+    int Port() const { return m_port; }
+    QString ErrorText() const { return m_error; }
+
+    // The handlers themselves (used by the server thread; tests call them too).
+    static TLanMasterHttpReply Handle(
+        const TLanMasterHttpRequest& ARequest, const TLanMasterServerConfig& AConfig);
+    // The name after the first "FileName=" (any case), percent-decoded; "" without one.
+    static QString FileNameOfQuery(const QString& ARawQuery);
+    // A plain file name: 1..128 letters, digits, ".", "_", "-", no leading ".".
+    static bool IsPlainFileName(const QString& AName);
+    // The first file part of a multipart/form-data body; false without one.
+    static bool ReadFirstUploadedFile(
+        const QByteArray& AContentType, const QByteArray& ABody, QString& AFileName, QByteArray& AData);
+    // Forgets the wrong-code counts (tests).
+    static void ResetPairingFailures();
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    TLanMasterHttpWorker* m_worker = nullptr; // lives on m_thread
+    int m_port = 0;
+    QString m_error;
+};
+
+// The program's one server (LAN master only), started by the main window.
+class TWebModuleProcedure {
+public:
+    TWebModuleProcedure() = delete;
+
+    // Starts the server on the business port of the options when it is not
+    // running; a port that cannot be bound is logged and the program goes on
+    // without the server. True when it runs.
+    static bool Sub_StartWebServer();
+    static void Sub_StopWebServer();
+    static TLanMasterHttpServer* Server();
+    // The configuration of this master: its database, the picture folders
+    // beside the program, its pairing code (made and saved when missing) and
+    // its database password from "ManualConfig_LanMaster.ini".
+    static TLanMasterServerConfig MakeConfig();
+    // The pairing code of the options; a new random 8-digit code is stored
+    // and the options file saved when there is none.
+    static QString EnsurePairingCode();
+};

@@ -1,0 +1,157 @@
+#include "app/forms/MainFormMaintenance.h"
+
+#include "app/App.h"
+#include "app/AppDeployment.h"
+#include "app/DatabaseBackup.h"
+#include "app/FlashUpdate.h"
+#include "app/LanMasterServer.h"
+#include "app/Options.h"
+#include "app/Sys.h"
+#include "app/forms/DlgLanMaster.h"
+#include "app/forms/DlgUpdate.h"
+#include "app/forms/DmMainMenu.h"
+#include "app/forms/FormSettings.h"
+#include "app/forms/FrameStatusBar.h"
+#include "app/forms/MainFormStartup.h"
+#include "utils/system/xWin.h"
+
+#include <QTimer>
+
+TMainFormMaintenance::TMainFormMaintenance(QWidget* AMainForm)
+    : QObject(AMainForm)
+    , FMainForm(AMainForm)
+{
+    setObjectName(QStringLiteral("MainFormMaintenance"));
+    tmrDeleteUpdateWaste = new QTimer(this);
+    tmrDeleteUpdateWaste->setObjectName(QStringLiteral("tmrDeleteUpdateWaste"));
+    tmrDeleteUpdateWaste->setInterval(500);
+    connect(tmrDeleteUpdateWaste, &QTimer::timeout, this,
+        [this] { TxFlashUpdateForMaster::DeleteUpdateDir_WithTimer(tmrDeleteUpdateWaste); });
+    tmrDeleteUpdateWaste->start();
+
+    TimerReportLanMasterIp = new QTimer(this);
+    TimerReportLanMasterIp->setObjectName(QStringLiteral("TimerReportLanMasterIp"));
+    connect(
+        TimerReportLanMasterIp, &QTimer::timeout, this, &TMainFormMaintenance::TimerReportLanMasterIpTimer);
+
+    RegisterMenuFunctions();
+    InstallUpdateWindows();
+}
+
+TMainFormMaintenance::~TMainFormMaintenance()
+{
+    Stop();
+    // The items belong to this window's menu: they go with it.
+    for (const char* name : {"menuUpdate1", "menuLanMaster", "menuBackupSetting"})
+        TDmMainMenu::RegisterItemFunction(QLatin1String(name), {});
+    TxFlashUpdateForMaster::SetHooks({});
+}
+
+void TMainFormMaintenance::RegisterMenuFunctions()
+{
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuUpdate1"), [](QWidget*) {
+        TUpdate_UI::Update_ByManualClick();
+        return true;
+    });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuLanMaster"), [](QWidget* AMainWindow) {
+        TDlgLanMasterStatus_UI::Show(AMainWindow);
+        return true;
+    });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuBackupSetting"), [](QWidget* AMainWindow) {
+        return TFormSettings_UI::Show(
+            AMainWindow, QStringLiteral("数据库备份"), QStringLiteral("数据库备份"));
+    });
+}
+
+void TMainFormMaintenance::StartLanMaster()
+{
+    TWebModuleProcedure::Sub_StartWebServer();
+    const TOptions* options = Options();
+    if (options && !TLanMasterUtils::IsExistNetworkAdapter(options->LanMaster.NetworkAdapterName))
+        Sub_TrySelectNetworkCard(FMainForm);
+    if (TApp* app = App())
+        app->LanMaster->RefreshMasterIpAddress();
+    ReportRule.Reset();
+    TimerReportLanMasterIp->setInterval(TLanMasterReportTimerRule::FirstIntervalMs);
+    TimerReportLanMasterIp->start();
+}
+
+bool TMainFormMaintenance::Sub_TrySelectNetworkCard(QWidget* AOwner)
+{
+    TOptions* options = Options();
+    if (!options)
+        return false;
+    const QString name
+        = TDlgSelectNetworkCard_UI::Show_ForLanMaster(AOwner, options->LanMaster.NetworkAdapterName);
+    if (name.isEmpty())
+        return false;
+    options->LanMaster.NetworkAdapterName = name;
+    options->SaveToIni();
+    return true;
+}
+
+void TMainFormMaintenance::TimerReportLanMasterIpTimer()
+{
+    TimerReportLanMasterIp->setInterval(TLanMasterReportTimerRule::IntervalMs);
+    TApp* app = App();
+    if (!app)
+        return;
+    if (app->LanMaster->IsEmptyIp()) {
+        app->LanMaster->RefreshMasterIpAddress();
+        if (app->LanMaster->IsEmptyIp())
+            return;
+    }
+    const quint32 now = TxWin::GetTickCount();
+    const bool forced = ReportRule.IsReportDue(now);
+    if (forced)
+        app->LanMaster->RefreshMasterIpAddress();
+    if (ReportRule.ShouldReport(app->LanMaster->MasterIpAddress, now, forced)) {
+        TReportMasterIpAddressProcedure::DoReport_Auto();
+        if (TFrameStatusBar* bar = FrameStatusBar())
+            bar->Display_AppDeployment();
+    }
+}
+
+void TMainFormMaintenance::DeleteExpiredBakFiles()
+{
+    QStringList disks {TDatabaseBackupProcedure::ForcedBackupDisk()};
+    if (const TSys* sys = Sys(); sys && sys->Setting() && sys->Setting()->Backup) {
+        const TSettingField_Backup& b = *sys->Setting()->Backup;
+        disks << b.ExitingBackupDisk1 << b.ExitingBackupDisk2 << b.TimerBackupDisk1 << b.TimerBackupDisk2;
+    }
+    for (const QString& disk : std::as_const(disks)) {
+        const QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(disk);
+        if (!folder.isEmpty())
+            TxDataBackup::DeleteExpiredBakFiles(folder, 10);
+    }
+}
+
+void TMainFormMaintenance::RunExitBackups()
+{
+    const TApp* app = App();
+    if (!app || !TMainFormStartup::HasLocalDatabase(app->FAppDeployment))
+        return;
+    const QString suffix = Options() ? Options()->LanMaster.GetBackupDescSuffix() : QString();
+    const TDateTime now = dtv::Now();
+    TDatabaseBackupProcedure::TryBackup_D_Force(QStringLiteral("退出时强制备份") + suffix, now);
+    TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份") + suffix, now);
+}
+
+void TMainFormMaintenance::RunTimedBackup(TDateTime ARightDateTime)
+{
+    const TApp* app = App();
+    if (!app || !TMainFormStartup::HasLocalDatabase(app->FAppDeployment)
+        || !TMainFormStartup::IsTimedBackupHour(ARightDateTime))
+        return;
+    const QString suffix = Options() ? Options()->LanMaster.GetBackupDescSuffix() : QString();
+    TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份") + suffix, ARightDateTime);
+}
+
+void TMainFormMaintenance::Stop()
+{
+    if (tmrDeleteUpdateWaste)
+        tmrDeleteUpdateWaste->stop();
+    if (TimerReportLanMasterIp)
+        TimerReportLanMasterIp->stop();
+    TWebModuleProcedure::Sub_StopWebServer();
+}

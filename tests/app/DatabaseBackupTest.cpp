@@ -1,0 +1,211 @@
+// Database backups: names, drives, thinning and the consistent copy of a
+// database in use.
+
+#include "app/DatabaseBackup.h"
+#include "app/App.h"
+#include "app/Software.h"
+#include "app/Sys.h"
+#include "data/FirebirdConnectionParams.h"
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
+#include "support/TempFbDatabase.h"
+#include "utils/system/xPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace databasebackuptest {
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s)
+{
+    TDateTime out = 0;
+    dtv::TryEncodeDateTime(y, mo, d, h, mi, s, 0, out);
+    return out;
+}
+
+int CountRows(const fb::ConnectParams& AParams)
+{
+    fb::Connection c;
+    c.attach(AParams);
+    fb::Transaction t(c);
+    t.start();
+    fb::Statement s(t, QStringLiteral("select count(*) from t_Rows"));
+    s.open();
+    s.fetch();
+    return s.value(0).toInt();
+}
+
+class DatabaseBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        TxPath::SetDriveMountPoint(QLatin1Char('E'), m_dir.filePath(QStringLiteral("e")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("e")));
+        SoftwareSlot() = &m_software;
+        AppSlot() = &m_app;
+        SysSlot() = &m_sys;
+        m_app.fdbFilePath = m_dir.filePath(QStringLiteral("data.fdb"));
+        TDatabaseBackupProcedure::SetClock([] { return At(2023, 12, 27, 18, 5, 33); });
+        TDatabaseBackupProcedure::SetCopier([this](const QString& ASource, const QString& ATarget) {
+            m_copies << ATarget;
+            return QFile::copy(ASource, ATarget);
+        });
+        QFile f(m_app.fdbFilePath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("db");
+    }
+    void TearDown() override
+    {
+        TDatabaseBackupProcedure::SetClock({});
+        TDatabaseBackupProcedure::SetCopier({});
+        TxPath::ResetDriveMountPoints();
+        SoftwareSlot() = nullptr;
+        AppSlot() = nullptr;
+        SysSlot() = nullptr;
+    }
+    TSettingField_Backup& Backup() { return *m_sys.Setting()->Backup; }
+
+    QTemporaryDir m_dir;
+    TSoftware m_software;
+    TApp m_app;
+    TSys m_sys;
+    QStringList m_copies;
+};
+
+TEST_F(DatabaseBackupTest, ExitBackupNamesTheDayAndTimeOfCopying)
+{
+    Backup().ExitingBackupUsed = true;
+    Backup().ExitingBackupDisk1 = QStringLiteral("E:");
+    Backup().ExitingBackupDisk2 = QStringLiteral("e:");
+    // The time passed in does not name the file: the moment of copying does.
+    EXPECT_TRUE(
+        TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), At(2020, 1, 1, 0, 0, 0)));
+    const QString expected = m_dir.filePath(QStringLiteral("e"))
+        + QStringLiteral("/我的数据库备份/岚杉(%1)数据库备份/2023年12月27日/18时05分33秒 退出备份.bak")
+              .arg(m_software.GetSoftwareName_NoLanshan());
+    // The same drive twice copies once.
+    ASSERT_EQ(m_copies, QStringList {expected});
+    EXPECT_TRUE(QFileInfo(expected).isFile());
+
+    // Switched off or without drives: nothing.
+    m_copies.clear();
+    Backup().ExitingBackupUsed = false;
+    EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+    Backup().TimerBackupUsed = true;
+    EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+    // A drive that names no place fails without a copy.
+    Backup().TimerBackupDisk1 = QStringLiteral("Q:");
+    EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+    EXPECT_TRUE(m_copies.isEmpty());
+
+    EXPECT_EQ(TDatabaseBackupProcedure::DistinctDisks(QStringLiteral(""), QStringLiteral("F:")),
+        QStringList {QStringLiteral("F:")});
+}
+
+TEST_F(DatabaseBackupTest, ThinningKeepsTheNewestTenAndSpacedOlderDays)
+{
+    const QString root = m_dir.filePath(QStringLiteral("bak/"));
+    auto make = [&](const QString& AName) { QDir().mkpath(root + AName); };
+    auto dayName = [](QDate d) {
+        return QStringLiteral("%1年%2月%3日")
+            .arg(d.year())
+            .arg(d.month(), 2, 10, QLatin1Char('0'))
+            .arg(d.day(), 2, 10, QLatin1Char('0'));
+    };
+
+    // 20 daily backups: only the newest 10 stay.
+    const QDate first(2023, 12, 1);
+    for (int i = 0; i < 20; ++i)
+        make(dayName(first.addDays(i)));
+    make(QStringLiteral("1899年01月01日"));
+    make(QStringLiteral("备份"));
+    EXPECT_TRUE(TxDataBackup::DeleteExpiredBakFiles(root, 10));
+    QStringList left = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left.size(), 12);
+    EXPECT_TRUE(left.contains(QStringLiteral("1899年01月01日")));
+    EXPECT_TRUE(left.contains(QStringLiteral("备份")));
+    EXPECT_TRUE(left.contains(dayName(first.addDays(10))));
+    EXPECT_FALSE(left.contains(dayName(first.addDays(9))));
+
+    // Weekly backups: nothing goes.
+    QDir(root).removeRecursively();
+    for (int i = 0; i < 20; ++i)
+        make(dayName(first.addDays(7 * i)));
+    EXPECT_TRUE(TxDataBackup::DeleteExpiredBakFiles(root, 10));
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 20);
+
+    EXPECT_FALSE(TxDataBackup::DeleteExpiredBakFiles(m_dir.filePath(QStringLiteral("none")), 10));
+}
+
+TEST(DatabaseLockedCopy, ACopyTakenWhileAnotherConnectionWritesOpens)
+{
+    TempFbDatabase db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    {
+        fb::Connection c;
+        c.attach(db.params());
+        fb::Transaction t(c);
+        t.start();
+        fb::Statement(t, QStringLiteral("create table t_Rows (ID integer, Name varchar(40))")).execute();
+        t.commit();
+        t.start();
+        fb::Statement ins(t, QStringLiteral("insert into t_Rows values (?, ?)"));
+        for (int i = 0; i < 500; ++i) {
+            ins.setInt(0, i);
+            ins.setString(1, QStringLiteral("第%1行").arg(i));
+            ins.execute();
+        }
+        t.commit();
+    }
+    std::atomic<bool> stop {false};
+    std::atomic<int> written {0};
+    std::thread writer([&] {
+        fb::Connection c;
+        c.attach(db.params());
+        fb::Transaction t(c);
+        while (!stop) {
+            t.start();
+            fb::Statement ins(t, QStringLiteral("insert into t_Rows values (1, 'w')"));
+            ins.execute();
+            t.commit();
+            ++written;
+        }
+    });
+    while (written < 20)
+        std::this_thread::yield();
+
+    TFirebirdConnectionParams params;
+    params.FromLocal_UTF8(db.path());
+    const QString target = db.folder() + QStringLiteral("/copy.bak");
+    QString error;
+    const bool ok = TFbLockedCopy::Copy(params, db.path(), target, error);
+    stop = true;
+    writer.join();
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+
+    fb::ConnectParams copy = db.params();
+    copy.Database = target;
+    const int rows = CountRows(copy);
+    EXPECT_GE(rows, 520);
+    EXPECT_LE(rows, 500 + written.load());
+    // The database itself goes on normally (the backup lock ended).
+    EXPECT_EQ(CountRows(db.params()), 500 + written.load());
+
+    // No database file: refused, nothing left behind.
+    QFile junk(db.folder() + QStringLiteral("/junk.fdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    EXPECT_FALSE(TFbLockedCopy::MarkCopyAsNormal(junk.fileName(), error));
+}
+
+} // namespace databasebackuptest

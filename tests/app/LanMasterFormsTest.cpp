@@ -1,0 +1,155 @@
+// The LAN master's adapter and status windows and the settings window.
+
+#include "app/App.h"
+#include "app/LanMasterServer.h"
+#include "app/Options.h"
+#include "app/Software.h"
+#include "app/Sys.h"
+#include "app/forms/DlgLanMaster.h"
+#include "app/forms/FormSettings.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/NetworkCardList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace lanmasterformstest {
+
+TNetworkCard Card(const QString& ADescription, const QString& AIp)
+{
+    TNetworkCard c;
+    c.AdapterName = ADescription.section(QLatin1Char(' '), 0, 0);
+    c.Description = ADescription;
+    c.IpAddresses_1_IpAddress = AIp;
+    return c;
+}
+
+class AdapterDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TNetworkCardList::SetAdapterSource([] {
+            return QList<TNetworkCard> {
+                Card(QStringLiteral("wlan0 (Wireless)"), QStringLiteral("192.168.1.20")),
+                Card(QStringLiteral("vmnet1 (VMware Virtual)"), QStringLiteral("192.168.56.1")),
+                Card(QStringLiteral("vmnet8 (VMware Virtual)"), QStringLiteral("0.0.0.0"))};
+        });
+    }
+    void TearDown() override { TNetworkCardList::SetAdapterSource({}); }
+    ScriptedUi m_ui;
+};
+
+TEST_F(AdapterDialogTest, RowsRemarksAndTheQuestionsOfDoubtfulAdapters)
+{
+    TDlgSelectNetworkCard dlg;
+    dlg.Init(QStringLiteral("vmnet1 (VMware Virtual)"));
+    ASSERT_EQ(dlg.lvMain->topLevelItemCount(), 3);
+    EXPECT_EQ(dlg.lvMain->headerItem()->text(1), QStringLiteral("当前IP地址"));
+    EXPECT_EQ(dlg.lvMain->topLevelItem(2)->text(0), QStringLiteral("wlan0 (Wireless)"));
+    EXPECT_EQ(dlg.lvMain->topLevelItem(2)->text(2), QStringLiteral("无线网卡"));
+    EXPECT_EQ(dlg.SelectedCardName(), QStringLiteral("vmnet1 (VMware Virtual)"));
+
+    // A virtual adapter with an address: one question; "no" keeps the dialog open.
+    m_ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    modaldriver::WhenShown<TDlgSelectNetworkCard>([](TDlgSelectNetworkCard* d) {
+        d->Init(QStringLiteral("vmnet1 (VMware Virtual)"));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_TRUE(TDlgSelectNetworkCard_UI::Show_ForLanMaster(nullptr, QStringLiteral("x")).isEmpty());
+    ASSERT_EQ(m_ui.Messages.size(), 1);
+    EXPECT_EQ(m_ui.Messages.first().Text, QStringLiteral("该网卡不是一块真实有效的网卡，要继续吗？"));
+
+    // Without an address: two questions, then chosen.
+    m_ui.Messages.clear();
+    m_ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    m_ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    modaldriver::WhenShown<TDlgSelectNetworkCard>([](TDlgSelectNetworkCard* d) { d->btnOK->click(); });
+    EXPECT_EQ(TDlgSelectNetworkCard_UI::Show_ForLanMaster(nullptr, QStringLiteral("vmnet8 (VMware Virtual)")),
+        QStringLiteral("vmnet8 (VMware Virtual)"));
+    ASSERT_EQ(m_ui.Messages.size(), 2);
+    EXPECT_EQ(
+        m_ui.Messages.first().Text, QStringLiteral("该网卡IP地址为0.0.0.0，可能未连接到路由器，要继续吗？"));
+}
+
+TEST(LanMasterStatusDialog, ShowsTheServerValuesAndStoresTheDefaultPortAsZero)
+{
+    QTemporaryDir dir;
+    TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
+    ScriptedUi ui;
+    TApp app;
+    TOptions options;
+    TCopyright copyright;
+    copyright.ClientRootUrl = QStringLiteral("http://127.0.0.1:1/"); // nobody answers
+    CopyrightSlot() = &copyright;
+    AppSlot() = &app;
+    OptionsSlot() = &options;
+    app.fdbFilePath = QStringLiteral("/shop/data.fdb");
+    options.LanMaster.MasterID = 1234;
+    options.LanMaster.BusinessPort = 3071;
+    options.LanMaster.PairingCode = QStringLiteral("13572468");
+    app.LanMaster->ReportSuccessCount = 2;
+    {
+        TDlgLanMasterStatus dlg;
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("主机状态"));
+        EXPECT_EQ(dlg.EditUserID->text(), QStringLiteral("1234"));
+        EXPECT_EQ(dlg.EditFdbFilePath->text(), QStringLiteral("/shop/data.fdb"));
+        EXPECT_EQ(dlg.EditBusinessPort->text(), QStringLiteral("3071"));
+        EXPECT_EQ(dlg.EditPairingCode->text(), QStringLiteral("13572468"));
+        EXPECT_EQ(dlg.StatusBar1->currentMessage(), QStringLiteral("成功2次，失败0次"));
+
+        ui.InputAnswers.enqueue(QStringLiteral("3060"));
+        dlg.lblBusinessPortClick();
+        EXPECT_EQ(options.LanMaster.BusinessPort, 0);
+        EXPECT_EQ(dlg.EditBusinessPort->text(), QStringLiteral("3060"));
+        // The report after the change failed (no master service here) and was counted.
+        EXPECT_EQ(app.LanMaster->ReportFailedCount, 1);
+    }
+    TWebModuleProcedure::Sub_StopWebServer();
+    CopyrightSlot() = nullptr;
+    AppSlot() = nullptr;
+    OptionsSlot() = nullptr;
+    TApplicationHelper::SetExeName(QString());
+}
+
+TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
+{
+    TSys sys;
+    SysSlot() = &sys;
+    sys.Setting()->Backup->ExitingBackupUsed = true;
+    sys.Setting()->Backup->ExitingBackupDisk1 = QStringLiteral("E:");
+    TFormSettings form;
+    form.Init_(QStringLiteral("数据库备份"), QStringLiteral("数据库备份"));
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.tvLeft->topLevelItemCount(), 1);
+    QTreeWidgetItem* folder = form.tvLeft->topLevelItem(0);
+    EXPECT_EQ(folder->text(0), QStringLiteral("高级"));
+    ASSERT_EQ(folder->childCount(), 1);
+    EXPECT_EQ(folder->child(0)->text(0), QStringLiteral("数据库备份"));
+    EXPECT_EQ(form.tvLeft->currentItem(), folder->child(0));
+    EXPECT_TRUE(form.PageControl1->isVisible());
+    EXPECT_TRUE(form.FrameBackup->cbxExitingBackupUsed->isChecked());
+    EXPECT_EQ(form.FrameBackup->cboExitingBackupDisk1->currentText(), QStringLiteral("E:"));
+    // The ticked group shows its drives, the other one hides them.
+    EXPECT_TRUE(form.FrameBackup->cboExitingBackupDisk1->isVisible());
+    EXPECT_FALSE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
+    form.FrameBackup->cbxTimerBackupUsed->click();
+    EXPECT_TRUE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
+    form.close();
+    SysSlot() = nullptr;
+}
+
+} // namespace lanmasterformstest

@@ -1,0 +1,312 @@
+// The LAN master's HTTP server, its IP report to the maker's service and
+// the report timer's rule.
+
+#include "app/App.h"
+#include "app/LanMasterReport.h"
+#include "app/LanMasterServer.h"
+#include "app/Options.h"
+#include "app/Software.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScriptedUi.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/xIdHttp.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace lanmastertest {
+
+void WriteBytes(const QString& APath, const QByteArray& AData)
+{
+    QDir().mkpath(QFileInfo(APath).absolutePath());
+    QFile f(APath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(AData);
+}
+
+class LanMasterServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_config.fdbFilePath = m_dir.filePath(QStringLiteral("data.fdb"));
+        m_config.GoodsPicturesDir = m_dir.filePath(QStringLiteral("GoodsPictures/"));
+        m_config.EwbPicturesDir = m_dir.filePath(QStringLiteral("EwbPictures/"));
+        m_config.PairingCode = QStringLiteral("13572468");
+        m_config.ReadPassword = [] { return QStringLiteral("Secret#Pw1"); };
+        WriteBytes(m_config.fdbFilePath, "DATABASE-FILE-CONTENT");
+        TLanMasterHttpServer::ResetPairingFailures();
+        ASSERT_TRUE(m_server.Start(0, m_config, QHostAddress::LocalHost))
+            << m_server.ErrorText().toStdString();
+    }
+    void TearDown() override { TLanMasterHttpServer::ResetPairingFailures(); }
+
+    QString Url(const QString& APathAndQuery) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.Port()).arg(APathAndQuery);
+    }
+    // GET with any status accepted.
+    int Get(const QString& APathAndQuery, QByteArray& ABody, QByteArray* AContentType = nullptr,
+        const QByteArray& APairingKey = QByteArray())
+    {
+        auto http = TxIdHttp::CreateIdHttp_1();
+        http->SetNoProtocolErrorException(true);
+        if (!APairingKey.isEmpty())
+            http->Request().CustomHeaders.append({QByteArrayLiteral("X-Pairing-Key"), APairingKey});
+        if (!http->Get(Url(APathAndQuery)))
+            return -1;
+        ABody = http->ResponseBody();
+        if (AContentType)
+            *AContentType = http->ResponseHeader("Content-Type");
+        return http->ResponseCode();
+    }
+
+    QTemporaryDir m_dir;
+    TLanMasterServerConfig m_config;
+    TLanMasterHttpServer m_server;
+};
+
+TEST_F(LanMasterServerTest, ServesGoodsPicturesAndRefusesPathsOutsideTheFolder)
+{
+    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(3000, 'j');
+    WriteBytes(m_config.GoodsPicturesDir + QStringLiteral("0001.jpg"), jpeg);
+    QByteArray body, type;
+    EXPECT_EQ(Get(QStringLiteral("/Jxc/GoodsPicture?FileName=0001.jpg"), body, &type), 200);
+    EXPECT_EQ(body, jpeg);
+    EXPECT_EQ(type, QByteArray("image/jpeg"));
+
+    // Any case of the key; the name is the whole rest of the query.
+    EXPECT_EQ(Get(QStringLiteral("/Jxc/GoodsPicture?rand=5&filename=0001.jpg"), body), 200);
+    EXPECT_EQ(body, jpeg);
+
+    EXPECT_EQ(Get(QStringLiteral("/Jxc/GoodsPicture?FileName=0002.jpg"), body, &type), 200);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_TRUE(type.startsWith("text/html"));
+
+    for (const char* bad : {"../data.fdb", "..%2Fdata.fdb", "%2e%2e/data.fdb", "/etc/passwd", "sub/0001.jpg",
+             "..\\data.fdb", ".hidden", ""}) {
+        EXPECT_EQ(Get(QStringLiteral("/Jxc/GoodsPicture?FileName=") + QLatin1String(bad), body), 400) << bad;
+        EXPECT_FALSE(body.contains("DATABASE")) << bad;
+    }
+    // The other folder is not reachable through this route either.
+    WriteBytes(m_config.EwbPicturesDir + QStringLiteral("e.jpg"), "EWB");
+    EXPECT_EQ(Get(QStringLiteral("/Jxc/GoodsPicture?FileName=e.jpg"), body), 200);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_EQ(Get(QStringLiteral("/EwbPictureGet?FileName=e.jpg"), body), 200);
+    EXPECT_EQ(body, QByteArray("EWB"));
+
+    EXPECT_EQ(Get(QStringLiteral("/"), body), 200);
+    EXPECT_TRUE(body.isEmpty());
+}
+
+TEST_F(LanMasterServerTest, AnUploadIsStoredUnderItsNameAndReadBack)
+{
+    const QString local = m_dir.filePath(QStringLiteral("client/运单-001.jpg"));
+    const QByteArray picture = QByteArray("\xFF\xD8", 2) + QByteArray(50000, 'p') + QByteArray("\r\n--x\r\n");
+    WriteBytes(local, picture);
+    QString error;
+    ASSERT_TRUE(TxIdHttp::UploadFile(local, Url(QStringLiteral("/EwbPictureUpload")), error))
+        << error.toStdString();
+    QByteArray body;
+    EXPECT_EQ(Get(QStringLiteral("/EwbPictureGet?FileName=运单-001.jpg"), body), 200);
+    EXPECT_EQ(body, picture);
+
+    // A second upload of the same name replaces it.
+    WriteBytes(local, "second");
+    ASSERT_TRUE(TxIdHttp::UploadFile(local, Url(QStringLiteral("/EwbPictureUpload")), error));
+    EXPECT_EQ(Get(QStringLiteral("/EwbPictureGet?FileName=运单-001.jpg"), body), 200);
+    EXPECT_EQ(body, QByteArray("second"));
+    EXPECT_EQ(QDir(m_config.EwbPicturesDir).entryList(QDir::Files).size(), 1);
+}
+
+TEST(LanMasterHandlers, UploadsWithAFolderInTheNameAreRefused)
+{
+    QTemporaryDir dir;
+    TLanMasterServerConfig config;
+    config.EwbPicturesDir = dir.filePath(QStringLiteral("EwbPictures/"));
+    for (const char* name : {"../evil.jpg", "sub/x.jpg", "..", "C:\\x.jpg", "a b.jpg"}) {
+        TLanMasterHttpRequest rq;
+        rq.Path = QStringLiteral("/EwbPictureUpload");
+        rq.ContentType = "multipart/form-data; boundary=BB";
+        rq.Body = QByteArray("--BB\r\nContent-Disposition: form-data; name=\"FileName\"; filename=\"") + name
+            + "\"\r\nContent-Type: image/jpeg\r\n\r\nEVIL\r\n--BB--\r\n";
+        EXPECT_EQ(TLanMasterHttpServer::Handle(rq, config).Status, 400) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.jpg"))));
+    EXPECT_TRUE(QDir(config.EwbPicturesDir).entryList(QDir::Files).isEmpty());
+
+    // A body without a file part stores nothing.
+    TLanMasterHttpRequest rq;
+    rq.Path = QStringLiteral("/EwbPictureUpload");
+    rq.ContentType = "multipart/form-data; boundary=BB";
+    rq.Body = "--BB\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--BB--\r\n";
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, config).Status, 400);
+}
+
+TEST_F(LanMasterServerTest, FirebirdParamsOnlyWithThePairingCode)
+{
+    QByteArray body, type;
+    EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body), 403);
+    EXPECT_FALSE(body.contains("Secret"));
+    EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, &type, "13572468"), 200);
+    EXPECT_EQ(QString::fromUtf8(body),
+        QStringLiteral("fdbFilePath=%1\r\nfbUserID=\r\nfbPassword=Secret#Pw1").arg(m_config.fdbFilePath));
+    EXPECT_EQ(type, QByteArray("text/html;charset=\"utf-8\""));
+
+    // Guessing is cut off: after five wrong codes even the right one is refused for a while.
+    for (int i = 0; i < TLanMasterHttpServer::MaxPairingFailures; ++i)
+        EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, "00000000"), 403);
+    EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, "13572468"), 403);
+    EXPECT_TRUE(body.isEmpty());
+
+    // A peer outside the local network never gets them.
+    TLanMasterHttpServer::ResetPairingFailures();
+    TLanMasterHttpRequest rq;
+    rq.Path = QStringLiteral("/FirebirdParams");
+    rq.PairingKey = "13572468";
+    rq.Peer = QHostAddress(QStringLiteral("203.0.113.7"));
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+    rq.Peer = QHostAddress(QStringLiteral("192.168.1.30"));
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 200);
+}
+
+TEST_F(LanMasterServerTest, OversizedBodiesAreRefusedAndThePortCanBeReused)
+{
+    auto http = TxIdHttp::CreateIdHttp_1();
+    http->SetNoProtocolErrorException(true);
+    const QByteArray big(int(TLanMasterHttpServer::MaxUploadBytes) + 10, 'x');
+    http->Post(Url(QStringLiteral("/EwbPictureUpload")), big);
+    EXPECT_NE(http->ResponseCode(), 200);
+    EXPECT_TRUE(QDir(m_config.EwbPicturesDir).entryList(QDir::Files).isEmpty());
+
+    // Stopped, the port is free for the restart after a port change.
+    const int port = m_server.Port();
+    m_server.Stop();
+    EXPECT_FALSE(m_server.IsActive());
+    TLanMasterHttpServer again;
+    ASSERT_TRUE(again.Start(port, m_config, QHostAddress::LocalHost)) << again.ErrorText().toStdString();
+    TLanMasterHttpServer busy;
+    EXPECT_FALSE(busy.Start(port, m_config, QHostAddress::LocalHost));
+}
+
+// --- the report ---
+
+class LanMasterReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        TApplicationHelper::SetExeName(m_dir.filePath(QStringLiteral("ParcelPrinter")));
+        ASSERT_TRUE(m_maker.start());
+        m_copyright.ClientRootUrl = m_maker.baseUrl();
+        CopyrightSlot() = &m_copyright;
+        AppSlot() = &m_app;
+        OptionsSlot() = &m_options;
+        m_app.PCName = QStringLiteral("SHOP-电脑");
+        m_app.fdbFilePath = QStringLiteral("/shop/data.fdb");
+        m_app.LanMaster->MasterIpAddress = QStringLiteral("192.168.1.20");
+        m_options.LanMaster.MasterID = 1234;
+    }
+    void TearDown() override
+    {
+        CopyrightSlot() = nullptr;
+        AppSlot() = nullptr;
+        OptionsSlot() = nullptr;
+        TApplicationHelper::SetExeName(QString());
+    }
+    void Answer(int AStatus, const QByteArray& ABody)
+    {
+        m_maker.on("POST", QStringLiteral("/Jxc/ReportLanMasterIpAddress_700"),
+            FakeHttpResponse::json(AStatus, ABody));
+    }
+
+    QTemporaryDir m_dir;
+    FakeHttpServer m_maker;
+    TCopyright m_copyright;
+    TApp m_app;
+    TOptions m_options;
+    ScriptedUi m_ui;
+};
+
+TEST_F(LanMasterReportTest, TheReportCarriesTheSignedJson)
+{
+    Answer(200, R"({"Code":0})");
+    QString error;
+    ASSERT_TRUE(TReportMasterIpAddressProcedure::DoReport_Manual(error)) << error.toStdString();
+    EXPECT_EQ(m_app.LanMaster->ReportSuccessCount, 1);
+
+    const FakeHttpRequest rq = m_maker.lastRequest();
+    const QString json = rq.formValue(QStringLiteral("data"));
+    EXPECT_EQ(json,
+        QStringLiteral(R"({"UserID":1234,"ComputerName":"SHOP-\u7535\u8111","IpAddress":"192.168.1.20",)"
+                       R"("fdbFilePath":"/shop/data.fdb","IsCustomPassword":false,"BusinessPort":0})"));
+    const QByteArray md5 = QCryptographicHash::hash(
+        (TReportMasterIpAddressProcedure::SignPrefix() + json).toUtf8(), QCryptographicHash::Md5)
+                               .toHex()
+                               .toUpper();
+    EXPECT_EQ(rq.queryValue(QStringLiteral("md5")).toLatin1(), md5);
+    EXPECT_FALSE(rq.queryValue(QStringLiteral("rand")).isEmpty());
+    EXPECT_EQ(TReportMasterIpAddressProcedure::SignPrefix().size(), 12);
+
+    // A port of its own is reported.
+    m_options.LanMaster.BusinessPort = 3071;
+    ASSERT_TRUE(TReportMasterIpAddressProcedure::DoReport_Auto());
+    EXPECT_TRUE(m_maker.lastRequest()
+                    .formValue(QStringLiteral("data"))
+                    .endsWith(QStringLiteral("\"BusinessPort\":3071}")));
+}
+
+TEST_F(LanMasterReportTest, FailuresSayWhyAndAreCounted)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        const char* error;
+    } cases[] = {
+        {500, "{}", "Http提交时出现错误！\r\n"},
+        {200, "", "Http返回的内容为空！"},
+        {200, "<html>", "无法解析Http返回的json内容！"},
+        {200, R"({"Code":3,"Reason":"主机编号不存在"})", "主机编号不存在"},
+    };
+    int failed = 0;
+    for (const auto& c : cases) {
+        Answer(c.status, c.body);
+        QString error;
+        EXPECT_FALSE(TReportMasterIpAddressProcedure::DoReport_Manual(error)) << c.error;
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error.toStdString();
+        EXPECT_EQ(m_app.LanMaster->ReportFailedCount, ++failed);
+    }
+    m_options.LanMaster.MasterID = 0;
+    QString error;
+    const int requests = m_maker.requestCount();
+    EXPECT_FALSE(TReportMasterIpAddressProcedure::TryReportMasterIp(error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(m_maker.requestCount(), requests);
+}
+
+TEST(LanMasterReportTimer, ReportsOnAChangeOrOnceAnHour)
+{
+    TLanMasterReportTimerRule rule;
+    rule.Reset();
+    // Started after more than an hour of uptime: the first tick reports at once.
+    const quint32 start = 5000000;
+    EXPECT_TRUE(rule.IsReportDue(start));
+    EXPECT_TRUE(rule.ShouldReport(QStringLiteral("192.168.1.20"), start, rule.IsReportDue(start)));
+    const quint32 t1 = start + 5000;
+    EXPECT_FALSE(rule.ShouldReport(QStringLiteral("192.168.1.20"), t1, rule.IsReportDue(t1)));
+    EXPECT_TRUE(rule.ShouldReport(QStringLiteral("192.168.1.21"), t1 + 5000, false));
+    const quint32 later = t1 + 5000 + TLanMasterReportTimerRule::ForceAfterMs + 1;
+    EXPECT_TRUE(rule.IsReportDue(later));
+    EXPECT_TRUE(rule.ShouldReport(QStringLiteral("192.168.1.21"), later, true));
+    // The tick counter wraps after 49 days: the difference is unsigned.
+    rule.LastReportTickCount = 0xFFFFF000u;
+    EXPECT_FALSE(rule.IsReportDue(0x00000100u));
+}
+
+} // namespace lanmastertest
