@@ -35,9 +35,6 @@ const QString kTaobaoSendSample = QStringLiteral(
 
 } // namespace addressextracter_detail
 
-using addressextracter_detail::IsOneLine;
-using addressextracter_detail::MakeRecord;
-
 // --- base ---
 
 bool TAddressExtracter::Extract(const QString& AText, TAddressRecord& R)
@@ -65,7 +62,7 @@ bool TAddressExtracter::TestSample(const QString& ASample, const TAddressRecord&
 bool TAddressExtracter_1001_SingleLine::Extract(const QString& AText, TAddressRecord& R)
 {
     QString text = prim::Trim(AText);
-    if (!IsOneLine(text))
+    if (!addressextracter_detail::IsOneLine(text))
         return false;
     const QString heads[] = {QStringLiteral("姓名："), QStringLiteral("电话："), QStringLiteral("地址："),
         QStringLiteral("邮编：")};
@@ -93,8 +90,8 @@ bool TAddressExtracter_1001_SingleLine::TestDemo()
     const QString address = QStringLiteral("上海 上海市 青浦区 朱家角镇城市管理执法中队");
     return TestSample(
         QStringLiteral("姓名：王建国电话：13816620001地址：") + address + QStringLiteral("邮编：201700"),
-        MakeRecord(QStringLiteral("王建国"), QString(), QStringLiteral("13816620001"), address,
-            QStringLiteral("201700")));
+        addressextracter_detail::MakeRecord(QStringLiteral("王建国"), QString(),
+            QStringLiteral("13816620001"), address, QStringLiteral("201700")));
 }
 
 // --- 1002: head words in lines or run together ---
@@ -155,7 +152,7 @@ bool TAddressExtracter_1002_MutilpeLine::TestDemo()
                                           "公司名称：浙江ABC公司\r\n"
                                           "邮编：201700");
     return TestSample(sample,
-        MakeRecord(QStringLiteral("李梅"), QStringLiteral("浙江ABC公司"),
+        addressextracter_detail::MakeRecord(QStringLiteral("李梅"), QStringLiteral("浙江ABC公司"),
             QStringLiteral("13916620002,021-59230001,13661620003,021-59230004"), address,
             QStringLiteral("201700")));
 }
@@ -173,7 +170,8 @@ bool TAddressExtracter_2001_TaobaoDetail::TestDemo()
 {
     using namespace addressextracter_detail;
     return TestSample(kTaobaoDetailSample,
-        MakeRecord(QStringLiteral("周敏"), QString(), QStringLiteral("13957100001,0571-64001234"),
+        addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
+            QStringLiteral("13957100001,0571-64001234"),
             kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
 }
 
@@ -187,7 +185,8 @@ bool TAddressExtracter_2002_TaobaoSend::TestDemo()
     using namespace addressextracter_detail;
     // The shipping page's last item is read first, so the fixed number leads.
     return TestSample(kTaobaoSendSample,
-        MakeRecord(QStringLiteral("周敏"), QString(), QStringLiteral("0571-64001234,13957100001"),
+        addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
+            QStringLiteral("0571-64001234,13957100001"),
             kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
 }
 
@@ -225,7 +224,8 @@ bool TAddressExtracter_5001_Custom::TestDemo()
     // Its sample has no heads: the test is expected to fail.
     using namespace addressextracter_detail;
     return TestSample(kTaobaoSendSample,
-        MakeRecord(QStringLiteral("周敏"), QString(), QStringLiteral("13957100001,0571-64001234"),
+        addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
+            QStringLiteral("13957100001,0571-64001234"),
             kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
 }
 

@@ -10,21 +10,19 @@ const QString kFullComma = QStringLiteral("，");
 
 } // namespace addressfuzzybreaker_detail
 
-using addressfuzzybreaker_detail::kFullComma;
-
 bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
 {
     FLines.clear();
 
     QString text = AText;
-    text.replace(QStringLiteral("\r\n"), kFullComma)
-        .replace(QLatin1Char('\r'), kFullComma)
-        .replace(QLatin1Char('\n'), kFullComma)
-        .replace(QStringLiteral("。"), kFullComma)
-        .replace(QLatin1Char(','), kFullComma)
+    text.replace(QStringLiteral("\r\n"), addressfuzzybreaker_detail::kFullComma)
+        .replace(QLatin1Char('\r'), addressfuzzybreaker_detail::kFullComma)
+        .replace(QLatin1Char('\n'), addressfuzzybreaker_detail::kFullComma)
+        .replace(QStringLiteral("。"), addressfuzzybreaker_detail::kFullComma)
+        .replace(QLatin1Char(','), addressfuzzybreaker_detail::kFullComma)
         .replace(QStringLiteral("："), QStringLiteral(":"))
-        .replace(QStringLiteral("；"), kFullComma)
-        .replace(QLatin1Char(';'), kFullComma);
+        .replace(QStringLiteral("；"), addressfuzzybreaker_detail::kFullComma)
+        .replace(QLatin1Char(';'), addressfuzzybreaker_detail::kFullComma);
     text.remove(QStringLiteral("邮编"));
     if (FDeleteReceiveAddressWord)
         text.remove(QStringLiteral("收货地址"));
@@ -35,7 +33,7 @@ bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
         return true;
 
     // Fields run together with blanks only: try again with blanks as separators.
-    text.replace(QLatin1Char(' '), kFullComma);
+    text.replace(QLatin1Char(' '), addressfuzzybreaker_detail::kFullComma);
     SplitIntoLines(text);
     return DoBreakLines();
 }
@@ -49,7 +47,7 @@ bool TAddressFuzzyBreakerBase::GetIsWholeInfo() const
 void TAddressFuzzyBreakerBase::SplitIntoLines(const QString& AText)
 {
     FLines.clear();
-    for (const QString& raw : AText.split(kFullComma)) {
+    for (const QString& raw : AText.split(addressfuzzybreaker_detail::kFullComma)) {
         QString piece = prim::Trim(raw);
         if (piece.isEmpty())
             continue;
@@ -191,6 +189,6 @@ void TAddressFuzzyBreakerBase::AddPhoneMobileNo(const QString& t)
     QString numbers = AddressRecord.PhoneMobileNo();
     if (!t.isEmpty())
         numbers = numbers.isEmpty() ? t : numbers + QLatin1Char(',') + t;
-    numbers.replace(kFullComma, QStringLiteral(","));
+    numbers.replace(addressfuzzybreaker_detail::kFullComma, QStringLiteral(","));
     AddressRecord.SetPhoneMobileNo(TxString::DeleteRepeatStringByDelimit(numbers, QStringLiteral(",")));
 }

@@ -33,8 +33,6 @@ QStringList LoadCountryList()
 
 } // namespace addresslines_detail
 
-using addresslines_detail::StartsWithNoCase;
-
 QString TAddressStringList::GetLine(int N) const
 {
     const int index = IndexOfPosition(N);
@@ -87,7 +85,7 @@ QString TAddressStringList::PickLine_PostCode(int N)
 bool TAddressStringList::ExistHead(const QString& AHead) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (StartsWithNoCase(Strings(i), AHead))
+        if (addresslines_detail::StartsWithNoCase(Strings(i), AHead))
             return true;
     }
     return false;
@@ -99,7 +97,7 @@ QString TAddressStringList::PickValueByHead(const QString& AHead)
     for (int i = 0; i < Count(); ++i) {
         const QString line = prim::Trim(Strings(i));
         for (const QString& head : heads) {
-            if (StartsWithNoCase(line, head)) {
+            if (addresslines_detail::StartsWithNoCase(line, head)) {
                 SetStrings(i, QString());
                 return line.mid(head.size());
             }

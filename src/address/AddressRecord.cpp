@@ -56,30 +56,25 @@ QString WithoutBlanksAndCommas(const QString& s)
 
 } // namespace addressrecord_detail
 
-using addressrecord_detail::JoinSkipEmpty;
-using addressrecord_detail::kCrLf;
-using addressrecord_detail::kFullComma;
-using addressrecord_detail::NormaliseField;
-
 void TAddressRecord::SetName(const QString& Value)
 {
-    FName = NormaliseField(Value);
+    FName = addressrecord_detail::NormaliseField(Value);
 }
 void TAddressRecord::SetCompanyName(const QString& Value)
 {
-    FCompanyName = NormaliseField(Value);
+    FCompanyName = addressrecord_detail::NormaliseField(Value);
 }
 void TAddressRecord::SetPhoneMobileNo(const QString& Value)
 {
-    FPhoneMobileNo = NormaliseField(Value);
+    FPhoneMobileNo = addressrecord_detail::NormaliseField(Value);
 }
 void TAddressRecord::SetDetailedAddress(const QString& Value)
 {
-    FDetailedAddress = NormaliseField(Value);
+    FDetailedAddress = addressrecord_detail::NormaliseField(Value);
 }
 void TAddressRecord::SetPostCode(const QString& Value)
 {
-    FPostCode = NormaliseField(Value);
+    FPostCode = addressrecord_detail::NormaliseField(Value);
 }
 
 void TAddressRecord::Clear()
@@ -112,13 +107,13 @@ void TAddressRecord::DeleteNoiseChars()
 
 void TAddressRecord::CatPhoneMobileNo(const QString& AMobilePhoneNo)
 {
-    SetPhoneMobileNo(
-        TxAddress::CatPhoneMobileNo(FPhoneMobileNo, NormaliseField(AMobilePhoneNo), QStringLiteral(",")));
+    SetPhoneMobileNo(TxAddress::CatPhoneMobileNo(
+        FPhoneMobileNo, addressrecord_detail::NormaliseField(AMobilePhoneNo), QStringLiteral(",")));
 }
 
 void TAddressRecord::AppendPhoneMobileNo(const QString& AText)
 {
-    CatPhoneMobileNo(NormaliseField(AText));
+    CatPhoneMobileNo(addressrecord_detail::NormaliseField(AText));
 }
 
 bool TAddressRecord::HasData() const
@@ -175,7 +170,9 @@ bool TAddressRecord::IsValid_TaobaoAddress() const
 
 QString TAddressRecord::ToString_01() const
 {
-    return JoinSkipEmpty({&FName, &FDetailedAddress, &FCompanyName, &FPhoneMobileNo, &FPostCode}, kFullComma);
+    return addressrecord_detail::JoinSkipEmpty(
+        {&FName, &FDetailedAddress, &FCompanyName, &FPhoneMobileNo, &FPostCode},
+        addressrecord_detail::kFullComma);
 }
 
 QString TAddressRecord::ToString_Name_Address_Company_PhoneNo_PostCode() const
@@ -185,22 +182,27 @@ QString TAddressRecord::ToString_Name_Address_Company_PhoneNo_PostCode() const
 
 QString TAddressRecord::ToString_Name_Address_Company_PhoneNo() const
 {
-    return JoinSkipEmpty({&FName, &FDetailedAddress, &FCompanyName, &FPhoneMobileNo}, kFullComma);
+    return addressrecord_detail::JoinSkipEmpty(
+        {&FName, &FDetailedAddress, &FCompanyName, &FPhoneMobileNo}, addressrecord_detail::kFullComma);
 }
 
 QString TAddressRecord::ToString_Name_Address_Company_PhoneNo_PostCode_HoldEmpty() const
 {
-    return QStringList {FName, FDetailedAddress, FCompanyName, FPhoneMobileNo, FPostCode}.join(kFullComma);
+    return QStringList {FName, FDetailedAddress, FCompanyName, FPhoneMobileNo, FPostCode}.join(
+        addressrecord_detail::kFullComma);
 }
 
 QString TAddressRecord::ToString_NoName() const
 {
-    return JoinSkipEmpty({&FDetailedAddress, &FCompanyName, &FPhoneMobileNo, &FPostCode}, kFullComma);
+    return addressrecord_detail::JoinSkipEmpty(
+        {&FDetailedAddress, &FCompanyName, &FPhoneMobileNo, &FPostCode}, addressrecord_detail::kFullComma);
 }
 
 QString TAddressRecord::ToString_ForSalesPicked() const
 {
-    return JoinSkipEmpty({&FName, &FPhoneMobileNo, &FDetailedAddress, &FCompanyName, &FPostCode}, kFullComma);
+    return addressrecord_detail::JoinSkipEmpty(
+        {&FName, &FPhoneMobileNo, &FDetailedAddress, &FCompanyName, &FPostCode},
+        addressrecord_detail::kFullComma);
 }
 
 QString TAddressRecord::ToString_ForCopy() const
@@ -221,26 +223,31 @@ QString TAddressRecord::ToString_MsgBox() const
 
 QString TAddressRecord::ToEwbString1_NamePhoneAddress() const
 {
-    QString text = JoinSkipEmpty({&FName, &FPhoneMobileNo}, kFullComma) + kCrLf + FDetailedAddress + kCrLf;
+    QString text
+        = addressrecord_detail::JoinSkipEmpty({&FName, &FPhoneMobileNo}, addressrecord_detail::kFullComma)
+        + addressrecord_detail::kCrLf + FDetailedAddress + addressrecord_detail::kCrLf;
     if (!FCompanyName.isEmpty())
-        text += FCompanyName + kCrLf;
+        text += FCompanyName + addressrecord_detail::kCrLf;
     return prim::Trim(text);
 }
 
 QString TAddressRecord::ToEwbString2_NamePhoneCompany_Address() const
 {
-    const QString head = JoinSkipEmpty({&FName, &FPhoneMobileNo, &FCompanyName}, QStringLiteral(" "));
-    return prim::Trim(JoinSkipEmpty({&head, &FDetailedAddress}, kCrLf));
+    const QString head
+        = addressrecord_detail::JoinSkipEmpty({&FName, &FPhoneMobileNo, &FCompanyName}, QStringLiteral(" "));
+    return prim::Trim(
+        addressrecord_detail::JoinSkipEmpty({&head, &FDetailedAddress}, addressrecord_detail::kCrLf));
 }
 
 QString TAddressRecord::ToEwbString3_CompanyNamePhone() const
 {
-    return prim::Trim(JoinSkipEmpty({&FCompanyName, &FName, &FPhoneMobileNo}, QStringLiteral(" ")));
+    return prim::Trim(
+        addressrecord_detail::JoinSkipEmpty({&FCompanyName, &FName, &FPhoneMobileNo}, QStringLiteral(" ")));
 }
 
 QString TAddressRecord::ToEwbString4_CompanyNamePhoneAddress() const
 {
-    return prim::Trim(ToEwbString3_CompanyNamePhone() + kCrLf + FDetailedAddress);
+    return prim::Trim(ToEwbString3_CompanyNamePhone() + addressrecord_detail::kCrLf + FDetailedAddress);
 }
 
 void TAddressRecord::FromDemo_Sender()

@@ -18,9 +18,6 @@ bool IsOneLine(const QString& s)
 
 } // namespace addressshoptext_detail
 
-using addressshoptext_detail::IsOneLine;
-using addressshoptext_detail::kFullComma;
-
 bool TAddressRecord::FromAddressString_1688(const QString& AAddressString)
 {
     // Name and post code are overwritten, address and numbers extended: the
@@ -40,7 +37,7 @@ bool TAddressRecord::FromAddressString_1688(const QString& AAddressString)
         SetPostCode(QString());
     }
 
-    rest.replace(kFullComma, QStringLiteral(","));
+    rest.replace(addressshoptext_detail::kFullComma, QStringLiteral(","));
     QStringList items = rest.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (!items.isEmpty())
         SetName(items.takeFirst());
@@ -62,7 +59,7 @@ bool TAddressRecord::FromAddressString_Paipai(const QString& AAddressString)
     const QString text = prim::Trim(AAddressString);
     if (text.contains(QLatin1Char('\r')))
         return false;
-    const QStringList items = text.split(kFullComma);
+    const QStringList items = text.split(addressshoptext_detail::kFullComma);
     const auto addNumber = [this](const QString& number) {
         SetPhoneMobileNo(TxAddress::CatPhoneMobileNo(FPhoneMobileNo, number, QStringLiteral(",")));
     };
@@ -88,14 +85,14 @@ bool TAddressRecord::FromAddressString_Taobao_Detail(const QString& AText)
 {
     Clear();
     QString text = AText;
-    text.replace(QLatin1Char(','), kFullComma);
+    text.replace(QLatin1Char(','), addressshoptext_detail::kFullComma);
     text.remove(QChar(0x00A0));
     text = prim::Trim(text);
-    if (!IsOneLine(text))
+    if (!addressshoptext_detail::IsOneLine(text))
         return false;
 
     TAddressStringList lines;
-    lines.SplitText(text, kFullComma);
+    lines.SplitText(text, addressshoptext_detail::kFullComma);
     lines.TrimLinesAndDeleteQuestionMarks();
     if (lines.Count() < 4)
         return false;
@@ -105,7 +102,7 @@ bool TAddressRecord::FromAddressString_Taobao_Detail(const QString& AText)
     SetPostCode(lines.PickLine_PostCode(-1));
 
     lines.DeleteEmptyLines();
-    SetDetailedAddress(lines.JoinLines(kFullComma));
+    SetDetailedAddress(lines.JoinLines(addressshoptext_detail::kFullComma));
     TrimAll();
     return true;
 }
@@ -114,11 +111,11 @@ bool TAddressRecord::FromAddressString_Taobao_Send(const QString& AText)
 {
     Clear();
     const QString text = prim::Trim(AText);
-    if (!IsOneLine(text))
+    if (!addressshoptext_detail::IsOneLine(text))
         return false;
 
     TAddressStringList lines;
-    lines.SplitText(text, kFullComma);
+    lines.SplitText(text, addressshoptext_detail::kFullComma);
     lines.TrimLinesAndDeleteQuestionMarks();
     if (lines.Count() < 4)
         return false;
@@ -136,7 +133,7 @@ bool TAddressRecord::FromAddressString_Taobao_Send(const QString& AText)
         SetName(lines.PickLine_Name(-1));
         SetPostCode(lines.PickLine_PostCode(-2));
         lines.DeleteEmptyLines();
-        SetDetailedAddress(lines.JoinLines(kFullComma));
+        SetDetailedAddress(lines.JoinLines(addressshoptext_detail::kFullComma));
     }
     TrimAll();
     return IsValid_Name_Address_PhoneNumber_PostCode();
