@@ -194,13 +194,21 @@ bool TAddressExtracter_2002_TaobaoSend::TestDemo()
 
 bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord& R)
 {
+    const QString heads[] = {QStringLiteral("收货人: "), QStringLiteral("手机号码: "),
+        QStringLiteral("所在地区: "), QStringLiteral("详细地址: ")};
+    // First in the paste chain: a text without the heads leaves before any
+    // line is built.
+    const QString plain = QString(AText).remove(QLatin1Char('?'));
+    for (const QString& head : heads) {
+        if (!plain.contains(head))
+            return false;
+    }
+
     TAddressStringList lines;
     lines.SetText(prim::Trim(AText));
     lines.TrimLinesAndDeleteQuestionMarks();
     if (lines.Count() < 4)
         return false;
-    const QString heads[] = {QStringLiteral("收货人: "), QStringLiteral("手机号码: "),
-        QStringLiteral("所在地区: "), QStringLiteral("详细地址: ")};
     QString values[4];
     for (int h = 0; h < 4; ++h) {
         int found = -1;

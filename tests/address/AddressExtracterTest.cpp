@@ -107,6 +107,15 @@ TEST(AddressExtracter, SingleExtractersRefuseOtherLayouts)
     EXPECT_FALSE(TAddressExtracter_5001_Custom().Extract(
         u"收货人: 刘洋\r\n手机号码: 13912345678\r\n详细地址: 体育西路191号\r\n备注: 无"_qs, r));
 
+    // Question marks of a badly copied page do not hide a head.
+    TAddressRecord q;
+    ASSERT_TRUE(TAddressExtracter_5001_Custom().Extract(
+        u"收货人?: 刘洋\r\n手机号码: 139?12345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号"_qs,
+        q));
+    EXPECT_EQ(q.Name(), u"刘洋"_qs);
+    EXPECT_EQ(q.PhoneMobileNo(), u"13912345678"_qs);
+    EXPECT_EQ(q.DetailedAddress(), u"广东省广州市天河区体育西路191号"_qs);
+
     // 5001 touches neither company nor post code of the record it is given.
     TAddressRecord kept;
     kept.SetCompanyName(u"天河书店"_qs);
