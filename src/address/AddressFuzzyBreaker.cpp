@@ -65,11 +65,10 @@ void TAddressFuzzyBreakerBase::SplitIntoLines(const QString& AText)
 template <typename Test> QString TAddressFuzzyBreakerBase::TakeFirst(Test test)
 {
     for (qsizetype i = 0; i < FLines.size(); ++i) {
-        const QString piece = prim::Trim(FLines.at(i));
-        if (test(piece)) {
-            FLines.removeAt(i);
-            return piece;
-        }
+        // Pieces are stored trimmed and never changed.
+        const QString& piece = FLines.at(i);
+        if (test(piece))
+            return FLines.takeAt(i);
     }
     return QString();
 }
@@ -143,14 +142,13 @@ void TAddressFuzzyBreakerBase::Pick_Name()
 {
     qsizetype best = -1;
     for (qsizetype i = 0; i < FLines.size(); ++i) {
-        const QString piece = prim::Trim(FLines.at(i));
-        if (TxAddress::IsLikePersonName(piece)
-            && (best < 0 || piece.size() < prim::Trim(FLines.at(best)).size()))
+        const QString& piece = FLines.at(i);
+        if (TxAddress::IsLikePersonName(piece) && (best < 0 || piece.size() < FLines.at(best).size()))
             best = i;
     }
     if (best < 0) {
         for (qsizetype i = 0; i < FLines.size(); ++i) {
-            const qsizetype n = prim::Trim(FLines.at(i)).size();
+            const qsizetype n = FLines.at(i).size();
             if (n == 2 || n == 3) {
                 best = i;
                 break;
