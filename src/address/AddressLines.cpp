@@ -1,0 +1,181 @@
+#include "address/AddressLines.h"
+
+#include "utils/system/xRes.h"
+#include "utils/text/TextPrimitives.h"
+#include "utils/text/xAddress.h"
+
+namespace addresslines_detail {
+
+bool StartsWithNoCase(const QString& s, const QString& head)
+{
+    return head.size() <= s.size() && prim::SameTextAscii(s.left(head.size()), head);
+}
+
+bool EndsWithNoCase(const QString& s, const QString& tail)
+{
+    return tail.size() <= s.size() && prim::SameTextAscii(s.right(tail.size()), tail);
+}
+
+QStringList LoadCountryList()
+{
+    TStringList lines;
+    QStringList names;
+    if (!TxRes::SaveToStrings(QStringLiteral("Country"), QStringLiteral("RES"), lines))
+        return names;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString name = prim::Trim(lines.Strings(i));
+        // A blank line would end every address.
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace addresslines_detail
+
+QString TAddressStringList::GetLine(int N) const
+{
+    const int index = IndexOfPosition(N);
+    if (!ValidIndex(index))
+        return QString();
+    return prim::Trim(Strings(index));
+}
+
+QString TAddressStringList::PickLine(int N)
+{
+    const int index = IndexOfPosition(N);
+    if (!ValidIndex(index))
+        return QString();
+    const QString line = prim::Trim(Strings(index));
+    SetStrings(index, QString());
+    return line;
+}
+
+bool TAddressStringList::IsLikePersonName(int N) const
+{
+    const qsizetype n = GetLine(N).size();
+    return n >= 2 && n <= 4;
+}
+
+bool TAddressStringList::IsLikePhoneMobileNo(int N) const
+{
+    return TxAddress::IsLikeMobilePhoneNo(GetLine(N));
+}
+
+bool TAddressStringList::IsLikePostCode(int N) const
+{
+    return TxAddress::IsLikePostCode(GetLine(N));
+}
+
+QString TAddressStringList::PickLine_Name(int N)
+{
+    return IsLikePersonName(N) ? PickLine(N) : QString();
+}
+
+QString TAddressStringList::PickLine_PhoneMobileNo(int N)
+{
+    return IsLikePhoneMobileNo(N) ? PickLine(N) : QString();
+}
+
+QString TAddressStringList::PickLine_PostCode(int N)
+{
+    return IsLikePostCode(N) ? PickLine(N) : QString();
+}
+
+bool TAddressStringList::ExistHead(const QString& AHead) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (addresslines_detail::StartsWithNoCase(Strings(i), AHead))
+            return true;
+    }
+    return false;
+}
+
+QString TAddressStringList::PickValueByHead(const QString& AHead)
+{
+    const QString heads[] = {AHead + QChar(0xFF1A), AHead + QLatin1Char(':'), AHead};
+    for (int i = 0; i < Count(); ++i) {
+        const QString line = prim::Trim(Strings(i));
+        for (const QString& head : heads) {
+            if (addresslines_detail::StartsWithNoCase(line, head)) {
+                SetStrings(i, QString());
+                return line.mid(head.size());
+            }
+        }
+    }
+    return QString();
+}
+
+QString TAddressStringList::PickValueByHeads(std::initializer_list<QString> AHeads)
+{
+    for (const QString& head : AHeads) {
+        const QString value = PickValueByHead(head);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QString();
+}
+
+void TAddressStringList::TrimLinesAndDeleteQuestionMarks()
+{
+    for (int i = 0; i < Count(); ++i)
+        SetStrings(i, prim::Trim(Strings(i)).remove(QLatin1Char('?')));
+}
+
+void TAddressStringList::DeleteEmptyLines()
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (Strings(i).isEmpty())
+            Delete(i);
+    }
+}
+
+QString TAddressStringList::JoinLines(const QString& ASeparator) const
+{
+    return ToStringList().join(ASeparator);
+}
+
+void TAddressStringList::SplitText(const QString& S, const QString& ASeparator)
+{
+    Clear();
+    AddStrings(S.split(ASeparator));
+}
+
+bool TAddressTextProcedure::InsertBefore_CRLF(QString& S, const QString& ASub)
+{
+    if (ASub.isEmpty() || prim::PosNoCase(ASub, S) == 0)
+        return false;
+    const QString lowerSub = prim::LowerAscii(ASub);
+    const QString lowerS = prim::LowerAscii(S);
+    QString result;
+    result.reserve(S.size() + 8);
+    qsizetype from = 0;
+    for (qsizetype at = lowerS.indexOf(lowerSub); at >= 0; at = lowerS.indexOf(lowerSub, from)) {
+        result += QStringView(S).mid(from, at - from);
+        result += QStringLiteral("\r\n");
+        result += QStringView(S).mid(at, ASub.size());
+        from = at + ASub.size();
+    }
+    result += QStringView(S).mid(from);
+    S = result;
+    return true;
+}
+
+const QStringList& TxCountry::CountryList()
+{
+    static const QStringList list = addresslines_detail::LoadCountryList();
+    return list;
+}
+
+bool TxCountry::GetCountry(const QString& S, QString& ACountry, QString& ARemainAddress)
+{
+    const QString text = prim::Trim(S);
+    for (const QString& name : CountryList()) {
+        if (addresslines_detail::EndsWithNoCase(text, name)) {
+            ACountry = text.right(name.size());
+            ARemainAddress = text.left(text.size() - name.size());
+            return true;
+        }
+    }
+    return false;
+}

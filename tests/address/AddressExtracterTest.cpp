@@ -1,0 +1,166 @@
+#include "address/AddressExtracter.h"
+
+#include <gtest/gtest.h>
+
+namespace addressextractertest_detail {
+
+struct PasteCase {
+    const char* what;
+    QString text;
+    QString engine; // "" when the chain refuses
+    QString name;
+    QString numbers;
+    QString address;
+    QString company;
+    QString postCode;
+};
+
+} // namespace addressextractertest_detail
+
+using addressextractertest_detail::PasteCase;
+
+TEST(AddressExtracter, ChainPicksTheFirstLayoutThatFits)
+{
+    const PasteCase cases[] = {
+        {"four heads on one line",
+            u"姓名：张三 电话：13812345678 地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs, u"T1001"_qs,
+            u"张三"_qs, u"13812345678"_qs, u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u"310012"_qs},
+        {"the same with a line break",
+            u"姓名：张三 电话：13812345678\r\n地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs,
+            u"T1002"_qs, u"张三"_qs, u"13812345678"_qs, u"浙江省杭州市西湖区文一路100号"_qs, u""_qs,
+            u"310012"_qs},
+        {"heads on lines with company",
+            u"姓名：赵敏\r\n手机：13712345678\r\n电话：020-"
+            u"38001234\r\n地址：广东省广州市越秀区中山五路33号\r\n"
+            u"公司名称：广州大道贸易有限公司\r\n邮编：510030"_qs,
+            u"T1002"_qs, u"赵敏"_qs, u"13712345678,020-38001234"_qs, u"广东省广州市越秀区中山五路33号"_qs,
+            u"广州大道贸易有限公司"_qs, u"510030"_qs},
+        {"two lines with the same head, heads without colons",
+            u"姓名 赵敏\n电话：13712345678\n电话：020-38001234\n地址 广东省广州市越秀区中山五路33号\n单位名称：越秀书店"_qs,
+            u"T1002"_qs, u"赵敏"_qs, u"13712345678,020-38001234"_qs, u"广东省广州市越秀区中山五路33号"_qs,
+            u"越秀书店"_qs, u""_qs},
+        {"a company without its head stays out",
+            u"姓名：赵敏\r\n广州大道贸易有限公司\r\n手机号码：13712345678\r\n地址：广东省广州市越秀区中山五路33号"_qs,
+            u"T1002"_qs, u"赵敏"_qs, u"13712345678"_qs, u"广东省广州市越秀区中山五路33号"_qs, u""_qs, u""_qs},
+        {"four fixed heads",
+            u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号中石化大厦B座2501"_qs,
+            u"T5001"_qs, u"刘洋"_qs, u"13912345678"_qs,
+            u"广东省广州市天河区体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
+        {"four heads with full-width colons are no longer 5001",
+            u"收货人：刘洋\r\n手机号码：13912345678\r\n所在地区：广东省广州市天河区\r\n详细地址：体育西路191号中石化大厦B座2501"_qs,
+            u"T8001"_qs, u"刘洋"_qs, u"13912345678"_qs, u"广东省广州市天河区"_qs, u""_qs, u""_qs},
+        {"Taobao order detail",
+            u"收货地址：王小明，13800000001，0571-88880000，浙江省 杭州市 西湖区 文一路100号 西溪花园3幢2单元501室，310012"_qs,
+            u"T2001"_qs, u"王小明"_qs, u"13800000001,0571-88880000"_qs,
+            u"浙江省 杭州市 西湖区 文一路100号 西溪花园3幢2单元501室"_qs, u""_qs, u"310012"_qs},
+        // 2001 takes any one line of four or more items before 2002 is tried.
+        {"Taobao shipping page", u"浙江省 杭州市 西湖区 文一路100号，310012，王小明，13800000001"_qs,
+            u"T2001"_qs, u""_qs, u""_qs, u"浙江省 杭州市 西湖区 文一路100号，310012，王小明，13800000001"_qs,
+            u""_qs, u""_qs},
+        {"free lines",
+            u"刘洋\r\n13912345678\r\n广东省广州市天河区体育西路191号中石化大厦B座2501\r\n510620"_qs,
+            u"T8001"_qs, u"刘洋"_qs, u"13912345678"_qs,
+            u"广东省广州市天河区体育西路191号中石化大厦B座2501"_qs, u""_qs, u"510620"_qs},
+        {"a name but no address head", u"姓名：孙丽 13600000005 江苏省南京市鼓楼区中山北路30号"_qs,
+            u"T8001"_qs, u"孙丽"_qs, u"13600000005"_qs, u"江苏省南京市鼓楼区中山北路30号"_qs, u""_qs, u""_qs},
+        {"no address at all", u"谢谢老板，发顺丰"_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs},
+        {"empty", u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs},
+    };
+    for (const PasteCase& c : cases) {
+        TAddressRecord r;
+        r.SetName(u"unset"_qs);
+        QString engine = u"unset"_qs;
+        const bool ok = TAddressExtracterProcedure::TryExtract(c.text, r, engine);
+        EXPECT_EQ(ok, !c.engine.isEmpty()) << c.what;
+        if (!ok) {
+            // Refused: the outputs are left as they were.
+            EXPECT_EQ(engine, u"unset"_qs) << c.what;
+            EXPECT_EQ(r.Name(), u"unset"_qs) << c.what;
+            continue;
+        }
+        EXPECT_EQ(engine, c.engine) << c.what;
+        EXPECT_EQ(r.Name(), c.name) << c.what;
+        EXPECT_EQ(r.PhoneMobileNo(), c.numbers) << c.what;
+        EXPECT_EQ(r.DetailedAddress(), c.address) << c.what;
+        EXPECT_EQ(r.CompanyName(), c.company) << c.what;
+        EXPECT_EQ(r.PostCode(), c.postCode) << c.what;
+    }
+}
+
+TEST(AddressExtracter, SingleExtractersRefuseOtherLayouts)
+{
+    const QString oneLine
+        = u"姓名：张三 电话：13812345678 地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs;
+    const QString twoLines
+        = u"姓名：张三 电话：13812345678\r\n地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs;
+    TAddressRecord r;
+    EXPECT_FALSE(TAddressExtracter_5001_Custom().Extract(oneLine, r));
+    EXPECT_FALSE(TAddressExtracter_1001_SingleLine().Extract(twoLines, r));
+    // A missing head refuses 1001; a missing word refuses 1002.
+    EXPECT_FALSE(TAddressExtracter_1001_SingleLine().Extract(
+        u"姓名：张三 电话：13812345678 地址：浙江省杭州市"_qs, r));
+    EXPECT_FALSE(TAddressExtracter_1002_MutilpeLine().Extract(u"姓名：张三\r\n电话：13812345678"_qs, r));
+    // Heads found but no number: not a valid receiver.
+    EXPECT_FALSE(
+        TAddressExtracter_1002_MutilpeLine().Extract(u"姓名：张三\r\n地址：浙江省杭州市西湖区"_qs, r));
+    // 5001 needs four lines and each head.
+    EXPECT_FALSE(TAddressExtracter_5001_Custom().Extract(
+        u"收货人: 刘洋\r\n手机号码: 13912345678\r\n详细地址: 体育西路191号\r\n备注: 无"_qs, r));
+
+    // Question marks of a badly copied page do not hide a head.
+    TAddressRecord q;
+    ASSERT_TRUE(TAddressExtracter_5001_Custom().Extract(
+        u"收货人?: 刘洋\r\n手机号码: 139?12345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号"_qs,
+        q));
+    EXPECT_EQ(q.Name(), u"刘洋"_qs);
+    EXPECT_EQ(q.PhoneMobileNo(), u"13912345678"_qs);
+    EXPECT_EQ(q.DetailedAddress(), u"广东省广州市天河区体育西路191号"_qs);
+
+    // 5001 touches neither company nor post code of the record it is given.
+    TAddressRecord kept;
+    kept.SetCompanyName(u"天河书店"_qs);
+    kept.SetPostCode(u"510620"_qs);
+    ASSERT_TRUE(TAddressExtracter_5001_Custom().Extract(
+        u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号"_qs,
+        kept));
+    EXPECT_EQ(kept.CompanyName(), u"天河书店"_qs);
+    EXPECT_EQ(kept.PostCode(), u"510620"_qs);
+}
+
+TEST(AddressExtracter, ManagerRemembersTheAcceptingExtracter)
+{
+    TAddressExtracterMan man;
+    ASSERT_EQ(man.Count(), 5);
+    EXPECT_EQ(man.ActiveExtracterName(), u""_qs);
+    EXPECT_EQ(man.ActiveExtracter(), nullptr);
+
+    ASSERT_TRUE(
+        man.TryExtract(u"姓名：张三 电话：13812345678 地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs));
+    EXPECT_EQ(man.ActiveExtracterName(), u"T1001"_qs);
+    EXPECT_EQ(man.ActiveExtracter(), man.Items(0));
+    EXPECT_EQ(man.ResultAddressRecord().Name(), u"张三"_qs);
+
+    // 5001 is not in the manager's list: its layout falls to the fuzzy breaker.
+    ASSERT_TRUE(man.TryExtract(
+        u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号中石化大厦"_qs));
+    EXPECT_EQ(man.ActiveExtracterName(), u"T8001"_qs);
+    EXPECT_EQ(man.ResultAddressRecord().Name(), u"刘洋"_qs);
+
+    // A refusal keeps the last result.
+    EXPECT_FALSE(man.TryExtract(u"谢谢老板"_qs));
+    EXPECT_EQ(man.ActiveExtracterName(), u"T8001"_qs);
+    EXPECT_EQ(man.ResultAddressRecord().Name(), u"刘洋"_qs);
+}
+
+TEST(AddressExtracter, TestAllDemos)
+{
+    TAddressExtracterMan man;
+    EXPECT_EQ(man.TestAllDemos(),
+        u"√ TAddressExtracter_1001_SingleLine \r\n"
+        u"√ TAddressExtracter_1002_MutilpeLine \r\n"
+        u"√ TAddressExtracter_2001_TaobaoDetail \r\n"
+        u"√ TAddressExtracter_2002_TaobaoSend \r\n"
+        u"╳ TAddressExtracter_8001_Fuzzy ------ 测试失败\r\n"_qs);
+    // 5001's sample has no heads.
+    EXPECT_FALSE(TAddressExtracter_5001_Custom().TestDemo());
+}
