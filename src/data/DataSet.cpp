@@ -1285,7 +1285,8 @@ bool TDataSet::ToStoredInPlace(QVariant& AValue, int AWanted, TField* AField)
     // the date or time.
     if (AWanted >= 0 && id == AWanted)
         return true;
-    if (dataset_detail::KindOf(AField->m_dataType) == dataset_detail::Kind::Bcd && id == dataset_detail::BcdTypeId()
+    if (dataset_detail::KindOf(AField->m_dataType) == dataset_detail::Kind::Bcd
+        && id == dataset_detail::BcdTypeId()
         && static_cast<const TBcd*>(AValue.constData())->Scale == AField->m_size)
         return true;
     QString error;

@@ -521,7 +521,8 @@ TEST_F(EmployeeDb, AddingGivesTheNextIdTheInitialPasswordAndAllRights)
         if (!header->isSectionHidden(section))
             headers << header->model()->headerData(section, Qt::Horizontal).toString();
     }
-    EXPECT_TRUE(headers.contains(u"用户编号"_qs) && headers.contains(u"用户名称"_qs)) << headers.join(u',').toStdString();
+    EXPECT_TRUE(headers.contains(u"用户编号"_qs) && headers.contains(u"用户名称"_qs))
+        << headers.join(u',').toStdString();
     EXPECT_FALSE(headers.contains(u"EMPLOYEEID"_qs, Qt::CaseInsensitive));
     form.btnAddClick();
     ASSERT_TRUE(form.IsDetailShown());

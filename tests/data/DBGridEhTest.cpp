@@ -7,8 +7,8 @@
 
 #include "support/ScriptedUi.h"
 
-#include <QFile>
 #include <QBrush>
+#include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
 
@@ -288,7 +288,6 @@ TEST(DBGridEhExport, RtfAndHtmlEscapeTheirSpecialCharacters)
     EXPECT_TRUE(htm.readAll().contains("a{b}\\&lt;&amp;&gt;"));
 }
 
-
 // What the header view draws: its model's header data, section by section.
 TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
 {
@@ -304,7 +303,8 @@ TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
     // The translator's display names reach columns without their own caption.
     TDataSetTranslator tr;
     tr.SetDataSet(&ds);
-    tr.LangStrings1().SetText(QStringLiteral("Name,商品名称,20,left\nQty,数量,8,right\nAmount,金额,10,right"));
+    tr.LangStrings1().SetText(
+        QStringLiteral("Name,商品名称,20,left\nQty,数量,8,right\nAmount,金额,10,right"));
     tr.TranslateDataSet();
     EXPECT_EQ(textOf(QStringLiteral("Name")), QStringLiteral("商品名称"));
     EXPECT_EQ(textOf(QStringLiteral("Amount")), QStringLiteral("金额"));
@@ -323,9 +323,10 @@ TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
             & Qt::AlignHorizontal_Mask,
         Qt::AlignHCenter);
     TDBGridEhHelper::SetColumnTitleFontColor(grid.get(), QStringLiteral("Qty"), Qt::red);
-    EXPECT_EQ(header->headerData(qty, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
-    EXPECT_FALSE(header->headerData(sectionOf(QStringLiteral("Name")), Qt::Horizontal, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(
+        header->headerData(qty, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(
+        header->headerData(sectionOf(QStringLiteral("Name")), Qt::Horizontal, Qt::ForegroundRole).isValid());
 }
 
 } // namespace
-

@@ -269,13 +269,16 @@ TEST(DataSetLoading, LoadRecordsFromBuildsRowsInPlace)
     int observed = 0;
     struct Counter : TDataSetObserver {
         int* n;
-        explicit Counter(int* AN) : n(AN) {}
+        explicit Counter(int* AN)
+            : n(AN)
+        {
+        }
         void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override { *n += AEvent == deDataSetChange; }
-        void DataSetDestroyed(TDataSet&) override {}
+        void DataSetDestroyed(TDataSet&) override { }
     } counter(&observed);
     ds.AddObserver(&counter);
-    const QList<QList<QVariant>> source = {
-        {1, 45000.5, QStringLiteral("a")}, {QStringLiteral("2"), 45001.0, QString()}, {QStringLiteral("x"), 0.0, {}}};
+    const QList<QList<QVariant>> source = {{1, 45000.5, QStringLiteral("a")},
+        {QStringLiteral("2"), 45001.0, QString()}, {QStringLiteral("x"), 0.0, {}}};
     int next = 0;
     EXPECT_FALSE(ds.LoadRecordsFrom([&](QVariant* AValues) {
         if (next == source.size())
