@@ -2,13 +2,13 @@
 // VARCHAR(100) Chinese, INTEGER, NUMERIC(18,4)) inserted in one transaction
 // with DoInsert, and selected back into a dataset with DoSelect_DataSet.
 // Goal: within 1.5x of the raw layer's own bench (FirebirdBench.cpp) in an
-// optimised build (PP_BUILD_TYPE=Release), forced writes off in both. The
+// optimised build (scripts/bench.sh), forced writes off in both. The
 // statement text is built and the parameters bound by name for every row;
 // the prepared statement is reused inside the transaction.
-// Measured on a shared 8-core machine: insert 48 ms against the layer's
-// 35-48 ms; select 20 ms against 13 ms, about 1.3x the layer's instructions,
-// the rest being the 10,000 rows the dataset keeps (allocation, and a copy
-// of each row's values that TDataSet::LoadRecords makes when it checks them).
+// Measured with scripts/bench.sh on a shared 8-core machine under heavy load
+// (load average about 30), medians of 5 to 10 runs: insert 77 ms against the
+// layer's 49 ms; select 17-20 ms against the layer's 14-15 ms (1.1-1.3x),
+// the rest being the 10,000 rows the dataset keeps, each built in place.
 
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/AnyDBConnection.h"

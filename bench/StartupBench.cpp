@@ -1,12 +1,16 @@
-// Start-up of the real program (build/src/ParcelPrinter, copied into a
-// temporary program folder) on the offscreen platform, up to the main window
+// Start-up of the real program (src/ParcelPrinter of the same build folder,
+// copied into a temporary program folder) on the offscreen platform, up to the main window
 // shown and closed again through the PP_EXIT_AFTER_SHOWN_MS=0 hook, so each
 // measure also holds the close (options written, database closed) and the
 // process start and end.
 //   ColdStart: the database exists already (the usual start).
 //   FirstStart: an empty folder: the database is created and upgraded first.
 // Goal: a usual start under 1 s, a first start under 3 s.
-// Measured on a shared 8-core machine (default build): about 0.18 s and 0.9 s.
+// Measured with scripts/bench.sh on a shared 8-core machine under heavy load
+// (load average 20-30, other builds running): 1.6 s and 10.8 s; the
+// unoptimised program under the same load took 2.4 s and 10.8 s: under
+// such load the start waits on more than its own code (database creation
+// and the disk).
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,8 @@
 // the marker files of the deployment roles live there.
 //
 // Environment (for scripts and tests only): PP_EXIT_AFTER_SHOWN_MS=<ms>
-// closes the main window that long after it was shown (see MainForm.h).
+// closes the main window that long after it was shown, PP_SHOWN_MARK_FILE=<path>
+// marks that it was shown (see MainForm.h).
 
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"

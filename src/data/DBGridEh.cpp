@@ -213,6 +213,28 @@ TDBGridEh::TDBGridEh(QWidget* AParent)
     setModel(m_model);
     m_model->BindSelection(selectionModel());
     setItemDelegate(new dbgrideh_detail::ColumnDelegate(this));
+    // The header shows the column titles; a column without its own caption
+    // shows the field's display label (which the dataset translator sets).
+    m_model->SetHeaderProvider([this](const TField* AField, int ARole) -> QVariant {
+        const TColumnEh* c = nullptr;
+        for (const auto& column : m_columns)
+            if (column->Field() == AField) {
+                c = column.get();
+                break;
+            }
+        if (!c)
+            return QVariant();
+        switch (ARole) {
+        case Qt::DisplayRole:
+            return c->Title.Caption.isEmpty() ? QVariant() : QVariant(c->Title.Caption);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue((c->Title.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return c->Title.FontColor.isValid() ? QVariant(c->Title.FontColor) : QVariant();
+        default:
+            return QVariant();
+        }
+    });
     horizontalHeader()->setSectionsMovable(true);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int ASection, int, int ANew) {
         if (m_applying)
@@ -282,8 +304,8 @@ TColumnEh* TDBGridEh::AddColumn(const QString& AFieldName)
 {
     m_columns.push_back(std::make_unique<TColumnEh>(this, AFieldName));
     TColumnEh* c = m_columns.back().get();
+    // The title caption stays empty: the header follows the field's label.
     if (const TField* f = c->Field()) {
-        c->Title.Caption = f->DisplayLabel();
         c->SetWidth(qMax(20, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8));
     }
     ColumnsChanged();
@@ -375,6 +397,7 @@ void TDBGridEh::ColumnsChanged()
     if (m_updating > 0 || m_applying || !m_footer)
         return;
     ApplyLayout();
+    m_model->HeaderChanged();
     viewport()->update();
     m_footer->update();
 }

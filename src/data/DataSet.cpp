@@ -1244,19 +1244,15 @@ void TDataSet::ReserveRecords(int ACount)
         m_store->Rows.reserve(m_store->Rows.size() + size_t(ACount));
 }
 
-bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
+std::vector<int> TDataSet::LoadPlan(std::vector<TField*>& AFields) const
 {
-    if (!CheckActive())
-        return false;
-    Sync();
-    const bool useView = m_filtered && m_filter;
     // Values already in their stored form are taken as they are.
     std::vector<int> wanted(size_t(m_dataFieldCount), -1);
-    std::vector<TField*> dataFields(size_t(m_dataFieldCount), nullptr);
+    AFields.assign(size_t(m_dataFieldCount), nullptr);
     for (const auto& f : m_fields) {
         if (f->m_kind != fkData)
             continue;
-        dataFields[size_t(f->m_slot)] = f.get();
+        AFields[size_t(f->m_slot)] = f.get();
         // Integers narrower than their storage still get their range checked.
         switch (dataset_detail::KindOf(f->m_dataType)) {
         case dataset_detail::Kind::Text: wanted[size_t(f->m_slot)] = QMetaType::QString; break;
@@ -1274,6 +1270,61 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
         default: break;
         }
     }
+    return wanted;
+}
+
+bool TDataSet::ToStoredInPlace(QVariant& AValue, int AWanted, TField* AField)
+{
+    if (dataset_detail::IsNullValue(AValue)) {
+        if (AValue.isValid())
+            AValue = QVariant();
+        return true;
+    }
+    const int id = AValue.metaType().id();
+    // Date and time fields want no one type: they still cut their value to
+    // the date or time.
+    if (AWanted >= 0 && id == AWanted)
+        return true;
+    if (dataset_detail::KindOf(AField->m_dataType) == dataset_detail::Kind::Bcd
+        && id == dataset_detail::BcdTypeId()
+        && static_cast<const TBcd*>(AValue.constData())->Scale == AField->m_size)
+        return true;
+    QString error;
+    QVariant stored;
+    if (!AField->ConvertToStored(AValue, stored, error)) {
+        Fail(error);
+        return false;
+    }
+    AValue = std::move(stored);
+    return true;
+}
+
+void TDataSet::FinishLoad(int AAdded)
+{
+    if (AAdded <= 0)
+        return;
+    ++m_store->StructVersion;
+    m_viewStructVersion = m_store->StructVersion;
+    if (m_cur < 0 && ViewCount() > 0) {
+        SetCurrent(0);
+        m_bof = true;
+        m_eof = false;
+    } else if (m_eof && m_cur >= 0 && m_cur + 1 < ViewCount()) {
+        m_eof = false;
+    }
+    InvalidateCalc();
+    StoreChanged(true);
+    Notify(deDataSetChange);
+}
+
+bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
+{
+    if (!CheckActive())
+        return false;
+    Sync();
+    const bool useView = m_filtered && m_filter;
+    std::vector<TField*> dataFields;
+    const std::vector<int> wanted = LoadPlan(dataFields);
     m_store->Rows.reserve(m_store->Rows.size() + size_t(ARows.size()));
     bool ok = true;
     int added = 0;
@@ -1324,20 +1375,43 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
         if (useView && Accepts(raw))
             m_view.push_back(raw);
     }
-    if (added > 0) {
-        ++m_store->StructVersion;
-        m_viewStructVersion = m_store->StructVersion;
-        if (m_cur < 0 && ViewCount() > 0) {
-            SetCurrent(0);
-            m_bof = true;
-            m_eof = false;
-        } else if (m_eof && m_cur >= 0 && m_cur + 1 < ViewCount()) {
-            m_eof = false;
+    FinishLoad(added);
+    return ok;
+}
+
+bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANext)
+{
+    if (!CheckActive())
+        return false;
+    Sync();
+    const bool useView = m_filtered && m_filter;
+    std::vector<TField*> dataFields;
+    const std::vector<int> wanted = LoadPlan(dataFields);
+    bool ok = true;
+    int added = 0;
+    try {
+        for (;;) {
+            auto row = std::make_unique<Row>();
+            row->Values.resize(m_dataFieldCount);
+            QVariant* values = row->Values.data();
+            if (!ANext(values))
+                break;
+            for (int i = 0; i < m_dataFieldCount && ok; ++i)
+                ok = ToStoredInPlace(values[i], wanted[size_t(i)], dataFields[size_t(i)]);
+            if (!ok)
+                break;
+            row->Id = m_store->NextId++;
+            Row* raw = row.get();
+            m_store->Rows.push_back(std::move(row));
+            ++added;
+            if (useView && Accepts(raw))
+                m_view.push_back(raw);
         }
-        InvalidateCalc();
-        StoreChanged(true);
-        Notify(deDataSetChange);
+    } catch (...) {
+        FinishLoad(added);
+        throw;
     }
+    FinishLoad(added);
     return ok;
 }
 

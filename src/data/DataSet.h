@@ -328,6 +328,12 @@ public:
     // Many rows at the end; the observers are told once. False at the first
     // bad row (the rows before it stay).
     bool LoadRecords(const QList<QList<QVariant>>& ARows);
+    // Many rows at the end, built in place: ANext writes the values of the
+    // next row (one per data field, in slot order, all invalid on entry)
+    // and returns false after the last. Values not in their field's stored
+    // form are converted once. The observers are told once; an exception
+    // from ANext leaves the rows before it loaded and is passed on.
+    bool LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANext);
     // Removes all rows (edits are discarded).
     bool EmptyDataSet();
 
@@ -420,6 +426,12 @@ private:
     using Store = dataset_detail::Store;
 
     TField* NewField(const QString& AName, TFieldType AType, int ASize, TFieldKind AKind);
+    // Bulk loading: the value type each data slot keeps without conversion
+    // (-1: check by kind), the slot's field, a value brought to its stored
+    // form, and the bookkeeping after rows were added.
+    std::vector<int> LoadPlan(std::vector<TField*>& AFields) const;
+    bool ToStoredInPlace(QVariant& AValue, int AWanted, TField* AField);
+    void FinishLoad(int AAdded);
     bool StartInsert(bool AAppend);
     void Fail(const QString& AError) const { m_lastError = AError; }
     bool CheckActive() const;

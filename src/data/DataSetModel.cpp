@@ -203,11 +203,28 @@ QVariant TDataSetModel::headerData(int ASection, Qt::Orientation AOrientation, i
     const TField* field = FieldOfColumn(ASection);
     if (!field)
         return QVariant();
+    if (m_headerProvider) {
+        QVariant v = m_headerProvider(field, ARole);
+        if (v.isValid())
+            return v;
+    }
     if (ARole == Qt::DisplayRole)
         return field->DisplayLabel();
     if (ARole == Qt::TextAlignmentRole)
         return QVariant::fromValue(field->Alignment() | Qt::AlignVCenter);
     return QVariant();
+}
+
+void TDataSetModel::SetHeaderProvider(THeaderProvider AProvider)
+{
+    m_headerProvider = std::move(AProvider);
+    HeaderChanged();
+}
+
+void TDataSetModel::HeaderChanged()
+{
+    if (!m_columns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
 }
 
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex& AIndex) const

@@ -1,6 +1,7 @@
 #pragma once
 // TDataSetModel: shows a TDataSet in a Qt item view. Columns are the
-// visible fields (header: DisplayLabel, alignment: the field's), rows the
+// visible fields (header: DisplayLabel and the field's alignment, unless a
+// header provider such as the grid's column titles answers), rows the
 // records seen through the filter, plus the record being inserted at its
 // place. Cells show DisplayText. The model follows the dataset's changes and
 // cursor; BindSelection keeps a view's current row and the cursor together
@@ -11,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
 #include <vector>
 
 class QItemSelectionModel;
@@ -36,6 +38,13 @@ public:
     int CurrentRow() const;
     // Moves the dataset's cursor to the record of a row.
     bool SetCurrentRow(int ARow);
+
+    // The column header of a field for a role, as a grid's column title has
+    // it; an invalid answer falls back to the field (DisplayLabel, alignment).
+    using THeaderProvider = std::function<QVariant(const TField* AField, int ARole)>;
+    void SetHeaderProvider(THeaderProvider AProvider);
+    // The provider's answers changed: the header repaints.
+    void HeaderChanged();
 
     // The selection's current row follows the cursor and the cursor follows
     // the current row the user picks. Unbinds when given nullptr.
@@ -64,6 +73,7 @@ private:
     int m_lastCurrent = -1;
     bool m_editable = false;
     bool m_syncing = false;
+    THeaderProvider m_headerProvider;
     QPointer<QItemSelectionModel> m_selection;
     QMetaObject::Connection m_selectionConnection;
 };

@@ -10,9 +10,6 @@ namespace fbquery_detail {
 
 enum class Reader { Plain, FixedText, DateTime };
 
-// Rows go to the dataset in batches: one observer notice per batch.
-constexpr int BatchRows = 4096;
-
 QString ColumnName(const fb::Column& AColumn, int AIndex)
 {
     if (!AColumn.Alias.isEmpty())
@@ -159,7 +156,8 @@ std::vector<int> MapColumns(const TDataSet& ADataSet, const QStringList& AColumn
     return map;
 }
 
-// Reads every remaining row of the open cursor into the open dataset.
+// Reads every remaining row of the open cursor into the open dataset, each
+// value read once straight into the row the dataset keeps.
 // Throws fb::Error on a failed fetch or a value the dataset refuses.
 void LoadRows(fb::Statement& AStatement, TDataSet& ADataSet, const std::vector<int>& AMap)
 {
@@ -167,43 +165,34 @@ void LoadRows(fb::Statement& AStatement, TDataSet& ADataSet, const std::vector<i
     for (int c = 0; c < AStatement.columnCount(); ++c)
         readers.push_back(ReaderOf(AStatement.column(c)));
     const int slotCount = int(AMap.size());
-    QList<QList<QVariant>> batch;
-    batch.reserve(BatchRows);
-    auto flush = [&]() {
-        if (batch.isEmpty())
-            return;
-        if (!ADataSet.LoadRecords(batch))
-            throw fb::Error(ADataSet.LastError());
-        batch.clear();
-    };
-    while (AStatement.fetch()) {
-        QList<QVariant> row;
-        row.reserve(slotCount);
+    const bool loaded = ADataSet.LoadRecordsFrom([&](QVariant* AValues) {
+        if (!AStatement.fetch())
+            return false;
         for (int slot = 0; slot < slotCount; ++slot) {
             const int c = AMap[size_t(slot)];
-            if (c < 0 || AStatement.isNull(c)) {
-                row.append(QVariant());
+            if (c < 0)
                 continue;
-            }
             switch (readers[size_t(c)]) {
             case Reader::DateTime:
-                row.append(QVariant(AStatement.dateTimeValue(c)));
+                if (!AStatement.isNull(c))
+                    AValues[slot] = QVariant(AStatement.dateTimeValue(c));
                 break;
             case Reader::FixedText: {
-                const QVariant v = AStatement.value(c);
-                row.append(v.typeId() == QMetaType::QString ? QVariant(prim::TrimRight(v.toString())) : v);
+                QVariant v = AStatement.value(c);
+                if (v.typeId() == QMetaType::QString)
+                    v = QVariant(prim::TrimRight(v.toString()));
+                AValues[slot] = std::move(v);
                 break;
             }
             case Reader::Plain:
-                row.append(AStatement.value(c));
+                AValues[slot] = AStatement.value(c);
                 break;
             }
         }
-        batch.append(std::move(row));
-        if (batch.size() >= BatchRows)
-            flush();
-    }
-    flush();
+        return true;
+    });
+    if (!loaded)
+        throw fb::Error(ADataSet.LastError());
 }
 
 } // namespace fbquery_detail
@@ -282,8 +271,8 @@ bool TFbQuery::OpenSelect(TDataSet& ADataSet, TAnyDBConnection& AConnection, con
             const bool opened = ADataSet.Open();
             ADataSet.SetDataProvider(nullptr);
             if (!opened)
-                throw fb::Error(ADataSet.LastError().isEmpty() ? QStringLiteral("数据集打开失败")
-                                                              : ADataSet.LastError());
+                throw fb::Error(
+                    ADataSet.LastError().isEmpty() ? QStringLiteral("数据集打开失败") : ADataSet.LastError());
         });
     } catch (const fb::Error& e) {
         AError = e.message();
@@ -299,9 +288,8 @@ bool TFbQuery::OpenSelect(TDataSet& ADataSet, TAnyDBConnection& AConnection, con
             return false;
         }
         try {
-            connection->OpenSql(ASql, AValues, [&ds](fb::Statement& st) {
-                d::LoadRows(st, ds, d::MapColumns(ds, d::ColumnNames(st)));
-            });
+            connection->OpenSql(ASql, AValues,
+                [&ds](fb::Statement& st) { d::LoadRows(st, ds, d::MapColumns(ds, d::ColumnNames(st))); });
             return true;
         } catch (const fb::Error& e) {
             error = e.message();

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QFile>
 
+#include <QHeaderView>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -511,6 +513,17 @@ TEST_F(EmployeeDb, AddingGivesTheNextIdTheInitialPasswordAndAllRights)
     EXPECT_TRUE(TDBGridEhHelper::IsColumnVisible(form.DBGridEh1, u"EmployeeName"_qs));
     for (const char* hidden : {"Password", "PasswordMD5", "PermissionText"})
         EXPECT_FALSE(TDBGridEhHelper::IsColumnVisible(form.DBGridEh1, QLatin1String(hidden))) << hidden;
+    // The header the user sees: column titles, not field names.
+    QStringList headers;
+    const QHeaderView* header = form.DBGridEh1->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int section = header->logicalIndex(v);
+        if (!header->isSectionHidden(section))
+            headers << header->model()->headerData(section, Qt::Horizontal).toString();
+    }
+    EXPECT_TRUE(headers.contains(u"用户编号"_qs) && headers.contains(u"用户名称"_qs))
+        << headers.join(u',').toStdString();
+    EXPECT_FALSE(headers.contains(u"EMPLOYEEID"_qs, Qt::CaseInsensitive));
     form.btnAddClick();
     ASSERT_TRUE(form.IsDetailShown());
     EXPECT_EQ(form.windowTitle(), u"用户列表 [增加]"_qs);

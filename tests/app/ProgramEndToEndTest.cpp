@@ -5,6 +5,7 @@
 #include "utils/system/IniFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace programendtoendtest_detail {
 
@@ -37,8 +40,10 @@ struct RunResult {
 };
 
 // Runs the program in AFolder with every per-user place (settings, locks,
-// runtime folder) inside AFolder too.
-RunResult RunProgram(const QString& AProgram, const QString& AFolder)
+// runtime folder) inside AFolder too. Without ASignal the program closes
+// itself after it is shown; with one, the signal is sent once the window
+// is shown, and the program has 5 s to end.
+RunResult RunProgram(const QString& AProgram, const QString& AFolder, int ASignal = 0)
 {
     const QDir folder(AFolder);
     for (const char* sub : {"home", "config", "data", "fb-lock", "runtime"})
@@ -48,7 +53,12 @@ RunResult RunProgram(const QString& AProgram, const QString& AFolder)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PP_EXIT_AFTER_SHOWN_MS"), QStringLiteral("200"));
+    const QString shownMark = folder.filePath(QStringLiteral("shown.mark"));
+    QFile::remove(shownMark);
+    if (ASignal == 0)
+        env.insert(QStringLiteral("PP_EXIT_AFTER_SHOWN_MS"), QStringLiteral("200"));
+    else
+        env.insert(QStringLiteral("PP_SHOWN_MARK_FILE"), shownMark);
     env.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
@@ -61,8 +71,18 @@ RunResult RunProgram(const QString& AProgram, const QString& AFolder)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(AProgram, {});
     RunResult r;
-    // A guard against a hung program, not a speed check.
-    r.Finished = process.waitForStarted(30000) && process.waitForFinished(120000);
+    if (ASignal == 0) {
+        // A guard against a hung program, not a speed check.
+        r.Finished = process.waitForStarted(30000) && process.waitForFinished(120000);
+    } else if (process.waitForStarted(30000)) {
+        QDeadlineTimer shown(120000);
+        while (!QFile::exists(shownMark) && !shown.hasExpired() && process.state() == QProcess::Running)
+            process.waitForFinished(50);
+        if (QFile::exists(shownMark) && process.state() == QProcess::Running) {
+            ::kill(static_cast<pid_t>(process.processId()), ASignal);
+            r.Finished = process.waitForFinished(5000);
+        }
+    }
     if (!r.Finished) {
         process.kill();
         process.waitForFinished(10000);
@@ -107,5 +127,33 @@ TEST(ProgramEndToEnd, FirstAndSecondStartInAFreshFolderEndCleanly)
         TMemIniFile ini(options);
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("LaunchCount"), 0), launch);
         EXPECT_EQ(d::ReadLogs(dir.path()).count(QStringLiteral("软件启动")), launch);
+    }
+}
+
+// A desktop logout sends SIGTERM, Ctrl+C in a terminal SIGINT: both end the
+// program as the user's close does, with the exit recorded and the options
+// written, and the next start counts on from there.
+TEST(ProgramEndToEnd, TerminationSignalsCloseTheProgramCleanly)
+{
+    namespace d = programendtoendtest_detail;
+    const QString built = d::BuiltProgram();
+    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
+    ASSERT_TRUE(QFile::copy(built, program));
+
+    const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    int launch = 0;
+    for (int signal : {SIGTERM, SIGINT}) {
+        ++launch;
+        const d::RunResult r = d::RunProgram(program, dir.path(), signal);
+        ASSERT_TRUE(r.Finished) << "signal " << signal << " did not end the program in 5 s\n"
+                                << r.Output.toStdString();
+        EXPECT_EQ(r.Status, QProcess::NormalExit) << r.Output.toStdString();
+        EXPECT_EQ(r.ExitCode, 0) << r.Output.toStdString();
+        TMemIniFile ini(options);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("LaunchCount"), 0), launch);
+        EXPECT_GT(ini.ReadFloat(QStringLiteral("Main"), QStringLiteral("TerminatedDateTime"), 0), 40000.0);
     }
 }

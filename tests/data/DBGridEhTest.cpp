@@ -2,10 +2,12 @@
 #include "data/DBGridEhExport.h"
 #include "data/DBGridEhHelper.h"
 #include "data/DataSetModel.h"
+#include "data/DataSetTranslator.h"
 #include "data/FilterExpression.h"
 
 #include "support/ScriptedUi.h"
 
+#include <QBrush>
 #include <QFile>
 #include <QHeaderView>
 #include <QTemporaryDir>
@@ -284,6 +286,47 @@ TEST(DBGridEhExport, RtfAndHtmlEscapeTheirSpecialCharacters)
     QFile htm(dir.filePath(QStringLiteral("a.htm")));
     ASSERT_TRUE(htm.open(QIODevice::ReadOnly));
     EXPECT_TRUE(htm.readAll().contains("a{b}\\&lt;&amp;&gt;"));
+}
+
+// What the header view draws: its model's header data, section by section.
+TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
+{
+    const QAbstractItemModel* header = grid->horizontalHeader()->model();
+    ASSERT_NE(header, nullptr);
+    auto sectionOf = [&](const QString& AField) {
+        return grid->SectionOfColumn(TDBGridEhHelper::FindColumnByFieldName(grid.get(), AField));
+    };
+    auto textOf = [&](const QString& AField) {
+        return header->headerData(sectionOf(AField), Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+
+    // The translator's display names reach columns without their own caption.
+    TDataSetTranslator tr;
+    tr.SetDataSet(&ds);
+    tr.LangStrings1().SetText(
+        QStringLiteral("Name,商品名称,20,left\nQty,数量,8,right\nAmount,金额,10,right"));
+    tr.TranslateDataSet();
+    EXPECT_EQ(textOf(QStringLiteral("Name")), QStringLiteral("商品名称"));
+    EXPECT_EQ(textOf(QStringLiteral("Amount")), QStringLiteral("金额"));
+
+    // A caption set on the column wins, and the header is told to repaint.
+    int changed = 0;
+    QObject::connect(header, &QAbstractItemModel::headerDataChanged, [&changed] { ++changed; });
+    TDBGridEhHelper::SetColumnTitleCaption(grid.get(), QStringLiteral("qty"), QStringLiteral("库存数量"));
+    EXPECT_EQ(textOf(QStringLiteral("Qty")), QStringLiteral("库存数量"));
+    EXPECT_GT(changed, 0);
+
+    // Title alignment and font colour, not the field's.
+    TDBGridEhHelper::CenterAllTitles(grid.get());
+    const int qty = sectionOf(QStringLiteral("Qty"));
+    EXPECT_EQ(header->headerData(qty, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+            & Qt::AlignHorizontal_Mask,
+        Qt::AlignHCenter);
+    TDBGridEhHelper::SetColumnTitleFontColor(grid.get(), QStringLiteral("Qty"), Qt::red);
+    EXPECT_EQ(
+        header->headerData(qty, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(
+        header->headerData(sectionOf(QStringLiteral("Name")), Qt::Horizontal, Qt::ForegroundRole).isValid());
 }
 
 } // namespace

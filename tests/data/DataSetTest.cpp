@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 using dataset_fixture::Column;
 using dataset_fixture::MakeDetails;
@@ -254,6 +255,61 @@ TEST(DataSetLoading, LoadRecordsConvertsAndStopsAtABadRow)
     small.Open();
     EXPECT_FALSE(small.AppendRecordValues({40000})) << "loading checks the range too";
     EXPECT_TRUE(small.IsEmpty());
+}
+
+// The query path: rows built in place, each value brought to its field's
+// stored form once, nothing lost when the source fails half way.
+TEST(DataSetLoading, LoadRecordsFromBuildsRowsInPlace)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("I"), ftInteger);
+    ds.AddField(QStringLiteral("D"), ftDate);
+    ds.AddField(QStringLiteral("S"), ftString, 10);
+    ds.Open();
+    int observed = 0;
+    struct Counter : TDataSetObserver {
+        int* n;
+        explicit Counter(int* AN)
+            : n(AN)
+        {
+        }
+        void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override { *n += AEvent == deDataSetChange; }
+        void DataSetDestroyed(TDataSet&) override { }
+    } counter(&observed);
+    ds.AddObserver(&counter);
+    const QList<QList<QVariant>> source = {{1, 45000.5, QStringLiteral("a")},
+        {QStringLiteral("2"), 45001.0, QString()}, {QStringLiteral("x"), 0.0, {}}};
+    int next = 0;
+    EXPECT_FALSE(ds.LoadRecordsFrom([&](QVariant* AValues) {
+        if (next == source.size())
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(AValues[i].isValid());
+            AValues[i] = source[next][i];
+        }
+        ++next;
+        return true;
+    })) << "\"x\" is no integer";
+    EXPECT_EQ(Column(ds, QStringLiteral("I")), QList<QVariant>({1, 2}));
+    EXPECT_EQ(Column(ds, QStringLiteral("D")), QList<QVariant>({45000.0, 45001.0}));
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("a"));
+    ASSERT_TRUE(ds.SetRecNo(2));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("S")).AsString(), QString());
+    EXPECT_EQ(observed, 1);
+
+    // A source that throws: the rows before it stay and are seen.
+    next = 0;
+    EXPECT_THROW(ds.LoadRecordsFrom([&](QVariant* AValues) {
+        if (next++ == 1)
+            throw std::runtime_error("fetch failed");
+        AValues[0] = 7;
+        return true;
+    }),
+        std::runtime_error);
+    EXPECT_EQ(ds.RecordCount(), 3);
+    EXPECT_EQ(Column(ds, QStringLiteral("I")).last(), QVariant(7));
+    ds.RemoveObserver(&counter);
 }
 
 TEST(DataSetLoading, ProviderRefillsOnEveryOpen)

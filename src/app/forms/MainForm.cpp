@@ -13,6 +13,7 @@
 #include "app/forms/FrameStatusBar.h"
 #include "app/forms/MainFormMaintenance.h"
 #include "app/forms/MainFormStartup.h"
+#include "app/forms/TerminationSignals.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/FrameTabs.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPointer>
@@ -255,10 +257,20 @@ int RunMainForm()
     TMainForm form;
     if (form.IsRefused())
         return 1;
+    // The database engine is loaded by now, with its own signal handlers.
+    TTerminationSignals terminationSignals(&form);
     form.show();
     bool ok = false;
     const int exitAfterMs = qEnvironmentVariableIntValue("PP_EXIT_AFTER_SHOWN_MS", &ok);
     if (ok && exitAfterMs >= 0)
         QTimer::singleShot(exitAfterMs, &form, &QWidget::close);
+    const QString shownMark = qEnvironmentVariable("PP_SHOWN_MARK_FILE");
+    if (!shownMark.isEmpty()) {
+        QTimer::singleShot(0, &form, [shownMark] {
+            QFile mark(shownMark);
+            if (mark.open(QIODevice::WriteOnly))
+                mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+        });
+    }
     return QApplication::exec();
 }

@@ -95,5 +95,7 @@ private:
 // Test hook: with the environment variable PP_EXIT_AFTER_SHOWN_MS set to a
 // number of milliseconds, the window closes itself (through the ordinary
 // close) that long after it was shown, so a script or test can start the
-// real program and see it end cleanly.
+// real program and see it end cleanly. With PP_SHOWN_MARK_FILE set to a
+// path, that file is written (the process id) once the window is shown and
+// SIGTERM and SIGINT close it (see TerminationSignals.h).
 int RunMainForm();

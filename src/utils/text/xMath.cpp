@@ -16,7 +16,7 @@ constexpr double kCmPerInch = 2.54;
 constexpr int kDefaultScreenPpi = 96;
 constexpr double kPow10[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1e6, 1e7, 1e8, 1e9};
 
-std::atomic<int> screenPpi{kDefaultScreenPpi};
+std::atomic<int> screenPpi {kDefaultScreenPpi};
 
 // A whole-number double into 32 bits, held at the limits; NaN gives 0.
 int ToInt32(double v)
@@ -64,23 +64,58 @@ double RoundHalfEven(double v)
     return RoundScaledHalfEven(v, 1.0);
 }
 
-// trunc(x * s) of the exact product.
-double TruncScaledExact(double x, double s)
+// A quotient within a few ulps of a whole number is that whole number: the
+// three roundings of a / u (a, u and the division) leave at most about 1.5
+// ulps, while a quotient of decimals that is not whole stays far from one.
+double SnapWhole(double q)
 {
-    const double p = x * s;
-    if (!std::isfinite(p) || std::fabs(p) >= kTwoPow52)
-        return std::trunc(p);
-    const double err = std::fma(x, s, -p);
-    const double t = std::trunc(p);
-    if (t == p) {
-        if (p > 0 && err < 0)
-            return t - 1;
-        if (p < 0 && err > 0)
-            return t + 1;
-        if (p == 0 && err != 0)
-            return 0;
+    if (!std::isfinite(q))
+        return q;
+    const double r = std::nearbyint(q);
+    if (r != 0 && std::fabs(q - r) <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(r))
+        return r;
+    return q;
+}
+
+double TruncQuotient(double a, double u)
+{
+    return std::trunc(SnapWhole(a / u));
+}
+
+constexpr int kMaxGridPlaces = 9;
+
+// The fewest decimals n (0..9) whose n-decimal number has v as its nearest
+// double; -1 when v is no short decimal (1/3, or too large to scale).
+int DecimalPlaces(double v)
+{
+    if (!std::isfinite(v))
+        return -1;
+    for (int n = 0; n <= kMaxGridPlaces; ++n) {
+        if (std::fabs(v * kPow10[n]) >= kTwoPow52)
+            return -1;
+        if (RoundScaledHalfEven(v, kPow10[n]) / kPow10[n] == v)
+            return n;
     }
-    return t;
+    return -1;
+}
+
+// v rounded to `places` decimals (the nearest double of that decimal).
+double OnGrid(double v, int places)
+{
+    if (places < 0 || !std::isfinite(v) || std::fabs(v * kPow10[places]) >= kTwoPow52)
+        return v;
+    return RoundHalfEven(v * kPow10[places]) / kPow10[places];
+}
+
+// A result of decimal inputs a and b has no more decimals than they do; off
+// the grid by a few ulps of binary arithmetic, it goes back onto it.
+double OnGridOf(double v, double a, double b)
+{
+    const int pa = DecimalPlaces(a);
+    const int pb = DecimalPlaces(b);
+    if (pa < 0 || pb < 0)
+        return v;
+    return OnGrid(v, std::max(pa, pb));
 }
 
 double RoundDecimals(double value, int digits)
@@ -238,42 +273,44 @@ int TxMath::TruncInt0000(int Value)
 // ---------------------------------------------------------------------------
 // Rounding to a unit
 
-// The unit family divides and multiplies in extended precision and rounds to
-// double only at the end, as amounts were always computed: in double,
-// 17 / 5 leaves a remainder of 1.9999999999999996 and 17 would not round up
-// at a point of 2.
+// The unit family computes in double as the arithmetic is written, with two
+// guards so that decimal amounts give the answer worked on paper: a quotient
+// within a few ulps of a whole number is that whole number (7 / 0.01 is
+// 699.99999999999989 in binary, 17 / 5 leaves 1.9999999999999996), and a
+// result is put back on the decimal grid of its inputs (0.1 * 3 is
+// 0.30000000000000004 in binary).
 
 double TxMath::ModBy(double ATotal, double AUnit)
 {
     if (AUnit == 0)
         return 0;
-    const long double q = static_cast<long double>(ATotal) / AUnit;
-    return static_cast<double>((q - std::trunc(q)) * AUnit);
+    const double q = xmath_detail::SnapWhole(ATotal / AUnit);
+    return xmath_detail::OnGridOf((q - std::trunc(q)) * AUnit, ATotal, AUnit);
 }
 
 double TxMath::LessBy(double ATotal, double AUnit)
 {
     if (AUnit == 0)
         return 0;
-    const long double q = static_cast<long double>(ATotal) / AUnit;
-    const long double frac = q - std::trunc(q);
+    const double q = xmath_detail::SnapWhole(ATotal / AUnit);
+    const double frac = q - std::trunc(q);
     if (frac == 0)
         return 0;
-    return static_cast<double>((1 - frac) * AUnit);
+    return xmath_detail::OnGridOf((1 - frac) * AUnit, ATotal, AUnit);
 }
 
 double TxMath::TruncEx(double Value, double AUnit)
 {
     if (Value > 0 && AUnit > 0)
-        return static_cast<double>(AUnit * std::trunc(static_cast<long double>(Value) / AUnit));
+        return xmath_detail::OnGridOf(AUnit * xmath_detail::TruncQuotient(Value, AUnit), AUnit, AUnit);
     return Value;
 }
 
 double TxMath::CarryUp(double d, double AUnit)
 {
     if (d >= 0 && AUnit > 0) {
-        const long double t = AUnit * std::trunc(static_cast<long double>(d) / AUnit);
-        return static_cast<double>(d > t ? t + AUnit : t);
+        const double t = xmath_detail::OnGridOf(AUnit * xmath_detail::TruncQuotient(d, AUnit), AUnit, AUnit);
+        return d > t ? xmath_detail::OnGridOf(t + AUnit, AUnit, AUnit) : t;
     }
     return d;
 }
@@ -287,16 +324,20 @@ double TxMath::RoundEx(double Value, double AUnit, double APoint)
 
 double TxMath::RoundEx(double Value, double AUnit)
 {
-    return RoundEx(Value, AUnit, 0.4 * AUnit);
+    // Four tenths of a decimal unit is itself a decimal: 0.4 * 0.1 would be
+    // 0.04000000000000001 and a remainder of exactly 0.04 would not round up.
+    const int places = xmath_detail::DecimalPlaces(AUnit);
+    const double point = 0.4 * AUnit;
+    return RoundEx(Value, AUnit, places >= 0 ? xmath_detail::OnGrid(point, places + 1) : point);
 }
 
 double TxMath::RoundByUnit_Float(double ANum, double AUnit, double APoint)
 {
     if (AUnit == 0)
         return 0;
-    const long double q = std::trunc(static_cast<long double>(ANum) / AUnit);
+    const double q = xmath_detail::TruncQuotient(ANum, AUnit);
     const double m = ModBy(ANum, AUnit);
-    return static_cast<double>((m < APoint || m <= 0) ? q * AUnit : (q + 1) * AUnit);
+    return xmath_detail::OnGridOf((m < APoint || m <= 0) ? q * AUnit : (q + 1) * AUnit, AUnit, AUnit);
 }
 
 int TxMath::RoundByUnit_Int(int ANum, int AUnit, double APoint)
@@ -318,23 +359,18 @@ double TxMath::RoundMoneyBy45(double AMoney, double AMinMoney, double AMinMoney4
         return AMoney;
     if (!std::isfinite(AMoney) || !std::isfinite(AMinMoney) || !std::isfinite(AMinMoney45))
         return AMoney;
-    // Units are counted in whole cents; a unit that rounds to no cent at all
-    // cannot divide anything.
-    const double unitCents = xmath_detail::RoundScaledHalfEven(AMinMoney, 100);
-    if (unitCents == 0)
+    // Whole units in the amount. For a unit of whole cents this is the count
+    // of cents divided by the unit's cents; counting units directly also
+    // holds for a unit such as 0.005, which in cents would halve the amount.
+    const double units = xmath_detail::TruncQuotient(AMoney, AMinMoney);
+    if (!std::isfinite(units) || std::fabs(units) >= xmath_detail::kTwoPow52)
         return AMoney;
-    const double moneyCents = xmath_detail::TruncScaledExact(AMoney, 100);
-    if (std::fabs(moneyCents) >= xmath_detail::kTwoPow62 || std::fabs(unitCents) >= xmath_detail::kTwoPow62)
-        return AMoney;
-    // The count of units in 64 bits: a 32-bit count overflows from about
-    // 21 million yuan with a one-cent unit.
-    const qint64 q = static_cast<qint64>(moneyCents) / static_cast<qint64>(unitCents);
-    // The rest is taken in extended precision, as amounts were always compared.
-    const long double unit = AMinMoney;
-    const long double rest = std::nearbyint((static_cast<long double>(AMoney) - q * unit) * 10000);
-    const long double limit = std::nearbyint(static_cast<long double>(AMinMoney45) * 10000);
+    // 64 bits: a 32-bit count overflows from about 21 million yuan at one cent.
+    const qint64 q = static_cast<qint64>(units);
+    const double rest = xmath_detail::RoundHalfEven((AMoney - double(q) * AMinMoney) * 10000);
+    const double limit = xmath_detail::RoundHalfEven(AMinMoney45 * 10000);
     const qint64 n = rest > limit ? q + 1 : q;
-    return static_cast<double>(n * unit);
+    return xmath_detail::OnGridOf(double(n) * AMinMoney, AMinMoney, AMinMoney);
 }
 
 // ---------------------------------------------------------------------------
@@ -379,7 +415,7 @@ int TxMath::DivideRound_ByBoundary(double A, double B, double ABoundary)
 {
     if (B == 0)
         return 0;
-    double n = static_cast<double>(std::trunc(static_cast<long double>(A) / B));
+    double n = xmath_detail::TruncQuotient(A, B);
     if (ModBy(A, B) > ABoundary)
         n += 1;
     return xmath_detail::ToInt32(n);
@@ -437,8 +473,11 @@ bool TxMath::IsSameFloat(double d1, double d2, int ARateOrDigits)
         scale = xmath_detail::kPow10[ARateOrDigits];
     else
         scale = std::pow(10.0, ARateOrDigits);
-    // Compared at full width: a 32-bit compare would call amounts 2^32 units apart equal.
-    return xmath_detail::RoundScaledHalfEven(d1, scale) == xmath_detail::RoundScaledHalfEven(d2, scale);
+    // The product rounded to double, as written: 640.225 * 100 is 64022.5 and
+    // goes to the even 64022 as on paper, where the exact binary product
+    // (just above the half) would go up. Compared at full width: a 32-bit
+    // compare would call amounts 2^32 units apart equal.
+    return xmath_detail::RoundHalfEven(d1 * scale) == xmath_detail::RoundHalfEven(d2 * scale);
 }
 
 bool TxMath::IsSameMoney2(double d1, double d2)
@@ -456,7 +495,8 @@ bool TxMath::IsInMinMax(double d, double dMin, double dMax, bool AllowEqualMin, 
     return (AllowEqualMin && d == dMin) || (AllowEqualMax && d == dMax) || (dMin < d && d < dMax);
 }
 
-bool TxMath::Is_Min_Middle_Max(double AMin, double AMiddle, double AMax, bool AllowEqualMin, bool AllowEqualMax)
+bool TxMath::Is_Min_Middle_Max(
+    double AMin, double AMiddle, double AMax, bool AllowEqualMin, bool AllowEqualMax)
 {
     const bool lowOk = AllowEqualMin ? AMin <= AMiddle : AMin < AMiddle;
     const bool highOk = AllowEqualMax ? AMiddle <= AMax : AMiddle < AMax;
@@ -721,8 +761,8 @@ int TxMath::ScreenPixelsPerInch()
 
 void TxMath::SetScreenPixelsPerInch(int APixelsPerInch)
 {
-    xmath_detail::screenPpi.store(APixelsPerInch > 0 ? APixelsPerInch : xmath_detail::kDefaultScreenPpi,
-                                  std::memory_order_relaxed);
+    xmath_detail::screenPpi.store(
+        APixelsPerInch > 0 ? APixelsPerInch : xmath_detail::kDefaultScreenPpi, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------
@@ -745,7 +785,7 @@ QRect TxMath::MakeRectByWH(int ALeft, int ATop, int AWidth, int AHeight)
 
 TWect TxMath::MakeWect(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    return TWect{ALeft, ATop, AWidth, AHeight};
+    return TWect {ALeft, ATop, AWidth, AHeight};
 }
 
 QRect TxMath::WectToRect(const TWect& AWect)
@@ -755,7 +795,7 @@ QRect TxMath::WectToRect(const TWect& AWect)
 
 TWect TxMath::RectToWect(const QRect& ARect)
 {
-    return TWect{ARect.left(), ARect.top(), WidthOfRect(ARect), HeightOfRect(ARect)};
+    return TWect {ARect.left(), ARect.top(), WidthOfRect(ARect), HeightOfRect(ARect)};
 }
 
 int TxMath::WidthOfRect(const QRect& ARect)
@@ -786,14 +826,16 @@ bool TxMath::PointInRect(const QPoint& APoint, const QRect& ARect)
 bool TxMath::RectInRect(const QRect& ASmallRect, const QRect& ABigRect)
 {
     return xmath_detail::PointInRect64(ASmallRect.left(), ASmallRect.top(), ABigRect)
-           && xmath_detail::PointInRect64(xmath_detail::OuterRight(ASmallRect), xmath_detail::OuterBottom(ASmallRect), ABigRect);
+        && xmath_detail::PointInRect64(
+            xmath_detail::OuterRight(ASmallRect), xmath_detail::OuterBottom(ASmallRect), ABigRect);
 }
 
 QPoint TxMath::CenterPointOfRect(const QRect& ARect)
 {
     const qint64 l = ARect.left();
     const qint64 t = ARect.top();
-    return QPoint(xmath_detail::Clamp32(l + (xmath_detail::OuterRight(ARect) - l) / 2), xmath_detail::Clamp32(t + (xmath_detail::OuterBottom(ARect) - t) / 2));
+    return QPoint(xmath_detail::Clamp32(l + (xmath_detail::OuterRight(ARect) - l) / 2),
+        xmath_detail::Clamp32(t + (xmath_detail::OuterBottom(ARect) - t) / 2));
 }
 
 double TxMath::CenterX_OfRect(const QRect& ARect)
@@ -808,14 +850,18 @@ double TxMath::CenterY_OfRect(const QRect& ARect)
 
 QRect TxMath::OffsetRect_ByRate(const QRect& ARect, double XRate, double YRate)
 {
-    auto scaled = [](double edge, double rate) { return qint64(xmath_detail::ToInt32(xmath_detail::RoundHalfEven(edge * rate))); };
+    auto scaled = [](double edge, double rate) {
+        return qint64(xmath_detail::ToInt32(xmath_detail::RoundHalfEven(edge * rate)));
+    };
     return xmath_detail::RectFromEdges(scaled(ARect.left(), XRate), scaled(ARect.top(), YRate),
-                         scaled(double(xmath_detail::OuterRight(ARect)), XRate), scaled(double(xmath_detail::OuterBottom(ARect)), YRate));
+        scaled(double(xmath_detail::OuterRight(ARect)), XRate),
+        scaled(double(xmath_detail::OuterBottom(ARect)), YRate));
 }
 
 QRect TxMath::RectToRightRect_Max(const QRect& ARect)
 {
-    qint64 l = ARect.left(), t = ARect.top(), r = xmath_detail::OuterRight(ARect), b = xmath_detail::OuterBottom(ARect);
+    qint64 l = ARect.left(), t = ARect.top(), r = xmath_detail::OuterRight(ARect),
+           b = xmath_detail::OuterBottom(ARect);
     const qint64 w = r - l;
     const qint64 h = b - t;
     if (w == h)
@@ -832,7 +878,8 @@ QRect TxMath::RectToRightRect_Max(const QRect& ARect)
 
 QRect TxMath::RectToRightRect_Min(const QRect& ARect)
 {
-    qint64 l = ARect.left(), t = ARect.top(), r = xmath_detail::OuterRight(ARect), b = xmath_detail::OuterBottom(ARect);
+    qint64 l = ARect.left(), t = ARect.top(), r = xmath_detail::OuterRight(ARect),
+           b = xmath_detail::OuterBottom(ARect);
     const qint64 w = r - l;
     const qint64 h = b - t;
     if (w == h)
@@ -884,8 +931,8 @@ QPoint TxMath::MidPoint(const QPoint& P1, const QPoint& P2, int ADistance)
     return QPoint(coord(P1.x(), P2.x()), coord(P1.y(), P2.y()));
 }
 
-QPoint TxMath::GetMovingPoint(const QPoint& ptSrc, const QPoint& ptDest, int AMovingIndex, int AStep,
-                              int ARandOffset, bool AMoveByX)
+QPoint TxMath::GetMovingPoint(
+    const QPoint& ptSrc, const QPoint& ptDest, int AMovingIndex, int AStep, int ARandOffset, bool AMoveByX)
 {
     const int cx = CompareNumber(ptDest.x(), ptSrc.x());
     const int cy = CompareNumber(ptDest.y(), ptSrc.y());
@@ -1106,7 +1153,8 @@ QString TxMath::GetFloatFormat_x_2f(const QList<double>& Args)
     if (Args.isEmpty())
         return QStringLiteral("%.2f");
     const auto [lo, hi] = std::minmax_element(Args.cbegin(), Args.cend());
-    const qsizetype w = 3 + std::max(xmath_detail::TruncText(*lo).size(), xmath_detail::TruncText(*hi).size());
+    const qsizetype w
+        = 3 + std::max(xmath_detail::TruncText(*lo).size(), xmath_detail::TruncText(*hi).size());
     return QLatin1Char('%') + QString::number(w) + QStringLiteral(".2f");
 }
 

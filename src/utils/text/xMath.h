@@ -32,16 +32,19 @@ public:
     static double Round00000(double Value);
 
     // --- rounding to an integer ---
-    static int RoundBank(double R);    // half to even
+    static int RoundBank(double R); // half to even
     static int RoundClassic(double R); // half away from zero
-    static int RoundUp(double d);      // ceiling
-    static int CeilUp(double d);       // ceiling as truncate + 1
-    static int TruncInt0(int Value);   // toward zero to tens
+    static int RoundUp(double d); // ceiling
+    static int CeilUp(double d); // ceiling as truncate + 1
+    static int TruncInt0(int Value); // toward zero to tens
     static int TruncInt00(int Value);
     static int TruncInt000(int Value);
     static int TruncInt0000(int Value);
 
     // --- rounding to a unit ---
+    // Decimal amounts and units give the decimal answer: a quotient within a
+    // few ulps of a whole number counts as whole, and results lie on the
+    // decimal grid of the inputs (TruncEx(7.0, 0.01) is 7.0).
     // Remainder of ATotal / AUnit with the sign of the quotient; 0 for unit 0.
     static double ModBy(double ATotal, double AUnit);
     // What must be added to reach the next multiple; 0 for unit 0 or a multiple.
@@ -54,7 +57,7 @@ public:
     // Unit 0 gives ANum unchanged.
     static int RoundByUnit_Int(int ANum, int AUnit, double APoint);
     // Rounds to a multiple of AMinMoney, up only when the rest exceeds
-    // AMinMoney45. A unit too small to count in cents gives AMoney unchanged.
+    // AMinMoney45.
     static double RoundMoneyBy45(double AMoney, double AMinMoney, double AMinMoney45);
 
     // --- division ---
@@ -81,7 +84,8 @@ public:
     static bool IsSameMoney2(double d1, double d2);
     static bool IsSameMoney5(double d1, double d2);
     static bool IsInMinMax(double d, double dMin, double dMax, bool AllowEqualMin, bool AllowEqualMax);
-    static bool Is_Min_Middle_Max(double AMin, double AMiddle, double AMax, bool AllowEqualMin, bool AllowEqualMax);
+    static bool Is_Min_Middle_Max(
+        double AMin, double AMiddle, double AMax, bool AllowEqualMin, bool AllowEqualMax);
     // Lowered to the maximum first, then raised to the minimum.
     static int LimiteInRange(int nValue, int nMin, int nMax);
     static double LimiteInRange(double dValue, double dMin, double dMax);
@@ -169,7 +173,7 @@ public:
     // Position after AMovingIndex steps of AStep toward ptDest, never past it,
     // with a random jitter of 0..ARandOffset-1 until the destination is reached.
     static QPoint GetMovingPoint(const QPoint& ptSrc, const QPoint& ptDest, int AMovingIndex, int AStep,
-                                 int ARandOffset, bool AMoveByX);
+        int ARandOffset, bool AMoveByX);
     static QString GetRectString(const QRect& R);
     // Uniform in AStart..AEnd-1; AStart when equal; 0 when AEnd < AStart.
     static int RandomIntByRange(int AStart, int AEnd);

@@ -3,6 +3,8 @@
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,30 @@ constexpr qsizetype MaxFenDigits = 15;
 const char16_t* const CleanUps[][2] = {{u"零仟", u"零"}, {u"零佰", u"零"}, {u"零拾", u"零"},
     {u"零零零", u"零"}, {u"零零", u"零"}, {u"零亿", u"亿"}, {u"零万", u"万"}, {u"零元", u"元"},
     {u"亿万", u"亿"}, {u"零角", u"零"}, {u"零分", u"整"}, {u"零整", u"整"}};
+
+// The amount in fen as written in decimal (the shortest text that reads back
+// as the same double), an exact half to even: 2.675 is 268 fen, though the
+// double lies just below 2.675. |v| must be well inside 64 bits.
+qint64 DecimalFen(double v)
+{
+    const QString text = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = text.indexOf(u'.');
+    const QString whole = dot < 0 ? text : text.left(dot);
+    const QString decimals = dot < 0 ? QString() : text.mid(dot + 1);
+    qint64 fen = whole.toLongLong() * 100;
+    if (decimals.size() > 0)
+        fen += (decimals.at(0).unicode() - u'0') * 10;
+    if (decimals.size() > 1)
+        fen += decimals.at(1).unicode() - u'0';
+    if (decimals.size() > 2) {
+        const QStringView rest = QStringView(decimals).mid(2);
+        const bool overHalf = rest.at(0) > u'5' || (rest.at(0) == u'5' && rest.size() > 1);
+        const bool half = rest.at(0) == u'5' && rest.size() == 1;
+        if (overHalf || (half && fen % 2 != 0))
+            ++fen;
+    }
+    return v < 0 ? -fen : fen;
+}
 
 // Adds one to a text of decimal digits.
 QString IncrementDigits(QString digits)
@@ -107,13 +133,12 @@ QString TxMoneyString::MoneyToBigChs(double AMoney)
 
 QString TxMoneyString::SimpleReplace_ToBigChs(double AMoney)
 {
-    if (!std::isfinite(AMoney))
+    if (!std::isfinite(AMoney) || std::fabs(AMoney) >= 1e8)
         return QString();
-    // Half to even in the default rounding mode.
-    const long double fen = std::nearbyint(static_cast<long double>(AMoney) * 100.0L);
+    const qint64 fen = xmoneystring_detail::DecimalFen(AMoney);
     if (fen < std::numeric_limits<qint32>::min() || fen > std::numeric_limits<qint32>::max())
         return QString();
-    QString r = QString::number(static_cast<qint32>(fen));
+    QString r = QString::number(fen);
     for (qsizetype i = 0; i < r.size(); ++i) {
         const char16_t c = r.at(i).unicode();
         if (c >= u'0' && c <= u'9')

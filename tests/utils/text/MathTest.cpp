@@ -26,13 +26,13 @@ TEST(TxMathRounding, DecimalsGoHalfToEvenOnTheExactBinaryValue)
         double expected;
     };
     const Case cases[] = {
-        {TxMath::Round00, 0.125, 0.12},    // exact half: to even
+        {TxMath::Round00, 0.125, 0.12}, // exact half: to even
         {TxMath::Round00, 0.375, 0.38},
         {TxMath::Round00, -0.125, -0.12},
-        {TxMath::Round00, 1.005, 1.0},     // really 1.00499999...
-        {TxMath::Round00, 0.135, 0.14},    // really 0.13500000...1
-        {TxMath::Round00, 0.015, 0.01},    // the product rounds to 1.5 in double, but lies below it
-        {TxMath::Round00, 0.025, 0.03},    // the product rounds to 2.5 in double, but lies above it
+        {TxMath::Round00, 1.005, 1.0}, // really 1.00499999...
+        {TxMath::Round00, 0.135, 0.14}, // really 0.13500000...1
+        {TxMath::Round00, 0.015, 0.01}, // the product rounds to 1.5 in double, but lies below it
+        {TxMath::Round00, 0.025, 0.03}, // the product rounds to 2.5 in double, but lies above it
         {TxMath::Round00, -0.025, -0.03},
         {TxMath::Round00, 12.344, 12.34},
         {TxMath::Round0, 0.25, 0.2},
@@ -41,7 +41,7 @@ TEST(TxMathRounding, DecimalsGoHalfToEvenOnTheExactBinaryValue)
         {TxMath::Round0000, 0.00015, 0.0001}, // just below the half
         {TxMath::Round00000, 0.000015, 0.00002},
         {TxMath::Round00000, 0.000025, 0.00003},
-        {TxMath::Round00, 1e300, 1e300},   // nothing below the last decimal is left
+        {TxMath::Round00, 1e300, 1e300}, // nothing below the last decimal is left
         {TxMath::Round00, 0.0, 0.0},
     };
     for (const Case& c : cases)
@@ -104,9 +104,9 @@ TEST(TxMathRounding, ToAUnit)
 
     EXPECT_DOUBLE_EQ(TxMath::RoundEx(17, 5, 2), 20);
     EXPECT_DOUBLE_EQ(TxMath::RoundEx(16, 5, 2), 15);
-    EXPECT_DOUBLE_EQ(TxMath::RoundEx(17, 5), 20);   // 2 >= 0.4 * 5
+    EXPECT_DOUBLE_EQ(TxMath::RoundEx(17, 5), 20); // 2 >= 0.4 * 5
     EXPECT_DOUBLE_EQ(TxMath::RoundEx(16.5, 5), 15); // 1.5 < 2
-    EXPECT_EQ(TxMath::RoundEx(17, 5, 5), 17);       // point not below the unit: unchanged
+    EXPECT_EQ(TxMath::RoundEx(17, 5, 5), 17); // point not below the unit: unchanged
 
     EXPECT_DOUBLE_EQ(TxMath::RoundByUnit_Float(17, 5, 2), 20);
     EXPECT_DOUBLE_EQ(TxMath::RoundByUnit_Float(-17, 5, 2), -15); // negatives go toward zero
@@ -120,20 +120,133 @@ TEST(TxMathRounding, ToAUnit)
     EXPECT_EQ(TxMath::RoundByUnit_Int(kIntMin, -1, 0.5), kIntMin);
 }
 
+// Decimal amounts and units against answers worked out on paper; exact
+// equality with the double of the decimal answer.
+TEST(TxMathRounding, DecimalUnitsGiveThePaperAnswer)
+{
+    enum Op { Trunc, Carry, Mod, Less, Round, ByUnit, By45 };
+    struct Case {
+        Op op;
+        double value, unit, point, expected;
+    };
+    const Case cases[] = {
+        {Trunc, 7.0, 0.01, 0, 7.0},
+        {Trunc, 37.34, 0.01, 0, 37.34},
+        {Trunc, 4.35, 0.01, 0, 4.35},
+        {Trunc, 0.6, 0.01, 0, 0.6},
+        {Trunc, 12.37, 0.05, 0, 12.35},
+        {Trunc, 1.15, 0.05, 0, 1.15},
+        {Trunc, 0.3, 0.1, 0, 0.3},
+        {Trunc, 7.19, 0.1, 0, 7.1},
+        {Trunc, 9.953, 0.005, 0, 9.95},
+        {Trunc, 9.955, 0.005, 0, 9.955},
+        {Trunc, 17, 5, 0, 15},
+        {Trunc, 12.7, 0.5, 0, 12.5},
+
+        {Carry, 37.34, 0.01, 0, 37.34},
+        {Carry, 37.341, 0.01, 0, 37.35},
+        {Carry, 7.0, 0.01, 0, 7.0},
+        {Carry, 12.36, 0.05, 0, 12.4},
+        {Carry, 1.15, 0.05, 0, 1.15},
+        {Carry, 0.3, 0.1, 0, 0.3},
+        {Carry, 0.31, 0.1, 0, 0.4},
+        {Carry, 9.951, 0.005, 0, 9.955},
+        {Carry, 16, 5, 0, 20},
+        {Carry, 12.2, 0.5, 0, 12.5},
+
+        {Mod, 17, 5, 0, 2},
+        {Mod, 7.0, 0.01, 0, 0},
+        {Mod, 12.37, 0.05, 0, 0.02},
+        {Mod, 1.15, 0.05, 0, 0},
+        {Mod, 7.05, 0.1, 0, 0.05},
+        {Mod, -7.05, 0.1, 0, -0.05},
+        {Mod, 9.953, 0.005, 0, 0.003},
+        {Mod, 12.7, 0.5, 0, 0.2},
+
+        {Less, 7.0, 0.01, 0, 0},
+        {Less, 12.37, 0.05, 0, 0.03},
+        {Less, 7.05, 0.1, 0, 0.05},
+        {Less, 9.951, 0.005, 0, 0.004},
+        {Less, 17, 5, 0, 3},
+        {Less, 12.2, 0.5, 0, 0.3},
+
+        // RoundEx with its default point of four tenths of the unit
+        {Round, 7.004, 0.01, 0, 7.01},
+        {Round, 0.6, 0.01, 0, 0.6},
+        {Round, 12.37, 0.05, 0, 12.4},
+        {Round, 12.36, 0.05, 0, 12.35},
+        {Round, 7.04, 0.1, 0, 7.1},
+        {Round, 7.03, 0.1, 0, 7.0},
+        {Round, 9.952, 0.005, 0, 9.955},
+        {Round, 17, 5, 0, 20},
+        {Round, 12.2, 0.5, 0, 12.5},
+        {Round, 12.1, 0.5, 0, 12.0},
+
+        {ByUnit, 7.05, 0.1, 0.05, 7.1},
+        {ByUnit, 7.04, 0.1, 0.05, 7.0},
+        {ByUnit, -7.05, 0.1, 0.05, -7.0},
+        {ByUnit, 12.35, 0.05, 0.01, 12.35},
+        {ByUnit, 37.34, 0.01, 0.005, 37.34},
+        {ByUnit, 9.953, 0.005, 0.003, 9.955},
+        {ByUnit, 17, 5, 2, 20},
+        {ByUnit, 12.7, 0.5, 0.25, 12.5},
+
+        {By45, 0.6, 0.01, 0.5, 0.6},
+        {By45, 4.35, 0.01, 0.005, 4.35},
+        {By45, 37.34, 0.05, 0.02, 37.35},
+        {By45, 1.15, 0.05, 0.02, 1.15},
+        {By45, 9.95, 0.005, 0.045, 9.95},
+        {By45, 9.953, 0.005, 0.002, 9.955},
+        {By45, 9.953, 0.005, 0.003, 9.95},
+        {By45, 17, 5, 1.9, 20},
+        {By45, 12.7, 0.5, 0.2, 12.5},
+    };
+    for (const Case& c : cases) {
+        double got = 0;
+        switch (c.op) {
+        case Trunc:
+            got = TxMath::TruncEx(c.value, c.unit);
+            break;
+        case Carry:
+            got = TxMath::CarryUp(c.value, c.unit);
+            break;
+        case Mod:
+            got = TxMath::ModBy(c.value, c.unit);
+            break;
+        case Less:
+            got = TxMath::LessBy(c.value, c.unit);
+            break;
+        case Round:
+            got = TxMath::RoundEx(c.value, c.unit);
+            break;
+        case ByUnit:
+            got = TxMath::RoundByUnit_Float(c.value, c.unit, c.point);
+            break;
+        case By45:
+            got = TxMath::RoundMoneyBy45(c.value, c.unit, c.point);
+            break;
+        }
+        EXPECT_EQ(got, c.expected) << "op " << c.op << ": " << c.value << " by " << c.unit << " point "
+                                   << c.point;
+    }
+
+    EXPECT_EQ(TxMath::DivideRound_ByBoundary(7.05, 0.1, 0.04), 71);
+    EXPECT_EQ(TxMath::DivideRound_ByBoundary(7.0, 0.01, 0), 700);
+    EXPECT_EQ(TxMath::DivideRound_ByBoundary(17, 5, 1.9), 4);
+    // The product rounded as written: 64022.5 goes to the even 64022.
+    EXPECT_FALSE(TxMath::IsSameMoney2(640.225, 640.23));
+    EXPECT_TRUE(TxMath::IsSameMoney2(640.225, 640.22));
+}
+
 TEST(TxMathRounding, MoneyBy45)
 {
     struct Case {
         double money, unit, limit, expected;
     };
     const Case cases[] = {
-        {12.34, 0.1, 0.04, 12.3},
-        {12.35, 0.1, 0.04, 12.4},
-        {12.35, 0.1, 0.05, 12.3},
-        {12.0, 0.5, 0.2, 12.0},
-        {12.3, 0.5, 0.2, 12.5},
-        {12.3, 0.5, 0.3, 12.0},
-        {-12.35, 0.1, 0.04, -12.3},  // toward zero
-        {12.34, 0.0, 0.04, 12.34},   // no unit
+        {12.34, 0.1, 0.04, 12.3}, {12.35, 0.1, 0.04, 12.4}, {12.35, 0.1, 0.05, 12.3}, {12.0, 0.5, 0.2, 12.0},
+        {12.3, 0.5, 0.2, 12.5}, {12.3, 0.5, 0.3, 12.0}, {-12.35, 0.1, 0.04, -12.3}, // toward zero
+        {12.34, 0.0, 0.04, 12.34}, // no unit
         {12.34, 0.004, 0.001, 12.34}, // a unit below one cent divides nothing
         {12.34, -0.004, 0.001, 12.34},
         {50000000.37, 0.01, 0.008, 50000000.37}, // more units than 32 bits hold
@@ -317,7 +430,8 @@ TEST(TxMathGeometry, RectanglesKeepOuterRightAndBottomEdges)
     EXPECT_EQ(TxMath::MakeRectByWH(10, 20, 30, 40), r);
     EXPECT_EQ(TxMath::WidthOfRect(r), 30);
     EXPECT_EQ(TxMath::HeightOfRect(r), 40);
-    EXPECT_EQ(TxMath::GetRectString(r), QStringLiteral("Left=10 Top=20\r\nRight=40 Bottom=60\r\nWidth=30 Height=40"));
+    EXPECT_EQ(TxMath::GetRectString(r),
+        QStringLiteral("Left=10 Top=20\r\nRight=40 Bottom=60\r\nWidth=30 Height=40"));
     EXPECT_TRUE(TxMath::SameRect(r, TxMath::MakeRect(10, 20, 40, 60)));
     EXPECT_FALSE(TxMath::SameRect(r, TxMath::MakeRect(10, 20, 40, 61)));
     EXPECT_TRUE(TxMath::SamePoint(TxMath::MakePoint(1, 2), QPoint(1, 2)));
@@ -339,7 +453,8 @@ TEST(TxMathGeometry, PointsInRectangles)
     EXPECT_TRUE(TxMath::PointInRect(QPoint(9, 9), r));
     EXPECT_FALSE(TxMath::PointInRect(QPoint(10, 10), r)); // the outer corner
     EXPECT_FALSE(TxMath::PointInRect(QPoint(5, 10), r));
-    EXPECT_FALSE(TxMath::PointInRect(QPoint(7, 7), TxMath::MakeRect(10, 10, 5, 5))); // inverted: nothing inside
+    EXPECT_FALSE(
+        TxMath::PointInRect(QPoint(7, 7), TxMath::MakeRect(10, 10, 5, 5))); // inverted: nothing inside
 
     EXPECT_FALSE(TxMath::RectInRect(r, r));
     EXPECT_TRUE(TxMath::RectInRect(TxMath::MakeRect(1, 1, 9, 9), r));
@@ -353,8 +468,10 @@ TEST(TxMathGeometry, PointsInRectangles)
 
 TEST(TxMathGeometry, ScalingAndSquares)
 {
-    EXPECT_EQ(TxMath::OffsetRect_ByRate(TxMath::MakeRect(10, 10, 20, 20), 1.5, 2), TxMath::MakeRect(15, 20, 30, 40));
-    EXPECT_EQ(TxMath::OffsetRect_ByRate(TxMath::MakeRect(1, 3, 5, 7), 0.5, 0.5), TxMath::MakeRect(0, 2, 2, 4));
+    EXPECT_EQ(TxMath::OffsetRect_ByRate(TxMath::MakeRect(10, 10, 20, 20), 1.5, 2),
+        TxMath::MakeRect(15, 20, 30, 40));
+    EXPECT_EQ(
+        TxMath::OffsetRect_ByRate(TxMath::MakeRect(1, 3, 5, 7), 0.5, 0.5), TxMath::MakeRect(0, 2, 2, 4));
 
     struct Case {
         QRect in, max, min;
@@ -377,8 +494,8 @@ TEST(TxMathGeometry, DistancesAndMidPoints)
     using namespace mathtest_detail;
     EXPECT_DOUBLE_EQ(TxMath::DistanceOfPoints(QPoint(0, 0), QPoint(3, 4)), 5);
     EXPECT_DOUBLE_EQ(TxMath::DistanceOfPoints({QPoint(0, 0), QPoint(3, 4), QPoint(3, 10)}), 11);
-    EXPECT_EQ(TxMath::DistanceOfPoints(QList<QPoint>{QPoint(3, 4)}), 0);
-    EXPECT_EQ(TxMath::DistanceOfPoints(QList<QPoint>{}), 0);
+    EXPECT_EQ(TxMath::DistanceOfPoints(QList<QPoint> {QPoint(3, 4)}), 0);
+    EXPECT_EQ(TxMath::DistanceOfPoints(QList<QPoint> {}), 0);
     EXPECT_EQ(TxMath::DistanceRoundOfPoints(QPoint(0, 0), QPoint(1, 1)), 1);
     EXPECT_EQ(TxMath::DistanceRoundOfPoints({QPoint(0, 0), QPoint(1, 1), QPoint(2, 2)}), 3);
     // Squares that would overflow 32 bits.
@@ -456,9 +573,16 @@ TEST(TxMathBytes, HexadecimalAndPacking)
         int asInt2;
     };
     const HexCase cases[] = {
-        {"1aF", 431, 431}, {"1G", 7, 0},           {"zz", 7, 0},         {"", 7, 0},
-        {"ff", 255, 255},  {"FFFFFFFF", -1, -1},   {"100000000", 7, 0},  {" 1A", 26, 0},
-        {"0001", 1, 1},    {"7FFFFFFF", kIntMax, kIntMax},
+        {"1aF", 431, 431},
+        {"1G", 7, 0},
+        {"zz", 7, 0},
+        {"", 7, 0},
+        {"ff", 255, 255},
+        {"FFFFFFFF", -1, -1},
+        {"100000000", 7, 0},
+        {" 1A", 26, 0},
+        {"0001", 1, 1},
+        {"7FFFFFFF", kIntMax, kIntMax},
     };
     for (const HexCase& c : cases) {
         EXPECT_EQ(TxMath::HexStringToInt(QString::fromLatin1(c.text), 7), c.asInt) << c.text;

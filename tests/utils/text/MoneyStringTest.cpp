@@ -71,6 +71,10 @@ TEST(MoneyString, SimpleReplaceToBigChs)
         {0, u"零"_qs},
         {0.125, u"壹贰"_qs}, // 12.5 fen rounds to the even 12
         {0.375, u"叁捌"_qs}, // 37.5 to 38
+        {2.675, u"贰陆捌"_qs}, // as written: 267.5 to 268, though the double lies below
+        {1.115, u"壹壹贰"_qs}, // 111.5 to 112
+        {-2.665, u"-贰陆陆"_qs},
+        {0.1251, u"壹叁"_qs}, // above the half
         {1.5, u"壹伍零"_qs},
         {-5, u"-伍零零"_qs},
         {21474836.47, u"贰壹肆柒肆捌叁陆肆柒"_qs},
