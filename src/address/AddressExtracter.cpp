@@ -67,7 +67,7 @@ bool TAddressExtracter_1001_SingleLine::Extract(const QString& AText, TAddressRe
     const QString heads[] = {QStringLiteral("姓名："), QStringLiteral("电话："), QStringLiteral("地址："),
         QStringLiteral("邮编：")};
     for (const QString& head : heads) {
-        if (prim::PosNoCase(head, text) == 0)
+        if (!TAddressTextProcedure::ContainsText(text, head))
             return false;
     }
     for (const QString& head : heads)
@@ -99,8 +99,8 @@ bool TAddressExtracter_1001_SingleLine::TestDemo()
 bool TAddressExtracter_1002_MutilpeLine::Extract(const QString& AText, TAddressRecord& R)
 {
     QString text = prim::Trim(AText);
-    if (prim::PosNoCase(QStringLiteral("姓名"), text) == 0
-        || prim::PosNoCase(QStringLiteral("地址"), text) == 0)
+    if (!TAddressTextProcedure::ContainsText(text, QStringLiteral("姓名"))
+        || !TAddressTextProcedure::ContainsText(text, QStringLiteral("地址")))
         return false;
     // Shorter words come later, so "手机电话" ends split into "手机" and
     // "电话..."; the empty lines this leaves are dropped below.

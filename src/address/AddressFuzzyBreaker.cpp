@@ -8,6 +8,21 @@ namespace addressfuzzybreaker_detail {
 
 const QString kFullComma = QStringLiteral("，");
 
+bool MayHoldNumber(const QString& s)
+{
+    for (QChar c : s) {
+        if (prim::IsAsciiDigit(c) || c == QLatin1Char('x') || c == QLatin1Char('X'))
+            return true;
+    }
+    return false;
+}
+
+// Only texts of these lengths can pass the person-name test.
+bool HasNameLength(const QString& s)
+{
+    return (s.size() >= 2 && s.size() <= 4) || (s.size() >= 7 && s.size() <= 10);
+}
+
 } // namespace addressfuzzybreaker_detail
 
 bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
@@ -109,6 +124,11 @@ void TAddressFuzzyBreakerBase::Pick_PostCode()
 void TAddressFuzzyBreakerBase::Pick_PhoneMobileNos()
 {
     for (qsizetype i = 0; i < FLines.size();) {
+        // A number needs a digit, or the "x" of a masked one.
+        if (!addressfuzzybreaker_detail::MayHoldNumber(FLines.at(i))) {
+            ++i;
+            continue;
+        }
         QString copy = FLines.at(i);
         copy.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
         QStringList parts;
@@ -143,7 +163,8 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     qsizetype best = -1;
     for (qsizetype i = 0; i < FLines.size(); ++i) {
         const QString& piece = FLines.at(i);
-        if (TxAddress::IsLikePersonName(piece) && (best < 0 || piece.size() < FLines.at(best).size()))
+        if (addressfuzzybreaker_detail::HasNameLength(piece) && TxAddress::IsLikePersonName(piece)
+            && (best < 0 || piece.size() < FLines.at(best).size()))
             best = i;
     }
     if (best < 0) {

@@ -16,6 +16,16 @@ bool EndsWithNoCase(const QString& s, const QString& tail)
     return tail.size() <= s.size() && prim::SameTextAscii(s.right(tail.size()), tail);
 }
 
+bool HasAsciiLetter(const QString& s)
+{
+    for (QChar c : s) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return true;
+    }
+    return false;
+}
+
 QStringList LoadCountryList()
 {
     TStringList lines;
@@ -143,14 +153,16 @@ void TAddressStringList::SplitText(const QString& S, const QString& ASeparator)
 
 bool TAddressTextProcedure::InsertBefore_CRLF(QString& S, const QString& ASub)
 {
-    if (ASub.isEmpty() || prim::PosNoCase(ASub, S) == 0)
+    if (!ContainsText(S, ASub))
         return false;
-    const QString lowerSub = prim::LowerAscii(ASub);
-    const QString lowerS = prim::LowerAscii(S);
+    // Head words are Chinese: folding copies are only needed for ASCII letters.
+    const bool fold = addresslines_detail::HasAsciiLetter(ASub);
+    const QString foldedSub = fold ? prim::LowerAscii(ASub) : ASub;
+    const QString foldedS = fold ? prim::LowerAscii(S) : S;
     QString result;
     result.reserve(S.size() + 8);
     qsizetype from = 0;
-    for (qsizetype at = lowerS.indexOf(lowerSub); at >= 0; at = lowerS.indexOf(lowerSub, from)) {
+    for (qsizetype at = foldedS.indexOf(foldedSub); at >= 0; at = foldedS.indexOf(foldedSub, from)) {
         result += QStringView(S).mid(from, at - from);
         result += QStringLiteral("\r\n");
         result += QStringView(S).mid(at, ASub.size());
@@ -159,6 +171,15 @@ bool TAddressTextProcedure::InsertBefore_CRLF(QString& S, const QString& ASub)
     result += QStringView(S).mid(from);
     S = result;
     return true;
+}
+
+bool TAddressTextProcedure::ContainsText(const QString& S, const QString& ASub)
+{
+    if (ASub.isEmpty())
+        return false;
+    if (!addresslines_detail::HasAsciiLetter(ASub))
+        return S.contains(ASub);
+    return prim::PosNoCase(ASub, S) > 0;
 }
 
 const QStringList& TxCountry::CountryList()

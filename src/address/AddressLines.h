@@ -55,6 +55,8 @@ public:
     // Puts CR LF in front of every occurrence of ASub; false (S unchanged)
     // when ASub does not occur.
     static bool InsertBefore_CRLF(QString& S, const QString& ASub);
+    // Whether ASub occurs in S, ASCII letters ignoring case.
+    static bool ContainsText(const QString& S, const QString& ASub);
 };
 
 // English country names at the end of an address, from the carried list

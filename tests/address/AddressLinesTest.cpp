@@ -91,6 +91,10 @@ TEST(AddressLines, InsertBeforeCrLf)
     s = u"电话：1，电话：2"_qs;
     EXPECT_TRUE(TAddressTextProcedure::InsertBefore_CRLF(s, u"电话"_qs));
     EXPECT_EQ(s, u"\r\n电话：1，\r\n电话：2"_qs);
+    // ASCII letters of the word ignore case; the text keeps its own.
+    QString qq = u"旺旺:abc QQ:12345 qq:678"_qs;
+    EXPECT_TRUE(TAddressTextProcedure::InsertBefore_CRLF(qq, u"Qq"_qs));
+    EXPECT_EQ(qq, u"旺旺:abc \r\nQQ:12345 \r\nqq:678"_qs);
     EXPECT_FALSE(TAddressTextProcedure::InsertBefore_CRLF(s, u"邮编"_qs));
     EXPECT_EQ(s, u"\r\n电话：1，\r\n电话：2"_qs);
 }
