@@ -1175,6 +1175,8 @@ bool TDataSet::Open()
             return false;
         }
     }
+    if (!m_indexFieldNames.isEmpty())
+        SortStore(m_indexFieldNames, false);
     Sync();
     if (m_cur < 0 && ViewCount() > 0) {
         SetCurrent(0);
@@ -2186,6 +2188,111 @@ void TDataSet::OtherCursorChanged()
 {
     InvalidateCalc();
     Notify(deDataSetChange);
+}
+
+// ---- order
+
+namespace dataset_detail {
+
+int CompareStoredValues(const QVariant& a, const QVariant& b, Kind k)
+{
+    const bool na = IsNullValue(a);
+    const bool nb = IsNullValue(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (k) {
+    case Kind::Text:
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    case Kind::Int:
+    case Kind::Int64:
+        return cmp(a.toLongLong(), b.toLongLong());
+    case Kind::Float:
+    case Kind::DateTime:
+        return cmp(a.toDouble(), b.toDouble());
+    case Kind::Bcd: {
+        const TBcd x = a.value<TBcd>();
+        const TBcd y = b.value<TBcd>();
+        TBcd xs;
+        TBcd ys;
+        const int scale = std::max(x.Scale, y.Scale);
+        if (x.Rescale(scale, xs) && y.Rescale(scale, ys))
+            return cmp(xs.Value, ys.Value);
+        return cmp(x.ToDouble(), y.ToDouble());
+    }
+    case Kind::Bool:
+        return cmp(int(a.toBool()), int(b.toBool()));
+    case Kind::Bytes:
+        return cmp(a.toByteArray(), b.toByteArray());
+    default:
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    }
+}
+
+} // namespace dataset_detail
+
+bool TDataSet::SetIndexFieldNames(const QString& ANames)
+{
+    if (Active()) {
+        CheckBrowseMode();
+        if (!SortStore(ANames, true))
+            return false;
+    }
+    m_indexFieldNames = ANames.trimmed();
+    return true;
+}
+
+bool TDataSet::SortStore(const QString& ANames, bool ANotify)
+{
+    struct Key {
+        int Slot;
+        dataset_detail::Kind K;
+        bool Desc;
+    };
+    std::vector<Key> keys;
+    for (const QString& part : ANames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString name = part.trimmed();
+        bool desc = false;
+        const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            const QString opt = name.mid(colon + 1).trimmed().toUpper();
+            desc = opt.contains(QLatin1Char('D'));
+            name = name.left(colon).trimmed();
+        }
+        if (name.isEmpty())
+            continue;
+        const TField* f = FindField(name);
+        if (!f || f->m_kind != fkData) {
+            Fail(QStringLiteral("排序字段“%1”不存在").arg(name));
+            return false;
+        }
+        keys.push_back({f->m_slot, dataset_detail::KindOf(f->m_dataType), desc});
+    }
+    if (!m_store)
+        return true;
+    auto& rows = m_store->Rows;
+    if (keys.empty()) {
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), [&keys](const auto& a, const auto& b) {
+            for (const Key& k : keys) {
+                const int c = dataset_detail::CompareStoredValues(
+                    a->Values.at(k.Slot), b->Values.at(k.Slot), k.K);
+                if (c != 0)
+                    return k.Desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    ++m_store->StructVersion;
+    m_viewStructVersion = 0;
+    Sync();
+    InvalidateCalc();
+    if (ANotify) {
+        StoreChanged(true);
+        Notify(deDataSetChange);
+    }
+    return true;
 }
 
 // ---- filter
