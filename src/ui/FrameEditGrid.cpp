@@ -157,8 +157,19 @@ TFrameEditGrid::TFrameEditGrid(QWidget* AParent)
 TFrameEditGrid::~TFrameEditGrid()
 {
     SaveWidths();
-    if (FDataSetDetail)
+    if (FDataSetDetail) {
+        FDataSetDetail->RemoveObserver(this);
         Grid1->SetDataSet(nullptr);
+    }
+}
+
+void TFrameEditGrid::DataSetDestroyed(TDataSet& ADataSet)
+{
+    if (&ADataSet != FDataSetDetail)
+        return;
+    SaveWidths();
+    Grid1->SetDataSet(nullptr);
+    FDataSetDetail = nullptr;
 }
 
 TDataSet* TFrameEditGrid::FindDetailDataSet(const QObject* AOwner)
@@ -217,7 +228,10 @@ void TFrameEditGrid::Init_ByDataSet3(
 {
     if (!ADataSetDetail || !ADataSource || !ATranslator)
         return;
+    if (FDataSetDetail)
+        FDataSetDetail->RemoveObserver(this);
     FDataSetDetail = ADataSetDetail;
+    FDataSetDetail->AddObserver(this);
     FDataSource = ADataSource;
     FTranslator = ATranslator;
     auto restart = [this](TDataSet&) { RestartSummaryTimer(); };
@@ -243,7 +257,9 @@ void TFrameEditGrid::Init_ByDataSet3(
 
     const double s = TGridLayoutUtils::ScreenScale(Grid1);
     FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, s);
-    FLastWidthsText = TOptionsUtils_EditGridColumnWidths::ReadWidths(GridKey());
+    // Taken now: a dialog being destroyed no longer knows its class.
+    m_gridKey = TGridLayoutUtils::GetEditGridKey(Grid1);
+    FLastWidthsText = TOptionsUtils_EditGridColumnWidths::ReadWidths(m_gridKey);
     if (!FLastWidthsText.isEmpty())
         TGridLayoutUtils::ApplyWidths_Checked(Grid1, FLastWidthsText, FOriginalWidthsText, s);
 
@@ -274,7 +290,7 @@ bool TFrameEditGrid::IsBound() const
 
 QString TFrameEditGrid::GridKey() const
 {
-    return TGridLayoutUtils::GetEditGridKey(Grid1);
+    return m_gridKey.isEmpty() ? TGridLayoutUtils::GetEditGridKey(Grid1) : m_gridKey;
 }
 
 bool TFrameEditGrid::Check_IsNoRecords()
@@ -324,15 +340,6 @@ void TFrameEditGrid::MoveCurrent(Move AMove)
     }
     if (!PostLine())
         return;
-    const bool up = AMove == Move::Up || AMove == Move::First;
-    if (up && ds->RecNo() == 1) {
-        TProcedure::ShowHintText(Grid1, QStringLiteral("当前记录是第一条记录，不能再上移了！"), 48);
-        return;
-    }
-    if (!up && ds->RecNo() == ds->RecordCount()) {
-        TProcedure::ShowHintText(Grid1, QStringLiteral("当前记录是最后一条记录，不能再下移了！"), 48);
-        return;
-    }
     const TField* keyField = ds->FindField(keyName);
     const TField* rowField = ds->FindField(rowName);
     if (!keyField || !rowField)
@@ -342,18 +349,30 @@ void TFrameEditGrid::MoveCurrent(Move AMove)
         QVariant Key;
         int RowNo;
     };
+    // The lines as the user sees them: by row number (ties in dataset order).
     QList<Line> lines;
     {
         std::unique_ptr<TDataSet> clone = ds->Clone();
         for (clone->First(); !clone->Eof(); clone->Next())
             lines << Line {clone->FieldByName(keyName).AsVariant(), clone->FieldByName(rowName).AsInteger()};
     }
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.RowNo < b.RowNo; });
     int at = -1;
-    for (int i = 0; i < lines.size(); ++i)
+    for (int i = 0; i < lines.size() && at < 0; ++i)
         if (TField::SameValue(lines.at(i).Key, key))
             at = i;
     if (at < 0)
         return;
+    const bool up = AMove == Move::Up || AMove == Move::First;
+    if (up && at == 0) {
+        TProcedure::ShowHintText(Grid1, QStringLiteral("当前记录是第一条记录，不能再上移了！"), 48);
+        return;
+    }
+    if (!up && at == lines.size() - 1) {
+        TProcedure::ShowHintText(Grid1, QStringLiteral("当前记录是最后一条记录，不能再下移了！"), 48);
+        return;
+    }
     switch (AMove) {
     case Move::Up:
         lines.swapItemsAt(at, at - 1);
@@ -380,6 +399,9 @@ void TFrameEditGrid::MoveCurrent(Move AMove)
         if (!TDataSetHelper::TryPost(*ds, true))
             ds->Cancel();
     }
+    // A list ordered by its row numbers takes the new order.
+    if (!ds->IndexFieldNames().isEmpty())
+        ds->SetIndexFieldNames(ds->IndexFieldNames());
     ds->Locate(keyName, key);
     ds->EnableControls();
 }

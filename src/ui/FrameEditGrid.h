@@ -12,6 +12,7 @@
 #include "data/DataSetModel.h"
 #include "utils/system/Frame.h"
 
+#include "data/DataSetTranslator.h"
 #include <QDateTimeEdit>
 #include <QPointer>
 #include <QString>
@@ -23,15 +24,13 @@ class QAction;
 class QTimer;
 class TDBGridEh;
 
-class TDataSetTranslator;
-
 struct TMoveRecordParams {
     bool AllowMove = true;
     QString KeyFieldName;
     QString RowNoFieldName;
 };
 
-class TFrameEditGrid : public TFrame {
+class TFrameEditGrid : public TFrame, private TDataSetObserver {
     Q_OBJECT
 public:
     explicit TFrameEditGrid(QWidget* AParent = nullptr);
@@ -56,8 +55,8 @@ public:
     QString FOriginalWidthsText;
     QString FLastWidthsText;
     TDataSet* FDataSetDetail = nullptr;
-    TDataSetModel* FDataSource = nullptr;
-    TDataSetTranslator* FTranslator = nullptr;
+    QPointer<TDataSetModel> FDataSource;
+    QPointer<TDataSetTranslator> FTranslator;
     std::function<void()> FProcedure_UpdateSumValuesToMaster;
     QString FExportModuleName;
     TMoveRecordParams FMoveRecordParams;
@@ -100,6 +99,10 @@ private:
     enum class Move { Up, Down, First, Last };
     void MoveCurrent(Move AMove);
     void SaveWidths();
+    // The dialog's lines may go before the frame: the widths are saved then.
+    void DataSetEvent(TDataSet&, TDataSetEvent) override { }
+    void DataSetDestroyed(TDataSet& ADataSet) override;
+    QString m_gridKey;
     bool m_saved = false;
 };
 
