@@ -2274,15 +2274,38 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
     if (keys.empty()) {
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
     } else {
-        std::stable_sort(rows.begin(), rows.end(), [&keys](const auto& a, const auto& b) {
-            for (const Key& k : keys) {
-                const int c = dataset_detail::CompareStoredValues(
-                    a->Values.at(k.Slot), b->Values.at(k.Slot), k.K);
+        // Texts are folded once per row, not once per comparison.
+        const size_t n = rows.size();
+        std::vector<std::vector<QString>> folded(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k].K != dataset_detail::Kind::Text)
+                continue;
+            folded[k].resize(n);
+            for (size_t i = 0; i < n; ++i)
+                folded[k][i] = rows[i]->Values.at(keys[k].Slot).toString().toCaseFolded();
+        }
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const QVariant& va = rows[a]->Values.at(keys[k].Slot);
+                const QVariant& vb = rows[b]->Values.at(keys[k].Slot);
+                int c;
+                if (!folded[k].empty() && !dataset_detail::IsNullValue(va) && !dataset_detail::IsNullValue(vb))
+                    c = folded[k][a].compare(folded[k][b]);
+                else
+                    c = dataset_detail::CompareStoredValues(va, vb, keys[k].K);
                 if (c != 0)
-                    return k.Desc ? c > 0 : c < 0;
+                    return keys[k].Desc ? c > 0 : c < 0;
             }
             return false;
         });
+        std::vector<std::unique_ptr<Row>> sorted;
+        sorted.reserve(n);
+        for (size_t i : order)
+            sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
     }
     ++m_store->StructVersion;
     m_viewStructVersion = 0;
