@@ -51,8 +51,6 @@ QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption)
 {
     QAction* a = ACaption == QLatin1String("-") ? AMenu->addSeparator() : AMenu->addAction(ACaption);
     a->setObjectName(AName);
-    if (ACaption == QLatin1String("-"))
-        a->setText(QStringLiteral("-"));
     return a;
 }
 

@@ -79,8 +79,6 @@ QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption, in
 {
     QAction* a = ACaption == QLatin1String("-") ? AMenu->addSeparator() : AMenu->addAction(ACaption);
     a->setObjectName(AName);
-    if (ACaption == QLatin1String("-"))
-        a->setText(QStringLiteral("-"));
     TMenuItemHelper::SetImageIndex(a, AImage);
     return a;
 }
@@ -231,7 +229,6 @@ QAction* TMenuItemClick::CopyItem(QMenu* ATarget, QAction* ABefore, const QActio
     if (gridmenus_detail::IsSeparatorItem(ASource)) {
         copy = new QAction(ATarget);
         copy->setSeparator(true);
-        copy->setText(QStringLiteral("-"));
     } else {
         copy = new QAction(ASource->text(), ATarget);
         if (THandler h = Get(ASource))

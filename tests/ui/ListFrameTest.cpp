@@ -60,7 +60,7 @@ public:
             Right->setObjectName(QStringLiteral("PopupMenuRight"));
             Modify = Right->addAction(QStringLiteral("/修改"));
             Modify->setObjectName(QStringLiteral("popModify"));
-            Right->addSeparator()->setText(QStringLiteral("-"));
+            Right->addSeparator();
             Right->addAction(QStringLiteral("popHolder_All"))->setObjectName(QStringLiteral("popHolder_All"));
             auto* business = new QMenu(this);
             business->setObjectName(QStringLiteral("PopupMenu_BusinessRecords"));
