@@ -92,8 +92,14 @@ protected:
         const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
         if (!c)
             return;
-        if (c->Color.isValid() && c->Color != Qt::white)
+        if (m_grid->OnGetCellParams) {
+            QColor background = c->Color;
+            m_grid->OnGetCellParams(AIndex.row(), c, background);
+            if (background.isValid() && background != Qt::white)
+                AOption->backgroundBrush = background;
+        } else if (c->Color.isValid() && c->Color != Qt::white) {
             AOption->backgroundBrush = c->Color;
+        }
         if (c->FontColor.isValid())
             AOption->palette.setColor(QPalette::Text, c->FontColor);
         AOption->displayAlignment = (AOption->displayAlignment & Qt::AlignHorizontal_Mask) | c->Layout;

@@ -157,6 +157,10 @@ public:
     QString FilterText() const { return m_filterText; }
     void SetFilterTextValue(const QString& AText) { m_filterText = AText; }
 
+    // Asked for every cell drawn: ARow is the 0-based record, ABackground
+    // comes in as the column's colour and may be changed (row colours).
+    std::function<void(int ARow, const TColumnEh* AColumn, QColor& ABackground)> OnGetCellParams;
+
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void updateGeometries() override;

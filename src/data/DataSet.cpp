@@ -1175,6 +1175,8 @@ bool TDataSet::Open()
             return false;
         }
     }
+    if (!m_indexFieldNames.isEmpty())
+        SortStore(m_indexFieldNames, false);
     Sync();
     if (m_cur < 0 && ViewCount() > 0) {
         SetCurrent(0);
@@ -2260,6 +2262,134 @@ void TDataSet::OtherCursorChanged()
 {
     InvalidateCalc();
     Notify(deDataSetChange);
+}
+
+// ---- order
+
+namespace dataset_detail {
+
+int CompareStoredValues(const QVariant& a, const QVariant& b, Kind k)
+{
+    const bool na = IsNullValue(a);
+    const bool nb = IsNullValue(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (k) {
+    case Kind::Text:
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    case Kind::Int:
+    case Kind::Int64:
+        return cmp(a.toLongLong(), b.toLongLong());
+    case Kind::Float:
+    case Kind::DateTime:
+        return cmp(a.toDouble(), b.toDouble());
+    case Kind::Bcd: {
+        const TBcd x = a.value<TBcd>();
+        const TBcd y = b.value<TBcd>();
+        TBcd xs;
+        TBcd ys;
+        const int scale = std::max(x.Scale, y.Scale);
+        if (x.Rescale(scale, xs) && y.Rescale(scale, ys))
+            return cmp(xs.Value, ys.Value);
+        return cmp(x.ToDouble(), y.ToDouble());
+    }
+    case Kind::Bool:
+        return cmp(int(a.toBool()), int(b.toBool()));
+    case Kind::Bytes:
+        return cmp(a.toByteArray(), b.toByteArray());
+    default:
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    }
+}
+
+} // namespace dataset_detail
+
+bool TDataSet::SetIndexFieldNames(const QString& ANames)
+{
+    if (Active()) {
+        CheckBrowseMode();
+        if (!SortStore(ANames, true))
+            return false;
+    }
+    m_indexFieldNames = ANames.trimmed();
+    return true;
+}
+
+bool TDataSet::SortStore(const QString& ANames, bool ANotify)
+{
+    struct Key {
+        int Slot;
+        dataset_detail::Kind K;
+        bool Desc;
+    };
+    std::vector<Key> keys;
+    for (const QString& part : ANames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString name = part.trimmed();
+        bool desc = false;
+        const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            const QString opt = name.mid(colon + 1).trimmed().toUpper();
+            desc = opt.contains(QLatin1Char('D'));
+            name = name.left(colon).trimmed();
+        }
+        if (name.isEmpty())
+            continue;
+        const TField* f = FindField(name);
+        if (!f || f->m_kind != fkData) {
+            Fail(QStringLiteral("排序字段“%1”不存在").arg(name));
+            return false;
+        }
+        keys.push_back({f->m_slot, dataset_detail::KindOf(f->m_dataType), desc});
+    }
+    if (!m_store)
+        return true;
+    auto& rows = m_store->Rows;
+    if (keys.empty()) {
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+    } else {
+        // Texts are folded once per row, not once per comparison.
+        const size_t n = rows.size();
+        std::vector<std::vector<QString>> folded(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k].K != dataset_detail::Kind::Text)
+                continue;
+            folded[k].resize(n);
+            for (size_t i = 0; i < n; ++i)
+                folded[k][i] = rows[i]->Values.at(keys[k].Slot).toString().toCaseFolded();
+        }
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const QVariant& va = rows[a]->Values.at(keys[k].Slot);
+                const QVariant& vb = rows[b]->Values.at(keys[k].Slot);
+                int c;
+                if (!folded[k].empty() && !dataset_detail::IsNullValue(va) && !dataset_detail::IsNullValue(vb))
+                    c = folded[k][a].compare(folded[k][b]);
+                else
+                    c = dataset_detail::CompareStoredValues(va, vb, keys[k].K);
+                if (c != 0)
+                    return keys[k].Desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        std::vector<std::unique_ptr<Row>> sorted;
+        sorted.reserve(n);
+        for (size_t i : order)
+            sorted.push_back(std::move(rows[i]));
+        rows = std::move(sorted);
+    }
+    ++m_store->StructVersion;
+    m_viewStructVersion = 0;
+    Sync();
+    InvalidateCalc();
+    if (ANotify) {
+        StoreChanged(true);
+        Notify(deDataSetChange);
+    }
+    return true;
 }
 
 // ---- filter

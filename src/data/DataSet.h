@@ -399,6 +399,16 @@ public:
     // Re-evaluated at once when Filtered.
     void SetFilterPredicate(TDataSetFilterPredicate APredicate);
 
+    // --- order ---
+    // The order every cursor of the rows sees: field names separated by ";",
+    // each may end in ":D" (descending) or ":A". Nulls come first, texts
+    // compare ignoring case, equal values keep their order. "" gives back
+    // the order the rows were loaded in (rows inserted later go last). The
+    // names are kept and applied again on every Open. Data fields only;
+    // false (order unchanged) for a name that is no data field.
+    QString IndexFieldNames() const { return m_indexFieldNames; }
+    bool SetIndexFieldNames(const QString& ANames);
+
     // --- clones ---
     // A second cursor over the same rows, on its first record, with the same
     // fields and their look, filter, read-only flag and OnCalcFields. The
@@ -501,6 +511,8 @@ private:
 
     bool m_filtered = false;
     TDataSetFilterPredicate m_filter;
+    QString m_indexFieldNames;
+    bool SortStore(const QString& ANames, bool ANotify);
 
     int m_disableCount = 0;
     bool m_pendingChange = false;

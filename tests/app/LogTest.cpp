@@ -17,10 +17,13 @@
 #include "utils/text/DateTimeValue.h"
 
 #include <QFile>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -344,13 +347,28 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
     };
     const Case cases[] = {{"  张三 ", {2}}, {"g-00", {1, 3}}, {"修改", {1}}, {"垫片", {3}}, {"", {1, 2, 3}}, {"无此项", {}}};
     for (const Case& c : cases) {
-        frame.EditSearch->setText(QString::fromUtf8(c.Key));
+        frame.cboKey->setEditText(QString::fromUtf8(c.Key));
         frame.btnSearchOK->click();
         QList<int> ids;
         for (ds->First(); !ds->Eof(); ds->Next())
             ids << ds->FieldByName(u"LogID"_qs).AsInteger();
         EXPECT_EQ(ids, c.IDs) << c.Key;
     }
+
+    // What the list shows: the action text under its caption, the parts it
+    // joins hidden; the search bar comes with the list's "查找" button.
+    QStringList headers;
+    QHeaderView* h = frame.Grid1->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (!frame.Grid1->isColumnHidden(h->logicalIndex(v)))
+            headers << frame.Grid1->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+    EXPECT_TRUE(headers.contains(u"操作事项"_qs)) << headers.join(u',').toStdString();
+    for (const char* hidden : {"ActionName", "ObjectIDString", "ObjectName", "OldText", "NewText"})
+        EXPECT_FALSE(headers.contains(QLatin1String(hidden), Qt::CaseInsensitive)) << hidden;
+    EXPECT_FALSE(frame.btnBaseSearch->isHidden());
+    EXPECT_TRUE(frame.pnlSearch->isHidden());
+    frame.btnBaseSearch->click();
+    EXPECT_FALSE(frame.pnlSearch->isHidden());
 }
 
 TEST(LogDataSet, ActionTextJoinsTheNonEmptyParts)

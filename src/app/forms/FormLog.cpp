@@ -2,123 +2,128 @@
 
 #include "app/BusinessLog.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
-#include "data/DBGridEhHelper.h"
 #include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/FbQuery.h"
 #include "ui/LayoutUtils.h"
+#include "utils/system/ControlHelper.h"
 #include "utils/system/FormHelper.h"
+#include "utils/system/xClass.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLineEdit>
+#include <QAction>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-namespace formlog_detail {
-
-const QString SelectClause = QStringLiteral("select *");
-const QString FromClause = QStringLiteral("from t_Log");
-const QString OrderClause = QStringLiteral("order by LogID");
-
-} // namespace formlog_detail
+// Frames created by class name find the log list.
+PP_REGISTER_CLASS(TFrameLogGrid);
 
 // ---------------------------------------------------------------------------
 // TFrameLogGrid
 
 TFrameLogGrid::TFrameLogGrid(QWidget* AParent)
-    : QFrame(AParent)
-    , FQuery(std::make_unique<TDataSet>(QStringLiteral("QueryLog")))
+    : TBaseFrameDataGrid(AParent)
+    , FQuery(std::make_unique<TFbQuery>())
 {
     setObjectName(QStringLiteral("FrameLogGrid"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pnlToolbar = new QFrame(this);
-    pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
-    auto* bar = new QHBoxLayout(pnlToolbar);
-    EditSearch = new QLineEdit(pnlToolbar);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    EditSearch->setPlaceholderText(QStringLiteral("操作事项、编号或名称"));
-    EditSearch->setMaximumWidth(240);
-    bar->addWidget(EditSearch);
-    btnSearchOK = new QPushButton(QStringLiteral("查询"), pnlToolbar);
-    btnSearchOK->setObjectName(QStringLiteral("btnSearchOK"));
-    bar->addWidget(btnSearchOK);
-    btnBrowse = new QPushButton(QStringLiteral("查看详情"), pnlToolbar);
-    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
-    bar->addWidget(btnBrowse);
-    bar->addStretch();
-    layout->addWidget(pnlToolbar);
-    DBGridEh1 = new TDBGridEh(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->SetRowSelect(true);
-    layout->addWidget(DBGridEh1);
-
+    FQuery->SetName(QStringLiteral("QueryLog"));
+    FQuery->SetSQL(QStringLiteral("select *\r\nfrom t_Log\r\norder by LogID"));
     FQuery->OnCalcFields = [](TDataSet& ADataSet) { TLogDataSet::Calc_ActionText(ADataSet); };
-    DBGridEh1->SetDataSet(FQuery.get());
+    DefineFields();
+    DataSource1 = new TDataSetModel(FQuery.get(), this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
+    ActionBrowse = new QAction(QStringLiteral("查看详情"), this);
+    ActionBrowse->setObjectName(QStringLiteral("ActionBrowse"));
+    connect(ActionBrowse, &QAction::triggered, this, &TFrameLogGrid::ActionBrowseExecute);
+    btnBrowse = new QToolButton(pnlBasicToolBar);
+    btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+    btnBrowse->setDefaultAction(ActionBrowse);
+    btnBrowse->setAutoRaise(true);
+    TControlHelper::SetAlign(btnBrowse, alLeft);
     connect(btnSearchOK, &QPushButton::clicked, this, &TFrameLogGrid::btnSearchOKClick);
-    connect(EditSearch, &QLineEdit::returnPressed, this, &TFrameLogGrid::btnSearchOKClick);
-    connect(btnBrowse, &QPushButton::clicked, this, &TFrameLogGrid::ActionBrowseExecute);
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TFrameLogGrid::ActionBrowseExecute);
+
+    F_TableName = QStringLiteral("t_Log");
+    F_KeyFieldName = QStringLiteral("LogID");
+    FExportXlsModuleName = QStringLiteral("操作日志");
+    FDoubleClickTarget = ActionBrowse;
+    AfterConstruction();
+    HideColumns(QStringLiteral("ActionName,ObjectIDString,ObjectName,OldText,NewText"));
 }
 
 TFrameLogGrid::~TFrameLogGrid()
 {
-    DBGridEh1->SetDataSet(nullptr);
+    // The layout is saved while the list still has its dataset.
+    if (AllowComfortWidths())
+        SaveColumnLayout();
 }
 
-bool TFrameLogGrid::OpenSql(const QString& AKey)
+TDataSet* TFrameLogGrid::QueryLog() const
 {
-    using namespace formlog_detail;
-    TAnyDB& db = AnyDB();
-    FQuery->Close();
-    FQuery->ClearFields();
+    return FQuery.get();
+}
+
+bool TFrameLogGrid::DefineFields()
+{
     // The table's columns, then the calculated action text after them.
     TDataSet columns;
-    if (!db.OpenDataSet_NoRecord(&columns, QStringLiteral("t_Log")))
+    if (!AnyDB().IsConnected() || !AnyDB().OpenDataSet_NoRecord(&columns, QStringLiteral("t_Log")))
         return false;
+    FQuery->Close();
+    FQuery->ClearFields();
     for (int i = 0; i < columns.FieldCount(); ++i) {
         const TField* f = columns.Fields(i);
         FQuery->AddField(f->FieldName(), f->DataType(), f->Size());
     }
-    FQuery->AddCalcField(QStringLiteral("Calc_ActionText"), ftString, 100);
+    if (TField* f = FQuery->AddCalcField(QStringLiteral("Calc_ActionText"), ftString, 100))
+        f->SetDisplayLabel(QStringLiteral("操作事项"));
+    return true;
+}
+
+bool TFrameLogGrid::OpenSql(const QString& AKey)
+{
+    TAnyDB& db = AnyDB();
+    if (FQuery->FieldCount() == 0) {
+        if (!DefineFields())
+            return false;
+        RebuildGridColumns();
+        HideColumns(QStringLiteral("ActionName,ObjectIDString,ObjectName,OldText,NewText"));
+    }
     db.ClearSqlTextAndParams();
-    db.AddSqlText(SelectClause);
-    db.AddSqlText(FromClause);
+    db.AddSqlText(FDesignTimeSQL.FSelect);
+    db.AddSqlText(FDesignTimeSQL.FFrom);
     if (!AKey.isEmpty())
         db.AddSQLText_Where_Likes(QStringLiteral("ActionName,ObjectIDString,ObjectName"), AKey);
-    db.AddSqlText(OrderClause);
+    db.AddSqlText(FDesignTimeSQL.FOrderBy);
     if (!db.OpenDataSet(FQuery.get()))
         return false;
-    DBGridEh1->RebuildColumnsFromFields();
-    TDBGridEhHelper::SetColumnsVisible(DBGridEh1, QStringLiteral("ActionName,ObjectIDString,ObjectName,OldText,NewText"), false);
-    TDBGridEhHelper::SetColumnTitleCaption(DBGridEh1, QStringLiteral("Calc_ActionText"), QStringLiteral("操作事项"));
     FQuery->Last();
     return true;
 }
 
 bool TFrameLogGrid::LoadRecords_All()
 {
+    ClearFilter();
+    FLastWhere.SetAll();
     return OpenSql(QString());
 }
 
 bool TFrameLogGrid::LoadRecords_ByKey(const QString& AKey)
 {
     const QString key = AKey.trimmed();
-    return key.isEmpty() ? LoadRecords_All() : OpenSql(key);
+    if (key.isEmpty())
+        return LoadRecords_All();
+    FLastWhere.Clear();
+    return OpenSql(key);
 }
 
 void TFrameLogGrid::btnSearchOKClick()
 {
-    LoadRecords_ByKey(EditSearch->text());
-}
-
-int TFrameLogGrid::CurrentLogID() const
-{
-    const TField* field = FQuery->FindField(QStringLiteral("LogID"));
-    return field && FQuery->Active() && !FQuery->IsEmpty() ? field->AsInteger() : 0;
+    CloseDataSetAndDelay100ms();
+    LoadRecords_ByKey(cboKey->currentText());
 }
 
 void TFrameLogGrid::ActionBrowseExecute()

@@ -4,48 +4,47 @@
 
 #include "ui/BaseChildForm.h"
 #include "ui/BaseDlgOKCancel.h"
-
-#include <QFrame>
+#include "ui/BaseFrameDataGrid.h"
 
 #include <memory>
 
-class QLineEdit;
+class QAction;
 class QPlainTextEdit;
-class QPushButton;
-class TDBGridEh;
+class QToolButton;
 class TDataSet;
+class TDataSetModel;
+class TFbQuery;
 
-// The list of entries (newest last), searchable by action, ID text and name.
-class TFrameLogGrid : public QFrame {
+// The list of entries (newest last), searchable by action, ID text and name
+// through the list's search bar.
+class TFrameLogGrid : public TBaseFrameDataGrid {
     Q_OBJECT
 
 public:
     explicit TFrameLogGrid(QWidget* AParent = nullptr);
     ~TFrameLogGrid() override;
 
-    QFrame* pnlToolbar = nullptr;
-    QLineEdit* EditSearch = nullptr;
-    QPushButton* btnSearchOK = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    TDBGridEh* DBGridEh1 = nullptr;
+    TDataSetModel* DataSource1 = nullptr;
+    QAction* ActionBrowse = nullptr;
+    QToolButton* btnBrowse = nullptr;
 
-    TDataSet* QueryLog() const { return FQuery.get(); }
+    TDataSet* QueryLog() const;
 
     // Every entry, on the last row; false when the query fails.
     bool LoadRecords_All();
     // Entries whose ActionName, ObjectIDString or ObjectName hold the key
     // (trimmed); an empty key loads all.
     bool LoadRecords_ByKey(const QString& AKey);
+    // Closes the list with its 100 ms pause, then loads by the search text.
     void btnSearchOKClick();
     // Opens the current entry's detail.
     void ActionBrowseExecute();
-    // The current row's LogID; 0 without one.
-    int CurrentLogID() const;
 
 private:
     bool OpenSql(const QString& AKey);
+    bool DefineFields();
 
-    std::unique_ptr<TDataSet> FQuery;
+    std::unique_ptr<TFbQuery> FQuery;
 };
 
 class TFormLog : public TBaseChildForm_Jxc {

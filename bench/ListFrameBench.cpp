@@ -1,0 +1,107 @@
+// A list screen at the size of a large shop: 100,000 sales rows in a list
+// frame. Opening (the rows arrive, the grid, footer sums and record-count
+// action follow), scrolling through the grid with painting, a title-click
+// sort and the row colours of a grouped list.
+// Goal in an optimised build: opening well under a second; one scroll step
+// with its paint under 16 ms so scrolling never stalls.
+
+#include "data/DBGridEh.h"
+#include "data/DBGridEhHelper.h"
+#include "data/DataSetModel.h"
+#include "ui/BaseFrameDataGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+namespace listframebench_detail {
+
+constexpr int Rows = 100000;
+
+void EnsureApp()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "pp_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class TFrameBenchSales : public TBaseFrameDataGrid {
+public:
+    TFrameBenchSales()
+    {
+        Data.AddField(QStringLiteral("SalesID"), ftInteger);
+        Data.AddField(QStringLiteral("SalesIDString"), ftString, 20);
+        Data.AddField(QStringLiteral("FriendName"), ftString, 30);
+        Data.AddField(QStringLiteral("Qty"), ftInteger);
+        Data.AddField(QStringLiteral("Amount"), ftBCD, 2);
+        QList<QList<QVariant>> rows;
+        rows.reserve(Rows);
+        for (int i = 0; i < Rows; ++i)
+            rows.append({i + 1, QStringLiteral("S%1").arg(i + 1, 8, 10, QLatin1Char('0')),
+                QStringLiteral("客户%1").arg(i / 3 % 5000), i % 50,
+                QVariant::fromValue(TBcd(qint64(i) * 37 % 1000000, 2))});
+        // Every open loads the rows, as a query's select would.
+        Data.SetDataProvider([rows](TDataSet& ds, QString&) {
+            ds.ReserveRecords(Rows);
+            return ds.LoadRecords(rows);
+        });
+        (new TDataSetModel(&Data, this))->setObjectName(QStringLiteral("DataSource1"));
+        F_KeyFieldName = QStringLiteral("SalesID");
+        AfterConstruction();
+        TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Amount"));
+        resize(1100, 700);
+        show();
+    }
+    TDataSet Data;
+};
+
+} // namespace listframebench_detail
+
+using namespace listframebench_detail;
+
+static void BM_ListFrame_Open100k(benchmark::State& state)
+{
+    EnsureApp();
+    TFrameBenchSales frame;
+    for (auto _ : state) {
+        frame.Data.Close();
+        frame.Data.Open();
+        frame.Data.Last();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(frame.Grid1->model()->rowCount());
+    }
+}
+BENCHMARK(BM_ListFrame_Open100k)->Unit(benchmark::kMillisecond);
+
+static void BM_ListFrame_ScrollStepWithPaint(benchmark::State& state)
+{
+    EnsureApp();
+    TFrameBenchSales frame;
+    frame.Data.Open();
+    frame.FRowAlternation->FSensitiveFieldName = QStringLiteral("FriendName");
+    QScrollBar* bar = frame.Grid1->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((step += 997) % qMax(1, bar->maximum()));
+        benchmark::DoNotOptimize(frame.Grid1->viewport()->grab());
+    }
+}
+BENCHMARK(BM_ListFrame_ScrollStepWithPaint)->Unit(benchmark::kMillisecond);
+
+static void BM_ListFrame_TitleClickSort100k(benchmark::State& state)
+{
+    EnsureApp();
+    TFrameBenchSales frame;
+    frame.Data.Open();
+    const int section = frame.Grid1->SectionOfColumn(frame.Grid1->FieldColumn(QStringLiteral("FriendName")));
+    for (auto _ : state)
+        emit frame.Grid1->horizontalHeader()->sectionClicked(section);
+}
+BENCHMARK(BM_ListFrame_TitleClickSort100k)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,154 @@
+#pragma once
+// The detail grid of the document dialogs: lines edited in place and
+// posted at once, lines moved by a row-number column, sums updated 50 ms
+// after the last change, remembered column widths, export. Also the wiring
+// of such a dialog by its component names, the removal of inherited data
+// components, and a date-time picker bound to a field.
+//
+// Datasets are not components here: a dialog's "queries" are the datasets
+// of its data sources (TDataSetModel), named by TDataSet::Name().
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "utils/system/Frame.h"
+
+#include "data/DataSetTranslator.h"
+#include <QDateTimeEdit>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QAction;
+class QTimer;
+class TDBGridEh;
+
+struct TMoveRecordParams {
+    bool AllowMove = true;
+    QString KeyFieldName;
+    QString RowNoFieldName;
+};
+
+class TFrameEditGrid : public TFrame, private TDataSetObserver {
+    Q_OBJECT
+public:
+    explicit TFrameEditGrid(QWidget* AParent = nullptr);
+    ~TFrameEditGrid() override;
+
+    TDBGridEh* Grid1 = nullptr;
+    QTimer* TimerDelayUpdateSummary = nullptr;
+    QMenu* PopupMenu_Base_More = nullptr;
+    QAction* mniBase_ImportOldQuotationDetails = nullptr;
+    QAction* mniBase_ImportOldSalesDetails = nullptr;
+    QAction* mniBase_ImportOldPurchaseDetails = nullptr;
+    QAction* MenuItem51 = nullptr;
+    QAction* mniCurrentRecord_MoveToFirst = nullptr;
+    QAction* mniCurrentRecord_MoveUp = nullptr;
+    QAction* mniCurrentRecord_MoveDown = nullptr;
+    QAction* mniCurrentRecord_MoveToLast = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mniBase_ResetGridWidth = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mniBase_ExportXls = nullptr;
+
+    QString FOriginalWidthsText;
+    QString FLastWidthsText;
+    TDataSet* FDataSetDetail = nullptr;
+    QPointer<TDataSetModel> FDataSource;
+    QPointer<TDataSetTranslator> FTranslator;
+    std::function<void()> FProcedure_UpdateSumValuesToMaster;
+    QString FExportModuleName;
+    TMoveRecordParams FMoveRecordParams;
+
+    // The detail dataset of the owner: the only one, else the first named
+    // "...Detail"; null when none fits.
+    static TDataSet* FindDetailDataSet(const QObject* AOwner);
+    static TDataSetModel* FindDataSource(const QObject* AOwner, const TDataSet* ADataSet);
+    static TDataSetTranslator* FindTranslator(const QObject* AOwner, const TDataSet* ADataSet);
+
+    void Init_Auto();
+    void Init_ByDataSet(TDataSet* ADataSetDetail);
+    void Init_ByDataSet3(
+        TDataSet* ADataSetDetail, TDataSetModel* ADataSource, TDataSetTranslator* ATranslator);
+    void Init_MoveRecordParams(bool AAllowMove, const QString& AKeyFieldName, const QString& ARowNoFieldName);
+    bool IsBound() const;
+    QString GridKey() const;
+
+    bool Check_IsNoRecords();
+    void MoveCurrentRecordUp();
+    void MoveCurrentRecordDown();
+    void MoveCurrentRecordToFirst();
+    void MoveCurrentRecordToLast();
+    void ResetGridWidths();
+    void SetColumn_BackgroudColor(const QString& AFieldName, const QColor& AColor);
+    void SetColumn_TextColor(const QString& AFieldName, const QColor& AColor);
+    void SetColumn_TextEditing(const QString& AFieldName);
+    void Sub_CalcAllRecords_Loop();
+    void Sub_PopupMenu_EditGrid_More(QObject* Sender);
+    void mniBase_ExportXlsClick();
+    // Restarts the 50 ms wait before the sums are recomputed.
+    void RestartSummaryTimer();
+    // Posts the line being edited; an error box on failure (the line stays in edit).
+    bool PostLine();
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    enum class Move { Up, Down, First, Last };
+    void MoveCurrent(Move AMove);
+    void SaveWidths();
+    // The dialog's lines may go before the frame: the widths are saved then.
+    void DataSetEvent(TDataSet&, TDataSetEvent) override { }
+    void DataSetDestroyed(TDataSet& ADataSet) override;
+    QString m_gridKey;
+    bool m_saved = false;
+};
+
+class TJxcMasterDetailEditorUtils {
+public:
+    TJxcMasterDetailEditorUtils() = delete;
+    static void Init_Dialog(QWidget* ADialog);
+    static void SetMasterToolbar(QWidget* APanel);
+    static void SetDetailTopToolbar(QWidget* APanel);
+    static void SetDetailBottomToolbar(QWidget* APanel);
+};
+
+class TDataControlsUtils {
+public:
+    TDataControlsUtils() = delete;
+    // Frees the data sources and translators of AParentComponent that do not
+    // show AHoldDataSet (datasets are not components here); the number freed.
+    static int RemoveOtherDataControls(QObject* AParentComponent, TDataSet* AHoldDataSet);
+};
+
+// A date-time picker showing and writing one field of a data source.
+class TDBDateTimePicker : public QDateTimeEdit, private TDataSetObserver {
+    Q_OBJECT
+public:
+    explicit TDBDateTimePicker(QWidget* AParent = nullptr);
+    ~TDBDateTimePicker() override;
+
+    bool FAllowChange = true;
+    QString DataField() const { return m_dataField; }
+    void SetDataField(const QString& AField);
+    TDataSetModel* DataSource() const { return m_dataSource; }
+    void SetDataSource(TDataSetModel* ASource);
+    // Shows the field's value (date 0, 30 December 1899, without a field).
+    void DataChange();
+
+protected:
+    void focusOutEvent(QFocusEvent* AEvent) override;
+
+private:
+    void DataSetEvent(TDataSet& ADataSet, TDataSetEvent AEvent) override;
+    void DataSetDestroyed(TDataSet& ADataSet) override;
+    TField* Field() const;
+    void UserChanged(const QDateTime& AValue);
+
+    QString m_dataField;
+    QPointer<TDataSetModel> m_dataSource;
+    TDataSet* m_dataSet = nullptr;
+    bool m_showing = false;
+};

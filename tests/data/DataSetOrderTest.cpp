@@ -1,0 +1,60 @@
+// The order a dataset's rows are seen in: by index field names, shared with
+// clones, kept over a reopen, and back to the load order when cleared.
+
+#include "data/DataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace datasetordertest_detail {
+
+QStringList Names(TDataSet& ADataSet)
+{
+    QStringList out;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        out << ADataSet.FieldByName(QStringLiteral("Name")).AsString();
+    return out;
+}
+
+} // namespace datasetordertest_detail
+
+using datasetordertest_detail::Names;
+
+TEST(DataSetOrder, IndexFieldNamesOrderTheRowsForEveryCursor)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("Name"), ftString, 10);
+    ds.AddField(QStringLiteral("Qty"), ftInteger);
+    ds.AddField(QStringLiteral("Amount"), ftBCD, 2);
+    const QList<QList<QVariant>> rows = {{u"b"_qs, 2, QVariant::fromValue(TBcd(150, 2))},
+        {u"A"_qs, 2, QVariant::fromValue(TBcd(1000, 2))}, {QVariant(), 1, QVariant::fromValue(TBcd(-5, 2))},
+        {u"c"_qs, 1, QVariant::fromValue(TBcd(99, 2))}};
+    ds.SetDataProvider([rows](TDataSet& d, QString&) { return d.LoadRecords(rows); });
+    ASSERT_TRUE(ds.Open());
+
+    struct Case {
+        const char* Index;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        {"Name", {u""_qs, u"A"_qs, u"b"_qs, u"c"_qs}}, // nulls first, case ignored
+        {"Name:D", {u"c"_qs, u"b"_qs, u"A"_qs, u""_qs}},
+        {"Qty;Name:D", {u"c"_qs, u""_qs, u"b"_qs, u"A"_qs}},
+        {"Amount:D", {u"A"_qs, u"b"_qs, u"c"_qs, u""_qs}}, // exact decimals by value
+        {"", {u"b"_qs, u"A"_qs, u""_qs, u"c"_qs}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ds.SetIndexFieldNames(QLatin1String(c.Index))) << c.Index;
+        EXPECT_EQ(Names(ds), c.Expected) << c.Index;
+    }
+
+    ASSERT_TRUE(ds.SetIndexFieldNames(QStringLiteral("Qty:D")));
+    auto clone = ds.Clone();
+    EXPECT_EQ(Names(*clone), (QStringList {u"b"_qs, u"A"_qs, u""_qs, u"c"_qs}));
+    ds.Close();
+    ASSERT_TRUE(ds.Open()); // the rows come again and take the kept order
+    EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("Qty:D"));
+    EXPECT_EQ(Names(ds), (QStringList {u"b"_qs, u"A"_qs, u""_qs, u"c"_qs}));
+
+    EXPECT_FALSE(ds.SetIndexFieldNames(QStringLiteral("Nope")));
+    EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("Qty:D"));
+}
