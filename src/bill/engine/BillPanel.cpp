@@ -1,6 +1,7 @@
 #include "bill/engine/BillPanel.h"
 
 #include "bill/engine/BlockKinds.h"
+#include "bill/engine/ConfigLine.h"
 #include "utils/system/xRes.h"
 
 #include <QBitmap>
@@ -35,8 +36,23 @@ TBillPanel::TBillPanel(QWidget* AParent)
     FLockMenu = new QMenu(this);
     QAction* lock = FLockMenu->addAction(QStringLiteral("锁定"));
     QAction* unlock = FLockMenu->addAction(QStringLiteral("解除锁定"));
-    connect(lock, &QAction::triggered, this, [this]() { SetIsLockBlocks(true); });
-    connect(unlock, &QAction::triggered, this, [this]() { SetIsLockBlocks(false); });
+    FLockMenu->addSeparator()->setVisible(false);
+    QAction* help = FLockMenu->addAction(QStringLiteral("微调说明（位置、大小）"));
+    help->setVisible(false);
+    connect(help, &QAction::triggered, this, [this]() { TBillControlsProcedure::ShowResizeHelp(this); });
+    // With no block active, say what the lock means.
+    connect(lock, &QAction::triggered, this, [this]() {
+        SetIsLockBlocks(true);
+        if (!FSheet.ActiveBlock())
+            TBillControlsProcedure::ShowHintText(
+                this, QStringLiteral("模板已经锁定，不能再移动打印字段！"), 64);
+    });
+    connect(unlock, &QAction::triggered, this, [this]() {
+        SetIsLockBlocks(false);
+        if (!FSheet.ActiveBlock())
+            TBillControlsProcedure::ShowHintText(
+                this, QStringLiteral("已经解除锁定，您可以自由调整模板！"), 64);
+    });
     connect(FLockButton, &QToolButton::clicked, this, [this]() { ShowLockMenu(); });
     UpdateLockButton();
     resize(FSheet.Size());
