@@ -21,12 +21,33 @@ TBillPanel::TBillPanel(QWidget* AParent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
     FSheet.OnRepaint = [this](TBlock* b) {
+        // A block moved by its own dragging takes its frame along.
+        if (b && b == FDragMan.TargetControl() && FDragMan.Visible())
+            FDragMan.StickLinesToControlSide();
         if (b)
             update(b->Bounds().adjusted(-1, -1, 1, 1));
         else
             update();
     };
-    FSheet.OnLockChanged = [this]() { UpdateLockButton(); };
+    FSheet.OnLockChanged = [this]() {
+        UpdateLockButton();
+        FDragMan.SetIsLocked(FSheet.IsLockBlocks());
+    };
+    FDragMan.BindParentControl(this);
+    FDragMan.SetIsLocked(FSheet.IsLockBlocks());
+    FSheet.OnActiveBlockChanged = [this]() {
+        FDragMan.SetIsLocked(FSheet.IsLockBlocks());
+        FDragMan.SetTargetControl(FSheet.ActiveBlock());
+        emit ActiveBlockChanged();
+    };
+    FDragMan.OnResize = [this](TBlock*) { emit ActiveBlockResized(); };
+    // A locked handle dragged far asks, like a locked block, whether to unlock.
+    FDragMan.OnAllowUnlock = [this](QObject*, bool& AAllow) {
+        if (FSheet.OnAllowUnlock)
+            FSheet.OnAllowUnlock(FDragMan.TargetControl(), AAllow);
+        if (AAllow)
+            SetIsLockBlocks(false);
+    };
 
     FLockButton = new QToolButton(this);
     FLockButton->setAutoRaise(true);
@@ -62,6 +83,8 @@ TBillPanel::~TBillPanel()
 {
     FSheet.OnRepaint = nullptr;
     FSheet.OnLockChanged = nullptr;
+    FSheet.OnActiveBlockChanged = nullptr;
+    FDragMan.SetTargetControl(nullptr);
 }
 
 void TBillPanel::SetPaperWidthMM(double V)
@@ -145,6 +168,9 @@ void TBillPanel::mousePressEvent(QMouseEvent* e)
     FPressedBlock = b;
     b->MouseDown(e->button(), pos - b->Bounds().topLeft(), FFollowsDblClick);
     FFollowsDblClick = false;
+    // The arrow keys now nudge the pressed block.
+    if (FDragMan.Sesame() && FDragMan.TargetControl() == b)
+        FDragMan.Sesame()->setFocus(Qt::MouseFocusReason);
 }
 
 void TBillPanel::mouseDoubleClickEvent(QMouseEvent* e)
