@@ -14,6 +14,7 @@
 class QComboBox;
 class QWidget;
 class THintPanel;
+class TBillTemplate;
 class TIniFile;
 struct QMetaObject;
 
@@ -103,6 +104,12 @@ public:
     // "Bill_Review_" + the bill ID padded with zeros to 4 digits.
     static QString MakeBillResName(int ABillID);
     static QString GetNextExpressNo(const QString& AExpressNo, int AInterval);
+    // The last waybill number and the number step of a template, in memory
+    // only (storing it is the caller's task). Defined with the bill
+    // templates, in the bill template engine.
+    static void Sub_SaveLastExpressNo(TBillTemplate* ATemplate, const QString& ALastExpressNo);
+    static void Sub_UpdateLastExpressNo(int ATemplateID, const QString& ALastExpressNo);
+    static void Sub_SaveExpressNoInterval(int ATemplateID, int AInterval);
 
     // The single-instance code of a text (see SingleInstance.h).
     static QString MakeMutexCode(const QString& S);

@@ -14,6 +14,7 @@
 #include "app/forms/MainFormMaintenance.h"
 #include "app/forms/MainFormStartup.h"
 #include "app/forms/TerminationSignals.h"
+#include "bill/engine/BillEngineStartup.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/FrameTabs.h"
@@ -50,6 +51,7 @@ TMainForm::~TMainForm()
 bool TMainForm::FormCreate()
 {
     // The object registry first: everything below reads the globals.
+    TBillEngineStartup::RegisterSingletons();
     TAppSingletons::CreateGlobalSingletons();
     if (TOptions* options = Options())
         options->LoadFromIni();
@@ -58,8 +60,7 @@ bool TMainForm::FormCreate()
 
     TOptions_BillControls::SetOptionsIniFileName(TSoftware::GetOptionsIniFileFullPath());
     TOptions_BillControls::LoadIsLockedFromIni();
-    // The bill kinds and their per-bill options load here once the bill
-    // template engine is part of the program.
+    TBillEngineStartup::LoadBillNames();
 
     if (TMainFormStartup::Check_DiskSpaceIsLess500MB(this))
         return false;
@@ -89,6 +90,7 @@ bool TMainForm::FormCreate()
     // Caches, in this order, each with its subsystem: groups, bill companies,
     // bill templates, the express address book, the Cainiao templates,
     // customers and suppliers, goods. The employees are loaded above.
+    TBillEngineStartup::LoadCaches();
 
     TxWebBrowserVersion::SetWebBrowserVersion_11(TApplicationHelper::GetExeFileName());
     frmStatusBar->Display_AppDeployment();
@@ -209,7 +211,7 @@ void TMainForm::FormClose()
         sys->SaveToDB_SettingsStates();
     TMainFormStartup::RecordExit();
     AnyDB().CloseConnection();
-    // The per-bill options are saved here with the bill kinds.
+    TBillEngineStartup::SaveBillOptions();
     if (isVisible())
         TOptionsUtils_MainFormPosition::SavePositon(this);
     TMainFormMaintenance::RunExitBackups();

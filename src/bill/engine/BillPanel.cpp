@@ -1,6 +1,7 @@
 #include "bill/engine/BillPanel.h"
 
 #include "bill/engine/BlockKinds.h"
+#include "bill/engine/ConfigLine.h"
 #include "utils/system/xRes.h"
 
 #include <QBitmap>
@@ -20,12 +21,33 @@ TBillPanel::TBillPanel(QWidget* AParent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
     FSheet.OnRepaint = [this](TBlock* b) {
+        // A block moved by its own dragging takes its frame along.
+        if (b && b == FDragMan.TargetControl() && FDragMan.Visible())
+            FDragMan.StickLinesToControlSide();
         if (b)
             update(b->Bounds().adjusted(-1, -1, 1, 1));
         else
             update();
     };
-    FSheet.OnLockChanged = [this]() { UpdateLockButton(); };
+    FSheet.OnLockChanged = [this]() {
+        UpdateLockButton();
+        FDragMan.SetIsLocked(FSheet.IsLockBlocks());
+    };
+    FDragMan.BindParentControl(this);
+    FDragMan.SetIsLocked(FSheet.IsLockBlocks());
+    FSheet.OnActiveBlockChanged = [this]() {
+        FDragMan.SetIsLocked(FSheet.IsLockBlocks());
+        FDragMan.SetTargetControl(FSheet.ActiveBlock());
+        emit ActiveBlockChanged();
+    };
+    FDragMan.OnResize = [this](TBlock*) { emit ActiveBlockResized(); };
+    // A locked handle dragged far asks, like a locked block, whether to unlock.
+    FDragMan.OnAllowUnlock = [this](QObject*, bool& AAllow) {
+        if (FSheet.OnAllowUnlock)
+            FSheet.OnAllowUnlock(FDragMan.TargetControl(), AAllow);
+        if (AAllow)
+            SetIsLockBlocks(false);
+    };
 
     FLockButton = new QToolButton(this);
     FLockButton->setAutoRaise(true);
@@ -35,8 +57,23 @@ TBillPanel::TBillPanel(QWidget* AParent)
     FLockMenu = new QMenu(this);
     QAction* lock = FLockMenu->addAction(QStringLiteral("锁定"));
     QAction* unlock = FLockMenu->addAction(QStringLiteral("解除锁定"));
-    connect(lock, &QAction::triggered, this, [this]() { SetIsLockBlocks(true); });
-    connect(unlock, &QAction::triggered, this, [this]() { SetIsLockBlocks(false); });
+    FLockMenu->addSeparator()->setVisible(false);
+    QAction* help = FLockMenu->addAction(QStringLiteral("微调说明（位置、大小）"));
+    help->setVisible(false);
+    connect(help, &QAction::triggered, this, [this]() { TBillControlsProcedure::ShowResizeHelp(this); });
+    // With no block active, say what the lock means.
+    connect(lock, &QAction::triggered, this, [this]() {
+        SetIsLockBlocks(true);
+        if (!FSheet.ActiveBlock())
+            TBillControlsProcedure::ShowHintText(
+                this, QStringLiteral("模板已经锁定，不能再移动打印字段！"), 64);
+    });
+    connect(unlock, &QAction::triggered, this, [this]() {
+        SetIsLockBlocks(false);
+        if (!FSheet.ActiveBlock())
+            TBillControlsProcedure::ShowHintText(
+                this, QStringLiteral("已经解除锁定，您可以自由调整模板！"), 64);
+    });
     connect(FLockButton, &QToolButton::clicked, this, [this]() { ShowLockMenu(); });
     UpdateLockButton();
     resize(FSheet.Size());
@@ -46,6 +83,8 @@ TBillPanel::~TBillPanel()
 {
     FSheet.OnRepaint = nullptr;
     FSheet.OnLockChanged = nullptr;
+    FSheet.OnActiveBlockChanged = nullptr;
+    FDragMan.SetTargetControl(nullptr);
 }
 
 void TBillPanel::SetPaperWidthMM(double V)
@@ -129,6 +168,9 @@ void TBillPanel::mousePressEvent(QMouseEvent* e)
     FPressedBlock = b;
     b->MouseDown(e->button(), pos - b->Bounds().topLeft(), FFollowsDblClick);
     FFollowsDblClick = false;
+    // The arrow keys now nudge the pressed block.
+    if (FDragMan.Sesame() && FDragMan.TargetControl() == b)
+        FDragMan.Sesame()->setFocus(Qt::MouseFocusReason);
 }
 
 void TBillPanel::mouseDoubleClickEvent(QMouseEvent* e)

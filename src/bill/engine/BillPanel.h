@@ -4,6 +4,7 @@
 // pick and drag blocks. Everything else lives in TBillSheet.
 
 #include "bill/engine/BillSheet.h"
+#include "bill/engine/DragResizeMan.h"
 
 #include <QWidget>
 
@@ -28,8 +29,14 @@ public:
     QMenu* LockMenu() const { return FLockMenu; }
     // Shows the shared lock state on the button.
     void UpdateLockButton();
+    // The frame and handles around the active block.
+    TDragResizeMan& DragMan() { return FDragMan; }
 
 signals:
+    // The active block changed (the handles follow it already).
+    void ActiveBlockChanged();
+    // The active block was resized by its handles.
+    void ActiveBlockResized();
     void ImgClicked(const QPoint& APos);
     void ImgMouseMoved(const QPoint& APos);
 
@@ -46,6 +53,7 @@ private:
     void ShowLockMenu();
 
     TBillSheet FSheet;
+    TDragResizeMan FDragMan;
     QToolButton* FLockButton = nullptr;
     QMenu* FLockMenu = nullptr;
     TBlock* FPressedBlock = nullptr;

@@ -5,9 +5,12 @@
 // were written that way.
 
 #include "utils/text/DateTimeValue.h"
+#include "utils/text/KestTypes.h"
 
 #include <QString>
 #include <QVector>
+
+class QWidget;
 
 class TConfigLine {
 public:
@@ -57,10 +60,23 @@ private:
     QVector<TEntry> FValueList;
 };
 
-// The escape helpers of the bill controls (same scheme as the config line).
+// The class-level operations of the bill controls: the section
+// "BillControls" of the options file (fonts; the lock flag lives with
+// TOptions_BillControls), the hint balloon, the escape helpers (same scheme
+// as the config line) and the designer's nudging help.
 class TBillControlsProcedure {
 public:
     TBillControlsProcedure() = delete;
     static QString ReplaceText_CRLF_to_1310(const QString& S) { return TConfigLine::EscapeValue(S); }
     static QString ReplaceText_1310_to_CRLF(const QString& S) { return TConfigLine::UnescapeValue(S); }
+    // rwRead reads the key into AFontText ("" when absent), rwWrite writes it.
+    static void AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText);
+    static void AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText);
+    // A hint 300 x 70 over the control for 1500 ms.
+    static void ShowHintText(QWidget* AControl, const QString& AText, int AIconFlag);
+    // The help box "微调说明" of the designer.
+    static void ShowResizeHelp(QWidget* AOwner);
 };
+
+void LoadIsLockedFromIni();
+void SaveIsLockedToIni();

@@ -1,0 +1,38 @@
+#include "bill/engine/BillEngineStartup.h"
+
+#include "app/AppSingletons.h"
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillTemplate.h"
+
+void TBillEngineStartup::RegisterSingletons()
+{
+    TAppSingletons::RegisterCreator(
+        TGlobalSingleton::BillNames, [](TVarMan& m) { m.AddObject(new TBillNames, BillNamesSlot()); });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::BillCompanyList,
+        [](TVarMan& m) { m.AddObject(new TBillCompanyList, BillCompanyListSlot()); });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::BillTemplateList,
+        [](TVarMan& m) { m.AddObject(new TBillTemplateList, BillTemplateListSlot()); });
+}
+
+void TBillEngineStartup::LoadBillNames()
+{
+    if (TBillNames* names = BillNames()) {
+        names->Clear();
+        names->LoadBillNamesFromRes();
+        names->LoadOptionsFromIni_AllBills();
+    }
+}
+
+void TBillEngineStartup::LoadCaches()
+{
+    if (TBillCompanyList* companies = BillCompanyList())
+        companies->LoadFromDB_All();
+    if (TBillTemplateList* templates = BillTemplateList())
+        templates->LoadFromDB_All();
+}
+
+void TBillEngineStartup::SaveBillOptions()
+{
+    if (const TBillNames* names = BillNames())
+        names->SaveOptionsToIni_AllBills();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Bill templates (t_Bill_Template) and courier companies (t_Bill_Company),
+// with the process-wide caches BillTemplateList and BillCompanyList. The
+// cache holds every column but the memo columns (BlocksConfig,
+// BlocksConfigDef, LastInnerValues, LastEwbContent), which a caller reads on
+// demand with Load_ByTemplateID_IncludeBlobFields.
+
+#include "data/TableEntities.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TDataSet;
+
+class TBillTemplate : public TEntity_BillTemplate {
+public:
+    double LeftMargin() const { return Offset_Hor; }
+    void SetLeftMargin(double V) { Offset_Hor = V; }
+    double TopMargin() const { return Offset_Ver; }
+    void SetTopMargin(double V) { Offset_Ver = V; }
+    bool PaperEnterIsHorizontal() const { return Orientation != 1; }
+    void SetPaperEnterIsHorizontal(bool V) { Orientation = V ? 0 : 1; }
+    QPageLayout::Orientation OrientationT() const;
+    void SetOrientationT(QPageLayout::Orientation V);
+    QPageLayout::Orientation PrintOrientation() const { return OrientationT(); }
+    bool IsCustomizePaperSize() const { return FactWidth > 0 || FactHeight > 0; }
+    double RealPaperWidth() const { return FactWidth > 0 ? FactWidth : PaperWidthMM; }
+    double RealPaperHeight() const { return FactHeight > 0 ? FactHeight : PaperHeightMM; }
+    QString FullTemplateName() const { return TemplateName; }
+    // <program folder>/jpg/<TemplateID>.jpg
+    QString JpgFilePath() const;
+
+    bool Load_ByTemplateID_IncludeBlobFields(int ATemplateID);
+    bool DB_Reload_IncludeBlobFields() { return Load_ByTemplateID_IncludeBlobFields(TemplateID); }
+    bool DB_Insert();
+    bool DB_Update_All();
+    bool DB_Update_BlockConfigs();
+    bool DB_Update_LastInnerValues();
+    bool DB_Update_Offset();
+    bool DB_Update_Orientation();
+    bool DB_Update_PaperWidthMM_PaperHeightMM();
+    bool DB_Update_PaperSize0();
+    bool DB_Update_PaperSize1();
+    bool DB_Update_PrintedDateTimeAndCount();
+
+    bool CheckIsValidFactHeight(double AHeight) const;
+    static QString GetNearExpressNo(const QString& ANo, int AInterval);
+    // Four numbers after LastExpressNo, an empty line, four before; each line
+    // followed by CR LF. "" without a last number.
+    QString GetNearExpressNosText() const;
+};
+
+class TBillTemplateList {
+public:
+    TBillTemplateList() = default;
+    TBillTemplateList(const TBillTemplateList&) = delete;
+    TBillTemplateList& operator=(const TBillTemplateList&) = delete;
+
+    int Count() const { return int(FItems.size()); }
+    TBillTemplate* Items(int AIndex) const;
+    void Clear() { FItems.clear(); }
+    void Add(std::unique_ptr<TBillTemplate> ATemplate) { FItems.push_back(std::move(ATemplate)); }
+
+    TBillTemplate* Find_ByTemplateID(int ATemplateID) const;
+    TBillTemplate* Find_ByTemplateName(const QString& AName) const;
+    int GetTemplateID_ByTemplateName(const QString& AName) const;
+    bool IsExistTemplateID(int ATemplateID) const { return Find_ByTemplateID(ATemplateID) != nullptr; }
+    int GetBillID_ByTemplateID(int ATemplateID) const;
+    int GetCompanyID_ByTemplateID(int ATemplateID) const;
+    QString GetTemplateName_ByTemplateID(int ATemplateID) const;
+    QString GetFullTemplateName_ByTemplateID(int ATemplateID) const;
+    bool GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHor, double& AVer) const;
+    int CountOfBill(int ABillID) const;
+
+    bool LoadFromDB_All();
+    bool LoadFromDB_ByBillID(int ABillID);
+    // The cached templates of one kind in list order (not owned).
+    std::vector<TBillTemplate*> PickTemplateListOfBill(int ABillID) const;
+
+    void Sort_ByTemplateID();
+    void Sort_ByCompanyID();
+    void Sort_ByEwbCompanyID(const QString& ACompanyIDs);
+
+private:
+    bool LoadFromDB(int ABillID);
+    std::vector<std::unique_ptr<TBillTemplate>> FItems;
+};
+
+class TBillCompany : public TEntity_BillCompany { };
+
+class TBillCompanyList {
+public:
+    TBillCompanyList() = default;
+    TBillCompanyList(const TBillCompanyList&) = delete;
+    TBillCompanyList& operator=(const TBillCompanyList&) = delete;
+
+    int Count() const { return int(FItems.size()); }
+    TBillCompany* Items(int AIndex) const;
+    void Clear() { FItems.clear(); }
+    void Add(std::unique_ptr<TBillCompany> ACompany) { FItems.push_back(std::move(ACompany)); }
+
+    bool LoadFromDB_All();
+    TBillCompany* FindCompany_ByCompanyID(int ACompanyID) const;
+    TBillCompany* FindCompany_ByTemplateID(int ATemplateID) const;
+    QString GetCompanyName_ByTemplateID(int ATemplateID) const;
+    // The name without a closing "快递", then "速递", then "速运".
+    QString GetCompanyShortName_ByTemplateID(int ATemplateID) const;
+
+private:
+    std::vector<std::unique_ptr<TBillCompany>> FItems;
+};
+
+class TBillTemplateDB {
+public:
+    TBillTemplateDB() = delete;
+    static int GetNextTemplateID();
+    static bool Update_AllTemplates_LeftMargin(int ABillID, double AMargin);
+    static bool Update_AllTemplates_TopMargin(int ABillID, double AMargin);
+};
+
+class TBillTemplateDataSet {
+public:
+    TBillTemplateDataSet() = delete;
+    // The current row's Calc_TemplateName from the cache (TemplateID > 0 only).
+    static void Calc_TemplateName(TDataSet& ADataSet);
+};
+
+class TBillTemplateProcedure {
+public:
+    TBillTemplateProcedure() = delete;
+    // "<length>-<sum>-<weighted sum>" of the trimmed, ASCII-lower-cased text.
+    static QString MakeBlocksDefCrcCode(const QString& AText);
+};
+
+class TBillTemplateUtils {
+public:
+    TBillTemplateUtils() = delete;
+    // Retired template IDs: none in this system, but every user asks here.
+    static bool IsDeadTemplateID(int ATemplateID);
+    static QString DeadTemplateIDs() { return QStringLiteral(",,,,"); }
+};
+
+TBillTemplateList* BillTemplateList();
+TBillTemplateList*& BillTemplateListSlot();
+TBillCompanyList* BillCompanyList();
+TBillCompanyList*& BillCompanyListSlot();

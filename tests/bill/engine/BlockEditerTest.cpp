@@ -1,0 +1,179 @@
+#include "bill/engine/BillPanel.h"
+#include "bill/engine/BlockKinds.h"
+#include "bill/engine/FrameBlockEditer.h"
+
+#include "support/ScriptedUi.h"
+#include "ui/CustomControls.h"
+#include "utils/system/xRes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace blockeditertest_detail {
+
+struct EditerFixture : ::testing::Test {
+    EditerFixture()
+    {
+        TMyUtil::SetScreenPPIOverride(96);
+        host.resize(900, 520);
+        panel = new TBillPanel(&host);
+        panel->SetPaperWidthMM(230);
+        panel->SetPaperHeightMM(127);
+        panel->Sheet().Fields.CreateFields_ByIniText(TxRes::ReadStringsFromRes("Bill_Fields_1001", "RES"));
+        panel->Sheet().SetBlocksConfig_WhenStart(
+            QStringLiteral("[Kind=Text][Name=收件人姓名][Left=40][Top=200][Width=120][Height=20][FontName="
+                           "不存在的字体][FontSize=13]\r\n"
+                           "[Kind=Money][Name=保价金额][Left=40][Top=120][Width=120][Height=20]\r\n"
+                           "[Kind=Image][Left=300][Top=200][Width=60][Height=60]\r\n"
+                           "[Kind=Text][Name=寄件人姓名][Left=300][Top=460][Width=120][Height=20]\r\n"
+                           "[Kind=Text][Name=备注][Left=300][Top=8][Width=120][Height=470]\r\n"));
+        editer = new TFrameBlockEditer(&host);
+        editer->SetBillPanel(panel);
+    }
+    ~EditerFixture() override { TMyUtil::SetScreenPPIOverride(0); }
+    TBlock* Block(int i) { return panel->Sheet().Blocks[i]; }
+    void Activate(int i) { panel->Sheet().SetActiveBlock(Block(i)); }
+
+    ScriptedUi ui;
+    QWidget host;
+    TBillPanel* panel = nullptr;
+    TFrameBlockEditer* editer = nullptr;
+};
+
+} // namespace blockeditertest_detail
+
+using namespace blockeditertest_detail;
+
+TEST_F(EditerFixture, ShowsTheBlocksNameFontAndItsEditor)
+{
+    Activate(0);
+    EXPECT_FALSE(editer->isHidden());
+    EXPECT_EQ(editer->lblBlockName->text(), QStringLiteral("【收件人姓名】"));
+    EXPECT_EQ(editer->VisibleEditor(), editer->pnlMemo);
+    EXPECT_FALSE(editer->pnlFontStyle->isHidden());
+    EXPECT_EQ(editer->cboFontName->currentText(), QStringLiteral("宋体"));
+    EXPECT_EQ(editer->cboFontSize->currentText(), QStringLiteral("10"));
+
+    // Typing into the memo fills the field; the same block again rebuilds nothing.
+    editer->cbmMain->FMemo->setPlainText(QStringLiteral("张三"));
+    auto* text = static_cast<TDataBlock*>(Block(0));
+    EXPECT_EQ(text->FField->AsString(), QStringLiteral("张三"));
+    editer->lblBlockName->setText(QStringLiteral("x"));
+    editer->DoShow();
+    EXPECT_EQ(editer->lblBlockName->text(), QStringLiteral("x"));
+
+    Activate(1);
+    EXPECT_EQ(editer->VisibleEditor(), editer->pnlMoney);
+    EXPECT_EQ(editer->lblMoney->text(), QStringLiteral("保价金额："));
+    editer->EditMoney->setText(QStringLiteral("88")); // filled, not typed: no write
+    EXPECT_EQ(static_cast<TDataBlock*>(Block(1))->FField->AsString(), QString());
+
+    Activate(2);
+    EXPECT_EQ(editer->lblBlockName->text(), QStringLiteral("【图片】"));
+    EXPECT_EQ(editer->VisibleEditor(), editer->pnlImage);
+    EXPECT_TRUE(editer->pnlFontStyle->isHidden());
+
+    panel->Sheet().SetActiveBlock(nullptr);
+    EXPECT_TRUE(editer->isHidden());
+}
+
+TEST_F(EditerFixture, CellMenuAndMoneyFormats)
+{
+    Activate(0);
+    Block(0)->Styles().SetCellSpaceMM(3);
+    editer->BuildCellsMenu();
+    EXPECT_TRUE(editer->mnuCurrency->menuAction()->isVisible() == false);
+    editer->mnuCellCount->actions().at(0)->trigger();
+    EXPECT_EQ(Block(0)->Styles().CellCount(), 0);
+    EXPECT_DOUBLE_EQ(Block(0)->Styles().CellSpaceMM(), 0);
+    editer->mnuCellCount->actions().at(7)->trigger();
+    EXPECT_EQ(Block(0)->Styles().CellCount(), 7);
+    editer->BuildCellsMenu();
+    EXPECT_TRUE(editer->mnuCellCount->actions().at(7)->isChecked());
+    EXPECT_TRUE(editer->mnuCellSpace->actions().at(0)->isChecked());
+
+    Activate(1);
+    auto* money = static_cast<TTextBlock_Money*>(Block(1));
+    editer->BuildCellsMenu();
+    ASSERT_EQ(editer->mnuMoneyFormat->actions().size(), 6);
+    EXPECT_TRUE(
+        editer->mnuMoneyFormat->actions().at(0)->text().endsWith(QStringLiteral(" ------------ 1234")));
+    ASSERT_EQ(editer->mnuCurrency->actions().size(), 10);
+    editer->mnuCurrency->actions().at(2)->trigger();
+    EXPECT_EQ(money->CurrencySign(), QStringLiteral("$"));
+    EXPECT_EQ(editer->EditMoney->text(), QStringLiteral("1234")); // an empty field gets an example
+}
+
+TEST_F(EditerFixture, PictureUpTo500KB)
+{
+    Activate(2);
+    QTemporaryDir dir;
+    auto write = [&dir](const QString& AName, int ASize) {
+        QFile f(dir.filePath(AName));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(ASize, 'x'));
+        return f.fileName();
+    };
+    auto* img = static_cast<TGraphicBlock_Image*>(Block(2));
+    EXPECT_TRUE(editer->LoadPictureFile(write(QStringLiteral("a.png"), 512000)));
+    EXPECT_EQ(img->FStream.size(), 512000);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    EXPECT_FALSE(editer->LoadPictureFile(write(QStringLiteral("b.png"), 512001)));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("图片过大，图片文件不能超过500KB"));
+    EXPECT_EQ(ui.Messages.at(0).Caption, QString());
+    EXPECT_EQ(img->FStream.size(), 512000);
+    editer->btnClearImage->click();
+    EXPECT_TRUE(img->FStream.isEmpty());
+}
+
+TEST_F(EditerFixture, DeleteAsksAndCopyCentresOnThePanel)
+{
+    Activate(0);
+    TBlock* copy = editer->CopyActiveBlock();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(panel->Sheet().Blocks.Count(), 6);
+    EXPECT_EQ(panel->Sheet().ActiveBlock(), copy);
+    EXPECT_EQ(copy->Bounds(), QRect((panel->width() - 120) / 2, (panel->height() - 20) / 2, 120, 20));
+    EXPECT_EQ(static_cast<TDataBlock*>(copy)->FField, static_cast<TDataBlock*>(Block(0))->FField);
+    EXPECT_EQ(editer->lblBlockName->text(), QStringLiteral("【收件人姓名】"));
+
+    ui.MessageAnswers.enqueue(7); // No
+    editer->btnHideBlock->click();
+    EXPECT_EQ(panel->Sheet().Blocks.Count(), 6);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("\r\n真的要删除吗？"));
+    ui.MessageAnswers.enqueue(6);
+    editer->btnHideBlock->click();
+    EXPECT_EQ(panel->Sheet().Blocks.Count(), 5);
+    EXPECT_EQ(panel->Sheet().ActiveBlock(), nullptr);
+    EXPECT_TRUE(editer->isHidden());
+}
+
+TEST_F(EditerFixture, BarSitsBelowAboveOrInsideTheBlock)
+{
+    Block(3)->SetBounds(QRect(300, 450, 120, 20));
+    Block(4)->SetBounds(QRect(300, 8, 120, 460));
+    Activate(0); // room below
+    const QRect h0 = panel->DragMan().BlocksOutRect();
+    EXPECT_EQ(editer->y(), h0.bottom() + 1);
+    EXPECT_EQ(editer->x(), h0.left());
+    EXPECT_GE(editer->width(), 322);
+
+    Activate(3); // near the bottom: above the block
+    const QRect h3 = panel->DragMan().BlocksOutRect();
+    EXPECT_EQ(editer->y(), h3.top() - editer->height());
+
+    Activate(4); // no room below nor above: over the block's lower edge
+    EXPECT_EQ(editer->y(), Block(4)->Top() + Block(4)->Height() - editer->height());
+}

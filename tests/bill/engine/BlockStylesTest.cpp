@@ -1,0 +1,154 @@
+#include "bill/engine/BillPanel.h"
+#include "bill/engine/BlockKinds.h"
+#include "bill/engine/DlgBlockStyles.h"
+
+#include "support/ModalDriver.h"
+#include "utils/system/xRes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace blockstylestest_detail {
+
+struct StylesFixture : ::testing::Test {
+    StylesFixture()
+    {
+        TMyUtil::SetScreenPPIOverride(96);
+        panel.SetPaperWidthMM(230);
+        panel.SetPaperHeightMM(127);
+        panel.Sheet().Fields.CreateFields_ByIniText(TxRes::ReadStringsFromRes("Bill_Fields_1001", "RES"));
+        panel.Sheet().SetBlocksConfig_WhenStart(
+            QStringLiteral("[Kind=Text][Name=收件人姓名][Left=40][Top=40][Width=120][Height=20]\r\n"
+                           "[Kind=Text][Name=货物内容][Left=40][Top=80][Width=120][Height=20]\r\n"
+                           "[Kind=Money][Name=保价金额][Left=40][Top=120][Width=120][Height=20]\r\n"
+                           "[Kind=Barcode][Name=单号][Left=200][Top=40][Width=200][Height=60]\r\n"
+                           "[Kind=Line][Left=40][Top=200][Width=300][Height=2]\r\n"));
+    }
+    ~StylesFixture() override { TMyUtil::SetScreenPPIOverride(0); }
+    TDataBlock* Data(int i) { return static_cast<TDataBlock*>(panel.Sheet().Blocks[i]); }
+
+    TBillPanel panel;
+};
+
+} // namespace blockstylestest_detail
+
+using namespace blockstylestest_detail;
+
+TEST_F(StylesFixture, PagesFollowTheBlockKind)
+{
+    struct Case {
+        int Block;
+        QStringList Pages;
+    } cases[] = {
+        {0, {QStringLiteral(" 常规"), QStringLiteral(" 数据")}},
+        {2, {QStringLiteral(" 常规"), QStringLiteral(" 数据"), QStringLiteral("金额符号样式")}},
+        {3, {QStringLiteral(" 数据")}},
+        {4, {}},
+    };
+    for (const Case& c : cases) {
+        TDlgBlockStyles dlg;
+        ASSERT_TRUE(dlg.Init_(panel.Sheet().Blocks[c.Block], &panel));
+        EXPECT_EQ(dlg.VisiblePages(), c.Pages) << c.Block;
+    }
+    // The money formats show the amount, "1234" while the field is empty.
+    TDlgBlockStyles dlg;
+    dlg.Init_(Data(2), &panel);
+    EXPECT_EQ(dlg.cboCurrencyOutputFormat->count(), 6);
+    EXPECT_TRUE(dlg.cboCurrencyOutputFormat->itemText(0).endsWith(QStringLiteral(" ------- 1234")))
+        << dlg.cboCurrencyOutputFormat->itemText(0).toStdString();
+    EXPECT_EQ(dlg.cboFields->currentText(), QStringLiteral("保价金额"));
+    EXPECT_TRUE(dlg.cboFields->findText(QStringLiteral("保价金额")) >= 0);
+    EXPECT_EQ(dlg.cboFields->findText(QStringLiteral("收件人姓名")), -1); // another field type
+}
+
+TEST_F(StylesFixture, ApplyWritesCellsAlignmentAndAffixes)
+{
+    TDataBlock* b = Data(0);
+    TDlgBlockStyles dlg;
+    ASSERT_TRUE(dlg.Init_(b, &panel));
+    dlg.EditCellCount2->setText(QStringLiteral("6"));
+    dlg.EditCellSpaceMM2->setText(QStringLiteral("2.5"));
+    dlg.rbHorCenter->setChecked(true);
+    dlg.cboPrefix->setEditText(QStringLiteral("订单编号："));
+    dlg.Sub_Apply();
+    EXPECT_EQ(b->Styles().CellCount(), 6);
+    EXPECT_DOUBLE_EQ(b->Styles().CellSpaceMM(), 2.5);
+    EXPECT_EQ(b->Styles().HorAlign(), haCenter);
+    EXPECT_EQ(b->Styles().Prefix(), QStringLiteral("订单编号："));
+    dlg.EditCellCount2->setText(QStringLiteral("abc"));
+    dlg.Sub_Apply();
+    EXPECT_EQ(b->Styles().CellCount(), 0);
+
+    // Line blocks: nothing applies and nothing changes.
+    TBlock* line = panel.Sheet().Blocks[4];
+    const QString before = line->ConfigLineString();
+    TDlgBlockStyles lineDlg;
+    ASSERT_TRUE(lineDlg.Init_(line, &panel));
+    lineDlg.Sub_Apply();
+    EXPECT_EQ(line->ConfigLineString(), before);
+}
+
+TEST_F(StylesFixture, FieldBindingByTypedName)
+{
+    TDataBlock* name = Data(0);
+    TDataBlock* goods = Data(1);
+    goods->FField->SetAsString(QStringLiteral("衣服"));
+    {
+        TDlgBlockStyles dlg;
+        dlg.Init_(name, &panel);
+        dlg.cboFields->setEditText(QStringLiteral("货物内容")); // exists: shared
+        dlg.Sub_Apply();
+        EXPECT_EQ(name->FField, goods->FField);
+    }
+    {
+        TDlgBlockStyles dlg;
+        dlg.Init_(name, &panel);
+        dlg.cboFields->setEditText(QStringLiteral("  我的备注 ")); // new: user-defined, keeps the text
+        dlg.Sub_Apply();
+        ASSERT_NE(name->FField, goods->FField);
+        EXPECT_EQ(name->FField->FieldName, QStringLiteral("我的备注"));
+        EXPECT_TRUE(name->FField->IsCustomField());
+        EXPECT_EQ(name->FField->AsString(), QStringLiteral("衣服"));
+        EXPECT_EQ(panel.Sheet().Fields.Find_ByFieldName(QStringLiteral("我的备注")), name->FField);
+    }
+    {
+        TDlgBlockStyles dlg;
+        dlg.Init_(name, &panel);
+        dlg.cboFields->setEditText(QString()); // cleared: an unnamed field of its own
+        dlg.Sub_Apply();
+        EXPECT_EQ(name->FField->FieldName, QString());
+        EXPECT_EQ(name->FField->AsString(), QStringLiteral("衣服"));
+        // The named user field nobody shows any more is kept (it has a name).
+        EXPECT_TRUE(panel.Sheet().Fields.Find_ByFieldName(QStringLiteral("我的备注")));
+    }
+
+    // A data block whose field is gone opens nothing.
+    goods->FField = nullptr;
+    EXPECT_FALSE(TDlgBlockStyles_UI::Show(nullptr, goods, &panel));
+}
+
+TEST_F(StylesFixture, ApplyThenCancelKeepsWhatWasApplied)
+{
+    TTextBlock_Money* money = static_cast<TTextBlock_Money*>(panel.Sheet().Blocks[2]);
+    modaldriver::WhenShown<TDlgBlockStyles>([](TDlgBlockStyles* d) {
+        d->cboCurrencySign->setEditText(QStringLiteral("$"));
+        d->cboCurrencyOutputFormat->setCurrentIndex(d->cboCurrencyOutputFormat->findData(201));
+        d->btnApply->click();
+        d->cboCurrencySign->setEditText(QStringLiteral("RMB"));
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgBlockStyles_UI::Show(nullptr, money, &panel));
+    EXPECT_EQ(money->CurrencySign(), QStringLiteral("$"));
+    EXPECT_EQ(money->FormatID(), 201);
+
+    modaldriver::WhenShown<TDlgBlockStyles>([](TDlgBlockStyles* d) {
+        d->cboCurrencySign->setEditText(QString());
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgBlockStyles_UI::Show(nullptr, money, &panel));
+    EXPECT_EQ(money->CurrencySign(), QString());
+}
