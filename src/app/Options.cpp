@@ -4,8 +4,8 @@
 #include "app/Software.h"
 #include "utils/system/CustomIniFileHelper.h"
 #include "utils/system/IniFile.h"
-#include "utils/system/xVclComponent.h"
-#include "utils/system/ComponentHelper.h"
+#include "utils/widgets/xVclComponent.h"
+#include "utils/widgets/ComponentHelper.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 #include "data/xDataSet.h"
-#include "utils/system/ControlHelper.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/text/StringList.h"

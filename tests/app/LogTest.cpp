@@ -8,7 +8,7 @@
 #include "app/forms/FormLog.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
+#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
 #include "support/ScriptedUi.h"

@@ -14,7 +14,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/ComboBoxHelper.h"
+#include "utils/widgets/ComboBoxHelper.h"
 #include "utils/system/IniFile.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "support/ScriptedUi.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
-#include "utils/system/xHintPanel.h"
+#include "utils/widgets/xHintPanel.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "app/BusinessLog.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
-#include "data/DBGridEhHelper.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSet.h"
 #include "ui/LayoutUtils.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

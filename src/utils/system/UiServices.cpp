@@ -1,6 +1,6 @@
 #include "utils/system/UiServices.h"
 
-#include "utils/system/xHintPanel.h"
+#include "utils/widgets/xHintPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

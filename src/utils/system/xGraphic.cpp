@@ -1,6 +1,6 @@
 #include "utils/system/xGraphic.h"
 
-#include "utils/system/PictureHelper.h"
+#include "utils/widgets/PictureHelper.h"
 #include "utils/system/xPath.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // a bitmap into a small icon with a transparent background, a window into a
 // bitmap. Bitmaps are QImages, icons QIcons.
 
-#include "utils/system/xWnd.h"
+#include "utils/widgets/xWnd.h"
 
 #include <QString>
 

@@ -18,7 +18,7 @@
 //   failure and change nothing.
 // Nothing here throws.
 
-#include "utils/system/xWnd.h"
+#include "utils/widgets/xWnd.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "utils/system/xWin.h"
 
 #include "utils/system/UiServices.h"
-#include "utils/system/xWnd.h"
+#include "utils/widgets/xWnd.h"
 #include "utils/text/xString.h"
 
 #include <QApplication>
