@@ -1,6 +1,6 @@
 #include "utils/widgets/PictureHelper.h"
 
-#include "utils/system/xGraphic.h"
+#include "utils/widgets/xGraphic.h"
 #include "utils/system/xPath.h"
 #include "utils/system/xRes.h"
 

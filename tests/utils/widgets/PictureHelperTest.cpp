@@ -1,5 +1,5 @@
 #include "utils/widgets/PictureHelper.h"
-#include "utils/system/xGraphic.h"
+#include "utils/widgets/xGraphic.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "utils/system/xGraphic.h"
+#include "utils/widgets/xGraphic.h"
 
 #include "utils/widgets/PictureHelper.h"
 #include "utils/system/xPath.h"
