@@ -1,7 +1,7 @@
 #pragma once
 // The error box for a caught exception.
 
-#include "utils/widgets/xWnd.h"
+#include "utils/system/WindowHandle.h"
 
 #include <QString>
 

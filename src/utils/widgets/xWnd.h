@@ -17,10 +17,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "utils/system/WindowHandle.h"
+
 class QWidget;
 class TIntegerList;
-
-using HWND = quintptr;
 
 class TxWnd {
 public:
