@@ -2,15 +2,14 @@
 
 #include "data/widgets/DBGridEh.h"
 #include "data/SimpleMaker.h"
+#include "utils/text/AtomicFile.h"
 
-#include <QSaveFile>
 
 namespace dbgridehexport_detail {
 
 bool SaveBytes(const QString& AFileName, const QByteArray& ABytes, QString& AError)
 {
-    QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ABytes) != ABytes.size() || !f.commit()) {
+    if (!TAtomicFile::WriteBytes(AFileName, ABytes)) {
         AError = QStringLiteral("无法写入文件：%1").arg(AFileName);
         return false;
     }

@@ -2,13 +2,13 @@
 
 #include "utils/widgets/PictureHelper.h"
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-#include <QSaveFile>
 
 bool TxGraphic::BmpFileToJpegFile(const QString& ABmpFile, const QString& AJpegFile, int ACompressionQuality)
 {
@@ -21,8 +21,7 @@ bool TxGraphic::BmpFileToJpegFile(const QString& ABmpFile, const QString& AJpegF
     QByteArray jpeg;
     if (bitmap.isNull() || !TBitmapHelper::SaveToJpeg(bitmap, jpeg, ACompressionQuality))
         return false;
-    QSaveFile file(jpegPath);
-    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size() && file.commit();
+    return TAtomicFile::WriteBytes(jpegPath, jpeg);
 }
 
 bool TxGraphic::BmpToIco(const QImage& mBitmap, QIcon& mIcon, bool mSize32)
