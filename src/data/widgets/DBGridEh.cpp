@@ -1,6 +1,7 @@
 #include "data/widgets/DBGridEh.h"
 
 #include "data/DataSetModel.h"
+#include "data/DisplayFormat.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -13,20 +14,7 @@ namespace dbgrideh_detail {
 // A number through the same display formats the fields use.
 QString FormatSum(const QVariant& AValue, const QString& AFormat)
 {
-    if (!AValue.isValid())
-        return QString();
-    TDataSet scratch;
-    TField* f = nullptr;
-    if (AValue.canConvert<TBcd>() && AValue.userType() == qMetaTypeId<TBcd>())
-        f = scratch.AddField(QStringLiteral("V"), ftBCD, AValue.value<TBcd>().Scale);
-    else if (AValue.userType() == QMetaType::LongLong)
-        f = scratch.AddField(QStringLiteral("V"), ftLargeint);
-    else
-        f = scratch.AddField(QStringLiteral("V"), ftFloat);
-    if (!f || !scratch.Open() || !scratch.AppendRecordValues({AValue}))
-        return QString();
-    f->SetDisplayFormat(AFormat);
-    return f->DisplayText();
+    return TDisplayFormat::FormatNumber(AFormat, AValue);
 }
 
 // Sum over the records the dataset shows: integers and exact decimals stay
