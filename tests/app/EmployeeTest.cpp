@@ -13,6 +13,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "data/firebird/FbStatement.h"
+#include "support/ScopedSlot.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -43,13 +44,9 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        previousApp = std::exchange(AppSlot(), &app);
-        previousList = std::exchange(EmployeeListSlot(), &list);
     }
     void TearDown() override
     {
-        EmployeeListSlot() = previousList;
-        AppSlot() = previousApp;
         SetAnyDB(previousDb);
     }
 
@@ -94,9 +91,9 @@ protected:
     TAnyDB_Firedac_Firebird db;
     TApp app;
     TEmployeeList list;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
+    ScopedSlot<TEmployeeList> listSlot {EmployeeListSlot(), &list};
     TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    TApp* previousApp = nullptr;
-    TEmployeeList* previousList = nullptr;
 };
 
 // --- permission text ---

@@ -11,6 +11,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
@@ -44,7 +45,6 @@ protected:
         app.PCName = u"PC"_qs;
         app.CurrentEmployeeID = 1;
         app.CurrentEmployeeName = u"操作员001"_qs;
-        previousApp = std::exchange(AppSlot(), &app);
         dtv::SetNowOverride(At(10, 0, 0, 0));
         zBasicTextFileLog::SetTickSource([this] { return tick; });
         zBasicTextFileLog::ResetLogState();
@@ -56,7 +56,6 @@ protected:
         zBasicTextFileLog::SetTickSource({});
         zBasicTextFileLog::ResetLogState();
         dtv::SetNowOverride(std::nullopt);
-        AppSlot() = previousApp;
         TApplicationHelper::SetExeName(QString());
     }
 
@@ -69,7 +68,7 @@ protected:
 
     QTemporaryDir dir;
     TApp app;
-    TApp* previousApp = nullptr;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
     qint64 tick = 1000000;
 };
 
@@ -129,11 +128,9 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        previousConfig = std::exchange(ManualConfigSlot(), &config);
     }
     void TearDown() override
     {
-        ManualConfigSlot() = previousConfig;
         SetAnyDB(previousDb);
         TextLogTest::TearDown();
     }
@@ -167,8 +164,8 @@ protected:
     TAnyDBConnection connection;
     TAnyDB_Firedac_Firebird db;
     TManualConfig config;
+    ScopedSlot<TManualConfig> configSlot {ManualConfigSlot(), &config};
     TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    TManualConfig* previousConfig = nullptr;
 };
 
 TEST_F(BusinessLogTest, SavingRecordsState)
