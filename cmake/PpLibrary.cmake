@@ -1,16 +1,49 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# The .cpp and .h files of a folder under `base`, without the folders of the
+# libraries nested in it (cmake/Layers.cmake) and the extra excluded ones.
+function(pp_folder_sources base folder excludes out)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${base}/${folder}/*.cpp" "${base}/${folder}/*.h")
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
+  pp_layer_subfolders(${folder} nested)
+  foreach(x IN LISTS nested excludes)
+    list(FILTER srcs EXCLUDE REGEX "/${folder}/${x}/")
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
 # pp_add_library(<name> DIR <folder under src> [EXCLUDE <subfolders...>] [DEPS <targets...>])
 # One static library per subsystem; its sources are every .cpp in the folder
-# (and subfolders, except the excluded ones, which form their own library),
-# so adding a class needs no CMake edit.
+# and its subfolders (the folders of other libraries excepted), so adding a
+# class needs no CMake edit. The library links to every existing library it
+# may call by the layering table; a pp_* name in DEPS must be one of those
+# (an unknown or forbidden one is a configure error). Other DEPS (imported
+# targets, library paths) are linked as given.
 function(pp_add_library name)
   cmake_parse_arguments(A "" "DIR" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       "${PROJECT_SOURCE_DIR}/src/${A_DIR}/*.cpp"
-       "${PROJECT_SOURCE_DIR}/src/${A_DIR}/*.h")
-  list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
-  foreach(x IN LISTS A_EXCLUDE)
-    list(FILTER srcs EXCLUDE REGEX "/src/${A_DIR}/${x}/")
+  get_property(layers GLOBAL PROPERTY PP_LAYERS)
+  if(NOT name IN_LIST layers)
+    message(FATAL_ERROR "pp_add_library: ${name} is not in the layering table (cmake/Layers.cmake)")
+  endif()
+  get_property(dir GLOBAL PROPERTY PP_LAYER_DIR_${name})
+  if(NOT A_DIR STREQUAL dir)
+    message(FATAL_ERROR "pp_add_library: ${name} lives in src/${dir} by the layering table, not src/${A_DIR}")
+  endif()
+  get_property(calls GLOBAL PROPERTY PP_LAYER_CALLS_${name})
+  set(deps)
+  foreach(d IN LISTS A_DEPS)
+    if(d MATCHES "^pp_")
+      if(NOT d IN_LIST layers)
+        message(FATAL_ERROR "pp_add_library(${name}): unknown library ${d}")
+      elseif(NOT d IN_LIST calls)
+        message(FATAL_ERROR "pp_add_library(${name}): ${d} is not a layer ${name} may call (cmake/Layers.cmake)")
+      endif()
+    else()
+      list(APPEND deps ${d})
+    endif()
   endforeach()
+
+  pp_folder_sources("${PROJECT_SOURCE_DIR}/src" ${A_DIR} "${A_EXCLUDE}" srcs)
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)
@@ -18,12 +51,10 @@ function(pp_add_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  set(deps)
-  foreach(d IN LISTS A_DEPS)
-    # A subsystem library that has no sources yet is skipped; anything
-    # else (imported targets, library paths, plain names) is linked.
-    if(TARGET ${d} OR NOT d MATCHES "^pp_")
-      list(APPEND deps ${d})
+  # Lower libraries are added first, so a callee without a target has no sources yet.
+  foreach(c IN LISTS calls)
+    if(TARGET ${c})
+      list(APPEND deps ${c})
     endif()
   endforeach()
   target_link_libraries(${name} PUBLIC ${deps})
@@ -31,12 +62,11 @@ endfunction()
 
 # pp_add_test(<name> DIR <folder under tests> DEPS <targets...>)
 # One test executable per subsystem folder; CTest runs it as one test so the
-# process starts once. Tests run headless.
+# process starts once. Tests run headless. The mirror folders of nested
+# libraries (tests/data/widgets) form their own executables.
 function(pp_add_test name)
   cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       "${PROJECT_SOURCE_DIR}/tests/${A_DIR}/*.cpp"
-       "${PROJECT_SOURCE_DIR}/tests/${A_DIR}/*.h")
+  pp_folder_sources("${PROJECT_SOURCE_DIR}/tests" ${A_DIR} "" srcs)
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(NOT cpps)

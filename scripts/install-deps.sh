@@ -16,8 +16,8 @@ PACKAGES=(
   libssl-dev
   # fonts for Chinese text on screen and paper
   fonts-wqy-microhei
-  # tests and benchmarks; checks of printed output
-  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools
+  # tests and benchmarks; checks of printed output; the layering and format checks
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools python3 clang-format
 )
 
 missing=()

@@ -5,10 +5,10 @@
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEhHelper.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSet.h"
 #include "data/EntityLoader.h"
-#include "utils/system/ComboBoxHelper.h"
+#include "utils/widgets/ComboBoxHelper.h"
 #include "utils/system/IniFile.h"
 
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
-#include "utils/system/xVclComponent.h"
-#include "utils/system/ComponentHelper.h"
+#include "utils/widgets/xVclComponent.h"
+#include "utils/widgets/ComponentHelper.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xFile.h"
-#include "utils/system/xHintPanel.h"
+#include "utils/widgets/xHintPanel.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xDateTime.h"
 #include "utils/text/xExpressNo.h"

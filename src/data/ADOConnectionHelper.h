@@ -4,7 +4,7 @@
 // first and ACE second (collecting each engine's error), finding the sheet,
 // building the select text and testing fields.
 
-#include "utils/system/xWnd.h"
+#include "utils/system/WindowHandle.h"
 
 #include <QString>
 

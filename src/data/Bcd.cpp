@@ -32,6 +32,9 @@ bool ValidScale(int scale)
     return scale >= 0 && scale <= 18;
 }
 
+// Plain decimal text at a scale; digits beyond it must be zeros unless `round`.
+bool Parse(const QString& text, int scale, bool round, TBcd& out);
+
 } // namespace bcd_detail
 
 QString TBcd::ToString() const
@@ -80,6 +83,23 @@ bool TBcd::Rescale(int scale, TBcd& out) const
     return true;
 }
 
+bool TBcd::Round(int scale, TBcd& out) const
+{
+    if (!bcd_detail::ValidScale(scale) || !bcd_detail::ValidScale(Scale))
+        return false;
+    if (scale >= Scale)
+        return Rescale(scale, out);
+    const qint64 f = bcd_detail::kPow10[Scale - scale];
+    qint64 q = Value / f;
+    const qint64 r = Value % f;
+    // |r| >= f/2 rounds away from zero; compared without overflow.
+    const qint64 ar = r < 0 ? -r : r;
+    if (ar >= f - ar)
+        q += Value < 0 ? -1 : 1;
+    out = TBcd(q, scale);
+    return true;
+}
+
 bool TBcd::FromDouble(double v, int scale, TBcd& out)
 {
     if (!bcd_detail::ValidScale(scale) || !std::isfinite(v))
@@ -105,7 +125,17 @@ bool TBcd::FromDouble(double v, int scale, TBcd& out)
 
 bool TBcd::FromString(const QString& text, int scale, TBcd& out)
 {
-    if (!bcd_detail::ValidScale(scale))
+    return bcd_detail::Parse(text, scale, false, out);
+}
+
+bool TBcd::FromStringRounded(const QString& text, int scale, TBcd& out)
+{
+    return bcd_detail::Parse(text, scale, true, out);
+}
+
+bool bcd_detail::Parse(const QString& text, int scale, bool round, TBcd& out)
+{
+    if (!ValidScale(scale))
         return false;
     const QString s = text.trimmed();
     qsizetype i = 0;
@@ -118,6 +148,7 @@ bool TBcd::FromString(const QString& text, int scale, TBcd& out)
     int digits = 0;
     int frac = 0;
     bool point = false;
+    bool roundUp = false;
     const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
                                    : quint64(std::numeric_limits<qint64>::max());
     for (; i < s.size(); ++i) {
@@ -132,7 +163,10 @@ bool TBcd::FromString(const QString& text, int scale, TBcd& out)
         const quint64 d = c.unicode() - u'0';
         if (point) {
             if (frac >= scale) {
-                if (d != 0)
+                // The first digit beyond the scale decides the rounding.
+                if (round && frac++ == scale)
+                    roundUp = d >= 5;
+                else if (!round && d != 0)
                     return false;
                 continue;
             }
@@ -149,6 +183,8 @@ bool TBcd::FromString(const QString& text, int scale, TBcd& out)
             return false;
         mag *= 10;
     }
+    if (roundUp && mag++ == limit)
+        return false;
     out = TBcd(negative ? qint64(quint64(0) - mag) : qint64(mag), scale);
     return true;
 }

@@ -18,11 +18,16 @@ struct TBcd {
     double ToDouble() const;
     // The same number at another scale; false when it would overflow or lose digits.
     bool Rescale(int scale, TBcd& out) const;
+    // The same number at another scale, rounding half away from zero when
+    // digits go (1.005 at two places is 1.01). False on overflow.
+    bool Round(int scale, TBcd& out) const;
     // Rounds half away from zero to the given scale (money: 2). False on overflow.
     static bool FromDouble(double v, int scale, TBcd& out);
     // Plain decimal text: optional blanks, sign, digits, optional "." and digits.
     // Digits beyond `scale` must be zeros; false otherwise or on overflow.
     static bool FromString(const QString& text, int scale, TBcd& out);
+    // As FromString, but digits beyond `scale` round half away from zero.
+    static bool FromStringRounded(const QString& text, int scale, TBcd& out);
 
     friend bool operator==(const TBcd& a, const TBcd& b);
 };

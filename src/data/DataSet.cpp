@@ -1,5 +1,7 @@
 #include "data/DataSet.h"
 
+#include "data/DisplayFormat.h"
+
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
 
@@ -10,6 +12,9 @@
 #include <limits>
 
 namespace dataset_detail {
+
+using TDisplayFormat::BcdText;
+using TDisplayFormat::FloatToText;
 
 struct Row {
     quint64 Id = 0;
@@ -95,110 +100,6 @@ bool RoundToInt64(double v, qint64& out)
         return false;
     out = qint64(r);
     return true;
-}
-
-qint64 Pow10(int n)
-{
-    qint64 p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
-}
-
-// The BCD value at another scale, rounding half away from zero when digits go.
-bool BcdToScale(const TBcd& v, int scale, TBcd& out)
-{
-    if (scale < 0 || scale > 18 || v.Scale < 0 || v.Scale > 18)
-        return false;
-    if (scale >= v.Scale)
-        return v.Rescale(scale, out);
-    const qint64 f = Pow10(v.Scale - scale);
-    qint64 q = v.Value / f;
-    const qint64 r = v.Value % f;
-    // |r| >= f/2 rounds away from zero; compare without overflow.
-    const qint64 ar = r < 0 ? -r : r;
-    if (ar >= f - ar)
-        q += v.Value < 0 ? -1 : 1;
-    out = TBcd(q, scale);
-    return true;
-}
-
-// Plain decimal text ("-12.345", blanks around) at a scale, rounding half
-// away from zero beyond it. False for anything else or on overflow.
-bool BcdFromText(const QString& text, int scale, TBcd& out)
-{
-    const QString s = prim::Trim(text);
-    if (s.isEmpty() || scale < 0 || scale > 18)
-        return false;
-    qsizetype i = 0;
-    bool neg = false;
-    if (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+')) {
-        neg = s.at(0) == QLatin1Char('-');
-        ++i;
-    }
-    QString intDigits;
-    QString fracDigits;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else if (prim::IsAsciiDigit(c)) {
-            (point ? fracDigits : intDigits) += c;
-        } else {
-            return false;
-        }
-    }
-    if (intDigits.isEmpty() && fracDigits.isEmpty())
-        return false;
-    const bool roundUp = fracDigits.size() > scale && fracDigits.at(scale).unicode() >= u'5';
-    fracDigits = fracDigits.left(scale).leftJustified(scale, QLatin1Char('0'));
-    quint64 mag = 0;
-    for (const QChar c : intDigits + fracDigits) {
-        if (__builtin_mul_overflow(mag, quint64(10), &mag) || __builtin_add_overflow(mag, quint64(c.unicode() - u'0'), &mag))
-            return false;
-    }
-    if (roundUp && __builtin_add_overflow(mag, quint64(1), &mag))
-        return false;
-    if (mag > quint64(std::numeric_limits<qint64>::max()))
-        return false;
-    out = TBcd(neg ? -qint64(mag) : qint64(mag), scale);
-    return true;
-}
-
-// The platform's general float text: 15 significant digits, "1E20" and
-// "1E-5" beyond the plain range.
-QString FloatToText(double v)
-{
-    if (std::isnan(v))
-        return QStringLiteral("NAN");
-    if (std::isinf(v))
-        return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    QString s = QString::number(v, 'g', 15);
-    const qsizetype e = s.indexOf(QLatin1Char('e'));
-    if (e < 0)
-        return s;
-    QString mantissa = s.left(e);
-    QString exp = s.mid(e + 1);
-    bool negExp = exp.startsWith(QLatin1Char('-'));
-    if (exp.startsWith(QLatin1Char('+')) || negExp)
-        exp.remove(0, 1);
-    while (exp.size() > 1 && exp.startsWith(QLatin1Char('0')))
-        exp.remove(0, 1);
-    return mantissa + QLatin1Char('E') + (negExp ? QStringLiteral("-") : QString()) + exp;
-}
-
-// A BCD as the shortest plain text: "12.5", "12", "-0.05".
-QString BcdText(const TBcd& v)
-{
-    QString s = v.ToString();
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    return s;
 }
 
 QString DateTimeText(double v, TFieldType t)
@@ -313,7 +214,7 @@ bool ToInt64(const QVariant& v, qint64& out)
     }
     case Src::Bcd: {
         TBcd r;
-        if (!BcdToScale(v.value<TBcd>(), 0, r))
+        if (!v.value<TBcd>().Round(0, r))
             return false;
         out = r.Value;
         return true;
@@ -321,197 +222,6 @@ bool ToInt64(const QVariant& v, qint64& out)
     default: {
         double d = 0;
         return ToDouble(v, d) && RoundToInt64(d, out);
-    }
-    }
-}
-
-// An exact decimal form of a number: sign, integer digits, fraction digits.
-struct Decimal {
-    bool Negative = false;
-    QString Int;  // no leading zeros ("" for zero)
-    QString Frac; // may end in zeros
-};
-
-Decimal DecimalOfDouble(double v)
-{
-    Decimal d;
-    d.Negative = v < 0;
-    if (v == 0 || !std::isfinite(v))
-        return d;
-    // 15 significant digits, as the platform formats a double.
-    const QString e = QString::number(std::fabs(v), 'e', 14);
-    const qsizetype epos = e.indexOf(QLatin1Char('e'));
-    QString digits = e.left(epos);
-    digits.remove(QLatin1Char('.'));
-    const int exp = e.mid(epos + 1).toInt();
-    const int point = exp + 1; // digits before the decimal point
-    if (point <= 0) {
-        d.Frac = QString(-point, QLatin1Char('0')) + digits;
-    } else if (point >= digits.size()) {
-        d.Int = digits + QString(point - digits.size(), QLatin1Char('0'));
-    } else {
-        d.Int = digits.left(point);
-        d.Frac = digits.mid(point);
-    }
-    while (d.Int.startsWith(QLatin1Char('0')))
-        d.Int.remove(0, 1);
-    return d;
-}
-
-Decimal DecimalOfText(const QString& plain)
-{
-    Decimal d;
-    QString s = plain;
-    if (s.startsWith(QLatin1Char('-'))) {
-        d.Negative = true;
-        s.remove(0, 1);
-    }
-    const qsizetype p = s.indexOf(QLatin1Char('.'));
-    d.Int = p < 0 ? s : s.left(p);
-    d.Frac = p < 0 ? QString() : s.mid(p + 1);
-    while (d.Int.startsWith(QLatin1Char('0')))
-        d.Int.remove(0, 1);
-    return d;
-}
-
-// Keeps `decimals` fraction digits, rounding half away from zero.
-void RoundDecimal(Decimal& d, int decimals)
-{
-    if (d.Frac.size() <= decimals)
-        return;
-    const bool up = d.Frac.at(decimals).unicode() >= u'5';
-    d.Frac.truncate(decimals);
-    if (!up)
-        return;
-    QString all = d.Int + d.Frac;
-    qsizetype k = all.size() - 1;
-    while (k >= 0 && all.at(k) == QLatin1Char('9'))
-        all[k--] = QLatin1Char('0');
-    if (k >= 0)
-        all[k] = QChar(char16_t(all.at(k).unicode() + 1));
-    else
-        all.prepend(QLatin1Char('1'));
-    d.Int = all.left(all.size() - decimals);
-    d.Frac = all.right(decimals);
-    while (d.Int.startsWith(QLatin1Char('0')))
-        d.Int.remove(0, 1);
-}
-
-bool IsZeroDecimal(const Decimal& d)
-{
-    for (const QChar c : d.Int + d.Frac)
-        if (c != QLatin1Char('0'))
-            return false;
-    return true;
-}
-
-// The sections of a number format, split at ";" outside quotes.
-QStringList FormatSections(const QString& format)
-{
-    QStringList sections;
-    QString cur;
-    QChar quote;
-    for (const QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char(';')) {
-            sections << cur;
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    sections << cur;
-    return sections;
-}
-
-// One section of a number format applied to a decimal: "0" and "#" digit
-// places, "." the point, "," thousands grouping, quoted or other text kept
-// in front of or after the digits.
-QString FormatSection(const QString& section, Decimal d, bool withSign)
-{
-    QString prefix;
-    QString suffix;
-    int intZeros = 0;
-    int fracZeros = 0; // digits always shown after the point
-    int fracPlaces = 0;
-    bool point = false;
-    bool group = false;
-    bool seenDigit = false;
-    QChar quote;
-    for (const QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                (seenDigit ? suffix : prefix) += c;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (!suffix.isEmpty()) // digits after text: the text stays in front
-                prefix += suffix, suffix.clear();
-            seenDigit = true;
-            if (point) {
-                ++fracPlaces;
-                if (c == QLatin1Char('0'))
-                    fracZeros = fracPlaces;
-            } else if (c == QLatin1Char('0')) {
-                ++intZeros;
-            }
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            seenDigit = true;
-        } else if (c == QLatin1Char(',') && !point) {
-            group = true;
-        } else {
-            (seenDigit ? suffix : prefix) += c;
-        }
-    }
-    if (!seenDigit)
-        return prefix + suffix;
-    RoundDecimal(d, fracPlaces);
-    QString frac = d.Frac;
-    while (frac.size() > fracZeros && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    QString whole = d.Int;
-    if (whole.size() < intZeros)
-        whole.prepend(QString(intZeros - whole.size(), QLatin1Char('0')));
-    if (group && whole.size() > 3) {
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(','));
-    }
-    QString r = whole;
-    if (!frac.isEmpty())
-        r += QLatin1Char('.') + frac;
-    if (withSign && d.Negative && !IsZeroDecimal(d))
-        r.prepend(QLatin1Char('-'));
-    return prefix + r + suffix;
-}
-
-QString FormatNumber(const QString& format, const Decimal& value)
-{
-    const QStringList sections = FormatSections(format);
-    if (IsZeroDecimal(value) && sections.size() > 2 && !sections.at(2).isEmpty())
-        return FormatSection(sections.at(2), value, false);
-    if (value.Negative && sections.size() > 1 && !sections.at(1).isEmpty())
-        return FormatSection(sections.at(1), value, false);
-    return FormatSection(sections.at(0), value, true);
-}
-
-Decimal DecimalOfStored(const QVariant& v)
-{
-    switch (SourceOf(v)) {
-    case Src::Int: return DecimalOfText(QString::number(v.toLongLong()));
-    case Src::Bcd: return DecimalOfText(v.value<TBcd>().ToString());
-    default: {
-        double d = 0;
-        ToDouble(v, d);
-        return DecimalOfDouble(d);
     }
     }
 }
@@ -780,8 +490,8 @@ bool TField::ConvertToStored(const QVariant& AValue, QVariant& AStored, QString&
         TBcd v;
         bool ok = false;
         switch (src) {
-        case Src::Text: ok = BcdFromText(AValue.toString(), m_size, v); break;
-        case Src::Bcd: ok = BcdToScale(AValue.value<TBcd>(), m_size, v); break;
+        case Src::Text: ok = TBcd::FromStringRounded(prim::Trim(AValue.toString()), m_size, v); break;
+        case Src::Bcd: ok = AValue.value<TBcd>().Round(m_size, v); break;
         case Src::Int:
         case Src::Bool: {
             qint64 i = 0;
@@ -909,7 +619,7 @@ TBcd TField::AsBcd() const
         const QString t = prim::Trim(v.toString());
         const qsizetype p = t.indexOf(QLatin1Char('.'));
         const int scale = p < 0 ? 0 : int(std::min<qsizetype>(18, t.size() - p - 1));
-        return BcdFromText(t, scale, r) ? r : TBcd();
+        return TBcd::FromStringRounded(prim::Trim(t), scale, r) ? r : TBcd();
     }
     default: {
         double d = 0;
@@ -962,7 +672,7 @@ QString TField::DisplayText() const
     if (IsDateTimeType(m_dataType))
         return dtv::FormatDateTime(m_displayFormat, AsDateTime());
     if (src == Src::Int || src == Src::Float || src == Src::Bcd)
-        return FormatNumber(m_displayFormat, DecimalOfStored(v));
+        return TDisplayFormat::FormatNumber(m_displayFormat, v);
     return AsString();
 }
 
@@ -2456,6 +2166,33 @@ std::unique_ptr<TDataSet> TDataSet::Clone() const
 
 // ---- reading other records
 
+class TDataSet::RowOverride {
+public:
+    RowOverride(const TDataSet& ADataSet, Row* ARow)
+        : m_dataSet(ADataSet)
+        , m_saved(ADataSet.m_overrideRow)
+        , m_savedCalc(ADataSet.m_calcBuffer)
+        , m_savedValid(ADataSet.m_calcValid)
+    {
+        m_dataSet.m_overrideRow = ARow;
+        m_dataSet.InvalidateCalc();
+    }
+    ~RowOverride()
+    {
+        m_dataSet.m_overrideRow = m_saved;
+        m_dataSet.m_calcBuffer = m_savedCalc;
+        m_dataSet.m_calcValid = m_savedValid;
+    }
+    RowOverride(const RowOverride&) = delete;
+    RowOverride& operator=(const RowOverride&) = delete;
+
+private:
+    const TDataSet& m_dataSet;
+    Row* m_saved;
+    QList<QVariant> m_savedCalc;
+    bool m_savedValid;
+};
+
 QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
 {
     if (!Active() || !AField || AField->m_dataSet != this)
@@ -2468,16 +2205,8 @@ QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
         return AField->AsVariant();
     if (AField->m_kind == fkData)
         return row->Values.at(AField->m_slot);
-    Row* saved = m_overrideRow;
-    const QList<QVariant> savedCalc = m_calcBuffer;
-    const bool savedValid = m_calcValid;
-    m_overrideRow = row;
-    InvalidateCalc();
-    const QVariant v = AField->AsVariant();
-    m_overrideRow = saved;
-    m_calcBuffer = savedCalc;
-    m_calcValid = savedValid;
-    return v;
+    const RowOverride shown(*this, row);
+    return AField->AsVariant();
 }
 
 QString TDataSet::DisplayTextAt(int AIndex, const TField* AField)
@@ -2490,14 +2219,6 @@ QString TDataSet::DisplayTextAt(int AIndex, const TField* AField)
         return QString();
     if (AIndex == m_cur && m_state != dsInsert)
         return AField->DisplayText();
-    Row* saved = m_overrideRow;
-    const QList<QVariant> savedCalc = m_calcBuffer;
-    const bool savedValid = m_calcValid;
-    m_overrideRow = row;
-    InvalidateCalc();
-    const QString text = AField->DisplayText();
-    m_overrideRow = saved;
-    m_calcBuffer = savedCalc;
-    m_calcValid = savedValid;
-    return text;
+    const RowOverride shown(*this, row);
+    return AField->DisplayText();
 }

@@ -463,6 +463,9 @@ private:
     QVariant ActiveValue(const TField* AField) const;
     void EnsureCalc() const;
     void InvalidateCalc() const { m_calcValid = false; }
+    // Shows another row to the fields for its lifetime, then restores the
+    // one shown before and its calculated values.
+    class RowOverride;
     bool SetValue(TField* AField, const QVariant& AStored);
     bool MatchRow(Row* ARow, const QList<TField*>& AFields, const QVariantList& AValues,
                   TLocateOptions AOptions) const;

@@ -3,13 +3,13 @@
 #include "data/DataSet.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -85,6 +85,12 @@ const XlsxApi& Xlsx()
 {
     static const XlsxApi api = [] {
         XlsxApi a;
+#ifdef PP_ADDRESS_SANITIZER
+        // The address sanitizer refuses deep-bound libraries; the checking
+        // build goes without .xlsx files rather than with crossed zip calls.
+        a.Error = QStringLiteral("libxlsxwriter: not loaded in the address-sanitizer build");
+        return a;
+#endif
         static QLibrary lib(QStringLiteral("xlsxwriter"), 4);
         lib.setLoadHints(QLibrary::DeepBindHint);
         if (!lib.load()) {
@@ -209,15 +215,7 @@ bool TSimpleMaker_csv::SaveToFile(const QString& AFilePath)
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    // QSaveFile writes a temporary file and renames it over the target on commit.
-    QSaveFile file(AFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return TAtomicFile::WriteBytes(AFilePath, bytes);
 }
 
 // ---------------------------------------------------------------- xls

@@ -5,14 +5,12 @@
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 #include "data/xDataSet.h"
-#include "utils/system/ControlHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/text/StringList.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QWidget>
 
 namespace xaccess_detail {
 
@@ -36,8 +34,7 @@ void ShowProgress(QWidget* AControl, const QString& AText)
 {
     if (!AControl)
         return;
-    TControlHelper::SetCaption(AControl, AText);
-    AControl->repaint();
+    UiShowCaption(AControl, AText);
     QCoreApplication::processEvents();
 }
 

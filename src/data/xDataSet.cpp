@@ -5,10 +5,9 @@
 #include "utils/text/StringList.h"
 #include "utils/text/xString.h"
 
-#include <QAbstractButton>
+#include "utils/system/UiServices.h"
+
 #include <QCoreApplication>
-#include <QLabel>
-#include <QWidget>
 
 namespace xdataset_detail {
 
@@ -60,15 +59,7 @@ void ShowProgress(QWidget* AControl, const QString& AText)
 {
     if (!AControl)
         return;
-    if (auto* label = qobject_cast<QLabel*>(AControl))
-        label->setText(AText);
-    else if (auto* button = qobject_cast<QAbstractButton*>(AControl))
-        button->setText(AText);
-    else if (AControl->metaObject()->indexOfProperty("text") >= 0)
-        AControl->setProperty("text", AText);
-    else
-        AControl->setWindowTitle(AText);
-    AControl->repaint();
+    UiShowCaption(AControl, AText);
     QCoreApplication::processEvents();
 }
 

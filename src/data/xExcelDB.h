@@ -2,7 +2,7 @@
 // Excel files as databases: sheet names, and test-opening a workbook with
 // the user told what went wrong.
 
-#include "utils/system/xWnd.h"
+#include "utils/system/WindowHandle.h"
 
 #include <QString>
 

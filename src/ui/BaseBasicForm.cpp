@@ -1,9 +1,9 @@
 #include "ui/BaseBasicForm.h"
 
 #include "ui/OptionsUtils.h"
-#include "utils/system/AlignLayout.h"
-#include "utils/system/ComponentHelper.h"
-#include "utils/system/ControlHelper.h"
+#include "utils/widgets/AlignLayout.h"
+#include "utils/widgets/ComponentHelper.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QAbstractButton>
 #include <QAction>

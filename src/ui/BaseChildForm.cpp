@@ -3,7 +3,7 @@
 #include "app/Options.h"
 #include "ui/LayoutUtils.h"
 #include "utils/system/CjkFontFamily.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "ui/BaseDlgOKCancel.h"
 
-#include "utils/system/AlignLayout.h"
+#include "utils/widgets/AlignLayout.h"
 #include "utils/system/CjkFontFamily.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QFontMetrics>
 #include <QFrame>

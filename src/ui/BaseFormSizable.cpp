@@ -1,10 +1,10 @@
 #include "ui/BaseFormSizable.h"
 
 #include "ui/LayoutUtils.h"
-#include "utils/system/AlignLayout.h"
+#include "utils/widgets/AlignLayout.h"
 #include "utils/system/CjkFontFamily.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "utils/system/CjkFontFamily.h"
 #include "utils/system/UiServices.h"
-#include "utils/system/xHintPanel.h"
+#include "utils/widgets/xHintPanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,8 +2,8 @@
 
 #include "app/Procedure.h"
 #include "ui/LayoutUtils.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/MenuItemHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/MenuItemHelper.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 // split of a design-time select into its clauses and the factory that
 // places data frames on panels and tab sheets.
 
-#include "utils/system/Frame.h"
-#include "utils/system/FrameFactory.h"
+#include "utils/widgets/Frame.h"
+#include "utils/widgets/FrameFactory.h"
 
 #include <QPointer>
 #include <QString>

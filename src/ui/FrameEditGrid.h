@@ -10,9 +10,9 @@
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
-#include "utils/system/Frame.h"
+#include "utils/widgets/Frame.h"
 
-#include "data/DataSetTranslator.h"
+#include "data/widgets/DataSetTranslator.h"
 #include <QDateTimeEdit>
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Software.h"
-#include "utils/system/ControlHelper.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/system/ImageList.h"
 
 #include <QEvent>

@@ -13,7 +13,7 @@
 
 #include "app/Procedure.h"
 #include "ui/ModuleTable.h"
-#include "utils/system/Frame.h"
+#include "utils/widgets/Frame.h"
 
 #include <QList>
 #include <QPoint>

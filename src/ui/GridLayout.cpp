@@ -1,11 +1,11 @@
 #include "ui/GridLayout.h"
 
-#include "data/DBGridEh.h"
-#include "data/DBGridEhHelper.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSet.h"
 #include "data/FbQuery.h"
 #include "ui/OptionsUtils.h"
-#include "utils/system/ComponentHelper.h"
+#include "utils/widgets/ComponentHelper.h"
 
 #include <QHeaderView>
 #include <QWidget>

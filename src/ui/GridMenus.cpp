@@ -2,10 +2,10 @@
 
 #include "app/Procedure.h"
 #include "ui/BaseFrameDataGrid.h"
-#include "utils/system/ComponentHelper.h"
+#include "utils/widgets/ComponentHelper.h"
 #include "utils/system/ImageList.h"
-#include "utils/system/MenuItemHelper.h"
-#include "utils/system/PopupMenuHelper.h"
+#include "utils/widgets/MenuItemHelper.h"
+#include "utils/widgets/PopupMenuHelper.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/KestDlgNoButton.h"
 
 #include "ui/BaseAppForm.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QKeyEvent>
 

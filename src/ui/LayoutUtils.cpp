@@ -1,11 +1,11 @@
 #include "ui/LayoutUtils.h"
 
-#include "utils/system/AlignLayout.h"
-#include "utils/system/ChildrenControlList.h"
-#include "utils/system/ComponentHelper.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
-#include "utils/system/xVclComponent.h"
+#include "utils/widgets/AlignLayout.h"
+#include "utils/widgets/ChildrenControlList.h"
+#include "utils/widgets/ComponentHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
+#include "utils/widgets/xVclComponent.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -1,6 +1,6 @@
 #include "ui/ModuleTable.h"
 
-#include "utils/system/ControlHelper.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/system/xClass.h"
 
 #include <QHash>

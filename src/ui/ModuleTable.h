@@ -9,7 +9,7 @@
 // plain page saying the module is not installed.
 
 #include "ui/BaseChildForm.h"
-#include "utils/system/FrameFactory.h"
+#include "utils/widgets/FrameFactory.h"
 #include "utils/text/BLL_Type.h"
 
 #include <QList>

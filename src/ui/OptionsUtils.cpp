@@ -1,7 +1,7 @@
 #include "ui/OptionsUtils.h"
 
 #include "app/Options.h"
-#include "utils/system/ComponentHelper.h"
+#include "utils/widgets/ComponentHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/text/TextPrimitives.h"
 

@@ -3,7 +3,7 @@
 #include "app/Procedure.h"
 #include "data/DataSet.h"
 #include "data/xDateTimeRangeSender.h"
-#include "utils/system/KestDlgSelectDateTimeRange.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/system/xWin.h"

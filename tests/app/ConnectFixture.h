@@ -13,42 +13,35 @@
 #include "utils/system/ApplicationHelper.h"
 
 #include "support/FakeHttpServer.h"
-#include "support/FbTestServer.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
+#include "support/ServerDatabase.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-class ConnectServerFixture : public ::testing::Test {
+class ConnectServerFixture : public ServerDatabaseSuite {
 protected:
     static void SetUpTestSuite()
     {
-        server = new FbTestServer;
-        if (!server->start())
-            return;
-        fb::ConnectParams p;
-        p.Database = server->connectionString(QStringLiteral("shop.fdb"));
-        p.UserName = server->user();
-        p.Password = server->password();
-        fb::Connection c;
-        c.create(p);
+        StartDatabase();
+        server = &Server();
     }
     static void TearDownTestSuite()
     {
-        delete server;
         server = nullptr;
+        ServerDatabaseSuite::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server->isRunning()) << server->errorString().toStdString();
+        ServerDatabaseSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_dir.isValid());
         TApplicationHelper::SetExeName(m_dir.filePath(QStringLiteral("ParcelPrinter")));
         m_previousDb = SetAnyDB(&m_db);
-        AppSlot() = &m_app;
-        OptionsSlot() = &m_options;
-        CopyrightSlot() = &m_copyright;
         TConnectByRole::SetServerPort(server->port());
         ASSERT_TRUE(m_maker.start());
         ASSERT_TRUE(m_master.start());
@@ -57,16 +50,13 @@ protected:
     void TearDown() override
     {
         m_db.CloseConnection();
-        CopyrightSlot() = nullptr;
-        OptionsSlot() = nullptr;
-        AppSlot() = nullptr;
         SetAnyDB(m_previousDb);
         TConnectByRole::SetServerPort(0);
         TFirebirdConnectionParams::SetDefaultAdminPassword(QString());
         TApplicationHelper::SetExeName(QString());
     }
 
-    static QString ShopPath() { return server->dataDir() + QStringLiteral("/shop.fdb"); }
+    static QString ShopPath() { return Path(); }
 
     static inline FbTestServer* server = nullptr;
     QTemporaryDir m_dir;
@@ -75,6 +65,9 @@ protected:
     TApp m_app;
     TOptions m_options;
     TCopyright m_copyright;
+    ScopedSlot<TApp> m_appSlot {AppSlot(), &m_app};
+    ScopedSlot<TOptions> m_optionsSlot {OptionsSlot(), &m_options};
+    ScopedSlot<TCopyright> m_copyrightSlot {CopyrightSlot(), &m_copyright};
     FakeHttpServer m_maker;
     FakeHttpServer m_master;
     ScriptedUi m_ui;

@@ -10,7 +10,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/firebird/FbConnection.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include "support/FakeHttpServer.h"
 #include "support/FbTestServer.h"

@@ -9,10 +9,11 @@
 #include "app/forms/FormEmployee.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
-#include "data/DBGridEhHelper.h"
-#include "utils/system/ComboBoxHelper.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "utils/widgets/ComboBoxHelper.h"
 #include "data/firebird/FbStatement.h"
+#include "support/ScopedSlot.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -45,13 +46,9 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        previousApp = std::exchange(AppSlot(), &app);
-        previousList = std::exchange(EmployeeListSlot(), &list);
     }
     void TearDown() override
     {
-        EmployeeListSlot() = previousList;
-        AppSlot() = previousApp;
         SetAnyDB(previousDb);
     }
 
@@ -96,9 +93,9 @@ protected:
     TAnyDB_Firedac_Firebird db;
     TApp app;
     TEmployeeList list;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
+    ScopedSlot<TEmployeeList> listSlot {EmployeeListSlot(), &list};
     TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    TApp* previousApp = nullptr;
-    TEmployeeList* previousList = nullptr;
 };
 
 // --- permission text ---

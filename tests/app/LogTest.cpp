@@ -8,9 +8,10 @@
 #include "app/forms/FormLog.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
+#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
@@ -47,7 +48,6 @@ protected:
         app.PCName = u"PC"_qs;
         app.CurrentEmployeeID = 1;
         app.CurrentEmployeeName = u"操作员001"_qs;
-        previousApp = std::exchange(AppSlot(), &app);
         dtv::SetNowOverride(At(10, 0, 0, 0));
         zBasicTextFileLog::SetTickSource([this] { return tick; });
         zBasicTextFileLog::ResetLogState();
@@ -59,7 +59,6 @@ protected:
         zBasicTextFileLog::SetTickSource({});
         zBasicTextFileLog::ResetLogState();
         dtv::SetNowOverride(std::nullopt);
-        AppSlot() = previousApp;
         TApplicationHelper::SetExeName(QString());
     }
 
@@ -72,7 +71,7 @@ protected:
 
     QTemporaryDir dir;
     TApp app;
-    TApp* previousApp = nullptr;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
     qint64 tick = 1000000;
 };
 
@@ -132,11 +131,9 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        previousConfig = std::exchange(ManualConfigSlot(), &config);
     }
     void TearDown() override
     {
-        ManualConfigSlot() = previousConfig;
         SetAnyDB(previousDb);
         TextLogTest::TearDown();
     }
@@ -170,8 +167,8 @@ protected:
     TAnyDBConnection connection;
     TAnyDB_Firedac_Firebird db;
     TManualConfig config;
+    ScopedSlot<TManualConfig> configSlot {ManualConfigSlot(), &config};
     TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    TManualConfig* previousConfig = nullptr;
 };
 
 TEST_F(BusinessLogTest, SavingRecordsState)

@@ -10,11 +10,12 @@
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/firebird/FbStatement.h"
+#include "support/ScopedSlot.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/ComboBoxHelper.h"
+#include "utils/widgets/ComboBoxHelper.h"
 #include "utils/system/IniFile.h"
 
 #include <QComboBox>
@@ -41,14 +42,10 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        previousApp = std::exchange(AppSlot(), &app);
-        previousOptions = std::exchange(OptionsSlot(), &options);
         app.CurrentEmployeeID = 1;
     }
     void TearDown() override
     {
-        OptionsSlot() = previousOptions;
-        AppSlot() = previousApp;
         SetAnyDB(previousDb);
         TApplicationHelper::SetExeName(QString());
     }
@@ -87,9 +84,9 @@ protected:
     TAnyDB_Firedac_Firebird db;
     TApp app;
     TOptions options;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
     TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    TApp* previousApp = nullptr;
-    TOptions* previousOptions = nullptr;
 };
 
 TEST_F(LoginDb, TheRoleAndEmployeeOnesPasswordDecideWhetherTheDialogShows)

@@ -9,6 +9,7 @@
 #include "app/forms/FrameStatusBar.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ScopedSlot.h"
 #include "support/TempFbDatabase.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
@@ -49,22 +50,12 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
-        m_previousApp = AppSlot();
-        m_previousSoftware = SoftwareSlot();
-        m_previousCopyright = CopyrightSlot();
-        AppSlot() = &app;
-        SoftwareSlot() = &software;
-        copyright = std::make_unique<TCopyright>();
-        CopyrightSlot() = copyright.get();
         software.SoftwareT = stQa;
         software.SoftwareName = QStringLiteral("快递单打印");
     }
     void TearDown() override
     {
         TxWin::SetKeyStateSource({});
-        AppSlot() = m_previousApp;
-        SoftwareSlot() = m_previousSoftware;
-        CopyrightSlot() = m_previousCopyright;
         TApplicationHelper::SetExeName(QString());
     }
 
@@ -72,12 +63,12 @@ protected:
     ScriptedUi ui;
     TApp app;
     TSoftware software;
-    std::unique_ptr<TCopyright> copyright;
+    std::unique_ptr<TCopyright> copyright = std::make_unique<TCopyright>();
 
 private:
-    TApp* m_previousApp = nullptr;
-    TSoftware* m_previousSoftware = nullptr;
-    TCopyright* m_previousCopyright = nullptr;
+    ScopedSlot<TApp> m_appSlot {AppSlot(), &app};
+    ScopedSlot<TSoftware> m_softwareSlot {SoftwareSlot(), &software};
+    ScopedSlot<TCopyright> m_copyrightSlot {CopyrightSlot(), copyright.get()};
 };
 
 // What an item function was called with.

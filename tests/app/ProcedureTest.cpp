@@ -3,11 +3,12 @@
 #include "app/App.h"
 #include "app/Software.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
+#include "support/ScopedSlot.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
-#include "utils/system/xHintPanel.h"
+#include "utils/widgets/xHintPanel.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QComboBox>
@@ -80,22 +81,13 @@ public:
 // Installs the host and an application object for one test.
 class HostScope {
 public:
-    HostScope()
-    {
-        m_oldApp = AppSlot();
-        AppSlot() = &app;
-        TProcedure::SetMdiChildHost(&host);
-    }
-    ~HostScope()
-    {
-        TProcedure::SetMdiChildHost(nullptr);
-        AppSlot() = m_oldApp;
-    }
+    HostScope() { TProcedure::SetMdiChildHost(&host); }
+    ~HostScope() { TProcedure::SetMdiChildHost(nullptr); }
     FakeHost host;
     TApp app;
 
 private:
-    TApp* m_oldApp = nullptr;
+    ScopedSlot<TApp> m_appSlot {AppSlot(), &app};
 };
 
 // Points the program folder at a temporary one for one test.

@@ -4,6 +4,8 @@
 #include "app/forms/FrameStatusBar.h"
 #include "utils/text/DateTimeValue.h"
 
+#include "support/ScopedSlot.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -16,22 +18,11 @@ namespace statusbartest_detail {
 
 class StatusBarFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previousApp = AppSlot();
-        AppSlot() = &app;
-    }
-    void TearDown() override
-    {
-        AppSlot() = m_previousApp;
-        dtv::SetNowOverride(std::nullopt);
-    }
+    void TearDown() override { dtv::SetNowOverride(std::nullopt); }
 
     TApp app;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
     TFrameStatusBar bar;
-
-private:
-    TApp* m_previousApp = nullptr;
 };
 
 } // namespace statusbartest_detail

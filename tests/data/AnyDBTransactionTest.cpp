@@ -9,7 +9,7 @@
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
-#include "support/FbTestServer.h"
+#include "support/ServerDatabase.h"
 #include "utils/system/TextFileLog.h"
 
 #include <QFile>
@@ -251,38 +251,25 @@ TEST(ProgramWideObject, IsReplaceable)
 }
 
 // The LAN roles: the database behind a server on 127.0.0.1.
-class DatabaseOnServer : public ::testing::Test {
+class DatabaseOnServer : public ServerDatabaseSuite {
 protected:
     static void SetUpTestSuite()
     {
-        server = new FbTestServer;
-        if (!server->start())
-            return;
-        fb::ConnectParams p;
-        p.Database = server->connectionString(QStringLiteral("shop.fdb"));
-        p.UserName = server->user();
-        p.Password = server->password();
-        fb::Connection c;
-        c.create(p);
-        fb::Transaction t(c);
-        t.start();
-        fb::Statement(t, QString::fromLatin1(anydb_fixture::CreateTableX())).execute();
-        t.commit();
+        StartDatabase([](const fb::ConnectParams& p, QString& error) {
+            fb::Connection c;
+            c.create(p);
+            fb::Transaction t(c);
+            t.start();
+            fb::Statement(t, QString::fromLatin1(anydb_fixture::CreateTableX())).execute();
+            t.commit();
+            return true;
+        });
+        server = &Server();
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(server->isRunning()) << server->errorString().toStdString(); }
 
-    static QString Path() { return server->dataDir() + QStringLiteral("/shop.fdb"); }
-
-    static FbTestServer* server;
+    static inline FbTestServer* server = nullptr;
     ScriptedUi ui;
 };
-
-FbTestServer* DatabaseOnServer::server = nullptr;
 
 TEST_F(DatabaseOnServer, WorksThroughTheServer)
 {

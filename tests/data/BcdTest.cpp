@@ -53,3 +53,64 @@ TEST(Bcd, RescaleAndEquality)
     EXPECT_EQ(TBcd(150, 2), TBcd(15, 1));
     EXPECT_FALSE(TBcd(150, 2) == TBcd(16, 1));
 }
+
+TEST(Bcd, RoundingToAScaleGoesHalfAwayFromZero)
+{
+    struct Case {
+        TBcd From;
+        int Scale;
+        bool Ok;
+        qint64 Value;
+    };
+    const Case cases[] = {
+        {TBcd(1005, 3), 2, true, 101},
+        {TBcd(-1005, 3), 2, true, -101},
+        {TBcd(1004, 3), 2, true, 100},
+        {TBcd(700, 2), 2, true, 700},
+        {TBcd(6, 1), 2, true, 60},
+        {TBcd(25, 1), 0, true, 3},
+        {TBcd(-25, 1), 0, true, -3},
+        {TBcd(std::numeric_limits<qint64>::max(), 0), 2, false, 0},
+        {TBcd(1, 2), 19, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.From.ToString().toStdString() + " to " + std::to_string(c.Scale));
+        TBcd r;
+        ASSERT_EQ(c.From.Round(c.Scale, r), c.Ok);
+        if (c.Ok) {
+            EXPECT_EQ(r.Value, c.Value);
+            EXPECT_EQ(r.Scale, c.Scale);
+        }
+    }
+}
+
+TEST(Bcd, TextWithMoreDigitsRoundsOnlyWhenAsked)
+{
+    struct Case {
+        const char* Text;
+        int Scale;
+        bool Ok;
+        qint64 Value;
+    };
+    const Case cases[] = {
+        {"12.345", 2, true, 1235},
+        {"-12.345", 2, true, -1235},
+        {"12.344999", 2, true, 1234},
+        {" 0.6 ", 2, true, 60},
+        {"7.00", 2, true, 700},
+        {"9.995", 2, true, 1000},
+        {"12.3x", 2, false, 0},
+        {"", 2, false, 0},
+        {"-", 2, false, 0},
+        {"92233720368547758.075", 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TBcd r;
+        ASSERT_EQ(TBcd::FromStringRounded(QString::fromLatin1(c.Text), c.Scale, r), c.Ok);
+        if (c.Ok)
+            EXPECT_EQ(r, TBcd(c.Value, c.Scale));
+    }
+    TBcd r;
+    EXPECT_FALSE(TBcd::FromString(QStringLiteral("12.345"), 2, r)) << "the exact reading refuses lost digits";
+}

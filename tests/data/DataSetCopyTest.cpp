@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "DataSetFixture.h"
 #include "utils/text/StringList.h"
+#include "utils/system/UiServices.h"
 
 #include <QLabel>
 
@@ -93,11 +94,32 @@ TEST(DataSetRecordCopy, CopyOneRecordNeedsAnEditingDestination)
 
 // ---------------------------------------------------------------- datasets
 
+namespace datasetcopytest_detail {
+
+// Below the widgets library the progress text reaches the control through
+// the widget lookups; this stand-in writes it into a label.
+class LabelCaptions {
+public:
+    LabelCaptions()
+    {
+        TUiWidgetLookups lookups = m_previous;
+        lookups.ShowCaption = [](QWidget* w, const QString& text) { static_cast<QLabel*>(w)->setText(text); };
+        SetUiWidgetLookups(lookups);
+    }
+    ~LabelCaptions() { SetUiWidgetLookups(m_previous); }
+
+private:
+    TUiWidgetLookups m_previous = UiWidgetLookups();
+};
+
+} // namespace datasetcopytest_detail
+
 TEST(DataSetCopy, CopyNewRecordsAppendsMissingKeys)
 {
     auto source = datasetcopytest_detail::MakeCustomers(
         {{1, QStringLiteral("a"), QString(), 1}, {2, QStringLiteral("b"), QString(), 2}, {3, QStringLiteral("c"), QString(), 3}});
     auto dest = datasetcopytest_detail::MakeCustomers({{2, QStringLiteral("old b"), QString(), 0}});
+    const datasetcopytest_detail::LabelCaptions captions;
     QLabel label;
     TStringList errors;
     EXPECT_EQ(TxDataSet::CopyNewRecords(*source, *dest, QStringLiteral("客户"), QStringLiteral("CustomerID"), QString(),

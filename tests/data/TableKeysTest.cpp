@@ -10,7 +10,7 @@
 #include "data/TableEntities.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbTransaction.h"
-#include "support/FbTestServer.h"
+#include "support/ServerDatabase.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <atomic>
@@ -278,17 +278,14 @@ TEST(TableKeysMessages, DuplicateKeyMessagesAreRecognised)
 TEST(TableKeysServer, TwoWorkstationsInsertConcurrentlyWithDistinctKeys)
 {
     ScriptedUi ui;
-    FbTestServer server;
-    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-    const QString path = server.dataDir() + u"/shop.fdb"_qs;
-    fb::ConnectParams create;
-    create.Database = server.connectionString(u"shop.fdb"_qs);
-    create.UserName = server.user();
-    create.Password = server.password();
-    fb::CreateOptions options;
-    options.ForcedWrites = false; // test data need not survive a power cut
-    QString error;
-    ASSERT_TRUE(TDbSchema::CreateDatabase(create, error, options)) << error.toStdString();
+    ServerDatabase database;
+    ASSERT_TRUE(database.start([](const fb::ConnectParams& create, QString& error) {
+        fb::CreateOptions options;
+        options.ForcedWrites = false; // test data need not survive a power cut
+        return TDbSchema::CreateDatabase(create, error, options);
+    })) << database.errorString().toStdString();
+    FbTestServer& server = database.server();
+    const QString path = database.path();
 
     constexpr int PerWriter = 60;
     std::atomic<int> ready {0};
@@ -328,7 +325,7 @@ TEST(TableKeysServer, TwoWorkstationsInsertConcurrentlyWithDistinctKeys)
     EXPECT_EQ(keysTwo.size(), PerWriter);
 
     fb::Connection c;
-    c.attach(create);
+    c.attach(database.params());
     fb::Transaction t(c);
     t.start();
     fb::Statement s(

@@ -7,9 +7,9 @@
 
 #include "support/ModalDriver.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
-#include "utils/system/MemoHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QApplication>

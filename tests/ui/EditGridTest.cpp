@@ -4,9 +4,9 @@
 
 #include "ui/FrameEditGrid.h"
 
-#include "data/DBGridEh.h"
+#include "data/widgets/DBGridEh.h"
 #include "data/DataSetModel.h"
-#include "data/DataSetTranslator.h"
+#include "data/widgets/DataSetTranslator.h"
 #include "support/ScriptedUi.h"
 #include "ui/GridLayout.h"
 #include "utils/system/ApplicationHelper.h"

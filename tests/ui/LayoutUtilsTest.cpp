@@ -1,7 +1,7 @@
 #include "ui/LayoutUtils.h"
 
-#include "utils/system/AlignLayout.h"
-#include "utils/system/ControlHelper.h"
+#include "utils/widgets/AlignLayout.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
 #include <QApplication>

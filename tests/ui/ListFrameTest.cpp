@@ -9,14 +9,14 @@
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
+#include "data/widgets/DBGridEh.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
-#include "utils/system/MenuItemHelper.h"
+#include "utils/widgets/MenuItemHelper.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "data/DataSet.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
-#include "utils/system/KestDlgSelectDateTimeRange.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/system/xWin.h"
 #include "utils/text/DateTimeValue.h"
 

@@ -4,7 +4,7 @@
 #include "app/Employee.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
 
 #include <QLabel>

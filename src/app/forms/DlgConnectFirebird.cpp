@@ -1,7 +1,7 @@
 #include "app/forms/DlgConnectFirebird.h"
 
 #include "app/Procedure.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/forms/FrameStatusBar.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
 
 #include <QEvent>

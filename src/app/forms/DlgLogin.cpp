@@ -6,8 +6,8 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
-#include "utils/system/ComboBoxHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/ComboBoxHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xUrl.h"
 

@@ -4,11 +4,11 @@
 #include "app/Employee.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
-#include "data/DBGridEhHelper.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSet.h"
 #include "ui/BaseBasicForm.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "ui/LayoutUtils.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/xClass.h"
 
 #include <QAction>

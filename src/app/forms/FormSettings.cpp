@@ -4,7 +4,7 @@
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "app/forms/FrameStatusBar.h"
 
 #include "app/App.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xDateTime.h"
 

@@ -2,7 +2,7 @@
 // The main window's status bar: free text, the deployment role with the
 // master's address, the current user and a clock that follows the minute.
 
-#include "utils/system/Frame.h"
+#include "utils/widgets/Frame.h"
 
 #include <QList>
 #include <QString>

@@ -20,8 +20,8 @@
 #include "ui/FrameTabs.h"
 #include "ui/OptionsUtils.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FrameFactory.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FrameFactory.h"
 #include "utils/system/xWebBrowserVersion.h"
 
 #include <QApplication>

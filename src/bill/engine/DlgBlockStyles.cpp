@@ -2,8 +2,8 @@
 
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/BlockKinds.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -18,7 +18,7 @@ bool ShowErrorBox(const std::exception& E, HWND AOwner, const QString& ALeadText
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     Ui().MessageBoxFor(
-        TxWnd::FindWidget(AOwner), text, QStringLiteral("错误提示"), MsgFlags::IconStop | MsgFlags::OK);
+        UiWindowOfHandle(AOwner), text, QStringLiteral("错误提示"), MsgFlags::IconStop | MsgFlags::OK);
     return true;
 }
 

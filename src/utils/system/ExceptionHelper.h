@@ -1,7 +1,7 @@
 #pragma once
 // The error box for a caught exception.
 
-#include "utils/system/xWnd.h"
+#include "utils/system/WindowHandle.h"
 
 #include <QString>
 

@@ -5,12 +5,12 @@
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <sys/stat.h>
@@ -695,8 +695,7 @@ bool TCustomIniFile::SaveToDisk() const
                 .arg(d.fileName, d.convertedFrom, backup),
             0);
     }
-    QSaveFile f(d.fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!TAtomicFile::WriteBytes(d.fileName, bytes)) {
         d.lastError = QStringLiteral("无法写入文件：%1").arg(d.fileName);
         return false;
     }

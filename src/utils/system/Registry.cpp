@@ -1,4 +1,5 @@
 #include "utils/system/Registry.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <functional>
@@ -227,11 +227,7 @@ bool Modify(const std::function<bool(Store&)>& change)
     }
     if (!change(store))
         return true;
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Serialize(store));
-    return file.commit();
+    return TAtomicFile::WriteBytes(filePath, Serialize(store));
 }
 
 } // namespace registry_detail

@@ -1,12 +1,12 @@
 #include "utils/system/StreamHelper.h"
 
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace streamhelper_detail {
 
@@ -176,9 +176,7 @@ bool SaveToFile_ForceDir(QBuffer& AStream, const QString& AFilePath)
     const QFileInfo fi(local);
     if (fi.isDir() || !QDir().mkpath(fi.absolutePath()))
         return false;
-    QSaveFile file(fi.absoluteFilePath());
-    const QByteArray& bytes = AStream.buffer();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return TAtomicFile::WriteBytes(fi.absoluteFilePath(), AStream.buffer());
 }
 
 } // namespace TMemoryStreamHelper

@@ -1,120 +1,13 @@
 #include "utils/system/UiServices.h"
 
-#include "utils/system/xHintPanel.h"
-
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
-
 namespace uiservices_detail {
-
-// Button sets beyond the ones MsgFlags names, and the default-button bits.
-constexpr int AbortRetryIgnore = 2;
-constexpr int RetryCancel = 5;
-constexpr int ResultAbort = 3;
-constexpr int ResultRetry = 4;
-constexpr int ResultIgnore = 5;
-constexpr int DefaultButtonMask = 0xF00;
-
-QList<QMessageBox::StandardButton> Buttons(int flags)
-{
-    switch (flags & 0x0F) {
-    case MsgFlags::OKCancel:
-        return {QMessageBox::Ok, QMessageBox::Cancel};
-    case AbortRetryIgnore:
-        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
-    case MsgFlags::YesNoCancel:
-        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-    case MsgFlags::YesNo:
-        return {QMessageBox::Yes, QMessageBox::No};
-    case RetryCancel:
-        return {QMessageBox::Retry, QMessageBox::Cancel};
-    default:
-        return {QMessageBox::Ok};
-    }
-}
-
-int ResultOf(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Ok:
-        return MsgFlags::ResultOK;
-    case QMessageBox::Cancel:
-        return MsgFlags::ResultCancel;
-    case QMessageBox::Abort:
-        return ResultAbort;
-    case QMessageBox::Retry:
-        return ResultRetry;
-    case QMessageBox::Ignore:
-        return ResultIgnore;
-    case QMessageBox::Yes:
-        return MsgFlags::ResultYes;
-    case QMessageBox::No:
-        return MsgFlags::ResultNo;
-    default:
-        return MsgFlags::ResultCancel;
-    }
-}
-
-int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return 0;
-    QMessageBox box(owner);
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    switch (flags & 0xF0) {
-    case MsgFlags::IconStop:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MsgFlags::IconQuestion:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MsgFlags::IconWarning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MsgFlags::IconInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
-    const QList<QMessageBox::StandardButton> buttons = Buttons(flags);
-    QMessageBox::StandardButtons set;
-    for (const auto b : buttons)
-        set |= b;
-    box.setStandardButtons(set);
-    // 0x100 makes the second button the default, 0x200 the third.
-    const int defaultIndex = (flags & DefaultButtonMask) >> 8;
-    if (defaultIndex < buttons.size())
-        box.setDefaultButton(buttons.at(defaultIndex));
-    box.exec();
-    return ResultOf(box.standardButton(box.clickedButton()));
-}
-
-QString ApplicationTitle()
-{
-    return QGuiApplication::applicationDisplayName();
-}
-
-QString StartPath(const QString& initialDir, const QString& fileName)
-{
-    if (fileName.isEmpty())
-        return initialDir;
-    return initialDir.isEmpty() ? fileName : QDir(initialDir).filePath(fileName);
-}
 
 // The session's file manager selects the item; without one the folder that
 // holds it is opened instead.
@@ -202,95 +95,10 @@ QString FolderOfId(int folderId)
     }
 }
 
-class QtUiServices final : public IUiServices {
-public:
-    int MessageBox(const QString& text, const QString& caption, int flags) override
-    {
-        return RunMessageBox(
-            QApplication::activeWindow(), text, caption.isEmpty() ? ApplicationTitle() : caption, flags);
-    }
-
-    int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override
-    {
-        return RunMessageBox(owner ? owner->window() : nullptr, text, caption, flags);
-    }
-
-    void ShowHint(const QString& text, int iconFlag, int msecs) override
-    {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return;
-        auto* box = new QMessageBox(QApplication::activeWindow());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setIcon(iconFlag == MsgFlags::IconStop ? QMessageBox::Critical
-                : iconFlag == MsgFlags::IconWarning ? QMessageBox::Warning
-                                                    : QMessageBox::Information);
-        box->setText(text);
-        box->setStandardButtons(QMessageBox::NoButton);
-        box->show();
-        QTimer::singleShot(msecs, box, &QWidget::close);
-    }
-
-    void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs, int width, int height) override
-    {
-        if (!control) {
-            ShowHint(text, iconFlag, msecs);
-            return;
-        }
-        TxHintPanel::ShowHintPanel_Center(control, width, height, text, iconFlag, quint32(std::max(msecs, 0)));
-    }
-
-    QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
-        const QString& fileName) override
-    {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
-            StartPath(initialDir, fileName), ToQtFileDialogFilter(filter));
-    }
-
-    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
-        const QString& defaultName) override
-    {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-            StartPath(initialDir, defaultName), ToQtFileDialogFilter(filter));
-    }
-
-    QString SelectFolderDialog(const QString& title, const QString& initialDir) override
-    {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
-    }
-
-    bool InputBox(const QString& caption, const QString& prompt, QString& value) override
-    {
-        bool ok = false;
-        const QString v = QInputDialog::getText(
-            QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = v;
-        return ok;
-    }
-
-    bool OpenWithShell(const QString& pathOrUrl) override
-    {
-        const QUrl url = ShellOpenUrl(pathOrUrl);
-        return url.isValid() && QDesktopServices::openUrl(url);
-    }
-
-    bool ShowInFileManager(const QString& path) override { return ShowItemInFileManager(path); }
-
-    bool PrintWithShell(const QString& path) override { return PrintDocument(path); }
-
-    bool OpenSystemSettings(const QString& page) override
-    {
-        if (page != QLatin1String("printers"))
-            return false;
-        return QProcess::startDetached(QStringLiteral("system-config-printer"), {})
-            || QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/printers/")));
-    }
-
-    QString SpecialFolderPath(int folderId) override { return FolderOfId(folderId); }
-};
-
-QtUiServices g_qtUi;
+TDesktopUiServices g_desktopUi;
+IUiServices* g_default = &g_desktopUi;
 IUiServices* g_current = nullptr;
+TUiWidgetLookups g_lookups;
 
 } // namespace uiservices_detail
 
@@ -314,9 +122,72 @@ QUrl ShellOpenUrl(const QString& pathOrUrl)
     return QUrl();
 }
 
+int TDesktopUiServices::MessageBox(const QString&, const QString&, int)
+{
+    return 0;
+}
+
+int TDesktopUiServices::MessageBoxFor(QWidget*, const QString&, const QString&, int)
+{
+    return 0;
+}
+
+void TDesktopUiServices::ShowHint(const QString&, int, int) {}
+
+void TDesktopUiServices::ShowHintOver(QWidget*, const QString&, int, int, int, int) {}
+
+QString TDesktopUiServices::OpenFileDialog(const QString&, const QString&, const QString&, const QString&)
+{
+    return QString();
+}
+
+QString TDesktopUiServices::SaveFileDialog(const QString&, const QString&, const QString&, const QString&)
+{
+    return QString();
+}
+
+QString TDesktopUiServices::SelectFolderDialog(const QString&, const QString&)
+{
+    return QString();
+}
+
+bool TDesktopUiServices::InputBox(const QString&, const QString&, QString&)
+{
+    return false;
+}
+
+bool TDesktopUiServices::OpenWithShell(const QString& pathOrUrl)
+{
+    const QUrl url = ShellOpenUrl(pathOrUrl);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool TDesktopUiServices::ShowInFileManager(const QString& path)
+{
+    return uiservices_detail::ShowItemInFileManager(path);
+}
+
+bool TDesktopUiServices::PrintWithShell(const QString& path)
+{
+    return uiservices_detail::PrintDocument(path);
+}
+
+bool TDesktopUiServices::OpenSystemSettings(const QString& page)
+{
+    if (page != QLatin1String("printers"))
+        return false;
+    return QProcess::startDetached(QStringLiteral("system-config-printer"), {})
+        || QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/printers/")));
+}
+
+QString TDesktopUiServices::SpecialFolderPath(int folderId)
+{
+    return uiservices_detail::FolderOfId(folderId);
+}
+
 IUiServices& Ui()
 {
-    return uiservices_detail::g_current ? *uiservices_detail::g_current : uiservices_detail::g_qtUi;
+    return uiservices_detail::g_current ? *uiservices_detail::g_current : *uiservices_detail::g_default;
 }
 
 IUiServices* SetUiServices(IUiServices* services)
@@ -326,6 +197,45 @@ IUiServices* SetUiServices(IUiServices* services)
     return previous;
 }
 
+void SetDefaultUiServices(IUiServices* services)
+{
+    uiservices_detail::g_default = services ? services : &uiservices_detail::g_desktopUi;
+}
+
+const TUiWidgetLookups& UiWidgetLookups()
+{
+    return uiservices_detail::g_lookups;
+}
+
+void SetUiWidgetLookups(const TUiWidgetLookups& lookups)
+{
+    uiservices_detail::g_lookups = lookups;
+}
+
+QWidget* UiWindowOfHandle(quintptr handle)
+{
+    const auto find = uiservices_detail::g_lookups.WindowOfHandle;
+    return find && handle ? find(handle) : nullptr;
+}
+
+QWidget* UiFocusedWindow()
+{
+    const auto find = uiservices_detail::g_lookups.FocusedWindow;
+    return find ? find() : nullptr;
+}
+
+QIcon UiFileIcon(const QString& localPath)
+{
+    const auto icon = uiservices_detail::g_lookups.FileIcon;
+    return icon ? icon(localPath) : QIcon();
+}
+
+void UiShowCaption(QWidget* control, const QString& text)
+{
+    const auto show = uiservices_detail::g_lookups.ShowCaption;
+    if (show && control)
+        show(control, text);
+}
 QString ToQtFileDialogFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));

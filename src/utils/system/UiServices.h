@@ -1,8 +1,11 @@
 #pragma once
 // Everything a lower layer shows to the user or asks of the desktop goes
-// through this one interface: the program installs the Qt implementation,
-// tests install a scripted fake that answers and records what was shown.
+// through this one interface: the widgets library installs the Qt
+// implementation as the default, tests install a scripted fake that answers
+// and records what was shown. Below the widgets library (a program or test
+// that does not link it) no box is shown: boxes answer 0, dialogs "".
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -67,15 +70,61 @@ public:
     virtual QString SpecialFolderPath(int folderId) = 0;
 };
 
-// The installed services; a Qt implementation until something else is set.
+// The desktop's own services that need no window: shell, file manager,
+// printing, settings pages and folders; it shows no boxes or dialogs. The
+// Qt implementation (utils/widgets/QtUiServices.cpp) adds those.
+class TDesktopUiServices : public IUiServices {
+public:
+    int MessageBox(const QString& text, const QString& caption, int flags) override;
+    int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override;
+    void ShowHint(const QString& text, int iconFlag, int msecs) override;
+    void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs, int width, int height) override;
+    QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& fileName) override;
+    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& defaultName) override;
+    QString SelectFolderDialog(const QString& title, const QString& initialDir) override;
+    bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
+    bool OpenWithShell(const QString& pathOrUrl) override;
+    bool ShowInFileManager(const QString& path) override;
+    bool PrintWithShell(const QString& path) override;
+    bool OpenSystemSettings(const QString& page) override;
+    QString SpecialFolderPath(int folderId) override;
+};
+
+// The installed services; the default until something else is set.
 IUiServices& Ui();
 
 // What the desktop may be asked to open for a path or address: http, https
 // and mailto addresses and local files. Empty for anything else (other
 // schemes can start programs or reach other machines).
 QUrl ShellOpenUrl(const QString& pathOrUrl);
-// Installs `services` (not owned) and returns the previous one; nullptr restores the Qt implementation.
+// Installs `services` (not owned) and returns the previous one; nullptr restores the default.
 IUiServices* SetUiServices(IUiServices* services);
+// The default services (not owned); nullptr: the desktop services without boxes.
+void SetDefaultUiServices(IUiServices* services);
+
+// Lower layers are handed widgets and window handles but cannot look into
+// them: these lookups answer for them once the widgets library is linked,
+// and give no window, no icon and change nothing without it.
+struct TUiWidgetLookups {
+    QWidget* (*WindowOfHandle)(quintptr handle) = nullptr;
+    QWidget* (*FocusedWindow)() = nullptr;
+    QIcon (*FileIcon)(const QString& localPath) = nullptr;
+    // Sets a control's caption (label, button, box title, window title) and repaints it.
+    void (*ShowCaption)(QWidget* control, const QString& text) = nullptr;
+};
+const TUiWidgetLookups& UiWidgetLookups();
+void SetUiWidgetLookups(const TUiWidgetLookups& lookups);
+
+// The program's window with that native handle; null for 0 or none.
+QWidget* UiWindowOfHandle(quintptr handle);
+// The window that holds the keyboard focus; null when none has it.
+QWidget* UiFocusedWindow();
+// The desktop's icon for a file; null when there is none.
+QIcon UiFileIcon(const QString& localPath);
+// Progress text shown on a control a caller handed down; nothing for null.
+void UiShowCaption(QWidget* control, const QString& text);
 
 // "name|mask|name|mask" as Qt's file dialogs take it: "name (mask mask);;...".
 // The masks always come from the mask part (";" separated), so a name that

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QWidget>
 
 namespace virtualkeys_detail {
 
@@ -146,20 +145,4 @@ void VirtualKeys::TypeKey(QObject* ATarget, quint32 vCtrl, quint32 AKey)
         QKeyEvent up(QEvent::KeyRelease, ToQtKey(vCtrl), Qt::NoModifier);
         QCoreApplication::sendEvent(target, &up);
     }
-}
-
-void VirtualKeys::ClickLeft(QWidget* AWidget, const QPoint& APoint)
-{
-    if (!AWidget)
-        return;
-    QWidget* child = AWidget->childAt(APoint);
-    QPointer<QWidget> target(child ? child : AWidget);
-    const QPoint local = target->mapFrom(AWidget, APoint);
-    const QPoint global = AWidget->mapToGlobal(APoint);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    if (!target)
-        return;
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
 }

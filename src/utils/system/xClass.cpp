@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -65,21 +64,6 @@ bool TxClass::RegisterClass(const QMetaObject& AClass, TClassFactory AFactory, c
     registry.Classes.append({name, QFileInfo(QString::fromLocal8Bit(ASourceFile)).completeBaseName(), &AClass,
         std::move(AFactory)});
     return true;
-}
-
-std::unique_ptr<QWidget> TxClass::CreateAsForm_ByClassName(const QString& AClassName)
-{
-    const xclass_detail::TRegisteredClass* c = xclass_detail::Find(AClassName);
-    // A class that is no widget is never created here, so nothing is handed
-    // out as a form that is not one.
-    if (!c || !c->Class->inherits(&QWidget::staticMetaObject))
-        return nullptr;
-    std::unique_ptr<QObject> object(c->Factory());
-    if (auto* widget = qobject_cast<QWidget*>(object.get())) {
-        object.release();
-        return std::unique_ptr<QWidget>(widget);
-    }
-    return nullptr;
 }
 
 std::unique_ptr<QObject> TxClass::Create_ByClassName(const QString& AClassName)

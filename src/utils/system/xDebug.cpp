@@ -8,7 +8,6 @@
 
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <mutex>
@@ -19,7 +18,7 @@ Q_LOGGING_CATEGORY(lcDebugDisplay, "pp.debugdisplay", QtInfoMsg)
 
 struct DebugState {
     std::mutex m;
-    QPointer<QPlainTextEdit> memo;
+    QPointer<QObject> memo;
     std::function<void(const QString&)> sink;
     quint32 storedTick = 0; // 0: none yet
 };
@@ -46,13 +45,14 @@ QString Send(const QString& text)
 
 void AddMemoLine(const QString& line)
 {
-    QPointer<QPlainTextEdit> memo;
+    QPointer<QObject> memo;
     {
         std::lock_guard<std::mutex> guard(State().m);
         memo = State().memo;
     }
     if (memo)
-        memo->appendPlainText(QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QMetaObject::invokeMethod(memo, "appendPlainText", Qt::DirectConnection,
+            Q_ARG(QString, QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
 }
 
 QString Hex8(int n)
@@ -84,7 +84,7 @@ quint32 SwapTick(quint32& now)
 
 // --- the registered memo ---
 
-void TxDebug::Memo_SetMemo(QPlainTextEdit* AMemo)
+void TxDebug::Memo_SetMemo(QObject* AMemo)
 {
     std::lock_guard<std::mutex> guard(xdebug_detail::State().m);
     xdebug_detail::State().memo = AMemo;

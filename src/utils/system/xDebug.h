@@ -16,7 +16,7 @@
 
 #include <functional>
 
-class QPlainTextEdit;
+class QObject;
 class TStrings;
 
 class TxDebug {
@@ -24,7 +24,7 @@ public:
     TxDebug() = delete;
 
     // --- the registered memo (not owned; forgotten when it is destroyed) ---
-    static void Memo_SetMemo(QPlainTextEdit* AMemo);
+    static void Memo_SetMemo(QObject* AMemo);
     // "[yyyy-mm-dd hh:nn:ss]" + S; an empty S adds an empty line.
     static void Memo_DisplayStr(const QString& S);
     // AHead + "：" + S, as above.

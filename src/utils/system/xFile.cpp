@@ -4,13 +4,13 @@
 #include "utils/system/xPath.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <limits>
@@ -103,24 +103,20 @@ bool CopyBytes(const QString& src, const QString& dest)
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 chunkSize = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(chunkSize);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
+    const auto fill = [&](QFileDevice& out) {
+        constexpr qint64 chunkSize = 1 << 20;
+        while (!in.atEnd()) {
+            const QByteArray chunk = in.read(chunkSize);
+            if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+                return false;
         }
-    }
-    if (!out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    out.setPermissions(in.permissions());
-    out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
-    return out.commit();
+        if (!out.flush())
+            return false;
+        out.setPermissions(in.permissions());
+        out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
+        return true;
+    };
+    return TAtomicFile::Write(dest, fill) == TAtomicFile::Result::Written;
 }
 
 bool CopyTree(const QString& src, const QString& dest)

@@ -3,11 +3,11 @@
 
 #include "utils/system/xPath.h"
 #include "utils/text/xString.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
 #include <limits>
@@ -134,14 +134,7 @@ bool TxFile::Config_AppendToFileEnd(const QString& AFilePath, const void* ABuf, 
     in.close();
     content.append(static_cast<const char*>(ABuf), ALen);
     // The whole file is rewritten: beside it first, then renamed over it.
-    QSaveFile out(local);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(content) != content.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return TAtomicFile::WriteBytes(local, content);
 }
 
 bool TxFile::Config_ReadFromFileEnd(const QString& AFilePath, void* ABuf, int ALen)

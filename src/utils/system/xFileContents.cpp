@@ -5,14 +5,12 @@
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QSaveFile>
 
 namespace xfilecontents_detail {
 
@@ -23,16 +21,7 @@ const QByteArray Utf8Bom("\xEF\xBB\xBF");
 // the old file whole.
 bool WriteWhole(const QString& local, const QByteArray& bytes)
 {
-    if (local.isEmpty())
-        return false;
-    QSaveFile f(local);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TAtomicFile::WriteBytes(local, bytes);
 }
 
 QByteArray LinesAsBytes(const QString& text)
@@ -198,11 +187,10 @@ bool TxFile::ShowFileProperty(const QString&)
 bool TxFile::GetFileIconByFileName(const QString& AFileName, int IconIndex, QIcon& Icon)
 {
     const QString local = TxPath::ToLocalPath(AFileName);
-    // The desktop's icons come through the widget style: a GUI application is needed.
-    if (local.isEmpty() || !QFileInfo::exists(local)
-        || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // The desktop's icons come through the widget style (UiFileIcon).
+    if (local.isEmpty() || !QFileInfo::exists(local))
         return false;
-    const QIcon icon = QFileIconProvider().icon(QFileInfo(local));
+    const QIcon icon = UiFileIcon(local);
     const int size = IconIndex == 1 ? 16 : 32;
     const QPixmap pixmap = icon.pixmap(size, size);
     if (pixmap.isNull())

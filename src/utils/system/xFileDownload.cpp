@@ -4,10 +4,10 @@
 
 #include "utils/system/HttpExchange.h"
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace xfiledownload_detail {
 // A download that stalls this long without data is given up.
@@ -32,21 +32,17 @@ bool TxFile::DownloadFile(
     if (!QDir().mkpath(QFileInfo(local).absolutePath()))
         return false;
 
-    QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    THttpExchangeRequest rq;
-    rq.Url = QUrl(ARemoteURL);
-    rq.FollowRedirects = true;
-    rq.IdleTimeoutMs = xfiledownload_detail::IdleTimeoutMs;
-    rq.LogCaption = QStringLiteral("DownloadFile");
-    // Called on the exchange's thread while this one waits, so the file is
-    // never used from two threads at once.
-    rq.BodySink = [&file](const QByteArray& data) { return file.write(data) == data.size(); };
-    const THttpExchangeResult r = THttpExchange::Run(rq);
-    if (!r.Completed() || r.StatusCode < 200 || r.StatusCode > 299) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const auto fill = [&](QFileDevice& file) {
+        THttpExchangeRequest rq;
+        rq.Url = QUrl(ARemoteURL);
+        rq.FollowRedirects = true;
+        rq.IdleTimeoutMs = xfiledownload_detail::IdleTimeoutMs;
+        rq.LogCaption = QStringLiteral("DownloadFile");
+        // Called on the exchange's thread while this one waits, so the file is
+        // never used from two threads at once.
+        rq.BodySink = [&file](const QByteArray& data) { return file.write(data) == data.size(); };
+        const THttpExchangeResult r = THttpExchange::Run(rq);
+        return r.Completed() && r.StatusCode >= 200 && r.StatusCode <= 299;
+    };
+    return TAtomicFile::Write(local, fill) == TAtomicFile::Result::Written;
 }

@@ -4,7 +4,7 @@
 // implements IWebBrowserView and registers its window handle; windows of
 // other programs are never reached (null and "" results).
 
-#include "utils/system/xWnd.h"
+#include "utils/system/WindowHandle.h"
 
 #include <QString>
 

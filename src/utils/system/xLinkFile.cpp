@@ -3,12 +3,12 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/xPath.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace xlinkfile_detail {
@@ -153,9 +153,7 @@ bool WriteText(const QString& path, const QString& text)
     const QFileInfo fi(path);
     if (fi.exists() && !(fi.permissions() & QFileDevice::WriteOwner))
         return false;
-    QSaveFile f(path);
-    const QByteArray bytes = text.toUtf8();
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return TAtomicFile::WriteBytes(path, text.toUtf8());
 }
 
 QString DesktopFolder()

@@ -3,12 +3,12 @@
 #include "utils/system/xPath.h"
 #include "utils/system/xWin.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace xreg_detail {
@@ -139,11 +139,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return TAtomicFile::WriteBytes(path, bytes);
 }
 
 bool WriteAutostartEntry(const QString& path, const QString& runName, const QString& execLine)

@@ -10,6 +10,7 @@
 #include "utils/system/xPath.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace xres_detail {
@@ -129,8 +129,7 @@ bool TxRes::SaveToFile(const QString& AResName, const QString& AResType, const Q
     const QFileInfo fi(local);
     if (xres_detail::IsReadOnlyFile(fi) || fi.isDir() || !QDir().mkpath(fi.absolutePath()))
         return false;
-    QSaveFile f(fi.absoluteFilePath());
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return TAtomicFile::WriteBytes(fi.absoluteFilePath(), bytes);
 }
 
 bool TxRes::ReleaseToFile(const QString& AFilePath, const QString& AResName, const QString& AResType)

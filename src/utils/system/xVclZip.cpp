@@ -3,6 +3,7 @@
 #include "utils/system/xPath.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <quazip/quacrc32.h>
 #include <quazip/quazip.h>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace xvclzip_detail {
@@ -149,30 +149,28 @@ bool UnpackCurrent(QuaZip& zip, const QString& target, const QByteArray& passwor
     // A link in the target folder must not redirect what we write.
     if (fi.isSymLink())
         QFile::remove(target);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("无法写入文件：%1").arg(target);
-        return false;
-    }
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(ChunkSize);
-        if (chunk.isEmpty() && in.getZipError() != UNZ_OK)
-            ok = false;
-        else if (out.write(chunk) != chunk.size())
-            ok = false;
-        if (chunk.isEmpty())
-            break;
-    }
-    in.close();
-    if (ok && in.getZipError() != UNZ_OK)
-        ok = false; // wrong password or damaged data: the check sum does not match
-    if (!ok) {
-        out.cancelWriting();
+    const auto fill = [&](QFileDevice& out) {
+        bool ok = true;
+        while (ok && !in.atEnd()) {
+            const QByteArray chunk = in.read(ChunkSize);
+            if (chunk.isEmpty() && in.getZipError() != UNZ_OK)
+                ok = false;
+            else if (out.write(chunk) != chunk.size())
+                ok = false;
+            if (chunk.isEmpty())
+                break;
+        }
+        in.close();
+        // A wrong password or damaged data: the check sum does not match.
+        return ok && in.getZipError() == UNZ_OK;
+    };
+    switch (TAtomicFile::Write(target, fill)) {
+    case TAtomicFile::Result::Written:
+        break;
+    case TAtomicFile::Result::Cancelled:
         error = QStringLiteral("解压失败（密码错误或文件损坏）：%1").arg(fi.fileName());
         return false;
-    }
-    if (!out.commit()) {
+    default:
         error = QStringLiteral("无法写入文件：%1").arg(target);
         return false;
     }
@@ -344,20 +342,14 @@ bool Pack(const QStringList& paths, const QString& outZipPath, const QString& pa
         return false;
     }
     // Built in a temporary file that replaces the target only when complete.
-    QSaveFile out(target.absoluteFilePath());
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("无法写入zip文件：%1").arg(outZipPath);
-        return false;
-    }
-    bool ok = false;
-    {
+    const auto fill = [&](QFileDevice& out) {
         QuaZip zip(&out);
         zip.setAutoClose(false);
         zip.setUtf8Enabled(true);
         // Sizes go in the local headers, so the password check byte is the
         // one every zip program expects (the CRC's, not the time's).
         zip.setDataDescriptorWritingEnabled(false);
-        ok = zip.open(QuaZip::mdCreate);
+        bool ok = zip.open(QuaZip::mdCreate);
         const QByteArray pwd = PasswordBytes(password);
         for (qsizetype i = 0; ok && i < paths.size(); ++i) {
             const QFileInfo fi(paths.at(i));
@@ -365,16 +357,11 @@ bool Pack(const QStringList& paths, const QString& outZipPath, const QString& pa
                             : AddFile(zip, fi.fileName(), fi.absoluteFilePath(), pwd, error);
         }
         zip.close();
-        ok = ok && zip.getZipError() == ZIP_OK;
-    }
-    if (!ok) {
+        return ok && zip.getZipError() == ZIP_OK;
+    };
+    if (TAtomicFile::Write(target.absoluteFilePath(), fill) != TAtomicFile::Result::Written) {
         if (error.isEmpty())
             error = QStringLiteral("无法写入zip文件：%1").arg(outZipPath);
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        error = QStringLiteral("无法写入zip文件：%1").arg(outZipPath);
         return false;
     }
     return true;

@@ -18,7 +18,7 @@
 //   failure and change nothing.
 // Nothing here throws.
 
-#include "utils/system/xWnd.h"
+#include "utils/system/WindowHandle.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QByteArray>
@@ -30,7 +30,7 @@
 #include <functional>
 
 class QIcon;
-class QPlainTextEdit;
+class QObject;
 
 // What a finished helper program gave back.
 struct TProcessRunResult {
@@ -221,7 +221,7 @@ public:
     // followed by the milliseconds since the stopwatch start.
     static void TickCount_ShowBox(const QString& ACaption, bool AReBegin);
     // Adds that line to the memo (when there is one).
-    static void TickCount_MemoNewLine(QPlainTextEdit* AMemo, const QString& AHeader, bool AReBegin);
+    static void TickCount_MemoNewLine(QObject* AMemo, const QString& AHeader, bool AReBegin);
 
     // ===== message boxes, the desktop shell, file dialogs, special folders =====
     // (xWinMsgBox.cpp, xWinShell.cpp, xWinDialogs.cpp) All through Ui(), so

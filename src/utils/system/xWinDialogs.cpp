@@ -10,9 +10,7 @@
 #include "utils/system/xPath.h"
 #include "utils/text/xString.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -181,8 +179,6 @@ QString TxWin::GetSystemDir()
 
 QIcon TxWin::GetFileIcon_16x16(const QString& AFilePath)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return QIcon();
-    const QIcon icon = QFileIconProvider().icon(QFileInfo(TxPath::ToLocalPath(AFilePath)));
+    const QIcon icon = UiFileIcon(TxPath::ToLocalPath(AFilePath));
     return icon.isNull() ? QIcon() : QIcon(icon.pixmap(16, 16));
 }

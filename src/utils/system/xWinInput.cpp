@@ -6,14 +6,12 @@
 #include "utils/system/UiServices.h"
 #include "utils/system/VirtualKeys.h"
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
-#include <QWidget>
 
 #include <atomic>
 #include <chrono>
@@ -255,19 +253,6 @@ bool TxWin::SendKey_Shift_Enter()
     return SendKey(16, 13);
 }
 
-bool TxWin::SendMouse_LeftDownUp(int X, int Y)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return true;
-    const QPoint global(X, Y);
-    QWidget* w = QApplication::widgetAt(global);
-    if (w) {
-        QWidget* window = w->window();
-        VirtualKeys::ClickLeft(window, window->mapFromGlobal(global));
-    }
-    return true;
-}
-
 // --- key and button state ---
 
 bool TxWin::IsKeyDown(int Key)
@@ -426,11 +411,11 @@ void TxWin::TickCount_ShowBox(const QString& ACaption, bool AReBegin)
         TickCount_Begin();
 }
 
-void TxWin::TickCount_MemoNewLine(QPlainTextEdit* AMemo, const QString& AHeader, bool AReBegin)
+void TxWin::TickCount_MemoNewLine(QObject* AMemo, const QString& AHeader, bool AReBegin)
 {
     const QString line = xwininput_detail::StopwatchText(AHeader);
     if (AMemo)
-        AMemo->appendPlainText(line);
+        QMetaObject::invokeMethod(AMemo, "appendPlainText", Qt::DirectConnection, Q_ARG(QString, line));
     if (AReBegin)
         TickCount_Begin();
 }

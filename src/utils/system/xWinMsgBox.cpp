@@ -3,22 +3,11 @@
 #include "utils/system/xWin.h"
 
 #include "utils/system/UiServices.h"
-#include "utils/system/xWnd.h"
 #include "utils/text/xString.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QGuiApplication>
 
 namespace xwinmsgbox_detail {
-
-// The window holding the keyboard focus; none when no window has it.
-QWidget* FocusedWindow()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return nullptr;
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? focus->window() : nullptr;
-}
 
 // Texts kept in settings and resources write line breaks as "#13#10".
 QString WithLineBreaks(const QString& AText)
@@ -39,13 +28,13 @@ QString Lines(const QStringList& lines)
 int TxWin::MsgBox(const QString& AText, const QString& ACaption, int Flags)
 {
     const QString caption = ACaption.isEmpty() ? QGuiApplication::applicationDisplayName() : ACaption;
-    return Ui().MessageBoxFor(xwinmsgbox_detail::FocusedWindow(), AText, caption, Flags);
+    return Ui().MessageBoxFor(UiFocusedWindow(), AText, caption, Flags);
 }
 
 int TxWin::MsgBox(HWND H, const QString& AText, const QString& ACaption, int Flags)
 {
     return Ui().MessageBoxFor(
-        TxWnd::FindWidget(H), xwinmsgbox_detail::WithLineBreaks(AText), ACaption, Flags);
+        UiWindowOfHandle(H), xwinmsgbox_detail::WithLineBreaks(AText), ACaption, Flags);
 }
 
 int TxWin::MsgBox2(HWND AHandle, const QString& AText, const QString& ACaption, int AIconFlag)
@@ -95,7 +84,7 @@ int TxWin::MsgExceptBox(const QString& AText, const QString& ACaption, const QSt
     if (!AAdviceString.isEmpty())
         lines << QString() << QString() << QStringLiteral("建议处理方法：") << AAdviceString;
     return Ui().MessageBoxFor(
-        xwinmsgbox_detail::FocusedWindow(), xwinmsgbox_detail::Lines(lines), ACaption, Flags);
+        UiFocusedWindow(), xwinmsgbox_detail::Lines(lines), ACaption, Flags);
 }
 
 int TxWin::MsgExceptBox(

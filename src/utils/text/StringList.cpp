@@ -1,12 +1,12 @@
 #include "utils/text/StringList.h"
 
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -580,16 +580,7 @@ QByteArray TStrings::SaveToBytes(TTextEncoding encoding) const
 bool TStrings::SaveToFile(const QString& fileName, TTextEncoding encoding) const
 {
     // Write beside and rename, so a failed save leaves the old file whole.
-    QSaveFile file(stringlist_detail::LocalPath(fileName));
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = SaveToBytes(encoding);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return TAtomicFile::WriteBytes(stringlist_detail::LocalPath(fileName), SaveToBytes(encoding), true);
 }
 
 bool TStrings::SaveToStream(QIODevice& device, TTextEncoding encoding) const

@@ -3,9 +3,9 @@
 
 #include "utils/text/StringList.h"
 #include "utils/text/xStr.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -473,15 +473,8 @@ QByteArray TxStringBytes::AnsiStrXor(const QByteArray& S, quint8 X)
 
 bool TxStringBytes::SaveToFileXor(const TStrings& ssList, const QString& AFilePath, quint8 AByte)
 {
-    QSaveFile f(QString(AFilePath).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = AnsiStrXor(ssList.Text().toUtf8(), AByte);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TAtomicFile::WriteBytes(QString(AFilePath).replace(QLatin1Char('\\'), QLatin1Char('/')), bytes);
 }
 
 bool TxStringBytes::LoadFromFileXor(TStrings& ssList, const QString& AFilePath, quint8 AByte)

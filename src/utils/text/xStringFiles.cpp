@@ -1,11 +1,11 @@
 #include "utils/text/xStringFiles.h"
 
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -39,15 +39,7 @@ bool WriteFile(const QString& filePath, const QByteArray& bytes)
     const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
     if (!QDir().mkpath(folder))
         return false;
-    // Written beside and renamed over, so a failed write leaves the old file whole.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TAtomicFile::WriteBytes(path, bytes);
 }
 
 // Whole milliseconds of a day count; far-off or broken values are held to a

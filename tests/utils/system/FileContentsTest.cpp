@@ -2,11 +2,13 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
+#include "utils/system/UiServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,15 @@ TEST_F(FileContents, ShellInformation)
     ASSERT_TRUE(ContentsPut(P(u"a.txt"_qs), "a"));
     EXPECT_FALSE(TxFile::ShowFileProperty(P(u"a.txt"_qs)));
 
+    // The desktop's icon comes from the widgets layer; here a stand-in answers.
+    const TUiWidgetLookups previous = UiWidgetLookups();
+    TUiWidgetLookups lookups = previous;
+    lookups.FileIcon = [](const QString&) {
+        QPixmap big(64, 64);
+        big.fill(Qt::blue);
+        return QIcon(big);
+    };
+    SetUiWidgetLookups(lookups);
     QIcon icon;
     EXPECT_TRUE(TxFile::GetFileIconByFileName_16(P(u"a.txt"_qs), icon));
     ASSERT_FALSE(icon.isNull());
@@ -199,4 +210,6 @@ TEST_F(FileContents, ShellInformation)
     QIcon untouched;
     EXPECT_FALSE(TxFile::GetFileIconByFileName(P(u"missing.txt"_qs), 0, untouched));
     EXPECT_TRUE(untouched.isNull());
+    SetUiWidgetLookups(previous);
+    EXPECT_FALSE(TxFile::GetFileIconByFileName_16(P(u"a.txt"_qs), untouched)) << "no icon without the widgets layer";
 }

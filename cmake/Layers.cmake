@@ -1,0 +1,84 @@
+# The layering table: every subsystem library, its folder under src/, and the
+# libraries it may call. This is the only place the layers are written down:
+# pp_add_library links a library to the ones it may call, and the layering
+# check (tools/CheckLayers.cmake, run by CTest) fails on an include of any
+# other library and on a QtWidgets header in a NO_WIDGETS library.
+#
+# pp_layer(<name> <folder> [NO_WIDGETS] [CALLS <libs...>])
+# Lowest first; a library may only call libraries listed before it. A library
+# whose folder has no sources yet is planned: it is skipped when linking and
+# a library's folder never includes another library's folder's files.
+
+function(pp_layer name folder)
+  cmake_parse_arguments(A "NO_WIDGETS" "" "CALLS" ${ARGN})
+  get_property(known GLOBAL PROPERTY PP_LAYERS)
+  foreach(c IN LISTS A_CALLS)
+    if(NOT c IN_LIST known)
+      message(FATAL_ERROR "layer ${name} calls ${c}, which is not a lower layer in cmake/Layers.cmake")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY PP_LAYERS ${name})
+  set_property(GLOBAL PROPERTY PP_LAYER_DIR_${name} ${folder})
+  set_property(GLOBAL PROPERTY PP_LAYER_CALLS_${name} ${A_CALLS})
+  set_property(GLOBAL PROPERTY PP_LAYER_NO_WIDGETS_${name} ${A_NO_WIDGETS})
+endfunction()
+
+set(pp_utils      pp_utils_widgets pp_utils_system pp_utils_text)
+set(pp_lower_data pp_data_widgets pp_data ${pp_utils})
+set(pp_core       pp_ui pp_app ${pp_lower_data})
+
+pp_layer(pp_utils_text       utils/text       NO_WIDGETS)
+pp_layer(pp_utils_system     utils/system     NO_WIDGETS CALLS pp_utils_text)
+pp_layer(pp_utils_widgets    utils/widgets    CALLS pp_utils_system pp_utils_text)
+pp_layer(pp_data             data             NO_WIDGETS CALLS pp_utils_system pp_utils_text)
+pp_layer(pp_data_widgets     data/widgets     CALLS pp_data ${pp_utils})
+# The core's logic shows a few things itself (hint panels, filled combos).
+pp_layer(pp_app              app              CALLS ${pp_lower_data})
+pp_layer(pp_ui               ui               CALLS pp_app ${pp_lower_data})
+pp_layer(pp_bill_engine      bill/engine      CALLS ${pp_core})
+pp_layer(pp_address          address          CALLS ${pp_core})
+# The main window runs the start-up and close steps of the bill engine and
+# the address book, so the core's windows sit above them.
+pp_layer(pp_app_forms        app/forms        CALLS pp_bill_engine pp_address ${pp_core})
+pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_engine pp_address pp_app_forms ${pp_core})
+pp_layer(pp_ewb              ewb              CALLS pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
+pp_layer(pp_inventory_model  inventory/model  CALLS pp_address pp_app_forms ${pp_core})
+pp_layer(pp_inventory_documents inventory/documents
+         CALLS pp_inventory_model pp_address pp_app_forms ${pp_core})
+pp_layer(pp_inventory_stock_reports inventory/stock_reports
+         CALLS pp_inventory_documents pp_inventory_model pp_address pp_app_forms ${pp_core})
+pp_layer(pp_tools            tools            CALLS pp_ewb pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
+
+# The library folders nested in `folder` (they form libraries of their own).
+function(pp_layer_subfolders folder out)
+  get_property(layers GLOBAL PROPERTY PP_LAYERS)
+  set(subs)
+  foreach(l IN LISTS layers)
+    get_property(d GLOBAL PROPERTY PP_LAYER_DIR_${l})
+    string(LENGTH "${folder}/" n)
+    string(SUBSTRING "${d}/" 0 ${n} head)
+    if(NOT d STREQUAL folder AND head STREQUAL "${folder}/")
+      string(SUBSTRING "${d}" ${n} -1 rest)
+      list(APPEND subs ${rest})
+    endif()
+  endforeach()
+  set(${out} ${subs} PARENT_SCOPE)
+endfunction()
+
+# The library that owns a path under src/ ("data/widgets/DBGridEh.h"): the
+# one with the longest folder that holds it; "" for none.
+function(pp_layer_of path out)
+  get_property(layers GLOBAL PROPERTY PP_LAYERS)
+  set(best "")
+  set(bestlen 0)
+  foreach(l IN LISTS layers)
+    get_property(d GLOBAL PROPERTY PP_LAYER_DIR_${l})
+    string(LENGTH "${d}/" n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    if(head STREQUAL "${d}/" AND n GREATER bestlen)
+      set(best ${l})
+      set(bestlen ${n})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()

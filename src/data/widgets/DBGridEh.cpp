@@ -1,0 +1,497 @@
+#include "data/widgets/DBGridEh.h"
+
+#include "data/DataSetModel.h"
+#include "data/DisplayFormat.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace dbgrideh_detail {
+
+// A number through the same display formats the fields use.
+QString FormatSum(const QVariant& AValue, const QString& AFormat)
+{
+    return TDisplayFormat::FormatNumber(AFormat, AValue);
+}
+
+// Sum over the records the dataset shows: integers and exact decimals stay
+// exact, and fall back to a double only when the exact sum would overflow.
+QVariant SumOf(TDataSet& ADataSet, const TField* AField)
+{
+    const TFieldType t = AField->DataType();
+    const int n = ADataSet.RecordCount();
+    if (TField::IsBcdType(t)) {
+        qint64 acc = 0;
+        double dacc = 0;
+        bool exact = true;
+        const int scale = AField->Size();
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = ADataSet.ValueAt(i, AField);
+            if (!v.isValid())
+                continue;
+            const TBcd b = v.value<TBcd>();
+            dacc += b.ToDouble();
+            TBcd r;
+            if (exact && (!b.Rescale(scale, r) || __builtin_add_overflow(acc, r.Value, &acc)))
+                exact = false;
+        }
+        return exact ? QVariant::fromValue(TBcd(acc, scale)) : QVariant(dacc);
+    }
+    if (TField::IsIntegerType(t) || TField::IsLargeIntType(t)) {
+        qint64 acc = 0;
+        double dacc = 0;
+        bool exact = true;
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = ADataSet.ValueAt(i, AField);
+            if (!v.isValid())
+                continue;
+            const qint64 x = v.toLongLong();
+            dacc += double(x);
+            if (exact && __builtin_add_overflow(acc, x, &acc))
+                exact = false;
+        }
+        return exact ? QVariant(acc) : QVariant(dacc);
+    }
+    double acc = 0;
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = ADataSet.ValueAt(i, AField);
+        if (!v.isValid())
+            continue;
+        bool ok = false;
+        const double x = v.toDouble(&ok);
+        if (ok)
+            acc += x;
+    }
+    return QVariant(acc);
+}
+
+// Column colours and fonts, and the title caption, applied while drawing.
+class ColumnDelegate : public QStyledItemDelegate {
+public:
+    ColumnDelegate(TDBGridEh* AGrid) : QStyledItemDelegate(AGrid), m_grid(AGrid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(AOption, AIndex);
+        const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
+        if (!c)
+            return;
+        if (m_grid->OnGetCellParams) {
+            QColor background = c->Color;
+            m_grid->OnGetCellParams(AIndex.row(), c, background);
+            if (background.isValid() && background != Qt::white)
+                AOption->backgroundBrush = background;
+        } else if (c->Color.isValid() && c->Color != Qt::white) {
+            AOption->backgroundBrush = c->Color;
+        }
+        if (c->FontColor.isValid())
+            AOption->palette.setColor(QPalette::Text, c->FontColor);
+        AOption->displayAlignment = (AOption->displayAlignment & Qt::AlignHorizontal_Mask) | c->Layout;
+        if (c->WordWrap)
+            AOption->features |= QStyleOptionViewItem::WrapText;
+        AOption->textElideMode = c->EndEllipsis ? Qt::ElideRight : Qt::ElideNone;
+    }
+
+private:
+    TDBGridEh* m_grid;
+};
+
+// The footer row under the data area, one cell per shown column.
+class FooterBar : public QWidget {
+public:
+    FooterBar(TDBGridEh* AGrid) : QWidget(AGrid), m_grid(AGrid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_grid->FooterColor());
+        const QHeaderView* h = m_grid->horizontalHeader();
+        const int dx = m_grid->viewport()->x() - x();
+        for (TColumnEh* c : m_grid->ShownColumns()) {
+            const int section = m_grid->SectionOfColumn(c);
+            if (section < 0)
+                continue;
+            const QRect cell(h->sectionViewportPosition(section) + dx, 0, h->sectionSize(section), height());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::WindowText));
+            const TField* f = c->Field();
+            const Qt::Alignment a = f ? (f->Alignment() & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
+            p.drawText(cell.adjusted(3, 0, -3, 0), int(a | Qt::AlignVCenter), c->Footer.DisplayText());
+        }
+    }
+
+private:
+    TDBGridEh* m_grid;
+};
+
+} // namespace dbgrideh_detail
+
+QColor clWindowTextEh() { return QColor(0, 0, 0); }
+QColor clInfoBkEh() { return QColor(0xFF, 0xFF, 0xE1); }
+
+QString TColumnFooterEh::DisplayText() const
+{
+    switch (ValueType) {
+    case fvtSum:
+        return dbgrideh_detail::FormatSum(SumValue, DisplayFormat);
+    case fvtCount:
+        return SumValue.isValid() ? SumValue.toString() : QString();
+    case fvtStaticText:
+        return Value;
+    default:
+        return QString();
+    }
+}
+
+// --- TColumnEh ---
+
+TColumnEh::TColumnEh(TDBGridEh* AGrid, const QString& AFieldName) : m_grid(AGrid), m_fieldName(AFieldName) {}
+
+void TColumnEh::SetFieldName(const QString& AName)
+{
+    m_fieldName = AName;
+    Changed();
+}
+
+TField* TColumnEh::Field() const
+{
+    TDataSet* ds = m_grid ? m_grid->DataSet() : nullptr;
+    return ds ? ds->FindField(m_fieldName.trimmed()) : nullptr;
+}
+
+void TColumnEh::SetVisible(bool AVisible)
+{
+    if (m_visible == AVisible)
+        return;
+    m_visible = AVisible;
+    Changed();
+}
+
+void TColumnEh::SetWidth(int AWidth)
+{
+    if (AWidth < 0 || m_width == AWidth)
+        return;
+    m_width = AWidth;
+    Changed();
+}
+
+int TColumnEh::Index() const { return m_grid ? m_grid->IndexOfColumn(this) : -1; }
+
+void TColumnEh::SetIndex(int AIndex)
+{
+    if (m_grid)
+        m_grid->MoveColumn(Index(), AIndex);
+}
+
+void TColumnEh::Changed()
+{
+    if (m_grid)
+        m_grid->ColumnsChanged();
+}
+
+// --- TDBGridEh ---
+
+TDBGridEh::TDBGridEh(QWidget* AParent)
+    : QTableView(AParent)
+    , m_model(new TDataSetModel(nullptr, this))
+    , m_footerColor(clInfoBkEh())
+{
+    m_footer = new dbgrideh_detail::FooterBar(this);
+    m_footer->hide();
+    setModel(m_model);
+    m_model->BindSelection(selectionModel());
+    setItemDelegate(new dbgrideh_detail::ColumnDelegate(this));
+    // The header shows the column titles; a column without its own caption
+    // shows the field's display label (which the dataset translator sets).
+    m_model->SetHeaderProvider([this](const TField* AField, int ARole) -> QVariant {
+        const TColumnEh* c = nullptr;
+        for (const auto& column : m_columns)
+            if (column->Field() == AField) {
+                c = column.get();
+                break;
+            }
+        if (!c)
+            return QVariant();
+        switch (ARole) {
+        case Qt::DisplayRole:
+            return c->Title.Caption.isEmpty() ? QVariant() : QVariant(c->Title.Caption);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue((c->Title.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return c->Title.FontColor.isValid() ? QVariant(c->Title.FontColor) : QVariant();
+        default:
+            return QVariant();
+        }
+    });
+    horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int ASection, int, int ANew) {
+        if (m_applying)
+            return;
+        if (TColumnEh* c = ColumnOfSection(ASection)) {
+            m_applying = true;
+            c->SetWidth(ANew);
+            m_applying = false;
+        }
+        if (m_footer->isVisible())
+            m_footer->update();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int, int) {
+        if (m_applying)
+            return;
+        // The user dragged a column: the column list takes the screen order.
+        const QList<TColumnEh*> shown = ShownColumns();
+        std::vector<TColumnEh*> order;
+        for (int v = 0; v < horizontalHeader()->count(); ++v)
+            if (TColumnEh* c = ColumnOfSection(horizontalHeader()->logicalIndex(v)))
+                order.push_back(c);
+        std::vector<size_t> places;
+        std::vector<std::unique_ptr<TColumnEh>> taken;
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (shown.contains(m_columns[i].get())) {
+                places.push_back(i);
+                taken.push_back(std::move(m_columns[i]));
+            }
+        for (size_t k = 0; k < places.size(); ++k) {
+            TColumnEh* want = k < order.size() ? order[k] : nullptr;
+            auto it = std::find_if(taken.begin(), taken.end(), [want](const auto& p) { return p && p.get() == want; });
+            if (it == taken.end())
+                it = std::find_if(taken.begin(), taken.end(), [](const auto& p) { return bool(p); });
+            m_columns[places[k]] = std::move(*it);
+        }
+        ApplyLayout();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    auto recalc = [this] {
+        RecalcFooters();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        ApplyLayout();
+        RecalcFooters();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, recalc);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, recalc);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, recalc);
+}
+
+TDBGridEh::~TDBGridEh() = default;
+
+void TDBGridEh::SetDataSet(TDataSet* ADataSet)
+{
+    m_dataSet = ADataSet;
+    m_model->SetDataSet(ADataSet);
+    ApplyLayout();
+    RecalcFooters();
+}
+
+TColumnEh* TDBGridEh::Column(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < ColumnCount() ? m_columns[size_t(AIndex)].get() : nullptr;
+}
+
+TColumnEh* TDBGridEh::AddColumn(const QString& AFieldName)
+{
+    m_columns.push_back(std::make_unique<TColumnEh>(this, AFieldName));
+    TColumnEh* c = m_columns.back().get();
+    // The title caption stays empty: the header follows the field's label.
+    if (const TField* f = c->Field()) {
+        c->SetWidth(qMax(20, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8));
+    }
+    ColumnsChanged();
+    return c;
+}
+
+void TDBGridEh::ClearColumns()
+{
+    m_columns.clear();
+    ColumnsChanged();
+}
+
+void TDBGridEh::MoveColumn(int AFrom, int ATo)
+{
+    const int n = ColumnCount();
+    if (AFrom < 0 || AFrom >= n || ATo < 0 || AFrom == ATo)
+        return;
+    ATo = qMin(ATo, n - 1);
+    auto moved = std::move(m_columns[size_t(AFrom)]);
+    m_columns.erase(m_columns.begin() + AFrom);
+    m_columns.insert(m_columns.begin() + ATo, std::move(moved));
+    ColumnsChanged();
+}
+
+int TDBGridEh::IndexOfColumn(const TColumnEh* AColumn) const
+{
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (m_columns[size_t(i)].get() == AColumn)
+            return i;
+    return -1;
+}
+
+void TDBGridEh::RebuildColumnsFromFields()
+{
+    BeginColumnsUpdate();
+    m_columns.clear();
+    if (m_dataSet)
+        for (int i = 0; i < m_dataSet->FieldCount(); ++i)
+            AddColumn(m_dataSet->Fields(i)->FieldName());
+    EndColumnsUpdate();
+}
+
+TColumnEh* TDBGridEh::FieldColumn(const QString& AFieldName) const
+{
+    for (const auto& c : m_columns)
+        if (c->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+TColumnEh* TDBGridEh::ColumnOfSection(int ALogicalIndex) const
+{
+    const TField* f = m_model->FieldOfColumn(ALogicalIndex);
+    if (!f)
+        return nullptr;
+    for (const auto& c : m_columns)
+        if (c->Field() == f)
+            return c.get();
+    return nullptr;
+}
+
+int TDBGridEh::SectionOfColumn(const TColumnEh* AColumn) const
+{
+    const TField* f = AColumn ? AColumn->Field() : nullptr;
+    if (!f || ColumnOfSection(m_model->ColumnOfField(f)) != AColumn)
+        return -1;
+    return m_model->ColumnOfField(f);
+}
+
+QList<TColumnEh*> TDBGridEh::ShownColumns() const
+{
+    QList<TColumnEh*> out;
+    for (const auto& c : m_columns) {
+        const int s = SectionOfColumn(c.get());
+        if (s >= 0 && c->Visible())
+            out << c.get();
+    }
+    return out;
+}
+
+void TDBGridEh::EndColumnsUpdate()
+{
+    if (m_updating > 0 && --m_updating == 0)
+        ColumnsChanged();
+}
+
+void TDBGridEh::ColumnsChanged()
+{
+    if (m_updating > 0 || m_applying || !m_footer)
+        return;
+    ApplyLayout();
+    m_model->HeaderChanged();
+    viewport()->update();
+    m_footer->update();
+}
+
+void TDBGridEh::ApplyLayout()
+{
+    if (m_applying)
+        return;
+    m_applying = true;
+    QHeaderView* h = horizontalHeader();
+    const int sections = m_model->columnCount();
+    std::vector<bool> used(size_t(qMax(0, sections)), false);
+    int visual = 0;
+    for (const auto& c : m_columns) {
+        const int s = SectionOfColumn(c.get());
+        if (s < 0 || used[size_t(s)])
+            continue;
+        used[size_t(s)] = true;
+        h->moveSection(h->visualIndex(s), visual++);
+        setColumnHidden(s, !c->Visible());
+        if (c->Visible())
+            setColumnWidth(s, c->Width());
+    }
+    // Fields without a column are not shown.
+    for (int s = 0; s < sections; ++s)
+        if (!used[size_t(s)])
+            setColumnHidden(s, true);
+    m_applying = false;
+}
+
+void TDBGridEh::SetFooterRowCount(int ACount)
+{
+    m_footerRowCount = qMax(0, ACount);
+    LayoutFooter();
+}
+
+void TDBGridEh::SetFooterColor(const QColor& AColor)
+{
+    m_footerColor = AColor;
+    m_footer->update();
+}
+
+void TDBGridEh::SetSumListActive(bool AActive)
+{
+    m_sumListActive = AActive;
+    RecalcFooters();
+}
+
+void TDBGridEh::RecalcFooters()
+{
+    for (const auto& c : m_columns) {
+        TColumnFooterEh& footer = c->Footer;
+        footer.SumValue = QVariant();
+        if (!m_sumListActive || !m_dataSet || !m_dataSet->Active())
+            continue;
+        if (footer.ValueType == fvtCount) {
+            footer.SumValue = m_dataSet->RecordCount();
+        } else if (footer.ValueType == fvtSum) {
+            const QString name = footer.FieldName.trimmed().isEmpty() ? c->FieldName() : footer.FieldName;
+            if (const TField* f = m_dataSet->FindField(name.trimmed()))
+                footer.SumValue = dbgrideh_detail::SumOf(*m_dataSet, f);
+        }
+    }
+    m_footer->update();
+}
+
+void TDBGridEh::SetAlwaysShowSelection(bool AValue) { m_alwaysShowSelection = AValue; }
+
+void TDBGridEh::SetRowSelect(bool AValue)
+{
+    m_rowSelect = AValue;
+    setSelectionBehavior(AValue ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void TDBGridEh::resizeEvent(QResizeEvent* AEvent)
+{
+    QTableView::resizeEvent(AEvent);
+    LayoutFooter();
+}
+
+void TDBGridEh::updateGeometries()
+{
+    QTableView::updateGeometries();
+    LayoutFooter();
+}
+
+void TDBGridEh::LayoutFooter()
+{
+    if (!m_footer) // the view lays itself out while being built
+        return;
+    const int rowH = m_footerRowCount > 0 ? verticalHeader()->defaultSectionSize() * m_footerRowCount : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != rowH)
+        setViewportMargins(m.left(), m.top(), m.right(), rowH);
+    if (rowH == 0) {
+        m_footer->hide();
+        return;
+    }
+    const QRect vp = viewport()->geometry();
+    m_footer->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), rowH);
+    m_footer->show();
+    m_footer->raise();
+}

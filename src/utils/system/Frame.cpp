@@ -1,6 +1,0 @@
-#include "utils/system/Frame.h"
-
-TFrame::TFrame(QWidget* AParent)
-    : QFrame(AParent)
-{
-}

@@ -1,0 +1,240 @@
+#include "utils/widgets/EditHelper.h"
+
+#include "utils/widgets/ControlHelper.h"
+#include "utils/text/TextPrimitives.h"
+#include "utils/text/xMath.h"
+#include "utils/text/xStr.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+
+#include <cmath>
+
+namespace edithelper_detail {
+
+double TrimmedFloat(const QString& text)
+{
+    const QString t = prim::Trim(text);
+    return t.isEmpty() ? 0.0 : prim::StrToFloatDef(t, 0.0);
+}
+
+QString Format(const char* pattern, double value)
+{
+    return TxStr::AnsiFormat_ToWideString(pattern, {value});
+}
+
+} // namespace edithelper_detail
+
+namespace TEditNumberText {
+
+QString Shortest(double AValue)
+{
+    if (std::isnan(AValue))
+        return QStringLiteral("NAN");
+    if (std::isinf(AValue))
+        return AValue < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (AValue == 0)
+        return QStringLiteral("0"); // no "-0"
+    // 15 significant digits; scientific below 0.0001 and from 10^15 on,
+    // written "1E20" / "1E-5" without "+" or leading exponent zeros.
+    QString text = QString::number(AValue, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return text;
+    const int exponent = text.mid(e + 1).toInt();
+    return text.left(e) + QLatin1Char('E') + QString::number(exponent);
+}
+
+QString Fixed(double AValue, int ADecimals)
+{
+    const QString pattern = QStringLiteral("%.") + QString::number(qMax(ADecimals, 0)) + QLatin1Char('f');
+    return TxStr::AnsiFormat_ToWideString(pattern, {AValue});
+}
+
+QString General(double AValue)
+{
+    return edithelper_detail::Format("%g", AValue);
+}
+
+int FewestDecimals(double AValue)
+{
+    const double v = TxMath::Round00000(AValue);
+    if (v == std::nearbyint(v))
+        return 0;
+    if (v == TxMath::Round0(v))
+        return 1;
+    return 2;
+}
+
+QString IntOr1fOr2f(double AValue)
+{
+    const int decimals = FewestDecimals(AValue);
+    if (decimals == 0)
+        return Fixed(std::nearbyint(TxMath::Round00000(AValue)), 0);
+    return Fixed(AValue, decimals);
+}
+
+bool HasAtMostTwoDecimals(double AValue)
+{
+    const double hundredfold = AValue * 100;
+    const double fraction = TxMath::Round00000(hundredfold - std::trunc(hundredfold));
+    // A fraction that rounds to a whole 1 is a whole number seen from below
+    // (0.29 x 100 = 28.999999999999996), not a third decimal.
+    return fraction == 0 || std::fabs(fraction) == 1;
+}
+
+} // namespace TEditNumberText
+
+namespace TCustomEditHelper {
+
+double GetFloat(const QLineEdit& AEdit)
+{
+    return edithelper_detail::TrimmedFloat(AEdit.text());
+}
+
+double GetFloat(const QPlainTextEdit& AMemo)
+{
+    return edithelper_detail::TrimmedFloat(AMemo.toPlainText());
+}
+
+bool IsEmptyText(const QLineEdit& AEdit)
+{
+    return prim::Trim(AEdit.text()).isEmpty();
+}
+
+bool IsEmptyText(const QPlainTextEdit& AMemo)
+{
+    return prim::Trim(AMemo.toPlainText()).isEmpty();
+}
+
+void SetInt(QLineEdit& AEdit, int AValue)
+{
+    AEdit.setText(QString::number(AValue));
+}
+
+void SetInt(QPlainTextEdit& AMemo, int AValue)
+{
+    AMemo.setPlainText(QString::number(AValue));
+}
+
+void SetFloat(QLineEdit& AEdit, double AValue)
+{
+    AEdit.setText(TEditNumberText::Shortest(AValue));
+}
+
+void SetFloat(QPlainTextEdit& AMemo, double AValue)
+{
+    AMemo.setPlainText(TEditNumberText::Shortest(AValue));
+}
+
+void SelectAllAndFocus(QLineEdit& AEdit)
+{
+    AEdit.selectAll();
+    TWinControlHelper::TrySetFocus(&AEdit);
+}
+
+void SelectAllAndFocus(QPlainTextEdit& AMemo)
+{
+    AMemo.selectAll();
+    TWinControlHelper::TrySetFocus(&AMemo);
+}
+
+} // namespace TCustomEditHelper
+
+namespace TEditHelper {
+
+double GetFloat(const QLineEdit& AEdit)
+{
+    return TCustomEditHelper::GetFloat(AEdit);
+}
+
+QString GetTextTrim(const QLineEdit& AEdit)
+{
+    return prim::Trim(AEdit.text());
+}
+
+void SetInt_ZeroAsEmpty(QLineEdit& AEdit, int AValue)
+{
+    AEdit.setText(AValue == 0 ? QString() : QString::number(AValue));
+}
+
+void SetFloat_1f(QLineEdit& AEdit, double AValue)
+{
+    AEdit.setText(TEditNumberText::Fixed(AValue, 1));
+}
+
+void SetFloat_2f(QLineEdit& AEdit, double AValue)
+{
+    AEdit.setText(TEditNumberText::Fixed(AValue, 2));
+}
+
+void SetFloat_2fOr5f(QLineEdit& AEdit, double AValue)
+{
+    AEdit.setText(TEditNumberText::Fixed(AValue, TEditNumberText::HasAtMostTwoDecimals(AValue) ? 2 : 5));
+}
+
+void SetFloat_2fOrG(QLineEdit& AEdit, double AValue)
+{
+    // "%g" with its full 15 digits: a shorter precision would show 1.234 as
+    // "1" and the edit would read back a different number.
+    AEdit.setText(TEditNumberText::HasAtMostTwoDecimals(AValue) ? TEditNumberText::Fixed(AValue, 2)
+                                                                : TEditNumberText::General(AValue));
+}
+
+void SetFloat_IntOr1fOr2f(QLineEdit& AEdit, double AValue)
+{
+    AEdit.setText(TEditNumberText::IntOr1fOr2f(AValue));
+}
+
+void SetFloat_IfChanged(QLineEdit& AEdit, double AValue)
+{
+    const QString text = TEditNumberText::General(AValue);
+    if (AEdit.text() != text)
+        AEdit.setText(text);
+}
+
+void SetTextTrim(QLineEdit& AEdit, const QString& AText)
+{
+    AEdit.setText(prim::Trim(AText));
+}
+
+void ReadOrWrite(QLineEdit& AEdit, TReadOrWriteForAccessControl AFlag, QString& AText)
+{
+    if (AFlag == rwSaveToMemory)
+        AText = AEdit.text();
+    else
+        AEdit.setText(AText);
+}
+
+void ClearAndFocus(QLineEdit& AEdit)
+{
+    AEdit.clear();
+    TWinControlHelper::TrySetFocus(&AEdit);
+}
+
+} // namespace TEditHelper
+
+namespace TDBEditHelper {
+
+double GetFloat(const QLineEdit& AEdit)
+{
+    return TCustomEditHelper::GetFloat(AEdit);
+}
+
+void SetReadOnly_WithColor(QLineEdit& AEdit, bool AReadOnly)
+{
+    AEdit.setReadOnly(AReadOnly);
+    QPalette palette = AEdit.palette();
+    if (AReadOnly) {
+        const QWidget* parent = AEdit.parentWidget();
+        const QPalette parentPalette = parent ? parent->palette() : QApplication::palette();
+        palette.setColor(QPalette::Base, parentPalette.color(QPalette::Window));
+    } else {
+        palette.setColor(QPalette::Base, QApplication::palette(&AEdit).color(QPalette::Base));
+    }
+    AEdit.setPalette(palette);
+}
+
+} // namespace TDBEditHelper

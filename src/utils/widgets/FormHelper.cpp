@@ -1,0 +1,213 @@
+#include "utils/widgets/FormHelper.h"
+
+#include "utils/widgets/ChildrenControlList.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/MemoHelper.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace formhelper_detail {
+
+const char* const kModalResultProperty = "ModalResult";
+
+int ClampToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+void EndForm(QWidget* form, int result, bool hideAlways)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(form)) {
+        // done() also ends a running exec(); a dialog shown without one keeps showing on Cancel.
+        if (hideAlways || (dialog->isModal() && dialog->isVisible()))
+            dialog->done(result);
+        else
+            dialog->setResult(result);
+        return;
+    }
+    form->setProperty(kModalResultProperty, result);
+    if (hideAlways || form->isModal())
+        form->hide();
+}
+
+} // namespace formhelper_detail
+
+namespace TFormHelper {
+
+bool CloseAsOK(QWidget* AForm)
+{
+    if (!AForm)
+        return false;
+    formhelper_detail::EndForm(AForm, mrOk, true);
+    AForm->hide();
+    return true;
+}
+
+bool CloseAsCancel(QWidget* AForm)
+{
+    if (!AForm)
+        return false;
+    formhelper_detail::EndForm(AForm, mrCancel, false);
+    return true;
+}
+
+int GetModalResult(const QWidget* AForm)
+{
+    if (const auto* dialog = qobject_cast<const QDialog*>(AForm))
+        return dialog->result();
+    return AForm ? AForm->property(formhelper_detail::kModalResultProperty).toInt() : mrNone;
+}
+
+TWect GetWect(const QWidget* AForm)
+{
+    TWect w;
+    if (AForm) {
+        w.Left = AForm->x();
+        w.Top = AForm->y();
+        w.Width = AForm->width();
+        w.Height = AForm->height();
+    }
+    return w;
+}
+
+void SetWect(QWidget* AForm, const TWect& AWect)
+{
+    if (!AForm)
+        return;
+    AForm->move(AWect.Left, AWect.Top);
+    AForm->resize(AWect.Width, AWect.Height);
+}
+
+void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin)
+{
+    if (!AForm)
+        return;
+    const QScreen* screen = AForm->screen() ? AForm->screen() : QGuiApplication::primaryScreen();
+    const int workWidth = screen ? screen->availableGeometry().width() : 0;
+    AForm->move(AForm->x(), ATop);
+    AForm->move(formhelper_detail::ClampToInt(double(workWidth) - AForm->width() - ARightMargin), AForm->y());
+}
+
+void SetRedraw(QWidget* AForm, bool AOn)
+{
+    TWinControlHelper::SetRedraw(AForm, AOn);
+}
+
+void ScaleForDpi(QWidget* AForm, int APixelsPerInch)
+{
+    if (!AForm)
+        return;
+    if (APixelsPerInch != 96 && APixelsPerInch > 0) {
+        const TWect old = GetWect(AForm);
+        const double width = double(APixelsPerInch) * old.Width / 96.0;
+        const double height = double(APixelsPerInch) * old.Height / 96.0;
+        const double dx = std::nearbyint((width - old.Width) / 2);
+        const double dy = std::nearbyint((height - old.Height) / 2);
+        TWect scaled;
+        scaled.Left = formhelper_detail::ClampToInt(std::max(0.0, double(old.Left) - dx));
+        scaled.Top = formhelper_detail::ClampToInt(std::max(0.0, double(old.Top) - dy));
+        scaled.Width = formhelper_detail::ClampToInt(std::nearbyint(width));
+        scaled.Height = formhelper_detail::ClampToInt(std::nearbyint(height));
+        SetWect(AForm, scaled);
+    }
+    if (AForm->metaObject()->indexOfMethod("ScaleControlsForDpi(int)") >= 0)
+        QMetaObject::invokeMethod(AForm, "ScaleControlsForDpi", Qt::DirectConnection, Q_ARG(int, APixelsPerInch));
+}
+
+void SetDBMemoMaxLengths(QWidget* AForm, const std::function<int(const QPlainTextEdit&)>& AFieldSizeOf)
+{
+    if (!AForm || !AFieldSizeOf)
+        return;
+    TChildrenControlList memos;
+    memos.GetAllChildControls(AForm, &QPlainTextEdit::staticMetaObject);
+    for (QWidget* w : std::as_const(memos)) {
+        auto* memo = static_cast<QPlainTextEdit*>(w);
+        TDBMemoHelper::SetMaxLength_ByField(*memo, AFieldSizeOf(*memo));
+    }
+}
+
+} // namespace TFormHelper
+
+namespace TPageControlHelper {
+
+void HideAllPages(QTabWidget* APageControl)
+{
+    if (!APageControl)
+        return;
+    for (int i = 0; i < APageControl->count(); ++i) {
+        APageControl->setTabVisible(i, false);
+        APageControl->widget(i)->setVisible(false);
+    }
+}
+
+void ActivateFirstVisiblePage(QTabWidget* APageControl)
+{
+    if (!APageControl)
+        return;
+    for (int i = 0; i < APageControl->count(); ++i) {
+        if (APageControl->isTabVisible(i)) {
+            APageControl->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+bool MovePagesToPanel(QTabWidget* APageControl, QWidget* APanel)
+{
+    if (!APageControl || !APanel)
+        return false;
+    bool result = true;
+    for (int i = 0; i < APageControl->count(); ++i) {
+        TChildrenControlList controls;
+        controls.GetChildControls(APageControl->widget(i), nullptr);
+        if (controls.size() != 1) {
+            result = false;
+            continue;
+        }
+        controls.first()->setParent(APanel);
+        controls.first()->hide();
+    }
+    if (result)
+        APageControl->hide();
+    return result;
+}
+
+} // namespace TPageControlHelper
+
+namespace TStatusBarHelper {
+
+void FitPanelWidth(QStatusBar* AStatusBar, int AIndex)
+{
+    if (!AStatusBar)
+        return;
+    TChildrenControlList panels;
+    panels.GetChildControls(AStatusBar, nullptr);
+    if (AIndex < 0 || AIndex >= panels.size())
+        return;
+    qint64 others = 0;
+    for (int i = 0; i < panels.size(); ++i) {
+        if (i != AIndex)
+            others += panels.at(i)->width();
+    }
+    const qint64 width = std::max<qint64>(0, qint64(AStatusBar->width()) - others);
+    panels.at(AIndex)->setFixedWidth(int(std::min<qint64>(width, QWIDGETSIZE_MAX)));
+}
+
+} // namespace TStatusBarHelper
+
+namespace TScreenHelper {
+
+double GetDpiRate(const QScreen* AScreen)
+{
+    const QScreen* screen = AScreen ? AScreen : QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+}
+
+} // namespace TScreenHelper

@@ -1,0 +1,6 @@
+#include "utils/widgets/Frame.h"
+
+TFrame::TFrame(QWidget* AParent)
+    : QFrame(AParent)
+{
+}

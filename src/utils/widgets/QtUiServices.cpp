@@ -1,0 +1,239 @@
+// The Qt side of the system layer's interfaces: message boxes, hints, file
+// and input dialogs, and the window and icon lookups. Installed as the
+// default when the program starts (the widgets library is linked with
+// --undefined=pp_utils_widgets_installed, so this file is always kept).
+
+#include "utils/system/UiServices.h"
+
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/xHintPanel.h"
+#include "utils/widgets/xWnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace qtuiservices_detail {
+
+// Button sets beyond the ones MsgFlags names, and the default-button bits.
+constexpr int AbortRetryIgnore = 2;
+constexpr int RetryCancel = 5;
+constexpr int ResultAbort = 3;
+constexpr int ResultRetry = 4;
+constexpr int ResultIgnore = 5;
+constexpr int DefaultButtonMask = 0xF00;
+
+QList<QMessageBox::StandardButton> Buttons(int flags)
+{
+    switch (flags & 0x0F) {
+    case MsgFlags::OKCancel:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case AbortRetryIgnore:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case MsgFlags::YesNoCancel:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MsgFlags::YesNo:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case RetryCancel:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok};
+    }
+}
+
+int ResultOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MsgFlags::ResultOK;
+    case QMessageBox::Cancel:
+        return MsgFlags::ResultCancel;
+    case QMessageBox::Abort:
+        return ResultAbort;
+    case QMessageBox::Retry:
+        return ResultRetry;
+    case QMessageBox::Ignore:
+        return ResultIgnore;
+    case QMessageBox::Yes:
+        return MsgFlags::ResultYes;
+    case QMessageBox::No:
+        return MsgFlags::ResultNo;
+    default:
+        return MsgFlags::ResultCancel;
+    }
+}
+
+int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    QMessageBox box(owner);
+    box.setWindowTitle(caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (flags & 0xF0) {
+    case MsgFlags::IconStop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgFlags::IconQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgFlags::IconWarning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgFlags::IconInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    const QList<QMessageBox::StandardButton> buttons = Buttons(flags);
+    QMessageBox::StandardButtons set;
+    for (const auto b : buttons)
+        set |= b;
+    box.setStandardButtons(set);
+    // 0x100 makes the second button the default, 0x200 the third.
+    const int defaultIndex = (flags & DefaultButtonMask) >> 8;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons.at(defaultIndex));
+    box.exec();
+    return ResultOf(box.standardButton(box.clickedButton()));
+}
+
+QString ApplicationTitle()
+{
+    return QGuiApplication::applicationDisplayName();
+}
+
+QString StartPath(const QString& initialDir, const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return initialDir;
+    return initialDir.isEmpty() ? fileName : QDir(initialDir).filePath(fileName);
+}
+
+bool HasWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+class QtUiServices final : public TDesktopUiServices {
+public:
+    int MessageBox(const QString& text, const QString& caption, int flags) override
+    {
+        return RunMessageBox(
+            QApplication::activeWindow(), text, caption.isEmpty() ? ApplicationTitle() : caption, flags);
+    }
+
+    int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override
+    {
+        return RunMessageBox(owner ? owner->window() : nullptr, text, caption, flags);
+    }
+
+    void ShowHint(const QString& text, int iconFlag, int msecs) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        auto* box = new QMessageBox(QApplication::activeWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setIcon(iconFlag == MsgFlags::IconStop ? QMessageBox::Critical
+                : iconFlag == MsgFlags::IconWarning ? QMessageBox::Warning
+                                                    : QMessageBox::Information);
+        box->setText(text);
+        box->setStandardButtons(QMessageBox::NoButton);
+        box->show();
+        QTimer::singleShot(msecs, box, &QWidget::close);
+    }
+
+    void ShowHintOver(
+        QWidget* control, const QString& text, int iconFlag, int msecs, int width, int height) override
+    {
+        if (!control) {
+            ShowHint(text, iconFlag, msecs);
+            return;
+        }
+        TxHintPanel::ShowHintPanel_Center(
+            control, width, height, text, iconFlag, quint32(std::max(msecs, 0)));
+    }
+
+    QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& fileName) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+            StartPath(initialDir, fileName), ToQtFileDialogFilter(filter));
+    }
+
+    QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& defaultName) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+            StartPath(initialDir, defaultName), ToQtFileDialogFilter(filter));
+    }
+
+    QString SelectFolderDialog(const QString& title, const QString& initialDir) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+    }
+
+    bool InputBox(const QString& caption, const QString& prompt, QString& value) override
+    {
+        bool ok = false;
+        const QString v = QInputDialog::getText(
+            QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = v;
+        return ok;
+    }
+};
+
+QtUiServices g_qtUi;
+
+QWidget* FocusedWindow()
+{
+    if (!HasWidgets())
+        return nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->window() : nullptr;
+}
+
+QIcon FileIcon(const QString& localPath)
+{
+    if (!HasWidgets())
+        return QIcon();
+    return QFileIconProvider().icon(QFileInfo(localPath));
+}
+
+void ShowCaption(QWidget* control, const QString& text)
+{
+    TControlHelper::SetCaption(control, text);
+    control->repaint();
+}
+
+bool Install()
+{
+    SetDefaultUiServices(&g_qtUi);
+    TUiWidgetLookups lookups;
+    lookups.WindowOfHandle = &TxWnd::FindWidget;
+    lookups.FocusedWindow = &FocusedWindow;
+    lookups.FileIcon = &FileIcon;
+    lookups.ShowCaption = &ShowCaption;
+    SetUiWidgetLookups(lookups);
+    return true;
+}
+
+} // namespace qtuiservices_detail
+
+// Referenced by the link options of pp_utils_widgets (src/CMakeLists.txt).
+extern "C" {
+extern const bool pp_utils_widgets_installed;
+const bool pp_utils_widgets_installed = qtuiservices_detail::Install();
+}

@@ -1,0 +1,332 @@
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhExport.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "data/DataSetModel.h"
+#include "data/widgets/DataSetTranslator.h"
+#include "data/FilterExpression.h"
+
+#include "support/ScriptedUi.h"
+
+#include <QBrush>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct GridFixture : ::testing::Test {
+    TDataSet ds;
+    std::unique_ptr<TDBGridEh> grid;
+
+    void SetUp() override
+    {
+        ds.AddField(QStringLiteral("Name"), ftString, 30);
+        ds.AddField(QStringLiteral("Qty"), ftInteger);
+        ds.AddField(QStringLiteral("Amount"), ftBCD, 2);
+        ASSERT_TRUE(ds.Open());
+        const QList<QList<QVariant>> rows = {
+            {QStringLiteral("xaby"), 2, QStringLiteral("1.10")},
+            {QStringLiteral("AB"), 1, QStringLiteral("2.20")},
+            {QStringLiteral("cd"), 5, QStringLiteral("3.30")},
+            {QStringLiteral("zAbz"), 3, QVariant()},
+        };
+        ASSERT_TRUE(ds.LoadRecords(rows));
+        grid = std::make_unique<TDBGridEh>();
+        grid->SetDataSet(&ds);
+        grid->RebuildColumnsFromFields();
+    }
+    QStringList VisibleNames()
+    {
+        QStringList out;
+        for (int i = 0; i < ds.RecordCount(); ++i)
+            out << ds.ValueAt(i, ds.FindField(QStringLiteral("Name"))).toString();
+        return out;
+    }
+};
+
+TEST_F(GridFixture, FindColumnByFieldNameTrimsAndIgnoresCase)
+{
+    TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral(" name "));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->FieldName(), QStringLiteral("Name"));
+    EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Nope")), nullptr);
+}
+
+TEST_F(GridFixture, ColumnWidthsTextScalesAndIgnoresTinyWidths)
+{
+    TColumnEh* name = TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Name"));
+    TColumnEh* qty = TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Qty"));
+    name->SetWidth(77);
+    TDBGridEhHelper::SetColumnWidthsText(grid.get(), QStringLiteral("Name=2,Qty=80"), 1.5);
+    EXPECT_EQ(name->Width(), 77);
+    EXPECT_EQ(qty->Width(), 120);
+    // The view follows the column.
+    EXPECT_EQ(grid->columnWidth(grid->SectionOfColumn(qty)), 120);
+
+    EXPECT_EQ(TDBGridEhHelper::GetColumnWidthsText(grid.get(), 1.5), QStringLiteral("Name=51,Qty=80,Amount=%1")
+                                                                          .arg(qRound(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Amount"))->Width() / 1.5)));
+    // Unchanged widths drop out of the changed text; a zero scale does not divide by zero.
+    const QString now = TDBGridEhHelper::GetColumnWidthsText(grid.get(), 1);
+    EXPECT_EQ(TDBGridEhHelper::GetChangedColumnWidthsText(grid.get(), now, 0), QString());
+    EXPECT_EQ(TDBGridEhHelper::GetChangedColumnWidthsText(grid.get(), QStringLiteral("Name=77,Qty=100"), 1),
+        QStringLiteral("Qty=120,Amount=%1").arg(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Amount"))->Width()));
+}
+
+TEST_F(GridFixture, CheckedWidthsSkipImplausibleValues)
+{
+    struct Case {
+        int width, ref, expected;
+    } cases[] = {{900, 100, 50}, {80, 10, 50}, {79, 10, 79}, {600, 0, 50}, {500, 0, 500}};
+    TColumnEh* qty = TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Qty"));
+    for (const Case& c : cases) {
+        qty->SetWidth(50);
+        TDBGridEhHelper::SetColumnWidthsText_Checked(grid.get(), QStringLiteral("Qty=%1").arg(c.width),
+            c.ref ? QStringLiteral("Qty=%1").arg(c.ref) : QString(), 1);
+        EXPECT_EQ(qty->Width(), c.expected) << c.width << " vs " << c.ref;
+    }
+}
+
+TEST_F(GridFixture, VisibleFieldNamesAndOrder)
+{
+    EXPECT_EQ(TDBGridEhHelper::GetVisibleFieldNames(grid.get()), QStringLiteral("Name,Qty,Amount"));
+    EXPECT_EQ(TDBGridEhHelper::GetChangedVisibleFieldNames(grid.get(), QStringLiteral("Name,Qty,Amount")), QString());
+    TDBGridEhHelper::SetColumnOrder(grid.get(), QStringLiteral("Amount, qty ,Missing"));
+    EXPECT_EQ(TDBGridEhHelper::GetChangedVisibleFieldNames(grid.get(), QStringLiteral("Name,Qty,Amount")),
+        QStringLiteral("Amount,Qty,Name"));
+    // The view shows the columns in that order.
+    QHeaderView* h = grid->horizontalHeader();
+    EXPECT_EQ(grid->ColumnOfSection(h->logicalIndex(0))->FieldName(), QStringLiteral("Amount"));
+    TDBGridEhHelper::ShowColumnAtEnd(grid.get(), QStringLiteral("amount"));
+    EXPECT_EQ(grid->Column(2)->FieldName(), QStringLiteral("Amount"));
+    TDBGridEhHelper::SetColumnsVisible(grid.get(), QStringLiteral("Qty|Amount/ ?"), false);
+    EXPECT_FALSE(TDBGridEhHelper::IsColumnVisible(grid.get(), QStringLiteral("Qty")));
+    EXPECT_FALSE(TDBGridEhHelper::IsColumnVisible(grid.get(), QStringLiteral("Amount")));
+    EXPECT_TRUE(grid->isColumnHidden(grid->Model()->ColumnOfField(ds.FindField(QStringLiteral("Qty")))));
+    // A field hidden in the dataset does not count in layout texts.
+    ds.FindField(QStringLiteral("Name"))->SetVisible(false);
+    EXPECT_EQ(TDBGridEhHelper::GetVisibleFieldNames(grid.get()), QStringLiteral("Qty,Amount"));
+}
+
+TEST_F(GridFixture, ApplyFieldsDisplayCentresNarrowAndNumericTitles)
+{
+    TField* name = ds.FindField(QStringLiteral("Name"));
+    struct Case {
+        int displayWidth;
+        Qt::Alignment expected;
+    } cases[] = {{20, Qt::AlignHCenter}, {30, Qt::AlignLeft}};
+    for (const Case& c : cases) {
+        name->SetDisplayWidth(c.displayWidth);
+        TDBGridEhHelper::ApplyFieldsDisplay(grid.get());
+        EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Name"))->Title.Alignment, c.expected);
+    }
+    EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Qty"))->Title.Alignment, Qt::AlignHCenter);
+}
+
+TEST_F(GridFixture, FilterTextFiltersAndRecomputesFooters)
+{
+    ScriptedUi ui;
+    TColumnFooterEh* qtySum = TDBGridEhHelper::SetFooterSum_Number(grid.get(), QStringLiteral("Qty"), QString());
+    TColumnFooterEh* money = TDBGridEhHelper::SetFooterSum_Money(grid.get(), QStringLiteral("Amount"));
+    ASSERT_NE(qtySum, nullptr);
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(grid->FooterRowCount(), 1);
+    EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("11"));
+    EXPECT_EQ(money->DisplayText(), QStringLiteral("6.60"));
+
+    EXPECT_TRUE(TDBGridEhHelper::SetFilterText(grid.get(), QStringLiteral("Upper(Name) like '%AB%' and Qty>1")));
+    EXPECT_TRUE(ds.Filtered());
+    EXPECT_EQ(VisibleNames(), (QStringList{QStringLiteral("xaby"), QStringLiteral("zAbz")}));
+    EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("5"));
+    EXPECT_EQ(money->DisplayText(), QStringLiteral("1.10"));
+    EXPECT_EQ(TDBGridEhHelper::GetFilterText(grid.get()), QStringLiteral("Upper(Name) like '%AB%' and Qty>1"));
+
+    // A bad text is reported and leaves the filter as it was.
+    EXPECT_FALSE(TDBGridEhHelper::SetFilterText(grid.get(), QStringLiteral("Colour = 'red'")));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages.at(0).Text.contains(QStringLiteral("Colour")));
+    EXPECT_EQ(ds.RecordCount(), 2);
+
+    EXPECT_TRUE(TDBGridEhHelper::SetFilterText(grid.get(), QString()));
+    EXPECT_FALSE(ds.Filtered());
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("11"));
+    EXPECT_EQ(TDBGridEhHelper::GetFilterText(grid.get()), QString());
+}
+
+TEST_F(GridFixture, FooterOfAnotherFieldAndMissingColumn)
+{
+    TColumnFooterEh* f = TDBGridEhHelper::SetFooterSumOfField_Number(grid.get(), QStringLiteral("Name"),
+        QStringLiteral("Qty"), QString());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->DisplayText(), QStringLiteral("11"));
+    EXPECT_EQ(TDBGridEhHelper::SetFooterSum(grid.get(), QStringLiteral("Missing"), QString()), nullptr);
+    EXPECT_EQ(grid->FooterRowCount(), 1);
+    // Rows appended later are summed too.
+    ASSERT_TRUE(ds.AppendRecordValues({QStringLiteral("n"), 4, QStringLiteral("1")}));
+    EXPECT_EQ(f->DisplayText(), QStringLiteral("15"));
+}
+
+TEST_F(GridFixture, StateTestsHintOverTheGrid)
+{
+    ScriptedUi ui;
+    EXPECT_FALSE(TDBGridEhHelper::IsDataSetNotReady(grid.get()));
+    EXPECT_FALSE(TDBGridEhHelper::IsEmptyWithHint(grid.get()));
+    ds.Close();
+    EXPECT_TRUE(TDBGridEhHelper::IsDataSetNotReady(grid.get()));
+    EXPECT_TRUE(TDBGridEhHelper::IsEmptyWithHint(grid.get()));
+    TDBGridEh bare;
+    EXPECT_TRUE(TDBGridEhHelper::IsDataSetNotReady(&bare));
+    EXPECT_EQ(ui.Hints, (QStringList{QStringLiteral("未打开数据集DataSet！"), QStringLiteral("一条记录也没有！"),
+                            QStringLiteral("未指定Grid.DataSource或者Grid.DataSource.DataSet！")}));
+    EXPECT_EQ(ui.HintControls.at(0), grid.get());
+}
+
+TEST_F(GridFixture, ColumnsEditableAndButtonCopy)
+{
+    TDBGridEhHelper::SetColumnsEditable(grid.get(), QStringLiteral("Name|Qty"), false);
+    EXPECT_FALSE(grid->Column(0)->TextEditing);
+    EXPECT_EQ(grid->Column(1)->Color, QColor(0xFF, 0xFF, 0xE1));
+    TDBGridEhHelper::SetAllColumnsEditable(grid.get(), true);
+    EXPECT_TRUE(grid->Column(1)->TextEditing);
+    EXPECT_EQ(grid->Column(1)->Color, QColor(Qt::white));
+
+    int clicks = 0;
+    grid->Column(0)->ButtonStyle = cbsEllipsis;
+    grid->Column(0)->EditButtonVisible = true;
+    grid->Column(0)->PickList = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    grid->Column(0)->OnEditButtonClick = [&clicks] { ++clicks; };
+    TColumnEhHelper::CopyButtonSettings(grid->Column(1), grid->Column(0));
+    EXPECT_EQ(grid->Column(1)->ButtonStyle, cbsEllipsis);
+    EXPECT_TRUE(grid->Column(1)->EditButtonVisible);
+    EXPECT_EQ(grid->Column(1)->PickList, grid->Column(0)->PickList);
+    grid->Column(1)->OnEditButtonClick();
+    EXPECT_EQ(clicks, 1);
+
+    grid->Column(2)->Title.SortMarker = smUpEh;
+    EXPECT_EQ(TDBGridEhHelper::GetSortMarkedColumn(grid.get()), grid->Column(2));
+    TColumnEhHelper::ClearSortMarker(grid->Column(2));
+    EXPECT_EQ(TDBGridEhHelper::GetSortMarkedColumn(grid.get()), nullptr);
+    EXPECT_EQ(TColumnEhHelper::GetFDQuery(grid->Column(0)), nullptr);
+}
+
+TEST_F(GridFixture, ExportPicksTheFormatAndAppendsItsExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        QString typed, expected, marker;
+    } cases[] = {
+        {QStringLiteral("list.csv"), QStringLiteral("list.csv"), QStringLiteral("\"xaby\"")},
+        {QStringLiteral("list.TXT"), QStringLiteral("list.TXT"), QStringLiteral("xaby\t2\t1.1\r\n")},
+        {QStringLiteral("page.htm"), QStringLiteral("page.htm"), QStringLiteral("<td>zAbz</td>")},
+        {QStringLiteral("doc.rtf"), QStringLiteral("doc.rtf"), QStringLiteral("\\cell")},
+        {QStringLiteral("table.htm.csv"), QStringLiteral("table.htm.csv"), QStringLiteral("\"zAbz\"")},
+    };
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        ui.PathAnswers.enqueue(dir.filePath(c.typed));
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+        QString path;
+        TDBGridEhHelper::ExportToFile(grid.get(), dir.filePath(QStringLiteral("x.xlsx")), path);
+        EXPECT_EQ(path, dir.filePath(c.expected));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(path);
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(c.marker)) << qPrintable(c.typed) << "\n" << qPrintable(text);
+        ASSERT_EQ(ui.Dialogs.size(), 1);
+        EXPECT_EQ(ui.Dialogs.at(0).InitialDir, dir.path());
+        EXPECT_EQ(ui.Dialogs.at(0).FileName, QStringLiteral("x.xlsx"));
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages.at(0).Caption, QStringLiteral("导出成功！"));
+        EXPECT_TRUE(ui.ShellOpened.isEmpty());
+    }
+}
+
+TEST(DBGridEhExport, FormatFollowsTheExtension)
+{
+    struct Case {
+        const char* name;
+        int format;
+    } cases[] = {{"a.xlsx", 1}, {"a.TXT", 2}, {"a.csv", 3}, {"a.htm", 4}, {" a.rtf ", 5}, {"a", 0}, {"a.xls", 0},
+        {"a.csv.bak", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TDBGridEhHelper::ExportFormatOfFileName(QString::fromUtf8(c.name)), c.format) << c.name;
+}
+
+TEST_F(GridFixture, ExportOfNothingFails)
+{
+    ScriptedUi ui;
+    ASSERT_TRUE(ds.EmptyDataSet());
+    QString path = QStringLiteral("old");
+    TDBGridEhHelper::ExportToFile(grid.get(), QStringLiteral("a.xlsx"), path);
+    EXPECT_TRUE(path.isEmpty());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("一条记录也没有，导出失败！"));
+    EXPECT_TRUE(ui.Dialogs.isEmpty());
+}
+
+TEST(DBGridEhExport, RtfAndHtmlEscapeTheirSpecialCharacters)
+{
+    QTemporaryDir dir;
+    TGridExportTable t;
+    t.Captions = QStringList{QStringLiteral("名称")};
+    t.Rows = {{QStringLiteral("a{b}\\<&>")}};
+    QString error;
+    ASSERT_TRUE(TDBGridEhExport::WriteRtf(t, dir.filePath(QStringLiteral("a.rtf")), error));
+    ASSERT_TRUE(TDBGridEhExport::WriteHtml(t, dir.filePath(QStringLiteral("a.htm")), error));
+    QFile rtf(dir.filePath(QStringLiteral("a.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray r = rtf.readAll();
+    EXPECT_TRUE(r.contains("a\\{b\\}\\\\<&>"));
+    EXPECT_TRUE(r.contains("\\u21517?")); // 名
+    QFile htm(dir.filePath(QStringLiteral("a.htm")));
+    ASSERT_TRUE(htm.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(htm.readAll().contains("a{b}\\&lt;&amp;&gt;"));
+}
+
+// What the header view draws: its model's header data, section by section.
+TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
+{
+    const QAbstractItemModel* header = grid->horizontalHeader()->model();
+    ASSERT_NE(header, nullptr);
+    auto sectionOf = [&](const QString& AField) {
+        return grid->SectionOfColumn(TDBGridEhHelper::FindColumnByFieldName(grid.get(), AField));
+    };
+    auto textOf = [&](const QString& AField) {
+        return header->headerData(sectionOf(AField), Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+
+    // The translator's display names reach columns without their own caption.
+    TDataSetTranslator tr;
+    tr.SetDataSet(&ds);
+    tr.LangStrings1().SetText(
+        QStringLiteral("Name,商品名称,20,left\nQty,数量,8,right\nAmount,金额,10,right"));
+    tr.TranslateDataSet();
+    EXPECT_EQ(textOf(QStringLiteral("Name")), QStringLiteral("商品名称"));
+    EXPECT_EQ(textOf(QStringLiteral("Amount")), QStringLiteral("金额"));
+
+    // A caption set on the column wins, and the header is told to repaint.
+    int changed = 0;
+    QObject::connect(header, &QAbstractItemModel::headerDataChanged, [&changed] { ++changed; });
+    TDBGridEhHelper::SetColumnTitleCaption(grid.get(), QStringLiteral("qty"), QStringLiteral("库存数量"));
+    EXPECT_EQ(textOf(QStringLiteral("Qty")), QStringLiteral("库存数量"));
+    EXPECT_GT(changed, 0);
+
+    // Title alignment and font colour, not the field's.
+    TDBGridEhHelper::CenterAllTitles(grid.get());
+    const int qty = sectionOf(QStringLiteral("Qty"));
+    EXPECT_EQ(header->headerData(qty, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+            & Qt::AlignHorizontal_Mask,
+        Qt::AlignHCenter);
+    TDBGridEhHelper::SetColumnTitleFontColor(grid.get(), QStringLiteral("Qty"), Qt::red);
+    EXPECT_EQ(
+        header->headerData(qty, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(
+        header->headerData(sectionOf(QStringLiteral("Name")), Qt::Horizontal, Qt::ForegroundRole).isValid());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "data/DataSet.h"
+#include "data/widgets/DlgExcelExport.h"
+#include "support/ScriptedUi.h"
+#include "utils/system/IniFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace dlgexcelexporttest_detail {
+
+void WriteText(const QString& APath, const QByteArray& AText)
+{
+    QFile f(APath);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(AText);
+}
+
+struct NowFixed {
+    explicit NowFixed(TDateTime ANow) { dtv::SetNowOverride(ANow); }
+    ~NowFixed() { dtv::SetNowOverride(std::nullopt); }
+};
+
+} // namespace dlgexcelexporttest_detail
+
+using namespace dlgexcelexporttest_detail;
+
+TEST(DlgExcelExportTest, RemembersFormatAndFolderInTheIni)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("opt.ini"));
+    struct Case {
+        const char* Content; // nullptr: no file
+        bool Csv;
+        const char* LastDir;
+    } cases[] = {
+        {nullptr, false, ""},
+        {"[Export]\r\nOther=1\r\n", true, "D:\\"},
+        {"[Export]\r\nLastFormat=1\r\nLastDir=/tmp/x/\r\n", false, "/tmp/x/"},
+        {"[Export]\r\nLastFormat=0\r\n", true, "D:\\"},
+        {"[Export]\r\nLastFormat=2\r\n", false, "D:\\"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(ini);
+        if (c.Content)
+            WriteText(ini, c.Content);
+        TDlgExcelExport dlg;
+        dlg.Init(QString(), QStringLiteral("发货单"), {}, ini);
+        EXPECT_EQ(dlg.rbCSV->isChecked(), c.Csv) << (c.Content ? c.Content : "no ini");
+        EXPECT_EQ(dlg.GetExportFileFormat(), c.Csv ? ffcsv : ffxls);
+        EXPECT_EQ(dlg.LastDir, QString::fromUtf8(c.LastDir));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出发货单"));
+    }
+
+    {
+        TDlgExcelExport dlg;
+        dlg.Init(QStringLiteral("标题"), QStringLiteral("m"), {}, ini);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("标题"));
+        dlg.SetExportFileFormat(ffcsv);
+        dlg.LastDir = QStringLiteral("/data/out/");
+    } // saved when destroyed
+    const TMemIniFile saved(ini);
+    EXPECT_EQ(saved.ReadInteger(QStringLiteral("Export"), QStringLiteral("LastFormat"), -1), 0);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Export"), QStringLiteral("LastDir"), QString()),
+        QStringLiteral("/data/out/"));
+}
+
+TEST(DlgExcelExportTest, ProposedNameDropsSlashesAndCancelKeepsTheDialogOpen)
+{
+    ScriptedUi ui;
+    NowFixed now(dtv::EncodeDate(2024, 3, 5) + dtv::EncodeTime(14, 7, 9, 0));
+    TDlgExcelExport dlg;
+    bool called = false;
+    dlg.Init(QString(), QStringLiteral("a/b\\c"), [&](const QString&, TDlgExcelExport*, bool&) { called = true; },
+        QString());
+    dlg.SetExportFileFormat(ffcsv);
+    ui.PathAnswers.enqueue(QString());
+    dlg.btnOK->click();
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Kind, QStringLiteral("save"));
+    EXPECT_EQ(ui.Dialogs[0].FileName, QStringLiteral("abc2024-03-05-140709.csv"));
+    EXPECT_TRUE(ui.Dialogs[0].Filter.contains(QStringLiteral("*.csv")));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(dlg.result(), 0);
+
+    dlg.SetExportFileFormat(ffxls);
+    EXPECT_EQ(dlg.ProposedFileName(QStringLiteral("x")), QStringLiteral("x2024-03-05-140709.xlsx"));
+}
+
+TEST(DlgExcelExportTest, ExportRunsTheRoutineAndOffersToOpenTheFile)
+{
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    for (const bool routineOk : {false, true}) {
+        ui.Messages.clear();
+        ui.ShellOpened.clear();
+        TDlgExcelExport dlg;
+        QString gotPath;
+        bool okWasDisabled = false;
+        dlg.Init(QString(), QStringLiteral("list"),
+            [&](const QString& APath, TDlgExcelExport* ADlg, bool& AIsOK) {
+                gotPath = APath;
+                okWasDisabled = !ADlg->btnOK->isEnabled();
+                ADlg->DisplayProgress_Begin();
+                EXPECT_FALSE(ADlg->pnlExporting->isHidden());
+                ADlg->reject(); // refused while progress shows
+                EXPECT_EQ(ADlg->result(), 0);
+                EXPECT_FALSE(AIsOK);
+                AIsOK = routineOk;
+            },
+            QString());
+        ui.PathAnswers.enqueue(dir.filePath(QStringLiteral("list")));
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        dlg.btnOK->click();
+        EXPECT_EQ(gotPath, dir.filePath(QStringLiteral("list.xlsx"))); // default extension added
+        EXPECT_TRUE(okWasDisabled);
+        EXPECT_TRUE(dlg.pnlExporting->isHidden());
+        EXPECT_TRUE(dlg.btnOK->isEnabled());
+        EXPECT_EQ(dlg.LastDir, dir.path() + QLatin1Char('/'));
+        if (!routineOk) {
+            EXPECT_EQ(dlg.result(), 0);
+            EXPECT_TRUE(ui.Messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("导出成功！"));
+        EXPECT_EQ(ui.Messages[0].Text,
+            QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(gotPath));
+        EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconInformation | MsgFlags::YesNo);
+        EXPECT_EQ(ui.ShellOpened.size(), 1);
+    }
+}
+
+TEST(DlgExcelExportTest, ProgressTextsAndPauses)
+{
+    struct Case {
+        int Current, Count;
+        const char* Text;
+        unsigned Delay;
+    } cases[] = {
+        {101, 100, "导出结束！ ", 20},
+        {5, 300, "正在导出，请稍候... (5/300)", 10},
+        {0, 0, "导出结束！ ", 20},
+        {100, 100, "正在导出，请稍候... (100/100)", 20},
+        {1, 501, "正在导出，请稍候... (1/501)", 5},
+        {-1, -1, "正在导出，请稍候... (-1/-1)", 5}, // a negative count counts as huge
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TDlgExcelExport::ProgressText(c.Current, c.Count), QString::fromUtf8(c.Text));
+        EXPECT_EQ(TDlgExcelExport::ProgressDelay(c.Count), c.Delay) << c.Count;
+    }
+    TDlgExcelExport dlg;
+    dlg.DisplayProgress_Text(QStringLiteral("x"), 0);
+    EXPECT_EQ(dlg.pnlExporting->text(), QStringLiteral("x"));
+    dlg.DisplayProgress_End();
+    EXPECT_EQ(dlg.pnlExporting->text(), QStringLiteral("导出结束！ "));
+    dlg.HideProgressPanel();
+    EXPECT_TRUE(dlg.pnlExporting->isHidden());
+}
+
+TEST(DlgExcelExportTest, ShowDlgExportWritesTheDataSetAsCsv)
+{
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    TDataSet ds;
+    ds.AddField(QStringLiteral("Name"), ftString, 10);
+    ASSERT_TRUE(ds.Open());
+    ASSERT_TRUE(ds.LoadRecords({{QStringLiteral("a\"b")}}));
+    const QString ini = dir.filePath(QStringLiteral("o.ini"));
+    WriteText(ini, "[Export]\r\nLastFormat=0\r\n");
+    const QString target = dir.filePath(QStringLiteral("out.csv"));
+    ui.PathAnswers.enqueue(target);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<TDlgExcelExport*>(QApplication::activeModalWidget()))
+            dlg->btnOK->click();
+    });
+    EXPECT_TRUE(TExcelExport_UI::Show_DlgExport(QString(), QStringLiteral("名单"),
+        TExcelExport_UI::DataSetExportProc(ds, TExportLayout::FromDataSet(ds)), ini));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF\"Name\"\r\n\"a\"\"b\"\r\n"));
+    EXPECT_TRUE(ui.ShellOpened.isEmpty());
+}

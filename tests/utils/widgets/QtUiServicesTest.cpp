@@ -1,0 +1,53 @@
+// The widgets library answers what the lower layers ask of widgets: the
+// default services, windows by handle, file icons and progress captions.
+
+#include "utils/system/UiServices.h"
+#include "utils/system/xWin.h"
+#include "utils/widgets/xWnd.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(QtUiServices, InstalledAsTheDefaultWithTheWidgetLookups)
+{
+    ASSERT_NE(dynamic_cast<TDesktopUiServices*>(&Ui()), nullptr);
+    EXPECT_NE(typeid(Ui()), typeid(TDesktopUiServices)) << "the Qt services, not the box-less ones";
+    EXPECT_NE(UiWidgetLookups().WindowOfHandle, nullptr);
+    EXPECT_NE(UiWidgetLookups().FocusedWindow, nullptr);
+    EXPECT_NE(UiWidgetLookups().FileIcon, nullptr);
+    EXPECT_NE(UiWidgetLookups().ShowCaption, nullptr);
+}
+
+TEST(QtUiServices, LookupsAnswerForTheProgramsOwnWidgets)
+{
+    QDialog dialog;
+    dialog.show();
+    const HWND handle = TxWnd::HandleOf(&dialog);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(UiWindowOfHandle(handle), &dialog);
+    EXPECT_EQ(UiWindowOfHandle(0), nullptr);
+
+    QLabel label;
+    UiShowCaption(&label, QStringLiteral("正在恢复客户...  (1/3)"));
+    EXPECT_EQ(label.text(), QStringLiteral("正在恢复客户...  (1/3)"));
+    QGroupBox box;
+    UiShowCaption(&box, QStringLiteral("进度"));
+    EXPECT_EQ(box.title(), QStringLiteral("进度"));
+    UiShowCaption(nullptr, QStringLiteral("无控件"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a");
+    f.close();
+    EXPECT_FALSE(UiFileIcon(path).isNull());
+    EXPECT_FALSE(TxWin::GetFileIcon_16x16(path).isNull());
+}
