@@ -132,7 +132,7 @@ void TFrameBlockEditer::CreateControls()
     btnCopyBlock = new QPushButton(QStringLiteral("复制"), pnlTitle);
     title->addWidget(lblBlockName, 1);
     for (QPushButton* b : {btnHideBlock, btnSetting, btnCopyBlock}) {
-        b->setFixedHeight(22);
+        b->setFixedSize(52, 26);
         b->setAutoDefault(false);
         title->addWidget(b);
     }
@@ -185,7 +185,7 @@ void TFrameBlockEditer::CreateControls()
 
     pnlMemo = NewEditorPanel();
     cbmMain = new TComboMemo(pnlMemo);
-    cbmMain->setMinimumHeight(44);
+    pnlMemo->setFixedHeight(52);
     pnlMemo->layout()->addWidget(cbmMain);
 
     pnlMoney = NewEditorPanel();
@@ -497,7 +497,6 @@ void TFrameBlockEditer::SetFontStyleBarVisible(bool V)
     FFontStyleBarVisible = V;
     pnlFontStyle->setVisible(V);
     pnlEdit->layout()->setContentsMargins(0, V ? 0 : 4, 0, 0);
-    setFixedHeight(V ? FHeightWithFontStyleBar : FHeightNoFontStyleBar);
 }
 
 QWidget* TFrameBlockEditer::VisibleEditor() const
@@ -629,8 +628,14 @@ void TFrameBlockEditer::DoShow()
             ? parentWidget()->findChild<QAction*>(QStringLiteral("ActionCallBack_ForEditorHotData"))
             : nullptr)
         hot->trigger();
-    DoMove();
+    // The bar's height (title, the font row when shown, the one editor) is
+    // known once it is shown.
     show();
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    layout()->activate();
+    setFixedHeight(layout()->sizeHint().height());
+    DoMove();
     raise();
 }
 

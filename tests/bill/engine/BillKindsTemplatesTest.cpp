@@ -409,7 +409,7 @@ protected:
 
 TEST_F(BillTemplateDbTest, TemplatesAreCachedWithoutTheirBlocksAndUpdatedColumnByColumn)
 {
-    db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template"));
+    ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Template")));
     TBillTemplate a = NewTemplate(1001, QStringLiteral("申通快递单"));
     ASSERT_TRUE(a.DB_Insert()) << db.LastExceptionMessage.toStdString();
     TBillTemplate b = NewTemplate(2001, QStringLiteral("支票"));
@@ -460,7 +460,7 @@ TEST_F(BillTemplateDbTest, TemplatesAreCachedWithoutTheirBlocksAndUpdatedColumnB
 
 TEST_F(BillTemplateDbTest, CompaniesLoadInIdOrder)
 {
-    db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Company"));
+    ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Company")));
     db.DoExecNonQuery(
         QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10021, '中通快递')"));
     db.DoExecNonQuery(
@@ -470,4 +470,7 @@ TEST_F(BillTemplateDbTest, CompaniesLoadInIdOrder)
     ASSERT_EQ(companies.Count(), 2);
     EXPECT_EQ(companies.Items(0)->CompanyID, 10004);
     EXPECT_EQ(companies.FindCompany_ByCompanyID(10021)->CompanyName, QStringLiteral("中通快递"));
+    ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Company")));
+    EXPECT_FALSE(companies.LoadFromDB_All()); // an empty table
+    EXPECT_TRUE(ui.Messages.isEmpty());
 }

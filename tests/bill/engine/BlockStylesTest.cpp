@@ -152,3 +152,29 @@ TEST_F(StylesFixture, ApplyThenCancelKeepsWhatWasApplied)
     EXPECT_TRUE(TDlgBlockStyles_UI::Show(nullptr, money, &panel));
     EXPECT_EQ(money->CurrencySign(), QString());
 }
+
+TEST_F(StylesFixture, DateFormatListKeepsTheFormatOnAnEmptyEntry)
+{
+    panel.Sheet().SetBlocksConfig_WhenStart(
+        QStringLiteral("[Kind=DateTime][Name=发件时间(月)][Left=40][Top=40][Width=120][Height=20]\r\n"));
+    auto* date = static_cast<TTextBlock_DateTime*>(panel.Sheet().Blocks[0]);
+    ASSERT_EQ(date->Part(), dtMonth);
+    TDlgBlockStyles dlg;
+    ASSERT_TRUE(dlg.Init_(date, &panel));
+    EXPECT_TRUE(dlg.VisiblePages().contains(QStringLiteral("日期样式")));
+    // 8 groups of 1, 6, 1, 4, 4, 3, 1, 1 entries, each followed by an empty one.
+    ASSERT_EQ(dlg.cboDateFormat->count(), 21 + 8);
+    EXPECT_EQ(dlg.cboDateFormat->itemText(1), QString());
+    EXPECT_FALSE(dlg.cboDateFormat->itemText(0).isEmpty());
+    EXPECT_EQ(dlg.cboDateFormat->currentIndex(), 16); // the block's own: month, format 0
+
+    dlg.cboDateFormat->setCurrentIndex(1); // a separator
+    dlg.Sub_Apply();
+    EXPECT_EQ(date->Part(), dtMonth);
+    EXPECT_EQ(date->FormatID(), 0);
+    // The year group starts after DateTime (1+1), Date (6+1) and Time (1+1): index 11; 201 is its third.
+    dlg.cboDateFormat->setCurrentIndex(13);
+    dlg.Sub_Apply();
+    EXPECT_EQ(date->Part(), dtYear);
+    EXPECT_EQ(date->FormatID(), 201);
+}

@@ -1,0 +1,117 @@
+#include "bill/engine/FormHotData.h"
+
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DBGridEh.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+
+#include <QHeaderView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace hotdatatest_detail {
+
+class HotDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        db.DoDeleteAllRecords(QStringLiteral("t_Hot_Data"));
+        const char* rows[][3] = {{"1001", "货物内容", "衣服"}, {"1001", "货物内容", "文件"},
+            {"1002", "Ewb-GoodsName", "鞋子"}, {"1002", "Ewb-Remark", "易碎"}};
+        int id = 1;
+        for (const auto& r : rows)
+            db.DoExecNonQuery(
+                QStringLiteral("insert into t_Hot_Data (HotID, BillID, InnerName, InnerValue, "
+                               "PrintedCount) values (%1, %2, '%3', '%4', 3)")
+                    .arg(id++)
+                    .arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])));
+    }
+    void TearDown() override { SetAnyDB(previousDb); }
+
+    int Rows(const QString& AWhere)
+    {
+        return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Hot_Data where ") + AWhere);
+    }
+
+    ScriptedUi ui;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+};
+
+} // namespace hotdatatest_detail
+
+using namespace hotdatatest_detail;
+
+TEST_F(HotDataTest, ListShowsOneFieldAndAddsAndChangesItsValues)
+{
+    TFormHotData form;
+    form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("数据维护 - 货物内容"));
+    EXPECT_EQ(form.Values(), QStringList({QStringLiteral("衣服"), QStringLiteral("文件")}));
+
+    // Cancelled or empty input changes nothing.
+    form.btnAdd->click();
+    ui.InputAnswers.enqueue(QString());
+    form.btnAdd->click();
+    EXPECT_FALSE(form.IsChanged);
+    EXPECT_EQ(form.Values().size(), 2);
+
+    ui.InputAnswers.enqueue(QStringLiteral("书籍"));
+    form.btnAdd->click();
+    EXPECT_TRUE(form.IsChanged);
+    EXPECT_EQ(
+        form.Values(), QStringList({QStringLiteral("衣服"), QStringLiteral("文件"), QStringLiteral("书籍")}));
+    EXPECT_EQ(Rows(QStringLiteral("HotID=5 and PrintedCount=0 and BillID=1001")), 1);
+
+    form.Grid1->setCurrentIndex(form.Grid1->model()->index(1, 0));
+    ui.InputAnswers.enqueue(QStringLiteral("合同文件"));
+    form.btnModify->click();
+    EXPECT_EQ(form.Values(),
+        QStringList({QStringLiteral("衣服"), QStringLiteral("合同文件"), QStringLiteral("书籍")}));
+}
+
+TEST_F(HotDataTest, DeletingAskAndLeaveTheOtherListsAlone)
+{
+    TFormHotData form;
+    form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
+    form.Grid1->setCurrentIndex(form.Grid1->model()->index(0, 0));
+    ui.MessageAnswers.enqueue(7);
+    form.btnDelete->click();
+    EXPECT_FALSE(form.IsChanged);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("真的要当前记录吗？\r\n\r\n衣服"));
+    EXPECT_EQ(ui.Messages.at(0).Caption, QStringLiteral("删除确认"));
+    ui.MessageAnswers.enqueue(6);
+    form.btnDelete->click();
+    EXPECT_EQ(form.Values(), QStringList({QStringLiteral("文件")}));
+
+    ui.MessageAnswers.enqueue(6);
+    form.btnDeleteAll->click();
+    EXPECT_TRUE(form.Values().isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("BillID=1002")), 2);
+
+    form.btnDelete->click();
+    form.btnModify->click();
+    EXPECT_EQ(
+        ui.Hints, QStringList({QStringLiteral("一条记录也没有！"), QStringLiteral("没有记录，不能修改！")}));
+}
+
+TEST_F(HotDataTest, OpeningAndClosingWithoutChangesReportsNone)
+{
+    modaldriver::WhenShown<TFormHotData>([](TFormHotData* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("数据维护 - 备注内容"));
+        EXPECT_EQ(f->Values(), QStringList({QStringLiteral("易碎")}));
+        f->btnClose->click();
+    });
+    EXPECT_FALSE(TFormHotData_UI::Show_Ewb_Remark(nullptr));
+}
