@@ -289,3 +289,33 @@ TEST_F(InventoryDb, MoveToGroupMenuListsTheKindsGroupsWithTheCurrentChecked)
     moveTo->actions().at(2)->trigger();
     EXPECT_EQ(moved, 3);
 }
+
+TEST_F(InventoryDb, AFailedMoveIsReportedAndTheTreeShowsTheTable)
+{
+    AddGroup(1, "A", gkJxcGoods);
+    AddGroup(2, "A1", gkJxcGoods, 1);
+    AddGroup(4, "K", gkJxcGoods);
+    Host host;
+    TFrameGroupTreeMenu tree;
+    tree.Init(gkJxcGoods, &host.menu, host.all, host.group1, host.group2);
+    tree.BuildTree();
+    // Another workstation holds the row in an open transaction.
+    TAnyDBConnection otherConnection;
+    TAnyDB_Firedac_Firebird other;
+    other.BindConnection(&otherConnection);
+    other.SetConnectionParams_Local_UTF8(tempDb.path());
+    ASSERT_TRUE(other.OpenConnection(false));
+    other.BeginTrans();
+    ASSERT_TRUE(other.DoExecNonQuery("update t_Group set GroupName='A1' where GroupID=2"));
+    connection.SetLockTimeoutSeconds(1);
+
+    tree.SetSelectedGroupID(2);
+    tree.MoveToGroup(4);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_TRUE(ui.Messages.last().Text.startsWith("移动分组【A1】失败，请重试！"));
+    EXPECT_EQ(Texts(tree.FindNode_ByGroupID(1)), (QStringList {"A1"}));
+    EXPECT_EQ(tree.FindNode_ByGroupID(4)->childCount(), 0);
+    EXPECT_EQ(groups.Find_ByGroupID(2)->ParentGroupID, 1);
+    other.RollbackTrans();
+    other.CloseConnection();
+}

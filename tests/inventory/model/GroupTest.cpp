@@ -3,6 +3,8 @@
 // notices.
 
 #include "inventory/model/Group.h"
+#include "app/AppSingletons.h"
+#include "inventory/model/InventoryModelSetup.h"
 #include "utils/text/IntegerList.h"
 
 #include "InventoryFixture.h"
@@ -176,4 +178,16 @@ TEST(Groups, OtherNamesSortLastWithinTheirKind)
     for (int i = 0; i < list.Count(); ++i)
         names << list.Items(i)->GroupName;
     EXPECT_EQ(names, (QStringList {"apple", "Zinc", "其他杂项", "其它", "Bolt"}));
+}
+
+TEST_F(InventoryDb, TheProgramCreatesTheGroupPlacesAndLoadsTheGroupsAfterLogin)
+{
+    TInventoryModelSetup::Register();
+    EXPECT_TRUE(TAppSingletons::HasCreator(TGlobalSingleton::GroupList));
+    EXPECT_TRUE(TAppSingletons::HasCreator(TGlobalSingleton::GroupNoticeList));
+    AddGroup(6, "常用", gkJxcGoods);
+    TAppSingletons::LoadCaches();
+    EXPECT_EQ(groups.GetGroupName_ByGroupID(6), "常用");
+    TAppSingletons::ResetCreators();
+    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::GroupList, {});
 }

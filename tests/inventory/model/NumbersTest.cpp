@@ -3,7 +3,9 @@
 
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
+#include "inventory/model/JxcTable.h"
 #include "inventory/model/NumberState.h"
+#include "utils/text/StringList.h"
 
 #include "InventoryFixture.h"
 #include "data/DataSet.h"
@@ -154,4 +156,37 @@ TEST_F(InventoryDb, AFailingKeyQueryIsNoKey)
     db.CloseConnection();
     EXPECT_EQ(TJxcSalesDB::GetNextSalesID(), 0);
     EXPECT_EQ(TJxcGoodsDB::GetNextGoodsID(), 0);
+}
+
+TEST_F(InventoryDb, RowsAreStampedStoredWithNewKeysUpdatedAndDeleted)
+{
+    app.CurrentEmployeeID = 3;
+    app.CurrentEmployeeName = "小王";
+    ASSERT_TRUE(Exec("insert into t_Jxc_Sales_Detail (DetailID, SalesID) values (1, 70)"));
+    TEntity_Jxc_Sales row;
+    row.LogisticsName = "顺丰";
+    TJxcTable::Stamp(row);
+    EXPECT_EQ(row.CreatorEmployeeName, "小王");
+    EXPECT_GT(row.CreationDateTime, 40000);
+    EXPECT_EQ(TJxcTable::InsertRow_NewKey(row, &TEntity_Jxc_Sales::SalesID, TJxcKeySources::SalesID), 71);
+    EXPECT_EQ(row.SalesID, 71);
+
+    const TDateTime paid = numberstest_detail::Day(2026, 12, 14);
+    EXPECT_TRUE(TJxcTable::UpdateState(
+        "t_Jxc_Sales", "SalesID", 71, "CollectionState", nsAll, "CollectionDateTime", paid));
+    TEntity_Jxc_Sales loaded;
+    ASSERT_TRUE(TJxcTable::LoadRow(loaded, "t_Jxc_Sales", "SalesID", 71));
+    EXPECT_EQ(loaded.CollectionState, int(nsAll));
+    EXPECT_EQ(loaded.CollectionDateTime, paid);
+    EXPECT_EQ(loaded.CreatorEmployeeID, 3);
+    EXPECT_EQ(TJxcSalesDB::GetSalesIDString(71), TJxcSalesUtils::MakeSalesIDString(71, row.CreationDateTime));
+
+    TStringList names;
+    EXPECT_EQ(TJxcTable::GetDistinctValues("t_Jxc_Sales", "LogisticsName", names), 1);
+    EXPECT_EQ(TJxcTable::GetDistinctValues("t_Jxc_Sales", "LogisticsName from t_Sys --", names), 0);
+
+    EXPECT_TRUE(TJxcTable::DeleteByKey("t_Jxc_Sales", "SalesID", 71));
+    EXPECT_FALSE(TJxcTable::LoadRow(loaded, "t_Jxc_Sales", "SalesID", 71));
+    // The surviving detail row keeps key 70 from coming back; 71 is free again.
+    EXPECT_EQ(TJxcSalesDB::GetNextSalesID(), 71);
 }
