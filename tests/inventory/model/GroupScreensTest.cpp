@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using modaldriver::WhenShown;
@@ -318,4 +319,28 @@ TEST_F(InventoryDb, AFailedMoveIsReportedAndTheTreeShowsTheTable)
     EXPECT_EQ(groups.Find_ByGroupID(2)->ParentGroupID, 1);
     other.RollbackTrans();
     other.CloseConnection();
+}
+
+TEST_F(InventoryDb, ComboCreatesAGroupOnTheSpotAndSelectsIt)
+{
+    AddGroup(1, "甲", gkJxcSupplier);
+    AddGroup(2, "甲一", gkJxcSupplier, 1);
+    TFrameGroupComboBox combo;
+    combo.SetGroupKind(gkJxcSupplier);
+    combo.SetCurrentGroupID(2);
+    QString caption;
+    WhenShown<TDlgGroup>([&caption](TDlgGroup* d) {
+        caption = d->windowTitle();
+        d->EditGroupName->setText("甲二");
+        d->btnOK->click();
+    });
+    combo.actNewGroup2->trigger(); // under the selected group's first-level group
+    EXPECT_EQ(caption, "增加供应商分组（二级分组）");
+    EXPECT_EQ(groupscreenstest_detail::ComboTexts(combo.cbo), (QStringList {"甲", "  甲一", "  甲二"}));
+    EXPECT_EQ(combo.cbo->currentText(), "  甲二");
+    EXPECT_EQ(groups.Find_ByGroupID(combo.CurrentGroupID())->ParentGroupID, 1);
+
+    WhenShown<TDlgGroup>([](TDlgGroup* d) { d->btnCancel->click(); });
+    combo.btnNewGroup->click(); // no Ctrl: a first-level group, cancelled
+    EXPECT_EQ(combo.cbo->count(), 3);
 }
