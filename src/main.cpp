@@ -15,6 +15,7 @@
 #include "app/forms/DlgMsgBoxWithUrl.h"
 #include "app/forms/DlgUpdate.h"
 #include "app/forms/MainForm.h"
+#include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     // Start-up registrations that precede the entry proper.
     TFileLogLines::RegisterAsLogLinesClass();
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();
+    TInventoryModelSetup::Register();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.

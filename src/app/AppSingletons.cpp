@@ -150,6 +150,36 @@ void TAppSingletons::ResetCreators()
     appsingletons_detail::SetOwnCreators(appsingletons_detail::Creators());
 }
 
+namespace appsingletons_detail {
+
+std::array<TAppSingletons::TCacheLoader, TAppSingletons::PlaceCount + 1>& CacheLoaders()
+{
+    static std::array<TAppSingletons::TCacheLoader, TAppSingletons::PlaceCount + 1> loaders;
+    return loaders;
+}
+
+} // namespace appsingletons_detail
+
+void TAppSingletons::RegisterCacheLoader(TGlobalSingleton APlace, TCacheLoader ALoader)
+{
+    const int i = appsingletons_detail::Index(APlace);
+    if (i)
+        appsingletons_detail::CacheLoaders()[size_t(i)] = std::move(ALoader);
+}
+
+void TAppSingletons::LoadCaches()
+{
+    static constexpr TGlobalSingleton order[] = {TGlobalSingleton::GroupList, TGlobalSingleton::BillCompanyList,
+        TGlobalSingleton::BillTemplateList, TGlobalSingleton::ExpressAddressList, TGlobalSingleton::CainiaoTemplateList,
+        TGlobalSingleton::JxcFriendList, TGlobalSingleton::JxcGoodsList};
+    for (const TGlobalSingleton place : order) {
+        // A copy: a loader may register others while it runs.
+        const TCacheLoader load = appsingletons_detail::CacheLoaders()[size_t(appsingletons_detail::Index(place))];
+        if (load)
+            load();
+    }
+}
+
 bool TAppSingletons::CreateGlobalSingletons()
 {
     if (VarMan())

@@ -82,6 +82,14 @@ public:
     // Runs once per creation; nothing when nothing was created.
     static void FreeGlobalSingletons();
     static bool IsCreated() { return VarMan() != nullptr; }
+
+    // The caches loaded after the login, each by the library that owns its
+    // place: groups, bill companies, bill templates, the express address
+    // book, the Cainiao templates, customers and suppliers, goods, in this
+    // order. A place without a loader is skipped.
+    using TCacheLoader = std::function<void()>;
+    static void RegisterCacheLoader(TGlobalSingleton APlace, TCacheLoader ALoader);
+    static void LoadCaches();
 };
 
 // The data module that holds the program's database connection and its transaction.

@@ -87,10 +87,10 @@ bool TMainForm::FormCreate()
     if (!TMainFormStartup::Sub_TryLogin(this))
         return false;
 
-    // Caches, in this order, each with its subsystem: groups, bill companies,
-    // bill templates, the express address book, the Cainiao templates,
-    // customers and suppliers, goods. The employees are loaded above.
-    TBillEngineStartup::LoadCaches();
+    // Caches, in this order, each registered by its subsystem: groups, bill
+    // companies, bill templates, the express address book, the Cainiao
+    // templates, customers and suppliers, goods. The employees are loaded above.
+    TAppSingletons::LoadCaches();
 
     TxWebBrowserVersion::SetWebBrowserVersion_11(TApplicationHelper::GetExeFileName());
     frmStatusBar->Display_AppDeployment();

@@ -12,6 +12,15 @@ void TBillEngineStartup::RegisterSingletons()
         [](TVarMan& m) { m.AddObject(new TBillCompanyList, BillCompanyListSlot()); });
     TAppSingletons::RegisterCreator(TGlobalSingleton::BillTemplateList,
         [](TVarMan& m) { m.AddObject(new TBillTemplateList, BillTemplateListSlot()); });
+    // Loaded after the login in the registry's cache order.
+    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::BillCompanyList, [] {
+        if (TBillCompanyList* companies = BillCompanyList())
+            companies->LoadFromDB_All();
+    });
+    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::BillTemplateList, [] {
+        if (TBillTemplateList* templates = BillTemplateList())
+            templates->LoadFromDB_All();
+    });
 }
 
 void TBillEngineStartup::LoadBillNames()

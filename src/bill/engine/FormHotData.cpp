@@ -2,10 +2,10 @@
 
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
+#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/TableEntities.h"
-#include "utils/system/ControlHelper.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 

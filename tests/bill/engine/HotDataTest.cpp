@@ -2,7 +2,7 @@
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/DBGridEh.h"
+#include "data/widgets/DBGridEh.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"

@@ -1,0 +1,76 @@
+#pragma once
+// Calculated fields and texts that every document grid and dialog of the
+// inventory side shares: dates with their day word, money in Chinese
+// capitals, goods names with the specifications the shop shows, and the
+// goods summary stored in a document's GoodsText. All work on the current
+// record of the dataset given.
+//
+// The money and date operations write only when both the source and the
+// target field exist; the goods-name operation needs its fields.
+
+#include <QString>
+
+class TDataSet;
+
+class TJxcDataSet {
+public:
+    TJxcDataSet() = delete;
+
+    // "Calc_BigMoney" := "GoodsMoney" in Chinese capital numerals.
+    static void Calc_BigMoney(TDataSet& ADataSet);
+    // "Calc_CreationDateTime" := "CreationDateTime" as "yyyy-mm-dd" with the day word.
+    static void Calc_CreationDateTime(TDataSet& ADataSet);
+    static void Calc_CreationDateTime_YYYYMMDD_DayWord(TDataSet& ADataSet)
+    {
+        Calc_CreationDateTime(ADataSet);
+    }
+    // ... as "yyyy-mm-dd", no day word.
+    static void Calc_CreationDateTime_YYYYMMDD(TDataSet& ADataSet);
+    // ... as "yyyy-mm-dd hh:nn", no day word / with it.
+    static void Calc_CreationDateTime_YYYYMMDD_HHNN(TDataSet& ADataSet);
+    static void Calc_CreationDateTime_YYYYMMDD_HHNN_DayWord(TDataSet& ADataSet);
+    // "Calc_BusinessDateTime" := "BusinessDateTime" as "yyyy-mm-dd" with the day word.
+    static void Calc_BusinessDateTime(TDataSet& ADataSet);
+    // "Calc_GoodsNameAndSpecs" := GetGoodsNameAndSpecs.
+    static void Calc_GoodsNameAndSpecs(TDataSet& ADataSet);
+
+    // Writes ASourceField formatted with AFormat into ATargetField, followed
+    // by " (今天)", " (昨天)" or " (前天)" when asked and the date is today,
+    // yesterday or the day before (by the system clock).
+    static void Sub_CalcDateTimeField(TDataSet& ADataSet, const QString& ASourceField,
+        const QString& ATargetField, const QString& AFormat, bool AWithDayWord);
+    // The day word of a date against ANow ("" for other days).
+    static QString DayWord(double ADateTime, double ANow);
+
+    // "GoodsName"; empty when closed, empty, missing or null.
+    static QString GetGoodsName(const TDataSet& ADataSet);
+    // "GoodsName" with the shown specifications 1 to 5; empty without a
+    // record (unless one is being inserted).
+    static QString GetGoodsNameAndSpecs(const TDataSet& ADataSet);
+    // "GoodsName", "，", "GoodsSpec1" when specification 1 is shown (the
+    // separator only when both are there); empty without a record.
+    static QString GetGoodsNameAndSpec1(const TDataSet& ADataSet);
+
+    // The goods summary of a document's detail lines: "<name><spec 1>*<qty>"
+    // per line, freight, courier-fee and return lines left out, joined with
+    // "，", cut to 497 characters and "..." past 500. The quantity field is
+    // AQtyFieldName ("Qty" when empty). The detail's cursor does not move.
+    static QString MakeDetailGoodsText_500(
+        const TDataSet& ADataSetDetail, const QString& AQtyFieldName = QString());
+};
+
+class TJxcUtils {
+public:
+    TJxcUtils() = delete;
+    // The name directly followed by specification 1 when the shop shows
+    // specification 1, else the name.
+    static QString MakeGoodsNameSpec1(const QString& AGoodsName, const QString& AGoodsSpec1);
+    // The trimmed name followed by each shown specification, one blank
+    // between, empty parts skipped.
+    static QString MakeGoodsNameAndSpecs(const QString& AGoodsName, const QString& AGoodsSpec1,
+        const QString& AGoodsSpec2, const QString& AGoodsSpec3, const QString& AGoodsSpec4,
+        const QString& AGoodsSpec5);
+    // Whether the per-database industry settings show specification N (1..5);
+    // the defaults when no settings are loaded.
+    static bool IsShowGoodsSpec(int N);
+};

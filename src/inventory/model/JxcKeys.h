@@ -1,0 +1,96 @@
+#pragma once
+// New keys of the inventory tables. A new key is 1 + the largest value of
+// the key in every table that can hold it (child tables too, so a key whose
+// master row was deleted while child rows survived is never given out
+// again), at least 1. No generator exists.
+//
+// Several workstations may share one database: callers that insert should
+// let TAnyDBKeys::DoInsert_ReturnNewNextID compute the key inside the
+// write's transaction (it retries when another workstation took the key)
+// with the table and the "other tables" of the key below. A key query that
+// fails is an error (key 0, the reason in AnyDB().LastExceptionMessage),
+// never key 1.
+
+#include "utils/text/DateTimeValue.h"
+
+#include <QString>
+
+class TAnyDB;
+
+// Where each key is looked for: the table that owns it and the other
+// tables ("Table" or "Table.Field", blanks between), ready for
+// TAnyDBKeys::GetNextKeyID_WithOtherTables and DoInsert_ReturnNewNextID.
+struct TJxcKeySource {
+    const char* Table;
+    const char* KeyField;
+    const char* OtherTables;
+};
+
+class TJxcKeySources {
+public:
+    TJxcKeySources() = delete;
+    static const TJxcKeySource SalesID;
+    static const TJxcKeySource PurchaseID;
+    static const TJxcKeySource SalesDetailID;
+    static const TJxcKeySource PurchaseDetailID;
+    static const TJxcKeySource OutID;
+    static const TJxcKeySource GoodsID;
+    static const TJxcKeySource SalesInvoiceID;
+    static const TJxcKeySource PurchaseInvoiceID;
+    static const TJxcKeySource StockChangeID;
+
+    // The next key of a source on the program's database (or ADB): 0 when
+    // a query failed.
+    static int GetNextID(const TJxcKeySource& ASource);
+    static int GetNextID(TAnyDB& ADB, const TJxcKeySource& ASource);
+};
+
+class TJxcSalesDB {
+public:
+    TJxcSalesDB() = delete;
+    static int GetNextSalesID() { return TJxcKeySources::GetNextID(TJxcKeySources::SalesID); }
+    static int GetNextDetailID() { return TJxcKeySources::GetNextID(TJxcKeySources::SalesDetailID); }
+    // The order's number, dated by its CreationDateTime read from the
+    // database (date 0 when the order is gone).
+    static QString GetSalesIDString(int ASalesID);
+};
+
+class TJxcPurchaseDB {
+public:
+    TJxcPurchaseDB() = delete;
+    static int GetNextPurchaseID() { return TJxcKeySources::GetNextID(TJxcKeySources::PurchaseID); }
+    static int GetNextDetailID() { return TJxcKeySources::GetNextID(TJxcKeySources::PurchaseDetailID); }
+    static QString GetPurchaseIDString(int APurchaseID);
+};
+
+class TJxcStockOutDB {
+public:
+    TJxcStockOutDB() = delete;
+    static int GetNextOutID() { return TJxcKeySources::GetNextID(TJxcKeySources::OutID); }
+    // Dated by BusinessDateTime when above 0, else CreationDateTime.
+    static QString GetStockOutIDString_ByOutID(int AOutID);
+};
+
+class TJxcGoodsDB {
+public:
+    TJxcGoodsDB() = delete;
+    static int GetNextGoodsID() { return TJxcKeySources::GetNextID(TJxcKeySources::GoodsID); }
+};
+
+class TJxcSalesInvoiceDB {
+public:
+    TJxcSalesInvoiceDB() = delete;
+    static int GetNextInvoiceID() { return TJxcKeySources::GetNextID(TJxcKeySources::SalesInvoiceID); }
+};
+
+class TJxcPurchaseInvoiceDB {
+public:
+    TJxcPurchaseInvoiceDB() = delete;
+    static int GetNextInvoiceID() { return TJxcKeySources::GetNextID(TJxcKeySources::PurchaseInvoiceID); }
+};
+
+class TJxcStockChangeDB {
+public:
+    TJxcStockChangeDB() = delete;
+    static int GetNextChangeID() { return TJxcKeySources::GetNextID(TJxcKeySources::StockChangeID); }
+};

@@ -1,0 +1,41 @@
+#pragma once
+// How far one track of a document (collection, payment, stock-out,
+// stock-in, invoice) has come against its total, and the texts the grids
+// and dialogs show for it. Screens never classify progress themselves.
+
+#include "utils/text/BLL_Type.h"
+
+#include <QString>
+
+class TNumberStateUtils {
+public:
+    TNumberStateUtils() = delete;
+
+    // In this order: total and done both 0 -> nsZero; equal, or equal to
+    // the cent (money) / to 1/1000 (quantity) -> nsAll; nothing done ->
+    // nsNone; beyond the total (below it for a negative total) -> nsMore;
+    // else nsSome.
+    static TNumberState GetNumberState_Money(double AHappen, double ATotal);
+    static TNumberState GetNumberState_Qty(double AHappen, double ATotal);
+
+    // The text of a state for one track; an ordinal outside 0..4 (a damaged
+    // column) shows as its number. The amount forms classify first.
+    static QString GetCollectionStateString(TNumberState AState);
+    static QString GetCollectionStateString(int AState);
+    static QString GetCollectionStateString(double ACollected, double ATotal);
+    static QString GetSalesInvoiceStateString(TNumberState AState);
+    static QString GetSalesInvoiceStateString(int AState);
+    static QString GetSalesInvoiceStateString(double AInvoiced, double ATotal);
+    static QString GetPaymentStateString(TNumberState AState);
+    static QString GetPaymentStateString(int AState);
+    static QString GetPaymentStateString(double APaid, double ATotal);
+    static QString GetPurchaseInvoiceStateString(TNumberState AState);
+    static QString GetPurchaseInvoiceStateString(int AState);
+    static QString GetPurchaseInvoiceStateString(double AInvoiced, double ATotal);
+    static QString GetStockOutStateString(TNumberState AState);
+    static QString GetStockOutStateString(int AState);
+    static QString GetStockOutStateString(double AStockOutQty, double ATotal);
+    static QString GetStockInStateString(TNumberState AState);
+    static QString GetStockInStateString(int AState);
+    static QString GetStockInStateString(double AStockInQty, double ATotal);
+};
