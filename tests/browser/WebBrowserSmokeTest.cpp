@@ -44,7 +44,7 @@ using namespace webbrowsersmoketest_detail;
 
 TEST(WebBrowserSmokeTest, LoadsAPageReadsItsTextAndOffersEveryLink)
 {
-    TWebBrowserLib::Install();
+    ASSERT_TRUE(TWebBrowserLib::Install());
     ASSERT_TRUE(TWebBrowserHelper::IsBrowserInstalled());
 
     FakeHttpServer server;

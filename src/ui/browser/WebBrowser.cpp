@@ -10,6 +10,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace webbrowser_detail {
 
 class TWebBrowser;
@@ -161,8 +163,11 @@ void TWebBrowser::ReadText(std::function<void()> ADone)
 
 } // namespace webbrowser_detail
 
-void TWebBrowserLib::Install()
+bool TWebBrowserLib::Install()
 {
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
+        && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox")))
+        return false;
     TWebBrowserHelper::SetBrowserCreator(
         [](QWidget* AParent) -> QWidget* { return new webbrowser_detail::TWebBrowser(AParent); });
 }

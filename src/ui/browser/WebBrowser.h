@@ -22,7 +22,11 @@ public:
     TWebBrowserLib() = delete;
 
     // Installs the view's creator for TWebBrowserHelper::CreateBrowser.
-    static void Install();
+    // As root the browser is installed only when its sandbox was switched
+    // off on purpose (QTWEBENGINE_DISABLE_SANDBOX or --no-sandbox in
+    // QTWEBENGINE_CHROMIUM_FLAGS): Chromium would end the program otherwise.
+    // False when it was not installed.
+    static bool Install();
     // The view's text from its last reading ("" before the first).
     static QString CachedInnerText(QWidget* ABrowser);
 };
