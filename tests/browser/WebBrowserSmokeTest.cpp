@@ -2,6 +2,7 @@
 // its visible text is read back, and its links pass through the program's
 // navigation rule ("#" links included) before anything happens.
 
+#include "address/AddressPicker.h"
 #include "support/FakeHttpServer.h"
 #include "ui/LayoutUtils.h"
 #include "ui/browser/WebBrowser.h"
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWidget>
@@ -101,4 +103,43 @@ TEST(WebBrowserSmokeTest, LoadsAPageReadsItsTextAndOffersEveryLink)
     EXPECT_EQ(browser->LocationURL(), home);
     for (const FakeHttpRequest& rq : server.requests())
         EXPECT_NE(rq.path, QStringLiteral("/elsewhere"));
+}
+
+TEST(WebBrowserSmokeTest, AShopPageInOurBrowserIsCaughtByItsPicker)
+{
+    ASSERT_TRUE(TWebBrowserLib::Install());
+    QFile f(QStringLiteral(PP_TEST_FIXTURES "/pickers/001_taobao_detail.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.on("GET", "/trade/detail/trade_item_detail.htm",
+        FakeHttpResponse::bytes(200, f.readAll(), "text/html; charset=utf-8"));
+    // The shop's host is a setting: here the loopback server.
+    TAddressPickerHosts& hosts = TAddressPickerHosts::Current();
+    const TAddressPickerHosts saved = hosts;
+    hosts.TaobaoOrder = server.baseUrl().mid(int(qstrlen("http://")));
+
+    std::unique_ptr<QWidget> w(TWebBrowserHelper::CreateBrowser(nullptr, QStringLiteral("wbMain")));
+    ASSERT_NE(w, nullptr);
+    w->resize(600, 400);
+    w->show();
+    IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(w.get());
+    bool loaded = false;
+    browser->OnDocumentComplete = [&](const QString&) { loaded = true; };
+    browser->Navigate(server.url(QStringLiteral("/trade/detail/trade_item_detail.htm?bizOrderId=1")));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }));
+
+    TAddressPickerMan man;
+    man.Init_ManualCatch();
+    TAddressPicker* picker = man.FindPicker_ByUrl(browser->LocationURL());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->FPickerName, QStringLiteral("001_taobao"));
+    TAddressRecordWithOrder r;
+    picker->Catch_ByWebView(dynamic_cast<IWebBrowserView*>(w.get()), r);
+    EXPECT_TRUE(r.IsValidAddress());
+    EXPECT_EQ(r.AddressRecord.Name(), QStringLiteral("张三"));
+    EXPECT_EQ(r.EOrderID, QStringLiteral("1234567890123"));
+    EXPECT_EQ(r.EGoodsContent, QStringLiteral("蓝色保温杯 500ml"));
+    EXPECT_TRUE(picker->FLastPageText.contains(QStringLiteral("买家信息\r\n")));
+    hosts = saved;
 }

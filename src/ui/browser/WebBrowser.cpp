@@ -170,6 +170,7 @@ bool TWebBrowserLib::Install()
         return false;
     TWebBrowserHelper::SetBrowserCreator(
         [](QWidget* AParent) -> QWidget* { return new webbrowser_detail::TWebBrowser(AParent); });
+    return true;
 }
 
 QString TWebBrowserLib::CachedInnerText(QWidget* ABrowser)
