@@ -9,7 +9,7 @@
 
 namespace addresspickertest_detail {
 
-QString Page(const char* AName)
+QString PickerPage(const char* AName)
 {
     QFile f(QStringLiteral(PP_TEST_FIXTURES "/pickers/") + QLatin1String(AName));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << AName;
@@ -18,7 +18,7 @@ QString Page(const char* AName)
     return text;
 }
 
-template <class T> TAddressRecordWithOrder Catch(const QString& AText)
+template <class T> TAddressRecordWithOrder PickerCatch(const QString& AText)
 {
     T picker;
     TAddressRecordWithOrder r;
@@ -54,53 +54,53 @@ TEST(AddressPickerTest, EachShopPageGivesItsReceiverBuyerOrderAndGoods)
     };
     // The Taobao detail page holds its first goods line twice (once with a
     // state word): it is taken once; the option line "(...:...)" is dropped.
-    check(Catch<TAddressPicker_001_TaobaoDetail>(Page("001_taobao_detail.txt")),
+    check(PickerCatch<TAddressPicker_001_TaobaoDetail>(PickerPage("001_taobao_detail.txt")),
         {"张三", "浙江省 杭州市 西湖区 文三路100号", "13800138000,0571-88886666", "310012", "buyer_abc",
             "1234567890123", "蓝色保温杯 500ml，红色雨伞"});
-    check(Catch<TAddressPicker_002_TaobaoSend>(Page("002_taobao_send.txt")),
+    check(PickerCatch<TAddressPicker_002_TaobaoSend>(PickerPage("002_taobao_send.txt")),
         {"李四", "上海市浦东新区世纪大道1号", "13911112222", "200120", "", "9876543210", "儿童绘本 套装"});
-    check(Catch<TAddressPicker_003_TMallDetail>(Page("003_tmall_detail.txt")),
+    check(PickerCatch<TAddressPicker_003_TMallDetail>(PickerPage("003_tmall_detail.txt")),
         {"王五", "北京市 朝阳区 建国路88号", "13700001111", "100022", "tm_buyer", "5556667778", ""});
-    check(Catch<TAddressPicker_004_1688>(Page("004_1688.txt")),
+    check(PickerCatch<TAddressPicker_004_1688>(PickerPage("004_1688.txt")),
         {"赵六", "广东省深圳市南山区科技园路1号", "13600002222", "518057", "alibuyer", "888999000111", ""});
-    check(Catch<TAddressPicker_005_Paipai>(Page("005_paipai.txt")),
+    check(PickerCatch<TAddressPicker_005_Paipai>(PickerPage("005_paipai.txt")),
         {"孙七", "江苏省南京市鼓楼区中山路1号", "13500003333", "210008", "12345678", "", ""});
-    check(Catch<TAddressPicker_Hmlan>(Page("hmlan.txt")),
+    check(PickerCatch<TAddressPicker_Hmlan>(PickerPage("hmlan.txt")),
         {"周八", "北京市 海淀区 中关村大街1号", "13300004444,010-66667777", "100080", "", "", ""});
 }
 
 TEST(AddressPickerTest, PagesWithoutTheirMarkersOrWithAShortAddress)
 {
     // Without "买家信息" the Taobao detail pick is empty although the page holds an address.
-    QString page = Page("001_taobao_detail.txt");
+    QString page = PickerPage("001_taobao_detail.txt");
     page.replace(QStringLiteral("买家信息"), QStringLiteral("客户信息"));
     TAddressRecord pick;
     TAddressPicker_001_TaobaoDetail().Pick_ByMemo(page, pick);
     EXPECT_TRUE(pick.IsAllEmpty());
 
     // An address shorter than 8 characters clears the address part only.
-    page = Page("001_taobao_detail.txt");
+    page = PickerPage("001_taobao_detail.txt");
     page.replace(QStringLiteral("浙江省 杭州市 西湖区 文三路100号"), QStringLiteral("文三路1号"));
-    TAddressRecordWithOrder r = Catch<TAddressPicker_001_TaobaoDetail>(page);
+    TAddressRecordWithOrder r = PickerCatch<TAddressPicker_001_TaobaoDetail>(page);
     EXPECT_TRUE(r.AddressRecord.IsAllEmpty());
     EXPECT_EQ(r.EBuyerID, QStringLiteral("buyer_abc"));
     EXPECT_EQ(r.EOrderID, QStringLiteral("1234567890123"));
     EXPECT_FALSE(r.EGoodsContent.isEmpty());
 
     // Tmall without "收货地址：": the catch has no address; the pick falls back to the whole text.
-    page = Page("003_tmall_detail.txt");
+    page = PickerPage("003_tmall_detail.txt");
     page.replace(QStringLiteral("收货地址："), QString());
-    EXPECT_TRUE(Catch<TAddressPicker_003_TMallDetail>(page).AddressRecord.IsAllEmpty());
+    EXPECT_TRUE(PickerCatch<TAddressPicker_003_TMallDetail>(page).AddressRecord.IsAllEmpty());
 
     // Hmlan without "固话：" gives nothing; full-width brackets keep the post code in the address.
-    page = Page("hmlan.txt");
+    page = PickerPage("hmlan.txt");
     page.replace(QStringLiteral("； 固话：010-66667777"), QString());
-    EXPECT_TRUE(Catch<TAddressPicker_Hmlan>(page).AddressRecord.IsAllEmpty());
-    page = Page("hmlan.txt");
+    EXPECT_TRUE(PickerCatch<TAddressPicker_Hmlan>(page).AddressRecord.IsAllEmpty());
+    page = PickerPage("hmlan.txt");
     page.replace(QStringLiteral("(100080)"), QStringLiteral("（100080）"));
     page.replace(
         QStringLiteral("备注：无"), QStringLiteral("备注：(无)")); // the parse wants ASCII brackets somewhere
-    r = Catch<TAddressPicker_Hmlan>(page);
+    r = PickerCatch<TAddressPicker_Hmlan>(page);
     EXPECT_EQ(r.AddressRecord.DetailedAddress(), QStringLiteral("北京市 海淀区 中关村大街1号（100080）"));
     EXPECT_TRUE(r.AddressRecord.PostCode().isEmpty());
 }
@@ -133,7 +133,7 @@ TEST(AddressPickerTest, PickersAreFoundByTheBeginningOfTheAddress)
 
     // A copied page without its address: the first picker that reads a valid address.
     TAddressRecordWithOrder r;
-    QString text = Page("004_1688.txt");
+    QString text = PickerPage("004_1688.txt");
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     TAddressPicker* p = man.Catch_ByText(text, r);
     ASSERT_NE(p, nullptr);

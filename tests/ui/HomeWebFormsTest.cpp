@@ -23,7 +23,7 @@
 
 namespace homewebformstest_detail {
 
-class FakeBrowser : public QWidget, public IWebBrowserControl {
+class HomeFakeBrowser : public QWidget, public IWebBrowserControl {
 public:
     using QWidget::QWidget;
     void Navigate(const QString& AUrl) override { Urls << AUrl; }
@@ -38,12 +38,12 @@ public:
     bool Silent = false;
 };
 
-FakeBrowser* Fake(QWidget* AWidget)
+HomeFakeBrowser* HomeFake(QWidget* AWidget)
 {
-    return dynamic_cast<FakeBrowser*>(AWidget);
+    return dynamic_cast<HomeFakeBrowser*>(AWidget);
 }
 
-void Settle()
+void HomeSettle()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
@@ -54,7 +54,7 @@ class HomeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TWebBrowserHelper::SetBrowserCreator([](QWidget* AParent) { return new FakeBrowser(AParent); });
+        TWebBrowserHelper::SetBrowserCreator([](QWidget* AParent) { return new HomeFakeBrowser(AParent); });
         m_previousOptions = OptionsSlot();
         OptionsSlot() = &options;
         window = std::make_unique<QWidget>();
@@ -68,7 +68,7 @@ protected:
         TProcedure::SetMdiChildHost(host.get());
         FrameTabsSlot() = tabs;
         window->show();
-        Settle();
+        HomeSettle();
     }
     void TearDown() override
     {
@@ -98,11 +98,11 @@ TEST_F(HomeFixture, HomeTabLoadsItsAddressAndRunsActionLinks)
 {
     ScriptedUi ui;
     TFormQaHomeWeb form;
-    FakeBrowser* browser = Fake(form.wbMain);
+    HomeFakeBrowser* browser = HomeFake(form.wbMain);
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->Silent);
     form.show();
-    Settle();
+    HomeSettle();
     ASSERT_EQ(browser->Urls.size(), 1);
     EXPECT_TRUE(browser->Urls[0].endsWith(QStringLiteral("/Qa/Home_702?version=8.03")))
         << browser->Urls[0].toStdString();
@@ -114,7 +114,7 @@ TEST_F(HomeFixture, HomeTabLoadsItsAddressAndRunsActionLinks)
 
     // The marker in lower case and the name in another case still run the action.
     EXPECT_TRUE(browser->OnBeforeNavigate(form.FHomeUrl + QStringLiteral("#actionname=button_EWB&Ver=8.03")));
-    Settle();
+    HomeSettle();
     EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmEwb);
     EXPECT_TRUE(ui.Messages.isEmpty());
 
@@ -137,10 +137,10 @@ TEST_F(HomeFixture, InventoryHomeRunsActionLinksAndCtrlOpensTheSalesPopup)
 {
     ScriptedUi ui;
     TJxcFormHome form;
-    FakeBrowser* browser = Fake(form.wbMain);
+    HomeFakeBrowser* browser = HomeFake(form.wbMain);
     ASSERT_NE(browser, nullptr);
     form.show();
-    Settle();
+    HomeSettle();
     ASSERT_EQ(browser->Urls.size(), 1);
     EXPECT_TRUE(browser->Urls[0].contains(
         QStringLiteral("/Jxc/Home_700?version=8.03&N1=0&N2=0&N3=0&N4=0&N5=0&Key=")));
@@ -153,14 +153,14 @@ TEST_F(HomeFixture, InventoryHomeRunsActionLinksAndCtrlOpensTheSalesPopup)
     bool ctrl = true;
     form.IsCtrlDown = [&ctrl] { return ctrl; };
     EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc#Action?Name=Button_Sales")));
-    Settle();
+    HomeSettle();
     EXPECT_TRUE(form.PopupMenuSalesRight->isVisible());
     EXPECT_NE(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcSales);
     form.PopupMenuSalesRight->hide();
 
     ctrl = false;
     EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc#Action?Name=Button_Sales")));
-    Settle();
+    HomeSettle();
     EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcSales);
     EXPECT_TRUE(ui.Messages.isEmpty());
 }
@@ -168,7 +168,7 @@ TEST_F(HomeFixture, InventoryHomeRunsActionLinksAndCtrlOpensTheSalesPopup)
 TEST_F(HomeFixture, BatchHomeOpensOnlyItsOwnForms)
 {
     TFormExpressImportHome form;
-    FakeBrowser* browser = Fake(form.wbMain);
+    HomeFakeBrowser* browser = HomeFake(form.wbMain);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(TFormExpressImportHome::CmdFormClass(QStringLiteral("http://h/p#cmd_TFormExpressP2")),
         QStringLiteral("TFormExpressP2"));
@@ -176,7 +176,7 @@ TEST_F(HomeFixture, BatchHomeOpensOnlyItsOwnForms)
         QString());
     // Cancelled either way; an unregistered or refused class opens nothing.
     EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/p#cmd_TFormModuleNotInstalled")));
-    Settle();
+    HomeSettle();
     EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/ExpressP2/page2")));
 }
 
@@ -185,7 +185,7 @@ TEST_F(HomeFixture, BannerLoadsOnceWithItsParametersAndAsksForAnUpdateOnce)
     options.Main.LaunchCount = 12;
     options.Main.UsedMinutes = 345;
     TFrameTopWeb banner;
-    FakeBrowser* browser = Fake(banner.wbTop);
+    HomeFakeBrowser* browser = HomeFake(banner.wbTop);
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(banner.Timer1->isActive());
     EXPECT_EQ(banner.Timer1->interval(), 2000);
@@ -213,7 +213,7 @@ TEST_F(HomeFixture, BannerLoadsOnceWithItsParametersAndAsksForAnUpdateOnce)
     // "UpdateNow" asks each time it is followed; other links load.
     EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/x#UpdateNow")));
     EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/other")));
-    Settle();
+    HomeSettle();
     EXPECT_EQ(asked, 1);
 }
 
