@@ -35,6 +35,8 @@ pp_layer(pp_data_widgets     data/widgets     CALLS pp_data ${pp_utils})
 # The core's logic shows a few things itself (hint panels, filled combos).
 pp_layer(pp_app              app              CALLS ${pp_lower_data})
 pp_layer(pp_ui               ui               CALLS pp_app ${pp_lower_data})
+# The embedded browser (optional, Qt WebEngine); only the executable links it.
+pp_layer(pp_browser          ui/browser       CALLS ${pp_core})
 pp_layer(pp_bill_engine      bill/engine      CALLS ${pp_core})
 pp_layer(pp_address          address          CALLS ${pp_core})
 # The main window runs the start-up and close steps of the bill engine and

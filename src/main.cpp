@@ -17,11 +17,18 @@
 #include "app/forms/MainForm.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
+#ifdef PP_WITH_BROWSER
+#include "ui/browser/WebBrowser.h"
+#endif
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+#ifdef PP_WITH_BROWSER
+    // The embedded browser shares its drawing context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));
@@ -29,6 +36,9 @@ int main(int argc, char* argv[])
     TFileLogLines::RegisterAsLogLinesClass();
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();
     TInventoryModelSetup::Register();
+#ifdef PP_WITH_BROWSER
+    TWebBrowserLib::Install();
+#endif
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.

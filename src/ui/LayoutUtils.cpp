@@ -393,6 +393,35 @@ bool FocusFirstEditOnActivePage(QTabWidget* APageControl)
 
 namespace TWebBrowserHelper {
 
+namespace layoututils_browser_detail {
+std::function<QWidget*(QWidget*)>& BrowserCreator()
+{
+    static std::function<QWidget*(QWidget*)> creator;
+    return creator;
+}
+} // namespace layoututils_browser_detail
+using layoututils_browser_detail::BrowserCreator;
+
+void SetBrowserCreator(std::function<QWidget*(QWidget* AParent)> ACreator)
+{
+    BrowserCreator() = std::move(ACreator);
+}
+
+bool IsBrowserInstalled()
+{
+    return bool(BrowserCreator());
+}
+
+QWidget* CreateBrowser(QWidget* AParent, const QString& AName)
+{
+    if (!BrowserCreator())
+        return nullptr;
+    QWidget* w = BrowserCreator()(AParent);
+    if (w)
+        w->setObjectName(AName);
+    return w;
+}
+
 IWebBrowserControl* AsBrowser(QWidget* AWebBrowser)
 {
     return dynamic_cast<IWebBrowserControl*>(AWebBrowser);

@@ -18,6 +18,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QImage;
 class QObject;
@@ -93,10 +95,28 @@ public:
     virtual void WriteDocument(const QString& AHtml) = 0;
     // Silent: script errors are not shown.
     virtual void SetSilent(bool ASilent) = 0;
+    // The address of the page shown; "" when none.
+    virtual QString LocationURL() const { return QString(); }
+    virtual void Refresh() {}
+
+    // Events, set by the window that owns the view. Before a navigation of
+    // the page (link, script, address): true cancels it.
+    std::function<bool(const QString& AUrl)> OnBeforeNavigate;
+    // The page asks for a new window: true cancels it; otherwise the
+    // address loads in this view.
+    std::function<bool(const QString& AUrl)> OnNewWindow;
+    // A page finished loading (its address).
+    std::function<void(const QString& AUrl)> OnDocumentComplete;
 };
 
 namespace TWebBrowserHelper {
 
+// The browser library installs how its view is made; without it (a build
+// without the embedded browser) CreateBrowser gives null.
+void SetBrowserCreator(std::function<QWidget*(QWidget* AParent)> ACreator);
+bool IsBrowserInstalled();
+// A new browser view named AName on AParent (not aligned), or null.
+QWidget* CreateBrowser(QWidget* AParent, const QString& AName);
 // The browser interface of a widget, or null.
 IWebBrowserControl* AsBrowser(QWidget* AWebBrowser);
 void NavigateUrl(QWidget* AWebBrowser, const QString& AUrl);

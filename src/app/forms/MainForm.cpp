@@ -18,6 +18,7 @@
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/FrameTabs.h"
+#include "ui/HomeWebForms.h"
 #include "ui/OptionsUtils.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/widgets/ControlHelper.h"
@@ -117,9 +118,9 @@ void TMainForm::CreateParts()
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     setCentralWidget(pnlClient);
 
-    // The banner frame's place: the area stays empty in this build.
-    auto* topWeb = new QFrame(pnlClient);
-    topWeb->setObjectName(QStringLiteral("frmTopWeb"));
+    // The home windows of modules 1, 4, 5, 7 and 8, and the banner.
+    THomePages::RegisterModuleForms();
+    auto* topWeb = new TFrameTopWeb(pnlClient);
     topWeb->setFixedHeight(TopWebHeight);
     TControlHelper::SetAlign(topWeb, alTop);
     frmTopWeb = topWeb;

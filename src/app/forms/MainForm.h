@@ -43,7 +43,7 @@ public:
     static constexpr int TopWebHeight = 65;
     static constexpr int StatusBarHeight = 24;
 
-    // The banner's place at the top (the banner itself is not part of this build).
+    // The top banner (TFrameTopWeb).
     QWidget* frmTopWeb = nullptr;
     TFrameTabs* frmTabs = nullptr;
     // The module windows, one page each, under the tab strip.

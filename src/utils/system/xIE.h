@@ -23,6 +23,9 @@ public:
     virtual QString LocationURL() const = 0;
     // The current document, owned by the view; null while there is none.
     virtual IWebDocument* Document() = 0;
+    // A view whose page text is read asynchronously offers the text of its
+    // last reading and starts a new one here (pages change after loading).
+    virtual void RefreshDocumentText() {}
 };
 
 class TxIE {

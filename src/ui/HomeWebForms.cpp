@@ -1,0 +1,473 @@
+#include "ui/HomeWebForms.h"
+
+#include "app/App.h"
+#include "app/FlashUpdate.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "app/RouteUrls.h"
+#include "app/Software.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "ui/DmBusinessModules.h"
+#include "ui/HomeButtons.h"
+#include "ui/HomeWebRules.h"
+#include "ui/LayoutUtils.h"
+#include "ui/ModuleTable.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/system/xClass.h"
+#include "utils/system/xWin.h"
+#include "utils/text/TextPrimitives.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+namespace homewebforms_detail {
+
+QString RootUrl()
+{
+    const TCopyright* copyright = Copyright();
+    return copyright ? copyright->ClientRootUrl : TCopyright::DefaultClientRootUrl();
+}
+
+double ProgramVersion()
+{
+    return TVersionProcedure::GetVersionFloat();
+}
+
+QFrame* NewPanel(QWidget* AParent, const QString& AName, TAlign AAlign)
+{
+    auto* p = new QFrame(AParent);
+    p->setObjectName(AName);
+    TControlHelper::SetAlign(p, AAlign);
+    return p;
+}
+
+QToolButton* NewButton(
+    QWidget* AParent, const QString& AName, const QString& ACaption, const std::function<void()>& AClick)
+{
+    auto* b = new QToolButton(AParent);
+    b->setObjectName(AName);
+    b->setText(ACaption);
+    b->setAutoRaise(true);
+    TControlHelper::SetAlign(b, alLeft);
+    if (AClick)
+        QObject::connect(b, &QToolButton::clicked, b, AClick);
+    return b;
+}
+
+// For toolbar buttons whose windows come with a later module.
+void ShowNotInstalled(QWidget* AOwner)
+{
+    TProcedure::MsgBox(AOwner, TBusinessModules::NotInstalledText(), QStringLiteral("提示"), 64);
+}
+
+int CountRows(const QString& ATable)
+{
+    TAnyDB& db = AnyDB();
+    if (!db.IsConnected())
+        return 0;
+    bool ok = false;
+    const int n = db.DoSelect_ScalarInt(QStringLiteral("select count(*) from %1").arg(ATable), ok);
+    return ok ? n : 0;
+}
+
+} // namespace homewebforms_detail
+
+using namespace homewebforms_detail;
+
+// ---------------------------------------------------------------------------
+
+TBaseWebHomeForm::TBaseWebHomeForm(QWidget* AOwner)
+    : TBaseChildForm(AOwner)
+{
+    pnlToolbar = NewPanel(this, QStringLiteral("pnlToolbar"), alTop);
+    layoutClient = NewPanel(this, QStringLiteral("layoutClient"), alClient);
+    wbMain = TWebBrowserHelper::CreateBrowser(layoutClient, QStringLiteral("wbMain"));
+    if (!wbMain) {
+        lblNoBrowser = new QLabel(QStringLiteral("本程序未装内置浏览器，无法显示网页。"), layoutClient);
+        lblNoBrowser->setObjectName(QStringLiteral("lblNoBrowser"));
+        lblNoBrowser->setAlignment(Qt::AlignCenter);
+        TControlHelper::SetAlign(lblNoBrowser, alClient);
+    }
+}
+
+QAction* TBaseWebHomeForm::AddAction(const QString& AObjectName, std::function<void()> AHandler)
+{
+    auto* a = new QAction(this);
+    a->setObjectName(AObjectName);
+    if (AHandler) {
+        FHandlers.insert(a, AHandler);
+        connect(a, &QAction::triggered, this, [AHandler] { AHandler(); });
+    }
+    return a;
+}
+
+QAction* TBaseWebHomeForm::FindAction(const QString& AName) const
+{
+    const QString wanted = QStringLiteral("Action_") + AName;
+    const QList<QAction*> actions = findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QAction* a : actions)
+        if (prim::SameTextAscii(a->objectName(), wanted))
+            return a;
+    return nullptr;
+}
+
+void TBaseWebHomeForm::LoadUrl(const QString& AUrl)
+{
+    TWebBrowserHelper::NavigateUrl(wbMain, AUrl);
+}
+
+bool TBaseWebHomeForm::DoAction(
+    const QString& AParams, const QString& ANameKey, const std::function<bool(QAction*)>& ABeforeExecute)
+{
+    const THomeWebRules::TActionRequest request = THomeWebRules::ParseActionParams(AParams, ANameKey);
+    if (request.ActionName.isEmpty())
+        return false;
+    QAction* action = FindAction(request.ActionName);
+    QString message;
+    if (action && HasExecuteHandler(action)) {
+        if (ABeforeExecute && ABeforeExecute(action))
+            return true;
+        action->trigger();
+        return true;
+    }
+    if (action)
+        message = THomeWebRules::NoHandlerMessage(request.ActionName);
+    else
+        message = THomeWebRules::MissingActionMessage(request, ProgramVersion());
+    TProcedure::MsgBox(this, message, QStringLiteral("错误"), 16);
+    return false;
+}
+
+void TBaseWebHomeForm::FormShow()
+{
+    TBaseChildForm::FormShow();
+    // Embedded module windows are never activated as windows of their own:
+    // their first showing counts as the first activation.
+    FormActivate();
+}
+
+void TBaseWebHomeForm::FormActivate()
+{
+    TBaseChildForm::FormActivate();
+    if (!IsFirstActive)
+        return;
+    NavigateToHome();
+    IsFirstActive = false;
+}
+
+// ---------------------------------------------------------------------------
+
+TFormQaHomeWeb::TFormQaHomeWeb(QWidget* AOwner)
+    : TBaseWebHomeForm(AOwner)
+{
+    setObjectName(QStringLiteral("FormQaHomeWeb"));
+    AddAction(QStringLiteral("Action_Button_ExpressPrint"), &TBusinessModules::Show_SlipPrinter_Express);
+    AddAction(QStringLiteral("Action_Button_Ewb"), &TBusinessModules::Show_SlipPrinter_Ewb);
+    AddAction(QStringLiteral("Action_Button_Catcher"), &TBusinessModules::Show_Tab_Catcher);
+    AddAction(QStringLiteral("Action_Button_P2"), &TBusinessModules::Show_Tab_P2);
+    AddAction(QStringLiteral("Action_Button_GeneralBill"), &TBusinessModules::Show_Tab_GeneralBill);
+    AddAction(QStringLiteral("Action_Button_ChatHelper"), &TBusinessModules::Show_Tab_ChatHelper);
+    AddAction(QStringLiteral("Action_Button_Jxc"), &TBusinessModules::Show_Tab_Jxc);
+    AddAction(QStringLiteral("Action_Button_ExpressTrack"), &TBusinessModules::Show_SlipPrinter_ExpressTrack);
+    TLayoutUtils::SetFormStyle_WebHome(this);
+    if (auto* b = TWebBrowserHelper::AsBrowser(wbMain))
+        b->OnBeforeNavigate = [this](const QString& AUrl) { return wbMainBeforeNavigate2(AUrl); };
+}
+
+void TFormQaHomeWeb::NavigateToHome()
+{
+    FHomeUrl = THomeWebRules::MakeQaHomeUrl(RootUrl(), ProgramVersion());
+    LoadUrl(FHomeUrl);
+}
+
+bool TFormQaHomeWeb::DoAction_ByActionParamsString(const QString& AParams)
+{
+    return DoAction(AParams, QStringLiteral("ActionName"));
+}
+
+bool TFormQaHomeWeb::wbMainBeforeNavigate2(const QString& AUrl)
+{
+    QString params;
+    switch (THomeWebRules::DecideQaHomeNavigate(AUrl, FHomeUrl, params)) {
+    case THomeWebRules::TQaHomeNavigate::Load:
+        return false;
+    case THomeWebRules::TQaHomeNavigate::Action:
+        // After the browser's own call has returned: an action may open a
+        // window or a message box.
+        QTimer::singleShot(0, this, [this, params] { DoAction_ByActionParamsString(params); });
+        return true;
+    case THomeWebRules::TQaHomeNavigate::External:
+        TxWin::Shell_OpenUrl_WithDefaultBrowser(AUrl);
+        return true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TJxcFormHome::TJxcFormHome(QWidget* AOwner)
+    : TBaseWebHomeForm(AOwner)
+{
+    setObjectName(QStringLiteral("JxcFormHome"));
+    // The industry settings come with the inventory model.
+    btnIndustry = NewButton(pnlToolbar, QStringLiteral("btnIndustry"), QStringLiteral("进销存设置"),
+        [this] { ShowNotInstalled(this); });
+    pnlHelp = NewPanel(pnlToolbar, QStringLiteral("pnlHelp"), alRight);
+    btnHelp = NewButton(pnlHelp, QStringLiteral("btnHelp"), QStringLiteral("进销存使用方法"),
+        [] { TWebUrlUtils::OpenBrowser_ByRouteName(QStringLiteral("JxcHelp")); });
+    IsCtrlDown = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
+
+    AddAction(QStringLiteral("Action_Button_Customer"), &TBusinessModules::Show_Friend_Customer);
+    AddAction(QStringLiteral("Action_Button_Supplier"), &TBusinessModules::Show_Friend_Supplier);
+    AddAction(QStringLiteral("Action_Button_Sales"), &TBusinessModules::Show_Sales);
+    AddAction(QStringLiteral("Action_Button_Purchase"), &TBusinessModules::Show_Purchase);
+    AddAction(QStringLiteral("Action_Basic_Return"), &TBusinessModules::Show_Return);
+    AddAction(QStringLiteral("Action_Button_Goods"), &TBusinessModules::Show_Goods);
+    AddAction(QStringLiteral("Action_Button_Stock"), &TBusinessModules::Show_Goods_Stock);
+    AddAction(QStringLiteral("Action_Button_StockIn"), &TBusinessModules::Show_Purchase_BatchStockIn);
+    AddAction(QStringLiteral("Action_Button_StockOut"), &TBusinessModules::Show_Sales_BatchStockOut);
+    AddAction(QStringLiteral("Action_Button_Income"), &TBusinessModules::Show_Income_All);
+    AddAction(QStringLiteral("Action_Button_Production"), &TBusinessModules::Show_Production);
+    const std::pair<const char*, void (*)()> stats[] = {
+        {"SalesSummaryByYear", &TBusinessModules::Show_Stat_SalesSummaryByYear},
+        {"SalesSummaryByMonth", &TBusinessModules::Show_Stat_SalesSummaryByMonth},
+        {"SalesSummaryByDay", &TBusinessModules::Show_Stat_SalesSummaryByDay},
+        {"SalesSummaryByFriend", &TBusinessModules::Show_Stat_SalesSummaryByFriend},
+        {"SalesSummaryBySalesMan", &TBusinessModules::Show_Stat_SalesSummaryBySalesMan},
+        {"PurchaseSummaryByYear", &TBusinessModules::Show_Stat_PurchaseSummaryByYear},
+        {"PurchaseSummaryByMonth", &TBusinessModules::Show_Stat_PurchaseSummaryByMonth},
+        {"PurchaseSummaryByDay", &TBusinessModules::Show_Stat_PurchaseSummaryByDay},
+        {"PurchaseSummaryByFriend", &TBusinessModules::Show_Stat_PurchaseSummaryByFriend},
+        {"GoodsSalesSummaryByGoods", &TBusinessModules::Show_Stat_GoodsSalesSummaryByGoods},
+        {"GoodsPurchaseSummaryByGoods", &TBusinessModules::Show_Stat_GoodsPurchaseSummaryByGoods},
+        {"GoodsLowerLimitAlarm", &TBusinessModules::Show_Stat_GoodsLowerLimitAlarm},
+    };
+    for (const auto& [suffix, opener] : stats)
+        AddAction(QStringLiteral("Action_Stat_") + QLatin1String(suffix), opener);
+
+    PopupMenuSalesRight = new QMenu(this);
+    PopupMenuSalesRight->setObjectName(QStringLiteral("PopupMenuSalesRight"));
+    PopupMenuSalesRight->addAction(QStringLiteral("销售单"), this, [] { TBusinessModules::Show_Sales(); });
+    PopupMenuSalesRight->addAction(QStringLiteral("退货单"), this, [] { TBusinessModules::Show_Return(); });
+
+    TLayoutUtils::SetFormStyle_WebHome(this);
+    if (auto* b = TWebBrowserHelper::AsBrowser(wbMain))
+        b->OnBeforeNavigate = [this](const QString& AUrl) { return wbMainBeforeNavigate2(AUrl); };
+}
+
+void TJxcFormHome::NavigateToHome()
+{
+    FEncryptKey = THomeWebRules::MakeJxcHomeKey(quint32(QDateTime::currentMSecsSinceEpoch()));
+    const int counts[5] = {
+        CountRows(QStringLiteral("t_Jxc_Friend")),
+        CountRows(QStringLiteral("t_Jxc_Goods")),
+        CountRows(QStringLiteral("t_Jxc_Sales")),
+        CountRows(QStringLiteral("t_Jxc_Purchase")),
+        CountRows(QStringLiteral("t_Jxc_Account_Change")),
+    };
+    LoadUrl(THomeWebRules::MakeJxcHomeUrl(RootUrl(), ProgramVersion(), counts, FEncryptKey));
+}
+
+bool TJxcFormHome::DoAction_ByActionParamsString(const QString& AParams)
+{
+    return DoAction(AParams, QStringLiteral("Name"), [this](QAction* AAction) {
+        if (!prim::SameTextAscii(AAction->objectName(), QStringLiteral("Action_Button_Sales")) || !IsCtrlDown
+            || !IsCtrlDown())
+            return false;
+        PopupMenuSalesRight->popup(QCursor::pos());
+        return true;
+    });
+}
+
+bool TJxcFormHome::wbMainBeforeNavigate2(const QString& AUrl)
+{
+    const QString params = THomeWebRules::JxcActionParams(AUrl);
+    if (params.isEmpty())
+        return false;
+    QTimer::singleShot(0, this, [this, params] { DoAction_ByActionParamsString(params); });
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TFormExpressImportHome::TFormExpressImportHome(QWidget* AOwner)
+    : TBaseWebHomeForm(AOwner)
+{
+    setObjectName(QStringLiteral("FormExpressImportHome"));
+    btnTrack = NewButton(pnlToolbar, QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"),
+        [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
+    btnInputExpressNo = NewButton(pnlToolbar, QStringLiteral("btnInputExpressNo"), QStringLiteral("补填单号"),
+        [this] { ShowNotInstalled(this); });
+    pnlHelp = NewPanel(pnlToolbar, QStringLiteral("pnlHelp"), alRight);
+    btnHelp = NewButton(pnlHelp, QStringLiteral("btnHelp"), QStringLiteral("批量打印使用方法"),
+        [] { TWebUrlUtils::OpenBrowser_ByRouteName(QStringLiteral("ExpressP2Helper")); });
+    SpeedButton1 = NewButton(pnlHelp, QStringLiteral("SpeedButton1"), QStringLiteral("刷新"), [this] {
+        if (auto* b = TWebBrowserHelper::AsBrowser(wbMain))
+            b->Refresh();
+    });
+    SpeedButton1->setVisible(false);
+    TLayoutUtils::SetFormStyle_WebHome(this);
+    if (auto* b = TWebBrowserHelper::AsBrowser(wbMain))
+        b->OnBeforeNavigate = [this](const QString& AUrl) { return wbMainBeforeNavigate2(AUrl); };
+}
+
+std::function<QString(const QString&, const QString&)>& TFormExpressImportHome::DecryptFormName()
+{
+    static std::function<QString(const QString&, const QString&)> decrypt;
+    return decrypt;
+}
+
+void TFormExpressImportHome::NavigateToHome()
+{
+    LoadUrl(THomeWebRules::MakeExpressImportHomeUrl(RootUrl(), ProgramVersion()));
+}
+
+QString TFormExpressImportHome::CmdFormClass(const QString& AUrl)
+{
+    const QString cipher = THomeWebRules::CmdFormName(AUrl);
+    const QString name = DecryptFormName() ? DecryptFormName()(AUrl, cipher) : cipher;
+    return THomeWebRules::IsAllowedCmdForm(name) ? name : QString();
+}
+
+bool TFormExpressImportHome::wbMainBeforeNavigate2(const QString& AUrl)
+{
+    if (prim::PosNoCase(QStringLiteral("#cmd_"), AUrl) <= 0)
+        return false;
+    const QString formClass = CmdFormClass(AUrl);
+    if (!formClass.isEmpty())
+        QTimer::singleShot(0, this, [formClass] {
+            if (std::unique_ptr<QWidget> form = TxClass::CreateAsForm_ByClassName(formClass)) {
+                if (auto* dialog = qobject_cast<QDialog*>(form.get()))
+                    dialog->exec();
+            }
+        });
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TFormTabSheetAds_ChatHelper::TFormTabSheetAds_ChatHelper(QWidget* AOwner)
+    : TBaseWebHomeForm(AOwner)
+{
+    setObjectName(QStringLiteral("FormTabSheetAds_ChatHelper"));
+    TLayoutUtils::SetFormStyle_WebHome(this);
+    if (auto* b = TWebBrowserHelper::AsBrowser(wbMain))
+        b->OnNewWindow = [](const QString& AUrl) {
+            TProcedure::OpenUrl(AUrl);
+            return true;
+        };
+    // This page loads when made, not on first activation.
+    NavigateToHome();
+    IsFirstActive = false;
+}
+
+void TFormTabSheetAds_ChatHelper::NavigateToHome()
+{
+    LoadUrl(THomeWebRules::MakeChatHelperUrl(RootUrl()));
+}
+
+// ---------------------------------------------------------------------------
+
+TFrameTopWeb::TFrameTopWeb(QWidget* AParent)
+    : QFrame(AParent)
+{
+    setObjectName(QStringLiteral("frmTopWeb"));
+    pnlBottomLine = new QFrame(this);
+    pnlBottomLine->setObjectName(QStringLiteral("pnlBottomLine"));
+    pnlBottomLine->setFrameShape(QFrame::HLine);
+    pnlBottomLine->setFrameShadow(QFrame::Sunken);
+    pnlBottomLine->setFixedHeight(2);
+    TControlHelper::SetAlign(pnlBottomLine, alBottom);
+    wbTop = TWebBrowserHelper::CreateBrowser(this, QStringLiteral("wbTop"));
+    if (wbTop) {
+        TControlHelper::SetAlign(wbTop, alClient);
+        wbTop->setAcceptDrops(false);
+    }
+    if (auto* b = TWebBrowserHelper::AsBrowser(wbTop)) {
+        b->SetSilent(true);
+        b->OnBeforeNavigate = [this](const QString& AUrl) { return wbTopBeforeNavigate2(AUrl); };
+        b->OnDocumentComplete = [this](const QString& AUrl) { wbTopDocumentComplete(AUrl); };
+        b->OnNewWindow = [this](const QString& AUrl) { return wbTopNewWindow(AUrl); };
+    }
+    UpdateAsk = [] { TUpdate_UI::Update_ByWebBrowser_Ask(); };
+    UpdateForce = [] { TUpdate_UI::Update_ByWebBrowser_Force(); };
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+    connect(Timer1, &QTimer::timeout, this, &TFrameTopWeb::Timer1Timer);
+    Timer1->start();
+}
+
+QString TFrameTopWeb::MakeTopUrl()
+{
+    const TSoftware* software = Software();
+    const TOptions* options = Options();
+    return THomeWebRules::MakeTopUrl(RootUrl(), ProgramVersion(),
+        software ? software->GetSoftwareTypeName() : QString(), options ? options->Main.InstallDateTime : 0,
+        options ? options->Main.LaunchCount : 0, options ? options->Main.UsedMinutes : 0,
+        CountRows(QStringLiteral("t_Express_Track")));
+}
+
+void TFrameTopWeb::Timer1Timer()
+{
+    // Once per run: the hour interval is set but the timer stays off.
+    Timer1->setInterval(60 * 60 * 1000);
+    Timer1->stop();
+    TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl());
+}
+
+bool TFrameTopWeb::wbTopBeforeNavigate2(const QString& AUrl)
+{
+    if (TApp::IsExistFile_Maker_fdb())
+        return false;
+    if (!THomeWebRules::IsUpdateNowLink(AUrl))
+        return false;
+    QTimer::singleShot(0, this, [this] {
+        if (UpdateAsk)
+            UpdateAsk();
+    });
+    return true;
+}
+
+void TFrameTopWeb::wbTopDocumentComplete(const QString& AUrl)
+{
+    if (TApp::IsExistFile_Maker_fdb() || FUpdateIsAsked)
+        return;
+    switch (THomeWebRules::UpdateActionOf(AUrl)) {
+    case THomeWebRules::TBannerUpdate::Ask:
+        FUpdateIsAsked = true;
+        if (UpdateAsk)
+            UpdateAsk();
+        break;
+    case THomeWebRules::TBannerUpdate::Force:
+        FUpdateIsAsked = true;
+        if (UpdateForce)
+            UpdateForce();
+        break;
+    case THomeWebRules::TBannerUpdate::None:
+        break;
+    }
+}
+
+bool TFrameTopWeb::wbTopNewWindow(const QString& AUrl)
+{
+    TxWin::Shell_OpenUrl_WithDefaultBrowser(AUrl);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void THomePages::RegisterModuleForms()
+{
+    TModuleFormRegistry::Register<TFormQaHomeWeb>(TTabModuleID::tmHome);
+    TModuleFormRegistry::Register<TFormExpressImportHome>(TTabModuleID::tmExpressImport);
+    TModuleFormRegistry::Register<TFormGeneralBillHome>(TTabModuleID::tmGeneralBill);
+    TModuleFormRegistry::Register<TFormTabSheetAds_ChatHelper>(TTabModuleID::tmAds_ChatHelper);
+    TModuleFormRegistry::Register<TJxcFormHome>(TTabModuleID::tmJxcHome);
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The module windows that show a page of the maker's web service in the
+// embedded browser (home tab, inventory home, batch-printing home, chat
+// helper) and the top banner of the main window. Links on a home page call
+// the program back ("#ActionName=", "#Action?", "#cmd_"); the rules are in
+// THomeWebRules, the browser is whatever TWebBrowserHelper makes (without
+// the embedded browser the windows show a line saying so).
+
+#include "ui/BaseChildForm.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+// What the web home windows share: the browser wbMain in layoutClient, the
+// toolbar, and the form's named actions ("Action_Button_Ewb").
+class TBaseWebHomeForm : public TBaseChildForm {
+    Q_OBJECT
+public:
+    explicit TBaseWebHomeForm(QWidget* AOwner = nullptr);
+
+    QFrame* pnlToolbar = nullptr;
+    QFrame* layoutClient = nullptr;
+    // The browser view (null without the embedded browser).
+    QWidget* wbMain = nullptr;
+    // Shown in place of the browser when there is none.
+    QLabel* lblNoBrowser = nullptr;
+
+    // The form's action "Action_" + AName (ASCII case ignored), or null.
+    QAction* FindAction(const QString& AName) const;
+    bool HasExecuteHandler(const QAction* AAction) const { return FHandlers.contains(AAction); }
+    // Loads an address into wbMain.
+    void LoadUrl(const QString& AUrl);
+
+protected:
+    // An action with its handler (a null handler: an action without one).
+    QAction* AddAction(const QString& AObjectName, std::function<void()> AHandler);
+    // Runs the named action of a parameter text (ANameKey "ActionName" or
+    // "Name"); ABeforeExecute may take over (true: handled, result True).
+    bool DoAction(const QString& AParams, const QString& ANameKey,
+        const std::function<bool(QAction*)>& ABeforeExecute = {});
+    // Loads the page once: on the first showing or activation.
+    void FormShow() override;
+    void FormActivate() override;
+    virtual void NavigateToHome() { }
+
+private:
+    QHash<const QAction*, std::function<void()>> FHandlers;
+};
+
+// Module 1: the home tab.
+class TFormQaHomeWeb : public TBaseWebHomeForm {
+    Q_OBJECT
+public:
+    explicit TFormQaHomeWeb(QWidget* AOwner = nullptr);
+
+    QString FHomeUrl;
+
+    void NavigateToHome() override;
+    bool DoAction_ByActionParamsString(const QString& AParams);
+    // The browser's before-navigate rule; true cancels.
+    bool wbMainBeforeNavigate2(const QString& AUrl);
+};
+
+// Module 8: the inventory home.
+class TJxcFormHome : public TBaseWebHomeForm {
+    Q_OBJECT
+public:
+    explicit TJxcFormHome(QWidget* AOwner = nullptr);
+
+    QToolButton* btnIndustry = nullptr;
+    QFrame* pnlHelp = nullptr;
+    QToolButton* btnHelp = nullptr;
+    QMenu* PopupMenuSalesRight = nullptr;
+    QString FEncryptKey;
+    // Whether a Ctrl key is held (tests put their own answer here).
+    std::function<bool()> IsCtrlDown;
+
+    void NavigateToHome() override;
+    bool DoAction_ByActionParamsString(const QString& AParams);
+    bool wbMainBeforeNavigate2(const QString& AUrl);
+};
+
+// Module 4: the batch-printing home.
+class TFormExpressImportHome : public TBaseWebHomeForm {
+    Q_OBJECT
+public:
+    explicit TFormExpressImportHome(QWidget* AOwner = nullptr);
+
+    QToolButton* btnTrack = nullptr;
+    QToolButton* btnInputExpressNo = nullptr;
+    QFrame* pnlHelp = nullptr;
+    QToolButton* btnHelp = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+
+    // The batch-printing module deciphers a "#cmd_" form name (from the
+    // link address and the text after the marker); until it is installed
+    // the text is taken as the name itself.
+    static std::function<QString(const QString& AUrl, const QString& ACipher)>& DecryptFormName();
+
+    void NavigateToHome() override;
+    bool wbMainBeforeNavigate2(const QString& AUrl);
+    // The form class a "#cmd_" link would open ("" when none may open).
+    static QString CmdFormClass(const QString& AUrl);
+};
+
+// Module 7: the chat-helper page (loads when created).
+class TFormTabSheetAds_ChatHelper : public TBaseWebHomeForm {
+    Q_OBJECT
+public:
+    explicit TFormTabSheetAds_ChatHelper(QWidget* AOwner = nullptr);
+    void NavigateToHome() override;
+};
+
+// The top banner: loads its page once, two seconds after it is made, and
+// may ask the program to update itself.
+class TFrameTopWeb : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameTopWeb(QWidget* AParent = nullptr);
+
+    QWidget* wbTop = nullptr;
+    QFrame* pnlBottomLine = nullptr;
+    QTimer* Timer1 = nullptr;
+    bool FUpdateIsAsked = false;
+
+    // The banner's address now (counts the print records).
+    static QString MakeTopUrl();
+    // The update calls (tests put their own here).
+    std::function<void()> UpdateAsk;
+    std::function<void()> UpdateForce;
+
+    void Timer1Timer();
+    bool wbTopBeforeNavigate2(const QString& AUrl);
+    void wbTopDocumentComplete(const QString& AUrl);
+    bool wbTopNewWindow(const QString& AUrl);
+};
+
+class THomePages {
+public:
+    THomePages() = delete;
+    // Registers the home windows for modules 1, 4, 5, 7 and 8.
+    static void RegisterModuleForms();
+};

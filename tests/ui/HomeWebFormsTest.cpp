@@ -1,0 +1,238 @@
+// The home windows and the banner on a fake browser: what they load, and
+// what their links do (the real browser's part is the browser smoke test).
+
+#include "ui/HomeWebForms.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "support/ScriptedUi.h"
+#include "ui/FrameTabs.h"
+#include "ui/HomeButtons.h"
+#include "ui/LayoutUtils.h"
+#include "ui/ModuleTable.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace homewebformstest_detail {
+
+class HomeFakeBrowser : public QWidget, public IWebBrowserControl {
+public:
+    using QWidget::QWidget;
+    void Navigate(const QString& AUrl) override { Urls << AUrl; }
+    bool IsBusy() const override { return false; }
+    void Stop() override { }
+    bool HasDocument() const override { return !Urls.isEmpty(); }
+    void WriteDocument(const QString&) override { }
+    void SetSilent(bool ASilent) override { Silent = ASilent; }
+    QString LocationURL() const override { return Urls.value(Urls.size() - 1); }
+
+    QStringList Urls;
+    bool Silent = false;
+};
+
+HomeFakeBrowser* HomeFake(QWidget* AWidget)
+{
+    return dynamic_cast<HomeFakeBrowser*>(AWidget);
+}
+
+void HomeSettle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The tab strip over a module area, installed as the main window's.
+class HomeFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TWebBrowserHelper::SetBrowserCreator([](QWidget* AParent) { return new HomeFakeBrowser(AParent); });
+        m_previousOptions = OptionsSlot();
+        OptionsSlot() = &options;
+        window = std::make_unique<QWidget>();
+        window->resize(900, 500);
+        auto* layout = new QVBoxLayout(window.get());
+        tabs = new TFrameTabs(window.get(), TSoftwareType::stQa, 96);
+        stack = new QStackedWidget(window.get());
+        layout->addWidget(tabs);
+        layout->addWidget(stack);
+        host = std::make_unique<TModuleStackHost>(stack);
+        TProcedure::SetMdiChildHost(host.get());
+        FrameTabsSlot() = tabs;
+        window->show();
+        HomeSettle();
+    }
+    void TearDown() override
+    {
+        TProcedure::SetMdiChildHost(nullptr);
+        FrameTabsSlot() = nullptr;
+        window.reset();
+        host.reset();
+        OptionsSlot() = m_previousOptions;
+        TWebBrowserHelper::SetBrowserCreator({});
+    }
+
+    TOptions options;
+    std::unique_ptr<QWidget> window;
+    TFrameTabs* tabs = nullptr;
+    QStackedWidget* stack = nullptr;
+    std::unique_ptr<TModuleStackHost> host;
+
+private:
+    TOptions* m_previousOptions = nullptr;
+};
+
+} // namespace homewebformstest_detail
+
+using namespace homewebformstest_detail;
+
+TEST_F(HomeFixture, HomeTabLoadsItsAddressAndRunsActionLinks)
+{
+    ScriptedUi ui;
+    TFormQaHomeWeb form;
+    HomeFakeBrowser* browser = HomeFake(form.wbMain);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->Silent);
+    form.show();
+    HomeSettle();
+    ASSERT_EQ(browser->Urls.size(), 1);
+    EXPECT_TRUE(browser->Urls[0].endsWith(QStringLiteral("/Qa/Home_702?version=8.03")))
+        << browser->Urls[0].toStdString();
+    EXPECT_EQ(form.FHomeUrl, browser->Urls[0]);
+
+    // The home page itself, in other case and with blanks, loads inside.
+    EXPECT_FALSE(
+        browser->OnBeforeNavigate(QStringLiteral(" ") + form.FHomeUrl.toUpper() + QStringLiteral(" ")));
+
+    // The marker in lower case and the name in another case still run the action.
+    EXPECT_TRUE(browser->OnBeforeNavigate(form.FHomeUrl + QStringLiteral("#actionname=button_EWB&Ver=8.03")));
+    HomeSettle();
+    EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmEwb);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    // Unknown actions: too old with Ver=99, not found with Ver=1; an empty name does nothing.
+    EXPECT_FALSE(form.DoAction_ByActionParamsString(QStringLiteral("ActionName=Button_New&Ver=99")));
+    EXPECT_FALSE(form.DoAction_ByActionParamsString(QStringLiteral("ActionName=Button_New&Ver=1")));
+    EXPECT_FALSE(form.DoAction_ByActionParamsString(QStringLiteral("ActionName=&Ver=1")));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("岚杉软件版本太低，请升级岚杉软件！"));
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("错误"));
+    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("找不到Action：Button_New"));
+
+    // Any other link opens in the default browser; the home page stays.
+    EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://news.example/a")));
+    EXPECT_EQ(ui.ShellOpened, QStringList {QStringLiteral("http://news.example/a")});
+    EXPECT_EQ(browser->Urls.size(), 1);
+}
+
+TEST_F(HomeFixture, InventoryHomeRunsActionLinksAndCtrlOpensTheSalesPopup)
+{
+    ScriptedUi ui;
+    TJxcFormHome form;
+    HomeFakeBrowser* browser = HomeFake(form.wbMain);
+    ASSERT_NE(browser, nullptr);
+    form.show();
+    HomeSettle();
+    ASSERT_EQ(browser->Urls.size(), 1);
+    EXPECT_TRUE(browser->Urls[0].contains(
+        QStringLiteral("/Jxc/Home_700?version=8.03&N1=0&N2=0&N3=0&N4=0&N5=0&Key=")));
+    EXPECT_TRUE(browser->Urls[0].endsWith(form.FEncryptKey));
+
+    // Without the marker, or with nothing after it, the link loads inside.
+    EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc/more")));
+    EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc/more#Action? ")));
+
+    bool ctrl = true;
+    form.IsCtrlDown = [&ctrl] { return ctrl; };
+    EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc#Action?Name=Button_Sales")));
+    HomeSettle();
+    EXPECT_TRUE(form.PopupMenuSalesRight->isVisible());
+    EXPECT_NE(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcSales);
+    form.PopupMenuSalesRight->hide();
+
+    ctrl = false;
+    EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc#Action?Name=Button_Sales")));
+    HomeSettle();
+    EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcSales);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+TEST_F(HomeFixture, BatchHomeOpensOnlyItsOwnForms)
+{
+    TFormExpressImportHome form;
+    HomeFakeBrowser* browser = HomeFake(form.wbMain);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(TFormExpressImportHome::CmdFormClass(QStringLiteral("http://h/p#cmd_TFormExpressP2")),
+        QStringLiteral("TFormExpressP2"));
+    EXPECT_EQ(TFormExpressImportHome::CmdFormClass(QStringLiteral("http://h/p#cmd_TFormModuleNotInstalled")),
+        QString());
+    // Cancelled either way; an unregistered or refused class opens nothing.
+    EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/p#cmd_TFormModuleNotInstalled")));
+    HomeSettle();
+    EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/ExpressP2/page2")));
+}
+
+TEST_F(HomeFixture, BannerLoadsOnceWithItsParametersAndAsksForAnUpdateOnce)
+{
+    options.Main.LaunchCount = 12;
+    options.Main.UsedMinutes = 345;
+    TFrameTopWeb banner;
+    HomeFakeBrowser* browser = HomeFake(banner.wbTop);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(banner.Timer1->isActive());
+    EXPECT_EQ(banner.Timer1->interval(), 2000);
+    EXPECT_TRUE(browser->Urls.isEmpty());
+
+    int asked = 0;
+    int forced = 0;
+    banner.UpdateAsk = [&] { ++asked; };
+    banner.UpdateForce = [&] { ++forced; };
+    banner.Timer1Timer();
+    ASSERT_EQ(browser->Urls.size(), 1);
+    EXPECT_TRUE(browser->Urls[0].contains(QStringLiteral("/Qa/Top_700?ver=8.03&st=")));
+    EXPECT_TRUE(browser->Urls[0].contains(QStringLiteral("&InstallDate=")));
+    EXPECT_TRUE(browser->Urls[0].endsWith(QStringLiteral("&c1=12&c2=345&c3=0")));
+    // Once: the timer is off (with an hour's interval), so it never loads again.
+    EXPECT_FALSE(banner.Timer1->isActive());
+    EXPECT_EQ(banner.Timer1->interval(), 60 * 60 * 1000);
+
+    browser->OnDocumentComplete(QStringLiteral("http://h/Top?UpdateAction=force"));
+    browser->OnDocumentComplete(QStringLiteral("http://h/Top?UpdateAction=ask"));
+    EXPECT_EQ(forced, 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(banner.FUpdateIsAsked);
+
+    // "UpdateNow" asks each time it is followed; other links load.
+    EXPECT_TRUE(browser->OnBeforeNavigate(QStringLiteral("http://h/x#UpdateNow")));
+    EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/other")));
+    HomeSettle();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(HomeFixture, BillHomeButtonsLieInThreeLinesFromTheMenu)
+{
+    TFormGeneralBillHome form;
+    ASSERT_NE(form.frmButtons, nullptr);
+    EXPECT_EQ(form.frmButtons->size(), QSize(765, 315));
+    QList<int> firstLine;
+    QStringList captions;
+    const QList<QToolButton*> buttons = form.frmButtons->findChildren<QToolButton*>();
+    for (QToolButton* b : buttons) {
+        captions << b->text();
+        if (b->y() == 5)
+            firstLine << b->x();
+    }
+    std::sort(firstLine.begin(), firstLine.end());
+    EXPECT_EQ(firstLine, (QList<int> {5, 135, 265, 395, 525, 655}));
+    EXPECT_EQ(captions.size(), 10);
+    EXPECT_FALSE(captions.contains(QStringLiteral("请帖")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("商品物料标签")));
+}
