@@ -4,9 +4,11 @@
 #include "app/App.h"
 #include "app/CommonProcedure.h"
 #include "app/MakerWebService.h"
+#include "app/ManualConfig.h"
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/FormHelper.h"
+#include "utils/system/IniFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -30,9 +32,10 @@
 
 namespace templatedownload_detail {
 
+// Set by SetArchivePassword; empty: the setting.
 QString& Password()
 {
-    static QString password = QStringLiteral("574qmk316");
+    static QString password;
     return password;
 }
 
@@ -257,7 +260,16 @@ QString TBillTemplateDownload::FdbFilePath()
 
 QString TBillTemplateDownload::ArchivePassword()
 {
-    return Password();
+    if (!Password().isEmpty())
+        return Password();
+    const QString file = TManualConfig::GetIniFileFullPath();
+    const QString standard = QStringLiteral("574qmk316");
+    if (!QFile::exists(file))
+        return standard;
+    TIniFile ini(file);
+    const QString value
+        = ini.ReadString(QStringLiteral("Templates"), QStringLiteral("ZipPassword"), standard);
+    return value.isEmpty() ? standard : value;
 }
 void TBillTemplateDownload::SetArchivePassword(const QString& APassword)
 {

@@ -75,7 +75,9 @@ public:
     static QString ZipFilePath();
     static QString FdbFilePath();
 
-    // The catalogue archive's password: a setting, "574qmk316" by default.
+    // The catalogue archive's password: key ZipPassword of section
+    // [Templates] in "ManualConfig.ini", "574qmk316" when missing or empty;
+    // SetArchivePassword overrides it ("" returns to the setting).
     static QString ArchivePassword();
     static void SetArchivePassword(const QString& APassword);
 

@@ -289,3 +289,14 @@ TEST_F(TemplateDownloadTest, PictureReplacesTheOldOneOnlyWithTheTemplatesCheckCo
     EXPECT_FALSE(TBillTemplateDownload::DownloadJpg_CopyToJpgDir(nullptr, &stranger));
     EXPECT_EQ(server.requestCount(), before);
 }
+
+TEST_F(TemplateDownloadTest, ArchivePasswordIsASettingWithTheBuiltInDefault)
+{
+    EXPECT_EQ(TBillTemplateDownload::ArchivePassword(), QStringLiteral("574qmk316"));
+    {
+        QFile ini(programDir.filePath(QStringLiteral("ManualConfig.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Templates]\r\nZipPassword=k3y-2026\r\n");
+    }
+    EXPECT_EQ(TBillTemplateDownload::ArchivePassword(), QStringLiteral("k3y-2026"));
+}
