@@ -1,0 +1,88 @@
+#pragma once
+// "选择模板": the templates of one bill kind with search, company separator
+// rows and the maker's preview page of the selected template; confirming
+// adds the template to the kind's favourites.
+
+#include "ui/BaseDlgOKCancel.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBillTemplate;
+
+class TDlgSelectBillTemplate : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgSelectBillTemplate(QWidget* AOwner = nullptr);
+    ~TDlgSelectBillTemplate() override;
+
+    // False when the bill kind does not exist.
+    bool Init(int ABillID, int AOldTemplateID);
+
+    // 0 when nothing or a separator row is selected.
+    int SelectedTemplateID() const;
+    void SetSelectedTemplateID(int ATemplateID);
+
+    void ListAll();
+    void Search();
+
+    // The keyword with the trade words ("快递", "速递", ...) removed, each
+    // unless the keyword is exactly that word.
+    static QString NormalizeKeyword(const QString& AKeyword);
+    // The comma list with AID added once, ascending.
+    static QString AddBestTemplateID(const QString& AIDs, int AID);
+    // "今天", "昨天", "前天", "yyyy-MM-dd" after 2000-01-01, else "".
+    static QString PublishedText(double APublished, double AToday);
+    // The preview page's address of a template.
+    QString PreviewUrl(int ATemplateID) const;
+
+    QTabWidget* RzPageControl1 = nullptr;
+    QWidget* SheetMain = nullptr;
+    QLineEdit* EditKey = nullptr;
+    QPushButton* btnSearch = nullptr;
+    QPushButton* btnSearchCancel = nullptr;
+    QTreeWidget* lvMain = nullptr;
+    QWidget* Panel1 = nullptr;
+    QTextBrowser* WebBrowser1 = nullptr;
+    QTimer* tmrPreviewJpg = nullptr;
+
+protected:
+    bool CheckAndSave() override;
+    void FormClose() override;
+
+private:
+    void ListTemplates(const QString& AKeyword, bool AFiltered);
+    void AddRow(const TBillTemplate* ATemplate);
+    void AddSeparator();
+    void SelectFirstTemplateRow();
+    void ShowPreview();
+
+    int FBillID = 0;
+    int FOldTemplateID = 0;
+    bool FInitDone = false;
+    std::vector<TBillTemplate*> FReferenceTemplateList;
+    QNetworkAccessManager* FNet = nullptr;
+    QNetworkReply* FPending = nullptr;
+};
+
+class TDlgSelectBillTemplate_UI {
+public:
+    TDlgSelectBillTemplate_UI() = delete;
+    // The chosen template ID, 0 when cancelled.
+    static int Show(int ABillID, int AOldTemplateID, QWidget* AOwner = nullptr);
+    static int ShowForEwb(int AOldTemplateID, QWidget* AOwner = nullptr)
+    {
+        return Show(1002, AOldTemplateID, AOwner);
+    }
+};

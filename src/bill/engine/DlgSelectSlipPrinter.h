@@ -1,0 +1,172 @@
+#pragma once
+// The print dialog of paper bills: printer and copies, the template's overall
+// text offset with its preview pad, the paper entering direction for the
+// kinds that offer it, and the paper-size correction for continuous paper.
+// Also the no-printer check of every print path and the printer's own
+// property sheet.
+
+#include "ui/BaseDlgOKCancel.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class TBill;
+class TBillTemplate;
+
+// The sample "文字" on a pad, moved by the offsets (about 2 pixels per mm).
+class TFrameAdjustTextOffset : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameAdjustTextOffset(QWidget* AParent = nullptr);
+
+    double HorOffset() const { return FHorizontalOffset; }
+    void SetHorOffset(double V);
+    double VerOffset() const { return FVerticalOffset; }
+    void SetVerOffset(double V);
+    // X cut toward zero to whole half millimetres.
+    static double RoundTo05(double X);
+    // The sample's place for an offset: 20 + (20 * X truncated) div 10.
+    static int SamplePos(double X);
+
+    // The owner's edits that take the buttons' results (none by default).
+    QLineEdit* EditHorOffset = nullptr;
+    QLineEdit* EditVerOffset = nullptr;
+
+    QToolButton* btnUp = nullptr;
+    QToolButton* btnLeft = nullptr;
+    QToolButton* btnDown = nullptr;
+    QToolButton* btnRight = nullptr;
+    QFrame* pnlBackground = nullptr;
+    QFrame* Shape1 = nullptr;
+    QLabel* pnlText = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    void ButtonClicked(QToolButton* AButton);
+    QRect RestRect() const;
+
+    double FHorizontalOffset = 0;
+    double FVerticalOffset = 0;
+};
+
+class TDlgSelectSlipPrinter : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgSelectSlipPrinter(QWidget* AOwner = nullptr);
+
+    void Init(TBillTemplate* ATemplate, TBill* ABill);
+    // The copies to print: the spin box's position within 1 to 10000.
+    int Copies() const;
+    QString SelectedPrinterName() const;
+
+    QComboBox* cboPrinter = nullptr;
+    QLabel* lblPrinterStatus = nullptr;
+    QPushButton* btnProperty = nullptr;
+    QLineEdit* EditVerOffset = nullptr;
+    QLineEdit* EditHorOffset = nullptr;
+    QLabel* lblAdjustVer = nullptr;
+    QLabel* lblAdjustHor = nullptr;
+    QLabel* lblHowToAdjust = nullptr;
+    QWidget* pnlAdjustOffset = nullptr;
+    TFrameAdjustTextOffset* frmOffset = nullptr;
+    QGroupBox* grpPaperEnter = nullptr;
+    QRadioButton* rbPaperEnterIsHorizontal = nullptr;
+    QRadioButton* rbPaperEnterIsVertical = nullptr;
+    QSpinBox* EditPrintCopies = nullptr;
+    QPushButton* btnFactHeight = nullptr;
+    QPushButton* btnViewPrintJobs = nullptr;
+    QMenu* PopupMenuVer = nullptr;
+    QMenu* PopupMenuHor = nullptr;
+
+    // A menu item's step: the number between "移动" and "毫米" (0 when none).
+    static double MenuStep(const QString& ACaption);
+    // What an offset menu item does to the current edit text.
+    static double ApplyMenuItem(const QString& ACurrentText, const QString& ACaption, bool AVertical);
+
+protected:
+    bool CheckAndSave() override;
+    void FormShow() override;
+
+private:
+    void CreateControls();
+    void MenuItemClicked(const QString& ACaption, bool AVertical);
+    void btnPropertyClick();
+    void btnFactHeightClick();
+
+    TBillTemplate* FTemplate = nullptr;
+    TBill* FBill = nullptr;
+};
+
+class TDlgSelectSlipPrinter_UI {
+public:
+    TDlgSelectSlipPrinter_UI() = delete;
+    // Asks for printer and copies for a cached template; on OK stores the
+    // printer as the kind's last one, the offsets (and the direction where
+    // the kind offers it) in the template row. False on Cancel, a template or
+    // kind not found, or no printer.
+    static bool Show(QWidget* AOwner, int ATemplateID, int& ACopies);
+};
+
+class TPrinterUtils {
+public:
+    TPrinterUtils() = delete;
+    // True, after telling the user, when no printer is installed.
+    static bool Check_IsNoPrinter(QWidget* AOwner);
+};
+
+// Opens the printer's own settings for APrinter (its name, copies and
+// orientation as set by the caller) and leaves what the user chose in it.
+// Runs Qt's print dialog, whose printer page leads to the driver's options.
+// Tests install another runner; null returns to the print dialog.
+class TPrinterPropertyDialogMan {
+public:
+    TPrinterPropertyDialogMan() = delete;
+    using TRunner = std::function<void(QPrinter&, QWidget*)>;
+    static TRunner SetRunner(TRunner ARunner);
+    static void Run(QPrinter& APrinter, QWidget* AOwner);
+};
+bool ShowPrinterPropertyDialog(QPrinter& APrinter, QWidget* AOwner = nullptr);
+
+// "修正纸张大小": the corrected paper size of continuous paper.
+class TDlgBillPaperSize_NeedJpg : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgBillPaperSize_NeedJpg(QWidget* AOwner = nullptr);
+    void Init(TBillTemplate* ATemplate);
+
+    QLineEdit* EditJpegWidth = nullptr;
+    QLineEdit* EditJpegHeight = nullptr;
+    QLineEdit* EditFactWidth = nullptr;
+    QLineEdit* EditFactHeight = nullptr;
+
+    // A corrected size as shown: at most two decimals, none needed none.
+    static QString FactText(double AValue);
+
+protected:
+    bool CheckAndSave() override;
+
+private:
+    TBillTemplate* FTemplate = nullptr;
+};
+
+class TDlgBillPaperSize_NeedJpg_UI {
+public:
+    TDlgBillPaperSize_NeedJpg_UI() = delete;
+    static bool Show(QWidget* AOwner, TBillTemplate* ATemplate);
+    // False for a template that is not cached.
+    static bool Show(QWidget* AOwner, int ATemplateID);
+};

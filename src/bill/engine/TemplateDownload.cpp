@@ -1,0 +1,430 @@
+#include "bill/engine/TemplateDownload.h"
+#include "bill/engine/BillTemplate.h"
+
+#include "app/App.h"
+#include "app/CommonProcedure.h"
+#include "app/MakerWebService.h"
+#include "app/ManualConfig.h"
+#include "app/Procedure.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/FormHelper.h"
+#include "utils/system/IniFile.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+namespace templatedownload_detail {
+
+// Set by SetArchivePassword; empty: the setting.
+QString& Password()
+{
+    static QString password;
+    return password;
+}
+
+TBillTemplateDownload::TImporter& Importer()
+{
+    static TBillTemplateDownload::TImporter importer;
+    return importer;
+}
+
+void Pause(int AMilliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(AMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void RemoveCatalogueFiles()
+{
+    QFile::remove(TBillTemplateDownload::ZipFilePath());
+    QFile::remove(TBillTemplateDownload::FdbFilePath());
+}
+
+// A stored entry name that stays inside its folder: relative, no "..".
+bool IsSafeEntryName(const QString& AName)
+{
+    if (AName.isEmpty() || AName.startsWith(QLatin1Char('/')) || AName.startsWith(QLatin1Char('\\'))
+        || AName.contains(QLatin1Char(':')))
+        return false;
+    const QStringList parts
+        = QString(AName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (p == QStringLiteral(".."))
+            return false;
+    return true;
+}
+
+} // namespace templatedownload_detail
+
+using namespace templatedownload_detail;
+
+// ------------------------------------------------------------ download dialog
+
+TDlgDownloadSingleFile::TDlgDownloadSingleFile(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setObjectName(QStringLiteral("DlgDownloadSingleFile"));
+    setWindowTitle(QStringLiteral("正在下载"));
+    pnlOKCancel->setVisible(false);
+    auto* client = new QWidget(this);
+    client->setGeometry(0, 0, 430, 142);
+    auto* v = new QVBoxLayout(client);
+    v->setContentsMargins(20, 24, 20, 24);
+    auto* top = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("正在下载，请稍侯..."));
+    lblPercent = new QLabel(QStringLiteral("0%"));
+    lblPercent->setObjectName(QStringLiteral("lblPercent"));
+    lblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(Label1);
+    top->addWidget(lblPercent, 1);
+    v->addLayout(top);
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->setTextVisible(false);
+    v->addWidget(ProgressBar1);
+    v->addStretch();
+    setFixedSize(430, 142);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TDlgDownloadSingleFile::Init(TDownloadMode AMode, const QString& ARemoteUrl, const QString& ATitle,
+    const QString& ALocalFilePath, qint64 AMaxBytes)
+{
+    FMode = AMode;
+    FRemoteURL = ARemoteUrl;
+    FLocalFilePath = ALocalFilePath;
+    FMaxBytes = AMaxBytes;
+    if (!ATitle.isEmpty())
+        setWindowTitle(ATitle);
+}
+
+void TDlgDownloadSingleFile::SetProgress(qint64 APosition, qint64 AMax)
+{
+    if (AMax > 0) {
+        // The bar counts in per mille so that large files fit an int.
+        ProgressBar1->setRange(0, 1000);
+        ProgressBar1->setValue(int(std::min<qint64>(APosition, AMax) * 1000 / AMax));
+        lblPercent->setText(QStringLiteral("%1%").arg(std::min<qint64>(APosition, AMax) * 100 / AMax));
+    }
+    QCoreApplication::processEvents();
+}
+
+void TDlgDownloadSingleFile::Timer1Timer()
+{
+    if (!isVisible())
+        return;
+    Timer1->stop();
+    const bool ok = RunDownload();
+    hide();
+    done(ok ? TFormHelper::mrOk : TFormHelper::mrCancel);
+}
+
+bool TDlgDownloadSingleFile::RunDownload()
+{
+    if (FRemoteURL.isEmpty() || FLocalFilePath.isEmpty())
+        return false;
+    const QString failed = FMode == TDownloadMode::dmUrlMon
+        ? QStringLiteral("下载失败001，电脑未连接网络或者服务器繁忙，请稍后再试！")
+        : QStringLiteral("下载失败003，电脑未连接网络或者服务器繁忙，请稍后再试！");
+    QNetworkAccessManager manager;
+    QNetworkRequest request {QUrl(FRemoteURL)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    request.setTransferTimeout(60000);
+    QNetworkReply* reply = manager.get(request);
+    QString tooLarge;
+    connect(reply, &QNetworkReply::downloadProgress, this, [&](qint64 ARecv, qint64 ATotal) {
+        if (FMaxBytes > 0 && (ARecv > FMaxBytes || ATotal > FMaxBytes)) {
+            tooLarge = QStringLiteral("文件超过%1字节").arg(FMaxBytes);
+            reply->abort();
+            return;
+        }
+        SetProgress(ARecv, ATotal);
+    });
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray body = reply->readAll();
+    FHeaders.clear();
+    for (const auto& pair : reply->rawHeaderPairs())
+        FHeaders.insert(pair.first.toLower(), pair.second);
+    const bool netOk = reply->error() == QNetworkReply::NoError && tooLarge.isEmpty();
+    const QString error = tooLarge.isEmpty() ? reply->errorString() : tooLarge;
+    reply->deleteLater();
+    if (!netOk) {
+        TProcedure::MsgBox(this, failed + QStringLiteral("\r\n") + error, QString(), 16);
+        QFile::remove(FLocalFilePath);
+        return false;
+    }
+    if (QFile::exists(FLocalFilePath))
+        QFile::remove(FLocalFilePath);
+    if (QFile::exists(FLocalFilePath)) {
+        TProcedure::MsgBox(
+            this, QStringLiteral("下载失败004，本地文件已经存在，无法覆盖，请重启电脑再试！"), QString(), 16);
+        return false;
+    }
+    QDir().mkpath(QFileInfo(FLocalFilePath).absolutePath());
+    QSaveFile out(FLocalFilePath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+        TProcedure::MsgBox(this,
+            QStringLiteral("下载失败005，无法创建本地文件，请重启电脑再试！\r\n") + out.errorString(),
+            QString(), 16);
+        return false;
+    }
+    SetProgress(1, 1);
+    repaint();
+    Pause(500);
+    return true;
+}
+
+bool TDlgDownloadSingleFile_UI::Show(QWidget* AOwner, TDownloadMode AMode, const QString& ARemoteUrl,
+    const QString& ATitle, const QString& ALocalFilePath, qint64 AMaxBytes, QByteArray* ADigest)
+{
+    TDlgDownloadSingleFile dlg(AOwner);
+    dlg.Init(AMode, ARemoteUrl, ATitle, ALocalFilePath,
+        AMaxBytes > 0 ? AMaxBytes : TBillTemplateDownload::MaxZipBytes);
+    const bool ok = dlg.exec() == TFormHelper::mrOk;
+    if (ADigest)
+        *ADigest = dlg.ResponseHeader("X-Content-SHA256").trimmed();
+    return ok;
+}
+
+bool TDlgDownloadSingleFile_UI::Show_UsingUrlMon(QWidget* AOwner, const QString& ARemoteUrl,
+    bool AAutoAppendRandom, const QString& ATitle, const QString& ALocalFilePath)
+{
+    const QString url = AAutoAppendRandom ? TBillTemplateDownload::AddRandom(ARemoteUrl) : ARemoteUrl;
+    return Show(AOwner, TDownloadMode::dmUrlMon, url, ATitle, ALocalFilePath, 0, nullptr);
+}
+
+bool TDlgDownloadSingleFile_UI::Show_UsingIdHttp(
+    QWidget* AOwner, const QString& ARemoteUrl, bool, const QString& ATitle, const QString& ALocalFilePath)
+{
+    return Show(AOwner, TDownloadMode::dmIdHttp, ARemoteUrl, ATitle, ALocalFilePath, 0, nullptr);
+}
+
+// ------------------------------------------------------- catalogue and pictures
+
+QString TBillTemplateDownload::AddQueryItem(const QString& AUrl, const QString& AName, const QString& AValue)
+{
+    if (AUrl.contains(AName + QLatin1Char('=')))
+        return AUrl;
+    const QChar sep = AUrl.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    return AUrl + sep + AName + QLatin1Char('=') + AValue;
+}
+
+QString TBillTemplateDownload::AddRandom(const QString& AUrl)
+{
+    return AddQueryItem(
+        AUrl, QStringLiteral("rand"), QString::number(QRandomGenerator::global()->bounded(10000000)));
+}
+
+QString TBillTemplateDownload::TempDir()
+{
+    const QString dir = TApplicationHelper::GetTempPath();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString TBillTemplateDownload::ZipFilePath()
+{
+    return TempDir() + QStringLiteral("templates_down.zip");
+}
+QString TBillTemplateDownload::FdbFilePath()
+{
+    return TempDir() + QStringLiteral("templates_down.fdb");
+}
+
+QString TBillTemplateDownload::ArchivePassword()
+{
+    if (!Password().isEmpty())
+        return Password();
+    const QString file = TManualConfig::GetIniFileFullPath();
+    const QString standard = QStringLiteral("574qmk316");
+    if (!QFile::exists(file))
+        return standard;
+    TIniFile ini(file);
+    const QString value
+        = ini.ReadString(QStringLiteral("Templates"), QStringLiteral("ZipPassword"), standard);
+    return value.isEmpty() ? standard : value;
+}
+void TBillTemplateDownload::SetArchivePassword(const QString& APassword)
+{
+    Password() = APassword;
+}
+
+TBillTemplateDownload::TImporter TBillTemplateDownload::SetImporter(TImporter AImporter)
+{
+    return std::exchange(Importer(), std::move(AImporter));
+}
+
+bool TBillTemplateDownload::UnzipFirstEntry(const QString& AZipFilePath, const QString& APassword,
+    const QString& AOutFilePath, qint64 AMaxBytes, QString& AError)
+{
+    AError.clear();
+    QuaZip zip(AZipFilePath);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        AError = QStringLiteral("无法打开压缩文件");
+        return false;
+    }
+    if (!zip.goToFirstFile()) {
+        AError = QStringLiteral("zip内文件个数为0");
+        return false;
+    }
+    QuaZipFileInfo64 info;
+    zip.getCurrentFileInfo(&info);
+    if (!IsSafeEntryName(info.name)) {
+        AError = QStringLiteral("压缩文件内的路径无效：%1").arg(info.name);
+        return false;
+    }
+    if (qint64(info.uncompressedSize) > AMaxBytes) {
+        AError = QStringLiteral("压缩文件内的文件过大");
+        return false;
+    }
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly, APassword.toLatin1().constData())) {
+        AError = QStringLiteral("解压缩失败，密码错误或文件损坏");
+        return false;
+    }
+    QSaveFile out(AOutFilePath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        AError = out.errorString();
+        return false;
+    }
+    qint64 total = 0;
+    QByteArray chunk;
+    while (!(chunk = entry.read(1 << 16)).isEmpty()) {
+        total += chunk.size();
+        // The stored size may lie; the cap holds on what really comes out.
+        if (total > AMaxBytes) {
+            AError = QStringLiteral("压缩文件内的文件过大");
+            out.cancelWriting();
+            return false;
+        }
+        out.write(chunk);
+    }
+    // A wrong password passes the one-byte check now and then and then
+    // inflates garbage: the read error, the size and the CRC tell.
+    const bool readOk = entry.getZipError() == UNZ_OK && total == qint64(info.uncompressedSize);
+    entry.close();
+    if (!readOk || entry.getZipError() != UNZ_OK) {
+        AError = QStringLiteral("解压缩失败，密码错误或文件损坏");
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        AError = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TBillTemplateDownload::DownloadZipAndImport(QWidget* AOwner)
+{
+    if (App() && App()->IsMakerDeployment())
+        return true;
+    RemoveCatalogueFiles();
+    const QString url = AddRandom(TMakerWebService::MakeUrl(
+        TMakerWebRoot::ClientRoot, TMakerWebService::Route_Qa_DownloadTemplatesZip_700()));
+    QByteArray digest;
+    if (!TDlgDownloadSingleFile_UI::Show(AOwner, TDownloadMode::dmIdHttp, url, QStringLiteral("下载模板"),
+            ZipFilePath(), MaxZipBytes, &digest)) {
+        RemoveCatalogueFiles();
+        return false;
+    }
+    // Nothing is unpacked unless the archive is the one the service vouches for.
+    QFile zip(ZipFilePath());
+    QByteArray actual;
+    if (zip.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&zip);
+        actual = hash.result().toHex();
+        zip.close();
+    }
+    if (digest.isEmpty() || actual.isEmpty() || digest.toLower() != actual) {
+        RemoveCatalogueFiles();
+        TProcedure::MsgBox(AOwner, QStringLiteral("下载模板失败，代码003下载的文件校验不符"), QString(), 16);
+        return false;
+    }
+    QString error;
+    if (!UnzipFirstEntry(ZipFilePath(), ArchivePassword(), FdbFilePath(), MaxFdbBytes, error)) {
+        RemoveCatalogueFiles();
+        TProcedure::MsgBox(AOwner, QStringLiteral("下载模板失败，代码001解压缩过程出现问题"), QString(), 16);
+        return false;
+    }
+    if (!Importer() || !Importer()(AOwner, FdbFilePath())) {
+        RemoveCatalogueFiles();
+        TProcedure::MsgBox(AOwner, QStringLiteral("下载模板失败，代码002导入过程出现问题"), QString(), 16);
+        return false;
+    }
+    if (BillCompanyList())
+        BillCompanyList()->LoadFromDB_All();
+    if (BillTemplateList())
+        BillTemplateList()->LoadFromDB_All();
+    if (App() && App()->Bill)
+        App()->Bill->IsImportedSuccessed = true;
+    RemoveCatalogueFiles();
+    return true;
+}
+
+bool TBillTemplateDownload::Check_HasTemplateByBillID(QWidget* AOwner, int ABillID)
+{
+    if ((App() && App()->IsMakerDeployment())
+        || (BillTemplateList() && BillTemplateList()->CountOfBill(ABillID) > 0))
+        return true;
+    DownloadZipAndImport(AOwner);
+    return BillTemplateList() && BillTemplateList()->CountOfBill(ABillID) > 0;
+}
+
+bool TBillTemplateDownload::DownloadJpg_CopyToJpgDir(QWidget* AOwner, TBillTemplate* ATemplate)
+{
+    if (!ATemplate || !BillTemplateList() || !BillTemplateList()->Find_ByTemplateID(ATemplate->TemplateID))
+        return false;
+    const QString idText = TCommonProcedure::MakeTemplateIDString(ATemplate->TemplateID);
+    const QString local = TempDir() + idText + QStringLiteral(".jpg");
+    QString url
+        = TMakerWebService::MakeUrl(TMakerWebRoot::ClientRoot, TMakerWebService::Route_Qa_DownloadJpg_700());
+    url = AddRandom(AddQueryItem(url, QStringLiteral("TemplateID"), QString::number(ATemplate->TemplateID)));
+    bool result = false;
+    if (TDlgDownloadSingleFile_UI::Show(AOwner, TDownloadMode::dmIdHttp, url,
+            QStringLiteral("下载模板 - %1").arg(ATemplate->TemplateName), local, MaxJpgBytes, nullptr)
+        && QFile::exists(local)) {
+        // Only the picture the template was published with may replace one.
+        if (TCommonProcedure::GetJpgFileCrcCode(local) == ATemplate->JpgCrcCode) {
+            const QString target = ATemplate->JpgFilePath();
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            const QString part = target + QStringLiteral(".part");
+            QFile::remove(part);
+            if (QFile::copy(local, part)) {
+                QFile::remove(target);
+                result = QFile::rename(part, target);
+            }
+            QFile::remove(part);
+        }
+    }
+    QFile::remove(local);
+    return result;
+}

@@ -1,0 +1,199 @@
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/engine/DlgSelectBillTemplate.h"
+
+#include "app/Options.h"
+#include "app/Software.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/FakeHttpServer.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+TEST(SelectBillTemplateRules, KeywordsFavouritesAndPublicationDates)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } keys[] = {
+        {" 中通快递 ", "中通"},
+        {"快递", "快递"},
+        {"银行支票", ""},
+        {"顺丰速运", "顺丰"},
+        {"德邦物流快运", "德邦"},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(TDlgSelectBillTemplate::NormalizeKeyword(QString::fromUtf8(k.in)), QString::fromUtf8(k.out))
+            << k.in;
+
+    EXPECT_EQ(TDlgSelectBillTemplate::AddBestTemplateID(QStringLiteral("9,3,7"), 7), QStringLiteral("3,7,9"));
+    EXPECT_EQ(TDlgSelectBillTemplate::AddBestTemplateID(QString(), 12), QStringLiteral("12"));
+    EXPECT_EQ(
+        TDlgSelectBillTemplate::AddBestTemplateID(QStringLiteral("10,2,10"), 1), QStringLiteral("1,2,10"));
+
+    const double today = dtv::FromQDate(QDate(2026, 12, 14)) + 0.9;
+    EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(today - 0.8, today), QStringLiteral("今天"));
+    EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(today - 1, today), QStringLiteral("昨天"));
+    EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(today - 2, today), QStringLiteral("前天"));
+    EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(dtv::FromQDate(QDate(2019, 3, 5)), today),
+        QStringLiteral("2019-03-05"));
+    EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(dtv::FromQDate(QDate(1999, 3, 5)), today), QString());
+}
+
+namespace selectbilltemplatetest_detail {
+
+QStringList Rows(QTreeWidget* AList)
+{
+    QStringList rows;
+    for (int i = 0; i < AList->topLevelItemCount(); ++i)
+        rows << (AList->topLevelItem(i)->text(0).isEmpty() ? QStringLiteral("-")
+                                                           : AList->topLevelItem(i)->text(0));
+    return rows;
+}
+
+class SelectBillTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start());
+        server.setFallback([](const FakeHttpRequest&) {
+            return FakeHttpResponse::text(200, "<html><body>预览</body></html>", "text/html; charset=utf-8");
+        });
+        copyright.ClientRootUrl = server.baseUrl();
+        previousCopyright = std::exchange(CopyrightSlot(), &copyright);
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousIni = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        previousNames = std::exchange(BillNamesSlot(), &names);
+        previousCache = std::exchange(BillTemplateListSlot(), &cache);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
+        // Stored out of company order on purpose.
+        Insert(1001, 10021, QStringLiteral("中通快递单（一联）"), 3);
+        Insert(1001, 10004, QStringLiteral("圆通快递单"), 0);
+        Insert(1001, 10021, QStringLiteral("中通快递单（二联）"), 0);
+        Insert(2001, 0, QStringLiteral("工商银行支票"), 0);
+        Insert(2001, 0, QStringLiteral("农业银行支票"), 0);
+    }
+    void TearDown() override
+    {
+        BillTemplateListSlot() = previousCache;
+        BillNamesSlot() = previousNames;
+        TOptions_BillControls::SetOptionsIniFileName(previousIni);
+        SetAnyDB(previousDb);
+        CopyrightSlot() = previousCopyright;
+    }
+    void Insert(int ABillID, int ACompanyID, const QString& AName, int APrinted)
+    {
+        TBillTemplate t;
+        t.BillID = ABillID;
+        t.CompanyID = ACompanyID;
+        t.TemplateName = AName;
+        t.TotalPrintedCount = APrinted;
+        t.PublishedDateTime = dtv::Today();
+        ASSERT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        ids << t.TemplateID;
+    }
+
+    ScriptedUi ui;
+    FakeHttpServer server;
+    TCopyright copyright;
+    TCopyright* previousCopyright = nullptr;
+    QTemporaryDir dir;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousIni;
+    TBillNames names;
+    TBillNames* previousNames = nullptr;
+    TBillTemplateList cache;
+    TBillTemplateList* previousCache = nullptr;
+    QList<int> ids;
+};
+
+} // namespace selectbilltemplatetest_detail
+
+using namespace selectbilltemplatetest_detail;
+
+TEST_F(SelectBillTemplateTest, ListsByCompanySearchesConfirmsAndRemembers)
+{
+    TBill* waybill = names.Find_ByBillID(1001);
+    waybill->BestTemplateIDs = QStringLiteral("12,9");
+    waybill->LastTemplateKey = QStringLiteral("圆通");
+    const int zto2 = ids[2];
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("选择模板，共 3 个模板"));
+        EXPECT_EQ(d->RzPageControl1->tabText(0), QStringLiteral("快递单"));
+        EXPECT_EQ(d->EditKey->text(), QStringLiteral("圆通"));
+        // Company order with a separator row between companies; the old one selected.
+        EXPECT_EQ(Rows(d->lvMain),
+            (QStringList {QStringLiteral("圆通快递单"), QStringLiteral("-"),
+                QStringLiteral("中通快递单（一联）"), QStringLiteral("中通快递单（二联）")}));
+        EXPECT_EQ(d->SelectedTemplateID(), zto2);
+        EXPECT_EQ(d->lvMain->topLevelItem(2)->text(1), QStringLiteral("3"));
+        EXPECT_EQ(d->lvMain->topLevelItem(2)->text(2), QStringLiteral("今天"));
+        EXPECT_EQ(d->lvMain->topLevelItem(0)->text(1), QString());
+
+        d->EditKey->setText(QStringLiteral("中通快递"));
+        d->btnSearch->click();
+        EXPECT_EQ(Rows(d->lvMain),
+            (QStringList {QStringLiteral("中通快递单（一联）"), QStringLiteral("中通快递单（二联）")}));
+        d->btnSearchCancel->click();
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 4);
+
+        // A separator row is no template.
+        d->lvMain->setCurrentItem(d->lvMain->topLevelItem(1));
+        EXPECT_EQ(d->SelectedTemplateID(), 0);
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(ui.Hints.value(0), QStringLiteral("请先选择一个模板！"));
+        d->SetSelectedTemplateID(zto2);
+        d->EditKey->setText(QStringLiteral("中通"));
+        d->btnOK->click();
+    });
+    EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(1001, zto2), zto2);
+    ASSERT_LT(zto2, 9);
+    EXPECT_EQ(waybill->BestTemplateIDs, QStringLiteral("%1,9,12").arg(zto2));
+    EXPECT_EQ(waybill->LastTemplateKey, QStringLiteral("中通"));
+    EXPECT_EQ(cache.Count(), 5); // the dialog reloaded the cache from the database
+}
+
+TEST_F(SelectBillTemplateTest, ChequesComeInIdOrderWithoutSeparatorsAndThePreviewAsksTheService)
+{
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        EXPECT_EQ(
+            Rows(d->lvMain), (QStringList {QStringLiteral("工商银行支票"), QStringLiteral("农业银行支票")}));
+        // "银行支票" empties to nothing: every cheque is listed.
+        d->EditKey->setText(QStringLiteral("银行支票"));
+        d->btnSearch->click();
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 2);
+        d->lvMain->setCurrentItem(d->lvMain->topLevelItem(1));
+        // The preview goes out 100 ms after the last selection change.
+        QTimer::singleShot(1500, d, [d] { d->btnCancel->click(); });
+    });
+    EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(2001, 0), 0);
+    ASSERT_GE(server.requestCount(), 1);
+    const FakeHttpRequest rq = server.lastRequest();
+    EXPECT_EQ(rq.path, QStringLiteral("/Qa/PreviewJpg_700"));
+    EXPECT_EQ(rq.queryValue(QStringLiteral("BillID")), QStringLiteral("2001"));
+    EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateID")), QString::number(ids[4]));
+    EXPECT_EQ(names.Find_ByBillID(2001)->BestTemplateIDs, QString());
+    EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(4711, 0), 0);
+}

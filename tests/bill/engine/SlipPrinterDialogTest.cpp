@@ -1,0 +1,401 @@
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/engine/DlgSelectSlipPrinter.h"
+#include "bill/engine/DrawParams.h"
+
+#include "app/Options.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+#include "utils/system/FormHelper.h"
+#include "utils/system/IniFile.h"
+#include "utils/system/UiServices.h"
+#include "utils/system/xPrinter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace slipprintertest_detail {
+
+class FakePrinters final : public IPrinterProvider {
+public:
+    QStringList Names;
+    QStringList PrinterNames() override { return Names; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+struct PrinterScope {
+    explicit PrinterScope(QStringList ANames)
+    {
+        fake.Names = std::move(ANames);
+        previous = TxPrinter::SetPrinterProvider(&fake);
+    }
+    ~PrinterScope() { TxPrinter::SetPrinterProvider(previous); }
+    FakePrinters fake;
+    IPrinterProvider* previous = nullptr;
+};
+
+QAction* MenuItem(QMenu* AMenu, const QString& ACaption)
+{
+    for (QAction* a : AMenu->actions())
+        if (a->text() == ACaption)
+            return a;
+    return nullptr;
+}
+
+TBillTemplate MakeTemplate()
+{
+    TBillTemplate t;
+    t.TemplateID = 7;
+    t.BillID = 1001;
+    t.TemplateName = QStringLiteral("中通快递单");
+    t.PaperWidthMM = 230;
+    t.PaperHeightMM = 127;
+    t.Offset_Hor = 1.5;
+    t.Offset_Ver = -3;
+    return t;
+}
+
+// A printer dialog for an uncached template, not shown.
+struct DialogFixture : ::testing::Test {
+    DialogFixture()
+    {
+        tmpl = MakeTemplate();
+        dlg.Init(&tmpl, &bill);
+    }
+    ScriptedUi ui;
+    PrinterScope printers {{QStringLiteral("Brother"), QStringLiteral("EPSON LQ-630K")}};
+    TBill bill {1001, QStringLiteral("快递单")};
+    TBillTemplate tmpl;
+    TDlgSelectSlipPrinter dlg;
+};
+
+} // namespace slipprintertest_detail
+
+using namespace slipprintertest_detail;
+
+TEST_F(DialogFixture, ShowsTemplateOffsetsPrintersAndHidesTheDirectionForWaybills)
+{
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打印 - 中通快递单"));
+    EXPECT_EQ(dlg.EditHorOffset->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(dlg.EditVerOffset->text(), QStringLiteral("-3.0"));
+    ASSERT_EQ(dlg.cboPrinter->count(), 2);
+    EXPECT_EQ(dlg.cboPrinter->currentText(), QStringLiteral("Brother"));
+    EXPECT_TRUE(dlg.grpPaperEnter->isHidden());
+    EXPECT_EQ(dlg.EditPrintCopies->value(), 1);
+
+    // The kind's last printer wins over the first one.
+    TDlgSelectSlipPrinter again;
+    bill.LastPrinterName = QStringLiteral("epson lq-630k");
+    bill.AllowSelectOrientation = true;
+    tmpl.Orientation = 1;
+    again.Init(&tmpl, &bill);
+    EXPECT_EQ(again.cboPrinter->currentText(), QStringLiteral("EPSON LQ-630K"));
+    EXPECT_FALSE(again.grpPaperEnter->isHidden());
+    EXPECT_TRUE(again.rbPaperEnterIsVertical->isChecked());
+}
+
+TEST_F(DialogFixture, OffsetMenusStepTheEditAndMoveTheSample)
+{
+    struct Case {
+        bool vertical;
+        QString before;
+        QString caption;
+        QString after;
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("5.0"), QStringLiteral("向上移动 0.5 毫米"), QStringLiteral("4.5")},
+        {true, QString(), QStringLiteral("向上移动 0.5 毫米"), QStringLiteral("-0.5")},
+        {true, QStringLiteral("1.0"), QStringLiteral("向下移动 5.0 毫米"), QStringLiteral("6.0")},
+        {false, QStringLiteral("0.0"), QStringLiteral("向左移动 2.0 毫米"), QStringLiteral("-2.0")},
+        {false, QStringLiteral("-1.5"), QStringLiteral("向右移动 3.0 毫米"), QStringLiteral("1.5")},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* edit = c.vertical ? dlg.EditVerOffset : dlg.EditHorOffset;
+        edit->setText(c.before);
+        QAction* item = MenuItem(c.vertical ? dlg.PopupMenuVer : dlg.PopupMenuHor, c.caption);
+        ASSERT_TRUE(item) << c.caption.toStdString();
+        item->trigger();
+        EXPECT_EQ(edit->text(), c.after) << c.caption.toStdString();
+    }
+    // The vertical menu lists five ups, a separator, five downs (12 entries in all + separator).
+    EXPECT_EQ(dlg.PopupMenuVer->actions().size(), 13);
+    EXPECT_EQ(dlg.PopupMenuHor->actions().first()->text(), QStringLiteral("向左移动 5.0 毫米"));
+    // The samples follow the last results, 6.0 down and 1.5 right: 20 + (20 * whole mm) div 10.
+    EXPECT_EQ(dlg.frmOffset->pnlText->y(), 32);
+    EXPECT_EQ(dlg.frmOffset->pnlText->x(), 22);
+}
+
+TEST(OffsetPad, ButtonsCutToHalfMillimetresThenStep)
+{
+    TFrameAdjustTextOffset pad;
+    QLineEdit hor, ver;
+    pad.EditHorOffset = &hor;
+    pad.EditVerOffset = &ver;
+    pad.resize(180, 120);
+
+    pad.SetHorOffset(1.3);
+    pad.btnLeft->click();
+    EXPECT_EQ(hor.text(), QStringLiteral("0.5"));
+    pad.SetHorOffset(0.25);
+    pad.btnRight->click();
+    EXPECT_EQ(hor.text(), QStringLiteral("0.5"));
+    pad.SetVerOffset(-1.3);
+    pad.btnUp->click();
+    EXPECT_EQ(ver.text(), QStringLiteral("-1.5"));
+    pad.btnDown->click();
+    EXPECT_EQ(ver.text(), QStringLiteral("-1.0"));
+    EXPECT_DOUBLE_EQ(pad.VerOffset(), -1.0);
+    // About two pixels per millimetre, whole millimetres only.
+    pad.SetVerOffset(-7.9);
+    EXPECT_EQ(pad.pnlText->y(), 20 - 14);
+    EXPECT_EQ(TFrameAdjustTextOffset::SamplePos(10.5), 40);
+}
+
+TEST_F(DialogFixture, TooManyCopiesAskAndNoFallsBackToOneCopy)
+{
+    dlg.EditPrintCopies->setValue(11);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+        d->btnOK->click(); // asks, No: stays open with one copy
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->EditPrintCopies->value(), 1);
+        d->btnOK->click();
+    });
+    ASSERT_EQ(dlg.exec(), TFormHelper::mrOk);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("真的要一次性打印 11 份吗？"));
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("数量过多"));
+    EXPECT_EQ(ui.Messages[0].Flags, 308);
+    EXPECT_EQ(dlg.Copies(), 1);
+}
+
+TEST_F(DialogFixture, TenCopiesAskNothingAndBadOffsetsKeepTheDialogOpen)
+{
+    dlg.EditPrintCopies->setValue(10);
+    dlg.EditVerOffset->setText(QStringLiteral("abc"));
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([this](TDlgSelectSlipPrinter* d) {
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("无效的数字，请重新输入"));
+        EXPECT_EQ(d->EditVerOffset->selectedText(), QStringLiteral("abc"));
+        d->EditVerOffset->setText(QStringLiteral("2"));
+        d->btnOK->click();
+    });
+    ASSERT_EQ(dlg.exec(), TFormHelper::mrOk);
+    EXPECT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(dlg.Copies(), 10);
+}
+
+TEST_F(DialogFixture, PropertySheetGivesCopiesAndOrientationBack)
+{
+    bill.AllowSelectOrientation = true;
+    dlg.Init(&tmpl, &bill);
+    dlg.EditPrintCopies->setValue(2);
+    int seenCopies = 0;
+    bool seenPortrait = false;
+    auto previous = TPrinterPropertyDialogMan::SetRunner([&](QPrinter& APrinter, QWidget*) {
+        seenCopies = APrinter.copyCount();
+        seenPortrait = TPrinterHelper::IsPortrait(APrinter);
+        APrinter.setCopyCount(3);
+        TPrinterHelper::SetIsPortrait(APrinter, false);
+    });
+    dlg.btnProperty->click();
+    TPrinterPropertyDialogMan::SetRunner(previous);
+    EXPECT_EQ(seenCopies, 2);
+    EXPECT_TRUE(seenPortrait);
+    EXPECT_EQ(dlg.EditPrintCopies->value(), 3);
+    EXPECT_TRUE(dlg.rbPaperEnterIsVertical->isChecked());
+    EXPECT_EQ(TxPrinter::GetCurrentPrintName(), QStringLiteral("Brother"));
+}
+
+TEST(SlipPrinter, NoPrinterIsToldAndStopsThePrint)
+{
+    ScriptedUi ui;
+    PrinterScope none {{}};
+    EXPECT_TRUE(TPrinterUtils::Check_IsNoPrinter(nullptr));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("一个打印机也没有，请先安装打印机！"));
+    PrinterScope one {{QStringLiteral("Brother")}};
+    EXPECT_FALSE(TPrinterUtils::Check_IsNoPrinter(nullptr));
+    EXPECT_EQ(ui.Messages.size(), 1);
+}
+
+TEST(SlipPrinter, UnknownTemplateOrKindIsReportedBeforeTheDialog)
+{
+    ScriptedUi ui;
+    PrinterScope printers {{QStringLiteral("Brother")}};
+    TBillTemplateList cache;
+    auto t = std::make_unique<TBillTemplate>(MakeTemplate());
+    t->BillID = 4711;
+    cache.Add(std::move(t));
+    TBillTemplateList* prevCache = std::exchange(BillTemplateListSlot(), &cache);
+    TBillNames names;
+    TBillNames* prevNames = std::exchange(BillNamesSlot(), &names);
+    int copies = -1;
+    EXPECT_FALSE(TDlgSelectSlipPrinter_UI::Show(nullptr, 8, copies));
+    EXPECT_FALSE(TDlgSelectSlipPrinter_UI::Show(nullptr, 7, copies));
+    BillNamesSlot() = prevNames;
+    BillTemplateListSlot() = prevCache;
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("TemplateID not found！异常位置：选择打印机"));
+    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("BillID not found！异常位置：选择打印机"));
+    EXPECT_EQ(copies, -1);
+}
+
+namespace slipprintertest_detail {
+
+// The dialog on a real template row, the kind's options in a temporary file.
+class SlipPrinterDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousIni = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        previousNames = std::exchange(BillNamesSlot(), &names);
+        previousCache = std::exchange(BillTemplateListSlot(), &cache);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
+    }
+    void TearDown() override
+    {
+        BillTemplateListSlot() = previousCache;
+        BillNamesSlot() = previousNames;
+        TOptions_BillControls::SetOptionsIniFileName(previousIni);
+        SetAnyDB(previousDb);
+    }
+    int Insert(int ABillID, int AOrientation)
+    {
+        TBillTemplate t = MakeTemplate();
+        t.TemplateID = 0; // the next free ID
+        t.BillID = ABillID;
+        t.Orientation = AOrientation;
+        EXPECT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        return t.TemplateID;
+    }
+
+    ScriptedUi ui;
+    PrinterScope printers {{QStringLiteral("Brother"), QStringLiteral("EPSON LQ-630K")}};
+    QTemporaryDir dir;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousIni;
+    TBillNames names;
+    TBillNames* previousNames = nullptr;
+    TBillTemplateList cache;
+    TBillTemplateList* previousCache = nullptr;
+};
+
+} // namespace slipprintertest_detail
+
+TEST_F(SlipPrinterDbTest, OkStoresPrinterOffsetsAndTheDirectionOnlyWhereOffered)
+{
+    const int waybill = Insert(1001, 0);
+    const int cheque = Insert(2001, 0);
+    ASSERT_TRUE(cache.LoadFromDB_All());
+
+    for (int id : {waybill, cheque}) {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+            d->cboPrinter->setCurrentIndex(1);
+            d->EditHorOffset->setText(QStringLiteral(" 2.5 "));
+            d->EditVerOffset->setText(QStringLiteral("-1"));
+            d->rbPaperEnterIsVertical->setChecked(true);
+            d->EditPrintCopies->setValue(4);
+            d->btnOK->click();
+        });
+        int copies = 0;
+        ASSERT_TRUE(TDlgSelectSlipPrinter_UI::Show(nullptr, id, copies));
+        EXPECT_EQ(copies, 4);
+    }
+    TIniFile ini(TOptions_BillControls::OptionsIniFileName());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Bill_1001"), QStringLiteral("LastPrinterName"), QString()),
+        QStringLiteral("EPSON LQ-630K"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Bill_2001"), QStringLiteral("LastPrinterName"), QString()),
+        QStringLiteral("EPSON LQ-630K"));
+
+    TBillTemplate w, c;
+    ASSERT_TRUE(w.Load_ByTemplateID_IncludeBlobFields(waybill));
+    ASSERT_TRUE(c.Load_ByTemplateID_IncludeBlobFields(cheque));
+    EXPECT_DOUBLE_EQ(w.Offset_Hor, 2.5);
+    EXPECT_DOUBLE_EQ(w.Offset_Ver, -1);
+    EXPECT_EQ(w.Orientation, 0); // the waybill offers no direction
+    EXPECT_EQ(c.Orientation, 1);
+
+    // Cancel stores nothing.
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+        d->EditHorOffset->setText(QStringLiteral("9"));
+        d->btnCancel->click();
+    });
+    int copies = 0;
+    EXPECT_FALSE(TDlgSelectSlipPrinter_UI::Show(nullptr, waybill, copies));
+    ASSERT_TRUE(w.Load_ByTemplateID_IncludeBlobFields(waybill));
+    EXPECT_DOUBLE_EQ(w.Offset_Hor, 2.5);
+}
+
+TEST_F(SlipPrinterDbTest, PaperSizeCorrectionWithinTwentyMillimetres)
+{
+    const int id = Insert(1001, 0);
+    ASSERT_TRUE(cache.LoadFromDB_All());
+    TBillTemplate* t = cache.Find_ByTemplateID(id);
+    ASSERT_TRUE(t);
+
+    modaldriver::WhenShown<TDlgBillPaperSize_NeedJpg>([this](TDlgBillPaperSize_NeedJpg* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("修正纸张大小"));
+        EXPECT_EQ(d->EditJpegWidth->text(), QStringLiteral("230.0"));
+        EXPECT_EQ(d->EditJpegHeight->text(), QStringLiteral("127.0"));
+        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("0"));
+        d->EditFactHeight->setText(QStringLiteral("147.01"));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(ui.LastMessage(),
+            QStringLiteral("输入的高度超出范围，请重新输入！\r\n\r\n纸张高度只能在正负20毫米范围内微调。"));
+        d->EditFactWidth->setText(QStringLiteral("209.9"));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(ui.LastMessage(),
+            QStringLiteral("输入的宽度超出范围，请重新输入！\r\n\r\n纸张宽度只能在正负20毫米范围内微调。"));
+        d->EditFactWidth->setText(QStringLiteral("0"));
+        d->EditFactHeight->setText(QStringLiteral("147.0"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, id));
+    EXPECT_EQ(ui.Messages.size(), 2);
+    TBillTemplate stored;
+    ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(id));
+    EXPECT_DOUBLE_EQ(stored.FactHeight, 147.0);
+    EXPECT_DOUBLE_EQ(stored.FactWidth, 0);
+    EXPECT_DOUBLE_EQ(stored.RealPaperWidth(), 230);
+
+    // A stored correction shows with the decimals it needs.
+    t->FactHeight = 107.25;
+    modaldriver::WhenShown<TDlgBillPaperSize_NeedJpg>([](TDlgBillPaperSize_NeedJpg* d) {
+        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("107.25"));
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, id));
+    EXPECT_FALSE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, 999));
+}
