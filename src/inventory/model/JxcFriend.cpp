@@ -259,10 +259,6 @@ TJxcFriend* TJxcFriendList::Find_ByFriendID(int AFriendID) const
     const auto it = FIndex.constFind(AFriendID);
     if (it != FIndex.constEnd() && it.value() < Count() && FItems[it.value()]->FriendID == AFriendID)
         return FItems[it.value()];
-    // A key changed behind the index's back: fall back to the scan.
-    for (TJxcFriend* f : FItems)
-        if (f->FriendID == AFriendID)
-            return f;
     return nullptr;
 }
 

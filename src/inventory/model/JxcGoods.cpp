@@ -260,9 +260,6 @@ TJxcGoods* TJxcGoodsList::Find_ByGoodsID(int AGoodsID) const
     const auto it = FIndex.constFind(AGoodsID);
     if (it != FIndex.constEnd() && it.value() < Count() && FItems[it.value()]->GoodsID == AGoodsID)
         return FItems[it.value()];
-    for (TJxcGoods* g : FItems)
-        if (g->GoodsID == AGoodsID)
-            return g;
     return nullptr;
 }
 

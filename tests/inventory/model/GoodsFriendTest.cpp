@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcKeys.h"
@@ -378,4 +379,15 @@ TEST_F(GoodsFriendDb, IndustryPresetsFieldsAndLargeTexts)
     EXPECT_EQ(TLargeTextDB::GetLargeText_JxcSales_SalesMan(), "王五");
     EXPECT_EQ(
         Scalar(QStringLiteral("select count(*) from t_Large_Text where LargeName='JxcSales_SalesMan'")), 1);
+}
+
+TEST(GoodsPictureAndRemark, FileNamesAndOneLineRemarks)
+{
+    EXPECT_EQ(TJxcGoodsPictureAccess::MakePictureFileName(42, "/home/shop/照片.png"), "00042.png");
+    EXPECT_EQ(TJxcGoodsPictureAccess::MakePictureFileName(457, ".jpg"), "00457.jpg");
+    EXPECT_EQ(TJxcGoodsPictureAccess::MakePictureFileName(1234567, "a.JPG"), "1234567.JPG");
+
+    EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("  第一行\r\n第二行    尾  ")), "第一行 第二行  尾");
+    EXPECT_EQ(TJxcRemark::GetRemarkString(QString(), QStringLiteral("只有二")), "只有二");
+    EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("甲"), QStringLiteral("乙")), "甲 乙");
 }
