@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCollator>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -751,4 +752,35 @@ TJxcFriendList*& JxcFriendListSlot()
 TJxcFriendList* JxcFriendList()
 {
     return JxcFriendListSlot();
+}
+
+// --- TJxcFriendComboBox ---
+
+void TJxcFriendComboBox::FillCbo(QComboBox* ACombo, int AFriendKind, bool AClearOld)
+{
+    if (!ACombo)
+        return;
+    if (AClearOld)
+        ACombo->clear();
+    TJxcFriendList* list = JxcFriendList();
+    if (!list)
+        return;
+    list->LoadFromDB_All();
+    for (int i = 0; i < list->Count(); ++i)
+        if (const TJxcFriend* f = list->Items(i); f->FriendKind == AFriendKind)
+            ACombo->addItem(f->FriendName, f->FriendID);
+}
+
+void TJxcFriendComboBox::FillCboWithAll(QComboBox* ACombo, int AFriendKind)
+{
+    FillCbo(ACombo, AFriendKind, true);
+    if (ACombo)
+        ACombo->insertItem(0, QStringLiteral("[全部]"), 0);
+}
+
+void TJxcFriendComboBox::FillCboWithNull(QComboBox* ACombo, int AFriendKind)
+{
+    FillCbo(ACombo, AFriendKind, true);
+    if (ACombo)
+        ACombo->insertItem(0, QStringLiteral("无"), 0);
 }

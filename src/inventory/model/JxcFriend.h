@@ -199,3 +199,18 @@ private:
 // The process-wide cache (null outside the program's run).
 TJxcFriendList* JxcFriendList();
 TJxcFriendList*& JxcFriendListSlot();
+
+class QComboBox;
+
+// Combo boxes of friends: text the name, item data the key.
+class TJxcFriendComboBox {
+public:
+    TJxcFriendComboBox() = delete;
+    // Reloads JxcFriendList() from the table, then one item per friend of
+    // the kind in cache order.
+    static void FillCbo(QComboBox* ACombo, int AFriendKind, bool AClearOld);
+    // "[全部]" (key 0) first.
+    static void FillCboWithAll(QComboBox* ACombo, int AFriendKind);
+    // "无" (key 0) first.
+    static void FillCboWithNull(QComboBox* ACombo, int AFriendKind);
+};

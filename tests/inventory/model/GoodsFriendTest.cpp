@@ -9,11 +9,19 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
+#include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcKeys.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/StringList.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +223,16 @@ TEST_F(GoodsFriendDb, RepeatedPhonesWarnPerKindAndFirstFriendOnly)
     AddFriend(fkJxcSupplier, "供应商丙", "13800002222");
     ASSERT_TRUE(friends.LoadFromDB_All());
 
+    QComboBox combo;
+    TJxcFriendComboBox::FillCboWithAll(&combo, fkJxcSupplier);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), "[全部]");
+    EXPECT_EQ(combo.itemData(0).toInt(), 0);
+    EXPECT_EQ(combo.itemText(2), "供应商丙");
+    TJxcFriendComboBox::FillCboWithNull(&combo, 9);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.itemText(0), "无");
+
     TRepeatedPhoneNumberList list;
     list.GetRepeatedPhoneNumberList("13800001111", fkJxcSupplier, 0);
     EXPECT_EQ(list.Count(), 0);
@@ -390,4 +408,67 @@ TEST(GoodsPictureAndRemark, FileNamesAndOneLineRemarks)
     EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("  第一行\r\n第二行    尾  ")), "第一行 第二行  尾");
     EXPECT_EQ(TJxcRemark::GetRemarkString(QString(), QStringLiteral("只有二")), "只有二");
     EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("甲"), QStringLiteral("乙")), "甲 乙");
+}
+
+TEST_F(GoodsFriendDb, GoodsSavesRememberDefaultsAndFailedSavesChangeNothing)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    const QString picture = source.filePath("来源.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+
+    TJxcGoods first;
+    first.GoodsName = "扳手";
+    first.GroupID = 7;
+    first.GoodsUnit = "把";
+    QString error;
+    ASSERT_TRUE(TJxcGoodsSave::Save_ForAdd(first, psSelected, picture, error)) << error.toStdString();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(TJxcGoodsDialogMemory::LastGroupID, 7);
+    EXPECT_EQ(TJxcGoodsDialogMemory::LastGoodsUnit, "把");
+    const QString name = TJxcGoodsPictureAccess::MakePictureFileName(first.GoodsID, ".png");
+    EXPECT_EQ(first.PictureFileName, name);
+    const QString stored = TJxcGoodsPictureAccess::PicturePath(name);
+    EXPECT_TRUE(QFile::exists(stored));
+    ASSERT_NE(goods.Find_ByGoodsID(first.GoodsID), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(first.GoodsID)->PictureFileName, name);
+    EXPECT_EQ(Scalar("select count(*) from t_Log"), 1);
+
+    // A name longer than the column: nothing stored, cached or copied.
+    TJxcGoods bad;
+    bad.GoodsName = QString(300, QChar(u'长'));
+    ASSERT_FALSE(TJxcGoodsSave::Save_ForAdd(bad, psSelected, picture, error));
+    EXPECT_TRUE(error.startsWith("保存商品失败，请重试！")) << error.toStdString();
+    EXPECT_EQ(goods.Count(), 1);
+    EXPECT_EQ(bad.GoodsID, 0);
+    EXPECT_EQ(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Goods"), 1);
+
+    TJxcGoods empty;
+    empty.GoodsName = "  ";
+    EXPECT_FALSE(TJxcGoodsSave::Save_ForAdd(empty, psNone, QString(), error));
+    EXPECT_EQ(error, "商品名称不能为空，请输入！");
+
+    // Modifying and deleting the picture.
+    first.SalesPrice = 72.5;
+    ASSERT_TRUE(TJxcGoodsSave::Save_ForModify(first, psDeleted, QString(), error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_EQ(goods.Find_ByGoodsID(first.GoodsID)->SalesPrice, 72.5);
+    EXPECT_EQ(goods.Find_ByGoodsID(first.GoodsID)->PictureFileName, "");
+    bad = first;
+    bad.GoodsName = QString(300, QChar(u'长'));
+    EXPECT_FALSE(TJxcGoodsSave::Save_ForModify(bad, psNone, QString(), error));
+    EXPECT_EQ(goods.Find_ByGoodsID(first.GoodsID)->GoodsName, "扳手");
+    QDir(QFileInfo(stored).absolutePath()).removeRecursively();
+
+    double rate = 0;
+    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("2.00", rate), "调价系数不能大于2.00");
+    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("0", rate), "调价系数不能为0");
+    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("-1", rate), "调价系数不能为负数");
+    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("abc", rate), "调价系数不能为负数");
+    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("1.999", rate), "");
+    EXPECT_EQ(rate, 1.999);
+    EXPECT_EQ(TJxcGoodsDialogMemory::LastRevisePriceRate, "1.999");
 }
