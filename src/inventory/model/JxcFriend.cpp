@@ -8,6 +8,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/RelatedRecord.h"
+#include "inventory/model/Group.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcTable.h"
@@ -783,4 +784,30 @@ void TJxcFriendComboBox::FillCboWithNull(QComboBox* ACombo, int AFriendKind)
     FillCbo(ACombo, AFriendKind, true);
     if (ACombo)
         ACombo->insertItem(0, QStringLiteral("无"), 0);
+}
+
+// --- TJxcFriendMemoText ---
+
+QStringList TJxcFriendMemoText::Lines_ByFriendID(int AFriendID)
+{
+    const TJxcFriend* f = JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    if (!f)
+        return {};
+    const QString group = GroupList() ? GroupList()->GetGroupName_ByGroupID(f->GroupID) : QString();
+    QStringList lines {QStringLiteral("名称：%1").arg(f->FriendName),
+        QStringLiteral("地址：%1").arg(f->Address), QStringLiteral("电话：%1").arg(f->PhoneNumbers),
+        QStringLiteral("联系人：%1").arg(f->ContactName), QStringLiteral("分组：%1").arg(group)};
+    const std::pair<const char*, QString> optional[]
+        = {{"腾讯QQ：%1", f->QQNumber}, {"微信号：%1", f->WeChatNumber}, {"阿里旺旺：%1", f->Aliwangwang},
+            {"邮箱：%1", f->Email}, {"网站：%1", f->Website}};
+    bool any = false;
+    for (const auto& [format, value] : optional)
+        if (!value.isEmpty()) {
+            lines << QString::fromUtf8(format).arg(value);
+            any = true;
+        }
+    if (any)
+        lines << QString();
+    lines << QStringLiteral("备注信息：") << f->Remark << QString();
+    return lines;
 }

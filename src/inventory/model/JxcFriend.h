@@ -214,3 +214,11 @@ public:
     // "无" (key 0) first.
     static void FillCboWithNull(QComboBox* ACombo, int AFriendKind);
 };
+
+// The summary lines of a cached friend that the friend memo shows; empty
+// for a key that is not cached.
+class TJxcFriendMemoText {
+public:
+    TJxcFriendMemoText() = delete;
+    static QStringList Lines_ByFriendID(int AFriendID);
+};

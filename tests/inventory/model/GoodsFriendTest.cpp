@@ -210,6 +210,17 @@ TEST_F(GoodsFriendDb, FriendFindsAndTexts)
     EXPECT_EQ(TJxcFriendUtils::ReplaceFriendToChs("修改Friend", fkJxcSupplier), "修改供应商");
     EXPECT_EQ(TJxcFriendUtils::ReplaceFriendToChs("修改Friend", 7), "修改Friend");
 
+    AddGroup(3, "老客户", gkJxcCustomer);
+    ASSERT_TRUE(groups.LoadRecords_All());
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Friend set GroupID=3, QQNumber='10001', Email='a@b.cn', "
+                                    "Remark='月结' where FriendID=%1")
+                         .arg(c1)));
+    ASSERT_TRUE(friends.ReloadOne(c1));
+    EXPECT_EQ(TJxcFriendMemoText::Lines_ByFriendID(c1),
+        QStringList({"名称：华强五金", "地址：深圳市福田区", "电话：13912345678, 0755-1234 567 8888",
+            "联系人：张三", "分组：老客户", "腾讯QQ：10001", "邮箱：a@b.cn", "", "备注信息：", "月结", ""}));
+    EXPECT_TRUE(TJxcFriendMemoText::Lines_ByFriendID(999).isEmpty());
+
     friends.Sort_ByFriendID();
     friends.Remove_ByFriendID(c1);
     EXPECT_EQ(friends.Find_ByFriendID(c1), nullptr);
