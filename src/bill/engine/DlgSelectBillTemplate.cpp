@@ -6,9 +6,9 @@
 #include "app/MakerWebService.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
-#include "utils/system/AlignLayout.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/AlignLayout.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "bill/engine/DrawParams.h"
 
 #include "app/Procedure.h"
-#include "utils/system/AlignLayout.h"
-#include "utils/system/ControlHelper.h"
-#include "utils/system/FormHelper.h"
-#include "utils/system/xPrinter.h"
+#include "utils/widgets/AlignLayout.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
+#include "utils/widgets/xPrinter.h"
 #include "utils/text/StringList.h"
 #include "utils/text/xStringConvert.h"
 

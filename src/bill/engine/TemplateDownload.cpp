@@ -7,7 +7,7 @@
 #include "app/ManualConfig.h"
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/IniFile.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,8 @@
 
 #include "app/AppSingletons.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcGoods.h"
 
 void TInventoryModelSetup::Register()
 {
@@ -12,5 +14,17 @@ void TInventoryModelSetup::Register()
     TAppSingletons::RegisterCacheLoader(TGlobalSingleton::GroupList, [] {
         if (TGroupList* list = GroupList())
             list->LoadRecords_All();
+    });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::JxcFriendList,
+        [](TVarMan& m) { m.AddObject(new TJxcFriendList(true), JxcFriendListSlot()); });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::JxcGoodsList,
+        [](TVarMan& m) { m.AddObject(new TJxcGoodsList(true), JxcGoodsListSlot()); });
+    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::JxcFriendList, [] {
+        if (TJxcFriendList* list = JxcFriendList())
+            list->LoadFromDB_All();
+    });
+    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::JxcGoodsList, [] {
+        if (TJxcGoodsList* list = JxcGoodsList())
+            list->LoadFromDB_All();
     });
 }

@@ -11,6 +11,9 @@
 #include <QString>
 
 class TDataSet;
+class QWidget;
+class QComboBox;
+class TJxcGoods;
 
 class TOrderIDStringUtils {
 public:
@@ -92,6 +95,30 @@ public:
     // "KH-" or "GYS-" (any letter case) removed and the rest read; a text
     // without them is read whole when it has 6 characters or more, else 0.
     static int PickFriendID_ByFriendIDString(const QString& AFriendIDString);
+
+    // The rest is built with the friend cache (JxcFriend.cpp).
+    // "客户", "供应商", empty for other kinds.
+    static QString GetFriendChs_ByFriendKind(int AFriendKind);
+    static TGroupKind FriendKind_To_GroupKind(int AFriendKind);
+    // "0007"; empty for 0 or less.
+    static QString MakeFriendIDString_NoFriendKind(int AFriendID);
+    static QString MakeFriendReferenceString(int AFriendID, const QString& AFriendName);
+    static QString MakeFriendReferenceString(const TDataSet& ADataSet);
+    static bool DB_Update_NewGroupID(int AFriendID, int ANewGroupID);
+    static bool DB_UpdateChangedDateTime2(int AFriendID);
+    // The guarded delete: refused with the per-table counts while other
+    // records need the friend; asked otherwise; on Yes logged, deleted
+    // and removed from the cache.
+    static bool MsgBox_DeleteFriend(QWidget* AHandle, int AFriendID);
+    // Every "Friend" replaced by the word.
+    static QString ReplaceFriendToChs(const QString& AText, const QString& AChsName);
+    // By the kind word; unchanged for other kinds.
+    static QString ReplaceFriendToChs(const QString& AText, int AFriendKind);
+    static QString ReplaceFriendToCustomer(const QString& AText);
+    static QString ReplaceFriendToSuppler(const QString& AText);
+    // The same applied to a widget's texts (labels, buttons, check boxes,
+    // group boxes, tab captions, table and tree headers, actions), in place.
+    static void ReplaceFriendToChs(QWidget* AControl, int AFriendKind);
 };
 
 // "CG-yyyymmdd-NNNNNN" (its own format), dated by the order's creation.
@@ -123,6 +150,32 @@ class TJxcGoodsUtils {
 public:
     TJxcGoodsUtils() = delete;
     static QString MakeGoodsIDString(int AGoodsID);
+    // The rest is built with the goods cache (JxcGoods.cpp).
+    static QString MakeGoodsNameAndSpecs(const QString& AGoodsName, const QString& AGoodsSpec1,
+        const QString& AGoodsSpec2, const QString& AGoodsSpec3, const QString& AGoodsSpec4,
+        const QString& AGoodsSpec5);
+    // "12个/箱"; empty for a count of 0 or less or an empty package unit.
+    static QString MakePackageInfo(
+        int APackageIncluded, const QString& AGoodsUnit, const QString& APackageUnit);
+    // Group, then name and specifications 1 to 5 (leading numbers first).
+    static int CompareGoods(const TJxcGoods& AGoods1, const TJxcGoods& AGoods2);
+    static bool DB_Delete(int AGoodsID);
+    static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);
+    // Asks before a delete; refuses (with the counts) one that sales or
+    // purchase lines need.
+    static bool MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID);
+    static double GetAgencyPrice_ByGroupID(int AGoodsID, int AGroupID);
+    static double GetAgencyPrice_ByFriendID(int AGoodsID, int AFriendID);
+    static double DB_GetRecentPrice_ByCustomerID(int AGoodsID, int AFriendID);
+    static double GetWeight(int AGoodsID);
+    static double GetWeight_ByGoodsID(int AGoodsID) { return GetWeight(AGoodsID); }
+    static double GetWeight_ByQty(int AGoodsID, double AQty);
+    static QString RealQtyToString(int AGoodsID, double ARealQty);
+    // From "OutQty_Big", "OutQty_Small", "PackageQty", "PackageUnit".
+    static QString MakeOutQtyStr(const TDataSet& ADataSet);
+    // The units in use, then repeated and empty lines removed.
+    static void FillCbo_GoodsUnits(QComboBox* ACombo);
+    static void Calc_GoodsIDString(TDataSet& ADataSet);
 };
 
 // The number of the current record of a grid's dataset: the key field,

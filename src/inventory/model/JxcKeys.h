@@ -75,6 +75,10 @@ class TJxcGoodsDB {
 public:
     TJxcGoodsDB() = delete;
     static int GetNextGoodsID() { return TJxcKeySources::GetNextID(TJxcKeySources::GoodsID); }
+    // The absolute stock balance of one goods (the caller reloaded the
+    // goods and computed it; never an increment).
+    static bool Update_StockQty(int AGoodsID, double ANewQty);
+    static bool DB_Update_Balance(int AGoodsID, double ANewQty) { return Update_StockQty(AGoodsID, ANewQty); }
 };
 
 class TJxcSalesInvoiceDB {
