@@ -1,5 +1,7 @@
 #include "app/forms/MainForm.h"
 
+#include "app/StartupCaches.h"
+
 #include "app/App.h"
 #include "app/AppSingletons.h"
 #include "app/DatabaseConnect.h"
@@ -89,6 +91,7 @@ bool TMainForm::FormCreate()
     // Caches, in this order, each with its subsystem: groups, bill companies,
     // bill templates, the express address book, the Cainiao templates,
     // customers and suppliers, goods. The employees are loaded above.
+    TStartupCaches::LoadAll();
 
     TxWebBrowserVersion::SetWebBrowserVersion_11(TApplicationHelper::GetExeFileName());
     frmStatusBar->Display_AppDeployment();
