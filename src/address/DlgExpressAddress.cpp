@@ -73,10 +73,6 @@ QLineEdit* AddEdit(QWidget* AParent, const char* AName, const QString& ALabel, i
 
 TMyFaceList::TMyFaceList(QObject* AParent)
     : QAbstractTableModel(AParent)
-    , FTicked(TAddressPictures::TickIcon(true))
-    , FUnticked(TAddressPictures::TickIcon(false))
-    , FSenderIcon(TAddressPictures::SideIcon(true))
-    , FReceiverIcon(TAddressPictures::SideIcon(false))
 {
 }
 
@@ -199,9 +195,9 @@ QVariant TMyFaceList::data(const QModelIndex& AIndex, int ARole) const
     const TExpressAddress* e = f.FAddress;
     if (ARole == Qt::DecorationRole) {
         if (AIndex.column() == colTick)
-            return f.IsChecked ? FTicked : FUnticked;
+            return TAddressPictures::TickIcon(f.IsChecked);
         if (AIndex.column() == colName)
-            return FIsSender ? FSenderIcon : FReceiverIcon;
+            return TAddressPictures::SideIcon(FIsSender);
         return {};
     }
     if (ARole != Qt::DisplayRole && ARole != Qt::ToolTipRole)

@@ -66,7 +66,6 @@ public:
 private:
     std::vector<TMyFace> FFaces;
     bool FIsSender = false;
-    QIcon FTicked, FUnticked, FSenderIcon, FReceiverIcon;
 };
 
 class TDlgExpressAddressList : public TBaseDlgOKCancel {

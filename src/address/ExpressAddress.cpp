@@ -34,6 +34,36 @@ void AddParams(TAnyDB& ADB, const TExpressAddress& AEntry)
     p.AddParam_Int32(QStringLiteral("PrintedCount"), AEntry.PrintedCount);
 }
 
+// A looser form of the address-text equality, without copying: blanks,
+// control characters, commas and colons of both widths are skipped
+// anywhere, ASCII letters fold. Texts equal by the exact rule are equal
+// here, so it only sorts out entries quickly before the exact test.
+bool IsLooselySame(const QString& A, const QString& B)
+{
+    const auto skip = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u <= 0x20 || u == u',' || u == u'，' || u == u':' || u == u'：';
+    };
+    const auto fold = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+    };
+    qsizetype i = 0, j = 0;
+    const qsizetype n = A.size(), m = B.size();
+    while (true) {
+        while (i < n && skip(A.at(i)))
+            ++i;
+        while (j < m && skip(B.at(j)))
+            ++j;
+        if (i == n || j == m)
+            return i == n && j == m;
+        if (fold(A.at(i)) != fold(B.at(j)))
+            return false;
+        ++i;
+        ++j;
+    }
+}
+
 TDateTime NowLocal()
 {
     return dtv::Now();
@@ -186,6 +216,9 @@ TExpressAddress* TExpressAddressList::FindByRecord(const TAddressRecord& ARecord
 {
     for (const auto& e : FItems) {
         if (e->IsSender != AIsSender)
+            continue;
+        if (!expressaddress_detail::IsLooselySame(e->Name, ARecord.Name())
+            || !expressaddress_detail::IsLooselySame(e->DetailedAddress, ARecord.DetailedAddress()))
             continue;
         if (zAddressRecord::IsSameAddressRecord(e->AddressRecord(), ARecord, true))
             return e.get();
