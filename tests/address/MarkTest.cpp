@@ -186,3 +186,50 @@ TEST(Mark, FactoryAndCompanies)
     out.AddErrorText(u"b"_qs);
     EXPECT_EQ(out.ErrorText, u"a\r\nb"_qs);
 }
+
+#include "address/DlgMarkSenderAddress.h"
+#include "app/StartupUtils.h"
+#include "app/Sys.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+TEST(MarkSenderAddress, OriginCityIsCheckedAndSavedToTheSettings)
+{
+    TempFbDatabase tempDb{TempFbDatabase::Kind::Schema};
+    ASSERT_TRUE(tempDb.isValid());
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    db.BindConnection(&connection);
+    db.SetConnectionParams_Local_UTF8(tempDb.path());
+    ASSERT_TRUE(db.OpenConnection(false));
+    TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
+    TStartupUtils::TryAppendRecord_Sys_1();
+    TSys sys;
+    ASSERT_TRUE(sys.LoadFromDB());
+    TSys* previousSys = std::exchange(SysSlot(), &sys);
+    ScriptedUi ui;
+    modaldriver::WhenShown<TDlgMarkSenderAddress>([&ui](TDlgMarkSenderAddress* d) {
+        EXPECT_EQ(d->windowTitle(), u"包裹始发城市"_qs);
+        EXPECT_EQ(d->cboProvince->count(), 34);
+        d->cboProvince->setEditText(u"山东省"_qs);
+        d->EditCity->setText(u" 青岛市 "_qs);
+        d->btnOK->click();
+        EXPECT_EQ(ui.LastMessage(), u"省-市-县 不能为空！"_qs);
+        d->EditDistrict->setText(u"市南区"_qs);
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgMarkSenderAddress_UI::Show());
+    TSys reloaded;
+    ASSERT_TRUE(reloaded.LoadFromDB());
+    EXPECT_EQ(reloaded.Setting()->SenderAddressForMark->SenderCity, u"青岛市"_qs);
+    EXPECT_EQ(reloaded.Setting()->SenderAddressForMark->SenderProvince2(), u"山东省"_qs);
+    SysSlot() = previousSys;
+    SetAnyDB(previousDb);
+}
