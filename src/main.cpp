@@ -9,11 +9,13 @@
 // closes the main window that long after it was shown, PP_SHOWN_MARK_FILE=<path>
 // marks that it was shown (see MainForm.h).
 
+#include "address/AddressModule.h"
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"
 #include "app/SingleInstance.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
 #include "app/forms/DlgUpdate.h"
+#include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
@@ -39,6 +41,8 @@ int main(int argc, char* argv[])
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif
+    TAddressModule::Register();
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.

@@ -1,5 +1,6 @@
 #include "app/forms/MainForm.h"
 
+
 #include "app/App.h"
 #include "app/AppSingletons.h"
 #include "app/DatabaseConnect.h"

@@ -126,7 +126,7 @@ QString MaskCaptures(const QString& text, const QRegularExpression& re)
 QRegularExpression SecretRe(const QString& before, const QString& after,
                             QRegularExpression::PatternOptions extra = {})
 {
-    const QString word = QStringLiteral("(?:password|passwd|pwd|key|secret|token|sign|authorization|密码|口令)");
+    const QString word = QStringLiteral("(?:password|passwd|pwd|key|secret|token|sign|digest|auth|authorization|密码|口令)");
     return QRegularExpression(before + word + after, QRegularExpression::CaseInsensitiveOption | extra);
 }
 

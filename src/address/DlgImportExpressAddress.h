@@ -1,0 +1,53 @@
+#pragma once
+// The sheet import dialog of the address book: choose a sheet file, see the
+// sheet and the preview of recognised columns side by side, import.
+
+#include "address/ExpressAddressImport.h"
+#include "ui/BaseDlgOKCancel.h"
+
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+
+class TDlgImportExpressAddressFromExcel : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgImportExpressAddressFromExcel(QWidget* AOwner = nullptr);
+
+    QPushButton* btnOpenExcelFile = nullptr;
+    QLabel* lblNote = nullptr;
+    QTableView* DBGridEh1 = nullptr;
+    QTableView* DBGridEh2 = nullptr;
+    QLabel* pnlImporting = nullptr;
+    QTimer* TimerAfterScroll1 = nullptr;
+    QTimer* TimerAfterScroll2 = nullptr;
+    QStandardItemModel* FSheetModel = nullptr;
+    QStandardItemModel* cdsMain = nullptr;
+
+    void Init_IsSender(bool AIsSender);
+    // Opens a sheet file: fills the sheet grid and the preview; false (with
+    // its message shown) when it cannot be read or holds no rows.
+    bool OpenFile(const QString& AFilePath);
+    const QList<TExpressAddressPreviewRow>& Preview() const { return FPreview; }
+    // The import of OK; true when it ran to its end.
+    bool DoImport();
+    TExpressAddressImportCounts LastCounts() const { return FCounts; }
+
+protected:
+    bool CheckAndSave() override;
+
+private:
+    void FillPreviewModel();
+    bool FIsSender = false;
+    TExpressAddressImportFieldsConfig FConfig;
+    QList<TExpressAddressPreviewRow> FPreview;
+    TExpressAddressImportCounts FCounts;
+};
+
+class TDlgImportExpressAddressFromExcel_UI {
+public:
+    // True when an import ran to its end.
+    static bool Show(QWidget* AOwner, bool AIsSender);
+};

@@ -1,0 +1,94 @@
+#pragma once
+// The express address book: every sender and receiver printed, typed in or
+// imported, one table t_Express_Address held whole in memory by the global
+// list ExpressAddressList(). Senders and receivers share the table and are
+// told apart by IsSender; every match and listing works on one side only.
+
+#include "address/AddressRecord.h"
+#include "data/TableEntities.h"
+#include "utils/text/KestObject.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TStrings;
+
+class TExpressAddress : public TEntity_ExpressAddress {
+public:
+    TExpressAddress() { IsSender = true; }
+
+    // The five address values through the record's setters (one leading
+    // "：" or ":" dropped, trimmed); writing copies them unchanged.
+    TAddressRecord AddressRecord() const;
+    void SetAddressRecord(const TAddressRecord& AValue);
+    TAddressRecordWithRemark AddressRecordWithRemark() const;
+    void SetAddressRecordWithRemark(const TAddressRecordWithRemark& AValue);
+
+    // Inserts the entry with a new key (computed and retried inside the
+    // write transaction); true when AddressID > 0 afterwards.
+    bool DB_Insert();
+    bool DB_Update();
+    bool DB_Delete();
+
+    // Search test of the list dialog: the trimmed key in name, company,
+    // numbers, address or post code, ignoring case; an empty key matches.
+    bool IsMatchByKey(const QString& AKey) const;
+};
+
+class TExpressAddressList : public TObject {
+public:
+    TExpressAddressList() = default;
+    ~TExpressAddressList() override = default;
+
+    int Count() const { return int(FItems.size()); }
+    TExpressAddress* Items(int AIndex) const { return FItems.at(size_t(AIndex)).get(); }
+    // Takes ownership; the entry goes to the end.
+    TExpressAddress* Add(TExpressAddress* AEntry);
+    void Clear() { FItems.clear(); }
+
+    // Empties the list and loads the whole table, by name. False when the
+    // query failed (the list stays empty).
+    bool LoadFromDB_All();
+    // Remembers a printed sender or receiver: the equal entry of that side
+    // gets the print time, or a new entry is inserted and appended. False
+    // without name or address, or when the database write failed (a failed
+    // insert is neither kept nor cached).
+    bool SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender);
+
+    TExpressAddress* FindByRecord(const TAddressRecord& ARecord, bool AIsSender) const;
+    TExpressAddress* FindSenderByRecord(const TAddressRecord& ARecord) const
+    {
+        return FindByRecord(ARecord, true);
+    }
+    TExpressAddress* FindReceiverByRecord(const TAddressRecord& ARecord) const
+    {
+        return FindByRecord(ARecord, false);
+    }
+    bool IsExistSender(const TAddressRecord& ARecord) const { return FindSenderByRecord(ARecord) != nullptr; }
+    bool IsExistReceiver(const TAddressRecord& ARecord) const
+    {
+        return FindReceiverByRecord(ARecord) != nullptr;
+    }
+    TExpressAddress* Find_ByAddressID(int AAddressID) const;
+
+    // Deletes the row; the entry leaves the list only when the delete ran
+    // (a failed delete keeps it). True when deleted.
+    bool DB_Delete_Remove(TExpressAddress* AEntry);
+    // Removes (and frees) the entry; the table is not touched.
+    void Delete_ByObject(TExpressAddress* AEntry);
+
+    // Ascending; ties keep their order.
+    void Sort_ByName();
+    void Sort_ByLastPrintedDateTime();
+
+    // One empty line, then each side's non-empty group name once.
+    void FillGroupNameList(bool AIsSender, TStrings& ATarget) const;
+
+private:
+    std::vector<std::unique_ptr<TExpressAddress>> FItems;
+};
+
+TExpressAddressList* ExpressAddressList();
+TExpressAddressList*& ExpressAddressListSlot();

@@ -1,0 +1,262 @@
+#include "address/ExpressAddressImport.h"
+
+#include "address/ExpressAddress.h"
+#include "data/xSheetFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace expressaddressimport_detail {
+
+const char* const Sections[] = {"ReceiverName", "ReceiverAddress", "ReceiverCompany",
+    "ReceiverMobilePhoneNumber", "ReceiverPostCode", "ReceiverRemark"};
+
+QString WithoutBlanks(const QString& AText)
+{
+    QString s = AText;
+    s.remove(QLatin1Char(' '));
+    s.remove(QChar(0x3000));
+    return s.trimmed();
+}
+
+} // namespace expressaddressimport_detail
+
+void TExpressAddressImportFieldsConfig::AddNames_ByLine(const QString& ALine, QStringList& AList)
+{
+    QString line = ALine.trimmed();
+    line.replace(QStringLiteral("，"), QStringLiteral(","));
+    if (line.isEmpty())
+        return;
+    for (QString part : line.split(QLatin1Char(','))) {
+        part = part.trimmed();
+        part.remove(QLatin1Char('?'));
+        if (!part.isEmpty())
+            AList << part;
+    }
+}
+
+void TExpressAddressImportFieldsConfig::LoadFromText(const QString& AIniText)
+{
+    for (int d = 0; d < dCount; ++d)
+        const_cast<QStringList&>(List(TDest(d))).clear();
+    QStringList* current = nullptr;
+    for (const QString& raw : AIniText.split(QLatin1Char('\n'))) {
+        QString line = raw.trimmed();
+        if (line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = nullptr;
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            for (int d = 0; d < dCount; ++d)
+                if (name.compare(QLatin1String(expressaddressimport_detail::Sections[d]), Qt::CaseInsensitive)
+                    == 0)
+                    current = const_cast<QStringList*>(&List(TDest(d)));
+            continue;
+        }
+        if (current)
+            AddNames_ByLine(line, *current);
+    }
+}
+
+bool TExpressAddressImportFieldsConfig::LoadFromRes()
+{
+    QFile f(QStringLiteral(":/res/ExpressAddressImportFields_ini"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    LoadFromText(QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+const QStringList& TExpressAddressImportFieldsConfig::List(TDest ADest) const
+{
+    switch (ADest) {
+    case dName:
+        return FNameFields;
+    case dAddress:
+        return FAddressFields;
+    case dCompany:
+        return FCompanyNameFields;
+    case dPhone:
+        return FMobilePhoneNumberFields;
+    case dPostCode:
+        return FPostCodeFields;
+    default:
+        return FRemarkFields;
+    }
+}
+
+int TExpressAddressImportFieldsConfig::Match(const QString& ATitle) const
+{
+    const QString title = expressaddressimport_detail::WithoutBlanks(ATitle);
+    if (title.isEmpty())
+        return -1;
+    for (int d = 0; d < dCount; ++d)
+        if (List(TDest(d)).contains(title, Qt::CaseInsensitive))
+            return d;
+    return -1;
+}
+
+QString TExpressAddressImportFieldsConfig::DestCaption(int ADest)
+{
+    static const QStringList captions
+        = {QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("单位名称"),
+            QStringLiteral("手机电话"), QStringLiteral("邮编"), QStringLiteral("备注")};
+    return ADest >= 0 && ADest < captions.size() ? captions.at(ADest) : QString();
+}
+
+QVector<int> TExpressAddressImport::MatchTitles(
+    const TExpressAddressImportFieldsConfig& AConfig, const QStringList& ATitles)
+{
+    QVector<int> dest;
+    dest.reserve(ATitles.size());
+    for (const QString& t : ATitles)
+        dest << AConfig.Match(t);
+    return dest;
+}
+
+QList<TExpressAddressPreviewRow> TExpressAddressImport::BuildPreview(
+    const QVector<int>& ADest, const QList<QStringList>& ARows)
+{
+    QList<TExpressAddressPreviewRow> preview;
+    for (int r = 1; r < ARows.size(); ++r) {
+        TExpressAddressPreviewRow row;
+        row.OriginalRecNo = r + 1;
+        bool any = false;
+        const QStringList& cells = ARows.at(r);
+        for (int c = 0; c < ADest.size() && c < cells.size(); ++c) {
+            const int d = ADest.at(c);
+            const QString text = cells.at(c);
+            if (d < 0 || text.isEmpty())
+                continue;
+            row.Values[d] = row.Values[d].isEmpty() ? text : row.Values[d] + QLatin1Char(' ') + text;
+            any = true;
+        }
+        if (any)
+            preview << row;
+    }
+    return preview;
+}
+
+QString TExpressAddressImport::CheckFirstRow(const QList<TExpressAddressPreviewRow>& APreview)
+{
+    using C = TExpressAddressImportFieldsConfig;
+    const TExpressAddressPreviewRow first
+        = APreview.isEmpty() ? TExpressAddressPreviewRow() : APreview.first();
+    if (first.Values[C::dName].trimmed().isEmpty())
+        return QStringLiteral("姓名为空，不是完整地址，不能导入！");
+    if (first.Values[C::dAddress].trimmed().isEmpty())
+        return QStringLiteral("地址为空，不是完整地址，不能导入！");
+    if (first.Values[C::dPhone].trimmed().isEmpty())
+        return QStringLiteral("手机电话为空，不是完整地址，不能导入！");
+    return QString();
+}
+
+int TExpressAddressImport::ImportRow(const TExpressAddressPreviewRow& ARow, bool AIsSender)
+{
+    using C = TExpressAddressImportFieldsConfig;
+    TAddressRecord r;
+    r.SetName(ARow.Values[C::dName]);
+    r.SetDetailedAddress(ARow.Values[C::dAddress]);
+    r.SetCompanyName(ARow.Values[C::dCompany]);
+    r.SetPhoneMobileNo(ARow.Values[C::dPhone]);
+    r.SetPostCode(ARow.Values[C::dPostCode]);
+    if (!r.IsValid_Name_Address())
+        return 2;
+    TExpressAddressList* book = ExpressAddressList();
+    if (!book)
+        return 3;
+    if (book->FindByRecord(r, AIsSender))
+        return 1;
+    auto e = std::make_unique<TExpressAddress>();
+    e->SetAddressRecord(r);
+    e->Remark = ARow.Values[C::dRemark];
+    e->IsSender = AIsSender;
+    e->PrintedCount = 0;
+    e->LastPrintedDateTime = 0;
+    if (!e->DB_Insert())
+        return 3;
+    book->Add(e.release());
+    return 0;
+}
+
+TExpressAddressImportCounts TExpressAddressImport::ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
+    bool AIsSender, const std::function<void(int, int)>& AProgress)
+{
+    TExpressAddressImportCounts counts;
+    for (int i = 0; i < APreview.size(); ++i) {
+        if (AProgress)
+            AProgress(i + 1, int(APreview.size()));
+        switch (ImportRow(APreview.at(i), AIsSender)) {
+        case 0:
+            ++counts.Imported;
+            break;
+        case 1:
+            ++counts.Repeated;
+            break;
+        case 2:
+            ++counts.Incomplete;
+            break;
+        default:
+            ++counts.Failed;
+            break;
+        }
+    }
+    return counts;
+}
+
+QString TExpressAddressImport::ResultText(const TExpressAddressImportCounts& ACounts)
+{
+    QString text
+        = QStringLiteral("导入结束。\r\n成功导入地址 %1 个\r\n忽略重复地址 %2 个\r\n忽略不完整地址 %3 个")
+              .arg(ACounts.Imported)
+              .arg(ACounts.Repeated)
+              .arg(ACounts.Incomplete);
+    if (ACounts.Failed > 0)
+        text += QStringLiteral("\r\n保存失败地址 %1 个").arg(ACounts.Failed);
+    return text;
+}
+
+bool TExpressAddressImport::ReadSheetFile(
+    const QString& AFilePath, QList<QStringList>& ARows, QString& AError)
+{
+    ARows.clear();
+    TxSheet sheet;
+    switch (TxSheetFile::DetectFormat(AFilePath)) {
+    case TxSheetFile::fmtCsv:
+        if (!TxSheetFile::ReadCsv(AFilePath, sheet, AError))
+            return false;
+        break;
+    case TxSheetFile::fmtXlsx:
+    case TxSheetFile::fmtXls: {
+        QList<TxSheet> sheets;
+        const bool ok = TxSheetFile::DetectFormat(AFilePath) == TxSheetFile::fmtXlsx
+            ? TxSheetFile::ReadXlsx(AFilePath, sheets, AError)
+            : TxSheetFile::ReadXls(AFilePath, sheets, AError);
+        if (!ok)
+            return false;
+        if (sheets.isEmpty())
+            return true;
+        sheet = sheets.first();
+        for (const TxSheet& s : sheets)
+            if (s.name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
+                sheet = s;
+                break;
+            }
+        break;
+    }
+    default:
+        AError = QStringLiteral("不是Excel或csv文件：%1").arg(QFileInfo(AFilePath).fileName());
+        return false;
+    }
+    const int columns = std::min(sheet.columnCount, 40);
+    for (int r = 0; r < sheet.rowCount; ++r) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << sheet.Cell(r, c).AsText();
+        ARows << row;
+    }
+    return true;
+}

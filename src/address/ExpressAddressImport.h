@@ -1,0 +1,76 @@
+#pragma once
+// Address import from sheets: the known column titles of the resource
+// "ExpressAddressImportFields_ini", the title matching of a sheet's first
+// row, the preview rows and the import into the address book.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TStrings;
+
+class TExpressAddressImportFieldsConfig {
+public:
+    // The six destinations, in matching order; -1 no destination.
+    enum TDest { dName, dAddress, dCompany, dPhone, dPostCode, dRemark, dCount };
+
+    QStringList FNameFields;
+    QStringList FAddressFields;
+    QStringList FCompanyNameFields;
+    QStringList FMobilePhoneNumberFields;
+    QStringList FPostCodeFields;
+    QStringList FRemarkFields;
+
+    // From the resource; false when it cannot be read.
+    bool LoadFromRes();
+    // From an ini text (sections ReceiverName ... ReceiverRemark).
+    void LoadFromText(const QString& AIniText);
+    static void AddNames_ByLine(const QString& ALine, QStringList& AList);
+    const QStringList& List(TDest ADest) const;
+    // The destination of one title cell (blanks of both widths removed,
+    // trimmed, compared ignoring case); -1 when no list holds it.
+    int Match(const QString& ATitle) const;
+    // The preview columns' captions: "姓名", "地址", "单位名称", "手机电话", "邮编", "备注".
+    static QString DestCaption(int ADest);
+};
+
+struct TExpressAddressPreviewRow {
+    QString Values[TExpressAddressImportFieldsConfig::dCount];
+    int OriginalRecNo = 0; // the sheet row (1-based, the title row is 1)
+};
+
+struct TExpressAddressImportCounts {
+    int Imported = 0;
+    int Repeated = 0;
+    int Incomplete = 0;
+    int Failed = 0;
+};
+
+class TExpressAddressImport {
+public:
+    TExpressAddressImport() = delete;
+    // Destination per column of the title row.
+    static QVector<int> MatchTitles(
+        const TExpressAddressImportFieldsConfig& AConfig, const QStringList& ATitles);
+    // Preview rows of the data rows (ARows[0] is the title row): cells of one
+    // destination joined by one blank in column order; rows with no value left out.
+    static QList<TExpressAddressPreviewRow> BuildPreview(
+        const QVector<int>& ADest, const QList<QStringList>& ARows);
+    // The refusal of the first preview row ("姓名为空，不是完整地址，不能导入！"
+    // ...), empty when it may be imported.
+    static QString CheckFirstRow(const QList<TExpressAddressPreviewRow>& APreview);
+    // Imports one row into the global book; 0 imported, 1 repeated,
+    // 2 incomplete, 3 failed (the insert did not store it).
+    static int ImportRow(const TExpressAddressPreviewRow& ARow, bool AIsSender);
+    // Imports every row, calling AProgress(row, count) before each.
+    static TExpressAddressImportCounts ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
+        bool AIsSender, const std::function<void(int, int)>& AProgress = {});
+    static QString ResultText(const TExpressAddressImportCounts& ACounts);
+    // A sheet file as rows of texts (xlsx, xls, csv through the sheet
+    // reader): the default sheet ("Sheet1" or the first), at most 40
+    // columns. False with the reason in AError.
+    static bool ReadSheetFile(const QString& AFilePath, QList<QStringList>& ARows, QString& AError);
+};
+
+#include <functional>

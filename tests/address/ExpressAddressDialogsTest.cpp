@@ -1,0 +1,302 @@
+// The address book's screens as the user sees them: the list (side, search,
+// order, preselection, deleting), the entry dialog, the copy layouts, the
+// paste dialog, the address panels and the dialog "填写面单".
+
+#include "address/DlgExpressAddress.h"
+#include "address/DlgPasteAddress.h"
+#include "address/ExpressAddress.h"
+#include "address/FrameAddressRecord.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace expressaddressdialogstest_detail {
+
+TExpressAddress* Entry(TExpressAddressList& ABook, bool AIsSender, const QString& AName,
+    const QString& AAddress, double APrinted, const QString& ARemark = QString(),
+    const QString& APostCode = QString())
+{
+    auto* e = new TExpressAddress;
+    e->IsSender = AIsSender;
+    e->Name = AName;
+    e->DetailedAddress = AAddress;
+    e->LastPrintedDateTime = APrinted;
+    e->Remark = ARemark;
+    e->PostCode = APostCode;
+    e->PhoneMobileNo = u"13800000000"_qs;
+    EXPECT_TRUE(e->DB_Insert());
+    return ABook.Add(e);
+}
+
+QString Cell(TDlgExpressAddressList& ADlg, int ARow, int AColumn)
+{
+    return ADlg.FFaceList->index(ARow, AColumn).data().toString();
+}
+
+} // namespace expressaddressdialogstest_detail
+
+class ExpressAddressDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using namespace expressaddressdialogstest_detail;
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousBook = std::exchange(ExpressAddressListSlot(), &book);
+        Entry(book, false, u"王五"_qs, u"北京市朝阳区1号"_qs, 45010.0);
+        Entry(book, false, u"李四"_qs, u"上海市浦东新区2号"_qs, 45020.0, u"老客户 VIP"_qs);
+        Entry(book, false, u"手工"_qs, u"广州市天河区3号"_qs, 2.0);
+        Entry(book, true, u"发货人"_qs, u"杭州市西湖区4号"_qs, 45030.0, QString(), u"310012"_qs);
+        db.CommitTrans();
+    }
+    void TearDown() override
+    {
+        ExpressAddressListSlot() = previousBook;
+        SetAnyDB(previousDb);
+    }
+    int RowCount() { return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")); }
+
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TExpressAddressList book;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    TExpressAddressList* previousBook = nullptr;
+    ScriptedUi ui;
+};
+
+TEST_F(ExpressAddressDialogs, ListShowsOneSideNewestFirstAndSearchesRemarks)
+{
+    using namespace expressaddressdialogstest_detail;
+    TDlgExpressAddressList dlg;
+    dlg.Init_IsSender(false);
+    dlg.RefreshRows();
+    EXPECT_EQ(dlg.windowTitle(), u"选择/查找收件人   [共3条记录]"_qs);
+    EXPECT_EQ(dlg.FFaceList->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"收件人姓名"_qs);
+    // Newest print first; the hand-added entry (1900-01-01) last with an empty time.
+    EXPECT_EQ(Cell(dlg, 0, TMyFaceList::colName), u"李四"_qs);
+    EXPECT_EQ(Cell(dlg, 2, TMyFaceList::colName), u"手工"_qs);
+    EXPECT_EQ(Cell(dlg, 2, TMyFaceList::colPrinted), QString());
+    EXPECT_FALSE(Cell(dlg, 0, TMyFaceList::colPrinted).isEmpty());
+
+    // A key found only in the remark shows that entry; a sender never shows.
+    dlg.cboKey->setEditText(u"vip"_qs);
+    ASSERT_EQ(dlg.FFaceList->rowCount(), 1);
+    EXPECT_EQ(Cell(dlg, 0, TMyFaceList::colName), u"李四"_qs);
+    dlg.cboKey->setEditText(u"杭州"_qs);
+    EXPECT_EQ(dlg.FFaceList->rowCount(), 0);
+    EXPECT_EQ(dlg.windowTitle(), u"选择/查找收件人   [共0条记录]"_qs);
+
+    dlg.cboKey->setEditText(QString());
+    dlg.rbSortByName->setChecked(true);
+    EXPECT_EQ(dlg.FFaceList->rowCount(), 3);
+
+    TDlgExpressAddressList senders;
+    senders.Init_IsSender(true);
+    senders.RefreshRows();
+    EXPECT_EQ(senders.windowTitle(), u"选择/查找发件人   [共1条记录]"_qs);
+    EXPECT_EQ(senders.FFaceList->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"发件人姓名"_qs);
+    EXPECT_TRUE(senders.btnImportExport->isHidden());
+}
+
+TEST_F(ExpressAddressDialogs, ShowPreselectsTheCallersAddressIgnoringThePostCodeAndReturnsTheChoice)
+{
+    TAddressRecord old;
+    old.SetName(u"发货人"_qs);
+    old.SetDetailedAddress(u"杭州市 西湖区4号"_qs);
+    old.SetPhoneMobileNo(u"13800000000"_qs);
+    old.SetPostCode(u"999999"_qs);
+    modaldriver::WhenShown<TDlgExpressAddressList>([](TDlgExpressAddressList* d) {
+        EXPECT_EQ(d->SelectedAddressRecord().Name(), u"发货人"_qs);
+        d->btnOK->click();
+    });
+    TAddressRecord chosen;
+    ASSERT_TRUE(TDlgExpressAddressList_UI::Show(nullptr, true, old, chosen));
+    EXPECT_EQ(chosen.PostCode(), u"310012"_qs);
+}
+
+TEST_F(ExpressAddressDialogs, OkWithoutSelectionHintsAndDeleteAllDeletesOnlyShownRows)
+{
+    TDlgExpressAddressList dlg;
+    dlg.Init_IsSender(false);
+    dlg.RefreshRows();
+    dlg.lvMain->clearSelection();
+    EXPECT_FALSE(dlg.SelectedAddress());
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.Hints.value(0), u"请选择一个收件人！"_qs);
+
+    dlg.cboKey->setEditText(u"上海"_qs);
+    ASSERT_EQ(dlg.FFaceList->rowCount(), 1);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.DeleteAll();
+    EXPECT_EQ(ui.Messages.value(0).Text, u"真的要删除全部记录吗？"_qs);
+    EXPECT_EQ(ui.Hints.last(), u"成功删除了 1 条记录！"_qs);
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_EQ(book.Count(), 3);
+
+    // Ticked rows: the count asked about, then deleted.
+    dlg.cboKey->setEditText(QString());
+    dlg.FFaceList->SetAllChecked(1);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.DeleteChecked();
+    EXPECT_EQ(ui.Messages.last().Text, u"真的要删除打勾的 2 条记录吗？"_qs);
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_EQ(dlg.windowTitle(), u"选择/查找收件人   [共0条记录]"_qs);
+}
+
+TEST_F(ExpressAddressDialogs, EntryDialogAddsAndModifies)
+{
+    modaldriver::WhenShown<TDlgExpressAddressInfo>([](TDlgExpressAddressInfo* d) {
+        EXPECT_EQ(d->windowTitle(), u"增加发件人"_qs);
+        EXPECT_EQ(d->lblName->text(), u"发件人姓名"_qs);
+        d->EditName->setText(u"  新人  "_qs);
+        d->btnOK->click(); // no address: refused
+        d->EditDetailedAddress->setText(u"南京市鼓楼区5号"_qs);
+        d->Memo1->setPlainText(QString(500, QChar(u'备')));
+        EXPECT_EQ(d->lblCharCount->text(), u"已输入 500 个字符，还可输入 0 个字符  （最长500个字符）"_qs);
+        d->btnOK->click();
+    });
+    const int id = TDlgExpressAddressInfo_UI::Show_ForAdd(nullptr, true);
+    EXPECT_EQ(ui.Hints.value(0), u"请输入地址信息！"_qs);
+    ASSERT_GT(id, 0);
+    TExpressAddress* e = book.Find_ByAddressID(id);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Name, u"新人"_qs);
+    EXPECT_TRUE(e->IsSender);
+    EXPECT_EQ(RowCount(), 5);
+
+    modaldriver::WhenShown<TDlgExpressAddressInfo>([](TDlgExpressAddressInfo* d) {
+        EXPECT_EQ(d->windowTitle(), u"修改发件人"_qs);
+        EXPECT_EQ(d->EditName->text(), u"新人"_qs);
+        d->EditPostCode->setText(u"210000"_qs);
+        d->Memo1->setPlainText(QString(501, QChar(u'备')));
+        EXPECT_EQ(d->lblCharCount->text(), u"备注太长！！最长 500 个字符，您已输入 501 个字符"_qs);
+        d->Memo1->setPlainText(u"改过"_qs);
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgExpressAddressInfo_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select PostCode from t_Express_Address where AddressID = %1").arg(id)),
+        u"210000"_qs);
+    EXPECT_FALSE(TDlgExpressAddressInfo_UI::Show_ForModify(nullptr, 99999));
+}
+
+TEST(AddressCopyDialog, LayoutsOfOneAddress)
+{
+    TAddressRecord r;
+    r.SetDetailedAddress(u"杭州市1号"_qs);
+    r.SetPhoneMobileNo(u"13800000000"_qs);
+    // No name: begins with the address; an empty company gives two separators in a row.
+    EXPECT_EQ(TDlgCopyAddressRecord::OneLineText(r), u"杭州市1号，，13800000000，"_qs);
+    TDlgCopyAddressRecord dlg;
+    dlg.Init_(r);
+    EXPECT_EQ(dlg.Memo1->toPlainText(), u"姓名：\n地址：杭州市1号\n单位：\n电话：13800000000\n邮编："_qs);
+    EXPECT_EQ(dlg.Memo2->toPlainText(), u"\n杭州市1号\n\n13800000000\n"_qs);
+    EXPECT_TRUE(dlg.pnlOKCancel->isHidden());
+}
+
+TEST(AddressPasteDialog, RecognisesWhileEditingAndRefusesWithoutPhone)
+{
+    ScriptedUi ui;
+    QApplication::clipboard()->setText(
+        u"姓名：张三 电话：13812345678 地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs);
+    modaldriver::WhenShown<TDlgPasteAddress>([&ui](TDlgPasteAddress* d) {
+        EXPECT_EQ(d->windowTitle(), u"粘贴，识别收件人地址"_qs);
+        EXPECT_TRUE(d->lblPickerName->isVisibleTo(d));
+        EXPECT_EQ(d->lblPickerName->text(), u"识别引擎：T1001"_qs);
+        EXPECT_EQ(d->EditReceiverPostCode->text(), u"310012"_qs);
+        // Text that nothing recognises keeps the last fields.
+        d->MemoText->setPlainText(u"？？"_qs);
+        EXPECT_FALSE(d->lblPickerName->isVisibleTo(d));
+        EXPECT_EQ(d->EditReceiverName->text(), u"张三"_qs);
+        d->EditReceiverPhoneMobileNo->clear();
+        d->btnOK->click();
+        EXPECT_EQ(ui.LastMessage(), u"电话为空！！"_qs);
+        d->EditReceiverPhoneMobileNo->setText(u"13800000000"_qs);
+        d->btnOK->click();
+    });
+    TAddressRecord r;
+    ASSERT_TRUE(TDlgPasteAddress_UI::Show(nullptr, false, r));
+    EXPECT_EQ(r.Name(), u"张三"_qs);
+    EXPECT_EQ(r.PhoneMobileNo(), u"13800000000"_qs);
+
+    QApplication::clipboard()->clear();
+    TDlgPasteAddress empty;
+    empty.btnPasteClick();
+    EXPECT_TRUE(empty.EditReceiverName->text().isEmpty());
+    EXPECT_FALSE(empty.lblPickerName->isVisibleTo(&empty));
+    // Full-width blanks read as blanks.
+    empty.MemoText->setPlainText(
+        u"姓名：李四　电话：13912345678　地址：上海市浦东新区世纪大道1号　邮编：200120"_qs);
+    EXPECT_EQ(empty.EditReceiverName->text(), u"李四"_qs);
+    EXPECT_FALSE(empty.Init_FriendKind(2));
+}
+
+TEST(AddressPanels, SwapCopyAndTheInputDialog)
+{
+    ScriptedUi ui;
+    TFrameAddressRecord2 frame;
+    EXPECT_EQ(frame.frmSender->lblName->text(), u"发件人姓名"_qs);
+    EXPECT_EQ(frame.frmReceiver->lblDetailedAddress->text(), u"收件地址"_qs);
+    TAddressRecord a, b;
+    a.SetName(u"甲"_qs);
+    a.SetDetailedAddress(u"地址甲"_qs);
+    b.SetName(u"乙"_qs);
+    b.SetPostCode(u"100000"_qs);
+    frame.SetSenderAddress(a);
+    frame.SetReceiverAddress(b);
+    frame.btnSwapAddress->click();
+    EXPECT_EQ(frame.frmSender->EditName->text(), u"乙"_qs);
+    frame.btnSwapAddress->click();
+    EXPECT_TRUE(frame.SenderAddress().IsSameWith(a));
+    EXPECT_TRUE(frame.ReceiverAddress().IsSameWith(b));
+
+    frame.frmReceiver->EditName->setText(u"  丙  "_qs);
+    EXPECT_EQ(frame.ReceiverAddress().Name(), u"丙"_qs);
+
+    frame.frmSender->Sub_ClearAddress();
+    frame.frmSender->btnCopyAddress->click();
+    EXPECT_EQ(ui.LastMessage(), u"发件人姓名、地址、电话为空，不能复制！"_qs);
+    EXPECT_EQ(ui.Messages.last().Caption, u"复制失败"_qs);
+
+    frame.frmReceiver->btnInputDemo->click();
+    TAddressRecord demo;
+    demo.FromDemo_Receiver();
+    EXPECT_TRUE(frame.ReceiverAddress().IsSameWith(demo));
+
+    T_ExpressAddressAndGoodsInfo info;
+    info.SenderAddress = a;
+    info.GoodsContent = u" 衣服 "_qs;
+    info.GoodsPackageCount = u"2 "_qs;
+    info.Remark1 = u" 易碎"_qs;
+    modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress* d) {
+        EXPECT_EQ(d->windowTitle(), u"填写面单"_qs);
+        d->frmSenderReceiver->frmReceiver->EditName->setText(u"收货人"_qs);
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TDlgInputAddress_UI::Show(nullptr, info));
+    EXPECT_EQ(info.ReceiverAddress.Name(), u"收货人"_qs);
+    EXPECT_EQ(info.SenderAddress.Name(), u"甲"_qs);
+    EXPECT_EQ(info.GoodsContent, u"衣服"_qs);
+    EXPECT_EQ(info.GoodsPackageCount, u"2"_qs);
+    EXPECT_EQ(info.Remark1, u"易碎"_qs);
+}

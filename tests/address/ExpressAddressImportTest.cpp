@@ -1,0 +1,168 @@
+// Address import from sheets: the titles resource, title matching (blanks of
+// both widths, joined address columns), the preview, the refusals of the
+// first row and the counts of an import done twice; the old data file.
+
+#include "address/ExpressAddressImport.h"
+#include "address/AddressModule.h"
+#include "address/DlgImportExpressAddress.h"
+#include "address/ExpressAddress.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace expressaddressimporttest_detail {
+
+using C = TExpressAddressImportFieldsConfig;
+
+QString WriteCsv(const QTemporaryDir& ADir, const QString& AName, const QString& AText)
+{
+    const QString path = ADir.filePath(AName);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(AText.toUtf8());
+    return path;
+}
+
+} // namespace expressaddressimporttest_detail
+
+TEST(ExpressAddressImportFields, ResourceAndTitleMatching)
+{
+    using namespace expressaddressimporttest_detail;
+    C config;
+    ASSERT_TRUE(config.LoadFromRes());
+    EXPECT_EQ(config.FNameFields.size(), 6);
+    EXPECT_EQ(config.FAddressFields.size(), 28);
+    EXPECT_EQ(config.FCompanyNameFields.size(), 4 + 5 * 4 + 1);
+    EXPECT_EQ(config.FMobilePhoneNumberFields.size(), 12 + 5 * 8);
+    EXPECT_EQ(config.FPostCodeFields.size(), 2 + 5 * 2);
+    EXPECT_EQ(config.FRemarkFields, QStringList {u"备注"_qs});
+    struct Case {
+        QString title;
+        int dest;
+    } cases[] = {{u"收 件 人"_qs, C::dName}, {u"收　件　人"_qs, C::dName}, {u"省"_qs, C::dAddress},
+        {u"客户"_qs, C::dCompany}, {u"收件人公司"_qs, C::dCompany}, {u"客户手机号码"_qs, C::dPhone},
+        {u"联系邮编"_qs, C::dPostCode}, {u"备注"_qs, C::dRemark}, {u"金额"_qs, -1}, {QString(), -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(config.Match(c.title), c.dest) << c.title.toStdString();
+
+    QStringList list;
+    C::AddNames_ByLine(u"  甲，乙?,  , 丙  "_qs, list);
+    EXPECT_EQ(list, (QStringList {u"甲"_qs, u"乙"_qs, u"丙"_qs}));
+}
+
+TEST(ExpressAddressImportFields, PreviewJoinsAddressColumnsAndChecksTheFirstRow)
+{
+    using namespace expressaddressimporttest_detail;
+    C config;
+    ASSERT_TRUE(config.LoadFromRes());
+    const QList<QStringList> rows = {
+        {u"姓名"_qs, u"省"_qs, u"市"_qs, u"县"_qs, u"详细地址"_qs, u"金额"_qs, u"电话"_qs},
+        {u"张三"_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文一路1号"_qs, u"9"_qs, u"13800000000"_qs},
+        {QString(), QString(), QString(), QString(), QString(), u"5"_qs, QString()},
+        {u"李四"_qs, QString(), u"上海市"_qs, QString(), u"世纪大道2号"_qs, QString(), QString()},
+    };
+    const auto preview
+        = TExpressAddressImport::BuildPreview(TExpressAddressImport::MatchTitles(config, rows.first()), rows);
+    ASSERT_EQ(preview.size(), 2); // the row with only an unknown column gives none
+    EXPECT_EQ(preview[0].Values[C::dAddress], u"浙江省 杭州市 西湖区 文一路1号"_qs);
+    EXPECT_EQ(preview[0].OriginalRecNo, 2);
+    EXPECT_EQ(preview[1].Values[C::dAddress], u"上海市 世纪大道2号"_qs);
+    EXPECT_EQ(preview[1].OriginalRecNo, 4);
+    EXPECT_TRUE(TExpressAddressImport::CheckFirstRow(preview).isEmpty());
+
+    QList<TExpressAddressPreviewRow> noPhone = {preview[1]};
+    EXPECT_EQ(TExpressAddressImport::CheckFirstRow(noPhone), u"手机电话为空，不是完整地址，不能导入！"_qs);
+    EXPECT_EQ(TExpressAddressImport::CheckFirstRow({}), u"姓名为空，不是完整地址，不能导入！"_qs);
+}
+
+class ExpressAddressImportDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousBook = std::exchange(ExpressAddressListSlot(), &book);
+    }
+    void TearDown() override
+    {
+        ExpressAddressListSlot() = previousBook;
+        SetAnyDB(previousDb);
+    }
+
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TExpressAddressList book;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    TExpressAddressList* previousBook = nullptr;
+    ScriptedUi ui;
+};
+
+TEST_F(ExpressAddressImportDb, TheSameSheetImportedTwiceImportsNothingTheSecondTime)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    const QString path = WriteCsv(dir, u"地址.csv"_qs,
+        u"收 件 "
+        u"人,地址,手机电话,备注\r\n张三,杭州市文一路1号,13800000000,老客户\r\n李四,上海市世纪大道2号,,\r\n"
+        u"王五,,13900000000,\r\n"_qs);
+    for (int pass = 0; pass < 2; ++pass) {
+        TDlgImportExpressAddressFromExcel dlg;
+        dlg.Init_IsSender(false);
+        ASSERT_TRUE(dlg.OpenFile(path));
+        EXPECT_EQ(dlg.cdsMain->rowCount(), 3);
+        EXPECT_EQ(dlg.FSheetModel->headerData(0, Qt::Horizontal).toString(), u"A"_qs);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        ASSERT_TRUE(dlg.DoImport());
+    }
+    ASSERT_EQ(ui.Messages.size(), 4);
+    EXPECT_EQ(ui.Messages[1].Text,
+        u"导入结束。\r\n成功导入地址 2 个\r\n忽略重复地址 0 个\r\n忽略不完整地址 1 个"_qs);
+    EXPECT_EQ(ui.Messages[1].Caption, u"导入结束"_qs);
+    EXPECT_EQ(ui.Messages[3].Text,
+        u"导入结束。\r\n成功导入地址 0 个\r\n忽略重复地址 2 个\r\n忽略不完整地址 1 个"_qs);
+    db.CommitTrans();
+    EXPECT_EQ(
+        db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address where IsSender = 0")),
+        2);
+    EXPECT_EQ(
+        db.DoSelect_ScalarStr(QStringLiteral("select Remark from t_Express_Address where Name = '张三'")),
+        u"老客户"_qs);
+}
+
+TEST_F(ExpressAddressImportDb, SheetWithoutKnownTitlesIsRefusedAndTheOldDataFileIsExplained)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    TDlgImportExpressAddressFromExcel dlg;
+    ASSERT_TRUE(dlg.OpenFile(WriteCsv(dir, u"x.csv"_qs, u"甲,乙\r\n1,2\r\n"_qs)));
+    EXPECT_EQ(dlg.cdsMain->rowCount(), 0);
+    EXPECT_FALSE(dlg.DoImport());
+    EXPECT_EQ(ui.LastMessage(), u"姓名为空，不是完整地址，不能导入！"_qs);
+
+    // A Firebird file is refused before anything else; an old data file cannot be read here.
+    const QString fdb = dir.filePath(u"data.fdb"_qs);
+    QFile f(fdb);
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray::fromHex("0100393000000000"));
+    f.close();
+    ui.PathAnswers.enqueue(fdb);
+    EXPECT_FALSE(TAddressModule::ImportOldDataFile(nullptr));
+    EXPECT_EQ(ui.LastMessage(), u"这是一个fdb数据库文件，不是V3.20的数据文件，不能导入！"_qs);
+    ui.PathAnswers.enqueue(WriteCsv(dir, u"data.dat"_qs, u"Standard Jet DB"_qs));
+    EXPECT_FALSE(TAddressModule::ImportOldDataFile(nullptr));
+    EXPECT_TRUE(ui.LastMessage().contains(u"不能读取Access数据库"_qs));
+}

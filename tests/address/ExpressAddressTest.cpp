@@ -1,0 +1,180 @@
+// The address book: saving printed addresses (match rules, cut lengths,
+// refusals), loading, search and group names, and two workstations saving
+// into one table.
+
+#include "address/ExpressAddress.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/TempFbDatabase.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/text/StringList.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace expressaddresstest_detail {
+
+TAddressRecord Rec(const QString& AName, const QString& AAddress, const QString& APhone = QString(),
+    const QString& ACompany = QString(), const QString& APostCode = QString())
+{
+    TAddressRecord r;
+    r.SetName(AName);
+    r.SetDetailedAddress(AAddress);
+    r.SetPhoneMobileNo(APhone);
+    r.SetCompanyName(ACompany);
+    r.SetPostCode(APostCode);
+    return r;
+}
+
+} // namespace expressaddresstest_detail
+
+// A full-schema database installed as AnyDB() with a book in its slot.
+class ExpressAddressDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousBook = std::exchange(ExpressAddressListSlot(), &book);
+    }
+    void TearDown() override
+    {
+        ExpressAddressListSlot() = previousBook;
+        SetAnyDB(previousDb);
+    }
+    int RowCount() { return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")); }
+
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TExpressAddressList book;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    TExpressAddressList* previousBook = nullptr;
+};
+
+TEST_F(ExpressAddressDb, SavingAPrintedAddressMatchesIgnoringBlanksCommasAndCase)
+{
+    using expressaddresstest_detail::Rec;
+    dtv::SetNowOverride(45000.5);
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
+    EXPECT_EQ(RowCount(), 1);
+    const int id = book.Items(0)->AddressID;
+    EXPECT_GT(id, 0);
+
+    // Blanks, commas of both widths and letter case make no new entry; the time moves.
+    dtv::SetNowOverride(45001.25);
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三ABC"_qs, u"杭州市，文一路 100号,"_qs), false));
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_DOUBLE_EQ(
+        db.DoSelect_ScalarFloat(QStringLiteral("select LastPrintedDateTime from t_Express_Address")),
+        45001.25);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 0);
+
+    // The same address as a sender, or with another post code, is another entry.
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), true));
+    ASSERT_TRUE(
+        book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs, {}, {}, u"310012"_qs), false));
+    EXPECT_EQ(RowCount(), 3);
+    EXPECT_EQ(book.Count(), 3);
+
+    // Without name or address nothing is stored.
+    EXPECT_FALSE(book.SaveAddressRecord(Rec(QString(), u"杭州市文一路100号"_qs, u"13800000000"_qs), false));
+    EXPECT_FALSE(book.SaveAddressRecord(Rec(u"李四"_qs, QString(), u"13800000000"_qs), false));
+    EXPECT_EQ(RowCount(), 3);
+    dtv::SetNowOverride(std::nullopt);
+}
+
+TEST_F(ExpressAddressDb, LongTextsAreStoredCutAndReloadedAsStored)
+{
+    using expressaddresstest_detail::Rec;
+    const QString name60 = QString(60, QChar(u'名'));
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(name60, u"：上海市浦东新区1号"_qs), false));
+    TExpressAddressList reloaded;
+    ExpressAddressListSlot() = &reloaded;
+    ASSERT_TRUE(reloaded.LoadFromDB_All());
+    ASSERT_EQ(reloaded.Count(), 1);
+    EXPECT_EQ(reloaded.Items(0)->Name, name60.left(50));
+    EXPECT_EQ(reloaded.Items(0)->DetailedAddress, u"上海市浦东新区1号"_qs);
+    EXPECT_FALSE(reloaded.Items(0)->IsSender);
+    // The cached copy equals the stored row, so the next print matches it.
+    EXPECT_EQ(book.Items(0)->Name, name60.left(50));
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(name60.left(50), u"上海市浦东新区1号"_qs), false));
+    EXPECT_EQ(RowCount(), 1);
+}
+
+TEST_F(ExpressAddressDb, AFailedInsertIsReportedAndNotCached)
+{
+    using expressaddresstest_detail::Rec;
+    TAnyDB_Firedac_Firebird unbound; // no database behind it
+    SetAnyDB(&unbound);
+    EXPECT_FALSE(book.SaveAddressRecord(Rec(u"王五"_qs, u"北京市朝阳区1号"_qs), true));
+    EXPECT_EQ(book.Count(), 0);
+    SetAnyDB(&db);
+}
+
+TEST_F(ExpressAddressDb, DeleteKeepsTheEntryWhenTheRowCouldNotBeDeleted)
+{
+    using expressaddresstest_detail::Rec;
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"王五"_qs, u"北京市朝阳区1号"_qs), true));
+    TExpressAddress* e = book.Items(0);
+    TAnyDB_Firedac_Firebird unbound;
+    SetAnyDB(&unbound);
+    EXPECT_FALSE(book.DB_Delete_Remove(e));
+    EXPECT_EQ(book.Count(), 1);
+    SetAnyDB(&db);
+    EXPECT_TRUE(book.DB_Delete_Remove(e));
+    EXPECT_EQ(book.Count(), 0);
+    EXPECT_EQ(RowCount(), 0);
+}
+
+TEST_F(ExpressAddressDb, TwoWorkstationsSavingKeepBothRows)
+{
+    using expressaddresstest_detail::Rec;
+    // Each workstation matches only its own copy: both insert, neither write is lost.
+    TExpressAddressList other;
+    ASSERT_TRUE(other.LoadFromDB_All());
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"赵六"_qs, u"广州市天河区2号"_qs), false));
+    ASSERT_TRUE(other.SaveAddressRecord(Rec(u"赵六"_qs, u"广州市天河区2号"_qs), false));
+    EXPECT_EQ(RowCount(), 2);
+    EXPECT_NE(book.Items(0)->AddressID, other.Items(0)->AddressID);
+}
+
+TEST(ExpressAddress, SearchKeyAndGroupNames)
+{
+    TExpressAddress e;
+    e.Name = u"Zhang San"_qs;
+    e.PhoneMobileNo = u"13800000000"_qs;
+    e.DetailedAddress = u"杭州市ABC大厦"_qs;
+    struct Case {
+        QString key;
+        bool match;
+    } cases[] = {{QString(), true}, {u"  13800  "_qs, true}, {u"abc"_qs, true}, {u"zhang"_qs, true},
+        {u"上海"_qs, false}, {u"remark"_qs, false}};
+    e.Remark = u"remark"_qs; // the remark is the list dialog's own test, not the entry's
+    for (const Case& c : cases)
+        EXPECT_EQ(e.IsMatchByKey(c.key), c.match) << c.key.toStdString();
+
+    TExpressAddressList list;
+    TStringList groups;
+    list.FillGroupNameList(false, groups);
+    ASSERT_EQ(groups.Count(), 1);
+    EXPECT_EQ(groups.Strings(0), QString());
+    auto add = [&list](bool AIsSender, const QString& AGroup) {
+        auto* x = new TExpressAddress;
+        x->IsSender = AIsSender;
+        x->GroupName = AGroup;
+        list.Add(x);
+    };
+    add(false, u"VIP"_qs);
+    add(false, u"vip"_qs);
+    add(true, u"供货商"_qs);
+    add(false, u"老客户"_qs);
+    list.FillGroupNameList(false, groups);
+    EXPECT_EQ(groups.Count(), 3);
+    EXPECT_EQ(groups.Strings(1), u"VIP"_qs);
+    EXPECT_EQ(groups.Strings(2), u"老客户"_qs);
+}
