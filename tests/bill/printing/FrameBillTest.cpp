@@ -7,6 +7,8 @@
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/BillTemplate.h"
+#include "bill/engine/Block.h"
+#include "bill/engine/DrawParams.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"
@@ -21,6 +23,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +287,140 @@ TEST(BillDesignDialogsTest, MarginsShowTheShortestExactText)
     EXPECT_EQ(TDlgBillMargins::MarginText(2), QStringLiteral("2"));
     EXPECT_EQ(TDlgBillMargins::MarginText(0.25), QStringLiteral("0.25"));
     EXPECT_EQ(TDlgBillMargins::MarginText(-3), QStringLiteral("-3"));
+}
+
+TEST_F(FrameBillTest, DesignMenusFollowTheBillKind)
+{
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    const QString sep = QStringLiteral("-");
+    EXPECT_EQ(Captions(frame.PopupMenu_DesignTop),
+        QStringList({QStringLiteral("添加字段"), QStringLiteral("添加勾选"), sep, sep,
+            QStringLiteral("纸张大小"), QStringLiteral("页面边距"), sep, QStringLiteral("批量修改字体"),
+            QStringLiteral("模板复位")}));
+    TFrameBill label;
+    label.SetBillID(1006);
+    EXPECT_EQ(Captions(label.PopupMenu_DesignTop).size(), 16);
+    EXPECT_EQ(Captions(label.PopupMenu_DesignTop).at(4), QStringLiteral("添加日期时间"));
+    QMenu* left = label.Item(QStringLiteral("popLeftDesign_Root"))->menu();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(Captions(left).at(4), QStringLiteral("添加日期"));
+    EXPECT_EQ(label.Item(QStringLiteral("popLeftDesign_ModifyMargins"))->text(), QStringLiteral("页面边距"));
+}
+
+TEST_F(FrameBillTest, LinesAreCentredAndAtMostThreeQuartersOfThePanel)
+{
+    AddTemplate(8, 200.0 * 25.4 / 96, 100, 0, 0, 1006);
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(8);
+    ASSERT_EQ(frame.BillPanel1->Sheet().Width(), 200);
+    TBlock* hor = frame.Sub_AddLine_Hor();
+    ASSERT_TRUE(hor);
+    EXPECT_EQ(hor->Width(), 150);
+    EXPECT_EQ(hor->Height(), 2);
+    EXPECT_EQ(hor->Left(), 25);
+    EXPECT_EQ(frame.ActiveBlock(), hor);
+}
+
+TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompany)
+{
+    for (auto [id, company] : {std::pair {11, 1}, std::pair {12, 1}, std::pair {13, 2}, std::pair {14, 2}}) {
+        AddTemplate(id, 100, 180, 0, 0);
+        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set CompanyID=%1 where TemplateID=%2")
+                              .arg(company)
+                              .arg(id));
+    }
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    names.Find_ByBillID(1001)->BestTemplateIDs = QStringLiteral("11,13");
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(12);
+    frame.BuildBestTemplatesMenu();
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates),
+        QStringList({QStringLiteral("模板11"), QStringLiteral("模板12"), QStringLiteral("-"),
+            QStringLiteral("模板13"), QStringLiteral("删除不用的模板"),
+            QStringLiteral("更多模板...（软件会自动更新模板）")}));
+    QAction* current = frame.PopupMenuBestTemplates->actions().at(1);
+    EXPECT_TRUE(current->isChecked());
+    frame.BestTemplateClicked(frame.PopupMenuBestTemplates->actions().at(3));
+    EXPECT_EQ(frame.TemplateID(), 13);
+    EXPECT_EQ(names.Find_ByBillID(1001)->LastTemplateID, 13);
+
+    // Deleting both favourites in the dialog leaves the current template alone in the menu.
+    modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 3); // 11, a separator, 13
+        EXPECT_EQ(d->lvMain->currentItem()->text(0), QStringLiteral("模板13"));
+        d->DeleteSelected();
+        d->lvMain->setCurrentItem(d->lvMain->topLevelItem(0));
+        d->DeleteSelected();
+        d->btnClose->click();
+    });
+    EXPECT_FALSE(TDlgDeleteBillTemplates_UI::Show_ByBillID(1001, 13));
+    EXPECT_EQ(names.Find_ByBillID(1001)->BestTemplateIDs, QString());
+    frame.BuildBestTemplatesMenu();
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).first(), QStringLiteral("模板13"));
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 3);
+}
+
+TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
+{
+    AddTemplate(9, 100, 180, 0, 0, 1006);
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set FactWidth=210 where TemplateID=9"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(9);
+    modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+        EXPECT_EQ(d->EditFactWidth->text(), QStringLiteral("210.0"));
+        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("180.0"));
+        d->EditFactHeight->setText(QStringLiteral("abc"));
+        d->btnOK->click();
+        d->EditFactHeight->setText(QStringLiteral("150"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(frame.Sub_ModifyPaperSize());
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("无效的数字，请重新输入"));
+    TBillTemplate t;
+    ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(9));
+    EXPECT_EQ(t.PaperWidthMM, 210);
+    EXPECT_EQ(t.PaperHeightMM, 150);
+    EXPECT_EQ(t.FactWidth, 0);
+    EXPECT_DOUBLE_EQ(frame.BillPanel1->Sheet().PaperWidthMM(), 210);
+}
+
+TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)
+{
+    AddTemplate(10, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(10);
+    modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
+        QStringList texts;
+        QList<QTreeWidgetItem*> nodes;
+        for (QTreeWidget* tree : d->tvList)
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (TDlgSelectBlocks::PictureOf(*it) > 0
+                    && (*it)->text(0).startsWith(QStringLiteral("发件时间"))) {
+                    texts << (*it)->text(0).section(QLatin1Char(' '), 0, 0);
+                    nodes << *it;
+                }
+        EXPECT_EQ(texts,
+            QStringList({QStringLiteral("发件时间"), QStringLiteral("发件时间(日期)"),
+                QStringLiteral("发件时间(时间)"), QStringLiteral("发件时间(年)"),
+                QStringLiteral("发件时间(月)"), QStringLiteral("发件时间(日)"),
+                QStringLiteral("发件时间(时)"), QStringLiteral("发件时间(分)")}));
+        ASSERT_EQ(nodes.size(), 8);
+        EXPECT_EQ(nodes[0]->text(0).indexOf(QStringLiteral("- ")), 24); // padded with "-" to 25 characters
+        TDlgSelectBlocks::Toggle(nodes[1]);
+        EXPECT_EQ(TDlgSelectBlocks::PictureOf(nodes[1]), 2);
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(frame.Sub_AddSysBlocks());
+    EXPECT_TRUE(frame.BillPanel1->Sheet().BlocksConfig().contains(QStringLiteral("发件时间(日期)")));
 }
 
 #include "FrameBillTest.moc"
