@@ -454,6 +454,8 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     auto* box = new QGroupBox(QStringLiteral("把本模板的所有字体修改成："), this);
     box->setGeometry(12, 10, 396, 160);
     cboFontName = new QComboBox(box);
+    // Editable: a stored name such as "宋体" shows even where no such font is installed.
+    cboFontName->setEditable(true);
     cboFontName->addItems(QFontDatabase::families());
     cboFontName->setGeometry(12, 28, 180, 26);
     cboFontSize = new QComboBox(box);

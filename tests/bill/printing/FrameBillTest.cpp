@@ -17,12 +17,14 @@
 #include "utils/system/xPrinter.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -421,6 +423,40 @@ TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)
     });
     EXPECT_TRUE(frame.Sub_AddSysBlocks());
     EXPECT_TRUE(frame.BillPanel1->Sheet().BlocksConfig().contains(QStringLiteral("发件时间(日期)")));
+}
+
+TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
+{
+    AddTemplate(15, 230, 127, 0, 0, 1006);
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(15);
+    TBlock* text = frame.Sub_AddText();
+    TBlock* tick = frame.Sub_AddCheck();
+    ASSERT_TRUE(text && tick);
+    const QString tickFont = tick->Styles().FontName();
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        EXPECT_EQ(d->FontName(), QStringLiteral("宋体"));
+        EXPECT_EQ(d->FontSize(), 14);
+        d->cboFontName->setCurrentText(QStringLiteral("黑体"));
+        d->SetFontSize(18);
+        d->btnFontBold->setChecked(true);
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame.Sub_ModifyFontBatch());
+    EXPECT_EQ(text->Styles().FontName(), QStringLiteral("黑体"));
+    EXPECT_EQ(text->Styles().FontSize(), 18);
+    EXPECT_TRUE(text->Styles().FontIsBold());
+    EXPECT_EQ(tick->Styles().FontName(), tickFont);
+
+    // The next dialog starts from the remembered font, and closing it unconfirmed keeps it.
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        EXPECT_EQ(d->FontName(), QStringLiteral("黑体"));
+        EXPECT_EQ(d->FontSize(), 18);
+        EXPECT_EQ(d->FontStyle(), 1);
+        d->reject();
+    });
+    EXPECT_FALSE(frame.Sub_ModifyFontBatch());
 }
 
 #include "FrameBillTest.moc"
