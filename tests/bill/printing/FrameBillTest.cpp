@@ -17,16 +17,20 @@
 #include "utils/system/xPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -457,6 +461,27 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
         d->reject();
     });
     EXPECT_FALSE(frame.Sub_ModifyFontBatch());
+}
+
+TEST_F(FrameBillTest, MouseWheelScrollsByItsDelta)
+{
+    AddTemplate(16, 230, 500, 0, 0, 1006);
+    TFrameBill frame;
+    frame.resize(600, 300);
+    frame.SetBillID(1006);
+    frame.SetTemplateID(16);
+    frame.show();
+    QApplication::processEvents();
+    QScrollBar* bar = frame.ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.ScrollBox1->viewport(), &down);
+    EXPECT_EQ(bar->value(), 120);
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 40), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.ScrollBox1->viewport(), &up);
+    EXPECT_EQ(bar->value(), 80);
 }
 
 #include "FrameBillTest.moc"
