@@ -16,9 +16,12 @@
 #include "support/TempFbDatabase.h"
 #include "utils/system/xPrinter.h"
 
+#include "bill/engine/FrameBlockEditer.h"
+#include "ui/CustomControls.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -482,6 +485,57 @@ TEST_F(FrameBillTest, MouseWheelScrollsByItsDelta)
         Qt::NoScrollPhase, false);
     QApplication::sendEvent(frame.ScrollBox1->viewport(), &up);
     EXPECT_EQ(bar->value(), 80);
+}
+
+TEST_F(FrameBillTest, MarginsAndResetAreStoredWithTheTemplate)
+{
+    AddTemplate(17, 100, 180, 1.5, 0.25);
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfigDef='' where TemplateID=17"));
+    db.CommitTrans();
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(17);
+    modaldriver::WhenShown<TDlgBillMargins>([](TDlgBillMargins* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("页面边距(整体偏移) - 模板17"));
+        EXPECT_EQ(d->cboTopMargin->currentText(), QStringLiteral("0.25"));
+        EXPECT_EQ(d->cboLeftMargin->currentText(), QStringLiteral("1.5"));
+        EXPECT_EQ(d->Image1->text(), QStringLiteral("无背景底图"));
+        d->cboTopMargin->setEditText(QStringLiteral("-3"));
+        d->cboLeftMargin->setEditText(QStringLiteral("abc"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame.Sub_ModifyMargins());
+    TBillTemplate t;
+    ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(17));
+    EXPECT_EQ(t.Offset_Ver, -3);
+    EXPECT_EQ(t.Offset_Hor, 0);
+
+    frame.Sub_AddText();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.Sub_ResetTemplate());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("真的要将 [模板17] 恢复到初始状态吗？"));
+    EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 1);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(frame.Sub_ResetTemplate());
+    EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 0);
+}
+
+TEST_F(FrameBillTest, BlockEditorDropDownOffersTheRememberedValuesSorted)
+{
+    AddTemplate(18, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(18);
+    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QStringLiteral("衣服"));
+    frame.HotDataList().Try_AddNewData_SaveToDB(
+        1001, QStringLiteral("货物内容"), QStringLiteral("书本\r\n两箱"));
+    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("包装"), QStringLiteral("纸箱"));
+    TDataBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("货物内容"));
+    ASSERT_TRUE(block);
+    frame.SetActiveBlock(block);
+    QStringList expected {QString(), QStringLiteral("书本 两箱"), QStringLiteral("衣服")};
+    std::sort(expected.begin() + 1, expected.end());
+    EXPECT_EQ(frame.frmBlockEditer->cbmMain->Items(), expected);
 }
 
 #include "FrameBillTest.moc"
