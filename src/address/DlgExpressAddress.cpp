@@ -6,7 +6,7 @@
 #include "address/ExpressAddress.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/text/xDateTime.h"
 
 #include <QApplication>

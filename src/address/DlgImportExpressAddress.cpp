@@ -1,7 +1,7 @@
 #include "address/DlgImportExpressAddress.h"
 
 #include "app/Procedure.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QComboBox>
 #include <QLabel>

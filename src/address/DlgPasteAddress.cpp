@@ -3,7 +3,7 @@
 #include "address/AddressExtracter.h"
 #include "address/AddressPictures.h"
 #include "app/Procedure.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QClipboard>

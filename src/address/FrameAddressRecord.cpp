@@ -4,7 +4,7 @@
 #include "address/DlgExpressAddress.h"
 #include "address/DlgPasteAddress.h"
 #include "app/Procedure.h"
-#include "utils/system/FormHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QEventLoop>

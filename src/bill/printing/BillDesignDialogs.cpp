@@ -1,0 +1,700 @@
+#include "bill/printing/BillDesignDialogs.h"
+
+#include "app/CommonProcedure.h"
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillPanel.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/engine/BlockKinds.h"
+#include "bill/engine/ConfigLine.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/UiServices.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace billdesigndialogs_detail {
+
+bool ReadNumber(const QString& AText, double& AValue)
+{
+    bool ok = false;
+    AValue = AText.trimmed().toDouble(&ok);
+    return ok;
+}
+
+QWidget* Body(QDialog* ADialog)
+{
+    auto* body = new QWidget(ADialog);
+    body->setGeometry(0, 0, ADialog->width(), ADialog->height() - 48);
+    return body;
+}
+
+} // namespace billdesigndialogs_detail
+
+namespace bdd = billdesigndialogs_detail;
+
+// ---------------------------------------------------------------- paper size
+
+TDlgBillPaperSize_NoJpg::TDlgBillPaperSize_NoJpg(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setWindowTitle(QStringLiteral("纸张大小"));
+    resize(300, 190);
+    auto* box = new QGroupBox(QStringLiteral("纸张大小"), this);
+    box->setGeometry(12, 10, 276, 120);
+    auto* grid = new QGridLayout(box);
+    EditFactWidth = new QLineEdit(box);
+    EditFactHeight = new QLineEdit(box);
+    grid->addWidget(new QLabel(QStringLiteral("宽度："), box), 0, 0);
+    grid->addWidget(EditFactWidth, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("毫米"), box), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("高度："), box), 1, 0);
+    grid->addWidget(EditFactHeight, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("毫米"), box), 1, 2);
+}
+
+void TDlgBillPaperSize_NoJpg::Init(TBillTemplate* ATemplate)
+{
+    FTemplate = ATemplate;
+    EditFactWidth->setText(QString::asprintf("%.1f", ATemplate->RealPaperWidth()));
+    EditFactHeight->setText(QString::asprintf("%.1f", ATemplate->RealPaperHeight()));
+}
+
+bool TDlgBillPaperSize_NoJpg::CheckAndSave()
+{
+    double w = 0, h = 0;
+    for (QLineEdit* e : {EditFactWidth, EditFactHeight}) {
+        double v = 0;
+        if (!e->text().trimmed().isEmpty() && !bdd::ReadNumber(e->text(), v)) {
+            Ui().MessageBox(QStringLiteral("无效的数字，请重新输入"), QString(), MsgFlags::IconStop);
+            e->setFocus();
+            e->selectAll();
+            return false;
+        }
+    }
+    bdd::ReadNumber(EditFactWidth->text(), w);
+    bdd::ReadNumber(EditFactHeight->text(), h);
+    FTemplate->PaperWidthMM = w;
+    FTemplate->PaperHeightMM = h;
+    FTemplate->DB_Update_PaperSize0();
+    AnyDB().CommitTrans();
+    return true;
+}
+
+bool TDlgBillPaperSize_NoJpg_UI::Show(QWidget* AOwner, TBillTemplate* ATemplate)
+{
+    if (!ATemplate)
+        return false;
+    TDlgBillPaperSize_NoJpg dlg(AOwner);
+    dlg.Init(ATemplate);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------- margins
+
+TDlgBillMargins::TDlgBillMargins(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    resize(520, 380);
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 520, 260);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setScaledContents(false);
+    const QStringList items {QString(), "-20", "-15", "-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2",
+        "-1", QString(), "0", QString(), "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "15", "20",
+        QString()};
+    cboTopMargin = new QComboBox(this);
+    cboLeftMargin = new QComboBox(this);
+    for (QComboBox* c : {cboTopMargin, cboLeftMargin}) {
+        c->setEditable(true);
+        c->addItems(items);
+    }
+    auto* lt = new QLabel(QStringLiteral("↑上边距："), this);
+    auto* ll = new QLabel(QStringLiteral("←左边距："), this);
+    lt->setGeometry(20, 275, 80, 24);
+    cboTopMargin->setGeometry(100, 275, 90, 24);
+    (new QLabel(QStringLiteral("毫米"), this))->setGeometry(195, 275, 40, 24);
+    ll->setGeometry(260, 275, 80, 24);
+    cboLeftMargin->setGeometry(340, 275, 90, 24);
+    (new QLabel(QStringLiteral("毫米"), this))->setGeometry(435, 275, 40, 24);
+}
+
+QString TDlgBillMargins::MarginText(double AValue)
+{
+    const double r5 = std::round(AValue * 100000) / 100000;
+    if (r5 == std::round(r5))
+        return QString::number(qint64(std::round(r5)));
+    const QString one = QString::asprintf("%.1f", AValue);
+    if (std::abs(one.toDouble() - AValue) < 1e-9)
+        return one;
+    return QString::asprintf("%.2f", AValue);
+}
+
+bool TDlgBillMargins::Init(int ATemplateID)
+{
+    const TBillTemplate* t
+        = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(ATemplateID) : nullptr;
+    if (!t)
+        return false;
+    FTemplateID = ATemplateID;
+    setWindowTitle(QStringLiteral("页面边距(整体偏移) - %1").arg(t->TemplateName));
+    cboTopMargin->setEditText(MarginText(t->Offset_Ver));
+    cboLeftMargin->setEditText(MarginText(t->Offset_Hor));
+    const QString path = TCommonProcedure::MakeJpgFilePath(ATemplateID);
+    QPixmap pic;
+    if (QFile::exists(path) && pic.load(path)) {
+        Image1->setPixmap(pic.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        Image1->setText(QStringLiteral("无背景底图"));
+        Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    return true;
+}
+
+bool TDlgBillMargins::CheckAndSave()
+{
+    TBillTemplate* t = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(FTemplateID) : nullptr;
+    if (!t)
+        return false;
+    double top = 0, left = 0;
+    if (!bdd::ReadNumber(cboTopMargin->currentText(), top))
+        top = 0;
+    if (!bdd::ReadNumber(cboLeftMargin->currentText(), left))
+        left = 0;
+    t->SetTopMargin(top);
+    t->SetLeftMargin(left);
+    t->DB_Update_Offset();
+    AnyDB().CommitTrans();
+    return true;
+}
+
+bool TDlgBillMargins_UI::Show(QWidget* AOwner, int ATemplateID)
+{
+    TDlgBillMargins dlg(AOwner);
+    if (!dlg.Init(ATemplateID))
+        return false;
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------- new template
+
+TDlgNewTemplate::TDlgNewTemplate(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    resize(360, 250);
+    auto* paper = new QGroupBox(QStringLiteral("纸张大小"), this);
+    paper->setGeometry(12, 10, 336, 100);
+    auto* g1 = new QGridLayout(paper);
+    EditPaperWidth = new QLineEdit(QStringLiteral("100"), paper);
+    EditPaperHeight = new QLineEdit(QStringLiteral("100"), paper);
+    g1->addWidget(new QLabel(QStringLiteral("宽度："), paper), 0, 0);
+    g1->addWidget(EditPaperWidth, 0, 1);
+    g1->addWidget(new QLabel(QStringLiteral("毫米"), paper), 0, 2);
+    g1->addWidget(new QLabel(QStringLiteral("高度："), paper), 1, 0);
+    g1->addWidget(EditPaperHeight, 1, 1);
+    g1->addWidget(new QLabel(QStringLiteral("毫米"), paper), 1, 2);
+    auto* name = new QGroupBox(QStringLiteral("模板名称"), this);
+    name->setGeometry(12, 118, 336, 70);
+    auto* g2 = new QHBoxLayout(name);
+    EditTemplateName = new QLineEdit(name);
+    g2->addWidget(new QLabel(QStringLiteral("模板名称："), name));
+    g2->addWidget(EditTemplateName);
+    setFocusProxy(EditTemplateName);
+}
+
+bool TDlgNewTemplate::Init(int ABillID)
+{
+    const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;
+    if (!bill)
+        return false;
+    FBillID = ABillID;
+    setWindowTitle(QStringLiteral("新建自定义模板 - %1").arg(bill->BillName));
+    EditTemplateName->setFocus();
+    return true;
+}
+
+int TDlgNewTemplate::NextUserTemplateID()
+{
+    return std::max(TBillTemplateDB::GetNextTemplateID(), 55550001);
+}
+
+bool TDlgNewTemplate::CheckAndSave()
+{
+    const QString name = EditTemplateName->text().trimmed();
+    if (name.isEmpty()) {
+        EditTemplateName->setFocus();
+        Ui().MessageBox(QStringLiteral("模板名称不能为空！"), QString(), MsgFlags::IconStop);
+        return false;
+    }
+    double w = 0, h = 0;
+    if (!bdd::ReadNumber(EditPaperWidth->text(), w) || w < 20) {
+        EditPaperWidth->setFocus();
+        Ui().MessageBox(QStringLiteral("纸张宽度不正确！"), QString(), MsgFlags::IconStop);
+        return false;
+    }
+    if (!bdd::ReadNumber(EditPaperHeight->text(), h) || h < 20) {
+        EditPaperHeight->setFocus();
+        Ui().MessageBox(QStringLiteral("纸张宽度不正确！"), QString(), MsgFlags::IconStop);
+        return false;
+    }
+    auto t = std::make_unique<TBillTemplate>();
+    t->TemplateID = NextUserTemplateID();
+    t->TemplateName = name;
+    t->CompanyID = 0;
+    t->BillID = FBillID;
+    t->PaperWidthMM = w;
+    t->FactWidth = w;
+    t->PaperHeightMM = h;
+    t->FactHeight = h;
+    t->SetLeftMargin(0);
+    t->SetTopMargin(0);
+    t->SetPaperEnterIsHorizontal(true);
+    t->PublishedDateTime = dtv::Now();
+    if (!t->DB_Insert())
+        return false;
+    AnyDB().CommitTrans();
+    FResultNewTemplateID = t->TemplateID;
+    if (BillTemplateList())
+        BillTemplateList()->Add(std::move(t));
+    return true;
+}
+
+int TDlgNewTemplate_UI::Show(QWidget* AOwner, int ABillID)
+{
+    TDlgNewTemplate dlg(AOwner);
+    if (!dlg.Init(ABillID))
+        return 0;
+    if (dlg.exec() != QDialog::Accepted)
+        return 0;
+    return dlg.ResultNewTemplateID();
+}
+
+// ---------------------------------------------------------------- field picker
+
+namespace billdesigndialogs_detail {
+constexpr int FaceRole = Qt::UserRole + 1;
+constexpr int PictureRole = Qt::UserRole + 2;
+} // namespace billdesigndialogs_detail
+
+TDlgSelectBlocks::TDlgSelectBlocks(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setWindowTitle(QStringLiteral("添加字段"));
+    resize(460, 560);
+    btnOK->setText(QStringLiteral("确定"));
+    btnCancel->setText(QStringLiteral("取消"));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(8, 8, 444, 500);
+}
+
+TDlgSelectBlocks::~TDlgSelectBlocks() = default;
+
+QTreeWidget* TDlgSelectBlocks::NewTree()
+{
+    auto* tree = new QTreeWidget;
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(false);
+    tree->setFont(QFont(QStringLiteral("宋体"), 10));
+    connect(tree, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem* AItem, int) { Toggle(AItem); });
+    tvList.push_back(tree);
+    return tree;
+}
+
+int TDlgSelectBlocks::PictureOf(QTreeWidgetItem* ANode)
+{
+    return ANode ? ANode->data(0, bdd::PictureRole).toInt() : 0;
+}
+
+void TDlgSelectBlocks::Toggle(QTreeWidgetItem* ANode)
+{
+    const int p = PictureOf(ANode);
+    if (p != 1 && p != 2)
+        return;
+    ANode->setData(0, bdd::PictureRole, p == 1 ? 2 : 1);
+    ANode->setCheckState(0, p == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+QString TDlgSelectBlocks::NodeText(TBillField* AField, bool AIsPart, TDateTimePart APart)
+{
+    QString name = AField->FieldName;
+    if (AIsPart)
+        name += TDateTimePartProcedure::GetChsSuffix_Sys(APart);
+    name += QLatin1Char(' ');
+    while (name.size() < 25)
+        name += QLatin1Char('-');
+    QString value;
+    if (AField->FieldType == ftBillBoolean)
+        value = QStringLiteral(" √");
+    else if (AIsPart)
+        value = TDateTimePartProcedure::GetDateTimePartString(APart, AField->AsDateTime());
+    else
+        value = AField->AsString();
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (value.isEmpty())
+        value = QStringLiteral("[空]");
+    return name + QLatin1Char(' ') + value;
+}
+
+void TDlgSelectBlocks::Init(TBillPanel* APanel)
+{
+    FBillPanel = APanel;
+    const TBillFieldList& fields = APanel->Sheet().Fields;
+    QString lastSheet;
+    QString lastGroup;
+    bool firstSheet = true;
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* group = nullptr;
+    auto isNum = [](const QString& S) {
+        if (S.isEmpty())
+            return false;
+        for (QChar c : S)
+            if (!c.isDigit())
+                return false;
+        return true;
+    };
+    for (int i = 0; i < fields.Count(); ++i) {
+        TBillField* f = fields[i];
+        if (f->IsCustomField())
+            continue;
+        const int cut = f->GroupName.indexOf(QStringLiteral("\\\\"));
+        const QString sheetName = cut < 0 ? f->GroupName : f->GroupName.left(cut);
+        const QString part = cut < 0 ? QString() : f->GroupName.mid(cut + 2);
+        if (firstSheet || sheetName != lastSheet) {
+            tree = NewTree();
+            PageControl1->addTab(tree, sheetName);
+            if (firstSheet)
+                PageControl1->widget(0)->setObjectName(QStringLiteral("TabSheet0"));
+            group = new QTreeWidgetItem(tree, {isNum(part) || part.isEmpty() ? sheetName : part});
+            firstSheet = false;
+        } else if (f->GroupName != lastGroup && !lastGroup.isEmpty()) {
+            new QTreeWidgetItem(group, {QString()});
+            if (!isNum(part))
+                group = new QTreeWidgetItem(tree, {part});
+        }
+        lastSheet = sheetName;
+        lastGroup = f->GroupName;
+        auto addNode = [&](bool AIsPart, TDateTimePart APart) {
+            auto* node = new QTreeWidgetItem(group, {NodeText(f, AIsPart, APart)});
+            node->setData(0, bdd::PictureRole, 1);
+            node->setCheckState(0, Qt::Unchecked);
+            auto face = std::make_unique<TFace_Field>();
+            face->FField = f;
+            face->IsDateTimePart = AIsPart;
+            face->FDateTimePart = APart;
+            face->Node = node;
+            node->setData(0, bdd::FaceRole, QVariant::fromValue<void*>(face.get()));
+            FFaces.push_back(std::move(face));
+        };
+        if (f->FieldType == ftBillDateTime) {
+            for (TDateTimePart p : {dtDateTime, dtDate, dtTime, dtYear, dtMonth, dtDay, dtHour, dtMinute})
+                addNode(p != dtDateTime, p);
+        } else {
+            addNode(false, dtDateTime);
+        }
+    }
+    for (QTreeWidget* t : tvList) {
+        for (int k = 0; k < 3; ++k)
+            new QTreeWidgetItem(t, {QString()});
+        t->expandAll();
+        if (t->topLevelItemCount() > 0) {
+            t->setCurrentItem(t->topLevelItem(0));
+            t->scrollToItem(t->topLevelItem(0));
+        }
+    }
+}
+
+bool TDlgSelectBlocks::CheckAndSave()
+{
+    TBillSheet& sheet = FBillPanel->Sheet();
+    for (const auto& face : FFaces) {
+        if (PictureOf(face->Node) != 2)
+            continue;
+        if (face->FField->FieldType == ftBillDateTime)
+            sheet.AddBlock_ByFieldName_WithDateTimePart(face->FField->FieldName, face->FDateTimePart);
+        else
+            sheet.AddBlock_ByFieldName(face->FField->FieldName);
+    }
+    sheet.CheckIsOverlaped();
+    sheet.CheckIsOutOfBoundary();
+    FBillPanel->update();
+    return true;
+}
+
+bool TDlgSelectBlocks_UI::Show(TBillPanel* APanel)
+{
+    if (!APanel)
+        return false;
+    TDlgSelectBlocks dlg(APanel->window());
+    dlg.Init(APanel);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------- batch font
+
+TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setWindowTitle(QStringLiteral("修改字体"));
+    resize(420, 230);
+    auto* box = new QGroupBox(QStringLiteral("把本模板的所有字体修改成："), this);
+    box->setGeometry(12, 10, 396, 160);
+    cboFontName = new QComboBox(box);
+    // Editable: a stored name such as "宋体" shows even where no such font is installed.
+    cboFontName->setEditable(true);
+    cboFontName->addItems(QFontDatabase::families());
+    cboFontName->setGeometry(12, 28, 180, 26);
+    cboFontSize = new QComboBox(box);
+    cboFontSize->setEditable(true);
+    for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        cboFontSize->addItem(QString::number(s));
+    cboFontSize->setGeometry(200, 28, 60, 26);
+    btnFontBold = new QToolButton(box);
+    btnFontBold->setText(QStringLiteral("B"));
+    btnFontBold->setCheckable(true);
+    btnFontBold->setGeometry(270, 28, 26, 26);
+    btnFontItalic = new QToolButton(box);
+    btnFontItalic->setText(QStringLiteral("I"));
+    btnFontItalic->setCheckable(true);
+    btnFontItalic->setGeometry(300, 28, 26, 26);
+    (new QLabel(QStringLiteral("示例："), box))->setGeometry(12, 70, 50, 24);
+    lblExample = new QLabel(QStringLiteral("岚杉软件  321000  √"), box);
+    lblExample->setGeometry(62, 64, 320, 80);
+
+    QFont f(QStringLiteral("宋体"), 14);
+    QString saved;
+    TBillControlsProcedure::AccessIni_BatchFont(rwRead, saved);
+    const QStringList parts = saved.split(QLatin1Char(','));
+    if (parts.size() >= 2 && !parts[0].trimmed().isEmpty()) {
+        f.setFamily(parts[0].trimmed());
+        f.setPointSize(std::max(1, parts[1].trimmed().toInt()));
+        const int style = parts.size() > 2 ? parts[2].trimmed().toInt() : 0;
+        f.setBold(style & 1);
+        f.setItalic(style & 2);
+    }
+    lblExample->setFont(f);
+    FFilling = true;
+    cboFontName->setCurrentText(f.family());
+    cboFontSize->setCurrentText(QString::number(f.pointSize()));
+    btnFontBold->setChecked(f.bold());
+    btnFontItalic->setChecked(f.italic());
+    FFilling = false;
+    connect(cboFontName, &QComboBox::currentTextChanged, this, [this]() { Restyle(); });
+    connect(cboFontSize, &QComboBox::currentTextChanged, this, [this]() { Restyle(); });
+    connect(btnFontBold, &QToolButton::toggled, this, [this]() { Restyle(); });
+    connect(btnFontItalic, &QToolButton::toggled, this, [this]() { Restyle(); });
+}
+
+TDlgChangeBlocksFont::~TDlgChangeBlocksFont()
+{
+    // Confirmed or not, the example's font is remembered.
+    QString text
+        = QStringLiteral("%1,%2,%3").arg(FontName()).arg(lblExample->font().pointSize()).arg(FontStyle());
+    TBillControlsProcedure::AccessIni_BatchFont(rwWrite, text);
+}
+
+void TDlgChangeBlocksFont::Restyle()
+{
+    if (FFilling)
+        return;
+    QFont f(FontName());
+    if (FontSize() > 0)
+        f.setPointSize(FontSize());
+    f.setBold(btnFontBold->isChecked());
+    f.setItalic(btnFontItalic->isChecked());
+    lblExample->setFont(f);
+}
+
+QString TDlgChangeBlocksFont::FontName() const
+{
+    return cboFontName->currentText();
+}
+
+int TDlgChangeBlocksFont::FontSize() const
+{
+    bool ok = false;
+    const int v = cboFontSize->currentText().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void TDlgChangeBlocksFont::SetFontSize(int V)
+{
+    cboFontSize->setCurrentText(QString::number(V));
+}
+
+int TDlgChangeBlocksFont::FontStyle() const
+{
+    return (btnFontBold->isChecked() ? 1 : 0) | (btnFontItalic->isChecked() ? 2 : 0);
+}
+
+bool TDlgChangeBlocksFont_UI::Show(QWidget* AOwner, QString& AFontName, int& AFontStyles, int& AFontSize)
+{
+    TDlgChangeBlocksFont dlg(AOwner);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    AFontName = dlg.FontName();
+    AFontStyles = dlg.FontStyle();
+    AFontSize = dlg.FontSize();
+    return true;
+}
+
+// ---------------------------------------------------------------- favourites
+
+TDlgDeleteBillTemplates::TDlgDeleteBillTemplates(QWidget* AOwner)
+    : QDialog(AOwner)
+{
+    setWindowTitle(QStringLiteral("删除模板"));
+    resize(460, 420);
+    auto* layout = new QVBoxLayout(this);
+    lvMain = new QTreeWidget(this);
+    lvMain->setRootIsDecorated(false);
+    lvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvMain->setHeaderLabels(
+        {QStringLiteral("模板名称"), QStringLiteral("打印次数"), QStringLiteral("发布时间")});
+    lvMain->setColumnWidth(0, 250);
+    lvMain->setColumnWidth(1, 60);
+    lvMain->setColumnWidth(2, 80);
+    layout->addWidget(lvMain);
+    auto* bar = new QHBoxLayout;
+    btnDeleteSelected = new QPushButton(QStringLiteral("删除选中的模板"), this);
+    btnDeleteAll = new QPushButton(QStringLiteral("删除全部模板"), this);
+    btnClose = new QPushButton(QStringLiteral("关闭返回"), this);
+    bar->addWidget(btnDeleteSelected);
+    bar->addWidget(btnDeleteAll);
+    bar->addStretch();
+    bar->addWidget(btnClose);
+    layout->addLayout(bar);
+    connect(btnDeleteSelected, &QPushButton::clicked, this, [this]() { DeleteSelected(); });
+    connect(btnDeleteAll, &QPushButton::clicked, this, [this]() { DeleteAll(); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    if (BillTemplateList()) {
+        BillTemplateList()->LoadFromDB_All();
+        BillTemplateList()->Sort_ByCompanyID();
+    }
+}
+
+QString TDlgDeleteBillTemplates::PublishedText(TDateTime ADate, TDateTime ANow)
+{
+    const int days = int(std::floor(ANow)) - int(std::floor(ADate));
+    if (days == 0)
+        return QStringLiteral("今天");
+    if (days == 1)
+        return QStringLiteral("昨天");
+    if (days == 2)
+        return QStringLiteral("前天");
+    const TDateTime y2000 = dtv::EncodeDate(2000, 1, 1);
+    if (ADate > y2000)
+        return dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate);
+    return QStringLiteral("2000-01-01");
+}
+
+bool TDlgDeleteBillTemplates::Init(int ABillID, int ACurrentTemplateID)
+{
+    FBill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;
+    if (!FBill)
+        return false;
+    FBillID = ABillID;
+    Fill(ACurrentTemplateID);
+    return true;
+}
+
+void TDlgDeleteBillTemplates::Fill(int ACurrentTemplateID)
+{
+    lvMain->clear();
+    if (!BillTemplateList())
+        return;
+    const QString best = QLatin1Char(',') + FBill->BestTemplateIDs + QLatin1Char(',');
+    bool first = true;
+    int lastCompany = 0;
+    QTreeWidgetItem* current = nullptr;
+    const TDateTime now = dtv::Now();
+    for (TBillTemplate* t : BillTemplateList()->PickTemplateListOfBill(FBillID)) {
+        if (!best.contains(QStringLiteral(",%1,").arg(t->TemplateID)))
+            continue;
+        if (!first && t->CompanyID != lastCompany)
+            new QTreeWidgetItem(lvMain); // separator row
+        auto* row = new QTreeWidgetItem(lvMain);
+        row->setText(0, FBillID == 1002 ? t->FullTemplateName() : t->TemplateName);
+        row->setText(1, t->TotalPrintedCount > 0 ? QString::number(t->TotalPrintedCount) : QString());
+        row->setTextAlignment(1, Qt::AlignCenter);
+        row->setText(2, PublishedText(t->PublishedDateTime, now));
+        row->setData(0, Qt::UserRole, t->TemplateID);
+        if (t->TemplateID == ACurrentTemplateID)
+            current = row;
+        first = false;
+        lastCompany = t->CompanyID;
+    }
+    QTreeWidgetItem* select = current ? current : lvMain->topLevelItem(0);
+    if (select) {
+        lvMain->setCurrentItem(select);
+        lvMain->scrollToItem(select);
+    }
+}
+
+void TDlgDeleteBillTemplates::RebuildBestTemplateIDs()
+{
+    QList<int> kept;
+    for (int i = 0; i < lvMain->topLevelItemCount(); ++i)
+        if (const int id = lvMain->topLevelItem(i)->data(0, Qt::UserRole).toInt(); id > 0)
+            kept << id;
+    QStringList ids;
+    if (BillTemplateList())
+        for (int i = 0; i < BillTemplateList()->Count(); ++i)
+            if (kept.contains(BillTemplateList()->Items(i)->TemplateID))
+                ids << QString::number(BillTemplateList()->Items(i)->TemplateID);
+    FBill->BestTemplateIDs = ids.join(QLatin1Char(','));
+    FBill->SaveToIni();
+}
+
+void TDlgDeleteBillTemplates::DeleteSelected()
+{
+    if (lvMain->topLevelItemCount() == 0) {
+        Ui().MessageBox(QStringLiteral("一条记录也没有！"), QString(), MsgFlags::IconStop);
+        return;
+    }
+    QTreeWidgetItem* row = lvMain->currentItem();
+    if (!row || row->data(0, Qt::UserRole).toInt() <= 0) {
+        Ui().MessageBox(QStringLiteral("请先选中一条记录！"), QString(), MsgFlags::IconWarning);
+        return;
+    }
+    delete row;
+    RebuildBestTemplateIDs();
+}
+
+void TDlgDeleteBillTemplates::DeleteAll()
+{
+    if (lvMain->topLevelItemCount() == 0) {
+        Ui().MessageBox(QStringLiteral("一条记录也没有！"), QString(), MsgFlags::IconStop);
+        return;
+    }
+    lvMain->clear();
+    FBill->BestTemplateIDs.clear();
+    FBill->SaveToIni();
+}
+
+bool TDlgDeleteBillTemplates_UI::Show_ByBillID(int ABillID, int ACurrentTemplateID)
+{
+    TDlgDeleteBillTemplates dlg;
+    if (!dlg.Init(ABillID, ACurrentTemplateID))
+        return false;
+    return dlg.exec() == QDialog::Accepted;
+}
+
+bool TDlgDeleteBillTemplates_UI::ShowForEwb(QWidget*, int ACurrentTemplateID)
+{
+    return Show_ByBillID(1002, ACurrentTemplateID);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The printer that bills print on: one printer object for the program (its
+// page set-up is prepared before every print) and the place its jobs go.
+// The printer is chosen by name among the printers TxPrinter lists; a job
+// goes to the platform's print system, or, when a test installs a target,
+// wherever that target sends it (a PDF file per job).
+
+#include <QString>
+
+class QPrinter;
+class TBillSheet;
+
+class IBillPrintTarget {
+public:
+    virtual ~IBillPrintTarget() = default;
+    // Makes the printer ready for one job on the printer of that name ("" the
+    // default one); the page set-up is already on it. False refuses the job.
+    virtual bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString& AJobName) = 0;
+    virtual void EndJob(QPrinter& APrinter, bool AOk) { }
+};
+
+class TBillPrinter {
+public:
+    TBillPrinter() = delete;
+    // The printer object with the page set-up of the next job.
+    static QPrinter& Printer();
+    // The name of the chosen printer ("" for the system's default).
+    static QString PrinterName();
+    // An installed name (ignoring case) chooses that printer; an empty or
+    // unknown one the system's default printer.
+    static void SetPrinterName(const QString& AName);
+    // Installs a target (not owned); null returns to the platform's. Gives the previous.
+    static IBillPrintTarget* SetPrintTarget(IBillPrintTarget* ATarget);
+    // One job of one page: the sheet's blocks on the printer as set up.
+    static bool PrintSheet(TBillSheet& ASheet, const QString& AJobName);
+};

@@ -1,0 +1,163 @@
+#pragma once
+// The root of the waybill frame chain: one bill template of one bill kind on
+// a bill panel inside a scroll box, with the design menus (add blocks,
+// fonts, margins, paper size, background picture, reset), template
+// switching and favourites, remembered field values, the quick-print menu
+// and the printer set-up before a print. Addresses and printing itself come
+// with the layers above; a leaf that prints offers the invokable
+// PrintDocument_Silent(), which the quick print calls by name.
+
+#include "bill/engine/BillField.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QScrollArea;
+class TBill;
+class TBillHotDataList;
+class TBillPanel;
+class TBillTemplate;
+class TBlock;
+class TFrameBlockEditer;
+class THotContextList;
+
+enum TQuickPrintKind { pkManualPrint, pkQuickPrintThenHold, pkQuickPrintAndClose, pkTestPrint };
+
+// Services of the template catalogue that the frame asks for; the parts of
+// the program that offer them install them (unset: nothing is downloaded and
+// no chooser is shown).
+struct TFrameBillServices {
+    // Downloads a template's paper picture into the picture folder.
+    std::function<bool(QWidget*, TBillTemplate*)> DownloadJpg_CopyToJpgDir;
+    // Downloads and imports the template archive.
+    std::function<bool(QWidget*)> DownloadZipAndImport;
+    // The template chooser: the chosen ID, 0 when cancelled.
+    std::function<int(QWidget*, int ABillID, int AOldTemplateID)> SelectBillTemplate;
+    // The paper-size dialog of bill kinds with a picture.
+    std::function<bool(QWidget*, TBillTemplate*)> PaperSize_NeedJpg;
+    // Whether the template archive was imported successfully in this run.
+    bool ZipImportedThisRun = false;
+};
+TFrameBillServices& FrameBillServices();
+
+class TFrameBill : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameBill(QWidget* AParent = nullptr);
+    ~TFrameBill() override;
+
+    // --- state ---
+    int BillID() const;
+    void SetBillID(int ABillID);
+    int TemplateID() const { return FTemplateID; }
+    void SetTemplateID(int ATemplateID);
+    TBill* CurrentBill() const;
+    TBillTemplate* CurrentTemplate() const;
+    QString CurrentCompanyName() const;
+    TBlock* ActiveBlock() const;
+    void SetActiveBlock(TBlock* ABlock);
+    TQuickPrintKind QuickPrintKind() const { return FQuickPrintKind; }
+    const QStringList& PrinterListForQuick() const { return FPrinterListForQuick; }
+    TBillHotDataList& HotDataList() { return *FHotDataList; }
+    THotContextList& HotContextList() { return *FHotContextList; }
+
+    bool DisplayJpg(int ATemplateID);
+    bool DisplayBlocks_WhenSwitch(int ATemplateID);
+    void ReloadBlocksConfig();
+    void SaveBlocksConfig();
+    void SaveLastFieldValues();
+    bool Sub_SaveTemplate_BeforePrint();
+    void SaveHotData(const QString& AInnerValues = QString());
+    bool Sub_SetPrinterParams();
+    QString GetLastPrinterName() const;
+
+    // --- design ---
+    TBlock* Sub_AddBlock(TBlockKindType ABlockKindType);
+    TBlock* Sub_AddBlockAndActive(TBlockKindType ABlockKindType);
+    TBlock* Sub_AddText();
+    TBlock* Sub_AddCheck();
+    TBlock* Sub_AddMoney();
+    TBlock* Sub_AddDateTime();
+    TBlock* Sub_AddPicture();
+    TBlock* Sub_AddRectangle();
+    TBlock* Sub_AddLine_Hor();
+    TBlock* Sub_AddLine_Ver();
+    bool Sub_AddSysBlocks();
+    bool Sub_ModifyFontBatch();
+    bool Sub_ModifyMargins();
+    bool Sub_ModifyPaperSize();
+    int Sub_NewTemplate();
+    bool Sub_ResetTemplate();
+    // Background picture: a chosen JPEG file / none.
+    bool Sub_SelectBgPicture();
+    bool Sub_ClearBgPicture();
+    void Sub_MoreTemplates();
+
+    // --- menus the hosting forms drop under their buttons ---
+    void Sub_PopupMenu_BestTemplates(QObject* Sender);
+    void Sub_PopupMenu_Design(QObject* Sender);
+    void Sub_PopupMenu_ModifyBgPicture();
+    bool Sub_PopupMenu_PrintQuicklyThenHold(QObject* ASender);
+    bool Sub_PopupMenu_PrintQuicklyThenClose(QObject* ASender);
+    bool Sub_PopupMenu_PrintQuicklyTest(QObject* ASender);
+    // Fills the favourites / quick-print menu without showing it.
+    void BuildBestTemplatesMenu();
+    void BuildQuickPrintMenu(TQuickPrintKind AKind);
+    // A click on the favourite / quick-print item.
+    void BestTemplateClicked(QAction* AItem);
+    void QuickPrintClicked(QAction* AItem);
+    // The block editor's drop-down from the remembered values.
+    void CallBack_ForEditorHotData();
+
+    // --- components ---
+    QScrollArea* ScrollBox1 = nullptr;
+    TBillPanel* BillPanel1 = nullptr;
+    TFrameBlockEditer* frmBlockEditer = nullptr;
+
+    QMenu* PopupMenuBestTemplates = nullptr;
+    QMenu* PopupMenuQuickPrint = nullptr;
+    QMenu* PopupMenu_ModifyBgPicture = nullptr;
+    QMenu* PopupMenu_AddTextBlocks = nullptr;
+    QMenu* PopupMenu_DesignLeft = nullptr;
+    QMenu* PopupMenu_DesignTop = nullptr;
+    QMenu* PopupMenu_Mark = nullptr;
+    QMenu* PopupMenu_SelectReceiver = nullptr;
+    QMenu* PopupMenuInputAddressMore = nullptr;
+    QAction* ActionCallBack_ForEditorHotData = nullptr;
+
+    // Menu items and actions by their component names.
+    QAction* Item(const QString& AName) const;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // The form that owns the frame closes after "快速打印并关闭".
+    virtual void CloseOwnerForm();
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    QAction* NewAction(const QString& AName, const QString& ACaption, std::function<void()> AHandler);
+    QAction* NewItem(
+        QMenu* AMenu, const QString& AName, const QString& ACaption, std::function<void()> AHandler);
+    void AdjustDesignMenus();
+    void DeactivateBlock();
+    bool ConfirmUnlock();
+    bool FindAndReload(int ATemplateID, TBillTemplate*& ATemplate);
+    void RefreshForDownload();
+    void ApplyPanelSize();
+    bool PopupQuick(TQuickPrintKind AKind, QObject* ASender);
+
+    int FTemplateID = 0;
+    TQuickPrintKind FQuickPrintKind = pkManualPrint;
+    QStringList FPrinterListForQuick;
+    std::unique_ptr<THotContextList> FHotContextList;
+    std::unique_ptr<TBillHotDataList> FHotDataList;
+    QWidget* FContent = nullptr;
+    QAction* popBestTemplateMod = nullptr;
+    QAction* popQuickPrint_Mod = nullptr;
+};

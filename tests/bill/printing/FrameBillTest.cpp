@@ -1,0 +1,541 @@
+#include "bill/printing/FrameBill.h"
+#include "bill/printing/BillDesignDialogs.h"
+#include "bill/printing/BillPrinter.h"
+#include "bill/printing/HotData.h"
+
+#include "app/Options.h"
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillPanel.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/engine/Block.h"
+#include "bill/engine/DrawParams.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+#include "utils/widgets/xPrinter.h"
+
+#include "bill/engine/FrameBlockEditer.h"
+#include "ui/CustomControls.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace framebilltest_detail {
+
+class FakePrinters final : public IPrinterProvider {
+public:
+    QStringList Names;
+    QStringList PrinterNames() override { return Names; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+// Every job becomes a PDF file in the folder; the printer's name is recorded.
+class PdfTarget final : public IBillPrintTarget {
+public:
+    explicit PdfTarget(const QString& ADir)
+        : dir(ADir)
+    {
+    }
+    bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString&) override
+    {
+        const QPageLayout layout = APrinter.pageLayout();
+        APrinter.setOutputFormat(QPrinter::PdfFormat);
+        APrinter.setOutputFileName(QStringLiteral("%1/job%2.pdf").arg(dir).arg(jobs.size() + 1));
+        APrinter.setPageLayout(layout);
+        jobs << APrinterName;
+        return true;
+    }
+    QString dir;
+    QStringList jobs;
+};
+
+// A printable leaf as the print layer makes one: save, remember, set up, print.
+class TFrameBillLeaf : public TFrameBill {
+    Q_OBJECT
+public:
+    using TFrameBill::TFrameBill;
+    Q_INVOKABLE void PrintDocument_Silent()
+    {
+        if (!Sub_SaveTemplate_BeforePrint())
+            return;
+        SaveHotData();
+        if (Sub_SetPrinterParams())
+            TBillPrinter::PrintSheet(BillPanel1->Sheet(), QStringLiteral("快递单"));
+    }
+};
+
+class FrameBillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousOptions = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        previousNames = std::exchange(BillNamesSlot(), &names);
+        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+        previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+        previousTarget = TBillPrinter::SetPrintTarget(&pdf);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        db.DoExecNonQuery(QStringLiteral("delete from t_Hot_Data where HotID>0"));
+        db.CommitTrans();
+        ASSERT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
+    }
+    void TearDown() override
+    {
+        TBillPrinter::SetPrintTarget(previousTarget);
+        TxPrinter::SetPrinterProvider(previousPrinters);
+        BillTemplateListSlot() = previousTemplates;
+        BillNamesSlot() = previousNames;
+        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
+        SetAnyDB(previousDb);
+    }
+
+    int AddTemplate(int AID, double AW, double AH, double AHor, double AVer, int ABillID = 1001)
+    {
+        TBillTemplate t;
+        t.TemplateID = AID;
+        t.BillID = ABillID;
+        t.TemplateName = QStringLiteral("模板%1").arg(AID);
+        t.PaperWidthMM = AW;
+        t.PaperHeightMM = AH;
+        t.Offset_Hor = AHor;
+        t.Offset_Ver = AVer;
+        EXPECT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        return AID;
+    }
+    QString PdfPageSize(const QString& AFile)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {AFile});
+        p.waitForFinished(20000);
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+            if (line.startsWith(QStringLiteral("Page size:")))
+                return line.mid(10).trimmed();
+        return QString();
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousOptions;
+    TBillNames names;
+    TBillNames* previousNames = nullptr;
+    TBillTemplateList templates;
+    TBillTemplateList* previousTemplates = nullptr;
+    FakePrinters printers;
+    IPrinterProvider* previousPrinters = nullptr;
+    PdfTarget pdf {dir.path()};
+    IBillPrintTarget* previousTarget = nullptr;
+};
+
+QStringList Captions(QMenu* AMenu)
+{
+    QStringList out;
+    for (QAction* a : AMenu->actions())
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace framebilltest_detail
+
+using namespace framebilltest_detail;
+
+TEST_F(FrameBillTest, QuickPrintOfATemplateWithOffsetsPrintsOneWidenedPage)
+{
+    AddTemplate(77, 100, 180, 5, -3);
+    printers.Names = {QStringLiteral("B"), QStringLiteral("A")};
+    TFrameBillLeaf frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(77);
+    ASSERT_EQ(frame.TemplateID(), 77);
+
+    frame.BuildQuickPrintMenu(pkQuickPrintThenHold);
+    EXPECT_EQ(Captions(frame.PopupMenuQuickPrint),
+        QStringList({QStringLiteral("快速打印 - A"), QStringLiteral("快速打印 - B"),
+            QStringLiteral("控制面板\\打印机")}));
+    frame.QuickPrintClicked(frame.PopupMenuQuickPrint->actions().at(1));
+    EXPECT_EQ(names.Find_ByBillID(1001)->LastPrinterName, QStringLiteral("B"));
+    ASSERT_EQ(pdf.jobs, QStringList({QStringLiteral("B")}));
+    EXPECT_EQ(frame.BillPanel1->Sheet().ExpandPaperWidthMM, 5);
+    EXPECT_EQ(frame.BillPanel1->Sheet().ExpandPaperHeightMM, 0);
+    // 105 x 180 mm in whole points (100 mm would be 283).
+    EXPECT_EQ(PdfPageSize(dir.filePath(QStringLiteral("job1.pdf"))), QStringLiteral("298 x 510 pts"));
+
+    // The last printer is the checked item when the menu is built again.
+    frame.BuildQuickPrintMenu(pkQuickPrintAndClose);
+    EXPECT_EQ(frame.PopupMenuQuickPrint->actions().at(0)->text(), QStringLiteral("快速打印并关闭 - A"));
+    EXPECT_TRUE(frame.PopupMenuQuickPrint->actions().at(1)->isChecked());
+    EXPECT_FALSE(frame.PopupMenuQuickPrint->actions().at(0)->isChecked());
+}
+
+TEST_F(FrameBillTest, SavingBeforePrintCountsEveryPrintAndSwitchingToTheSameTemplateWritesNothing)
+{
+    AddTemplate(5, 100, 180, 0, 0);
+    TFrameBill frame;
+    frame.SetTemplateID(5); // no bill kind yet
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("BillID=0，请先设置BillID，再设置TemplateID"));
+    EXPECT_EQ(frame.TemplateID(), 0);
+
+    frame.SetBillID(1001);
+    frame.SetTemplateID(5);
+    frame.Sub_AddText();
+    const QString before
+        = db.DoSelect_Scalar(QStringLiteral("select BlocksConfig from t_Bill_Template")).toString();
+    frame.SetTemplateID(5);
+    EXPECT_EQ(
+        db.DoSelect_Scalar(QStringLiteral("select BlocksConfig from t_Bill_Template")).toString(), before);
+
+    const TDateTime start = dtv::Now();
+    ASSERT_TRUE(frame.Sub_SaveTemplate_BeforePrint());
+    ASSERT_TRUE(frame.Sub_SaveTemplate_BeforePrint());
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select TotalPrintedCount from t_Bill_Template")).toInt(), 2);
+    TBillTemplate t;
+    ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(5));
+    EXPECT_GE(t.LastPrintedDateTime, start - 1.0 / 86400);
+    EXPECT_FALSE(t.BlocksConfig.trimmed().isEmpty()); // the added text block was stored
+}
+
+TEST_F(FrameBillTest, DropDownValuesAreRememberedOncePerTrimmedValue)
+{
+    AddTemplate(6, 100, 180, 0, 0);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(6);
+    TBillFieldList& fields = frame.BillPanel1->Sheet().Fields;
+    auto* goods = dynamic_cast<TBillField_String*>(fields.Find_ByFieldName(QStringLiteral("货物内容")));
+    ASSERT_TRUE(goods);
+    ASSERT_TRUE(goods->IsCombo);
+    goods->SetAsString(QStringLiteral(" 书本 "));
+    frame.SaveHotData();
+    goods->SetAsString(QStringLiteral("书本"));
+    frame.SaveHotData();
+    goods->SetAsString(QStringLiteral("   "));
+    frame.SaveHotData();
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Hot_Data")).toInt(), 1);
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select PrintedCount from t_Hot_Data")).toInt(), 2);
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select InnerValue from t_Hot_Data")).toString(),
+        QStringLiteral("书本"));
+
+    // A value longer than its column is cut, never refused.
+    TBillHotDataList list;
+    EXPECT_TRUE(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString(400, QChar(u'长'))));
+    EXPECT_EQ(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString()), nullptr);
+    list.LoadFromDB_ByBillID(1001);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(1)->InnerValue.size(), 350);
+}
+
+TEST(ReturnNoCacheTest, KeepsTheFirstReceiverOfANumber)
+{
+    TReturnNoCacheList cache;
+    TAddressRecord first;
+    first.SetName(QStringLiteral("张三"));
+    TAddressRecord other;
+    other.SetName(QStringLiteral("李四"));
+    EXPECT_TRUE(cache.AddOne(QStringLiteral(" R001 "), first));
+    EXPECT_EQ(cache.AddOne(QStringLiteral("r001"), other), nullptr);
+    EXPECT_EQ(cache.AddOne(QStringLiteral("  "), other), nullptr);
+    EXPECT_TRUE(cache.Find_ByReturnNo_ByReceiverRecord(QStringLiteral("R001"), other));
+    EXPECT_EQ(cache.Find_ByReturnNo_ByReceiverRecord(QStringLiteral("R001"), first), nullptr);
+}
+
+TEST_F(FrameBillTest, NewTemplateRefusesNarrowPaperAndNumbersUserTemplatesFrom55550001)
+{
+    AddTemplate(120, 100, 180, 0, 0);
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        d->EditTemplateName->setText(QStringLiteral("我的模板"));
+        d->EditPaperWidth->setText(QStringLiteral("19.9"));
+        d->btnOK->click();
+        d->EditPaperWidth->setText(QStringLiteral("100"));
+        d->btnOK->click();
+    });
+    EXPECT_EQ(TDlgNewTemplate_UI::Show(nullptr, 1001), 55550001);
+    ASSERT_GE(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("纸张宽度不正确！"));
+    EXPECT_EQ(TDlgNewTemplate::NextUserTemplateID(), 55550002);
+    EXPECT_TRUE(templates.Find_ByTemplateID(55550001));
+}
+
+TEST(BillDesignDialogsTest, MarginsShowTheShortestExactText)
+{
+    EXPECT_EQ(TDlgBillMargins::MarginText(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(TDlgBillMargins::MarginText(2), QStringLiteral("2"));
+    EXPECT_EQ(TDlgBillMargins::MarginText(0.25), QStringLiteral("0.25"));
+    EXPECT_EQ(TDlgBillMargins::MarginText(-3), QStringLiteral("-3"));
+}
+
+TEST_F(FrameBillTest, DesignMenusFollowTheBillKind)
+{
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    const QString sep = QStringLiteral("-");
+    EXPECT_EQ(Captions(frame.PopupMenu_DesignTop),
+        QStringList({QStringLiteral("添加字段"), QStringLiteral("添加勾选"), sep, sep,
+            QStringLiteral("纸张大小"), QStringLiteral("页面边距"), sep, QStringLiteral("批量修改字体"),
+            QStringLiteral("模板复位")}));
+    TFrameBill label;
+    label.SetBillID(1006);
+    EXPECT_EQ(Captions(label.PopupMenu_DesignTop).size(), 16);
+    EXPECT_EQ(Captions(label.PopupMenu_DesignTop).at(4), QStringLiteral("添加日期时间"));
+    QMenu* left = label.Item(QStringLiteral("popLeftDesign_Root"))->menu();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(Captions(left).at(4), QStringLiteral("添加日期"));
+    EXPECT_EQ(label.Item(QStringLiteral("popLeftDesign_ModifyMargins"))->text(), QStringLiteral("页面边距"));
+}
+
+TEST_F(FrameBillTest, LinesAreCentredAndAtMostThreeQuartersOfThePanel)
+{
+    AddTemplate(8, 200.0 * 25.4 / 96, 100, 0, 0, 1006);
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(8);
+    ASSERT_EQ(frame.BillPanel1->Sheet().Width(), 200);
+    TBlock* hor = frame.Sub_AddLine_Hor();
+    ASSERT_TRUE(hor);
+    EXPECT_EQ(hor->Width(), 150);
+    EXPECT_EQ(hor->Height(), 2);
+    EXPECT_EQ(hor->Left(), 25);
+    EXPECT_EQ(frame.ActiveBlock(), hor);
+}
+
+TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompany)
+{
+    for (auto [id, company] : {std::pair {11, 1}, std::pair {12, 1}, std::pair {13, 2}, std::pair {14, 2}}) {
+        AddTemplate(id, 100, 180, 0, 0);
+        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set CompanyID=%1 where TemplateID=%2")
+                              .arg(company)
+                              .arg(id));
+    }
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    names.Find_ByBillID(1001)->BestTemplateIDs = QStringLiteral("11,13");
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(12);
+    frame.BuildBestTemplatesMenu();
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates),
+        QStringList({QStringLiteral("模板11"), QStringLiteral("模板12"), QStringLiteral("-"),
+            QStringLiteral("模板13"), QStringLiteral("删除不用的模板"),
+            QStringLiteral("更多模板...（软件会自动更新模板）")}));
+    QAction* current = frame.PopupMenuBestTemplates->actions().at(1);
+    EXPECT_TRUE(current->isChecked());
+    frame.BestTemplateClicked(frame.PopupMenuBestTemplates->actions().at(3));
+    EXPECT_EQ(frame.TemplateID(), 13);
+    EXPECT_EQ(names.Find_ByBillID(1001)->LastTemplateID, 13);
+
+    // Deleting both favourites in the dialog leaves the current template alone in the menu.
+    modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 3); // 11, a separator, 13
+        EXPECT_EQ(d->lvMain->currentItem()->text(0), QStringLiteral("模板13"));
+        d->DeleteSelected();
+        d->lvMain->setCurrentItem(d->lvMain->topLevelItem(0));
+        d->DeleteSelected();
+        d->btnClose->click();
+    });
+    EXPECT_FALSE(TDlgDeleteBillTemplates_UI::Show_ByBillID(1001, 13));
+    EXPECT_EQ(names.Find_ByBillID(1001)->BestTemplateIDs, QString());
+    frame.BuildBestTemplatesMenu();
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).first(), QStringLiteral("模板13"));
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 3);
+}
+
+TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
+{
+    AddTemplate(9, 100, 180, 0, 0, 1006);
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set FactWidth=210 where TemplateID=9"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(9);
+    modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+        EXPECT_EQ(d->EditFactWidth->text(), QStringLiteral("210.0"));
+        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("180.0"));
+        d->EditFactHeight->setText(QStringLiteral("abc"));
+        d->btnOK->click();
+        d->EditFactHeight->setText(QStringLiteral("150"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(frame.Sub_ModifyPaperSize());
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("无效的数字，请重新输入"));
+    TBillTemplate t;
+    ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(9));
+    EXPECT_EQ(t.PaperWidthMM, 210);
+    EXPECT_EQ(t.PaperHeightMM, 150);
+    EXPECT_EQ(t.FactWidth, 0);
+    EXPECT_DOUBLE_EQ(frame.BillPanel1->Sheet().PaperWidthMM(), 210);
+}
+
+TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)
+{
+    AddTemplate(10, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(10);
+    modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
+        QStringList texts;
+        QList<QTreeWidgetItem*> nodes;
+        for (QTreeWidget* tree : d->tvList)
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if (TDlgSelectBlocks::PictureOf(*it) > 0
+                    && (*it)->text(0).startsWith(QStringLiteral("发件时间"))) {
+                    texts << (*it)->text(0).section(QLatin1Char(' '), 0, 0);
+                    nodes << *it;
+                }
+        EXPECT_EQ(texts,
+            QStringList({QStringLiteral("发件时间"), QStringLiteral("发件时间(日期)"),
+                QStringLiteral("发件时间(时间)"), QStringLiteral("发件时间(年)"),
+                QStringLiteral("发件时间(月)"), QStringLiteral("发件时间(日)"),
+                QStringLiteral("发件时间(时)"), QStringLiteral("发件时间(分)")}));
+        ASSERT_EQ(nodes.size(), 8);
+        EXPECT_EQ(nodes[0]->text(0).indexOf(QStringLiteral("- ")), 24); // padded with "-" to 25 characters
+        TDlgSelectBlocks::Toggle(nodes[1]);
+        EXPECT_EQ(TDlgSelectBlocks::PictureOf(nodes[1]), 2);
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(frame.Sub_AddSysBlocks());
+    EXPECT_TRUE(frame.BillPanel1->Sheet().BlocksConfig().contains(QStringLiteral("发件时间(日期)")));
+}
+
+TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
+{
+    AddTemplate(15, 230, 127, 0, 0, 1006);
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(15);
+    TBlock* text = frame.Sub_AddText();
+    TBlock* tick = frame.Sub_AddCheck();
+    ASSERT_TRUE(text && tick);
+    const QString tickFont = tick->Styles().FontName();
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        EXPECT_EQ(d->FontName(), QStringLiteral("宋体"));
+        EXPECT_EQ(d->FontSize(), 14);
+        d->cboFontName->setCurrentText(QStringLiteral("黑体"));
+        d->SetFontSize(18);
+        d->btnFontBold->setChecked(true);
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame.Sub_ModifyFontBatch());
+    EXPECT_EQ(text->Styles().FontName(), QStringLiteral("黑体"));
+    EXPECT_EQ(text->Styles().FontSize(), 18);
+    EXPECT_TRUE(text->Styles().FontIsBold());
+    EXPECT_EQ(tick->Styles().FontName(), tickFont);
+
+    // The next dialog starts from the remembered font, and closing it unconfirmed keeps it.
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        EXPECT_EQ(d->FontName(), QStringLiteral("黑体"));
+        EXPECT_EQ(d->FontSize(), 18);
+        EXPECT_EQ(d->FontStyle(), 1);
+        d->reject();
+    });
+    EXPECT_FALSE(frame.Sub_ModifyFontBatch());
+}
+
+TEST_F(FrameBillTest, MouseWheelScrollsByItsDelta)
+{
+    AddTemplate(16, 230, 500, 0, 0, 1006);
+    TFrameBill frame;
+    frame.resize(600, 300);
+    frame.SetBillID(1006);
+    frame.SetTemplateID(16);
+    frame.show();
+    QApplication::processEvents();
+    QScrollBar* bar = frame.ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.ScrollBox1->viewport(), &down);
+    EXPECT_EQ(bar->value(), 120);
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 40), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame.ScrollBox1->viewport(), &up);
+    EXPECT_EQ(bar->value(), 80);
+}
+
+TEST_F(FrameBillTest, MarginsAndResetAreStoredWithTheTemplate)
+{
+    AddTemplate(17, 100, 180, 1.5, 0.25);
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfigDef='' where TemplateID=17"));
+    db.CommitTrans();
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(17);
+    modaldriver::WhenShown<TDlgBillMargins>([](TDlgBillMargins* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("页面边距(整体偏移) - 模板17"));
+        EXPECT_EQ(d->cboTopMargin->currentText(), QStringLiteral("0.25"));
+        EXPECT_EQ(d->cboLeftMargin->currentText(), QStringLiteral("1.5"));
+        EXPECT_EQ(d->Image1->text(), QStringLiteral("无背景底图"));
+        d->cboTopMargin->setEditText(QStringLiteral("-3"));
+        d->cboLeftMargin->setEditText(QStringLiteral("abc"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame.Sub_ModifyMargins());
+    TBillTemplate t;
+    ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(17));
+    EXPECT_EQ(t.Offset_Ver, -3);
+    EXPECT_EQ(t.Offset_Hor, 0);
+
+    frame.Sub_AddText();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.Sub_ResetTemplate());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("真的要将 [模板17] 恢复到初始状态吗？"));
+    EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 1);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(frame.Sub_ResetTemplate());
+    EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 0);
+}
+
+TEST_F(FrameBillTest, BlockEditorDropDownOffersTheRememberedValuesSorted)
+{
+    AddTemplate(18, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(18);
+    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QStringLiteral("衣服"));
+    frame.HotDataList().Try_AddNewData_SaveToDB(
+        1001, QStringLiteral("货物内容"), QStringLiteral("书本\r\n两箱"));
+    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("包装"), QStringLiteral("纸箱"));
+    TDataBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("货物内容"));
+    ASSERT_TRUE(block);
+    frame.SetActiveBlock(block);
+    QStringList expected {QString(), QStringLiteral("书本 两箱"), QStringLiteral("衣服")};
+    std::sort(expected.begin() + 1, expected.end());
+    EXPECT_EQ(frame.frmBlockEditer->cbmMain->Items(), expected);
+}
+
+#include "FrameBillTest.moc"
