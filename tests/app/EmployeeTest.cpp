@@ -313,14 +313,15 @@ TEST_F(EmployeeDb, WithoutApplicationObjectNothingIsAllowed)
 
 TEST(EmployeePasswordHash, VerifiesOnlyTheSamePasswordAndFitsTheColumn)
 {
-    const QString stored = TPasswordHash::Make(u"abc"_qs);
+    const QString stored = TPasswordHash::Make(u"abc!#"_qs);
     EXPECT_LE(stored.size(), 50);
     EXPECT_TRUE(TPasswordHash::IsHashText(stored));
-    EXPECT_TRUE(TPasswordHash::Verify(u"abc"_qs, stored));
-    EXPECT_FALSE(TPasswordHash::Verify(u"ABC"_qs, stored));
+    EXPECT_TRUE(TPasswordHash::Verify(u"abc!#"_qs, stored));
+    EXPECT_FALSE(TPasswordHash::Verify(u"ABC!#"_qs, stored));
     EXPECT_FALSE(TPasswordHash::Verify(u""_qs, stored));
-    EXPECT_FALSE(stored.contains(u"abc"_qs));
-    EXPECT_NE(TPasswordHash::Make(u"abc"_qs), stored); // a fresh salt each time
+    // "!" and "#" are outside the stored alphabet, so a random salt cannot contain the clear text.
+    EXPECT_FALSE(stored.contains(u"abc!#"_qs));
+    EXPECT_NE(TPasswordHash::Make(u"abc!#"_qs), stored); // a fresh salt each time
 
     const QByteArray salt(TPasswordHash::SaltBytes, '\x5a');
     EXPECT_EQ(TPasswordHash::MakeWithSalt(u"密码"_qs, salt), TPasswordHash::MakeWithSalt(u"密码"_qs, salt));
