@@ -17,6 +17,7 @@
 #include "app/forms/DlgUpdate.h"
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
+#include "bill/printing/FrameBillCatalogue.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #ifdef PP_WITH_BROWSER
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     TWebBrowserLib::Install();
 #endif
     TAddressModule::Register();
+    TFrameBillCatalogue::Install();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
