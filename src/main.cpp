@@ -10,6 +10,7 @@
 // marks that it was shown (see MainForm.h).
 
 #include "address/AddressModule.h"
+#include "bill/printing/FormPrintExpress.h"
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"
 #include "app/SingleInstance.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
 #endif
     TAddressModule::Register();
     TFrameBillCatalogue::Install();
+    TFormPrintExpress::RegisterModule();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
