@@ -3,7 +3,10 @@
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/model/DlgGroup.h"
+#include "ui/BaseFrameDataGrid.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/TreeViewHelper.h"
 #include "utils/widgets/xMenuTree.h"
@@ -12,7 +15,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTreeWidget>
@@ -21,6 +26,16 @@
 namespace framegrouptreemenu_detail {
 
 constexpr int DragDistance = 8;
+
+// Rows dragged out of the list frame that owns AGrid.
+bool IsFromGrid(const QDropEvent* AEvent, const TDBGridEh* AGrid)
+{
+    if (!AGrid || !AEvent->mimeData()
+        || !AEvent->mimeData()->hasFormat(QStringLiteral("application/x-pp-list-frame")))
+        return false;
+    const QObject* source = AEvent->source();
+    return !source || source == AGrid || source == AGrid->parentWidget();
+}
 
 int TreeLevel(const QTreeWidgetItem* ANode)
 {
@@ -560,6 +575,33 @@ void TFrameGroupTreeMenu::DropNode(QTreeWidgetItem* ADragged, QTreeWidgetItem* A
     AfterMove(ADragged);
 }
 
+// --- dropping list rows ---
+
+void TFrameGroupTreeMenu::SetAllowDragDBGrid(TDBGridEh* AGrid)
+{
+    FAllowDragDBGrid = AGrid;
+    tvMenu->viewport()->setAcceptDrops(AGrid != nullptr);
+}
+
+bool TFrameGroupTreeMenu::CanDropGridRows(QTreeWidgetItem* ATarget) const
+{
+    if (!FAllowDragDBGrid || !FaceOf(ATarget))
+        return false;
+    const TDataSet* ds = FAllowDragDBGrid->DataSet();
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
+bool TFrameGroupTreeMenu::DropGridRows(QTreeWidgetItem* ATarget)
+{
+    if (!CanDropGridRows(ATarget))
+        return false;
+    const int groupID = FaceOf(ATarget)->FGroupID;
+    if (groupID < 1)
+        return false;
+    auto* frame = qobject_cast<TBaseFrameDataGrid*>(FAllowDragDBGrid->parentWidget());
+    return frame && frame->DB_ChangeGroupID_AfterDrag(groupID);
+}
+
 // --- mouse ---
 
 void TFrameGroupTreeMenu::tvMenuMouseDown(Qt::MouseButton AButton, const QPoint& APos)
@@ -630,6 +672,29 @@ bool TFrameGroupTreeMenu::eventFilter(QObject* AWatched, QEvent* AEvent)
         case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(AEvent);
             tvMenuMouseUp(e->button(), e->position().toPoint());
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(AEvent);
+            if (!framegrouptreemenu_detail::IsFromGrid(e, FAllowDragDBGrid))
+                break;
+            if (CanDropGridRows(tvMenu->itemAt(e->position().toPoint())))
+                e->acceptProposedAction();
+            else if (AEvent->type() == QEvent::DragEnter)
+                e->acceptProposedAction(); // keeps move events coming over other nodes
+            else
+                e->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(AEvent);
+            if (!framegrouptreemenu_detail::IsFromGrid(e, FAllowDragDBGrid))
+                break;
+            if (DropGridRows(tvMenu->itemAt(e->position().toPoint())))
+                e->acceptProposedAction();
+            else
+                e->ignore();
             return true;
         }
         default:

@@ -10,6 +10,7 @@
 // group item, second-level item or null), then BuildTree. The frame follows
 // group changes made elsewhere through the group notices.
 
+#include "data/widgets/DBGridEh.h"
 #include "inventory/model/Group.h"
 #include "utils/widgets/FaceForTreeNode.h"
 #include "utils/widgets/Frame.h"
@@ -111,6 +112,16 @@ public:
     bool CanDropNode(QTreeWidgetItem* ADragged, QTreeWidgetItem* ATarget) const;
     void DropNode(QTreeWidgetItem* ADragged, QTreeWidgetItem* ATarget);
 
+    // The list grid whose rows may be dropped onto group nodes (null: none).
+    void SetAllowDragDBGrid(TDBGridEh* AGrid);
+    TDBGridEh* AllowDragDBGrid() const { return FAllowDragDBGrid; }
+    // Rows of that grid over ATarget: accepted on a group node while the
+    // grid's dataset holds records.
+    bool CanDropGridRows(QTreeWidgetItem* ATarget) const;
+    // The drop: the grid's list frame moves its current record into the
+    // target group (key 1 or more). True when the record moved.
+    bool DropGridRows(QTreeWidgetItem* ATarget);
+
     // Mouse handlers (coordinates in the tree's viewport).
     void tvMenuMouseDown(Qt::MouseButton AButton, const QPoint& APos);
     void tvMenuMouseMove(Qt::MouseButtons AButtons, const QPoint& APos);
@@ -136,6 +147,7 @@ private:
     QPointer<QAction> FMenuItem_GroupAll;
     QPointer<QAction> FMenuItem_GroupMod1;
     QPointer<QAction> FMenuItem_GroupMod2;
+    QPointer<TDBGridEh> FAllowDragDBGrid;
     struct TMouseDownInfo {
         QTreeWidgetItem* Node = nullptr;
         QPoint Pos;

@@ -4,6 +4,7 @@
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "ui/BaseFrameDataGrid.h"
 
 void TInventoryModelSetup::Register()
 {
@@ -14,6 +15,11 @@ void TInventoryModelSetup::Register()
     TAppSingletons::RegisterCacheLoader(TGlobalSingleton::GroupList, [] {
         if (TGroupList* list = GroupList())
             list->LoadRecords_All();
+    });
+    // Rows dropped on a group tree land only in a group that is cached.
+    TBaseFrameDataGrid::SetGroupExistsTest([](int AGroupID) {
+        const TGroupList* list = GroupList();
+        return AGroupID > 0 && list && list->IsExist_ByGroupID(AGroupID);
     });
     TAppSingletons::RegisterCreator(TGlobalSingleton::JxcFriendList,
         [](TVarMan& m) { m.AddObject(new TJxcFriendList(true), JxcFriendListSlot()); });

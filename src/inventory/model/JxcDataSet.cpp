@@ -1,8 +1,11 @@
 #include "inventory/model/JxcDataSet.h"
 
+#include "address/AddressRecord.h"
 #include "app/Sys.h"
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcGoods.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
@@ -106,6 +109,50 @@ void TJxcDataSet::Calc_GoodsNameAndSpecs(TDataSet& ADataSet)
     // of that grid, reported by FieldByName.
     ADataSet.FieldByName(QStringLiteral("Calc_GoodsNameAndSpecs"))
         .SetAsString(GetGoodsNameAndSpecs(ADataSet));
+}
+
+void TJxcDataSet::Calc_FriendName(TDataSet& ADataSet)
+{
+    TField* target = nullptr;
+    TField* source = jxcdataset_detail::BothFields(
+        ADataSet, QStringLiteral("FriendID"), QStringLiteral("Calc_FriendName"), target);
+    if (!source || source->IsNull())
+        return;
+    const int id = source->AsInteger();
+    if (id <= 0)
+        return;
+    if (const TJxcFriend* friend_ = JxcFriendList()->Find_ByFriendID(id))
+        target->SetAsString(friend_->FriendName);
+}
+
+QString TJxcDataSet::GetGoodsNameAndSpecs_ComparedGlobalGoodsList(const TDataSet& ADataSet)
+{
+    const QString own = GetGoodsNameAndSpecs(ADataSet);
+    if (own.isEmpty() && !TDataSetHelper::HasRecordOrInserting(ADataSet))
+        return own;
+    const TField* idField = ADataSet.FindField(QStringLiteral("GoodsID"));
+    if (!idField || idField->IsNull())
+        return own;
+    const TJxcGoods* goods = JxcGoodsList()->Find_ByGoodsID(idField->AsInteger());
+    if (!goods)
+        return own;
+    const QString catalogue = goods->GoodsNameAndSpecs();
+    if (catalogue.isEmpty() || catalogue.compare(own, Qt::CaseInsensitive) == 0)
+        return own;
+    return QStringLiteral("%1     （商品库名称：%2）").arg(own, catalogue);
+}
+
+bool TJxcDataSet::GetAddressRecord(const TDataSet& ADataSet, TAddressRecord& AAddressRecord)
+{
+    AAddressRecord.Clear();
+    if (!TDataSetHelper::HasRecordOrInserting(ADataSet))
+        return false;
+    AAddressRecord.SetName(FieldText(ADataSet, "ContactName"));
+    AAddressRecord.SetDetailedAddress(FieldText(ADataSet, "Address"));
+    AAddressRecord.SetPhoneMobileNo(FieldText(ADataSet, "PhoneNumbers"));
+    AAddressRecord.SetCompanyName(FieldText(ADataSet, "FriendName"));
+    AAddressRecord.SetPostCode(FieldText(ADataSet, "PostCode"));
+    return true;
 }
 
 QString TJxcDataSet::GetGoodsName(const TDataSet& ADataSet)

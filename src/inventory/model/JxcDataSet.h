@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class TAddressRecord;
 class TDataSet;
 
 class TJxcDataSet {
@@ -33,6 +34,9 @@ public:
     static void Calc_BusinessDateTime(TDataSet& ADataSet);
     // "Calc_GoodsNameAndSpecs" := GetGoodsNameAndSpecs.
     static void Calc_GoodsNameAndSpecs(TDataSet& ADataSet);
+    // "Calc_FriendName" := the cached name of the friend in "FriendID";
+    // untouched for a key <= 0 (and for a friend not cached).
+    static void Calc_FriendName(TDataSet& ADataSet);
 
     // Writes ASourceField formatted with AFormat into ATargetField, followed
     // by " (今天)", " (昨天)" or " (前天)" when asked and the date is today,
@@ -50,6 +54,14 @@ public:
     // "GoodsName", "，", "GoodsSpec1" when specification 1 is shown (the
     // separator only when both are there); empty without a record.
     static QString GetGoodsNameAndSpec1(const TDataSet& ADataSet);
+    // The line's own name with specifications; when the goods catalogue now
+    // names "GoodsID" otherwise (letter case ignored), the catalogue name is
+    // added as "     （商品库名称：...）" so a renamed goods is recognised.
+    static QString GetGoodsNameAndSpecs_ComparedGlobalGoodsList(const TDataSet& ADataSet);
+    // The record as an address: "ContactName", "Address", "PhoneNumbers",
+    // "FriendName", "PostCode" through the record's setters. The record is
+    // emptied first; false (and empty) without a record.
+    static bool GetAddressRecord(const TDataSet& ADataSet, TAddressRecord& AAddressRecord);
 
     // The goods summary of a document's detail lines: "<name><spec 1>*<qty>"
     // per line, freight, courier-fee and return lines left out, joined with
