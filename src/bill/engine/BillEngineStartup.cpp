@@ -3,6 +3,8 @@
 #include "app/AppSingletons.h"
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillTemplate.h"
+#include "bill/engine/DlgImportingBillTemplates.h"
+#include "bill/engine/TemplateDownload.h"
 
 void TBillEngineStartup::RegisterSingletons()
 {
@@ -21,6 +23,8 @@ void TBillEngineStartup::RegisterSingletons()
         if (TBillTemplateList* templates = BillTemplateList())
             templates->LoadFromDB_All();
     });
+    // A downloaded template archive is imported into our tables.
+    TBillTemplateDownload::SetImporter(&TDlgImportingBillTemplates_UI::Show_);
 }
 
 void TBillEngineStartup::LoadBillNames()

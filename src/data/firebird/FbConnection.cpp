@@ -42,6 +42,10 @@ XpbPtr MakeDpb(Status& st, const fb::ConnectParams& p, const fb::CreateOptions* 
     if (!p.Role.isEmpty())
         PutString(dpb.get(), st, isc_dpb_sql_role_name, p.Role);
     PutString(dpb.get(), st, isc_dpb_lc_ctype, p.CharSet.isEmpty() ? QStringLiteral("UTF8") : p.CharSet);
+    if (p.NoDbTriggers) {
+        dpb->insertInt(st.fresh(), isc_dpb_no_db_triggers, 1);
+        st.check();
+    }
     if (create) {
         dpb->insertInt(st.fresh(), isc_dpb_page_size, create->PageSize);
         st.check();

@@ -27,6 +27,9 @@ struct ConnectParams {
     QString Password; // the embedded engine ignores it
     QString Role;
     QString CharSet = QStringLiteral("UTF8");
+    // Database triggers (connect, transaction) not fired: for files from
+    // elsewhere. Embedded SYSDBA may ask for it.
+    bool NoDbTriggers = false;
 };
 
 struct CreateOptions {

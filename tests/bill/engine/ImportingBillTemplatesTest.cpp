@@ -1,0 +1,196 @@
+#include "bill/engine/BillEngineStartup.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/engine/DlgImportingBillTemplates.h"
+#include "bill/engine/TemplateDownload.h"
+
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
+#include "support/TempFbDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace importingbilltemplatestest_detail {
+
+// Runs statements with "?" parameters on a database file of its own.
+void Exec(fb::Connection& AConn, const QString& ASql, const QVariantList& AParams = {})
+{
+    fb::Transaction tr(AConn);
+    tr.start();
+    fb::Statement s(tr, ASql);
+    for (int i = 0; i < AParams.size(); ++i)
+        s.setVariant(i, AParams[i]);
+    s.execute();
+    tr.commit();
+}
+
+const QString kInsert = QStringLiteral(
+    "insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName, PaperWidthMM, PaperHeightMM, "
+    "BlocksConfig, BlocksConfigDef, BlocksCrcCode, BlocksCrcCodeDef, TotalPrintedCount) "
+    "values (?, 1001, 10021, ?, 230, 127, ?, ?, ?, ?, ?)");
+
+QString Code(const QString& AText)
+{
+    return TBillTemplateProcedure::MakeBlocksDefCrcCode(AText);
+}
+
+class ImportingBillTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ours.isValid()) << ours.error().toStdString();
+        ASSERT_TRUE(downloaded.isValid()) << downloaded.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(ours.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Template")));
+        ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Company")));
+        fb::Connection mine;
+        mine.attach(ours.params());
+        // Stored: 2 untouched and never printed, 3 edited, 4 printed, 5 same design.
+        Exec(mine, kInsert, {2, QStringLiteral("旧二"), old, old, Code(old), Code(old), 0});
+        Exec(mine, kInsert, {3, QStringLiteral("旧三"), edited, old, Code(edited), Code(old), 0});
+        Exec(mine, kInsert, {4, QStringLiteral("旧四"), old, old, Code(old), Code(old), 5});
+        Exec(mine, kInsert, {5, QStringLiteral("旧五"), edited, fresh, Code(edited), Code(fresh), 0});
+        Exec(mine,
+            QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10021, '旧名')"));
+    }
+    void TearDown() override { SetAnyDB(previousDb); }
+
+    // The maker's file: company 10021 renamed, 10004 new, templates 1 (new) to 5 with the fresh design.
+    void FillDownloaded()
+    {
+        fb::Connection src;
+        src.attach(downloaded.params());
+        Exec(src, QStringLiteral("delete from t_Bill_Template where TemplateID > -1"));
+        Exec(src, QStringLiteral("delete from t_Bill_Company where CompanyID > -1"));
+        Exec(src, QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (?, ?)"),
+            {10021, QStringLiteral("中通快递")});
+        Exec(src, QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (?, ?)"),
+            {10004, QStringLiteral("圆通速递")});
+        for (int id = 1; id <= 5; ++id)
+            Exec(src, kInsert,
+                {id, QStringLiteral("新%1").arg(id), QString(), fresh, QStringLiteral("x"),
+                    QStringLiteral("x"), 99});
+    }
+
+    struct TRow {
+        QString Name, Blocks, Def, Code, DefCode;
+        int Printed = -1;
+    };
+    TRow Row(int AID)
+    {
+        TRow r;
+        connection.OpenSql(
+            QStringLiteral("select TemplateName, BlocksConfig, BlocksConfigDef, BlocksCrcCode, "
+                           "BlocksCrcCodeDef, TotalPrintedCount from t_Bill_Template where "
+                           "TemplateID = :ID"),
+            [&] {
+                TAnyDBBindValues v;
+                TAnyDBBindValue id;
+                id.Value = AID;
+                v.Set(QStringLiteral("ID"), id);
+                return v;
+            }(),
+            [&](fb::Statement& s) {
+                if (s.fetch())
+                    r = {s.value(0).toString(), s.value(1).toString(), s.value(2).toString(),
+                        s.value(3).toString(), s.value(4).toString(), s.value(5).toInt()};
+            });
+        return r;
+    }
+    QString CompanyName(int AID)
+    {
+        return db
+            .DoSelect_StringList(
+                QStringLiteral("select CompanyName from t_Bill_Company where CompanyID = %1").arg(AID))
+            ->Text()
+            .trimmed();
+    }
+
+    const QString old = QStringLiteral("[Kind=Text][Name=收件人]");
+    const QString edited = QStringLiteral("[Kind=Text][Name=收件人][Left=40]");
+    const QString fresh = QStringLiteral("[Kind=Text][Name=收件人][Left=12]\n[Kind=Text][Name=寄件人]");
+    TempFbDatabase ours {TempFbDatabase::Kind::Schema};
+    TempFbDatabase downloaded {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+};
+
+} // namespace importingbilltemplatestest_detail
+
+using namespace importingbilltemplatestest_detail;
+
+TEST_F(ImportingBillTemplatesTest, NewDesignsReplaceOnlyUntouchedUnprintedBlocks)
+{
+    FillDownloaded();
+    QString error;
+    ASSERT_TRUE(TDlgImportingBillTemplates::Import(downloaded.path(), error)) << error.toStdString();
+
+    const TRow added = Row(1);
+    EXPECT_EQ(added.Name, QStringLiteral("新1"));
+    EXPECT_EQ(added.Blocks, fresh);
+    EXPECT_EQ(added.Def, fresh);
+    EXPECT_EQ(added.Code, Code(fresh)); // computed here, not taken from the file ("x")
+    EXPECT_EQ(added.DefCode, Code(fresh));
+    EXPECT_EQ(added.Printed, 0);
+
+    const TRow replaced = Row(2);
+    EXPECT_EQ(replaced.Name, QStringLiteral("旧二"));
+    EXPECT_EQ(replaced.Blocks, fresh);
+    EXPECT_EQ(replaced.Code, Code(fresh));
+    EXPECT_EQ(replaced.DefCode, Code(fresh));
+
+    for (int id : {3, 4}) {
+        const TRow kept = Row(id);
+        EXPECT_EQ(kept.Blocks, id == 3 ? edited : old) << id;
+        EXPECT_EQ(kept.Code, Code(id == 3 ? edited : old)) << id;
+        EXPECT_EQ(kept.Def, fresh) << id;
+        EXPECT_EQ(kept.DefCode, Code(fresh)) << id;
+    }
+    EXPECT_EQ(Row(4).Printed, 5);
+    EXPECT_EQ(Row(5).Blocks, edited); // same published design: nothing to do
+
+    EXPECT_EQ(CompanyName(10021), QStringLiteral("中通快递"));
+    EXPECT_EQ(CompanyName(10004), QStringLiteral("圆通速递"));
+}
+
+TEST_F(ImportingBillTemplatesTest, AFileThatIsNoDatabaseChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("templates_down.fdb"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(20000, 'z'));
+    f.close();
+
+    QString error;
+    EXPECT_FALSE(TDlgImportingBillTemplates::Import(path, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(TDlgImportingBillTemplates::Import(dir.filePath(QStringLiteral("missing.fdb")), error));
+    // A database without the tables fails as well, before anything is written.
+    TempFbDatabase empty;
+    EXPECT_FALSE(TDlgImportingBillTemplates::Import(empty.path(), error));
+
+    EXPECT_EQ(Row(2).Blocks, old);
+    EXPECT_EQ(Row(1).Name, QString());
+    EXPECT_EQ(CompanyName(10021), QStringLiteral("旧名"));
+    EXPECT_EQ(db.GetRecordCount_ByTableName(QStringLiteral("t_Bill_Template"), -1), 4);
+}
+
+TEST_F(ImportingBillTemplatesTest, TheProgramRegistersTheImportForDownloads)
+{
+    auto previous = TBillTemplateDownload::SetImporter(nullptr);
+    TBillEngineStartup::RegisterSingletons();
+    auto registered = TBillTemplateDownload::SetImporter(previous);
+    ASSERT_TRUE(registered);
+    FillDownloaded();
+    EXPECT_TRUE(registered(nullptr, downloaded.path()));
+    EXPECT_EQ(Row(1).Blocks, fresh);
+}
