@@ -3,9 +3,11 @@
 // large texts.
 
 #include "InventoryFixture.h"
+#include "support/ModalDriver.h"
 
-#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/model/JxcDlgFriend.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
@@ -21,6 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -482,4 +489,83 @@ TEST_F(GoodsFriendDb, GoodsSavesRememberDefaultsAndFailedSavesChangeNothing)
     EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("1.999", rate), "");
     EXPECT_EQ(rate, 1.999);
     EXPECT_EQ(TJxcGoodsDialogMemory::LastRevisePriceRate, "1.999");
+}
+
+TEST_F(GoodsFriendDb, FriendDialogWarnsOfRepeatedPhonesAndSavesWithLog)
+{
+    AddFriend(fkJxcSupplier, "供应商乙", "13800002222", "广州", "老李");
+    AddFriend(fkJxcSupplier, "供应商丙", "13800002222");
+    AddFriend(fkJxcCustomer, "客户甲", "13900003333");
+    AddGroup(50, "华南", gkJxcSupplier);
+    ASSERT_TRUE(friends.LoadFromDB_All());
+    const int logsBefore = Scalar("select count(*) from t_Log");
+
+    QString caption, nameLabel, numberShown, tab0;
+    ui.MessageAnswers.enqueue(1); // the empty-name box
+    ui.MessageAnswers.enqueue(7); // No: back to the phone edit
+    ui.MessageAnswers.enqueue(6); // Yes: save anyway
+    modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+        caption = d->windowTitle();
+        nameLabel = d->findChild<QLabel*>("lblFriendName")->text();
+        numberShown = d->EditFriendIDString->text();
+        tab0 = d->PageControl->tabText(0);
+        d->btnOK->click(); // empty name
+        EXPECT_TRUE(d->isVisible());
+        d->EditFriendName->setText("新供应商");
+        d->EditPhoneNumbers->setText("13800002222，123456");
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->EditPhoneNumbers->hasFocus() || !d->isActiveWindow());
+        d->btnOK->click();
+    });
+    const int id = TJxcDlgFriend_UI::Show_ForAdd(nullptr, fkJxcSupplier, 50);
+    EXPECT_EQ(caption, "添加供应商");
+    EXPECT_EQ(nameLabel, "供应商名称");
+    EXPECT_EQ(tab0, " 备注 ");
+    ASSERT_EQ(ui.Messages.size(), 3);
+    EXPECT_EQ(ui.Messages[0].Text, "供应商名称不能为空，请输入！");
+    const QString warning = "本供应商的电话号码和其它供应商的电话号码重复，要继续保存吗？\r\n\r\n"
+                            "【本供应商的电话号码：13800002222】\r\n\r\n其它供应商：供应商乙，老李\r\n"
+                            "详细地址：广州\r\n手机电话：13800002222\r\n";
+    EXPECT_EQ(ui.Messages[1].Text, warning);
+    EXPECT_EQ(ui.Messages[1].Caption, "手机电话号码重复冲突");
+    EXPECT_EQ(ui.Messages[1].Flags, 52);
+    EXPECT_EQ(ui.Messages[2].Text, warning);
+    ASSERT_GT(id, 3);
+    EXPECT_TRUE(numberShown.startsWith("GYS-"));
+    const TJxcFriend* added = friends.Find_ByFriendID(id);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->FriendName, "新供应商");
+    EXPECT_EQ(added->GroupID, 50);
+    EXPECT_EQ(added->PhoneCodes, "[13800002222][123456]");
+    EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 1);
+
+    // A customer with the supplier's number is no repeat (kinds differ);
+    // changing only the remark writes no log record.
+    ui.Messages.clear();
+    const int customer = friends.Find_ByFriendName("客户甲", fkJxcCustomer)->FriendID;
+    modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+        caption = d->windowTitle();
+        nameLabel = d->findChild<QLabel*>("lblFriendName")->text();
+        d->MemoRemark->setPlainText("老客户，月结");
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgFriend_UI::Show_ForModify(nullptr, customer, true));
+    EXPECT_EQ(caption, "修改客户 - 客户甲");
+    EXPECT_EQ(nameLabel, "客户名称");
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    EXPECT_EQ(friends.Find_ByFriendID(customer)->Remark, "老客户，月结");
+    EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 1);
+
+    // Renaming is logged; a friend that is not cached opens nothing.
+    modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+        d->EditFriendName->setText("客户甲（新）");
+        d->EditPhoneNumbers->setText("13800002222");
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgFriend_UI::Show_ForModify(nullptr, customer));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    EXPECT_EQ(friends.Find_ByFriendID(customer)->FriendName, "客户甲（新）");
+    EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 2);
+    EXPECT_FALSE(TJxcDlgFriend_UI::Show_ForModify(nullptr, 999));
 }
