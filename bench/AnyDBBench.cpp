@@ -10,8 +10,8 @@
 // layer's 49 ms; select 17-20 ms against the layer's 14-15 ms (1.1-1.3x),
 // the rest being the 10,000 rows the dataset keeps, each built in place.
 
-#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/Bcd.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbConnection.h"
@@ -52,8 +52,9 @@ struct BenchDb {
 
     bool recreate()
     {
-        return db.DoExecNonQuery(QStringLiteral("recreate table bulk (id integer not null, name varchar(100), "
-                                                "qty integer, price numeric(18,4))"))
+        return db.DoExecNonQuery(
+                   QStringLiteral("recreate table bulk (id integer not null, name varchar(100), "
+                                  "qty integer, price numeric(18,4))"))
             || db.LastExceptionMessage.isEmpty();
     }
 
@@ -101,7 +102,8 @@ void BM_AnyDBSelect10k(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        std::unique_ptr<TDataSet> ds = b.db.DoSelect_DataSet(QStringLiteral("select id, name, qty, price from bulk"));
+        std::unique_ptr<TDataSet> ds
+            = b.db.DoSelect_DataSet(QStringLiteral("select id, name, qty, price from bulk"));
         if (ds->RecordCount() != Rows) {
             state.SkipWithError("wrong row count");
             break;

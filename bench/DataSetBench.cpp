@@ -24,7 +24,7 @@ QList<QList<QVariant>> MakeRows()
     rows.reserve(Rows);
     for (int i = 0; i < Rows; ++i)
         rows.append({i + 1, QStringLiteral("商品%1").arg(i % 997), double(i % 50),
-                     QVariant::fromValue(TBcd(qint64(i) * 37 % 1000000, 2))});
+            QVariant::fromValue(TBcd(qint64(i) * 37 % 1000000, 2))});
     return rows;
 }
 

@@ -5,9 +5,9 @@
 // Goal in an optimised build: opening well under a second; one scroll step
 // with its paint under 16 ms so scrolling never stalls.
 
+#include "data/DataSetModel.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
-#include "data/DataSetModel.h"
 #include "ui/BaseFrameDataGrid.h"
 
 #include <QApplication>

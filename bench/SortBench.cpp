@@ -38,8 +38,9 @@ QStringList MakeNames(int count)
             names.append(QStringLiteral("仓库A%1区 第%2层").arg(small(rng)).arg(small(rng)));
             break;
         case 4:
-            names.append(QStringLiteral("SF%1%2").arg(large(rng), 6, 10, QLatin1Char('0')).arg(large(rng), 6, 10,
-                                                                                                 QLatin1Char('0')));
+            names.append(QStringLiteral("SF%1%2")
+                             .arg(large(rng), 6, 10, QLatin1Char('0'))
+                             .arg(large(rng), 6, 10, QLatin1Char('0')));
             break;
         default:
             names.append(QStringLiteral("客户%1 张三").arg(large(rng)));
@@ -49,8 +50,7 @@ QStringList MakeNames(int count)
     return names;
 }
 
-template <int (*Compare)(const QString&, const QString&)>
-void SortNames(benchmark::State& state)
+template <int (*Compare)(const QString&, const QString&)> void SortNames(benchmark::State& state)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -59,8 +59,8 @@ void SortNames(benchmark::State& state)
         QStringList list = names;
         // Stable: the natural comparers are not a strict weak order for
         // every mix of texts, and a stable merge sort stays safe with that.
-        std::stable_sort(list.begin(), list.end(),
-                         [](const QString& a, const QString& b) { return Compare(a, b) < 0; });
+        std::stable_sort(
+            list.begin(), list.end(), [](const QString& a, const QString& b) { return Compare(a, b) < 0; });
         benchmark::DoNotOptimize(list.constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

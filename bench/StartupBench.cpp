@@ -28,7 +28,9 @@ QString BuiltProgram()
 {
     QString here = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (here.isEmpty())
-        here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+        here = QFileInfo(QStringLiteral("/proc/self/exe"))
+                   .canonicalFilePath()
+                   .section(QLatin1Char('/'), 0, -2);
     const QFileInfo info(QDir(here).absoluteFilePath(QStringLiteral("../src/ParcelPrinter")));
     return info.isFile() ? info.canonicalFilePath() : QString();
 }

@@ -10,7 +10,6 @@
 // marks that it was shown (see MainForm.h).
 
 #include "address/AddressModule.h"
-#include "bill/printing/FormPrintExpress.h"
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"
 #include "app/SingleInstance.h"
@@ -18,6 +17,7 @@
 #include "app/forms/DlgUpdate.h"
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
+#include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"

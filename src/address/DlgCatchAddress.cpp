@@ -2,10 +2,10 @@
 
 #include "address/AddressPicker.h"
 #include "app/Software.h"
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/xIE.h"
 #include "utils/system/xWin.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QApplication>
 #include <QClipboard>

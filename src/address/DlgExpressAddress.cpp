@@ -6,8 +6,8 @@
 #include "address/ExpressAddress.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/text/xDateTime.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QClipboard>

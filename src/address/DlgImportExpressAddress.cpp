@@ -1,8 +1,8 @@
 #include "address/DlgImportExpressAddress.h"
 
 #include "app/Procedure.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -71,7 +71,8 @@ void SetOwnCreators(TCreatorTable& ATable)
     };
     set(TGlobalSingleton::Software, [](TVarMan& m) { m.AddObject(new TSoftware, SoftwareSlot()); });
     set(TGlobalSingleton::Copyright, [](TVarMan& m) { m.AddObject(new TCopyright, CopyrightSlot()); });
-    set(TGlobalSingleton::ManualConfig, [](TVarMan& m) { m.AddObject(new TManualConfig, ManualConfigSlot()); });
+    set(TGlobalSingleton::ManualConfig,
+        [](TVarMan& m) { m.AddObject(new TManualConfig, ManualConfigSlot()); });
     set(TGlobalSingleton::DmDB, [](TVarMan& m) { m.AddObject(new TDmDB, DmDBSlot()); });
     set(TGlobalSingleton::AnyDB, [](TVarMan& m) {
         auto* db = m.AddObject(new TAnyDB_Firedac_Firebird, AppAnyDBSlot(), &FreeAppAnyDB);
@@ -82,7 +83,8 @@ void SetOwnCreators(TCreatorTable& ATable)
     set(TGlobalSingleton::App, [](TVarMan& m) { m.AddObject(new TApp, AppSlot()); });
     set(TGlobalSingleton::Sys, [](TVarMan& m) { m.AddObject(new TSys, SysSlot()); });
     set(TGlobalSingleton::Options, [](TVarMan& m) { m.AddObject(new TOptions, OptionsSlot()); });
-    set(TGlobalSingleton::EmployeeList, [](TVarMan& m) { m.AddObject(new TEmployeeList, EmployeeListSlot()); });
+    set(TGlobalSingleton::EmployeeList,
+        [](TVarMan& m) { m.AddObject(new TEmployeeList, EmployeeListSlot()); });
 }
 
 TCreatorTable& Creators()
@@ -169,12 +171,14 @@ void TAppSingletons::RegisterCacheLoader(TGlobalSingleton APlace, TCacheLoader A
 
 void TAppSingletons::LoadCaches()
 {
-    static constexpr TGlobalSingleton order[] = {TGlobalSingleton::GroupList, TGlobalSingleton::BillCompanyList,
-        TGlobalSingleton::BillTemplateList, TGlobalSingleton::ExpressAddressList, TGlobalSingleton::CainiaoTemplateList,
-        TGlobalSingleton::JxcFriendList, TGlobalSingleton::JxcGoodsList};
+    static constexpr TGlobalSingleton order[]
+        = {TGlobalSingleton::GroupList, TGlobalSingleton::BillCompanyList, TGlobalSingleton::BillTemplateList,
+            TGlobalSingleton::ExpressAddressList, TGlobalSingleton::CainiaoTemplateList,
+            TGlobalSingleton::JxcFriendList, TGlobalSingleton::JxcGoodsList};
     for (const TGlobalSingleton place : order) {
         // A copy: a loader may register others while it runs.
-        const TCacheLoader load = appsingletons_detail::CacheLoaders()[size_t(appsingletons_detail::Index(place))];
+        const TCacheLoader load
+            = appsingletons_detail::CacheLoaders()[size_t(appsingletons_detail::Index(place))];
         if (load)
             load();
     }
@@ -211,7 +215,10 @@ void TAppSingletons::FreeGlobalSingletons()
 
 // --- TDmDB ---
 
-TDmDB::TDmDB() : FConnection(std::make_unique<TAnyDBConnection>()) { }
+TDmDB::TDmDB()
+    : FConnection(std::make_unique<TAnyDBConnection>())
+{
+}
 
 TDmDB::~TDmDB() = default;
 

@@ -52,7 +52,8 @@ int TLog::DB_Insert()
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     db.AddInParams_FromEntify(*this, QStringLiteral("all"));
-    const int id = TAnyDBKeys::DoInsert_ReturnNewNextID(db, QStringLiteral("t_Log"), QStringLiteral("LogID"), QString(), 1);
+    const int id = TAnyDBKeys::DoInsert_ReturnNewNextID(
+        db, QStringLiteral("t_Log"), QStringLiteral("LogID"), QString(), 1);
     if (id > 0)
         LogID = id;
     return id;
@@ -60,14 +61,16 @@ int TLog::DB_Insert()
 
 bool TLog::LoadFromDB_ByLogID(int ALogID)
 {
-    return TEntityLoader::LoadSingleRecord_ByID(*this, QStringLiteral("t_Log"), QStringLiteral("LogID"), ALogID);
+    return TEntityLoader::LoadSingleRecord_ByID(
+        *this, QStringLiteral("t_Log"), QStringLiteral("LogID"), ALogID);
 }
 
 QStringList TLog::DetailLines() const
 {
     QStringList lines {
         QStringLiteral("软件版本：%1").arg(Ver),
-        QStringLiteral("操作时间：%1").arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), CreationDateTime)),
+        QStringLiteral("操作时间：%1")
+            .arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), CreationDateTime)),
         QStringLiteral("操作员编号：%1").arg(CreationEmployeeID),
         QStringLiteral("操作员姓名：%1").arg(CreationEmployeeName),
         QString(),

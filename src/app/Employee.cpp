@@ -5,11 +5,11 @@
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSet.h"
 #include "data/EntityLoader.h"
-#include "utils/widgets/ComboBoxHelper.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "utils/system/IniFile.h"
+#include "utils/widgets/ComboBoxHelper.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -28,7 +28,7 @@ struct FlagKey {
     FlagMember Member;
 };
 // The stored order of the keys.
-constexpr std::array<FlagKey, 8> Flags{{
+constexpr std::array<FlagKey, 8> Flags {{
     {"AllowShowCost", &TEmployeePermissonRecord::AllowShowCost},
     {"AllowShowPurchase", &TEmployeePermissonRecord::AllowShowPurchase},
     {"AllowShowStat", &TEmployeePermissonRecord::AllowShowStat},
@@ -99,7 +99,8 @@ TEmployee::TEmployee()
 bool TEmployee::DB_LoadByID(int AEmployeeID)
 {
     TEntity_Employee row;
-    if (!TEntityLoader::LoadSingleRecord_ByID(row, employee_detail::TableName, employee_detail::KeyField, AEmployeeID))
+    if (!TEntityLoader::LoadSingleRecord_ByID(
+            row, employee_detail::TableName, employee_detail::KeyField, AEmployeeID))
         return false;
     static_cast<TEntity_Employee&>(*this) = row;
     ParsePermission();
@@ -244,10 +245,12 @@ int TEmployeeProcedure::DB_InsertEmployee(const QString& AEmployeeName, const QS
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     db.AddInParams_FromEntify(row, QStringLiteral("all"));
-    return TAnyDBKeys::DoInsert_ReturnNewNextID(db, employee_detail::TableName, employee_detail::KeyField, QString(), 1);
+    return TAnyDBKeys::DoInsert_ReturnNewNextID(
+        db, employee_detail::TableName, employee_detail::KeyField, QString(), 1);
 }
 
-bool TEmployeeProcedure::DB_UpdateEmployee(int AEmployeeID, const QString& AEmployeeName, const QString& APermissionText)
+bool TEmployeeProcedure::DB_UpdateEmployee(
+    int AEmployeeID, const QString& AEmployeeName, const QString& APermissionText)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
@@ -284,14 +287,38 @@ const QString& TEmployeePermissionUI::NoPermissionText()
     return text;
 }
 
-bool TEmployeePermissionUI::AllowShowCost() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowCost); }
-bool TEmployeePermissionUI::AllowShowPurchase() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowPurchase); }
-bool TEmployeePermissionUI::AllowShowStat() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowStat); }
-bool TEmployeePermissionUI::AllowShowIncome() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowIncome); }
-bool TEmployeePermissionUI::AllowExportExcel() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowExportExcel); }
-bool TEmployeePermissionUI::AllowCorrectGoodsQty() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowCorrectGoodsQty); }
-bool TEmployeePermissionUI::AllowDeleteOrder() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowDeleteOrder); }
-bool TEmployeePermissionUI::AllowModifyOrder() { return employee_detail::Allowed(&TEmployeePermissonRecord::AllowModifyOrder); }
+bool TEmployeePermissionUI::AllowShowCost()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowCost);
+}
+bool TEmployeePermissionUI::AllowShowPurchase()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowPurchase);
+}
+bool TEmployeePermissionUI::AllowShowStat()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowStat);
+}
+bool TEmployeePermissionUI::AllowShowIncome()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowShowIncome);
+}
+bool TEmployeePermissionUI::AllowExportExcel()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowExportExcel);
+}
+bool TEmployeePermissionUI::AllowCorrectGoodsQty()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowCorrectGoodsQty);
+}
+bool TEmployeePermissionUI::AllowDeleteOrder()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowDeleteOrder);
+}
+bool TEmployeePermissionUI::AllowModifyOrder()
+{
+    return employee_detail::Allowed(&TEmployeePermissonRecord::AllowModifyOrder);
+}
 
 bool TEmployeePermissionUI::Check_AllowShowPurchase(QWidget* AHandle)
 {
@@ -331,7 +358,8 @@ void TEmployeePermissionUI::TryHideColumn_ForGoods(TDBGridEh* AGrid)
 void TEmployeePermissionUI::TryHideColumn_ForSales(TDBGridEh* AGrid)
 {
     if (AGrid && !AllowShowCost())
-        TDBGridEhHelper::SetColumnsVisible(AGrid, QStringLiteral("GoodsCostMoney,OtherCostMoney,Profit"), false);
+        TDBGridEhHelper::SetColumnsVisible(
+            AGrid, QStringLiteral("GoodsCostMoney,OtherCostMoney,Profit"), false);
 }
 
 // ---------------------------------------------------------------------------

@@ -128,7 +128,8 @@ public:
     // The employee window's writes. A new employee gets the next free ID and
     // the initial password: the new ID, or 0 when nothing was stored.
     static int DB_InsertEmployee(const QString& AEmployeeName, const QString& APermissionText);
-    static bool DB_UpdateEmployee(int AEmployeeID, const QString& AEmployeeName, const QString& APermissionText);
+    static bool DB_UpdateEmployee(
+        int AEmployeeID, const QString& AEmployeeName, const QString& APermissionText);
     static bool DB_DeleteEmployee(int AEmployeeID);
     // Why an employee cannot be deleted ("默认的用户不能删除！" for employee 1,
     // "最后一个用户不能删除！" when it is the only one); "" when it can.

@@ -16,7 +16,8 @@ QString TFileLogLines::GetLogFileName(int ASuffixID)
         name = QStringLiteral("%1.log").arg(date);
     else
         name = QStringLiteral("%1_%2.log")
-                   .arg(date, ASuffixID == 1 ? QStringLiteral("CainiaoWebSocket") : QString::number(ASuffixID));
+                   .arg(date,
+                       ASuffixID == 1 ? QStringLiteral("CainiaoWebSocket") : QString::number(ASuffixID));
     return folder + QStringLiteral("Log/") + name;
 }
 

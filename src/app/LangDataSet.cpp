@@ -161,7 +161,8 @@ QStringList TLangDataSetMan::CandidateNames(const TLangOwnerNames& AOwners)
     return names;
 }
 
-bool TLangDataSetMan::TranslateDataSet(TDataSet* ADataSet, const QString& ADataSetName, QStringList* AVisibleOrder) const
+bool TLangDataSetMan::TranslateDataSet(
+    TDataSet* ADataSet, const QString& ADataSetName, QStringList* AVisibleOrder) const
 {
     const TLangDataSet* entry = ADataSet ? FindDataSet(ADataSetName) : nullptr;
     if (!entry)
@@ -170,7 +171,8 @@ bool TLangDataSetMan::TranslateDataSet(TDataSet* ADataSet, const QString& ADataS
     return true;
 }
 
-bool TLangDataSetMan::TranslateDataSet(TDataSet* ADataSet, const TLangOwnerNames& AOwners, QStringList* AVisibleOrder) const
+bool TLangDataSetMan::TranslateDataSet(
+    TDataSet* ADataSet, const TLangOwnerNames& AOwners, QStringList* AVisibleOrder) const
 {
     if (!ADataSet)
         return false;
@@ -184,7 +186,8 @@ bool TLangDataSetMan::TranslateDataSet(TDataSet* ADataSet, const TLangOwnerNames
     return false;
 }
 
-void TLangDataSetMan::ApplyEntry(const TLangDataSet& AEntry, TDataSet* ADataSet, QStringList* AVisibleOrder) const
+void TLangDataSetMan::ApplyEntry(
+    const TLangDataSet& AEntry, TDataSet* ADataSet, QStringList* AVisibleOrder) const
 {
     if (AVisibleOrder)
         AVisibleOrder->clear();

@@ -37,7 +37,10 @@ public:
 
 class TLangDataSet {
 public:
-    explicit TLangDataSet(const QString& ADataSetName = QString()) : DataSetName(ADataSetName) { }
+    explicit TLangDataSet(const QString& ADataSetName = QString())
+        : DataSetName(ADataSetName)
+    {
+    }
 
     QString DataSetName;
 
@@ -90,9 +93,11 @@ public:
     // alignment, width (when above 0), visible. The data set keeps its field
     // order, so the visible fields in dictionary order go to AVisibleOrder.
     // False (nothing changed) when there is no entry or no data set.
-    bool TranslateDataSet(TDataSet* ADataSet, const QString& ADataSetName, QStringList* AVisibleOrder = nullptr) const;
+    bool TranslateDataSet(
+        TDataSet* ADataSet, const QString& ADataSetName, QStringList* AVisibleOrder = nullptr) const;
     // The same with the first entry found among CandidateNames.
-    bool TranslateDataSet(TDataSet* ADataSet, const TLangOwnerNames& AOwners, QStringList* AVisibleOrder = nullptr) const;
+    bool TranslateDataSet(
+        TDataSet* ADataSet, const TLangOwnerNames& AOwners, QStringList* AVisibleOrder = nullptr) const;
 
 protected:
     std::vector<std::unique_ptr<TLangDataSet>> FItems;

@@ -33,8 +33,14 @@ public:
     static QString Route_Home_Help() { return QStringLiteral("Home/Help?ArticleID=%d"); }
     static QString Route_Qa_PreviewJpg_700() { return QStringLiteral("Qa/PreviewJpg_700"); }
     static QString Route_Qa_DownloadJpg_700() { return QStringLiteral("Qa/DownloadJpg_700"); }
-    static QString Route_Qa_DownloadTemplatesZip_700() { return QStringLiteral("Qa/DownloadTemplatesZip_700"); }
-    static QString Route_Jxc_ReportLanMasterIpAddress_700() { return QStringLiteral("Jxc/ReportLanMasterIpAddress_700"); }
+    static QString Route_Qa_DownloadTemplatesZip_700()
+    {
+        return QStringLiteral("Qa/DownloadTemplatesZip_700");
+    }
+    static QString Route_Jxc_ReportLanMasterIpAddress_700()
+    {
+        return QStringLiteral("Jxc/ReportLanMasterIpAddress_700");
+    }
     static QString Route_Jxc_DownloadLanMasterIpAddress_700()
     {
         return QStringLiteral("Jxc/DownloadLanMasterIpAddress_700");

@@ -21,8 +21,8 @@ void TManualConfig::ReadFromIni(const QString& AFileName)
     if (AFileName.isEmpty() || !QFileInfo(AFileName).isFile())
         return;
     TMemIniFile ini(AFileName);
-    TCustomIniFileHelper::ReadBool_TrueFalse(ini, QStringLiteral("Main"), QStringLiteral("EnableJxcFileLog"),
-        EnableJxcFileLog);
+    TCustomIniFileHelper::ReadBool_TrueFalse(
+        ini, QStringLiteral("Main"), QStringLiteral("EnableJxcFileLog"), EnableJxcFileLog);
 }
 
 TManualConfig*& ManualConfigSlot()

@@ -6,9 +6,9 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
-#include "utils/widgets/xVclComponent.h"
-#include "utils/widgets/ComponentHelper.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/ComponentHelper.h"
+#include "utils/widgets/xVclComponent.h"
 
 #include <QWidget>
 
@@ -91,7 +91,8 @@ void TOptions_BillControls::LoadIsLockedFromIni()
     if (fileName.isEmpty())
         return;
     TIniFile ini(fileName);
-    options_detail::g_isLocked = ini.ReadBool(SectionName, QStringLiteral("IsLocked"), options_detail::g_isLocked);
+    options_detail::g_isLocked
+        = ini.ReadBool(SectionName, QStringLiteral("IsLocked"), options_detail::g_isLocked);
 }
 
 void TOptions_BillControls::SaveIsLockedToIni()
@@ -117,9 +118,8 @@ void TOptions_BillControls::AccessIni_BatchFont(TReadOrWrite AOperation, QString
 
 void TOptions_Express::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
 {
-    options_detail::ih::ReadOrWriteBool(
-        AIni, AOperation, options_detail::kExpress, QStringLiteral("AutoPopupRecentExpressTrack"),
-        AutoPopupRecentExpressTrack, false);
+    options_detail::ih::ReadOrWriteBool(AIni, AOperation, options_detail::kExpress,
+        QStringLiteral("AutoPopupRecentExpressTrack"), AutoPopupRecentExpressTrack, false);
 }
 
 // ---------------------------------------------------------------- Main
@@ -140,7 +140,8 @@ void TOptions_Main::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
     ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("LaunchCount"), LaunchCount, 0);
     ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("UsedMinutes"), UsedMinutes, 0);
     ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("LastModuleID"), LastModuleID, 0);
-    ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("LastLoginEmployeeID"), LastLoginEmployeeID, 0);
+    ih::ReadOrWriteInteger(
+        AIni, AOperation, s, QStringLiteral("LastLoginEmployeeID"), LastLoginEmployeeID, 0);
     // The file always records the version that wrote it last.
     if (AOperation == rwWrite)
         LastVersion = CurrentVersion();
@@ -181,7 +182,8 @@ void TOptions_LanMaster::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation
     ih::ReadOrWriteInteger_DeleteDefaults(
         AIni, AOperation, s, QStringLiteral("BusinessPort"), BusinessPort, 0, DefaultBusinessPort);
     ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("MasterID"), MasterID, 0);
-    ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("WorkstationID"), WorkstationID, 0);
+    ih::ReadOrWriteInteger_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("WorkstationID"), WorkstationID, 0);
     ih::ReadOrWriteString_DeleteDefault(
         AIni, AOperation, s, QStringLiteral("PairingCode"), PairingCode, QString());
 }
@@ -241,7 +243,8 @@ void TOptions_Ewb::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
     const QString& s = options_detail::kEwb;
     ih::ReadOrWriteInteger_DeleteDefault(
         AIni, AOperation, s, QStringLiteral("MutiplePackagePrintMode"), MutiplePackagePrintMode, 0);
-    ih::ReadOrWriteBool(AIni, AOperation, s, QStringLiteral("CopyEwbNoAfterPrint"), CopyEwbNoAfterPrint, true);
+    ih::ReadOrWriteBool(
+        AIni, AOperation, s, QStringLiteral("CopyEwbNoAfterPrint"), CopyEwbNoAfterPrint, true);
     QString logoText;
     if (AOperation == rwWrite)
         logoText = FNeedLogoTemplates.GetText();
@@ -302,9 +305,7 @@ TOptions::TOptions()
 
 TOptions::~TOptions() = default;
 
-void TOptions::AccessIni(TCustomIniFile& /*AIni*/, TReadOrWrite /*AOperation*/)
-{
-}
+void TOptions::AccessIni(TCustomIniFile& /*AIni*/, TReadOrWrite /*AOperation*/) { }
 
 QString TOptions::GetIniFileFullPath()
 {
@@ -347,12 +348,14 @@ bool TOptions::SaveToIniOrReport()
     if (SaveToIni(path))
         return true;
     const QString reason = FLastSaveError.isEmpty() ? QStringLiteral("无法写入文件") : FLastSaveError;
-    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("选项设置保存失败：%1（%2）").arg(path, reason), 0);
+    TBasicTextFileLogUtils::WriteToFile_Auto(
+        QStringLiteral("选项设置保存失败：%1（%2）").arg(path, reason), 0);
     if (!FSaveFailureTold) {
         FSaveFailureTold = true;
-        Ui().MessageBox(QStringLiteral("选项设置无法保存，本次所做的设置修改将会丢失！\r\n\r\n%1\r\n%2\r\n\r\n"
-                                       "请检查软件所在的文件夹是否只读、磁盘是否已满。")
-                            .arg(path, reason),
+        Ui().MessageBox(
+            QStringLiteral("选项设置无法保存，本次所做的设置修改将会丢失！\r\n\r\n%1\r\n%2\r\n\r\n"
+                           "请检查软件所在的文件夹是否只读、磁盘是否已满。")
+                .arg(path, reason),
             QStringLiteral("保存设置失败"), MsgFlags::IconWarning);
     }
     return false;
@@ -390,7 +393,8 @@ int TOptionsUtils_PageControlActivePageIndex::ReadActivePageIndex(const QWidget*
     return ini.ReadInteger(options_detail::kPageControls, GetKeyName(APageControl), 0);
 }
 
-void TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(const QWidget* APageControl, int AActivePageIndex)
+void TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(
+    const QWidget* APageControl, int AActivePageIndex)
 {
     if (!APageControl)
         return;

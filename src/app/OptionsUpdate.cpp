@@ -21,12 +21,12 @@ struct OldDialog {
     const char* newKey; // key in [Dialog.Wect]
 };
 const OldDialog kOldDialogs[] = {
-    { "SalesDialog", "JxcDlgSales" },
-    { "PurchaseDialog", "JxcDlgPurchase" },
-    { "QuotationDialog", "JxcDlgQuotation" },
-    { "ProductionDialog", "JxcDlgProduction" },
+    {"SalesDialog", "JxcDlgSales"},
+    {"PurchaseDialog", "JxcDlgPurchase"},
+    {"QuotationDialog", "JxcDlgQuotation"},
+    {"ProductionDialog", "JxcDlgProduction"},
 };
-const char* const kBoundNames[] = { "Left", "Top", "Width", "Height" };
+const char* const kBoundNames[] = {"Left", "Top", "Width", "Height"};
 
 struct OldDetailGrid {
     const char* statesSection; // in the per-database states text
@@ -34,12 +34,12 @@ struct OldDetailGrid {
     const char* newKey; // in [EditGrid.ColumnWidths]
 };
 const OldDetailGrid kOldDetailGrids[] = {
-    { "WdGrid_TJxcDlgSales.frmDetail.Grid1", "TJxcDlgSales.frmDetail.Grid1",
-        "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1" },
-    { "WdGrid_TJxcDlgPurchase.frmDetail.Grid1", "TJxcDlgPurchase.frmDetail.Grid1",
-        "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid.Grid1" },
-    { "WdGrid_TJxcDlgQuotation.frmDetail.Grid1", "TJxcDlgQuotation.frmDetail.Grid1",
-        "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid.Grid1" },
+    {"WdGrid_TJxcDlgSales.frmDetail.Grid1", "TJxcDlgSales.frmDetail.Grid1",
+        "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1"},
+    {"WdGrid_TJxcDlgPurchase.frmDetail.Grid1", "TJxcDlgPurchase.frmDetail.Grid1",
+        "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid.Grid1"},
+    {"WdGrid_TJxcDlgQuotation.frmDetail.Grid1", "TJxcDlgQuotation.frmDetail.Grid1",
+        "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid.Grid1"},
 };
 
 QString S(const char* text)
@@ -119,7 +119,8 @@ QString DetailGridWidths(const TMemIniFile& AStates, const QString& ASection)
     const int count = std::min(AStates.ReadInteger(ASection, QStringLiteral("Count"), 0), keys.Count());
     QStringList pairs;
     for (int i = 0; i < count; ++i) {
-        const QString fieldName = ih::ReadString_ByIndexName(AStates, ASection, i, QStringLiteral("FieldName"), QString());
+        const QString fieldName
+            = ih::ReadString_ByIndexName(AStates, ASection, i, QStringLiteral("FieldName"), QString());
         const int width = ih::ReadInteger_ByIndexName(AStates, ASection, i, QStringLiteral("Width"), 0);
         if (!fieldName.isEmpty() && width > 0)
             pairs.append(fieldName + QLatin1Char('=') + QString::number(width));
@@ -197,14 +198,16 @@ void TOptionsUpdate_752::UpdateOldVersionTo752(TCustomIniFile& AIni, const QStri
     UpdateOldVersionTo752(AIni, AStatesText, TCopyright::VersionAsFloat());
 }
 
-void TOptionsUpdate_752::UpdateOldVersionTo752(TCustomIniFile& AIni, const QString& AStatesText, double AVersion)
+void TOptionsUpdate_752::UpdateOldVersionTo752(
+    TCustomIniFile& AIni, const QString& AStatesText, double AVersion)
 {
     namespace d = optionsupdate_detail;
     d::CopySection(AIni, QStringLiteral("JxcDBGridColumnOrders"), QStringLiteral("DBGrid.ColumnOrders"));
     d::MoveColumnWidths(AIni);
     d::MoveDialogBounds(AIni);
     d::MoveDetailGridWidths(AIni, AStatesText);
-    d::CopySection(AIni, QStringLiteral("JxcPageControlDetails"), QStringLiteral("PageControls.ActivePageIndex"));
+    d::CopySection(
+        AIni, QStringLiteral("JxcPageControlDetails"), QStringLiteral("PageControls.ActivePageIndex"));
     if (AVersion > 7.8)
         d::RemoveOldPlaces(AIni);
 }

@@ -25,8 +25,10 @@ bool Split(const QString& AStored, QByteArray& ASalt, QByteArray& AKey)
     const QStringList parts = AStored.split(QLatin1Char('$'));
     if (parts.size() != 3 || parts.at(0) != SchemeTag)
         return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto key = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt
+        = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key
+        = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !key || salt.decoded.size() != TPasswordHash::SaltBytes
         || key.decoded.size() != TPasswordHash::KeyBytes)
         return false;

@@ -7,11 +7,11 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xFile.h"
-#include "utils/widgets/xHintPanel.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xDateTime.h"
 #include "utils/text/xExpressNo.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/xHintPanel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -104,7 +104,8 @@ void TProcedure::SetMsgBoxWithUrlHandler(
 
 void TProcedure::ShowHintText(QWidget* ABaseControl, const QString& AText, int AIconFlag, int AMillSeconds)
 {
-    Ui().ShowHintOver(ABaseControl, procedure_detail::WithLineBreaks(AText), AIconFlag, AMillSeconds, 400, 70);
+    Ui().ShowHintOver(
+        ABaseControl, procedure_detail::WithLineBreaks(AText), AIconFlag, AMillSeconds, 400, 70);
 }
 
 THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)

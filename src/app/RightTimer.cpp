@@ -6,7 +6,8 @@
 
 // --- TRightTimer ---
 
-TRightTimer::TRightTimer(QObject* AOwner) : QObject(AOwner)
+TRightTimer::TRightTimer(QObject* AOwner)
+    : QObject(AOwner)
 {
     FTimer = new QTimer(this);
     FTimer->setInterval(PollMilliseconds);

@@ -182,8 +182,8 @@ double TVersionProcedure::GetVersionFloat()
 
 QString TWebHelpID::MakeHelpUrl(int AArticleID)
 {
-    return TMakerWebService::MakeUrl(
-        TMakerWebRoot::CompanyWebsite, TMakerWebService::Route_Home_Help().replace(QStringLiteral("%d"), QString::number(AArticleID)));
+    return TMakerWebService::MakeUrl(TMakerWebRoot::CompanyWebsite,
+        TMakerWebService::Route_Home_Help().replace(QStringLiteral("%d"), QString::number(AArticleID)));
 }
 
 bool TWebHelpID::OpenBrowser_ByHelpID(int AArticleID)

@@ -17,15 +17,13 @@ public:
 
     // Empties the slot; a non-null object is then stored there and the slot
     // registered. Returns the object.
-    template <class T>
-    T* AddObject(T* AObject, T*& ASlot)
+    template <class T> T* AddObject(T* AObject, T*& ASlot)
     {
         return AddObject(AObject, ASlot, [](T* AObj) { delete AObj; });
     }
     // The same with the registry's freeing done by AFree (which must free
     // the object; the slot is emptied before it runs).
-    template <class T, class TFree>
-    T* AddObject(T* AObject, T*& ASlot, TFree AFree)
+    template <class T, class TFree> T* AddObject(T* AObject, T*& ASlot, TFree AFree)
     {
         ASlot = nullptr;
         if (!AObject)

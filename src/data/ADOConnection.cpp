@@ -15,7 +15,7 @@ namespace adoconnection_detail {
 QString SheetTableName(const QString& ASheetName)
 {
     const bool plain = std::all_of(ASheetName.begin(), ASheetName.end(),
-                                   [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
+        [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); });
     if (plain && !ASheetName.isEmpty())
         return ASheetName + QLatin1Char('$');
     QString quoted = ASheetName;
@@ -25,7 +25,8 @@ QString SheetTableName(const QString& ASheetName)
 
 // The table of a sheet: field names from the first row (or F1, F2, ...)
 // and one field type per column.
-std::unique_ptr<TDataSet> BuildTable(const TxSheet& ASheet, const QString& ATableName, bool AFirstRowIsFieldName)
+std::unique_ptr<TDataSet> BuildTable(
+    const TxSheet& ASheet, const QString& ATableName, bool AFirstRowIsFieldName)
 {
     // The sheet holds non-empty cells only, and the reader has kept its
     // extent within TxSheetFile::MaxCells.
@@ -209,17 +210,19 @@ bool TADOConnection::Open()
     const bool ace = lower.startsWith(QLatin1String("microsoft.ace.oledb.12.0"));
     if (!jet && !ace)
         return Fail(QStringLiteral("未找到提供程序“%1”，本程序只能读取Excel和csv文件。").arg(provider));
-    const QString source = NativePath(ConnectionStringValue(m_connectionString, QStringLiteral("Data Source")));
+    const QString source
+        = NativePath(ConnectionStringValue(m_connectionString, QStringLiteral("Data Source")));
     if (source.isEmpty())
         return Fail(QStringLiteral("未指定要打开的文件。"));
     const QString props = ConnectionStringValue(m_connectionString, QStringLiteral("Extended Properties"));
-    m_firstRowIsFieldName = !props.contains(QRegularExpression(QStringLiteral("HDR\\s*=\\s*No"),
-                                                                QRegularExpression::CaseInsensitiveOption));
+    m_firstRowIsFieldName = !props.contains(
+        QRegularExpression(QStringLiteral("HDR\\s*=\\s*No"), QRegularExpression::CaseInsensitiveOption));
     const bool excel = props.contains(QLatin1String("Excel"), Qt::CaseInsensitive);
     const bool text = props.contains(QLatin1String("TEXT"), Qt::CaseInsensitive) && !excel;
 
     if (!excel && !text)
-        return Fail(QStringLiteral("本程序不能打开Access数据库文件“%1”，请先将数据导出为Excel或csv文件。").arg(source));
+        return Fail(QStringLiteral("本程序不能打开Access数据库文件“%1”，请先将数据导出为Excel或csv文件。")
+                        .arg(source));
 
     const QFileInfo info(source);
     if (text) {
@@ -303,7 +306,10 @@ TADOConnection::TableEntry* TADOConnection::FindEntry(const QString& ATableName)
             return entry.get();
         // A csv table may also be named with "#" for the dot, as Jet shows it.
         if (!entry->csvPath.isEmpty()
-            && QString(entry->name).replace(QLatin1Char('.'), QLatin1Char('#')).compare(name, Qt::CaseInsensitive) == 0)
+            && QString(entry->name)
+                    .replace(QLatin1Char('.'), QLatin1Char('#'))
+                    .compare(name, Qt::CaseInsensitive)
+                == 0)
             return entry.get();
     }
     return nullptr;
@@ -343,8 +349,9 @@ bool TADOConnection::GetFieldNames(const QString& ATableName, QStringList& AFiel
 
 bool TADOConnection::ExecSQL(const QString& ASQL)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*delete\\s+(?:\\*\\s+)?from\\s+(\\[[^\\]]+\\]|\\S+)\\s*;?\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*delete\\s+(?:\\*\\s+)?from\\s+(\\[[^\\]]+\\]|\\S+)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(ASQL);
     if (!m.hasMatch()) {
         m_lastError = QStringLiteral("不支持的SQL语句：%1").arg(ASQL);

@@ -87,7 +87,10 @@ private:
 class TADOQuery : public TDataSet {
 public:
     TADOQuery() = default;
-    explicit TADOQuery(TADOConnection* AConnection) : m_connection(AConnection) {}
+    explicit TADOQuery(TADOConnection* AConnection)
+        : m_connection(AConnection)
+    {
+    }
 
     TADOConnection* Connection() const { return m_connection; }
     void SetConnection(TADOConnection* AConnection) { m_connection = AConnection; }

@@ -27,15 +27,16 @@ QString TableNameOf(const QString& ASheetOrFile)
 
 namespace TADOConnectionHelper {
 
-bool SetConnectionString_xlsx_xls_csv(TADOConnection& AConn, const QString& AFilePath, const QString& APwd,
-                                      bool AFirstRowIsFieldName)
+bool SetConnectionString_xlsx_xls_csv(
+    TADOConnection& AConn, const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
 {
-    AConn.SetConnectionString(TxAccess::GetConnectionString_xlsx_xls_csv(AFilePath, APwd, AFirstRowIsFieldName));
+    AConn.SetConnectionString(
+        TxAccess::GetConnectionString_xlsx_xls_csv(AFilePath, APwd, AFirstRowIsFieldName));
     return true;
 }
 
-bool SetConnectionString_xls(TADOConnection& AConn, const QString& AFilePath, const QString& APwd,
-                             bool AFirstRowIsFieldName)
+bool SetConnectionString_xls(
+    TADOConnection& AConn, const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
 {
     AConn.SetConnectionString(TxAccess::GetConnectionString_xls(AFilePath, APwd, AFirstRowIsFieldName));
     return true;
@@ -49,7 +50,8 @@ bool TryOpen(TADOConnection& AConn, QString& AError)
     return false;
 }
 
-bool TryOpenExcelFile(TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, QString& AError)
+bool TryOpenExcelFile(
+    TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, QString& AError)
 {
     if (!QFileInfo(AFilePath).isFile()) {
         AError = QStringLiteral("不存在Excel文件！\r\n\r\n") + AFilePath;
@@ -83,7 +85,8 @@ bool TryOpenExcelFile(TADOConnection& AConn, const QString& AFilePath, bool AFir
     return AConn.Connected();
 }
 
-bool OpenExcelFile(TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, HWND ACallerWnd)
+bool OpenExcelFile(
+    TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, HWND ACallerWnd)
 {
     QString error;
     if (TryOpenExcelFile(AConn, AFilePath, AFirstRowIsFieldName, error))
@@ -129,7 +132,8 @@ QString GetSelectSQL(TADOConnection& AConn, const QString& ASheetOrFile, int ACo
     if (AColCount >= 0 && AColCount < fields.size()) {
         QString list;
         for (int i = 0; i < AColCount; ++i)
-            list = TxString::CatStr(list, QLatin1Char('"') + fields.at(i) + QLatin1Char('"'), QStringLiteral(","));
+            list = TxString::CatStr(
+                list, QLatin1Char('"') + fields.at(i) + QLatin1Char('"'), QStringLiteral(","));
         return QStringLiteral("Select %1 from [%2]").arg(list, table);
     }
     return QStringLiteral("Select * from [%1]").arg(table);

@@ -16,18 +16,20 @@ class TDataSet;
 
 namespace TADOConnectionHelper {
 
-bool SetConnectionString_xlsx_xls_csv(TADOConnection& AConn, const QString& AFilePath, const QString& APwd,
-                                      bool AFirstRowIsFieldName);
-bool SetConnectionString_xls(TADOConnection& AConn, const QString& AFilePath, const QString& APwd,
-                             bool AFirstRowIsFieldName);
+bool SetConnectionString_xlsx_xls_csv(
+    TADOConnection& AConn, const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName);
+bool SetConnectionString_xls(
+    TADOConnection& AConn, const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName);
 // Opens; false with the reason in AError.
 bool TryOpen(TADOConnection& AConn, QString& AError);
 // A missing file gives "不存在Excel文件！" and the path. ".xlsx": ACE only;
 // anything else: Jet, then ACE. AError holds one line per failed engine
 // ("Jet引擎：...", an empty line, "Ace引擎：..."), each ending in CR LF.
-bool TryOpenExcelFile(TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, QString& AError);
+bool TryOpenExcelFile(
+    TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, QString& AError);
 // The same; a failure is shown in an error box for ACallerWnd (none for 0).
-bool OpenExcelFile(TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, HWND ACallerWnd);
+bool OpenExcelFile(
+    TADOConnection& AConn, const QString& AFilePath, bool AFirstRowIsFieldName, HWND ACallerWnd);
 // Compared in lower case.
 bool IsExistTable(TADOConnection& AConn, const QString& ATableName);
 bool IsExistSheet(TADOConnection& AConn, const QString& ASheetName);

@@ -297,7 +297,8 @@ TAnyFieldParam* TAnyDB::AddInParam(const QString& AFieldName, const QVariant& AV
     return FDataParameters.AddParam(AFieldName, QString(), AValue);
 }
 
-TAnyFieldParam* TAnyDB::AddInParam(const QString& AFieldName, const QString& AParamName, const QVariant& AValue)
+TAnyFieldParam* TAnyDB::AddInParam(
+    const QString& AFieldName, const QString& AParamName, const QVariant& AValue)
 {
     return FDataParameters.AddParam(AFieldName, AParamName, AValue);
 }
@@ -317,7 +318,8 @@ TAnyFieldParam* TAnyDB::AddWhereParam(const QString& AFieldName, const QVariant&
     return AddWhereParam(AFieldName, AFieldName, AValue);
 }
 
-TAnyFieldParam* TAnyDB::AddWhereParam(const QString& AFieldName, const QString& AParamName, const QVariant& AValue)
+TAnyFieldParam* TAnyDB::AddWhereParam(
+    const QString& AFieldName, const QString& AParamName, const QVariant& AValue)
 {
     TAnyFieldParam* param = FWhereParameters.AddOne();
     param->SetFieldName(AFieldName);
@@ -410,7 +412,8 @@ bool TAnyDB::CheckSQL_UpdateDeleteExistWhere(bool AShowErrorBox)
         Ui().MessageBox(QStringLiteral("Update语句中Where条件不能为空"), QString(), MsgFlags::IconStop);
         return false;
     }
-    if (anydb_detail::StartsWithNoCase(text, QStringLiteral("Delete")) && !SqlHasWhere(text) && AShowErrorBox) {
+    if (anydb_detail::StartsWithNoCase(text, QStringLiteral("Delete")) && !SqlHasWhere(text)
+        && AShowErrorBox) {
         Ui().MessageBox(QStringLiteral("Delete语句中Where条件不能为空"), QString(), MsgFlags::IconStop);
         return false;
     }
@@ -541,17 +544,11 @@ bool TAnyDB::CloseConnection()
     return false;
 }
 
-void TAnyDB::BeginTrans()
-{
-}
+void TAnyDB::BeginTrans() { }
 
-void TAnyDB::CommitTrans()
-{
-}
+void TAnyDB::CommitTrans() { }
 
-void TAnyDB::RollbackTrans()
-{
-}
+void TAnyDB::RollbackTrans() { }
 
 int TAnyDB::GetNextKeyID(const QString&, const QString&)
 {
@@ -786,7 +783,8 @@ QVariant TAnyDB::DoSelect_Scalar(const QString& ASql)
     return ScalarOf(ASql, nullptr, nullptr, ok);
 }
 
-QVariant TAnyDB::DoSelect_Scalar(const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
+QVariant TAnyDB::DoSelect_Scalar(
+    const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
 {
     bool ok = false;
     return ScalarOf(ASql, &AKeyParamName, &AKeyParamValue, ok);
@@ -835,7 +833,8 @@ int TAnyDB::DoSelect_ScalarInt(const QString& ASql)
     return DoSelect_ScalarInt(ASql, ok);
 }
 
-int TAnyDB::DoSelect_ScalarInt(const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
+int TAnyDB::DoSelect_ScalarInt(
+    const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
 {
     bool ok = false;
     return DoSelect_ScalarInt(ASql, AKeyParamName, AKeyParamValue, ok);
@@ -916,7 +915,8 @@ QString TAnyDB::DoSelect_ScalarStr(const QString& ASql)
     return DoSelect_ScalarStr(ASql, ok);
 }
 
-QString TAnyDB::DoSelect_ScalarStr(const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
+QString TAnyDB::DoSelect_ScalarStr(
+    const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
 {
     bool ok = false;
     return DoSelect_ScalarStr(ASql, AKeyParamName, AKeyParamValue, ok);
@@ -969,7 +969,8 @@ bool TAnyDB::DoSelect_ScalarVariant(QVariant& V1, QVariant& V2, QVariant& V3, QV
     return ScalarVariants({&V1, &V2, &V3, &V4});
 }
 
-bool TAnyDB::DoSelect_ExistRecord(const QString& ATableName, const QString& AFieldName, const QVariant& AValue)
+bool TAnyDB::DoSelect_ExistRecord(
+    const QString& ATableName, const QString& AFieldName, const QVariant& AValue)
 {
     ClearSqlTextAndParams();
     if (CheckTableAndField(ATableName, AFieldName))
@@ -993,7 +994,8 @@ bool TAnyDB::IsExistFieldValue(const QString& ATableName, const QString& AFieldN
     return IsExistRecord_ByFieldNameValue(ATableName, AFieldName, AValue);
 }
 
-int TAnyDB::GetRecordCount_ByForeignID(const QString& ATableName, const QString& AForeignFieldName, int AForeignID)
+int TAnyDB::GetRecordCount_ByForeignID(
+    const QString& ATableName, const QString& AForeignFieldName, int AForeignID)
 {
     QString sql;
     if (CheckTableAndField(ATableName, AForeignFieldName))
@@ -1015,11 +1017,13 @@ int TAnyDB::GetRecordCount_ByTableName(const QString& ATableName, int ADefaultWh
     return ok ? count : ADefaultWhenError;
 }
 
-int TAnyDB::GetRecordCount_ByTableName(const QString& ATableName, const QString& AFieldName, int N, int ADefWhenError)
+int TAnyDB::GetRecordCount_ByTableName(
+    const QString& ATableName, const QString& AFieldName, int N, int ADefWhenError)
 {
     QString sql;
     if (CheckTableAndField(ATableName, AFieldName))
-        sql = QStringLiteral("select count(*) from %1 where %2=:N").arg(prim::Trim(ATableName), prim::Trim(AFieldName));
+        sql = QStringLiteral("select count(*) from %1 where %2=:N")
+                  .arg(prim::Trim(ATableName), prim::Trim(AFieldName));
     AddWhereParam(QStringLiteral("N"), N);
     bool ok = false;
     const int count = DoSelect_ScalarInt(sql, ok);
@@ -1107,8 +1111,9 @@ bool TAnyDB::DoSelect_Strings_FrequentlyUsed(
     if (CheckTableAndField(ATableName, AFieldName)) {
         const QString field = prim::Trim(AFieldName);
         const QString table = prim::Trim(ATableName);
-        const QStringList lines {QStringLiteral("Select FieldName,count(*) cnt"), QStringLiteral("from TableName"),
-            QStringLiteral("group by FieldName"), QStringLiteral("order by cnt desc")};
+        const QStringList lines {QStringLiteral("Select FieldName,count(*) cnt"),
+            QStringLiteral("from TableName"), QStringLiteral("group by FieldName"),
+            QStringLiteral("order by cnt desc")};
         for (QString line : lines) {
             line.replace(QStringLiteral("FieldName"), field);
             line.replace(QStringLiteral("TableName"), table);
@@ -1153,14 +1158,14 @@ bool TAnyDB::OpenDataSet_ByDataSource(TDataSetModel* ADataSource, const QString&
     return OpenDataSet(ADataSource ? ADataSource->DataSet() : nullptr, ASql);
 }
 
-bool TAnyDB::OpenDataSet_ByDataSource(
-    TDataSetModel* ADataSource, const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue)
+bool TAnyDB::OpenDataSet_ByDataSource(TDataSetModel* ADataSource, const QString& ASql,
+    const QString& AKeyParamName, const QVariant& AKeyParamValue)
 {
     return OpenDataSet(ADataSource ? ADataSource->DataSet() : nullptr, ASql, AKeyParamName, AKeyParamValue);
 }
 
-bool TAnyDB::OpenDataSet_ByID(
-    TDataSet* ADataSet, const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue)
+bool TAnyDB::OpenDataSet_ByID(TDataSet* ADataSet, const QString& ATableName, const QString& AKeyParamName,
+    const QVariant& AKeyParamValue)
 {
     if (CheckTableAndField(ATableName, AKeyParamName)) {
         const QString key = prim::Trim(AKeyParamName);

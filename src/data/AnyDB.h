@@ -77,7 +77,10 @@ public:
     TStringList& MemberList() { return FMemberList; }
 
     void SetExceptionEvent(TAnyDBExceptionEvent AEvent) { FExceptionEvent = std::move(AEvent); }
-    void SetAfterExecuteNonQuery(TAfterExecuteNonQueryEvent AEvent) { FAfterExecuteNonQuery = std::move(AEvent); }
+    void SetAfterExecuteNonQuery(TAfterExecuteNonQueryEvent AEvent)
+    {
+        FAfterExecuteNonQuery = std::move(AEvent);
+    }
 
     // --- the statement under construction ---
     // Every line followed by CR LF.
@@ -113,7 +116,8 @@ public:
     // Where parameter: condition field and placeholder AFieldName. Always
     // appended; for one name the value added last is the one bound.
     TAnyFieldParam* AddWhereParam(const QString& AFieldName, const QVariant& AValue);
-    TAnyFieldParam* AddWhereParam(const QString& AFieldName, const QString& AParamName, const QVariant& AValue);
+    TAnyFieldParam* AddWhereParam(
+        const QString& AFieldName, const QString& AParamName, const QVariant& AValue);
 
     // Appends "[ APre ]((Upper(F0) Like :Key0) or (Upper(F1) Like :Key1) ...)"
     // with "%KEY%" for every field (the key trimmed, one leading and one
@@ -154,7 +158,8 @@ public:
     // First column of the first row; 0 without a row or on failure; an
     // invalid QVariant for NULL. Date-times come as TVarDateTime, NUMERIC as TBcd.
     QVariant DoSelect_Scalar(const QString& ASql = QString());
-    QVariant DoSelect_Scalar(const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    QVariant DoSelect_Scalar(
+        const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
     QVariant DoSelect_Scalar(const QString& ASql, bool& AOk);
     QVariant DoSelect_Scalar(
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue, bool& AOk);
@@ -166,7 +171,8 @@ public:
     int DoSelect_ScalarInt(
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue, bool& AOk);
     double DoSelect_ScalarFloat(const QString& ASql = QString());
-    double DoSelect_ScalarFloat(const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    double DoSelect_ScalarFloat(
+        const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
     double DoSelect_ScalarFloat(const QString& ASql, bool& AOk);
     double DoSelect_ScalarFloat(
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue, bool& AOk);
@@ -177,7 +183,8 @@ public:
     TDateTime DoSelect_ScalarDateTime(
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue, bool& AOk);
     QString DoSelect_ScalarStr(const QString& ASql = QString());
-    QString DoSelect_ScalarStr(const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    QString DoSelect_ScalarStr(
+        const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
     QString DoSelect_ScalarStr(const QString& ASql, bool& AOk);
     QString DoSelect_ScalarStr(
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue, bool& AOk);
@@ -195,7 +202,8 @@ public:
         const QString& ATableName, const QString& AFieldName, const QVariant& AValue);
     bool IsExistFieldValue(const QString& ATableName, const QString& AFieldName, const QVariant& AValue);
     // Rows of T whose AForeignFieldName is AForeignID; 0 when the query fails.
-    int GetRecordCount_ByForeignID(const QString& ATableName, const QString& AForeignFieldName, int AForeignID);
+    int GetRecordCount_ByForeignID(
+        const QString& ATableName, const QString& AForeignFieldName, int AForeignID);
     // Rows of T (under the pending where parameters); ADefaultWhenError on failure.
     int GetRecordCount_ByTableName(const QString& ATableName, int ADefaultWhenError);
     int GetRecordCount_ByTableName(
@@ -213,8 +221,8 @@ public:
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
     // Empties AList and appends the first column of every row; the count of AList.
     int DoSelect_IntegerList(const QString& ASql, TIntegerList& AList);
-    int DoSelect_IntegerList(
-        const QString& ASql, TIntegerList& AList, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    int DoSelect_IntegerList(const QString& ASql, TIntegerList& AList, const QString& AKeyParamName,
+        const QVariant& AKeyParamValue);
     // The AResultCount (at least 1) most frequent values of the field, sorted
     // by text; always true.
     bool DoSelect_Strings_FrequentlyUsed(
@@ -230,8 +238,8 @@ public:
     // The same on the dataset a grid model shows.
     bool OpenDataSet_ByDataSource(TDataSetModel* ADataSource);
     bool OpenDataSet_ByDataSource(TDataSetModel* ADataSource, const QString& ASql);
-    bool OpenDataSet_ByDataSource(TDataSetModel* ADataSource, const QString& ASql, const QString& AKeyParamName,
-        const QVariant& AKeyParamValue);
+    bool OpenDataSet_ByDataSource(TDataSetModel* ADataSource, const QString& ASql,
+        const QString& AKeyParamName, const QVariant& AKeyParamValue);
     // "select * from T where K=:K" with K = AKeyParamValue.
     bool OpenDataSet_ByID(TDataSet* ADataSet, const QString& ATableName, const QString& AKeyParamName,
         const QVariant& AKeyParamValue);
@@ -260,8 +268,8 @@ public:
         const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName, int AWhereValue);
     virtual QString GetNextKeyNo(
         const QString& ATableName, const QString& AKeyFieldName, TDateTime ADateTime, const QString& APre);
-    virtual QString GetNextNo(
-        const QString& ATableName, const QString& ADateFieldName, const QString& AIDFieldName, TDateTime ADateTime);
+    virtual QString GetNextNo(const QString& ATableName, const QString& ADateFieldName,
+        const QString& AIDFieldName, TDateTime ADateTime);
 
     // Calls the failure hook when one is set.
     void TryExecuteExceptionCallBack(const QString& AActionName, const QString& AMessage);

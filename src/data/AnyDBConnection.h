@@ -125,7 +125,8 @@ public:
 private:
     // Runs AWork on the prepared statement, in the running transaction or
     // in one of its own.
-    void Run(const QString& ASql, const TAnyDBBindValues& AValues, const std::function<void(fb::Statement&)>& AWork);
+    void Run(const QString& ASql, const TAnyDBBindValues& AValues,
+        const std::function<void(fb::Statement&)>& AWork);
     // The "?" form of a text and its placeholder names, remembered per text.
     const std::pair<QString, QStringList>& Translate(const QString& ASql);
     fb::Statement& Prepare(const QString& ATranslated, std::unique_ptr<fb::Statement>& AOwned, bool AReuse);

@@ -13,7 +13,7 @@ namespace anydblog_detail {
 
 std::atomic<bool>& Switch()
 {
-    static std::atomic<bool> enabled{false};
+    static std::atomic<bool> enabled {false};
     return enabled;
 }
 
@@ -45,9 +45,8 @@ bool TAnyDBLog::WriteLog(const QString& AText, const QString& AActionName)
     const QString head = QStringLiteral("【%1】【%2】")
                              .arg(prim::Trim(QSysInfo::machineHostName()),
                                  dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss:zzz"), dtv::Now()));
-    const QString entry = AActionName.isEmpty()
-        ? head + AText
-        : head + AActionName + QStringLiteral("\r\n") + AText;
+    const QString entry
+        = AActionName.isEmpty() ? head + AText : head + AActionName + QStringLiteral("\r\n") + AText;
     return TBasicTextFileLogUtils::AppendLineToFile(
         LogFileName(), TBasicTextFileLogUtils::MaskSecrets(prim::Trim(entry)));
 }

@@ -144,16 +144,21 @@ bool TAnyDB_Firedac::OpenConnection(bool AShowError)
             lines << QStringLiteral("数据库连接失败！") << d::Dashes() << FConnection->GetConnectionText()
                   << d::Dashes() << e.message();
             LastExceptionMessage = e.message();
-            if (e.message().contains(
-                    QStringLiteral("Cannot transliterate character between character sets"), Qt::CaseInsensitive)) {
-                lines << d::Dashes() << QStringLiteral("解决方法：") << QString() << QStringLiteral("方法一、")
-                      << QStringLiteral("重装软件，将软件安装到全英文的目录中，目录路径中不能有中文汉字") << QString()
-                      << QString() << QStringLiteral("方法二：")
-                      << QStringLiteral("第1步、打开【控制面板\\区域和语言\\管理\\非Unicode程序的语言】，点击【更改系统区域设置】，"
-                                        "将【当前系统区域设置】改为 英文(美国) ，点击确定，然后重新启动计算机")
+            if (e.message().contains(QStringLiteral("Cannot transliterate character between character sets"),
+                    Qt::CaseInsensitive)) {
+                lines << d::Dashes() << QStringLiteral("解决方法：") << QString()
+                      << QStringLiteral("方法一、")
+                      << QStringLiteral("重装软件，将软件安装到全英文的目录中，目录路径中不能有中文汉字")
+                      << QString() << QString() << QStringLiteral("方法二：")
+                      << QStringLiteral(
+                             "第1步、打开【控制面板\\区域和语言\\管理\\非Unicode程序的语言】，点击【更改系统"
+                             "区域设置】，"
+                             "将【当前系统区域设置】改为 英文(美国) ，点击确定，然后重新启动计算机")
                       << QString()
-                      << QStringLiteral("第2步、重新打开【控制面板\\区域和语言\\管理\\非Unicode程序的语言】，点击【更改系统区域设置】，"
-                                        "将【当前系统区域设置】改为 中文(简体,中国)，点击确定，然后重新启动计算机")
+                      << QStringLiteral(
+                             "第2步、重新打开【控制面板\\区域和语言\\管理\\非Unicode程序的语言】，点击【更改"
+                             "系统区域设置】，"
+                             "将【当前系统区域设置】改为 中文(简体,中国)，点击确定，然后重新启动计算机")
                       << QString() << QStringLiteral("如果还不能解决，请联系软件客服人员");
             }
         }
@@ -167,7 +172,8 @@ bool TAnyDB_Firedac::OpenConnection(bool AShowError)
     // clicked, and a silent retry shows none.
     if (!connected && !lines.isEmpty())
         TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
-            QStringLiteral("TAnyDB_Firedac.OpenConnection：数据库连接失败"), lines.join(QStringLiteral("\r\n")), 0);
+            QStringLiteral("TAnyDB_Firedac.OpenConnection：数据库连接失败"),
+            lines.join(QStringLiteral("\r\n")), 0);
     if (!connected && AShowError) {
         QString text;
         for (const QString& line : lines)
@@ -192,7 +198,8 @@ bool TAnyDB_Firedac::CloseConnection()
         } catch (const fb::Error& e) {
             committed = false;
             LastExceptionMessage = e.message();
-            zBasicTextFileLog::WriteLog_Auto(QStringLiteral("TAnyDB_Firedac.CloseConnection：提交失败，已回滚：%1").arg(e.message()));
+            zBasicTextFileLog::WriteLog_Auto(
+                QStringLiteral("TAnyDB_Firedac.CloseConnection：提交失败，已回滚：%1").arg(e.message()));
         }
     }
     if (FConnection->Connected())
@@ -426,7 +433,8 @@ bool TAnyDB_Firedac::CheckFieldName(const QString& ATableName, const QString& AF
 int TAnyDB_Firedac::GetNextKeyID(const QString& ATableName, const QString& AKeyFieldName)
 {
     QString error = QStringLiteral("没有数据库连接对象");
-    const int next = FConnection ? TFDConnectionHelper::GetNextKeyID(*FConnection, ATableName, AKeyFieldName, error) : 0;
+    const int next
+        = FConnection ? TFDConnectionHelper::GetNextKeyID(*FConnection, ATableName, AKeyFieldName, error) : 0;
     // A key computed without a table that failed could repeat one it holds.
     if (next <= 0)
         ReportFailure(QStringLiteral("TAnyDB_Firedac.GetNextKeyID"), error);
@@ -437,9 +445,9 @@ int TAnyDB_Firedac::GetNextKeyID(
     const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName, int AWhereValue)
 {
     QString error = QStringLiteral("没有数据库连接对象");
-    const int next = FConnection
-        ? TFDConnectionHelper::GetNextKeyID_Where(*FConnection, ATableName, AKeyFieldName, AWhereValue, AWhereName, error)
-        : 0;
+    const int next = FConnection ? TFDConnectionHelper::GetNextKeyID_Where(
+                         *FConnection, ATableName, AKeyFieldName, AWhereValue, AWhereName, error)
+                                 : 0;
     if (next <= 0)
         ReportFailure(QStringLiteral("TAnyDB_Firedac.GetNextKeyID"), error);
     return std::max(next, 0);
@@ -476,8 +484,8 @@ QString TAnyDB_Firedac::GetNextKeyNo(
     return prefix + anydb_firedac_detail::Counter4(counter + 1);
 }
 
-QString TAnyDB_Firedac::GetNextNo(
-    const QString& ATableName, const QString& ADateFieldName, const QString& AIDFieldName, TDateTime ADateTime)
+QString TAnyDB_Firedac::GetNextNo(const QString& ATableName, const QString& ADateFieldName,
+    const QString& AIDFieldName, TDateTime ADateTime)
 {
     const QString date = dtv::FormatDateTime(QStringLiteral("yyyymmdd"), ADateTime);
     const QString table = prim::Trim(ATableName);
@@ -491,7 +499,8 @@ QString TAnyDB_Firedac::GetNextNo(
         TAnyDBBindValue v;
         v.Value = date;
         values.Set(QStringLiteral("ADate"), v);
-        const QString sql = QStringLiteral("select max(%1) from %2\r\nwhere %3=:ADate").arg(idField, table, dateField);
+        const QString sql
+            = QStringLiteral("select max(%1) from %2\r\nwhere %3=:ADate").arg(idField, table, dateField);
         try {
             FConnection->OpenSql(sql, values, [&](fb::Statement& st) {
                 if (st.fetch() && !st.isNull(0))

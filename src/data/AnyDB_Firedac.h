@@ -80,8 +80,8 @@ public:
     int GetNextKeyID(const QString& ATableName, const QString& AKeyFieldName, const QString& AWhereName,
         int AWhereValue) override;
     // APre + "yyyymmdd" + the day's counter + 1, at least 4 digits.
-    QString GetNextKeyNo(
-        const QString& ATableName, const QString& AKeyFieldName, TDateTime ADateTime, const QString& APre) override;
+    QString GetNextKeyNo(const QString& ATableName, const QString& AKeyFieldName, TDateTime ADateTime,
+        const QString& APre) override;
     // "yyyymmdd" + the day's largest counter + 1, at least 4 digits.
     QString GetNextNo(const QString& ATableName, const QString& ADateFieldName, const QString& AIDFieldName,
         TDateTime ADateTime) override;

@@ -55,7 +55,8 @@ void TAnyDB_Firedac_Firebird::SetConnectionParams_Remote(const QString& AServerI
     SetConnectionParams(p);
 }
 
-void TAnyDB_Firedac_Firebird::SetConnectionParams_127_0_0_1(const QString& AAliasName, const QString& APassword)
+void TAnyDB_Firedac_Firebird::SetConnectionParams_127_0_0_1(
+    const QString& AAliasName, const QString& APassword)
 {
     TFirebirdConnectionParams p;
     p.Clear();
@@ -70,8 +71,8 @@ TDateTime TAnyDB_Firedac_Firebird::GetServerDateTime()
         return 0;
     TDateTime now = 0;
     try {
-        Connection()->OpenSql(QStringLiteral("select current_timeStamp from rdb$database"), TAnyDBBindValues(),
-            [&now](fb::Statement& st) {
+        Connection()->OpenSql(QStringLiteral("select current_timeStamp from rdb$database"),
+            TAnyDBBindValues(), [&now](fb::Statement& st) {
                 if (st.fetch())
                     now = st.dateTimeValue(0);
             });
@@ -90,7 +91,8 @@ void SetConnectionParams(TAnyDBConnection& AConnection, const TFirebirdConnectio
     AConnection.SetConnectionParams(AParams);
 }
 
-void SetConnectionParams_127_0_0_1(TAnyDBConnection& AConnection, const QString& AAliasName, const QString& APassword)
+void SetConnectionParams_127_0_0_1(
+    TAnyDBConnection& AConnection, const QString& AAliasName, const QString& APassword)
 {
     TFirebirdConnectionParams p;
     p.FromRemote(QStringLiteral("127.0.0.1"), 3050, AAliasName, QStringLiteral("SYSDBA"), APassword,

@@ -33,7 +33,8 @@ namespace TFDConnectionHelper {
 
 // Closes the connection when open, then sets the parameters.
 void SetConnectionParams(TAnyDBConnection& AConnection, const TFirebirdConnectionParams& AParams);
-void SetConnectionParams_127_0_0_1(TAnyDBConnection& AConnection, const QString& AAliasName, const QString& APassword);
+void SetConnectionParams_127_0_0_1(
+    TAnyDBConnection& AConnection, const QString& AAliasName, const QString& APassword);
 void SetConnectionParams_Local_NONE(TAnyDBConnection& AConnection, const QString& AfdbFilePath);
 void SetConnectionParams_Local_UTF8(TAnyDBConnection& AConnection, const QString& AfdbFilePath);
 void SetConnectionParams_Remote(TAnyDBConnection& AConnection, const QString& AServerIP, int AServerPort,

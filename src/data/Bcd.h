@@ -8,10 +8,14 @@
 
 struct TBcd {
     qint64 Value = 0; // the number times 10^Scale
-    int Scale = 0;    // digits after the point, 0..18
+    int Scale = 0; // digits after the point, 0..18
 
     TBcd() = default;
-    TBcd(qint64 value, int scale) : Value(value), Scale(scale) {}
+    TBcd(qint64 value, int scale)
+        : Value(value)
+        , Scale(scale)
+    {
+    }
 
     // "-1234.50" for (-123450, 2); the scale's digits are always written.
     QString ToString() const;

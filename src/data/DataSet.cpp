@@ -27,7 +27,7 @@ struct Store {
     std::vector<std::unique_ptr<Row>> Rows;
     quint64 NextId = 1;
     quint64 StructVersion = 1; // rows added or removed
-    quint64 DataVersion = 1;   // values changed
+    quint64 DataVersion = 1; // values changed
     std::vector<TDataSet*> Cursors;
 };
 
@@ -73,11 +73,26 @@ QString FoldName(const QString& name)
 void IntRange(TFieldType t, qint64& lo, qint64& hi)
 {
     switch (t) {
-    case ftSmallint: lo = -32768; hi = 32767; break;
-    case ftWord: lo = 0; hi = 65535; break;
-    case ftShortint: lo = -128; hi = 127; break;
-    case ftByte: lo = 0; hi = 255; break;
-    case ftLongWord: lo = 0; hi = 4294967295LL; break;
+    case ftSmallint:
+        lo = -32768;
+        hi = 32767;
+        break;
+    case ftWord:
+        lo = 0;
+        hi = 65535;
+        break;
+    case ftShortint:
+        lo = -128;
+        hi = 127;
+        break;
+    case ftByte:
+        lo = 0;
+        hi = 255;
+        break;
+    case ftLongWord:
+        lo = 0;
+        hi = 4294967295LL;
+        break;
     case ftLargeint:
         lo = std::numeric_limits<qint64>::min();
         hi = std::numeric_limits<qint64>::max();
@@ -190,21 +205,37 @@ double DateTimeOfVariant(const QVariant& v)
 bool ToDouble(const QVariant& v, double& out)
 {
     switch (SourceOf(v)) {
-    case Src::Int: out = double(v.toLongLong()); return true;
-    case Src::Float: out = v.toDouble(); return true;
-    case Src::Bcd: out = v.value<TBcd>().ToDouble(); return true;
-    case Src::Bool: out = v.toBool() ? 1 : 0; return true;
-    case Src::DateTime: out = DateTimeOfVariant(v); return true;
-    case Src::Text: return prim::TryStrToFloat(v.toString(), out);
-    default: return false;
+    case Src::Int:
+        out = double(v.toLongLong());
+        return true;
+    case Src::Float:
+        out = v.toDouble();
+        return true;
+    case Src::Bcd:
+        out = v.value<TBcd>().ToDouble();
+        return true;
+    case Src::Bool:
+        out = v.toBool() ? 1 : 0;
+        return true;
+    case Src::DateTime:
+        out = DateTimeOfVariant(v);
+        return true;
+    case Src::Text:
+        return prim::TryStrToFloat(v.toString(), out);
+    default:
+        return false;
     }
 }
 
 bool ToInt64(const QVariant& v, qint64& out)
 {
     switch (SourceOf(v)) {
-    case Src::Int: out = v.toLongLong(); return true;
-    case Src::Bool: out = v.toBool() ? 1 : 0; return true;
+    case Src::Int:
+        out = v.toLongLong();
+        return true;
+    case Src::Bool:
+        out = v.toBool() ? 1 : 0;
+        return true;
     case Src::Text: {
         const QString s = v.toString();
         if (prim::TryStrToInt64(s, out))
@@ -287,20 +318,32 @@ int DefaultDisplayWidth(TFieldType t, int size)
     case ftFixedChar:
     case ftFixedWideChar:
         return size > 0 ? size : 20;
-    case ftSmallint: return 6;
+    case ftSmallint:
+        return 6;
     case ftInteger:
-    case ftAutoInc: return 11;
-    case ftWord: return 5;
-    case ftShortint: return 4;
-    case ftByte: return 3;
-    case ftLargeint: return 15;
-    case ftBoolean: return 5;
-    case ftDate: return 10;
-    case ftTime: return 8;
+    case ftAutoInc:
+        return 11;
+    case ftWord:
+        return 5;
+    case ftShortint:
+        return 4;
+    case ftByte:
+        return 3;
+    case ftLargeint:
+        return 15;
+    case ftBoolean:
+        return 5;
+    case ftDate:
+        return 10;
+    case ftTime:
+        return 8;
     case ftDateTime:
-    case ftTimeStamp: return 19;
-    case ftGuid: return 38;
-    default: return 10;
+    case ftTimeStamp:
+        return 19;
+    case ftGuid:
+        return 38;
+    default:
+        return 10;
     }
 }
 
@@ -309,7 +352,11 @@ int DefaultDisplayWidth(TFieldType t, int size)
 // ---------------------------------------------------------------- TField
 
 TField::TField(TDataSet* ADataSet, const QString& AName, TFieldType AType, int ASize, TFieldKind AKind)
-    : m_dataSet(ADataSet), m_fieldName(AName), m_dataType(AType), m_kind(AKind), m_size(ASize)
+    : m_dataSet(ADataSet)
+    , m_fieldName(AName)
+    , m_dataType(AType)
+    , m_kind(AKind)
+    , m_size(ASize)
 {
     if (IsBcdType(AType) && (m_size < 0 || m_size > 18))
         m_size = std::clamp(m_size, 0, 18);
@@ -450,13 +497,27 @@ bool TField::ConvertToStored(const QVariant& AValue, QVariant& AStored, QString&
         return true;
     case Kind::Text:
         switch (src) {
-        case Src::Float: AStored = FloatToText(AValue.toDouble()); break;
-        case Src::Bcd: AStored = BcdText(AValue.value<TBcd>()); break;
-        case Src::Bool: AStored = AValue.toBool() ? QStringLiteral("True") : QStringLiteral("False"); break;
-        case Src::Bytes: AStored = QString::fromUtf8(AValue.toByteArray()); break;
-        case Src::DateTime: AStored = DateTimeText(DateTimeOfVariant(AValue), ftDateTime); break;
-        case Src::Int: AStored = QString::number(AValue.toLongLong()); break;
-        default: AStored = AValue.toString(); break;
+        case Src::Float:
+            AStored = FloatToText(AValue.toDouble());
+            break;
+        case Src::Bcd:
+            AStored = BcdText(AValue.value<TBcd>());
+            break;
+        case Src::Bool:
+            AStored = AValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            break;
+        case Src::Bytes:
+            AStored = QString::fromUtf8(AValue.toByteArray());
+            break;
+        case Src::DateTime:
+            AStored = DateTimeText(DateTimeOfVariant(AValue), ftDateTime);
+            break;
+        case Src::Int:
+            AStored = QString::number(AValue.toLongLong());
+            break;
+        default:
+            AStored = AValue.toString();
+            break;
         }
         return true;
     case Kind::Int:
@@ -490,16 +551,23 @@ bool TField::ConvertToStored(const QVariant& AValue, QVariant& AStored, QString&
         TBcd v;
         bool ok = false;
         switch (src) {
-        case Src::Text: ok = TBcd::FromStringRounded(prim::Trim(AValue.toString()), m_size, v); break;
-        case Src::Bcd: ok = AValue.value<TBcd>().Round(m_size, v); break;
+        case Src::Text:
+            ok = TBcd::FromStringRounded(prim::Trim(AValue.toString()), m_size, v);
+            break;
+        case Src::Bcd:
+            ok = AValue.value<TBcd>().Round(m_size, v);
+            break;
         case Src::Int:
         case Src::Bool: {
             qint64 i = 0;
             ok = ToInt64(AValue, i) && TBcd(i, 0).Rescale(m_size, v);
             break;
         }
-        case Src::Float: ok = TBcd::FromDouble(AValue.toDouble(), m_size, v); break;
-        default: break;
+        case Src::Float:
+            ok = TBcd::FromDouble(AValue.toDouble(), m_size, v);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return bad(QStringLiteral("数值"));
@@ -513,7 +581,7 @@ bool TField::ConvertToStored(const QVariant& AValue, QVariant& AStored, QString&
             if (std::isnan(v))
                 return bad(QStringLiteral("日期时间"));
         } else if (src == Src::Bool || src == Src::Bytes || src == Src::Other || !ToDouble(AValue, v)
-                   || !std::isfinite(v)) {
+            || !std::isfinite(v)) {
             return bad(QStringLiteral("日期时间"));
         }
         if (m_dataType == ftDate)
@@ -565,16 +633,25 @@ QString TField::AsString() const
     using namespace dataset_detail;
     const QVariant v = m_dataSet->ActiveValue(this);
     switch (SourceOf(v)) {
-    case Src::Null: return QString();
-    case Src::Text: return v.toString();
-    case Src::Int: return QString::number(v.toLongLong());
+    case Src::Null:
+        return QString();
+    case Src::Text:
+        return v.toString();
+    case Src::Int:
+        return QString::number(v.toLongLong());
     case Src::Float:
-        return IsDateTimeType(m_dataType) ? DateTimeText(v.toDouble(), m_dataType) : FloatToText(v.toDouble());
-    case Src::Bcd: return BcdText(v.value<TBcd>());
-    case Src::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case Src::Bytes: return QString::fromUtf8(v.toByteArray());
-    case Src::DateTime: return DateTimeText(DateTimeOfVariant(v), ftDateTime);
-    case Src::Other: return v.toString();
+        return IsDateTimeType(m_dataType) ? DateTimeText(v.toDouble(), m_dataType)
+                                          : FloatToText(v.toDouble());
+    case Src::Bcd:
+        return BcdText(v.value<TBcd>());
+    case Src::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case Src::Bytes:
+        return QString::fromUtf8(v.toByteArray());
+    case Src::DateTime:
+        return DateTimeText(DateTimeOfVariant(v), ftDateTime);
+    case Src::Other:
+        return v.toString();
     }
     return QString();
 }
@@ -607,7 +684,8 @@ TBcd TField::AsBcd() const
     const QVariant v = m_dataSet->ActiveValue(this);
     TBcd r;
     switch (SourceOf(v)) {
-    case Src::Bcd: return v.value<TBcd>();
+    case Src::Bcd:
+        return v.value<TBcd>();
     case Src::Int:
     case Src::Bool: {
         qint64 i = 0;
@@ -741,7 +819,10 @@ bool TField::Clear()
 
 TDataSet::TDataSet() = default;
 
-TDataSet::TDataSet(const QString& AName) : m_name(AName) {}
+TDataSet::TDataSet(const QString& AName)
+    : m_name(AName)
+{
+}
 
 TDataSet::~TDataSet()
 {
@@ -781,8 +862,8 @@ TField* TDataSet::AddCalcField(const QString& AFieldName, TFieldType ADataType, 
 }
 
 TField* TDataSet::AddLookupField(const QString& AFieldName, TFieldType ADataType, int ASize,
-                                 TDataSet* ALookupDataSet, const QString& AKeyFields,
-                                 const QString& ALookupKeyFields, const QString& AResultField)
+    TDataSet* ALookupDataSet, const QString& AKeyFields, const QString& ALookupKeyFields,
+    const QString& AResultField)
 {
     TField* f = NewField(AFieldName, ADataType, ASize, fkLookup);
     if (f) {
@@ -967,7 +1048,9 @@ std::vector<int> TDataSet::LoadPlan(std::vector<TField*>& AFields) const
         AFields[size_t(f->m_slot)] = f.get();
         // Integers narrower than their storage still get their range checked.
         switch (dataset_detail::KindOf(f->m_dataType)) {
-        case dataset_detail::Kind::Text: wanted[size_t(f->m_slot)] = QMetaType::QString; break;
+        case dataset_detail::Kind::Text:
+            wanted[size_t(f->m_slot)] = QMetaType::QString;
+            break;
         case dataset_detail::Kind::Int:
             if (f->m_dataType == ftInteger || f->m_dataType == ftAutoInc)
                 wanted[size_t(f->m_slot)] = QMetaType::Int;
@@ -976,10 +1059,17 @@ std::vector<int> TDataSet::LoadPlan(std::vector<TField*>& AFields) const
             if (f->m_dataType == ftLargeint)
                 wanted[size_t(f->m_slot)] = QMetaType::LongLong;
             break;
-        case dataset_detail::Kind::Float: wanted[size_t(f->m_slot)] = QMetaType::Double; break;
-        case dataset_detail::Kind::Bool: wanted[size_t(f->m_slot)] = QMetaType::Bool; break;
-        case dataset_detail::Kind::Bytes: wanted[size_t(f->m_slot)] = QMetaType::QByteArray; break;
-        default: break;
+        case dataset_detail::Kind::Float:
+            wanted[size_t(f->m_slot)] = QMetaType::Double;
+            break;
+        case dataset_detail::Kind::Bool:
+            wanted[size_t(f->m_slot)] = QMetaType::Bool;
+            break;
+        case dataset_detail::Kind::Bytes:
+            wanted[size_t(f->m_slot)] = QMetaType::QByteArray;
+            break;
+        default:
+            break;
         }
     }
     return wanted;
@@ -1129,7 +1219,7 @@ bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANe
 
 bool TDataSet::AppendRecordValues(const QList<QVariant>& AValues)
 {
-    return LoadRecords(QList<QList<QVariant>>{AValues});
+    return LoadRecords(QList<QList<QVariant>> {AValues});
 }
 
 bool TDataSet::EmptyDataSet()
@@ -1188,7 +1278,8 @@ void TDataSet::Sync() const
     if (!m_store)
         return;
     const bool useView = m_filtered && m_filter;
-    if (m_viewStructVersion == m_store->StructVersion && (!useView || m_viewDataVersion == m_store->DataVersion))
+    if (m_viewStructVersion == m_store->StructVersion
+        && (!useView || m_viewDataVersion == m_store->DataVersion))
         return;
     RebuildView();
     const int n = ViewCount();
@@ -1301,8 +1392,8 @@ void TDataSet::EnsureCalc() const
         if (!ok)
             continue;
         const QVariant key = values.size() == 1 ? values.first() : QVariant(values);
-        m_calcBuffer[f->m_slot] =
-            f->m_lookupDataSet->Lookup(f->m_lookupKeyFields, key, f->m_lookupResultField);
+        m_calcBuffer[f->m_slot]
+            = f->m_lookupDataSet->Lookup(f->m_lookupKeyFields, key, f->m_lookupResultField);
     }
     if (OnCalcFields && m_calcFieldCount > 0) {
         const TDataSetState savedState = m_tempState;
@@ -1499,7 +1590,7 @@ bool TDataSet::SetRecNo(int ARecNo)
 }
 
 bool TDataSet::ParseKeys(const QString& AKeyFields, const QVariant& AKeyValues, QList<TField*>& AFields,
-                         QVariantList& AValues) const
+    QVariantList& AValues) const
 {
     const QStringList names = dataset_detail::SplitKeyFields(AKeyFields);
     if (names.isEmpty()) {
@@ -1518,7 +1609,7 @@ bool TDataSet::ParseKeys(const QString& AKeyFields, const QVariant& AKeyValues, 
         if (AKeyValues.metaType().id() == QMetaType::QVariantList && AKeyValues.toList().size() == 1)
             AValues = AKeyValues.toList();
         else
-            AValues = QVariantList{AKeyValues};
+            AValues = QVariantList {AKeyValues};
         return true;
     }
     AValues = AKeyValues.toList();
@@ -1529,8 +1620,8 @@ bool TDataSet::ParseKeys(const QString& AKeyFields, const QVariant& AKeyValues, 
     return true;
 }
 
-bool TDataSet::MatchRow(Row* ARow, const QList<TField*>& AFields, const QVariantList& AValues,
-                        TLocateOptions AOptions) const
+bool TDataSet::MatchRow(
+    Row* ARow, const QList<TField*>& AFields, const QVariantList& AValues, TLocateOptions AOptions) const
 {
     for (int i = 0; i < AFields.size(); ++i) {
         const TField* f = AFields.at(i);
@@ -1553,7 +1644,8 @@ bool TDataSet::MatchRow(Row* ARow, const QList<TField*>& AFields, const QVariant
             continue;
         }
         if (TField::IsStringType(f->m_dataType) && (AOptions & (loCaseInsensitive | loPartialKey))) {
-            const Qt::CaseSensitivity cs = AOptions & loCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            const Qt::CaseSensitivity cs
+                = AOptions & loCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
             const QString text = v.toString();
             const QString k = key.toString();
             if (AOptions & loPartialKey ? !text.startsWith(k, cs) : text.compare(k, cs) != 0)
@@ -2056,7 +2148,8 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         return true;
     auto& rows = m_store->Rows;
     if (keys.empty()) {
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+        std::stable_sort(
+            rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
     } else {
         // Texts are folded once per row, not once per comparison.
         const size_t n = rows.size();
@@ -2076,7 +2169,8 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 const QVariant& va = rows[a]->Values.at(keys[k].Slot);
                 const QVariant& vb = rows[b]->Values.at(keys[k].Slot);
                 int c;
-                if (!folded[k].empty() && !dataset_detail::IsNullValue(va) && !dataset_detail::IsNullValue(vb))
+                if (!folded[k].empty() && !dataset_detail::IsNullValue(va)
+                    && !dataset_detail::IsNullValue(vb))
                     c = folded[k][a].compare(folded[k][b]);
                 else
                     c = dataset_detail::CompareStoredValues(va, vb, keys[k].K);

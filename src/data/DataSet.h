@@ -84,11 +84,11 @@ using TLocateOptions = int;
 
 // What observers (grids) are told.
 enum TDataSetEvent : int {
-    deLayoutChange,  // opened, closed, fields added or their look changed
+    deLayoutChange, // opened, closed, fields added or their look changed
     deDataSetChange, // rows added, removed or changed anywhere
-    deRecordChange,  // a value of the current (edited) record changed
+    deRecordChange, // a value of the current (edited) record changed
     deDataSetScroll, // the cursor moved
-    deUpdateState,   // the state changed (an inserted row appears or goes)
+    deUpdateState, // the state changed (an inserted row appears or goes)
 };
 
 class TDataSetObserver {
@@ -109,7 +109,10 @@ public:
 
 private:
     friend class TDataSet;
-    explicit TBookmark(quint64 rowId) : m_rowId(rowId) {}
+    explicit TBookmark(quint64 rowId)
+        : m_rowId(rowId)
+    {
+    }
     quint64 m_rowId = 0;
 };
 
@@ -212,13 +215,13 @@ public:
 
     // --- type groups ---
     static bool IsStringType(TFieldType AType);
-    static bool IsIntegerType(TFieldType AType);   // the 32-bit integer family (int storage)
-    static bool IsLargeIntType(TFieldType AType);  // largeint, long word
-    static bool IsFloatType(TFieldType AType);     // float, currency, extended, single
+    static bool IsIntegerType(TFieldType AType); // the 32-bit integer family (int storage)
+    static bool IsLargeIntType(TFieldType AType); // largeint, long word
+    static bool IsFloatType(TFieldType AType); // float, currency, extended, single
     static bool IsBcdType(TFieldType AType);
     static bool IsDateTimeType(TFieldType AType);
     static bool IsBlobType(TFieldType AType);
-    static bool IsNumericType(TFieldType AType);   // integers, largeints, floats, BCDs
+    static bool IsNumericType(TFieldType AType); // integers, largeints, floats, BCDs
 
     // Two values as copies compare them: numbers by value whatever their
     // type (a text holding a number counts as that number), texts exactly,
@@ -289,9 +292,9 @@ public:
     TField* AddCalcField(const QString& AFieldName, TFieldType ADataType, int ASize = 0);
     // AKeyFields (";"-separated) of this dataset located in ALookupKeyFields of
     // ALookupDataSet (not owned; it must outlive this one) give AResultField.
-    TField* AddLookupField(const QString& AFieldName, TFieldType ADataType, int ASize, TDataSet* ALookupDataSet,
-                           const QString& AKeyFields, const QString& ALookupKeyFields,
-                           const QString& AResultField);
+    TField* AddLookupField(const QString& AFieldName, TFieldType ADataType, int ASize,
+        TDataSet* ALookupDataSet, const QString& AKeyFields, const QString& ALookupKeyFields,
+        const QString& AResultField);
     // Removes every field; only while closed.
     bool ClearFields();
     int FieldCount() const { return int(m_fields.size()); }
@@ -427,7 +430,7 @@ public:
     TDataSetNotifyEvent AfterOpen, BeforeClose, AfterClose;
     TDataSetBeforeEvent BeforeInsert, BeforeEdit, BeforePost, BeforeCancel, BeforeDelete, BeforeScroll;
     TDataSetNotifyEvent AfterInsert, AfterEdit, AfterPost, AfterCancel, AfterDelete, AfterScroll;
-    TDataSetNotifyEvent OnNewRecord;  // fresh insert buffer: set default values here
+    TDataSetNotifyEvent OnNewRecord; // fresh insert buffer: set default values here
     TDataSetNotifyEvent OnCalcFields; // set the calculated fields of the active record
 
 private:
@@ -467,14 +470,14 @@ private:
     // one shown before and its calculated values.
     class RowOverride;
     bool SetValue(TField* AField, const QVariant& AStored);
-    bool MatchRow(Row* ARow, const QList<TField*>& AFields, const QVariantList& AValues,
-                  TLocateOptions AOptions) const;
+    bool MatchRow(
+        Row* ARow, const QList<TField*>& AFields, const QVariantList& AValues, TLocateOptions AOptions) const;
     bool ParseKeys(const QString& AKeyFields, const QVariant& AKeyValues, QList<TField*>& AFields,
-                   QVariantList& AValues) const;
+        QVariantList& AValues) const;
 
     void Notify(TDataSetEvent AEvent);
     void StoreChanged(bool AStructural); // after this cursor changed the rows
-    void OtherCursorChanged();           // another cursor of the store changed them
+    void OtherCursorChanged(); // another cursor of the store changed them
     void Detach();
 
     QString m_name;
@@ -503,7 +506,7 @@ private:
 
     // Edit / insert buffer.
     QList<QVariant> m_buffer;
-    bool m_insertAppend = false;   // Append: at the end; Insert: before m_insertBeforeId
+    bool m_insertAppend = false; // Append: at the end; Insert: before m_insertBeforeId
     quint64 m_insertBeforeId = 0;
 
     // Calculated fields of the active record.

@@ -20,7 +20,7 @@ namespace datasethelper_detail {
 void ShowErrorBox(const QString& AMessage)
 {
     Ui().MessageBox(QStringLiteral("出现错误提示，内容如下：\r\n") + AMessage + QStringLiteral("\r\n"),
-                    QStringLiteral("错误提示"), MsgFlags::IconStop | MsgFlags::OK);
+        QStringLiteral("错误提示"), MsgFlags::IconStop | MsgFlags::OK);
 }
 
 QStringList SplitFieldNameList(const QString& AText)
@@ -34,8 +34,7 @@ QStringList SplitFieldNameList(const QString& AText)
 
 // Walks every record from the first, calling AStep on each; stops when the
 // step says so or the cursor cannot move on.
-template <typename Step>
-void ForEachRecord(TDataSet& ADataSet, Step AStep)
+template <typename Step> void ForEachRecord(TDataSet& ADataSet, Step AStep)
 {
     if (!ADataSet.First())
         return;
@@ -49,8 +48,7 @@ void ForEachRecord(TDataSet& ADataSet, Step AStep)
 
 // Every record: edit, set the field, post. False at the first refusal
 // (that edit is cancelled).
-template <typename Assign>
-bool SetAllRecords(TDataSet& ADataSet, bool AKeepPosition, Assign AAssign)
+template <typename Assign> bool SetAllRecords(TDataSet& ADataSet, bool AKeepPosition, Assign AAssign)
 {
     TBookmark bookmark;
     if (AKeepPosition)
@@ -71,7 +69,8 @@ enum class Reorder { None, Up, Down, Top, Bottom };
 
 // Renumbers the records 1..N after an optional move of the current one and
 // writes the numbers that differ. Positions outside the list make it a no-op.
-void MoveByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName, Reorder AHow)
+void MoveByRowNo(
+    TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName, Reorder AHow)
 {
     if (AKeyFieldName.isEmpty() || ARowNoFieldName.isEmpty() || !ADataSet.Active())
         return;
@@ -325,8 +324,8 @@ bool IsExistFields(const TDataSet& ADataSet, const QString& AFieldNames)
     if (AFieldNames.isEmpty())
         return true;
     const QStringList items = datasethelper_detail::SplitFieldNameList(AFieldNames);
-    return std::all_of(items.begin(), items.end(),
-                       [&](const QString& name) { return ADataSet.FindField(name) != nullptr; });
+    return std::all_of(
+        items.begin(), items.end(), [&](const QString& name) { return ADataSet.FindField(name) != nullptr; });
 }
 
 QString GetMissingFieldNames(const TDataSet& ADataSet, const QString& AFieldNames)
@@ -387,7 +386,7 @@ int GetMaxIntegerPlusOne(TDataSet& ADataSet, const QString& AFieldName)
 }
 
 double CalcProduct(TDataSet& ADataSet, const QString& ATargetFieldName, const QString& AFieldName1,
-                   const QString& AFieldName2)
+    const QString& AFieldName2)
 {
     const TField* a = ADataSet.FindField(AFieldName1);
     const TField* b = ADataSet.FindField(AFieldName2);
@@ -409,7 +408,7 @@ double CalcProduct(TDataSet& ADataSet, const QString& ATargetFieldName, const QS
 }
 
 void SetFieldAsProduct(TDataSet& ADataSet, const QString& ATargetFieldName, const QString& AFieldName1,
-                       const QString& AFieldName2)
+    const QString& AFieldName2)
 {
     CalcProduct(ADataSet, ATargetFieldName, AFieldName1, AFieldName2);
 }
@@ -426,7 +425,8 @@ bool AutoFitDisplayWidths(TDataSet& ADataSet)
     SaveBookmarkAndDisableControls(ADataSet, bookmark);
     datasethelper_detail::ForEachRecord(ADataSet, [&] {
         for (int i = 0; i < n; ++i)
-            widths[size_t(i)] = std::max(widths[size_t(i)], int(prim::AnsiLength(ADataSet.Fields(i)->AsString())) + 2);
+            widths[size_t(i)]
+                = std::max(widths[size_t(i)], int(prim::AnsiLength(ADataSet.Fields(i)->AsString())) + 2);
         return true;
     });
     for (int i = 0; i < n; ++i)
@@ -501,13 +501,14 @@ bool Reopen(TDataSet& ADataSet)
 
 void MoveRecordUp_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
 {
-    datasethelper_detail::MoveByRowNo(ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::Up);
+    datasethelper_detail::MoveByRowNo(
+        ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::Up);
 }
 
 void MoveRecordDown_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
 {
-    datasethelper_detail::MoveByRowNo(ADataSet, AKeyFieldName, ARowNoFieldName,
-                                      datasethelper_detail::Reorder::Down);
+    datasethelper_detail::MoveByRowNo(
+        ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::Down);
 }
 
 } // namespace TFDDataSetHelper
@@ -562,26 +563,28 @@ double SumField_ByClone(const TDataSet& ADataSet, const QString& AFieldName)
     return sum;
 }
 
-bool CopyFieldToField_AllRecords(TDataSet& ADataSet, const QString& ASourceFieldName,
-                                 const QString& ADestFieldName, bool AKeepPosition)
+bool CopyFieldToField_AllRecords(
+    TDataSet& ADataSet, const QString& ASourceFieldName, const QString& ADestFieldName, bool AKeepPosition)
 {
     const TField* source = ADataSet.FindField(ASourceFieldName);
     TField* dest = ADataSet.FindField(ADestFieldName);
     if (!source || !dest)
         return false;
-    return datasethelper_detail::SetAllRecords(ADataSet, AKeepPosition,
-                                               [&] { return dest->SetAsVariant(source->AsVariant()); });
+    return datasethelper_detail::SetAllRecords(
+        ADataSet, AKeepPosition, [&] { return dest->SetAsVariant(source->AsVariant()); });
 }
 
 void MoveRecordToTop_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
 {
-    datasethelper_detail::MoveByRowNo(ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::Top);
+    datasethelper_detail::MoveByRowNo(
+        ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::Top);
 }
 
-void MoveRecordToBottom_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
+void MoveRecordToBottom_ByRowNo(
+    TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
 {
-    datasethelper_detail::MoveByRowNo(ADataSet, AKeyFieldName, ARowNoFieldName,
-                                      datasethelper_detail::Reorder::Bottom);
+    datasethelper_detail::MoveByRowNo(
+        ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::Bottom);
 }
 
 } // namespace TFDQueryHelper
@@ -625,18 +628,20 @@ int DeleteRecords_ByFloatValue(TDataSet& ADataSet, const QString& AFieldName, do
     return deleted;
 }
 
-bool SetFieldAsString_AllRecords(TDataSet& ADataSet, const QString& AFieldName, const QString& AValue,
-                                 bool AKeepPosition)
+bool SetFieldAsString_AllRecords(
+    TDataSet& ADataSet, const QString& AFieldName, const QString& AValue, bool AKeepPosition)
 {
     TField* f = ADataSet.FindField(AFieldName);
     if (!f)
         return false;
-    return datasethelper_detail::SetAllRecords(ADataSet, AKeepPosition, [&] { return f->SetAsString(AValue); });
+    return datasethelper_detail::SetAllRecords(
+        ADataSet, AKeepPosition, [&] { return f->SetAsString(AValue); });
 }
 
 void ResetRowNos(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
 {
-    datasethelper_detail::MoveByRowNo(ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::None);
+    datasethelper_detail::MoveByRowNo(
+        ADataSet, AKeyFieldName, ARowNoFieldName, datasethelper_detail::Reorder::None);
 }
 
 void MoveRecordUp_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
@@ -655,12 +660,14 @@ void MoveRecordDown_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, co
 
 namespace TFDAdaptedDataSetHelper {
 
-bool SetFieldAsFloat_AllRecords(TDataSet& ADataSet, const QString& AFieldName, bool AKeepPosition, double AValue)
+bool SetFieldAsFloat_AllRecords(
+    TDataSet& ADataSet, const QString& AFieldName, bool AKeepPosition, double AValue)
 {
     TField* f = ADataSet.FindField(AFieldName);
     if (!f)
         return false;
-    return datasethelper_detail::SetAllRecords(ADataSet, AKeepPosition, [&] { return f->SetAsFloat(AValue); });
+    return datasethelper_detail::SetAllRecords(
+        ADataSet, AKeepPosition, [&] { return f->SetAsFloat(AValue); });
 }
 
 } // namespace TFDAdaptedDataSetHelper

@@ -83,9 +83,9 @@ int GetMaxIntegerPlusOne(TDataSet& ADataSet, const QString& AFieldName);
 // truncated toward zero, any other field the product. 0.0 and nothing
 // written when a factor field is missing.
 double CalcProduct(TDataSet& ADataSet, const QString& ATargetFieldName, const QString& AFieldName1,
-                   const QString& AFieldName2);
+    const QString& AFieldName2);
 void SetFieldAsProduct(TDataSet& ADataSet, const QString& ATargetFieldName, const QString& AFieldName1,
-                       const QString& AFieldName2);
+    const QString& AFieldName2);
 // Every DisplayWidth grows to the ANSI width of its label and of its longest
 // value, plus 2. The cursor is kept; true.
 bool AutoFitDisplayWidths(TDataSet& ADataSet);
@@ -102,7 +102,8 @@ bool ConfirmDelete(TDataSet& ADataSet, const QString& AFieldName);
 bool DeleteWithConfirm(TDataSet& ADataSet, const QString& AFieldName);
 // "First...Last": the names of the fields from First to Last (with or
 // without the two ends) are added to AList in field order.
-void AddFieldNames_ByRange(const TDataSet& ADataSet, const QString& AText, bool AIncludeEnds, TStrings& AList);
+void AddFieldNames_ByRange(
+    const TDataSet& ADataSet, const QString& AText, bool AIncludeEnds, TStrings& AList);
 bool Reopen(TDataSet& ADataSet);
 // The current record trades row numbers with the one above / below; only
 // the numbers that change are written (failed posts are shown and
@@ -129,13 +130,14 @@ double SumField_ByClone(const TDataSet& ADataSet, const QString& AFieldName);
 // at the first refused edit, value or post (that edit is cancelled) and
 // gives false. With AKeepPosition the cursor comes back and controls are
 // disabled meanwhile. False when a field is missing.
-bool CopyFieldToField_AllRecords(TDataSet& ADataSet, const QString& ASourceFieldName,
-                                 const QString& ADestFieldName, bool AKeepPosition);
+bool CopyFieldToField_AllRecords(
+    TDataSet& ADataSet, const QString& ASourceFieldName, const QString& ADestFieldName, bool AKeepPosition);
 // As MoveRecordUp_ByRowNo, to the first / last place: the records between
 // shift by one.
-void MoveRecordToTop_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName);
-void MoveRecordToBottom_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName,
-                                const QString& ARowNoFieldName);
+void MoveRecordToTop_ByRowNo(
+    TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName);
+void MoveRecordToBottom_ByRowNo(
+    TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName);
 
 } // namespace TFDQueryHelper
 
@@ -147,8 +149,8 @@ double SumField(TDataSet& ADataSet, const QString& AFieldName);
 // Deletes every record whose field equals AValue exactly; the count deleted.
 int DeleteRecords_ByFloatValue(TDataSet& ADataSet, const QString& AFieldName, double AValue);
 // As CopyFieldToField_AllRecords with a fixed text.
-bool SetFieldAsString_AllRecords(TDataSet& ADataSet, const QString& AFieldName, const QString& AValue,
-                                 bool AKeepPosition);
+bool SetFieldAsString_AllRecords(
+    TDataSet& ADataSet, const QString& AFieldName, const QString& AValue, bool AKeepPosition);
 // Renumbers the records 1..N in their present order; only changed numbers
 // are written.
 void ResetRowNos(TDataSet& ADataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName);
@@ -161,7 +163,8 @@ void MoveRecordDown_ByRowNo(TDataSet& ADataSet, const QString& AKeyFieldName, co
 namespace TFDAdaptedDataSetHelper {
 
 // As CopyFieldToField_AllRecords with a fixed number.
-bool SetFieldAsFloat_AllRecords(TDataSet& ADataSet, const QString& AFieldName, bool AKeepPosition, double AValue);
+bool SetFieldAsFloat_AllRecords(
+    TDataSet& ADataSet, const QString& AFieldName, bool AKeepPosition, double AValue);
 
 } // namespace TFDAdaptedDataSetHelper
 

@@ -2,7 +2,8 @@
 
 #include <QItemSelectionModel>
 
-TDataSetModel::TDataSetModel(TDataSet* ADataSet, QObject* AParent) : QAbstractTableModel(AParent)
+TDataSetModel::TDataSetModel(TDataSet* ADataSet, QObject* AParent)
+    : QAbstractTableModel(AParent)
 {
     SetDataSet(ADataSet);
 }
@@ -84,9 +85,7 @@ void TDataSetModel::BindSelection(QItemSelectionModel* ASelection)
     m_selection = ASelection;
     if (m_selection) {
         m_selectionConnection = connect(m_selection, &QItemSelectionModel::currentChanged, this,
-                                        [this](const QModelIndex& current, const QModelIndex&) {
-                                            SelectionMoved(current);
-                                        });
+            [this](const QModelIndex& current, const QModelIndex&) { SelectionMoved(current); });
         SyncSelection();
     }
 }
@@ -117,7 +116,7 @@ void TDataSetModel::SyncSelection()
     if (row >= 0 && row < m_rowCount) {
         const int column = m_selection->currentIndex().isValid() ? m_selection->currentIndex().column() : 0;
         m_selection->setCurrentIndex(index(row, std::min(column, std::max(0, columnCount() - 1))),
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         m_selection->clearCurrentIndex();
     }
@@ -142,9 +141,8 @@ void TDataSetModel::DataSetEvent(TDataSet& ADataSet, TDataSetEvent AEvent)
     }
     case deDataSetChange:
     case deUpdateState: {
-        const int rows = m_dataSet->Active()
-                             ? m_dataSet->RecordCount() + (m_dataSet->InsertingIndex() >= 0 ? 1 : 0)
-                             : 0;
+        const int rows
+            = m_dataSet->Active() ? m_dataSet->RecordCount() + (m_dataSet->InsertingIndex() >= 0 ? 1 : 0) : 0;
         if (rows != m_rowCount) {
             Reset();
         } else if (m_rowCount > 0 && !m_columns.empty()) {
@@ -233,7 +231,8 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& AIndex) const
     if (!field)
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (m_editable && field->FieldKind() == fkData && !field->ReadOnly() && m_dataSet && !m_dataSet->ReadOnly())
+    if (m_editable && field->FieldKind() == fkData && !field->ReadOnly() && m_dataSet
+        && !m_dataSet->ReadOnly())
         f |= Qt::ItemIsEditable;
     return f;
 }

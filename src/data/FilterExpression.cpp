@@ -66,7 +66,8 @@ bool Tokenize(const QString& s, std::vector<Token>& out, QString& error)
             i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i;
-            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_') || s.at(j) == QLatin1Char('$')))
+            while (j < n
+                && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_') || s.at(j) == QLatin1Char('$')))
                 ++j;
             t.Kind = TokKind::Ident;
             t.Text = s.mid(i, j - i);
@@ -80,7 +81,8 @@ bool Tokenize(const QString& s, std::vector<Token>& out, QString& error)
         } else if (c == QLatin1Char(',')) {
             t.Kind = TokKind::Comma;
             ++i;
-        } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') || c == QLatin1Char('!')) {
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')
+            || c == QLatin1Char('!')) {
             const QString two = s.mid(i, 2);
             if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=")
                 || two == QLatin1String("!=")) {
@@ -94,7 +96,8 @@ bool Tokenize(const QString& s, std::vector<Token>& out, QString& error)
                 ++i;
             }
             t.Kind = TokKind::Op;
-        } else if (c == QLatin1Char('-') && i + 1 < n && (s.at(i + 1).isDigit() || s.at(i + 1) == QLatin1Char('.'))) {
+        } else if (c == QLatin1Char('-') && i + 1 < n
+            && (s.at(i + 1).isDigit() || s.at(i + 1) == QLatin1Char('.'))) {
             // A sign belongs to the number that follows.
             int j = i + 1;
             while (j < n && (s.at(j).isDigit() || s.at(j) == QLatin1Char('.')))
@@ -162,7 +165,10 @@ struct Node {
     std::vector<NodePtr> Items;
 };
 
-bool Truth(const Value& v) { return v.K == Value::Number && v.Num != 0; }
+bool Truth(const Value& v)
+{
+    return v.K == Value::Number && v.Num != 0;
+}
 
 Value Bool(bool b)
 {
@@ -206,7 +212,9 @@ Value Eval(const Node& n, TDataSet& ds)
         Value r;
         r.K = Value::Text;
         const QString s = AsText(v);
-        r.Str = n.Kind == NodeKind::Upper ? s.toUpper() : n.Kind == NodeKind::Lower ? s.toLower() : s.trimmed();
+        r.Str = n.Kind == NodeKind::Upper ? s.toUpper()
+            : n.Kind == NodeKind::Lower   ? s.toLower()
+                                          : s.trimmed();
         return r;
     }
     case NodeKind::Compare: {
@@ -216,7 +224,8 @@ Value Eval(const Node& n, TDataSet& ds)
             return Bool(false);
         int cmp;
         double x = 0, y = 0;
-        const bool numeric = (a.K == Value::Number || b.K == Value::Number) && AsNumber(a, x) && AsNumber(b, y);
+        const bool numeric
+            = (a.K == Value::Number || b.K == Value::Number) && AsNumber(a, x) && AsNumber(b, y);
         if (numeric)
             cmp = x < y ? -1 : (x > y ? 1 : 0);
         else
@@ -272,13 +281,18 @@ constexpr int MaxNesting = 200;
 
 class Parser {
 public:
-    Parser(const std::vector<Token>& tokens, const TDataSet& ds) : m_t(tokens), m_ds(ds) {}
+    Parser(const std::vector<Token>& tokens, const TDataSet& ds)
+        : m_t(tokens)
+        , m_ds(ds)
+    {
+    }
 
     NodePtr ParseAll()
     {
         NodePtr n = ParseOr();
         if (n && Cur().Kind != TokKind::End)
-            return Fail(QStringLiteral("过滤条件错误：第%1个字符处多出“%2”！").arg(Cur().Pos).arg(Describe(Cur())));
+            return Fail(
+                QStringLiteral("过滤条件错误：第%1个字符处多出“%2”！").arg(Cur().Pos).arg(Describe(Cur())));
         return n;
     }
     QString Error;
@@ -328,7 +342,11 @@ private:
 
     // Counts one level of nesting for the life of the guard.
     struct DepthGuard {
-        explicit DepthGuard(int& ADepth) : depth(ADepth) { ++depth; }
+        explicit DepthGuard(int& ADepth)
+            : depth(ADepth)
+        {
+            ++depth;
+        }
         ~DepthGuard() { --depth; }
         int& depth;
     };
@@ -437,7 +455,8 @@ private:
             bool ok = false;
             const double v = t.Text.toDouble(&ok);
             if (!ok)
-                return Fail(QStringLiteral("过滤条件错误：第%1个字符处的数字“%2”无效！").arg(t.Pos).arg(t.Text));
+                return Fail(
+                    QStringLiteral("过滤条件错误：第%1个字符处的数字“%2”无效！").arg(t.Pos).arg(t.Text));
             ++m_i;
             NodePtr n = Make(NodeKind::Literal);
             n->Lit.K = Value::Number;
@@ -477,14 +496,17 @@ private:
             static const char* const reserved[] = {"and", "or", "not", "like", "is"};
             for (const char* w : reserved)
                 if (IsWord(w))
-                    return Fail(QStringLiteral("过滤条件错误：第%1个字符处的“%2”前缺少比较的值！").arg(t.Pos).arg(t.Text));
+                    return Fail(QStringLiteral("过滤条件错误：第%1个字符处的“%2”前缺少比较的值！")
+                                    .arg(t.Pos)
+                                    .arg(t.Text));
             ++m_i;
             return FieldNode(t);
         }
         case TokKind::End:
             return Fail(QStringLiteral("过滤条件错误：条件不完整！"));
         default:
-            return Fail(QStringLiteral("过滤条件错误：第%1个字符处不应出现“%2”！").arg(t.Pos).arg(Describe(t)));
+            return Fail(
+                QStringLiteral("过滤条件错误：第%1个字符处不应出现“%2”！").arg(t.Pos).arg(Describe(t)));
         }
     }
     NodePtr FieldNode(const Token& t)

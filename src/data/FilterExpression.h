@@ -26,8 +26,8 @@ public:
 
     // Fields are looked up in ADataSet (case-insensitive). False with a
     // Chinese reason in AError on a syntax error or an unknown field.
-    static bool Parse(const QString& AText, const TDataSet& ADataSet, TDataSetFilterPredicate& APredicate,
-        QString& AError);
+    static bool Parse(
+        const QString& AText, const TDataSet& ADataSet, TDataSetFilterPredicate& APredicate, QString& AError);
 
     // The LIKE test on its own: % any run, _ one character, case-sensitive.
     static bool Like(const QString& AValue, const QString& APattern);

@@ -51,8 +51,8 @@ void TFirebirdConnectionParams::FromLocal_UTF8(const QString& AFdbFilePath)
     FromLocal(AFdbFilePath, QStringLiteral("UTF8"), QString(), QString());
 }
 
-void TFirebirdConnectionParams::FromRemote(const QString& AServerIP, int AServerPort, const QString& AAliasName,
-    const QString& AUserName, const QString& APassword, const QString& ACharSet)
+void TFirebirdConnectionParams::FromRemote(const QString& AServerIP, int AServerPort,
+    const QString& AAliasName, const QString& AUserName, const QString& APassword, const QString& ACharSet)
 {
     ServerIP = AServerIP;
     ServerPort = AServerPort;
@@ -69,7 +69,8 @@ fb::ConnectParams TFirebirdConnectionParams::ToConnectParams() const
     if (server.isEmpty())
         p.Database = AliasName;
     else
-        p.Database = QStringLiteral("%1/%2:%3").arg(server).arg(ServerPort > 0 ? ServerPort : 3050).arg(AliasName);
+        p.Database
+            = QStringLiteral("%1/%2:%3").arg(server).arg(ServerPort > 0 ? ServerPort : 3050).arg(AliasName);
     p.UserName = UserName;
     p.Password = Password;
     p.CharSet = lc_ctype.isEmpty() ? QStringLiteral("UTF8") : lc_ctype;

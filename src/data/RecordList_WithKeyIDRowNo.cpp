@@ -47,9 +47,8 @@ void TRecordList_WithKeyIDRowNo::ExchangeRowNo_ByRecNo(int ARecNo1, int ARecNo2)
     ExchangeRowNo_ByIndex(ARecNo1 - 1, ARecNo2 - 1);
 }
 
-void TRecordList_WithKeyIDRowNo::ReadFromDataSet_UsingClone(const TDataSet& ASourceDataSet,
-                                                            const QString& AKeyFieldName,
-                                                            const QString& ARowNoFieldName)
+void TRecordList_WithKeyIDRowNo::ReadFromDataSet_UsingClone(
+    const TDataSet& ASourceDataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName)
 {
     Clear();
     const std::unique_ptr<TDataSet> clone = ASourceDataSet.Clone();

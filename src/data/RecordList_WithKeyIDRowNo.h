@@ -40,8 +40,8 @@ public:
     // Clears, then reads (key, row number) of every record through a clone,
     // so the source's cursor does not move. Nothing is read unless both
     // fields exist.
-    void ReadFromDataSet_UsingClone(const TDataSet& ASourceDataSet, const QString& AKeyFieldName,
-                                    const QString& ARowNoFieldName);
+    void ReadFromDataSet_UsingClone(
+        const TDataSet& ASourceDataSet, const QString& AKeyFieldName, const QString& ARowNoFieldName);
     // Item i gets AStartRowNo + i.
     void ResetRowNos_Asc(int AStartRowNo);
 

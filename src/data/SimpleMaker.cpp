@@ -2,8 +2,8 @@
 
 #include "data/DataSet.h"
 #include "utils/system/UiServices.h"
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,9 @@ QString ReserveTempBeside(const QString& APath)
     file.setAutoRemove(false);
     if (!file.open())
         return QString();
-    file.setPermissions(fi.exists() ? fi.permissions()
-                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    file.setPermissions(fi.exists()
+            ? fi.permissions()
+            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return file.fileName();
 }
 
@@ -147,8 +148,14 @@ void TSimpleMaker::AddCell(TDateTime) { }
 void TSimpleMaker::AddCellDate(TDateTime) { }
 void TSimpleMaker::AddFooterLine(const QString&, int) { }
 void TSimpleMaker::AddLineBreak() { }
-bool TSimpleMaker::CreateOutFileObjects() { return false; }
-bool TSimpleMaker::SaveToFile(const QString&) { return false; }
+bool TSimpleMaker::CreateOutFileObjects()
+{
+    return false;
+}
+bool TSimpleMaker::SaveToFile(const QString&)
+{
+    return false;
+}
 
 bool TSimpleMaker::CheckFile_ExistedAndReadonly(const QString& AFilePath, bool AShowErrorBox)
 {
@@ -160,7 +167,8 @@ bool TSimpleMaker::CheckFile_ExistedAndReadonly(const QString& AFilePath, bool A
     if (!fi.isDir() && fi.isWritable() && dir.isWritable())
         return false;
     if (AShowErrorBox)
-        Ui().MessageBox(QStringLiteral("要导出的目标文件已经存在，并且写保护或者被其它软件打开！\r\n\r\n") + AFilePath,
+        Ui().MessageBox(
+            QStringLiteral("要导出的目标文件已经存在，并且写保护或者被其它软件打开！\r\n\r\n") + AFilePath,
             QStringLiteral("无法导出"), MsgFlags::IconStop);
     return true;
 }
@@ -182,10 +190,22 @@ void TSimpleMaker_csv::AppendCell(const QString& AText)
     m_lineHasCells = true;
 }
 
-void TSimpleMaker_csv::AddColumn(const QString& AText, int) { AppendCell(AText); }
-void TSimpleMaker_csv::AddCell(const QString& AText) { AppendCell(AText); }
-void TSimpleMaker_csv::AddCell(const QString& AText, Qt::Alignment) { AppendCell(AText); }
-void TSimpleMaker_csv::AddCell(const QString& AText, Qt::Alignment, const QString&) { AppendCell(AText); }
+void TSimpleMaker_csv::AddColumn(const QString& AText, int)
+{
+    AppendCell(AText);
+}
+void TSimpleMaker_csv::AddCell(const QString& AText)
+{
+    AppendCell(AText);
+}
+void TSimpleMaker_csv::AddCell(const QString& AText, Qt::Alignment)
+{
+    AppendCell(AText);
+}
+void TSimpleMaker_csv::AddCell(const QString& AText, Qt::Alignment, const QString&)
+{
+    AppendCell(AText);
+}
 
 void TSimpleMaker_csv::AddCell(TDateTime ADateTime)
 {
@@ -197,7 +217,10 @@ void TSimpleMaker_csv::AddCellDate(TDateTime ADate)
     AppendCell(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate));
 }
 
-void TSimpleMaker_csv::AddFooterLine(const QString& AText, int) { AppendCell(AText); }
+void TSimpleMaker_csv::AddFooterLine(const QString& AText, int)
+{
+    AppendCell(AText);
+}
 
 void TSimpleMaker_csv::AddLineBreak()
 {
@@ -230,7 +253,8 @@ bool TSimpleMaker_xls::CreateOutFileObjects()
     const simplemaker_detail::XlsxApi& api = simplemaker_detail::Xlsx();
     if (api.Loaded)
         return true;
-    Ui().MessageBox(QStringLiteral("本计算机没有安装Microsoft Office的Excel组件，不能导出！\r\n\r\n") + api.Error,
+    Ui().MessageBox(
+        QStringLiteral("本计算机没有安装Microsoft Office的Excel组件，不能导出！\r\n\r\n") + api.Error,
         QStringLiteral("无法导出"), MsgFlags::IconStop);
     return false;
 }
@@ -389,7 +413,8 @@ bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
     bool ok = ws != nullptr;
     for (const auto& [col, width] : std::as_const(m_widths)) {
         if (ok && col <= LXW_COL_MAX)
-            ok = api.worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width > 0 ? width : LXW_DEF_COL_WIDTH, nullptr)
+            ok = api.worksheet_set_column(
+                     ws, lxw_col_t(col), lxw_col_t(col), width > 0 ? width : LXW_DEF_COL_WIDTH, nullptr)
                 == LXW_NO_ERROR;
     }
     for (const XlsCell& c : m_cells) {
@@ -431,7 +456,8 @@ bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
 
 // ---------------------------------------------------------------- factory
 
-std::unique_ptr<TSimpleMaker> TxSimpleMaker::CreateMaker(TExportFileFormat AFileFormat, const QString& AOutputFilePath)
+std::unique_ptr<TSimpleMaker> TxSimpleMaker::CreateMaker(
+    TExportFileFormat AFileFormat, const QString& AOutputFilePath)
 {
     std::unique_ptr<TSimpleMaker> maker;
     if (AFileFormat == ffcsv)

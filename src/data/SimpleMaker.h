@@ -132,7 +132,8 @@ public:
     TxSimpleMaker() = delete;
     // The writer for the format, or null: ffet has none, and a target that
     // cannot be replaced gives none (after the "无法导出" box).
-    static std::unique_ptr<TSimpleMaker> CreateMaker(TExportFileFormat AFileFormat, const QString& AOutputFilePath);
+    static std::unique_ptr<TSimpleMaker> CreateMaker(
+        TExportFileFormat AFileFormat, const QString& AOutputFilePath);
 };
 
 // What a grid column shows, filled by the grid (or from the dataset's

@@ -19,8 +19,8 @@ QString Hdr(bool AFirstRowIsFieldName, const QString& AYes, const QString& ANo)
     return AFirstRowIsFieldName ? AYes : ANo;
 }
 
-QString ExcelLines(const QString& AProvider, const QString& AFilePath, const QString& AVersion,
-                   bool AFirstRowIsFieldName)
+QString ExcelLines(
+    const QString& AProvider, const QString& AFilePath, const QString& AVersion, bool AFirstRowIsFieldName)
 {
     const QString crlf = QStringLiteral("\r\n");
     return AProvider + crlf + QStringLiteral("Data Source=\"%1\";").arg(AFilePath) + crlf
@@ -47,22 +47,25 @@ QString FailureText(const QString& ATableName, const QString& AError)
 
 // ---------------------------------------------------------------- TxAdoConnectionStringBuilder
 
-QString TxAdoConnectionStringBuilder::GetConnectionString_Jet_xls(const QString& AFilePath, bool AFirstRowIsFieldName)
+QString TxAdoConnectionStringBuilder::GetConnectionString_Jet_xls(
+    const QString& AFilePath, bool AFirstRowIsFieldName)
 {
     return xaccess_detail::ExcelLines(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;"), AFilePath,
-                                      QStringLiteral("Excel 8.0"), AFirstRowIsFieldName);
+        QStringLiteral("Excel 8.0"), AFirstRowIsFieldName);
 }
 
-QString TxAdoConnectionStringBuilder::GetConnectionString_Ace_xls(const QString& AFilePath, bool AFirstRowIsFieldName)
+QString TxAdoConnectionStringBuilder::GetConnectionString_Ace_xls(
+    const QString& AFilePath, bool AFirstRowIsFieldName)
 {
     return xaccess_detail::ExcelLines(QStringLiteral("Provider=Microsoft.Ace.OleDb.12.0;"), AFilePath,
-                                      QStringLiteral("Excel 8.0"), AFirstRowIsFieldName);
+        QStringLiteral("Excel 8.0"), AFirstRowIsFieldName);
 }
 
-QString TxAdoConnectionStringBuilder::GetConnectionString_Ace_xlsx(const QString& AFilePath, bool AFirstRowIsFieldName)
+QString TxAdoConnectionStringBuilder::GetConnectionString_Ace_xlsx(
+    const QString& AFilePath, bool AFirstRowIsFieldName)
 {
     return xaccess_detail::ExcelLines(QStringLiteral("Provider=Microsoft.Ace.OleDb.12.0;"), AFilePath,
-                                      QStringLiteral("Excel 12.0"), AFirstRowIsFieldName);
+        QStringLiteral("Excel 12.0"), AFirstRowIsFieldName);
 }
 
 // ---------------------------------------------------------------- TxAccess: connection strings
@@ -74,14 +77,16 @@ QString TxAccess::GetConnectionString_Access2000(const QString& AMdbFilePath, co
     QString path = AMdbFilePath;
     if (path.startsWith(QLatin1Char('\\')) && !path.startsWith(QLatin1String("\\\\")))
         path.remove(0, 1);
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\";Jet OLEDB:Database Password=\"%2\";"
-                          "Persist Security Info=False")
+    return QStringLiteral(
+        "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\";Jet OLEDB:Database Password=\"%2\";"
+        "Persist Security Info=False")
         .arg(path, APwd);
 }
 
 QString TxAccess::GetConnectionString_csv(const QString& AFilePath, bool AFirstRowIsFieldName)
 {
-    const int slash = int(std::max(AFilePath.lastIndexOf(QLatin1Char('/')), AFilePath.lastIndexOf(QLatin1Char('\\'))));
+    const int slash
+        = int(std::max(AFilePath.lastIndexOf(QLatin1Char('/')), AFilePath.lastIndexOf(QLatin1Char('\\'))));
     QString folder;
     if (slash > 0)
         folder = AFilePath.left(slash);
@@ -94,22 +99,27 @@ QString TxAccess::GetConnectionString_csv(const QString& AFilePath, bool AFirstR
         .arg(folder, xaccess_detail::Hdr(AFirstRowIsFieldName, QStringLiteral("Yes"), QStringLiteral("No")));
 }
 
-QString TxAccess::GetConnectionString_xls(const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
+QString TxAccess::GetConnectionString_xls(
+    const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"%1\";Password=\"%2\";"
                           "Persist Security Info=False;Extended Properties=\"Excel 8.0;HDR=%3;IMEX=1\"")
-        .arg(AFilePath, APwd, xaccess_detail::Hdr(AFirstRowIsFieldName, QStringLiteral("Yes"), QStringLiteral("No")));
+        .arg(AFilePath, APwd,
+            xaccess_detail::Hdr(AFirstRowIsFieldName, QStringLiteral("Yes"), QStringLiteral("No")));
 }
 
-QString TxAccess::GetConnectionString_xlsx(const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
+QString TxAccess::GetConnectionString_xlsx(
+    const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
 {
-    return QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Password=\"\";Data Source=\"%1\";Password=\"%2\";"
-                          "Extended Properties='Excel 12.0;IMEX=1;HDR=%3';Persist Security Info=True;")
-        .arg(AFilePath, APwd, xaccess_detail::Hdr(AFirstRowIsFieldName, QStringLiteral("YES"), QStringLiteral("No")));
+    return QStringLiteral(
+        "Provider=Microsoft.ACE.OLEDB.12.0;Password=\"\";Data Source=\"%1\";Password=\"%2\";"
+        "Extended Properties='Excel 12.0;IMEX=1;HDR=%3';Persist Security Info=True;")
+        .arg(AFilePath, APwd,
+            xaccess_detail::Hdr(AFirstRowIsFieldName, QStringLiteral("YES"), QStringLiteral("No")));
 }
 
-QString TxAccess::GetConnectionString_xlsx_xls_csv(const QString& AFilePath, const QString& APwd,
-                                                   bool AFirstRowIsFieldName)
+QString TxAccess::GetConnectionString_xlsx_xls_csv(
+    const QString& AFilePath, const QString& APwd, bool AFirstRowIsFieldName)
 {
     if (AFilePath.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         return GetConnectionString_xlsx(AFilePath, APwd, AFirstRowIsFieldName);
@@ -120,37 +130,38 @@ QString TxAccess::GetConnectionString_xlsx_xls_csv(const QString& AFilePath, con
     return QString();
 }
 
-QString TxAccess::GetConnectionString_MSDE(const QString& AServerHostIP, const QString& ADBName,
-                                           const QString& AUserName, const QString& APwd)
+QString TxAccess::GetConnectionString_MSDE(
+    const QString& AServerHostIP, const QString& ADBName, const QString& AUserName, const QString& APwd)
 {
     return QStringLiteral("Provider=SQLOLEDB.1;Data Source=%1;Initial Catalog=%2;User ID=%3;Password=%4;"
                           "Persist Security Info=True")
         .arg(AServerHostIP, ADBName, AUserName, APwd);
 }
 
-QString TxAccess::GetConnectionString_SQLServer(const QString& AServerHostIP, const QString& ADBName,
-                                                const QString& AUserName, const QString& APwd)
+QString TxAccess::GetConnectionString_SQLServer(
+    const QString& AServerHostIP, const QString& ADBName, const QString& AUserName, const QString& APwd)
 {
     return GetConnectionString_MSDE(AServerHostIP, ADBName, AUserName, APwd);
 }
 
 // ---------------------------------------------------------------- TxAccess: compaction
 
-bool TxAccess::CompactMdbDatabase_FromNet(const QString&, const QString&, const QString&, const QString&,
-                                          TAcessVersion AAccessVersion)
+bool TxAccess::CompactMdbDatabase_FromNet(
+    const QString&, const QString&, const QString&, const QString&, TAcessVersion AAccessVersion)
 {
     // 97 files were never compacted; the others need the Access engine,
     // which this system does not have.
     return AAccessVersion == av97;
 }
 
-QString TxAccess::CompactMdbToSameDir(const QString&, const QString&, const QString&, TAcessVersion, const QString&)
+QString TxAccess::CompactMdbToSameDir(
+    const QString&, const QString&, const QString&, TAcessVersion, const QString&)
 {
     return QString();
 }
 
-bool TxAccess::CompactMdbDatabase(const QString&, const QString&, const QString&, TAcessVersion, const QString&,
-                                  qint64&, qint64&)
+bool TxAccess::CompactMdbDatabase(
+    const QString&, const QString&, const QString&, TAcessVersion, const QString&, qint64&, qint64&)
 {
     return false;
 }
@@ -158,12 +169,12 @@ bool TxAccess::CompactMdbDatabase(const QString&, const QString&, const QString&
 bool TxAccess::CompactMdbDatabaseAndMsgBox(const QString&, const QString&, TAcessVersion, const QString&)
 {
     TxWin::MsgBox(QStringLiteral("本程序在此系统上不能压缩Access数据库文件，数据库文件未作改动。"),
-                  QStringLiteral("压缩失败"), MsgFlags::IconStop);
+        QStringLiteral("压缩失败"), MsgFlags::IconStop);
     return false;
 }
 
-bool TxAccess::CompactMdbDatabaseAndMsgBox(const QString& AMdbFilePath, const QString& APwd,
-                                           const QString& AMarkerTableName)
+bool TxAccess::CompactMdbDatabaseAndMsgBox(
+    const QString& AMdbFilePath, const QString& APwd, const QString& AMarkerTableName)
 {
     return CompactMdbDatabaseAndMsgBox(AMdbFilePath, APwd, av2000, AMarkerTableName);
 }
@@ -171,7 +182,7 @@ bool TxAccess::CompactMdbDatabaseAndMsgBox(const QString& AMdbFilePath, const QS
 // ---------------------------------------------------------------- TxAccess: copies
 
 int TxAccess::CopyNewRecords(TADOConnection& AOldConn, TADOConnection& ANewConn, const QString& ATableName,
-                             const QString& AKeyFieldName, QWidget* AControl, TStrings* AErrorList)
+    const QString& AKeyFieldName, QWidget* AControl, TStrings* AErrorList)
 {
     const auto oldTable = TADOConnectionHelper::NewTable(AOldConn, ATableName);
     const auto newTable = TADOConnectionHelper::NewTable(ANewConn, ATableName);
@@ -191,12 +202,14 @@ int TxAccess::CopyNewRecords(TADOConnection& AOldConn, TADOConnection& ANewConn,
         TDataSetHelper::TryCancel(*newTable);
         const bool found = oldKey && newTable->Locate(AKeyFieldName, oldKey->AsVariant());
         if (!found) {
-            xaccess_detail::ShowProgress(AControl, QStringLiteral("正在恢复%1...  (%2/%3)")
-                                                       .arg(newTable->Name(), QString::number(oldTable->RecNo()),
-                                                            QString::number(oldTable->RecordCount())));
+            xaccess_detail::ShowProgress(AControl,
+                QStringLiteral("正在恢复%1...  (%2/%3)")
+                    .arg(newTable->Name(), QString::number(oldTable->RecNo()),
+                        QString::number(oldTable->RecordCount())));
             QString error;
-            const bool ok = newTable->Append() ? TxDataSetRecord::ReplaceFieldsData(*oldTable, *newTable, QString(), error)
-                                               : (error = newTable->LastError(), false);
+            const bool ok = newTable->Append()
+                ? TxDataSetRecord::ReplaceFieldsData(*oldTable, *newTable, QString(), error)
+                : (error = newTable->LastError(), false);
             if (ok)
                 ++count;
             else if (AErrorList)
@@ -210,13 +223,13 @@ int TxAccess::CopyNewRecords(TADOConnection& AOldConn, TADOConnection& ANewConn,
 }
 
 int TxAccess::CopyAllReccords(TADOConnection& ASourceConnection, TADOConnection& ADestConnection,
-                              const QString& ATableName, QWidget* AControl, TStrings* AErrorList)
+    const QString& ATableName, QWidget* AControl, TStrings* AErrorList)
 {
     return CopyNewRecords(ASourceConnection, ADestConnection, ATableName, QString(), AControl, AErrorList);
 }
 
-bool TxAccess::CopyAllTables(TADOConnection& AConnOld, TADOConnection& AConnNew, QWidget* AControl,
-                             TStrings* AErrorList)
+bool TxAccess::CopyAllTables(
+    TADOConnection& AConnOld, TADOConnection& AConnNew, QWidget* AControl, TStrings* AErrorList)
 {
     const QStringList names = AConnNew.GetTableNames();
     for (const QString& name : names) {
@@ -232,21 +245,20 @@ bool TxAccess::DeleteAllRecords(TADOConnection& AConn, const QString& ATableName
     return TADOConnectionHelper::DeleteAllRecords(AConn, ATableName);
 }
 
-bool TxAccess::ReplaceExistRecords(TADOConnection& ADestConn, TADOConnection& ASourceConn, const QString& ATableName,
-                                   const QString& AKeyFieldName, const QString& AFieldNames, TStrings* AErrorList)
+bool TxAccess::ReplaceExistRecords(TADOConnection& ADestConn, TADOConnection& ASourceConn,
+    const QString& ATableName, const QString& AKeyFieldName, const QString& AFieldNames, TStrings* AErrorList)
 {
     const auto destTable = TADOConnectionHelper::NewTable(ADestConn, ATableName);
     const auto sourceTable = TADOConnectionHelper::NewTable(ASourceConn, ATableName);
     if (!destTable->Active() || !sourceTable->Active())
         return false;
-    TxDataSet::ReplaceExistRecords(*destTable, *sourceTable, destTable->Name(), AKeyFieldName, AFieldNames,
-                                   AErrorList);
+    TxDataSet::ReplaceExistRecords(
+        *destTable, *sourceTable, destTable->Name(), AKeyFieldName, AFieldNames, AErrorList);
     return true;
 }
 
 bool TxAccess::ReplaceExistRecords_FloatField(TADOConnection& ADestConn, TADOConnection& ASourceConn,
-                                              const QString& ATableName, const QString& AKeyFieldName,
-                                              const QString& AFieldName, TStrings* AErrorList)
+    const QString& ATableName, const QString& AKeyFieldName, const QString& AFieldName, TStrings* AErrorList)
 {
     const auto destTable = TADOConnectionHelper::NewTable(ADestConn, ATableName);
     const auto sourceTable = TADOConnectionHelper::NewTable(ASourceConn, ATableName);
@@ -263,7 +275,8 @@ bool TxAccess::ReplaceExistRecords_FloatField(TADOConnection& ADestConn, TADOCon
         TDataSetHelper::TryCancel(*destTable);
         if (destKey->AsLargeInt() > 0 && sourceTable->Locate(AKeyFieldName, destKey->AsVariant())
             && destValue->AsFloat() == 0.0) {
-            if (!destTable->Edit() || !destValue->SetAsVariant(sourceValue->AsVariant()) || !destTable->Post()) {
+            if (!destTable->Edit() || !destValue->SetAsVariant(sourceValue->AsVariant())
+                || !destTable->Post()) {
                 if (AErrorList)
                     AErrorList->Add(xaccess_detail::FailureText(destTable->Name(), destTable->LastError()));
             }

@@ -81,8 +81,8 @@ QString FailureText(const QString& AActionText, const QString& ATableName, const
 
 // The common walk of CopyNewRecords and ReplaceOldRecords.
 int CopyOrReplace(TDataSet& ASource, TDataSet& ADest, const QString& ATableName, const QString& AKeyFieldName,
-                  const QString& ADataFields, QWidget* AControl, TStrings* AErrorList, const QString& AActionText,
-                  bool AReplace)
+    const QString& ADataFields, QWidget* AControl, TStrings* AErrorList, const QString& AActionText,
+    bool AReplace)
 {
     if (!ASource.Active() || !ADest.Active())
         return 0;
@@ -101,7 +101,8 @@ int CopyOrReplace(TDataSet& ASource, TDataSet& ADest, const QString& ATableName,
         TDataSetHelper::TryCancel(ADest);
         const bool found = sourceKey && ADest.Locate(AKeyFieldName, sourceKey->AsVariant());
         if (found == AReplace) {
-            ShowProgress(AControl, ProgressText(AActionText, ATableName, ASource.RecNo(), ASource.RecordCount()));
+            ShowProgress(
+                AControl, ProgressText(AActionText, ATableName, ASource.RecNo(), ASource.RecordCount()));
             QString error;
             Outcome outcome = Outcome::Failed;
             if (AReplace || ADest.Append())
@@ -124,8 +125,8 @@ int CopyOrReplace(TDataSet& ASource, TDataSet& ADest, const QString& ATableName,
 
 // ---------------------------------------------------------------- TxDataSetRecord
 
-bool TxDataSetRecord::ReplaceFieldsData(TDataSet& ASource, TDataSet& ADest, const QString& ADataFields,
-                                        QString& AErrorMessage)
+bool TxDataSetRecord::ReplaceFieldsData(
+    TDataSet& ASource, TDataSet& ADest, const QString& ADataFields, QString& AErrorMessage)
 {
     return xdataset_detail::ReplaceFields(ASource, ADest, ADataFields, AErrorMessage)
         != xdataset_detail::Outcome::Failed;
@@ -168,25 +169,25 @@ bool TxDataSetRecord::CopyOneRecord_AppendNewRecord(TDataSet& ASource, TDataSet&
 // ---------------------------------------------------------------- TxDataSet
 
 int TxDataSet::CopyNewRecords(TDataSet& ASource, TDataSet& ADest, const QString& ATableName,
-                              const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl,
-                              TStrings* AErrorList, const QString& AActionText)
+    const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl, TStrings* AErrorList,
+    const QString& AActionText)
 {
-    return xdataset_detail::CopyOrReplace(ASource, ADest, ATableName, AKeyFieldName, ADataFields, AControl,
-                                          AErrorList, AActionText, false);
+    return xdataset_detail::CopyOrReplace(
+        ASource, ADest, ATableName, AKeyFieldName, ADataFields, AControl, AErrorList, AActionText, false);
 }
 
 int TxDataSet::ReplaceOldRecords(TDataSet& ASource, TDataSet& ADest, const QString& ATableName,
-                                 const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl,
-                                 TStrings* AErrorList, const QString& AActionText)
+    const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl, TStrings* AErrorList,
+    const QString& AActionText)
 {
     if (AKeyFieldName.isEmpty())
         return 0;
-    return xdataset_detail::CopyOrReplace(ASource, ADest, ATableName, AKeyFieldName, ADataFields, AControl,
-                                          AErrorList, AActionText, true);
+    return xdataset_detail::CopyOrReplace(
+        ASource, ADest, ATableName, AKeyFieldName, ADataFields, AControl, AErrorList, AActionText, true);
 }
 
 bool TxDataSet::ReplaceExistRecords(TDataSet& ADest, TDataSet& ASource, const QString& ATableName,
-                                    const QString& AKeyFieldName, const QString& AFieldNames, TStrings* AErrorList)
+    const QString& AKeyFieldName, const QString& AFieldNames, TStrings* AErrorList)
 {
     if (!ADest.Active() || !ASource.Active())
         return false;
@@ -199,7 +200,8 @@ bool TxDataSet::ReplaceExistRecords(TDataSet& ADest, TDataSet& ASource, const QS
         TDataSetHelper::TryCancel(ADest);
         if (destKey->AsLargeInt() > 0 && ASource.Locate(AKeyFieldName, destKey->AsVariant())) {
             QString error;
-            if (xdataset_detail::ReplaceFields(ASource, ADest, AFieldNames, error) == xdataset_detail::Outcome::Failed
+            if (xdataset_detail::ReplaceFields(ASource, ADest, AFieldNames, error)
+                    == xdataset_detail::Outcome::Failed
                 && AErrorList)
                 AErrorList->Add(QStringLiteral("恢复 %1 时出现异常，%2").arg(ATableName, error));
         }

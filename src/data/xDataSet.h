@@ -23,8 +23,8 @@ public:
     // they differ, then posts when anything changed and cancels otherwise.
     // A refused edit, value or post gives false with the reason in
     // AErrorMessage (the destination is left editing for the caller).
-    static bool ReplaceFieldsData(TDataSet& ASource, TDataSet& ADest, const QString& ADataFields,
-                                  QString& AErrorMessage);
+    static bool ReplaceFieldsData(
+        TDataSet& ASource, TDataSet& ADest, const QString& ADataFields, QString& AErrorMessage);
     static bool ReplaceFieldsData(TDataSet& ASource, TDataSet& ADest, const QString& ADataFields);
     // ADest editing or inserting: every field with a namesake takes the
     // source value where they differ; no post. False when ADest is not
@@ -44,18 +44,17 @@ public:
     // go to AControl, one line per failed record to AErrorList (both
     // optional). 0 unless both datasets are open and hold the key field.
     static int CopyNewRecords(TDataSet& ASource, TDataSet& ADest, const QString& ATableName,
-                              const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl,
-                              TStrings* AErrorList, const QString& AActionText);
+        const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl, TStrings* AErrorList,
+        const QString& AActionText);
     // The destination records whose key the source holds take the source's
     // values (ReplaceFieldsData). The count of records done; 0 without a key name.
     static int ReplaceOldRecords(TDataSet& ASource, TDataSet& ADest, const QString& ATableName,
-                                 const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl,
-                                 TStrings* AErrorList, const QString& AActionText);
+        const QString& AKeyFieldName, const QString& ADataFields, QWidget* AControl, TStrings* AErrorList,
+        const QString& AActionText);
     // Every ADest record with a key above 0 that ASource holds takes the
     // values of AFieldNames (a filter as above) from ASource: the values go
     // into ADest. Failures add "恢复 <table> 时出现异常，<reason>" to
     // AErrorList. False unless both are open and hold the key field.
     static bool ReplaceExistRecords(TDataSet& ADest, TDataSet& ASource, const QString& ATableName,
-                                    const QString& AKeyFieldName, const QString& AFieldNames,
-                                    TStrings* AErrorList);
+        const QString& AKeyFieldName, const QString& AFieldNames, TStrings* AErrorList);
 };

@@ -91,7 +91,8 @@ TDateTimeRange TxDateTimeRangeSender::GetDateTimeRange_BySender(const QObject* A
     return GetDateTimeRange_ByName(ASender->objectName());
 }
 
-bool TxDateTimeRangeSender::GetDateTimeRangeVar_ByName(const QString& ASenderName, TDateTime& SS, TDateTime& EE)
+bool TxDateTimeRangeSender::GetDateTimeRangeVar_ByName(
+    const QString& ASenderName, TDateTime& SS, TDateTime& EE)
 {
     return TxDateTimeRangeType::GetDateTimeRangeVar(ToRangeType(ASenderName), SS, EE, dtv::Now());
 }
@@ -105,6 +106,6 @@ bool TxDateTimeRangeSender::GetDateTimeRangeVar_BySender(const QObject* ASender,
 
 bool TxDateTimeRangeSender::IsOtherDays(const QString& ASenderName)
 {
-    return xdatetimerangesender_detail::EndsWithNoCase(ASenderName, "_Custom") ||
-           xdatetimerangesender_detail::EndsWithNoCase(ASenderName, "_OtherDays");
+    return xdatetimerangesender_detail::EndsWithNoCase(ASenderName, "_Custom")
+        || xdatetimerangesender_detail::EndsWithNoCase(ASenderName, "_OtherDays");
 }

@@ -55,8 +55,9 @@ bool TxExcelDB::Test_ConnectExcelFile(const QString& AFilePath, HWND ACallerWnd)
     if (error.contains(QStringLiteral("外部数据库驱动程序"), Qt::CaseInsensitive)
         || error.contains(QStringLiteral("未找到提供程序"), Qt::CaseInsensitive)) {
         TxWin::MsgBox(ACallerWnd,
-                      QStringLiteral("您的电脑尚未安装微软Office组件，请下载安装微软件Office组件！\r\n\r\n%1").arg(error),
-                      QString(), MsgFlags::IconStop);
+            QStringLiteral("您的电脑尚未安装微软Office组件，请下载安装微软件Office组件！\r\n\r\n%1")
+                .arg(error),
+            QString(), MsgFlags::IconStop);
         TxWin::Shell_OpenUrl_WithDefaultBrowser(OfficeComponentsUrl());
     } else {
         TxWin::MsgBox(ACallerWnd, xexceldb_detail::OpenErrorText(error), QString(), MsgFlags::IconStop);

@@ -112,8 +112,8 @@ bool IsDateFormat(int AId, const QString& ACode)
             inBracket = false;
         else if (!inBracket) {
             const QChar l = c.toLower();
-            if (l == QLatin1Char('y') || l == QLatin1Char('m') || l == QLatin1Char('d') || l == QLatin1Char('h')
-                || l == QLatin1Char('s'))
+            if (l == QLatin1Char('y') || l == QLatin1Char('m') || l == QLatin1Char('d')
+                || l == QLatin1Char('h') || l == QLatin1Char('s'))
                 return true;
         }
     }
@@ -162,8 +162,8 @@ int ColumnOfRef(QStringView ARef)
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 
-bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSet<int>& ADateStyles, bool A1904,
-                  TxSheet& ASheet, QString& AError)
+bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSet<int>& ADateStyles,
+    bool A1904, TxSheet& ASheet, QString& AError)
 {
     QXmlStreamReader xml(AData);
     int rowIndex = -1;
@@ -220,14 +220,15 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
                 cell = TxSheetCell::OfText(value);
             } else if (type == QLatin1String("b")) {
-                cell = TxSheetCell::OfNumber(value.trimmed() == QLatin1String("1") ? 1 : 0, TxSheetCell::Bool);
+                cell
+                    = TxSheetCell::OfNumber(value.trimmed() == QLatin1String("1") ? 1 : 0, TxSheetCell::Bool);
             } else {
                 bool ok = false;
                 double number = value.trimmed().toDouble(&ok);
                 if (!ok || !std::isfinite(number))
                     cell = TxSheetCell::OfText(value);
                 else if (ADateStyles.contains(style)
-                         && TxSheetCell::IsDateInRange(A1904 ? number + 1462 : number))
+                    && TxSheetCell::IsDateInRange(A1904 ? number + 1462 : number))
                     cell = TxSheetCell::OfNumber(A1904 ? number + 1462 : number, TxSheetCell::Date);
                 else
                     cell = TxSheetCell::OfNumber(number);
@@ -322,7 +323,8 @@ QString TxSheetCell::AsText() const
         const QTime time = QTime(0, 0).addSecs(int(secs % 86400));
         if (whole == 0)
             return time.toString(QStringLiteral("HH:mm:ss"));
-        return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+        return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+            + time.toString(QStringLiteral("HH:mm:ss"));
     }
     case Number:
         break;
@@ -410,9 +412,10 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     {
         QXmlStreamReader xml(rels);
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship"))
+            if (xml.readNext() == QXmlStreamReader::StartElement
+                && xml.name() == QLatin1String("Relationship"))
                 targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
-                               ResolveTarget(xml.attributes().value(QLatin1String("Target")).toString()));
+                    ResolveTarget(xml.attributes().value(QLatin1String("Target")).toString()));
         }
     }
 
@@ -429,7 +432,8 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
                 continue;
             if (xml.name() == QLatin1String("workbookPr")) {
                 const QStringView v = xml.attributes().value(QLatin1String("date1904"));
-                date1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                date1904
+                    = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             } else if (xml.name() == QLatin1String("sheet")) {
                 QString rid;
                 for (const QXmlStreamAttribute& a : xml.attributes())
@@ -471,7 +475,7 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
             if (token == QXmlStreamReader::StartElement) {
                 if (xml.name() == QLatin1String("numFmt"))
                     codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                 xml.attributes().value(QLatin1String("formatCode")).toString());
+                        xml.attributes().value(QLatin1String("formatCode")).toString());
                 else if (xml.name() == QLatin1String("cellXfs"))
                     inCellXfs = true;
                 else if (inCellXfs && xml.name() == QLatin1String("xf")) {
@@ -581,8 +585,8 @@ QString TxSheetFile::DecodeCsvBytes(const QByteArray& ABytes)
     if (ABytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(ABytes.mid(3));
     if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
-        auto decoder = QStringDecoder(ABytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                                     : QStringDecoder::Utf16BE);
+        auto decoder = QStringDecoder(
+            ABytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         return decoder.decode(ABytes.mid(2));
     }
     // Windows programs write GBK; UTF-8 without a mark is taken only when

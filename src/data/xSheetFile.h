@@ -13,7 +13,7 @@
 struct TxSheetCell {
     enum Kind { Empty, Text, Number, Date, Bool };
     Kind kind = Empty;
-    QString text;      // Text
+    QString text; // Text
     double number = 0; // Number, Date (days since 1899-12-30), Bool (0 or 1)
 
     static TxSheetCell OfText(const QString& AText);
@@ -31,7 +31,7 @@ struct TxSheetCell {
 struct TxSheet {
     QString name; // the sheet's own name (a csv file: its file name)
     QMap<int, QMap<int, TxSheetCell>> cells; // row -> column -> cell, 0-based
-    int rowCount = 0;    // the last row holding a non-empty cell, plus one
+    int rowCount = 0; // the last row holding a non-empty cell, plus one
     int columnCount = 0; // the last column holding a non-empty cell, plus one
 
     // An empty cell for any position nothing was stored at.

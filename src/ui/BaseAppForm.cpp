@@ -16,8 +16,8 @@ QPointer<QWidget>& MainWindowOverride()
 
 TBaseAppForm::TBaseAppForm(QWidget* AOwner)
     : QWidget(nullptr,
-          Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-              | Qt::WindowCloseButtonHint)
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
     , FOwner(AOwner)
 {
     // No parent window, so the window gets its own task-bar entry; the owner

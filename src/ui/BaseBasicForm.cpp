@@ -206,11 +206,13 @@ void TBaseBasicForm::FormCreate_Finish()
     const QList<TBevel*> bevels = findChildren<TBevel*>();
     for (TBevel* bevel : bevels) {
         const TAlign align = TControlHelper::GetAlign(bevel);
-        if (bevel->width() <= 50 || (align != alTop && align != alBottom) || bevel->Shape() != TBevel::bsSpacer)
+        if (bevel->width() <= 50 || (align != alTop && align != alBottom)
+            || bevel->Shape() != TBevel::bsSpacer)
             continue;
         bevel->SetShape(TBevel::bsTopLine);
         bevel->resize(bevel->width(), 2);
-        if (TControlHelper::GetAlignWithMargins(bevel) && TControlHelper::GetMargins(bevel) == QMargins(3, 3, 3, 3))
+        if (TControlHelper::GetAlignWithMargins(bevel)
+            && TControlHelper::GetMargins(bevel) == QMargins(3, 3, 3, 3))
             TControlHelper::SetAlignWithMargins(bevel, false);
         if (QWidget* parent = bevel->parentWidget())
             if (TAlignLayout* layout = TAlignLayout::Of(parent))
@@ -230,9 +232,7 @@ void TBaseBasicForm::FormClose()
         m_wect->Memory.FormClose(this);
 }
 
-void TBaseBasicForm::FormActivate()
-{
-}
+void TBaseBasicForm::FormActivate() { }
 
 void TBaseBasicForm::EnsureCreateFinished()
 {

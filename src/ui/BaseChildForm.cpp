@@ -35,8 +35,8 @@ void TBaseChildForm::SetFormAsSizeable(int AWidth, int AHeight)
     const bool embedded = !isWindow() && parent;
     const QSize area = embedded ? parent->size() : TScreenWorkArea::Get(this).size();
     if (embedded)
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-            | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     else
         setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
     resize(AWidth, AHeight);
@@ -63,25 +63,15 @@ void TBaseChildForm::SetFormAsSizeable_1300x700()
     SetFormAsSizeable(1300, 700);
 }
 
-void TBaseChildForm::CloseDetailsDataSet()
-{
-}
+void TBaseChildForm::CloseDetailsDataSet() { }
 
-void TBaseChildForm::FormActivate()
-{
-}
+void TBaseChildForm::FormActivate() { }
 
-void TBaseChildForm::FormShow()
-{
-}
+void TBaseChildForm::FormShow() { }
 
-void TBaseChildForm::FormClose()
-{
-}
+void TBaseChildForm::FormClose() { }
 
-void TBaseChildForm::FormResize()
-{
-}
+void TBaseChildForm::FormResize() { }
 
 bool TBaseChildForm::FormKeyPress(QKeyEvent* AEvent)
 {

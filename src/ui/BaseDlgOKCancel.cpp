@@ -1,7 +1,7 @@
 #include "ui/BaseDlgOKCancel.h"
 
-#include "utils/widgets/AlignLayout.h"
 #include "utils/system/CjkFontFamily.h"
+#include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -86,9 +86,8 @@ void TBaseDlgOKCancel::FormCreate_Finish()
 void TBaseDlgOKCancel::FormShow()
 {
     TBaseBasicForm::FormShow();
-    TFormHelper::SetDBMemoMaxLengths(this, [](const QPlainTextEdit& AMemo) {
-        return AMemo.property(DataFieldSizeProperty).toInt();
-    });
+    TFormHelper::SetDBMemoMaxLengths(
+        this, [](const QPlainTextEdit& AMemo) { return AMemo.property(DataFieldSizeProperty).toInt(); });
 }
 
 void TBaseDlgOKCancel::FormActivate()

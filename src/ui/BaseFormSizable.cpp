@@ -1,8 +1,8 @@
 #include "ui/BaseFormSizable.h"
 
 #include "ui/LayoutUtils.h"
-#include "utils/widgets/AlignLayout.h"
 #include "utils/system/CjkFontFamily.h"
+#include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -86,7 +86,7 @@ void TBaseFormSizable::UnifyStyles_Normal()
             TCustomPanelHelper::SetNoBevel(frame);
         TControlHelper::SetAlign(client, alClient);
     }
-    for (const char* name : { "pnlToolbar", "pnlSpace", "pnlBack" }) {
+    for (const char* name : {"pnlToolbar", "pnlSpace", "pnlBack"}) {
         auto* panel = findChild<QFrame*>(QLatin1String(name));
         if (!panel)
             continue;

@@ -118,7 +118,8 @@ void TKestLinkLabel::mousePressEvent(QMouseEvent* AEvent)
 
 void TKestLinkLabel::mouseReleaseEvent(QMouseEvent* AEvent)
 {
-    const bool click = m_pressed && AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint());
+    const bool click
+        = m_pressed && AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint());
     m_pressed = false;
     TCustomNoSkinLabel::mouseReleaseEvent(AEvent);
     if (!click)
@@ -251,13 +252,14 @@ void TComboMemo::SetDropDownCount(int ACount)
 int TComboMemo::ItemHeight() const
 {
     return FComboBox->property("ItemHeight").isValid() ? FComboBox->property("ItemHeight").toInt()
-                                                        : FComboBox->fontMetrics().height();
+                                                       : FComboBox->fontMetrics().height();
 }
 
 void TComboMemo::SetItemHeight(int AHeight)
 {
     FComboBox->setProperty("ItemHeight", AHeight);
-    FComboBox->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }").arg(AHeight));
+    FComboBox->setStyleSheet(
+        QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }").arg(AHeight));
 }
 
 bool TComboMemo::ButtonVisible() const
@@ -442,7 +444,8 @@ TDateHHMMPicker::~TDateHHMMPicker() = default;
 
 TDateTime TDateHHMMPicker::DateTime() const
 {
-    return dtv::DateOf(dtv::FromQDate(FDatePicker->date())) + double(std::max(0, FComboBoxHour->currentIndex())) / 24.0
+    return dtv::DateOf(dtv::FromQDate(FDatePicker->date()))
+        + double(std::max(0, FComboBoxHour->currentIndex())) / 24.0
         + double(std::max(0, FComboBoxMinute->currentIndex())) / 1440.0;
 }
 
@@ -598,8 +601,8 @@ void TFadeOutHintPanel::SetPosition_Center(QWidget* ABaseControl, int AWidth, in
     } else {
         setParent(ABaseControl);
     }
-    setGeometry(origin.x() + (refWidth - AWidth) / 2, origin.y() + (refHeight - AHeight) / 2, std::max(0, AWidth),
-        std::max(0, AHeight));
+    setGeometry(origin.x() + (refWidth - AWidth) / 2, origin.y() + (refHeight - AHeight) / 2,
+        std::max(0, AWidth), std::max(0, AHeight));
     show();
     raise();
 }
@@ -636,12 +639,14 @@ TFadeOutHintPanel* TFadeOutHintPanel::T_ShowPanel(
 {
     if (!AMaskControl)
         return nullptr;
-    TFadeOutHintPanel* panel = customcontrols_detail::CreateOver(AMaskControl, AWidth, AHeight, AMaskControl->width());
+    TFadeOutHintPanel* panel
+        = customcontrols_detail::CreateOver(AMaskControl, AWidth, AHeight, AMaskControl->width());
     panel->ShowHintText(AText, AMillSeconds, 0);
     return panel;
 }
 
-TFadeOutHintPanel* TFadeOutHintPanel::T_ShowPanel(QWidget* AMaskControl, const QString& AText, int AMillSeconds)
+TFadeOutHintPanel* TFadeOutHintPanel::T_ShowPanel(
+    QWidget* AMaskControl, const QString& AText, int AMillSeconds)
 {
     if (!AMaskControl)
         return nullptr;
@@ -662,7 +667,8 @@ TFadeOutHintPanel* TFadeOutHintPanel::T_ShowPanel_Center(
     return panel;
 }
 
-TFadeOutHintPanel* TFadeOutHintPanel::T_ShowPanel_Full(QWidget* AMaskControl, const QString& AText, int AMillSeconds)
+TFadeOutHintPanel* TFadeOutHintPanel::T_ShowPanel_Full(
+    QWidget* AMaskControl, const QString& AText, int AMillSeconds)
 {
     if (!AMaskControl)
         return nullptr;

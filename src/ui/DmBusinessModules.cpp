@@ -84,13 +84,34 @@ QStringList TBusinessModules::OpenerNames()
     return dmbusinessmodules_detail::Openers().keys();
 }
 
-void TBusinessModules::Show_SlipPrinter_Express() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmExpress); }
-void TBusinessModules::Show_SlipPrinter_Ewb() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmEwb); }
-void TBusinessModules::Show_Tab_P2() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmExpressImport); }
-void TBusinessModules::Show_Tab_GeneralBill() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmGeneralBill); }
-void TBusinessModules::Show_Tab_ChatHelper() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmAds_ChatHelper); }
-void TBusinessModules::Show_Tab_Jxc() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcHome); }
-void TBusinessModules::Show_Friend_Customer() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcCustomer); }
+void TBusinessModules::Show_SlipPrinter_Express()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmExpress);
+}
+void TBusinessModules::Show_SlipPrinter_Ewb()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmEwb);
+}
+void TBusinessModules::Show_Tab_P2()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmExpressImport);
+}
+void TBusinessModules::Show_Tab_GeneralBill()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmGeneralBill);
+}
+void TBusinessModules::Show_Tab_ChatHelper()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmAds_ChatHelper);
+}
+void TBusinessModules::Show_Tab_Jxc()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcHome);
+}
+void TBusinessModules::Show_Friend_Customer()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcCustomer);
+}
 
 void TBusinessModules::Show_Friend_Supplier()
 {
@@ -99,7 +120,10 @@ void TBusinessModules::Show_Friend_Supplier()
     dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcSupplier);
 }
 
-void TBusinessModules::Show_Sales() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcSales); }
+void TBusinessModules::Show_Sales()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcSales);
+}
 
 void TBusinessModules::Show_Purchase()
 {
@@ -108,21 +132,39 @@ void TBusinessModules::Show_Purchase()
     dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcPurchase);
 }
 
-void TBusinessModules::Show_Return() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcReturn); }
-void TBusinessModules::Show_Production() { dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcProduction); }
+void TBusinessModules::Show_Return()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcReturn);
+}
+void TBusinessModules::Show_Production()
+{
+    dmbusinessmodules_detail::ShowTab(TTabModuleID::tmJxcProduction);
+}
 
-void TBusinessModules::Show_SlipPrinter_ExpressTrack() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_ExpressTrack")); }
+void TBusinessModules::Show_SlipPrinter_ExpressTrack()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_ExpressTrack"));
+}
 void TBusinessModules::Show_SlipPrinter_1006_ShippingLabel()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_1006_ShippingLabel"));
 }
-void TBusinessModules::Show_SlipPrinter_2001_ZhiPiao() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2001_ZhiPiao")); }
+void TBusinessModules::Show_SlipPrinter_2001_ZhiPiao()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2001_ZhiPiao"));
+}
 void TBusinessModules::Show_SlipPrinter_2002_JinZhangDan()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2002_JinZhangDan"));
 }
-void TBusinessModules::Show_SlipPrinter_2003_TuoShou() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2003_TuoShou")); }
-void TBusinessModules::Show_SlipPrinter_2004_XJJKD() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2004_XJJKD")); }
+void TBusinessModules::Show_SlipPrinter_2003_TuoShou()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2003_TuoShou"));
+}
+void TBusinessModules::Show_SlipPrinter_2004_XJJKD()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2004_XJJKD"));
+}
 void TBusinessModules::Show_SlipPrinter_2021_JieSuanYeWu()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2021_JieSuanYeWu"));
@@ -131,15 +173,27 @@ void TBusinessModules::Show_SlipPrinter_2022_HuiKuanDan()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_2022_HuiKuanDan"));
 }
-void TBusinessModules::Show_SlipPrinter_3001_Receipt() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_3001_Receipt")); }
-void TBusinessModules::Show_SlipPrinter_3003_Payment() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_3003_Payment")); }
+void TBusinessModules::Show_SlipPrinter_3001_Receipt()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_3001_Receipt"));
+}
+void TBusinessModules::Show_SlipPrinter_3003_Payment()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_3003_Payment"));
+}
 void TBusinessModules::Show_SlipPrinter_5001_GoodsMaterialLabel()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_5001_GoodsMaterialLabel"));
 }
 
-void TBusinessModules::Show_Goods() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Goods")); }
-void TBusinessModules::Show_Goods_Stock() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Goods_Stock")); }
+void TBusinessModules::Show_Goods()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Goods"));
+}
+void TBusinessModules::Show_Goods_Stock()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Goods_Stock"));
+}
 
 void TBusinessModules::Show_Income_All()
 {
@@ -148,16 +202,43 @@ void TBusinessModules::Show_Income_All()
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Income_All"));
 }
 
-void TBusinessModules::Show_Sales_BatchCollect() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Sales_BatchCollect")); }
-void TBusinessModules::Show_Sales_BatchStockOut() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Sales_BatchStockOut")); }
-void TBusinessModules::Show_Sales_BatchInvoice() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Sales_BatchInvoice")); }
-void TBusinessModules::Show_Purchase_BatchPay() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Purchase_BatchPay")); }
-void TBusinessModules::Show_Purchase_BatchStockIn() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Purchase_BatchStockIn")); }
-void TBusinessModules::Show_Purchase_BatchInvoice() { dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Purchase_BatchInvoice")); }
+void TBusinessModules::Show_Sales_BatchCollect()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Sales_BatchCollect"));
+}
+void TBusinessModules::Show_Sales_BatchStockOut()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Sales_BatchStockOut"));
+}
+void TBusinessModules::Show_Sales_BatchInvoice()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Sales_BatchInvoice"));
+}
+void TBusinessModules::Show_Purchase_BatchPay()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Purchase_BatchPay"));
+}
+void TBusinessModules::Show_Purchase_BatchStockIn()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Purchase_BatchStockIn"));
+}
+void TBusinessModules::Show_Purchase_BatchInvoice()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Purchase_BatchInvoice"));
+}
 
-void TBusinessModules::Show_Stat_SalesSummaryByYear() { dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByYear")); }
-void TBusinessModules::Show_Stat_SalesSummaryByMonth() { dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByMonth")); }
-void TBusinessModules::Show_Stat_SalesSummaryByDay() { dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByDay")); }
+void TBusinessModules::Show_Stat_SalesSummaryByYear()
+{
+    dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByYear"));
+}
+void TBusinessModules::Show_Stat_SalesSummaryByMonth()
+{
+    dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByMonth"));
+}
+void TBusinessModules::Show_Stat_SalesSummaryByDay()
+{
+    dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByDay"));
+}
 void TBusinessModules::Show_Stat_PurchaseSummaryByYear()
 {
     dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_PurchaseSummaryByYear"));
@@ -166,7 +247,10 @@ void TBusinessModules::Show_Stat_PurchaseSummaryByMonth()
 {
     dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_PurchaseSummaryByMonth"));
 }
-void TBusinessModules::Show_Stat_PurchaseSummaryByDay() { dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_PurchaseSummaryByDay")); }
+void TBusinessModules::Show_Stat_PurchaseSummaryByDay()
+{
+    dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_PurchaseSummaryByDay"));
+}
 void TBusinessModules::Show_Stat_PurchaseSummaryByFriend()
 {
     dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_PurchaseSummaryByFriend"));
@@ -179,8 +263,14 @@ void TBusinessModules::Show_Stat_GoodsPurchaseSummaryByGoods()
 {
     dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_GoodsPurchaseSummaryByGoods"));
 }
-void TBusinessModules::Show_Stat_GoodsLowerLimitAlarm() { dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_GoodsLowerLimitAlarm")); }
-void TBusinessModules::Show_Stat_SalesSummaryByFriend() { dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByFriend")); }
+void TBusinessModules::Show_Stat_GoodsLowerLimitAlarm()
+{
+    dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_GoodsLowerLimitAlarm"));
+}
+void TBusinessModules::Show_Stat_SalesSummaryByFriend()
+{
+    dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryByFriend"));
+}
 void TBusinessModules::Show_Stat_SalesSummaryBySalesMan()
 {
     dmbusinessmodules_detail::RunStat(QStringLiteral("Show_Stat_SalesSummaryBySalesMan"));
@@ -211,7 +301,8 @@ TDmBusinessModules::TDmBusinessModules(QObject* AOwner)
     Add(slip, QStringLiteral("Action_SlipPrinter_Ewb"), &B::Show_SlipPrinter_Ewb);
     Add(slip, QStringLiteral("Action_SlipPrinter_ExpressTrack"), &B::Show_SlipPrinter_ExpressTrack);
     Add(slip, QStringLiteral("Action_SlipPrinter_P2"), [] {});
-    Add(slip, QStringLiteral("Action_SlipPrinter_1006_ShippingLabel"), &B::Show_SlipPrinter_1006_ShippingLabel);
+    Add(slip, QStringLiteral("Action_SlipPrinter_1006_ShippingLabel"),
+        &B::Show_SlipPrinter_1006_ShippingLabel);
     Add(slip, QStringLiteral("Action_SlipPrinter_2001_ZhiPiao"), &B::Show_SlipPrinter_2001_ZhiPiao);
     Add(slip, QStringLiteral("Action_SlipPrinter_2002_JinZhangDan"), &B::Show_SlipPrinter_2002_JinZhangDan);
     Add(slip, QStringLiteral("Action_SlipPrinter_2003_TuoShou"), &B::Show_SlipPrinter_2003_TuoShou);
@@ -235,7 +326,8 @@ TDmBusinessModules::TDmBusinessModules(QObject* AOwner)
     Add(stat, QStringLiteral("Action_Stat_PurchaseSummaryByDay"), &B::Show_Stat_PurchaseSummaryByDay);
     Add(stat, QStringLiteral("Action_Stat_PurchaseSummaryByFriend"), &B::Show_Stat_PurchaseSummaryByFriend);
     Add(stat, QStringLiteral("Action_Stat_GoodsSalesSummaryByGoods"), &B::Show_Stat_GoodsSalesSummaryByGoods);
-    Add(stat, QStringLiteral("Action_Stat_GoodsPurchaseSummaryByGoods"), &B::Show_Stat_GoodsPurchaseSummaryByGoods);
+    Add(stat, QStringLiteral("Action_Stat_GoodsPurchaseSummaryByGoods"),
+        &B::Show_Stat_GoodsPurchaseSummaryByGoods);
     Add(stat, QStringLiteral("Action_Stat_GoodsLowerLimitAlarm"), &B::Show_Stat_GoodsLowerLimitAlarm);
 
     QObject* spg = ActionList_SalesPurchaseGoods;
@@ -306,9 +398,9 @@ QAction* TDmBusinessModules::FindAction(const QString& AComponentName) const
 
 QAction* TDmBusinessModules::FindAction_ByActionName(const QString& AActionName) const
 {
-    static const char* const prefixes[] = {"", "Action_", "Action_SlipPrinter_", "Action_Friend_", "Action_Sales_",
-        "Action_Purchase_", "Action_Goods_", "Action_Income_", "Action_Production_", "Action_JxcOther_",
-        "Action_Stat_"};
+    static const char* const prefixes[]
+        = {"", "Action_", "Action_SlipPrinter_", "Action_Friend_", "Action_Sales_", "Action_Purchase_",
+            "Action_Goods_", "Action_Income_", "Action_Production_", "Action_JxcOther_", "Action_Stat_"};
     if (AActionName.isEmpty())
         return nullptr;
     for (const char* prefix : prefixes) {
@@ -332,7 +424,8 @@ bool TDmBusinessModules::TryExecuteAction(const QString& AActionName)
     return true;
 }
 
-bool TDmBusinessModules::TryExecuteAction_WithSupportVersion(const QString& AActionName, double ASupportVersion)
+bool TDmBusinessModules::TryExecuteAction_WithSupportVersion(
+    const QString& AActionName, double ASupportVersion)
 {
     QAction* action = FindAction_ByActionName(AActionName);
     if (HasExecuteHandler(action)) {
@@ -345,7 +438,8 @@ bool TDmBusinessModules::TryExecuteAction_WithSupportVersion(const QString& AAct
     } else {
         const double version = TCopyright::VersionAsFloat();
         if (std::isnan(version) || std::isnan(ASupportVersion) || version < ASupportVersion)
-            text = QStringLiteral("岚杉软件版本太低，请升级岚杉软件！#13#10找不到Action：%1").arg(AActionName);
+            text
+                = QStringLiteral("岚杉软件版本太低，请升级岚杉软件！#13#10找不到Action：%1").arg(AActionName);
         else
             text = QStringLiteral("找不到Action：%1").arg(AActionName);
     }

@@ -86,19 +86,19 @@ public:
     static void Show_Stat_SalesSummaryBySalesMan();
 
     // Entry points without behaviour.
-    static void Show_Tab_Catcher() {}
-    static void Show_Sales_UnCollect() {}
-    static void Show_Sales_UnStockOut() {}
-    static void Show_Sales_UnInvoice() {}
-    static void Show_Sales_CollectionRecords() {}
-    static void Show_Sales_StockOutRecords() {}
-    static void Show_Sales_InvoiceRecords() {}
-    static void Show_Purchase_UnPay() {}
-    static void Show_Purchase_UnStockIn() {}
-    static void Show_Purchase_UnInvoice() {}
-    static void Show_Purchase_PaymentRecords() {}
-    static void Show_Purchase_StockInRecords() {}
-    static void Show_Purchase_InvoiceRecords() {}
+    static void Show_Tab_Catcher() { }
+    static void Show_Sales_UnCollect() { }
+    static void Show_Sales_UnStockOut() { }
+    static void Show_Sales_UnInvoice() { }
+    static void Show_Sales_CollectionRecords() { }
+    static void Show_Sales_StockOutRecords() { }
+    static void Show_Sales_InvoiceRecords() { }
+    static void Show_Purchase_UnPay() { }
+    static void Show_Purchase_UnStockIn() { }
+    static void Show_Purchase_UnInvoice() { }
+    static void Show_Purchase_PaymentRecords() { }
+    static void Show_Purchase_StockInRecords() { }
+    static void Show_Purchase_InvoiceRecords() { }
 };
 
 // The openers as named actions, in seven action lists. An action's object

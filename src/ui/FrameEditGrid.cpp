@@ -1,19 +1,19 @@
 #include "ui/FrameEditGrid.h"
 
 #include "app/Procedure.h"
-#include "data/widgets/DBGridEh.h"
-#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSetHelper.h"
 #include "data/DataSetModel.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutUtils.h"
 #include "ui/OptionsUtils.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
-#include "utils/text/DateTimeValue.h"
 
 #include <QAbstractButton>
 #include <QAction>

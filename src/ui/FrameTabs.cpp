@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Software.h"
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/ImageList.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -181,16 +181,17 @@ void TFrameTabs::ApplyTabStyle()
     // Rounded tabs overlapping by 5 pixels, the active one in bold, a bar in
     // the hot colour over the tab under the mouse and over the active tab.
     const QString hot = frametabs_detail::kHotColor.name();
-    TabControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: %2px; margin: 3px -5px 0 0;"
-                                              " padding: 0 3px; border: 1px solid #a0a0a0;"
-                                              " border-top-left-radius: 3px; border-top-right-radius: 3px;"
-                                              " background: palette(button); }"
-                                              "QTabBar::tab:selected { font-weight: bold;"
-                                              " background: palette(window); border-top: 3px solid %3; }"
-                                              "QTabBar::tab:hover { border-top: 3px solid %3; }")
-                                   .arg(FTabWidth)
-                                   .arg(FTabHeight)
-                                   .arg(hot));
+    TabControl1->setStyleSheet(
+        QStringLiteral("QTabBar::tab { width: %1px; height: %2px; margin: 3px -5px 0 0;"
+                       " padding: 0 3px; border: 1px solid #a0a0a0;"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px;"
+                       " background: palette(button); }"
+                       "QTabBar::tab:selected { font-weight: bold;"
+                       " background: palette(window); border-top: 3px solid %3; }"
+                       "QTabBar::tab:hover { border-top: 3px solid %3; }")
+            .arg(FTabWidth)
+            .arg(FTabHeight)
+            .arg(hot));
 }
 
 void TFrameTabs::BuildTabs()
@@ -324,7 +325,8 @@ QWidget* TFrameTabs::FindModuleForm(TTabModuleID AModuleID) const
         return nullptr;
     const QList<QWidget*> children = host->MdiChildren();
     for (QWidget* child : children) {
-        if (child && !frametabs_detail::IsClosed(child) && child->property(ModuleIDProperty).toInt() == int(AModuleID))
+        if (child && !frametabs_detail::IsClosed(child)
+            && child->property(ModuleIDProperty).toInt() == int(AModuleID))
             return child;
     }
     // A window of the module's class that was opened some other way.

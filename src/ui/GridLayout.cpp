@@ -1,9 +1,9 @@
 #include "ui/GridLayout.h"
 
-#include "data/widgets/DBGridEh.h"
-#include "data/widgets/DBGridEhHelper.h"
 #include "data/DataSet.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "ui/OptionsUtils.h"
 #include "utils/widgets/ComponentHelper.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Procedure.h"
 #include "ui/BaseFrameDataGrid.h"
-#include "utils/widgets/ComponentHelper.h"
 #include "utils/system/ImageList.h"
+#include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
 

@@ -2,8 +2,8 @@
 
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/ImageList.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
 #include <QMenu>

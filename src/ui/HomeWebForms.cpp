@@ -12,10 +12,10 @@
 #include "ui/HomeWebRules.h"
 #include "ui/LayoutUtils.h"
 #include "ui/ModuleTable.h"
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/xClass.h"
 #include "utils/system/xWin.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
 #include <QCursor>

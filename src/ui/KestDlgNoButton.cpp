@@ -35,9 +35,7 @@ void TKestDlgNoButton::PlaceOnWorkArea()
     move(basebasicform_detail::DialogPosition(TScreenWorkArea::Get(this), size(), false));
 }
 
-void TKestDlgNoButton::FormActivate()
-{
-}
+void TKestDlgNoButton::FormActivate() { }
 
 void TKestDlgNoButton::showEvent(QShowEvent* AEvent)
 {

@@ -194,7 +194,7 @@ void TLayoutUtils::SetFormStyle_Left_Client(QWidget* AForm)
     }
     if (QWidget* w = FindControl(AForm, QStringLiteral("layoutLeft")))
         NoBevel(w);
-    for (const QString& name : { QStringLiteral("layoutClient"), QStringLiteral("layoutRight") })
+    for (const QString& name : {QStringLiteral("layoutClient"), QStringLiteral("layoutRight")})
         if (QWidget* w = FindControl(AForm, name)) {
             NoBevel(w);
             TControlHelper::SetAlign(w, alClient);
@@ -227,7 +227,7 @@ void TLayoutUtils::SetFormStyle_WebHome(QWidget* AForm)
         SetToolBarAsMaster(AsFrame(w));
         Realign(w->parentWidget());
     }
-    for (const QString& name : { QStringLiteral("layoutClient"), QStringLiteral("pnlClient") })
+    for (const QString& name : {QStringLiteral("layoutClient"), QStringLiteral("pnlClient")})
         if (QWidget* w = FindControl(AForm, name)) {
             NoBevel(w);
             TControlHelper::SetAlign(w, alClient);
@@ -276,7 +276,7 @@ void TLayoutUtils::SetPageControlDetailsStyles(QTabWidget* APageControlDetails)
         "QTabBar::tab { height: 22px; font-weight: normal; padding-left: 6px; padding-right: 6px; }"
         "QTabBar::tab:hover { color: %1; border-bottom: 2px solid %1; }"
         "QTabBar::tab:selected { font-weight: normal; border-bottom: 2px solid %1; }")
-            .arg(color));
+                                           .arg(color));
 }
 
 void TLayoutUtils::UpdateDetailHeight(QWidget* AForm, int AMinHeight, double ARate)
@@ -288,7 +288,8 @@ void TLayoutUtils::UpdateDetailHeight(QWidget* AForm, int AMinHeight, double ARa
         target = FindControl(AForm, QStringLiteral("PageControlDetails"));
     if (!target || !target->parentWidget())
         return;
-    const int height = std::max(layoututils_detail::RoundEven((target->parentWidget()->height() - 80) * ARate), AMinHeight);
+    const int height = std::max(
+        layoututils_detail::RoundEven((target->parentWidget()->height() - 80) * ARate), AMinHeight);
     if (height == target->height())
         return;
     target->resize(target->width(), height);

@@ -97,7 +97,7 @@ public:
     virtual void SetSilent(bool ASilent) = 0;
     // The address of the page shown; "" when none.
     virtual QString LocationURL() const { return QString(); }
-    virtual void Refresh() {}
+    virtual void Refresh() { }
 
     // Events, set by the window that owns the view. Before a navigation of
     // the page (link, script, address): true cancels it.

@@ -1,7 +1,7 @@
 #include "ui/ModuleTable.h"
 
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/xClass.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QHash>
 #include <QLabel>
@@ -81,8 +81,8 @@ QList<TTabModuleID> TTabModuleUtils::StartTabIDs(TSoftwareType AEdition)
         return {M::tmHome, M::tmExpress, M::tmEwb, M::tmExpressImport, M::tmGeneralBill, M::tmAds_ChatHelper,
             M::tmAds_MultipleWeChat, M::tmJxcHome, M::tmMoreApps};
     case stSlipPrinter:
-        return {M::tmHome, M::tmGeneralBill, M::tmExpress, M::tmEwb, M::tmAds_ChatHelper, M::tmAds_MultipleWeChat,
-            M::tmJxcHome, M::tmMoreApps};
+        return {M::tmHome, M::tmGeneralBill, M::tmExpress, M::tmEwb, M::tmAds_ChatHelper,
+            M::tmAds_MultipleWeChat, M::tmJxcHome, M::tmMoreApps};
     case stJxc:
         return {M::tmHome};
     }

@@ -9,8 +9,8 @@
 // plain page saying the module is not installed.
 
 #include "ui/BaseChildForm.h"
-#include "utils/widgets/FrameFactory.h"
 #include "utils/text/BLL_Type.h"
+#include "utils/widgets/FrameFactory.h"
 
 #include <QList>
 #include <QString>
@@ -100,7 +100,10 @@ public:
     TModuleFormRegistry() = delete;
 
     static void Register(TTabModuleID AModuleID, const TFormClass& AFormClass);
-    template <class T> static void Register(TTabModuleID AModuleID) { Register(AModuleID, TFormClass::Of<T>()); }
+    template <class T> static void Register(TTabModuleID AModuleID)
+    {
+        Register(AModuleID, TFormClass::Of<T>());
+    }
     static void Unregister(TTabModuleID AModuleID);
     // The registered class; else the widget class registered under the
     // definition's class name; else an invalid class.

@@ -1,9 +1,9 @@
 #include "ui/OptionsUtils.h"
 
 #include "app/Options.h"
-#include "utils/widgets/ComponentHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/ComponentHelper.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,11 +16,11 @@ namespace optionsutils_detail {
 
 // Left, Top, Width, Height.
 using Wect = std::array<int, 4>;
-const char* const kWectNames[] = { "Left", "Top", "Width", "Height" };
+const char* const kWectNames[] = {"Left", "Top", "Width", "Height"};
 
 struct ParsedWect {
-    Wect values { 0, 0, 0, 0 };
-    std::array<bool, 4> present { false, false, false, false };
+    Wect values {0, 0, 0, 0};
+    std::array<bool, 4> present {false, false, false, false};
 };
 
 ParsedWect ParseWect(const QString& AText)
@@ -54,14 +54,15 @@ QString ChangedText(const Wect& current, const QString& AOriginalWectString)
     QStringList parts;
     for (int i = 0; i < 4; ++i) {
         if (current[size_t(i)] != original.values[size_t(i)])
-            parts.append(QLatin1String(kWectNames[i]) + QLatin1Char('=') + QString::number(current[size_t(i)]));
+            parts.append(
+                QLatin1String(kWectNames[i]) + QLatin1Char('=') + QString::number(current[size_t(i)]));
     }
     return parts.join(QLatin1Char(','));
 }
 
 Wect CurrentWect(const QWidget* AForm)
 {
-    return { AForm->x(), AForm->y(), AForm->width(), AForm->height() };
+    return {AForm->x(), AForm->y(), AForm->width(), AForm->height()};
 }
 
 Wect NormalWect(const QWidget* AForm)
@@ -74,7 +75,7 @@ Wect NormalWect(const QWidget* AForm)
         return CurrentWect(AForm);
     // normalGeometry is the client area; the stored position is the frame's.
     const QPoint frameOffset = AForm->geometry().topLeft() - AForm->pos();
-    return { normal.x() - frameOffset.x(), normal.y() - frameOffset.y(), normal.width(), normal.height() };
+    return {normal.x() - frameOffset.x(), normal.y() - frameOffset.y(), normal.width(), normal.height()};
 }
 
 QRect WorkArea(const QWidget* AForm)
@@ -214,7 +215,8 @@ QString TDialogWectStringUtils::GetNormalWectString(const QWidget* AHandle)
     return optionsutils_detail::FullText(optionsutils_detail::NormalWect(AHandle));
 }
 
-QString TDialogWectStringUtils::GetWectString_IngoreNoChanged(const QWidget* AForm, const QString& AOriginalWectString)
+QString TDialogWectStringUtils::GetWectString_IngoreNoChanged(
+    const QWidget* AForm, const QString& AOriginalWectString)
 {
     if (!AForm)
         return QString();
@@ -299,7 +301,8 @@ void TDialogWectMemory::FormClose(QWidget* AForm, const QString& AKeyName)
     const QString key = AKeyName.isEmpty() ? TDialogWectStringUtils::GetDialogKeyName(AForm) : AKeyName;
 
     if (TDialogWectStringUtils::GetNormalWectString(AForm) != FOriginalWectString) {
-        const QString changed = TDialogWectStringUtils::GetNormalWectString_IngoreNoChanged(AForm, FOriginalWectString);
+        const QString changed
+            = TDialogWectStringUtils::GetNormalWectString_IngoreNoChanged(AForm, FOriginalWectString);
         if (changed != FLastWectString)
             TOptionsUtils_DialogWect::SaveWectString(key, changed);
     } else if (!FLastWectString.isEmpty()) {

@@ -74,7 +74,8 @@ public:
     static QString GetNormalWectString(const QWidget* AHandle);
     // Only the pairs that differ from AOriginalWectString; empty when none does.
     static QString GetWectString_IngoreNoChanged(const QWidget* AForm, const QString& AOriginalWectString);
-    static QString GetNormalWectString_IngoreNoChanged(const QWidget* AHandle, const QString& AOriginalWectString);
+    static QString GetNormalWectString_IngoreNoChanged(
+        const QWidget* AHandle, const QString& AOriginalWectString);
     // Applies the pairs present in the text when the result fits the screen's
     // work area and the form's minimum size; otherwise the form is left as is.
     static void ResizeForm(QWidget* AForm, const QString& AWectString);

@@ -3,12 +3,12 @@
 #include "app/Procedure.h"
 #include "data/DataSet.h"
 #include "data/xDateTimeRangeSender.h"
-#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/system/xWin.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xDateTime.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
 #include <QComboBox>
 #include <QFrame>

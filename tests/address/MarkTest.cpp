@@ -202,7 +202,7 @@ TEST(Mark, FactoryAndCompanies)
 
 TEST(MarkSenderAddress, OriginCityIsCheckedAndSavedToTheSettings)
 {
-    TempFbDatabase tempDb{TempFbDatabase::Kind::Schema};
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
     ASSERT_TRUE(tempDb.isValid());
     TAnyDBConnection connection;
     TAnyDB_Firedac_Firebird db;

@@ -79,9 +79,7 @@ TEST_F(CoreAppTest, RunnedMinutes)
         quint32 now;
         int minutes;
     } cases[] = {
-        {0xFFFF0000u, 0},
-        {0xFFFF0000u + 59999u, 0},
-        {0xFFFF0000u + 60000u, 1},
+        {0xFFFF0000u, 0}, {0xFFFF0000u + 59999u, 0}, {0xFFFF0000u + 60000u, 1},
         {5u, 0}, // the counter wrapped below the start
     };
     for (const auto& c : cases) {
@@ -180,8 +178,8 @@ TEST_F(CoreAppTest, LanMasterManualConfig)
     EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterIp(), QString());
     EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterFbPassword(), QStringLiteral("plumtoast"));
 
-    WriteFile(QStringLiteral("ManualConfig_LanMaster.ini"),
-        "[Firebird]\r\nMasterIp= 10.0.0.8 \r\nPassword=  \r\n");
+    WriteFile(
+        QStringLiteral("ManualConfig_LanMaster.ini"), "[Firebird]\r\nMasterIp= 10.0.0.8 \r\nPassword=  \r\n");
     EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterIp(), QStringLiteral("10.0.0.8"));
     EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterFbPassword(), QStringLiteral("plumtoast"));
     TApp_LanMaster m;
@@ -208,11 +206,15 @@ TEST_F(CoreAppTest, JpgNamesAndCode)
     WriteFile(QStringLiteral("empty.jpg"));
     WriteFile(QStringLiteral("zero.jpg"), QByteArray(1, '\0'));
     WriteFile(QStringLiteral("two.jpg"), QByteArray("\x01\xff", 2));
-    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("empty.jpg"))), QStringLiteral("0-0"));
-    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("zero.jpg"))), QStringLiteral("1-300000"));
+    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("empty.jpg"))),
+        QStringLiteral("0-0"));
+    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("zero.jpg"))),
+        QStringLiteral("1-300000"));
     // 1: (177 + 0) % 100000 + 300000 = 300177; 255: (45135 + 300177) % 100000 + 300000 = 345312.
-    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("two.jpg"))), QStringLiteral("2-345312"));
-    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("missing.jpg"))), QStringLiteral("0-0"));
+    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("two.jpg"))),
+        QStringLiteral("2-345312"));
+    EXPECT_EQ(TCommonProcedure::GetJpgFileCrcCode(dir.filePath(QStringLiteral("missing.jpg"))),
+        QStringLiteral("0-0"));
 }
 
 TEST(CoreFlashUpdateTest, ReplacerProgramFile)

@@ -31,7 +31,8 @@ TEST(CoreLangDataSetTest, FieldLines)
         {"D,丁,8,middle", true, "D", "丁", 8, Qt::AlignLeft, ""},
         {"Money,金额,10,right,￥0.00 // shown in grids", true, "Money", "金额", 10, Qt::AlignRight, "￥0.00"},
         {"// Money,金额,10,right", false, "", "", 0, Qt::AlignLeft, ""},
-        {"Total,合计,10,right,#,##0.00", true, "Total", "合计", 10, Qt::AlignRight, ""}, // six items: no format
+        {"Total,合计,10,right,#,##0.00", true, "Total", "合计", 10, Qt::AlignRight,
+            ""}, // six items: no format
         {"Day,日期,12,left,YYYY-MM-DD", true, "Day", "日期", 12, Qt::AlignLeft, "YYYY-MM-DD"},
     };
     for (const Case& c : cases) {
@@ -79,14 +80,14 @@ TEST(CoreLangDataSetTest, SectionsAndLookup)
 
 TEST(CoreLangDataSetTest, CandidateNamesFromOwners)
 {
-    TLangOwnerNames onForm{QStringLiteral("TFormGoods"), QString(), QString(), QStringLiteral("cdsMain")};
-    EXPECT_EQ(TLangDataSetMan::CandidateNames(onForm), QStringList{QStringLiteral("FormGoods\\\\cdsMain")});
+    TLangOwnerNames onForm {QStringLiteral("TFormGoods"), QString(), QString(), QStringLiteral("cdsMain")};
+    EXPECT_EQ(TLangDataSetMan::CandidateNames(onForm), QStringList {QStringLiteral("FormGoods\\\\cdsMain")});
 
-    TLangOwnerNames onFrame{QStringLiteral("TFormGoods"), QStringLiteral("FrameList1"),
+    TLangOwnerNames onFrame {QStringLiteral("TFormGoods"), QStringLiteral("FrameList1"),
         QStringLiteral("TFrameGoodsList"), QStringLiteral("cds")};
     EXPECT_EQ(TLangDataSetMan::CandidateNames(onFrame),
-        (QStringList{QStringLiteral("FormGoods\\\\FrameList1\\\\cds"), QStringLiteral("FormGoods\\\\FrameGoodsList\\\\cds"),
-            QStringLiteral("FrameGoodsList\\\\cds")}));
+        (QStringList {QStringLiteral("FormGoods\\\\FrameList1\\\\cds"),
+            QStringLiteral("FormGoods\\\\FrameGoodsList\\\\cds"), QStringLiteral("FrameGoodsList\\\\cds")}));
 }
 
 TEST(CoreLangDataSetTest, TranslateShowsDictionaryFieldsInItsOrder)
@@ -103,12 +104,12 @@ TEST(CoreLangDataSetTest, TranslateShowsDictionaryFieldsInItsOrder)
                                     "Name,,16,center,0.00\n"
                                     "Missing,不存在,5,left\n"
                                     "ID,编号,0,left\n"));
-    TLangOwnerNames owners{QStringLiteral("TFormGoods"), QStringLiteral("FrameList1"),
+    TLangOwnerNames owners {QStringLiteral("TFormGoods"), QStringLiteral("FrameList1"),
         QStringLiteral("TFrameGoodsList"), QStringLiteral("cds")};
     const int idWidth = ds.FindField(QStringLiteral("ID"))->DisplayWidth();
     QStringList order;
     ASSERT_TRUE(man.TranslateDataSet(&ds, owners, &order));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("Balance"), QStringLiteral("Name"), QStringLiteral("ID")}));
+    EXPECT_EQ(order, (QStringList {QStringLiteral("Balance"), QStringLiteral("Name"), QStringLiteral("ID")}));
 
     const TField* balance = ds.FindField(QStringLiteral("Balance"));
     EXPECT_TRUE(balance->Visible());

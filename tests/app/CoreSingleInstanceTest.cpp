@@ -24,20 +24,19 @@ TEST(CoreSingleInstanceTest, MutexCode)
         const char* text;
         const char* code;
     } cases[] = {
-        {"", "34223"},
-        {"a", "110505"}, // (34223 + 97 * 777 + 913) mod 99997777
-        {"A", "110505"},
-        {"  a\t", "110505"},
-        {"ab", "188477"}, // 110505 + 98 * 777 + 2 * 913
+        {"", "34223"}, {"a", "110505"}, // (34223 + 97 * 777 + 913) mod 99997777
+        {"A", "110505"}, {"  a\t", "110505"}, {"ab", "188477"}, // 110505 + 98 * 777 + 2 * 913
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TSingleInstance::MakeMutexCode(QString::fromUtf8(c.text)), QString::fromUtf8(c.code)) << c.text;
+        EXPECT_EQ(TSingleInstance::MakeMutexCode(QString::fromUtf8(c.text)), QString::fromUtf8(c.code))
+            << c.text;
 
     const QString code = TSingleInstance::MakeMutexCode(QStringLiteral("d:\\soft\\"));
     EXPECT_EQ(TSingleInstance::MakeMutexCode(QStringLiteral("D:\\Soft\\")), code);
     EXPECT_EQ(TSingleInstance::MakeMutexCode(QStringLiteral(" D:\\Soft\\ ")), code);
     EXPECT_NE(TSingleInstance::MakeMutexCode(QStringLiteral("D:\\Soft2\\")), code);
-    EXPECT_EQ(TSingleInstance::MakeMutexName(QStringLiteral("")), QStringLiteral("Lanshan_ParcelPrinter_500_MainExe34223"));
+    EXPECT_EQ(TSingleInstance::MakeMutexName(QStringLiteral("")),
+        QStringLiteral("Lanshan_ParcelPrinter_500_MainExe34223"));
 }
 
 TEST(CoreSingleInstanceTest, MutexCodeStaysInRangeForLongTexts)
@@ -78,7 +77,8 @@ protected:
 
     static QString BuiltProgram()
     {
-        return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/ParcelPrinter"));
+        return QDir(QCoreApplication::applicationDirPath())
+            .absoluteFilePath(QStringLiteral("../src/ParcelPrinter"));
     }
 
     QString CopyProgramTo(const QString& AFolderName)
@@ -173,7 +173,7 @@ TEST_F(CoreSingleInstanceProcessTest, ReplacerWithoutWindowEnds)
     ASSERT_TRUE(QFile::copy(BuiltProgram(), replacer));
     // With a master name the replacer runs its window (see FlashUpdateTest);
     // without one, or with an empty one, it ends at once.
-    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("MasterExeName=")}}) {
+    for (const QStringList& args : {QStringList {}, QStringList {QStringLiteral("MasterExeName=")}}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

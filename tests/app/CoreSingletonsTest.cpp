@@ -29,7 +29,11 @@ std::vector<QString>& Events()
 }
 
 struct Probe {
-    explicit Probe(QString AName) : name(std::move(AName)) { Events().push_back(QStringLiteral("+") + name); }
+    explicit Probe(QString AName)
+        : name(std::move(AName))
+    {
+        Events().push_back(QStringLiteral("+") + name);
+    }
     ~Probe() { Events().push_back(QStringLiteral("-") + name); }
     QString name;
 };
@@ -66,8 +70,9 @@ TEST(CoreVarManTest, ClearFreesInReverseAndEmptiesEverySlot)
         EXPECT_EQ(c, nullptr);
         // The destructor after Clear frees nothing twice.
     }
-    EXPECT_EQ(Events(), (std::vector<QString>{QStringLiteral("+a"), QStringLiteral("+b"), QStringLiteral("+c"),
-                            QStringLiteral("-c"), QStringLiteral("-a")}));
+    EXPECT_EQ(Events(),
+        (std::vector<QString> {QStringLiteral("+a"), QStringLiteral("+b"), QStringLiteral("+c"),
+            QStringLiteral("-c"), QStringLiteral("-a")}));
 }
 
 class CoreSingletonsTest : public ::testing::Test {
@@ -105,7 +110,8 @@ TEST_F(CoreSingletonsTest, PlaceNames)
     EXPECT_EQ(TAppSingletons::PlaceName(TGlobalSingleton::AnyDB), QStringLiteral("AnyDB"));
     EXPECT_EQ(TAppSingletons::PlaceName(TGlobalSingleton::EmployeeList), QStringLiteral("EmployeeList"));
     EXPECT_EQ(int(TGlobalSingleton::DirectEwbCompanyList), 29);
-    EXPECT_EQ(TAppSingletons::PlaceName(TGlobalSingleton::DirectEwbCompanyList), QStringLiteral("DirectEwbCompanyList"));
+    EXPECT_EQ(TAppSingletons::PlaceName(TGlobalSingleton::DirectEwbCompanyList),
+        QStringLiteral("DirectEwbCompanyList"));
     EXPECT_EQ(TAppSingletons::PlaceName(TGlobalSingleton(0)), QString());
     EXPECT_EQ(TAppSingletons::PlaceName(TGlobalSingleton(30)), QString());
 }
@@ -163,14 +169,16 @@ TEST_F(CoreSingletonsTest, PlacesRunInOrderAndFreeInReverse)
     AddProbe(TGlobalSingleton::TestOutput); // 13: after App
     AddProbe(TGlobalSingleton::DirectEwbCompanyList); // 29
     ASSERT_TRUE(TAppSingletons::CreateGlobalSingletons());
-    EXPECT_EQ(Events(), (std::vector<QString>{QStringLiteral("App=0"), QStringLiteral("+DmMain"), QStringLiteral("App=1"),
-                            QStringLiteral("+TestOutput"), QStringLiteral("App=1"),
-                            QStringLiteral("+DirectEwbCompanyList")}));
+    EXPECT_EQ(Events(),
+        (std::vector<QString> {QStringLiteral("App=0"), QStringLiteral("+DmMain"), QStringLiteral("App=1"),
+            QStringLiteral("+TestOutput"), QStringLiteral("App=1"),
+            QStringLiteral("+DirectEwbCompanyList")}));
     Events().clear();
 
     TAppSingletons::FreeGlobalSingletons();
-    EXPECT_EQ(Events(), (std::vector<QString>{QStringLiteral("-DirectEwbCompanyList"), QStringLiteral("-TestOutput"),
-                            QStringLiteral("-DmMain")}));
+    EXPECT_EQ(Events(),
+        (std::vector<QString> {QStringLiteral("-DirectEwbCompanyList"), QStringLiteral("-TestOutput"),
+            QStringLiteral("-DmMain")}));
     EXPECT_EQ(App(), nullptr);
 }
 
@@ -181,7 +189,8 @@ TEST_F(CoreSingletonsTest, AppIsFreedBeforeEarlierPlaces)
     struct OrderProbe {
         ~OrderProbe()
         {
-            Events().push_back(QStringLiteral("App=%1 Copyright=%2").arg(App() ? 1 : 0).arg(Copyright() ? 1 : 0));
+            Events().push_back(
+                QStringLiteral("App=%1 Copyright=%2").arg(App() ? 1 : 0).arg(Copyright() ? 1 : 0));
         }
     };
     TAppSingletons::RegisterCreator(TGlobalSingleton::DmMain, [](TVarMan& m) {
@@ -190,7 +199,7 @@ TEST_F(CoreSingletonsTest, AppIsFreedBeforeEarlierPlaces)
     });
     ASSERT_TRUE(TAppSingletons::CreateGlobalSingletons());
     TAppSingletons::FreeGlobalSingletons();
-    EXPECT_EQ(Events(), std::vector<QString>{QStringLiteral("App=0 Copyright=1")});
+    EXPECT_EQ(Events(), std::vector<QString> {QStringLiteral("App=0 Copyright=1")});
 }
 
 } // namespace coresingletonstest

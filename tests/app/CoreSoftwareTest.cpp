@@ -71,7 +71,8 @@ TEST_F(CoreSoftwareTest, MakerSettingsComeFromManualConfig)
     software.Init_ByCompiler();
     EXPECT_EQ(software.SoftwareName, QStringLiteral("岚杉·面单打印"));
     EXPECT_EQ(software.GetSoftwareName_NoLanshan(), QStringLiteral("面单打印"));
-    EXPECT_EQ(software.GetConstString_BackupPath_NoDriver(), QStringLiteral("我的数据库备份\\岚杉(面单打印)数据库备份\\"));
+    EXPECT_EQ(software.GetConstString_BackupPath_NoDriver(),
+        QStringLiteral("我的数据库备份\\岚杉(面单打印)数据库备份\\"));
     EXPECT_EQ(software.GetConstString_DesktopLinkFileName(), QStringLiteral("岚杉面单打印.lnk"));
 
     const TCopyright c;
@@ -94,7 +95,8 @@ TEST_F(CoreSoftwareTest, NameWithoutBrandOfShortNamesIsEmpty)
 
 TEST_F(CoreSoftwareTest, OptionsFileBesideTheProgram)
 {
-    EXPECT_EQ(TSoftware::GetOptionsIniFileFullPath(), dir.path() + QStringLiteral("/Options_ParcelPrinter.ini"));
+    EXPECT_EQ(
+        TSoftware::GetOptionsIniFileFullPath(), dir.path() + QStringLiteral("/Options_ParcelPrinter.ini"));
 }
 
 TEST_F(CoreSoftwareTest, HelpAddressHasOneSlashBetweenRootAndRoute)
@@ -153,12 +155,14 @@ TEST(CoreMakerWebServiceTest, RoutesHangUnderTheirRoots)
         QStringLiteral("http://127.0.0.1:9/client/Jxc/ReportLanMasterIpAddress_700"));
     EXPECT_EQ(TMakerWebService::MakeUrlByName(QStringLiteral("qa/top_700")),
         QStringLiteral("http://127.0.0.1:9/client/Qa/Top_700"));
-    EXPECT_EQ(TMakerWebService::MakeUrl(TMakerWebRoot::FilesRoot, TMakerWebService::Route_UpdateVersionFile(stQa)),
+    EXPECT_EQ(
+        TMakerWebService::MakeUrl(TMakerWebRoot::FilesRoot, TMakerWebService::Route_UpdateVersionFile(stQa)),
         QStringLiteral("http://127.0.0.1:9/files/update/qa/exe_610/Free_Update.txt"));
     EXPECT_EQ(TMakerWebService::MakeUrlByName(QStringLiteral("no/such/route")), QString());
     CopyrightSlot() = nullptr;
 
-    EXPECT_EQ(TMakerWebService::Route_UpdateZipFile(stJxc), QStringLiteral("update/qa/exe_Jxc/Jxc_Update.zip"));
+    EXPECT_EQ(
+        TMakerWebService::Route_UpdateZipFile(stJxc), QStringLiteral("update/qa/exe_Jxc/Jxc_Update.zip"));
     EXPECT_EQ(TMakerWebService::Route_UpdateVersionFile(stSlipPrinter),
         QStringLiteral("update/qa/exe_SlipPrinter/SlipPrinter_Update.txt"));
 }

@@ -339,7 +339,6 @@ protected:
     }
 };
 
-
 TEST_F(ConnectByRole, SingleOpensTheFileBesideTheProgramWithoutAServer)
 {
     TempFbDatabase file;

@@ -2,28 +2,28 @@
 // role, the employee list, and passwords that never reach the database in
 // the clear.
 
-#include "app/App.h"
 #include "app/Employee.h"
+#include "app/App.h"
 #include "app/PasswordHash.h"
 #include "app/forms/DlgChangeEmployeePassword.h"
 #include "app/forms/FormEmployee.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/firebird/FbStatement.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
-#include "utils/widgets/ComboBoxHelper.h"
-#include "data/firebird/FbStatement.h"
-#include "support/ScopedSlot.h"
 #include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "utils/widgets/ComboBoxHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 
 #include <QHeaderView>
 
@@ -47,13 +47,11 @@ protected:
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
     }
-    void TearDown() override
-    {
-        SetAnyDB(previousDb);
-    }
+    void TearDown() override { SetAnyDB(previousDb); }
 
     // A row as an older program wrote it: password in the clear, no hash.
-    void AddEmployee(int AID, const QString& AName, const QString& AClearPassword, const QString& APermissionText = QString())
+    void AddEmployee(int AID, const QString& AName, const QString& AClearPassword,
+        const QString& APermissionText = QString())
     {
         TAnyDBBindValues values;
         auto bind = [&values](const char* AName, const QVariant& AValue) {
@@ -280,7 +278,8 @@ TEST_F(EmployeeDb, CostColumnsHideOnlyWithoutTheRight)
     TEmployee* two = list.Add(std::move(employee));
     SetRole(TAppDeployment::adLanClient, 2);
     auto makeGrid = [](TDBGridEh& AGrid) {
-        for (const char* name : {"GoodsName", "CostPrice", "Calc_StockMoney", "GoodsCostMoney", "OtherCostMoney", "Profit"})
+        for (const char* name :
+            {"GoodsName", "CostPrice", "Calc_StockMoney", "GoodsCostMoney", "OtherCostMoney", "Profit"})
             AGrid.AddColumn(QLatin1String(name));
     };
     TDBGridEh goods, sales;
@@ -401,7 +400,8 @@ TEST_F(EmployeeDb, NoClearPasswordIsLeftInTheDatabaseFile)
     const QByteArray bytes = file.readAll();
     ASSERT_GT(bytes.size(), 0);
     EXPECT_FALSE(bytes.contains(secret.toUtf8()));
-    EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)));
+    EXPECT_FALSE(
+        bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)));
     // The scan can see the database's text at all: the name is there.
     EXPECT_TRUE(bytes.contains(u"操作员001"_qs.toUtf8()));
 }
@@ -475,8 +475,9 @@ TEST_F(EmployeeDb, PasswordDialogChecksOldPasswordMatchAndLength)
     QStringList texts;
     for (const ShownMessage& m : ui.Messages)
         texts << m.Text;
-    EXPECT_EQ(texts, QStringList({u"旧密码不正确，请重新输入！"_qs, u"两次输入的新密码不一致，请重新输入！"_qs,
-                         u"新密码太长，请重新输入！"_qs, u"密码修改成功，请牢记！"_qs}));
+    EXPECT_EQ(texts,
+        QStringList({u"旧密码不正确，请重新输入！"_qs, u"两次输入的新密码不一致，请重新输入！"_qs,
+            u"新密码太长，请重新输入！"_qs, u"密码修改成功，请牢记！"_qs}));
     EXPECT_EQ(ui.Messages.last().Flags, 64);
     EXPECT_TRUE(TEmployeeDB::PasswordIs(1, twenty));
     EXPECT_FALSE(TEmployeeDB::PasswordIsDefault(1));
@@ -559,7 +560,8 @@ TEST_F(EmployeeDb, AddingGivesTheNextIdTheInitialPasswordAndAllRights)
 TEST_F(EmployeeDb, RightsBoxesShowOnlyInLanRolesButAreSavedAnyway)
 {
     AddEmployee(1, u"操作员001"_qs, u"958"_qs);
-    for (TAppDeployment role : {TAppDeployment::adSingle, TAppDeployment::adMaker, TAppDeployment::adLanClient}) {
+    for (TAppDeployment role :
+        {TAppDeployment::adSingle, TAppDeployment::adMaker, TAppDeployment::adLanClient}) {
         SetRole(role, 1);
         TFormEmployee form;
         EXPECT_EQ(form.chkAllowShowCost->isHidden(), role != TAppDeployment::adLanClient);

@@ -8,17 +8,17 @@
 #include "app/forms/FormLog.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
+#include "data/widgets/DBGridEh.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/text/DateTimeValue.h"
 
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,7 +89,8 @@ TEST_F(TextLogTest, HeadLinesCarryComputerVersionTimeElapsedAndEmployee)
 {
     TFileLogLines first;
     first.SetNewHeadLine(u"text"_qs);
-    EXPECT_EQ(first.GetStringsText(), u"[PC  V8.0.3  2024-05-01 10:00:00:000  0.000] [操作员001] text\r\n"_qs);
+    EXPECT_EQ(
+        first.GetStringsText(), u"[PC  V8.0.3  2024-05-01 10:00:00:000  0.000] [操作员001] text\r\n"_qs);
 
     tick += 2500;
     dtv::SetNowOverride(At(10, 0, 2, 500));
@@ -261,7 +262,8 @@ TEST_F(BusinessLogTest, TextLogEntriesShowOldOrNewIdentity)
     ASSERT_TRUE(deleting.SaveToFile());
     const QString prefix = u"[PC  V8.0.3  2024-05-01 10:00:00:000  %1] [操作员001] "_qs;
     EXPECT_EQ(ReadLog(u"2024-05-01.log"_qs),
-        prefix.arg(u"0.000"_qs) + u"修改商品 G-001 螺丝\r\n旧的商品记录：价格=1\r\n新的商品记录：价格=2\r\n"_qs
+        prefix.arg(u"0.000"_qs)
+            + u"修改商品 G-001 螺丝\r\n旧的商品记录：价格=1\r\n新的商品记录：价格=2\r\n"_qs
             + prefix.arg(u"1.000"_qs) + u"新建商品 G-002 新螺丝\r\n新建的商品：价格=2\r\n"_qs
             + prefix.arg(u"1.000"_qs) + u"删除商品 G-001 螺丝\r\n删除的商品：价格=1\r\n"_qs);
 }
@@ -297,9 +299,9 @@ TEST_F(BusinessLogTest, DetailShowsOldAndNewTextsByWhichArePresent)
         log.ObjectName = u"螺丝"_qs;
         log.OldText = c.Old;
         log.NewText = c.New;
-        const QStringList expected = QStringList {u"软件版本：8.0.3"_qs, u"操作时间：2024-05-01 09:05:07"_qs,
-                                         u"操作员编号：3"_qs, u"操作员姓名：小王"_qs, QString(), QString(),
-                                         u"操作事项：修改商品 G-1 螺丝"_qs, QString()}
+        const QStringList expected
+            = QStringList {u"软件版本：8.0.3"_qs, u"操作时间：2024-05-01 09:05:07"_qs, u"操作员编号：3"_qs,
+                  u"操作员姓名：小王"_qs, QString(), QString(), u"操作事项：修改商品 G-1 螺丝"_qs, QString()}
             + c.Tail + QStringList {QString()};
         EXPECT_EQ(log.DetailLines(), expected);
     }
@@ -342,7 +344,8 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
         const char* Key;
         QList<int> IDs;
     };
-    const Case cases[] = {{"  张三 ", {2}}, {"g-00", {1, 3}}, {"修改", {1}}, {"垫片", {3}}, {"", {1, 2, 3}}, {"无此项", {}}};
+    const Case cases[]
+        = {{"  张三 ", {2}}, {"g-00", {1, 3}}, {"修改", {1}}, {"垫片", {3}}, {"", {1, 2, 3}}, {"无此项", {}}};
     for (const Case& c : cases) {
         frame.cboKey->setEditText(QString::fromUtf8(c.Key));
         frame.btnSearchOK->click();
@@ -376,8 +379,8 @@ TEST(LogDataSet, ActionTextJoinsTheNonEmptyParts)
     ds.AddCalcField(u"Calc_ActionText"_qs, ftString, 100);
     ds.OnCalcFields = [](TDataSet& d) { TLogDataSet::Calc_ActionText(d); };
     ASSERT_TRUE(ds.Open());
-    ASSERT_TRUE(ds.LoadRecords({{u"修改商品"_qs, u"G-1"_qs, u"螺丝"_qs}, {u"删除客户"_qs, QString(), u"张三"_qs},
-        {QString(), QString(), QString()}}));
+    ASSERT_TRUE(ds.LoadRecords({{u"修改商品"_qs, u"G-1"_qs, u"螺丝"_qs},
+        {u"删除客户"_qs, QString(), u"张三"_qs}, {QString(), QString(), QString()}}));
     const QString expected[] = {u"修改商品 G-1 螺丝"_qs, u"删除客户 张三"_qs, QString()};
     int row = 0;
     for (ds.First(); !ds.Eof(); ds.Next())

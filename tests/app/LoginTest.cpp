@@ -1,22 +1,22 @@
 // The login at start: who must log in, the password check with its
 // conversion of old clear passwords, and what a login sets.
 
+#include "app/Login.h"
 #include "app/App.h"
 #include "app/Employee.h"
-#include "app/Login.h"
 #include "app/Options.h"
 #include "app/PasswordHash.h"
 #include "app/forms/DlgLogin.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/firebird/FbStatement.h"
-#include "support/ScopedSlot.h"
 #include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/widgets/ComboBoxHelper.h"
 #include "utils/system/IniFile.h"
+#include "utils/widgets/ComboBoxHelper.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -111,11 +111,13 @@ TEST_F(LoginDb, TheRoleAndEmployeeOnesPasswordDecideWhetherTheDialogShows)
     AddEmployee(1, u"操作员001"_qs, QString());
     for (const Case& c : cases) {
         const QString password = QString::fromUtf8(c.Password);
-        connection.ExecSql(u"update t_Employee set \"PASSWORD\"='%1', PasswordMD5='%2' where EmployeeID=1"_qs
-                               .arg(c.Hashed ? QString() : password, c.Hashed ? TPasswordHash::Make(password) : QString()),
+        connection.ExecSql(
+            u"update t_Employee set \"PASSWORD\"='%1', PasswordMD5='%2' where EmployeeID=1"_qs.arg(
+                c.Hashed ? QString() : password, c.Hashed ? TPasswordHash::Make(password) : QString()),
             TAnyDBBindValues());
         app.FAppDeployment = c.Role;
-        SCOPED_TRACE(std::string(c.Password) + (c.Hashed ? " hashed" : " clear") + " role " + std::to_string(int(c.Role)));
+        SCOPED_TRACE(std::string(c.Password) + (c.Hashed ? " hashed" : " clear") + " role "
+            + std::to_string(int(c.Role)));
         EXPECT_EQ(TLoginProcedure::NeedsLoginDialog(), c.Dialog);
         int shown = 0;
         auto dialog = [&shown](QWidget*) {

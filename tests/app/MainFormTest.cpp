@@ -3,6 +3,7 @@
 // the status bar, the start module, the remembered position and what closing
 // records.
 
+#include "app/forms/MainForm.h"
 #include "app/App.h"
 #include "app/AppSingletons.h"
 #include "app/DatabaseCreation.h"
@@ -11,7 +12,6 @@
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "app/forms/FrameStatusBar.h"
-#include "app/forms/MainForm.h"
 #include "app/forms/MainFormStartup.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScriptedUi.h"
@@ -99,7 +99,10 @@ protected:
     }
 
     QString FilePath(const QString& AName) const { return m_dir.path() + QLatin1Char('/') + AName; }
-    void CopyDatabase() { ASSERT_TRUE(QFile::copy(PreparedDatabase(), FilePath(QStringLiteral("data.fdb")))); }
+    void CopyDatabase()
+    {
+        ASSERT_TRUE(QFile::copy(PreparedDatabase(), FilePath(QStringLiteral("data.fdb"))));
+    }
     void WriteOptions(const QString& AText)
     {
         QFile f(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
@@ -230,7 +233,8 @@ TEST_F(MainFormFixture, UnreadableDatabaseIsNeverTouchedAndItsReasonIsLogged)
 TEST_F(MainFormFixture, OptionsWithOneStrayByteKeepTheirChineseTexts)
 {
     CopyDatabase();
-    const QByteArray original = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山小店\r\n").toUtf8() + "\xFF"
+    const QByteArray original
+        = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山小店\r\n").toUtf8() + "\xFF"
         + QStringLiteral("\r\n[打印机]\r\n快递单=得力DL-888D\r\n").toUtf8();
     {
         QFile f(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
@@ -323,7 +327,8 @@ TEST_F(MainFormFixture, DiskSpaceNamesTheFirstVolumeThatIsShort)
     };
     for (const Case& c : cases) {
         m_ui.Messages.clear();
-        TMainFormStartup::Hooks().FreeSpaceMB = [&](const QString& AVolume) { return AVolume == a ? c.A : c.B; };
+        TMainFormStartup::Hooks().FreeSpaceMB
+            = [&](const QString& AVolume) { return AVolume == a ? c.A : c.B; };
         const bool refused = TMainFormStartup::Check_DiskSpaceIsLess500MB(nullptr);
         const std::string named = c.Named;
         EXPECT_EQ(refused, !named.empty()) << c.A << " " << c.B;
@@ -356,7 +361,8 @@ TEST_F(MainFormFixture, MissingDatabaseClientRefusesWithOneMessageAndTheWebSite)
     ASSERT_EQ(m_ui.Messages.size(), 1);
     EXPECT_EQ(m_ui.Messages.first().Flags, 16);
     EXPECT_TRUE(m_ui.Messages.first().Text.startsWith(
-        QStringLiteral("岚杉所需文件丢失，请重新下载安装岚杉软件！岚杉官网：") + Copyright()->CompanyWebsite));
+        QStringLiteral("岚杉所需文件丢失，请重新下载安装岚杉软件！岚杉官网：")
+        + Copyright()->CompanyWebsite));
     EXPECT_TRUE(m_ui.Messages.first().Text.contains(QStringLiteral("libfbclient.so.2")));
     ASSERT_EQ(m_ui.ShellOpened.size(), 1);
     EXPECT_EQ(m_ui.ShellOpened.first(), Copyright()->CompanyWebsite);
@@ -425,8 +431,10 @@ TEST_F(MainFormFixture, FirstActivationOpensTheStartModuleAndWarnsOfTestEnvironm
         // Module 6 has no tab: the home tab instead.
         {earlierToday, 6, TTabModuleID::tmHome},
     };
-    TMainFormStartup::RegisterTestEnvironmentCheck([] { return QStringList {QStringLiteral("甲，ISV参数为测试环境")}; });
-    TMainFormStartup::RegisterTestEnvironmentCheck([] { return QStringList {QStringLiteral("乙，ISV参数为测试环境")}; });
+    TMainFormStartup::RegisterTestEnvironmentCheck(
+        [] { return QStringList {QStringLiteral("甲，ISV参数为测试环境")}; });
+    TMainFormStartup::RegisterTestEnvironmentCheck(
+        [] { return QStringList {QStringLiteral("乙，ISV参数为测试环境")}; });
     for (const Case& c : cases) {
         m_ui.Messages.clear();
         WriteOptions(QStringLiteral("[Main]\r\nTerminatedDateTime=%1\r\nLastModuleID=%2\r\n")
@@ -435,7 +443,8 @@ TEST_F(MainFormFixture, FirstActivationOpensTheStartModuleAndWarnsOfTestEnvironm
         TMainForm* form = Create();
         ASSERT_FALSE(form->IsRefused());
         ShowAndActivate();
-        EXPECT_EQ(form->frmTabs->AcitveTabModuleID(), c.Expected) << c.LastExit.toStdString() << " " << c.LastModuleID;
+        EXPECT_EQ(form->frmTabs->AcitveTabModuleID(), c.Expected)
+            << c.LastExit.toStdString() << " " << c.LastModuleID;
         ASSERT_EQ(m_ui.Messages.size(), 1);
         EXPECT_EQ(m_ui.Messages.first().Caption.toStdString(), "条件编译");
         EXPECT_EQ(m_ui.Messages.first().Text.toStdString(), "甲，ISV参数为测试环境\r\n乙，ISV参数为测试环境");
@@ -449,9 +458,10 @@ TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_GE(area.width(), 800);
     ASSERT_GE(area.height(), 500);
-    WriteOptions(QStringLiteral("[Main]\r\nLaunchCount=5\r\nUsedMinutes=7\r\n"
-                                "[MainFormPosition]\r\nIsMaximized=1\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
-                                "NormalWect_Width=790\r\nNormalWect_Height=500\r\n"));
+    WriteOptions(
+        QStringLiteral("[Main]\r\nLaunchCount=5\r\nUsedMinutes=7\r\n"
+                       "[MainFormPosition]\r\nIsMaximized=1\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
+                       "NormalWect_Width=790\r\nNormalWect_Height=500\r\n"));
     TMainForm* form = Create();
     ASSERT_FALSE(form->IsRefused());
     ShowAndActivate();
@@ -461,8 +471,10 @@ TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow
 
     EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("6"));
     EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("UsedMinutes")), QStringLiteral("7"));
-    EXPECT_NEAR(ReadOption(QStringLiteral("Main"), QStringLiteral("TerminatedDateTime")).toDouble(), m_now, 1e-6);
-    EXPECT_EQ(ReadOption(QStringLiteral("MainFormPosition"), QStringLiteral("IsMaximized")), QStringLiteral("1"));
+    EXPECT_NEAR(
+        ReadOption(QStringLiteral("Main"), QStringLiteral("TerminatedDateTime")).toDouble(), m_now, 1e-6);
+    EXPECT_EQ(
+        ReadOption(QStringLiteral("MainFormPosition"), QStringLiteral("IsMaximized")), QStringLiteral("1"));
     // The single workstation's database was backed up to drive D: on close.
     const QStringList forced
         = QDir(FilePath(QStringLiteral("d/我的数据库备份"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -472,8 +484,9 @@ TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow
         << QDir(day).entryList().join(u',').toStdString();
 
     // The same rectangle 800 wide is taken.
-    WriteOptions(QStringLiteral("[MainFormPosition]\r\nIsMaximized=0\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
-                                "NormalWect_Width=800\r\nNormalWect_Height=500\r\n"));
+    WriteOptions(
+        QStringLiteral("[MainFormPosition]\r\nIsMaximized=0\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
+                       "NormalWect_Width=800\r\nNormalWect_Height=500\r\n"));
     form = Create();
     ShowAndActivate();
     EXPECT_FALSE(form->isMaximized());

@@ -1,18 +1,18 @@
 // The main menu: which items show, their gates and what they run.
 
 #include "app/App.h"
+#include "app/Employee.h"
 #include "app/Software.h"
 #include "app/forms/DlgAbout.h"
-#include "app/Employee.h"
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/FormEmployee.h"
 #include "app/forms/FrameStatusBar.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "support/ScopedSlot.h"
-#include "support/TempFbDatabase.h"
 #include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWin.h"
 
@@ -99,7 +99,8 @@ TEST_F(MainMenuFixture, MenusAndCaptions)
     const QString site = copyright->CompanyWebsite;
     ASSERT_FALSE(site.isEmpty());
     EXPECT_EQ(dm.N34->text(), QStringLiteral("打开岚杉网站") + site);
-    EXPECT_EQ(dm.menuGotoWebsite->text(), QStringLiteral("官方网站") + site + QStringLiteral("（电脑系统默认浏览器）"));
+    EXPECT_EQ(dm.menuGotoWebsite->text(),
+        QStringLiteral("官方网站") + site + QStringLiteral("（电脑系统默认浏览器）"));
     EXPECT_EQ(dm.menuCalc2->text().toStdString(), "求和计算器2 （数量 * 单价 = 金额）");
     EXPECT_EQ(dm.menuImport_Qd->text().toStdString(), "导入免费版单机版（收件人地址、客户、供应商、商品）");
 }
@@ -113,8 +114,9 @@ TEST_F(MainMenuFixture, ItemsWithoutTheirFunctionAreHidden)
         EXPECT_FALSE(item->isVisible()) << name.toStdString();
     }
     EXPECT_FALSE(dm.menuUpdate2->isVisible());
-    for (QAction* builtIn : {dm.menuCreateShortcut, dm.menuLocateWorkFolder1, dm.N34, dm.menuHelpReinstallWindows,
-             dm.menuHelpNewComputer, dm.menuLocateWorkFolder2, dm.menuGotoWebsite, dm.menuAbout})
+    for (QAction* builtIn :
+        {dm.menuCreateShortcut, dm.menuLocateWorkFolder1, dm.N34, dm.menuHelpReinstallWindows,
+            dm.menuHelpNewComputer, dm.menuLocateWorkFolder2, dm.menuGotoWebsite, dm.menuAbout})
         EXPECT_TRUE(builtIn->isVisible()) << builtIn->objectName().toStdString();
     // Nothing to show in the tool box or the import submenu.
     EXPECT_FALSE(dm.menu1Tools->menuAction()->isVisible());
@@ -220,7 +222,8 @@ TEST_F(MainMenuFixture, HelpBoxes)
     dm.menuHelpReinstallWindows->trigger();
     ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[0].Text.toStdString(),
-        "岚杉软件为绿色软件，换电脑时，将整个岚杉文件夹复制到新电脑上即可。\r\n\r\n岚杉默认安装位置为 D:\\岚杉软件\\\r\n");
+        "岚杉软件为绿色软件，换电脑时，将整个岚杉文件夹复制到新电脑上即可。\r\n\r\n岚杉默认安装位置为 "
+        "D:\\岚杉软件\\\r\n");
     EXPECT_EQ(ui.Messages[0].Flags, 64);
     const QStringList lines = ui.Messages[1].Text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 9);
@@ -298,8 +301,9 @@ TEST_F(MainMenuFixture, EmployeeListIsForEmployeeOneOnly)
     TEmployeeList* previousList = std::exchange(EmployeeListSlot(), &employees);
     TFrameStatusBar statusBar;
     TFrameStatusBar* previousBar = std::exchange(FrameStatusBarSlot(), &statusBar);
-    connection.ExecSql(QStringLiteral("insert into t_Employee (EmployeeID, EmployeeName, \"PASSWORD\", PasswordMD5, "
-                                      "PermissionText) values (1, '店长', '', '', '')"),
+    connection.ExecSql(
+        QStringLiteral("insert into t_Employee (EmployeeID, EmployeeName, \"PASSWORD\", PasswordMD5, "
+                       "PermissionText) values (1, '店长', '', '', '')"),
         TAnyDBBindValues());
 
     TDmMainMenu dm;

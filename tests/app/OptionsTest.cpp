@@ -1,6 +1,6 @@
+#include "app/Options.h"
 #include "app/App.h"
 #include "app/ManualConfig.h"
-#include "app/Options.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/text/DateTimeValue.h"
@@ -85,7 +85,8 @@ TEST_F(OptionsFixture, FreshWorkstationStartsWithDefaultsAndSavesTheVersion)
 TEST_F(OptionsFixture, SavingKeepsWhatNoSectionObjectHandles)
 {
     const QByteArray foreign = "; hand-written note\r\n[Bill_3]\r\nFont = 宋体,9 ;x\r\n\r\n";
-    WriteBytes(IniPath(), foreign + "[Main]\r\nLaunchCount=4\r\nSomethingOld=abc\r\n[Dialog.Wect]\r\nDlgX=Left=5\r\n");
+    WriteBytes(IniPath(),
+        foreign + "[Main]\r\nLaunchCount=4\r\nSomethingOld=abc\r\n[Dialog.Wect]\r\nDlgX=Left=5\r\n");
     TOptions options;
     options.LoadFromIni();
     EXPECT_EQ(options.Main.LaunchCount, 4);
@@ -154,10 +155,10 @@ TEST_F(OptionsFixture, BusinessPortIsStoredOnlyWhenItIsNotADefault)
         int real;
     };
     const Case cases[] = {
-        { 0, "<missing>", 3060 },
-        { 3060, "<missing>", 3060 },
-        { 4000, "4000", 4000 },
-        { -5, "-5", 3060 },
+        {0, "<missing>", 3060},
+        {3060, "<missing>", 3060},
+        {4000, "4000", 4000},
+        {-5, "-5", 3060},
     };
     for (const Case& c : cases) {
         WriteBytes(IniPath(), "[LanMaster]\r\nBusinessPort=" + QByteArray::number(c.port) + "\r\n");
@@ -179,12 +180,12 @@ TEST(OptionsLanMaster, BackupSuffixOnlyOnAMasterWithItsOwnPort)
         QString suffix;
     };
     const Case cases[] = {
-        { TAppDeployment::adLanMaster, 4000, 77, "_77" },
-        { TAppDeployment::adLanMaster, 4000, 0, "_4000" },
-        { TAppDeployment::adLanMaster, 3060, 77, "" },
-        { TAppDeployment::adLanMaster, 0, 77, "" },
-        { TAppDeployment::adSingle, 4000, 77, "" },
-        { TAppDeployment::adLanClient, 4000, 77, "" },
+        {TAppDeployment::adLanMaster, 4000, 77, "_77"},
+        {TAppDeployment::adLanMaster, 4000, 0, "_4000"},
+        {TAppDeployment::adLanMaster, 3060, 77, ""},
+        {TAppDeployment::adLanMaster, 0, 77, ""},
+        {TAppDeployment::adSingle, 4000, 77, ""},
+        {TAppDeployment::adLanClient, 4000, 77, ""},
     };
     TApp app;
     TApp* saved = AppSlot();
@@ -264,7 +265,7 @@ TEST(OptionsJxcGeneral, PrinterPerOrderTemplate)
     const struct {
         int id;
         const char* name;
-    } reads[] = { { -1, "one" }, { 0, "one" }, { 1, "one" }, { 2, "two" }, { 3, "one" } };
+    } reads[] = {{-1, "one"}, {0, "one"}, {1, "one"}, {2, "two"}, {3, "one"}};
     for (const auto& r : reads)
         EXPECT_EQ(jxc.Get_LastFrxPrinterNames(r.id), r.name) << r.id;
 
@@ -281,7 +282,7 @@ TEST(OptionsEwb, MultiplePackageModeFollowsTheStoredOrdinal)
     const struct {
         int stored;
         TMutiplePackageMode mode;
-    } cases[] = { { 0, mmMasterMaster }, { 1, mmMasteChild }, { 2, mmMasterMaster }, { -1, mmMasterMaster } };
+    } cases[] = {{0, mmMasterMaster}, {1, mmMasteChild}, {2, mmMasterMaster}, {-1, mmMasterMaster}};
     for (const auto& c : cases) {
         ewb.MutiplePackagePrintMode = c.stored;
         EXPECT_EQ(ewb.MutiplePackagePrintModeT(), c.mode) << c.stored;
@@ -294,8 +295,8 @@ TEST_F(OptionsFixture, SectionsAreCreatedAndAccessedInTheirFixedOrder)
 {
     TOptions options;
     ASSERT_EQ(options.SectionCount(), 7);
-    const TBaseIniSection* expected[] = { &options.BillControls, &options.Express, &options.Main,
-        &options.JxcGeneral, &options.LanMaster, &options.Ewb, &options.EwbPrinters };
+    const TBaseIniSection* expected[] = {&options.BillControls, &options.Express, &options.Main,
+        &options.JxcGeneral, &options.LanMaster, &options.Ewb, &options.EwbPrinters};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(options.Sections(i), expected[i]) << i;
     EXPECT_EQ(options.Sections(7), nullptr);
@@ -305,7 +306,7 @@ TEST_F(OptionsFixture, SectionsAreCreatedAndAccessedInTheirFixedOrder)
     TStringList sections;
     ini.ReadSections(sections);
     EXPECT_EQ(sections.Text().split("\r\n", Qt::SkipEmptyParts),
-        QStringList({ "Express", "Main", "JxcGeneral", "Ewb" }));
+        QStringList({"Express", "Main", "JxcGeneral", "Ewb"}));
 }
 
 TEST_F(OptionsFixture, TemplateLockLivesInTheBillControlsSection)
@@ -354,14 +355,16 @@ TEST_F(OptionsFixture, ActivePageIndexKeyedByFormAndControl)
     QDialog form;
     auto* pages = new QTabWidget(&form);
     pages->setObjectName("PageControlDetails");
-    EXPECT_EQ(TOptionsUtils_PageControlActivePageIndex::GetKeyName(pages), "QDialog.PageControlDetails.ActivePageIndex");
+    EXPECT_EQ(TOptionsUtils_PageControlActivePageIndex::GetKeyName(pages),
+        "QDialog.PageControlDetails.ActivePageIndex");
 
     EXPECT_EQ(TOptionsUtils_PageControlActivePageIndex::ReadActivePageIndex(pages), 0);
     TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(pages, 2);
     EXPECT_EQ(Value("PageControls.ActivePageIndex", "QDialog.PageControlDetails.ActivePageIndex"), "2");
     EXPECT_EQ(TOptionsUtils_PageControlActivePageIndex::ReadActivePageIndex(pages), 2);
     TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(pages, 0);
-    EXPECT_EQ(Value("PageControls.ActivePageIndex", "QDialog.PageControlDetails.ActivePageIndex"), "<missing>");
+    EXPECT_EQ(
+        Value("PageControls.ActivePageIndex", "QDialog.PageControlDetails.ActivePageIndex"), "<missing>");
     EXPECT_EQ(TOptionsUtils_PageControlActivePageIndex::ReadActivePageIndex(pages), 0);
 }
 
@@ -372,13 +375,13 @@ TEST_F(OptionsFixture, ManualConfigSwitchesTheLogCopies)
         bool expected;
     };
     const Case cases[] = {
-        { nullptr, true },
-        { "[Main]\r\nEnableJxcFileLog=FALSE \r\n", false },
-        { "[Main]\r\nEnableJxcFileLog=  false\r\n", false },
-        { "[Main]\r\nEnableJxcFileLog=True\r\n", true },
-        { "[Main]\r\nEnableJxcFileLog=0\r\n", false },
-        { "[Main]\r\nEnableJxcFileLog=nonsense\r\n", true },
-        { "[Main]\r\nOther=1\r\n", true },
+        {nullptr, true},
+        {"[Main]\r\nEnableJxcFileLog=FALSE \r\n", false},
+        {"[Main]\r\nEnableJxcFileLog=  false\r\n", false},
+        {"[Main]\r\nEnableJxcFileLog=True\r\n", true},
+        {"[Main]\r\nEnableJxcFileLog=0\r\n", false},
+        {"[Main]\r\nEnableJxcFileLog=nonsense\r\n", true},
+        {"[Main]\r\nOther=1\r\n", true},
     };
     const QString path = m_dir.filePath("ManualConfig.ini");
     EXPECT_EQ(TManualConfig::GetIniFileFullPath(), path);

@@ -71,7 +71,9 @@ TEST(OptionsUpdate, SectionsAreCopiedWhenTheTargetIsMissing)
     TOptionsUpdate_752::UpdateOldVersionTo752(ini, QString(), 8.03);
     EXPECT_EQ(ini.ReadString("DBGrid.ColumnOrders", "G", ""), "9,8");
     EXPECT_EQ(ini.ReadString("DBGrid.ColumnOrders", "H", ""), "3");
-    EXPECT_EQ(ini.ReadString("PageControls.ActivePageIndex", "JxcDlgSales.PageControlDetails.ActivePageIndex", ""), "2");
+    EXPECT_EQ(
+        ini.ReadString("PageControls.ActivePageIndex", "JxcDlgSales.PageControlDetails.ActivePageIndex", ""),
+        "2");
     EXPECT_FALSE(ini.SectionExists("JxcDBGridColumnOrders"));
     EXPECT_FALSE(ini.SectionExists("JxcPageControlDetails"));
 }
@@ -89,10 +91,11 @@ TEST(OptionsUpdate, OldVersionsCopyButKeepTheOldPlaces)
 TEST(OptionsUpdate, DialogBoundsMoveOnlyWhenNotAllZero)
 {
     TMemIniFile ini;
-    ini.SetText("[JxcGeneral]\r\nLastFrxPrinterName1=HP\r\n"
-                "SalesDialogLeft=10\r\nSalesDialogTop=20\r\nSalesDialogWidth=600\r\nSalesDialogHeight=400\r\n"
-                "PurchaseDialogLeft=0\r\nPurchaseDialogTop=0\r\nPurchaseDialogWidth=0\r\nPurchaseDialogHeight=0\r\n"
-                "ProductionDialogTop=7\r\n");
+    ini.SetText(
+        "[JxcGeneral]\r\nLastFrxPrinterName1=HP\r\n"
+        "SalesDialogLeft=10\r\nSalesDialogTop=20\r\nSalesDialogWidth=600\r\nSalesDialogHeight=400\r\n"
+        "PurchaseDialogLeft=0\r\nPurchaseDialogTop=0\r\nPurchaseDialogWidth=0\r\nPurchaseDialogHeight=0\r\n"
+        "ProductionDialogTop=7\r\n");
     TOptionsUpdate_752::UpdateOldVersionTo752(ini, QString(), 8.03);
     EXPECT_EQ(ini.ReadString("Dialog.Wect", "JxcDlgSales", ""), "Left=10,Top=20,Width=600,Height=400");
     EXPECT_FALSE(ini.ValueExists("Dialog.Wect", "JxcDlgPurchase"));
@@ -114,15 +117,18 @@ TEST(OptionsUpdate, DetailGridWidthsComeFromTheStatesTextAndTheOldEditorSection)
                            "Count=2000000000\r\n0@FieldName=Name\r\n0@Width=50\r\n"
                            "[WdGrid_TJxcDlgQuotation.frmDetail.Grid1]\r\nCount=1\r\n0@Width=50\r\n";
     TMemIniFile ini;
-    ini.SetText("[Jxc.DetailEditor]\r\nTJxcDlgPurchase.frmDetail.Grid1=Name=70\r\nTJxcDlgSales.frmDetail.Grid1=\r\n");
+    ini.SetText(
+        "[Jxc.DetailEditor]\r\nTJxcDlgPurchase.frmDetail.Grid1=Name=70\r\nTJxcDlgSales.frmDetail.Grid1=\r\n");
     TOptionsUpdate_752::UpdateOldVersionTo752(ini, states, 8.03);
 
     const QString section = "EditGrid.ColumnWidths";
     EXPECT_EQ(ini.ReadString(section, "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1", ""),
         "GoodsName=120,Price=60");
-    EXPECT_EQ(ini.ReadString(section, "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid.Grid1", ""),
+    EXPECT_EQ(
+        ini.ReadString(section, "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid.Grid1", ""),
         "Name=70");
-    EXPECT_FALSE(ini.ValueExists(section, "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid.Grid1"));
+    EXPECT_FALSE(
+        ini.ValueExists(section, "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid.Grid1"));
     EXPECT_FALSE(ini.SectionExists("Jxc.DetailEditor"));
 }
 
@@ -137,7 +143,7 @@ TEST(OptionsUpdate, ProgramOptionsFileIsUpgradedOnce)
     TOptionsUpdate_All::Update_All();
     {
         TMemIniFile ini(path);
-        EXPECT_EQ(ini.GetLines(), QStringList({ "[OptionsVersion]", "7.52=1" }));
+        EXPECT_EQ(ini.GetLines(), QStringList({"[OptionsVersion]", "7.52=1"}));
     }
 
     {
@@ -151,7 +157,7 @@ TEST(OptionsUpdate, ProgramOptionsFileIsUpgradedOnce)
     const QByteArray once = f.readAll();
     f.close();
     EXPECT_EQ(QString::fromUtf8(once).split("\r\n", Qt::SkipEmptyParts),
-        QStringList({ "[OptionsVersion]", "7.52=1", "[DBGrid.ColumnWidths]", "S.Grid1=A=10,B=20" }));
+        QStringList({"[OptionsVersion]", "7.52=1", "[DBGrid.ColumnWidths]", "S.Grid1=A=10,B=20"}));
 
     TOptionsUpdate_All::Update_All();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -167,7 +173,8 @@ TEST(OptionsUpdate, ProgramOptionsFileIsUpgradedOnce)
     TOptionsUpdate_All::Update_All();
     SysSlot() = savedSys;
     TMemIniFile ini(path);
-    EXPECT_EQ(ini.ReadString("EditGrid.ColumnWidths", "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1", ""),
+    EXPECT_EQ(ini.ReadString("EditGrid.ColumnWidths",
+                  "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1", ""),
         "Qty=40");
     TApplicationHelper::SetExeName(QString());
 }

@@ -3,13 +3,13 @@
 #include "app/App.h"
 #include "app/Software.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
-#include "support/ScopedSlot.h"
 #include "support/FakeHttpServer.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
-#include "utils/widgets/xHintPanel.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/xHintPanel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

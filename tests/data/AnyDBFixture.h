@@ -2,8 +2,8 @@
 // A database object bound to its own connection on a fresh embedded
 // database holding one table t_X, and a scripted UI so no real box opens.
 
-#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/firebird/FbStatement.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"

@@ -49,11 +49,12 @@ TEST_F(AnyDBLog, EntriesAreAppendedToTheDaysFile)
 {
     TAnyDBLog::SetEnabled(true);
     EXPECT_EQ(TAnyDBLog::LogFileName(), dir.path() + u"/Log/AnyDB/2024-01-05.log"_qs);
-    const QString head = u"【"_qs + QSysInfo::machineHostName().trimmed() + u"】【2024-01-05 13:07:09:045】"_qs;
+    const QString head
+        = u"【"_qs + QSysInfo::machineHostName().trimmed() + u"】【2024-01-05 13:07:09:045】"_qs;
 
     // An update clause: the action on the head line, the clause trimmed below it.
-    EXPECT_TRUE(TAnyDBLog::WriteLog(u"Update t_Jxc_Sales Set FriendName=:FriendName "_qs,
-        u"TAnyParamList.GetUpdateSqlText"_qs));
+    EXPECT_TRUE(TAnyDBLog::WriteLog(
+        u"Update t_Jxc_Sales Set FriendName=:FriendName "_qs, u"TAnyParamList.GetUpdateSqlText"_qs));
     // An empty statement is written too; without an action the text follows the head.
     EXPECT_TRUE(TAnyDBLog::WriteLog(QString(), u"TAnyParamList.GetInsertSqlText"_qs));
     EXPECT_TRUE(TAnyDBLog::WriteLog(u"  select 1\r\n"_qs, QString()));
@@ -62,9 +63,8 @@ TEST_F(AnyDBLog, EntriesAreAppendedToTheDaysFile)
 
     EXPECT_EQ(Read(),
         head + u"TAnyParamList.GetUpdateSqlText\r\nUpdate t_Jxc_Sales Set FriendName=:FriendName\r\n"_qs
-            + head + u"TAnyParamList.GetInsertSqlText\r\n"_qs
-            + head + u"  select 1\r\n"_qs
-            + head + u"Update t_User Set Pwd='***'\r\n"_qs);
+            + head + u"TAnyParamList.GetInsertSqlText\r\n"_qs + head + u"  select 1\r\n"_qs + head
+            + u"Update t_User Set Pwd='***'\r\n"_qs);
 }
 
 TEST_F(AnyDBLog, UnwritableFolderGivesFalse)

@@ -14,7 +14,7 @@ namespace anydbtest_detail {
 
 using anydb_fixture::AnyDBTestBase;
 
-class DatabaseObject : public AnyDBTestBase {};
+class DatabaseObject : public AnyDBTestBase { };
 
 TEST_F(DatabaseObject, BuildsTheStatementLineByLine)
 {
@@ -54,10 +54,8 @@ TEST_F(DatabaseObject, DetectsWhereClauses)
         const char* text;
         bool where;
     } cases[] = {
-        {"select * from t where A=1", true},
-        {"select * from t\r\nWHERE A=1", true},
-        {"select * from t\r\n where A=1", true},
-        {"select * from t", false},
+        {"select * from t where A=1", true}, {"select * from t\r\nWHERE A=1", true},
+        {"select * from t\r\n where A=1", true}, {"select * from t", false},
         {"select * from t_somewhere", false},
         {"select * from t where\r\n", false}, // a blank must follow the keyword
     };
@@ -77,7 +75,8 @@ TEST_F(DatabaseObject, DoUpdateBuildsItsTextAndUpdatesTheRow)
     ASSERT_EQ(ran.size(), 1);
     EXPECT_EQ(ran.first(), QStringLiteral("Update t_X Set A=:A,B=:B \r\n where ID=:ID\r\n"));
     EXPECT_EQ(db.LastUpdateRowCount, 1);
-    EXPECT_EQ(connectionScalar(QStringLiteral("select A from t_X where ID=5")).toString(), QStringLiteral("张三"));
+    EXPECT_EQ(
+        connectionScalar(QStringLiteral("select A from t_X where ID=5")).toString(), QStringLiteral("张三"));
     EXPECT_EQ(connectionScalar(QStringLiteral("select B from t_X where ID=6")).toInt(), 1);
     EXPECT_TRUE(db.SqlText().isEmpty());
 
@@ -98,7 +97,8 @@ TEST_F(DatabaseObject, UpdateAndDeleteWithoutWhereAreRefusedAndKept)
     EXPECT_EQ(db.SqlText(), QStringLiteral("Update t_X Set A=:A \r\n"));
     EXPECT_EQ(db.DataParameters().Count(), 1);
     EXPECT_TRUE(db.LastExecutionFailed());
-    EXPECT_EQ(connectionScalar(QStringLiteral("select A from t_X where ID=1")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(
+        connectionScalar(QStringLiteral("select A from t_X where ID=1")).toString(), QStringLiteral("a"));
 
     db.ClearSqlTextAndParams();
     EXPECT_FALSE(db.DoDelete(QStringLiteral("t_X")));
@@ -173,7 +173,8 @@ TEST_F(DatabaseObject, ABadStatementReportsWithoutRaising)
 
     EXPECT_EQ(actions,
         QStringList({QStringLiteral("TAnyDB_Firedac.Virtual_ExecuteNonQuery"),
-            QStringLiteral("TAnyDB_Firedac.Virtual_DoSelect_DataSet"), QStringLiteral("TAnyDB_Firedac.Virtual_ExecuteScalar"),
+            QStringLiteral("TAnyDB_Firedac.Virtual_DoSelect_DataSet"),
+            QStringLiteral("TAnyDB_Firedac.Virtual_ExecuteScalar"),
             QStringLiteral("TAnyDB_Firedac.Virtual_ExecuteScalar")}));
 
     // The next good statement starts clean.
@@ -232,10 +233,13 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     db.AddSqlText(QStringLiteral("select ID from t_X"));
     db.AddSQLText_Where_Likes(QStringLiteral("Name,Remark"), QStringLiteral("%abc%"));
     EXPECT_EQ(db.SqlText(),
-        QStringLiteral("select ID from t_X\r\n where ((Upper(Name) Like :Key0) or (Upper(Remark) Like :Key1))\r\n"));
+        QStringLiteral(
+            "select ID from t_X\r\n where ((Upper(Name) Like :Key0) or (Upper(Remark) Like :Key1))\r\n"));
     ASSERT_EQ(db.WhereParameters().Count(), 2);
-    EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key0"))->VariantValue(), QVariant(QStringLiteral("%ABC%")));
-    EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key1"))->VariantValue(), QVariant(QStringLiteral("%ABC%")));
+    EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key0"))->VariantValue(),
+        QVariant(QStringLiteral("%ABC%")));
+    EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key1"))->VariantValue(),
+        QVariant(QStringLiteral("%ABC%")));
     db.AddSqlText(QStringLiteral("order by ID"));
     TIntegerList ids;
     db.DoSelect_IntegerList(QString(), ids);
@@ -247,7 +251,8 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     db.AddSQLText_Or_Likes(QStringLiteral("Remark"), QStringLiteral("none"));
     db.AddSQLText_And_Likes(QString(), QStringLiteral("x"));
     EXPECT_EQ(db.SqlText(),
-        QStringLiteral("select ID from t_X\r\n where ((Upper(Name) Like :Key0))\r\n or ((Upper(Remark) Like :Key0))\r\n"));
+        QStringLiteral("select ID from t_X\r\n where ((Upper(Name) Like :Key0))\r\n or ((Upper(Remark) Like "
+                       ":Key0))\r\n"));
     EXPECT_EQ(db.DoSelect_IntegerList(QString(), ids), 2);
 }
 
@@ -272,19 +277,23 @@ TEST_F(DatabaseObject, ValuesAreBoundByNameAndKind)
     db.AddInParam(QStringLiteral("Price"), QVariant::fromValue(TBcd(123456789012345678LL, 4)));
     db.AddInParam(QStringLiteral("Flag"), true); // a SMALLINT flag
     db.AddInParam(QStringLiteral("A"), QStringLiteral("中文😀"));
-    db.DataParameters().AddParam_Memo(QStringLiteral("Memo"), QStringLiteral("收件人：张三😀") + QString(5000, u'长'));
+    db.DataParameters().AddParam_Memo(
+        QStringLiteral("Memo"), QStringLiteral("收件人：张三😀") + QString(5000, u'长'));
     db.DataParameters().AddParam_Stream(QStringLiteral("Pic"), QByteArray("\x00\x01\xff", 3));
     db.AddInParam(QStringLiteral("Code"), QStringLiteral("AB"));
     ASSERT_TRUE(db.DoInsert(QStringLiteral("t_X"))) << db.LastExceptionMessage.toStdString();
 
-    EXPECT_EQ(connectionScalar(QStringLiteral("select extract(hour from OrderDateTime) from t_X")).toInt(), 13);
+    EXPECT_EQ(
+        connectionScalar(QStringLiteral("select extract(hour from OrderDateTime) from t_X")).toInt(), 13);
     EXPECT_EQ(db.DoSelect_ScalarDateTime(QStringLiteral("select OrderDateTime from t_X")), when);
-    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Price from t_X")), QStringLiteral("12345678901234.5678"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Price from t_X")),
+        QStringLiteral("12345678901234.5678"));
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select Flag from t_X")), 1);
     EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select A from t_X")), QStringLiteral("中文😀"));
     EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Memo from t_X")),
         QStringLiteral("收件人：张三😀") + QString(5000, u'长'));
-    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select Pic from t_X")).toByteArray(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select Pic from t_X")).toByteArray(),
+        QByteArray("\x00\x01\xff", 3));
     EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Code from t_X")), QStringLiteral("AB"));
 
     // A double not named ...DateTime goes as a number.
@@ -355,14 +364,21 @@ TEST_F(DatabaseObject, ScalarsConvertAndTellFailureFromZero)
         EXPECT_EQ(db.DoSelect_ScalarInt(QString::fromUtf8(c.sql), ok), c.value) << c.sql;
         EXPECT_EQ(ok, c.ok) << c.sql;
     }
-    EXPECT_EQ(actions, QStringList({QStringLiteral(" TAnyDB.DoSelect_ScalarInt"), QStringLiteral(" TAnyDB.DoSelect_ScalarInt")}));
+    EXPECT_EQ(actions,
+        QStringList(
+            {QStringLiteral(" TAnyDB.DoSelect_ScalarInt"), QStringLiteral(" TAnyDB.DoSelect_ScalarInt")}));
 
-    EXPECT_DOUBLE_EQ(db.DoSelect_ScalarFloat(QStringLiteral("select cast(12.5 as numeric(9,2)) from rdb$database")), 12.5);
-    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select cast(12.5 as numeric(9,2)) from rdb$database")), QStringLiteral("12.5"));
-    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select cast(null as varchar(5)) from rdb$database")), QString());
-    EXPECT_EQ(db.DoSelect_ScalarDateTime(QStringLiteral("select cast('2023-12-27 08:30:00' as timestamp) from rdb$database")),
+    EXPECT_DOUBLE_EQ(
+        db.DoSelect_ScalarFloat(QStringLiteral("select cast(12.5 as numeric(9,2)) from rdb$database")), 12.5);
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select cast(12.5 as numeric(9,2)) from rdb$database")),
+        QStringLiteral("12.5"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select cast(null as varchar(5)) from rdb$database")),
+        QString());
+    EXPECT_EQ(db.DoSelect_ScalarDateTime(
+                  QStringLiteral("select cast('2023-12-27 08:30:00' as timestamp) from rdb$database")),
         dtv::EncodeDate(2023, 12, 27) + dtv::EncodeTime(8, 30, 0, 0));
-    const QVariant v = db.DoSelect_Scalar(QStringLiteral("select cast('2023-12-27' as date) from rdb$database"));
+    const QVariant v
+        = db.DoSelect_Scalar(QStringLiteral("select cast('2023-12-27' as date) from rdb$database"));
     EXPECT_EQ(v.typeId(), qMetaTypeId<TVarDateTime>());
 
     QVariant v1 = 5, v2 = 6;
@@ -401,7 +417,8 @@ TEST_F(DatabaseObject, ListsFromTheFirstColumns)
     EXPECT_EQ(db.DoSelect_Strings(QStringLiteral("select A from t_X where ID<=3 order by ID"), lines), 3);
     EXPECT_EQ(lines.ToStringList(), QStringList({"b", "a", "c"}));
     EXPECT_EQ(db.DoSelect_Strings(QStringLiteral("select A from t_X"), lines, QStringLiteral("ID"), 7), 1);
-    EXPECT_EQ(db.DoSelect_StringList(QStringLiteral("select A from t_X where ID>8 order by ID"))->ToStringList(),
+    EXPECT_EQ(
+        db.DoSelect_StringList(QStringLiteral("select A from t_X where ID>8 order by ID"))->ToStringList(),
         QStringList({"c", "a"}));
 
     // name=value: a later name overwrites, an empty value removes.
@@ -416,7 +433,9 @@ TEST_F(DatabaseObject, ListsFromTheFirstColumns)
 
     EXPECT_EQ(db.DoSelect_IntegerList(QStringLiteral("select B from t_X where A='a' order by ID"))->ToList(),
         QList<int>({1, 3, 5, 9}));
-    EXPECT_EQ(db.DoSelect_IntegerList(QStringLiteral("select B from t_X"), QStringLiteral("A"), QStringLiteral("e"))->ToList(),
+    EXPECT_EQ(
+        db.DoSelect_IntegerList(QStringLiteral("select B from t_X"), QStringLiteral("A"), QStringLiteral("e"))
+            ->ToList(),
         QList<int>({7}));
 
     TStringList frequent;
@@ -443,7 +462,8 @@ TEST_F(DatabaseObject, CallersDatasetsAreFilledAndReopenedWithFreshRows)
     shaped.AddField(QStringLiteral("B"), ftInteger);
     shaped.AddCalcField(QStringLiteral("Twice"), ftInteger);
     shaped.OnCalcFields = [](TDataSet& ds) {
-        ds.FieldByName(QStringLiteral("Twice")).SetAsInteger(2 * ds.FieldByName(QStringLiteral("B")).AsInteger());
+        ds.FieldByName(QStringLiteral("Twice"))
+            .SetAsInteger(2 * ds.FieldByName(QStringLiteral("B")).AsInteger());
     };
     EXPECT_TRUE(db.OpenDataSet_ByID(&shaped, QStringLiteral("t_X"), QStringLiteral("ID"), 1));
     EXPECT_EQ(shaped.FieldCount(), 3);
@@ -493,8 +513,9 @@ TEST_F(DatabaseObject, DatasetFieldsFollowTheColumnTypes)
         const char* field;
         TFieldType type;
         int size;
-    } cases[] = {{"ID", ftInteger, 0}, {"A", ftString, 20}, {"Price", ftBCD, 4}, {"OrderDateTime", ftDateTime, 0},
-        {"Flag", ftSmallint, 0}, {"Memo", ftMemo, 0}, {"Pic", ftBlob, 0}, {"Code", ftString, 6}};
+    } cases[]
+        = {{"ID", ftInteger, 0}, {"A", ftString, 20}, {"Price", ftBCD, 4}, {"OrderDateTime", ftDateTime, 0},
+            {"Flag", ftSmallint, 0}, {"Memo", ftMemo, 0}, {"Pic", ftBlob, 0}, {"Code", ftString, 6}};
     for (const Case& c : cases) {
         TField* f = ds->FindField(QString::fromLatin1(c.field));
         ASSERT_NE(f, nullptr) << c.field;
@@ -513,8 +534,9 @@ TEST_F(DatabaseObject, DatasetFieldsFollowTheColumnTypes)
 
 TEST_F(DatabaseObject, NextKeysAndDayCounters)
 {
-    Exec(QStringLiteral("create table t_Y (YID integer not null primary key, GroupID integer, KeyNo varchar(20), "
-                        "No_Date varchar(8), No_ID integer)"));
+    Exec(QStringLiteral(
+        "create table t_Y (YID integer not null primary key, GroupID integer, KeyNo varchar(20), "
+        "No_Date varchar(8), No_ID integer)"));
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X"), QStringLiteral("ID")), 1);
     Insert(41, QStringLiteral("a"), 1);
     EXPECT_EQ(db.GetNextKeyID(QStringLiteral("t_X"), QStringLiteral("ID")), 42);
@@ -544,7 +566,8 @@ TEST_F(DatabaseObject, NextKeysAndDayCounters)
     Exec(QStringLiteral("insert into t_Y (YID, No_Date, No_ID) values (6, '20231227', 12)"));
     EXPECT_EQ(db.GetNextNo(QStringLiteral("t_Y"), QStringLiteral("No_Date"), QStringLiteral("No_ID"), day),
         QStringLiteral("202312270013"));
-    EXPECT_EQ(db.GetNextNo(QStringLiteral("t_Y"), QStringLiteral("No_Date"), QStringLiteral("No_ID"), day + 1),
+    EXPECT_EQ(
+        db.GetNextNo(QStringLiteral("t_Y"), QStringLiteral("No_Date"), QStringLiteral("No_ID"), day + 1),
         QStringLiteral("202312280001"));
 }
 

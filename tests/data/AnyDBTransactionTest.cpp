@@ -87,7 +87,8 @@ TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)
     for (int id = 1; id <= 3; ++id) {
         db.AddInParam(QStringLiteral("ID"), id);
         db.AddInParam(QStringLiteral("A"), QStringLiteral("r%1").arg(id));
-        db.DataParameters().AddParam_Memo(QStringLiteral("Memo"), id == 1 ? QStringLiteral("only the first") : QString());
+        db.DataParameters().AddParam_Memo(
+            QStringLiteral("Memo"), id == 1 ? QStringLiteral("only the first") : QString());
         ASSERT_TRUE(db.DoInsert(QStringLiteral("t_X"))) << db.LastExceptionMessage.toStdString();
     }
     // A schema change inside the sequence drops what was prepared.
@@ -96,7 +97,8 @@ TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)
     ASSERT_TRUE(db.DoInsert(QStringLiteral("t_X")));
     db.EndTrans(true);
     EXPECT_EQ(Count(QStringLiteral("where Memo is null")), 3);
-    EXPECT_EQ(connectionScalar(QStringLiteral("select A from t_X where ID=3")).toString(), QStringLiteral("r3"));
+    EXPECT_EQ(
+        connectionScalar(QStringLiteral("select A from t_X where ID=3")).toString(), QStringLiteral("r3"));
     EXPECT_EQ(Count(), 4);
 }
 
@@ -128,7 +130,8 @@ TEST_F(DatabaseTransaction, ATransactionThatCannotStartStopsTheSequence)
     EXPECT_FALSE(broken.LastExceptionMessage.isEmpty());
     broken.AddSqlText(QStringLiteral("select count(*) from t_X"));
     EXPECT_FALSE(broken.DoExecNonQuery(QString()));
-    EXPECT_TRUE(broken.LastExceptionMessage.startsWith(QStringLiteral("事务未能开始"))) << broken.LastExceptionMessage.toStdString();
+    EXPECT_TRUE(broken.LastExceptionMessage.startsWith(QStringLiteral("事务未能开始")))
+        << broken.LastExceptionMessage.toStdString();
     broken.EndTrans(false);
     EXPECT_FALSE(broken.DoExecNonQuery(QStringLiteral("select count(*) from t_X")));
     EXPECT_FALSE(broken.LastExceptionMessage.startsWith(QStringLiteral("事务未能开始")));
@@ -151,7 +154,8 @@ TEST_F(DatabaseTransaction, ALockConflictEndsWithinTheLockTimeoutAsAFailure)
         other.SetConnectionParams_Local_UTF8(path);
         other.AddInParam(QStringLiteral("B"), 3);
         const bool updated = other.DoUpdate(QStringLiteral("t_X"), QStringLiteral("ID"), 5);
-        return std::make_pair(updated, other.LastExceptionMessage + (conn.InTransaction() ? "|still open" : ""));
+        return std::make_pair(
+            updated, other.LastExceptionMessage + (conn.InTransaction() ? "|still open" : ""));
     });
     const bool ended = other.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     EXPECT_TRUE(ended) << "the waiting update did not give up";
@@ -178,9 +182,8 @@ TEST_F(DatabaseTransaction, AFailedConnectionIsShownOnlyWhenAsked)
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages.first().Caption, QStringLiteral("数据库连接失败"));
     const QString dashes(49, u'-');
-    EXPECT_TRUE(ui.Messages.first().Text.startsWith(
-        QStringLiteral("数据库连接失败！\r\n") + dashes + QStringLiteral("\r\n") + missing + QStringLiteral("\r\n") + dashes
-        + QStringLiteral("\r\n")))
+    EXPECT_TRUE(ui.Messages.first().Text.startsWith(QStringLiteral("数据库连接失败！\r\n") + dashes
+        + QStringLiteral("\r\n") + missing + QStringLiteral("\r\n") + dashes + QStringLiteral("\r\n")))
         << ui.Messages.first().Text.toStdString();
     EXPECT_TRUE(ui.Messages.first().Text.endsWith(QStringLiteral("\r\n")));
     EXPECT_FALSE(other.ReopenConnection());
@@ -219,7 +222,8 @@ TEST(ConnectionParams, LocalAndServerForms)
     EXPECT_EQ(p.UserName, QStringLiteral("OWNER"));
 
     TAnyDBConnection conn;
-    TFDConnectionHelper::SetConnectionParams_127_0_0_1(conn, QStringLiteral("/srv/shop.fdb"), QStringLiteral("s3cret"));
+    TFDConnectionHelper::SetConnectionParams_127_0_0_1(
+        conn, QStringLiteral("/srv/shop.fdb"), QStringLiteral("s3cret"));
     c = conn.ConnectionParams().ToConnectParams();
     EXPECT_EQ(c.Database, QStringLiteral("127.0.0.1/3050:/srv/shop.fdb"));
     EXPECT_EQ(c.UserName, QStringLiteral("SYSDBA"));
@@ -227,16 +231,18 @@ TEST(ConnectionParams, LocalAndServerForms)
     EXPECT_EQ(c.CharSet, QStringLiteral("UTF8"));
     EXPECT_EQ(TFDConnectionHelper::GetConnectionText(conn), QStringLiteral("127.0.0.1@/srv/shop.fdb"));
 
-    TFDConnectionHelper::SetConnectionParams_Remote(conn, QStringLiteral("192.168.1.9"), 30517, QStringLiteral("shop"),
-        QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("utf8"));
+    TFDConnectionHelper::SetConnectionParams_Remote(conn, QStringLiteral("192.168.1.9"), 30517,
+        QStringLiteral("shop"), QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("utf8"));
     EXPECT_EQ(conn.ConnectionParams().ToConnectParams().Database, QStringLiteral("192.168.1.9/30517:shop"));
     EXPECT_EQ(conn.GetConnectionText(), QStringLiteral("192.168.1.9/30517@shop"));
 
-    EXPECT_EQ(TFirebirdConnectionParams::DefaultAdminPassword(), TFirebirdConnectionParams::StockAdminPassword());
+    EXPECT_EQ(
+        TFirebirdConnectionParams::DefaultAdminPassword(), TFirebirdConnectionParams::StockAdminPassword());
     TFirebirdConnectionParams::SetDefaultAdminPassword(QStringLiteral("shoppass1"));
     EXPECT_EQ(TFirebirdConnectionParams::DefaultAdminPassword(), QStringLiteral("shoppass1"));
     TFirebirdConnectionParams::SetDefaultAdminPassword(QString());
-    EXPECT_EQ(TFirebirdConnectionParams::DefaultAdminPassword(), TFirebirdConnectionParams::StockAdminPassword());
+    EXPECT_EQ(
+        TFirebirdConnectionParams::DefaultAdminPassword(), TFirebirdConnectionParams::StockAdminPassword());
 }
 
 TEST(ProgramWideObject, IsReplaceable)
@@ -284,9 +290,10 @@ TEST_F(DatabaseOnServer, WorksThroughTheServer)
     db.AddInParam(QStringLiteral("Name"), QStringLiteral("收件人：张三"));
     EXPECT_TRUE(db.DoInsert(QStringLiteral("t_X")));
     db.EndTrans(true);
-    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Name from t_X where ID=1")), QStringLiteral("收件人：张三"));
-    EXPECT_EQ(db.DoSelect_ScalarStr(
-                  QStringLiteral("select mon$remote_protocol from mon$attachments where mon$attachment_id = current_connection"))
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Name from t_X where ID=1")),
+        QStringLiteral("收件人：张三"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select mon$remote_protocol from mon$attachments where "
+                                                   "mon$attachment_id = current_connection"))
                   .left(3),
         QStringLiteral("TCP"));
     EXPECT_LT(std::fabs(db.GetServerDateTime() - dtv::Now()) * 24 * 60, 1.0);

@@ -138,7 +138,8 @@ TEST(DataSetHelperEditing, DeleteAllRecords)
     EXPECT_TRUE(ds->IsEmpty());
 
     auto guarded = MakeDetails(3);
-    guarded->BeforeDelete = [](TDataSet& d, QString&) { return d.FieldByName(QStringLiteral("ID")).AsInteger() != 20; };
+    guarded->BeforeDelete
+        = [](TDataSet& d, QString&) { return d.FieldByName(QStringLiteral("ID")).AsInteger() != 20; };
     EXPECT_FALSE(TDataSetHelper::DeleteAllRecords(*guarded)) << "a refused delete ends it instead of looping";
     EXPECT_EQ(guarded->RecordCount(), 2);
 }
@@ -158,14 +159,15 @@ TEST(DataSetHelperValues, DefaultsUnlessARecordHoldsAValue)
     EXPECT_EQ(TDataSetHelper::GetFieldAsIntegerDef(*empty, QStringLiteral("ID"), -1), 5)
         << "reads the record being inserted";
     EXPECT_EQ(TDataSetHelper::GetFieldAsStringDef(*empty, QStringLiteral("Name"), QStringLiteral("无")),
-              QStringLiteral("无"))
+        QStringLiteral("无"))
         << "a null field gives the default, not an empty text";
 
     auto ds = MakeDetails(2);
     ds->Next();
     EXPECT_EQ(TDataSetHelper::GetFieldAsIntegerDef(*ds, QStringLiteral("Nope"), -1), -1);
     EXPECT_EQ(TDataSetHelper::GetFieldAsFloatDef(*ds, QStringLiteral("Amount"), -1), 2.5);
-    EXPECT_EQ(TDataSetHelper::GetFieldAsStringDef(*ds, QStringLiteral("Name"), QString()), QStringLiteral("N2"));
+    EXPECT_EQ(
+        TDataSetHelper::GetFieldAsStringDef(*ds, QStringLiteral("Name"), QString()), QStringLiteral("N2"));
     EXPECT_EQ(TDataSetHelper::GetFieldAsDateTimeDef(*ds, QStringLiteral("Qty"), -1), 2.0);
 
     ds->Edit();
@@ -179,7 +181,7 @@ TEST(DataSetHelperValues, SetNullFieldsToDefaultFillsZeroValuesByType)
 {
     TDataSet ds;
     const TFieldType types[] = {ftString, ftWideMemo, ftInteger, ftLargeint, ftSmallint, ftBoolean, ftFloat,
-                                ftCurrency, ftBCD, ftDateTime, ftDate, ftFixedChar, ftAutoInc, ftBlob, ftGuid};
+        ftCurrency, ftBCD, ftDateTime, ftDate, ftFixedChar, ftAutoInc, ftBlob, ftGuid};
     for (int i = 0; i < int(std::size(types)); ++i)
         ds.AddField(QStringLiteral("F%1").arg(i), types[i], types[i] == ftBCD ? 2 : 0);
     ds.AddField(QStringLiteral("Set"), ftInteger);
@@ -190,8 +192,7 @@ TEST(DataSetHelperValues, SetNullFieldsToDefaultFillsZeroValuesByType)
     EXPECT_EQ(ds.State(), dsInsert);
 
     const QVariant expected[] = {QString(), QString(), 0, qlonglong(0), 0, false, 0.0, 0.0,
-                                 QVariant::fromValue(TBcd(0, 2)), 0.0, 0.0, QVariant(), QVariant(), QVariant(),
-                                 QVariant()};
+        QVariant::fromValue(TBcd(0, 2)), 0.0, 0.0, QVariant(), QVariant(), QVariant(), QVariant()};
     for (int i = 0; i < int(std::size(types)); ++i) {
         SCOPED_TRACE(i);
         const TField* f = ds.Fields(i);
@@ -227,7 +228,8 @@ TEST(DataSetHelperFieldNames, ExistAndMissingLists)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(TDataSetHelper::IsExistFields(ds, QString::fromUtf8(c.Text)), c.Exist);
-        EXPECT_EQ(TDataSetHelper::GetMissingFieldNames(ds, QString::fromUtf8(c.Text)), QString::fromUtf8(c.Missing));
+        EXPECT_EQ(TDataSetHelper::GetMissingFieldNames(ds, QString::fromUtf8(c.Text)),
+            QString::fromUtf8(c.Missing));
     }
 }
 
@@ -238,15 +240,21 @@ TEST(DataSetHelperFieldNames, VisibleNamesRangesAndFirstExisting)
         ds.AddField(QString::fromLatin1(n), ftInteger);
     ds.FieldByName(QStringLiteral("B")).SetVisible(false);
     EXPECT_EQ(TDataSetHelper::GetVisibleFieldNameList(ds)->ToStringList(),
-              QStringList({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}));
+        QStringList({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}));
 
     const struct {
         const char* Text;
         bool Ends;
         const char* Added;
     } ranges[] = {
-        {"B...D", false, "C"},        {"B ... D", true, "B,C,D"}, {"D...B", true, ""}, {"B...X", true, ""},
-        {"B...B", true, "B"},         {"B...B", false, ""},       {"B...C", false, ""}, {"B..D", true, ""},
+        {"B...D", false, "C"},
+        {"B ... D", true, "B,C,D"},
+        {"D...B", true, ""},
+        {"B...X", true, ""},
+        {"B...B", true, "B"},
+        {"B...B", false, ""},
+        {"B...C", false, ""},
+        {"B..D", true, ""},
         {"...D", true, ""},
     };
     for (const auto& r : ranges) {
@@ -299,22 +307,30 @@ TEST(DataSetHelperWalks, CalcProductTruncatesIntoIntegerTargets)
         const char* Target;
         double Stored;
     } cases[] = {
-        {2.5, "IntTotal", 7}, {-2.5, "IntTotal", -7}, {2.5, "BigTotal", 7}, {2.5, "Total", 7.5}, {2.5, "Money", 7.5},
+        {2.5, "IntTotal", 7},
+        {-2.5, "IntTotal", -7},
+        {2.5, "BigTotal", 7},
+        {2.5, "Total", 7.5},
+        {2.5, "Money", 7.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Target);
         qty.SetAsFloat(c.Qty);
         const QString target = QString::fromLatin1(c.Target);
-        EXPECT_DOUBLE_EQ(TDataSetHelper::CalcProduct(ds, target, QStringLiteral("Qty"), QStringLiteral("Price")),
-                         c.Qty * 3);
+        EXPECT_DOUBLE_EQ(
+            TDataSetHelper::CalcProduct(ds, target, QStringLiteral("Qty"), QStringLiteral("Price")),
+            c.Qty * 3);
         EXPECT_DOUBLE_EQ(ds.FieldByName(target).AsFloat(), c.Stored);
     }
     qty.SetAsFloat(2);
-    TDataSetHelper::SetFieldAsProduct(ds, QStringLiteral("Total"), QStringLiteral("Qty"), QStringLiteral("Price"));
+    TDataSetHelper::SetFieldAsProduct(
+        ds, QStringLiteral("Total"), QStringLiteral("Qty"), QStringLiteral("Price"));
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Total")).AsFloat(), 6.0);
-    EXPECT_EQ(TDataSetHelper::CalcProduct(ds, QString(), QStringLiteral("Qty"), QStringLiteral("Price")), 6.0);
-    EXPECT_EQ(TDataSetHelper::CalcProduct(ds, QStringLiteral("Total"), QStringLiteral("Qty"), QStringLiteral("Nope")),
-              0.0);
+    EXPECT_EQ(
+        TDataSetHelper::CalcProduct(ds, QString(), QStringLiteral("Qty"), QStringLiteral("Price")), 6.0);
+    EXPECT_EQ(TDataSetHelper::CalcProduct(
+                  ds, QStringLiteral("Total"), QStringLiteral("Qty"), QStringLiteral("Nope")),
+        0.0);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Total")).AsFloat(), 6.0) << "nothing written";
 }
 
@@ -355,24 +371,29 @@ TEST(DataSetHelperWalks, SetAllRecordsWithAndWithoutKeepingPosition)
 {
     auto ds = MakeDetails(3);
     ds->SetRecNo(2);
-    EXPECT_TRUE(TFDQueryHelper::CopyFieldToField_AllRecords(*ds, QStringLiteral("ID"), QStringLiteral("Qty"), true));
+    EXPECT_TRUE(
+        TFDQueryHelper::CopyFieldToField_AllRecords(*ds, QStringLiteral("ID"), QStringLiteral("Qty"), true));
     EXPECT_EQ(Column(*ds, QStringLiteral("Qty")), QList<QVariant>({10.0, 20.0, 30.0}));
     EXPECT_EQ(ds->RecNo(), 2);
 
-    EXPECT_TRUE(TFDMemTableHelper::SetFieldAsString_AllRecords(*ds, QStringLiteral("Name"), QStringLiteral("x"), false));
+    EXPECT_TRUE(TFDMemTableHelper::SetFieldAsString_AllRecords(
+        *ds, QStringLiteral("Name"), QStringLiteral("x"), false));
     EXPECT_EQ(Column(*ds, QStringLiteral("Name")),
-              QList<QVariant>({QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")}));
+        QList<QVariant>({QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")}));
     EXPECT_TRUE(ds->Eof());
 
-    EXPECT_TRUE(TFDAdaptedDataSetHelper::SetFieldAsFloat_AllRecords(*ds, QStringLiteral("Amount"), true, 1.255));
+    EXPECT_TRUE(
+        TFDAdaptedDataSetHelper::SetFieldAsFloat_AllRecords(*ds, QStringLiteral("Amount"), true, 1.255));
     EXPECT_EQ(Column(*ds, QStringLiteral("Amount")).first().value<TBcd>(), TBcd(126, 2));
     EXPECT_FALSE(TFDAdaptedDataSetHelper::SetFieldAsFloat_AllRecords(*ds, QStringLiteral("Nope"), true, 1));
 
     // A refused post stops the walk instead of retrying it for ever.
-    ds->BeforePost = [](TDataSet& d, QString&) { return d.FieldByName(QStringLiteral("ID")).AsInteger() != 20; };
-    EXPECT_FALSE(TFDMemTableHelper::SetFieldAsString_AllRecords(*ds, QStringLiteral("Name"), QStringLiteral("y"), true));
+    ds->BeforePost
+        = [](TDataSet& d, QString&) { return d.FieldByName(QStringLiteral("ID")).AsInteger() != 20; };
+    EXPECT_FALSE(TFDMemTableHelper::SetFieldAsString_AllRecords(
+        *ds, QStringLiteral("Name"), QStringLiteral("y"), true));
     EXPECT_EQ(Column(*ds, QStringLiteral("Name")),
-              QList<QVariant>({QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("x")}));
+        QList<QVariant>({QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("x")}));
     EXPECT_EQ(ds->State(), dsBrowse);
 }
 
@@ -426,7 +447,8 @@ TEST(DataSetHelperReopen, RefilterAndReopen)
 {
     auto ds = MakeDetails(4);
     double limit = 2;
-    ds->SetFilterPredicate([&](TDataSet& d) { return d.FieldByName(QStringLiteral("Qty")).AsFloat() > limit; });
+    ds->SetFilterPredicate(
+        [&](TDataSet& d) { return d.FieldByName(QStringLiteral("Qty")).AsFloat() > limit; });
     TDataSetHelper::Refilter(*ds);
     EXPECT_TRUE(ds->Filtered());
     EXPECT_EQ(ds->RecordCount(), 2);

@@ -22,7 +22,7 @@ TEST(DataSetModel, ShowsVisibleFieldsWithLabelsFormatsAndAlignment)
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("2.00"));
     EXPECT_EQ(model.data(model.index(2, 3)).toString(), QStringLiteral("3.5"));
     EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
-              Qt::AlignRight | Qt::AlignVCenter);
+        Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 
     ds->FieldByName(QStringLiteral("RowNo")).SetVisible(true);

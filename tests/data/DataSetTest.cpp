@@ -103,7 +103,8 @@ TEST(DataSetValues, WritesConvertToTheStoredFormOrAreRefused)
         {"string from float", ftString, 0, 0.1, true, "0.1"},
         {"date keeps the day", ftDate, 0, 45000.75, true, "2023-03-15"},
         {"time keeps the time", ftTime, 0, 45000.75, true, "18:00:00"},
-        {"date-time from text", ftDateTime, 0, QStringLiteral("2023-03-15 18:00:00"), true, "2023-03-15 18:00:00"},
+        {"date-time from text", ftDateTime, 0, QStringLiteral("2023-03-15 18:00:00"), true,
+            "2023-03-15 18:00:00"},
         {"date-time at midnight", ftDateTime, 0, 45000.0, true, "2023-03-15"},
         {"date-time from bad text", ftDateTime, 0, QStringLiteral("yesterday"), false, "1900-01-06"},
         {"blob from text", ftBlob, 0, QStringLiteral("字节"), true, "字节"},
@@ -226,8 +227,8 @@ TEST(DataSetValues, SameValueComparesNumbersByValue)
     EXPECT_TRUE(TField::SameValue(QVariant::fromValue(TBcd(250, 2)), 2.5));
     EXPECT_TRUE(TField::SameValue(QStringLiteral("5"), 5));
     EXPECT_FALSE(TField::SameValue(QStringLiteral("a"), QStringLiteral("A")));
-    EXPECT_FALSE(TField::SameValue(qlonglong(std::numeric_limits<qint64>::max()),
-                                   qlonglong(std::numeric_limits<qint64>::max() - 1)));
+    EXPECT_FALSE(TField::SameValue(
+        qlonglong(std::numeric_limits<qint64>::max()), qlonglong(std::numeric_limits<qint64>::max() - 1)));
 }
 
 // ---------------------------------------------------------------- loading
@@ -238,7 +239,8 @@ TEST(DataSetLoading, LoadRecordsConvertsAndStopsAtABadRow)
     ds.AddField(QStringLiteral("I"), ftInteger);
     ds.AddField(QStringLiteral("D"), ftDate);
     ds.Open();
-    EXPECT_FALSE(ds.LoadRecords({{1, 45000.5}, {QStringLiteral("2"), 45001.0}, {QStringLiteral("x"), 0.0}, {4, 0.0}}));
+    EXPECT_FALSE(
+        ds.LoadRecords({{1, 45000.5}, {QStringLiteral("2"), 45001.0}, {QStringLiteral("x"), 0.0}, {4, 0.0}}));
     EXPECT_EQ(ds.RecordCount(), 2);
     EXPECT_EQ(ds.RecNo(), 1) << "the cursor goes to the first record";
     EXPECT_EQ(ds.FieldByName(QStringLiteral("D")).AsFloat(), 45000.0);
@@ -388,9 +390,9 @@ TEST(DataSetCursor, LocateFindsByOneOrSeveralFields)
     EXPECT_EQ(ds->RecNo(), 3);
     EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), 31));
     EXPECT_EQ(ds->RecNo(), 3) << "a miss leaves the cursor";
-    EXPECT_TRUE(ds->Locate(QStringLiteral("ID;Name"), QVariantList{40, QStringLiteral("N4")}));
+    EXPECT_TRUE(ds->Locate(QStringLiteral("ID;Name"), QVariantList {40, QStringLiteral("N4")}));
     EXPECT_EQ(ds->RecNo(), 4);
-    EXPECT_FALSE(ds->Locate(QStringLiteral("ID;Name"), QVariantList{40, QStringLiteral("N5")}));
+    EXPECT_FALSE(ds->Locate(QStringLiteral("ID;Name"), QVariantList {40, QStringLiteral("N5")}));
     EXPECT_FALSE(ds->Locate(QStringLiteral("Name"), QStringLiteral("n2")));
     EXPECT_TRUE(ds->Locate(QStringLiteral("Name"), QStringLiteral("n2"), loCaseInsensitive));
     EXPECT_EQ(ds->RecNo(), 2);
@@ -402,7 +404,7 @@ TEST(DataSetCursor, LocateFindsByOneOrSeveralFields)
 
     EXPECT_EQ(ds->Lookup(QStringLiteral("ID"), 20, QStringLiteral("Name")), QVariant(QStringLiteral("N2")));
     EXPECT_EQ(ds->Lookup(QStringLiteral("ID"), 20, QStringLiteral("Name;RowNo")),
-              QVariant(QVariantList{QStringLiteral("N2"), 2}));
+        QVariant(QVariantList {QStringLiteral("N2"), 2}));
     EXPECT_FALSE(ds->Lookup(QStringLiteral("ID"), 99, QStringLiteral("Name")).isValid());
     EXPECT_EQ(ds->RecNo(), 1) << "Lookup does not move";
 }
@@ -426,7 +428,7 @@ TEST(DataSetEditing, EditPostAndCancel)
     EXPECT_TRUE(ds->Post());
     EXPECT_EQ(ds->State(), dsBrowse);
     EXPECT_EQ(Column(*ds, QStringLiteral("Name")),
-              QList<QVariant>({QStringLiteral("N1"), QStringLiteral("changed"), QStringLiteral("N3")}));
+        QList<QVariant>({QStringLiteral("N1"), QStringLiteral("changed"), QStringLiteral("N3")}));
 }
 
 TEST(DataSetEditing, InsertGoesBeforeTheCurrentRecordAppendToTheEnd)
@@ -659,7 +661,8 @@ TEST(DataSetCalcFields, ComputedForEveryRecordReadAndNeverStored)
     ds.OnCalcFields = [](TDataSet& d) {
         EXPECT_EQ(d.State(), dsCalcFields);
         d.FieldByName(QStringLiteral("Total"))
-            .SetAsFloat(d.FieldByName(QStringLiteral("Qty")).AsFloat() * d.FieldByName(QStringLiteral("Price")).AsFloat());
+            .SetAsFloat(d.FieldByName(QStringLiteral("Qty")).AsFloat()
+                * d.FieldByName(QStringLiteral("Price")).AsFloat());
     };
     ds.Open();
     ds.LoadRecords({{2.0, 3.0}, {4.0, 0.5}});
@@ -695,8 +698,8 @@ TEST(DataSetCalcFields, LookupFieldReadsFromAnotherDataset)
 
     TDataSet lines;
     lines.AddField(QStringLiteral("GoodsID"), ftInteger);
-    TField* name = lines.AddLookupField(QStringLiteral("GoodsName"), ftString, 20, &goods, QStringLiteral("GoodsID"),
-                                        QStringLiteral("GoodsID"), QStringLiteral("GoodsName"));
+    TField* name = lines.AddLookupField(QStringLiteral("GoodsName"), ftString, 20, &goods,
+        QStringLiteral("GoodsID"), QStringLiteral("GoodsID"), QStringLiteral("GoodsName"));
     lines.Open();
     lines.LoadRecords({{2}, {3}});
     EXPECT_EQ(name->AsString(), QStringLiteral("香蕉"));

@@ -58,7 +58,8 @@ TEST_F(DateTimeRangeSenderTest, KindFromTheNameEnding)
         {"btnToday_", rtNull},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TxDateTimeRangeSender::ToRangeType(QString::fromLatin1(c.name)), c.kind) << '"' << c.name << '"';
+        EXPECT_EQ(TxDateTimeRangeSender::ToRangeType(QString::fromLatin1(c.name)), c.kind)
+            << '"' << c.name << '"';
 }
 
 TEST_F(DateTimeRangeSenderTest, OtherDaysIsCustomWithoutOtherDateTime)
@@ -73,13 +74,14 @@ TEST_F(DateTimeRangeSenderTest, OtherDaysIsCustomWithoutOtherDateTime)
 TEST_F(DateTimeRangeSenderTest, RangesForNowByNameAndSender)
 {
     EXPECT_EQ(TxDateTimeRangeSender::GetDateTimeRange_ByName(QStringLiteral("btn_PreMonth")),
-              TDateTimeRange(D(2024, 4, 1), D(2024, 5, 1)));
-    EXPECT_EQ(TxDateTimeRangeSender::GetDateTimeRange_ByName(QStringLiteral("btn_Nothing")), TDateTimeRange(0, 0));
+        TDateTimeRange(D(2024, 4, 1), D(2024, 5, 1)));
+    EXPECT_EQ(
+        TxDateTimeRangeSender::GetDateTimeRange_ByName(QStringLiteral("btn_Nothing")), TDateTimeRange(0, 0));
 
     QObject button;
     button.setObjectName(QStringLiteral("btnDate_Recent10Days"));
     EXPECT_EQ(TxDateTimeRangeSender::GetDateTimeRange_BySender(&button),
-              TDateTimeRange(D(2024, 5, 1), D(2024, 5, 11)));
+        TDateTimeRange(D(2024, 5, 1), D(2024, 5, 11)));
     EXPECT_EQ(TxDateTimeRangeSender::GetDateTimeRange_BySender(nullptr), TDateTimeRange(0, 0));
 
     TDateTime ss = 11, ee = 22;
@@ -89,7 +91,8 @@ TEST_F(DateTimeRangeSenderTest, RangesForNowByNameAndSender)
 
     ss = 11, ee = 22;
     EXPECT_FALSE(TxDateTimeRangeSender::GetDateTimeRangeVar_BySender(nullptr, ss, ee));
-    EXPECT_FALSE(TxDateTimeRangeSender::GetDateTimeRangeVar_ByName(QStringLiteral("mi_OtherDateTime"), ss, ee));
+    EXPECT_FALSE(
+        TxDateTimeRangeSender::GetDateTimeRangeVar_ByName(QStringLiteral("mi_OtherDateTime"), ss, ee));
     EXPECT_FALSE(TxDateTimeRangeSender::GetDateTimeRangeVar_ByName(QStringLiteral("mi"), ss, ee));
     EXPECT_EQ(ss, 11);
     EXPECT_EQ(ee, 22);

@@ -11,8 +11,8 @@
 #include "utils/text/TextPrimitives.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -44,31 +44,39 @@ QString MakeWorkbook(const QString& ADir, const QString& AFirstSheet = QStringLi
         header += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>")
                       .arg(QString(QChar(u'A' + c)) + QLatin1Char('1'))
                       .arg(c < 2 ? c : c + 1);
-    QString shared = QStringLiteral("<si><r><t>姓</t></r><r><t>名</t></r><rPh><t>xingming</t></rPh></si><si><t>电话</t></si>"
-                                    "<si><t>张三</t></si>");
+    QString shared = QStringLiteral(
+        "<si><r><t>姓</t></r><r><t>名</t></r><rPh><t>xingming</t></rPh></si><si><t>电话</t></si>"
+        "<si><t>张三</t></si>");
     for (int c = 2; c < 12; ++c)
         shared += QStringLiteral("<si><t>列%1</t></si>").arg(c + 1);
     const QList<QPair<QString, QString>> parts = {
         {QStringLiteral("[Content_Types].xml"), QStringLiteral("<?xml version=\"1.0\"?><Types/>")},
         {QStringLiteral("xl/workbook.xml"),
-         QStringLiteral("<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                        "<sheets><sheet name=\"%1\" sheetId=\"1\" r:id=\"rId1\"/>"
-                        "<sheet name=\"My List\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>").arg(AFirstSheet)},
+            QStringLiteral(
+                "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                "<sheets><sheet name=\"%1\" sheetId=\"1\" r:id=\"rId1\"/>"
+                "<sheet name=\"My List\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>")
+                .arg(AFirstSheet)},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         QStringLiteral("<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
-                        "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>")},
+            QStringLiteral(
+                "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+                "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>")},
         {QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("<sst>%1</sst>").arg(shared)},
         {QStringLiteral("xl/styles.xml"),
-         QStringLiteral("<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\"/></numFmts>"
-                        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>")},
+            QStringLiteral(
+                "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\"/></numFmts>"
+                "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>")},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         QStringLiteral("<worksheet><sheetData><row r=\"1\">%1</row>"
-                        "<row><c t=\"inlineStr\"><is><t>张 三</t></is></c><c><v>13800138000</v></c></row>"
-                        "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c><c r=\"B3\"><v>2.5</v></c></row>"
-                        "</sheetData></worksheet>").arg(header)},
+            QStringLiteral("<worksheet><sheetData><row r=\"1\">%1</row>"
+                           "<row><c t=\"inlineStr\"><is><t>张 三</t></is></c><c><v>13800138000</v></c></row>"
+                           "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c><c r=\"B3\"><v>2.5</v></c></row>"
+                           "</sheetData></worksheet>")
+                .arg(header)},
         {QStringLiteral("xl/worksheets/sheet2.xml"),
-         QStringLiteral("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>日期</t></is></c></row>"
-                        "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>45356.5</v></c></row></sheetData></worksheet>")},
+            QStringLiteral(
+                "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" "
+                "t=\"inlineStr\"><is><t>日期</t></is></c></row>"
+                "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>45356.5</v></c></row></sheetData></worksheet>")},
     };
     QuaZip zip(path);
     EXPECT_TRUE(zip.open(QuaZip::mdCreate));
@@ -88,11 +96,12 @@ QString MakeOneSheetBook(const QString& ADir, const QByteArray& ASheetXml)
     const QString path = ADir + QStringLiteral("/one.xlsx");
     const QList<QPair<QString, QByteArray>> parts = {
         {QStringLiteral("xl/workbook.xml"),
-         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-         "<sheets><sheet name=\"Wide\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"Wide\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
-         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {QStringLiteral("xl/styles.xml"), "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/styles.xml"),
+            "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
         {QStringLiteral("xl/worksheets/sheet1.xml"), ASheetXml},
     };
     QuaZip zip(path);
@@ -136,12 +145,13 @@ TEST(ExcelFiles, XlsxSheetsFieldsAndSelectText)
     EXPECT_EQ(TADOConnectionHelper::GetDefaultSheetName(conn), QStringLiteral("Sheet1$"));
     EXPECT_TRUE(TADOConnectionHelper::IsExistSheet(conn, QStringLiteral("sheet1")));
     EXPECT_EQ(TADOConnectionHelper::GetSelectSQL(conn, QStringLiteral("Sheet1"), 40),
-              QStringLiteral("Select * from [Sheet1$]"));
+        QStringLiteral("Select * from [Sheet1$]"));
     EXPECT_EQ(TADOConnectionHelper::GetSelectSQL(conn, QStringLiteral("Sheet1"), 2),
-              QStringLiteral("Select \"姓名\",\"电话\" from [Sheet1$]"));
+        QStringLiteral("Select \"姓名\",\"电话\" from [Sheet1$]"));
 
     TADOQuery query(&conn);
-    ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QStringLiteral("Sheet1"), 2)) << query.LastError().toStdString();
+    ASSERT_TRUE(TADOQueryHelper::OpenSheet(query, QStringLiteral("Sheet1"), 2))
+        << query.LastError().toStdString();
     EXPECT_EQ(query.FieldNames(), QStringList({QStringLiteral("姓名"), QStringLiteral("电话")}));
     EXPECT_EQ(query.RecordCount(), 2);
     EXPECT_EQ(query.FieldByName(QStringLiteral("电话")).AsString(), QStringLiteral("13800138000"));
@@ -190,7 +200,8 @@ TEST(ExcelFiles, QueryWithoutRecordsHasNoFields)
 TEST(ExcelFiles, CsvInGbkAndUtf8ReadTheSame)
 {
     QTemporaryDir dir;
-    const QString text = QStringLiteral("姓名,地址,数量\r\n张三,\"杭州市,西湖区\",3\r\n李四,\"说\"\"好\"\"\",\r\n");
+    const QString text
+        = QStringLiteral("姓名,地址,数量\r\n张三,\"杭州市,西湖区\",3\r\n李四,\"说\"\"好\"\"\",\r\n");
     const QString gbk = dir.filePath(QStringLiteral("gbk.csv"));
     const QString utf8 = dir.filePath(QStringLiteral("utf8.csv"));
     WriteFile(gbk, prim::ToAnsi(text));
@@ -210,9 +221,10 @@ TEST(ExcelFiles, CsvInGbkAndUtf8ReadTheSame)
         seen.append(cells);
     }
     EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(seen[0], QStringList({QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("数量"),
-                                     QStringLiteral("张三"), QStringLiteral("杭州市,西湖区"), QStringLiteral("3"),
-                                     QStringLiteral("李四"), QStringLiteral("说\"好\""), QString()}));
+    EXPECT_EQ(seen[0],
+        QStringList({QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("数量"),
+            QStringLiteral("张三"), QStringLiteral("杭州市,西湖区"), QStringLiteral("3"),
+            QStringLiteral("李四"), QStringLiteral("说\"好\""), QString()}));
 }
 
 TEST(ExcelFiles, EngineErrorsAreCollected)
@@ -254,7 +266,8 @@ TEST(ExcelFiles, AccessFilesAreRefused)
     qint64 oldSize = 7, newSize = 7;
     EXPECT_FALSE(TxAccess::CompactMdbDatabase(mdb, {}, {}, av2000, QStringLiteral("T"), oldSize, newSize));
     EXPECT_EQ(oldSize, 7);
-    EXPECT_TRUE(TxAccess::CompactMdbDatabase_FromNet(mdb, dir.filePath(QStringLiteral("x.mdb")), {}, {}, av97));
+    EXPECT_TRUE(
+        TxAccess::CompactMdbDatabase_FromNet(mdb, dir.filePath(QStringLiteral("x.mdb")), {}, {}, av97));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.mdb"))));
 }
 
@@ -264,14 +277,16 @@ TEST(ConnectionStrings, Texts)
     EXPECT_EQ(TxExcelDB::AddSheetNameLastChar(QStringLiteral("A$")), QStringLiteral("A$"));
     EXPECT_EQ(TxExcelDB::AddSheetNameLastChar(QStringLiteral("'My List$'")), QStringLiteral("'My List$'"));
     EXPECT_EQ(TxAdoConnectionStringBuilder::GetConnectionString_Jet_xls(QStringLiteral("C:\\a.xls"), false),
-              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;\r\nData Source=\"C:\\a.xls\";\r\nPassword=\"\";\r\n"
-                             "Persist Security Info=False;\r\nExtended Properties=\"Excel 8.0;HDR=No;IMEX=1\"\r\n"));
+        QStringLiteral(
+            "Provider=Microsoft.Jet.OLEDB.4.0;\r\nData Source=\"C:\\a.xls\";\r\nPassword=\"\";\r\n"
+            "Persist Security Info=False;\r\nExtended Properties=\"Excel 8.0;HDR=No;IMEX=1\"\r\n"));
     EXPECT_TRUE(TxAccess::GetConnectionString_xlsx_xls_csv(QStringLiteral("a.XLSX"), {}, true)
                     .startsWith(QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;")));
     EXPECT_TRUE(TxAccess::GetConnectionString_xlsx_xls_csv(QStringLiteral("a.txt"), {}, true).isEmpty());
     EXPECT_EQ(TxAccess::GetConnectionString_csv(QStringLiteral("D:\\data\\a.csv"), false),
-              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"D:\\data\";Persist Security Info=False;"
-                             "Extended Properties=\"TEXT;HDR=No;FMT=Delimited\""));
+        QStringLiteral(
+            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"D:\\data\";Persist Security Info=False;"
+            "Extended Properties=\"TEXT;HDR=No;FMT=Delimited\""));
     EXPECT_TRUE(TxAccess::GetConnectionString_Access2000(QString(), QStringLiteral("p")).isEmpty());
     EXPECT_TRUE(TxAccess::GetConnectionString_Access2000(QStringLiteral("\\a.mdb"), QStringLiteral("p"))
                     .contains(QStringLiteral("Data Source=\"a.mdb\"")));
@@ -280,7 +295,7 @@ TEST(ConnectionStrings, Texts)
     EXPECT_EQ(TADOConnection::ConnectionStringValue(
                   TxAccess::GetConnectionString_xlsx(QStringLiteral("/x.xlsx"), QStringLiteral("pw"), false),
                   QStringLiteral("Extended Properties")),
-              QStringLiteral("Excel 12.0;IMEX=1;HDR=No"));
+        QStringLiteral("Excel 12.0;IMEX=1;HDR=No"));
 }
 
 // Table-level copies over two folders of csv tables (kept in memory).
@@ -290,10 +305,14 @@ protected:
     {
         QDir().mkpath(oldDir.filePath(QStringLiteral("o")));
         QDir().mkpath(oldDir.filePath(QStringLiteral("n")));
-        WriteFile(oldDir.filePath(QStringLiteral("o/t.csv")), "ID,Name,Price\r\n1,a,5\r\n2,b,6\r\n-3,c,7\r\n");
-        WriteFile(oldDir.filePath(QStringLiteral("n/t.csv")), "ID,Name,Price\r\n2,x,0\r\n-3,y,0\r\n4,z,0.5\r\n");
-        oldConn.SetConnectionString(TxAccess::GetConnectionString_csv(oldDir.filePath(QStringLiteral("o/t.csv")), true));
-        newConn.SetConnectionString(TxAccess::GetConnectionString_csv(oldDir.filePath(QStringLiteral("n/t.csv")), true));
+        WriteFile(
+            oldDir.filePath(QStringLiteral("o/t.csv")), "ID,Name,Price\r\n1,a,5\r\n2,b,6\r\n-3,c,7\r\n");
+        WriteFile(
+            oldDir.filePath(QStringLiteral("n/t.csv")), "ID,Name,Price\r\n2,x,0\r\n-3,y,0\r\n4,z,0.5\r\n");
+        oldConn.SetConnectionString(
+            TxAccess::GetConnectionString_csv(oldDir.filePath(QStringLiteral("o/t.csv")), true));
+        newConn.SetConnectionString(
+            TxAccess::GetConnectionString_csv(oldDir.filePath(QStringLiteral("n/t.csv")), true));
         ASSERT_TRUE(oldConn.Open()) << oldConn.LastError().toStdString();
         ASSERT_TRUE(newConn.Open());
     }
@@ -313,30 +332,33 @@ protected:
 TEST_F(TableCopy, NewRecordsByKeyAndAll)
 {
     TStringList errors;
-    EXPECT_EQ(TxAccess::CopyNewRecords(oldConn, newConn, QStringLiteral("t.csv"), QStringLiteral("ID"), nullptr, &errors), 1);
+    EXPECT_EQ(TxAccess::CopyNewRecords(
+                  oldConn, newConn, QStringLiteral("t.csv"), QStringLiteral("ID"), nullptr, &errors),
+        1);
     EXPECT_EQ(Column(newConn, QStringLiteral("Name")),
-              QStringList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("a")}));
+        QStringList({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("a")}));
     EXPECT_EQ(TxAccess::CopyAllReccords(oldConn, newConn, QStringLiteral("t.csv"), nullptr, &errors), 3);
     EXPECT_EQ(Column(newConn, QStringLiteral("ID")).size(), 7);
     EXPECT_EQ(errors.Count(), 0);
-    EXPECT_EQ(TxAccess::CopyNewRecords(oldConn, newConn, QStringLiteral("none"), QString(), nullptr, nullptr), 0);
+    EXPECT_EQ(
+        TxAccess::CopyNewRecords(oldConn, newConn, QStringLiteral("none"), QString(), nullptr, nullptr), 0);
 }
 
 TEST_F(TableCopy, CopyAllTablesEmptiesFirst)
 {
     EXPECT_TRUE(TxAccess::CopyAllTables(oldConn, newConn, nullptr, nullptr));
     EXPECT_EQ(Column(newConn, QStringLiteral("Name")),
-              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 TEST_F(TableCopy, ReplaceExistingSkipsKeysBelowOne)
 {
-    EXPECT_TRUE(TxAccess::ReplaceExistRecords(newConn, oldConn, QStringLiteral("t.csv"), QStringLiteral("ID"),
-                                              QStringLiteral("[Name]"), nullptr));
+    EXPECT_TRUE(TxAccess::ReplaceExistRecords(
+        newConn, oldConn, QStringLiteral("t.csv"), QStringLiteral("ID"), QStringLiteral("[Name]"), nullptr));
     EXPECT_EQ(Column(newConn, QStringLiteral("Name")),
-              QStringList({QStringLiteral("b"), QStringLiteral("y"), QStringLiteral("z")}));
+        QStringList({QStringLiteral("b"), QStringLiteral("y"), QStringLiteral("z")}));
     EXPECT_EQ(Column(newConn, QStringLiteral("Price")),
-              QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.5")}));
+        QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.5")}));
 }
 
 TEST_F(TableCopy, FloatFieldOnlyWhereZero)
@@ -344,10 +366,10 @@ TEST_F(TableCopy, FloatFieldOnlyWhereZero)
     // Same key 4 in the source, so 0.5 would be replaced if the test were wrong.
     WriteFile(oldDir.filePath(QStringLiteral("o/t.csv")), "ID,Name,Price\r\n2,b,6\r\n-3,c,7\r\n4,d,9\r\n");
     ASSERT_TRUE(oldConn.Open());
-    EXPECT_TRUE(TxAccess::ReplaceExistRecords_FloatField(newConn, oldConn, QStringLiteral("t.csv"),
-                                                         QStringLiteral("ID"), QStringLiteral("Price"), nullptr));
+    EXPECT_TRUE(TxAccess::ReplaceExistRecords_FloatField(
+        newConn, oldConn, QStringLiteral("t.csv"), QStringLiteral("ID"), QStringLiteral("Price"), nullptr));
     EXPECT_EQ(Column(newConn, QStringLiteral("Price")),
-              QStringList({QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0.5")}));
+        QStringList({QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0.5")}));
 }
 
 // A workbook made once by another program (tests/data/fixtures/addresses.xls):
@@ -356,7 +378,8 @@ TEST(ExcelFiles, XlsFixtureReadsItsCells)
 {
     QList<TxSheet> sheets;
     QString error;
-    ASSERT_TRUE(TxSheetFile::ReadXls(QStringLiteral(PP_TEST_FIXTURES "/addresses.xls"), sheets, error)) << error.toStdString();
+    ASSERT_TRUE(TxSheetFile::ReadXls(QStringLiteral(PP_TEST_FIXTURES "/addresses.xls"), sheets, error))
+        << error.toStdString();
     ASSERT_EQ(sheets.size(), 1);
     const TxSheet& s = sheets.first();
     EXPECT_EQ(s.name, QStringLiteral("地址簿"));
@@ -380,7 +403,8 @@ TEST(ExcelFiles, WideSheetIsRefusedAsTooLarge)
     QTemporaryDir dir;
     QByteArray xml = "<worksheet><sheetData>";
     for (int r = 1; r <= 4000; ++r)
-        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r)
+            + "\"><v>1</v></c></row>";
     xml += "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row></sheetData></worksheet>";
     const QString path = MakeOneSheetBook(dir.path(), xml);
     EXPECT_LT(QFileInfo(path).size(), 64 * 1024);
@@ -403,13 +427,15 @@ TEST(ExcelFiles, WideSheetIsRefusedAsTooLarge)
 TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
 {
     QTemporaryDir dir;
-    const QByteArray xml = "<worksheet><sheetData>"
-                           "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"XFD1\"><v>7</v></c></row>"
-                           "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>1e20</v></c><c r=\"B2\" s=\"1\"><v>-1e46</v></c>"
-                           "<c r=\"C2\" s=\"1\"><v>45356</v></c></row></sheetData></worksheet>";
+    const QByteArray xml
+        = "<worksheet><sheetData>"
+          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"XFD1\"><v>7</v></c></row>"
+          "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>1e20</v></c><c r=\"B2\" s=\"1\"><v>-1e46</v></c>"
+          "<c r=\"C2\" s=\"1\"><v>45356</v></c></row></sheetData></worksheet>";
     QList<TxSheet> sheets;
     QString error;
-    ASSERT_TRUE(TxSheetFile::ReadXlsx(MakeOneSheetBook(dir.path(), xml), sheets, error)) << error.toStdString();
+    ASSERT_TRUE(TxSheetFile::ReadXlsx(MakeOneSheetBook(dir.path(), xml), sheets, error))
+        << error.toStdString();
     const TxSheet& s = sheets.first();
     EXPECT_EQ(s.rowCount, 2);
     EXPECT_EQ(s.columnCount, 16384);

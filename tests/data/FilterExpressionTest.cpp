@@ -57,7 +57,7 @@ TEST_F(FilterExpressionTest, SelectsTheRightRecords)
         {"Note is null", "Banana"},
         {"Note is not null and Qty < 0", "cherry"},
         {"Note <> 'x'", "apple,cherry"}, // null compares false
-        {"Qty > '5'", "Banana"},         // a text literal against a number field reads as a number
+        {"Qty > '5'", "Banana"}, // a text literal against a number field reads as a number
         {"(Qty > 0 or Qty < -1) and not Name = 'apple'", "Banana,cherry"},
     };
     for (const Case& c : cases)
@@ -85,7 +85,8 @@ TEST_F(FilterExpressionTest, BadTextsGiveAChineseReason)
         TDataSetFilterPredicate p;
         QString error;
         EXPECT_FALSE(TFilterExpression::Parse(QString::fromUtf8(c.filter), ds, p, error)) << c.filter;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reasonPart))) << c.filter << " -> " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reasonPart)))
+            << c.filter << " -> " << error.toStdString();
         EXPECT_FALSE(p) << c.filter;
     }
 }
@@ -115,7 +116,8 @@ TEST_F(FilterExpressionTest, DeepNestingIsRefusedAndLongChainsWork)
     for (int i = 0; i < 100000; ++i)
         ands << QStringLiteral("Qty <> %1").arg(i + 2);
     EXPECT_EQ(Kept(ands.join(QStringLiteral(" and "))), QStringLiteral("apple,cherry"));
-    EXPECT_EQ(Kept(QStringLiteral("Qty = 10 or Qty = 1 and Name = 'x' or Name = 'cherry'")), QStringLiteral("Banana,cherry"));
+    EXPECT_EQ(Kept(QStringLiteral("Qty = 10 or Qty = 1 and Name = 'x' or Name = 'cherry'")),
+        QStringLiteral("Banana,cherry"));
 }
 
 TEST(FilterExpressionLike, Wildcards)
@@ -125,9 +127,17 @@ TEST(FilterExpressionLike, Wildcards)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"abc", "abc", true}, {"abc", "ABC", false}, {"abc", "a_c", true}, {"ac", "a_c", false},
-        {"abc", "%", true}, {"", "%", true}, {"", "_", false}, {"a%c", "a%%c", true},
-        {"abcabd", "%ab_", true}, {"aaaaaaaaab", "%a%a%a%b", true}, {"aaaaaaaaa", "%a%a%b", false},
+        {"abc", "abc", true},
+        {"abc", "ABC", false},
+        {"abc", "a_c", true},
+        {"ac", "a_c", false},
+        {"abc", "%", true},
+        {"", "%", true},
+        {"", "_", false},
+        {"a%c", "a%%c", true},
+        {"abcabd", "%ab_", true},
+        {"aaaaaaaaab", "%a%a%a%b", true},
+        {"aaaaaaaaa", "%a%a%b", false},
         {"中文名", "%文_", true},
     };
     for (const Case& c : cases)

@@ -35,7 +35,7 @@ TEST(TxList, IndexRange)
         int Index, Count;
         bool In;
     } cases[] = {{0, 1, true}, {0, 0, false}, {-1, 5, false}, {4, 5, true}, {5, 5, false},
-                 {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), false}};
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Index << "/" << c.Count);
         EXPECT_EQ(TxList::IsInCount(c.Index, c.Count), c.In);
@@ -56,7 +56,8 @@ TEST(RecordListWithKeyIDRowNo, RowNumbersTradeAndRenumber)
     EXPECT_EQ(recordlisttest_detail::Keys(list), QList<int>({7, 8, 9})) << "the items keep their places";
     list.ExchangeRowNo_ByIndex(0, 3);
     list.ExchangeRowNo_ByIndex(-1, 0);
-    EXPECT_EQ(recordlisttest_detail::RowNos(list), QList<int>({3, 2, 1})) << "an index out of range does nothing";
+    EXPECT_EQ(recordlisttest_detail::RowNos(list), QList<int>({3, 2, 1}))
+        << "an index out of range does nothing";
     list.ExchangeRowNo_ByRecNo(1, 2);
     EXPECT_EQ(recordlisttest_detail::RowNos(list), QList<int>({2, 3, 1}));
 

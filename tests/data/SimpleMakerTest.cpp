@@ -1,5 +1,5 @@
-#include "data/DataSet.h"
 #include "data/SimpleMaker.h"
+#include "data/DataSet.h"
 #include "support/ScriptedUi.h"
 
 #include <QDir>
@@ -81,7 +81,8 @@ TEST(SimpleMakerTest, CsvCellForms)
     csv.AddLineBreak();
     csv.AddLineBreak(); // an empty line is kept
     csv.AddCell(QStringLiteral("a,b"));
-    EXPECT_EQ(csv.Lines(), QStringList({QStringLiteral("\"2024-03-05 14:07\",\"2024-03-05\",\"\""), QString()}));
+    EXPECT_EQ(
+        csv.Lines(), QStringList({QStringLiteral("\"2024-03-05 14:07\",\"2024-03-05\",\"\""), QString()}));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.csv"));
@@ -158,8 +159,10 @@ TEST(SimpleMakerTest, XlsxKeepsTextFormatMergesFooterAndSetsWidths)
     ASSERT_FALSE(sheet.isEmpty());
 
     // Widths of the three columns.
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<col min=\"1\" max=\"1\" width=\"12[.\"]"))));
-    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<col min=\"3\" max=\"3\" width=\"18[.\"]"))));
+    EXPECT_TRUE(
+        sheet.contains(QRegularExpression(QStringLiteral("<col min=\"1\" max=\"1\" width=\"12[.\"]"))));
+    EXPECT_TRUE(
+        sheet.contains(QRegularExpression(QStringLiteral("<col min=\"3\" max=\"3\" width=\"18[.\"]"))));
     // The footer spans A3:C3.
     EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"A3:C3\"/>")));
 
@@ -196,7 +199,8 @@ TEST(SimpleMakerTest, FailedXlsxWriteKeepsTheOldFile)
         xls.AddCell(QStringLiteral("x"));
     EXPECT_FALSE(xls.SaveToFile(path));
     EXPECT_EQ(ReadAll(path), QByteArray("previous export"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.xlsx")}));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("keep.xlsx")}));
 }
 
 // The new workbook is written under a name of its own and takes the
@@ -239,9 +243,9 @@ TEST(SimpleMakerTest, DataSetExportFollowsTheLayout)
     ds.AddField(QStringLiteral("Amount"), ftBCD, 2);
     ds.AddField(QStringLiteral("Day"), ftDate);
     ASSERT_TRUE(ds.Open());
-    ASSERT_TRUE(ds.LoadRecords({{QStringLiteral("007"), QStringLiteral("s"), QStringLiteral("12.50"),
-                                    dtv::EncodeDate(2024, 1, 2)},
-        {QStringLiteral("008"), QVariant(), QVariant(), QVariant()}}));
+    ASSERT_TRUE(ds.LoadRecords(
+        {{QStringLiteral("007"), QStringLiteral("s"), QStringLiteral("12.50"), dtv::EncodeDate(2024, 1, 2)},
+            {QStringLiteral("008"), QVariant(), QVariant(), QVariant()}}));
     ds.Last();
 
     TExportLayout layout = TExportLayout::FromDataSet(ds, {QStringLiteral("Day")});
@@ -254,11 +258,13 @@ TEST(SimpleMakerTest, DataSetExportFollowsTheLayout)
     const QString path = dir.filePath(QStringLiteral("ds.csv"));
     TSimpleMaker_csv csv;
     QList<QPair<int, int>> progress;
-    ASSERT_TRUE(TxGridExport::ExportDataSet(
-        csv, ds, layout, path, [&](int ACur, int ACount) { progress.append({ACur, ACount}); }));
+    ASSERT_TRUE(TxGridExport::ExportDataSet(csv, ds, layout, path, [&](int ACur, int ACount) {
+        progress.append({ACur, ACount});
+    }));
     EXPECT_EQ(QString::fromUtf8(ReadAll(path).mid(3)),
-        QStringLiteral("\"Day\",\"编号\",\"Amount\"\r\n\"2024-01-02\",\"007\",\"12.50\"\r\n\"\",\"008\",\"\"\r\n"
-                       "\"合计\"\r\n"));
-    EXPECT_EQ(progress, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+        QStringLiteral(
+            "\"Day\",\"编号\",\"Amount\"\r\n\"2024-01-02\",\"007\",\"12.50\"\r\n\"\",\"008\",\"\"\r\n"
+            "\"合计\"\r\n"));
+    EXPECT_EQ(progress, (QList<QPair<int, int>> {{1, 2}, {2, 2}}));
     EXPECT_EQ(ds.RecNo(), 2); // the cursor stays
 }

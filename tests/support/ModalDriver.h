@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace modaldriver {
 

@@ -11,7 +11,7 @@
 class TempFbDatabase {
 public:
     enum class Kind {
-        Empty,  // an empty UTF8 database
+        Empty, // an empty UTF8 database
         Schema, // the full shop structure from the carried script
     };
 

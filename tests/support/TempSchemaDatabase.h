@@ -5,5 +5,8 @@
 
 class TempSchemaDatabase : public TempFbDatabase {
 public:
-    TempSchemaDatabase() : TempFbDatabase(Kind::Schema) {}
+    TempSchemaDatabase()
+        : TempFbDatabase(Kind::Schema)
+    {
+    }
 };

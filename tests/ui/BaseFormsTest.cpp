@@ -123,7 +123,7 @@ public:
     {
         PageControlDetails = new QTabWidget(this);
         PageControlDetails->setObjectName(QStringLiteral("PageControlDetails"));
-        for (const char* caption : { "商品", "库存", "记录" })
+        for (const char* caption : {"商品", "库存", "记录"})
             PageControlDetails->addTab(new QWidget, QString::fromUtf8(caption));
     }
     QTabWidget* PageControlDetails = nullptr;
@@ -167,18 +167,22 @@ TEST_F(BaseFormsFixture, DialogsArePlacedCentredAcrossAndTwoFifthsDown)
         QPoint expected;
     };
     const Case cases[] = {
-        { QRect(0, 0, 1920, 1040), QSize(420, 280), false, QPoint(750, 304) },
+        {QRect(0, 0, 1920, 1040), QSize(420, 280), false, QPoint(750, 304)},
         // Taller or wider than the work area: kept at its edge ...
-        { QRect(0, 0, 1920, 1040), QSize(420, 1200), false, QPoint(750, 0) },
-        { QRect(0, 0, 1920, 1040), QSize(2000, 280), false, QPoint(0, 304) },
+        {QRect(0, 0, 1920, 1040), QSize(420, 1200), false, QPoint(750, 0)},
+        {QRect(0, 0, 1920, 1040), QSize(2000, 280), false, QPoint(0, 304)},
         // ... except for the button-less dialog, which may start above it.
-        { QRect(0, 0, 1920, 1040), QSize(420, 1200), true, QPoint(750, -64) },
-        { QRect(0, 0, 1920, 1040), QSize(420, 280), true, QPoint(750, 304) },
+        {QRect(0, 0, 1920, 1040), QSize(420, 1200), true, QPoint(750, -64)},
+        {QRect(0, 0, 1920, 1040), QSize(420, 280), true, QPoint(750, 304)},
         // A work area that does not start at the corner (a task bar at the top).
-        { QRect(0, 40, 1920, 1000), QSize(420, 280), false, QPoint(750, 40 + 288) },
+        {QRect(0, 40, 1920, 1000), QSize(420, 280), false, QPoint(750, 40 + 288)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 no-button=%3").arg(c.size.width()).arg(c.size.height()).arg(c.noButtonBase).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1x%2 no-button=%3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(c.noButtonBase)
+                         .toStdString());
         TScreenWorkArea::SetOverride(c.workArea);
         if (c.noButtonBase) {
             TDlgTestNoButton dlg;
@@ -323,21 +327,21 @@ TEST(BaseBasicFormTest, SenderGivesOwnerAndCaption)
     EXPECT_EQ(TPrivateOwnerUtils::GetOwner(label), label);
     EXPECT_EQ(TPrivateOwnerUtils::GetOwner(nullptr), nullptr);
 
-    TDlgTestName byItem(TBySender { item });
+    TDlgTestName byItem(TBySender {item});
     EXPECT_EQ(byItem.Sender(), item);
     EXPECT_EQ(byItem.SenderCaption(), QStringLiteral("打印快递单"));
     EXPECT_EQ(byItem.parentWidget(), &form);
     EXPECT_EQ(byItem.GetOwnerHandleOrFocus(), &form);
 
     // The label owns the dialog, which goes with it.
-    QPointer<TDlgTestName> byLabel = new TDlgTestName(TBySender { label });
+    QPointer<TDlgTestName> byLabel = new TDlgTestName(TBySender {label});
     EXPECT_EQ(byLabel->SenderCaption(), QString());
     EXPECT_EQ(byLabel->parentWidget(), label);
     delete label;
     EXPECT_TRUE(byLabel.isNull());
 
     // The sender reference does not outlive the sender.
-    TDlgTestName byButton(TBySender { button });
+    TDlgTestName byButton(TBySender {button});
     EXPECT_EQ(byButton.Sender(), button);
     delete button;
     EXPECT_EQ(byButton.Sender(), nullptr);
@@ -420,7 +424,8 @@ TEST_F(BaseFormsFixture, RememberedDialogStoresOnlyWhatMoved)
         dlg.move(placed.x() - 10, placed.y());
         dlg.done(TFormHelper::mrOk);
         const QString key = TDialogWectStringUtils::GetDialogKeyName(&dlg);
-        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QStringLiteral("Left=%1").arg(placed.x() - 10));
+        EXPECT_EQ(
+            TOptionsUtils_DialogWect::ReadWectString(key), QStringLiteral("Left=%1").arg(placed.x() - 10));
 
         // Shown again it comes back where it was left.
         TDlgRemembered again;

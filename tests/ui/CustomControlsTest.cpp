@@ -28,8 +28,8 @@ void Click(QWidget* AWidget)
     QMouseEvent press(QEvent::MouseButtonPress, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
         Qt::NoModifier);
     QApplication::sendEvent(AWidget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, AWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, AWidget->mapToGlobal(at), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(AWidget, &release);
 }
 
@@ -95,7 +95,7 @@ TEST(KestLinkLabelTest, UnderlinesOnHoverAndOpensItsUrlOnlyWhenAsked)
     link.SetUrlAutoOpen(true);
     Click(&link);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(ui.ShellOpened, QStringList({ QStringLiteral("http://127.0.0.1/help") }));
+    EXPECT_EQ(ui.ShellOpened, QStringList({QStringLiteral("http://127.0.0.1/help")}));
 }
 
 TEST(ComboMemoTest, LaysOutMemoAndButton)
@@ -125,7 +125,7 @@ TEST(ComboMemoTest, AChoiceReplacesTheTextAndNoChoiceKeepsIt)
 {
     QWidget form;
     auto* cm = new TComboMemo(&form);
-    cm->SetItems({ QStringLiteral("易碎品"), QStringLiteral("文件") });
+    cm->SetItems({QStringLiteral("易碎品"), QStringLiteral("文件")});
     cm->SetText(QStringLiteral("原文"));
     form.show();
     QObject* closedWith = nullptr;
@@ -170,15 +170,15 @@ TEST(ComboMemoTest, TextLinesItemsAndGlyphs)
 {
     TComboMemo cm;
     cm.SetText(QStringLiteral("第一行\n第二行"));
-    EXPECT_EQ(cm.Lines(), QStringList({ QStringLiteral("第一行"), QStringLiteral("第二行") }));
-    cm.SetLines({ QStringLiteral("a"), QStringLiteral("b"), QString() });
+    EXPECT_EQ(cm.Lines(), QStringList({QStringLiteral("第一行"), QStringLiteral("第二行")}));
+    cm.SetLines({QStringLiteral("a"), QStringLiteral("b"), QString()});
     EXPECT_EQ(cm.Text(), QStringLiteral("a\nb\n"));
     cm.SetText(QString());
     EXPECT_TRUE(cm.Lines().isEmpty());
 
     QObject tag;
     cm.AddItem(QStringLiteral("带对象"), &tag);
-    EXPECT_EQ(cm.Items(), QStringList({ QStringLiteral("带对象") }));
+    EXPECT_EQ(cm.Items(), QStringList({QStringLiteral("带对象")}));
     EXPECT_EQ(cm.FComboBox->itemData(0).value<QObject*>(), &tag);
 
     QTemporaryDir dir;
@@ -222,7 +222,7 @@ TEST(DateHHMMPickerTest, DateTimeRoundTripsThroughDateHourAndMinute)
     picker.OnDateTimeChange = [&](QObject* ASender) { senders << ASender; };
     picker.FDatePicker->setDate(QDate(2024, 3, 1));
     emit picker.FComboBoxMinute->activated(5);
-    EXPECT_EQ(senders, QList<QObject*>({ picker.FDatePicker, picker.FComboBoxMinute }));
+    EXPECT_EQ(senders, QList<QObject*>({picker.FDatePicker, picker.FComboBoxMinute}));
 }
 
 TEST(FadeOutHintPanelTest, ShowsWithIconThenGoesAwayForGood)
@@ -265,9 +265,9 @@ TEST(FadeOutHintPanelTest, CentredPlacementShrinksToTheBase)
         QRect expected;
     };
     const Case cases[] = {
-        { QSize(200, 100), QSize(300, 50), QRect(10 + 10, 20 + 25, 180, 50) },
-        { QSize(400, 100), QSize(300, 150), QRect(10 + 50, 20 + 10, 300, 80) },
-        { QSize(400, 300), QSize(100, 60), QRect(10 + 150, 20 + 120, 100, 60) },
+        {QSize(200, 100), QSize(300, 50), QRect(10 + 10, 20 + 25, 180, 50)},
+        {QSize(400, 100), QSize(300, 150), QRect(10 + 50, 20 + 10, 300, 80)},
+        {QSize(400, 300), QSize(100, 60), QRect(10 + 150, 20 + 120, 100, 60)},
     };
     for (const Case& c : cases) {
         QWidget form;

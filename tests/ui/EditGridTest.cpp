@@ -4,8 +4,8 @@
 
 #include "ui/FrameEditGrid.h"
 
-#include "data/widgets/DBGridEh.h"
 #include "data/DataSetModel.h"
+#include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "support/ScriptedUi.h"
 #include "ui/GridLayout.h"

@@ -71,15 +71,11 @@ TEST(LayoutUtilsTest, ToolBarStylesShowButtonsByTheirTagDigits)
         bool visibleAsDetail;
     };
     const Case cases[] = {
-        { 0, false, true, true },
-        { -3, false, true, true },
-        { 1, false, true, false },
-        { 2, false, false, true },
-        { 12, false, true, true },
-        { 21, false, true, true },
-        { 2, true, false, false }, // hidden buttons stay hidden
+        {0, false, true, true}, {-3, false, true, true}, {1, false, true, false}, {2, false, false, true},
+        {12, false, true, true}, {21, false, true, true},
+        {2, true, false, false}, // hidden buttons stay hidden
     };
-    for (bool master : { true, false }) {
+    for (bool master : {true, false}) {
         QDialog form;
         auto* panel = new QFrame(&form);
         panel->setFrameShape(QFrame::Box);
@@ -134,14 +130,14 @@ TEST(LayoutUtilsTest, ToolBarButtonMarginsFollowStyleSideAndCaption)
         QMargins expected;
     };
     const Case cases[] = {
-        { true, alLeft, true, QMargins(2, 3, 2, 3) },
-        { true, alLeft, false, QMargins(0, 3, 4, 3) },
-        { true, alRight, true, QMargins(2, 3, 2, 3) },
-        { true, alRight, false, QMargins(2, 3, 0, 3) },
-        { false, alLeft, true, QMargins(2, 1, 2, 1) },
-        { false, alRight, false, QMargins(2, 1, 0, 1) },
+        {true, alLeft, true, QMargins(2, 3, 2, 3)},
+        {true, alLeft, false, QMargins(0, 3, 4, 3)},
+        {true, alRight, true, QMargins(2, 3, 2, 3)},
+        {true, alRight, false, QMargins(2, 3, 0, 3)},
+        {false, alLeft, true, QMargins(2, 1, 2, 1)},
+        {false, alRight, false, QMargins(2, 1, 0, 1)},
         // Neither left nor right: margins untouched.
-        { true, alTop, true, QMargins(7, 7, 7, 7) },
+        {true, alTop, true, QMargins(7, 7, 7, 7)},
     };
     for (const Case& c : cases) {
         QDialog form;
@@ -185,9 +181,9 @@ TEST(LayoutUtilsTest, DetailHeightFollowsTheParentWithAMinimum)
         int expected;
     };
     const Case cases[] = {
-        { 600, 0.4, 220 }, // round(520 * 0.4) = 208 is below the minimum
-        { 800, 0.4, 288 },
-        { 1000, 0.4, 368 },
+        {600, 0.4, 220}, // round(520 * 0.4) = 208 is below the minimum
+        {800, 0.4, 288},
+        {1000, 0.4, 368},
     };
     for (const Case& c : cases) {
         QDialog form;
@@ -284,7 +280,7 @@ TEST(LayoutUtilsTest, WebBrowserHelperActsOnlyWhenItMakesSense)
     FakeBrowser b;
     TWebBrowserHelper::NavigateBlank(&b);
     TWebBrowserHelper::NavigateUrl(&b, QStringLiteral("http://127.0.0.1/home"));
-    EXPECT_EQ(b.Urls, QStringList({ QStringLiteral("about:blank"), QStringLiteral("http://127.0.0.1/home") }));
+    EXPECT_EQ(b.Urls, QStringList({QStringLiteral("about:blank"), QStringLiteral("http://127.0.0.1/home")}));
 
     TWebBrowserHelper::StopIfBusy(&b);
     EXPECT_EQ(b.Stops, 0);
@@ -296,7 +292,7 @@ TEST(LayoutUtilsTest, WebBrowserHelperActsOnlyWhenItMakesSense)
     EXPECT_TRUE(b.Written.isEmpty());
     b.Document = true;
     TWebBrowserHelper::WriteHtml(&b, QStringLiteral("<p>x</p>"));
-    EXPECT_EQ(b.Written, QStringList({ QStringLiteral("<p>x</p>") }));
+    EXPECT_EQ(b.Written, QStringList({QStringLiteral("<p>x</p>")}));
 
     // Any other widget is left alone.
     QWidget notABrowser;

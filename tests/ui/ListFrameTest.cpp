@@ -9,9 +9,9 @@
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/widgets/DBGridEh.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"

@@ -1,6 +1,7 @@
 // The module table, the tab strip over a bare module area, and opening
 // modules by action name.
 
+#include "ui/ModuleTable.h"
 #include "app/App.h"
 #include "app/Employee.h"
 #include "app/Options.h"
@@ -8,7 +9,6 @@
 #include "support/ScriptedUi.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/FrameTabs.h"
-#include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
 
 #include <QAction>
@@ -92,8 +92,8 @@ protected:
     void DoubleClickTab(int AIndex)
     {
         const QPoint pos = tabs->TabControl1->tabRect(AIndex).center();
-        QMouseEvent event(QEvent::MouseButtonDblClick, pos, tabs->TabControl1->mapToGlobal(pos), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonDblClick, pos, tabs->TabControl1->mapToGlobal(pos),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(tabs->TabControl1, &event);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -120,12 +120,14 @@ TEST(ModuleTable, HoldsTheFifteenModulesInOrder)
     for (int i = 0; i < list.Count(); ++i)
         rows << QStringLiteral("%1=%2").arg(int(list.Items(i)->ModuleID)).arg(list.Items(i)->TabCaption);
     EXPECT_EQ(rows.join(QLatin1Char(',')),
-        QStringLiteral("1=首页,2=快递单,3=电子面单,4=批量打印,5=票据打印,7=聊天助手,8=进销存,9=客户,10=供应商,"
-                       "11=销售单,12=采购单,13=退货单,14=组装生产,15=商品,16=收入支出"));
+        QStringLiteral(
+            "1=首页,2=快递单,3=电子面单,4=批量打印,5=票据打印,7=聊天助手,8=进销存,9=客户,10=供应商,"
+            "11=销售单,12=采购单,13=退货单,14=组装生产,15=商品,16=收入支出"));
     for (TTabModuleID id : {TTabModuleID::tmNone, TTabModuleID::tmAds_MultipleWeChat, TTabModuleID::tmVrel,
              TTabModuleID::tmMoreApps, TTabModuleID::tmEnd})
         EXPECT_EQ(list.Find_ByModuleID(id), nullptr) << int(id);
-    EXPECT_EQ(list.Find_ByModuleID(TTabModuleID::tmJxcGoods)->ChildFormClass, QStringLiteral("TJxcFormStock"));
+    EXPECT_EQ(
+        list.Find_ByModuleID(TTabModuleID::tmJxcGoods)->ChildFormClass, QStringLiteral("TJxcFormStock"));
     EXPECT_EQ(TabModuleIDOf(20), TTabModuleID::tmNone);
     EXPECT_EQ(TabModuleIDOf(-1), TTabModuleID::tmNone);
     EXPECT_EQ(TabModuleIDOf(18), TTabModuleID::tmMoreApps);
@@ -165,7 +167,8 @@ TEST(ModuleTable, TabSizesFollowTheScreen)
         int Expected;
     };
     // 75 at 120 ppi is 87.5: ties go to the even 88.
-    const Case cases[] = {{70, 96, 70}, {70, 119, 70}, {70, 120, 82}, {24, 120, 28}, {75, 120, 88}, {70, 144, 99}};
+    const Case cases[]
+        = {{70, 96, 70}, {70, 119, 70}, {70, 120, 82}, {24, 120, 28}, {75, 120, 88}, {70, 144, 99}};
     for (const Case& c : cases)
         EXPECT_EQ(TTabModuleUtils::ScaleTabSize(c.Value, c.Ppi), c.Expected) << c.Value << "@" << c.Ppi;
 
@@ -220,7 +223,8 @@ TEST_F(TabsFixture, SelectingATabOpensItsModuleOnceAndRemembersIt)
     EXPECT_FALSE(tabs->TabControl1->tabIcon(7).isNull());
 
     tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcCustomer);
-    EXPECT_EQ(Captions(), QStringLiteral("首页,快递单,电子面单,批量打印,票据打印,聊天助手,进销存,客户,销售单"));
+    EXPECT_EQ(
+        Captions(), QStringLiteral("首页,快递单,电子面单,批量打印,票据打印,聊天助手,进销存,客户,销售单"));
     EXPECT_EQ(PageText(Front()), QStringLiteral("「客户」模块尚未安装。"));
     EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcCustomer);
 
@@ -231,7 +235,8 @@ TEST_F(TabsFixture, SelectingATabOpensItsModuleOnceAndRemembersIt)
     EXPECT_EQ(tabs->TabControl1->tabText(tabs->TabControl1->currentIndex()), QStringLiteral("销售单"));
 
     // Modules without a definition add no tab and keep the selection.
-    for (TTabModuleID id : {TTabModuleID::tmAds_MultipleWeChat, TTabModuleID::tmMoreApps, TTabModuleID::tmNone}) {
+    for (TTabModuleID id :
+        {TTabModuleID::tmAds_MultipleWeChat, TTabModuleID::tmMoreApps, TTabModuleID::tmNone}) {
         tabs->SetAcitveTabModuleID(id);
         EXPECT_EQ(tabs->TabControl1->count(), 9);
         EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcSales);
@@ -347,7 +352,8 @@ TEST_F(TabsFixture, ActionsRunByName)
     const Lookup lookups[] = {{"Sales", "Action_Sales"}, {"UnCollect", "Action_Sales_UnCollect"},
         {"BatchInvoice", "Action_Sales_BatchInvoice"}, {"BatchPay", "Action_Purchase_BatchPay"},
         {"ACTION_STAT_SALESSUMMARYBYDAY", "Action_Stat_SalesSummaryByDay"},
-        {"GoodsLowerLimitAlarm", "Action_Stat_GoodsLowerLimitAlarm"}, {"Express", "Action_SlipPrinter_Express"}};
+        {"GoodsLowerLimitAlarm", "Action_Stat_GoodsLowerLimitAlarm"},
+        {"Express", "Action_SlipPrinter_Express"}};
     for (const Lookup& l : lookups) {
         QAction* action = dm.FindAction_ByActionName(QLatin1String(l.Name));
         ASSERT_NE(action, nullptr) << l.Name;
@@ -422,7 +428,8 @@ TEST_F(TabsFixture, PermissionsGuardSupplierPurchaseAndStatistics)
     app.FAppDeployment = TAppDeployment::adLanClient;
     app.CurrentEmployeeID = 2;
     int statOpened = 0;
-    TBusinessModules::RegisterOpener(QStringLiteral("Show_Stat_SalesSummaryByYear"), [&statOpened] { ++statOpened; });
+    TBusinessModules::RegisterOpener(
+        QStringLiteral("Show_Stat_SalesSummaryByYear"), [&statOpened] { ++statOpened; });
 
     TBusinessModules::Show_Friend_Supplier();
     TBusinessModules::Show_Purchase();

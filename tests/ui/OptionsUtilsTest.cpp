@@ -70,8 +70,8 @@ QString WectTextOf(const QWidget& w)
 
 } // namespace optionsutilstest_detail
 
-using optionsutilstest_detail::WectTextOf;
 using optionsutilstest_detail::OptionsUtilsFixture;
+using optionsutilstest_detail::WectTextOf;
 
 TEST(OptionsUtilsDialogKey, ClassNameWithoutLeadingTOrAnExplicitName)
 {
@@ -95,14 +95,15 @@ TEST(OptionsUtilsWectText, OnlyChangedPairsInFixedOrder)
         const char* original;
         const char* changed;
     } cases[] = {
-        { "Left=100,Top=50,Width=400,Height=300", "Left=120,Height=333" },
-        { "Left=120,Top=50,Width=400,Height=333", "" },
-        { "height=333 , WIDTH=400,left=120,top=50", "" },
-        { "Left=120,Top=x,Width=400", "Top=50,Height=333" },
-        { "", "Left=120,Top=50,Width=400,Height=333" },
+        {"Left=100,Top=50,Width=400,Height=300", "Left=120,Height=333"},
+        {"Left=120,Top=50,Width=400,Height=333", ""},
+        {"height=333 , WIDTH=400,left=120,top=50", ""},
+        {"Left=120,Top=x,Width=400", "Top=50,Height=333"},
+        {"", "Left=120,Top=50,Width=400,Height=333"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TDialogWectStringUtils::GetWectString_IngoreNoChanged(&w, c.original), c.changed) << c.original;
+        EXPECT_EQ(TDialogWectStringUtils::GetWectString_IngoreNoChanged(&w, c.original), c.changed)
+            << c.original;
         EXPECT_EQ(TDialogWectStringUtils::GetNormalWectString_IngoreNoChanged(&w, c.original), c.changed)
             << c.original;
     }
@@ -115,17 +116,18 @@ TEST_F(OptionsUtilsFixture, ResizeFormAppliesOnlySensibleGeometry)
         QString stored;
         QString expected;
     } cases[] = {
-        { "", design },
-        { "Left=120", "Left=120,Top=50,Width=400,Height=300" },
-        { " top = 60 , WIDTH=500", "Left=100,Top=60,Width=500,Height=300" },
-        { "Width=0,Height=500", design },
-        { "Width=abc,Height=500", design },
-        { "Left=-1", design },
-        { "Width=150", design }, // below the minimum width
-        { QString("Left=%1").arg(m_area.width() - 399), design },
-        { QString("Top=%1").arg(m_area.height() - 299), design },
-        { QString("Left=%1").arg(m_area.width() - 400), QString("Left=%1,Top=50,Width=400,Height=300").arg(m_area.width() - 400) },
-        { "Left=2147483647,Width=2147483647", design },
+        {"", design},
+        {"Left=120", "Left=120,Top=50,Width=400,Height=300"},
+        {" top = 60 , WIDTH=500", "Left=100,Top=60,Width=500,Height=300"},
+        {"Width=0,Height=500", design},
+        {"Width=abc,Height=500", design},
+        {"Left=-1", design},
+        {"Width=150", design}, // below the minimum width
+        {QString("Left=%1").arg(m_area.width() - 399), design},
+        {QString("Top=%1").arg(m_area.height() - 299), design},
+        {QString("Left=%1").arg(m_area.width() - 400),
+            QString("Left=%1,Top=50,Width=400,Height=300").arg(m_area.width() - 400)},
+        {"Left=2147483647,Width=2147483647", design},
     };
     for (const auto& c : cases) {
         QWidget w;
@@ -243,7 +245,8 @@ TEST_F(OptionsUtilsFixture, WindowStateIsAppliedOnlyWithAMaximiseButton)
     }
     {
         OptionsUtilsMoneyDialog dlg;
-        dlg.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+        dlg.setWindowFlags(
+            Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
         TDialogWectMemory memory;
         memory.FormShow(&dlg);
         EXPECT_TRUE(dlg.windowState() & Qt::WindowMaximized);
@@ -321,14 +324,10 @@ TEST_F(OptionsUtilsFixture, MainWindowPositionRestoresOnlySensibleBounds)
         bool maximized;
         bool applied;
     } cases[] = {
-        { 0, 50, 800, 550, false, true },
-        { 0, 50, 800, 550, true, true },
-        { 0, 0, 0, 0, true, false },
-        { 0, 0, 799, 550, false, false },
-        { 0, 0, 800, 499, false, false },
-        { -1, 0, 800, 550, false, false },
-        { 1, 0, m_area.width(), 550, false, false },
-        { 0, 0, 900, 550, false, false }, // below the window's minimum width
+        {0, 50, 800, 550, false, true}, {0, 50, 800, 550, true, true}, {0, 0, 0, 0, true, false},
+        {0, 0, 799, 550, false, false}, {0, 0, 800, 499, false, false}, {-1, 0, 800, 550, false, false},
+        {1, 0, m_area.width(), 550, false, false},
+        {0, 0, 900, 550, false, false}, // below the window's minimum width
     };
     for (const auto& c : cases) {
         TOptionsUtils::WriteBool("MainFormPosition", "IsMaximized", c.maximized);

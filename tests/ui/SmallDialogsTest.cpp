@@ -3,9 +3,9 @@
 #include "data/DataSet.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
-#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/system/xWin.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "app/Employee.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,11 +46,13 @@ TDlgChangeEmployeePassword::TDlgChangeEmployeePassword(QWidget* AOwner)
     EditOld = MakeEdit(this, QStringLiteral("EditOld"), {editX, 56, editW, 24}, true);
     Label3 = MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("新密码："), {labelX, 92, labelW, 22});
     EditNew1 = MakeEdit(this, QStringLiteral("EditNew1"), {editX, 90, editW, 24}, true);
-    Label4 = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("再输一次新密码："), {labelX, 126, labelW, 22});
+    Label4 = MakeLabel(
+        this, QStringLiteral("Label4"), QStringLiteral("再输一次新密码："), {labelX, 126, labelW, 22});
     EditNew2 = MakeEdit(this, QStringLiteral("EditNew2"), {editX, 124, editW, 24}, true);
     for (QLabel* label : {Label1, Label2, Label3, Label4})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblNote1 = MakeLabel(this, QStringLiteral("lblNote1"), QStringLiteral("注1：初始密码为958"), {labelX + 40, 160, 320, 20});
+    lblNote1 = MakeLabel(
+        this, QStringLiteral("lblNote1"), QStringLiteral("注1：初始密码为958"), {labelX + 40, 160, 320, 20});
     lblNote2 = MakeLabel(this, QStringLiteral("lblNote2"),
         QStringLiteral("注2：密码为958时，不提示输入密码，直接打开软件"), {labelX + 40, 184, 340, 20});
     setTabOrder(EditOld, EditNew1);
@@ -99,7 +101,8 @@ bool TDlgChangeEmployeePassword::CheckAndSave()
         return false;
     }
     if (!TEmployeeProcedure::DB_Update_Password(FEmployeeID, EditNew1->text())) {
-        TProcedure::MsgBox(this, QStringLiteral("保存失败，提示内容如下：#13#10") + AnyDB().LastExceptionMessage, QString(),
+        TProcedure::MsgBox(this,
+            QStringLiteral("保存失败，提示内容如下：#13#10") + AnyDB().LastExceptionMessage, QString(),
             MsgFlags::IconStop);
         return false;
     }

@@ -1,8 +1,8 @@
 #include "app/forms/DlgConnectFirebird.h"
 
 #include "app/Procedure.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QLabel>
 #include <QLineEdit>

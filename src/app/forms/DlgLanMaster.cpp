@@ -6,8 +6,8 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/forms/FrameStatusBar.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QEvent>
 #include <QGridLayout>

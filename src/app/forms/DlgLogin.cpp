@@ -6,9 +6,9 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/system/UiServices.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,21 +76,24 @@ TDlgLogin::TDlgLogin(QWidget* AOwner)
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
     EditPassword->setGeometry(150, 118, 177, 24);
     EditPassword->setEchoMode(QLineEdit::Password);
-    NoSkinLabel1 = MakeLabel(this, QStringLiteral("NoSkinLabel1"), QStringLiteral("（初始密码958）"), {150, 148, 177, 20});
+    NoSkinLabel1 = MakeLabel(
+        this, QStringLiteral("NoSkinLabel1"), QStringLiteral("（初始密码958）"), {150, 148, 177, 20});
     NoSkinLabel1->setStyleSheet(QStringLiteral("color: green;"));
 
     Bevel1 = new TBevel(this, TBevel::bsBottomLine);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(8, 180, 390, 2);
-    lblWebsite = MakeLabel(this, QStringLiteral("lblWebsite"), QStringLiteral("岚杉官方网站 ") + CompanyWebsite(),
-        {16, 192, 374, 20});
+    lblWebsite = MakeLabel(this, QStringLiteral("lblWebsite"),
+        QStringLiteral("岚杉官方网站 ") + CompanyWebsite(), {16, 192, 374, 20});
     lblWebsite->setStyleSheet(QStringLiteral("color: green;"));
     MakeLink(lblWebsite, this);
 
     FillEmployees();
     lblSoftwareName->setText(QStringLiteral("%1 V%2").arg(
-        Software() ? Software()->SoftwareName : TCopyright::DefaultSoftwareName(), TCopyright::VersionAsString()));
-    lblVersion->setText(QStringLiteral("<") + TEditionProcedure::GetEditionName_ForLogin() + QStringLiteral(">"));
+        Software() ? Software()->SoftwareName : TCopyright::DefaultSoftwareName(),
+        TCopyright::VersionAsString()));
+    lblVersion->setText(
+        QStringLiteral("<") + TEditionProcedure::GetEditionName_ForLogin() + QStringLiteral(">"));
     resize(406, 271);
 }
 
@@ -115,7 +118,8 @@ void TDlgLogin::FormShow()
 
 bool TDlgLogin::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AEvent->type() == QEvent::MouseButtonRelease && (AWatched == lblSoftwareName || AWatched == lblWebsite)) {
+    if (AEvent->type() == QEvent::MouseButtonRelease
+        && (AWatched == lblSoftwareName || AWatched == lblWebsite)) {
         TProcedure::OpenUrl(dlglogin_detail::CompanyWebsite());
         return true;
     }
@@ -134,7 +138,8 @@ bool TDlgLogin::CheckAndSave()
         TLoginProcedure::ApplyLogin(TCustomComboBoxHelper::GetSelectedID(*cboEmployee));
         return true;
     }
-    TProcedure::MsgBox(this, TLoginProcedure::WrongPasswordText(), QStringLiteral("登录失败"), MsgFlags::IconStop);
+    TProcedure::MsgBox(
+        this, TLoginProcedure::WrongPasswordText(), QStringLiteral("登录失败"), MsgFlags::IconStop);
     EditPassword->clear();
     EditPassword->setFocus();
     return false;

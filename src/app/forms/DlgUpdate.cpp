@@ -2,9 +2,9 @@
 
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xUrl.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/forms/DmMainMenu.h"
 
 #include "app/App.h"
+#include "app/Employee.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
-#include "app/Employee.h"
 #include "app/forms/DlgAbout.h"
 #include "app/forms/DlgChangeEmployeePassword.h"
 #include "app/forms/FormEmployee.h"
@@ -33,11 +33,12 @@ QMap<QString, TDmMainMenu::TItemFunction>& ItemFunctions()
 
 // The item whose registered function an item runs (the second update and
 // web-site items act as the first ones).
-const char* const kRegistrable[] = {"menuImport320", "menuUpdate1", "menuImportGoods", "menuJxcMoveReceiverToCustomer",
-    "menuImport_Qc", "menuImport_Sales", "menuImport_Qd", "menuClearJxcData", "menuJxcSetting", "menuLanMaster",
-    "menuWindowsCalc", "menuWindowsNotepad", "menuWindowsCmd", "menuWindowsSetting", "menuTools_Knowledge1",
-    "menuTools_Knowledge2", "menuTools_Knowledge3", "menuTools_RedPacket", "menuTools_ForbiddenKeywords", "menuCalc1",
-    "menuCalc2", "menuCalc_MoneyChs", "menuBackupSetting", "menuOpenIE"};
+const char* const kRegistrable[] = {"menuImport320", "menuUpdate1", "menuImportGoods",
+    "menuJxcMoveReceiverToCustomer", "menuImport_Qc", "menuImport_Sales", "menuImport_Qd", "menuClearJxcData",
+    "menuJxcSetting", "menuLanMaster", "menuWindowsCalc", "menuWindowsNotepad", "menuWindowsCmd",
+    "menuWindowsSetting", "menuTools_Knowledge1", "menuTools_Knowledge2", "menuTools_Knowledge3",
+    "menuTools_RedPacket", "menuTools_ForbiddenKeywords", "menuCalc1", "menuCalc2", "menuCalc_MoneyChs",
+    "menuBackupSetting", "menuOpenIE"};
 
 // The property naming the registration an item needs to be shown.
 constexpr const char* kRegKeyProperty = "MainMenuRegKey";
@@ -112,37 +113,45 @@ TDmMainMenu::TDmMainMenu(QObject* AOwner)
     const QString website = dmmainmenu_detail::Website();
 
     menu1System = AddMenu(MainMenu1, "menu1System", QStringLiteral(" 系统 "));
-    menuImport320 = AddItem(menu1System, "menuImport320", QStringLiteral("导入3.20版本数据"), &TDmMainMenu::menuImport320Click);
-    menuUpdate1 = AddItem(menu1System, "menuUpdate1", QStringLiteral("软件升级"), &TDmMainMenu::menuUpdate1Click);
+    menuImport320 = AddItem(
+        menu1System, "menuImport320", QStringLiteral("导入3.20版本数据"), &TDmMainMenu::menuImport320Click);
+    menuUpdate1
+        = AddItem(menu1System, "menuUpdate1", QStringLiteral("软件升级"), &TDmMainMenu::menuUpdate1Click);
     menu1System->addSeparator();
-    menuCreateShortcut = AddItem(
-        menu1System, "menuCreateShortcut", QStringLiteral("创建桌面快捷方式"), &TDmMainMenu::menuCreateShortcutClick);
+    menuCreateShortcut = AddItem(menu1System, "menuCreateShortcut", QStringLiteral("创建桌面快捷方式"),
+        &TDmMainMenu::menuCreateShortcutClick);
     menuLocateWorkFolder1 = AddItem(menu1System, "menuLocateWorkFolder1", QStringLiteral("打开岚杉文件夹"),
         &TDmMainMenu::menuLocateWorkFolder1Click);
     N34 = AddItem(menu1System, "N34", QStringLiteral("打开岚杉网站") + website, &TDmMainMenu::N34Click);
 
     menuJxc = AddMenu(MainMenu1, "menuJxc", QStringLiteral("进销存"));
-    menuEmployeeList = AddItem(menuJxc, "menuEmployeeList", QStringLiteral("用户列表"), &TDmMainMenu::menuEmployeeListClick);
-    menuChangeEmployeePassword = AddItem(menuJxc, "menuChangeEmployeePassword", QStringLiteral("修改登录密码"),
-        &TDmMainMenu::menuChangeEmployeePasswordClick);
+    menuEmployeeList = AddItem(
+        menuJxc, "menuEmployeeList", QStringLiteral("用户列表"), &TDmMainMenu::menuEmployeeListClick);
+    menuChangeEmployeePassword = AddItem(menuJxc, "menuChangeEmployeePassword",
+        QStringLiteral("修改登录密码"), &TDmMainMenu::menuChangeEmployeePasswordClick);
     menuJxc->addSeparator();
     menuJxcImportData = AddSubMenu(menuJxc, "menuJxcImportData", QStringLiteral("导入数据"));
-    menuImportGoods = AddItem(menuJxcImportData, "menuImportGoods", QStringLiteral("从Excel文件中导入商品信息"),
-        &TDmMainMenu::menuImportGoodsClick);
+    menuImportGoods = AddItem(menuJxcImportData, "menuImportGoods",
+        QStringLiteral("从Excel文件中导入商品信息"), &TDmMainMenu::menuImportGoodsClick);
     menuJxcMoveReceiverToCustomer = AddItem(menuJxcImportData, "menuJxcMoveReceiverToCustomer",
         QStringLiteral("将快递收件人 导入为 客户资料"), &TDmMainMenu::menuJxcMoveReceiverToCustomerClick);
     menuJxcImport = AddSubMenu(menuJxc, "menuJxcImport", QStringLiteral("数据升迁合并"));
     menuImport_Qc = AddItem(menuJxcImport, "menuImport_Qc",
-        QStringLiteral("导入Qc进销存数据（收件人地址、客户、供应商、商品）"), &TDmMainMenu::menuImport_QcClick);
+        QStringLiteral("导入Qc进销存数据（收件人地址、客户、供应商、商品）"),
+        &TDmMainMenu::menuImport_QcClick);
     menuImport_Sales = AddItem(menuJxcImport, "menuImport_Sales",
         QStringLiteral("导入销售模块数据（收件人地址、客户、商品）"), &TDmMainMenu::menuImport_SalesClick);
     menuImport_Qd = AddItem(menuJxcImport, "menuImport_Qd",
-        QStringLiteral("导入免费版单机版（收件人地址、客户、供应商、商品）"), &TDmMainMenu::menuImport_QdClick);
-    menuClearJxcData = AddItem(menuJxc, "menuClearJxcData", QStringLiteral("清空进销存数据"), &TDmMainMenu::menuClearJxcDataClick);
+        QStringLiteral("导入免费版单机版（收件人地址、客户、供应商、商品）"),
+        &TDmMainMenu::menuImport_QdClick);
+    menuClearJxcData = AddItem(
+        menuJxc, "menuClearJxcData", QStringLiteral("清空进销存数据"), &TDmMainMenu::menuClearJxcDataClick);
     menuJxc->addSeparator();
     mniViewLog = AddItem(menuJxc, "mniViewLog", QStringLiteral("查看日志"), &TDmMainMenu::mniViewLogClick);
-    menuJxcSetting = AddItem(menuJxc, "menuJxcSetting", QStringLiteral("进销存设置"), &TDmMainMenu::menuJxcSettingClick);
-    menuLanMaster = AddItem(menuJxc, "menuLanMaster", QStringLiteral("主机状态"), &TDmMainMenu::menuLanMasterClick);
+    menuJxcSetting
+        = AddItem(menuJxc, "menuJxcSetting", QStringLiteral("进销存设置"), &TDmMainMenu::menuJxcSettingClick);
+    menuLanMaster
+        = AddItem(menuJxc, "menuLanMaster", QStringLiteral("主机状态"), &TDmMainMenu::menuLanMasterClick);
 
     menu1Tools = AddMenu(MainMenu1, "menu1Tools", QStringLiteral("工具箱"));
     menuWindowsCalc = AddRegisteredItem(menu1Tools, "menuWindowsCalc", QStringLiteral("Windows计算器"));
@@ -153,38 +162,43 @@ TDmMainMenu::TDmMainMenu(QObject* AOwner)
     menuTools_Knowledge1 = AddRegisteredItem(menu1Tools, "menuTools_Knowledge1", QStringLiteral("知识库"));
     menuTools_Knowledge2 = AddRegisteredItem(menu1Tools, "menuTools_Knowledge2", QStringLiteral("笔记"));
     menuTools_Knowledge3 = AddRegisteredItem(menu1Tools, "menuTools_Knowledge3", QStringLiteral("待办事宜"));
-    menuTools_RedPacket = AddRegisteredItem(menu1Tools, "menuTools_RedPacket", QStringLiteral("红包礼金管理"));
+    menuTools_RedPacket
+        = AddRegisteredItem(menu1Tools, "menuTools_RedPacket", QStringLiteral("红包礼金管理"));
     menuTools_ForbiddenKeywords
         = AddRegisteredItem(menu1Tools, "menuTools_ForbiddenKeywords", QStringLiteral("淘宝违禁词检测"));
     menu1Tools->addSeparator();
     menuCalc1 = AddRegisteredItem(menu1Tools, "menuCalc1", QStringLiteral("求和计算器1"));
-    menuCalc2 = AddRegisteredItem(menu1Tools, "menuCalc2", QStringLiteral("求和计算器2 （数量 * 单价 = 金额）"));
+    menuCalc2
+        = AddRegisteredItem(menu1Tools, "menuCalc2", QStringLiteral("求和计算器2 （数量 * 单价 = 金额）"));
     menuCalc_MoneyChs = AddRegisteredItem(menu1Tools, "menuCalc_MoneyChs", QStringLiteral("大写金额转换器"));
 
     menu1Data = AddMenu(MainMenu1, "menu1Data", QStringLiteral(" 数据 "));
-    menuHelpReinstallWindows = AddItem(menu1Data, "menuHelpReinstallWindows", QStringLiteral("重装电脑怎么办？"),
-        &TDmMainMenu::menuHelpReinstallWindowsClick);
-    menuHelpNewComputer = AddItem(
-        menu1Data, "menuHelpNewComputer", QStringLiteral("换新电脑怎么办？"), &TDmMainMenu::menuHelpNewComputerClick);
+    menuHelpReinstallWindows = AddItem(menu1Data, "menuHelpReinstallWindows",
+        QStringLiteral("重装电脑怎么办？"), &TDmMainMenu::menuHelpReinstallWindowsClick);
+    menuHelpNewComputer = AddItem(menu1Data, "menuHelpNewComputer", QStringLiteral("换新电脑怎么办？"),
+        &TDmMainMenu::menuHelpNewComputerClick);
     menu1Data->addSeparator();
     menuLocateWorkFolder2 = AddItem(menu1Data, "menuLocateWorkFolder2", QStringLiteral("打开岚杉文件夹"),
         &TDmMainMenu::menuLocateWorkFolder1Click);
-    menuBackupSetting = AddItem(
-        menu1Data, "menuBackupSetting", QStringLiteral("数据库备份设置"), &TDmMainMenu::menuBackupSettingClick);
+    menuBackupSetting = AddItem(menu1Data, "menuBackupSetting", QStringLiteral("数据库备份设置"),
+        &TDmMainMenu::menuBackupSettingClick);
 
     menu1About = AddMenu(MainMenu1, "menu1About", QStringLiteral(" 关于 "));
     menuGotoWebsite = AddItem(menu1About, "menuGotoWebsite",
-        QStringLiteral("官方网站") + website + QStringLiteral("（电脑系统默认浏览器）"), &TDmMainMenu::N34Click);
+        QStringLiteral("官方网站") + website + QStringLiteral("（电脑系统默认浏览器）"),
+        &TDmMainMenu::N34Click);
     menuOpenIE = AddItem(menu1About, "menuOpenIE",
-        QStringLiteral("官方网站") + website + QStringLiteral("（用IE浏览器打开）"), &TDmMainMenu::menuOpenIEClick);
+        QStringLiteral("官方网站") + website + QStringLiteral("（用IE浏览器打开）"),
+        &TDmMainMenu::menuOpenIEClick);
     menu1About->addSeparator();
-    menuUpdate2 = AddItem(menu1About, "menuUpdate2", QStringLiteral("软件升级"), &TDmMainMenu::menuUpdate1Click);
+    menuUpdate2
+        = AddItem(menu1About, "menuUpdate2", QStringLiteral("软件升级"), &TDmMainMenu::menuUpdate1Click);
     menuAbout = AddItem(menu1About, "menuAbout", QStringLiteral("关于软件"), &TDmMainMenu::menuAboutClick);
 
     // Items that only run what another subsystem registers.
-    for (QAction* item : {menuImport320, menuUpdate1, menuUpdate2, menuImportGoods, menuJxcMoveReceiverToCustomer,
-             menuImport_Qc, menuImport_Sales, menuImport_Qd, menuClearJxcData, menuJxcSetting, menuLanMaster,
-             menuBackupSetting, menuOpenIE})
+    for (QAction* item : {menuImport320, menuUpdate1, menuUpdate2, menuImportGoods,
+             menuJxcMoveReceiverToCustomer, menuImport_Qc, menuImport_Sales, menuImport_Qd, menuClearJxcData,
+             menuJxcSetting, menuLanMaster, menuBackupSetting, menuOpenIE})
         item->setProperty(dmmainmenu_detail::kRegKeyProperty, item->objectName());
     menuUpdate2->setProperty(dmmainmenu_detail::kRegKeyProperty, QStringLiteral("menuUpdate1"));
 
@@ -306,16 +320,19 @@ void TDmMainMenu::UpdateItemVisibility()
 
 QString TDmMainMenu::HelpText_ReinstallWindows()
 {
-    return dmmainmenu_detail::LinesText({QStringLiteral("重装电脑系统时，请只装C盘，其它盘不要去动。"), QString(),
-        QStringLiteral("岚杉软件是绿色软件，岚杉软件默认安装在D盘，重装C盘系统盘，对岚杉没有影响。"), QString(),
-        QStringLiteral("如果你把岚杉软件装在了C盘，请先将岚杉软件移到D盘或者E盘，再重装电脑系统。"), QString(),
-        QStringLiteral("岚杉默认安装位置为 D:\\岚杉软件\\"), QString()});
+    return dmmainmenu_detail::LinesText(
+        {QStringLiteral("重装电脑系统时，请只装C盘，其它盘不要去动。"), QString(),
+            QStringLiteral("岚杉软件是绿色软件，岚杉软件默认安装在D盘，重装C盘系统盘，对岚杉没有影响。"),
+            QString(),
+            QStringLiteral("如果你把岚杉软件装在了C盘，请先将岚杉软件移到D盘或者E盘，再重装电脑系统。"),
+            QString(), QStringLiteral("岚杉默认安装位置为 D:\\岚杉软件\\"), QString()});
 }
 
 QString TDmMainMenu::HelpText_NewComputer()
 {
-    return dmmainmenu_detail::LinesText({QStringLiteral("岚杉软件为绿色软件，换电脑时，将整个岚杉文件夹复制到新电脑上即可。"),
-        QString(), QStringLiteral("岚杉默认安装位置为 D:\\岚杉软件\\")});
+    return dmmainmenu_detail::LinesText(
+        {QStringLiteral("岚杉软件为绿色软件，换电脑时，将整个岚杉文件夹复制到新电脑上即可。"), QString(),
+            QStringLiteral("岚杉默认安装位置为 D:\\岚杉软件\\")});
 }
 
 void TDmMainMenu::menuJxcClick()
@@ -342,7 +359,8 @@ void TDmMainMenu::menuCreateShortcutClick()
 {
     TSoftware fallback;
     const TSoftware* software = Software() ? Software() : &fallback;
-    if (TxLinkFile::CreateLinkAtDesktop(TApplicationHelper::GetExeName(), software->GetConstString_DesktopLinkFileName()))
+    if (TxLinkFile::CreateLinkAtDesktop(
+            TApplicationHelper::GetExeName(), software->GetConstString_DesktopLinkFileName()))
         TProcedure::MsgBox(MainWindow(), QStringLiteral("桌面快捷方式创建成功！"), QString(), 64);
     else
         TProcedure::MsgBox(MainWindow(), QStringLiteral("桌面快捷方式创建失败！"), QString(), 16);

@@ -136,7 +136,8 @@ public:
 
 private:
     QWidget* MainWindow() const;
-    QAction* AddItem(QMenu* AMenu, const char* AName, const QString& ACaption, void (TDmMainMenu::*AHandler)());
+    QAction* AddItem(
+        QMenu* AMenu, const char* AName, const QString& ACaption, void (TDmMainMenu::*AHandler)());
     // An item that only runs its registered function.
     QAction* AddRegisteredItem(QMenu* AMenu, const char* AName, const QString& ACaption);
     QMenu* AddMenu(QMenuBar* ABar, const char* AName, const QString& ATitle);

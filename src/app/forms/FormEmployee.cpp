@@ -4,12 +4,12 @@
 #include "app/Employee.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
-#include "data/DataSet.h"
 #include "ui/BaseBasicForm.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -130,11 +130,26 @@ bool TBaseFormEdit::IsDetailShown() const
     return !layoutDetail->isHidden();
 }
 
-bool TBaseFormEdit::Sub_LoadRecords() { return true; }
-bool TBaseFormEdit::Sub_InitDetailPanel() { return true; }
-bool TBaseFormEdit::Sub_SaveRecord() { return true; }
-bool TBaseFormEdit::CanDeleteCurrent() { return true; }
-bool TBaseFormEdit::DeleteCurrent() { return FQuery->Delete(); }
+bool TBaseFormEdit::Sub_LoadRecords()
+{
+    return true;
+}
+bool TBaseFormEdit::Sub_InitDetailPanel()
+{
+    return true;
+}
+bool TBaseFormEdit::Sub_SaveRecord()
+{
+    return true;
+}
+bool TBaseFormEdit::CanDeleteCurrent()
+{
+    return true;
+}
+bool TBaseFormEdit::DeleteCurrent()
+{
+    return FQuery->Delete();
+}
 
 void TBaseFormEdit::ShowList()
 {
@@ -145,7 +160,8 @@ void TBaseFormEdit::ShowList()
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(formemployee_detail::ListSize);
     formemployee_detail::CentreOnWorkArea(this);
-    setWindowTitle(FModuleName + QStringLiteral(" [共%1条记录]").arg(FQuery->Active() ? FQuery->RecordCount() : -1));
+    setWindowTitle(
+        FModuleName + QStringLiteral(" [共%1条记录]").arg(FQuery->Active() ? FQuery->RecordCount() : -1));
     DBGridEh1->setFocus();
 }
 
@@ -196,7 +212,8 @@ void TBaseFormEdit::btnDeleteClick()
     if (TProcedure::MsgBox(this, QStringLiteral("真的要删除吗？"), QString(), 52) != MsgFlags::ResultYes)
         return;
     DeleteCurrent();
-    setWindowTitle(FModuleName + QStringLiteral(" [共%1条记录]").arg(FQuery->Active() ? FQuery->RecordCount() : -1));
+    setWindowTitle(
+        FModuleName + QStringLiteral(" [共%1条记录]").arg(FQuery->Active() ? FQuery->RecordCount() : -1));
 }
 
 void TBaseFormEdit::btnOKClick()
@@ -280,8 +297,9 @@ TFormEmployee::TFormEmployee(QWidget* AOwner)
         {&chkAllowDeleteOrder, "允许删除销售单、采购单、商品、客户等"},
         {&chkAllowModifyOrder, "允许修改销售单、采购单、商品、客户等"},
     };
-    const char* names[] = {"chkAllowShowCost", "chkAllowShowPurchase", "chkAllowShowStat", "chkAllowShowIncome",
-        "chkAllowExportExcel", "chkAllowCorrectGoodsQty", "chkAllowDeleteOrder", "chkAllowModifyOrder"};
+    const char* names[]
+        = {"chkAllowShowCost", "chkAllowShowPurchase", "chkAllowShowStat", "chkAllowShowIncome",
+            "chkAllowExportExcel", "chkAllowCorrectGoodsQty", "chkAllowDeleteOrder", "chkAllowModifyOrder"};
     const TApp* app = App();
     const bool lan = app && app->IsLanMasterOrClient();
     int top = 90;
@@ -346,16 +364,20 @@ bool TFormEmployee::Sub_LoadRecords()
         return false;
     DBGridEh1->RebuildColumnsFromFields();
     // Password columns never show, not even as hashes.
-    TDBGridEhHelper::SetColumnsVisible(DBGridEh1, QStringLiteral("Password,PasswordMD5,PermissionText"), false);
-    TDBGridEhHelper::SetColumnTitleCaption(DBGridEh1, QStringLiteral("EmployeeID"), QStringLiteral("用户编号"));
-    TDBGridEhHelper::SetColumnTitleCaption(DBGridEh1, QStringLiteral("EmployeeName"), QStringLiteral("用户名称"));
+    TDBGridEhHelper::SetColumnsVisible(
+        DBGridEh1, QStringLiteral("Password,PasswordMD5,PermissionText"), false);
+    TDBGridEhHelper::SetColumnTitleCaption(
+        DBGridEh1, QStringLiteral("EmployeeID"), QStringLiteral("用户编号"));
+    TDBGridEhHelper::SetColumnTitleCaption(
+        DBGridEh1, QStringLiteral("EmployeeName"), QStringLiteral("用户名称"));
     return true;
 }
 
 bool TFormEmployee::Sub_InitDetailPanel()
 {
     if (FEditMode == emAdd) {
-        DBEditUserID->setText(QString::number(AnyDB().GetNextKeyID(QStringLiteral("t_Employee"), QStringLiteral("EmployeeID"))));
+        DBEditUserID->setText(QString::number(
+            AnyDB().GetNextKeyID(QStringLiteral("t_Employee"), QStringLiteral("EmployeeID"))));
         DBEditUserName->clear();
         TEmployeePermissonRecord all;
         all.SetAll(true);

@@ -6,9 +6,9 @@
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "ui/LayoutUtils.h"
+#include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/system/xClass.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "app/forms/FrameStatusBar.h"
 
 #include "app/App.h"
-#include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xDateTime.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QLabel>
 #include <QResizeEvent>

@@ -1,6 +1,5 @@
 #include "app/forms/MainForm.h"
 
-
 #include "app/App.h"
 #include "app/AppSingletons.h"
 #include "app/DatabaseConnect.h"
@@ -22,9 +21,9 @@
 #include "ui/HomeWebForms.h"
 #include "ui/OptionsUtils.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/xWebBrowserVersion.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameFactory.h"
-#include "utils/system/xWebBrowserVersion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,9 +142,8 @@ void TMainForm::CreateParts()
     TimerBackup = new TRightTimer(this);
     TimerBackup->setObjectName(QStringLiteral("TimerBackup"));
     TimerBackup->SetIntervalMinutes(60);
-    TimerBackup->OnRightTimer = [this](TRightTimer*, TDateTime ARightDateTime) {
-        TimerBackupRightTimer(ARightDateTime);
-    };
+    TimerBackup->OnRightTimer
+        = [this](TRightTimer*, TDateTime ARightDateTime) { TimerBackupRightTimer(ARightDateTime); };
 }
 
 void TMainForm::showEvent(QShowEvent* AEvent)
@@ -163,7 +161,8 @@ void TMainForm::showEvent(QShowEvent* AEvent)
 void TMainForm::FormShow()
 {
     if (const QScreen* screen = this->screen()) {
-        const QRect bounds = TMainFormStartup::InitialBounds(screen->availableGeometry(), screen->geometry().width());
+        const QRect bounds
+            = TMainFormStartup::InitialBounds(screen->availableGeometry(), screen->geometry().width());
         setGeometry(bounds);
     }
     TOptionsUtils_MainFormPosition::RestorePosition(this);

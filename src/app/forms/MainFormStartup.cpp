@@ -71,7 +71,8 @@ void TMainFormStartup::ResetHooks()
 
 QString TMainFormStartup::DiskSpaceMessage(const QString& AVolume)
 {
-    return QStringLiteral("【%1盘】可用空间小于200MB，软件无法运行。").arg(AVolume) + QStringLiteral("#13#10#13#10")
+    return QStringLiteral("【%1盘】可用空间小于200MB，软件无法运行。").arg(AVolume)
+        + QStringLiteral("#13#10#13#10")
         + QStringLiteral("请联系电脑公司，让电脑公司技术员帮你删除一些无用的文件，腾出磁盘空间。");
 }
 
@@ -165,7 +166,8 @@ bool TMainFormStartup::Check_IsExistFdbOrRelease(QWidget* AOwner)
         const QString aside = path + QStringLiteral(".empty-")
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         if (!QFile::rename(path, aside)) {
-            TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("数据库文件“%1”为0字节，无法改名为“%2”").arg(path, aside), 0);
+            TBasicTextFileLogUtils::WriteToFile_Auto(
+                QStringLiteral("数据库文件“%1”为0字节，无法改名为“%2”").arg(path, aside), 0);
             TProcedure::MsgBox(AOwner,
                 QStringLiteral("数据库文件是空文件（0字节），且无法改名：") + path
                     + QStringLiteral("#13#10#13#10请检查软件所在文件夹是否可以写入。"),
@@ -173,12 +175,15 @@ bool TMainFormStartup::Check_IsExistFdbOrRelease(QWidget* AOwner)
             return false;
         }
         TBasicTextFileLogUtils::WriteToFile_Auto(
-            QStringLiteral("数据库文件“%1”为0字节（上次创建时中断），已改名为“%2”，重新创建数据库").arg(path, aside), 0);
+            QStringLiteral("数据库文件“%1”为0字节（上次创建时中断），已改名为“%2”，重新创建数据库")
+                .arg(path, aside),
+            0);
     }
     QString error;
     if (TDatabaseCreation::CreateEmptyDatabase(path, error))
         return true;
-    TProcedure::MsgBox(AOwner, QStringLiteral("无法创建数据库文件：") + path + QStringLiteral("#13#10#13#10") + error,
+    TProcedure::MsgBox(AOwner,
+        QStringLiteral("无法创建数据库文件：") + path + QStringLiteral("#13#10#13#10") + error,
         QStringLiteral("错误"), 16);
     return false;
 }
@@ -210,7 +215,8 @@ QString TMainFormStartup::MakeTitle()
     const TApp* app = App();
     const QString role = app ? app->EditionName() : QString();
     if (!app || app->IsSingleDeployment())
-        return QStringLiteral("%1%2 V%3  岚杉网址：%4 ").arg(program, role, TCopyright::VersionAsString(), site);
+        return QStringLiteral("%1%2 V%3  岚杉网址：%4 ")
+            .arg(program, role, TCopyright::VersionAsString(), site);
     return QStringLiteral("%1V%2 <%3> 岚杉网址：%4 ").arg(program, TCopyright::VersionAsString(), role, site);
 }
 
@@ -238,8 +244,8 @@ void TMainFormStartup::WriteStartLines()
     if (!lines)
         return;
     const QString rule(82, QLatin1Char('-'));
-    for (const QString& line : {QString(), QString(), rule, StartLogText(), TApplicationHelper::GetExeName(), rule,
-             QString()})
+    for (const QString& line :
+        {QString(), QString(), rule, StartLogText(), TApplicationHelper::GetExeName(), rule, QString()})
         lines->SetNewBodyLine(line);
     lines->WriteToFile(0);
 }

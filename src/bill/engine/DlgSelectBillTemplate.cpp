@@ -6,10 +6,10 @@
 #include "app/MakerWebService.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/text/DateTimeValue.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -4,12 +4,12 @@
 #include "bill/engine/DrawParams.h"
 
 #include "app/Procedure.h"
+#include "utils/text/StringList.h"
+#include "utils/text/xStringConvert.h"
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/xPrinter.h"
-#include "utils/text/StringList.h"
-#include "utils/text/xStringConvert.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/TableEntities.h"
-#include "utils/widgets/ControlHelper.h"
+#include "data/widgets/DBGridEh.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QApplication>
 #include <QHeaderView>

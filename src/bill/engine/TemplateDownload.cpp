@@ -7,8 +7,8 @@
 #include "app/ManualConfig.h"
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/IniFile.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

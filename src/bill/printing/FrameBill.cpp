@@ -14,12 +14,12 @@
 #include "bill/printing/HotData.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/CustomControls.h"
-#include "utils/widgets/PopupMenuHelper.h"
 #include "utils/system/UiServices.h"
-#include "utils/widgets/xPrinter.h"
 #include "utils/system/xWin.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
+#include "utils/widgets/PopupMenuHelper.h"
+#include "utils/widgets/xPrinter.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -46,7 +46,8 @@ int FillIDItems(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, bool ACl
 
 } // namespace anydbfillcontrols_detail
 
-int TAnyDBFillControls::DoSelect_FillComboBox(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, bool AClear)
+int TAnyDBFillControls::DoSelect_FillComboBox(
+    TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, bool AClear)
 {
     if (AClear)
         AComboBox.clear();
@@ -72,19 +73,20 @@ int TAnyDBFillControls::DoSelect_FillComboBox_NoRepeat(TAnyDB& ADB, const QStrin
     return AComboBox.count();
 }
 
-int TAnyDBFillControls::DoSelect_FillComboBox_ID_Text(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox,
-                                                      bool AClear)
+int TAnyDBFillControls::DoSelect_FillComboBox_ID_Text(
+    TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, bool AClear)
 {
     return anydbfillcontrols_detail::FillIDItems(ADB, ASql, AComboBox, AClear, nullptr);
 }
 
-int TAnyDBFillControls::DoSelect_FillComboBox_ID_TextID(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox,
-                                                        const QString& ADefaultID, bool AClear)
+int TAnyDBFillControls::DoSelect_FillComboBox_ID_TextID(
+    TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, const QString& ADefaultID, bool AClear)
 {
     return anydbfillcontrols_detail::FillIDItems(ADB, ASql, AComboBox, AClear, &ADefaultID);
 }
 
-bool TAnyDBFillControls::OpenDataSet_NoRecord_ThenAppend(TAnyDB& ADB, TDataSet* ADataSet, const QString& ATableName)
+bool TAnyDBFillControls::OpenDataSet_NoRecord_ThenAppend(
+    TAnyDB& ADB, TDataSet* ADataSet, const QString& ATableName)
 {
     if (!ADataSet || !ADB.OpenDataSet_NoRecord(ADataSet, ATableName))
         return false;

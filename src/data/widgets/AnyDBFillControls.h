@@ -27,10 +27,11 @@ public:
     static int DoSelect_FillComboBox_NoRepeat(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox);
     // Rows of (integer ID, text): the text as item, the ID as its object;
     // item 0 is selected when there are items.
-    static int DoSelect_FillComboBox_ID_Text(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, bool AClear);
+    static int DoSelect_FillComboBox_ID_Text(
+        TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, bool AClear);
     // As DoSelect_FillComboBox_ID_Text with the items "text (" + ADefaultID + ID + ")".
-    static int DoSelect_FillComboBox_ID_TextID(TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox,
-                                               const QString& ADefaultID, bool AClear);
+    static int DoSelect_FillComboBox_ID_TextID(
+        TAnyDB& ADB, const QString& ASql, QComboBox& AComboBox, const QString& ADefaultID, bool AClear);
     // The table's columns and no rows, then one appended record whose null
     // fields hold their type's empty value (left in insert state). False,
     // and nothing appended, when the table could not be opened.

@@ -4,10 +4,10 @@
 #include "data/DisplayFormat.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace dbgrideh_detail {
 
@@ -71,7 +71,11 @@ QVariant SumOf(TDataSet& ADataSet, const TField* AField)
 // Column colours and fonts, and the title caption, applied while drawing.
 class ColumnDelegate : public QStyledItemDelegate {
 public:
-    ColumnDelegate(TDBGridEh* AGrid) : QStyledItemDelegate(AGrid), m_grid(AGrid) {}
+    ColumnDelegate(TDBGridEh* AGrid)
+        : QStyledItemDelegate(AGrid)
+        , m_grid(AGrid)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
@@ -103,7 +107,11 @@ private:
 // The footer row under the data area, one cell per shown column.
 class FooterBar : public QWidget {
 public:
-    FooterBar(TDBGridEh* AGrid) : QWidget(AGrid), m_grid(AGrid) {}
+    FooterBar(TDBGridEh* AGrid)
+        : QWidget(AGrid)
+        , m_grid(AGrid)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -132,8 +140,14 @@ private:
 
 } // namespace dbgrideh_detail
 
-QColor clWindowTextEh() { return QColor(0, 0, 0); }
-QColor clInfoBkEh() { return QColor(0xFF, 0xFF, 0xE1); }
+QColor clWindowTextEh()
+{
+    return QColor(0, 0, 0);
+}
+QColor clInfoBkEh()
+{
+    return QColor(0xFF, 0xFF, 0xE1);
+}
 
 QString TColumnFooterEh::DisplayText() const
 {
@@ -151,7 +165,11 @@ QString TColumnFooterEh::DisplayText() const
 
 // --- TColumnEh ---
 
-TColumnEh::TColumnEh(TDBGridEh* AGrid, const QString& AFieldName) : m_grid(AGrid), m_fieldName(AFieldName) {}
+TColumnEh::TColumnEh(TDBGridEh* AGrid, const QString& AFieldName)
+    : m_grid(AGrid)
+    , m_fieldName(AFieldName)
+{
+}
 
 void TColumnEh::SetFieldName(const QString& AName)
 {
@@ -181,7 +199,10 @@ void TColumnEh::SetWidth(int AWidth)
     Changed();
 }
 
-int TColumnEh::Index() const { return m_grid ? m_grid->IndexOfColumn(this) : -1; }
+int TColumnEh::Index() const
+{
+    return m_grid ? m_grid->IndexOfColumn(this) : -1;
+}
 
 void TColumnEh::SetIndex(int AIndex)
 {
@@ -259,7 +280,8 @@ TDBGridEh::TDBGridEh(QWidget* AParent)
             }
         for (size_t k = 0; k < places.size(); ++k) {
             TColumnEh* want = k < order.size() ? order[k] : nullptr;
-            auto it = std::find_if(taken.begin(), taken.end(), [want](const auto& p) { return p && p.get() == want; });
+            auto it = std::find_if(
+                taken.begin(), taken.end(), [want](const auto& p) { return p && p.get() == want; });
             if (it == taken.end())
                 it = std::find_if(taken.begin(), taken.end(), [](const auto& p) { return bool(p); });
             m_columns[places[k]] = std::move(*it);
@@ -267,9 +289,7 @@ TDBGridEh::TDBGridEh(QWidget* AParent)
         ApplyLayout();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
-    auto recalc = [this] {
-        RecalcFooters();
-    };
+    auto recalc = [this] { RecalcFooters(); };
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         ApplyLayout();
         RecalcFooters();
@@ -458,7 +478,10 @@ void TDBGridEh::RecalcFooters()
     m_footer->update();
 }
 
-void TDBGridEh::SetAlwaysShowSelection(bool AValue) { m_alwaysShowSelection = AValue; }
+void TDBGridEh::SetAlwaysShowSelection(bool AValue)
+{
+    m_alwaysShowSelection = AValue;
+}
 
 void TDBGridEh::SetRowSelect(bool AValue)
 {

@@ -1,9 +1,8 @@
 #include "data/widgets/DBGridEhExport.h"
 
-#include "data/widgets/DBGridEh.h"
 #include "data/SimpleMaker.h"
+#include "data/widgets/DBGridEh.h"
 #include "utils/text/AtomicFile.h"
-
 
 namespace dbgridehexport_detail {
 
@@ -16,9 +15,15 @@ bool SaveBytes(const QString& AFileName, const QByteArray& ABytes, QString& AErr
     return true;
 }
 
-QByteArray Utf8Bom() { return QByteArray("\xEF\xBB\xBF"); }
+QByteArray Utf8Bom()
+{
+    return QByteArray("\xEF\xBB\xBF");
+}
 
-QString HtmlEscape(const QString& s) { return s.toHtmlEscaped(); }
+QString HtmlEscape(const QString& s)
+{
+    return s.toHtmlEscaped();
+}
 
 // Backslash, braces and every non-ASCII UTF-16 unit escaped; \uN takes a
 // signed 16-bit value with "?" as the fallback character.
@@ -41,7 +46,8 @@ QString RtfEscape(const QString& s)
     return out;
 }
 
-bool WriteWithMaker(TSimpleMaker& AMaker, const TGridExportTable& ATable, const QString& AFileName, QString& AError)
+bool WriteWithMaker(
+    TSimpleMaker& AMaker, const TGridExportTable& ATable, const QString& AFileName, QString& AError)
 {
     const int n = ATable.Captions.size();
     for (int c = 0; c < n; ++c)
@@ -116,7 +122,8 @@ bool TDBGridEhExport::WriteText(const TGridExportTable& ATable, const QString& A
         text += row.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
     if (!ATable.Footer.isEmpty())
         text += ATable.Footer.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
-    return dbgridehexport_detail::SaveBytes(AFileName, dbgridehexport_detail::Utf8Bom() + text.toUtf8(), AError);
+    return dbgridehexport_detail::SaveBytes(
+        AFileName, dbgridehexport_detail::Utf8Bom() + text.toUtf8(), AError);
 }
 
 bool TDBGridEhExport::WriteCsv(const TGridExportTable& ATable, const QString& AFileName, QString& AError)
@@ -136,18 +143,21 @@ bool TDBGridEhExport::WriteHtml(const TGridExportTable& ATable, const QString& A
     using dbgridehexport_detail::HtmlEscape;
     auto align = [&](int c) {
         const Qt::Alignment a = ATable.Alignments.value(c, Qt::AlignLeft);
-        return a & Qt::AlignRight ? QStringLiteral(" align=\"right\"")
-            : a & Qt::AlignHCenter ? QStringLiteral(" align=\"center\"") : QString();
+        return a & Qt::AlignRight  ? QStringLiteral(" align=\"right\"")
+            : a & Qt::AlignHCenter ? QStringLiteral(" align=\"center\"")
+                                   : QString();
     };
-    QString h = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n</head>\r\n<body>\r\n"
-                               "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<tr>");
+    QString h = QStringLiteral(
+        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n</head>\r\n<body>\r\n"
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<tr>");
     for (const QString& cap : ATable.Captions)
         h += QStringLiteral("<th>") + HtmlEscape(cap) + QStringLiteral("</th>");
     h += QStringLiteral("</tr>\r\n");
     auto addRow = [&](const QStringList& row) {
         h += QStringLiteral("<tr>");
         for (int c = 0; c < ATable.Captions.size(); ++c)
-            h += QStringLiteral("<td") + align(c) + QStringLiteral(">") + HtmlEscape(row.value(c)) + QStringLiteral("</td>");
+            h += QStringLiteral("<td") + align(c) + QStringLiteral(">") + HtmlEscape(row.value(c))
+                + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\r\n");
     };
     for (const QStringList& row : ATable.Rows)
@@ -161,21 +171,26 @@ bool TDBGridEhExport::WriteHtml(const TGridExportTable& ATable, const QString& A
 bool TDBGridEhExport::WriteRtf(const TGridExportTable& ATable, const QString& AFileName, QString& AError)
 {
     using dbgridehexport_detail::RtfEscape;
-    QString r = QStringLiteral("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil SimSun;}}\\uc1\\f0\\fs18\r\n");
+    QString r = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil SimSun;}}\\uc1\\f0\\fs18\r\n");
     QString rowDef = QStringLiteral("\\trowd\\trgaph60");
     int right = 0;
     for (int c = 0; c < ATable.Captions.size(); ++c) {
         right += qMax(1, ATable.Widths.value(c, 64)) * 15; // pixels to twips at 96 dpi
-        rowDef += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx%1").arg(right);
+        rowDef += QStringLiteral("\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx%1")
+                      .arg(right);
     }
     auto addRow = [&](const QStringList& row, bool bold) {
         r += rowDef + QStringLiteral("\r\n");
         for (int c = 0; c < ATable.Captions.size(); ++c) {
             const Qt::Alignment a = ATable.Alignments.value(c, Qt::AlignLeft);
-            const QString q = bold ? QStringLiteral("\\qc") : a & Qt::AlignRight ? QStringLiteral("\\qr")
-                : a & Qt::AlignHCenter ? QStringLiteral("\\qc") : QStringLiteral("\\ql");
+            const QString q = bold     ? QStringLiteral("\\qc")
+                : a & Qt::AlignRight   ? QStringLiteral("\\qr")
+                : a & Qt::AlignHCenter ? QStringLiteral("\\qc")
+                                       : QStringLiteral("\\ql");
             r += QStringLiteral("\\pard\\intbl") + q + (bold ? QStringLiteral("\\b ") : QStringLiteral(" "))
-                + RtfEscape(row.value(c)) + (bold ? QStringLiteral("\\b0") : QString()) + QStringLiteral("\\cell\r\n");
+                + RtfEscape(row.value(c)) + (bold ? QStringLiteral("\\b0") : QString())
+                + QStringLiteral("\\cell\r\n");
         }
         r += QStringLiteral("\\row\r\n");
     };

@@ -1,10 +1,9 @@
 #include "data/widgets/DBGridEhHelper.h"
 
-#include "data/widgets/DBGridEhExport.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "data/FilterExpression.h"
-#include "utils/widgets/ControlHelper.h"
+#include "data/widgets/DBGridEhExport.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/system/zVclHelper.h"
@@ -13,6 +12,7 @@
 #include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -31,7 +31,10 @@ bool CountsForLayout(const TColumnEh* c)
     return f && f->Visible();
 }
 
-int ScaledDown(int AWidth, double AScale) { return int(std::nearbyint(AWidth / AScale)); }
+int ScaledDown(int AWidth, double AScale)
+{
+    return int(std::nearbyint(AWidth / AScale));
+}
 
 struct NameWidth {
     QString Name;
@@ -123,9 +126,15 @@ namespace TDBGridEhHelper {
 
 using namespace dbgridehhelper_detail;
 
-TDataSet* GetDataSet(const TDBGridEh* AGrid) { return AGrid ? AGrid->DataSet() : nullptr; }
+TDataSet* GetDataSet(const TDBGridEh* AGrid)
+{
+    return AGrid ? AGrid->DataSet() : nullptr;
+}
 
-QString GetFilterText(const TDBGridEh* AGrid) { return GetDataSet(AGrid) ? AGrid->FilterText() : QString(); }
+QString GetFilterText(const TDBGridEh* AGrid)
+{
+    return GetDataSet(AGrid) ? AGrid->FilterText() : QString();
+}
 
 bool IsDataSetNotReady(TDBGridEh* AGrid)
 {
@@ -313,7 +322,10 @@ void SetAllLayout(TDBGridEh* AGrid, Qt::Alignment ALayout)
     ForAll(AGrid, [ALayout](TColumnEh& c) { c.Layout = ALayout & Qt::AlignVertical_Mask; });
 }
 
-void SetAllLayoutCenter(TDBGridEh* AGrid) { SetAllLayout(AGrid, Qt::AlignVCenter); }
+void SetAllLayoutCenter(TDBGridEh* AGrid)
+{
+    SetAllLayout(AGrid, Qt::AlignVCenter);
+}
 
 void CenterAllTitles(TDBGridEh* AGrid)
 {
@@ -403,7 +415,10 @@ QString GetChangedVisibleFieldNames(const TDBGridEh* AGrid, const QString& AOldT
     return now == AOldText ? QString() : now;
 }
 
-QString GetColumnWidthsText(const TDBGridEh* AGrid) { return GetColumnWidthsText(AGrid, 1); }
+QString GetColumnWidthsText(const TDBGridEh* AGrid)
+{
+    return GetColumnWidthsText(AGrid, 1);
+}
 
 QString GetColumnWidthsText(const TDBGridEh* AGrid, double AScale)
 {
@@ -460,7 +475,8 @@ void SetColumnWidthsText(TDBGridEh* AGrid, const QString& AText, double AScale)
     AGrid->EndColumnsUpdate();
 }
 
-void SetColumnWidthsText_Checked(TDBGridEh* AGrid, const QString& AText, const QString& ARefText, double AScale)
+void SetColumnWidthsText_Checked(
+    TDBGridEh* AGrid, const QString& AText, const QString& ARefText, double AScale)
 {
     if (!AGrid)
         return;
@@ -492,14 +508,18 @@ TColumnFooterEh* SetFooterSum(TDBGridEh* AGrid, const QString& AFieldName, const
     return &c->Footer;
 }
 
-TColumnFooterEh* SetFooterSum_Money(TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat)
+TColumnFooterEh* SetFooterSum_Money(
+    TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat)
 {
-    return SetFooterSum(AGrid, AFieldName, ADisplayFormat.isEmpty() ? QStringLiteral("0.00") : ADisplayFormat);
+    return SetFooterSum(
+        AGrid, AFieldName, ADisplayFormat.isEmpty() ? QStringLiteral("0.00") : ADisplayFormat);
 }
 
-TColumnFooterEh* SetFooterSum_Number(TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat)
+TColumnFooterEh* SetFooterSum_Number(
+    TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat)
 {
-    return SetFooterSum(AGrid, AFieldName, ADisplayFormat.isEmpty() ? QStringLiteral("0.######") : ADisplayFormat);
+    return SetFooterSum(
+        AGrid, AFieldName, ADisplayFormat.isEmpty() ? QStringLiteral("0.######") : ADisplayFormat);
 }
 
 TColumnFooterEh* SetFooterSumOfField_Number(
@@ -576,7 +596,8 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
     QWidget* owner = AGrid ? AGrid->window() : nullptr;
     TDataSet* ds = GetDataSet(AGrid);
     if (!ds || !ds->Active() || ds->RecordCount() <= 0) {
-        Ui().MessageBoxFor(owner, QStringLiteral("一条记录也没有，导出失败！"), QStringLiteral("失败"), MsgFlags::IconStop);
+        Ui().MessageBoxFor(
+            owner, QStringLiteral("一条记录也没有，导出失败！"), QStringLiteral("失败"), MsgFlags::IconStop);
         return;
     }
     const QString slashed = QString(AFileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -600,8 +621,8 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
         return;
     }
     const int answer = Ui().MessageBoxFor(owner,
-        QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(name), QStringLiteral("导出成功！"),
-        MsgFlags::IconInformation | MsgFlags::YesNo);
+        QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(name),
+        QStringLiteral("导出成功！"), MsgFlags::IconInformation | MsgFlags::YesNo);
     if (answer == MsgFlags::ResultYes)
         TxWin::Shell_OpenFile(name, 1);
 }

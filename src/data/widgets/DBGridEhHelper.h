@@ -68,13 +68,15 @@ QString GetColumnWidthsText(const TDBGridEh* AGrid, double AScale);
 // A scale of 0 counts as 1 here too (the width would divide by it).
 QString GetChangedColumnWidthsText(const TDBGridEh* AGrid, const QString& AOldText, double AScale);
 void SetColumnWidthsText(TDBGridEh* AGrid, const QString& AText, double AScale);
-void SetColumnWidthsText_Checked(TDBGridEh* AGrid, const QString& AText, const QString& ARefText, double AScale);
+void SetColumnWidthsText_Checked(
+    TDBGridEh* AGrid, const QString& AText, const QString& ARefText, double AScale);
 
 // --- footer sums and filter ---
 TColumnFooterEh* SetFooterSum(TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat);
-TColumnFooterEh* SetFooterSum_Money(TDBGridEh* AGrid, const QString& AFieldName,
-    const QString& ADisplayFormat = QStringLiteral("0.00"));
-TColumnFooterEh* SetFooterSum_Number(TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat);
+TColumnFooterEh* SetFooterSum_Money(
+    TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat = QStringLiteral("0.00"));
+TColumnFooterEh* SetFooterSum_Number(
+    TDBGridEh* AGrid, const QString& AFieldName, const QString& ADisplayFormat);
 TColumnFooterEh* SetFooterSumOfField_Number(
     TDBGridEh* AGrid, const QString& AFieldName, const QString& ASumFieldName, const QString& ADisplayFormat);
 // An empty text switches filtering off. A text that does not parse is shown

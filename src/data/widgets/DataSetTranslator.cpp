@@ -1,10 +1,10 @@
 #include "data/widgets/DataSetTranslator.h"
 
 #include "data/DataSet.h"
-#include "utils/widgets/ComponentHelper.h"
 #include "utils/system/IniFile.h"
-#include "utils/widgets/xVclComponent.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/ComponentHelper.h"
+#include "utils/widgets/xVclComponent.h"
 
 #include <QWidget>
 
@@ -12,8 +12,8 @@ namespace datasettranslator_detail {
 
 QString StripComments(const QString& ALine)
 {
-    return TxCommentString::DeleteComment(TxCommentString::DeleteComment(ALine, QStringLiteral("//")),
-        QStringLiteral(";"));
+    return TxCommentString::DeleteComment(
+        TxCommentString::DeleteComment(ALine, QStringLiteral("//")), QStringLiteral(";"));
 }
 
 // Section lines may carry a leading "," and a trailing ",*" (grid layouts
@@ -460,8 +460,7 @@ void TDataSetTranslator::SetFieldsVisible_And_AdjustOrders(const QString& AClass
     SyncOrder();
     TMemIniFile ini;
     ini.SetText(FLangStrings1.Text());
-    const QStringList sections
-        = {QStringLiteral("Basic"), AClassNameNoT, QLatin1Char('T') + AClassNameNoT};
+    const QStringList sections = {QStringLiteral("Basic"), AClassNameNoT, QLatin1Char('T') + AClassNameNoT};
     for (const QString& section : sections) {
         if (section.isEmpty() || !ini.SectionExists(section))
             continue;

@@ -1,11 +1,11 @@
 #include "data/widgets/DlgExcelExport.h"
 
 #include "data/DataSet.h"
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/system/OpenDialogHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,8 +28,8 @@ TDlgExcelExport::TDlgExcelExport(QWidget* AParent)
     : QDialog(AParent)
 {
     setObjectName(QStringLiteral("DlgExcelExport"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(554, 296);
 
     auto* top = new QFrame(this);
@@ -52,10 +52,11 @@ TDlgExcelExport::TDlgExcelExport(QWidget* AParent)
     QPalette pal = middle->palette();
     pal.setColor(QPalette::Window, Qt::white);
     middle->setPalette(pal);
-    Label2 = new QLabel(QStringLiteral(
-                            "使用说明： \r\n\r\n1、EXCEL格式：要求您的电脑必须装有Microsoft Office \r\n\r\n2、CSV格式：不需要安装其它组件 "
-                            "\r\n\r\n3、部分电脑即使装了Microsoft Office仍旧无法导出Excel，建议选择csv格式 "
-                            "\r\n\r\n4、xls和csv格式文件均可被Microsoft Excel和金山WPS打开 \r\n"),
+    Label2 = new QLabel(
+        QStringLiteral("使用说明： \r\n\r\n1、EXCEL格式：要求您的电脑必须装有Microsoft Office "
+                       "\r\n\r\n2、CSV格式：不需要安装其它组件 "
+                       "\r\n\r\n3、部分电脑即使装了Microsoft Office仍旧无法导出Excel，建议选择csv格式 "
+                       "\r\n\r\n4、xls和csv格式文件均可被Microsoft Excel和金山WPS打开 \r\n"),
         middle);
     Label2->setObjectName(QStringLiteral("Label2"));
     auto* midLay = new QVBoxLayout(middle);
@@ -100,8 +101,8 @@ TDlgExcelExport::~TDlgExcelExport()
     SaveToIni();
 }
 
-void TDlgExcelExport::Init(const QString& ATitle, const QString& AModuleName, TExportCallBackEvent AExportProc,
-    const QString& AIniFilePath)
+void TDlgExcelExport::Init(const QString& ATitle, const QString& AModuleName,
+    TExportCallBackEvent AExportProc, const QString& AIniFilePath)
 {
     FModuleName = AModuleName;
     FEvent_Export = std::move(AExportProc);
@@ -128,8 +129,10 @@ void TDlgExcelExport::LoadFromIni()
     if (FIniFilePath.isEmpty() || !QFileInfo::exists(FIniFilePath))
         return;
     const TMemIniFile ini(FIniFilePath);
-    SetExportFileFormat(TExportFileFormat(ini.ReadInteger(dlgexcelexport_detail::kSection, QStringLiteral("LastFormat"), 0)));
-    LastDir = ini.ReadString(dlgexcelexport_detail::kSection, QStringLiteral("LastDir"), QStringLiteral("D:\\"));
+    SetExportFileFormat(
+        TExportFileFormat(ini.ReadInteger(dlgexcelexport_detail::kSection, QStringLiteral("LastFormat"), 0)));
+    LastDir
+        = ini.ReadString(dlgexcelexport_detail::kSection, QStringLiteral("LastDir"), QStringLiteral("D:\\"));
 }
 
 void TDlgExcelExport::SaveToIni()
@@ -139,7 +142,8 @@ void TDlgExcelExport::SaveToIni()
     TMemIniFile ini(FIniFilePath);
     if (ini.LoadFailed())
         return; // never overwrite a file we could not read
-    ini.WriteInteger(dlgexcelexport_detail::kSection, QStringLiteral("LastFormat"), int(GetExportFileFormat()));
+    ini.WriteInteger(
+        dlgexcelexport_detail::kSection, QStringLiteral("LastFormat"), int(GetExportFileFormat()));
     ini.WriteString(dlgexcelexport_detail::kSection, QStringLiteral("LastDir"), LastDir);
     ini.UpdateFile();
 }
@@ -183,8 +187,8 @@ void TDlgExcelExport::MsgBox_ExportOKandOpen(const QString& AFilePath)
 {
     QWidget* owner = QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr;
     const int r = Ui().MessageBoxFor(owner,
-        QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(AFilePath), QStringLiteral("导出成功！"),
-        MsgFlags::IconInformation | MsgFlags::YesNo);
+        QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(AFilePath),
+        QStringLiteral("导出成功！"), MsgFlags::IconInformation | MsgFlags::YesNo);
     if (r == MsgFlags::ResultYes)
         TxWin::Shell_OpenFile(AFilePath, dlgexcelexport_detail::kSwShowNormal);
 }
@@ -322,7 +326,7 @@ TExportCallBackEvent TExcelExport_UI::DataSetExportProc(TDataSet& ADataSet, cons
         if (ADlg)
             ADlg->DisplayProgress_End();
         if (!AIsOK)
-            Ui().MessageBox(QStringLiteral("导出失败：无法写入文件！\r\n\r\n") + APath, QStringLiteral("无法导出"),
-                MsgFlags::IconStop);
+            Ui().MessageBox(QStringLiteral("导出失败：无法写入文件！\r\n\r\n") + APath,
+                QStringLiteral("无法导出"), MsgFlags::IconStop);
     };
 }

@@ -4,8 +4,8 @@
 // by its second-level groups indented, and a flat button "新建分组" that
 // creates a group on the spot (a second-level one while Ctrl is held).
 
-#include "utils/widgets/Frame.h"
 #include "utils/text/BLL_Type.h"
+#include "utils/widgets/Frame.h"
 
 class QAction;
 class QComboBox;

@@ -1072,8 +1072,8 @@ void TJxcGoodsDataSet::Calc_StockMoney(TDataSet& ADataSet)
 {
     TField* calc = ADataSet.FindField(QStringLiteral("Calc_StockMoney"));
     if (calc)
-        calc->SetAsFloat(
-            TxMath::Round00000(GoodsFieldFloat(ADataSet, "StockQty") * GoodsFieldFloat(ADataSet, "CostPrice")));
+        calc->SetAsFloat(TxMath::Round00000(
+            GoodsFieldFloat(ADataSet, "StockQty") * GoodsFieldFloat(ADataSet, "CostPrice")));
 }
 
 QString TJxcGoodsDataSet::GetGoodsName(const TDataSet& ADataSet)

@@ -4,9 +4,9 @@
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/widgets/DBGridEh.h"
 #include "data/DataSet.h"
 #include "data/EntityLoader.h"
+#include "data/widgets/DBGridEh.h"
 
 namespace jxcindustry_detail {
 

@@ -80,10 +80,11 @@ namespace TCanvasHelper {
 QRect CalcTextRect(QPainter& ACanvas, const QString& AText, const QRect& ARect, int AFlags)
 {
     const int flags = canvashelper_detail::QtTextFlags(AFlags | DT_NOPREFIX | DT_CALCRECT);
-    const QFontMetrics metrics = ACanvas.device() ? QFontMetrics(ACanvas.font(), ACanvas.device())
-                                                  : QFontMetrics(ACanvas.font());
+    const QFontMetrics metrics
+        = ACanvas.device() ? QFontMetrics(ACanvas.font(), ACanvas.device()) : QFontMetrics(ACanvas.font());
     // Measured from the left and top: alignment must not shift the answer.
-    const int measureFlags = (flags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::AlignTop;
+    const int measureFlags
+        = (flags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::AlignTop;
     const QRect space(ARect.left(), ARect.top(), std::max(ARect.width(), 0), INT_MAX / 2);
     QString text = AText;
     if (AFlags & DT_SINGLELINE) {
@@ -114,8 +115,10 @@ void DrawCircledX(QPainter& ACanvas, double ACenterX, double ACenterY, double AD
     // of a QRect includes them.
     ACanvas.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
     const double s = 0.6 * r;
-    ACanvas.drawLine(TruncToInt(ACenterX - s), TruncToInt(ACenterY - s), CeilToInt(ACenterX + s), CeilToInt(ACenterY + s));
-    ACanvas.drawLine(CeilToInt(ACenterX + s), TruncToInt(ACenterY - s), TruncToInt(ACenterX - s), CeilToInt(ACenterY + s));
+    ACanvas.drawLine(
+        TruncToInt(ACenterX - s), TruncToInt(ACenterY - s), CeilToInt(ACenterX + s), CeilToInt(ACenterY + s));
+    ACanvas.drawLine(
+        CeilToInt(ACenterX + s), TruncToInt(ACenterY - s), TruncToInt(ACenterX - s), CeilToInt(ACenterY + s));
 }
 
 void StretchDraw_KeepRatio(QPainter& ACanvas, const QRect& ARect, const QImage& AGraphic)

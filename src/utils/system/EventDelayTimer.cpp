@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QTimer>
 
-TEventDelayTimer::TEventDelayTimer(QObject* AOwner) : QObject(AOwner), FTimer(new QTimer(this))
+TEventDelayTimer::TEventDelayTimer(QObject* AOwner)
+    : QObject(AOwner)
+    , FTimer(new QTimer(this))
 {
     FTimer->setInterval(100);
     connect(FTimer, &QTimer::timeout, this, &TEventDelayTimer::TimerEvent);

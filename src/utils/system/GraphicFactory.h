@@ -3,8 +3,8 @@
 // "BM" a bitmap, FF D8 a JPEG image, 89 "PNG" a PNG image (tested in that
 // order, each from offset 0). Other kinds, GIF included, are not chosen here.
 
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 
 #include <optional>

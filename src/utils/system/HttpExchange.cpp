@@ -54,7 +54,8 @@ bool SameOrigin(const QUrl& a, const QUrl& b)
 
 bool IsCredentialHeader(const QByteArray& name)
 {
-    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0
+        || name.compare("Cookie", Qt::CaseInsensitive) == 0
         || name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0;
 }
 

@@ -4,14 +4,15 @@
 
 TIDWithPosition* TIDWithPositionBinnaryList::AddOne(int AID, int APosition)
 {
-    m_items.push_back(std::make_unique<TIDWithPosition>(TIDWithPosition{AID, APosition}));
+    m_items.push_back(std::make_unique<TIDWithPosition>(TIDWithPosition {AID, APosition}));
     return m_items.back().get();
 }
 
 void TIDWithPositionBinnaryList::SortByID()
 {
     // These lists hold a row per record, so a quadratic sort would stall big grids.
-    std::stable_sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) { return a->FID < b->FID; });
+    std::stable_sort(
+        m_items.begin(), m_items.end(), [](const auto& a, const auto& b) { return a->FID < b->FID; });
 }
 
 TIDWithPosition* TIDWithPositionBinnaryList::Find_ByID(int AID) const

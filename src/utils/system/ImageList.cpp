@@ -10,7 +10,10 @@ const char* const kImagesProperty = "Images";
 
 } // namespace imagelist_detail
 
-TImageList::TImageList(QObject* AOwner) : QObject(AOwner) {}
+TImageList::TImageList(QObject* AOwner)
+    : QObject(AOwner)
+{
+}
 
 int TImageList::Add(const QPixmap& APicture)
 {
@@ -55,5 +58,6 @@ void TImageList::SetImages(QObject* AHolder, TImageList* AImages)
 {
     if (!AHolder)
         return;
-    AHolder->setProperty(imagelist_detail::kImagesProperty, QVariant::fromValue(QPointer<TImageList>(AImages)));
+    AHolder->setProperty(
+        imagelist_detail::kImagesProperty, QVariant::fromValue(QPointer<TImageList>(AImages)));
 }

@@ -2,10 +2,10 @@
 
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
-#include "utils/text/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,11 +37,11 @@ void CountUtf8(const QByteArray& bytes, qsizetype& multiByte, qsizetype& invalid
             len = 1;
         else if (c >= 0xC2 && c <= 0xDF && cont(i + 1))
             len = 2;
-        else if (c >= 0xE0 && c <= 0xEF
-            && cont(i + 1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && cont(i + 2))
+        else if (c >= 0xE0 && c <= 0xEF && cont(i + 1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)
+            && cont(i + 2))
             len = 3;
-        else if (c >= 0xF0 && c <= 0xF4
-            && cont(i + 1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) && cont(i + 2) && cont(i + 3))
+        else if (c >= 0xF0 && c <= 0xF4 && cont(i + 1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)
+            && cont(i + 2) && cont(i + 3))
             len = 4;
         if (len == 0) {
             ++invalid;

@@ -6,7 +6,7 @@ TIntegerWithCount* TIntegerWithCountList::AddOne(int AKey)
         ++found->FCount;
         return found;
     }
-    m_items.push_back(std::make_unique<TIntegerWithCount>(TIntegerWithCount{AKey, 1}));
+    m_items.push_back(std::make_unique<TIntegerWithCount>(TIntegerWithCount {AKey, 1}));
     return m_items.back().get();
 }
 

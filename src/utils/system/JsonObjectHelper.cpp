@@ -92,7 +92,8 @@ bool ToBoolean(const QJsonValue& v, bool& out)
     }
     if (v.isString()) {
         const QString s = v.toString();
-        if (prim::SameTextAscii(s, QStringLiteral("true")) || prim::SameTextAscii(s, QStringLiteral("false"))) {
+        if (prim::SameTextAscii(s, QStringLiteral("true"))
+            || prim::SameTextAscii(s, QStringLiteral("false"))) {
             out = prim::SameTextAscii(s, QStringLiteral("true"));
             return true;
         }
@@ -205,7 +206,7 @@ std::optional<QJsonObject> TJsonObjectFactory::CreateByJsonText(const QString& A
 {
     if (AJsonText.isEmpty() || AJsonText == QLatin1String("null"))
         return std::nullopt;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(AJsonText.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
@@ -291,7 +292,8 @@ bool TJSONObjectHelper::IsIntegerZero(const QJsonObject& AJson, const QString& A
 
 // ---------------------------------------------------------------- additions
 
-TJsonOrderedObject& TJSONObjectHelper::AddString(TJsonOrderedObject& AJson, const QString& AName, const QString& AValue)
+TJsonOrderedObject& TJSONObjectHelper::AddString(
+    TJsonOrderedObject& AJson, const QString& AName, const QString& AValue)
 {
     return AJson.Add(AName, QJsonValue(AValue));
 }
@@ -301,22 +303,26 @@ TJsonOrderedObject& TJSONObjectHelper::AddInteger(TJsonOrderedObject& AJson, con
     return AJson.Add(AName, QJsonValue(AValue));
 }
 
-TJsonOrderedObject& TJSONObjectHelper::AddBoolean(TJsonOrderedObject& AJson, const QString& AName, bool AValue)
+TJsonOrderedObject& TJSONObjectHelper::AddBoolean(
+    TJsonOrderedObject& AJson, const QString& AName, bool AValue)
 {
     return AJson.Add(AName, QJsonValue(AValue));
 }
 
-TJsonOrderedObject& TJSONObjectHelper::AddFloat(TJsonOrderedObject& AJson, const QString& AName, double AValue)
+TJsonOrderedObject& TJSONObjectHelper::AddFloat(
+    TJsonOrderedObject& AJson, const QString& AName, double AValue)
 {
     return AJson.Add(AName, QJsonValue(AValue));
 }
 
-TJsonOrderedObject& TJSONObjectHelper::AddDateTime(TJsonOrderedObject& AJson, const QString& AName, TDateTime AValue)
+TJsonOrderedObject& TJSONObjectHelper::AddDateTime(
+    TJsonOrderedObject& AJson, const QString& AName, TDateTime AValue)
 {
     return AddString(AJson, AName, dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), AValue));
 }
 
-void TJSONObjectHelper::AddRttiField(TJsonOrderedObject& AJson, const QMetaProperty& AField, const QVariant& AValue)
+void TJSONObjectHelper::AddRttiField(
+    TJsonOrderedObject& AJson, const QMetaProperty& AField, const QVariant& AValue)
 {
     const QString name = QString::fromLatin1(AField.name());
     const QMetaType type = AField.metaType();

@@ -22,7 +22,7 @@ public:
 
     int Count() const { return int(FPairs.size()); }
     bool IsEmpty() const { return FPairs.empty(); }
-    QString Name(int AIndex) const;  // "" outside the list
+    QString Name(int AIndex) const; // "" outside the list
     // The pair's value; a nested ordered object as a QJsonObject; Undefined
     // outside the list.
     QJsonValue Value(int AIndex) const;
@@ -51,6 +51,6 @@ private:
 
 struct TJsonOrderedObject::Pair {
     QString Name;
-    QJsonValue Value;                        // used when Child is empty
+    QJsonValue Value; // used when Child is empty
     std::optional<TJsonOrderedObject> Child; // a nested ordered object
 };

@@ -177,7 +177,8 @@ void TNetworkCardList::DeleteItems_0_0_0_0()
 
 void TNetworkCardList::DeleteItems_127_0_0_1()
 {
-    DeleteWhere([](const TNetworkCard& c) { return c.IpAddresses_1_IpAddress == QLatin1String("127.0.0.1"); });
+    DeleteWhere(
+        [](const TNetworkCard& c) { return c.IpAddresses_1_IpAddress == QLatin1String("127.0.0.1"); });
 }
 
 void TNetworkCardList::DeleteItems_EmptyIpAddress()
@@ -194,7 +195,8 @@ void TNetworkCardList::DeleteItems_Bluetooth()
 {
     using networkcardlist_detail::Contains;
     DeleteWhere([](const TNetworkCard& c) {
-        return Contains(c.Description, QStringLiteral("Bluetooth")) || Contains(c.Description, QStringLiteral("蓝牙"));
+        return Contains(c.Description, QStringLiteral("Bluetooth"))
+            || Contains(c.Description, QStringLiteral("蓝牙"));
     });
 }
 
@@ -209,7 +211,8 @@ void TNetworkCardList::DeleteItems_Virtual()
 {
     using networkcardlist_detail::Contains;
     DeleteWhere([](const TNetworkCard& c) {
-        return Contains(c.Description, QStringLiteral("Virtual")) || Contains(c.Description, QStringLiteral("虚拟"));
+        return Contains(c.Description, QStringLiteral("Virtual"))
+            || Contains(c.Description, QStringLiteral("虚拟"));
     });
 }
 
@@ -223,7 +226,8 @@ void TNetworkCardList::DeleteItems_VPN()
 void TNetworkCardList::DeleteItems_RemoteNDIS()
 {
     DeleteWhere([](const TNetworkCard& c) {
-        return networkcardlist_detail::Contains(c.Description, QStringLiteral("Remote NDIS based Internet Sharing Device"));
+        return networkcardlist_detail::Contains(
+            c.Description, QStringLiteral("Remote NDIS based Internet Sharing Device"));
     });
 }
 
@@ -313,7 +317,8 @@ QList<TNetworkCard> TNetworkCardList::ReadSystemAdapters()
     QList<TNetworkCard> cards;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& iface : interfaces) {
-        if (iface.type() == QNetworkInterface::Loopback || iface.flags().testFlag(QNetworkInterface::IsLoopBack))
+        if (iface.type() == QNetworkInterface::Loopback
+            || iface.flags().testFlag(QNetworkInterface::IsLoopBack))
             continue;
         TNetworkCard card;
         card.AdapterName = iface.name();
@@ -336,9 +341,11 @@ QList<TNetworkCard> TNetworkCardList::ReadSystemAdapters()
         if (card.IpAddresses_1_IpAddress.isEmpty()) {
             card.IpAddresses_1_IpAddress = QStringLiteral("0.0.0.0");
             card.IpAddresses_1_IpMask = QStringLiteral("0.0.0.0");
-            card.IpAddresses = TNetworkCard::AddressListEntry(card.IpAddresses_1_IpAddress, card.IpAddresses_1_IpMask);
+            card.IpAddresses
+                = TNetworkCard::AddressListEntry(card.IpAddresses_1_IpAddress, card.IpAddresses_1_IpMask);
         }
-        card.CurrentIPAddress = TNetworkCard::AddressListEntry(card.IpAddresses_1_IpAddress, card.IpAddresses_1_IpMask);
+        card.CurrentIPAddress
+            = TNetworkCard::AddressListEntry(card.IpAddresses_1_IpAddress, card.IpAddresses_1_IpMask);
         const QStringList gateways = GatewaysOf(iface.name());
         for (const QString& gateway : gateways)
             card.GatewayList += TNetworkCard::AddressListEntry(gateway, QStringLiteral("255.255.255.255"));

@@ -116,7 +116,8 @@ Store Parse(const QByteArray& bytes, bool& ok)
                 const QJsonObject valueObject = v.toObject();
                 Value value;
                 value.name = valueObject.value(QLatin1String("name")).toString();
-                value.isInteger = valueObject.value(QLatin1String("type")).toString() == QLatin1String("dword");
+                value.isInteger
+                    = valueObject.value(QLatin1String("type")).toString() == QLatin1String("dword");
                 if (value.isInteger)
                     value.number = valueObject.value(QLatin1String("data")).toInt();
                 else
@@ -140,7 +141,8 @@ QByteArray Serialize(const Store& store)
             for (const Value& value : key.values) {
                 QJsonObject valueObject;
                 valueObject.insert(QLatin1String("name"), value.name);
-                valueObject.insert(QLatin1String("type"), value.isInteger ? QLatin1String("dword") : QLatin1String("sz"));
+                valueObject.insert(
+                    QLatin1String("type"), value.isInteger ? QLatin1String("dword") : QLatin1String("sz"));
                 if (value.isInteger)
                     valueObject.insert(QLatin1String("data"), value.number);
                 else
@@ -232,7 +234,10 @@ bool Modify(const std::function<bool(Store&)>& change)
 
 } // namespace registry_detail
 
-TRegistry::TRegistry(HKEY ARootKey) : FRootKey(ARootKey) {}
+TRegistry::TRegistry(HKEY ARootKey)
+    : FRootKey(ARootKey)
+{
+}
 
 void TRegistry::SetRootKey(HKEY ARootKey)
 {

@@ -11,7 +11,7 @@ TStringWithCount* TStringWithCountList::AddOne(const QString& AKey)
         ++found->FCount;
         return found;
     }
-    m_items.push_back(std::make_unique<TStringWithCount>(TStringWithCount{AKey, 1}));
+    m_items.push_back(std::make_unique<TStringWithCount>(TStringWithCount {AKey, 1}));
     return m_items.back().get();
 }
 
@@ -27,9 +27,8 @@ void TStringWithCountList::Sort_ByKey()
 {
     // Keys are distinct, so any correct sort gives the order an exchange sort
     // would; a stable one keeps the rare collation ties as they came.
-    std::stable_sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
-        return TxCompareASC::CompareStr(a->FKey, b->FKey) < 0;
-    });
+    std::stable_sort(m_items.begin(), m_items.end(),
+        [](const auto& a, const auto& b) { return TxCompareASC::CompareStr(a->FKey, b->FKey) < 0; });
 }
 
 TStringWithCount* TStringWithCountList::Items(int AIndex) const

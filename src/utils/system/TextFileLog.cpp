@@ -123,10 +123,11 @@ QString MaskCaptures(const QString& text, const QRegularExpression& re)
 }
 
 // `before` and `after` surround the secret word inside the name.
-QRegularExpression SecretRe(const QString& before, const QString& after,
-                            QRegularExpression::PatternOptions extra = {})
+QRegularExpression SecretRe(
+    const QString& before, const QString& after, QRegularExpression::PatternOptions extra = {})
 {
-    const QString word = QStringLiteral("(?:password|passwd|pwd|key|secret|token|sign|digest|auth|authorization|密码|口令)");
+    const QString word
+        = QStringLiteral("(?:password|passwd|pwd|key|secret|token|sign|digest|auth|authorization|密码|口令)");
     return QRegularExpression(before + word + after, QRegularExpression::CaseInsensitiveOption | extra);
 }
 
@@ -136,34 +137,38 @@ const QList<QRegularExpression>& SecretPatterns()
     static thread_local const QList<QRegularExpression> patterns = {
         // A form-data part named after a secret: its headers, a blank line, the value line.
         SecretRe(QStringLiteral(R"re((?<![A-Za-z0-9_])name="[^"\r\n]*)re"),
-                 QStringLiteral(R"re([^"\r\n]*"[^\r\n]*\r?\n(?:[^\r\n]+\r?\n)*\r?\n([^\r\n]*))re")),
+            QStringLiteral(R"re([^"\r\n]*"[^\r\n]*\r?\n(?:[^\r\n]+\r?\n)*\r?\n([^\r\n]*))re")),
         // Header lines "X-Api-Key: value".
         SecretRe(QStringLiteral(R"re(^[ \t]*[A-Za-z0-9_\-]*)re"),
-                 QStringLiteral(R"re([A-Za-z0-9_\-]*[ \t]*:[ \t]*([^\r\n]*[^\s]))re"),
-                 QRegularExpression::MultilineOption),
+            QStringLiteral(R"re([A-Za-z0-9_\-]*[ \t]*:[ \t]*([^\r\n]*[^\s]))re"),
+            QRegularExpression::MultilineOption),
         // "Authorization:" wherever it stands, e.g. after a log prefix.
-        QRegularExpression(QStringLiteral(R"re((?<![A-Za-z0-9_"\\\-])authorization[ \t]*:[ \t]*([^\r\n]*[^\s]))re"),
-                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(
+            QStringLiteral(R"re((?<![A-Za-z0-9_"\\\-])authorization[ \t]*:[ \t]*([^\r\n]*[^\s]))re"),
+            QRegularExpression::CaseInsensitiveOption),
         // JSON carried inside a JSON string: \"name\":\"value\"; the value ends
         // at the first \" that is not an escaped quote of the inner text.
         SecretRe(QStringLiteral(R"re(\\"[^"\\\r\n]*)re"),
-                 QStringLiteral(R"re([^"\\\r\n]*\\"\s*:\s*\\"((?:\\\\\\\\|\\\\\\"|\\\\[^\\"]|\\[^\\"]|[^\\\r\n])*)\\")re")),
+            QStringLiteral(
+                R"re([^"\\\r\n]*\\"\s*:\s*\\"((?:\\\\\\\\|\\\\\\"|\\\\[^\\"]|\\[^\\"]|[^\\\r\n])*)\\")re")),
         SecretRe(QStringLiteral(R"re(\\"[^"\\\r\n]*)re"),
-                 QStringLiteral(R"re([^"\\\r\n]*\\"\s*:\s*(?![\\"{\[\s]|null\b)([^,}\]\s\\"]+))re")),
+            QStringLiteral(R"re([^"\\\r\n]*\\"\s*:\s*(?![\\"{\[\s]|null\b)([^,}\]\s\\"]+))re")),
         // JSON "name":"value" and "name":123.
         SecretRe(QStringLiteral(R"re("[^"\\\r\n]*)re"),
-                 QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*"((?:[^"\\]|\\.)*)")re")),
+            QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*"((?:[^"\\]|\\.)*)")re")),
         SecretRe(QStringLiteral(R"re("[^"\\\r\n]*)re"),
-                 QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*(?!["{\[\s]|null\b)([^,}\]\s"]+))re")),
+            QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*(?!["{\[\s]|null\b)([^,}\]\s"]+))re")),
         // name=value, name="value", name='value'. An unquoted value runs to
         // the end of the line or to the next "name=" after a blank, ",", ";"
         // or "&" (a password may hold blanks), or to the quote or tag that
         // closes the text it stands in.
         SecretRe(QStringLiteral(R"re((?<![\p{Han}A-Za-z0-9_.\-\[\]])[\p{Han}A-Za-z0-9_.\-\[\]]*)re"),
-                 QStringLiteral(R"re([\p{Han}A-Za-z0-9_.\-\[\]]*[ \t]*=[ \t]*(?:"([^"\r\n]*)"|'([^'\r\n]*)'|)re"
-                                R"re(([^\s&;,"'](?:(?![\s,;&]+[\p{Han}A-Za-z0-9_.\-\[\]]+[ \t]*=|[\s,;&]*(?:[\r\n]|$)|\\?"(?:[\s,;&}\]>/]|$)|</)[^\r\n])*)))re")),
+            QStringLiteral(
+                R"re([\p{Han}A-Za-z0-9_.\-\[\]]*[ \t]*=[ \t]*(?:"([^"\r\n]*)"|'([^'\r\n]*)'|)re"
+                R"re(([^\s&;,"'](?:(?![\s,;&]+[\p{Han}A-Za-z0-9_.\-\[\]]+[ \t]*=|[\s,;&]*(?:[\r\n]|$)|\\?"(?:[\s,;&}\]>/]|$)|</)[^\r\n])*)))re")),
         // XML elements named after a secret: <password>value</password>.
-        SecretRe(QStringLiteral(R"re(<[A-Za-z0-9_:.\-]*)re"), QStringLiteral(R"re([A-Za-z0-9_:.\-]*(?:\s[^<>]*)?>([^<]+)<)re")),
+        SecretRe(QStringLiteral(R"re(<[A-Za-z0-9_:.\-]*)re"),
+            QStringLiteral(R"re([A-Za-z0-9_:.\-]*(?:\s[^<>]*)?>([^<]+)<)re")),
         // The password of an address "scheme://user:password@host".
         QRegularExpression(QStringLiteral(R"re(\b[A-Za-z][A-Za-z0-9+.\-]*://[^\s/?#@:]*:([^\s/?#]+)@)re")),
     };
@@ -369,8 +374,7 @@ namespace textfilelog_detail {
 
 // Creates a lines object of the registered class, lets `add` fill it and
 // writes it; nothing at all without a registered class.
-template <class AddLines>
-void WriteWith(int suffixID, AddLines add)
+template <class AddLines> void WriteWith(int suffixID, AddLines add)
 {
     const std::unique_ptr<TBasicTextFileLogLines> lines = zBasicTextFileLog::NewLogLines();
     if (!lines)

@@ -64,8 +64,8 @@ protected:
     virtual QString GetEmployeeName();
 
     // "[%1  V%2  %3  %4] [%5]" with the current time and the elapsed text.
-    QString FormatHeadPrefix(const QString& AComputerName, const QString& AVersion,
-                             const QString& AEmployeeName);
+    QString FormatHeadPrefix(
+        const QString& AComputerName, const QString& AVersion, const QString& AEmployeeName);
 
 private:
     QStringList FStrings;
@@ -78,8 +78,7 @@ using TLogLinesFactory = std::function<std::unique_ptr<TBasicTextFileLogLines>()
 
 // Registers the class every writer creates; an empty factory unregisters.
 void SetLogLinesClass(TLogLinesFactory AFactory);
-template <class T>
-void RegisterLogLinesClass()
+template <class T> void RegisterLogLinesClass()
 {
     SetLogLinesClass([] { return std::unique_ptr<TBasicTextFileLogLines>(new T()); });
 }

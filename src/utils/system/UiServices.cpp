@@ -109,7 +109,7 @@ QUrl ShellOpenUrl(const QString& pathOrUrl)
         return QUrl();
     // A bare name is a file of the current folder when one exists, else a web address.
     const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text)
-                                                         : QUrl::fromUserInput(text, QDir::currentPath());
+                                                       : QUrl::fromUserInput(text, QDir::currentPath());
     if (!url.isValid())
         return QUrl();
     const QString scheme = url.scheme().toLower();
@@ -132,9 +132,9 @@ int TDesktopUiServices::MessageBoxFor(QWidget*, const QString&, const QString&, 
     return 0;
 }
 
-void TDesktopUiServices::ShowHint(const QString&, int, int) {}
+void TDesktopUiServices::ShowHint(const QString&, int, int) { }
 
-void TDesktopUiServices::ShowHintOver(QWidget*, const QString&, int, int, int, int) {}
+void TDesktopUiServices::ShowHintOver(QWidget*, const QString&, int, int, int, int) { }
 
 QString TDesktopUiServices::OpenFileDialog(const QString&, const QString&, const QString&, const QString&)
 {

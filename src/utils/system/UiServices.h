@@ -43,8 +43,8 @@ public:
     virtual void ShowHint(const QString& text, int iconFlag, int msecs) = 0;
     // The same notice as a hint panel (300 x 70 unless given) centred over
     // `control`; without a control as ShowHint.
-    virtual void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs, int width = 300,
-        int height = 70)
+    virtual void ShowHintOver(
+        QWidget* control, const QString& text, int iconFlag, int msecs, int width = 300, int height = 70)
         = 0;
     // The chosen path, or "" when the user cancels. `filter` is "name|mask|name|mask".
     // `fileName` is the name proposed in `initialDir`.
@@ -78,7 +78,8 @@ public:
     int MessageBox(const QString& text, const QString& caption, int flags) override;
     int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override;
     void ShowHint(const QString& text, int iconFlag, int msecs) override;
-    void ShowHintOver(QWidget* control, const QString& text, int iconFlag, int msecs, int width, int height) override;
+    void ShowHintOver(
+        QWidget* control, const QString& text, int iconFlag, int msecs, int width, int height) override;
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& fileName) override;
     QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,

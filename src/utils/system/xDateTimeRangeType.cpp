@@ -14,7 +14,8 @@ TDateTimeRange TxDateTimeRangeType::GetDateTimeRange(TDateTimeRangeType ADateRan
     const TDateTime yearStart = dtv::EncodeDate(y, 1, 1);
 
     // Start and a length in months.
-    auto months = [](TDateTime start, int count) { return TDateTimeRange(start, dtv::IncMonth(start, count)); };
+    auto months
+        = [](TDateTime start, int count) { return TDateTimeRange(start, dtv::IncMonth(start, count)); };
 
     switch (ADateRangeType) {
     case rtToday:
@@ -64,8 +65,8 @@ TDateTimeRange TxDateTimeRangeType::GetDateTimeRange(TDateTimeRangeType ADateRan
     return {0, 0};
 }
 
-bool TxDateTimeRangeType::GetDateTimeRangeVar(TDateTimeRangeType ADateRangeType, TDateTime& SS, TDateTime& EE,
-                                              TDateTime ANow)
+bool TxDateTimeRangeType::GetDateTimeRangeVar(
+    TDateTimeRangeType ADateRangeType, TDateTime& SS, TDateTime& EE, TDateTime ANow)
 {
     const TDateTimeRange r = GetDateTimeRange(ADateRangeType, ANow);
     if (r.S_DateTime == 0 && r.E_DateTime == 0)

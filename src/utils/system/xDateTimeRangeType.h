@@ -13,6 +13,6 @@ public:
     // rtCustom, rtNull, anything that is no kind and a day outside 0001..9999.
     static TDateTimeRange GetDateTimeRange(TDateTimeRangeType ADateRangeType, TDateTime ANow = 0);
     // The same into SS and EE; false, and both untouched, when the period is [0, 0).
-    static bool GetDateTimeRangeVar(TDateTimeRangeType ADateRangeType, TDateTime& SS, TDateTime& EE,
-                                    TDateTime ANow = 0);
+    static bool GetDateTimeRangeVar(
+        TDateTimeRangeType ADateRangeType, TDateTime& SS, TDateTime& EE, TDateTime ANow = 0);
 };

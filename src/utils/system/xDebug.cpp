@@ -140,7 +140,8 @@ void TxDebug::Memo_DisplayIntAsHex(const QString& AValueName, int Value)
 
 void TxDebug::Memo_DisplayByteAsHex(const QString& AValueName, quint8 Value)
 {
-    Memo_DisplayStr(AValueName + QStringLiteral("：") + QStringLiteral("%1").arg(uint(Value), 2, 16, QLatin1Char('0')).toUpper());
+    Memo_DisplayStr(AValueName + QStringLiteral("：")
+        + QStringLiteral("%1").arg(uint(Value), 2, 16, QLatin1Char('0')).toUpper());
 }
 
 void TxDebug::Memo_DisplayByteAsBin(const QString& AValueName, quint8 Value)
@@ -178,7 +179,8 @@ QString TxDebug::DisplayDebugInt(const QString& sHead, int N)
 {
     const bool glued = sHead.endsWith(QStringLiteral("：")) || sHead.endsWith(QLatin1Char(':'))
         || sHead.endsWith(QLatin1Char('=')) || sHead.endsWith(QLatin1Char(' '));
-    return xdebug_detail::Send(glued ? sHead + QString::number(N) : sHead + QLatin1Char('=') + QString::number(N));
+    return xdebug_detail::Send(
+        glued ? sHead + QString::number(N) : sHead + QLatin1Char('=') + QString::number(N));
 }
 
 QString TxDebug::DisplayDebugIntAsHex(int N)
@@ -243,7 +245,9 @@ QString TxDebug::DisplayDebugTickCount(const QString& sHead)
     const quint32 previous = xdebug_detail::SwapTick(now);
     if (previous == 0)
         return xdebug_detail::Send(QStringLiteral("%1=%2").arg(sHead, QString::number(now)));
-    return xdebug_detail::Send(QStringLiteral("%1=%2 USE=%3").arg(sHead, QString::number(now), QString::number(quint32(now - previous))));
+    return xdebug_detail::Send(
+        QStringLiteral("%1=%2 USE=%3")
+            .arg(sHead, QString::number(now), QString::number(quint32(now - previous))));
 }
 
 void TxDebug::TickCount_Begin()
@@ -258,10 +262,12 @@ QString TxDebug::TickCount_Display(const QString& AHeader)
     const quint32 previous = xdebug_detail::SwapTick(now);
     if (previous == 0)
         return xdebug_detail::Send(QStringLiteral("%1=%2，Used=准备").arg(AHeader, QString::number(now)));
-    return xdebug_detail::Send(QStringLiteral("%1=%2，Used=%3").arg(AHeader, QString::number(now), QString::number(quint32(now - previous))));
+    return xdebug_detail::Send(
+        QStringLiteral("%1=%2，Used=%3")
+            .arg(AHeader, QString::number(now), QString::number(quint32(now - previous))));
 }
 
-void TxDebug::DisplayDebugStringHex(const QString&) {}
+void TxDebug::DisplayDebugStringHex(const QString&) { }
 
 void TxDebug::SetDisplaySink(std::function<void(const QString&)> ASink)
 {
@@ -271,13 +277,14 @@ void TxDebug::SetDisplaySink(std::function<void(const QString&)> ASink)
 
 // --- other ---
 
-void TxDebug::OutputToNotepad(const QString&) {}
+void TxDebug::OutputToNotepad(const QString&) { }
 
 void TxDebug::ShowMessage_StringList(const TStrings& ssList)
 {
     const int count = ssList.Count();
     for (int i = 0; i < count; ++i)
-        Ui().MessageBox(QStringLiteral("第%1/%2\r\n%3").arg(i + 1).arg(count).arg(ssList.Strings(i)), QString(), MsgFlags::OK);
+        Ui().MessageBox(QStringLiteral("第%1/%2\r\n%3").arg(i + 1).arg(count).arg(ssList.Strings(i)),
+            QString(), MsgFlags::OK);
 }
 
-void TxDebug::ShowLargeMessage(const QString&, const QString&) {}
+void TxDebug::ShowLargeMessage(const QString&, const QString&) { }

@@ -28,7 +28,6 @@ quint8 NextLeadingValue()
     return static_cast<quint8>(next);
 }
 
-
 } // namespace xenglishencrypt_detail
 
 // Every value is the byte combined with the next key byte, plus the value

@@ -2,9 +2,9 @@
 
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
-#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 #include "utils/system/xFile.h"
 
 #include "utils/system/xPath.h"
-#include "utils/text/xString.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/xString.h"
 
 #include <QBuffer>
 #include <QFile>

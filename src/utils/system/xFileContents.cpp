@@ -4,8 +4,8 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QFile>
 #include <QFileInfo>

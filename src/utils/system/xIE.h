@@ -25,7 +25,7 @@ public:
     virtual IWebDocument* Document() = 0;
     // A view whose page text is read asynchronously offers the text of its
     // last reading and starts a new one here (pages change after loading).
-    virtual void RefreshDocumentText() {}
+    virtual void RefreshDocumentText() { }
 };
 
 class TxIE {

@@ -42,7 +42,8 @@ const void* Address(const QMetaType& type, const QVariant& v)
     return *static_cast<const void* const*>(v.constData());
 }
 
-TJsonOrderedObject Build(const TRttiInstance& inst, bool asRecord, bool includeChildren, QList<const void*>& open)
+TJsonOrderedObject Build(
+    const TRttiInstance& inst, bool asRecord, bool includeChildren, QList<const void*>& open)
 {
     TJsonOrderedObject json;
     if (!inst.IsValid())
@@ -75,7 +76,8 @@ TJsonOrderedObject Build(const TRttiInstance& inst, bool asRecord, bool includeC
     return json;
 }
 
-TJsonOrderedObject BuildTop(const TRttiInstance& inst, const void* address, bool asRecord, bool includeChildren)
+TJsonOrderedObject BuildTop(
+    const TRttiInstance& inst, const void* address, bool asRecord, bool includeChildren)
 {
     QList<const void*> open;
     if (address)
@@ -123,11 +125,13 @@ std::optional<QVariant> Converted(const QMetaType& type, const QJsonValue& value
     case QMetaType::UInt:
         return QVariant(WholeInRange(text, 0, std::numeric_limits<quint32>::max()));
     case QMetaType::Short:
-        return QVariant(WholeInRange(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+        return QVariant(
+            WholeInRange(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
     case QMetaType::UShort:
         return QVariant(WholeInRange(text, 0, std::numeric_limits<quint16>::max()));
     case QMetaType::SChar:
-        return QVariant(WholeInRange(text, std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max()));
+        return QVariant(
+            WholeInRange(text, std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max()));
     case QMetaType::UChar:
         return QVariant(WholeInRange(text, 0, std::numeric_limits<quint8>::max()));
     case QMetaType::LongLong:
@@ -205,15 +209,18 @@ bool TxJsonConvert2::DeJson(const QString& AJsonString, void* ADest, const QMeta
     return xjsonconvert2_detail::Fill(AJsonString, TRttiInstance(ADest, ADestType));
 }
 
-bool TxJsonConvert2::SetFieldValueFromJson(const QMetaProperty& AField, QObject* AInstance, const QJsonValue& AValue)
+bool TxJsonConvert2::SetFieldValueFromJson(
+    const QMetaProperty& AField, QObject* AInstance, const QJsonValue& AValue)
 {
     return xjsonconvert2_detail::SetValue(AField, TRttiInstance(AInstance), AValue);
 }
 
-bool TxJsonConvert2::SetFieldValueFromJson(const QMetaProperty& AField, void* AGadget, const QJsonValue& AValue)
+bool TxJsonConvert2::SetFieldValueFromJson(
+    const QMetaProperty& AField, void* AGadget, const QJsonValue& AValue)
 {
     if (!AGadget)
         return false;
     // The gadget's class is the one that declares the member (or a descendant).
-    return xjsonconvert2_detail::SetValue(AField, TRttiInstance(AGadget, AField.enclosingMetaObject()), AValue);
+    return xjsonconvert2_detail::SetValue(
+        AField, TRttiInstance(AGadget, AField.enclosingMetaObject()), AValue);
 }

@@ -33,7 +33,10 @@
 // A Q_GADGET value (a gadget hierarchy answering GadgetMetaObject() is seen
 // as its most derived class, as TRttiInstance sees it).
 template <class T>
-concept TxJsonGadget = (!std::is_base_of_v<QObject, T>) && requires { T::staticMetaObject; };
+concept TxJsonGadget = (!std::is_base_of_v<QObject, T>)&&requires
+{
+    T::staticMetaObject;
+};
 
 class TxJsonConvert2 {
 public:
@@ -58,8 +61,7 @@ public:
 
     // Compact, with every character below 32 or above 127 as \uXXXX: pure ASCII.
     static QString ToJsonText(const QObject* AObject, bool AIncludChildren);
-    template <TxJsonGadget T>
-    static QString ToJsonText(const T& AObject, bool AIncludChildren)
+    template <TxJsonGadget T> static QString ToJsonText(const T& AObject, bool AIncludChildren)
     {
         return ToJsonObject_ForObject(AObject, AIncludChildren).ToJsonText(true);
     }
@@ -67,8 +69,7 @@ public:
     // False when the text is no JSON object (TJsonObjectFactory); else true.
     static bool DeJson(const QString& AJsonString, QObject* ADestObject);
     static bool DeJson(const QString& AJsonString, void* ADest, const QMetaObject* ADestType);
-    template <TxJsonGadget T>
-    static bool DeJson(const QString& AJsonString, T& ADest)
+    template <TxJsonGadget T> static bool DeJson(const QString& AJsonString, T& ADest)
     {
         return DeJson(AJsonString, &ADest, TRttiInstance(ADest).MetaObject());
     }
@@ -85,6 +86,7 @@ public:
     //   QString                the text
     // False for an Undefined value, any other property type, or a property
     // that cannot be written.
-    static bool SetFieldValueFromJson(const QMetaProperty& AField, QObject* AInstance, const QJsonValue& AValue);
+    static bool SetFieldValueFromJson(
+        const QMetaProperty& AField, QObject* AInstance, const QJsonValue& AValue);
     static bool SetFieldValueFromJson(const QMetaProperty& AField, void* AGadget, const QJsonValue& AValue);
 };

@@ -43,8 +43,9 @@ QString Append(const QString& mainJson, const QString& pair)
 // True when the text is exactly one JSON value of any kind.
 bool IsOneJsonValue(const QString& s)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson((QLatin1Char('[') + s + QLatin1Char(']')).toUtf8(), &error);
+    QJsonParseError error {};
+    const QJsonDocument doc
+        = QJsonDocument::fromJson((QLatin1Char('[') + s + QLatin1Char(']')).toUtf8(), &error);
     return error.error == QJsonParseError::NoError && doc.isArray() && doc.array().size() == 1;
 }
 
@@ -163,7 +164,8 @@ QString TxJsonString::GetStringValue_InPChar(const QChar* AJsonString, const QSt
 
 QString TxJsonString::AppendItem_Integer(const QString& AMainJson, const QString& AName, int AValue)
 {
-    return xjsonstring_detail::Append(AMainJson, xjsonstring_detail::KeyForm(AName) + QString::number(AValue));
+    return xjsonstring_detail::Append(
+        AMainJson, xjsonstring_detail::KeyForm(AName) + QString::number(AValue));
 }
 
 QString TxJsonString::AppendItem_String(const QString& AMainJson, const QString& AName, const QString& AValue)
@@ -172,13 +174,14 @@ QString TxJsonString::AppendItem_String(const QString& AMainJson, const QString&
         AMainJson, xjsonstring_detail::KeyForm(AName) + TJsonOrderedObject::QuoteString(AValue));
 }
 
-QString TxJsonString::AppendItem_SubJson(const QString& AMainJson, const QString& AName, const QString& ASubJson)
+QString TxJsonString::AppendItem_SubJson(
+    const QString& AMainJson, const QString& AName, const QString& ASubJson)
 {
     return xjsonstring_detail::Append(AMainJson, xjsonstring_detail::KeyForm(AName) + ASubJson);
 }
 
 QString TxJsonString::ReplaceDataHolder(const QString& AJsonString, const QString& ADataHolderName,
-                                        const QString& ANewKey, const QString& ANewValue)
+    const QString& ANewKey, const QString& ANewValue)
 {
     const QString holder = xjsonstring_detail::KeyForm(ADataHolderName) + QStringLiteral("\"\"");
     const qsizetype pos = prim::PosNoCase(holder, AJsonString);

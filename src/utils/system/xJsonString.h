@@ -50,13 +50,14 @@ public:
     // The value is written as a JSON string, escaped as JSON requires.
     static QString AppendItem_String(const QString& AMainJson, const QString& AName, const QString& AValue);
     // ASubJson goes in as it is.
-    static QString AppendItem_SubJson(const QString& AMainJson, const QString& AName, const QString& ASubJson);
+    static QString AppendItem_SubJson(
+        const QString& AMainJson, const QString& AName, const QString& ASubJson);
     // Replaces the first placeholder pair "holder":"" (the holder's name
     // ignoring case) by "ANewKey": and the new value. A value that is itself
     // a JSON value ([1], {"a":1}, 12, true, "x") goes in as it is; any other
     // text goes in as a JSON string, escaped. Unchanged when no placeholder.
     static QString ReplaceDataHolder(const QString& AJsonString, const QString& ADataHolderName,
-                                     const QString& ANewKey, const QString& ANewValue);
+        const QString& ANewKey, const QString& ANewValue);
     // :"true" -> :true and :"false" -> :false (case-sensitive), and back.
     static QString ReplaceTrueFalseToBoolean(const QString& S);
     static QString ReplaceTrueFalseToString(const QString& S);

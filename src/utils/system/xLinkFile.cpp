@@ -2,8 +2,8 @@
 
 #include "utils/system/IniFile.h"
 #include "utils/system/xPath.h"
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QDir>
 #include <QFile>

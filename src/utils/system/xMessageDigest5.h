@@ -12,7 +12,7 @@ public:
     TxMessageDigest5() = delete;
 
     static QByteArray HashString_UTF8_ToBytes(const QString& S); // 16 bytes
-    static QString HashString_UTF8_ToHex(const QString& S);      // upper case
+    static QString HashString_UTF8_ToHex(const QString& S); // upper case
     static QString GetMD5StringUpper(const QString& S);
     static QString GetMD5StringLower(const QString& S);
     // 24 characters ending in "==": "abc" -> "kAFQmDzST7DWlj99KOF/cg==".

@@ -2,8 +2,8 @@
 
 #include "utils/system/xPath.h"
 #include "utils/system/xWin.h"
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,7 +175,8 @@ QString StoredRunName(HKEY root, const QString& runName)
 
 QString AutostartFileOf(HKEY root, const QString& runName)
 {
-    return root == HKEY_LOCAL_MACHINE ? TxReg::MachineAutostartFile(runName) : TxReg::UserAutostartFile(runName);
+    return root == HKEY_LOCAL_MACHINE ? TxReg::MachineAutostartFile(runName)
+                                      : TxReg::UserAutostartFile(runName);
 }
 
 bool AddRunEntry(HKEY root, const QString& runName, const QString& commandLine)
@@ -201,7 +202,8 @@ bool RunEntryExists(HKEY root, const QString& runName, const QString& commandLin
         return false;
     const QString a = QString(stored).remove(QLatin1Char('"'));
     const QString b = QString(commandLine).remove(QLatin1Char('"'));
-    return prim::SameTextAscii(a, b) && QFileInfo::exists(AutostartFileOf(root, StoredRunName(root, runName)));
+    return prim::SameTextAscii(a, b)
+        && QFileInfo::exists(AutostartFileOf(root, StoredRunName(root, runName)));
 }
 
 bool DeleteRunEntry(HKEY root, const QString& runName)
@@ -216,8 +218,9 @@ bool IsValidExtName(const QString& ext)
     if (ext.isEmpty())
         return false;
     for (const QChar c : ext) {
-        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || prim::IsAsciiDigit(c) || c == QLatin1Char('_') || c == QLatin1Char('+') || c == QLatin1Char('-');
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || prim::IsAsciiDigit(c)
+            || c == QLatin1Char('_') || c == QLatin1Char('+') || c == QLatin1Char('-');
         if (!ok)
             return false;
     }
@@ -299,18 +302,19 @@ bool TxReg::AssoFile_CreateExtName(const QString& AExtNameNoDot)
     if (!IsValidExtName(AExtNameNoDot))
         return false;
     const QString mimeType = MimeTypeOfExt(AExtNameNoDot);
-    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                                       "  <mime-type type=\"%1\">\n"
-                                       "    <comment>%2</comment>\n"
-                                       "    <glob pattern=\"*.%3\"/>\n"
-                                       "  </mime-type>\n"
-                                       "</mime-info>\n")
-                            .arg(XmlEscape(mimeType), XmlEscape(AExtNameNoDot + QLatin1String("File")),
-                                XmlEscape(AExtNameNoDot));
+    const QString xml
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                         "  <mime-type type=\"%1\">\n"
+                         "    <comment>%2</comment>\n"
+                         "    <glob pattern=\"*.%3\"/>\n"
+                         "  </mime-type>\n"
+                         "</mime-info>\n")
+              .arg(XmlEscape(mimeType), XmlEscape(AExtNameNoDot + QLatin1String("File")),
+                  XmlEscape(AExtNameNoDot));
     const QString mimeFolder = QDir(UserDataHome()).filePath(QStringLiteral("mime"));
-    const QString package = QDir(mimeFolder).filePath(
-        QStringLiteral("packages/%1File.xml").arg(AExtNameNoDot));
+    const QString package
+        = QDir(mimeFolder).filePath(QStringLiteral("packages/%1File.xml").arg(AExtNameNoDot));
     if (!WriteFileAtomically(package, xml.toUtf8()))
         return false;
     RefreshDesktopDatabase(QStringLiteral("update-mime-database"), mimeFolder);
@@ -343,7 +347,8 @@ bool TxReg::AssoFile_CreateShellOpen(const QString& AExtNameNoDot, const QString
         return false;
     RefreshDesktopDatabase(QStringLiteral("update-desktop-database"), appsFolder);
     const QString command = QStringLiteral("\"%1\" \"%2\"").arg(AExeFilePath, QStringLiteral("%1"));
-    return WriteStringValue(HKEY_CLASSES_ROOT, className + QLatin1String("\\Shell\\Open\\command"), QString(), command);
+    return WriteStringValue(
+        HKEY_CLASSES_ROOT, className + QLatin1String("\\Shell\\Open\\command"), QString(), command);
 }
 
 bool TxReg::AssoFile(const QString& AExtName, const QString& AExeFilePath)
@@ -363,7 +368,8 @@ QString TxReg::GetFileAssoPath(const QString& AExtFileName, const QString& AVerb
     const QString className = ReadStringValue(HKEY_CLASSES_ROOT, AExtFileName, QString(), &found);
     if (!found || className.isEmpty())
         return QString();
-    return ReadStringValue(HKEY_CLASSES_ROOT, QStringLiteral("%1\\shell\\%2\\command").arg(className, AVerb), QString());
+    return ReadStringValue(
+        HKEY_CLASSES_ROOT, QStringLiteral("%1\\shell\\%2\\command").arg(className, AVerb), QString());
 }
 
 QString TxReg::GetClsidServerDllPath(const QString& sGuid)
@@ -376,8 +382,8 @@ QString TxReg::GetClsidServerDllPath(const QString& sGuid)
 
 bool TxReg::WindowsTimeIs24Format()
 {
-    const QString format
-        = xreg_detail::ReadStringValue(HKEY_CURRENT_USER, xreg_detail::kInternationalKey, QStringLiteral("sTimeFormat"));
+    const QString format = xreg_detail::ReadStringValue(
+        HKEY_CURRENT_USER, xreg_detail::kInternationalKey, QStringLiteral("sTimeFormat"));
     return format == QLatin1String("H:mm:ss") || format == QLatin1String("HH:mm:ss");
 }
 
@@ -423,7 +429,8 @@ bool TxReg::GetEnableUAC(bool& AEnable)
 {
     TRegistry reg(HKEY_LOCAL_MACHINE);
     int value = 0;
-    if (!reg.OpenKeyReadOnly(xreg_detail::kUacKey) || !reg.TryReadInteger(QStringLiteral("EnableLUA"), value)) {
+    if (!reg.OpenKeyReadOnly(xreg_detail::kUacKey)
+        || !reg.TryReadInteger(QStringLiteral("EnableLUA"), value)) {
         AEnable = false;
         return false;
     }

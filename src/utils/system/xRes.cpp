@@ -8,9 +8,9 @@
 #include "utils/system/MemIniFileHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
-#include "utils/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

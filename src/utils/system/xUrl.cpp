@@ -15,7 +15,15 @@ bool KeptUnencoded(char16_t c)
     if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
         return true;
     switch (c) {
-    case u'!': case u'$': case u'\'': case u'(': case u')': case u'*': case u'-': case u'.': case u'@':
+    case u'!':
+    case u'$':
+    case u'\'':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'-':
+    case u'.':
+    case u'@':
     case u'_':
         return true;
     default:

@@ -1,9 +1,9 @@
 #include "utils/system/xVclZip.h"
 
 #include "utils/system/xPath.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
-#include "utils/text/AtomicFile.h"
 
 #include <quazip/quacrc32.h>
 #include <quazip/quazip.h>

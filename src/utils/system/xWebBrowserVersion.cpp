@@ -9,15 +9,16 @@ namespace xwebbrowserversion_detail {
 void CheckNameOnly(const QString& exeFileName)
 {
     if (exeFileName.contains(QLatin1Char('\\')) || exeFileName.contains(QLatin1Char('/')))
-        Ui().MessageBox(QStringLiteral("参数错误，只传入exe文件名，不要传入路径！"), QStringLiteral("SetWebBrowserVersion"),
-            MsgFlags::IconStop);
+        Ui().MessageBox(QStringLiteral("参数错误，只传入exe文件名，不要传入路径！"),
+            QStringLiteral("SetWebBrowserVersion"), MsgFlags::IconStop);
 }
 
 } // namespace xwebbrowserversion_detail
 
 QString TxWebBrowserVersion::EmulationKey()
 {
-    return QStringLiteral("SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION");
+    return QStringLiteral(
+        "SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION");
 }
 
 bool TxWebBrowserVersion::SetWebBrowserVersion(const QString& AExeFileName, int AVersion)

@@ -92,7 +92,8 @@ public:
     static void SetServiceCommandRunner(TProcessRunner ARunner);
     // Runs a program found on the PATH with no input and its errors dropped,
     // waits up to ATimeoutMs (then kills it) and gives what it printed.
-    static TProcessRunResult RunProgramQuietly(const QString& AProgram, const QStringList& AArgs, int ATimeoutMs);
+    static TProcessRunResult RunProgramQuietly(
+        const QString& AProgram, const QStringList& AArgs, int ATimeoutMs);
 
     // --- single instance ---
     // A handle, or 0 when another holder (this process included) has the name

@@ -33,8 +33,7 @@ int TxWin::MsgBox(const QString& AText, const QString& ACaption, int Flags)
 
 int TxWin::MsgBox(HWND H, const QString& AText, const QString& ACaption, int Flags)
 {
-    return Ui().MessageBoxFor(
-        UiWindowOfHandle(H), xwinmsgbox_detail::WithLineBreaks(AText), ACaption, Flags);
+    return Ui().MessageBoxFor(UiWindowOfHandle(H), xwinmsgbox_detail::WithLineBreaks(AText), ACaption, Flags);
 }
 
 int TxWin::MsgBox2(HWND AHandle, const QString& AText, const QString& ACaption, int AIconFlag)
@@ -83,8 +82,7 @@ int TxWin::MsgExceptBox(const QString& AText, const QString& ACaption, const QSt
         lines << QString() << QString() << QStringLiteral("异常内容如下：") << AExceptString;
     if (!AAdviceString.isEmpty())
         lines << QString() << QString() << QStringLiteral("建议处理方法：") << AAdviceString;
-    return Ui().MessageBoxFor(
-        UiFocusedWindow(), xwinmsgbox_detail::Lines(lines), ACaption, Flags);
+    return Ui().MessageBoxFor(UiFocusedWindow(), xwinmsgbox_detail::Lines(lines), ACaption, Flags);
 }
 
 int TxWin::MsgExceptBox(

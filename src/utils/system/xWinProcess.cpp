@@ -23,9 +23,9 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace xwinprocess_detail {
@@ -36,7 +36,8 @@ struct ServiceConfig {
     std::mutex m;
     TProcessRunner runner;
     QHash<QString, QStringList> unitNames {
-        {QStringLiteral("firebirdserverdefaultinstance"), {QStringLiteral("firebird3.0"), QStringLiteral("firebird")}},
+        {QStringLiteral("firebirdserverdefaultinstance"),
+            {QStringLiteral("firebird3.0"), QStringLiteral("firebird")}},
     };
 };
 
@@ -75,8 +76,9 @@ bool IsValidUnitName(const QString& name)
     if (name.isEmpty() || name.size() > 256 || name.startsWith(QLatin1Char('-')))
         return false;
     for (const QChar c : name) {
-        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || prim::IsAsciiDigit(c) || QStringLiteral(":_.\\@-").contains(c);
+        const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || prim::IsAsciiDigit(c)
+            || QStringLiteral(":_.\\@-").contains(c);
         if (!ok)
             return false;
     }
@@ -185,7 +187,8 @@ QString LockFilePath(const QString& name)
 {
     QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
     if (encoded.size() > 200)
-        encoded = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+        encoded = QString::fromLatin1(
+            QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
     return QDir(LockFolder()).filePath(QStringLiteral("pp-lock-%1.lock").arg(encoded));
 }
 
@@ -194,7 +197,7 @@ QString LockFilePath(const QString& name)
 // goes with the last close, a crash included.
 bool TryLock(int fd)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
@@ -223,7 +226,8 @@ bool TxWin::SplitCommandLine(const QString& ACommandLine, QString& AProgram, QSt
             } else {
                 current += c;
             }
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
+            || c == QLatin1Char('\n')) {
             if (hasItem)
                 items << current;
             current.clear();
@@ -251,12 +255,12 @@ QString TxWin::JoinCommandLine(const QStringList& AItems)
     for (const QString& item : AItems) {
         bool quote = item.isEmpty();
         for (const QChar c : item) {
-            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('"') || c == QLatin1Char('\r')
-                || c == QLatin1Char('\n'))
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('"')
+                || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
                 quote = true;
         }
         parts << (quote ? QLatin1Char('"') + QString(item).replace(QLatin1String("\""), QLatin1String("\"\""))
-                          + QLatin1Char('"')
+                    + QLatin1Char('"')
                         : item);
     }
     return parts.join(QLatin1Char(' '));
@@ -289,7 +293,8 @@ quint32 TxWin::WinExec(const QString& AExeName, const QString& AParams, quint32)
 {
     if (AExeName.isEmpty())
         return ExecFileNotFound;
-    return xwinprocess_detail::StartDetached(AExeName, AParams.isEmpty() ? QStringList() : QStringList {AParams});
+    return xwinprocess_detail::StartDetached(
+        AExeName, AParams.isEmpty() ? QStringList() : QStringList {AParams});
 }
 
 quint32 TxWin::WinExec_ByNotepad(const QString& AFilePath)
@@ -415,7 +420,7 @@ QString TxWin::PrivateLockFolder(const QString& ABase)
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return QString();
-    struct stat st {};
+    struct stat st { };
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return QString();
     if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0)
@@ -457,7 +462,7 @@ bool TxWin::ExistsMutex(const QString& sMutexName)
         return false;
     // Read-only descriptions cannot ask about write locks portably; ask with a
     // read lock, which any holder's write lock blocks.
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     const bool held = fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
@@ -514,9 +519,9 @@ bool TxWin::ApplyDebugPrivilege(quintptr)
     return false;
 }
 
-void TxWin::ForceShutdownWindows() {}
+void TxWin::ForceShutdownWindows() { }
 
-void TxWin::ForceRebootWindows() {}
+void TxWin::ForceRebootWindows() { }
 
 bool TxWin::GetDisplayPels(int& AWidth, int& AHeight, int& AFrequency)
 {
@@ -537,18 +542,19 @@ bool TxWin::SetDisplayPels(int, int, int)
     return false;
 }
 
-void TxWin::SetSystemDateTime(TDateTime) {}
+void TxWin::SetSystemDateTime(TDateTime) { }
 
-void TxWin::SetSystemDateOnly(TDateTime) {}
+void TxWin::SetSystemDateOnly(TDateTime) { }
 
-void TxWin::SetSystemTimeOnly(TDateTime) {}
+void TxWin::SetSystemTimeOnly(TDateTime) { }
 
 // --- platform and machine ---
 
 bool TxWin::IsWin64()
 {
     const QString arch = QSysInfo::currentCpuArchitecture();
-    return arch.endsWith(QLatin1String("64")) || arch == QLatin1String("sparcv9") || arch == QLatin1String("s390x");
+    return arch.endsWith(QLatin1String("64")) || arch == QLatin1String("sparcv9")
+        || arch == QLatin1String("s390x");
 }
 
 bool TxWin::IsWin32()

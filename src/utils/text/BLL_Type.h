@@ -14,14 +14,14 @@
 
 // Product line of a build or an update source.
 enum TSoftwareType : int {
-    stQa = 0,          // this waybill-printing program
+    stQa = 0, // this waybill-printing program
     stSlipPrinter = 1, // the general slip-printing program
-    stJxc = 2,         // the inventory program
+    stJxc = 2, // the inventory program
 };
 
 enum TAppDeployment : int {
-    adSingle = 0,    // stand-alone copy
-    adMaker = 1,     // maker copy
+    adSingle = 0, // stand-alone copy
+    adMaker = 1, // maker copy
     adLanMaster = 2, // host of a local-network installation
     adLanClient = 3, // client of one
 };
@@ -102,7 +102,7 @@ enum TStockChangeAction : int {
 enum TNumberState : int {
     nsNone = 0, // nothing yet
     nsSome = 1, // part
-    nsAll = 2,  // all
+    nsAll = 2, // all
     nsMore = 3, // more than the target
     nsZero = 4, // nothing required
 };
@@ -153,22 +153,21 @@ struct TSalesComboSelectArgs {
 // blanks line the texts up with those that start with the check mark U+221A.
 using TNumberStateTexts = std::array<QStringView, 5>;
 
-inline constexpr std::array<QStringView, 3> SimpleArticleKindTexts = {
-    u"知识库", u"笔记", u"待办事宜"};
-inline constexpr std::array<QStringView, 3> SimpleArticleTodoStateTexts = {
-    u"未处理", u"正在处理", u"\u221A已完成"};
-inline constexpr TNumberStateTexts CollectionStateTexts = {
-    u"  未收款", u"  部分收款", u"\u221A已收款", u"\u221A超量收款", u"  无需收款"};
-inline constexpr TNumberStateTexts PaymentStateTexts = {
-    u"  未付款", u"  部分付款", u"\u221A已付款", u"\u221A超量付款", u"  无需付款"};
-inline constexpr TNumberStateTexts InvoiceIssuedStateTexts = {
-    u"  未开票", u"  部分开票", u"\u221A已开票", u"\u221A超量开票", u"  无需开票"};
+inline constexpr std::array<QStringView, 3> SimpleArticleKindTexts = {u"知识库", u"笔记", u"待办事宜"};
+inline constexpr std::array<QStringView, 3> SimpleArticleTodoStateTexts
+    = {u"未处理", u"正在处理", u"\u221A已完成"};
+inline constexpr TNumberStateTexts CollectionStateTexts
+    = {u"  未收款", u"  部分收款", u"\u221A已收款", u"\u221A超量收款", u"  无需收款"};
+inline constexpr TNumberStateTexts PaymentStateTexts
+    = {u"  未付款", u"  部分付款", u"\u221A已付款", u"\u221A超量付款", u"  无需付款"};
+inline constexpr TNumberStateTexts InvoiceIssuedStateTexts
+    = {u"  未开票", u"  部分开票", u"\u221A已开票", u"\u221A超量开票", u"  无需开票"};
 // Its last text is the one of issued invoices ("无需开票").
-inline constexpr TNumberStateTexts InvoiceReceivedStateTexts = {
-    u"  未收票", u"  部分收票", u"\u221A已收票", u"\u221A超量收票", u"  无需开票"};
-inline constexpr TNumberStateTexts StockOutStateTexts = {
-    u"  未出库", u"  部分出库", u"\u221A已出库", u"\u221A超量出库", u"  无需出库"};
-inline constexpr TNumberStateTexts StockInStateTexts = {
-    u"  未入库", u"  部分入库", u"\u221A已入库", u"\u221A超量入库", u"  无需入库"};
-inline constexpr std::array<QStringView, 3> ProductionStateTexts = {
-    u"  未生产", u"  正在生产...", u"\u221A完成生产"};
+inline constexpr TNumberStateTexts InvoiceReceivedStateTexts
+    = {u"  未收票", u"  部分收票", u"\u221A已收票", u"\u221A超量收票", u"  无需开票"};
+inline constexpr TNumberStateTexts StockOutStateTexts
+    = {u"  未出库", u"  部分出库", u"\u221A已出库", u"\u221A超量出库", u"  无需出库"};
+inline constexpr TNumberStateTexts StockInStateTexts
+    = {u"  未入库", u"  部分入库", u"\u221A已入库", u"\u221A超量入库", u"  无需入库"};
+inline constexpr std::array<QStringView, 3> ProductionStateTexts
+    = {u"  未生产", u"  正在生产...", u"\u221A完成生产"};

@@ -9,11 +9,11 @@ namespace datetimevalue_detail {
 const qint64 kEpochJulian = QDate(1899, 12, 30).toJulianDay();
 std::optional<TDateTime> g_nowOverride;
 
-const char16_t* const kShortMonth[12] = {u"一月", u"二月", u"三月", u"四月", u"五月", u"六月",
-                                         u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
+const char16_t* const kShortMonth[12] = {u"一月", u"二月", u"三月", u"四月", u"五月", u"六月", u"七月",
+    u"八月", u"九月", u"十月", u"十一月", u"十二月"};
 const char16_t* const kShortDay[7] = {u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六"};
-const char16_t* const kLongDay[7] = {u"星期日", u"星期一", u"星期二", u"星期三",
-                                     u"星期四", u"星期五", u"星期六"};
+const char16_t* const kLongDay[7]
+    = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
 
 // Milliseconds of the time of day, rounded; a fraction that rounds up to a
 // whole day is carried into the day.

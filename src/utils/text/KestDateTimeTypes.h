@@ -47,7 +47,11 @@ struct TDateTimeRange {
     TDateTime E_DateTime = 0;
 
     TDateTimeRange() = default;
-    TDateTimeRange(TDateTime S_Value, TDateTime E_Value) : S_DateTime(S_Value), E_DateTime(E_Value) {}
+    TDateTimeRange(TDateTime S_Value, TDateTime E_Value)
+        : S_DateTime(S_Value)
+        , E_DateTime(E_Value)
+    {
+    }
     static TDateTimeRange Create(TDateTime S_Value, TDateTime E_Value) { return {S_Value, E_Value}; }
 
     bool IsZero() const;

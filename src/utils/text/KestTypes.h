@@ -27,7 +27,8 @@ struct TWect {
 private:
     static qint32 Clamp32(qint64 v)
     {
-        return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+        return qint32(
+            std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "utils/text/StringList.h"
 
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QCollator>
 #include <QFile>

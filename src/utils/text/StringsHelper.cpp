@@ -24,7 +24,6 @@ void SetTextByCommaLike(TStringList& list, QString S, const QString& commaLike)
     TStringsHelper::DeleteEmptyLines(list);
 }
 
-
 } // namespace stringshelper_detail
 
 // --------------------------------------------------------- TStringsHelper

@@ -1,9 +1,9 @@
 #include "utils/text/TextPrimitives.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <cmath>
@@ -32,11 +32,12 @@ bool ReadInteger(const QString& s, bool wide, qint64& out)
         ++i;
     }
     bool hex = false;
-    if (i < n && (s.at(i) == QLatin1Char('$') || s.at(i) == QLatin1Char('x') || s.at(i) == QLatin1Char('X'))) {
+    if (i < n
+        && (s.at(i) == QLatin1Char('$') || s.at(i) == QLatin1Char('x') || s.at(i) == QLatin1Char('X'))) {
         hex = true;
         ++i;
     } else if (i + 1 < n && s.at(i) == QLatin1Char('0')
-               && (s.at(i + 1) == QLatin1Char('x') || s.at(i + 1) == QLatin1Char('X'))) {
+        && (s.at(i + 1) == QLatin1Char('x') || s.at(i + 1) == QLatin1Char('X'))) {
         hex = true;
         i += 2;
     }
@@ -67,7 +68,6 @@ bool ReadInteger(const QString& s, bool wide, qint64& out)
     out = wide ? qint64(v) : qint64(qint32(quint32(v)));
     return true;
 }
-
 
 } // namespace textprimitives_detail
 
@@ -281,7 +281,6 @@ bool TryStrToFloat(const QString& s, double& out)
     out = v;
     return true;
 }
-
 
 double StrToFloatDef(const QString& s, double def)
 {

@@ -25,7 +25,10 @@ int LocaleCompare(QStringView a, QStringView b, Qt::CaseSensitivity cs)
         QLocale locale;
         QCollator sensitive;
         QCollator insensitive;
-        explicit Collators(const QLocale& l) : locale(l), sensitive(l), insensitive(l)
+        explicit Collators(const QLocale& l)
+            : locale(l)
+            , sensitive(l)
+            , insensitive(l)
         {
             sensitive.setCaseSensitivity(Qt::CaseSensitive);
             insensitive.setCaseSensitivity(Qt::CaseInsensitive);
@@ -116,7 +119,7 @@ QStringView MiddleFloatText(QStringView s, qsizetype& start)
 // numbers keep their order where a double would round them together.
 struct Decimal {
     bool negative = false;
-    QStringView whole;    // no leading zeros
+    QStringView whole; // no leading zeros
     QStringView fraction; // no trailing zeros
 };
 
@@ -360,20 +363,21 @@ int TxCompareASC::CompareStr_QitaToBottom(const QString& S1, const QString& S2, 
     return xcompare_detail::LocaleCompare(S1, S2, Qt::CaseInsensitive);
 }
 
-int TxCompareASC::CompareStr_ByStrings(const QString& S1, const QString& S2, const TStrings& AStrings,
-                                       bool ANullToBottom)
+int TxCompareASC::CompareStr_ByStrings(
+    const QString& S1, const QString& S2, const TStrings& AStrings, bool ANullToBottom)
 {
     return xcompare_detail::CompareByPositions(AStrings.IndexOf(S1), AStrings.IndexOf(S2), ANullToBottom);
 }
 
-int TxCompareASC::CompareStr_ByStringsText(const QString& S1, const QString& S2, const QString& AStringsText,
-                                           bool ANullToBottom)
+int TxCompareASC::CompareStr_ByStringsText(
+    const QString& S1, const QString& S2, const QString& AStringsText, bool ANullToBottom)
 {
     return xcompare_detail::CompareByPositions(xcompare_detail::ItemIndexNoCase(AStringsText, S1),
-                                               xcompare_detail::ItemIndexNoCase(AStringsText, S2), ANullToBottom);
+        xcompare_detail::ItemIndexNoCase(AStringsText, S2), ANullToBottom);
 }
 
-int TxCompareASC::CompareStr_ByPartTextOrder(const QString& S1, const QString& S2, const QString& AStringsText)
+int TxCompareASC::CompareStr_ByPartTextOrder(
+    const QString& S1, const QString& S2, const QString& AStringsText)
 {
     return CompareStr_ByStringsText(S1, S2, AStringsText, true);
 }
@@ -388,19 +392,19 @@ int TxCompareASC::CompareIDs_ByStringsText(int ID1, int ID2, const QString& AStr
     const xcompare_detail::IntText t1(ID1);
     const xcompare_detail::IntText t2(ID2);
     return xcompare_detail::CompareByPositions(xcompare_detail::ItemIndexNoCase(AStringsText, t1.view()),
-                                               xcompare_detail::ItemIndexNoCase(AStringsText, t2.view()),
-                                               ANullToBottom);
+        xcompare_detail::ItemIndexNoCase(AStringsText, t2.view()), ANullToBottom);
 }
 
 int TxCompareASC::CompareIDs_UsingPos(int ID1, int ID2, const QString& AIDs, bool ANullToBottom)
 {
     const xcompare_detail::IntText t1(ID1);
     const xcompare_detail::IntText t2(ID2);
-    return xcompare_detail::CompareByPositions(xcompare_detail::ItemPos(AIDs, t1.view()),
-                                               xcompare_detail::ItemPos(AIDs, t2.view()), ANullToBottom);
+    return xcompare_detail::CompareByPositions(
+        xcompare_detail::ItemPos(AIDs, t1.view()), xcompare_detail::ItemPos(AIDs, t2.view()), ANullToBottom);
 }
 
-int TxCompareASC::CompareIDs_ByIntegerList(int ID1, int ID2, const TIntegerList& AIntegerList, bool ANullToBottom)
+int TxCompareASC::CompareIDs_ByIntegerList(
+    int ID1, int ID2, const TIntegerList& AIntegerList, bool ANullToBottom)
 {
     if (ID1 == ID2)
         return 0;
@@ -408,8 +412,8 @@ int TxCompareASC::CompareIDs_ByIntegerList(int ID1, int ID2, const TIntegerList&
         return 1;
     if (ID2 == 0)
         return -1;
-    return xcompare_detail::CompareByPositions(AIntegerList.MyIndexOf(ID1), AIntegerList.MyIndexOf(ID2),
-                                               ANullToBottom);
+    return xcompare_detail::CompareByPositions(
+        AIntegerList.MyIndexOf(ID1), AIntegerList.MyIndexOf(ID2), ANullToBottom);
 }
 
 int TxCompareASC::CompareS_WithNumber1(const QString& S1, const QString& S2)
@@ -430,14 +434,15 @@ int TxCompareASC::CompareS_WithNumber1(const QString& S1, const QString& S2)
     return LocaleCompare(S1, S2, Qt::CaseInsensitive);
 }
 
-int TxCompareASC::CompareS_WithNumber2(const QString& S1, const QString& S2, const QString& B1, const QString& B2)
+int TxCompareASC::CompareS_WithNumber2(
+    const QString& S1, const QString& S2, const QString& B1, const QString& B2)
 {
     const int c = CompareS_WithNumber1(S1, S2);
     return c != 0 ? c : CompareS_WithNumber1(B1, B2);
 }
 
-int TxCompareASC::CompareS_WithNumber3(const QString& S1, const QString& S2, const QString& B1, const QString& B2,
-                                       const QString& C1, const QString& C2)
+int TxCompareASC::CompareS_WithNumber3(const QString& S1, const QString& S2, const QString& B1,
+    const QString& B2, const QString& C1, const QString& C2)
 {
     const int c = CompareS_WithNumber2(S1, S2, B1, B2);
     return c != 0 ? c : CompareS_WithNumber1(C1, C2);
@@ -481,7 +486,8 @@ int TxCompareASC::CompareS_WithNumberQuickly(const QString& S1, const QString& S
             n2.append(S2.at(i).unicode());
     }
     if (!n1.isEmpty() && !n2.isEmpty()) {
-        const int c = CompareNumberTexts(QStringView(n1.data(), n1.size()), QStringView(n2.data(), n2.size()));
+        const int c
+            = CompareNumberTexts(QStringView(n1.data(), n1.size()), QStringView(n2.data(), n2.size()));
         if (c != 0)
             return c;
     }

@@ -54,12 +54,12 @@ public:
     // Order by position in a list, found with the list's own IndexOf
     // (case-insensitive). Two absent texts compare 0; one absent text goes
     // to the bottom when ANullToBottom, else to the top.
-    static int CompareStr_ByStrings(const QString& S1, const QString& S2, const TStrings& AStrings,
-                                    bool ANullToBottom);
+    static int CompareStr_ByStrings(
+        const QString& S1, const QString& S2, const TStrings& AStrings, bool ANullToBottom);
     // The same with the list cut from AStringsText at every "," (items not
     // trimmed, empty items kept; an empty text is an empty list).
-    static int CompareStr_ByStringsText(const QString& S1, const QString& S2, const QString& AStringsText,
-                                        bool ANullToBottom);
+    static int CompareStr_ByStringsText(
+        const QString& S1, const QString& S2, const QString& AStringsText, bool ANullToBottom);
     static int CompareStr_ByPartTextOrder(const QString& S1, const QString& S2, const QString& AStringsText);
     // The two above on the decimal texts of the IDs.
     static int CompareIDs_ByStrings(int ID1, int ID2, const TStrings& AStrings, bool ANullToBottom);
@@ -69,16 +69,18 @@ public:
     // whole, between commas). An absent ID goes to the bottom or the top.
     static int CompareIDs_UsingPos(int ID1, int ID2, const QString& AIDs, bool ANullToBottom);
     // Order by index in the list; an ID of 0 sorts after every other ID.
-    static int CompareIDs_ByIntegerList(int ID1, int ID2, const TIntegerList& AIntegerList, bool ANullToBottom);
+    static int CompareIDs_ByIntegerList(
+        int ID1, int ID2, const TIntegerList& AIntegerList, bool ANullToBottom);
 
     // Natural order: leading numbers by value, else the first embedded
     // numbers by value when the texts before them are the same, else the
     // locale order ignoring case. "2 boxes" < "10 boxes", "Box 2" < "Box 10".
     static int CompareS_WithNumber1(const QString& S1, const QString& S2);
     // The next pair decides only when the earlier ones give 0.
-    static int CompareS_WithNumber2(const QString& S1, const QString& S2, const QString& B1, const QString& B2);
-    static int CompareS_WithNumber3(const QString& S1, const QString& S2, const QString& B1, const QString& B2,
-                                    const QString& C1, const QString& C2);
+    static int CompareS_WithNumber2(
+        const QString& S1, const QString& S2, const QString& B1, const QString& B2);
+    static int CompareS_WithNumber3(const QString& S1, const QString& S2, const QString& B1,
+        const QString& B2, const QString& C1, const QString& C2);
     // Natural order by the digits and points where the two texts differ:
     // "A9" < "A10", "A1B2" < "A1B10"; texts without digits in locale order.
     static int CompareS_WithNumberQuickly(const QString& S1, const QString& S2);

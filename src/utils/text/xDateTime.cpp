@@ -16,12 +16,12 @@ constexpr double kMaxDays = 1e9;
 // 2000-01-01: older values are shown as "-" where a print date is expected.
 constexpr double kYear2000 = 36526;
 
-const char16_t* const kLongNames[7] = {u"星期一", u"星期二", u"星期三", u"星期四",
-                                       u"星期五", u"星期六", u"星期天"};
+const char16_t* const kLongNames[7]
+    = {u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六", u"星期天"};
 const char16_t* const kShortNames[7] = {u"周一", u"周二", u"周三", u"周四", u"周五", u"周六", u"周日"};
 // Kept apart from the long names: callers use the two lists for different purposes.
-const char16_t* const kIndexNames[7] = {u"星期一", u"星期二", u"星期三", u"星期四",
-                                        u"星期五", u"星期六", u"星期天"};
+const char16_t* const kIndexNames[7]
+    = {u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六", u"星期天"};
 
 // A decimal integer after optional leading blanks and a sign; nothing may follow.
 bool ReadInt64(const QString& s, qint64& out)
@@ -56,8 +56,8 @@ bool ReadInt64(const QString& s, qint64& out)
 int PartAt(const QString& s, qsizetype index, qsizetype count)
 {
     qint64 v = 0;
-    if (!ReadInt64(prim::Copy(s, index, count), v) || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max())
+    if (!ReadInt64(prim::Copy(s, index, count), v) || v < std::numeric_limits<int>::min()
+        || v > std::numeric_limits<int>::max())
         return 0;
     return int(v);
 }
@@ -157,7 +157,8 @@ QString NameOr(const char16_t* const names[7], int index1to7, int shownIndex)
 bool TxDateTime::StringToDate(const QString& S, const QString& AFormat, TDateTime& vDate)
 {
     int y = 0, m = 0, d = 0;
-    if (xdatetime_detail::SameFormat(AFormat, u"yyyy-mm-dd") || xdatetime_detail::SameFormat(AFormat, u"yyyy年mm月dd日")) {
+    if (xdatetime_detail::SameFormat(AFormat, u"yyyy-mm-dd")
+        || xdatetime_detail::SameFormat(AFormat, u"yyyy年mm月dd日")) {
         y = xdatetime_detail::PartAt(S, 1, 4);
         m = xdatetime_detail::PartAt(S, 6, 2);
         d = xdatetime_detail::PartAt(S, 9, 2);
@@ -182,7 +183,8 @@ bool TxDateTime::StringToDate(const QString& S, const QString& AFormat, TDateTim
 bool TxDateTime::StringToTime(const QString& S, const QString& AFormat, TDateTime& vTime)
 {
     int h = 0, n = 0, s = 0;
-    if (xdatetime_detail::SameFormat(AFormat, u"hh:nn:ss") || xdatetime_detail::SameFormat(AFormat, u"hh.nn.ss")) {
+    if (xdatetime_detail::SameFormat(AFormat, u"hh:nn:ss")
+        || xdatetime_detail::SameFormat(AFormat, u"hh.nn.ss")) {
         h = xdatetime_detail::PartAt(S, 1, 2);
         n = xdatetime_detail::PartAt(S, 4, 2);
         s = xdatetime_detail::PartAt(S, 7, 2);
@@ -202,11 +204,12 @@ bool TxDateTime::StringToTime(const QString& S, const QString& AFormat, TDateTim
 
 bool TxDateTime::StringToDateTime(const QString& S, const QString& AFormat, TDateTime& vDateTime)
 {
-    if (!xdatetime_detail::SameFormat(AFormat, u"yyyy-mm-dd hh:nn:ss") && !xdatetime_detail::SameFormat(AFormat, u"yyyy-mm-dd hh.nn.ss"))
+    if (!xdatetime_detail::SameFormat(AFormat, u"yyyy-mm-dd hh:nn:ss")
+        && !xdatetime_detail::SameFormat(AFormat, u"yyyy-mm-dd hh.nn.ss"))
         return false;
     TDateTime d = 0, t = 0;
-    if (!StringToDate(S.left(10), QStringLiteral("yyyy-mm-dd"), d) ||
-        !StringToTime(S.right(8), QStringLiteral("hh:nn:ss"), t))
+    if (!StringToDate(S.left(10), QStringLiteral("yyyy-mm-dd"), d)
+        || !StringToTime(S.right(8), QStringLiteral("hh:nn:ss"), t))
         return false;
     vDateTime = dtv::ComposeDateTime(d, t);
     return true;
@@ -256,7 +259,8 @@ bool TxDateTime::ChsToDate(const QString& sDate, TDateTime& vDate)
 bool TxDateTime::ChsToTime(const QString& sTime, TDateTime& vTime)
 {
     TDateTime r = 0;
-    if (!dtv::TryEncodeTime(xdatetime_detail::PartAt(sTime, 1, 2), xdatetime_detail::PartAt(sTime, 4, 2), xdatetime_detail::PartAt(sTime, 7, 2), 0, r))
+    if (!dtv::TryEncodeTime(xdatetime_detail::PartAt(sTime, 1, 2), xdatetime_detail::PartAt(sTime, 4, 2),
+            xdatetime_detail::PartAt(sTime, 7, 2), 0, r))
         return false;
     vTime = r;
     return true;
@@ -660,8 +664,8 @@ bool TxDateTime::IsSameYearMonthDay(TDateTime dt1, TDateTime dt2)
     return a.year() == b.year() && a.month() == b.month() && a.day() == b.day();
 }
 
-bool TxDateTime::IsInDateTimRange(TDateTime dt, TDateTime dtMin, TDateTime dtMax, bool AllowEqualMin,
-                                  bool AllowEqualMax)
+bool TxDateTime::IsInDateTimRange(
+    TDateTime dt, TDateTime dtMin, TDateTime dtMax, bool AllowEqualMin, bool AllowEqualMax)
 {
     return (AllowEqualMin && dt == dtMin) || (AllowEqualMax && dt == dtMax) || (dtMin < dt && dt < dtMax);
 }
@@ -677,7 +681,7 @@ int TxDateTime::DaysPerYear_ByCreationDateTime(TDateTime dt)
 }
 
 bool TxDateTime::BreakTwoDateTimeRange_ByMiddle(TDateTime S0, TDateTime E0, TDateTime S_Middle,
-                                                TDateTime E_Middle, TDateTimeRange& R1, TDateTimeRange& R2)
+    TDateTime E_Middle, TDateTimeRange& R1, TDateTimeRange& R2)
 {
     if (!(S0 <= E0 && S_Middle <= E_Middle && S_Middle <= E0))
         return false;
@@ -774,8 +778,8 @@ QString TxTimeZone::GetLocalTimeZoneName()
     const QTimeZone tz = QTimeZone::systemTimeZone();
     if (!tz.isValid())
         return {};
-    return prim::Trim(tz.displayName(QTimeZone::StandardTime, QTimeZone::LongName)) + QStringLiteral(" - ") +
-           prim::Trim(tz.displayName(QTimeZone::DaylightTime, QTimeZone::LongName));
+    return prim::Trim(tz.displayName(QTimeZone::StandardTime, QTimeZone::LongName)) + QStringLiteral(" - ")
+        + prim::Trim(tz.displayName(QTimeZone::DaylightTime, QTimeZone::LongName));
 }
 
 // ---------------------------------------------------------------- TxCSharpTimeStamp

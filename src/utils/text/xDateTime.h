@@ -112,13 +112,13 @@ public:
     static bool IsSameYear(TDateTime dt1, TDateTime dt2);
     static bool IsSameYearMonth(TDateTime dt1, TDateTime dt2);
     static bool IsSameYearMonthDay(TDateTime dt1, TDateTime dt2);
-    static bool IsInDateTimRange(TDateTime dt, TDateTime dtMin, TDateTime dtMax, bool AllowEqualMin,
-                                 bool AllowEqualMax);
+    static bool IsInDateTimRange(
+        TDateTime dt, TDateTime dtMin, TDateTime dtMax, bool AllowEqualMin, bool AllowEqualMax);
     static int DaysBetweenTrunc(TDateTime D1, TDateTime D2);
     static int DaysPerYear_ByCreationDateTime(TDateTime dt);
     // [S0, E0) with [S_Middle, E_Middle) cut out; R1, R2 untouched on false.
     static bool BreakTwoDateTimeRange_ByMiddle(TDateTime S0, TDateTime E0, TDateTime S_Middle,
-                                               TDateTime E_Middle, TDateTimeRange& R1, TDateTimeRange& R2);
+        TDateTime E_Middle, TDateTimeRange& R1, TDateTimeRange& R2);
     static TDateTime AddLocalTimeZone(TDateTime dt); // UTC to local standard time
 
     static QString ToChineseWeek(TDateTime ADate);

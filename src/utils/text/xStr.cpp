@@ -782,8 +782,8 @@ QString TxStr::ValueByHead(const QString& S, const QString& AHead)
 
 // ---------------------------------------------------------------- replacing and editing
 
-QString TxStr::ReplaceStringReturnS(const QString& S, const QString& AOld, const QString& ANew,
-                                    bool ACaseSensitive)
+QString TxStr::ReplaceStringReturnS(
+    const QString& S, const QString& AOld, const QString& ANew, bool ACaseSensitive)
 {
     return xstr_detail::ReplaceAll(S, AOld, ANew, ACaseSensitive);
 }

@@ -43,7 +43,8 @@ public:
     static QString ExtractDir_NoSlant(const QString& AFilePath);
 
     // --- searching and picking ---
-    static bool BreakStringByMiddle(const QString& S, const QString& AMiddleSpliter, QString& S1, QString& S2);
+    static bool BreakStringByMiddle(
+        const QString& S, const QString& AMiddleSpliter, QString& S1, QString& S2);
     static QString BeforeString(const QString& S, const QString& ASub);
     static int BeforeString_ToInt(const QString& S, const QString& ASub, int ADef);
     static bool IsExistSubString(const QString& S, const QString& ASub);
@@ -57,13 +58,14 @@ public:
     static QString ValueByHead(const QString& S, const QString& AHead);
 
     // --- replacing and editing ---
-    static QString ReplaceStringReturnS(const QString& S, const QString& AOld, const QString& ANew,
-                                        bool ACaseSensitive);
+    static QString ReplaceStringReturnS(
+        const QString& S, const QString& AOld, const QString& ANew, bool ACaseSensitive);
     // ANewToken overwrites as many characters from position AFrom on.
     static QString ReplaceStringFrom(const QString& S, int AFrom, const QString& ANewToken);
     static QString ReplaceString_ByNameValues(const QString& ASource, const TStrings& ANameValues);
     static bool InsertStrBeforeSub(QString& S, const QString& ASub, const QString& AInsertStr);
-    static QString InsertStrBeforeSub_ReturnS(const QString& S, const QString& ASub, const QString& AInsertStr);
+    static QString InsertStrBeforeSub_ReturnS(
+        const QString& S, const QString& ASub, const QString& AInsertStr);
     // "abc" with "-" gives "a-b-c"; a surrogate pair is one character.
     static QString InsertCharsBetweenTwoChars(const QString& S, const QString& AChar);
     static QString DeleteChars_Space(const QString& S);
@@ -107,10 +109,10 @@ public:
 
     // --- ordering (implemented in xStrCompare.cpp) ---
     static int CompareS_WithNumber(const QString& AText1, const QString& AText2);
-    static int CompareS_WithNumber2(const QString& AText1, const QString& AText2, const QString& ASub1,
-                                    const QString& ASub2);
+    static int CompareS_WithNumber2(
+        const QString& AText1, const QString& AText2, const QString& ASub1, const QString& ASub2);
     static int CompareS_WithNumber3(const QString& AText1, const QString& AText2, const QString& ASub1,
-                                    const QString& ASub2, const QString& AChild1, const QString& AChild2);
+        const QString& ASub2, const QString& AChild1, const QString& AChild2);
     static int CompareID_InIDs(int ID1, int ID2, const QString& AIDs);
     // --- end of ordering ---
 };

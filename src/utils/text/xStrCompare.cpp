@@ -10,15 +10,15 @@ int TxStr::CompareS_WithNumber(const QString& AText1, const QString& AText2)
     return TxCompareASC::CompareS_WithNumber1(AText1, AText2);
 }
 
-int TxStr::CompareS_WithNumber2(const QString& AText1, const QString& AText2, const QString& ASub1,
-                                const QString& ASub2)
+int TxStr::CompareS_WithNumber2(
+    const QString& AText1, const QString& AText2, const QString& ASub1, const QString& ASub2)
 {
     const int c = CompareS_WithNumber(AText1, AText2);
     return c != 0 ? c : CompareS_WithNumber(ASub1, ASub2);
 }
 
 int TxStr::CompareS_WithNumber3(const QString& AText1, const QString& AText2, const QString& ASub1,
-                                const QString& ASub2, const QString& AChild1, const QString& AChild2)
+    const QString& ASub2, const QString& AChild1, const QString& AChild2)
 {
     const int c = CompareS_WithNumber2(AText1, AText2, ASub1, ASub2);
     return c != 0 ? c : CompareS_WithNumber(AChild1, AChild2);

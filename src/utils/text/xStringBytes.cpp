@@ -1,9 +1,9 @@
 #include "utils/text/xStringBytes.h"
 #include "utils/text/TextPrimitives.h"
 
+#include "utils/text/AtomicFile.h"
 #include "utils/text/StringList.h"
 #include "utils/text/xStr.h"
-#include "utils/text/AtomicFile.h"
 
 #include <QFile>
 

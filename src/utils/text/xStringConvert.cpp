@@ -8,7 +8,6 @@
 
 namespace xstringconvert_detail {
 
-
 QString NonFiniteText(double v)
 {
     if (std::isnan(v))
@@ -242,8 +241,8 @@ QString RemoveChars(const QString& s, const QString& chars)
     return r;
 }
 
-QString StripCountryCode(const QString& phone, std::initializer_list<const char16_t*> prefixes, int minRest,
-                         int maxRest)
+QString StripCountryCode(
+    const QString& phone, std::initializer_list<const char16_t*> prefixes, int minRest, int maxRest)
 {
     for (const char16_t* p : prefixes) {
         const QString prefix = QString::fromUtf16(p);
@@ -289,7 +288,8 @@ bool ScanDate(const QString& s, qsizetype& i, int& y, int& m, int& d)
         return false;
     count = 1;
     const QChar sep = j < s.size() ? s.at(j) : QChar();
-    while (count < 3 && j + 1 < s.size() && IsDateSeparator(s.at(j)) && s.at(j) == sep && prim::IsAsciiDigit(s.at(j + 1))) {
+    while (count < 3 && j + 1 < s.size() && IsDateSeparator(s.at(j)) && s.at(j) == sep
+        && prim::IsAsciiDigit(s.at(j + 1))) {
         ++j;
         ScanNumber(s, j, n[count], len[count]);
         ++count;

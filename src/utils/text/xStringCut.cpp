@@ -83,7 +83,7 @@ bool ContainsForReplace(const QString& s, const QString& sub, bool ignoreCase)
 // Replaces every occurrence left to right without overlaps; the inserted
 // text is never searched again.
 QString ReplaceAll(const QString& s, const QString& oldText, const QString& newText, bool ignoreCase,
-                   qsizetype* replaced = nullptr)
+    qsizetype* replaced = nullptr)
 {
     qsizetype n = 0;
     QString r;
@@ -141,7 +141,8 @@ bool ReadDecimalInt(const QString& s, int& value)
     }
     if (i >= s.size())
         return false;
-    const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
+    const qint64 limit
+        = negative ? -qint64(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     qint64 v = 0;
     for (; i < s.size(); ++i) {
         const char16_t u = s.at(i).unicode();
@@ -402,8 +403,8 @@ bool TxStringCut::BreakToTwoString(const QString& S, const QString& ADelimiter, 
     return true;
 }
 
-QString TxStringCut::BetweenString(const QString& S, const QString& AHeader, const QString& AFooter,
-                                   bool AReturnHeader, bool AReturnFooter)
+QString TxStringCut::BetweenString(
+    const QString& S, const QString& AHeader, const QString& AFooter, bool AReturnHeader, bool AReturnFooter)
 {
     qsizetype restStart = 0;
     if (!AHeader.isEmpty()) {
@@ -430,17 +431,17 @@ QString TxStringCut::BetweenString(const QString& S, const QString& AHeader, con
 }
 
 int TxStringCut::BetweenString_AsInteger(const QString& S, const QString& AHeader, const QString& AFooter,
-                                         bool AReturnHeader, bool AReturnFooter, int ADefault)
+    bool AReturnHeader, bool AReturnFooter, int ADefault)
 {
     int value = 0;
-    if (!xstringcut_detail::ReadDecimalInt(BetweenString(S, AHeader, AFooter, AReturnHeader, AReturnFooter),
-                                           value))
+    if (!xstringcut_detail::ReadDecimalInt(
+            BetweenString(S, AHeader, AFooter, AReturnHeader, AReturnFooter), value))
         return ADefault;
     return value;
 }
 
-QString TxStringCut::BetweenStringAfter(const QString& S, const QString& AAfterString, const QString& AHeader,
-                                        const QString& AFooter)
+QString TxStringCut::BetweenStringAfter(
+    const QString& S, const QString& AAfterString, const QString& AHeader, const QString& AFooter)
 {
     if (prim::PosNoCase(AAfterString, S) == 0)
         return QString();
@@ -557,8 +558,8 @@ int TxStringCut::PosFrom(const QString& ASubString, const QString& S, int AFrom)
         return 0;
     if (ASubString.isEmpty())
         return from;
-    const qsizetype i =
-        prim::LowerAscii(S).indexOf(prim::LowerAscii(ASubString), from - 1, Qt::CaseSensitive);
+    const qsizetype i
+        = prim::LowerAscii(S).indexOf(prim::LowerAscii(ASubString), from - 1, Qt::CaseSensitive);
     return int(i + 1);
 }
 
@@ -640,8 +641,8 @@ bool TxStringCut::FindPartByCommaSemicolon(const QString& ASubString, const QStr
     return FindPart1(ASubString, list, QStringLiteral(","));
 }
 
-bool TxStringCut::FindPart2(const QString& ASubString, const QString& S, const QString& ABracket1,
-                            const QString& ABracket2)
+bool TxStringCut::FindPart2(
+    const QString& ASubString, const QString& S, const QString& ABracket1, const QString& ABracket2)
 {
     return FindString(ABracket1 + ASubString + ABracket2, S, false);
 }
@@ -712,7 +713,8 @@ QString TxStringCut::DeleteLastChar_IfIsNumber(const QString& S)
 
 // ---------------------------------------------------------------- replacing
 
-bool TxStringCut::ReplaceString(QString& S, const QString& Token, const QString& NewToken, bool bCaseSensitive)
+bool TxStringCut::ReplaceString(
+    QString& S, const QString& Token, const QString& NewToken, bool bCaseSensitive)
 {
     if (Token == NewToken)
         return false;
@@ -724,8 +726,8 @@ bool TxStringCut::ReplaceString(QString& S, const QString& Token, const QString&
     return true;
 }
 
-QString TxStringCut::ReplaceStringReturnString(const QString& S, const QString& Token, const QString& NewToken,
-                                               bool bCaseSensitive)
+QString TxStringCut::ReplaceStringReturnString(
+    const QString& S, const QString& Token, const QString& NewToken, bool bCaseSensitive)
 {
     QString r = S;
     ReplaceString(r, Token, NewToken, bCaseSensitive);
@@ -739,14 +741,14 @@ QString TxStringCut::xReplaceString(const QString& S, const QString& AOld, const
     return xstringcut_detail::ReplaceAll(S, AOld, ANew, true);
 }
 
-QString TxStringCut::ReplaceString(const QString& S, const QString& AOld, const QString& ANew,
-                                   IgnoreCase AIgnoreCase)
+QString TxStringCut::ReplaceString(
+    const QString& S, const QString& AOld, const QString& ANew, IgnoreCase AIgnoreCase)
 {
     return xstringcut_detail::ReplaceAll(S, AOld, ANew, AIgnoreCase == IgnoreCase::Yes);
 }
 
-QString TxStringCut::ReplaceString_Repeat(const QString& S, const QString& AOld, const QString& ANew,
-                                          bool AIgnoreCase)
+QString TxStringCut::ReplaceString_Repeat(
+    const QString& S, const QString& AOld, const QString& ANew, bool AIgnoreCase)
 {
     if (AOld.isEmpty() || xstringcut_detail::ContainsForReplace(ANew, AOld, AIgnoreCase))
         return S;
@@ -769,7 +771,7 @@ QString TxStringCut::ReplaceString_Repeat(const QString& S, const QString& AOld,
 }
 
 QString TxStringCut::ReplaceString_ByBeginEnd(const QString& S, const QString& ABegin, const QString& AEnd,
-                                              const QString& NewToken, bool bCaseSensitive)
+    const QString& NewToken, bool bCaseSensitive)
 {
     // An empty marker would match at every position without moving the scan on.
     if (ABegin.isEmpty() || AEnd.isEmpty())
@@ -882,8 +884,8 @@ QString TxStringCut::GetAbstract_MoreAtFoot(const QString& S, int ACount, const 
     return xstringcut_detail::CopyNoHalf(S, 1, qint64(ACount) - 3) + AMoreString;
 }
 
-QString TxStringCut::GetAbstract_MoreAtCenter(const QString& S, int ALeftCount, int ARightCount,
-                                              const QString& AMoreString)
+QString TxStringCut::GetAbstract_MoreAtCenter(
+    const QString& S, int ALeftCount, int ARightCount, const QString& AMoreString)
 {
     if (S.size() < qint64(ALeftCount) + ARightCount)
         return S;

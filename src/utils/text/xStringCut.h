@@ -65,11 +65,11 @@ public:
     static QString DeleteComment(const QString& S, const QString& AComment);
     static bool BreakToTwoString(const QString& S, const QString& ADelimiter, QString& S1, QString& S2);
     static QString BetweenString(const QString& S, const QString& AHeader, const QString& AFooter,
-                                 bool AReturnHeader, bool AReturnFooter);
+        bool AReturnHeader, bool AReturnFooter);
     static int BetweenString_AsInteger(const QString& S, const QString& AHeader, const QString& AFooter,
-                                       bool AReturnHeader, bool AReturnFooter, int ADefault);
-    static QString BetweenStringAfter(const QString& S, const QString& AAfterString, const QString& AHeader,
-                                      const QString& AFooter);
+        bool AReturnHeader, bool AReturnFooter, int ADefault);
+    static QString BetweenStringAfter(
+        const QString& S, const QString& AAfterString, const QString& AHeader, const QString& AFooter);
     static QString DeleteAfter(const QString& S, const QString& APart, bool ADeletePartSelf);
     static QString DeleteLeftChars(const QString& S, const QString& ALeft);
     static QString DeleteRightChars(const QString& S, const QString& AChars);
@@ -101,8 +101,8 @@ public:
     static bool FindPartByComma(const QString& ASubString, const QString& S);
     static bool FindPartBySemicolon(const QString& ASubString, const QString& S);
     static bool FindPartByCommaSemicolon(const QString& ASubString, const QString& S);
-    static bool FindPart2(const QString& ASubString, const QString& S, const QString& ABracket1,
-                          const QString& ABracket2);
+    static bool FindPart2(
+        const QString& ASubString, const QString& S, const QString& ABracket1, const QString& ABracket2);
     static int GetCountOfChar(const QString& S, QChar C);
     static int GetCountOfChars(const QString& S, const QString& ASubString);
 
@@ -115,15 +115,15 @@ public:
 
     // --- replacing (ByBeginEnd matches ASCII-folded; the rest upper-case by Unicode) ---
     static bool ReplaceString(QString& S, const QString& Token, const QString& NewToken, bool bCaseSensitive);
-    static QString ReplaceStringReturnString(const QString& S, const QString& Token, const QString& NewToken,
-                                             bool bCaseSensitive);
+    static QString ReplaceStringReturnString(
+        const QString& S, const QString& Token, const QString& NewToken, bool bCaseSensitive);
     static QString xReplaceString(const QString& S, const QString& AOld, const QString& ANew);
-    static QString ReplaceString(const QString& S, const QString& AOld, const QString& ANew,
-                                 IgnoreCase AIgnoreCase);
-    static QString ReplaceString_Repeat(const QString& S, const QString& AOld, const QString& ANew,
-                                        bool AIgnoreCase);
+    static QString ReplaceString(
+        const QString& S, const QString& AOld, const QString& ANew, IgnoreCase AIgnoreCase);
+    static QString ReplaceString_Repeat(
+        const QString& S, const QString& AOld, const QString& ANew, bool AIgnoreCase);
     static QString ReplaceString_ByBeginEnd(const QString& S, const QString& ABegin, const QString& AEnd,
-                                            const QString& NewToken, bool bCaseSensitive);
+        const QString& NewToken, bool bCaseSensitive);
 
     // --- trimming ---
     static QString TrimChs(const QString& S);
@@ -139,8 +139,8 @@ public:
     static QString CatLine(const QString& AMain, const QString& ALine);
     static QString CatWords(const QString& AWords1, const QString& AWords2);
     static QString GetAbstract_MoreAtFoot(const QString& S, int ACount, const QString& AMoreString);
-    static QString GetAbstract_MoreAtCenter(const QString& S, int ALeftCount, int ARightCount,
-                                            const QString& AMoreString);
+    static QString GetAbstract_MoreAtCenter(
+        const QString& S, int ALeftCount, int ARightCount, const QString& AMoreString);
     static QString LeftString___(const QString& S, int LeftIndex, bool AddDot, bool FillSapce);
     static QString StringOfString(const QString& ASubString, int ACount);
     static QString GetNullString(int ALength);

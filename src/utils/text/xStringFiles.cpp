@@ -1,7 +1,7 @@
 #include "utils/text/xStringFiles.h"
 
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,8 @@
 
 #include <QHeaderView>
 
-TAdvStringGrid::TAdvStringGrid(QWidget* AParent) : QTableWidget(5, 5, AParent)
+TAdvStringGrid::TAdvStringGrid(QWidget* AParent)
+    : QTableWidget(5, 5, AParent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();

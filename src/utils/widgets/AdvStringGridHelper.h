@@ -49,7 +49,11 @@ void GoLastRow(TAdvStringGrid& AGrid);
 
 class TNoFlashRow {
 public:
-    TNoFlashRow(TAdvStringGrid* AGrid, int ARow) : FGrid(AGrid), FRow(ARow) {}
+    TNoFlashRow(TAdvStringGrid* AGrid, int ARow)
+        : FGrid(AGrid)
+        , FRow(ARow)
+    {
+    }
 
     // The next column's text.
     void SetNewText(const QString& AValue) { FStrings.append(AValue); }

@@ -71,8 +71,8 @@ void TAlignLayout::RemoveAligned(QWidget* AWidget)
 
 bool TAlignLayout::Contains(const QWidget* AWidget) const
 {
-    return std::any_of(
-        m_items.cbegin(), m_items.cend(), [AWidget](const QLayoutItem* item) { return item->widget() == AWidget; });
+    return std::any_of(m_items.cbegin(), m_items.cend(),
+        [AWidget](const QLayoutItem* item) { return item->widget() == AWidget; });
 }
 
 void TAlignLayout::AlignNow()
@@ -183,7 +183,8 @@ void TAlignLayout::setGeometry(const QRect& ARect)
         Place(d.Widget, left + m.left(), top + m.top(), right - left - m.left() - m.right(), h);
         top += m.top() + h + m.bottom();
     }
-    for (const Docked& d : sortedOf(alBottom, [](const Docked& x) { return -(x.Widget->y() + x.Widget->height()); })) {
+    for (const Docked& d :
+        sortedOf(alBottom, [](const Docked& x) { return -(x.Widget->y() + x.Widget->height()); })) {
         const QMargins& m = d.Margins;
         const int h = d.Widget->height();
         Place(d.Widget, left + m.left(), bottom - m.bottom() - h, right - left - m.left() - m.right(), h);
@@ -195,7 +196,8 @@ void TAlignLayout::setGeometry(const QRect& ARect)
         Place(d.Widget, left + m.left(), top + m.top(), w, bottom - top - m.top() - m.bottom());
         left += m.left() + w + m.right();
     }
-    for (const Docked& d : sortedOf(alRight, [](const Docked& x) { return -(x.Widget->x() + x.Widget->width()); })) {
+    for (const Docked& d :
+        sortedOf(alRight, [](const Docked& x) { return -(x.Widget->x() + x.Widget->width()); })) {
         const QMargins& m = d.Margins;
         const int w = d.Widget->width();
         Place(d.Widget, right - m.right() - w, top + m.top(), w, bottom - top - m.top() - m.bottom());

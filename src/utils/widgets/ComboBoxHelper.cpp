@@ -1,9 +1,9 @@
 #include "utils/widgets/ComboBoxHelper.h"
 
-#include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/EditHelper.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QComboBox>
 #include <QLineEdit>

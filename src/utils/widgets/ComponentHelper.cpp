@@ -1,9 +1,9 @@
 #include "utils/widgets/ComponentHelper.h"
 
-#include "utils/widgets/Frame.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/Frame.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -271,7 +271,8 @@ void TChildComponentList::GetChildComponents(const QObject* AParentComponent, co
     }
 }
 
-void TChildComponentList::GetChildrenComponents(const QObject* AParentComponent, const QMetaObject* AChildClass)
+void TChildComponentList::GetChildrenComponents(
+    const QObject* AParentComponent, const QMetaObject* AChildClass)
 {
     for (QObject* c : TComponentHelper::GetComponents(AParentComponent)) {
         if (TComponentHelper::IsOfClass(c, AChildClass))

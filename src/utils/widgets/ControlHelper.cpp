@@ -1,8 +1,8 @@
 #include "utils/widgets/ControlHelper.h"
 
+#include "utils/text/TextPrimitives.h"
 #include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/xVclComponent.h"
-#include "utils/text/TextPrimitives.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -292,7 +292,8 @@ void MoveToLeftRate(QWidget* AControl, double ALeftRate)
         w = parent->isWindow() ? parent->frameGeometry().width() : parent->width();
     else if (const QScreen* screen = controlhelper_detail::ScreenOf(AControl))
         w = screen->geometry().width();
-    AControl->move(controlhelper_detail::RoundToInt(ALeftRate * (double(w) - AControl->width())), AControl->y());
+    AControl->move(
+        controlhelper_detail::RoundToInt(ALeftRate * (double(w) - AControl->width())), AControl->y());
 }
 
 void MoveToTopRate(QWidget* AControl, double ATopRate)
@@ -302,7 +303,8 @@ void MoveToTopRate(QWidget* AControl, double ATopRate)
         h = parent->isWindow() ? parent->frameGeometry().height() : parent->height();
     else if (const QScreen* screen = controlhelper_detail::ScreenOf(AControl))
         h = screen->geometry().height();
-    AControl->move(AControl->x(), controlhelper_detail::RoundToInt(ATopRate * (double(h) - AControl->height())));
+    AControl->move(
+        AControl->x(), controlhelper_detail::RoundToInt(ATopRate * (double(h) - AControl->height())));
 }
 
 void SetCaption(QWidget* AControl, const QString& AText)

@@ -1,9 +1,9 @@
 #include "utils/widgets/EditHelper.h"
 
-#include "utils/widgets/ControlHelper.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xMath.h"
 #include "utils/text/xStr.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -28,7 +28,7 @@ public:
     // When bound: the item is selected alone and scrolled into view.
     void SelectItemAndMakeVisible();
     // Writes the face's values into its item; nothing here.
-    virtual void Display() {}
+    virtual void Display() { }
 
 private:
     QTreeWidgetItem* Bind(QTreeWidgetItem* AItem);

@@ -28,7 +28,7 @@ public:
     QTreeWidgetItem* AddToChild_Before(
         QTreeWidget* ATreeView, QTreeWidgetItem* AParentNode, QTreeWidgetItem* ABeforeNode);
     // Sets the node's text and images; nothing here.
-    virtual void Display() {}
+    virtual void Display() { }
 
 private:
     QTreeWidgetItem* Bind(QTreeWidgetItem* ANode);

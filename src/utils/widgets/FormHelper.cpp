@@ -19,7 +19,8 @@ int ClampToInt(double v)
 {
     if (std::isnan(v))
         return 0;
-    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return int(
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 void EndForm(QWidget* form, int result, bool hideAlways)
@@ -118,7 +119,8 @@ void ScaleForDpi(QWidget* AForm, int APixelsPerInch)
         SetWect(AForm, scaled);
     }
     if (AForm->metaObject()->indexOfMethod("ScaleControlsForDpi(int)") >= 0)
-        QMetaObject::invokeMethod(AForm, "ScaleControlsForDpi", Qt::DirectConnection, Q_ARG(int, APixelsPerInch));
+        QMetaObject::invokeMethod(
+            AForm, "ScaleControlsForDpi", Qt::DirectConnection, Q_ARG(int, APixelsPerInch));
 }
 
 void SetDBMemoMaxLengths(QWidget* AForm, const std::function<int(const QPlainTextEdit&)>& AFieldSizeOf)

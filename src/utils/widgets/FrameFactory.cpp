@@ -1,11 +1,11 @@
 #include "utils/widgets/FrameFactory.h"
 
+#include "utils/system/xClass.h"
+#include "utils/system/xWin.h"
 #include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/system/xClass.h"
 #include "utils/widgets/xVclComponent.h"
-#include "utils/system/xWin.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -160,8 +160,8 @@ TFrame* TFrameFactory::CreateAndShow(
     return frame;
 }
 
-TFrame* TFrameFactory::CreateAndShow(const TFrameClass& AFrameClass, QWidget* AParentControl, int ALeft,
-    int ATop, int AWidth, int AHeight)
+TFrame* TFrameFactory::CreateAndShow(
+    const TFrameClass& AFrameClass, QWidget* AParentControl, int ALeft, int ATop, int AWidth, int AHeight)
 {
     TFrame* frame = framefactory_detail::CreateFrame(AFrameClass, AParentControl, alNone);
     if (!frame)

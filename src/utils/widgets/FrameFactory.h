@@ -56,7 +56,8 @@ public:
     // top-aligned control already on the parent.
     static TFrame* CreateAndShow(const TFrameClass& AFrameClass, QWidget* AParentControl, TAlign AAlign);
     // Undocked at (ALeft, ATop), shown.
-    static TFrame* CreateAndShow(const TFrameClass& AFrameClass, QWidget* AParentControl, int ALeft, int ATop);
+    static TFrame* CreateAndShow(
+        const TFrameClass& AFrameClass, QWidget* AParentControl, int ALeft, int ATop);
     // Undocked with the given bounds, shown.
     static TFrame* CreateAndShow(const TFrameClass& AFrameClass, QWidget* AParentControl, int ALeft, int ATop,
         int AWidth, int AHeight);
@@ -76,7 +77,8 @@ public:
     template <class T>
     static T* CreateAndShow(QWidget* AParentControl, int ALeft, int ATop, int AWidth, int AHeight)
     {
-        return static_cast<T*>(CreateAndShow(TFrameClass::Of<T>(), AParentControl, ALeft, ATop, AWidth, AHeight));
+        return static_cast<T*>(
+            CreateAndShow(TFrameClass::Of<T>(), AParentControl, ALeft, ATop, AWidth, AHeight));
     }
     template <class T> static T* CreateAndHide(QWidget* AParentControl, TAlign AAlign)
     {

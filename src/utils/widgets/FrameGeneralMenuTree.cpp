@@ -1,13 +1,13 @@
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include "utils/system/xClass.h"
+#include "utils/system/xDateTimeRangeType.h"
+#include "utils/text/xString.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameFactory.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/widgets/TreeViewHelper.h"
-#include "utils/system/xClass.h"
-#include "utils/system/xDateTimeRangeType.h"
 #include "utils/widgets/xMenuTree.h"
-#include "utils/text/xString.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -65,17 +65,18 @@ TFrameGeneralMenuTree::TFrameGeneralMenuTree(QWidget* AParent)
     tvMenu->setExpandsOnDoubleClick(false);
     // The selected node stays marked while another control has the focus.
     QPalette palette = tvMenu->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(
+        QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
         palette.color(QPalette::Active, QPalette::HighlightedText));
     tvMenu->setPalette(palette);
     TControlHelper::SetAlign(tvMenu, alClient);
 
     TTreeViewEvents* events = TTreeViewEvents::Of(tvMenu);
-    events->OnMouseDown = [this](QTreeWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                              int y) { tvMenuMouseDown(sender, button, shift, x, y); };
-    events->OnMouseUp = [this](QTreeWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
-                            int y) { tvMenuMouseUp(sender, button, shift, x, y); };
+    events->OnMouseDown = [this](QTreeWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                              int x, int y) { tvMenuMouseDown(sender, button, shift, x, y); };
+    events->OnMouseUp = [this](QTreeWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int x, int y) { tvMenuMouseUp(sender, button, shift, x, y); };
 }
 
 void TFrameGeneralMenuTree::BuildTree()
@@ -176,7 +177,8 @@ void TFrameGeneralMenuTree::tvMenuMouseUp(
 {
     using framegeneralmenutree_detail::kClickSlop;
     const QPoint press = FPointWhenMouseDown;
-    FPointWhenMouseDown = QPoint(framegeneralmenutree_detail::kNoPress, framegeneralmenutree_detail::kNoPress);
+    FPointWhenMouseDown
+        = QPoint(framegeneralmenutree_detail::kNoPress, framegeneralmenutree_detail::kNoPress);
     if (Button != Qt::LeftButton)
         return;
     if (std::abs(X - press.x()) >= kClickSlop || std::abs(Y - press.y()) >= kClickSlop)

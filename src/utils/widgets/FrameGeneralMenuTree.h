@@ -6,8 +6,8 @@
 // also turns a date-period menu item into a start and (exclusive) end by the
 // ending of the item's name ("mnuPrint_Today", "..._OtherDays", ...).
 
-#include "utils/widgets/Frame.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/Frame.h"
 
 #include <QMenu>
 #include <QPoint>
@@ -57,8 +57,10 @@ public:
     bool Get_SS_EE(const QObject* AMenuItemSender, TDateTime& SS, TDateTime& EE);
 
     // The tree's mouse handlers (coordinates in the tree's client area).
-    void tvMenuMouseDown(QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void tvMenuMouseUp(QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void tvMenuMouseDown(
+        QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void tvMenuMouseUp(
+        QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 private:
     // (-9999, -9999) while no press is pending.

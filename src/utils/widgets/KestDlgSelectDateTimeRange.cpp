@@ -1,11 +1,11 @@
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
 #include "utils/system/CjkFontFamily.h"
-#include "utils/widgets/PopupMenuHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/PopupMenuHelper.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -56,7 +56,8 @@ void WritePickers(QDateEdit* ADate, QTimeEdit* ATime, TDateTime ADay, TDateTime 
 // Reads a date-time the way the user's settings write one; false when it is none.
 bool ParseDateTime(const QString& AText, TDateTime& AValue)
 {
-    const TDateTime v = TxString::StrToDateTimeDef(prim::Trim(AText), std::numeric_limits<double>::quiet_NaN());
+    const TDateTime v
+        = TxString::StrToDateTimeDef(prim::Trim(AText), std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(v))
         return false;
     AValue = v;
@@ -86,7 +87,8 @@ QTimeEdit* NewTimePicker(QWidget* AParent, const QString& AName)
     return e;
 }
 
-QPushButton* NewSmallButton(QWidget* AParent, const QString& AName, const QString& AText, const QRect& AGeometry)
+QPushButton* NewSmallButton(
+    QWidget* AParent, const QString& AName, const QString& AText, const QRect& AGeometry)
 {
     auto* b = new QPushButton(AText, AParent);
     b->setObjectName(AName);
@@ -123,13 +125,15 @@ void TKestDlgSelectDateTimeRange_ResultRecord::Clear()
 }
 
 TKestDlgSelectDateTimeRange::TKestDlgSelectDateTimeRange(QWidget* AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(AOwner,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("KestDlgSelectDateTimeRange"));
     setWindowTitle(QStringLiteral("选择起止时间范围"));
     setFont(kestdlgselectdatetimerange_detail::DialogFont());
-    setFixedSize(kestdlgselectdatetimerange_detail::kClientWidth, kestdlgselectdatetimerange_detail::kClientHeight);
+    setFixedSize(
+        kestdlgselectdatetimerange_detail::kClientWidth, kestdlgselectdatetimerange_detail::kClientHeight);
     CreateControls();
 
     const TDateTime today = dtv::Today();
@@ -156,9 +160,12 @@ void TKestDlgSelectDateTimeRange::CreateControls()
     dtpS_Date->setGeometry(xDate, y1, kDateWidth, h);
     dtpS_Time = NewTimePicker(pnlTop, QStringLiteral("dtpS_Time"));
     dtpS_Time->setGeometry(xTime, y1, kTimeWidth, h);
-    btnS_Input = NewSmallButton(pnlTop, QStringLiteral("btnS_Input"), QStringLiteral("…"), {xInput, y1, 26, h});
-    btnS_Copy = NewSmallButton(pnlTop, QStringLiteral("btnS_Copy"), QStringLiteral("复制"), {xInput, y1, 26, h});
-    btnS_Paste = NewSmallButton(pnlTop, QStringLiteral("btnS_Paste"), QStringLiteral("粘贴"), {xInput, y1, 26, h});
+    btnS_Input
+        = NewSmallButton(pnlTop, QStringLiteral("btnS_Input"), QStringLiteral("…"), {xInput, y1, 26, h});
+    btnS_Copy
+        = NewSmallButton(pnlTop, QStringLiteral("btnS_Copy"), QStringLiteral("复制"), {xInput, y1, 26, h});
+    btnS_Paste
+        = NewSmallButton(pnlTop, QStringLiteral("btnS_Paste"), QStringLiteral("粘贴"), {xInput, y1, 26, h});
 
     lblEnd = new QLabel(QStringLiteral("结束时间："), pnlTop);
     lblEnd->setGeometry(x0, y2, xDate - x0, h);
@@ -166,9 +173,12 @@ void TKestDlgSelectDateTimeRange::CreateControls()
     dtpE_Date->setGeometry(xDate, y2, kDateWidth, h);
     dtpE_Time = NewTimePicker(pnlTop, QStringLiteral("dtpE_Time"));
     dtpE_Time->setGeometry(xTime, y2, kTimeWidth, h);
-    btnE_Input = NewSmallButton(pnlTop, QStringLiteral("btnE_Input"), QStringLiteral("…"), {xInput, y2, 26, h});
-    btnE_Copy = NewSmallButton(pnlTop, QStringLiteral("btnE_Copy"), QStringLiteral("复制"), {xInput, y2, 26, h});
-    btnE_Paste = NewSmallButton(pnlTop, QStringLiteral("btnE_Paste"), QStringLiteral("粘贴"), {xInput, y2, 26, h});
+    btnE_Input
+        = NewSmallButton(pnlTop, QStringLiteral("btnE_Input"), QStringLiteral("…"), {xInput, y2, 26, h});
+    btnE_Copy
+        = NewSmallButton(pnlTop, QStringLiteral("btnE_Copy"), QStringLiteral("复制"), {xInput, y2, 26, h});
+    btnE_Paste
+        = NewSmallButton(pnlTop, QStringLiteral("btnE_Paste"), QStringLiteral("粘贴"), {xInput, y2, 26, h});
     // Copy and paste work but have no place in the layout.
     for (QPushButton* b : {btnS_Copy, btnS_Paste, btnE_Copy, btnE_Paste})
         b->hide();
@@ -198,11 +208,12 @@ void TKestDlgSelectDateTimeRange::CreateControls()
     grid->setContentsMargins(8, 4, 8, 8);
     grid->setSpacing(4);
 
-    auto period = [this](const QString& caption, int row, int col, const QString& name, TDateTimeRangeType kind) {
-        QPushButton* b = AddPeriodButton(caption, row, col, name);
-        connect(b, &QPushButton::clicked, this, [this, b, kind] { ApplyPeriod(kind, b->text()); });
-        return b;
-    };
+    auto period
+        = [this](const QString& caption, int row, int col, const QString& name, TDateTimeRangeType kind) {
+              QPushButton* b = AddPeriodButton(caption, row, col, name);
+              connect(b, &QPushButton::clicked, this, [this, b, kind] { ApplyPeriod(kind, b->text()); });
+              return b;
+          };
     btnDay0 = period(QStringLiteral("今天"), 0, 0, QStringLiteral("btnDay0"), rtToday);
     btnDay1 = period(QStringLiteral("昨天"), 0, 1, QStringLiteral("btnDay1"), rtYesterday);
     btnDay9 = period(QStringLiteral("最近10天"), 0, 2, QStringLiteral("btnDay9"), rtRecent10Days);
@@ -222,11 +233,12 @@ void TKestDlgSelectDateTimeRange::CreateControls()
     btnDay2->setObjectName(QStringLiteral("btnDay2"));
     btnDay2->setAutoDefault(false);
     btnDay2->hide();
-    connect(btnDay2, &QPushButton::clicked, this, [this] { ApplyPeriod(rtBeforeYesterday, btnDay2->text()); });
+    connect(
+        btnDay2, &QPushButton::clicked, this, [this] { ApplyPeriod(rtBeforeYesterday, btnDay2->text()); });
 
     for (int m = 1; m <= 12; ++m) {
-        QPushButton* b = AddPeriodButton(QStringLiteral("%1月").arg(m), 1 + (m - 1) / 4, (m - 1) % 4,
-                                         QStringLiteral("btnMonth%1").arg(m));
+        QPushButton* b = AddPeriodButton(
+            QStringLiteral("%1月").arg(m), 1 + (m - 1) / 4, (m - 1) % 4, QStringLiteral("btnMonth%1").arg(m));
         btnMonth[m - 1] = b;
         connect(b, &QPushButton::clicked, this, [this, b] { MonthButtonClick(b); });
     }
@@ -253,13 +265,14 @@ void TKestDlgSelectDateTimeRange::CreateControls()
         TPopupMenuHelper::PopupUnderControl(pmMonthDay, btnMonthDay);
     });
     connect(btnAll, &QPushButton::clicked, this, [this] {
-        SetRangeAndAccept(0, dtv::ComposeDateTime(dtv::EncodeDate(2099, 12, 31), dtv::EncodeTime(23, 59, 59, 999)),
-                          btnAll->text());
+        SetRangeAndAccept(0,
+            dtv::ComposeDateTime(dtv::EncodeDate(2099, 12, 31), dtv::EncodeTime(23, 59, 59, 999)),
+            btnAll->text());
     });
 }
 
-QPushButton* TKestDlgSelectDateTimeRange::AddPeriodButton(const QString& ACaption, int ARow, int ACol,
-                                                          const QString& AName)
+QPushButton* TKestDlgSelectDateTimeRange::AddPeriodButton(
+    const QString& ACaption, int ARow, int ACol, const QString& AName)
 {
     auto* b = new QPushButton(ACaption, pnlBottom);
     b->setObjectName(AName);
@@ -287,7 +300,8 @@ TDateTime TKestDlgSelectDateTimeRange::S_DateTime() const
 
 void TKestDlgSelectDateTimeRange::SetS_DateTime(TDateTime AValue)
 {
-    kestdlgselectdatetimerange_detail::WritePickers(dtpS_Date, dtpS_Time, dtv::DateOf(AValue), AValue, !FIsDateOnley);
+    kestdlgselectdatetimerange_detail::WritePickers(
+        dtpS_Date, dtpS_Time, dtv::DateOf(AValue), AValue, !FIsDateOnley);
 }
 
 TDateTime TKestDlgSelectDateTimeRange::E_DateTime() const
@@ -304,7 +318,8 @@ void TKestDlgSelectDateTimeRange::SetE_DateTime(TDateTime AValue)
 
 void TKestDlgSelectDateTimeRange::ApplyPeriod(int AKind, const QString& ACaption)
 {
-    const TDateTimeRange r = TxDateTimeRangeType::GetDateTimeRange(static_cast<TDateTimeRangeType>(AKind), dtv::Now());
+    const TDateTimeRange r
+        = TxDateTimeRangeType::GetDateTimeRange(static_cast<TDateTimeRangeType>(AKind), dtv::Now());
     const TDateTime offset = dtv::TimeOf(OffsetTime);
     SetRangeAndAccept(dtv::DateOf(r.S_DateTime) + offset, dtv::DateOf(r.E_DateTime) + offset, ACaption);
 }
@@ -322,7 +337,8 @@ void TKestDlgSelectDateTimeRange::SetRangeAndAccept(TDateTime S, TDateTime E, co
 void TKestDlgSelectDateTimeRange::MonthButtonClick(QPushButton* AButton)
 {
     const QString caption = AButton->text();
-    const int month = prim::StrToIntDef(prim::Copy(caption, 1, prim::Pos(QStringLiteral("月"), caption) - 1), 0);
+    const int month
+        = prim::StrToIntDef(prim::Copy(caption, 1, prim::Pos(QStringLiteral("月"), caption) - 1), 0);
     if (month >= 1 && month <= 12)
         ApplyPeriod(rtMonth1 + month - 1, caption);
 }
@@ -344,7 +360,8 @@ void TKestDlgSelectDateTimeRange::BuildYearsMenu()
     };
     miYearTemplate = pmYears->addAction(QStringLiteral("年份"));
     miYearTemplate->setVisible(false);
-    connect(miYearTemplate, &QAction::triggered, this, [yearClick, item = miYearTemplate] { yearClick(item); });
+    connect(
+        miYearTemplate, &QAction::triggered, this, [yearClick, item = miYearTemplate] { yearClick(item); });
 
     int y = 0, m = 0, d = 0;
     dtv::DecodeDate(dtv::Now(), y, m, d);
@@ -375,9 +392,8 @@ void TKestDlgSelectDateTimeRange::BuildYearMonthMenu()
             QAction* item = sub->addAction(QStringLiteral("%1月").arg(month));
             item->setData(day1);
             MarkIfFuture(item, day1, now);
-            connect(item, &QAction::triggered, this, [this, day1] {
-                SetRangeAndAccept(day1, dtv::IncMonth(day1, 1), QString());
-            });
+            connect(item, &QAction::triggered, this,
+                [this, day1] { SetRangeAndAccept(day1, dtv::IncMonth(day1, 1), QString()); });
             if (month % 3 == 0)
                 sub->addSeparator();
         }
@@ -399,7 +415,8 @@ void TKestDlgSelectDateTimeRange::BuildMonthDayMenu()
             QAction* item = sub->addAction(QStringLiteral("%1日").arg(day));
             item->setData(date);
             MarkIfFuture(item, date, now);
-            connect(item, &QAction::triggered, this, [this, date] { SetRangeAndAccept(date, date + 1, QString()); });
+            connect(item, &QAction::triggered, this,
+                [this, date] { SetRangeAndAccept(date, date + 1, QString()); });
             if (day % 10 == 0)
                 sub->addSeparator();
         }
@@ -410,8 +427,8 @@ void TKestDlgSelectDateTimeRange::InputDateTime(bool AStart)
 {
     using namespace kestdlgselectdatetimerange_detail;
     QString text = dtv::FormatDateTime(kDateTimeFormat, AStart ? S_DateTime() : E_DateTime());
-    if (!Ui().InputBox(QStringLiteral("手动输入"), AStart ? QStringLiteral("请输入开始时间：") : QStringLiteral("请输入结束时间："),
-                       text))
+    if (!Ui().InputBox(QStringLiteral("手动输入"),
+            AStart ? QStringLiteral("请输入开始时间：") : QStringLiteral("请输入结束时间："), text))
         return;
     TDateTime v = 0;
     if (!ParseDateTime(text, v)) {
@@ -426,8 +443,8 @@ void TKestDlgSelectDateTimeRange::InputDateTime(bool AStart)
 
 void TKestDlgSelectDateTimeRange::CopyDateTime(bool AStart)
 {
-    QGuiApplication::clipboard()->setText(dtv::FormatDateTime(kestdlgselectdatetimerange_detail::kDateTimeFormat,
-                                                              AStart ? S_DateTime() : E_DateTime()));
+    QGuiApplication::clipboard()->setText(dtv::FormatDateTime(
+        kestdlgselectdatetimerange_detail::kDateTimeFormat, AStart ? S_DateTime() : E_DateTime()));
 }
 
 void TKestDlgSelectDateTimeRange::PasteDateTime(bool AStart)
@@ -445,8 +462,8 @@ void TKestDlgSelectDateTimeRange::PasteDateTime(bool AStart)
 
 namespace kestdlgselectdatetimerange_detail {
 
-TKestDlgSelectDateTimeRange_ResultRecord Run(QWidget* AOwner, TDateTime SS, TDateTime EE, bool ADateOnly,
-                                             TDateTime AOffsetTime)
+TKestDlgSelectDateTimeRange_ResultRecord Run(
+    QWidget* AOwner, TDateTime SS, TDateTime EE, bool ADateOnly, TDateTime AOffsetTime)
 {
     TKestDlgSelectDateTimeRange_ResultRecord result;
     result.Clear();
@@ -476,16 +493,14 @@ TKestDlgSelectDateTimeRange_ResultRecord Run(QWidget* AOwner, TDateTime SS, TDat
 
 } // namespace kestdlgselectdatetimerange_detail
 
-TKestDlgSelectDateTimeRange_ResultRecord TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(QWidget* AOwner,
-                                                                                          TDateTime SS, TDateTime EE)
+TKestDlgSelectDateTimeRange_ResultRecord TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(
+    QWidget* AOwner, TDateTime SS, TDateTime EE)
 {
     return kestdlgselectdatetimerange_detail::Run(AOwner, SS, EE, true, 0);
 }
 
-TKestDlgSelectDateTimeRange_ResultRecord TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(QWidget* AOwner,
-                                                                                              TDateTime SS,
-                                                                                              TDateTime EE,
-                                                                                              TDateTime AOffsetTime)
+TKestDlgSelectDateTimeRange_ResultRecord TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(
+    QWidget* AOwner, TDateTime SS, TDateTime EE, TDateTime AOffsetTime)
 {
     return kestdlgselectdatetimerange_detail::Run(AOwner, SS, EE, false, AOffsetTime);
 }

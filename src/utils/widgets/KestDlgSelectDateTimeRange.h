@@ -112,8 +112,9 @@ public:
     TKestDlgSelectDateTimeRange_UI() = delete;
 
     // Whole days; the result's EE is the exclusive end.
-    static TKestDlgSelectDateTimeRange_ResultRecord ShowForSelectDate(QWidget* AOwner, TDateTime SS, TDateTime EE);
+    static TKestDlgSelectDateTimeRange_ResultRecord ShowForSelectDate(
+        QWidget* AOwner, TDateTime SS, TDateTime EE);
     // Dates and times; the time of day of AOffsetTime is added to the one-click periods.
-    static TKestDlgSelectDateTimeRange_ResultRecord ShowForSelectDateTime(QWidget* AOwner, TDateTime SS,
-                                                                         TDateTime EE, TDateTime AOffsetTime);
+    static TKestDlgSelectDateTimeRange_ResultRecord ShowForSelectDateTime(
+        QWidget* AOwner, TDateTime SS, TDateTime EE, TDateTime AOffsetTime);
 };

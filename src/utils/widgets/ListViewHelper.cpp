@@ -1,12 +1,12 @@
 #include "utils/widgets/ListViewHelper.h"
 
-#include "utils/widgets/ControlHelper.h"
 #include "utils/system/ImageList.h"
 #include "utils/system/ItemDataRoles.h"
 #include "utils/system/zVclHelper.h"
 #include "utils/text/KestObject.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/ControlHelper.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

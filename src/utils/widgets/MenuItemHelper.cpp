@@ -288,7 +288,9 @@ namespace TActionHelper {
 bool ExecuteEvent(QAction* AAction, QObject* ASender)
 {
     Q_UNUSED(ASender);
-    if (!AAction || !menuitemhelper_detail::SignalProbe::IsConnected(AAction, QMetaMethod::fromSignal(&QAction::triggered)))
+    if (!AAction
+        || !menuitemhelper_detail::SignalProbe::IsConnected(
+            AAction, QMetaMethod::fromSignal(&QAction::triggered)))
         return false;
     // Emitted directly: neither the enabled state nor the check mark is touched.
     emit AAction->triggered(AAction->isChecked());

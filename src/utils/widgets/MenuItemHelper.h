@@ -15,7 +15,6 @@
 #include <QList>
 #include <QString>
 
-
 class QAction;
 class QMenu;
 class QObject;

@@ -4,7 +4,8 @@
 
 #include <QTreeWidgetItem>
 
-TNoFlashListItem::TNoFlashListItem(QTreeWidgetItem* AListItem) : FListItem(AListItem)
+TNoFlashListItem::TNoFlashListItem(QTreeWidgetItem* AListItem)
+    : FListItem(AListItem)
 {
     ColumnCount = TListItemHelper::GetSubItemCount(AListItem) + 1;
     const int size = qMax(1, ColumnCount);

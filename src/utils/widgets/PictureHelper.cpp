@@ -1,17 +1,17 @@
 #include "utils/widgets/PictureHelper.h"
 
-#include "utils/widgets/xGraphic.h"
 #include "utils/system/xPath.h"
 #include "utils/system/xRes.h"
+#include "utils/widgets/xGraphic.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QIODevice>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>

@@ -1,11 +1,11 @@
 #include "utils/widgets/TreeViewHelper.h"
 
-#include "utils/widgets/FaceForTreeNode.h"
 #include "utils/system/ImageList.h"
 #include "utils/system/ItemDataRoles.h"
-#include "utils/widgets/MenuItemHelper.h"
 #include "utils/text/KestObject.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/FaceForTreeNode.h"
+#include "utils/widgets/MenuItemHelper.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -34,8 +34,9 @@ void ShowImages(QTreeWidgetItem* node)
 {
     const TImageList* images = node->treeWidget() ? TImageList::GetImages(node->treeWidget()) : nullptr;
     if (images) {
-        node->setIcon(
-            0, images->IconOf(ReadIndex(node, ItemDataRole::ImageIndex), ReadIndex(node, ItemDataRole::SelectedIndex)));
+        node->setIcon(0,
+            images->IconOf(
+                ReadIndex(node, ItemDataRole::ImageIndex), ReadIndex(node, ItemDataRole::SelectedIndex)));
     }
 }
 
@@ -146,7 +147,7 @@ QRect ContentRect(const QTreeWidget* tree, QTreeWidgetItem* node)
         const QSize icon = tree->iconSize().isValid()
             ? tree->iconSize()
             : QSize(style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree),
-                  style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree));
+                style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree));
         width += icon.width() + 2 * margin;
     }
     const QString text = node->text(0);
@@ -194,7 +195,9 @@ void RunMenuItem(QAction* item)
 
 // --- TTreeViewEvents ---
 
-TTreeViewEvents::TTreeViewEvents(QTreeWidget* ATree) : QObject(ATree), m_tree(ATree)
+TTreeViewEvents::TTreeViewEvents(QTreeWidget* ATree)
+    : QObject(ATree)
+    , m_tree(ATree)
 {
     setObjectName(QStringLiteral("TreeViewEvents"));
     ATree->viewport()->installEventFilter(this);
@@ -509,7 +512,8 @@ void SetImageIndex_Level2(QTreeWidget* tv, int AImageIndex)
     SetImageIndex_ByLevel(tv, 2, AImageIndex);
 }
 
-void DoMouseUp_RunMenuItem(QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+void DoMouseUp_RunMenuItem(
+    QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     Q_UNUSED(Button);
     Q_UNUSED(Shift);

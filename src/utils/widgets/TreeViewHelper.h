@@ -35,7 +35,8 @@ class TTreeViewEvents : public QObject {
 public:
     using TMouseEvent = std::function<void(
         QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
-    using TCollapsingEvent = std::function<void(QTreeWidget* Sender, QTreeWidgetItem* Node, bool& AllowCollapse)>;
+    using TCollapsingEvent
+        = std::function<void(QTreeWidget* Sender, QTreeWidgetItem* Node, bool& AllowCollapse)>;
 
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -118,7 +119,8 @@ void SetImageIndex_Level2(QTreeWidget* tv, int AImageIndex);
 // Mouse-up handler of navigation trees: the node whose text or icon is under
 // the point is selected and its menu item (directly or through a
 // TFaceForTreeMenuItem) runs. Nothing for other points or nodes without Data.
-void DoMouseUp_RunMenuItem(QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+void DoMouseUp_RunMenuItem(
+    QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 // Collapsing handler that refuses: the tree stays expanded.
 void DoCollapsing_Refuse(QTreeWidget* Sender, QTreeWidgetItem* Node, bool& AllowCollapse);
 

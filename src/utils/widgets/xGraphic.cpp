@@ -1,8 +1,8 @@
 #include "utils/widgets/xGraphic.h"
 
-#include "utils/widgets/PictureHelper.h"
 #include "utils/system/xPath.h"
 #include "utils/text/AtomicFile.h"
+#include "utils/widgets/PictureHelper.h"
 
 #include <QFileInfo>
 #include <QIcon>

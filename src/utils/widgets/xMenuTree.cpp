@@ -1,9 +1,9 @@
 #include "utils/widgets/xMenuTree.h"
 
 #include "utils/system/ImageList.h"
+#include "utils/text/TextPrimitives.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/TreeViewHelper.h"
-#include "utils/text/TextPrimitives.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,7 +72,8 @@ Q_DECLARE_METATYPE(xmenutree_detail::AppendedImages)
 // --- TMenuTree ---
 
 TMenuTree::TMenuTree(QTreeWidget* ATreeView, QTreeWidgetItem* ARootNode)
-    : FTreeView(ATreeView), FRootNode(ARootNode)
+    : FTreeView(ATreeView)
+    , FRootNode(ARootNode)
 {
 }
 

@@ -1,10 +1,10 @@
 #include "utils/widgets/xVclComponent.h"
 
-#include "utils/widgets/ComponentHelper.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/ComponentHelper.h"
 
 #include <QMenu>
 #include <QMetaMethod>
@@ -102,8 +102,8 @@ QString TxVclComponent::GetFullName3_FormFrameSelf(const QObject* AComponent)
     if (TComponentHelper::IsFrame(owner)) {
         const QWidget* form = GetOwnerForm(TComponentHelper::GetOwner(owner));
         return QStringLiteral("%1.%2.%3")
-            .arg(form ? TComponentHelper::ClassNameNoT(form) : QString(), TComponentHelper::ClassNameNoT(owner),
-                AComponent->objectName());
+            .arg(form ? TComponentHelper::ClassNameNoT(form) : QString(),
+                TComponentHelper::ClassNameNoT(owner), AComponent->objectName());
     }
     return AComponent->objectName();
 }
@@ -119,7 +119,8 @@ QAction* TxVclComponent::FindComponentAsMenuItem_ByMenuItemCaption(
     return nullptr;
 }
 
-bool TxVclComponent::SetMenuItemsVisible(const QObject* AParentComponent, const QString& AMenuItems, bool AVisible)
+bool TxVclComponent::SetMenuItemsVisible(
+    const QObject* AParentComponent, const QString& AMenuItems, bool AVisible)
 {
     TStringList names;
     TStringListHelper::SetTextStr_ByBarOrComma(names, AMenuItems);
@@ -149,10 +150,12 @@ bool TxVclComponent::IsExistChildForm(const QObject* AComponent)
     return false;
 }
 
-bool TxVclComponent::TryExecuteAction(const QObject* AParentComponent, const QString& AActionName, QObject* ASender)
+bool TxVclComponent::TryExecuteAction(
+    const QObject* AParentComponent, const QString& AActionName, QObject* ASender)
 {
     Q_UNUSED(ASender)
-    auto* action = qobject_cast<QAction*>(TComponentHelper::FindComponent_ByName(AParentComponent, AActionName));
+    auto* action
+        = qobject_cast<QAction*>(TComponentHelper::FindComponent_ByName(AParentComponent, AActionName));
     if (!action)
         return false;
     if (!xvclcomponent_detail::SignalProbe::IsConnected(action, QMetaMethod::fromSignal(&QAction::triggered)))

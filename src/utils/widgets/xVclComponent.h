@@ -46,7 +46,8 @@ public:
         const QObject* AParentComponent, const QString& ACaption);
     // Shows or hides the menu items named in AMenuItems ("," or "|"
     // between names); other names are skipped. Always true.
-    static bool SetMenuItemsVisible(const QObject* AParentComponent, const QString& AMenuItems, bool AVisible);
+    static bool SetMenuItemsVisible(
+        const QObject* AParentComponent, const QString& AMenuItems, bool AVisible);
     static bool HideMenuItems(const QObject* AParentComponent, const QString& AMenuItems);
     // A form anywhere in the ownership tree below the component.
     static bool IsExistChildForm(const QObject* AComponent);
@@ -54,5 +55,6 @@ public:
     // AParentComponent, whatever its enabled state; false when there is no
     // such action or nothing handles it. Handlers see the action as
     // sender(); ASender is kept for callers that pass one.
-    static bool TryExecuteAction(const QObject* AParentComponent, const QString& AActionName, QObject* ASender);
+    static bool TryExecuteAction(
+        const QObject* AParentComponent, const QString& AActionName, QObject* ASender);
 };

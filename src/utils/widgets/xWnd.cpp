@@ -284,9 +284,8 @@ int TxWnd::Close32270Window_CannotOpenClipboard(HWND AParentWnd)
     for (QWidget* w : dialogs) {
         if (!xwnd_detail::IsAtOrBelow(w, parent))
             continue;
-        const bool has = xwnd_detail::HasLabel(w, [&](const QString& text) {
-            return prim::PosNoCase(prefix, prim::Trim(text)) == 1;
-        });
+        const bool has = xwnd_detail::HasLabel(
+            w, [&](const QString& text) { return prim::PosNoCase(prefix, prim::Trim(text)) == 1; });
         if (has)
             matching.append(w);
     }

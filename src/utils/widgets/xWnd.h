@@ -48,7 +48,8 @@ public:
     static bool IsExistChildWindow(HWND AParentWindow, const QString& AClassName, const QString& ACaption);
     // Appends the direct children of that class (the list is not cleared).
     // Handles are kept in the list's 32-bit items.
-    static void GetChildWindowList_ByClassName(HWND AParentWnd, const QString& AClassName, TIntegerList& AWndList);
+    static void GetChildWindowList_ByClassName(
+        HWND AParentWnd, const QString& AClassName, TIntegerList& AWndList);
     // The first dialog that is AWinControlHandle or has it among its parents.
     static HWND Get32770Handle(HWND AWinControlHandle);
     static bool IsExist32770(HWND AWinControlHandle);

@@ -9,9 +9,9 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
-#include "utils/widgets/FormHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "data/AnyDBFixture.h"
 
-#include "data/widgets/AnyDBFillControls.h"
 #include "data/DataSet.h"
+#include "data/widgets/AnyDBFillControls.h"
 #include "utils/widgets/ComboBoxHelper.h"
 
 #include <QComboBox>
@@ -53,7 +53,7 @@ TEST_F(FillControlsFromQueries, IdTextOverNoRowsEmptiesTheBoxAndSelectsNothing)
     box.setCurrentIndex(0);
     EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox_ID_Text(
                   db, QStringLiteral("select ID, A from t_X where ID < 0"), box, true),
-              0);
+        0);
     EXPECT_EQ(box.count(), 0);
     EXPECT_EQ(box.currentIndex(), -1);
 }
@@ -73,7 +73,8 @@ TEST_F(FillControlsFromQueries, FirstColumnFillsAppendOrReplaceAndUseThePendingW
     using namespace anydbfillcontrolstest_detail;
     box.addItems({QStringLiteral("old")});
     db.AddWhereParam(QStringLiteral("B"), 1);
-    EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox(db, QStringLiteral("select A from t_X"), box, false), 2);
+    EXPECT_EQ(
+        TAnyDBFillControls::DoSelect_FillComboBox(db, QStringLiteral("select A from t_X"), box, false), 2);
     EXPECT_EQ(Items(box), QStringList({"old", "Alpha"}));
     EXPECT_TRUE(db.SqlText().isEmpty()); // the building state is cleared
 
@@ -89,7 +90,7 @@ TEST_F(FillControlsFromQueries, NoRepeatTrimsAndSkipsTextsAlreadyThere)
     box.addItems({QStringLiteral("beta")});
     EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox_NoRepeat(
                   db, QStringLiteral("select A from t_X order by ID"), box),
-              2);
+        2);
     EXPECT_EQ(Items(box), QStringList({"beta", "Alpha"}));
 }
 
@@ -104,8 +105,9 @@ TEST_F(FillControlsFromQueries, AFailedOrTooNarrowQueryAddsNothing)
     EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox_NoRepeat(db, bad, box), 2);
     EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox_ID_Text(db, bad, box, false), 2);
     // One column where the ID and the text are needed.
-    EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox_ID_Text(db, QStringLiteral("select ID from t_X"), box, false),
-              2);
+    EXPECT_EQ(TAnyDBFillControls::DoSelect_FillComboBox_ID_Text(
+                  db, QStringLiteral("select ID from t_X"), box, false),
+        2);
     EXPECT_EQ(Items(box), QStringList({"kept", "too"}));
     EXPECT_EQ(box.currentIndex(), 1);
 
@@ -126,6 +128,7 @@ TEST_F(FillControlsFromQueries, EmptyRecordForEntryHoldsEmptyValues)
     EXPECT_FALSE(ds.FieldByName(QStringLiteral("Price")).IsNull());
 
     TDataSet missing;
-    EXPECT_FALSE(TAnyDBFillControls::OpenDataSet_NoRecord_ThenAppend(db, &missing, QStringLiteral("t_Missing")));
+    EXPECT_FALSE(
+        TAnyDBFillControls::OpenDataSet_NoRecord_ThenAppend(db, &missing, QStringLiteral("t_Missing")));
     EXPECT_FALSE(missing.Active());
 }

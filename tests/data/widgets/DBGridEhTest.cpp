@@ -1,9 +1,9 @@
 #include "data/widgets/DBGridEh.h"
+#include "data/DataSetModel.h"
+#include "data/FilterExpression.h"
 #include "data/widgets/DBGridEhExport.h"
 #include "data/widgets/DBGridEhHelper.h"
-#include "data/DataSetModel.h"
 #include "data/widgets/DataSetTranslator.h"
-#include "data/FilterExpression.h"
 
 #include "support/ScriptedUi.h"
 
@@ -67,13 +67,16 @@ TEST_F(GridFixture, ColumnWidthsTextScalesAndIgnoresTinyWidths)
     // The view follows the column.
     EXPECT_EQ(grid->columnWidth(grid->SectionOfColumn(qty)), 120);
 
-    EXPECT_EQ(TDBGridEhHelper::GetColumnWidthsText(grid.get(), 1.5), QStringLiteral("Name=51,Qty=80,Amount=%1")
-                                                                          .arg(qRound(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Amount"))->Width() / 1.5)));
+    EXPECT_EQ(TDBGridEhHelper::GetColumnWidthsText(grid.get(), 1.5),
+        QStringLiteral("Name=51,Qty=80,Amount=%1")
+            .arg(qRound(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Amount"))->Width()
+                / 1.5)));
     // Unchanged widths drop out of the changed text; a zero scale does not divide by zero.
     const QString now = TDBGridEhHelper::GetColumnWidthsText(grid.get(), 1);
     EXPECT_EQ(TDBGridEhHelper::GetChangedColumnWidthsText(grid.get(), now, 0), QString());
     EXPECT_EQ(TDBGridEhHelper::GetChangedColumnWidthsText(grid.get(), QStringLiteral("Name=77,Qty=100"), 1),
-        QStringLiteral("Qty=120,Amount=%1").arg(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Amount"))->Width()));
+        QStringLiteral("Qty=120,Amount=%1")
+            .arg(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Amount"))->Width()));
 }
 
 TEST_F(GridFixture, CheckedWidthsSkipImplausibleValues)
@@ -93,7 +96,8 @@ TEST_F(GridFixture, CheckedWidthsSkipImplausibleValues)
 TEST_F(GridFixture, VisibleFieldNamesAndOrder)
 {
     EXPECT_EQ(TDBGridEhHelper::GetVisibleFieldNames(grid.get()), QStringLiteral("Name,Qty,Amount"));
-    EXPECT_EQ(TDBGridEhHelper::GetChangedVisibleFieldNames(grid.get(), QStringLiteral("Name,Qty,Amount")), QString());
+    EXPECT_EQ(TDBGridEhHelper::GetChangedVisibleFieldNames(grid.get(), QStringLiteral("Name,Qty,Amount")),
+        QString());
     TDBGridEhHelper::SetColumnOrder(grid.get(), QStringLiteral("Amount, qty ,Missing"));
     EXPECT_EQ(TDBGridEhHelper::GetChangedVisibleFieldNames(grid.get(), QStringLiteral("Name,Qty,Amount")),
         QStringLiteral("Amount,Qty,Name"));
@@ -121,15 +125,18 @@ TEST_F(GridFixture, ApplyFieldsDisplayCentresNarrowAndNumericTitles)
     for (const Case& c : cases) {
         name->SetDisplayWidth(c.displayWidth);
         TDBGridEhHelper::ApplyFieldsDisplay(grid.get());
-        EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Name"))->Title.Alignment, c.expected);
+        EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Name"))->Title.Alignment,
+            c.expected);
     }
-    EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Qty"))->Title.Alignment, Qt::AlignHCenter);
+    EXPECT_EQ(TDBGridEhHelper::FindColumnByFieldName(grid.get(), QStringLiteral("Qty"))->Title.Alignment,
+        Qt::AlignHCenter);
 }
 
 TEST_F(GridFixture, FilterTextFiltersAndRecomputesFooters)
 {
     ScriptedUi ui;
-    TColumnFooterEh* qtySum = TDBGridEhHelper::SetFooterSum_Number(grid.get(), QStringLiteral("Qty"), QString());
+    TColumnFooterEh* qtySum
+        = TDBGridEhHelper::SetFooterSum_Number(grid.get(), QStringLiteral("Qty"), QString());
     TColumnFooterEh* money = TDBGridEhHelper::SetFooterSum_Money(grid.get(), QStringLiteral("Amount"));
     ASSERT_NE(qtySum, nullptr);
     ASSERT_NE(money, nullptr);
@@ -137,12 +144,14 @@ TEST_F(GridFixture, FilterTextFiltersAndRecomputesFooters)
     EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("11"));
     EXPECT_EQ(money->DisplayText(), QStringLiteral("6.60"));
 
-    EXPECT_TRUE(TDBGridEhHelper::SetFilterText(grid.get(), QStringLiteral("Upper(Name) like '%AB%' and Qty>1")));
+    EXPECT_TRUE(
+        TDBGridEhHelper::SetFilterText(grid.get(), QStringLiteral("Upper(Name) like '%AB%' and Qty>1")));
     EXPECT_TRUE(ds.Filtered());
-    EXPECT_EQ(VisibleNames(), (QStringList{QStringLiteral("xaby"), QStringLiteral("zAbz")}));
+    EXPECT_EQ(VisibleNames(), (QStringList {QStringLiteral("xaby"), QStringLiteral("zAbz")}));
     EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("5"));
     EXPECT_EQ(money->DisplayText(), QStringLiteral("1.10"));
-    EXPECT_EQ(TDBGridEhHelper::GetFilterText(grid.get()), QStringLiteral("Upper(Name) like '%AB%' and Qty>1"));
+    EXPECT_EQ(
+        TDBGridEhHelper::GetFilterText(grid.get()), QStringLiteral("Upper(Name) like '%AB%' and Qty>1"));
 
     // A bad text is reported and leaves the filter as it was.
     EXPECT_FALSE(TDBGridEhHelper::SetFilterText(grid.get(), QStringLiteral("Colour = 'red'")));
@@ -159,8 +168,8 @@ TEST_F(GridFixture, FilterTextFiltersAndRecomputesFooters)
 
 TEST_F(GridFixture, FooterOfAnotherFieldAndMissingColumn)
 {
-    TColumnFooterEh* f = TDBGridEhHelper::SetFooterSumOfField_Number(grid.get(), QStringLiteral("Name"),
-        QStringLiteral("Qty"), QString());
+    TColumnFooterEh* f = TDBGridEhHelper::SetFooterSumOfField_Number(
+        grid.get(), QStringLiteral("Name"), QStringLiteral("Qty"), QString());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->DisplayText(), QStringLiteral("11"));
     EXPECT_EQ(TDBGridEhHelper::SetFooterSum(grid.get(), QStringLiteral("Missing"), QString()), nullptr);
@@ -180,8 +189,9 @@ TEST_F(GridFixture, StateTestsHintOverTheGrid)
     EXPECT_TRUE(TDBGridEhHelper::IsEmptyWithHint(grid.get()));
     TDBGridEh bare;
     EXPECT_TRUE(TDBGridEhHelper::IsDataSetNotReady(&bare));
-    EXPECT_EQ(ui.Hints, (QStringList{QStringLiteral("未打开数据集DataSet！"), QStringLiteral("一条记录也没有！"),
-                            QStringLiteral("未指定Grid.DataSource或者Grid.DataSource.DataSet！")}));
+    EXPECT_EQ(ui.Hints,
+        (QStringList {QStringLiteral("未打开数据集DataSet！"), QStringLiteral("一条记录也没有！"),
+            QStringLiteral("未指定Grid.DataSource或者Grid.DataSource.DataSet！")}));
     EXPECT_EQ(ui.HintControls.at(0), grid.get());
 }
 
@@ -197,7 +207,7 @@ TEST_F(GridFixture, ColumnsEditableAndButtonCopy)
     int clicks = 0;
     grid->Column(0)->ButtonStyle = cbsEllipsis;
     grid->Column(0)->EditButtonVisible = true;
-    grid->Column(0)->PickList = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    grid->Column(0)->PickList = QStringList {QStringLiteral("a"), QStringLiteral("b")};
     grid->Column(0)->OnEditButtonClick = [&clicks] { ++clicks; };
     TColumnEhHelper::CopyButtonSettings(grid->Column(1), grid->Column(0));
     EXPECT_EQ(grid->Column(1)->ButtonStyle, cbsEllipsis);
@@ -251,8 +261,8 @@ TEST(DBGridEhExport, FormatFollowsTheExtension)
     struct Case {
         const char* name;
         int format;
-    } cases[] = {{"a.xlsx", 1}, {"a.TXT", 2}, {"a.csv", 3}, {"a.htm", 4}, {" a.rtf ", 5}, {"a", 0}, {"a.xls", 0},
-        {"a.csv.bak", 0}};
+    } cases[] = {{"a.xlsx", 1}, {"a.TXT", 2}, {"a.csv", 3}, {"a.htm", 4}, {" a.rtf ", 5}, {"a", 0},
+        {"a.xls", 0}, {"a.csv.bak", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(TDBGridEhHelper::ExportFormatOfFileName(QString::fromUtf8(c.name)), c.format) << c.name;
 }
@@ -273,7 +283,7 @@ TEST(DBGridEhExport, RtfAndHtmlEscapeTheirSpecialCharacters)
 {
     QTemporaryDir dir;
     TGridExportTable t;
-    t.Captions = QStringList{QStringLiteral("名称")};
+    t.Captions = QStringList {QStringLiteral("名称")};
     t.Rows = {{QStringLiteral("a{b}\\<&>")}};
     QString error;
     ASSERT_TRUE(TDBGridEhExport::WriteRtf(t, dir.filePath(QStringLiteral("a.rtf")), error));

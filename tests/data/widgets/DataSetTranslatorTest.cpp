@@ -1,5 +1,5 @@
-#include "data/DataSet.h"
 #include "data/widgets/DataSetTranslator.h"
+#include "data/DataSet.h"
 #include "utils/widgets/Frame.h"
 
 #include <QDialog>
@@ -64,7 +64,8 @@ TEST(DataSetTranslatorTest, BreakLineReadsItemsInEitherOrder)
         {"A,a,x,2", true, 4, true, "A", "a", 2, Qt::AlignLeft, ""},
         {"A,a, 10,center", true, 4, true, "A", "a", 0, Qt::AlignLeft, ""}, // the blank makes it an alignment
         {"Calc_Image, ,5,center", true, 4, true, "Calc_Image", " ", 5, Qt::AlignHCenter, ""},
-        {"T,时间,20,left,yyyy-mm-dd hh:nn", true, 5, true, "T", "时间", 20, Qt::AlignLeft, "yyyy-mm-dd hh:nn"},
+        {"T,时间,20,left,yyyy-mm-dd hh:nn", true, 5, true, "T", "时间", 20, Qt::AlignLeft,
+            "yyyy-mm-dd hh:nn"},
         {"T,时间,20,left,0.00,x", true, 6, true, "T", "时间", 20, Qt::AlignLeft, ""},
         {"/H,隐藏,8,right", true, 4, false, "H", "隐藏", 8, Qt::AlignRight, ""},
         {" B ,b,10", false, 3, true, "B", "b", 0, Qt::AlignLeft, ""},
@@ -110,15 +111,16 @@ TEST(DataSetTranslatorTest, GeneralPartShowsRuleLinesInOrder)
     ds->FindField(QStringLiteral("ID"))->SetDisplayWidth(6);
     TDataSetTranslator tr;
     tr.SetDataSet(ds.get());
-    SetRules(tr, QStringLiteral("Price,单价,12,2,0.00 ; unit price\n"
-                                "// GoodsName,品名,30,left\n"
-                                "Memo,备注,20\n"  // three items: not shown
-                                "/ID,编号,0,center\n"
-                                "Made,生产时间,center,16,yyyy-mm-dd\n"
-                                "GoodsName,品名,30,left,0.00\n"
-                                "Missing,无,5,left\n"
-                                "[Other]\n"
-                                "Memo,备注,20,left\n"));
+    SetRules(tr,
+        QStringLiteral("Price,单价,12,2,0.00 ; unit price\n"
+                       "// GoodsName,品名,30,left\n"
+                       "Memo,备注,20\n" // three items: not shown
+                       "/ID,编号,0,center\n"
+                       "Made,生产时间,center,16,yyyy-mm-dd\n"
+                       "GoodsName,品名,30,left,0.00\n"
+                       "Missing,无,5,left\n"
+                       "[Other]\n"
+                       "Memo,备注,20,left\n"));
     tr.TranslateDataSet();
     EXPECT_EQ(tr.VisibleFieldNames(),
         QStringList({QStringLiteral("Price"), QStringLiteral("Made"), QStringLiteral("GoodsName")}));
@@ -139,7 +141,8 @@ TEST(DataSetTranslatorTest, GeneralPartShowsRuleLinesInOrder)
     EXPECT_EQ(ds->FindField(QStringLiteral("Memo"))->DisplayLabel(), QStringLiteral("Memo"));
 
     const QStringList order = tr.FieldOrder();
-    EXPECT_EQ(order.mid(2), QStringList({QStringLiteral("Price"), QStringLiteral("Made"), QStringLiteral("GoodsName")}));
+    EXPECT_EQ(order.mid(2),
+        QStringList({QStringLiteral("Price"), QStringLiteral("Made"), QStringLiteral("GoodsName")}));
 }
 
 TEST(DataSetTranslatorTest, SectionKeepsNamedFieldsThatWereVisible)
@@ -148,13 +151,14 @@ TEST(DataSetTranslatorTest, SectionKeepsNamedFieldsThatWereVisible)
     ds->FindField(QStringLiteral("Memo"))->SetVisible(false);
     TDataSetTranslator tr;
     tr.SetDataSet(ds.get());
-    SetRules(tr, QStringLiteral("ID,编号,5,left\n"
-                                "[Sale]\n"
-                                ",GoodsName,品名,120,right,*\n"
-                                "Memo\n"
-                                "Price\n"
-                                "[Next]\n"
-                                "ID,x,1,left\n"));
+    SetRules(tr,
+        QStringLiteral("ID,编号,5,left\n"
+                       "[Sale]\n"
+                       ",GoodsName,品名,120,right,*\n"
+                       "Memo\n"
+                       "Price\n"
+                       "[Next]\n"
+                       "ID,x,1,left\n"));
     tr.TranslateDataSetOnce(QStringLiteral("sale"));
     const TField* goods = ds->FindField(QStringLiteral("GoodsName"));
     EXPECT_TRUE(goods->Visible());
@@ -214,16 +218,17 @@ TEST(DataSetTranslatorTest, FrameGridAppliesGeneralThenChosenSection)
     auto* tr = new TDataSetTranslator(frame);
     auto ds = MakeGoods();
     tr->SetDataSet(ds.get());
-    SetRules(*tr, QStringLiteral("ID,编号,5,left\n"
-                                 "GoodsName,品名,30,left\n"
-                                 "Price,单价,10,right\n"
-                                 "[Default]\n"
-                                 "Memo,备注,9,left\n"
-                                 "[Frame2]\n"
-                                 "Price,价格\n"
-                                 "Memo\n"
-                                 "Made,时间,12\n"
-                                 "GoodsName\n"));
+    SetRules(*tr,
+        QStringLiteral("ID,编号,5,left\n"
+                       "GoodsName,品名,30,left\n"
+                       "Price,单价,10,right\n"
+                       "[Default]\n"
+                       "Memo,备注,9,left\n"
+                       "[Frame2]\n"
+                       "Price,价格\n"
+                       "Memo\n"
+                       "Made,时间,12\n"
+                       "GoodsName\n"));
     tr->TranslateDataSet_ForFrameGrid();
     EXPECT_EQ(tr->VisibleFieldNames(),
         QStringList({QStringLiteral("Price"), QStringLiteral("Made"), QStringLiteral("GoodsName")}));
@@ -237,15 +242,16 @@ TEST(DataSetTranslatorTest, IniSectionsHideShowAndOrder)
     auto ds = MakeGoods();
     TDataSetTranslator tr;
     tr.SetDataSet(ds.get());
-    SetRules(tr, QStringLiteral("[Basic]\n"
-                                "Hidden = Memo, ID\n"
-                                "[ColumnSort]\n"
-                                "Price=ID desc\n"
-                                "[GoodsList]\n"
-                                "Shown=ID\n"
-                                "Orders=/Made,Price,-GoodsName,ID\n"
-                                "[TGoodsList]\n"
-                                "Orders=GoodsName,Nope,ID\n"));
+    SetRules(tr,
+        QStringLiteral("[Basic]\n"
+                       "Hidden = Memo, ID\n"
+                       "[ColumnSort]\n"
+                       "Price=ID desc\n"
+                       "[GoodsList]\n"
+                       "Shown=ID\n"
+                       "Orders=/Made,Price,-GoodsName,ID\n"
+                       "[TGoodsList]\n"
+                       "Orders=GoodsName,Nope,ID\n"));
     tr.SetFieldsVisible_And_AdjustOrders(QStringLiteral("GoodsList"));
     EXPECT_FALSE(ds->FindField(QStringLiteral("Memo"))->Visible());
     EXPECT_TRUE(ds->FindField(QStringLiteral("ID"))->Visible());

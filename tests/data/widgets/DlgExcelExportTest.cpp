@@ -1,5 +1,5 @@
-#include "data/DataSet.h"
 #include "data/widgets/DlgExcelExport.h"
+#include "data/DataSet.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/IniFile.h"
 
@@ -77,7 +77,8 @@ TEST(DlgExcelExportTest, ProposedNameDropsSlashesAndCancelKeepsTheDialogOpen)
     NowFixed now(dtv::EncodeDate(2024, 3, 5) + dtv::EncodeTime(14, 7, 9, 0));
     TDlgExcelExport dlg;
     bool called = false;
-    dlg.Init(QString(), QStringLiteral("a/b\\c"), [&](const QString&, TDlgExcelExport*, bool&) { called = true; },
+    dlg.Init(
+        QString(), QStringLiteral("a/b\\c"), [&](const QString&, TDlgExcelExport*, bool&) { called = true; },
         QString());
     dlg.SetExportFileFormat(ffcsv);
     ui.PathAnswers.enqueue(QString());
@@ -103,7 +104,8 @@ TEST(DlgExcelExportTest, ExportRunsTheRoutineAndOffersToOpenTheFile)
         TDlgExcelExport dlg;
         QString gotPath;
         bool okWasDisabled = false;
-        dlg.Init(QString(), QStringLiteral("list"),
+        dlg.Init(
+            QString(), QStringLiteral("list"),
             [&](const QString& APath, TDlgExcelExport* ADlg, bool& AIsOK) {
                 gotPath = APath;
                 okWasDisabled = !ADlg->btnOK->isEnabled();
@@ -145,11 +147,8 @@ TEST(DlgExcelExportTest, ProgressTextsAndPauses)
         const char* Text;
         unsigned Delay;
     } cases[] = {
-        {101, 100, "导出结束！ ", 20},
-        {5, 300, "正在导出，请稍候... (5/300)", 10},
-        {0, 0, "导出结束！ ", 20},
-        {100, 100, "正在导出，请稍候... (100/100)", 20},
-        {1, 501, "正在导出，请稍候... (1/501)", 5},
+        {101, 100, "导出结束！ ", 20}, {5, 300, "正在导出，请稍候... (5/300)", 10}, {0, 0, "导出结束！ ", 20},
+        {100, 100, "正在导出，请稍候... (100/100)", 20}, {1, 501, "正在导出，请稍候... (1/501)", 5},
         {-1, -1, "正在导出，请稍候... (-1/-1)", 5}, // a negative count counts as huge
     };
     for (const Case& c : cases) {

@@ -44,8 +44,6 @@ QFont TestFont()
     return font;
 }
 
-
-
 TEST(CanvasHelper, FitsAPictureKeepingItsProportions)
 {
     struct Case {
@@ -54,12 +52,11 @@ TEST(CanvasHelper, FitsAPictureKeepingItsProportions)
         QRect drawn;
     };
     const Case cases[] = {
-        {{5, 7, 100, 200}, {300, 100}, {5, 7, 100, 33}},
-        {{0, 0, 200, 100}, {100, 300}, {0, 0, 33, 100}},
+        {{5, 7, 100, 200}, {300, 100}, {5, 7, 100, 33}}, {{0, 0, 200, 100}, {100, 300}, {0, 0, 33, 100}},
         {{0, 0, 200, 100}, {150, 100}, {0, 0, 150, 100}}, // rectangle longer than the picture: by height
         {{0, 0, 50, 80}, {100, 100}, {0, 0, 50, 50}},
-        {{0, 0, 10, 20}, {4, 1}, {0, 0, 10, 2}},  // 2.5 rounds to even
-        {{0, 0, 14, 20}, {4, 1}, {0, 0, 14, 4}},  // 3.5 rounds to even
+        {{0, 0, 10, 20}, {4, 1}, {0, 0, 10, 2}}, // 2.5 rounds to even
+        {{0, 0, 14, 20}, {4, 1}, {0, 0, 14, 4}}, // 3.5 rounds to even
     };
     for (const Case& c : cases) {
         QImage canvas = White(220, 220);
@@ -121,7 +118,8 @@ TEST(CanvasHelper, DrawsABoxWithDiagonalsFromTheOrigin)
     painter.end();
 
     const QRgb black = qRgb(0, 0, 0);
-    for (const QPoint p : {QPoint(0, 0), QPoint(19, 0), QPoint(19, 9), QPoint(0, 9), QPoint(10, 5), QPoint(10, 0)})
+    for (const QPoint p :
+        {QPoint(0, 0), QPoint(19, 0), QPoint(19, 9), QPoint(0, 9), QPoint(10, 5), QPoint(10, 0)})
         EXPECT_EQ(canvas.pixel(p), black) << p.x() << "," << p.y();
     EXPECT_EQ(canvas.pixel(5, 1), qRgb(255, 255, 255));
     EXPECT_EQ(canvas.pixel(25, 5), qRgb(255, 255, 255));
@@ -147,7 +145,8 @@ TEST(CanvasHelper, MeasuresTextOnOneLineOrWrapped)
     EXPECT_LE(wrapped.width(), space.width());
     EXPECT_GE(wrapped.height(), 3 * oneWord.height());
     // A line break does not break a single line; "&" is a character.
-    const QRect broken = TCanvasHelper::CalcTextRect(painter, u"ab\ncd"_qs, space, TCanvasHelper::DT_SINGLELINE);
+    const QRect broken
+        = TCanvasHelper::CalcTextRect(painter, u"ab\ncd"_qs, space, TCanvasHelper::DT_SINGLELINE);
     EXPECT_EQ(broken.height(), oneWord.height());
     EXPECT_GT(TCanvasHelper::CalcTextRect(painter, u"a&b"_qs, space, TCanvasHelper::DT_SINGLELINE).width(),
         TCanvasHelper::CalcTextRect(painter, u"ab"_qs, space, TCanvasHelper::DT_SINGLELINE).width());

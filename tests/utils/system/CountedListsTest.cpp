@@ -77,9 +77,9 @@ TEST(CountedLists, TwoIdsCompareByTheirPositions)
     struct Case {
         int id1, id2, expected;
     } cases[] = {
-        {7, 0, -1}, {0, 7, 1},   {0, 0, 0},    {7, 7, 0},   // none and equal IDs
-        {10, 20, 1}, {20, 10, -1}, {10, 30, 0},             // by position, equal positions
-        {10, 99, -1}, {99, 10, 1}, {98, 99, 0},             // IDs not in the list come last
+        {7, 0, -1}, {0, 7, 1}, {0, 0, 0}, {7, 7, 0}, // none and equal IDs
+        {10, 20, 1}, {20, 10, -1}, {10, 30, 0}, // by position, equal positions
+        {10, 99, -1}, {99, 10, 1}, {98, 99, 0}, // IDs not in the list come last
     };
     for (const Case& c : cases)
         EXPECT_EQ(list.CompareTwoID(c.id1, c.id2), c.expected) << c.id1 << " vs " << c.id2;

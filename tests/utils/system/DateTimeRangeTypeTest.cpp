@@ -73,17 +73,19 @@ TEST_F(DateTimeRangeTypeTest, MonthAndYearBoundaries)
 TEST_F(DateTimeRangeTypeTest, ZeroMeansNow)
 {
     dtv::SetNowOverride(DT(2024, 7, 20, 9, 0));
-    EXPECT_EQ(TxDateTimeRangeType::GetDateTimeRange(rtToday, 0), TDateTimeRange(D(2024, 7, 20), D(2024, 7, 21)));
-    EXPECT_EQ(TxDateTimeRangeType::GetDateTimeRange(rtQuarter3), TDateTimeRange(D(2024, 7, 1), D(2024, 10, 1)));
+    EXPECT_EQ(
+        TxDateTimeRangeType::GetDateTimeRange(rtToday, 0), TDateTimeRange(D(2024, 7, 20), D(2024, 7, 21)));
+    EXPECT_EQ(
+        TxDateTimeRangeType::GetDateTimeRange(rtQuarter3), TDateTimeRange(D(2024, 7, 1), D(2024, 10, 1)));
 }
 
 TEST_F(DateTimeRangeTypeTest, DaysOutsideTheCalendarGiveNoPeriod)
 {
-    for (const TDateTime now : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                                1e300, -1e7, D(9999, 12, 31) + 1})
+    for (const TDateTime now : {std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity(), 1e300, -1e7, D(9999, 12, 31) + 1})
         EXPECT_EQ(TxDateTimeRangeType::GetDateTimeRange(rtToday, now), TDateTimeRange(0, 0)) << now;
     EXPECT_EQ(TxDateTimeRangeType::GetDateTimeRange(rtYesterday, D(9999, 12, 31)),
-              TDateTimeRange(D(9999, 12, 30), D(9999, 12, 31)));
+        TDateTimeRange(D(9999, 12, 30), D(9999, 12, 31)));
 }
 
 TEST_F(DateTimeRangeTypeTest, VarFormLeavesVariablesWithoutAPeriod)

@@ -41,7 +41,6 @@ QByteArray Bytes(int count)
     return bytes;
 }
 
-
 TEST_F(DebugFixture, DisplayTexts)
 {
     struct Case {
@@ -61,8 +60,10 @@ TEST_F(DebugFixture, DisplayTexts)
         {TxDebug::DisplayDebugBoolean(true), QStringLiteral("True")},
         {TxDebug::DisplayDebugBoolean(QStringLiteral("ok "), false), QStringLiteral("ok False")},
         {TxDebug::DisplayDebugPoint(QPoint(3, -4)), QStringLiteral("X=3, Y=-4")},
-        {TxDebug::DisplayDebugRect(QRect(1, 2, 10, 20)), QStringLiteral("Left=1, Top=2, Right=11, Bottom=22")},
-        {TxDebug::DisplayDebugDateTime(QStringLiteral("t"), dtv::Now()), QStringLiteral("t=2024-03-05 09:08:07")},
+        {TxDebug::DisplayDebugRect(QRect(1, 2, 10, 20)),
+            QStringLiteral("Left=1, Top=2, Right=11, Bottom=22")},
+        {TxDebug::DisplayDebugDateTime(QStringLiteral("t"), dtv::Now()),
+            QStringLiteral("t=2024-03-05 09:08:07")},
         {TxDebug::DisplayDebugString(QStringLiteral("plain")), QStringLiteral("plain")},
     };
     for (const Case& c : cases)
@@ -80,9 +81,11 @@ TEST_F(DebugFixture, DisplayTexts)
     QLocale::setDefault(savedLocale);
 
     sent.clear();
-    TxDebug::DisplayDebugDateTimeRange(QStringLiteral("R"), dtv::EncodeDate(2024, 1, 1), dtv::EncodeDate(2024, 2, 1));
-    EXPECT_EQ(sent, (QStringList {QStringLiteral("R S_DateTime=2024-01-01 00:00:00"),
-                        QStringLiteral("R E_DateTime=2024-02-01 00:00:00"), QString()}));
+    TxDebug::DisplayDebugDateTimeRange(
+        QStringLiteral("R"), dtv::EncodeDate(2024, 1, 1), dtv::EncodeDate(2024, 2, 1));
+    EXPECT_EQ(sent,
+        (QStringList {QStringLiteral("R S_DateTime=2024-01-01 00:00:00"),
+            QStringLiteral("R E_DateTime=2024-02-01 00:00:00"), QString()}));
     sent.clear();
     TxDebug::DisplayDebugStringHex(QStringLiteral("x"));
     TxDebug::OutputToNotepad(QStringLiteral("x"));
@@ -119,8 +122,7 @@ TEST(TxDebugTicks, ATickOfZeroMeansNoneStoredYet)
 
 TEST_F(DebugFixture, HexDumpsGroupFiveAndBreakAfterTen)
 {
-    EXPECT_EQ(TxDebug::HexText(Bytes(12)),
-        QStringLiteral("00 11 22 33 44   55 66 77 88 99 \r\nAA BB "));
+    EXPECT_EQ(TxDebug::HexText(Bytes(12)), QStringLiteral("00 11 22 33 44   55 66 77 88 99 \r\nAA BB "));
     EXPECT_EQ(TxDebug::HexText(Bytes(10)), QStringLiteral("00 11 22 33 44   55 66 77 88 99   "));
     EXPECT_EQ(TxDebug::HexText(QByteArray()), QString());
 }
@@ -143,8 +145,9 @@ TEST_F(DebugFixture, MemoLinesOnlyWhileAMemoIsRegistered)
     TxDebug::Memo_DisplayHex(bytes.constData(), bytes.size());
     const QString head = QStringLiteral("[2024-03-05 09:08:07]");
     EXPECT_EQ(memo->toPlainText().split(QLatin1Char('\n')),
-        (QStringList {head + QStringLiteral("a"), QString(), head + QStringLiteral("k：v"), head + QStringLiteral("b：True"),
-            head + QStringLiteral("i：-2"), head + QStringLiteral("x：0000001A"), head + QStringLiteral("y：0A"),
+        (QStringList {head + QStringLiteral("a"), QString(), head + QStringLiteral("k：v"),
+            head + QStringLiteral("b：True"), head + QStringLiteral("i：-2"),
+            head + QStringLiteral("x：0000001A"), head + QStringLiteral("y：0A"),
             head + QStringLiteral("z：B0000_0101"), QStringLiteral("raw"),
             QStringLiteral("00 11 22 33 44   55 66 77 88 99 "), QStringLiteral("AA ")}));
 

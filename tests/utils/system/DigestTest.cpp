@@ -33,9 +33,10 @@ TEST(Digest, TextForms)
     EXPECT_EQ(TxMessageDigest5::HashString_UTF8_ToHex(u"abc"_qs), u"900150983CD24FB0D6963F7D28E17F72"_qs);
     EXPECT_EQ(TxMessageDigest5::HashString_UTF8_ToBase64(u"abc"_qs), u"kAFQmDzST7DWlj99KOF/cg=="_qs);
     EXPECT_EQ(TxMessageDigest5::HashString_UTF8_ToBytes(u"abc"_qs),
-              QByteArray::fromHex("900150983cd24fb0d6963f7d28e17f72"));
+        QByteArray::fromHex("900150983cd24fb0d6963f7d28e17f72"));
     // UTF-8 bytes, no byte-order mark.
-    EXPECT_EQ(TxMessageDigest5::GetMD5StringUpper(u"中"_qs), digesttest_detail::Md5OfBytes(QByteArray("\xE4\xB8\xAD")));
+    EXPECT_EQ(TxMessageDigest5::GetMD5StringUpper(u"中"_qs),
+        digesttest_detail::Md5OfBytes(QByteArray("\xE4\xB8\xAD")));
 }
 
 TEST(Digest, LegacyTextDigestTakesHalfTheBytes)
@@ -50,7 +51,8 @@ TEST(Digest, LegacyTextDigestTakesHalfTheBytes)
         {QString(), QByteArray()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TxMD5::GetMD5Code_ByString(c.text), digesttest_detail::Md5OfBytes(c.input)) << c.text.toStdString();
+        EXPECT_EQ(TxMD5::GetMD5Code_ByString(c.text), digesttest_detail::Md5OfBytes(c.input))
+            << c.text.toStdString();
     EXPECT_NE(TxMD5::GetMD5Code_ByString(u"abc"_qs), TxMessageDigest5::GetMD5StringUpper(u"abc"_qs));
     EXPECT_EQ(TxMD5::GetMD5Code_ByString(QString()), digesttest_detail::kEmptyMd5);
 }
@@ -89,10 +91,10 @@ TEST(Digest, PercentEveryByte)
         QString out;
     } cases[] = {
         {u"%61%E4%B8%AD"_qs, u"a中"_qs},
-        {u"%%61"_qs, u"a"_qs},           // empty pieces dropped
-        {u"61%62%"_qs, u"ab"_qs},        // no leading "%" needed
+        {u"%%61"_qs, u"a"_qs}, // empty pieces dropped
+        {u"61%62%"_qs, u"ab"_qs}, // no leading "%" needed
         {u"%e4%b8%ad"_qs, u"中"_qs},
-        {u"%1261"_qs, u"a"_qs},          // the low 8 bits of 0x1261
+        {u"%1261"_qs, u"a"_qs}, // the low 8 bits of 0x1261
         {QString(), QString()},
     };
     for (const auto& c : cases) {

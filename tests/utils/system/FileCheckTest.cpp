@@ -41,9 +41,9 @@ protected:
 } // namespace filechecktest_detail
 
 using filechecktest_detail::Block;
-using filechecktest_detail::FileCheck;
 using filechecktest_detail::CheckGet;
 using filechecktest_detail::CheckPut;
+using filechecktest_detail::FileCheck;
 
 TEST_F(FileCheck, BlocksAppendedAndReadFromTheEnd)
 {

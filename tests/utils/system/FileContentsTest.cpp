@@ -1,8 +1,8 @@
 #include "support/ScriptedUi.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
-#include "utils/system/UiServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,9 +51,9 @@ protected:
 } // namespace filecontentstest_detail
 
 using filecontentstest_detail::ContentsAt;
-using filecontentstest_detail::FileContents;
 using filecontentstest_detail::ContentsGet;
 using filecontentstest_detail::ContentsPut;
+using filecontentstest_detail::FileContents;
 
 TEST_F(FileContents, AppendingLines)
 {
@@ -211,5 +211,6 @@ TEST_F(FileContents, ShellInformation)
     EXPECT_FALSE(TxFile::GetFileIconByFileName(P(u"missing.txt"_qs), 0, untouched));
     EXPECT_TRUE(untouched.isNull());
     SetUiWidgetLookups(previous);
-    EXPECT_FALSE(TxFile::GetFileIconByFileName_16(P(u"a.txt"_qs), untouched)) << "no icon without the widgets layer";
+    EXPECT_FALSE(TxFile::GetFileIconByFileName_16(P(u"a.txt"_qs), untouched))
+        << "no icon without the widgets layer";
 }

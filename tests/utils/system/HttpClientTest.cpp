@@ -545,8 +545,12 @@ TEST_F(HttpClient, RedirectsToAnotherOriginCarryNoCredentialsOrBody)
 {
     FakeHttpServer other;
     ASSERT_TRUE(other.start(0, u"127.0.0.2"_qs));
-    other.setFallback([](const FakeHttpRequest& rq) { return FakeHttpResponse::bytes(200, rq.method + ':' + rq.body, "text/plain"); });
-    server.setFallback([](const FakeHttpRequest& rq) { return FakeHttpResponse::bytes(200, rq.method + ':' + rq.body, "text/plain"); });
+    other.setFallback([](const FakeHttpRequest& rq) {
+        return FakeHttpResponse::bytes(200, rq.method + ':' + rq.body, "text/plain");
+    });
+    server.setFallback([](const FakeHttpRequest& rq) {
+        return FakeHttpResponse::bytes(200, rq.method + ':' + rq.body, "text/plain");
+    });
     const QByteArray away = other.url(u"/landing"_qs).toUtf8();
     server.on("POST", "/307", FakeHttpResponse::text(307, QString()).withHeader("Location", away));
     server.on("POST", "/302", FakeHttpResponse::text(302, QString()).withHeader("Location", away));

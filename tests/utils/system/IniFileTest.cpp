@@ -1,8 +1,8 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/system/TextFileLog.h"
 #include "utils/system/CustomIniFileHelper.h"
 #include "utils/system/MemIniFileHelper.h"
+#include "utils/system/TextFileLog.h"
 #include "utils/system/xIniFile.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
@@ -171,7 +171,8 @@ TEST_F(IniFileTest, OneStrayByteKeepsUtf8AndTheOriginalIsKept)
     }
     EXPECT_EQ(ReadAll(path + u".bak"_qs), original);
     const QString saved = QString::fromUtf8(ReadAll(path));
-    EXPECT_TRUE(saved.startsWith(u"[店铺]\r\n名称=岚山小店\r\n电话=139\r\n\uFFFD\r\n[打印机]\r\n快递单=得力DL-888D"_qs))
+    EXPECT_TRUE(saved.startsWith(
+        u"[店铺]\r\n名称=岚山小店\r\n电话=139\r\n\uFFFD\r\n[打印机]\r\n快递单=得力DL-888D"_qs))
         << saved.toStdString();
     TMemIniFile again(path);
     EXPECT_EQ(again.ReadString(u"打印机"_qs, u"快递单"_qs, QString()), u"得力DL-888D"_qs);
@@ -188,7 +189,8 @@ TEST_F(IniFileTest, OneStrayByteKeepsUtf8AndTheOriginalIsKept)
 TEST_F(IniFileTest, GbkFileIsBackedUpBeforeItsFirstUtf8Save)
 {
     const QString path = Path(u"gbk.ini"_qs);
-    const QByteArray gbk = "[" + prim::ToAnsi(u"店铺"_qs) + "]\r\nName=" + prim::ToAnsi(u"岚山小店"_qs) + "\r\n";
+    const QByteArray gbk
+        = "[" + prim::ToAnsi(u"店铺"_qs) + "]\r\nName=" + prim::ToAnsi(u"岚山小店"_qs) + "\r\n";
     WriteAll(path, gbk);
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadString(u"店铺"_qs, u"Name"_qs, QString()), u"岚山小店"_qs);

@@ -47,7 +47,6 @@ protected:
     void TearDown() override { TxWin::SetKeyStateSource({}); }
 };
 
-
 TEST_F(FakeClock, WaitsThatProcessEventsStepUntilTheTimeHasPassed)
 {
     TxWin::Delayms(0);
@@ -76,7 +75,7 @@ TEST_F(FakeClock, WaitsThatProcessEventsStepUntilTheTimeHasPassed)
 TEST_F(FakeClock, WaitsMeasuredFromAnEarlierTick)
 {
     struct Case {
-        quint32 elapsed;  // since the old tick
+        quint32 elapsed; // since the old tick
         quint32 expected; // total sleep
     };
     // Sleep_ByOldTickCount(1000, t): what is left of the second, if anything.

@@ -36,8 +36,8 @@ TEST(JsonConvert, RendezvousTextKeepsMemberOrder)
     req.fdbFilePath = u"D:/Data/ParcelPrinter.fdb"_qs;
     req.IsCustomPassword = true;
     EXPECT_EQ(TxJsonConvert2::ToJsonText(req, false),
-              u"{\"UserID\":7,\"ComputerName\":\"\\u524D\\u53F0\",\"IpAddress\":\"192.168.1.5\","
-              "\"fdbFilePath\":\"D:/Data/ParcelPrinter.fdb\",\"IsCustomPassword\":true,\"BusinessPort\":0}"_qs);
+        u"{\"UserID\":7,\"ComputerName\":\"\\u524D\\u53F0\",\"IpAddress\":\"192.168.1.5\","
+        "\"fdbFilePath\":\"D:/Data/ParcelPrinter.fdb\",\"IsCustomPassword\":true,\"BusinessPort\":0}"_qs);
 }
 
 TEST(JsonConvert, ObjectFieldsByType)
@@ -46,9 +46,9 @@ TEST(JsonConvert, ObjectFieldsByType)
     // Own members first, then the ancestor's; no 64-bit integer, no character;
     // the record member nested without its own record member.
     EXPECT_EQ(TxJsonConvert2::ToJsonText(r, false),
-              u"{\"Id\":5,\"Name\":\"\\u4E2D\\\"x\",\"Active\":true,\"Amount\":12.5,"
-              "\"Days\":45296.5,\"When\":\"2024-01-05 08:30:00\",\"Sort\":2,\"Small\":-3,"
-              "\"Address\":{\"City\":\"\\u676D\\u5DDE\",\"Zip\":310000},\"BaseId\":9}"_qs);
+        u"{\"Id\":5,\"Name\":\"\\u4E2D\\\"x\",\"Active\":true,\"Amount\":12.5,"
+        "\"Days\":45296.5,\"When\":\"2024-01-05 08:30:00\",\"Sort\":2,\"Small\":-3,"
+        "\"Address\":{\"City\":\"\\u676D\\u5DDE\",\"Zip\":310000},\"BaseId\":9}"_qs);
     // As a record, a record member is left out.
     const TJsonOrderedObject rec = TxJsonConvert2::ToJsonObject_ForRecord(r.Address, true);
     EXPECT_EQ(rec.ToJsonText(), u"{\"City\":\"杭州\",\"Zip\":310000}"_qs);
@@ -64,10 +64,10 @@ TEST(JsonConvert, ChildObjects)
     b.Next = &a; // a cycle must end
     a.Address.City = u"x"_qs;
     EXPECT_EQ(TxJsonConvert2::ToJsonText(&a, false),
-              u"{\"Name\":\"a\",\"Address\":{\"City\":\"x\",\"Zip\":0},\"Count\":3}"_qs);
+        u"{\"Name\":\"a\",\"Address\":{\"City\":\"x\",\"Zip\":0},\"Count\":3}"_qs);
     EXPECT_EQ(TxJsonConvert2::ToJsonText(&a, true),
-              u"{\"Name\":\"a\",\"Next\":{\"Name\":\"b\",\"Address\":{\"City\":\"\",\"Zip\":0},\"Count\":3},"
-              "\"Address\":{\"City\":\"x\",\"Zip\":0},\"Count\":3}"_qs);
+        u"{\"Name\":\"a\",\"Next\":{\"Name\":\"b\",\"Address\":{\"City\":\"\",\"Zip\":0},\"Count\":3},"
+        "\"Address\":{\"City\":\"x\",\"Zip\":0},\"Count\":3}"_qs);
     b.Next = nullptr;
     const TJsonOrderedObject json = TxJsonConvert2::ToJsonObject_ForObject(&b, true);
     EXPECT_EQ(json.IndexOf(u"Next"_qs), -1);
@@ -87,7 +87,7 @@ TEST(JsonConvert, DeJsonRoundTrip)
     EXPECT_NEAR(r.When, sample.When, 1e-9);
     EXPECT_EQ(r.Sort, JctRecord::kPurchase);
     EXPECT_EQ(r.Small, -3);
-    EXPECT_EQ(r.Big, 0);               // never written
+    EXPECT_EQ(r.Big, 0); // never written
     EXPECT_EQ(r.Address.City, QString()); // records are not read back
 }
 
@@ -98,8 +98,9 @@ TEST(JsonConvert, DeJsonConversions)
     r.Amount = 7;
     ASSERT_TRUE(TxJsonConvert2::DeJson(
         uR"({"id":1,"Id":"42","Active":"1","Big":9007199254740993,"Sort":"x","Small":70000,
-             "When":"/Date(0+0800)/","Extra":true})"_qs, r));
-    EXPECT_EQ(r.Id, 42);        // matched exactly, case included
+             "When":"/Date(0+0800)/","Extra":true})"_qs,
+        r));
+    EXPECT_EQ(r.Id, 42); // matched exactly, case included
     EXPECT_EQ(r.Name, u"keep"_qs);
     EXPECT_EQ(r.Amount, 7);
     EXPECT_TRUE(r.Active);
@@ -108,7 +109,8 @@ TEST(JsonConvert, DeJsonConversions)
     EXPECT_EQ(r.Small, 0); // does not fit a short
     EXPECT_NEAR(r.When, dtv::EncodeDate(1970, 1, 1) + 8.0 / 24, 1e-9);
 
-    ASSERT_TRUE(TxJsonConvert2::DeJson(uR"({"Id":3000000000,"Amount":"x","Name":12.25,"Active":null})"_qs, r));
+    ASSERT_TRUE(
+        TxJsonConvert2::DeJson(uR"({"Id":3000000000,"Amount":"x","Name":12.25,"Active":null})"_qs, r));
     EXPECT_EQ(r.Id, 0);
     EXPECT_EQ(r.Amount, 0);
     EXPECT_EQ(r.Name, u"12.25"_qs);

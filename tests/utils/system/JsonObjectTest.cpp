@@ -29,7 +29,7 @@ TDateTime At(int y, int m, int d, int h, int n, int s)
 TEST(JsonObject, CreateByJsonText)
 {
     for (const QString& text : {u"null"_qs, QString(), u"[1]"_qs, u"{"_qs, u"\"x\""_qs, u"12"_qs,
-                                u"{\"a\":1} x"_qs, u"{'a':1}"_qs}) {
+             u"{\"a\":1} x"_qs, u"{'a':1}"_qs}) {
         EXPECT_FALSE(TJsonObjectFactory::CreateByJsonText(text).has_value()) << text.toStdString();
     }
     const auto obj = TJsonObjectFactory::CreateByJsonText(u"  {}"_qs);
@@ -59,7 +59,7 @@ TEST(JsonObject, Paths)
         EXPECT_EQ(TJSONObjectHelper::GetJsonValue(o, c.path), c.value) << c.path.toStdString();
     EXPECT_TRUE(TJSONObjectHelper::GetJsonValue(o, QString()).isObject());
     for (const QString& missing : {u"Code"_qs, u"data.list[2].no"_qs, u"data.list[x]"_qs, u"data.list."_qs,
-                                   u"code.x"_qs, u"data..list"_qs, u"data.list[0"_qs, u"[0]"_qs, u"data.list[0]x"_qs}) {
+             u"code.x"_qs, u"data..list"_qs, u"data.list[0"_qs, u"[0]"_qs, u"data.list[0]x"_qs}) {
         EXPECT_TRUE(TJSONObjectHelper::GetJsonValue(o, missing).isUndefined()) << missing.toStdString();
     }
 }
@@ -76,7 +76,7 @@ TEST(JsonObject, TypedReads)
 
     EXPECT_EQ(GetInteger(o, u"i"_qs, -1), 12);
     EXPECT_EQ(GetInteger(o, u"is"_qs, -1), -12);
-    EXPECT_EQ(GetInteger(o, u"f"_qs, -1), -1);   // not whole
+    EXPECT_EQ(GetInteger(o, u"f"_qs, -1), -1); // not whole
     EXPECT_EQ(GetInteger(o, u"big"_qs, -1), -1); // beyond 32 bits
     EXPECT_EQ(GetInteger(o, u"s"_qs, -1), -1);
     EXPECT_EQ(GetInteger(o, u"n"_qs, -1), -1);
@@ -156,13 +156,13 @@ TEST(JsonObject, OrderedObjectKeepsOrderAndRepeats)
     AddFloat(o, u"nan"_qs, std::nan(""));
     AddDateTime(o, u"when"_qs, jsonobjecttest_detail::At(2024, 1, 5, 8, 30, 0));
     o.Add(u"child"_qs, child);
-    o.Add(u"arr"_qs, QJsonArray{1, u"x"_qs, QJsonValue()});
+    o.Add(u"arr"_qs, QJsonArray {1, u"x"_qs, QJsonValue()});
     AddInteger(o, u"id"_qs, 8); // appended, not replacing
 
     EXPECT_EQ(o.ToJsonText(),
-              u"{\"name\":\"a\\\"b\\\\c\\u000A中\",\"id\":-7,\"ok\":true,\"f\":0.3,\"whole\":12,\"huge\":1E300,"
-              "\"nan\":null,\"when\":\"2024-01-05 08:30:00\",\"child\":{\"z\":\"1\",\"a\":\"2\"},"
-              "\"arr\":[1,\"x\",null],\"id\":8}"_qs);
+        u"{\"name\":\"a\\\"b\\\\c\\u000A中\",\"id\":-7,\"ok\":true,\"f\":0.3,\"whole\":12,\"huge\":1E300,"
+        "\"nan\":null,\"when\":\"2024-01-05 08:30:00\",\"child\":{\"z\":\"1\",\"a\":\"2\"},"
+        "\"arr\":[1,\"x\",null],\"id\":8}"_qs);
     EXPECT_TRUE(o.ToJsonText(true).startsWith(u"{\"name\":\"a\\\"b\\\\c\\u000A\\u4E2D\",\"id\""_qs));
 
     // The text is JSON and reads back; of repeated names the first counts.

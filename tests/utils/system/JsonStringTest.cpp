@@ -43,13 +43,13 @@ TEST(JsonString, PickValue)
         {u"{\"a\": 12 }"_qs, u"12"_qs},
         {u"{\"a\":[1,[2]],\"b\":1}"_qs, u"[1,[2]]"_qs},
         {u"{\"a\":{\"x\":{\"y\":1}},\"b\":1}"_qs, u"{\"x\":{\"y\":1}}"_qs},
-        {u"{\"A\":1}"_qs, QString()},           // case-sensitive
+        {u"{\"A\":1}"_qs, QString()}, // case-sensitive
         {u"{\"ba\":1}"_qs, QString()},
-        {u"{\"a\":\"open}"_qs, QString()},      // no closing quote
-        {u"{\"a\":[1,2}"_qs, QString()},         // no matching bracket
+        {u"{\"a\":\"open}"_qs, QString()}, // no closing quote
+        {u"{\"a\":[1,2}"_qs, QString()}, // no matching bracket
         {u"{\"a\":null}"_qs, u"null"_qs},
         {u"[{\"b\":0,\"a\":5}]"_qs, u"5"_qs},
-        {u"{\"a\":5"_qs, QString()},             // runs off the end
+        {u"{\"a\":5"_qs, QString()}, // runs off the end
         {u"{\"a\":\"\",\"b\":1}"_qs, QString()},
     };
     for (const auto& c : cases) {
@@ -90,18 +90,15 @@ TEST(JsonString, Appending)
         QString main;
         QString out;
     } cases[] = {
-        {u"{\"a\":1}"_qs, u"{\"a\":1,\"b\":2}"_qs},
-        {u" {\"a\":1}\r\n"_qs, u"{\"a\":1,\"b\":2}"_qs},
-        {u"{}"_qs, u"{\"b\":2}"_qs},
-        {u"{ \r\n }"_qs, u"{ \r\n \"b\":2}"_qs},
-        {u" not json "_qs, u"not json"_qs},
-        {u"[1]"_qs, u"[1]"_qs}, // a pair cannot go into an array
+        {u"{\"a\":1}"_qs, u"{\"a\":1,\"b\":2}"_qs}, {u" {\"a\":1}\r\n"_qs, u"{\"a\":1,\"b\":2}"_qs},
+        {u"{}"_qs, u"{\"b\":2}"_qs}, {u"{ \r\n }"_qs, u"{ \r\n \"b\":2}"_qs},
+        {u" not json "_qs, u"not json"_qs}, {u"[1]"_qs, u"[1]"_qs}, // a pair cannot go into an array
     };
     for (const auto& c : cases)
         EXPECT_EQ(TxJsonString::AppendItem_Integer(c.main, u"b"_qs, 2), c.out) << c.main.toStdString();
 
     EXPECT_EQ(TxJsonString::AppendItem_SubJson(u"{\"a\":1}"_qs, u"s"_qs, u"[1,{\"x\":2}]"_qs),
-              u"{\"a\":1,\"s\":[1,{\"x\":2}]}"_qs);
+        u"{\"a\":1,\"s\":[1,{\"x\":2}]}"_qs);
     const QString withText = TxJsonString::AppendItem_String(u"{}"_qs, u"s"_qs, u"他说\"好\"\\\r\n"_qs);
     EXPECT_EQ(withText, u"{\"s\":\"他说\\\"好\\\"\\\\\\u000D\\u000A\"}"_qs);
     // What was appended reads back as it went in.
@@ -135,9 +132,9 @@ TEST(JsonString, ReplaceDataHolder)
 TEST(JsonString, Rewrites)
 {
     EXPECT_EQ(TxJsonString::ReplaceTrueFalseToBoolean(u"{\"a\":\"true\",\"b\":\"false\",\"c\":\"True\"}"_qs),
-              u"{\"a\":true,\"b\":false,\"c\":\"True\"}"_qs);
+        u"{\"a\":true,\"b\":false,\"c\":\"True\"}"_qs);
     EXPECT_EQ(TxJsonString::ReplaceTrueFalseToString(u"{\"a\":true,\"b\":false,\"c\": true}"_qs),
-              u"{\"a\":\"true\",\"b\":\"false\",\"c\": true}"_qs);
+        u"{\"a\":\"true\",\"b\":\"false\",\"c\": true}"_qs);
     const QString loose = u"{ \"a b\" :\r\n\t\"x y\" }\n"_qs;
     EXPECT_EQ(TxJsonString::CompressJsonString(loose), u"{\"ab\":\t\"xy\"}"_qs);
     EXPECT_EQ(TxJsonString::ToSingleLine(loose), u"{\"ab\":\t\"xy\"}"_qs);

@@ -42,7 +42,6 @@ protected:
     TNetworkCardList list;
 };
 
-
 TEST_F(NetworkCardTest, DescriptionFiltersDropTheirKindsOnly)
 {
     const QList<TNetworkCard> cards = {
@@ -63,14 +62,18 @@ TEST_F(NetworkCardTest, DescriptionFiltersDropTheirKindsOnly)
     };
     const Case cases[] = {
         {&TNetworkCardList::DeleteItems_VPN,
-            {QStringLiteral("Cisco AnyConnect VPN Virtual Miniport Adapter"), QStringLiteral("TeamViewer VPN Adapter")}},
+            {QStringLiteral("Cisco AnyConnect VPN Virtual Miniport Adapter"),
+                QStringLiteral("TeamViewer VPN Adapter")}},
         {&TNetworkCardList::DeleteItems_Virtual,
-            {QStringLiteral("Cisco AnyConnect VPN Virtual Miniport Adapter"), QStringLiteral("VMware 虚拟网卡")}},
+            {QStringLiteral("Cisco AnyConnect VPN Virtual Miniport Adapter"),
+                QStringLiteral("VMware 虚拟网卡")}},
         {&TNetworkCardList::DeleteItems_MiniPort,
-            {QStringLiteral("Cisco AnyConnect VPN Virtual Miniport Adapter"), QStringLiteral("WAN Miniport (IP)")}},
+            {QStringLiteral("Cisco AnyConnect VPN Virtual Miniport Adapter"),
+                QStringLiteral("WAN Miniport (IP)")}},
         {&TNetworkCardList::DeleteItems_Bluetooth,
             {QStringLiteral("Realtek BLUETOOTH Device"), QStringLiteral("蓝牙设备")}},
-        {&TNetworkCardList::DeleteItems_RemoteNDIS, {QStringLiteral("Remote NDIS based Internet Sharing Device #2")}},
+        {&TNetworkCardList::DeleteItems_RemoteNDIS,
+            {QStringLiteral("Remote NDIS based Internet Sharing Device #2")}},
         {&TNetworkCardList::DeleteItems_TeamViewer, {QStringLiteral("TeamViewer VPN Adapter")}},
         {&TNetworkCardList::DeleteItems_Tunneling, {QStringLiteral("Teredo Tunneling Pseudo-Interface")}},
     };
@@ -88,8 +91,9 @@ TEST_F(NetworkCardTest, DescriptionFiltersDropTheirKindsOnly)
 
 TEST_F(NetworkCardTest, AddressAndTypeFilters)
 {
-    Load({Card(QStringLiteral("a"), QStringLiteral("0.0.0.0")), Card(QStringLiteral("b"), QStringLiteral("127.0.0.1")),
-        Card(QStringLiteral("c"), QString()), Card(QStringLiteral("d"), QStringLiteral("10.0.0.1"), 71),
+    Load({Card(QStringLiteral("a"), QStringLiteral("0.0.0.0")),
+        Card(QStringLiteral("b"), QStringLiteral("127.0.0.1")), Card(QStringLiteral("c"), QString()),
+        Card(QStringLiteral("d"), QStringLiteral("10.0.0.1"), 71),
         Card(QStringLiteral("e"), QStringLiteral("10.0.0.2"))});
     list.DeleteItems_0_0_0_0();
     list.DeleteItems_127_0_0_1();
@@ -107,7 +111,8 @@ TEST_F(NetworkCardTest, LookupsByDescription)
     EXPECT_EQ(list.Find_ByDescription(QStringLiteral("   ")), nullptr);
     EXPECT_EQ(list.Find_ByDescription(QStringLiteral("Intel")), nullptr);
     EXPECT_TRUE(list.IsExistCard_ByDescription(QStringLiteral("intel ethernet")));
-    EXPECT_EQ(list.GetIpAddress_1_ByDescription(QStringLiteral("Intel Ethernet")), QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(
+        list.GetIpAddress_1_ByDescription(QStringLiteral("Intel Ethernet")), QStringLiteral("10.1.1.1"));
     EXPECT_EQ(list.GetIpAddress_1_ByDescription(QStringLiteral("none")), QString());
 }
 
@@ -128,7 +133,8 @@ TEST_F(NetworkCardTest, SortsAndText)
     EXPECT_EQ(card.MacAddressNoMinus(), QStringLiteral("001A2B3C4D5E"));
     EXPECT_EQ(card.DeviceName(), QStringLiteral("Intel"));
     EXPECT_EQ(card.DeviceGuid(), QStringLiteral("{Intel}"));
-    card.GatewayList = TNetworkCard::AddressListEntry(QStringLiteral("10.0.0.1"), QStringLiteral("255.255.255.255"));
+    card.GatewayList
+        = TNetworkCard::AddressListEntry(QStringLiteral("10.0.0.1"), QStringLiteral("255.255.255.255"));
     Load({card});
     EXPECT_EQ(list.ToText(),
         QStringLiteral("--------------------------------\r\n"
@@ -149,10 +155,12 @@ TEST(NetworkCardSystem, TheSystemsAdaptersLeaveLoopbackOutAndHaveWellFormedField
 {
     const QList<TNetworkCard> cards = TNetworkCardList::ReadSystemAdapters();
     for (const TNetworkCard& card : cards) {
-        EXPECT_NE(card.IpAddresses_1_IpAddress, QStringLiteral("127.0.0.1")) << card.AdapterName.toStdString();
+        EXPECT_NE(card.IpAddresses_1_IpAddress, QStringLiteral("127.0.0.1"))
+            << card.AdapterName.toStdString();
         EXPECT_FALSE(QHostAddress(card.IpAddresses_1_IpAddress).isNull()) << card.AdapterName.toStdString();
         EXPECT_TRUE(card.Description.startsWith(card.AdapterName + QStringLiteral(" (")));
-        EXPECT_TRUE(card.MacAddress.isEmpty() || card.MacAddress.size() == 17) << card.MacAddress.toStdString();
+        EXPECT_TRUE(card.MacAddress.isEmpty() || card.MacAddress.size() == 17)
+            << card.MacAddress.toStdString();
         EXPECT_TRUE(card.IpAddresses.endsWith(QLatin1Char('\r')));
     }
 }

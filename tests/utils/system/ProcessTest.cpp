@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace processtest_detail {
 
@@ -97,7 +97,10 @@ protected:
         TxWin::SetMutexFolder(tmp.path());
     }
     void TearDown() override { TxWin::SetMutexFolder(QString()); }
-    QProcess* Probe(const QString& name, const QString& mode) { return StartLockProbe(tmp.path(), name, mode); }
+    QProcess* Probe(const QString& name, const QString& mode)
+    {
+        return StartLockProbe(tmp.path(), name, mode);
+    }
 
     QTemporaryDir tmp;
 };
@@ -112,7 +115,6 @@ protected:
 
     FakeSystemctl fake;
 };
-
 
 TEST(TxWinLockProbe, Run)
 {
@@ -170,8 +172,10 @@ TEST(TxWinExec, StartsTheProgramWithItsArgumentsLiterally)
     ASSERT_TRUE(tmp.isValid());
     const QString odd = tmp.filePath(QStringLiteral("a b$(echo x);c"));
     const QString plain = tmp.filePath(QStringLiteral("plain"));
-    const quint32 result = TxWin::WinExec(
-        QStringLiteral("touch \"%1\" %2").arg(QString(odd).replace(QLatin1String("\""), QLatin1String("\"\"")), plain), 1);
+    const quint32 result
+        = TxWin::WinExec(QStringLiteral("touch \"%1\" %2")
+                             .arg(QString(odd).replace(QLatin1String("\""), QLatin1String("\"\"")), plain),
+            1);
     EXPECT_GT(result, 31u);
     QDeadlineTimer deadline(20000);
     while (!(QFileInfo::exists(odd) && QFileInfo::exists(plain)) && !deadline.hasExpired())
@@ -231,8 +235,9 @@ TEST_F(ServiceTest, StatesComeFromTheUnitsLoadAndActiveStates)
         EXPECT_EQ(TxWin::WinSvc_ServiceIsRunning(QStringLiteral("cups")), c.state == 4);
     }
     EXPECT_EQ(fake.Calls.last(),
-        (QStringList {QStringLiteral("systemctl"), QStringLiteral("show"), QStringLiteral("--property=LoadState"),
-            QStringLiteral("--property=ActiveState"), QStringLiteral("cups")}));
+        (QStringList {QStringLiteral("systemctl"), QStringLiteral("show"),
+            QStringLiteral("--property=LoadState"), QStringLiteral("--property=ActiveState"),
+            QStringLiteral("cups")}));
 
     // A name that could pass for an option never reaches systemctl.
     fake.Calls.clear();
@@ -258,7 +263,8 @@ TEST_F(ServiceTest, TheDatabaseServerMapsToTheFirstLoadedUnit)
 
     fake.Calls.clear();
     EXPECT_TRUE(TxWin::WinSvc_StopService(QStringLiteral("FirebirdServerDefaultInstance")));
-    EXPECT_EQ(fake.Calls.last().mid(1, 2), (QStringList {QStringLiteral("stop"), QStringLiteral("--no-block")}));
+    EXPECT_EQ(
+        fake.Calls.last().mid(1, 2), (QStringList {QStringLiteral("stop"), QStringLiteral("--no-block")}));
 
     // None loaded: the first candidate is used and the service does not exist.
     fake.ShowOutput.clear();
@@ -273,15 +279,19 @@ TEST_F(ServiceTest, TheDatabaseServerMapsToTheFirstLoadedUnit)
 
 TEST_F(ServiceTest, CommandLineAndProgramOfAService)
 {
-    fake.ShowOutput[QStringLiteral("fb")] = "ExecStart={ path=/usr/sbin/fbguard ; argv[]=/usr/sbin/fbguard -daemon -forever ; "
-                                            "ignore_errors=no ; start_time=[n/a] ; pid=0 ; code=(null) ; status=0/0 }\n";
-    EXPECT_EQ(TxWin::WinSvc_GetServiceCommandLine(QStringLiteral("fb")), QStringLiteral("/usr/sbin/fbguard -daemon -forever"));
+    fake.ShowOutput[QStringLiteral("fb")]
+        = "ExecStart={ path=/usr/sbin/fbguard ; argv[]=/usr/sbin/fbguard -daemon -forever ; "
+          "ignore_errors=no ; start_time=[n/a] ; pid=0 ; code=(null) ; status=0/0 }\n";
+    EXPECT_EQ(TxWin::WinSvc_GetServiceCommandLine(QStringLiteral("fb")),
+        QStringLiteral("/usr/sbin/fbguard -daemon -forever"));
     EXPECT_EQ(TxWin::WinSvc_GetServiceExeName(QStringLiteral("fb")), QStringLiteral("/usr/sbin/fbguard"));
 
-    fake.ShowOutput[QStringLiteral("q")] = "ExecStart={ path=/opt/a b/x ; argv[]=\"/opt/a b/x\" -s ; ignore_errors=no }\n";
+    fake.ShowOutput[QStringLiteral("q")]
+        = "ExecStart={ path=/opt/a b/x ; argv[]=\"/opt/a b/x\" -s ; ignore_errors=no }\n";
     EXPECT_EQ(TxWin::WinSvc_GetServiceExeName(QStringLiteral("q")), QStringLiteral("/opt/a b/x"));
 
-    fake.ShowOutput[QStringLiteral("one")] = "ExecStart={ path=/bin/one ; argv[]=/bin/one ; ignore_errors=no }\n";
+    fake.ShowOutput[QStringLiteral("one")]
+        = "ExecStart={ path=/bin/one ; argv[]=/bin/one ; ignore_errors=no }\n";
     EXPECT_EQ(TxWin::WinSvc_GetServiceExeName(QStringLiteral("one")), QStringLiteral("/bin/one"));
 
     fake.ShowOutput[QStringLiteral("none")] = "ExecStart=\n";
@@ -365,7 +375,7 @@ TEST(TxWinLockFolder, FallbackIsAPrivateFolderOfTheUser)
     QTemporaryDir base;
     const QString folder = TxWin::PrivateLockFolder(base.path());
     ASSERT_EQ(folder, base.filePath(QStringLiteral("pp-locks-%1").arg(::geteuid())));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 

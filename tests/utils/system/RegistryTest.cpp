@@ -17,8 +17,8 @@ using platformtest_env::ReadAll;
 
 const QString kRun = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 
-class RegistryStoreTest : public PlatformFixture {};
-class TxRegTest : public PlatformFixture {};
+class RegistryStoreTest : public PlatformFixture { };
+class TxRegTest : public PlatformFixture { };
 
 QString ExecLineOf(const QString& desktopFile)
 {
@@ -29,7 +29,6 @@ QString ExecLineOf(const QString& desktopFile)
     }
     return QStringLiteral("<no Exec line>");
 }
-
 
 TEST_F(RegistryStoreTest, ValuesSurviveInTheFileAndMatchIgnoringCase)
 {
@@ -48,7 +47,8 @@ TEST_F(RegistryStoreTest, ValuesSurviveInTheFileAndMatchIgnoringCase)
     EXPECT_EQ(reg.ReadString(QStringLiteral("name")), QStringLiteral("replaced"));
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("count")), -7);
     EXPECT_EQ(reg.ReadString(QString()), QStringLiteral("default"));
-    EXPECT_EQ(reg.GetValueNames(), (QStringList {QStringLiteral("Name"), QStringLiteral("Count"), QString()}));
+    EXPECT_EQ(
+        reg.GetValueNames(), (QStringList {QStringLiteral("Name"), QStringLiteral("Count"), QString()}));
 
     // Types are kept apart.
     int number = 99;
@@ -67,7 +67,8 @@ TEST_F(RegistryStoreTest, ValuesSurviveInTheFileAndMatchIgnoringCase)
     // Written through a temporary file: nothing else is left in the folder.
     const QStringList files = QDir(TRegistry::StoreFolder()).entryList(QDir::Files | QDir::Hidden);
     for (const QString& file : files)
-        EXPECT_TRUE(file == QLatin1String("registry.json") || file == QLatin1String("registry.json.lock")) << file.toStdString();
+        EXPECT_TRUE(file == QLatin1String("registry.json") || file == QLatin1String("registry.json.lock"))
+            << file.toStdString();
 }
 
 TEST_F(RegistryStoreTest, KeysParentsDeletionAndRefusals)
@@ -135,7 +136,8 @@ TEST(TxRegNames, RootNamesAreExactAndDisplayPathsKnowThreeRoots)
 
     EXPECT_EQ(TxReg::GetRegDisplayPath(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\X")),
         QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\X"));
-    EXPECT_EQ(TxReg::GetRegDisplayPath(HKEY_CLASSES_ROOT, QStringLiteral(".abc")), QStringLiteral("HKEY_CLASSES_ROOT\\.abc"));
+    EXPECT_EQ(TxReg::GetRegDisplayPath(HKEY_CLASSES_ROOT, QStringLiteral(".abc")),
+        QStringLiteral("HKEY_CLASSES_ROOT\\.abc"));
     EXPECT_EQ(TxReg::GetRegDisplayPath(HKEY_USERS, QStringLiteral("S-1")), QStringLiteral("S-1"));
 }
 
@@ -144,10 +146,12 @@ TEST_F(TxRegTest, UserAutorunWritesAnAutostartEntryAndMatchesIgnoringQuotesAndCa
     const QString command = QStringLiteral("\"/opt/Kest/Parcel Printer\" -min");
     ASSERT_TRUE(TxReg::HKCU_AutoRun_Add(QStringLiteral("ParcelPrinter"), command));
 
-    EXPECT_TRUE(TxReg::HKCU_AutoRun_IsExist(QStringLiteral("ParcelPrinter"), QStringLiteral("/OPT/kest/parcel printer -MIN")));
+    EXPECT_TRUE(TxReg::HKCU_AutoRun_IsExist(
+        QStringLiteral("ParcelPrinter"), QStringLiteral("/OPT/kest/parcel printer -MIN")));
     // Run names match ignoring case; the entry keeps its first spelling.
     EXPECT_TRUE(TxReg::HKCU_AutoRun_IsExist(QStringLiteral("parcelprinter"), command));
-    EXPECT_FALSE(TxReg::HKCU_AutoRun_IsExist(QStringLiteral("ParcelPrinter"), QStringLiteral("/opt/kest/other -min")));
+    EXPECT_FALSE(
+        TxReg::HKCU_AutoRun_IsExist(QStringLiteral("ParcelPrinter"), QStringLiteral("/opt/kest/other -min")));
     EXPECT_FALSE(TxReg::HKLM_AutoRun_IsExist(QStringLiteral("ParcelPrinter"), command));
 
     const QString entry = P(QStringLiteral("config/autostart/ParcelPrinter.desktop"));
@@ -185,12 +189,14 @@ TEST_F(TxRegTest, ExecLinesQuoteWhatTheDesktopWouldInterpret)
         // A drive path reaches the file system through the drive mapping (C: is "/").
         {QStringLiteral("C:\\pp\\app.exe /s"), QStringLiteral("/pp/app.exe /s")},
         // "$", "%" and ";" are never interpreted; the backslash of the quoting is escaped again in the file.
-        {QStringLiteral("/opt/pp/app $HOME 50% a;b"), QStringLiteral("/opt/pp/app \"\\\\$HOME\" 50%% \"a;b\"")},
+        {QStringLiteral("/opt/pp/app $HOME 50% a;b"),
+            QStringLiteral("/opt/pp/app \"\\\\$HOME\" 50%% \"a;b\"")},
         {QStringLiteral("/opt/pp/app \"\""), QStringLiteral("/opt/pp/app \"\"")},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(TxReg::HKCU_AutoRun_Add(QStringLiteral("Probe"), c.command)) << c.command.toStdString();
-        EXPECT_EQ(ExecLineOf(TxReg::UserAutostartFile(QStringLiteral("Probe"))), c.exec) << c.command.toStdString();
+        EXPECT_EQ(ExecLineOf(TxReg::UserAutostartFile(QStringLiteral("Probe"))), c.exec)
+            << c.command.toStdString();
     }
     // A run name never leaves the autostart folder.
     ASSERT_TRUE(TxReg::HKCU_AutoRun_Add(QStringLiteral("../x/y"), QStringLiteral("/opt/pp/app")));
@@ -226,7 +232,8 @@ TEST_F(TxRegTest, FileAssociationWithOrWithoutDotDeclaresTheTypeAndItsHandler)
     QDir().mkpath(P(QStringLiteral("config")));
     QFile apps(P(QStringLiteral("config/mimeapps.list")));
     ASSERT_TRUE(apps.open(QIODevice::WriteOnly));
-    apps.write("[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\napplication/x-abc=old.desktop;\n");
+    apps.write("[Added Associations]\ntext/plain=editor.desktop;\n\n[Default "
+               "Applications]\napplication/x-abc=old.desktop;\n");
     apps.close();
 
     for (const QString& ext : {QStringLiteral(".abc"), QStringLiteral("abc")}) {
@@ -237,10 +244,13 @@ TEST_F(TxRegTest, FileAssociationWithOrWithoutDotDeclaresTheTypeAndItsHandler)
         ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral(".abc")));
         EXPECT_EQ(reg.ReadString(QString()), QStringLiteral("abcFile"));
 
-        const QString desktop = QString::fromUtf8(ReadAll(P(QStringLiteral("data/applications/abcFile.desktop"))));
-        EXPECT_TRUE(desktop.contains(QLatin1String("\nExec=\"/opt/pp/Parcel Printer\" %f\n"))) << desktop.toStdString();
+        const QString desktop
+            = QString::fromUtf8(ReadAll(P(QStringLiteral("data/applications/abcFile.desktop"))));
+        EXPECT_TRUE(desktop.contains(QLatin1String("\nExec=\"/opt/pp/Parcel Printer\" %f\n")))
+            << desktop.toStdString();
         EXPECT_TRUE(desktop.contains(QLatin1String("\nMimeType=application/x-abc;\n")));
-        const QString package = QString::fromUtf8(ReadAll(P(QStringLiteral("data/mime/packages/abcFile.xml"))));
+        const QString package
+            = QString::fromUtf8(ReadAll(P(QStringLiteral("data/mime/packages/abcFile.xml"))));
         EXPECT_TRUE(package.contains(QLatin1String("<mime-type type=\"application/x-abc\">")));
         EXPECT_TRUE(package.contains(QLatin1String("<glob pattern=\"*.abc\"/>")));
 
@@ -286,7 +296,8 @@ TEST_F(TxRegTest, StoredSettingsReadBackAsTheirTests)
     };
     for (const AmFm& c : amfm) {
         TxReg::SetWindowsTimeAMFM(c.am, c.fm);
-        EXPECT_EQ(TxReg::WindowsTimeIsAmFmOrChsAmFm(), c.expected) << c.am.toStdString() << c.fm.toStdString();
+        EXPECT_EQ(TxReg::WindowsTimeIsAmFmOrChsAmFm(), c.expected)
+            << c.am.toStdString() << c.fm.toStdString();
     }
 
     // The account-control switch is read but never changed.
@@ -316,7 +327,8 @@ TEST_F(TxRegTest, LogonShellIsReadButNeverReplaced)
     EXPECT_EQ(TxWin::Boot_GetShellName(), QString());
     EXPECT_FALSE(TxWin::Boot_ShellNameIsExplorer());
     TRegistry reg(HKEY_LOCAL_MACHINE);
-    ASSERT_TRUE(reg.OpenKey(QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"), true));
+    ASSERT_TRUE(
+        reg.OpenKey(QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"), true));
     ASSERT_TRUE(reg.WriteString(QStringLiteral("shell"), QStringLiteral(" Explorer.EXE ")));
     EXPECT_EQ(TxWin::Boot_GetShellName(), QStringLiteral("Explorer.EXE"));
     EXPECT_TRUE(TxWin::Boot_IsDefaultShellName());

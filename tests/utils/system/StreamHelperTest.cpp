@@ -32,8 +32,6 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-
-
 TEST(StreamHelper, HexTextOutIsTwoUpperCaseDigitsPerByteOfTheWholeStream)
 {
     Stream s(QByteArray("\x00\x1F\xA0", 3));
@@ -120,7 +118,8 @@ TEST(StreamHelper, ReadsAllOrAPart)
         {0, -2, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TStreamHelper::ReadAnsiStringAt(*s, c.position, c.count), c.expected) << c.position << "," << c.count;
+        EXPECT_EQ(TStreamHelper::ReadAnsiStringAt(*s, c.position, c.count), c.expected)
+            << c.position << "," << c.count;
     EXPECT_EQ(TStreamHelper::ReadHeadAnsiString(*s, 4), QByteArray("0123"));
 }
 

@@ -32,7 +32,7 @@ protected:
 const QString Prefix = u"[PC-01  V8.0.3  2024-01-05 13:07:09:045  0.000] [张三]"_qs;
 const QString Dashes = QString(100, QLatin1Char('-'));
 
-std::atomic<qint64> g_tick{5000};
+std::atomic<qint64> g_tick {5000};
 
 class TextFileLog : public ::testing::Test {
 protected:
@@ -137,12 +137,8 @@ TEST_F(TextFileLog, ElapsedSecondsFollowTheTickSource)
         bool separatorBefore;
         const char* text;
     } steps[] = {
-        {5000, false, "0.000"},
-        {6500, false, "1.500"},
-        {126500, false, "0.000"}, // a gap of 120 s
-        {246499, false, "119.999"},
-        {246600, true, "0.000"},
-        {246700, false, "0.100"},
+        {5000, false, "0.000"}, {6500, false, "1.500"}, {126500, false, "0.000"}, // a gap of 120 s
+        {246499, false, "119.999"}, {246600, true, "0.000"}, {246700, false, "0.100"},
         {246000, false, "0.000"}, // a clock stepped back is a fresh start
     };
     for (const auto& s : steps) {
@@ -227,7 +223,7 @@ TEST_F(TextFileLog, AppendRefusesWhatItCannotWrite)
         QString(),
         u"nofolder.log"_qs,
         dir.filePath(u"plainfile/sub/x.log"_qs), // folder cannot be made
-        dir.filePath(u"adir"_qs),                // a folder, not a file
+        dir.filePath(u"adir"_qs), // a folder, not a file
         dir.path() + u"/"_qs,
     };
     for (const QString& name : names)
@@ -265,7 +261,8 @@ TEST_F(TextFileLog, DefaultHeadPrefixNamesComputerVersionAndTime)
     zBasicTextFileLog::WriteLog_Auto(u"start"_qs);
     QCoreApplication::setApplicationVersion(oldVersion);
     EXPECT_EQ(QString::fromUtf8(Read(MainFile())),
-        u"["_qs + QSysInfo::machineHostName().trimmed() + u"  V8.0.3  2024-01-05 13:07:09:045  0.000] [] start\r\n"_qs);
+        u"["_qs + QSysInfo::machineHostName().trimmed()
+            + u"  V8.0.3  2024-01-05 13:07:09:045  0.000] [] start\r\n"_qs);
 }
 
 TEST_F(TextFileLog, SecretsNeverReachTheFile)
@@ -283,7 +280,8 @@ TEST_F(TextFileLog, SecretsNeverReachTheFile)
 TEST_F(TextFileLog, MaskedLinesHoldNoPieceOfTheSecret)
 {
     zBasicTextFileLog::WriteLog_Auto(u"connect fbPassword=Zq9 Xw7,Vu5;"_qs);
-    zBasicTextFileLog::WriteLog_Body(u"url=http://admin:Hk3Lm8@127.0.0.1/x <password>Rt4 Yp2</password> 密码=Qs6 Wd1"_qs);
+    zBasicTextFileLog::WriteLog_Body(
+        u"url=http://admin:Hk3Lm8@127.0.0.1/x <password>Rt4 Yp2</password> 密码=Qs6 Wd1"_qs);
     const QString text = QString::fromUtf8(Read(MainFile()));
     for (const char* piece : {"Zq9", "Xw7", "Vu5", "Hk3", "Lm8", "Rt4", "Yp2", "Qs6", "Wd1"})
         EXPECT_FALSE(text.contains(QString::fromLatin1(piece))) << piece << "\n" << text.toStdString();
@@ -317,7 +315,8 @@ TEST(TextFileLogMask, HidesSecretValuesOnly)
         // name=value pairs and form fields
         {u"user=bob&password=abc123&x=1"_qs, u"user=bob&password=***&x=1"_qs},
         {u"GET /api?appKey=K1&sign=AB+c/d==&t=1"_qs, u"GET /api?appKey=***&sign=***&t=1"_qs},
-        {u"PWD = x1 ; Secret_Id=\"a b\"; api_token='t'"_qs, u"PWD = *** ; Secret_Id=\"***\"; api_token='***'"_qs},
+        {u"PWD = x1 ; Secret_Id=\"a b\"; api_token='t'"_qs,
+            u"PWD = *** ; Secret_Id=\"***\"; api_token='***'"_qs},
         {u"data[password]=p&name=张三"_qs, u"data[password]=***&name=张三"_qs},
         // JSON pairs, also when the JSON travels inside a JSON string
         {u"{\"userName\":\"bob\",\"Password\" : \"p\\\"w\",\"token\": 12345,\"data\":{\"signType\":\"MD5\"}}"_qs,
@@ -328,7 +327,8 @@ TEST(TextFileLogMask, HidesSecretValuesOnly)
         // header lines
         {u"Content-Type: text/plain\r\nAuthorization: Basic dXNlcjpwdw==\r\nX-Api-Key: k-1\r\nAccept: */*"_qs,
             u"Content-Type: text/plain\r\nAuthorization: ***\r\nX-Api-Key: ***\r\nAccept: */*"_qs},
-        {u"[PC-01] Order.Request authorization:Bearer t.t.t"_qs, u"[PC-01] Order.Request authorization:***"_qs},
+        {u"[PC-01] Order.Request authorization:Bearer t.t.t"_qs,
+            u"[PC-01] Order.Request authorization:***"_qs},
         // multipart form fields
         {u"--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nhunter2\r\n"
          u"--b\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nbob\r\n--b--"_qs,
@@ -342,11 +342,13 @@ TEST(TextFileLogMask, HidesSecretValuesOnly)
         {u"登录密码=a b&x=1"_qs, u"登录密码=***&x=1"_qs},
         {u"<a href=\"/x?token=t1\">go</a>"_qs, u"<a href=\"/x?token=***\">go</a>"_qs},
         // addresses with a password, XML elements, JSON with blanks
-        {u"connect http://bob:s3cr@t@10.0.0.1:3050/db ok"_qs, u"connect http://bob:***@10.0.0.1:3050/db ok"_qs},
+        {u"connect http://bob:s3cr@t@10.0.0.1:3050/db ok"_qs,
+            u"connect http://bob:***@10.0.0.1:3050/db ok"_qs},
         {u"ftp://u:p@host/a?email=a@b.c"_qs, u"ftp://u:***@host/a?email=a@b.c"_qs},
         {u"<login><user>bob</user><password>p w</password><Api_Key a=\"1\">k</Api_Key></login>"_qs,
             u"<login><user>bob</user><password>***</password><Api_Key a=\"1\">***</Api_Key></login>"_qs},
-        {u"{\"password\": \"x y\", \"passwd\": \"z\"}"_qs, u"{\"password\": \"***\", \"passwd\": \"***\"}"_qs},
+        {u"{\"password\": \"x y\", \"passwd\": \"z\"}"_qs,
+            u"{\"password\": \"***\", \"passwd\": \"***\"}"_qs},
         // nothing secret
         {u"name=张三&phone=13800138000&express=ZTO"_qs, u"name=张三&phone=13800138000&express=ZTO"_qs},
         {u"Insert Into t_User(UserName,Pwd) Values(:UserName,:Pwd)"_qs,

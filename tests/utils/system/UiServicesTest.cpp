@@ -9,8 +9,9 @@ TEST(UiServices, ScriptedFakeIsInstalledForItsLifetimeAndAnswersFromItsQueue)
         ScriptedUi ui;
         EXPECT_EQ(&Ui(), &ui);
         ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
-        EXPECT_EQ(Ui().MessageBox(QStringLiteral("删除吗？"), QString(), MsgFlags::YesNo | MsgFlags::IconQuestion),
-                  MsgFlags::ResultNo);
+        EXPECT_EQ(
+            Ui().MessageBox(QStringLiteral("删除吗？"), QString(), MsgFlags::YesNo | MsgFlags::IconQuestion),
+            MsgFlags::ResultNo);
         EXPECT_EQ(Ui().MessageBox(QStringLiteral("好"), QString(), MsgFlags::YesNo), MsgFlags::ResultYes);
         ASSERT_EQ(ui.Messages.size(), 2);
         EXPECT_EQ(ui.Messages.first().Text, QStringLiteral("删除吗？"));

@@ -132,10 +132,8 @@ TEST(Url, AddParamFamily)
         QString value;
         QString out;
     } cases[] = {
-        {u"page.aspx"_qs, u"v"_qs, u"page.aspx?n=v"_qs},
-        {u"page.aspx?"_qs, u"v"_qs, u"page.aspx?&n=v"_qs},
-        {u"a=1"_qs, u"v"_qs, u"a=1&n=v"_qs},
-        {QString(), u"v"_qs, u"n=v"_qs},
+        {u"page.aspx"_qs, u"v"_qs, u"page.aspx?n=v"_qs}, {u"page.aspx?"_qs, u"v"_qs, u"page.aspx?&n=v"_qs},
+        {u"a=1"_qs, u"v"_qs, u"a=1&n=v"_qs}, {QString(), u"v"_qs, u"n=v"_qs},
         {u"page.aspx"_qs, QString(), u"page.aspx"_qs},
         {u"p?n=1"_qs, u"2"_qs, u"p?n=1&n=2"_qs}, // repeats are not looked for
     };

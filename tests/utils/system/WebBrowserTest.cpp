@@ -36,7 +36,6 @@ protected:
     }
 };
 
-
 TEST(TxIETest, OnlyRegisteredBrowserWindowsAnswer)
 {
     FakeView view;

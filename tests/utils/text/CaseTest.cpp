@@ -25,9 +25,9 @@ TEST(TxCaseTest, TwoValueCaseNumbers)
         EXPECT_EQ(TxCase::Get4Cases_TwoPointer(p1, p2), r.expected);
         EXPECT_EQ(TxCase::Get4Cases_TwoValidPointer(p1, p2), r.expected);
         EXPECT_EQ(TxCase::Get4Cases_IsNil(p1, p2), r.expected);
-        EXPECT_EQ(TxCase::Get4Cases_TwoString_HasString(r.first ? QStringLiteral("x") : QString(),
-                                                        r.second ? QStringLiteral(" ") : QString()),
-                  r.expected);
+        EXPECT_EQ(TxCase::Get4Cases_TwoString_HasString(
+                      r.first ? QStringLiteral("x") : QString(), r.second ? QStringLiteral(" ") : QString()),
+            r.expected);
     }
 }
 
@@ -84,7 +84,7 @@ TEST(TxCaseTest, RadioButtonsLaterCheckedWins)
 {
     using casetest_detail::FakeRadioButton;
     FakeRadioButton off;
-    FakeRadioButton on{true};
+    FakeRadioButton on {true};
     EXPECT_EQ(TxCase::GetRadioButtonsCases(&off, &off), 0);
     EXPECT_EQ(TxCase::GetRadioButtonsCases(&on, &off), 1);
     EXPECT_EQ(TxCase::GetRadioButtonsCases(&off, &on), 2);

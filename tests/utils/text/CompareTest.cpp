@@ -24,7 +24,11 @@ int CmpSign(int v)
 // Pins the collation locale for one test and puts the previous one back.
 class LocaleScope {
 public:
-    explicit LocaleScope(const QLocale& l) : FSaved(QLocale()) { QLocale::setDefault(l); }
+    explicit LocaleScope(const QLocale& l)
+        : FSaved(QLocale())
+    {
+        QLocale::setDefault(l);
+    }
     ~LocaleScope() { QLocale::setDefault(FSaved); }
     LocaleScope(const LocaleScope&) = delete;
     LocaleScope& operator=(const LocaleScope&) = delete;
@@ -59,11 +63,11 @@ int LocaleSignIgnoringCase(const QString& a, const QString& b)
 
 } // namespace comparetest_detail
 
+using comparetest_detail::CmpSign;
+using comparetest_detail::CmpU;
 using comparetest_detail::kLocale;
 using comparetest_detail::LocaleScope;
-using comparetest_detail::CmpSign;
 using comparetest_detail::TextCase;
-using comparetest_detail::CmpU;
 
 TEST(TxCompareASCTest, NumbersCompareWithoutOverflow)
 {
@@ -159,7 +163,7 @@ TEST(TxCompareASCTest, CompareStrFollowsLocaleCollation)
     {
         LocaleScope scope(comparetest_detail::kEnglish);
         EXPECT_LT(TxCompareASC::CompareStr(CmpU("apple"), CmpU("Banana")), 0); // not code order ("B" < "a")
-        EXPECT_NE(TxCompareASC::CompareStr(CmpU("a"), CmpU("A")), 0);          // case-sensitive
+        EXPECT_NE(TxCompareASC::CompareStr(CmpU("a"), CmpU("A")), 0); // case-sensitive
         EXPECT_EQ(TxCompareASC::CompareStr(CmpU("same"), CmpU("same")), 0);
         EXPECT_GT(TxCompareASC::CompareStr(CmpU("b"), CmpU("a")), 0);
     }
@@ -172,7 +176,7 @@ TEST(TxCompareASCTest, CompareStrFollowsLocaleCollation)
         // A locale change between calls is picked up.
         QStringList names = {CmpU("中山"), CmpU("北京"), CmpU("安徽")};
         std::sort(names.begin(), names.end(),
-                  [](const QString& a, const QString& b) { return TxCompareASC::CompareStr(a, b) < 0; });
+            [](const QString& a, const QString& b) { return TxCompareASC::CompareStr(a, b) < 0; });
         EXPECT_EQ(names, QStringList({CmpU("安徽"), CmpU("北京"), CmpU("中山")}));
     }
 }
@@ -227,11 +231,14 @@ TEST(TxCompareASCTest, TextsByPositionInList)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2 << " " << r.nullToBottom);
-        EXPECT_EQ(TxCompareASC::CompareStr_ByStrings(CmpU(r.s1), CmpU(r.s2), list, r.nullToBottom), r.expected);
-        EXPECT_EQ(TxCompareASC::CompareStr_ByStringsText(CmpU(r.s1), CmpU(r.s2), CmpU("a,B,张三"), r.nullToBottom),
-                  r.expected);
+        EXPECT_EQ(
+            TxCompareASC::CompareStr_ByStrings(CmpU(r.s1), CmpU(r.s2), list, r.nullToBottom), r.expected);
+        EXPECT_EQ(
+            TxCompareASC::CompareStr_ByStringsText(CmpU(r.s1), CmpU(r.s2), CmpU("a,B,张三"), r.nullToBottom),
+            r.expected);
         if (r.nullToBottom) {
-            EXPECT_EQ(TxCompareASC::CompareStr_ByPartTextOrder(CmpU(r.s1), CmpU(r.s2), CmpU("a,B,张三")), r.expected);
+            EXPECT_EQ(TxCompareASC::CompareStr_ByPartTextOrder(CmpU(r.s1), CmpU(r.s2), CmpU("a,B,张三")),
+                r.expected);
         }
     }
 
@@ -289,9 +296,9 @@ TEST(TxCompareASCTest, IDsByPositionInCommaText)
         SCOPED_TRACE(testing::Message() << r.id1 << " " << r.id2 << " in " << r.ids << " " << r.nullToBottom);
         EXPECT_EQ(TxCompareASC::CompareIDs_UsingPos(r.id1, r.id2, CmpU(r.ids), r.nullToBottom), r.expected);
     }
-    EXPECT_EQ(TxCompareASC::CompareIDs_UsingPos(std::numeric_limits<int>::min(), 1,
-                                                QStringLiteral("1,-2147483648"), true),
-              1);
+    EXPECT_EQ(TxCompareASC::CompareIDs_UsingPos(
+                  std::numeric_limits<int>::min(), 1, QStringLiteral("1,-2147483648"), true),
+        1);
 }
 
 TEST(TxCompareASCTest, IDsByIntegerList)
@@ -304,9 +311,18 @@ TEST(TxCompareASCTest, IDsByIntegerList)
         int expected;
     };
     const Row rows[] = {
-        {0, 7, true, 1},   {0, 7, false, 1},  {7, 0, false, -1}, {0, 0, true, 0},  {5, 5, true, 0},
-        {3, 9, true, -1},  {9, 3, false, 1},  {4, 5, true, 1},   {4, 5, false, -1}, {5, 4, true, -1},
-        {5, 4, false, 1},  {4, 6, true, 0},
+        {0, 7, true, 1},
+        {0, 7, false, 1},
+        {7, 0, false, -1},
+        {0, 0, true, 0},
+        {5, 5, true, 0},
+        {3, 9, true, -1},
+        {9, 3, false, 1},
+        {4, 5, true, 1},
+        {4, 5, false, -1},
+        {5, 4, true, -1},
+        {5, 4, false, 1},
+        {4, 6, true, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.id1 << " " << r.id2 << " " << r.nullToBottom);
@@ -351,8 +367,8 @@ TEST(TxCompareASCTest, NaturalOrderByLeadingOrEmbeddedNumber)
     for (const TextCase& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2);
         const int expected = r.expected == kLocale
-                                 ? comparetest_detail::LocaleSignIgnoringCase(CmpU(r.s1), CmpU(r.s2))
-                                 : r.expected;
+            ? comparetest_detail::LocaleSignIgnoringCase(CmpU(r.s1), CmpU(r.s2))
+            : r.expected;
         if (r.expected == kLocale) {
             ASSERT_NE(expected, 0);
         }
@@ -387,8 +403,8 @@ TEST(TxCompareASCTest, NaturalOrderByDifferingDigits)
     for (const TextCase& r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << " / " << r.s2);
         const int expected = r.expected == kLocale
-                                 ? comparetest_detail::LocaleSignIgnoringCase(CmpU(r.s1), CmpU(r.s2))
-                                 : r.expected;
+            ? comparetest_detail::LocaleSignIgnoringCase(CmpU(r.s1), CmpU(r.s2))
+            : r.expected;
         if (r.expected == kLocale) {
             ASSERT_NE(expected, 0);
         }
@@ -400,12 +416,14 @@ TEST(TxCompareASCTest, NaturalOrderByDifferingDigits)
 TEST(TxCompareASCTest, NaturalComparersSortBoxesByNumber)
 {
     LocaleScope scope(comparetest_detail::kChinese);
-    const QStringList expected = {CmpU("Box 1"), CmpU("Box 2"), CmpU("Box 9"), CmpU("Box 10"), CmpU("Box 20"), CmpU("Box 100")};
-    QStringList shuffled = {CmpU("Box 10"), CmpU("Box 100"), CmpU("Box 2"), CmpU("Box 20"), CmpU("Box 1"), CmpU("Box 9")};
+    const QStringList expected
+        = {CmpU("Box 1"), CmpU("Box 2"), CmpU("Box 9"), CmpU("Box 10"), CmpU("Box 20"), CmpU("Box 100")};
+    QStringList shuffled
+        = {CmpU("Box 10"), CmpU("Box 100"), CmpU("Box 2"), CmpU("Box 20"), CmpU("Box 1"), CmpU("Box 9")};
 
     QStringList a = shuffled;
     std::stable_sort(a.begin(), a.end(),
-                     [](const QString& x, const QString& y) { return TxCompareASC::CompareS_WithNumber1(x, y) < 0; });
+        [](const QString& x, const QString& y) { return TxCompareASC::CompareS_WithNumber1(x, y) < 0; });
     EXPECT_EQ(a, expected);
 
     QStringList b = shuffled;
@@ -416,7 +434,7 @@ TEST(TxCompareASCTest, NaturalComparersSortBoxesByNumber)
 
     QStringList c = shuffled;
     std::stable_sort(c.begin(), c.end(),
-                     [](const QString& x, const QString& y) { return TxStr::CompareS_WithNumber(x, y) < 0; });
+        [](const QString& x, const QString& y) { return TxStr::CompareS_WithNumber(x, y) < 0; });
     EXPECT_EQ(c, expected);
 }
 
@@ -431,10 +449,17 @@ TEST(TxCompareASCTest, LaterPairsBreakTies)
     // Equal first pair: the second, then the third.
     EXPECT_EQ(TxCompareASC::CompareS_WithNumber2(a, a, CmpU("Box 10"), CmpU("Box 9")), 1);
     EXPECT_EQ(TxStr::CompareS_WithNumber2(a, a, CmpU("Box 10"), CmpU("Box 9")), 1);
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 12")), -1);
-    EXPECT_EQ(TxStr::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 12")), -1);
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 3")), 0);
-    EXPECT_EQ(TxCompareASC::CompareS_WithNumber3(a, b, CmpU("Box 9"), CmpU("Box 1"), CmpU("No 9"), CmpU("No 1")), -1);
+    EXPECT_EQ(
+        TxCompareASC::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 12")),
+        -1);
+    EXPECT_EQ(
+        TxStr::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 12")), -1);
+    EXPECT_EQ(
+        TxCompareASC::CompareS_WithNumber3(a, a, CmpU("Box 1"), CmpU("Box 1"), CmpU("No 3"), CmpU("No 3")),
+        0);
+    EXPECT_EQ(
+        TxCompareASC::CompareS_WithNumber3(a, b, CmpU("Box 9"), CmpU("Box 1"), CmpU("No 9"), CmpU("No 1")),
+        -1);
 }
 
 TEST(TxStrCompareTest, IDsInIDText)

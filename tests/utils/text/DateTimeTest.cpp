@@ -33,16 +33,12 @@ TEST_F(DateTimeTest, StringToDateReadsFixedPositions)
         {"2024-03-05", "yyyy-mm-dd", D(2024, 3, 5)},
         {"2024/03/05", "yyyy-mm-dd", D(2024, 3, 5)}, // separators are not checked
         {"2024-03-05 12:00", "yyyy-mm-dd", D(2024, 3, 5)},
-        {"2024-3-5", "yyyy-mm-dd", kUntouched},       // "3-" is no number
+        {"2024-3-5", "yyyy-mm-dd", kUntouched}, // "3-" is no number
         {"2024-03-05", " YYYY-MM-DD ", D(2024, 3, 5)}, // format trimmed, any case
-        {"240305", "YYMMDD", D(2024, 3, 5)},
-        {"2024年03月05日", "yyyy年mm月dd日", D(2024, 3, 5)},
-        {"20240229", "yyyymmdd", D(2024, 2, 29)},
-        {"20240230", "yyyymmdd", kUntouched},
-        {"2024-13-01", "yyyy-mm-dd", kUntouched},
-        {"0000-01-01", "yyyy-mm-dd", kUntouched},
-        {"", "yyyy-mm-dd", kUntouched},
-        {"05.03.2024", "dd.mm.yyyy", kUntouched}, // unknown format
+        {"240305", "YYMMDD", D(2024, 3, 5)}, {"2024年03月05日", "yyyy年mm月dd日", D(2024, 3, 5)},
+        {"20240229", "yyyymmdd", D(2024, 2, 29)}, {"20240230", "yyyymmdd", kUntouched},
+        {"2024-13-01", "yyyy-mm-dd", kUntouched}, {"0000-01-01", "yyyy-mm-dd", kUntouched},
+        {"", "yyyy-mm-dd", kUntouched}, {"05.03.2024", "dd.mm.yyyy", kUntouched}, // unknown format
     };
     for (const auto& c : cases) {
         TDateTime out = kUntouched;
@@ -76,25 +72,29 @@ TEST_F(DateTimeTest, StringToTimeAndDateTime)
 
     TDateTime out = kUntouched;
     // Only the first 10 and the last 8 characters are read.
-    EXPECT_TRUE(TxDateTime::StringToDateTime(QStringLiteral("2024-03-05T08:30:00"),
-                                             QStringLiteral("yyyy-mm-dd hh:nn:ss"), out));
+    EXPECT_TRUE(TxDateTime::StringToDateTime(
+        QStringLiteral("2024-03-05T08:30:00"), QStringLiteral("yyyy-mm-dd hh:nn:ss"), out));
     EXPECT_EQ(Ms(out), Ms(DT(2024, 3, 5, 8, 30)));
-    EXPECT_TRUE(TxDateTime::StringToDateTime(QStringLiteral("2024-03-05 08.30.01"),
-                                             QStringLiteral("yyyy-mm-dd hh.nn.ss"), out));
+    EXPECT_TRUE(TxDateTime::StringToDateTime(
+        QStringLiteral("2024-03-05 08.30.01"), QStringLiteral("yyyy-mm-dd hh.nn.ss"), out));
     EXPECT_EQ(Ms(out), Ms(DT(2024, 3, 5, 8, 30, 1)));
     out = kUntouched;
-    EXPECT_FALSE(TxDateTime::StringToDateTime(QStringLiteral("2024-02-30 08:30:00"),
-                                              QStringLiteral("yyyy-mm-dd hh:nn:ss"), out));
-    EXPECT_FALSE(TxDateTime::StringToDateTime(QStringLiteral("2024-03-05 08:30:00"),
-                                              QStringLiteral("yyyy-mm-dd"), out));
+    EXPECT_FALSE(TxDateTime::StringToDateTime(
+        QStringLiteral("2024-02-30 08:30:00"), QStringLiteral("yyyy-mm-dd hh:nn:ss"), out));
+    EXPECT_FALSE(TxDateTime::StringToDateTime(
+        QStringLiteral("2024-03-05 08:30:00"), QStringLiteral("yyyy-mm-dd"), out));
     EXPECT_EQ(out, kUntouched);
 
     const TDateTime def = 12345;
-    EXPECT_EQ(TxDateTime::StringToDateTimeDef(QStringLiteral(" 2024-03-05 "), QStringLiteral("YYYY-MM-DD"), def),
-              D(2024, 3, 5));
-    EXPECT_EQ(TxDateTime::StringToDateTimeDef(QStringLiteral("2024-02-30"), QStringLiteral("yyyy-mm-dd"), def), def);
+    EXPECT_EQ(
+        TxDateTime::StringToDateTimeDef(QStringLiteral(" 2024-03-05 "), QStringLiteral("YYYY-MM-DD"), def),
+        D(2024, 3, 5));
+    EXPECT_EQ(
+        TxDateTime::StringToDateTimeDef(QStringLiteral("2024-02-30"), QStringLiteral("yyyy-mm-dd"), def),
+        def);
     EXPECT_EQ(TxDateTime::StringToDateTimeDef(QString(), QStringLiteral("yyyy-mm-dd"), def), def);
-    EXPECT_EQ(TxDateTime::StringToDateTimeDef(QStringLiteral("20240305"), QStringLiteral("yyyymmdd"), def), def);
+    EXPECT_EQ(
+        TxDateTime::StringToDateTimeDef(QStringLiteral("20240305"), QStringLiteral("yyyymmdd"), def), def);
 }
 
 TEST_F(DateTimeTest, ChineseDateAndTimeTexts)
@@ -180,16 +180,17 @@ TEST_F(DateTimeTest, TextsRelativeToToday)
         EXPECT_EQ(TxDateTime::ToChsReadable_LanshanCall_1(c.dt), general);
         EXPECT_EQ(TxDateTime::ToChsReadable_MiddleToday012(c.dt), general);
         EXPECT_EQ(TxDateTime::ToChsReadable_YYYYMMDD_Today012(c.dt), QString::fromUtf16(c.yyyymmddToday));
-        EXPECT_EQ(TxDateTime::ToChsReadable_LanshanPrint_20120910(c.dt), QString::fromUtf16(c.lanshan20120910));
+        EXPECT_EQ(
+            TxDateTime::ToChsReadable_LanshanPrint_20120910(c.dt), QString::fromUtf16(c.lanshan20120910));
     }
     EXPECT_EQ(TxDateTime::GetToday012ChineseWithBracket(D(2024, 3, 4)), QStringLiteral("(昨天)"));
     EXPECT_EQ(TxDateTime::GetToday012ChineseWithBracket(D(2024, 3, 1)), QString());
     EXPECT_EQ(TxDateTime::ToChsReadable_YYYYMMDD_HHNN_Today012(DT(2024, 3, 5, 9, 7)),
-              QStringLiteral("2024-03-05 09:07(今天)"));
+        QStringLiteral("2024-03-05 09:07(今天)"));
     EXPECT_EQ(TxDateTime::ToChsReadable_SuffixToday123(DT(2024, 3, 3, 9, 7), QStringLiteral("mm/dd hh:nn")),
-              QStringLiteral("03/03 09:07 (前天)"));
+        QStringLiteral("03/03 09:07 (前天)"));
     EXPECT_EQ(TxDateTime::ToChsReadable_SuffixToday123(DT(2024, 3, 1, 9, 7), QStringLiteral("mm/dd")),
-              QStringLiteral("03/01"));
+        QStringLiteral("03/01"));
 }
 
 TEST_F(DateTimeTest, PrintDateTextsGroupOlderDays)
@@ -198,18 +199,12 @@ TEST_F(DateTimeTest, PrintDateTextsGroupOlderDays)
         TDateTime dt;
         const char16_t* expected;
     } cases[] = {
-        {D(1999, 12, 31), u"-"},
-        {D(2000, 1, 1), u"2000-01-01"},
-        {DT(2024, 3, 5, 1, 0), u"今天"},
-        {D(2024, 3, 3), u"前天"},
-        {D(2024, 3, 2), u"3天前"},
-        {D(2024, 2, 29), u"3天前"}, // 5 days ago
+        {D(1999, 12, 31), u"-"}, {D(2000, 1, 1), u"2000-01-01"}, {DT(2024, 3, 5, 1, 0), u"今天"},
+        {D(2024, 3, 3), u"前天"}, {D(2024, 3, 2), u"3天前"}, {D(2024, 2, 29), u"3天前"}, // 5 days ago
         {D(2024, 2, 24), u"3天前"}, // 10 days ago
-        {D(2024, 2, 23), u"10天前"},
-        {D(2024, 2, 19), u"10天前"}, // 15 days ago
+        {D(2024, 2, 23), u"10天前"}, {D(2024, 2, 19), u"10天前"}, // 15 days ago
         {D(2024, 2, 14), u"10天前"}, // 20 days ago
-        {D(2024, 2, 13), u"2024-02-13"},
-        {D(2024, 3, 6), u"2024-03-06"}, // tomorrow
+        {D(2024, 2, 13), u"2024-02-13"}, {D(2024, 3, 6), u"2024-03-06"}, // tomorrow
     };
     for (const auto& c : cases)
         EXPECT_EQ(TxDateTime::ToChsReadable_LanshanPrint_2(c.dt), QString::fromUtf16(c.expected))
@@ -225,14 +220,20 @@ TEST_F(DateTimeTest, RoundsToUnits)
         TDateTime in;
         TDateTime expected;
     } cases[] = {
-        {"RoundDown_ByHour", TxDateTime::RoundDown_ByHour, DT(2024, 3, 5, 10, 59, 59, 999), DT(2024, 3, 5, 10, 0)},
+        {"RoundDown_ByHour", TxDateTime::RoundDown_ByHour, DT(2024, 3, 5, 10, 59, 59, 999),
+            DT(2024, 3, 5, 10, 0)},
         {"RoundUp_ByHour", TxDateTime::RoundUp_ByHour, DT(2024, 3, 5, 10, 20), DT(2024, 3, 5, 11, 0)},
         {"RoundUp_ByHour at 23:20", TxDateTime::CeilAsHour, DT(2024, 3, 5, 23, 20), D(2024, 3, 6)},
-        {"RoundUp_BySecond", TxDateTime::RoundUp_BySecond, DT(2024, 3, 5, 10, 0, 0, 1), DT(2024, 3, 5, 10, 0, 1)},
-        {"RoundUp_BySecond whole", TxDateTime::CeilAsSecond, DT(2024, 3, 5, 10, 0, 7), DT(2024, 3, 5, 10, 0, 7)},
-        {"RoundUp_BySecond midnight", TxDateTime::RoundUp_BySecond, DT(2024, 3, 5, 23, 59, 59, 500), D(2024, 3, 6)},
-        {"RoundDown_BySecond", TxDateTime::RoundDown_BySecond, DT(2024, 3, 5, 10, 0, 0, 999), DT(2024, 3, 5, 10, 0)},
-        {"RoundDown_ByMinute", TxDateTime::RoundDown_ByMinute, DT(2024, 3, 5, 10, 7, 59), DT(2024, 3, 5, 10, 7)},
+        {"RoundUp_BySecond", TxDateTime::RoundUp_BySecond, DT(2024, 3, 5, 10, 0, 0, 1),
+            DT(2024, 3, 5, 10, 0, 1)},
+        {"RoundUp_BySecond whole", TxDateTime::CeilAsSecond, DT(2024, 3, 5, 10, 0, 7),
+            DT(2024, 3, 5, 10, 0, 7)},
+        {"RoundUp_BySecond midnight", TxDateTime::RoundUp_BySecond, DT(2024, 3, 5, 23, 59, 59, 500),
+            D(2024, 3, 6)},
+        {"RoundDown_BySecond", TxDateTime::RoundDown_BySecond, DT(2024, 3, 5, 10, 0, 0, 999),
+            DT(2024, 3, 5, 10, 0)},
+        {"RoundDown_ByMinute", TxDateTime::RoundDown_ByMinute, DT(2024, 3, 5, 10, 7, 59),
+            DT(2024, 3, 5, 10, 7)},
         {"RoundUp_ByMinute", TxDateTime::CeilAsMinute, DT(2024, 3, 5, 10, 7, 1), DT(2024, 3, 5, 10, 8)},
         {"RoundUp_ByDay", TxDateTime::CeilAsDay, DT(2024, 3, 5, 0, 0, 0, 1), D(2024, 3, 6)},
         {"RoundUp_ByDay whole", TxDateTime::RoundUp_ByDay, D(2024, 3, 5), D(2024, 3, 5)},
@@ -248,9 +249,10 @@ TEST_F(DateTimeTest, RoundsToUnits)
         {"RoundAsHour half", TxDateTime::RoundAsHour, DT(2024, 3, 5, 10, 30), DT(2024, 3, 5, 10, 0)},
         {"RoundAsHour half odd", TxDateTime::RoundAsHour, DT(2024, 3, 5, 11, 30), DT(2024, 3, 5, 12, 0)},
         {"RoundAsMinute", TxDateTime::RoundAsMinute, DT(2024, 3, 5, 10, 7, 31), DT(2024, 3, 5, 10, 8)},
-        {"RoundAsSecond", TxDateTime::RoundAsSecond, DT(2024, 3, 5, 10, 7, 31, 499), DT(2024, 3, 5, 10, 7, 31)},
+        {"RoundAsSecond", TxDateTime::RoundAsSecond, DT(2024, 3, 5, 10, 7, 31, 499),
+            DT(2024, 3, 5, 10, 7, 31)},
         {"Trunc6", TxDateTime::Trunc6, DT(2024, 3, 5, 10, 7, 31, 499) + 0.4 / dtv::MSecsPerDay,
-         DT(2024, 3, 5, 10, 7, 31, 499)},
+            DT(2024, 3, 5, 10, 7, 31, 499)},
         {"Trunc6 into next day", TxDateTime::Trunc6, D(2024, 3, 6) - 0.2 / dtv::MSecsPerDay, D(2024, 3, 6)},
     };
     for (const auto& c : cases)
@@ -266,7 +268,8 @@ TEST_F(DateTimeTest, WholeUnitsStayPut)
     // value must neither round up to the next unit nor truncate to the previous.
     for (const TDateTime day : {D(2024, 3, 5), D(2099, 12, 31)}) {
         for (int sec = 0; sec < dtv::SecsPerDay; sec += 7) {
-            const TDateTime dt = dtv::ComposeDateTime(day, dtv::EncodeTime(sec / 3600, sec / 60 % 60, sec % 60, 0));
+            const TDateTime dt
+                = dtv::ComposeDateTime(day, dtv::EncodeTime(sec / 3600, sec / 60 % 60, sec % 60, 0));
             ASSERT_EQ(Ms(TxDateTime::TruncToSecond(dt)), Ms(dt)) << sec;
             ASSERT_EQ(Ms(TxDateTime::RoundAsSecond(dt)), Ms(dt)) << sec;
             if (sec % 60 == 0) {
@@ -392,12 +395,18 @@ TEST_F(DateTimeTest, WeekdayNumbersAndNames)
         int index;
         const char16_t* expected;
     } cases[] = {
-        {TxWeek::WeekDay1234567_ToChs, 1, u"星期一"},       {TxWeek::WeekDay1234567_ToChs, 7, u"星期天"},
-        {TxWeek::WeekDay1234567_ToChs, 0, u"星期0"},        {TxWeek::WeekDay1234567_ToChs, 9, u"星期9"},
-        {TxWeek::WeekDay0123456_ToChs, 0, u"星期一"},       {TxWeek::WeekDay0123456_ToChs, 6, u"星期天"},
-        {TxWeek::WeekDay0123456_ToChs, 7, u"星期7"},        {TxWeek::WeekDay0123456_ToChs, -1, u"星期-1"},
-        {TxWeek::WeekDayIndexToChs_1234567, 3, u"星期三"},  {TxWeek::WeekDayIndexToChs_1234567, 8, u"星期8"},
-        {TxWeek::WeekDayIndexToChs_0123456, 2, u"星期三"},  {TxWeek::WeekDayIndexToChs_0123456, 7, u"星期7"},
+        {TxWeek::WeekDay1234567_ToChs, 1, u"星期一"},
+        {TxWeek::WeekDay1234567_ToChs, 7, u"星期天"},
+        {TxWeek::WeekDay1234567_ToChs, 0, u"星期0"},
+        {TxWeek::WeekDay1234567_ToChs, 9, u"星期9"},
+        {TxWeek::WeekDay0123456_ToChs, 0, u"星期一"},
+        {TxWeek::WeekDay0123456_ToChs, 6, u"星期天"},
+        {TxWeek::WeekDay0123456_ToChs, 7, u"星期7"},
+        {TxWeek::WeekDay0123456_ToChs, -1, u"星期-1"},
+        {TxWeek::WeekDayIndexToChs_1234567, 3, u"星期三"},
+        {TxWeek::WeekDayIndexToChs_1234567, 8, u"星期8"},
+        {TxWeek::WeekDayIndexToChs_0123456, 2, u"星期三"},
+        {TxWeek::WeekDayIndexToChs_0123456, 7, u"星期7"},
         {TxWeek::WeekDay0123456_ToChs, 2147483647, u"星期2147483647"},
     };
     for (const auto& c : cases)
@@ -429,11 +438,11 @@ TEST_F(DateTimeTest, MillisecondsSince1970)
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(qint64(0)), D(1970, 1, 1));
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(qint64(86400000)), D(1970, 1, 2));
     EXPECT_EQ(Ms(TxCSharpTimeStamp::CSharpTimeStampToDateTime(qint64(1709620215000))),
-              Ms(DT(2024, 3, 5, 6, 30, 15)));
+        Ms(DT(2024, 3, 5, 6, 30, 15)));
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(QStringLiteral("86400000")), D(1970, 1, 2));
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(QStringLiteral("-86400000")), D(1969, 12, 31));
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(QStringLiteral("/Date(0)/")), D(1970, 1, 1));
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(QStringLiteral("86400000x")), D(1970, 1, 1));
     EXPECT_EQ(TxCSharpTimeStamp::CSharpTimeStampToDateTime(QStringLiteral("99999999999999999999")),
-              D(1970, 1, 1)); // beyond 64 bits
+        D(1970, 1, 1)); // beyond 64 bits
 }

@@ -12,12 +12,12 @@ TEST(IntegerList, BreakIDsCommaReadsEveryItemWithoutRepeats)
     };
     const Case cases[] = {
         {u"3,5,3"_qs, {3, 5}},
-        {u"3, 5"_qs, {3, 5}},       // leading blank is read over
-        {u"3,a,b"_qs, {3, 0}},      // no integer counts as 0, and 0 once
+        {u"3, 5"_qs, {3, 5}}, // leading blank is read over
+        {u"3,a,b"_qs, {3, 0}}, // no integer counts as 0, and 0 once
         {u""_qs, {}},
-        {u"3,5,"_qs, {3, 5, 0}},    // the empty last item is kept and reads 0
-        {u"7 ,8"_qs, {0, 8}},       // a trailing blank makes the item no integer
-        {u"3，5"_qs, {0}},          // full-width comma is no separator
+        {u"3,5,"_qs, {3, 5, 0}}, // the empty last item is kept and reads 0
+        {u"7 ,8"_qs, {0, 8}}, // a trailing blank makes the item no integer
+        {u"3，5"_qs, {0}}, // full-width comma is no separator
         {u"$10,0x1F,-4"_qs, {16, 31, -4}},
         {u"2147483647,2147483648,-2147483648"_qs, {INT_MAX, 0, INT_MIN}},
     };

@@ -16,7 +16,7 @@ TEST(NumberString, BigIntAddStepsTheLastEightDigits)
     const Case cases[] = {
         {u"4567890213"_qs, 1, u"4567890214"_qs},
         {u"4599999999"_qs, 1, u"45100000000"_qs}, // the carry lengthens the tail, not the head
-        {u"0012"_qs, 1, u"13"_qs},                // short texts lose their zeros
+        {u"0012"_qs, 1, u"13"_qs}, // short texts lose their zeros
         {u""_qs, 5, u"5"_qs},
         {u"00000000"_qs, -1, u"000000-1"_qs},
         {u"SF00000009"_qs, 1, u"SF00000010"_qs},
@@ -190,7 +190,7 @@ TEST(NumberString, IsMatchOneAgainstCommaItems)
 {
     EXPECT_TRUE(TxStr::IsMatchOne_All(u"SF"_qs, u"yd,sf,zto"_qs));
     EXPECT_FALSE(TxStr::IsMatchOne_All(u"SF"_qs, u"yd, sf"_qs)); // items are not trimmed
-    EXPECT_FALSE(TxStr::IsMatchOne_All(u""_qs, u"a,,b"_qs));    // empty items are dropped
+    EXPECT_FALSE(TxStr::IsMatchOne_All(u""_qs, u"a,,b"_qs)); // empty items are dropped
     EXPECT_FALSE(TxStr::IsMatchOne_All(u"a"_qs, u""_qs));
 
     EXPECT_TRUE(TxStr::IsMatchOne_Left(u"SF1234"_qs, u"yt,sf"_qs));
@@ -224,8 +224,7 @@ TEST(NumberString, ReplaceStringReturnS)
         QString expected;
     };
     const Case cases[] = {
-        {u"aaa"_qs, u"aa"_qs, u"b"_qs, true, u"ba"_qs},
-        {u"AbcABC"_qs, u"abc"_qs, u"x"_qs, false, u"xx"_qs},
+        {u"aaa"_qs, u"aa"_qs, u"b"_qs, true, u"ba"_qs}, {u"AbcABC"_qs, u"abc"_qs, u"x"_qs, false, u"xx"_qs},
         {u"AbcABC"_qs, u"abc"_qs, u"x"_qs, true, u"AbcABC"_qs},
         {u"a-b"_qs, u"-"_qs, u"--"_qs, true, u"a--b"_qs}, // the new text is not searched again
         {u"abc"_qs, u""_qs, u"x"_qs, false, u"abc"_qs},
@@ -241,9 +240,9 @@ TEST(NumberString, ReplaceStringByNameValuesWorksLineByLine)
     TStringList nv;
     nv.Add(u"{NAME}=张三"_qs);
     nv.Add(u"plain line"_qs);
-    nv.Add(u"张=李"_qs);      // works on the result of the line before
-    nv.Add(u"{tel}="_qs);     // an empty value removes the name
-    nv.Add(u"=x"_qs);         // an empty name replaces nothing
+    nv.Add(u"张=李"_qs); // works on the result of the line before
+    nv.Add(u"{tel}="_qs); // an empty value removes the name
+    nv.Add(u"=x"_qs); // an empty name replaces nothing
     EXPECT_EQ(TxStr::ReplaceString_ByNameValues(u"{name}/{Name}:{TEL}"_qs, nv), u"李三/李三:"_qs);
     TStringList none;
     EXPECT_EQ(TxStr::ReplaceString_ByNameValues(u"{name}"_qs, none), u"{name}"_qs);
@@ -269,7 +268,7 @@ TEST(NumberString, InsertStrBeforeSubKeepsTheFoundText)
     EXPECT_FALSE(TxStr::InsertStrBeforeSub(s, u""_qs, u"|"_qs));
     EXPECT_EQ(s, u"abc"_qs);
     EXPECT_EQ(TxStr::InsertStrBeforeSub_ReturnS(u"收件人：收件人"_qs, u"收件人"_qs, u"\r\n"_qs),
-              u"\r\n收件人：\r\n收件人"_qs);
+        u"\r\n收件人：\r\n收件人"_qs);
     EXPECT_EQ(TxStr::InsertStrBeforeSub_ReturnS(u"abc"_qs, u"x"_qs, u"|"_qs), u"abc"_qs);
 }
 
@@ -297,8 +296,8 @@ TEST(NumberString, DeletingAndLineBreakReplacements)
 TEST(NumberString, DeleteEveryLinesComment)
 {
     EXPECT_EQ(TxStr::DeleteEveryLinesComment(u"a // x\r\n// y\r\n\r\nb"_qs, u"//"_qs), u"a \r\nb\r\n"_qs);
-    EXPECT_EQ(TxStr::DeleteEveryLinesComment(u"Rem x\nkeep rem y\n  rem z"_qs, u"REM"_qs),
-              u"keep \r\n  \r\n"_qs);
+    EXPECT_EQ(
+        TxStr::DeleteEveryLinesComment(u"Rem x\nkeep rem y\n  rem z"_qs, u"REM"_qs), u"keep \r\n  \r\n"_qs);
     EXPECT_EQ(TxStr::DeleteEveryLinesComment(u"a\r\nb"_qs, u""_qs), QString());
     EXPECT_EQ(TxStr::DeleteEveryLinesComment(u""_qs, u"//"_qs), QString());
 }
@@ -310,8 +309,14 @@ TEST(NumberString, LineCount)
         int lines;
     };
     const Case cases[] = {
-        {u""_qs, 0},         {u"a"_qs, 1},      {u"a\r\n"_qs, 1},    {u"a\r\nb"_qs, 2},
-        {u"a\n\nb"_qs, 3},   {u"\r\n"_qs, 1},   {u"a\rb\r"_qs, 2},   {u"a\r\n\r\n"_qs, 2},
+        {u""_qs, 0},
+        {u"a"_qs, 1},
+        {u"a\r\n"_qs, 1},
+        {u"a\r\nb"_qs, 2},
+        {u"a\n\nb"_qs, 3},
+        {u"\r\n"_qs, 1},
+        {u"a\rb\r"_qs, 2},
+        {u"a\r\n\r\n"_qs, 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TxStr::GetLineCount(c.s), c.lines) << c.s.toStdString();
@@ -344,12 +349,8 @@ TEST(NumberString, AnsiCopyLeftCountsGbkBytes)
     };
     const Case cases[] = {
         {u"中文"_qs, 3, u"中 "_qs}, // half a character becomes a blank
-        {u"中文"_qs, 4, u"中文"_qs},
-        {u"中文"_qs, 2, u"中"_qs},
-        {u"a中文"_qs, 2, u"a "_qs},
-        {u"a中文b"_qs, 5, u"a中文"_qs},
-        {u"abc"_qs, 0, u""_qs},
-        {u"abc"_qs, -1, u""_qs},
+        {u"中文"_qs, 4, u"中文"_qs}, {u"中文"_qs, 2, u"中"_qs}, {u"a中文"_qs, 2, u"a "_qs},
+        {u"a中文b"_qs, 5, u"a中文"_qs}, {u"abc"_qs, 0, u""_qs}, {u"abc"_qs, -1, u""_qs},
         {u"😀中"_qs, 2, u"😀 "_qs}, // a character GBK lacks counts 1 and comes back intact
     };
     for (const Case& c : cases) {

@@ -20,15 +20,15 @@ double Minutes(double days)
 
 TEST(SharedTypesWect, EdgesAndNeverStored)
 {
-    EXPECT_TRUE(TWect{}.IsAllZero());
-    EXPECT_FALSE((TWect{0, 0, 5, 0}.IsAllZero()));
+    EXPECT_TRUE(TWect {}.IsAllZero());
+    EXPECT_FALSE((TWect {0, 0, 5, 0}.IsAllZero()));
 
-    const TWect w{10, 20, 30, 40};
+    const TWect w {10, 20, 30, 40};
     EXPECT_EQ(w.Right(), 40);
     EXPECT_EQ(w.Bottom(), 60);
 
     // A corrupt stored geometry must not overflow.
-    const TWect far{std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min(), 10, -10};
+    const TWect far {std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min(), 10, -10};
     EXPECT_EQ(far.Right(), std::numeric_limits<qint32>::max());
     EXPECT_EQ(far.Bottom(), std::numeric_limits<qint32>::min());
 }
@@ -37,11 +37,35 @@ TEST(SharedTypesWect, EdgesAndNeverStored)
 TEST(SharedTypesOrdinals, StoredValuesKeepTheirOrder)
 {
     const TDateTimeRangeType rangeTypes[] = {
-        rtToday,   rtYesterday, rtBeforeYesterday, rtRecent10Days, rtRecent30Days, rtThisMonth,
-        rtPreMonth, rtMonth1,   rtMonth2,          rtMonth3,       rtMonth4,       rtMonth5,
-        rtMonth6,  rtMonth7,    rtMonth8,          rtMonth9,       rtMonth10,      rtMonth11,
-        rtMonth12, rtQuarter1,  rtQuarter2,        rtQuarter3,     rtQuarter4,     rtThisYear,
-        rtPreYear, rtPreYear2,  rtCustom,          rtAllDays,      rtNull,
+        rtToday,
+        rtYesterday,
+        rtBeforeYesterday,
+        rtRecent10Days,
+        rtRecent30Days,
+        rtThisMonth,
+        rtPreMonth,
+        rtMonth1,
+        rtMonth2,
+        rtMonth3,
+        rtMonth4,
+        rtMonth5,
+        rtMonth6,
+        rtMonth7,
+        rtMonth8,
+        rtMonth9,
+        rtMonth10,
+        rtMonth11,
+        rtMonth12,
+        rtQuarter1,
+        rtQuarter2,
+        rtQuarter3,
+        rtQuarter4,
+        rtThisYear,
+        rtPreYear,
+        rtPreYear2,
+        rtCustom,
+        rtAllDays,
+        rtNull,
     };
     ASSERT_EQ(std::size(rangeTypes), 29u);
     for (int i = 0; i < 29; ++i)
@@ -74,9 +98,8 @@ TEST(SharedTypesOrdinals, StoredValuesKeepTheirOrder)
 TEST(SharedTypesTexts, StateTextsLineUpBehindTheCheckMark)
 {
     const QChar check(0x221A);
-    const TNumberStateTexts* numberTexts[] = {&CollectionStateTexts,    &PaymentStateTexts,
-                                              &InvoiceIssuedStateTexts, &InvoiceReceivedStateTexts,
-                                              &StockOutStateTexts,      &StockInStateTexts};
+    const TNumberStateTexts* numberTexts[] = {&CollectionStateTexts, &PaymentStateTexts,
+        &InvoiceIssuedStateTexts, &InvoiceReceivedStateTexts, &StockOutStateTexts, &StockInStateTexts};
     for (const TNumberStateTexts* texts : numberTexts) {
         for (int state = nsNone; state <= nsZero; ++state) {
             const QStringView text = (*texts)[state];
@@ -153,8 +176,10 @@ TEST(SharedTypesDateTimeRange, MinuteArithmetic)
         {"CollapseMinutes_Start", [](TDateTimeRange& r) { r.CollapseMinutes_Start(60); }, 60, 0},
         {"CollapseMinutes_End", [](TDateTimeRange& r) { r.CollapseMinutes_End(60); }, 0, -60},
         // Collapsing by more than the range's six hours leaves both at the other side.
-        {"CollapseMinutes_Start past the end", [](TDateTimeRange& r) { r.CollapseMinutes_Start(500); }, 360, 0},
-        {"CollapseMinutes_End past the start", [](TDateTimeRange& r) { r.CollapseMinutes_End(500); }, 0, -360},
+        {"CollapseMinutes_Start past the end", [](TDateTimeRange& r) { r.CollapseMinutes_Start(500); }, 360,
+            0},
+        {"CollapseMinutes_End past the start", [](TDateTimeRange& r) { r.CollapseMinutes_End(500); }, 0,
+            -360},
         {"ScrollToEnd", [](TDateTimeRange& r) { r.ScrollToEnd(1); }, 1440, 1440},
         {"ScrollToFoot", [](TDateTimeRange& r) { r.ScrollToFoot(0.5); }, 720, 720},
         {"ScrollToStart", [](TDateTimeRange& r) { r.ScrollToStart(1); }, -1440, -1440},

@@ -49,13 +49,26 @@ TEST(StringConvert, FloatReading)
         double value;
     };
     const Case cases[] = {
-        {u"1e3"_qs, true, 1000},      {u"1.5"_qs, true, 1.5},     {u"-2.25"_qs, true, -2.25},
-        {u"+7"_qs, true, 7},          {u" 1.5 "_qs, true, 1.5},   {u"1."_qs, true, 1},
-        {u".5"_qs, true, 0.5},        {u"2E-2"_qs, true, 0.02},   {QString(), false, 0},
-        {u"."_qs, false, 0},          {u"-"_qs, false, 0},        {u"1e"_qs, false, 0},
-        {u"1,5"_qs, false, 0},        {u"1.5kg"_qs, false, 0},    {u"--1"_qs, false, 0},
-        {u"\t1"_qs, false, 0},        {u"inf"_qs, false, 0},      {u"NAN"_qs, false, 0},
-        {u"1e999"_qs, false, 0},      {u"１"_qs, false, 0},
+        {u"1e3"_qs, true, 1000},
+        {u"1.5"_qs, true, 1.5},
+        {u"-2.25"_qs, true, -2.25},
+        {u"+7"_qs, true, 7},
+        {u" 1.5 "_qs, true, 1.5},
+        {u"1."_qs, true, 1},
+        {u".5"_qs, true, 0.5},
+        {u"2E-2"_qs, true, 0.02},
+        {QString(), false, 0},
+        {u"."_qs, false, 0},
+        {u"-"_qs, false, 0},
+        {u"1e"_qs, false, 0},
+        {u"1,5"_qs, false, 0},
+        {u"1.5kg"_qs, false, 0},
+        {u"--1"_qs, false, 0},
+        {u"\t1"_qs, false, 0},
+        {u"inf"_qs, false, 0},
+        {u"NAN"_qs, false, 0},
+        {u"1e999"_qs, false, 0},
+        {u"１"_qs, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -83,10 +96,18 @@ TEST(StringConvert, BooleanTexts)
         bool withTrue;
     };
     const Case cases[] = {
-        {u"0"_qs, false, false},   {u"f"_qs, false, false},    {u"FALSE"_qs, false, false},
-        {u"-1"_qs, true, true},    {u"1"_qs, true, true},      {u"t"_qs, true, true},
-        {u"true"_qs, true, true},  {u"yes"_qs, false, true},   {u" 1"_qs, false, true},
-        {u"True "_qs, false, true}, {QString(), false, true},  {u"2"_qs, false, true},
+        {u"0"_qs, false, false},
+        {u"f"_qs, false, false},
+        {u"FALSE"_qs, false, false},
+        {u"-1"_qs, true, true},
+        {u"1"_qs, true, true},
+        {u"t"_qs, true, true},
+        {u"true"_qs, true, true},
+        {u"yes"_qs, false, true},
+        {u" 1"_qs, false, true},
+        {u"True "_qs, false, true},
+        {QString(), false, true},
+        {u"2"_qs, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -120,20 +141,14 @@ TEST(StringConvert, CompareAsIntegerOrdersNumbersAndTexts)
         int sign;
     };
     const Case cases[] = {
-        {u"10"_qs, u"9"_qs, false, 1},
-        {u"abc"_qs, u"9"_qs, true, -1},
-        {u"abc"_qs, u"9"_qs, false, 1},
-        {u"9"_qs, u"abc"_qs, true, 1},
-        {u"9"_qs, u"abc"_qs, false, -1},
-        {u"abc"_qs, u"abd"_qs, false, -1},
+        {u"10"_qs, u"9"_qs, false, 1}, {u"abc"_qs, u"9"_qs, true, -1}, {u"abc"_qs, u"9"_qs, false, 1},
+        {u"9"_qs, u"abc"_qs, true, 1}, {u"9"_qs, u"abc"_qs, false, -1}, {u"abc"_qs, u"abd"_qs, false, -1},
         {u"B"_qs, u"a"_qs, false, -1}, // exact ordinal: capitals first
-        {u"$10"_qs, u"15"_qs, false, 1},
-        {u" 7"_qs, u"7"_qs, false, 0},
+        {u"$10"_qs, u"15"_qs, false, 1}, {u" 7"_qs, u"7"_qs, false, 0},
         {u"7 "_qs, u"7"_qs, true, -1}, // a trailing blank makes it a text
         {QString(), u"0"_qs, true, -1},
         {u"-1238973753"_qs, u"1"_qs, true, -1}, // the marker value counts as text
-        {u"2147483647"_qs, u"-2147483648"_qs, false, 1},
-        {u"-2147483648"_qs, u"2147483647"_qs, false, -1},
+        {u"2147483647"_qs, u"-2147483648"_qs, false, 1}, {u"-2147483648"_qs, u"2147483647"_qs, false, -1},
         {u"2147483648"_qs, u"1"_qs, true, -1}, // beyond 32 bits: a text
     };
     for (const Case& c : cases) {
@@ -159,8 +174,12 @@ TEST(StringConvert, IntegerTexts)
         qint64 n;
         QString text;
     } commas[] = {
-        {0, u"0"_qs},           {456, u"456"_qs},         {45678, u"45,678"_qs},
-        {-456, u"-456"_qs},     {-1234, u"-1,234"_qs},    {1234567, u"1,234,567"_qs},
+        {0, u"0"_qs},
+        {456, u"456"_qs},
+        {45678, u"45,678"_qs},
+        {-456, u"-456"_qs},
+        {-1234, u"-1,234"_qs},
+        {1234567, u"1,234,567"_qs},
         {std::numeric_limits<qint64>::min(), u"-9,223,372,036,854,775,808"_qs},
     };
     for (const auto& c : commas) {
@@ -173,7 +192,7 @@ TEST(StringConvert, IntegerTexts)
 
     EXPECT_EQ(TxString::IncBigNumberString(u"A0099"_qs, 1, 4), u"0100"_qs);
     EXPECT_EQ(TxString::IncBigNumberString(u"Q12"_qs, 5, 3), u"005"_qs); // "Q12" is no number
-    EXPECT_EQ(TxString::IncBigNumberString(u"A$1F"_qs, 1, 3), u"032"_qs);  // hexadecimal tails count
+    EXPECT_EQ(TxString::IncBigNumberString(u"A$1F"_qs, 1, 3), u"032"_qs); // hexadecimal tails count
     EXPECT_EQ(TxString::IncBigNumberString(u"9999"_qs, 1, 4), u"10000"_qs);
     // Long serial numbers keep counting past the 32-bit range.
     EXPECT_EQ(TxString::IncBigNumberString(u"YD1234567890123"_qs, 2, 13), u"1234567890125"_qs);
@@ -182,7 +201,8 @@ TEST(StringConvert, IntegerTexts)
     const struct {
         int no;
         const char16_t* title;
-    } columns[] = {{0, u""}, {1, u"A"}, {26, u"Z"}, {27, u"AA"}, {52, u"AZ"}, {53, u"BA"}, {702, u"ZZ"}, {703, u"AAA"}};
+    } columns[] = {
+        {0, u""}, {1, u"A"}, {26, u"Z"}, {27, u"AA"}, {52, u"AZ"}, {53, u"BA"}, {702, u"ZZ"}, {703, u"AAA"}};
     for (const auto& c : columns)
         EXPECT_EQ(TxString::FieldNoToExcelTitle(c.no), QString::fromUtf16(c.title)) << c.no;
 }
@@ -212,8 +232,14 @@ TEST(StringConvert, QuantityAndFloatTexts)
         double v;
         QString text;
     } f012[] = {
-        {2.000001, u"2"_qs}, {2.5, u"2.5"_qs},   {2.25, u"2.25"_qs}, {-7, u"-7"_qs},
-        {0.1, u"0.1"_qs},    {2.3, u"2.3"_qs},   {1.005, u"1.01"_qs}, {-0.000001, u"0"_qs},
+        {2.000001, u"2"_qs},
+        {2.5, u"2.5"_qs},
+        {2.25, u"2.25"_qs},
+        {-7, u"-7"_qs},
+        {0.1, u"0.1"_qs},
+        {2.3, u"2.3"_qs},
+        {1.005, u"1.01"_qs},
+        {-0.000001, u"0"_qs},
     };
     for (const auto& c : f012)
         EXPECT_EQ(TxString::FloatToStr_012f(c.v), c.text) << c.v;
@@ -282,13 +308,19 @@ TEST(StringConvert, NumbersInsideTexts)
     EXPECT_EQ(TxString::GetLeftFloat(u"kg"_qs, 9), 9);
 
     const StringConvertCase leftFloat[] = {
-        {u" 12.5kg"_qs, u"12.5"_qs}, {u"-3.2-1"_qs, u"-3.2"_qs}, {u"kg12"_qs, QString()}, {u".5"_qs, QString()},
+        {u" 12.5kg"_qs, u"12.5"_qs},
+        {u"-3.2-1"_qs, u"-3.2"_qs},
+        {u"kg12"_qs, QString()},
+        {u".5"_qs, QString()},
     };
     for (const StringConvertCase& c : leftFloat)
         EXPECT_EQ(TxString::GetLeftFloatStr(c.input), c.expected) << c.input.toStdString();
 
     const StringConvertCase middleFloat[] = {
-        {u"约 12.5 公斤"_qs, u"12.5"_qs}, {u"-3.2"_qs, u"3.2"_qs}, {u"无"_qs, QString()}, {u"a.b"_qs, u"."_qs},
+        {u"约 12.5 公斤"_qs, u"12.5"_qs},
+        {u"-3.2"_qs, u"3.2"_qs},
+        {u"无"_qs, QString()},
+        {u"a.b"_qs, u"."_qs},
     };
     for (const StringConvertCase& c : middleFloat)
         EXPECT_EQ(TxString::GetMiddleFloatStr(c.input), c.expected) << c.input.toStdString();

@@ -17,8 +17,7 @@ struct TextCase {
     std::u16string want;
 };
 
-template <class T>
-struct ValueCase {
+template <class T> struct ValueCase {
     const char* what;
     T got;
     T want;
@@ -30,8 +29,7 @@ inline void ExpectTexts(const std::vector<TextCase>& cases)
         EXPECT_EQ(c.got, c.want) << c.what;
 }
 
-template <class T>
-void ExpectValues(const std::vector<ValueCase<T>>& cases)
+template <class T> void ExpectValues(const std::vector<ValueCase<T>>& cases)
 {
     for (const ValueCase<T>& c : cases)
         EXPECT_EQ(c.got, c.want) << c.what;
@@ -39,8 +37,14 @@ void ExpectValues(const std::vector<ValueCase<T>>& cases)
 
 } // namespace stringcuttest_detail
 
-#define SC_TEXT(expr, want) {#expr, QString(expr).toStdU16String(), QString(want).toStdU16String()}
-#define SC_VALUE(expr, want) {#expr, (expr), (want)}
+#define SC_TEXT(expr, want)                                                                                  \
+    {                                                                                                        \
+#expr, QString(expr).toStdU16String(), QString(want).toStdU16String()                                \
+    }
+#define SC_VALUE(expr, want)                                                                                 \
+    {                                                                                                        \
+#expr, (expr), (want)                                                                                \
+    }
 
 TEST(StringCut, CopyingByPosition)
 {
@@ -198,20 +202,28 @@ TEST(StringCut, BetweenMarkers)
         SC_TEXT(TxString::BetweenStringAfter(u"[a]"_qs, u"h"_qs, u"["_qs, u"]"_qs), u""_qs),
     });
     stringcuttest_detail::ExpectValues<int>({
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>42</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), 42),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n> -7</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, 0), -7),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>+7</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, 0), 7),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>-2147483648</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false,
-                                                   0),
-                 INT_MIN),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>2147483648</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false,
-                                                   -1),
-                 -1),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>7 </n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>$1A</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>-</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n></n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
-        SC_VALUE(TxString::BetweenString_AsInteger(u"<n>5</n>"_qs, u"<n>"_qs, u"</n>"_qs, true, false, -1), -1),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n>42</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), 42),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n> -7</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, 0), -7),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n>+7</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, 0), 7),
+        SC_VALUE(TxString::BetweenString_AsInteger(
+                     u"<n>-2147483648</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, 0),
+            INT_MIN),
+        SC_VALUE(TxString::BetweenString_AsInteger(
+                     u"<n>2147483648</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1),
+            -1),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n>7 </n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n>$1A</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n>-</n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n></n>"_qs, u"<n>"_qs, u"</n>"_qs, false, false, -1), -1),
+        SC_VALUE(
+            TxString::BetweenString_AsInteger(u"<n>5</n>"_qs, u"<n>"_qs, u"</n>"_qs, true, false, -1), -1),
     });
 }
 
@@ -284,11 +296,11 @@ TEST(StringCut, Positions)
         SC_VALUE(TxString::PosReverse(u""_qs, u"ab"_qs, false), 0),
         SC_VALUE(TxString::PosByCharSet(u"中a1"_qs, digits), 3),
         SC_VALUE(TxString::PosByCharSet(u"abc"_qs, digits), 0),
-        SC_VALUE(TxString::PosByCharSet(u"xé"_qs, TxString::TSysCharSet{u'é'}), 2),
+        SC_VALUE(TxString::PosByCharSet(u"xé"_qs, TxString::TSysCharSet {u'é'}), 2),
         // U+4E2D must not be taken for its low byte 0x2D "-", and codes above
         // U+00FF never join the set.
-        SC_VALUE(TxString::PosByCharSet(u"中"_qs, TxString::TSysCharSet{u'-'}), 0),
-        SC_VALUE(TxString::PosByCharSet(u"中"_qs, TxString::TSysCharSet{u'中'}), 0),
+        SC_VALUE(TxString::PosByCharSet(u"中"_qs, TxString::TSysCharSet {u'-'}), 0),
+        SC_VALUE(TxString::PosByCharSet(u"中"_qs, TxString::TSysCharSet {u'中'}), 0),
         SC_VALUE(TxString::PosByFirstUpperChar(u"abCd"_qs), 3),
         SC_VALUE(TxString::PosByFirstUpperChar(u"ａＢc"_qs), 0),
         SC_VALUE(TxString::xPos(u"文"_qs, u"中文"_qs), 3),
@@ -380,9 +392,10 @@ TEST(StringCut, Replacing)
         // "aab" with "ab" -> "bbaa" would grow forever: it stops after
         // Length + 1 = 4 passes.
         SC_TEXT(TxString::ReplaceString_Repeat(u"aab"_qs, u"ab"_qs, u"bbaa"_qs, false), u"bbbbaabaaaa"_qs),
-        SC_TEXT(TxString::ReplaceString_ByBeginEnd(u"a<b>c<D>e"_qs, u"<"_qs, u">"_qs, u"#"_qs, false), u"a#c#e"_qs),
+        SC_TEXT(TxString::ReplaceString_ByBeginEnd(u"a<b>c<D>e"_qs, u"<"_qs, u">"_qs, u"#"_qs, false),
+            u"a#c#e"_qs),
         SC_TEXT(TxString::ReplaceString_ByBeginEnd(u"aBEGINxENDb"_qs, u"begin"_qs, u"end"_qs, u"-"_qs, true),
-                u"a-b"_qs),
+            u"a-b"_qs),
         SC_TEXT(TxString::ReplaceString_ByBeginEnd(u"a<bc"_qs, u"<"_qs, u">"_qs, u"#"_qs, false), u"a"_qs),
         SC_TEXT(TxString::ReplaceString_ByBeginEnd(u"a>b"_qs, u"<"_qs, u">"_qs, u"#"_qs, false), u"a>b"_qs),
         SC_TEXT(TxString::ReplaceString_ByBeginEnd(u"abc"_qs, u""_qs, u">"_qs, u"#"_qs, false), u"abc"_qs),

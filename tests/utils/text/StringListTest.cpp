@@ -304,7 +304,8 @@ TEST(StringList, DelimitedAndCommaText)
 
     // A NUL is an ordinary character of its item: the scan goes on past it.
     const QChar nul(0);
-    for (const QString& text : {QStringLiteral("a,") + nul + QStringLiteral(",b"), QString(nul) + QStringLiteral(" ,x")}) {
+    for (const QString& text :
+        {QStringLiteral("a,") + nul + QStringLiteral(",b"), QString(nul) + QStringLiteral(" ,x")}) {
         TStringList list;
         list.SetCommaText(text);
         ASSERT_EQ(list.Count(), text.startsWith(nul) ? 2 : 3);

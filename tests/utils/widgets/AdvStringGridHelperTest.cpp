@@ -6,14 +6,17 @@ namespace advstringgridhelpertest_detail {
 
 class NamedField : public TGridColumnField {
 public:
-    explicit NamedField(const QString& AName) : m_name(AName) {}
+    explicit NamedField(const QString& AName)
+        : m_name(AName)
+    {
+    }
     QString FieldName() const override { return m_name; }
 
 private:
     QString m_name;
 };
 
-class Record : public TObject {};
+class Record : public TObject { };
 
 // Every cell "c,r", so a test can see which ones changed.
 void FillCoordinates(TAdvStringGrid& AGrid)
@@ -34,14 +37,13 @@ TEST(AdvStringGridHelper, DataRowsLieBetweenTitleRowsAndFooter)
         int lastDataRow, dataRowCount;
         QStringList firstColumnAfterClear;
     } cases[] = {
-        {1, 5, false, 4, 4, {"0,0", "0,1"}},
-        {1, 5, true, 3, 3, {"0,0", "0,1", "0,4"}}, // the footer stays
-        {2, 6, false, 5, 4, {"0,0", "0,1", "0,2"}},
-        {0, 3, false, 2, 3, {"0,0"}},
+        {1, 5, false, 4, 4, {"0,0", "0,1"}}, {1, 5, true, 3, 3, {"0,0", "0,1", "0,4"}}, // the footer stays
+        {2, 6, false, 5, 4, {"0,0", "0,1", "0,2"}}, {0, 3, false, 2, 3, {"0,0"}},
         {1, 1, false, 0, 0, {"0,0"}}, // titles only: nothing to remove
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fixedRows << " fixed, " << c.rowCount << " rows, footer " << c.footer);
+        SCOPED_TRACE(
+            testing::Message() << c.fixedRows << " fixed, " << c.rowCount << " rows, footer " << c.footer);
         TAdvStringGrid grid;
         grid.SetRowCount(c.rowCount);
         grid.SetFixedRows(c.fixedRows);
@@ -132,7 +134,8 @@ TEST(AdvStringGridHelper, ColumnsMatchListsByNumberOrTitle)
         {4, "a,,b", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(G::IsColInList(grid, c.col, QString::fromUtf8(c.list)), c.expected) << c.col << " in " << c.list;
+        EXPECT_EQ(G::IsColInList(grid, c.col, QString::fromUtf8(c.list)), c.expected)
+            << c.col << " in " << c.list;
 }
 
 TEST(AdvStringGridHelper, ColumnFieldsMatchCommaSeparatedNames)
@@ -191,8 +194,8 @@ TEST(AdvStringGridHelper, NoFlashRowWritesItsColumnsAndNothingElse)
     }
     for (int r = 0; r < grid.RowCount(); ++r)
         for (int c = 0; c < grid.ColCount(); ++c) {
-            const QString expected =
-                r == 2 && c < 3 ? QString(QChar(u'a' + c)) : QStringLiteral("%1,%2").arg(c).arg(r);
+            const QString expected
+                = r == 2 && c < 3 ? QString(QChar(u'a' + c)) : QStringLiteral("%1,%2").arg(c).arg(r);
             EXPECT_EQ(grid.GetCellEx(c, r), expected) << c << "," << r;
         }
 }

@@ -1,6 +1,6 @@
-#include "utils/widgets/ApplicationFormHelper.h"
 #include "utils/system/TimerHelper.h"
 #include "utils/system/xClass.h"
+#include "utils/widgets/ApplicationFormHelper.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -26,8 +26,6 @@ void Fill(QComboBox& box, const QStringList& items)
     box.addItems(items);
 }
 
-
-
 TEST(ComboBoxHelper, CarriesIntegerIDsAndObjects)
 {
     QComboBox box;
@@ -85,7 +83,7 @@ TEST(ComboBoxHelper, AddsItemsWithoutRepeats)
     QComboBox box;
     for (const QString& text : {u" 申通 "_qs, u"申通"_qs, u"Ems"_qs, u"EMS"_qs, u"  "_qs, QString()})
         TCustomComboBoxHelper::AddItemNoRepeat(box, text);
-    EXPECT_EQ(Items(box), (QStringList{u"申通"_qs, u"Ems"_qs}));
+    EXPECT_EQ(Items(box), (QStringList {u"申通"_qs, u"Ems"_qs}));
 
     QComboBox editable;
     editable.setEditable(true);
@@ -94,12 +92,12 @@ TEST(ComboBoxHelper, AddsItemsWithoutRepeats)
     EXPECT_FALSE(TComboBoxHelper::AddTextToItems(editable));
     editable.setEditText(u"ONE"_qs);
     EXPECT_FALSE(TComboBoxHelper::AddTextToItems(editable));
-    EXPECT_EQ(Items(editable), (QStringList{u"one"_qs, u"two"_qs}));
+    EXPECT_EQ(Items(editable), (QStringList {u"one"_qs, u"two"_qs}));
 
     TStringList list;
-    list.AddStrings(QStringList{u"two"_qs, QString(), u"three"_qs, u"Three"_qs});
+    list.AddStrings(QStringList {u"two"_qs, QString(), u"three"_qs, u"Three"_qs});
     EXPECT_TRUE(TDBComboBoxHelper::AddStringsNoRepeat(editable, list));
-    EXPECT_EQ(Items(editable), (QStringList{u"one"_qs, u"two"_qs, u"three"_qs}));
+    EXPECT_EQ(Items(editable), (QStringList {u"one"_qs, u"two"_qs, u"three"_qs}));
 }
 
 TEST(ComboBoxHelper, SelectsByTextIgnoringCase)
@@ -213,11 +211,11 @@ TEST(ComboBoxHelper, AddsTheFieldValueItShows)
 
     TDBComboBoxHelper::AddCurrentValueToItems(box, QString());
     TDBComboBoxHelper::AddCurrentValueToItems(box, u"绿"_qs);
-    EXPECT_EQ(Items(box), (QStringList{u"红"_qs, u"绿"_qs}));
+    EXPECT_EQ(Items(box), (QStringList {u"红"_qs, u"绿"_qs}));
     EXPECT_EQ(box.currentIndex(), 0);
 
     TDBComboBoxHelper::AddCurrentValueToItems(box, u"蓝"_qs);
-    EXPECT_EQ(Items(box), (QStringList{u"红"_qs, u"绿"_qs, u"蓝"_qs}));
+    EXPECT_EQ(Items(box), (QStringList {u"红"_qs, u"绿"_qs, u"蓝"_qs}));
     EXPECT_EQ(box.currentText(), u"蓝"_qs);
 }
 

@@ -56,7 +56,6 @@ QStringList Names(const QList<QObject*>& list)
     return out;
 }
 
-
 TEST(ComponentHelperTest, ClassNameWithoutLeadingT)
 {
     TEdit edit;
@@ -106,8 +105,7 @@ TEST(ComponentHelperTest, OwnerIsTheNearestFormOrFrame)
     EXPECT_EQ(TComponentHelper::GetOwner(frame), &form);
     EXPECT_EQ(TComponentHelper::GetOwner(inFrame), frame);
     EXPECT_EQ(TComponentHelper::GetOwner(&form), nullptr);
-    EXPECT_EQ(Names(TComponentHelper::GetComponents(&form)),
-        QStringList({"pnl", "edtA", "frm", "actSave"}));
+    EXPECT_EQ(Names(TComponentHelper::GetComponents(&form)), QStringList({"pnl", "edtA", "frm", "actSave"}));
     EXPECT_EQ(Names(TComponentHelper::GetComponents(frame)), QStringList({"pnlInFrame", "edtName"}));
     EXPECT_EQ(TComponentHelper::ComponentCount(&form), 4);
     Q_UNUSED(action)
@@ -138,7 +136,8 @@ TEST(ComponentHelperTest, QtInnerPartsAreNoComponents)
     const QStringList names = Names(TComponentHelper::GetComponents(&form));
     // The menu's own action (its title item) is a component too, unnamed.
     EXPECT_EQ(names,
-        QStringList({"spn", "cmb", "scb", "content", "edtInScroll", "pgc", "tabA", "lbl", "tv", "pm", "", "mnuX"}));
+        QStringList(
+            {"spn", "cmb", "scb", "content", "edtInScroll", "pgc", "tabA", "lbl", "tv", "pm", "", "mnuX"}));
 }
 
 TEST(ComponentHelperTest, FindByNameIgnoresCaseAndStopsAtFrames)
@@ -164,7 +163,8 @@ TEST(ComponentHelperTest, FindByNameIgnoresCaseAndStopsAtFrames)
         {"edtA,,|", nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TComponentHelper::FindComponent_ByNames(&form, QString::fromLatin1(c.names)), c.expected) << c.names;
+        EXPECT_EQ(TComponentHelper::FindComponent_ByNames(&form, QString::fromLatin1(c.names)), c.expected)
+            << c.names;
 }
 
 TEST(ComponentHelperTest, FindByClassTakesDescendants)

@@ -111,9 +111,9 @@ TEST(ControlHelperTest, Captions)
     auto* edit = new QLineEdit(QStringLiteral("keep"), &form);
     auto* panel = new QFrame(&form);
 
-    for (QWidget* w : {static_cast<QWidget*>(&form), static_cast<QWidget*>(label), static_cast<QWidget*>(button),
-             static_cast<QWidget*>(box), static_cast<QWidget*>(own), static_cast<QWidget*>(edit),
-             static_cast<QWidget*>(panel)})
+    for (QWidget* w : {static_cast<QWidget*>(&form), static_cast<QWidget*>(label),
+             static_cast<QWidget*>(button), static_cast<QWidget*>(box), static_cast<QWidget*>(own),
+             static_cast<QWidget*>(edit), static_cast<QWidget*>(panel)})
         TControlHelper::SetCaption(w, QStringLiteral("新标题"));
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("新标题"));
@@ -252,7 +252,8 @@ TEST(ControlHelperTest, ChildControlsInOrder)
     TChildrenControlList edits;
     TWinControlHelper::GetAllChildControls(&form, edits, &QLineEdit::staticMetaObject);
     EXPECT_EQ(Names(edits), QStringList({"edt"}));
-    EXPECT_EQ(TWinControlHelper::FindFirstChildControl(&form, &QAbstractSpinBox::staticMetaObject)->objectName(),
+    EXPECT_EQ(
+        TWinControlHelper::FindFirstChildControl(&form, &QAbstractSpinBox::staticMetaObject)->objectName(),
         QStringLiteral("spn"));
     EXPECT_EQ(TWinControlHelper::FindFirstChildControl(&form, &QLabel::staticMetaObject), nullptr);
 

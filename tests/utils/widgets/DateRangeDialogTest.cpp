@@ -95,8 +95,8 @@ TEST_F(DateRangeDialogTest, TodayInDateTimeModeAddsTheOffset)
 {
     using namespace daterangedialogtest_detail;
     WhenShown([](TKestDlgSelectDateTimeRange* dlg) { dlg->btnDay0->click(); });
-    const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(nullptr, D(2024, 1, 1), D(2024, 1, 2),
-                                                                         DT(1999, 9, 9, 8, 0));
+    const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(
+        nullptr, D(2024, 1, 1), D(2024, 1, 2), DT(1999, 9, 9, 8, 0));
     EXPECT_TRUE(r.IsOK);
     EXPECT_EQ(r.SS, DT(2024, 5, 10, 8, 0));
     EXPECT_EQ(r.EE, DT(2024, 5, 11, 8, 0));
@@ -114,7 +114,8 @@ TEST_F(DateRangeDialogTest, DateOnlyShowsTheLastDayIncludedAndReturnsTheExclusiv
         timesHidden = dlg->dtpS_Time->isHidden() && dlg->dtpE_Time->isHidden();
         dlg->btnOK->click();
     });
-    const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, DT(2024, 5, 1, 9, 15), D(2024, 6, 1));
+    const auto r
+        = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, DT(2024, 5, 1, 9, 15), D(2024, 6, 1));
     EXPECT_EQ(shownEnd, QDate(2024, 5, 31));
     EXPECT_TRUE(timesHidden);
     EXPECT_TRUE(r.IsOK);
@@ -150,7 +151,8 @@ TEST_F(DateRangeDialogTest, CancelGivesTheClearedRecord)
         dlg->SetS_DateTime(D(2020, 1, 1));
         dlg->btnCancel->click();
     });
-    const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(nullptr, D(2024, 1, 1), D(2024, 2, 1), 0);
+    const auto r
+        = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(nullptr, D(2024, 1, 1), D(2024, 2, 1), 0);
     EXPECT_FALSE(r.IsOK);
     EXPECT_EQ(r.SS, 0);
     EXPECT_EQ(r.EE, 0);
@@ -161,8 +163,8 @@ TEST_F(DateRangeDialogTest, HandSetTimesComeBackUnchangedInDateTimeMode)
 {
     using namespace daterangedialogtest_detail;
     WhenShown([](TKestDlgSelectDateTimeRange* dlg) { dlg->btnOK->click(); });
-    const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(nullptr, DT(2024, 3, 4, 5, 6, 7),
-                                                                         DT(2024, 3, 9, 23, 59, 59), 0);
+    const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(
+        nullptr, DT(2024, 3, 4, 5, 6, 7), DT(2024, 3, 9, 23, 59, 59), 0);
     EXPECT_EQ(r.SS, DT(2024, 3, 4, 5, 6, 7));
     EXPECT_EQ(r.EE, DT(2024, 3, 9, 23, 59, 59));
 }
@@ -307,7 +309,7 @@ TEST_F(DateRangeDialogTest, MonthDayMenuCoversThisYearUpToToday)
     auto dlg = NewDialog(true);
     dlg->btnMonthDay->click();
     EXPECT_EQ(VisibleTexts(dlg->pmMonthDay),
-              QStringList({"2024年1月", "2024年2月", "2024年3月", "2024年4月", "2024年5月"}));
+        QStringList({"2024年1月", "2024年2月", "2024年3月", "2024年4月", "2024年5月"}));
 
     QMenu* may = FindAction(dlg->pmMonthDay, QStringLiteral("2024年5月"))->menu();
     const QStringList days = VisibleTexts(may);
@@ -363,7 +365,8 @@ TEST_F(DateRangeDialogTest, CopyAndPasteGoThroughTheClipboard)
     EXPECT_EQ(dlg->E_DateTime(), DT(2024, 3, 5, 6, 7, 8));
 
     // Nothing that is no date after 1899-12-31 is taken.
-    for (const QString& text : {QString(), QStringLiteral("12:00"), QStringLiteral("1899-12-31"), QStringLiteral("x")}) {
+    for (const QString& text :
+        {QString(), QStringLiteral("12:00"), QStringLiteral("1899-12-31"), QStringLiteral("x")}) {
         QGuiApplication::clipboard()->setText(text);
         dlg->btnS_Paste->click();
         EXPECT_EQ(dlg->S_DateTime(), DT(2024, 3, 5, 6, 7, 8)) << text.toStdString();

@@ -1,5 +1,5 @@
-#include "utils/widgets/CheckBoxHelper.h"
 #include "utils/widgets/EditHelper.h"
+#include "utils/widgets/CheckBoxHelper.h"
 #include "utils/widgets/RadioGroupHelper.h"
 
 #include <QApplication>

@@ -52,7 +52,7 @@ TEST(FormHelperTest, TopRightOfTheWorkArea)
     form.resize(300, 200);
     TFormHelper::SetPosition_TopRight(&form, 15, 20);
     const int workWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
-    EXPECT_EQ(TFormHelper::GetWect(&form), (TWect{workWidth - 300 - 20, 15, 300, 200}));
+    EXPECT_EQ(TFormHelper::GetWect(&form), (TWect {workWidth - 300 - 20, 15, 300, 200}));
 }
 
 TEST(FormHelperTest, CloseModalDialogs)
@@ -163,9 +163,8 @@ TEST(FormHelperTest, MemoLengthsFromTheirFields)
     limited->setObjectName(QStringLiteral("memLimited"));
     TCustomMemoHelper::SetMaxLength(*limited, 10);
 
-    TFormHelper::SetDBMemoMaxLengths(&form, [](const QPlainTextEdit& memo) {
-        return memo.objectName().isEmpty() ? 0 : 200;
-    });
+    TFormHelper::SetDBMemoMaxLengths(
+        &form, [](const QPlainTextEdit& memo) { return memo.objectName().isEmpty() ? 0 : 200; });
     EXPECT_EQ(TCustomMemoHelper::MaxLength(*remark), 200);
     EXPECT_EQ(remark->toolTip(), QStringLiteral("最多可输入200个字符或汉字"));
     EXPECT_EQ(TCustomMemoHelper::MaxLength(*unbound), 0);

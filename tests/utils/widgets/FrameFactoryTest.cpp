@@ -1,10 +1,10 @@
+#include "utils/widgets/FrameFactory.h"
+#include "utils/system/xClass.h"
+#include "utils/system/xWin.h"
 #include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/widgets/FrameFactory.h"
-#include "utils/system/xClass.h"
 #include "utils/widgets/xVclComponent.h"
-#include "utils/system/xWin.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -131,7 +131,8 @@ TEST_F(FrameFactoryTest, TopAlignedFramesStackInCreationOrder)
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(frames[i], nullptr);
         EXPECT_EQ(frames[i]->geometry(), QRect(0, 30 * i, 300, 30)) << i;
-        EXPECT_TRUE(pattern.match(frames[i]->objectName()).hasMatch()) << frames[i]->objectName().toStdString();
+        EXPECT_TRUE(pattern.match(frames[i]->objectName()).hasMatch())
+            << frames[i]->objectName().toStdString();
         EXPECT_TRUE(frames[i]->isVisible());
         EXPECT_EQ(TComponentHelper::GetOwner(frames[i]), &form);
         names.insert(frames[i]->objectName().toLower());

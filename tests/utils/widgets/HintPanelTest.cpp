@@ -1,6 +1,6 @@
 #include "support/ScriptedUi.h"
-#include "utils/widgets/xHintPanel.h"
 #include "utils/system/zVclHelper.h"
+#include "utils/widgets/xHintPanel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -27,7 +27,10 @@ std::unique_ptr<QTreeWidget> MakeList(int columns, int rows)
 
 class NameFace : public TFaceForListItem {
 public:
-    explicit NameFace(QString name) : Name(std::move(name)) {}
+    explicit NameFace(QString name)
+        : Name(std::move(name))
+    {
+    }
     void Display() override { TListItemHelper::SetText_ByCol(FListItem, 0, Name); }
     QString Name;
 };
@@ -64,7 +67,8 @@ TEST(FaceForListItem, InsertBeforeAnItemOrAddAndSelect)
     auto lv = MakeList(1, 2);
     NameFace before(QStringLiteral("b")), added(QStringLiteral("a")), orAdded(QStringLiteral("c"));
     EXPECT_EQ(lv->indexOfTopLevelItem(before.InsertToBefore(lv.get(), lv->topLevelItem(1))), 1);
-    EXPECT_EQ(lv->indexOfTopLevelItem(added.InsertToBefore(lv.get(), static_cast<QTreeWidgetItem*>(nullptr))), 3);
+    EXPECT_EQ(
+        lv->indexOfTopLevelItem(added.InsertToBefore(lv.get(), static_cast<QTreeWidgetItem*>(nullptr))), 3);
     EXPECT_EQ(lv->indexOfTopLevelItem(orAdded.InsertBeforeOrAdd(lv.get(), -7)), 4);
     before.SelectItemAndMakeVisible();
     EXPECT_EQ(TListViewHelper::GetSelectedData(lv.get()), &before);
@@ -237,7 +241,7 @@ TEST(OwnerFaceList, CheckIsNoCheckedGuardsActionsOnCheckedRows)
         faces.AddOne(nullptr)->IsChecked = c.checked;
         ScriptedUi ui;
         EXPECT_EQ(faces.Check_IsNoChecked(), c.result) << c.hint.toStdString();
-        EXPECT_EQ(ui.Hints, c.hint.isEmpty() ? QStringList() : QStringList{c.hint});
+        EXPECT_EQ(ui.Hints, c.hint.isEmpty() ? QStringList() : QStringList {c.hint});
     }
 }
 

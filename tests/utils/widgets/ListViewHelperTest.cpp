@@ -45,7 +45,10 @@ QList<int> SelectedRows(const QTreeWidget* lv)
 
 class Row : public TObject {
 public:
-    explicit Row(bool* freed = nullptr) : m_freed(freed) {}
+    explicit Row(bool* freed = nullptr)
+        : m_freed(freed)
+    {
+    }
     ~Row() override
     {
         if (m_freed)
@@ -55,7 +58,6 @@ public:
 private:
     bool* m_freed;
 };
-
 
 TEST(ListViewHelper, NewItemsHaveOneEmptyTextPerColumnAndOnlyThoseCellsCanBeWritten)
 {
@@ -90,7 +92,7 @@ TEST(ListViewHelper, InsertItemPlacesTheRowAndClampsTheIndex)
     TListViewHelper::InsertItem(lv.get(), 1)->setText(0, QStringLiteral("a"));
     TListViewHelper::InsertItem(lv.get(), 99)->setText(0, QStringLiteral("z"));
     TListViewHelper::InsertItem(lv.get(), -3)->setText(0, QStringLiteral("first"));
-    EXPECT_EQ(Captions(lv.get()), (QStringList{"first", "0", "a", "1", "z"}));
+    EXPECT_EQ(Captions(lv.get()), (QStringList {"first", "0", "a", "1", "z"}));
     EXPECT_EQ(TListItemHelper::GetSubItemCount(lv->topLevelItem(2)), 1);
 }
 
@@ -121,14 +123,14 @@ TEST(ListViewHelper, DeleteItemAndSelectNextSelectsTheRowThatTookItsPlace)
     const Case cases[] = {
         {5, 4, 3}, // the last: the new last row
         {5, 1, 1}, // a middle one: the row that moved up
-        {5, 0, 0},
-        {1, 0, -1}, // the only one: nothing left
+        {5, 0, 0}, {1, 0, -1}, // the only one: nothing left
     };
     for (const Case& c : cases) {
         auto lv = MakeList(2, c.rows);
         // Captions are the original rows.
         const int original = c.selectedAfter < c.deleted ? c.selectedAfter : c.selectedAfter + 1;
-        QTreeWidgetItem* got = TListViewHelper::DeleteItemAndSelectNext(lv.get(), lv->topLevelItem(c.deleted));
+        QTreeWidgetItem* got
+            = TListViewHelper::DeleteItemAndSelectNext(lv.get(), lv->topLevelItem(c.deleted));
         EXPECT_EQ(lv->topLevelItemCount(), c.rows - 1);
         if (c.selectedAfter < 0) {
             EXPECT_EQ(got, nullptr);
@@ -149,16 +151,16 @@ TEST(ListViewHelper, SelectNextAndPriorStopAtTheEnds)
     auto lv = MakeList(1, 3);
     EXPECT_EQ(TListViewHelper::SelectNext(lv.get()), lv->topLevelItem(0)) << "nothing selected: the first";
     EXPECT_EQ(TListViewHelper::SelectNext(lv.get()), lv->topLevelItem(1));
-    EXPECT_EQ(SelectedRows(lv.get()), QList<int>{1});
+    EXPECT_EQ(SelectedRows(lv.get()), QList<int> {1});
     EXPECT_EQ(TListViewHelper::SelectNext(lv.get()), lv->topLevelItem(2));
     EXPECT_EQ(TListViewHelper::SelectNext(lv.get()), nullptr);
-    EXPECT_EQ(SelectedRows(lv.get()), QList<int>{2}) << "the selection stays on the last row";
+    EXPECT_EQ(SelectedRows(lv.get()), QList<int> {2}) << "the selection stays on the last row";
 
     EXPECT_EQ(TListViewHelper::SelectPrior(lv.get()), lv->topLevelItem(1));
     EXPECT_EQ(TListViewHelper::SelectFirst(lv.get(), true), lv->topLevelItem(0));
     EXPECT_EQ(TListViewHelper::SelectPrior(lv.get()), nullptr);
     EXPECT_EQ(TListViewHelper::SelectLast(lv.get(), false), lv->topLevelItem(2));
-    EXPECT_EQ(SelectedRows(lv.get()), QList<int>{2});
+    EXPECT_EQ(SelectedRows(lv.get()), QList<int> {2});
 
     auto empty = MakeList(1, 0);
     EXPECT_EQ(TListViewHelper::SelectFirst(empty.get(), true), nullptr);
@@ -175,9 +177,9 @@ TEST(ListViewHelper, ItemIndexIsTheFirstSelectedRowAndSetItemIndexChecksTheRange
     EXPECT_EQ(TListViewHelper::GetItemIndex(lv.get()), 1);
     TListViewHelper::SetItemIndex_Safe(lv.get(), 4);
     TListViewHelper::SetItemIndex_Safe(lv.get(), -1);
-    EXPECT_EQ(SelectedRows(lv.get()), (QList<int>{1, 3}));
+    EXPECT_EQ(SelectedRows(lv.get()), (QList<int> {1, 3}));
     TListViewHelper::SetItemIndex_Safe(lv.get(), 2);
-    EXPECT_EQ(SelectedRows(lv.get()), QList<int>{2});
+    EXPECT_EQ(SelectedRows(lv.get()), QList<int> {2});
 }
 
 TEST(ListViewHelper, SelectByCaptionAndFirstCheckedKeepOtherSelectionsInAMultiSelectList)
@@ -190,18 +192,18 @@ TEST(ListViewHelper, SelectByCaptionAndFirstCheckedKeepOtherSelectionsInAMultiSe
     lv->topLevelItem(0)->setSelected(true);
 
     EXPECT_EQ(TListViewHelper::SelectByCaption(lv.get(), QStringLiteral("  GAMMA ")), lv->topLevelItem(2));
-    EXPECT_EQ(SelectedRows(lv.get()), (QList<int>{0, 2}));
+    EXPECT_EQ(SelectedRows(lv.get()), (QList<int> {0, 2}));
     EXPECT_EQ(TListViewHelper::SelectByCaption(lv.get(), QStringLiteral("delta")), nullptr);
 
     EXPECT_EQ(TListViewHelper::SelectFirstChecked(lv.get()), nullptr);
     TListItemHelper::SetChecked(lv->topLevelItem(1), true);
     EXPECT_EQ(TListViewHelper::SelectFirstChecked(lv.get()), lv->topLevelItem(1));
-    EXPECT_EQ(SelectedRows(lv.get()), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(SelectedRows(lv.get()), (QList<int> {0, 1, 2}));
 
     // A single-selection list keeps one selected row, as the platform's does.
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     EXPECT_EQ(TListViewHelper::SelectByCaption(lv.get(), QStringLiteral("alpha")), lv->topLevelItem(0));
-    EXPECT_EQ(SelectedRows(lv.get()), QList<int>{0});
+    EXPECT_EQ(SelectedRows(lv.get()), QList<int> {0});
 }
 
 TEST(ListViewHelper, CheckMarksAreCountedSetReversedAndDeleted)
@@ -219,7 +221,7 @@ TEST(ListViewHelper, CheckMarksAreCountedSetReversedAndDeleted)
     TListViewHelper::ReverseChecked(lv.get());
     EXPECT_EQ(TListViewHelper::GetCheckedCount(lv.get()), 2);
     EXPECT_TRUE(TListViewHelper::DeleteCheckedItems(lv.get()));
-    EXPECT_EQ(Captions(lv.get()), (QStringList{"1", "3"}));
+    EXPECT_EQ(Captions(lv.get()), (QStringList {"1", "3"}));
     TListViewHelper::UncheckAll(lv.get());
     EXPECT_EQ(TListViewHelper::GetCheckedCount(lv.get()), 0);
     EXPECT_TRUE(TListViewHelper::ClearItems(lv.get()));
@@ -304,12 +306,14 @@ TEST(ListViewHelper, GuardsShowTheirNoticesOverTheList)
         {"NoneChecked empty", TListViewHelper::IsEmptyOrNoneChecked_ShowHint, Empty, true, {none, unchecked}},
         {"NoneChecked rows", TListViewHelper::IsEmptyOrNoneChecked_ShowHint, Unchecked, true, {unchecked}},
         {"NoneChecked one", TListViewHelper::IsEmptyOrNoneChecked_ShowHint, Checked, false, {}},
-        {"NoneSelected empty", TListViewHelper::IsEmptyOrNoneSelected_ShowHint, Empty, true, {none, unselected}},
+        {"NoneSelected empty", TListViewHelper::IsEmptyOrNoneSelected_ShowHint, Empty, true,
+            {none, unselected}},
         {"NoneSelected rows", TListViewHelper::IsEmptyOrNoneSelected_ShowHint, Unchecked, true, {unselected}},
         {"NoneSelected one", TListViewHelper::IsEmptyOrNoneSelected_ShowHint, SelectedNoData, false, {}},
         {"SelectedData empty", TListViewHelper::CheckSelectedData_ShowHint, Empty, false, {none, unselected}},
         {"SelectedData none", TListViewHelper::CheckSelectedData_ShowHint, Unchecked, false, {unselected}},
-        {"SelectedData no data", TListViewHelper::CheckSelectedData_ShowHint, SelectedNoData, false, {unselected}},
+        {"SelectedData no data", TListViewHelper::CheckSelectedData_ShowHint, SelectedNoData, false,
+            {unselected}},
         {"SelectedData data", TListViewHelper::CheckSelectedData_ShowHint, SelectedWithData, true, {}},
     };
     for (const Case& c : cases) {

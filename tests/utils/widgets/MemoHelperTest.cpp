@@ -25,8 +25,6 @@ QColor ColourAt(QTextEdit& edit, int position)
     return cursor.charFormat().foreground().color();
 }
 
-
-
 TEST(MemoHelper, AddsLinesWithOrWithoutATimeStamp)
 {
     TDateTime now = 0;

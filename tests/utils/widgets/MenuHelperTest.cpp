@@ -75,7 +75,7 @@ TEST(PopupMenuHelper, ItemsAndSeparatorsGoUnderTheRootOrAParentItem)
     QAction* separator = TPopupMenuHelper::AddSeparator(&menu, nullptr);
     QAction* inserted = TPopupMenuHelper::InsertItemBefore(&menu, nullptr, b);
     QAction* insertedSeparator = TPopupMenuHelper::InsertSeparatorBefore(&menu, nullptr, b);
-    EXPECT_EQ(Captions(&menu), (QStringList{"a", "", "-", "b", "c", "-"}));
+    EXPECT_EQ(Captions(&menu), (QStringList {"a", "", "-", "b", "c", "-"}));
     EXPECT_EQ(added->parent(), &menu);
     EXPECT_EQ(inserted->parent(), &menu);
     EXPECT_TRUE(separator->isSeparator());
@@ -84,7 +84,7 @@ TEST(PopupMenuHelper, ItemsAndSeparatorsGoUnderTheRootOrAParentItem)
     QAction* child = TPopupMenuHelper::AddItem(&menu, b, QStringLiteral("b1"));
     TPopupMenuHelper::AddSeparator(&menu, b);
     ASSERT_NE(b->menu(), nullptr);
-    EXPECT_EQ(Captions(b->menu()), (QStringList{"b1", "-"}));
+    EXPECT_EQ(Captions(b->menu()), (QStringList {"b1", "-"}));
     EXPECT_EQ(TMenuItemHelper::GetParentMenu(child), b->menu());
     EXPECT_EQ(TMenuItemHelper::GetTopMenu(child), &menu);
     EXPECT_EQ(TMenuItemHelper::GetMenuIndex(b), 3);
@@ -131,9 +131,9 @@ TEST(MenuItemHelper, DeletingAfterOrBeforeDetachesButKeepsTheItems)
     for (const char* caption : {"x", "y", "z"})
         TMenuItemHelper::AddNew(parent)->setText(QString::fromLatin1(caption));
     TMenuItemHelper::DeleteItemsBefore(parent, TMenuItemHelper::GetItems(parent).at(1));
-    EXPECT_EQ(Captions(parent->menu()), (QStringList{"y", "z"}));
+    EXPECT_EQ(Captions(parent->menu()), (QStringList {"y", "z"}));
     TPopupMenuHelper::DeleteItemsAfter(&menu, TMenuItemHelper::GetItems(parent).at(0));
-    EXPECT_EQ(Captions(parent->menu()), QStringList{"y"});
+    EXPECT_EQ(Captions(parent->menu()), QStringList {"y"});
 }
 
 TEST(PopupMenuHelper, AnItemInNoMenuDeletesNothing)
@@ -144,7 +144,7 @@ TEST(PopupMenuHelper, AnItemInNoMenuDeletesNothing)
     TPopupMenuHelper::DeleteItemsAfter(&menu, &stray);
     TPopupMenuHelper::DeleteItemsBefore(&menu, &stray);
     TPopupMenuHelper::DeleteItemsAfter(&menu, nullptr);
-    EXPECT_EQ(Captions(&menu), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(Captions(&menu), (QStringList {"a", "b", "c"}));
 }
 
 TEST(MenuItemHelper, NewSubItemsAreAddedOrInsertedAndOwnedByTheMenu)
@@ -158,7 +158,7 @@ TEST(MenuItemHelper, NewSubItemsAreAddedOrInsertedAndOwnedByTheMenu)
     TMenuItemHelper::InsertNew(parent, 0)->setText(QStringLiteral("0"));
     TMenuItemHelper::InsertNew(parent, 99)->setText(QStringLiteral("9"));
     TMenuItemHelper::InsertNewBefore(parent, first)->setText(QStringLiteral("0.5"));
-    EXPECT_EQ(Captions(parent->menu()), (QStringList{"0", "0.5", "1", "9"}));
+    EXPECT_EQ(Captions(parent->menu()), (QStringList {"0", "0.5", "1", "9"}));
     EXPECT_EQ(first->parent(), &menu);
     EXPECT_EQ(TMenuItemHelper::GetLastItem(parent)->text(), QStringLiteral("9"));
     EXPECT_EQ(TMenuItemHelper::GetLastItem(&menu), parent);
@@ -175,7 +175,7 @@ TEST(MenuItemHelper, CheckChildByCaptionChecksEveryMatchAndReturnsTheLast)
     QList<bool> marks;
     for (const QAction* a : menu.actions())
         marks << a->isChecked();
-    EXPECT_EQ(marks, (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(marks, (QList<bool> {true, false, true, false}));
     EXPECT_EQ(TMenuItemHelper::CheckChild_ByCaption(&menu, QStringLiteral("周")), nullptr);
     for (const QAction* a : menu.actions())
         EXPECT_FALSE(a->isChecked());

@@ -2,10 +2,10 @@
 #include "utils/widgets/xMenuTree.h"
 
 #include "utils/system/ImageList.h"
+#include "utils/system/xDateTimeRangeType.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/TreeViewHelper.h"
-#include "utils/system/xDateTimeRangeType.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,8 +61,8 @@ void Click(QTreeWidget* tv, QPoint press, QPoint release, Qt::MouseButton button
     QWidget* vp = tv->viewport();
     QMouseEvent down(QEvent::MouseButtonPress, press, vp->mapToGlobal(press), button, button, Qt::NoModifier);
     QApplication::sendEvent(vp, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, release, vp->mapToGlobal(release), button, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent up(
+        QEvent::MouseButtonRelease, release, vp->mapToGlobal(release), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &up);
 }
 
@@ -96,9 +96,9 @@ TEST(MenuTree, VisibleItemsBecomeNestedNodesBoundToTheirItems)
     SampleMenu m;
     QTreeWidget tv;
     TTreeViewHelper::BuildTreeByMenu(&tv, &m.menu);
-    ASSERT_EQ(TopTexts(&tv), QStringList{"A"}) << "caption trimmed; separator and hidden B left out";
+    ASSERT_EQ(TopTexts(&tv), QStringList {"A"}) << "caption trimmed; separator and hidden B left out";
     QTreeWidgetItem* a = tv.topLevelItem(0);
-    EXPECT_EQ(ChildTexts(a), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(ChildTexts(a), (QStringList {"A1", "A2"}));
     EXPECT_EQ(TTreeNodeHelper::GetDataAsMenuItem(a), m.a);
     EXPECT_EQ(TTreeNodeHelper::GetDataAsMenuItem(a->child(0)), m.a1);
     EXPECT_TRUE(a->isExpanded());
@@ -109,16 +109,16 @@ TEST(MenuTree, FromOneItemWithOrWithoutTheItemItself)
     SampleMenu m;
     QTreeWidget with;
     TxMenuTree::BuildTree(m.a, &with, true);
-    EXPECT_EQ(TopTexts(&with), QStringList{"A"});
-    EXPECT_EQ(ChildTexts(with.topLevelItem(0)), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(TopTexts(&with), QStringList {"A"});
+    EXPECT_EQ(ChildTexts(with.topLevelItem(0)), (QStringList {"A1", "A2"}));
     QTreeWidget without;
     TxMenuTree::BuildTree(m.a, &without, false);
-    EXPECT_EQ(TopTexts(&without), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(TopTexts(&without), (QStringList {"A1", "A2"}));
 
     QTreeWidget belong;
     QTreeWidgetItem* root = TCustomTreeViewHelper::AddChildNode(&belong, nullptr);
     TxMenuTree::BuildTree_BelongNode(m.a, &belong, root, false);
-    EXPECT_EQ(ChildTexts(root), (QStringList{"A1", "A2"}));
+    EXPECT_EQ(ChildTexts(root), (QStringList {"A1", "A2"}));
     EXPECT_FALSE(root->isExpanded());
 }
 
@@ -177,7 +177,7 @@ TEST(MenuTree, OneLevelAddsTakeHiddenItemsButNoSeparators)
     EXPECT_EQ(root->text(0), QStringLiteral(" A ")) << "untrimmed";
     EXPECT_EQ(TTreeNodeHelper::GetImageIndex(root), -1);
     TxMenuTree::AttachSubMenuItems(root, m.a);
-    EXPECT_EQ(ChildTexts(root), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_EQ(ChildTexts(root), (QStringList {"A1", "A2", "A3"}));
     TxMenuTree::AttachSubMenuItems(root, &m.menu);
     EXPECT_EQ(root->childCount(), 5) << "A and the hidden B; no separator";
     EXPECT_EQ(TxMenuTree::AddOneMenuItem(static_cast<QTreeWidgetItem*>(nullptr), m.a1), nullptr);
@@ -189,9 +189,8 @@ TEST(MenuTree, DefaultHandlersAreInstalledOnlyWhereTheTreeHasNone)
     SampleMenu m;
     QTreeWidget tv;
     int own = 0;
-    TTreeViewEvents::Of(&tv)->OnMouseUp = [&own](QTreeWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        ++own;
-    };
+    TTreeViewEvents::Of(&tv)->OnMouseUp
+        = [&own](QTreeWidget*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++own; };
     TxMenuTree::BuildTree(&m.menu, &tv);
     TTreeViewEvents* events = TTreeViewEvents::Find(&tv);
     ASSERT_NE(events, nullptr);
@@ -240,9 +239,9 @@ TEST_F(FrameGeneralMenuTreeTest, TwoMenusWithASpacerBetweenTheirGroups)
     EXPECT_EQ(frame->SelectedMenuItem(), nullptr);
     frame->FMenu2 = &second;
     frame->BuildTree();
-    EXPECT_EQ(TopTexts(frame->tvMenu), (QStringList{"A", "", "C"}));
+    EXPECT_EQ(TopTexts(frame->tvMenu), (QStringList {"A", "", "C"}));
     frame->BuildTree();
-    EXPECT_EQ(TopTexts(frame->tvMenu), (QStringList{"A", "", "C"})) << "a rebuild starts afresh";
+    EXPECT_EQ(TopTexts(frame->tvMenu), (QStringList {"A", "", "C"})) << "a rebuild starts afresh";
 
     frame->SetSelectedMenuItem(sample.a1);
     EXPECT_EQ(frame->SelectedMenuItem(), sample.a1);
@@ -258,7 +257,7 @@ TEST_F(FrameGeneralMenuTreeTest, TwoMenusWithASpacerBetweenTheirGroups)
 
     frame->FMenu2 = nullptr;
     frame->RebuildTree();
-    EXPECT_EQ(TopTexts(frame->tvMenu), QStringList{"A"});
+    EXPECT_EQ(TopTexts(frame->tvMenu), QStringList {"A"});
 }
 
 TEST_F(FrameGeneralMenuTreeTest, AClickRunsTheItemButADragDoesNot)
@@ -333,7 +332,8 @@ TEST_F(FrameGeneralMenuTreeTest, PeriodsFollowTheEndingOfTheItemName)
     EXPECT_EQ(TxDateTimeRangeType::GetDateTimeRange(rtToday).S_DateTime, dtv::EncodeDate(2024, 5, 10));
     TDateTime ss = 0;
     TDateTime ee = 0;
-    EXPECT_FALSE(frame->Get_SS_EE(static_cast<const QObject*>(frame), ss, ee)) << "the sender is no menu item";
+    EXPECT_FALSE(frame->Get_SS_EE(static_cast<const QObject*>(frame), ss, ee))
+        << "the sender is no menu item";
 }
 
 TEST_F(FrameGeneralMenuTreeTest, OtherDaysAsksForThePeriodStartingWithThisYear)

@@ -17,8 +17,10 @@
 #include <algorithm>
 
 QT_BEGIN_NAMESPACE
-Q_CORE_EXPORT bool qRegisterResourceData(int, const unsigned char*, const unsigned char*, const unsigned char*);
-Q_CORE_EXPORT bool qUnregisterResourceData(int, const unsigned char*, const unsigned char*, const unsigned char*);
+Q_CORE_EXPORT bool qRegisterResourceData(
+    int, const unsigned char*, const unsigned char*, const unsigned char*);
+Q_CORE_EXPORT bool qUnregisterResourceData(
+    int, const unsigned char*, const unsigned char*, const unsigned char*);
 QT_END_NAMESPACE
 
 namespace picturehelpertest_detail {
@@ -146,7 +148,10 @@ private:
         Put16(b, quint16(v >> 16));
         Put16(b, quint16(v));
     }
-    static const unsigned char* Bytes(const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); }
+    static const unsigned char* Bytes(const QByteArray& b)
+    {
+        return reinterpret_cast<const unsigned char*>(b.constData());
+    }
     quint32 AddName(const QString& name)
     {
         const quint32 offset = quint32(m_names.size());
@@ -171,8 +176,6 @@ private:
 };
 
 const QString ResType = u"PICTEST"_qs;
-
-
 
 TEST(PictureHelper, LoadsAStreamTryingEveryKindInTurn)
 {

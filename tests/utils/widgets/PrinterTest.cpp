@@ -1,5 +1,5 @@
-#include "utils/widgets/xPrinter.h"
 #include "utils/text/StringList.h"
+#include "utils/widgets/xPrinter.h"
 
 #include <QComboBox>
 #include <QMap>

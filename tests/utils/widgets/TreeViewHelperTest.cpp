@@ -41,7 +41,10 @@ QStringList Texts(const QTreeWidget* tv, const QTreeWidgetItem* parent = nullptr
 
 class Owned : public TObject {
 public:
-    explicit Owned(bool* freed) : m_freed(freed) {}
+    explicit Owned(bool* freed)
+        : m_freed(freed)
+    {
+    }
     ~Owned() override { *m_freed = true; }
 
 private:
@@ -53,7 +56,8 @@ void Release(QTreeWidget* tv, QPoint at, Qt::MouseButton button = Qt::LeftButton
     QWidget* vp = tv->viewport();
     QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), button, button, Qt::NoModifier);
     QApplication::sendEvent(vp, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &release);
 }
 
@@ -74,7 +78,8 @@ TEST(TreeNodeHelper, MoveToSameLevelPutsANodeDraggedDownAfterAndDraggedUpBeforeT
     };
     for (const Case& c : cases) {
         auto tv = MakeTree(3);
-        EXPECT_EQ(TTreeNodeHelper::MoveTo_SameLevel(tv->topLevelItem(c.from), tv->topLevelItem(c.onto)), c.result)
+        EXPECT_EQ(
+            TTreeNodeHelper::MoveTo_SameLevel(tv->topLevelItem(c.from), tv->topLevelItem(c.onto)), c.result)
             << c.from << " onto " << c.onto;
         EXPECT_EQ(Texts(tv.get()), c.order) << c.from << " onto " << c.onto;
     }
@@ -88,8 +93,8 @@ TEST(TreeNodeHelper, MoveToSameLevelRefusesOtherLevelsAndMovesAcrossParentsBefor
     EXPECT_FALSE(TTreeNodeHelper::MoveTo_SameLevel(first->child(0), second));
     EXPECT_FALSE(TTreeNodeHelper::MoveTo_SameLevel(first->child(0), nullptr));
     EXPECT_TRUE(TTreeNodeHelper::MoveTo_SameLevel(first->child(0), second->child(1)));
-    EXPECT_EQ(Texts(tv.get(), first), QStringList{"1.2"});
-    EXPECT_EQ(Texts(tv.get(), second), (QStringList{"2.1", "1.1", "2.2"}));
+    EXPECT_EQ(Texts(tv.get(), first), QStringList {"1.2"});
+    EXPECT_EQ(Texts(tv.get(), second), (QStringList {"2.1", "1.1", "2.2"}));
 }
 
 TEST(TreeNodeHelper, StepwiseMovesStopAtTheEnds)
@@ -97,13 +102,13 @@ TEST(TreeNodeHelper, StepwiseMovesStopAtTheEnds)
     auto tv = MakeTree(3);
     EXPECT_FALSE(TTreeNodeHelper::MoveDown(tv->topLevelItem(2)));
     EXPECT_FALSE(TTreeNodeHelper::MoveUp(tv->topLevelItem(0)));
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"1", "2", "3"}));
     EXPECT_TRUE(TTreeNodeHelper::MoveDown(tv->topLevelItem(1)));
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"1", "3", "2"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"1", "3", "2"}));
     EXPECT_TRUE(TTreeNodeHelper::MoveUp(tv->topLevelItem(2)));
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"1", "2", "3"}));
     EXPECT_TRUE(TTreeNodeHelper::MoveAfter(tv->topLevelItem(0), tv->topLevelItem(1)));
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"2", "1", "3"}));
     EXPECT_FALSE(TTreeNodeHelper::MoveBefore(tv->topLevelItem(0), nullptr));
     EXPECT_FALSE(TTreeNodeHelper::MoveAfter(tv->topLevelItem(0), nullptr));
 }
@@ -118,7 +123,7 @@ TEST(TreeNodeHelper, MovesKeepSelectionAndExpansionAndNeverEnterTheOwnSubtree)
     TTreeNodeHelper::SelectAndMakeVisible(moved);
 
     EXPECT_TRUE(TTreeNodeHelper::MoveAfter(moved, tv->topLevelItem(2)));
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"2", "3", "1"}));
     EXPECT_TRUE(moved->isExpanded());
     EXPECT_TRUE(moved->child(0)->isExpanded());
     EXPECT_TRUE(moved->isSelected());
@@ -129,9 +134,9 @@ TEST(TreeNodeHelper, MovesKeepSelectionAndExpansionAndNeverEnterTheOwnSubtree)
     EXPECT_EQ(moved->childCount(), 2);
 
     EXPECT_TRUE(TTreeNodeHelper::MoveIntoNode(tv->topLevelItem(0), moved));
-    EXPECT_EQ(Texts(tv.get(), moved), (QStringList{"1.1", "1.2", "2"}));
+    EXPECT_EQ(Texts(tv.get(), moved), (QStringList {"1.1", "1.2", "2"}));
     EXPECT_TRUE(TTreeNodeHelper::MoveTo_AddChild(moved->child(2), nullptr));
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"3", "1", "2"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"3", "1", "2"}));
 
     auto other = MakeTree(1);
     EXPECT_FALSE(TTreeNodeHelper::MoveBefore(tv->topLevelItem(0), other->topLevelItem(0)));
@@ -161,9 +166,9 @@ TEST(TreeViewHelper, InsertEmptyNodesPutsSpacersBetweenTopLevelNodes)
 {
     auto tv = MakeTree(3);
     TTreeViewHelper::InsertEmptyNodes(tv.get(), true);
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"1", "2", "3"}));
     TTreeViewHelper::InsertEmptyNodes(tv.get(), false);
-    EXPECT_EQ(Texts(tv.get()), (QStringList{"1", "", "2", "", "3"}));
+    EXPECT_EQ(Texts(tv.get()), (QStringList {"1", "", "2", "", "3"}));
     EXPECT_EQ(TTreeNodeHelper::GetImageIndex(tv->topLevelItem(1)), -1);
     EXPECT_EQ(TTreeNodeHelper::GetSelectedIndex(tv->topLevelItem(1)), -1);
 }
@@ -189,7 +194,8 @@ TEST(TreeViewHelper, NodesAreFoundByMenuItemTagAndText)
     EXPECT_TRUE(TTreeViewHelper::SetNodeTextByMenuItem(tv.get(), untagged, QStringLiteral("Orders")));
     EXPECT_FALSE(TTreeViewHelper::SetNodeTextByMenuItem(tv.get(), nullptr, QStringLiteral("x")));
     EXPECT_EQ(TTreeViewHelper::FindNodeByText(tv.get(), QStringLiteral("ORDERS")), tv->topLevelItem(0));
-    EXPECT_EQ(TTreeViewHelper::FindNodeByText(tv.get(), QStringLiteral("2.2")), tv->topLevelItem(1)->child(1));
+    EXPECT_EQ(
+        TTreeViewHelper::FindNodeByText(tv.get(), QStringLiteral("2.2")), tv->topLevelItem(1)->child(1));
     EXPECT_EQ(TTreeViewHelper::FindNodeByText(tv.get(), QString()), nullptr);
     EXPECT_EQ(TTreeViewHelper::FindRootNodeByText(tv.get(), QStringLiteral("2.2")), nullptr);
     EXPECT_EQ(TTreeViewHelper::FindRootNodeByText(tv.get(), QStringLiteral("2")), tv->topLevelItem(1));
@@ -266,7 +272,8 @@ TEST(TreeNodeHelper, DataIsAMenuItemOrAnOwnedObject)
     EXPECT_EQ(runs, 2) << "a disabled item does not run";
 
     TTreeNodeHelper::FreeData(tv->topLevelItem(0));
-    EXPECT_EQ(TTreeNodeHelper::GetDataAsMenuItem(tv->topLevelItem(0)), item) << "menu items belong to their menu";
+    EXPECT_EQ(TTreeNodeHelper::GetDataAsMenuItem(tv->topLevelItem(0)), item)
+        << "menu items belong to their menu";
     bool freed = false;
     TTreeNodeHelper::SetData(tv->topLevelItem(3), new Owned(&freed));
     TTreeNodeHelper::FreeData(tv->topLevelItem(3));
@@ -332,8 +339,8 @@ TEST(TreeViewHelper, AMouseHandlerThatDeletesTheTreeEndsTheEvent)
 {
     auto* tv = new QTreeWidget();
     QPointer<QTreeWidget> guard(tv);
-    TTreeViewEvents::Of(tv)->OnMouseDown = [](QTreeWidget* sender, Qt::MouseButton, Qt::KeyboardModifiers, int,
-                                               int) { delete sender; };
+    TTreeViewEvents::Of(tv)->OnMouseDown
+        = [](QTreeWidget* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { delete sender; };
     tv->resize(100, 100);
     tv->show();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), tv->viewport()->mapToGlobal(QPointF(5, 5)),

@@ -101,8 +101,10 @@ TEST(VclComponentTest, FullNames)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TxVclComponent::GetFullName(c.component), QString::fromLatin1(c.full)) << c.full;
-        EXPECT_EQ(TxVclComponent::GetFullName2_FormSelf(c.component), QString::fromLatin1(c.formSelf)) << c.full;
-        EXPECT_EQ(TxVclComponent::GetFullName3_FormFrameSelf(c.component), QString::fromLatin1(c.formFrameSelf))
+        EXPECT_EQ(TxVclComponent::GetFullName2_FormSelf(c.component), QString::fromLatin1(c.formSelf))
+            << c.full;
+        EXPECT_EQ(
+            TxVclComponent::GetFullName3_FormFrameSelf(c.component), QString::fromLatin1(c.formFrameSelf))
             << c.full;
     }
 }
@@ -134,7 +136,8 @@ TEST(VclComponentTest, MenuItemsByNameAndCaption)
     EXPECT_EQ(TxVclComponent::FindComponentAsMenuItem_ByMenuItemCaption(&form, QStringLiteral("&FILE")), b);
     EXPECT_EQ(TxVclComponent::FindComponentAsMenuItem_ByMenuItemCaption(&form, QStringLiteral("more")),
         sub->menuAction());
-    EXPECT_EQ(TxVclComponent::FindComponentAsMenuItem_ByMenuItemCaption(&form, QStringLiteral("Nope")), nullptr);
+    EXPECT_EQ(
+        TxVclComponent::FindComponentAsMenuItem_ByMenuItemCaption(&form, QStringLiteral("Nope")), nullptr);
 }
 
 TEST(VclComponentTest, ChildFormAnywhereBelow)

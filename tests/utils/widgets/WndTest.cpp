@@ -1,6 +1,6 @@
 #include "utils/system/xWin.h"
-#include "utils/widgets/xWnd.h"
 #include "utils/text/IntegerList.h"
+#include "utils/widgets/xWnd.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -66,7 +66,6 @@ protected:
     }
 };
 
-
 TEST_F(WndFixture, HandlesAreTheProgramsOwnWidgets)
 {
     EXPECT_EQ(TxWnd::FindWidget(H(label)), label);
@@ -102,11 +101,11 @@ TEST_F(WndFixture, ClassPathsSearchDepthFirstInCreationOrder)
     EXPECT_EQ(TxWnd::FindChildWindowByClassPath(H(&top), QStringLiteral("QLabel")), 0u); // not a direct child
     EXPECT_EQ(TxWnd::FindChildWindowByClassPath(kNoWindow, QStringLiteral("QFrame")), 0u);
     EXPECT_TRUE(TxWnd::IsExistWindow_ByClassNamePath(H(&top), QStringLiteral("QFrame\\QLabel")));
-    EXPECT_EQ(TxWnd::FindChildWindowByClassPath2(QStringLiteral("QWidget"), QStringLiteral("Main"),
-                  QStringLiteral("QFrame\\QLabel")),
+    EXPECT_EQ(TxWnd::FindChildWindowByClassPath2(
+                  QStringLiteral("QWidget"), QStringLiteral("Main"), QStringLiteral("QFrame\\QLabel")),
         H(label));
-    EXPECT_EQ(TxWnd::FindChildWindowByClassPath2(QStringLiteral("QWidget"), QStringLiteral("Other"),
-                  QStringLiteral("QFrame")),
+    EXPECT_EQ(TxWnd::FindChildWindowByClassPath2(
+                  QStringLiteral("QWidget"), QStringLiteral("Other"), QStringLiteral("QFrame")),
         0u);
 
     EXPECT_TRUE(TxWnd::IsExistChildWindow(H(frame2), QStringLiteral("QLabel"), QStringLiteral("hello")));
@@ -192,7 +191,8 @@ TEST_F(WndFixture, TheCursorAndClicksAtScreenPoints)
 
 TEST_F(DialogFixture, DialogsBelowAWindowAreFoundAndClosed)
 {
-    QDialog* clip = AddDialog(&top, QStringLiteral("Error"), QStringLiteral("  cannot open CLIPBOARD: denied"));
+    QDialog* clip
+        = AddDialog(&top, QStringLiteral("Error"), QStringLiteral("  cannot open CLIPBOARD: denied"));
     QDialog* other = AddDialog(&top, QStringLiteral("Other"), QStringLiteral("Fine"));
     QDialog* stray = AddDialog(nullptr, QStringLiteral("Stray"), QStringLiteral("Cannot open clipboard"));
     clip->winId();
