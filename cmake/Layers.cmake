@@ -37,8 +37,9 @@ pp_layer(pp_app              app              CALLS ${pp_lower_data})
 pp_layer(pp_ui               ui               CALLS pp_app ${pp_lower_data})
 # The embedded browser (optional, Qt WebEngine); only the executable links it.
 pp_layer(pp_browser          ui/browser       CALLS ${pp_core})
-pp_layer(pp_bill_engine      bill/engine      CALLS ${pp_core})
 pp_layer(pp_address          address          CALLS ${pp_core})
+# Templates that print an address in separate boxes split it with the address breaker.
+pp_layer(pp_bill_engine      bill/engine      CALLS pp_address ${pp_core})
 # The main window runs the start-up and close steps of the bill engine and
 # the address book, so the core's windows sit above them.
 pp_layer(pp_app_forms        app/forms        CALLS pp_bill_engine pp_address ${pp_core})

@@ -1,5 +1,6 @@
 #include "bill/engine/ConfigLine.h"
 
+#include "address/DetailedAddressBreaker.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "utils/system/UiServices.h"
@@ -35,4 +36,19 @@ void LoadIsLockedFromIni()
 void SaveIsLockedToIni()
 {
     TOptions_BillControls::SaveIsLockedToIni();
+}
+
+bool TBillControlsProcedure::BreakDetailedAddress(const QString& AAddress, QString& ACountry,
+    QString& AStreet, QString& ATown, QString& ACity, QString& AProvince)
+{
+    if (AAddress.isEmpty())
+        return true;
+    TDetailedAddressBreaker breaker(AAddress);
+    breaker.DoBreak();
+    ACountry = breaker.Country;
+    AProvince = breaker.Province;
+    ACity = breaker.City;
+    ATown = breaker.Town;
+    AStreet = breaker.Street;
+    return true;
 }

@@ -76,6 +76,9 @@ public:
     static void ShowHintText(QWidget* AControl, const QString& AText, int AIconFlag);
     // The help box "微调说明" of the designer.
     static void ShowResizeHelp(QWidget* AOwner);
+    // The keyword breaker's five parts of an address; an empty address leaves the outputs as they are.
+    static bool BreakDetailedAddress(const QString& AAddress, QString& ACountry, QString& AStreet,
+        QString& ATown, QString& ACity, QString& AProvince);
 };
 
 void LoadIsLockedFromIni();

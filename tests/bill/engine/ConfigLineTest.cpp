@@ -74,3 +74,20 @@ TEST(ConfigLine, BillControlEscapesRoundTrip)
     EXPECT_EQ(e, "a#13#10b#91c#93#61d");
     EXPECT_EQ(TBillControlsProcedure::ReplaceText_1310_to_CRLF(e), s);
 }
+
+TEST(BillControlsProcedure, BreakDetailedAddressGivesThePartsAndLeavesThemForAnEmptyAddress)
+{
+    QString country = u"x"_qs, street = u"x"_qs, town = u"x"_qs, city = u"x"_qs, province = u"x"_qs;
+    EXPECT_TRUE(TBillControlsProcedure::BreakDetailedAddress(
+        u"浙江省杭州市西湖区文一路8号 China"_qs, country, street, town, city, province));
+    EXPECT_EQ(country, u"China"_qs);
+    EXPECT_EQ(province, u"浙江省"_qs);
+    EXPECT_EQ(city, u"杭州市"_qs);
+    EXPECT_EQ(town, u"西湖区"_qs);
+    EXPECT_EQ(street, u"文一路8号"_qs);
+
+    EXPECT_TRUE(
+        TBillControlsProcedure::BreakDetailedAddress(QString(), country, street, town, city, province));
+    EXPECT_EQ(province, u"浙江省"_qs);
+    EXPECT_EQ(street, u"文一路8号"_qs);
+}
