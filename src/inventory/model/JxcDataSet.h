@@ -1,7 +1,7 @@
 #pragma once
 // Calculated fields and texts that every document grid and dialog of the
 // inventory side shares: dates with their day word, money in Chinese
-// capitals, goods names with the specifications the shop shows, and the
+// capitals, goods names with the spec fields the shop shows, and the
 // goods summary stored in a document's GoodsText. All work on the current
 // record of the dataset given.
 //
@@ -48,13 +48,13 @@ public:
 
     // "GoodsName"; empty when closed, empty, missing or null.
     static QString GetGoodsName(const TDataSet& ADataSet);
-    // "GoodsName" with the shown specifications 1 to 5; empty without a
+    // "GoodsName" with the shown spec fields 1 to 5; empty without a
     // record (unless one is being inserted).
     static QString GetGoodsNameAndSpecs(const TDataSet& ADataSet);
-    // "GoodsName", "，", "GoodsSpec1" when specification 1 is shown (the
+    // "GoodsName", "，", "GoodsSpec1" when spec field 1 is shown (the
     // separator only when both are there); empty without a record.
     static QString GetGoodsNameAndSpec1(const TDataSet& ADataSet);
-    // The line's own name with specifications; when the goods catalogue now
+    // The line's own name with spec fields; when the goods catalogue now
     // names "GoodsID" otherwise (letter case ignored), the catalogue name is
     // added as "     （商品库名称：...）" so a renamed goods is recognised.
     static QString GetGoodsNameAndSpecs_ComparedGlobalGoodsList(const TDataSet& ADataSet);
@@ -74,15 +74,15 @@ public:
 class TJxcUtils {
 public:
     TJxcUtils() = delete;
-    // The name directly followed by specification 1 when the shop shows
-    // specification 1, else the name.
+    // The name directly followed by spec field 1 when the shop shows
+    // spec field 1, else the name.
     static QString MakeGoodsNameSpec1(const QString& AGoodsName, const QString& AGoodsSpec1);
-    // The trimmed name followed by each shown specification, one blank
+    // The trimmed name followed by each shown spec field, one blank
     // between, empty parts skipped.
     static QString MakeGoodsNameAndSpecs(const QString& AGoodsName, const QString& AGoodsSpec1,
         const QString& AGoodsSpec2, const QString& AGoodsSpec3, const QString& AGoodsSpec4,
         const QString& AGoodsSpec5);
-    // Whether the per-database industry settings show specification N (1..5);
+    // Whether the per-database industry settings show spec field N (1..5);
     // the defaults when no settings are loaded.
     static bool IsShowGoodsSpec(int N);
 };

@@ -61,7 +61,7 @@ double LeadingNumber(const QString& AText, QString& ARest)
     return value;
 }
 
-// Name and specifications, numbers inside the texts as numbers.
+// Name and spec fields, numbers inside the texts as numbers.
 int CompareNameSpecs(const TJxcGoods* A, const TJxcGoods* B, bool ASpec2)
 {
     int c = TxCompareASC::CompareS_WithNumber1(A->GoodsName, B->GoodsName);

@@ -29,10 +29,10 @@ class TJxcGoods : public TEntity_Jxc_Goods {
     PP_GADGET_META
 public:
     QString GoodsIDString() const;
-    // Name and the specifications the shop shows, one blank between.
+    // Name and the spec fields the shop shows, one blank between.
     QString GoodsNameAndSpecs() const;
     QString GoodsNameAndSpecs_Limited50() const { return GoodsNameAndSpecs().left(50); }
-    // Name, one blank, specification 1 (the specification alone for an empty name).
+    // Name, one blank, spec field 1 (the spec field alone for an empty name).
     QString GoodsNameAndSpec1() const;
     // "12个/箱"; empty without a package.
     QString PackageInfoString() const;
@@ -40,7 +40,7 @@ public:
     void SetBalance(double AValue) { StockQty = AValue; }
 
     // An empty key matches; else the trimmed key (letter case ignored) in
-    // name, specification 1 or unit.
+    // name, spec field 1 or unit.
     bool IsMatchKey(const QString& AKey) const;
     // SalesPrice for group ≤ 0, short texts or no entry; else the entry.
     double GetAgencyPrice_ByGroupID(int AGroupID) const;
@@ -104,7 +104,7 @@ public:
     std::unique_ptr<TJxcGoodsList> PickList_All() const;
 
     // Goods reordered only among goods of the same group (each group keeps
-    // the places it holds): name, then specification 1 (and 2), numbers
+    // the places it holds): name, then spec field 1 (and 2), numbers
     // inside the texts compared as numbers.
     void Sort_ByGoodsNameSpec1();
     void Sort_ByGoodsNameSpec1Spec2();
@@ -112,7 +112,7 @@ public:
     std::unique_ptr<TIDWithPositionBinnaryList> Sort_GoodsNameSpec1_ReturnOrderBinnaryList();
     std::unique_ptr<TIDWithPositionBinnaryList> Sort_GoodsNameSpec1Spec2_ReturnOrderBinnaryList();
     // By the saved order of goods groups (unlisted groups and group 0
-    // last), then name, then specification 1.
+    // last), then name, then spec field 1.
     void Sort_Smart();
     QString ToGoodsText() const;
 

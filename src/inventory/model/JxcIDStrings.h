@@ -157,7 +157,7 @@ public:
     // "12个/箱"; empty for a count of 0 or less or an empty package unit.
     static QString MakePackageInfo(
         int APackageIncluded, const QString& AGoodsUnit, const QString& APackageUnit);
-    // Group, then name and specifications 1 to 5 (leading numbers first).
+    // Group, then name and spec fields 1 to 5 (leading numbers first).
     static int CompareGoods(const TJxcGoods& AGoods1, const TJxcGoods& AGoods2);
     static bool DB_Delete(int AGoodsID);
     static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);

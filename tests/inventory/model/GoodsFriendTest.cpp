@@ -388,7 +388,7 @@ TEST_F(GoodsFriendDb, IndustryPresetsFieldsAndLargeTexts)
     EXPECT_EQ(JxcIndustryList().Find_ByIndustryID(1008), nullptr);
     EXPECT_EQ(JxcIndustryList().Find_ByIndustryID(1007)->SpecFields, "GoodsSpec1,GoodsSpec4,GoodsSpec5");
 
-    // A database that never saved the setting shows specification 1 only.
+    // A database that never saved the setting shows spec field 1 only.
     std::unique_ptr<TDataSet> ds = db.DoSelect_DataSet(QStringLiteral("select * from t_Jxc_Goods"));
     ASSERT_TRUE(ds && ds->Active());
     TDBGridEh grid;
