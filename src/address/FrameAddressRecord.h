@@ -6,14 +6,13 @@
 
 #include "address/AddressRecord.h"
 #include "ui/BaseDlgOKCancel.h"
+#include "utils/text/BLL_Type.h"
 
 #include <QFrame>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-enum class TSenderOrReceiver { srSender, srReceiver };
 
 class TFrameAddressRecord1 : public QFrame {
     Q_OBJECT
