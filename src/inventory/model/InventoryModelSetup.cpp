@@ -2,6 +2,7 @@
 
 #include "app/AppSingletons.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcDlgSelectFriendAddress.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "ui/BaseFrameDataGrid.h"
@@ -33,4 +34,6 @@ void TInventoryModelSetup::Register()
         if (TJxcGoodsList* list = JxcGoodsList())
             list->LoadFromDB_All();
     });
+    // The waybill frames pick receivers among the customers and suppliers.
+    TJxcDlgSelectFriendAddress_UI::Install();
 }
