@@ -5,6 +5,7 @@
 #include "address/DlgCatchAddress.h"
 #include "address/DlgExpressAddress.h"
 #include "address/DlgMarkSenderAddress.h"
+#include "address/DlgMarkTest.h"
 #include "address/DlgPasteAddress.h"
 #include "address/EwbRecords.h"
 #include "address/ExpressAddress.h"
@@ -79,6 +80,7 @@ void TFrameBillWithAddress::ConnectAddressMenus()
         if (QAction* a = Item(QString::fromLatin1(AName)))
             connect(a, &QAction::triggered, this, [AHandler]() { AHandler(); });
     };
+    on("popMark_Test", [this]() { Show_DlgMark(); });
     on("popSelectReceiver1", [this]() { Sub_SelectReceiver(); });
     on("popSelectReceiver2", [this]() { Sub_SelectReceiver_FromCustomer(); });
     on("popSelectReceiver3", [this]() { Sub_SelectReceiver_FromSupplier(); });
@@ -710,6 +712,12 @@ bool TFrameBillWithAddress::Sub_InputAddress_Demo_Receiver()
     r.FromDemo_Receiver();
     SetReceiverAddressRecord(r);
     return true;
+}
+
+void TFrameBillWithAddress::Show_DlgMark()
+{
+    TDlgMarkTest_UI::Show(
+        window(), _ReceiverDetailedAddress(), [this](QWidget* ADialog) { return Try_AddMarkField(ADialog); });
 }
 
 bool TFrameBillWithAddress::Show_DlgMarkSenderAddress()

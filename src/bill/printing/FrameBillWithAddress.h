@@ -128,6 +128,8 @@ public:
     bool Sub_CatchBuyerAddress();
     bool Sub_InputAddress_Demo_Sender();
     bool Sub_InputAddress_Demo_Receiver();
+    // The mark test dialog with the receiver's address.
+    void Show_DlgMark();
     // The marks' origin city dialog; always true.
     bool Show_DlgMarkSenderAddress();
 

@@ -5,6 +5,7 @@
 
 #include "bill/printing/FrameBillWithAddress.h"
 
+#include "address/DlgMarkTest.h"
 #include "address/EwbRecords.h"
 #include "address/FrameAddressRecord.h"
 #include "address/FriendAddressPicker.h"
@@ -449,4 +450,19 @@ TEST_F(FrameBillWithAddressTest, InputDialogShowsTheBillAndWritesBackWhatWasType
     });
     EXPECT_FALSE(frame->Sub_InputAddress());
     EXPECT_EQ(frame->_ReceiverName(), QStringLiteral("赵六"));
+}
+
+TEST_F(FrameBillWithAddressTest, MarkTestMenuOpensWithTheReceiverAndAddsTheField)
+{
+    auto frame = Frame(77, {});
+    frame->Set_ReceiverDetailedAddress(QStringLiteral("广东省广州市天河区体育西路3号"));
+    modaldriver::WhenShown<TDlgMarkTest>([](TDlgMarkTest* d) {
+        EXPECT_EQ(d->EditReceiver->text(), QStringLiteral("广东省广州市天河区体育西路3号"));
+        EXPECT_EQ(d->EditSender->text(), QStringLiteral("浙江省 杭州市 西湖区"));
+        d->btnAddMarkField->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    frame->Item(QStringLiteral("popMark_Test"))->trigger();
+    EXPECT_TRUE(frame->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
+    EXPECT_EQ(Mark(*frame), QStringLiteral("深圳罗湖"));
 }
