@@ -5,6 +5,7 @@
 
 #include "bill/printing/FrameBillWithAddress.h"
 
+#include "address/DlgCatchAddress.h"
 #include "address/DlgMarkTest.h"
 #include "address/EwbRecords.h"
 #include "address/FrameAddressRecord.h"
@@ -465,4 +466,28 @@ TEST_F(FrameBillWithAddressTest, MarkTestMenuOpensWithTheReceiverAndAddsTheField
     frame->Item(QStringLiteral("popMark_Test"))->trigger();
     EXPECT_TRUE(frame->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
     EXPECT_EQ(Mark(*frame), QStringLiteral("深圳罗湖"));
+}
+
+TEST_F(FrameBillWithAddressTest, CaughtBuyerAddressBecomesTheReceiverWithItsOrder)
+{
+    auto frame = Frame(79, {});
+    modaldriver::WhenShown<TDlgCatchAddress>([](TDlgCatchAddress* d) {
+        d->FAddressRecordWithOrder.AddressRecord.SetName(QStringLiteral("买家丙"));
+        d->FAddressRecordWithOrder.AddressRecord.SetDetailedAddress(Address);
+        d->FAddressRecordWithOrder.EBuyerID = QStringLiteral("tb_buyer");
+        d->FAddressRecordWithOrder.EOrderID = QStringLiteral("20240305001");
+        d->FAddressRecordWithOrder.EGoodsContent = QStringLiteral("茶杯，茶盘");
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame->Sub_CatchBuyerAddress());
+    const TAddressRecordWithOrder r = frame->ReceiverAddressRecordWithOrder();
+    EXPECT_EQ(r.AddressRecord.Name(), QStringLiteral("买家丙"));
+    EXPECT_EQ(frame->FieldValue(QStringLiteral("收件县")), QStringLiteral("罗湖区"));
+    EXPECT_EQ(r.EBuyerID, QStringLiteral("tb_buyer"));
+    EXPECT_EQ(r.EOrderID, QStringLiteral("20240305001"));
+    EXPECT_EQ(r.EGoodsContent, QStringLiteral("茶杯，茶盘"));
+
+    modaldriver::WhenShown<TDlgCatchAddress>([](TDlgCatchAddress* d) { d->btnClose->click(); });
+    EXPECT_FALSE(frame->Sub_CatchBuyerAddress());
+    EXPECT_EQ(frame->_EBuyerID(), QStringLiteral("tb_buyer"));
 }
