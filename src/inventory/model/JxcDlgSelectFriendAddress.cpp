@@ -5,6 +5,7 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/ListViewHelper.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ TJxcDlgSelectFriendAddress::TJxcDlgSelectFriendAddress(QWidget* AOwner)
     setObjectName(QStringLiteral("JxcDlgSelectFriendAddress"));
     resize(900, 560);
     auto* body = new QWidget(this);
-    body->setGeometry(0, 0, 900, 512);
+    TControlHelper::SetAlign(body, alClient);
     auto* root = new QVBoxLayout(body);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("模糊查找："), body));
