@@ -240,7 +240,15 @@ TEST_F(FrameBillWithAddressTest, FailedLookupAsksBeforePrintingAndAnAddressWitho
     // No receiver address: nothing to look up, the print goes on without a question.
     EXPECT_TRUE(frame->Try_UpdateMark_BeforePrint());
     EXPECT_TRUE(ui.Messages.isEmpty());
+    // A failed request without error or warning text leaves the field empty and prints on.
+    frame->Set_ReceiverDetailedAddress(Address);
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(frame->Try_UpdateMark_BeforePrint());
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_TRUE(Mark(*frame).isEmpty());
+    EXPECT_TRUE(ui.Messages.isEmpty());
     // A courier without marks never asks either.
+    server.clearRequests();
     auto other = Frame(79, {MarkField});
     other->Set_ReceiverDetailedAddress(Address);
     EXPECT_TRUE(other->Try_UpdateMark_BeforePrint());
@@ -490,4 +498,31 @@ TEST_F(FrameBillWithAddressTest, CaughtBuyerAddressBecomesTheReceiverWithItsOrde
     modaldriver::WhenShown<TDlgCatchAddress>([](TDlgCatchAddress* d) { d->btnClose->click(); });
     EXPECT_FALSE(frame->Sub_CatchBuyerAddress());
     EXPECT_EQ(frame->_EBuyerID(), QStringLiteral("tb_buyer"));
+}
+
+TEST_F(FrameBillWithAddressTest, DetailedAddressIsComposedFromTheShownParts)
+{
+    auto frame = Frame(79,
+        {QStringLiteral("发件省份"), QStringLiteral("发件市县"), QStringLiteral("发件乡镇"),
+            QStringLiteral("发件街道门牌号"), QStringLiteral("收件省份"), QStringLiteral("收件市县"),
+            QStringLiteral("收件乡镇"), QStringLiteral("收件街道门牌号")});
+    const auto set = [&frame](const char* AName, const QString& AValue) {
+        frame->SetFieldValue(QString::fromUtf8(AName), AValue);
+    };
+    set("发件省份", QStringLiteral("广东省"));
+    set("发件市县", QStringLiteral("深圳市南山区"));
+    set("收件省份", QStringLiteral("浙江省"));
+    set("收件市县", QStringLiteral("杭州市西湖区"));
+    // A street that begins with the town gives the town once.
+    set("发件乡镇", QStringLiteral("蛇口街道"));
+    set("发件街道门牌号", QStringLiteral("蛇口街道工业八路1号"));
+    set("收件乡镇", QStringLiteral("转塘街道"));
+    set("收件街道门牌号", QStringLiteral("转塘街道象山1号"));
+    EXPECT_EQ(frame->_SenderDetailedAddress(), QStringLiteral("广东省 深圳市南山区 蛇口街道工业八路1号"));
+    EXPECT_EQ(frame->_ReceiverDetailedAddress(), QStringLiteral("浙江省 杭州市西湖区转塘街道象山1号"));
+    // Otherwise town then street; the receiver's town and street are joined plainly.
+    set("发件街道门牌号", QStringLiteral("工业八路1号"));
+    set("收件街道门牌号", QStringLiteral("象山1号"));
+    EXPECT_EQ(frame->_SenderDetailedAddress(), QStringLiteral("广东省 深圳市南山区 蛇口街道 工业八路1号"));
+    EXPECT_EQ(frame->_ReceiverDetailedAddress(), QStringLiteral("浙江省 杭州市西湖区转塘街道象山1号"));
 }
