@@ -31,6 +31,14 @@ public:
     // --- sender and receiver ---
     QString _SenderName() const { return FieldValue(QStringLiteral("发件人姓名")); }
     void Set_SenderName(const QString& AValue);
+    // The name is also the signature.
+    QString _SenderNameAndSignName() const { return _SenderName(); }
+    void Set_SenderNameAndSignName(const QString& AValue) { Set_SenderName(AValue); }
+    // Kept for callers that pass whole field texts: read empty, written nowhere.
+    QString SenderFieldsText() const { return QString(); }
+    void SetSenderFieldsText(const QString&) { }
+    QString ReceiverFieldsText() const { return QString(); }
+    void SetReceiverFieldsText(const QString&) { }
     QString _SenderCompanyName() const { return FieldValue(QStringLiteral("发件人单位名称")); }
     QString _SenderPostCode() const { return FieldValue(QStringLiteral("发件邮编")); }
     QString _ReceiverName() const { return FieldValue(QStringLiteral("收件人姓名")); }
