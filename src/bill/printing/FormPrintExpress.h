@@ -1,11 +1,15 @@
 // The "快递单" module: one paper express waybill (bill kind 1001) with its
-// toolbar over the waybill frame.
+// toolbar and left menu tree over the waybill frame.
 #pragma once
 
+#include "bill/printing/BillPrintFormParts.h"
 #include "ui/BaseChildForm.h"
 
+class QAction;
+class QMenu;
 class QToolButton;
 class TFrameBillForExpress;
+class TFrameGeneralMenuTree;
 
 class TFormPrintExpress : public TBaseChildForm {
     Q_OBJECT
@@ -16,13 +20,37 @@ public:
     void SetBillID(int ABillID);
 
     TFrameBillForExpress* frmExpress = nullptr;
-    QWidget* pnlToolbar = nullptr;
+    TFrameGeneralMenuTree* frmLeftTree = nullptr;
+    TBillPrintFormParts Parts;
+    QFrame* pnlToolbar = nullptr;
+    // The second toolbar row ("补填单号", "快速打印", more input): never shown.
+    QFrame* Panel1 = nullptr;
     QToolButton* btnBestTemplates = nullptr;
     QToolButton* btnSelectSender = nullptr;
     QToolButton* btnSelectReceiver = nullptr;
     QToolButton* btnPasteReceiver = nullptr;
+    QToolButton* btnInputAddress = nullptr;
     QToolButton* btnPrint = nullptr;
+    QToolButton* btnPrintShippingMark = nullptr;
     QToolButton* btnDesign = nullptr;
+    QToolButton* btnToolsBox = nullptr;
+
+    QMenu* PopupMenu_Left = nullptr;
+    QMenu* PopupMenu_ToolsBox = nullptr;
+    // A menu item of the left or tools menu by its component name.
+    QAction* Item(const QString& AName) const;
+
+    // "填写面单": the frame's address input dialog belongs here; until the
+    // address layer offers Sub_InputAddress this says it is not installed.
+    void Sub_InputAddress();
+    // "发货标签": the shipping-label form with this waybill's sender, goods
+    // and receiver.
+    bool Sub_Show_ShippingLabel();
+    // "补填快递单号": today's print records with no record chosen; until the
+    // recent-records window exists this says it is not installed.
+    void Sub_InputExpressNo();
+    void CopySenderToClipboard();
+    void CopyReceiverToClipboard();
 
     // Registers the form for the module tab.
     static void RegisterModule();
@@ -33,5 +61,10 @@ protected:
     void FormClose() override;
 
 private:
+    void CreateMenus();
+    QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption,
+        std::function<void()> AHandler = nullptr);
+    QMenu* NewFolder(QMenu* AMenu, const QString& AName, const QString& ACaption);
+    void ShowNotInstalled();
     void SaveFrame();
 };
