@@ -45,6 +45,13 @@ QToolButton* TBillPrintFormParts::AddButton(
     b->setText(ACaption);
     b->setAutoRaise(true);
     b->resize(b->sizeHint().width() + 8, 28);
+    if (ARight) {
+        m_nextRight -= b->width() + 4;
+        b->move(m_nextRight, 0);
+    } else {
+        b->move(m_nextLeft, 0);
+        m_nextLeft += b->width() + 4;
+    }
     TControlHelper::SetAlignWithMargins(b, true);
     TControlHelper::SetMargins(b, QMargins(2, 3, 2, 3));
     TControlHelper::SetAlign(b, ARight ? alRight : alLeft);

@@ -25,4 +25,10 @@ struct TBillPrintFormParts {
         std::function<void(QToolButton*)> AClick, bool ARight = false);
     // Puts AFrame into the client area below the toolbar, filling it.
     void PlaceFrame(QWidget* AFrame);
+
+private:
+    // Docked buttons keep the order of their positions: each new one starts
+    // beyond the last.
+    int m_nextLeft = 0;
+    int m_nextRight = 100000;
 };

@@ -18,8 +18,11 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QMenu>
 #include <QToolButton>
+
+#include <utility>
 
 TFormPrintExpress::TFormPrintExpress(QWidget* AOwner)
     : TBaseChildForm(AOwner)
@@ -183,9 +186,27 @@ void TFormPrintExpress::SetBillID(int ABillID)
     frmExpress->BillPanel1->Sheet().BillID = ABillID;
 }
 
+void TFormPrintExpress::FormShow()
+{
+    TBaseChildForm::FormShow();
+    FormActivate();
+}
+
+void TFormPrintExpress::hideEvent(QHideEvent* AEvent)
+{
+    if (!AEvent->spontaneous() && frmExpress->TemplateID() > 0)
+        SaveFrame();
+    TBaseChildForm::hideEvent(AEvent);
+}
+
 void TFormPrintExpress::FormActivate()
 {
     TBaseChildForm::FormActivate();
+    if (IsFirstActive && frmLeftTree) {
+        frmLeftTree->BuildTree();
+        frmLeftTree->SetSelectedMenuItem(Item(QStringLiteral("menuPrintExpress")));
+    }
+    const bool first = std::exchange(IsFirstActive, false);
     if (!frmExpress->CurrentBill() || !BillNames())
         return;
     const int id = BillNames()->GetLastTemplateIDOrFirst_ByBillID(frmExpress->BillID());
@@ -194,13 +215,7 @@ void TFormPrintExpress::FormActivate()
         frmExpress->SetTemplateID(id);
     // Refreshes the lock button with the panel's own state.
     frmExpress->BillPanel1->SetIsLockBlocks(frmExpress->BillPanel1->IsLockBlocks());
-    if (IsFirstActive) {
-        if (frmLeftTree) {
-            frmLeftTree->BuildTree();
-            frmLeftTree->SetSelectedMenuItem(Item(QStringLiteral("menuPrintExpress")));
-        }
-        IsFirstActive = false;
-    } else if (!switched) {
+    if (!first && !switched) {
         // Another window (a batch form) may have changed the stored layout.
         frmExpress->ReloadBlocksConfig();
     }

@@ -56,7 +56,12 @@ public:
     static void RegisterModule();
 
 protected:
+    // A tab page becomes active when it is shown (switching tabs) as well
+    // as when the main window is activated; it saves when it is hidden or
+    // the window loses the focus.
+    void FormShow() override;
     void FormActivate() override;
+    void hideEvent(QHideEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
     void FormClose() override;
 

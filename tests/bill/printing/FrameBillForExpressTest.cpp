@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace framebillforexpresstest_detail {
 
 class FrameBillForExpressTest : public billprintingfixture::BillPrintingFixture {
@@ -241,10 +243,15 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     form.resize(1100, 700);
     form.show();
     QApplication::processEvents();
-    QStringList captions;
+    // Left to right as the user reads them.
+    QList<QToolButton*> buttons;
     for (QToolButton* b : form.pnlToolbar->findChildren<QToolButton*>())
         if (b->isVisible())
-            captions << b->text();
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* A, QToolButton* B) { return A->x() < B->x(); });
+    QStringList captions;
+    for (QToolButton* b : buttons)
+        captions << b->text();
     EXPECT_EQ(captions,
         QStringList(
             {QStringLiteral("常用快递模板"), QStringLiteral("选择发件人"), QStringLiteral("选择收件人"),
@@ -271,6 +278,24 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     form.frmExpress->SetReceiverAddressRecord(Receiver(QStringLiteral("孙八")));
     form.Item(QStringLiteral("popClearReceiver"))->trigger();
     EXPECT_EQ(form.frmExpress->FieldValue(QStringLiteral("收件人姓名")), QString());
+
+    // Leaving the tab saves its layout; coming back shows what another
+    // window stored meanwhile.
+    ASSERT_EQ(form.frmExpress->TemplateID(), 77);
+    form.frmExpress->Sub_AddText();
+    const int blocks = form.frmExpress->BillPanel1->Sheet().Blocks.Count();
+    form.hide();
+    {
+        TFrameBillForExpress other;
+        other.SetBillID(1001);
+        other.SetTemplateID(77);
+        ASSERT_EQ(other.BillPanel1->Sheet().Blocks.Count(), blocks);
+        other.Sub_AddText();
+        other.SaveBlocksConfig();
+    }
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks + 1);
 }
 
 TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithSenderGoodsAndReceiver)
