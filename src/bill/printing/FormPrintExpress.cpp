@@ -194,7 +194,8 @@ void TFormPrintExpress::FormShow()
 
 void TFormPrintExpress::hideEvent(QHideEvent* AEvent)
 {
-    if (!AEvent->spontaneous() && frmExpress->TemplateID() > 0)
+    // A closing form saved in its close step already, when it was active.
+    if (!AEvent->spontaneous() && !m_closing && frmExpress->TemplateID() > 0)
         SaveFrame();
     TBaseChildForm::hideEvent(AEvent);
 }
@@ -230,6 +231,7 @@ void TFormPrintExpress::changeEvent(QEvent* AEvent)
 
 void TFormPrintExpress::FormClose()
 {
+    m_closing = true;
     if (isActiveWindow() && frmExpress->TemplateID() > 0)
         SaveFrame();
     TBaseChildForm::FormClose();

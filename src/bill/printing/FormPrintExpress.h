@@ -72,4 +72,5 @@ private:
     QMenu* NewFolder(QMenu* AMenu, const QString& AName, const QString& ACaption);
     void ShowNotInstalled();
     void SaveFrame();
+    bool m_closing = false;
 };
