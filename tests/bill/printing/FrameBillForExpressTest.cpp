@@ -235,7 +235,9 @@ TEST_F(FrameBillForExpressTest, FactoryGivesTheExpressLeafAndLabelsPrintUnderThe
     label.SetBillID(1006);
     label.SetTemplateID(6);
     label.SetReceiverAddressRecord(Receiver(QStringLiteral("钱七")));
-    ASSERT_TRUE(label.PrintDocument_Silent());
+    // The quick-print menu finds the silent print of the leaf by its name.
+    label.BuildQuickPrintMenu(pkQuickPrintThenHold);
+    label.QuickPrintClicked(label.PopupMenuQuickPrint->actions().at(0));
     EXPECT_EQ(pdf.titles, QStringList({QStringLiteral("标签")}));
 }
 
