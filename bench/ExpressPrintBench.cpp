@@ -1,7 +1,9 @@
 // The paper print road of the express waybill: one batch of 1,000 copies
 // through TFrameBillForExpress::PrintDocument, each its own PDF job, with the
 // package number stepped per copy. Goal: at least 200 waybills per second
-// (the print records' writes are added with their step).
+// (the print records' writes are added with their step). Measured: 158/s,
+// against 543/s for the engine's 1,000 pages in one PDF; the difference is
+// the cost of one PDF file per job.
 
 #include "app/Options.h"
 #include "bill/engine/BillNames.h"
