@@ -4,7 +4,7 @@
 #include "bill/engine/BillSheet.h"
 #include "bill/engine/BlockKinds.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -21,7 +21,8 @@ void EnsureGuiApp()
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
+        // A widgets application, so the window benchmarks after this one can run.
+        new QApplication(argc, argv);
     }
 }
 

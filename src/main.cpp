@@ -18,6 +18,8 @@
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
 #include "bill/printing/FormPrintExpress.h"
+#include "bill/printing/FormPrintGeneralLabel.h"
+#include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
@@ -46,6 +48,8 @@ int main(int argc, char* argv[])
     TAddressModule::Register();
     TFrameBillCatalogue::Install();
     TFormPrintExpress::RegisterModule();
+    TFormPrintShippingLabel_UI::RegisterOpener();
+    TFormPrintGeneralLabel_UI::RegisterOpener();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {

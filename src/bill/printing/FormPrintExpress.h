@@ -1,11 +1,16 @@
 // The "快递单" module: one paper express waybill (bill kind 1001) with its
-// toolbar over the waybill frame.
+// toolbar and left menu tree over the waybill frame.
 #pragma once
 
+#include "bill/printing/BillPrintFormParts.h"
 #include "ui/BaseChildForm.h"
 
+class QAction;
+class QMenu;
 class QToolButton;
 class TFrameBillForExpress;
+class TDataSet;
+class TFrameGeneralMenuTree;
 
 class TFormPrintExpress : public TBaseChildForm {
     Q_OBJECT
@@ -16,22 +21,72 @@ public:
     void SetBillID(int ABillID);
 
     TFrameBillForExpress* frmExpress = nullptr;
-    QWidget* pnlToolbar = nullptr;
+    TFrameGeneralMenuTree* frmLeftTree = nullptr;
+    TBillPrintFormParts Parts;
+    QFrame* pnlToolbar = nullptr;
+    // The second toolbar row ("补填单号", "快速打印", more input): never shown.
+    QFrame* Panel1 = nullptr;
     QToolButton* btnBestTemplates = nullptr;
     QToolButton* btnSelectSender = nullptr;
     QToolButton* btnSelectReceiver = nullptr;
     QToolButton* btnPasteReceiver = nullptr;
+    QToolButton* btnInputAddress = nullptr;
     QToolButton* btnPrint = nullptr;
+    QToolButton* btnPrintShippingMark = nullptr;
     QToolButton* btnDesign = nullptr;
+    QToolButton* btnToolsBox = nullptr;
+
+    QMenu* PopupMenu_Left = nullptr;
+    QMenu* PopupMenu_ToolsBox = nullptr;
+    // A menu item of the left or tools menu by its component name.
+    QAction* Item(const QString& AName) const;
+
+    // "填写面单": the frame's address input dialog belongs here; until the
+    // address layer offers Sub_InputAddress this says it is not installed.
+    void Sub_InputAddress();
+    // "发货标签": the shipping-label form with this waybill's sender, goods
+    // and receiver.
+    bool Sub_Show_ShippingLabel();
+    // "补填快递单号": today's print records with no record chosen; until the
+    // recent-records window exists this says it is not installed.
+    void Sub_InputExpressNo();
+    void CopySenderToClipboard();
+    void CopyReceiverToClipboard();
 
     // Registers the form for the module tab.
     static void RegisterModule();
 
 protected:
+    // A tab page becomes active when it is shown (switching tabs) as well
+    // as when the main window is activated; it saves when it is hidden or
+    // the window loses the focus.
+    void FormShow() override;
     void FormActivate() override;
+    void hideEvent(QHideEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
     void FormClose() override;
 
 private:
+    void CreateMenus();
+    QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption,
+        std::function<void()> AHandler = nullptr);
+    QMenu* NewFolder(QMenu* AMenu, const QString& AName, const QString& ACaption);
+    void ShowNotInstalled();
     void SaveFrame();
+    bool m_closing = false;
 };
+
+// In-memory tables kept in a file between runs (the batch address table):
+// the data fields (name, type, size) and every row, in a binary format of
+// our own, written whole or not at all.
+
+// False when the file does not exist or is not such a file (the dataset is
+// then left as it was). A dataset without fields takes the file's fields;
+// one with fields keeps them and takes each stored column of the same name
+// (ignoring case), the others staying empty. The dataset ends open with the
+// file's rows.
+bool LoadClientDataSetFromFile(TDataSet& ADataSet, const QString& AFileName);
+// Creates the file's folder when missing; writes the data fields and all
+// rows (a filter does not hide rows here). False when the file could not
+// be written; an existing file then stays as it was.
+bool SaveClientDataSetToFile(TDataSet& ADataSet, const QString& AFileName);

@@ -1,57 +1,27 @@
 #include "bill/printing/FrameBillForExpress.h"
 
-#include "address/ExpressAddress.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/DlgSelectSlipPrinter.h"
-#include "bill/printing/BillPrinter.h"
-#include "utils/system/xWin.h"
-
-#include <exception>
-
-QString TFrameBillForExpress::GetPrinterTitle() const
-{
-    TBillTemplate* t = CurrentTemplate();
-    if (!CurrentBill() || !t)
-        return QString();
-    return QStringLiteral("%1 - %2").arg(t->TemplateName, _ReceiverName());
-}
-
-bool TFrameBillForExpress::PrintDocument_Manual()
-{
-    SetActiveBlock(nullptr);
-    int copies = 1;
-    if (!TDlgSelectSlipPrinter_UI::Show(window(), TemplateID(), copies))
-        return false;
-    return PrintDocument(copies);
-}
+#include "app/Options.h"
 
 bool TFrameBillForExpress::PrintDocument(int ACopiesCount)
 {
-    TBill* bill = CurrentBill();
-    if (!bill || !CurrentTemplate())
-        return false;
-    Sub_SaveTemplate_BeforePrint();
-    if (bill->IsEnabledModule_Address() && ExpressAddressList()) {
-        ExpressAddressList()->SaveAddressRecord(SenderAddressRecord(), true);
-        ExpressAddressList()->SaveAddressRecord(ReceiverAddressRecord(), false);
-    }
-    SaveHotData();
-    Sub_SetPrinterParams();
-    QString error;
-    try {
-        for (int i = 0; i < ACopiesCount; ++i) {
-            if (!TBillPrinter::PrintSheet(BillPanel1->Sheet(), GetPrinterTitle())) {
-                error = QStringLiteral("打印机拒绝了打印任务。");
-                break;
-            }
-        }
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (error.isEmpty())
-        return true;
-    TxWin::MsgBox(QStringLiteral("打印失败，原因如下：\n\n%1").arg(error), QStringLiteral("错误提示"), 16);
-    return false;
+    return PrintPaperCopies(ACopiesCount);
+}
+
+int TFrameBillForExpress::SaveTrackRecord()
+{
+    return 0;
+}
+
+void TFrameBillForExpress::ShowRecentTrackRecords(int) { }
+
+bool TFrameBillForExpress::ConfirmBeforePrint()
+{
+    return true;
+}
+
+void TFrameBillForExpress::AfterCopyPrinted()
+{
+    const int trackID = SaveTrackRecord();
+    if (Options() && Options()->Express.AutoPopupRecentExpressTrack)
+        ShowRecentTrackRecords(trackID);
 }

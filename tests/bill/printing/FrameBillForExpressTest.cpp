@@ -1,121 +1,90 @@
 #include "bill/printing/FrameBillForExpress.h"
+#include "BillPrintingFixture.h"
 #include "bill/printing/FormPrintExpress.h"
+#include "bill/printing/FormPrintGeneralLabel.h"
+#include "bill/printing/FormPrintShippingLabel.h"
+#include "bill/printing/FrameBillFactory.h"
+#include "bill/printing/FrameBillForGeneralLabel.h"
+#include "bill/printing/FrameBillForShippingLabel.h"
 
-#include "app/Options.h"
-#include "bill/engine/BillNames.h"
+#include "app/Software.h"
 #include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/Block.h"
-#include "bill/engine/DrawParams.h"
-#include "bill/printing/BillPrinter.h"
-#include "data/AnyDBConnection.h"
-#include "data/AnyDB_Firedac_Firebird.h"
-#include "support/ScriptedUi.h"
-#include "support/TempFbDatabase.h"
+#include "bill/engine/DlgSelectSlipPrinter.h"
+#include "support/FakeHttpServer.h"
+#include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
+#include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
-#include "utils/widgets/xPrinter.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/widgets/FrameGeneralMenuTree.h"
 
-#include <QPrinter>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace framebillforexpresstest_detail {
 
-class FakePrinters final : public IPrinterProvider {
-public:
-    QStringList PrinterNames() override { return {QStringLiteral("P1")}; }
-    bool IsPortrait(const QString&) override { return true; }
-    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
-    {
-        return true;
-    }
-};
-
-// Every job becomes a PDF file; its title is recorded.
-class PdfTarget final : public IBillPrintTarget {
-public:
-    explicit PdfTarget(const QString& ADir)
-        : dir(ADir)
-    {
-    }
-    bool BeginJob(QPrinter& APrinter, const QString&, const QString& AJobName) override
-    {
-        const QPageLayout layout = APrinter.pageLayout();
-        APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(QStringLiteral("%1/job%2.pdf").arg(dir).arg(titles.size() + 1));
-        APrinter.setPageLayout(layout);
-        titles << AJobName;
-        return true;
-    }
-    QString dir;
-    QStringList titles;
-};
-
-class FrameBillForExpressTest : public ::testing::Test {
+class FrameBillForExpressTest : public billprintingfixture::BillPrintingFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-        db.BindConnection(&connection);
-        db.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-        previousDb = SetAnyDB(&db);
-        previousOptions = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(
-            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        names.LoadBillNamesFromRes();
-        previousNames = std::exchange(BillNamesSlot(), &names);
-        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
-        previousPrinters = TxPrinter::SetPrinterProvider(&printers);
-        previousTarget = TBillPrinter::SetPrintTarget(&pdf);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
-        db.CommitTrans();
-        TBillTemplate t;
-        t.TemplateID = 77;
-        t.BillID = 1001;
-        t.TemplateName = QStringLiteral("测试快递");
-        t.PaperWidthMM = 230;
-        t.PaperHeightMM = 127;
-        ASSERT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
-        db.CommitTrans();
-        templates.LoadFromDB_All();
+        BillPrintingFixture::SetUp();
+        printers.Names = {QStringLiteral("P1")};
+        AddTemplate(77, 230, 127, 0, 0, 1001, QStringLiteral("测试快递"));
     }
-    void TearDown() override
+    static TAddressRecord Receiver(const QString& AName)
     {
-        TBillPrinter::SetPrintTarget(previousTarget);
-        TxPrinter::SetPrinterProvider(previousPrinters);
-        BillTemplateListSlot() = previousTemplates;
-        BillNamesSlot() = previousNames;
-        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
-        SetAnyDB(previousDb);
+        TAddressRecord r;
+        r.SetName(AName);
+        r.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
+        return r;
     }
-    QString PdfText(const QString& AFile)
+    int TotalPrintedCount(int ATemplateID)
     {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {AFile, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return db
+            .DoSelect_Scalar(
+                QStringLiteral("select TotalPrintedCount from t_Bill_Template where TemplateID=%1")
+                    .arg(ATemplateID))
+            .toInt();
     }
-
-    QTemporaryDir dir;
-    ScriptedUi ui;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    QString previousOptions;
-    TBillNames names;
-    TBillNames* previousNames = nullptr;
-    TBillTemplateList templates;
-    TBillTemplateList* previousTemplates = nullptr;
-    FakePrinters printers;
-    IPrinterProvider* previousPrinters = nullptr;
-    PdfTarget pdf {dir.path()};
-    IBillPrintTarget* previousTarget = nullptr;
 };
+
+// Counts the per-copy record step and the records window it asks for.
+class TRecordingExpress : public TFrameBillForExpress {
+public:
+    using TFrameBillForExpress::TFrameBillForExpress;
+    int SaveTrackRecord() override { return ++Saved; }
+    void ShowRecentTrackRecords(int ATrackID) override { Shown << ATrackID; }
+    int Saved = 0;
+    QList<int> Shown;
+};
+
+QStringList VisibleCaptions(const QList<QAction*>& AItems)
+{
+    QStringList out;
+    for (QAction* a : AItems)
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QStringList TreeTexts(QTreeWidget* ATree)
+{
+    QStringList out;
+    for (QTreeWidgetItemIterator it(ATree); *it; ++it)
+        if (!(*it)->text(0).isEmpty())
+            out << (*it)->text(0);
+    return out;
+}
 
 } // namespace framebillforexpresstest_detail
 
@@ -146,39 +115,271 @@ TEST_F(FrameBillForExpressTest, ReceiverPhoneTextIsSplitIntoMobileFixedLineAndJo
     EXPECT_EQ(frame.FieldValue(QStringLiteral("收件人姓名")), QString());
 }
 
-TEST_F(FrameBillForExpressTest, PrintingTwoCopiesGivesTwoJobsWithTheReceiverOnThePage)
+// The express tab as a user prints: three copies chosen in the printer
+// dialog, each its own job with its own package number.
+TEST_F(FrameBillForExpressTest, ExpressTabPrintsThreeCopiesWithTheirOwnPackageNumbers)
 {
-    TFrameBillForExpress frame;
-    frame.SetBillID(1001);
-    frame.SetTemplateID(77);
-    ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
-    TAddressRecord r;
-    r.SetName(QStringLiteral("王小明"));
-    r.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
-    frame.SetReceiverAddressRecord(r);
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), 77);
+    ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+    ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("件号")));
+    f->SetReceiverAddressRecord(Receiver(QStringLiteral("王小明")));
+    f->SetFieldValue(QStringLiteral("件号"), QStringLiteral("1/3"));
 
-    ASSERT_TRUE(frame.PrintDocument(2));
-    EXPECT_EQ(pdf.titles, QStringList(2, QStringLiteral("测试快递 - 王小明")));
-    EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("job2.pdf"))).contains(QStringLiteral("王小明")));
-    EXPECT_TRUE(ui.Messages.isEmpty());
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+        d->EditPrintCopies->setValue(3);
+        d->btnOK->click();
+    });
+    form.btnPrint->click();
 
-    // Without a template nothing is printed.
-    TFrameBillForExpress empty;
-    EXPECT_FALSE(empty.PrintDocument(1));
-    EXPECT_EQ(pdf.titles.size(), 2);
+    EXPECT_EQ(pdf.titles, QStringList(3, QStringLiteral("测试快递 - 王小明")));
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    const QStringList numbers {QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")};
+    for (int job = 1; job <= 3; ++job) {
+        const QString text = PdfText(pdf.FilePath(job));
+        EXPECT_TRUE(text.contains(QStringLiteral("王小明"))) << job;
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(text.contains(numbers[n]), n == job - 1) << "job " << job << ": " << text.toStdString();
+    }
+    EXPECT_EQ(f->FieldValue(QStringLiteral("件号")), QStringLiteral("4/3"));
+    // The template was saved once for the whole print.
+    EXPECT_EQ(TotalPrintedCount(77), 1);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+
+    // Cancelling the dialog prints nothing.
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->reject(); });
+    EXPECT_FALSE(f->PrintDocument_Manual());
+    EXPECT_EQ(pdf.jobs.size(), 3);
 }
 
-TEST_F(FrameBillForExpressTest, ExpressModuleTabShowsTheWaybillToolbarAndFrame)
+TEST_F(FrameBillForExpressTest, EachCopyWritesItsRecordAndARefusedJobStopsWithTheReason)
+{
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    TRecordingExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(77);
+    frame.SetReceiverAddressRecord(Receiver(QStringLiteral("赵六")));
+
+    ASSERT_TRUE(frame.PrintDocument(2));
+    EXPECT_EQ(frame.Saved, 2);
+    EXPECT_TRUE(frame.Shown.isEmpty());
+    options.Express.AutoPopupRecentExpressTrack = true;
+    ASSERT_TRUE(frame.PrintDocument(1));
+    EXPECT_EQ(frame.Shown, QList<int>({3}));
+
+    // Zero copies still save the template and print nothing.
+    ASSERT_TRUE(frame.PrintDocument(0));
+    EXPECT_EQ(pdf.jobs.size(), 3);
+    EXPECT_EQ(TotalPrintedCount(77), 3);
+
+    // The printer refuses the second of three jobs: the first stays printed
+    // and recorded, and the user reads why.
+    ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("件号")));
+    frame.SetFieldValue(QStringLiteral("件号"), QStringLiteral("1/3"));
+    pdf.RefuseFromJob = 5;
+    EXPECT_FALSE(frame.PrintDocument(3));
+    EXPECT_EQ(pdf.jobs.size(), 4);
+    EXPECT_EQ(frame.Saved, 4);
+    EXPECT_EQ(frame.FieldValue(QStringLiteral("件号")), QStringLiteral("2/3"));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("打印失败，原因如下：\n\n")));
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("错误提示"));
+
+    // Without a template nothing is printed or saved.
+    TRecordingExpress empty;
+    EXPECT_FALSE(empty.PrintDocument(1));
+    EXPECT_EQ(empty.Saved, 0);
+}
+
+TEST(FrameBillForBusinessTest, PackageNumberStepsThePartBeforeTheSlashOrAfterTheDash)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"1/3", u"2/3"},
+        {u"2/5", u"3/5"},
+        {u"9/10", u"10/10"},
+        {u"A12", u"A13"},
+        {u"", u""},
+        {u"3-1", u"3-2"},
+        {u"3－1", u"3-2"},
+        {u"第09件", u"第10件"},
+        {u"007", u"8"},
+        {u"箱/3", u"箱/3"},
+        {u"无号", u"无号"},
+    };
+    for (const auto& [from, to] : cases)
+        EXPECT_EQ(
+            TFrameBillForBusiness::NextGoodsPackageNoText(QString::fromUtf16(from)), QString::fromUtf16(to))
+            << QString::fromUtf16(from).toStdString();
+}
+
+TEST_F(FrameBillForExpressTest, FactoryGivesTheExpressLeafAndLabelsPrintUnderTheTemplateName)
+{
+    QWidget owner;
+    TFrameBillForBusiness* frame = TFrameBillFactory::CreateFrame_ByBillID(&owner, 1001);
+    ASSERT_TRUE(qobject_cast<TFrameBillForExpress*>(frame));
+    EXPECT_EQ(frame->parent(), &owner);
+    for (int id : {1002, 1006, 5001, 9999})
+        EXPECT_EQ(TFrameBillFactory::CreateFrame_ByBillID(&owner, id), nullptr) << id;
+
+    frame->SetBillID(1001);
+    frame->SetTemplateID(77);
+    EXPECT_EQ(frame->GetPrinterTitle(), QStringLiteral("测试快递 - "));
+
+    AddTemplate(6, 100, 60, 0, 0, 1006, QStringLiteral("标签"));
+    TFrameBillForShippingLabel label;
+    label.SetBillID(1006);
+    label.SetTemplateID(6);
+    label.SetReceiverAddressRecord(Receiver(QStringLiteral("钱七")));
+    // The quick-print menu finds the silent print of the leaf by its name.
+    label.BuildQuickPrintMenu(pkQuickPrintThenHold);
+    label.QuickPrintClicked(label.PopupMenuQuickPrint->actions().at(0));
+    EXPECT_EQ(pdf.titles, QStringList({QStringLiteral("标签")}));
+}
+
+TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
 {
     TFormPrintExpress::RegisterModule();
     EXPECT_TRUE(TModuleFormRegistry::IsRegistered(TTabModuleID::tmExpress));
     TFormPrintExpress form;
-    QStringList captions;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    // Left to right as the user reads them.
+    QList<QToolButton*> buttons;
     for (QToolButton* b : form.pnlToolbar->findChildren<QToolButton*>())
+        if (b->isVisible())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* A, QToolButton* B) { return A->x() < B->x(); });
+    QStringList captions;
+    for (QToolButton* b : buttons)
         captions << b->text();
     EXPECT_EQ(captions,
         QStringList(
             {QStringLiteral("常用快递模板"), QStringLiteral("选择发件人"), QStringLiteral("选择收件人"),
-                QStringLiteral("粘贴识别地址"), QStringLiteral("打印快递单"), QStringLiteral("模板设计")}));
+                QStringLiteral("粘贴识别地址"), QStringLiteral("填写面单"), QStringLiteral("打印快递单"),
+                QStringLiteral("发货标签"), QStringLiteral("模板设计"), QStringLiteral("工具箱")}));
     EXPECT_EQ(form.frmExpress->BillID(), 1001);
+
+    ASSERT_TRUE(form.frmLeftTree);
+    const QStringList tree = TreeTexts(form.frmLeftTree->tvMenu);
+    for (const QString& text : {QStringLiteral("快递单"), QStringLiteral("快递单打印记录"),
+             QStringLiteral("历史数据"), QStringLiteral("货物内容"), QStringLiteral("大头笔"),
+             QStringLiteral("大头笔测试"), QStringLiteral("添加大头笔"), QStringLiteral("模板设计"),
+             QStringLiteral("添加字段"), QStringLiteral("纸张大小"), QStringLiteral("页面边距"),
+             QStringLiteral("修改字体"), QStringLiteral("模板复位")})
+        EXPECT_TRUE(tree.contains(text)) << text.toStdString() << " in " << tree.join(',').toStdString();
+    for (const QString& hidden :
+        {QStringLiteral("快递单打印"), QStringLiteral("备注"), QStringLiteral("始发城市")})
+        EXPECT_FALSE(tree.contains(hidden)) << hidden.toStdString();
+
+    EXPECT_EQ(VisibleCaptions(form.PopupMenu_ToolsBox->actions()),
+        QStringList({QStringLiteral("清空发件人"), QStringLiteral("清空收件人"), QStringLiteral("-"),
+            QStringLiteral("复制发件人到剪贴板"), QStringLiteral("复制收件人到剪贴板"), QStringLiteral("-"),
+            QStringLiteral("补填快递单号"), QStringLiteral("-"), QStringLiteral("控制面板\\打印机")}));
+    form.frmExpress->SetReceiverAddressRecord(Receiver(QStringLiteral("孙八")));
+    form.Item(QStringLiteral("popClearReceiver"))->trigger();
+    EXPECT_EQ(form.frmExpress->FieldValue(QStringLiteral("收件人姓名")), QString());
+
+    // Leaving the tab saves its layout; coming back shows what another
+    // window stored meanwhile.
+    ASSERT_EQ(form.frmExpress->TemplateID(), 77);
+    form.frmExpress->Sub_AddText();
+    const int blocks = form.frmExpress->BillPanel1->Sheet().Blocks.Count();
+    form.hide();
+    {
+        TFrameBillForExpress other;
+        other.SetBillID(1001);
+        other.SetTemplateID(77);
+        ASSERT_EQ(other.BillPanel1->Sheet().Blocks.Count(), blocks);
+        other.Sub_AddText();
+        other.SaveBlocksConfig();
+    }
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks + 1);
+}
+
+TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithSenderGoodsAndReceiver)
+{
+    AddTemplate(6, 100, 60, 0, 0, 1006, QStringLiteral("标签"));
+    TFormPrintShippingLabel_UI::RegisterOpener();
+    EXPECT_TRUE(TBusinessModules::IsOpenerRegistered(QStringLiteral("Show_SlipPrinter_1006_ShippingLabel")));
+    TFormPrintExpress form;
+    TFrameBillForExpress* f = form.frmExpress;
+    f->SetTemplateID(77);
+    TAddressRecord sender;
+    sender.SetName(QStringLiteral("店主"));
+    f->SetSenderAddressRecord(sender);
+    f->SetReceiverAddressRecord(Receiver(QStringLiteral("周九")));
+    f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("茶叶"));
+    f->SetFieldValue(QStringLiteral("件数"), QString());
+
+    bool seen = false;
+    modaldriver::WhenShown<TFormPrintShippingLabel>([&seen](TFormPrintShippingLabel* d) {
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("岚杉打印 - 发货标签"));
+        EXPECT_EQ(d->frmBill->TemplateID(), 6);
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("发件人姓名")), QStringLiteral("店主"));
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("周九"));
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("货物内容")), QStringLiteral("茶叶"));
+        EXPECT_FALSE(d->btnPasteReceiver->isVisible());
+        EXPECT_TRUE(TreeTexts(d->frmLeftTree->tvMenu).contains(QStringLiteral("添加字段")));
+        d->btnClose->click();
+    });
+    form.btnPrintShippingMark->click();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FrameBillForExpressTest, GeneralLabelWritesTheGivenValuesAndRefusesOtherKinds)
+{
+    AddTemplate(8, 100, 60, 0, 0, 5001, QStringLiteral("物料"));
+    TFormPrintGeneralLabel other;
+    EXPECT_FALSE(other.Init_ByBillID(1006, 0, {}));
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("岚杉打印 - 发货标签"));
+    EXPECT_FALSE(other.Init_ByBillID(424242, 0, {}));
+
+    bool seen = false;
+    modaldriver::WhenShown<TFormPrintGeneralLabel>([&seen](TFormPrintGeneralLabel* d) {
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("岚杉打印 - 商品物料标签"));
+        EXPECT_EQ(d->frmBill->TemplateID(), 8);
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("件数")), QStringLiteral("3"));
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("件号")), QString());
+        d->btnClose->click();
+    });
+    EXPECT_TRUE(TFormPrintGeneralLabel_UI::Show_5001_GoodsMaterialLabel(nullptr, 0,
+        {QStringLiteral("件数=3"), QStringLiteral("件号="), QStringLiteral("=x"), QStringLiteral("无等号")}));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FrameBillForExpressTest, ShippingLabelShowsNothingWithoutATemplateOfItsKind)
+{
+    // The maker's service cannot supply the template archive.
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"), FakeHttpResponse::text(500, "busy"));
+    TCopyright copyright;
+    copyright.ClientRootUrl = server.baseUrl() + QStringLiteral("/svc/");
+    ScopedSlot<TCopyright> copyrightSlot {CopyrightSlot(), &copyright};
+    const QString previousExe = TApplicationHelper::GetExeName();
+    TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
+
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (auto* w = modaldriver::FindShown<TFormPrintShippingLabel>()) {
+            shown = true;
+            w->close();
+        }
+    });
+    watch.start(10);
+    EXPECT_FALSE(TFormPrintShippingLabel_UI::Show1(nullptr, Receiver(QStringLiteral("吴十"))));
+    EXPECT_FALSE(shown);
+    EXPECT_GE(server.requestCount(), 1);
+    TApplicationHelper::SetExeName(previousExe);
 }

@@ -1,4 +1,5 @@
 #include "bill/printing/FrameBill.h"
+#include "BillPrintingFixture.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/HotData.h"
@@ -9,11 +10,8 @@
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/Block.h"
 #include "bill/engine/DrawParams.h"
-#include "data/AnyDBConnection.h"
-#include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
-#include "support/TempFbDatabase.h"
 #include "utils/widgets/xPrinter.h"
 
 #include "bill/engine/FrameBlockEditer.h"
@@ -24,12 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -38,37 +33,6 @@
 #include <gtest/gtest.h>
 
 namespace framebilltest_detail {
-
-class FakePrinters final : public IPrinterProvider {
-public:
-    QStringList Names;
-    QStringList PrinterNames() override { return Names; }
-    bool IsPortrait(const QString&) override { return true; }
-    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
-    {
-        return true;
-    }
-};
-
-// Every job becomes a PDF file in the folder; the printer's name is recorded.
-class PdfTarget final : public IBillPrintTarget {
-public:
-    explicit PdfTarget(const QString& ADir)
-        : dir(ADir)
-    {
-    }
-    bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString&) override
-    {
-        const QPageLayout layout = APrinter.pageLayout();
-        APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(QStringLiteral("%1/job%2.pdf").arg(dir).arg(jobs.size() + 1));
-        APrinter.setPageLayout(layout);
-        jobs << APrinterName;
-        return true;
-    }
-    QString dir;
-    QStringList jobs;
-};
 
 // A printable leaf as the print layer makes one: save, remember, set up, print.
 class TFrameBillLeaf : public TFrameBill {
@@ -85,80 +49,7 @@ public:
     }
 };
 
-class FrameBillTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-        db.BindConnection(&connection);
-        db.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-        previousDb = SetAnyDB(&db);
-        previousOptions = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(
-            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        names.LoadBillNamesFromRes();
-        previousNames = std::exchange(BillNamesSlot(), &names);
-        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
-        previousPrinters = TxPrinter::SetPrinterProvider(&printers);
-        previousTarget = TBillPrinter::SetPrintTarget(&pdf);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
-        db.DoExecNonQuery(QStringLiteral("delete from t_Hot_Data where HotID>0"));
-        db.CommitTrans();
-        ASSERT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
-    }
-    void TearDown() override
-    {
-        TBillPrinter::SetPrintTarget(previousTarget);
-        TxPrinter::SetPrinterProvider(previousPrinters);
-        BillTemplateListSlot() = previousTemplates;
-        BillNamesSlot() = previousNames;
-        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
-        SetAnyDB(previousDb);
-    }
-
-    int AddTemplate(int AID, double AW, double AH, double AHor, double AVer, int ABillID = 1001)
-    {
-        TBillTemplate t;
-        t.TemplateID = AID;
-        t.BillID = ABillID;
-        t.TemplateName = QStringLiteral("模板%1").arg(AID);
-        t.PaperWidthMM = AW;
-        t.PaperHeightMM = AH;
-        t.Offset_Hor = AHor;
-        t.Offset_Ver = AVer;
-        EXPECT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
-        db.CommitTrans();
-        templates.LoadFromDB_All();
-        return AID;
-    }
-    QString PdfPageSize(const QString& AFile)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {AFile});
-        p.waitForFinished(20000);
-        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-            if (line.startsWith(QStringLiteral("Page size:")))
-                return line.mid(10).trimmed();
-        return QString();
-    }
-
-    QTemporaryDir dir;
-    ScriptedUi ui;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    QString previousOptions;
-    TBillNames names;
-    TBillNames* previousNames = nullptr;
-    TBillTemplateList templates;
-    TBillTemplateList* previousTemplates = nullptr;
-    FakePrinters printers;
-    IPrinterProvider* previousPrinters = nullptr;
-    PdfTarget pdf {dir.path()};
-    IBillPrintTarget* previousTarget = nullptr;
-};
+class FrameBillTest : public billprintingfixture::BillPrintingFixture { };
 
 QStringList Captions(QMenu* AMenu)
 {

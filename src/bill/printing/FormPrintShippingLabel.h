@@ -1,0 +1,61 @@
+// The shipping-label window (bill kind 1006): a modal window with the label
+// frame, pre-filled by its callers with sender, receiver and goods.
+#pragma once
+
+#include "address/AddressRecord.h"
+#include "bill/printing/BillPrintFormParts.h"
+#include "ui/BaseFormSizable.h"
+
+class QMenu;
+class QToolButton;
+class TFrameBillForShippingLabel;
+class TFrameGeneralMenuTree;
+
+class TFormPrintShippingLabel : public TBaseFormSizable {
+    Q_OBJECT
+public:
+    explicit TFormPrintShippingLabel(QWidget* AOwner = nullptr);
+
+    TFrameBillForShippingLabel* frmBill = nullptr;
+    TFrameGeneralMenuTree* frmLeftTree = nullptr;
+    TBillPrintFormParts Parts;
+    QFrame* StatusBar1 = nullptr;
+    QMenu* PopupMenu_Left = nullptr;
+    QToolButton* btnBestTemplates = nullptr;
+    QToolButton* btnSelectSender = nullptr;
+    QToolButton* btnSelectReceiver = nullptr;
+    QToolButton* btnPasteReceiver = nullptr;
+    QToolButton* btnInputAddress = nullptr;
+    QToolButton* btnPrintQuickly = nullptr;
+    QToolButton* btnPrint = nullptr;
+    QToolButton* btnClose = nullptr;
+    QToolButton* btnDesign = nullptr;
+
+    // The last (or first) template of bill kind 1006 / the given one; true.
+    bool Init_ByLastTemplate();
+    bool Init_ByTemplate(int ATemplateID);
+
+protected:
+    // The menu tree is built when the window first shows.
+    void FormShow() override;
+    void FormClose() override;
+};
+
+class TFormPrintShippingLabel_UI {
+public:
+    TFormPrintShippingLabel_UI() = delete;
+    // Each makes sure bill kind 1006 has a template (false, nothing shown,
+    // when none can be had), shows the window modally with the values
+    // written in the order sender, receiver, goods, and returns true.
+    static bool Show(QWidget* AOwner);
+    static bool Show1(QWidget* AOwner, const TAddressRecord& AReceiver);
+    static bool Show2(QWidget* AOwner, const TAddressRecord& ASender, const TAddressRecord& AReceiver);
+    // Goods content and package count ("货物内容", "件数"), each only when not empty.
+    static bool Show3(QWidget* AOwner, const TAddressRecord& ASender, const QString& AGoodsContent,
+        const QString& AGoodsPackageCount, const TAddressRecord& AReceiver);
+    static bool Show_By_Receiver_GoodsText_PCS(
+        QWidget* AOwner, const TAddressRecord& AReceiver, const QString& AGoodsText, const QString& APCS);
+
+    // The "发货标签" entry of the home buttons and menus.
+    static void RegisterOpener();
+};

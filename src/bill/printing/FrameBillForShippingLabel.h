@@ -1,0 +1,13 @@
+// The shipping label leaf (bill kind 1006): printed on the paper road without a
+// destination mark or an express print record.
+#pragma once
+
+#include "bill/printing/FrameBillForBusiness.h"
+
+class TFrameBillForShippingLabel : public TFrameBillForBusiness {
+    Q_OBJECT
+public:
+    using TFrameBillForBusiness::TFrameBillForBusiness;
+
+    bool PrintDocument(int ACopiesCount) override;
+};

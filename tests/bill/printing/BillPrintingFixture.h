@@ -1,0 +1,151 @@
+#pragma once
+// What the waybill printing tests share: a copied schema database as the
+// program's database, the bill kinds and templates in their slots, a
+// private options file, a fake printer list and a print target that turns
+// every job into a PDF file, and readers of those files.
+
+#include "app/Options.h"
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/printing/BillPrinter.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+#include "utils/widgets/xPrinter.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace billprintingfixture {
+
+class FakePrinters final : public IPrinterProvider {
+public:
+    QStringList Names;
+    QStringList PrinterNames() override { return Names; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+// Every job becomes "job<N>.pdf" in the folder; its printer and title are recorded.
+class PdfTarget final : public IBillPrintTarget {
+public:
+    explicit PdfTarget(const QString& ADir)
+        : dir(ADir)
+    {
+    }
+    bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString& AJobName) override
+    {
+        if (RefuseFromJob > 0 && jobs.size() + 1 >= RefuseFromJob)
+            return false;
+        const QPageLayout layout = APrinter.pageLayout();
+        APrinter.setOutputFormat(QPrinter::PdfFormat);
+        APrinter.setOutputFileName(FilePath(jobs.size() + 1));
+        APrinter.setPageLayout(layout);
+        jobs << APrinterName;
+        titles << AJobName;
+        return true;
+    }
+    QString FilePath(qsizetype AJob) const { return QStringLiteral("%1/job%2.pdf").arg(dir).arg(AJob); }
+
+    QString dir;
+    // Jobs from this number on are refused (0: none).
+    int RefuseFromJob = 0;
+    QStringList jobs;
+    QStringList titles;
+};
+
+class BillPrintingFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousOptions = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        previousNames = std::exchange(BillNamesSlot(), &names);
+        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+        previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+        previousTarget = TBillPrinter::SetPrintTarget(&pdf);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        db.DoExecNonQuery(QStringLiteral("delete from t_Hot_Data where HotID>0"));
+        db.CommitTrans();
+        ASSERT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
+    }
+    void TearDown() override
+    {
+        TBillPrinter::SetPrintTarget(previousTarget);
+        TxPrinter::SetPrinterProvider(previousPrinters);
+        BillTemplateListSlot() = previousTemplates;
+        BillNamesSlot() = previousNames;
+        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
+        SetAnyDB(previousDb);
+    }
+
+    // A stored template named "模板<ID>" unless a name is given; the list is reloaded.
+    int AddTemplate(int AID, double AW, double AH, double AHor, double AVer, int ABillID = 1001,
+        const QString& AName = QString())
+    {
+        TBillTemplate t;
+        t.TemplateID = AID;
+        t.BillID = ABillID;
+        t.TemplateName = AName.isEmpty() ? QStringLiteral("模板%1").arg(AID) : AName;
+        t.PaperWidthMM = AW;
+        t.PaperHeightMM = AH;
+        t.Offset_Hor = AHor;
+        t.Offset_Ver = AVer;
+        EXPECT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        return AID;
+    }
+    static QString Run(const QString& AProgram, const QStringList& AArguments)
+    {
+        QProcess p;
+        p.start(AProgram, AArguments);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static QString PdfText(const QString& AFile)
+    {
+        return Run(QStringLiteral("pdftotext"), {AFile, QStringLiteral("-")});
+    }
+    static QString PdfPageSize(const QString& AFile)
+    {
+        for (const QString& line : Run(QStringLiteral("pdfinfo"), {AFile}).split('\n'))
+            if (line.startsWith(QStringLiteral("Page size:")))
+                return line.mid(10).trimmed();
+        return QString();
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousOptions;
+    TBillNames names;
+    TBillNames* previousNames = nullptr;
+    TBillTemplateList templates;
+    TBillTemplateList* previousTemplates = nullptr;
+    FakePrinters printers;
+    IPrinterProvider* previousPrinters = nullptr;
+    PdfTarget pdf {dir.path()};
+    IBillPrintTarget* previousTarget = nullptr;
+};
+
+} // namespace billprintingfixture
