@@ -111,10 +111,10 @@ void TFormPrintExpress::CreateMenus()
     NewItem(history, QStringLiteral("popOther"), QStringLiteral("其它"))->setVisible(false);
     QMenu* mark = NewFolder(PopupMenu_Left, QStringLiteral("popZto"), QStringLiteral("大头笔"));
     // The destination-mark test and field belong to the address layer.
-    NewItem(
-        mark, QStringLiteral("popMarkTest"), QStringLiteral("大头笔测试"), [this] { ShowNotInstalled(); });
+    NewItem(mark, QStringLiteral("popMarkTest"), QStringLiteral("大头笔测试"),
+        [this] { frmExpress->Show_DlgMark(); });
     NewItem(mark, QStringLiteral("popAddMarkField"), QStringLiteral("添加大头笔"),
-        [this] { ShowNotInstalled(); });
+        [this] { frmExpress->Try_AddMarkField(this); });
     NewItem(mark, QStringLiteral("popMarkSenderCity"), QStringLiteral("始发城市"))->setVisible(false);
     NewItem(PopupMenu_Left, QStringLiteral("popHelp"), QStringLiteral("使用说明 "))->setVisible(false);
 
@@ -156,7 +156,7 @@ void TFormPrintExpress::ShowNotInstalled()
 
 void TFormPrintExpress::Sub_InputAddress()
 {
-    ShowNotInstalled();
+    frmExpress->Sub_InputAddress();
 }
 
 void TFormPrintExpress::Sub_InputExpressNo()
@@ -174,14 +174,12 @@ bool TFormPrintExpress::Sub_Show_ShippingLabel()
 
 void TFormPrintExpress::CopySenderToClipboard()
 {
-    QGuiApplication::clipboard()->setText(frmExpress->SenderAddressRecord().ToString_ForCopy());
-    TProcedure::ShowHintText(frmExpress->BillPanel1, QStringLiteral("成功复制到剪贴板！"), 64);
+    frmExpress->CopySenderToClipboard();
 }
 
 void TFormPrintExpress::CopyReceiverToClipboard()
 {
-    QGuiApplication::clipboard()->setText(frmExpress->ReceiverAddressRecord().ToString_ForCopy());
-    TProcedure::ShowHintText(frmExpress->BillPanel1, QStringLiteral("成功复制到剪贴板！"), 64);
+    frmExpress->CopyReceiverToClipboard();
 }
 
 int TFormPrintExpress::BillID() const

@@ -41,8 +41,7 @@ public:
     // A menu item of the left or tools menu by its component name.
     QAction* Item(const QString& AName) const;
 
-    // "填写面单": the frame's address input dialog belongs here; until the
-    // address layer offers Sub_InputAddress this says it is not installed.
+    // "填写面单": the frame's address input dialog.
     void Sub_InputAddress();
     // "发货标签": the shipping-label form with this waybill's sender, goods
     // and receiver.

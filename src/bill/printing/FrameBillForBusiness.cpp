@@ -9,26 +9,6 @@
 #include "utils/text/xStr.h"
 
 #include <exception>
-#include <limits>
-
-namespace framebillforbusiness_detail {
-
-// The first run of digits counted up by one; a part without digits, or with
-// more digits than a number holds, is left as it is.
-QString AdvancePart(const QString& APart)
-{
-    QString head, number, foot;
-    TxStr::PickMiddleNumber_Int(APart, head, number, foot);
-    if (number.isEmpty())
-        return APart;
-    bool ok = false;
-    const qulonglong value = number.toULongLong(&ok);
-    if (!ok || value == std::numeric_limits<qulonglong>::max())
-        return APart;
-    return head + QString::number(value + 1) + foot;
-}
-
-} // namespace framebillforbusiness_detail
 
 bool TFrameBillForBusiness::PrintDocument(int)
 {
@@ -44,29 +24,10 @@ bool TFrameBillForBusiness::PrintDocument_Manual()
     return PrintDocument(copies);
 }
 
-QString TFrameBillForBusiness::NextGoodsPackageNoText(const QString& ACurrentText)
-{
-    using framebillforbusiness_detail::AdvancePart;
-    if (ACurrentText.isEmpty())
-        return QString();
-    qsizetype at = ACurrentText.indexOf(QLatin1Char('/'));
-    if (at >= 0)
-        return AdvancePart(ACurrentText.left(at)) + ACurrentText.mid(at);
-    at = ACurrentText.indexOf(QLatin1Char('-'));
-    if (at >= 0)
-        return ACurrentText.left(at + 1) + AdvancePart(ACurrentText.mid(at + 1));
-    at = ACurrentText.indexOf(QChar(0xFF0D)); // full-width "－"
-    if (at >= 0)
-        return ACurrentText.left(at) + QLatin1Char('-') + AdvancePart(ACurrentText.mid(at + 1));
-    return AdvancePart(ACurrentText);
-}
-
 bool TFrameBillForBusiness::Try_IncreaseGoodsPackageNo_AfterCopy()
 {
-    const QString field = QStringLiteral("件号");
-    if (!BillPanel1->Sheet().IsExistBlock_ByFieldName(field))
+    if (!Try_IncreaseGoodsPackageNo())
         return false;
-    SetFieldValue(field, NextGoodsPackageNoText(FieldValue(field)));
     BillPanel1->Sheet().RepaintAllBlocks_WhenInnerChanged();
     return true;
 }

@@ -17,12 +17,6 @@ public:
     // One copy without a dialog (quick print, batches, courier actions).
     Q_INVOKABLE bool PrintDocument_Silent() { return PrintDocument(1); }
 
-    // The "件号" after one printed copy: the part before "/" (else after "-"
-    // or the full-width "－", joined again with "-"; else the whole text) has
-    // its first run of digits counted up, leading zeros dropped (1/3 -> 2/3,
-    // 3－1 -> 3-2, 第09件 -> 第10件); a part without digits stays as it is.
-    static QString NextGoodsPackageNoText(const QString& ACurrentText);
-
 protected:
     // The paper road: without bill kind or template false; the check before
     // printing; save the template, the address book (when the kind uses it)

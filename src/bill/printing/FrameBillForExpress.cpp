@@ -16,7 +16,7 @@ void TFrameBillForExpress::ShowRecentTrackRecords(int) { }
 
 bool TFrameBillForExpress::ConfirmBeforePrint()
 {
-    return true;
+    return Try_UpdateMark_BeforePrint();
 }
 
 void TFrameBillForExpress::AfterCopyPrinted()

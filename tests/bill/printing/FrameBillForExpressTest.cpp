@@ -196,27 +196,6 @@ TEST_F(FrameBillForExpressTest, EachCopyWritesItsRecordAndARefusedJobStopsWithTh
     EXPECT_EQ(empty.Saved, 0);
 }
 
-TEST(FrameBillForBusinessTest, PackageNumberStepsThePartBeforeTheSlashOrAfterTheDash)
-{
-    const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"1/3", u"2/3"},
-        {u"2/5", u"3/5"},
-        {u"9/10", u"10/10"},
-        {u"A12", u"A13"},
-        {u"", u""},
-        {u"3-1", u"3-2"},
-        {u"3－1", u"3-2"},
-        {u"第09件", u"第10件"},
-        {u"007", u"8"},
-        {u"箱/3", u"箱/3"},
-        {u"无号", u"无号"},
-    };
-    for (const auto& [from, to] : cases)
-        EXPECT_EQ(
-            TFrameBillForBusiness::NextGoodsPackageNoText(QString::fromUtf16(from)), QString::fromUtf16(to))
-            << QString::fromUtf16(from).toStdString();
-}
-
 TEST_F(FrameBillForExpressTest, FactoryGivesTheExpressLeafAndLabelsPrintUnderTheTemplateName)
 {
     QWidget owner;
