@@ -174,6 +174,52 @@ TEST(JxcDocuments, LedgerGridKindsMoneyAndNumbers)
     }
 }
 
+TEST(JxcDocuments, LedgerRowsJoinFriendAndReason)
+{
+    TDataSet ds;
+    ds.AddField("FriendID", ftInteger);
+    ds.AddField("Reason", ftString, 100);
+    ds.AddCalcField("Calc_FriendNameAndReason", ftString, 200);
+    ds.OnCalcFields = [](TDataSet& D) { TJxcAccountChangeDataSet::Calc_FriendNameAndReason(D); };
+    ASSERT_TRUE(ds.Open());
+    ds.Append();
+    ds.FieldByName("FriendID").SetAsInteger(0);
+    ds.FieldByName("Reason").SetAsString("房租");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Calc_FriendNameAndReason").AsString(), "房租");
+    ds.Append();
+    ds.FieldByName("FriendID").SetAsInteger(0);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Calc_FriendNameAndReason").AsString(), "");
+}
+
+TEST(JxcDocuments, PurchaseGridRowsSayNoInvoiceIsNeeded)
+{
+    TDataSet ds;
+    for (const char* f : {"PaymentState", "StockInState", "InvoiceState", "IsNoInvoiceRequired"})
+        ds.AddField(f, ftInteger);
+    for (const char* f : {"GoodsMoney", "GoodsQty", "PaidMoney", "StockInQty", "InvoicedMoney"})
+        ds.AddField(f, ftFloat);
+    ds.AddField("StockInDateTime", ftDateTime);
+    for (const char* f : {"Calc_PaymentStateString", "Calc_StockInStateString", "Calc_InvoiceStateString"})
+        ds.AddCalcField(f, ftString, 60);
+    ds.AddCalcField("Calc_PaymentMoney3", ftFloat);
+    ds.OnCalcFields = [](TDataSet& D) { TJxcPurchaseDataSet::Calc_3States(D, true, true); };
+    ASSERT_TRUE(ds.Open());
+    ds.Append();
+    ds.FieldByName("PaymentState").SetAsInteger(nsSome);
+    ds.FieldByName("StockInState").SetAsInteger(nsAll);
+    ds.FieldByName("StockInDateTime").SetAsDateTime(dtv::EncodeDate(2026, 12, 9));
+    ds.FieldByName("IsNoInvoiceRequired").SetAsInteger(1);
+    ds.FieldByName("GoodsMoney").SetAsFloat(0.3);
+    ds.FieldByName("PaidMoney").SetAsFloat(0.1);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Calc_PaymentStateString").AsString(), "部分付款");
+    EXPECT_EQ(ds.FieldByName("Calc_StockInStateString").AsString(), "√已入库 2026-12-09");
+    EXPECT_EQ(ds.FieldByName("Calc_InvoiceStateString").AsString(), "√不需要发票");
+    EXPECT_EQ(ds.FieldByName("Calc_PaymentMoney3").AsFloat(), 0.2);
+}
+
 // --- database ---
 
 class DocumentsDb : public InventoryDb {
@@ -404,6 +450,15 @@ TEST_F(DocumentsDb, ChangingTheCustomerAsksWhenMoneyWasCollected)
     EXPECT_EQ(ui.Messages[0].Text, "本单客户已经执行过2次收款记录。\r\n\r\n真的要强行更换客户吗？");
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     EXPECT_TRUE(TJxcSalesDB::CheckAllowChangeFriend(s.SalesID, nullptr));
+
+    // Purchase invoices are not counted; payments are.
+    ASSERT_TRUE(Exec("insert into t_Jxc_Purchase_Invoice (InvoiceID, PurchaseID) values (1, 8)"));
+    EXPECT_TRUE(TJxcPurchaseDB::CheckAllowChangeFriend(8, nullptr));
+    AddMoney(acPurchasePayment, 8, customer, 4);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(TJxcPurchaseDB::CheckAllowChangeFriend(8, nullptr));
+    EXPECT_EQ(ui.Messages.last().Caption, "更换供应商");
+    EXPECT_EQ(ui.Messages.last().Text, "本单供应商已经执行过1次付款记录。\r\n\r\n真的要更换供应商吗？\r\n");
 }
 
 TEST_F(DocumentsDb, EntryListsOfferAccountsAndCarrierNames)
