@@ -1,7 +1,9 @@
 #include "inventory/model/JxcDocumentSave.h"
 
 #include "app/BusinessLog.h"
+#include "app/ManualConfig.h"
 #include "data/AnyDB.h"
+#include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
@@ -53,6 +55,14 @@ TDateTime StockDate(const QString& ATable, const QString& AKeyField, int AKey, b
     return b > 0 ? b : DateOf(creation);
 }
 
+// The day's text log of the inventory, when switched on: only after the commit.
+void SaveLogFile(const TBusinessLogRecord_Saving& ALog)
+{
+    const TManualConfig* config = ManualConfig();
+    if (ALog.IsChanged() && config && config->EnableJxcFileLog)
+        ALog.SaveToFile();
+}
+
 bool Differs(double A, double B)
 {
     return TJxcDecimal::ToScaled(A) != TJxcDecimal::ToScaled(B);
@@ -89,22 +99,49 @@ QString FriendRef(int AFriendID, const QString& ASnapshotName)
     return TJxcFriendUtils::MakeFriendReferenceString(AFriendID, f ? f->FriendName : ASnapshotName);
 }
 
-// A line of the stored order keeps its key and the quantity the stock
-// movements wrote (they own it, and another workstation may have shipped
-// meanwhile); any other line is new: a key computed inside the insert and
-// nothing moved yet.
-template <class TRow, class TLine>
-bool InsertLine(
-    TLine& ALine, const QHash<int, double>& AStoredDone, double TRow::*ADone, const TJxcKeySource& ASource)
+// The lines of one order, after the stored ones were deleted. A line of
+// the stored order keeps its key and the quantity the stock movements
+// wrote (they own it, and another workstation may have shipped meanwhile);
+// these go first, so no new line can take their key. Every other line is
+// new with nothing moved: the first new key is computed inside its insert,
+// the next lines take the following keys, and a key another workstation
+// took meanwhile is computed again. False with the failing line's reason.
+template <class TRow, class TList>
+bool InsertLines(TList& ALines, int TRow::*AMasterKey, int AMaster, const QHash<int, double>& AStoredDone,
+    double TRow::*ADone, const TJxcKeySource& ASource)
 {
-    const auto stored = AStoredDone.constFind(ALine.DetailID);
-    if (ALine.DetailID > 0 && stored != AStoredDone.constEnd()) {
-        ALine.*ADone = stored.value();
-        return ALine.DB_Insert();
+    QList<TRow*> fresh;
+    for (int i = 0; i < ALines.Count(); ++i) {
+        TRow& line = *ALines.Items(i);
+        line.*AMasterKey = AMaster;
+        const auto stored = AStoredDone.constFind(line.DetailID);
+        if (line.DetailID <= 0 || stored == AStoredDone.constEnd()) {
+            fresh.append(&line);
+            continue;
+        }
+        line.*ADone = stored.value();
+        if (!ALines.Items(i)->DB_Insert())
+            return false;
     }
-    ALine.DetailID = 0;
-    ALine.*ADone = 0;
-    return TJxcTable::InsertRow_NewKey<TRow>(ALine, &TRow::DetailID, ASource) > 0;
+    int next = 0;
+    for (TRow* line : fresh) {
+        line->*ADone = 0;
+        if (next > 0) {
+            line->DetailID = next;
+            if (TJxcTable::InsertRow(*line, QLatin1String(ASource.Table)) && !AnyDB().LastExecutionFailed()) {
+                ++next;
+                continue;
+            }
+            if (!TAnyDBKeys::IsDuplicateKeyMessage(AnyDB().LastExceptionMessage))
+                return false;
+        }
+        line->DetailID = 0;
+        const int key = TJxcTable::InsertRow_NewKey<TRow>(*line, &TRow::DetailID, ASource);
+        if (key <= 0)
+            return false;
+        next = key + 1;
+    }
+    return true;
 }
 
 // One step sequence inside one transaction: the first failure is kept
@@ -439,13 +476,10 @@ bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
                     docsave_d::Reason());
         }
     }
-    for (int i = 0; seq.Ok() && i < lines.Count(); ++i) {
-        TJxcSalesDetail* d = lines.Items(i);
-        d->SalesID = S.SalesID;
-        if (!docsave_d::InsertLine<TEntity_Jxc_SalesDetail>(
-                *d, storedLines, &TEntity_Jxc_SalesDetail::StockOutQty, TJxcKeySources::SalesDetailID))
-            seq.Fail(QStringLiteral("TJxcSalesDetail.DB_Insert"), docsave_d::Reason());
-    }
+    if (seq.Ok()
+        && !docsave_d::InsertLines<TEntity_Jxc_SalesDetail>(lines, &TEntity_Jxc_SalesDetail::SalesID,
+            S.SalesID, storedLines, &TEntity_Jxc_SalesDetail::StockOutQty, TJxcKeySources::SalesDetailID))
+        seq.Fail(QStringLiteral("TJxcSalesDetail.DB_Insert"), docsave_d::Reason());
     QString error;
     if (seq.Ok() && !TJxcSalesThreeStates::DB_Recompute(S.SalesID, error))
         seq.FailText(error);
@@ -460,6 +494,15 @@ bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
         else if (!TJxcSalesInvoiceDB::DB_UpdateFriendID_BySalesID(S.FriendID, ref, S.SalesID))
             seq.Fail(QStringLiteral("TJxcSalesInvoiceDB.DB_UpdateFriendID_BySalesID"), docsave_d::Reason());
     }
+    // The log row goes with the order (one commit, and no row for an order
+    // that was not stored); a log that cannot be written never stops a save.
+    if (seq.Ok() && S.DB_Reload()) {
+        log.NewObjectIDString = S.SalesIDString();
+        log.NewObjectName = S.FriendName;
+        log.NewText = TJxcSalesLogText::GetSalesLogText_BySales(S);
+        if (log.IsChanged())
+            log.SaveToDB(QStringLiteral("Jxc"));
+    }
     if (!seq.Finish()) {
         AError = seq.Error();
         // Nothing was stored: the object keeps the keys it came with.
@@ -470,11 +513,7 @@ bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
         }
         return false;
     }
-    S.DB_Reload();
-    log.NewObjectIDString = S.SalesIDString();
-    log.NewObjectName = S.FriendName;
-    log.NewText = TJxcSalesLogText::GetSalesLogText_BySales(S);
-    log.SaveWhenChanged(QStringLiteral("Jxc"));
+    docsave_d::SaveLogFile(log);
     return true;
 }
 
@@ -536,13 +575,11 @@ bool TJxcPurchaseSave::Save(TJxcPurchase& P, TJxcPurchaseDetailList& ALines, QSt
                     docsave_d::Reason());
         }
     }
-    for (int i = 0; seq.Ok() && i < ALines.Count(); ++i) {
-        TJxcPurchaseDetail* d = ALines.Items(i);
-        d->PurchaseID = P.PurchaseID;
-        if (!docsave_d::InsertLine<TEntity_Jxc_PurchaseDetail>(
-                *d, storedLines, &TEntity_Jxc_PurchaseDetail::StockInQty, TJxcKeySources::PurchaseDetailID))
-            seq.Fail(QStringLiteral("TJxcPurchaseDetail.DB_Insert"), docsave_d::Reason());
-    }
+    if (seq.Ok()
+        && !docsave_d::InsertLines<TEntity_Jxc_PurchaseDetail>(ALines,
+            &TEntity_Jxc_PurchaseDetail::PurchaseID, P.PurchaseID, storedLines,
+            &TEntity_Jxc_PurchaseDetail::StockInQty, TJxcKeySources::PurchaseDetailID))
+        seq.Fail(QStringLiteral("TJxcPurchaseDetail.DB_Insert"), docsave_d::Reason());
     QString error;
     if (seq.Ok() && !TJxcPurchaseThreeStates::DB_Recompute(P.PurchaseID, error))
         seq.FailText(error);
@@ -558,6 +595,13 @@ bool TJxcPurchaseSave::Save(TJxcPurchase& P, TJxcPurchaseDetailList& ALines, QSt
             seq.Fail(QStringLiteral("TJxcPurchaseInvoiceUtils.DB_UpdateFriendID_ByPurchaseID"),
                 docsave_d::Reason());
     }
+    if (seq.Ok() && P.LoadFromDB_ByPurchaseID(P.PurchaseID)) {
+        log.NewObjectIDString = P.PurchaseIDString();
+        log.NewObjectName = P.FriendName;
+        log.NewText = TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(P);
+        if (log.IsChanged())
+            log.SaveToDB(QStringLiteral("Jxc"));
+    }
     if (!seq.Finish()) {
         AError = seq.Error();
         P.PurchaseID = oldKey;
@@ -567,10 +611,6 @@ bool TJxcPurchaseSave::Save(TJxcPurchase& P, TJxcPurchaseDetailList& ALines, QSt
         }
         return false;
     }
-    P.LoadFromDB_ByPurchaseID(P.PurchaseID);
-    log.NewObjectIDString = P.PurchaseIDString();
-    log.NewObjectName = P.FriendName;
-    log.NewText = TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(P);
-    log.SaveWhenChanged(QStringLiteral("Jxc"));
+    docsave_d::SaveLogFile(log);
     return true;
 }

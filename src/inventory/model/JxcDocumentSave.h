@@ -8,7 +8,8 @@
 // records. Each step runs only while the earlier ones succeeded; the first
 // failure rolls everything back and is reported as "<Class.Method>时出错："
 // with the database's reason, and the order object keeps the keys it had.
-// The business log is written after the commit.
+// The business-log row is written in the same transaction (only stored
+// orders are logged, with one commit); the text log after the commit.
 
 #include <QString>
 

@@ -337,6 +337,27 @@ TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
     EXPECT_EQ(Text("select FriendRef from t_Jxc_Stock_Out"), ref);
     EXPECT_EQ(
         Scalar(QStringLiteral("select count(*) from t_Jxc_Sales_Detail where SalesID=%1").arg(s.SalesID)), 2);
+    // A new line put before the stored ones gets a key of its own; the
+    // stored lines keep theirs and what was shipped.
+    TJxcSales again;
+    ASSERT_TRUE(again.LoadFromDB_BySalesID(s.SalesID));
+    AddLine(again, "垫片", 2, 0.5);
+    ASSERT_TRUE(stored.DB_LoadDetails());
+    for (int i = 0; i < stored.DetailList().Count(); ++i) {
+        TJxcSalesDetail* copy
+            = again.DetailList().Add(std::make_unique<TJxcSalesDetail>(*stored.DetailList().Items(i)));
+        copy->StockOutQty = 0; // the entry screen's copy does not decide it
+    }
+    ASSERT_TRUE(TJxcSalesSave::Save(again, error)) << error.toStdString();
+    ASSERT_TRUE(stored.DB_Reload());
+    ASSERT_TRUE(stored.DB_LoadDetails());
+    ASSERT_EQ(stored.DetailList().Count(), 3);
+    EXPECT_EQ(stored.DetailList().Items(0)->GoodsName, "垫片");
+    EXPECT_EQ(stored.DetailList().Items(1)->DetailID, s.DetailList().Items(0)->DetailID);
+    EXPECT_EQ(stored.DetailList().Items(1)->StockOutQty, 3);
+    EXPECT_GT(stored.DetailList().Items(0)->DetailID, s.DetailList().Items(1)->DetailID);
+    EXPECT_EQ(stored.GoodsMoney, 11.5);
+    EXPECT_EQ(stored.CollectionStateT(), nsSome); // 10.5 of 11.5 collected
 }
 
 TEST_F(DocumentsDb, AFailingStepLeavesNothingWritten)
