@@ -7,6 +7,12 @@
 // Goal: the save within about 1.3 times its floor with forced writes on.
 // Stock moves are not part of this save; they are measured with the stock
 // transactions.
+// Measured (scripts/bench.sh, shared 8-core machine under load): forced
+// writes on 16 ms against a floor of 4 ms, off 5 ms against 0.25 ms; the
+// goal is not met. The profile is the engine's: about 30 statements per
+// save (new keys as 1 + max() over every table that holds the key, which
+// Firebird answers by scanning, since it uses only descending indexes for
+// MAX; the recomputation's sums and dates; the log row) against 6.
 
 #include "app/App.h"
 #include "app/StartupUtils.h"
