@@ -18,6 +18,9 @@
 #include "utils/text/StringList.h"
 
 #include <QComboBox>
+#include <QDateTime>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -518,4 +521,34 @@ TEST_F(DocumentsDb, EntryListsOfferAccountsAndCarrierNames)
     EXPECT_EQ(names.Count(), 49);
     EXPECT_EQ(names.IndexOf("12"), -1);
     EXPECT_GE(names.IndexOf("物流7"), 0);
+
+    // Reasons of one kind, sorted, between empty items (appended).
+    for (const auto& [id, kind, reason] :
+        {std::tuple {11, 3, "房租"}, {12, 3, "Abc"}, {13, 3, "房租"}, {14, 4, "水电"}})
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, Reason) "
+                                "values (%1, %2, '%3')")
+                     .arg(id)
+                     .arg(kind)
+                     .arg(reason)));
+    QComboBox reasons;
+    reasons.addItem("先有的");
+    TJxcAccountChangeComboBox::FillReason(&reasons, 3);
+    items.clear();
+    for (int i = 0; i < reasons.count(); ++i)
+        items << reasons.itemText(i);
+    EXPECT_EQ(items, QStringList({"先有的", "", "Abc", "房租", ""}));
+
+    // Customers of the last 30 days' orders, newest first, no repeats, no 0.
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    const QString old = QDateTime::currentDateTime().addDays(-40).toString("yyyy-MM-dd hh:mm:ss");
+    for (const auto& [id, friendID, when] :
+        {std::tuple {201, 5, now}, {202, 0, now}, {203, 6, now}, {204, 5, now}, {205, 7, old}})
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, CreationDateTime) "
+                                        "values (%1, %2, '%3')")
+                             .arg(id)
+                             .arg(friendID)
+                             .arg(when)));
+    EXPECT_EQ(TJxcSalesDB::GetRecentSalesFriendIDs(10), QList<int>({5, 6}));
+    EXPECT_EQ(TJxcSalesDB::GetRecentSalesFriendIDs(1), QList<int>({5}));
 }
