@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class TAddressRecord;
 class TDataSet;
 class QWidget;
 class QComboBox;
@@ -41,6 +42,9 @@ public:
     TJxcSalesUtils() = delete;
     static QString MakeSalesIDString(int ASalesID, TDateTime ACreationDateTime);
     static int PickSalesID_BySaleNo(const QString& ASalesIDString);
+    // (JxcSales.cpp) Loads the lines and gives their stock-out state;
+    // false for a key <= 0 or when they cannot be loaded.
+    static bool Sub_CalcStockOutState(int ASalesID, TNumberState& AState);
 };
 
 // "CK-yyyymmdd-NNNNNN", dated by the stock-out's business date.
@@ -69,6 +73,12 @@ class TJxcPurchaseInvoiceUtils {
 public:
     TJxcPurchaseInvoiceUtils() = delete;
     static QString MakeInvoiceIDString(int AInvoiceID, TDateTime ADateTime);
+    // (JxcPurchase.cpp) "Calc_InvoiceIDString" of the current record,
+    // also returned.
+    static QString Calc_InvoiceIDString(TDataSet& ADataSet);
+    // FriendID and FriendRef of every invoice of the order; false for a key <= 0.
+    static bool DB_UpdateFriendID_ByPurchaseID(
+        int ANewFriendID, const QString& ANewFriendRef, int AWherePurchaseID);
 };
 
 // "SZ-yyyymmdd-NNNNNN", dated as the caller says.
@@ -76,6 +86,19 @@ class TJxcAccountChangeProcedure {
 public:
     TJxcAccountChangeProcedure() = delete;
     static QString MakeChangeIDString(int AChangeID, TDateTime ADateTime);
+    // The rest works on the ledger table (JxcAccountChange.cpp).
+    // "ChangeID" and "CreationDateTime" of the current record.
+    static QString MakeChangeIDString(const TDataSet& ADataSet);
+    // One payment row (kind 2, BusinessDateTime 0) inside the caller's
+    // transaction; the supplier's reference text from the friend cache.
+    static bool DB_InsertRecord_ForPurchasePayment(int APurchaseID, int AFriendID, const QString& ARemark,
+        double AOutMoney, const QString& AAccountName);
+    // FriendID and FriendRef of every row of the order; false without
+    // writing for a key <= 0.
+    static bool DB_UpdateFriendID_BySalesID(
+        int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
+    static bool DB_UpdateFriendID_ByPurchaseID(
+        int ANewFriendID, const QString& ANewFriendRef, int AWherePurchaseID);
 };
 
 // "TH-yyyymmdd-NNNNNN", dated by the return's creation.
@@ -129,6 +152,13 @@ public:
     // A plain number above 0 is the key; else after "CG-" the characters
     // from the 13th on; else 0.
     static int PickPurchaseID_ByIDString(const QString& APurchaseIDString);
+    // (JxcPurchase.cpp) PaidMoney as given / reloaded plus ASingleMoney
+    // (false for key 0 or no row); the state alone, no date (false for a
+    // key <= 0).
+    static bool DB_UpdatePaidMoney_Total(int APurchaseID, double ATotalPaidMoney);
+    static bool DB_UpdatePaidMoney_AddMoney(int APurchaseID, double ASingleMoney);
+    static bool DB_UpdatePaymentState(int APurchaseID, TNumberState ANumberState);
+    static bool DB_UpdateStockInState(int APurchaseID, TNumberState ANumberState);
 };
 
 // "SC-yyyymmdd-NNNNNN" (its own format).
@@ -186,6 +216,17 @@ class TJxcSalesDataSet {
 public:
     TJxcSalesDataSet() = delete;
     static QString MakeSalesIDString(const TDataSet& ADataSet);
+    // (JxcSales.cpp) The grids' calculated fields.
+    static void Calc_SalesIDString(TDataSet& ADataSet);
+    // The three state texts (ATrim: without leading blanks) with their
+    // dates, and the nine amounts; with AShowNoInvoiceRequired an order
+    // that wants no invoice and has none shows "√客户不要发票" and 0 amounts.
+    static void Calc_3StatesAndValues(TDataSet& ADataSet, bool ATrim, bool AShowNoInvoiceRequired);
+    // The three texts only, no dates.
+    static void Calc_3StateString(TDataSet& ADataSet, bool ATrim, bool AShowNoInvoiceRequired);
+    static bool GetAddressRecord(const TDataSet& ADataSet, TAddressRecord& AAddressRecord);
+    // The five fields written back (the record in edit state).
+    static void SetAddressRecord(TDataSet& ADataSet, const TAddressRecord& AAddressRecord);
 };
 
 // The same with "PurchaseID" and "PurchaseDateTime",
@@ -194,6 +235,15 @@ class TJxcPurchaseDataSet {
 public:
     TJxcPurchaseDataSet() = delete;
     static QString MakePurchaseIDString(const TDataSet& ADataSet);
+    // (JxcPurchase.cpp) As for sales, with payment and stock-in and the
+    // no-invoice text "√不需要发票".
+    static void Calc_PurchaseIDString(TDataSet& ADataSet);
+    static void Calc_3States(TDataSet& ADataSet, bool ATrim, bool AShowNoInvoiceRequired);
+    // One track each: the state text without date, and its three amounts.
+    static void Calc_PaymentState(TDataSet& ADataSet, bool ATrim);
+    static void Calc_StockInState(TDataSet& ADataSet, bool ATrim);
+    static bool GetAddressRecord(const TDataSet& ADataSet, TAddressRecord& AAddressRecord);
+    static void SetAddressRecord(TDataSet& ADataSet, const TAddressRecord& AAddressRecord);
 };
 
 // A stock-out row is dated by BusinessDateTime when that is above 3 (days

@@ -11,11 +11,15 @@
 // fails is an error (key 0, the reason in AnyDB().LastExceptionMessage),
 // never key 1.
 
+#include "utils/text/BLL_Type.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QList>
 #include <QString>
 
+class QWidget;
 class TAnyDB;
+class TStrings;
 
 // Where each key is looked for: the table that owns it and the other
 // tables ("Table" or "Table.Field", blanks between), ready for
@@ -53,6 +57,38 @@ public:
     // The order's number, dated by its CreationDateTime read from the
     // database (date 0 when the order is gone).
     static QString GetSalesIDString(int ASalesID);
+
+    // The rest works on the order table (JxcSales.cpp). Column updates
+    // write absolute values and give the database's result.
+    static TDateTime GetCreationDateTime(int ASalesID);
+    static int GetFriendID_BySalesID(int ASalesID);
+    // The name of the order's customer in the friend cache (not the snapshot).
+    static QString GetFriendName_BySalesID(int ASalesID);
+    static bool Update_CollectionMoney(int ASalesID, double ATotalMoney);
+    static bool Update_StockOutQty(int ASalesID, double ANewStockOutQty);
+    static bool Update_InvoiceMoney(int ASalesID, double ATotalMoney);
+    static bool Update_CollectionState(
+        int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    static bool Update_StockOutState(int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    static bool Update_InvoiceState(int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    static int GetRecordCount();
+    // Distinct values, empty lines removed; salesmen and kinds sorted.
+    static void GetTransactionModes(TStrings& AStrings);
+    static void GetSalesMans(TStrings& AStrings);
+    static void GetSalesKinds(TStrings& AStrings);
+    static void GetLogisticsNames_All(TStrings& AStrings);
+    static void GetTransactionModes_FrequentlyUsed(TStrings& AStrings, int AResultCount);
+    static void GetLogisticsNames_FrequentlyUsed(TStrings& AStrings, int AResultCount);
+    static void GetRemarkForPrint_FrequentlyUsed(TStrings& AStrings, int AResultCount);
+    // More than 50 carrier names: those that look like typed waybill
+    // numbers (empty, one character, a number, over 8 characters) go.
+    static void GetLogisticsNames_ExcludeExpressNo(TStrings& AStrings);
+    // Customers of the orders of the last 30 days, newest first, no
+    // repeats, no 0, at most ARecentCount.
+    static QList<int> GetRecentSalesFriendIDs(int ARecentCount);
+    // Asks ("更换客户") before the customer of an order with collections or
+    // invoices is replaced; true for Yes or when there is nothing to ask.
+    static bool CheckAllowChangeFriend(int ASalesID, QWidget* AHandle);
 };
 
 class TJxcPurchaseDB {
@@ -61,6 +97,27 @@ public:
     static int GetNextPurchaseID() { return TJxcKeySources::GetNextID(TJxcKeySources::PurchaseID); }
     static int GetNextDetailID() { return TJxcKeySources::GetNextID(TJxcKeySources::PurchaseDetailID); }
     static QString GetPurchaseIDString(int APurchaseID);
+
+    // The rest works on the order table (JxcPurchase.cpp).
+    static TDateTime GetCreationDateTime(int APurchaseID);
+    static QString GetFriendName_ByPurchaseID(int APurchaseID);
+    static bool Update_StockInQty(int APurchaseID, double AStockInQty);
+    static bool Update_InvoiceMoney(int APurchaseID, double ANewInvoicedMoney);
+    // State and date together; nothing written and false for a key <= 0.
+    static bool Update_PaymentState(
+        int APurchaseID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    static bool Update_StockInState(
+        int APurchaseID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    static bool Update_InvoiceState(
+        int APurchaseID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    static int GetRecordCount();
+    // Distinct values, empty lines removed, not sorted.
+    static void GetTransactionModes(TStrings& AStrings);
+    static void GetLogisticsNames(TStrings& AStrings);
+    static QList<int> GetRecentPurchaseFriendIDs(int ARecentCount);
+    // Asks ("更换供应商") before the supplier of an order with payments is
+    // replaced; true for Yes or when there is nothing to ask.
+    static bool CheckAllowChangeFriend(int APurchaseID, QWidget* AHandle);
 };
 
 class TJxcStockOutDB {
@@ -85,12 +142,24 @@ class TJxcSalesInvoiceDB {
 public:
     TJxcSalesInvoiceDB() = delete;
     static int GetNextInvoiceID() { return TJxcKeySources::GetNextID(TJxcKeySources::SalesInvoiceID); }
+    // (JxcSales.cpp) FriendID and FriendRef of every invoice of the order;
+    // false for a key <= 0.
+    static bool DB_UpdateFriendID_BySalesID(
+        int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
+    // The invoiced money of an order summed exactly; AOk false on failure.
+    static double GetInvoiceMoney_BySalesID(int ASalesID, bool& AOk);
+    // Latest BusinessDateTime of its invoices, else latest CreationDateTime.
+    static TDateTime GetMaxBusinessDateTime_BySalesID(int ASalesID);
+    static int GetRecordCount_BySalesID(int ASalesID);
 };
 
 class TJxcPurchaseInvoiceDB {
 public:
     TJxcPurchaseInvoiceDB() = delete;
     static int GetNextInvoiceID() { return TJxcKeySources::GetNextID(TJxcKeySources::PurchaseInvoiceID); }
+    // (JxcPurchase.cpp) As for sales invoices.
+    static double GetInvoiceMoney_ByPurchaseID(int APurchaseID, bool& AOk);
+    static TDateTime GetMaxBusinessDateTime_ByPurchaseID(int APurchaseID);
 };
 
 class TJxcStockChangeDB {

@@ -1,0 +1,33 @@
+#pragma once
+// Money and quantities of the inventory tables are NUMERIC(18,5). Sums,
+// products and differences are made here as integers scaled by 10^5, so a
+// total is the one a shopkeeper gets on paper (0.1 + 0.2 is 0.3), and the
+// double handed back is the one nearest that decimal.
+
+#include "data/Bcd.h"
+
+#include <QVariant>
+
+class TJxcDecimal {
+public:
+    TJxcDecimal() = delete;
+    static constexpr int Scale = 5;
+
+    // Rounded half away from zero to 5 places (the shortest text of the
+    // double, so 1.000005 entered is 1.00001). 0 for what is not a number.
+    static qint64 ToScaled(double AValue);
+    static double FromScaled(qint64 AScaled);
+    static double Round(double AValue) { return FromScaled(ToScaled(AValue)); }
+    // A NUMERIC parameter of 5 places.
+    static TBcd ToBcd(double AValue) { return TBcd(ToScaled(AValue), Scale); }
+    static QVariant ToVariant(double AValue) { return QVariant::fromValue(ToBcd(AValue)); }
+    // A query value (TBcd, number or null) at 5 places; 0 for null.
+    static qint64 ScaledOf(const QVariant& AValue);
+
+    static double Add(double A, double B) { return FromScaled(ToScaled(A) + ToScaled(B)); }
+    static double Sub(double A, double B) { return FromScaled(ToScaled(A) - ToScaled(B)); }
+    // The exact product of the two 5-place values, rounded half away from
+    // zero to 5 places (price × quantity).
+    static double Mul(double A, double B);
+    static qint64 MulScaled(double A, double B);
+};

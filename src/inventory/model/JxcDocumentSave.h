@@ -1,0 +1,66 @@
+#pragma once
+// Saving a sales or purchase order, and the recomputation of an order's
+// three tracks from its stored records.
+//
+// A save is one database transaction: the order row, its lines, the three
+// states recomputed from what is now stored, and (for a modified order)
+// the customer or supplier rewritten into its money, stock and invoice
+// records. Each step runs only while the earlier ones succeeded; the first
+// failure rolls everything back and is reported as "<Class.Method>时出错："
+// with the database's reason, and the order object keeps the keys it had.
+// The business-log row is written in the same transaction (only stored
+// orders are logged, with one commit); the text log after the commit.
+
+#include <QString>
+
+class TJxcSales;
+class TJxcPurchase;
+class TJxcPurchaseDetailList;
+
+// Recompute and write the collection, stock-out and invoice tracks of one
+// sales order inside the caller's transaction: CollectedMoney from the
+// order's collections, InvoicedMoney from its invoices, StockOutQty from
+// its lines; the money states against GoodsMoney, the stock-out state line
+// by line; each track's date the latest business date of its records (else
+// their latest creation date). A state and date already stored are not
+// written again.
+class TJxcSalesThreeStates {
+public:
+    TJxcSalesThreeStates() = delete;
+    static bool DB_Recompute(int ASalesID, QString& AError);
+};
+
+// The same for a purchase order: payment, stock-in and invoice.
+class TJxcPurchaseThreeStates {
+public:
+    TJxcPurchaseThreeStates() = delete;
+    static bool DB_Recompute(int APurchaseID, QString& AError);
+};
+
+class TJxcSalesSave {
+public:
+    TJxcSalesSave() = delete;
+    // A new order (SalesID <= 0) gets its key inside the insert and is
+    // stamped; an existing one keeps its key and stamp. Lines get RowNo 1
+    // to n and Money = Price × Qty; lines of a stored order keep their
+    // DetailID, new lines get new ones. The totals, weight, cost, profit
+    // and goods summary are made from the lines. True after the commit.
+    static bool Save(TJxcSales& ASales, QString& AError);
+
+    // Rewrites FriendID and FriendRef of the order's stock-out records
+    // inside the save's transaction. The default writes t_Jxc_Stock_Out
+    // itself; the stock-movement layer may put its own operation here.
+    using TStockOutFriendUpdater = bool (*)(int ASalesID, int AFriendID, const QString& AFriendRef);
+    static TStockOutFriendUpdater StockOutFriendUpdater;
+};
+
+class TJxcPurchaseSave {
+public:
+    TJxcPurchaseSave() = delete;
+    // As the sales save, with the lines in ALines (the purchase order owns
+    // none).
+    static bool Save(TJxcPurchase& APurchase, TJxcPurchaseDetailList& ALines, QString& AError);
+
+    using TStockInFriendUpdater = bool (*)(int APurchaseID, int AFriendID, const QString& AFriendRef);
+    static TStockInFriendUpdater StockInFriendUpdater;
+};
