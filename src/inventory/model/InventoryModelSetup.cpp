@@ -1,9 +1,11 @@
 #include "inventory/model/InventoryModelSetup.h"
 
+#include "address/DlgPasteAddress.h"
 #include "app/AppSingletons.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "ui/BaseFrameDataGrid.h"
 
 void TInventoryModelSetup::Register()
@@ -33,4 +35,9 @@ void TInventoryModelSetup::Register()
         if (TJxcGoodsList* list = JxcGoodsList())
             list->LoadFromDB_All();
     });
+    // The paste dialog turns a pasted address into a customer or supplier.
+    TDlgPasteAddress_UI::SetFriendHooks({&TJxcFriendUtils::DB_InsertFriend_AddressRecord, [](int AFriendID) {
+                                             if (TJxcFriendList* list = JxcFriendList())
+                                                 list->AttachNewFriend(AFriendID);
+                                         }});
 }
