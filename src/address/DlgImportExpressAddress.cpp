@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xPath.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
@@ -9,8 +10,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 
@@ -51,21 +54,33 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
     btnOpenExcelFile = new QPushButton(QStringLiteral("打开Excel文件"), this);
     btnOpenExcelFile->setObjectName(QStringLiteral("btnOpenExcelFile"));
     btnOpenExcelFile->setGeometry(8, 6, 120, 28);
-    lblNote = new QLabel(QStringLiteral("岚杉软件能识别大部分的地址表格。表格第一行为标题：姓名 | 地址（或 "
-                                        "省 | 市 | 县 | 地址） | 单位名称 | 手机电话 | 邮编 | 备注"),
-        this);
-    lblNote->setGeometry(8, 38, 980, 24);
+    lblNote = new QLabel(
+        QStringLiteral("岚杉软件能识别大部分的地址表格。如果不能识别，请下载以下excel表格模板。"), this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setGeometry(8, 38, 980, 22);
+    const auto link = [this](const char* AName, int ANo, int ATop) {
+        auto* l = new QLabel(TExpressAddressImportTemplates::LinkText(ANo), this);
+        l->setObjectName(QLatin1String(AName));
+        l->setGeometry(24, ATop, 700, 20);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setStyleSheet(QStringLiteral("color: rgb(0,0,200);"));
+        l->setAttribute(Qt::WA_Hover);
+        l->installEventFilter(this);
+        return l;
+    };
+    lblXls001 = link("lblXls001", 1, 60);
+    lblXls002 = link("lblXls002", 2, 80);
 
     auto* title1 = new QLabel(QStringLiteral(" 原始表格："), this);
-    title1->setGeometry(8, 66, 300, 20);
+    title1->setGeometry(8, 104, 300, 20);
     FSheetModel = new QStandardItemModel(this);
     DBGridEh1 = MakeGrid(this, "DBGridEh1", FSheetModel);
-    DBGridEh1->setGeometry(8, 88, 488, 454);
+    DBGridEh1->setGeometry(8, 126, 488, 416);
     auto* title2 = new QLabel(QStringLiteral(" 导入预览："), this);
-    title2->setGeometry(504, 66, 300, 20);
+    title2->setGeometry(504, 104, 300, 20);
     cdsMain = new QStandardItemModel(this);
     DBGridEh2 = MakeGrid(this, "DBGridEh2", cdsMain);
-    DBGridEh2->setGeometry(504, 88, 488, 454);
+    DBGridEh2->setGeometry(504, 126, 488, 416);
 
     pnlImporting = new QLabel(QStringLiteral("正在导入，请稍候..."), this);
     pnlImporting->setObjectName(QStringLiteral("pnlImporting"));
@@ -111,6 +126,50 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
             && FPreview.at(i).OriginalRecNo != DBGridEh1->currentIndex().row() + 1)
             DBGridEh1->selectRow(FPreview.at(i).OriginalRecNo - 1);
     });
+}
+
+QString TDlgImportExpressAddressFromExcel::SaveTemplate(int ANo)
+{
+    const QString path = TxPath::ToLocalPath(
+        Ui().SaveFileDialog(QStringLiteral("保存为..."), QStringLiteral("Excel文件(*.xlsx)|*.xlsx"),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            TExpressAddressImportTemplates::FileName(ANo)));
+    if (path.isEmpty())
+        return QString();
+    QString error;
+    if (!TExpressAddressImportTemplates::WriteToFile(ANo, path, error)) {
+        if (!error.isEmpty())
+            TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + error, QString(), 16);
+        return QString();
+    }
+    const int answer = Ui().MessageBox(QStringLiteral("成功保存到%1\r\n\r\n立即打开吗？").arg(path),
+        QStringLiteral("保存成功"), MsgFlags::YesNo | MsgFlags::IconInformation);
+    if (answer == MsgFlags::ResultYes)
+        Ui().OpenWithShell(path);
+    return path;
+}
+
+bool TDlgImportExpressAddressFromExcel::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    auto* label = qobject_cast<QLabel*>(AWatched);
+    if (label && (label == lblXls001 || label == lblXls002)) {
+        switch (AEvent->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave: {
+            QFont f = label->font();
+            f.setUnderline(AEvent->type() == QEvent::Enter);
+            label->setFont(f);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                SaveTemplate(label == lblXls001 ? 1 : 2);
+            return true;
+        default:
+            break;
+        }
+    }
+    return TBaseDlgOKCancel::eventFilter(AWatched, AEvent);
 }
 
 void TDlgImportExpressAddressFromExcel::Init_IsSender(bool AIsSender)

@@ -18,6 +18,8 @@ public:
 
     QPushButton* btnOpenExcelFile = nullptr;
     QLabel* lblNote = nullptr;
+    QLabel* lblXls001 = nullptr;
+    QLabel* lblXls002 = nullptr;
     QTableView* DBGridEh1 = nullptr;
     QTableView* DBGridEh2 = nullptr;
     QLabel* pnlImporting = nullptr;
@@ -34,9 +36,13 @@ public:
     // The import of OK; true when it ran to its end.
     bool DoImport();
     TExpressAddressImportCounts LastCounts() const { return FCounts; }
+    // A template link: the sample sheet saved where the user chooses
+    // (desktop first), then offered to open. The path saved, or empty.
+    QString SaveTemplate(int ANo);
 
 protected:
     bool CheckAndSave() override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void FillPreviewModel();

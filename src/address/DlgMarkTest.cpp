@@ -2,22 +2,21 @@
 
 #include "address/DlgMarkSenderAddress.h"
 #include "address/Mark.h"
+#include "app/Procedure.h"
 #include "app/Sys.h"
-#include "utils/system/UiServices.h"
-#include "utils/system/xWin.h"
+#include "utils/widgets/FormHelper.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QThread>
 
 namespace dlgmarktest_detail {
 
-const QString SampleReceiverAddress = QStringLiteral("广东省深圳市罗湖区深南中路9999号901室");
+const char* const kSampleReceiver = "广东省深圳市罗湖区深南中路9999号901室";
 
 TSettingField_SenderAddressForMark* Origin()
 {
@@ -25,81 +24,110 @@ TSettingField_SenderAddressForMark* Origin()
     return sys && sys->Setting() ? sys->Setting()->SenderAddressForMark : nullptr;
 }
 
-bool IsOriginEmpty()
+QString PartsText(const TDetailedAddressRecord& A)
 {
-    const TSettingField_SenderAddressForMark* s = Origin();
-    return !s || s->IsEmptySenderAddress();
+    return QStringLiteral("%1,%2,%3,%4").arg(A.Province, A.City, A.District, A.GetTownAndStreet());
+}
+
+// The user sees the cleared fields before the lookup blocks the window.
+void RepaintAndPause(QWidget* AWindow)
+{
+    AWindow->repaint();
+    QThread::msleep(100);
 }
 
 } // namespace dlgmarktest_detail
 
-using namespace dlgmarktest_detail;
-
-TDlgMarkTest::TDlgMarkTest(QWidget* AOwner, std::function<bool(QWidget*)> AAddMarkField)
+TDlgMarkTest::TDlgMarkTest(QWidget* AOwner)
     : TKestDlgNoButton(AOwner)
-    , FAddMarkField(std::move(AAddMarkField))
 {
     setObjectName(QStringLiteral("DlgMarkTest"));
     setWindowTitle(QStringLiteral("大头笔(集包专用) 测试"));
-    resize(640, 480);
-    auto* root = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    const auto edit = [this, grid](const QString& ACaption, const char* AName, int ARow, bool AReadOnly) {
-        grid->addWidget(new QLabel(ACaption, this), ARow, 0);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(AName));
-        e->setReadOnly(AReadOnly);
-        grid->addWidget(e, ARow, 1);
-        return e;
+    resize(640, 520);
+    const auto label = [this](const QString& AText, int ATop) {
+        auto* l = new QLabel(AText, this);
+        l->setGeometry(12, ATop, 90, 24);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
-    EditSender = edit(QStringLiteral("始发城市："), "EditSender", 0, true);
-    btnSenderSetting = new QPushButton(QStringLiteral("包裹始发城市设置"), this);
-    grid->addWidget(btnSenderSetting, 0, 2);
-    EditReceiver = edit(QStringLiteral("收件地址："), "EditReceiver", 1, false);
-    EditMark = edit(QStringLiteral("大头笔："), "EditMark", 2, true);
-    root->addLayout(grid);
-    auto* reads = new QHBoxLayout;
-    btnZto = new QPushButton(QStringLiteral("↓读取中通大头笔"), this);
-    btnGuoTong = new QPushButton(QStringLiteral("↓读取国通大头笔"), this);
-    btnXinFeng = new QPushButton(QStringLiteral("↓读取信丰大头笔"), this);
-    reads->addWidget(btnZto);
-    reads->addWidget(btnGuoTong);
-    reads->addWidget(btnXinFeng);
-    reads->addStretch();
-    root->addLayout(reads);
+    const auto button = [this](const char* AName, const QString& AText, int ALeft, int ATop, int AWidth) {
+        auto* b = new QPushButton(AText, this);
+        b->setObjectName(QLatin1String(AName));
+        b->setGeometry(ALeft, ATop, AWidth, 28);
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    label(QStringLiteral("始发城市："), 14);
+    EditSender = new QLineEdit(this);
+    EditSender->setObjectName(QStringLiteral("EditSender"));
+    EditSender->setGeometry(106, 14, 420, 24);
+    EditSender->setReadOnly(true);
+    btnSetting = button("btnSetting", QStringLiteral("设置"), 534, 12, 90);
+
+    label(QStringLiteral("收件地址："), 48);
+    EditReceiver = new QLineEdit(QString::fromUtf8(dlgmarktest_detail::kSampleReceiver), this);
+    EditReceiver->setObjectName(QStringLiteral("EditReceiver"));
+    EditReceiver->setGeometry(106, 48, 518, 24);
+
+    btnZto = button("btnZto", QStringLiteral("↓读取中通大头笔"), 106, 82, 160);
+    btnGuoTong = button("btnGuoTong", QStringLiteral("↓读取国通大头笔"), 276, 82, 160);
+    btnXinFeng = button("btnXinFeng", QStringLiteral("↓读取信丰大头笔"), 446, 82, 160);
+
+    label(QStringLiteral("大头笔："), 120);
+    EditMark = new QLineEdit(this);
+    EditMark->setObjectName(QStringLiteral("EditMark"));
+    EditMark->setGeometry(106, 120, 518, 28);
+    EditMark->setReadOnly(true);
+    QFont markFont = EditMark->font();
+    markFont.setPointSize(markFont.pointSize() + 4);
+    markFont.setBold(true);
+    EditMark->setFont(markFont);
+
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(12, 158, 612, 306);
     Memo1->setReadOnly(true);
-    root->addWidget(Memo1, 1);
-    auto* bottom = new QHBoxLayout;
-    btnSetting = new QPushButton(QStringLiteral("设置"), this);
-    btnAddMarkField = new QPushButton(QStringLiteral("添加大头笔打印字段"), this);
-    btnClose = new QPushButton(QStringLiteral("关闭返回"), this);
-    bottom->addWidget(btnSetting);
-    bottom->addWidget(btnAddMarkField);
-    bottom->addStretch();
-    bottom->addWidget(btnClose);
-    root->addLayout(bottom);
 
-    connect(btnZto, &QPushButton::clicked, this, [this]() { ReadMark(10004); });
-    connect(btnGuoTong, &QPushButton::clicked, this, [this]() { ReadMark(10021); });
-    connect(btnXinFeng, &QPushButton::clicked, this, [this]() { ReadMark(10028); });
-    connect(btnSetting, &QPushButton::clicked, this, &TDlgMarkTest::SetSenderAddress);
-    connect(btnSenderSetting, &QPushButton::clicked, this, &TDlgMarkTest::SetSenderAddress);
-    connect(btnAddMarkField, &QPushButton::clicked, this, &TDlgMarkTest::AddMarkField);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    EditReceiver->setText(SampleReceiverAddress);
+    btnSenderSetting = button("btnSenderSetting", QStringLiteral("包裹始发城市设置"), 12, 478, 150);
+    btnAddMarkField = button("btnAddMarkField", QStringLiteral("添加大头笔打印字段"), 172, 478, 160);
+    btnClose = button("btnClose", QStringLiteral("关闭返回"), 524, 478, 100);
+
+    connect(btnZto, &QPushButton::clicked, this, [this] { ReadMark(10004); });
+    connect(btnGuoTong, &QPushButton::clicked, this, [this] { ReadMark(10021); });
+    connect(btnXinFeng, &QPushButton::clicked, this, [this] { ReadMark(10028); });
+    connect(btnSetting, &QPushButton::clicked, this, &TDlgMarkTest::SetSenderClick);
+    connect(btnSenderSetting, &QPushButton::clicked, this, &TDlgMarkTest::SetSenderClick);
+    connect(btnAddMarkField, &QPushButton::clicked, this, &TDlgMarkTest::AddMarkFieldClick);
+    connect(btnClose, &QPushButton::clicked, this, &TDlgMarkTest::reject);
     ShowSender();
+}
+
+void TDlgMarkTest::Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
+{
+    if (!AReceiverText.isEmpty())
+        EditReceiver->setText(AReceiverText);
+    FTryAddMarkField = std::move(ATryAddMarkField);
 }
 
 void TDlgMarkTest::ShowSender()
 {
-    const TSettingField_SenderAddressForMark* s = Origin();
-    EditSender->setText(
-        s ? QStringLiteral("%1 %2 %3").arg(s->SenderProvince, s->SenderCity, s->SenderDistrict) : QString());
+    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
+    EditSender->setText(origin ? QStringLiteral("%1 %2 %3")
+                                     .arg(origin->SenderProvince, origin->SenderCity, origin->SenderDistrict)
+                               : QString());
 }
 
-void TDlgMarkTest::SetSenderAddress()
+bool TDlgMarkTest::CheckSenderSaved()
+{
+    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
+    if (origin && origin->IsValidSenderAddress())
+        return true;
+    TProcedure::MsgBox(this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), QString(), 16);
+    SetSenderClick();
+    return false;
+}
+
+void TDlgMarkTest::SetSenderClick()
 {
     if (TDlgMarkSenderAddress_UI::Show(this))
         ShowSender();
@@ -107,70 +135,64 @@ void TDlgMarkTest::SetSenderAddress()
 
 void TDlgMarkTest::ReadMark(int ACompanyID)
 {
+    using namespace dlgmarktest_detail;
     Memo1->clear();
     EditMark->clear();
-    repaint();
-    TxWin::Delayms_WithProcessMessages(100);
-    if (TMarkUtils::IsNeedSender_ByCompanyID(ACompanyID) && IsOriginEmpty()) {
-        Ui().MessageBoxFor(
-            this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), windowTitle(), MsgFlags::IconStop);
-        SetSenderAddress();
+    RepaintAndPause(this);
+    if (TMarkUtils::IsNeedSender_ByCompanyID(ACompanyID) && !CheckSenderSaved())
         return;
-    }
+
     TDetailedAddressRecord sender;
-    if (const TSettingField_SenderAddressForMark* s = Origin()) {
-        sender.Province = s->SenderProvince;
-        sender.City = s->SenderCity;
-        sender.District = s->SenderDistrict;
+    if (const TSettingField_SenderAddressForMark* origin = Origin()) {
+        sender.Province = origin->SenderProvince;
+        sender.City = origin->SenderCity;
+        sender.District = origin->SenderDistrict;
     }
     TDetailedAddressRecord receiver;
     receiver.FromString(EditReceiver->text());
-    Memo1->appendPlainText(
-        QStringLiteral("发件：%1,%2,%3,%4")
-            .arg(sender.Province, sender.City, sender.District, sender.GetTownAndStreet()));
-    Memo1->appendPlainText(
-        QStringLiteral("收件：%1,%2,%3,%4")
-            .arg(receiver.Province, receiver.City, receiver.District, receiver.GetTownAndStreet()));
+    Memo1->appendPlainText(QStringLiteral("发件：") + PartsText(sender));
+    Memo1->appendPlainText(QStringLiteral("收件：") + PartsText(receiver));
     Memo1->appendPlainText(QString());
-    repaint();
-    TxWin::Delayms_WithProcessMessages(100);
+    RepaintAndPause(this);
 
-    std::unique_ptr<TMark> reader = TMarkFactory::Create_ByCompanyID(ACompanyID);
-    if (!reader)
+    std::unique_ptr<TMark> mark = TMarkFactory::Create_ByCompanyID(ACompanyID);
+    if (!mark)
         return;
-    reader->FInput.FSenderDetailedAddress = sender;
-    reader->FInput.FReceiverDetailedAddress = receiver;
-    reader->FInput.FReceiverFullAddress = EditReceiver->text();
-    const quint32 started = TxWin::GetTickCount();
-    reader->ReadMarkFromWeb();
-    const quint32 elapsed = TxWin::GetTickCount() - started;
-    const QString company = TMarkUtils::GetCompanyName(ACompanyID);
-    EditMark->setText(reader->FOutput.GetMarkOneLine());
+    mark->FInput.FSenderDetailedAddress = sender;
+    mark->FInput.FReceiverDetailedAddress = receiver;
+    mark->FInput.FReceiverFullAddress = EditReceiver->text();
+    QElapsedTimer clock;
+    clock.start();
+    mark->ReadMarkFromWeb();
+    const qint64 elapsed = clock.elapsed();
+    const QString companyName = TMarkUtils::GetCompanyName(ACompanyID);
+    const QString oneLine = mark->FOutput.GetMarkOneLine();
+    EditMark->setText(oneLine);
     EditMark->selectAll();
     EditMark->setFocus();
-    Memo1->appendPlainText(QStringLiteral("%1大头笔查询结果：(耗时 %2 毫秒)").arg(company).arg(elapsed));
+    Memo1->appendPlainText(QStringLiteral("%1大头笔查询结果：(耗时 %2 毫秒)").arg(companyName).arg(elapsed));
     Memo1->appendPlainText(QString());
-    Memo1->appendPlainText(reader->FOutput.ResponseText);
+    Memo1->appendPlainText(mark->FOutput.ResponseText);
     Memo1->appendPlainText(QString());
-    Memo1->appendPlainText(QStringLiteral("%1大头笔：%2").arg(company, reader->FOutput.GetMarkOneLine()));
+    Memo1->appendPlainText(QStringLiteral("%1大头笔：%2").arg(companyName, oneLine));
 }
 
-void TDlgMarkTest::AddMarkField()
+void TDlgMarkTest::AddMarkFieldClick()
 {
-    if (IsOriginEmpty()) {
-        Ui().MessageBoxFor(
-            this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), windowTitle(), MsgFlags::IconStop);
-        SetSenderAddress();
+    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
+    if (!origin || !origin->IsValidSenderAddress()) {
+        TProcedure::MsgBox(this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), QString(), 16);
+        SetSenderClick();
         return;
     }
-    if (!FAddMarkField) {
-        Ui().MessageBoxFor(this,
+    if (!FTryAddMarkField) {
+        TProcedure::MsgBox(this,
             QStringLiteral("点击 模板设计\\添加字段\\收件人，找到【大头笔（集包专用）】，将它打勾即可"),
-            windowTitle(), MsgFlags::IconInformation);
+            QString(), 64);
         return;
     }
-    if (FAddMarkField(this))
-        accept();
+    if (FTryAddMarkField(this))
+        done(TFormHelper::mrOk);
 }
 
 void TDlgMarkTest::keyPressEvent(QKeyEvent* AEvent)
@@ -183,10 +205,9 @@ void TDlgMarkTest::keyPressEvent(QKeyEvent* AEvent)
 }
 
 void TDlgMarkTest_UI::Show(
-    QWidget* AOwner, const QString& AReceiverText, std::function<bool(QWidget*)> AAddMarkField)
+    QWidget* AWaybillFrame, const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
 {
-    TDlgMarkTest dlg(AOwner, std::move(AAddMarkField));
-    if (!AReceiverText.isEmpty())
-        dlg.EditReceiver->setText(AReceiverText);
+    TDlgMarkTest dlg(AWaybillFrame);
+    dlg.Init_(AReceiverText, AWaybillFrame ? std::move(ATryAddMarkField) : TTryAddMarkField());
     dlg.exec();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The dialog "大头笔(集包专用) 测试": reads the destination mark of an address
-// from each courier's service and shows what came back, sets the origin
-// city, and (opened from a waybill frame) adds the mark field to the frame's
-// template.
+// The dialog "大头笔(集包专用) 测试": reads one destination mark on demand from
+// each courier's service for a receiver address, and shows what was sent and
+// what came back, so the user can check the origin city and the address
+// before relying on the mark in print.
 
 #include "ui/KestDlgNoButton.h"
 
@@ -12,12 +12,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// Adds the field "大头笔(集包专用)" to the waybill frame's template; true when
+// added. The frame lives above this library, so it hands the step in.
+using TTryAddMarkField = std::function<bool(QWidget* AWindow)>;
+
 class TDlgMarkTest : public TKestDlgNoButton {
     Q_OBJECT
 public:
-    // AAddMarkField: the waybill frame's "add the mark field" (empty when
-    // the dialog is opened without a frame); true when the field was added.
-    explicit TDlgMarkTest(QWidget* AOwner = nullptr, std::function<bool(QWidget*)> AAddMarkField = {});
+    explicit TDlgMarkTest(QWidget* AOwner = nullptr);
 
     QLineEdit* EditSender = nullptr;
     QLineEdit* EditReceiver = nullptr;
@@ -31,22 +33,28 @@ public:
     QPushButton* btnAddMarkField = nullptr;
     QPushButton* btnClose = nullptr;
 
+    // An empty text keeps the sample address.
+    void Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField);
+
+    // One lookup for the company (10004, 10021, 10028).
     void ReadMark(int ACompanyID);
-    void SetSenderAddress();
-    void AddMarkField();
+    void ShowSender();
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
-    void ShowSender();
-    std::function<bool(QWidget*)> FAddMarkField;
+    bool CheckSenderSaved();
+    void SetSenderClick();
+    void AddMarkFieldClick();
+    TTryAddMarkField FTryAddMarkField;
 };
 
 class TDlgMarkTest_UI {
 public:
     TDlgMarkTest_UI() = delete;
-    // AReceiverText empty: the sample address.
-    static void Show(
-        QWidget* AOwner, const QString& AReceiverText, std::function<bool(QWidget*)> AAddMarkField);
+    // AWaybillFrame (may be null) owns the dialog; ATryAddMarkField is its
+    // step for "添加大头笔打印字段" (none without a frame).
+    static void Show(QWidget* AWaybillFrame, const QString& AReceiverText,
+        TTryAddMarkField ATryAddMarkField = TTryAddMarkField());
 };

@@ -3,6 +3,8 @@
 #include "address/AddressExtracter.h"
 #include "address/AddressPictures.h"
 #include "app/Procedure.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "ui/LayoutUtils.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
@@ -26,6 +28,22 @@ QLineEdit* AddEdit(
     edit->setObjectName(QLatin1String(AName));
     edit->setGeometry(ALeft + 74, ATop, AWidth, 24);
     return edit;
+}
+
+TPasteAddressFriendHooks& FriendHooks()
+{
+    static TPasteAddressFriendHooks hooks;
+    return hooks;
+}
+
+// The customer or supplier picture carried as a resource, enlarged to the
+// header; a drawn stand-in should the resource be missing.
+QPixmap FriendPixmap(int AFriendKind, int ASize)
+{
+    QImage image;
+    if (TResProcedure::GetFriendImage(AFriendKind, image))
+        return QPixmap::fromImage(image.scaled(ASize, ASize, Qt::KeepAspectRatio, Qt::FastTransformation));
+    return TAddressPictures::SidePixmap(false, ASize);
 }
 
 } // namespace dlgpasteaddress_detail
@@ -115,7 +133,11 @@ void TDlgPasteAddress::Init_(int AMode)
         setWindowTitle(QStringLiteral("粘贴，识别收件人地址"));
         break;
     }
-    ImageHeader->setPixmap(TAddressPictures::SidePixmap(AMode == 1, 48));
+    if (AMode == 3 || AMode == 4)
+        ImageHeader->setPixmap(
+            dlgpasteaddress_detail::FriendPixmap(AMode == 3 ? fkJxcCustomer : fkJxcSupplier, 48));
+    else
+        ImageHeader->setPixmap(TAddressPictures::SidePixmap(AMode == 1, 48));
 }
 
 TAddressRecord TDlgPasteAddress::AddressRecord() const
@@ -222,4 +244,31 @@ bool TDlgPasteAddress_UI::ShowForFriend(int AFriendKind, TAddressRecord& AAddres
         return false;
     AAddressRecord = dlg.AddressRecord();
     return true;
+}
+
+int TDlgPasteAddress_UI::ShowForAddFriend(int AFriendKind)
+{
+    const TPasteAddressFriendHooks& hooks = dlgpasteaddress_detail::FriendHooks();
+    if (!hooks.InsertFriend)
+        return 0;
+    TAddressRecord record;
+    if (!ShowForFriend(AFriendKind, record))
+        return 0;
+    if (record.CompanyName().isEmpty())
+        record.SetCompanyName(record.Name());
+    const int friendID = hooks.InsertFriend(AFriendKind, record);
+    if (friendID <= 0) {
+        // The user pressed OK: say why nothing was added.
+        TProcedure::MsgBox(
+            nullptr, QStringLiteral("保存失败！\r\n\r\n") + AnyDB().LastExceptionMessage, QString(), 16);
+        return 0;
+    }
+    if (hooks.AttachNewFriend)
+        hooks.AttachNewFriend(friendID);
+    return friendID;
+}
+
+void TDlgPasteAddress_UI::SetFriendHooks(TPasteAddressFriendHooks AHooks)
+{
+    dlgpasteaddress_detail::FriendHooks() = std::move(AHooks);
 }

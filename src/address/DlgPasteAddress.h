@@ -6,6 +6,8 @@
 #include "address/AddressRecord.h"
 #include "ui/BaseDlgOKCancel.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -54,8 +56,23 @@ private:
     int FMode = 2;
 };
 
+// Customers and suppliers belong to the inventory model, above this
+// library; it installs at start-up how a pasted address becomes one.
+struct TPasteAddressFriendHooks {
+    // Inserts a customer (kind 0) or supplier (kind 1) made from the
+    // address; the new FriendID, 0 on failure.
+    std::function<int(int AFriendKind, const TAddressRecord& AAddressRecord)> InsertFriend;
+    // Adds the new friend to the global customer and supplier cache.
+    std::function<void(int AFriendID)> AttachNewFriend;
+};
+
 class TDlgPasteAddress_UI {
 public:
     static bool Show(QWidget* AOwner, bool AIsSender, TAddressRecord& AAddressRecord);
     static bool ShowForFriend(int AFriendKind, TAddressRecord& AAddressRecord);
+    // A customer or supplier from a pasted address (the name becomes the
+    // company when that is empty): the new FriendID, 0 when cancelled, not
+    // saved, or no inventory model is installed.
+    static int ShowForAddFriend(int AFriendKind);
+    static void SetFriendHooks(TPasteAddressFriendHooks AHooks);
 };

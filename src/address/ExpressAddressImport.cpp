@@ -1,6 +1,7 @@
 #include "address/ExpressAddressImport.h"
 
 #include "address/ExpressAddress.h"
+#include "data/SimpleMaker.h"
 #include "data/xSheetFile.h"
 
 #include <QFile>
@@ -259,4 +260,73 @@ bool TExpressAddressImport::ReadSheetFile(
         ARows << row;
     }
     return true;
+}
+
+// --- TExpressAddressImportTemplates ---
+
+QString TExpressAddressImportTemplates::FileName(int ANo)
+{
+    return QStringLiteral("导入表格%1.xlsx").arg(ANo, 3, 10, QLatin1Char('0'));
+}
+
+QStringList TExpressAddressImportTemplates::Titles(int ANo)
+{
+    if (ANo == 2)
+        return {QStringLiteral("姓名"), QStringLiteral("省"), QStringLiteral("市"), QStringLiteral("县"),
+            QStringLiteral("地址"), QStringLiteral("单位名称"), QStringLiteral("手机电话"),
+            QStringLiteral("邮编"), QStringLiteral("备注")};
+    return {QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("单位名称"),
+        QStringLiteral("手机电话"), QStringLiteral("邮编"), QStringLiteral("备注")};
+}
+
+QList<QStringList> TExpressAddressImportTemplates::SampleRows(int ANo)
+{
+    if (ANo == 2)
+        return {
+            {QStringLiteral("张三"), QStringLiteral("浙江省"), QStringLiteral("杭州市"),
+                QStringLiteral("西湖区"), QStringLiteral("文三路100号"), QStringLiteral("杭州张记茶行"),
+                QStringLiteral("13812345678"), QStringLiteral("310012"), QStringLiteral("老客户")},
+            {QStringLiteral("李四"), QStringLiteral("广东省"), QStringLiteral("深圳市"),
+                QStringLiteral("南山区"), QStringLiteral("科技园南路8号"), QString(),
+                QStringLiteral("13912345678"), QStringLiteral("518057"), QString()},
+            {QStringLiteral("王五"), QStringLiteral("北京市"), QStringLiteral("北京市"),
+                QStringLiteral("朝阳区"), QStringLiteral("建国路88号"), QStringLiteral("北京王氏文具店"),
+                QStringLiteral("010-65001234"), QStringLiteral("100022"), QStringLiteral("月结")},
+        };
+    return {
+        {QStringLiteral("张三"), QStringLiteral("浙江省杭州市西湖区文三路100号"),
+            QStringLiteral("杭州张记茶行"), QStringLiteral("13812345678"), QStringLiteral("310012"),
+            QStringLiteral("老客户")},
+        {QStringLiteral("李四"), QStringLiteral("广东省深圳市南山区科技园南路8号"), QString(),
+            QStringLiteral("13912345678"), QStringLiteral("518057"), QString()},
+        {QStringLiteral("王五"), QStringLiteral("北京市朝阳区建国路88号"), QStringLiteral("北京王氏文具店"),
+            QStringLiteral("010-65001234"), QStringLiteral("100022"), QStringLiteral("月结")},
+    };
+}
+
+QString TExpressAddressImportTemplates::LinkText(int ANo)
+{
+    return FileName(ANo) + QStringLiteral("  格式：") + Titles(ANo).join(QStringLiteral(" | "));
+}
+
+bool TExpressAddressImportTemplates::WriteToFile(int ANo, const QString& AFilePath, QString& AError)
+{
+    AError.clear();
+    TSimpleMaker_xls maker;
+    if (!maker.CreateOutFileObjects())
+        return false;
+    const QStringList titles = Titles(ANo);
+    for (const QString& title : titles)
+        maker.AddColumn(title, title == QStringLiteral("地址") ? 36 : 14);
+    maker.AddLineBreak();
+    for (const QStringList& row : SampleRows(ANo)) {
+        for (const QString& cell : row)
+            maker.AddCell(cell); // text cells: post codes and numbers keep their zeros
+        maker.AddLineBreak();
+    }
+    if (maker.SaveToFile(AFilePath))
+        return true;
+    AError
+        = maker.LastError().isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : maker.LastError();
+    return false;
 }

@@ -73,4 +73,21 @@ public:
     static bool ReadSheetFile(const QString& AFilePath, QList<QStringList>& ARows, QString& AError);
 };
 
+// The two sample sheets offered by the import dialog ("导入表格001",
+// "导入表格002"): the title row and three sample addresses. They are written
+// as .xlsx workbooks (no .xls writer here), which the import reads as well.
+class TExpressAddressImportTemplates {
+public:
+    TExpressAddressImportTemplates() = delete;
+    // 1 or 2.
+    static QString FileName(int ANo);
+    static QStringList Titles(int ANo);
+    static QList<QStringList> SampleRows(int ANo);
+    // The link text of the dialog: file name and its column layout.
+    static QString LinkText(int ANo);
+    // Writes the sheet. False when it could not: AError says why, or is
+    // empty when the workbook writer is missing (its own box was shown).
+    static bool WriteToFile(int ANo, const QString& AFilePath, QString& AError);
+};
+
 #include <functional>

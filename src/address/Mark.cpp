@@ -15,6 +15,12 @@
 
 namespace mark_detail {
 
+TTemplateCompanyLookup& TemplateCompanyLookup()
+{
+    static TTemplateCompanyLookup lookup;
+    return lookup;
+}
+
 std::optional<TMarkSettings>& Override()
 {
     static std::optional<TMarkSettings> value;
@@ -369,14 +375,43 @@ std::unique_ptr<TMark> TMarkFactory::Create_ByCompanyID(int ACompanyID)
     }
 }
 
+std::unique_ptr<TMark> TMarkFactory::Create_ByTemplateID(int ATemplateID)
+{
+    const int companyID = GetCompanyID_ByTemplateID(ATemplateID);
+    return companyID > 0 ? Create_ByCompanyID(companyID) : nullptr;
+}
+
+void TMarkFactory::SetTemplateCompanyLookup(TTemplateCompanyLookup ALookup)
+{
+    mark_detail::TemplateCompanyLookup() = std::move(ALookup);
+}
+
+int TMarkFactory::GetCompanyID_ByTemplateID(int ATemplateID)
+{
+    const TTemplateCompanyLookup& lookup = mark_detail::TemplateCompanyLookup();
+    return lookup ? lookup(ATemplateID) : 0;
+}
+
 bool TMarkUtils::IsSupportMark_ByCompanyID(int ACompanyID)
 {
     return ACompanyID == 10004 || ACompanyID == 10021 || ACompanyID == 10028;
 }
 
+bool TMarkUtils::IsSupportMark_ByTemplateID(int ATemplateID)
+{
+    const int companyID = TMarkFactory::GetCompanyID_ByTemplateID(ATemplateID);
+    return companyID >= 1 && IsSupportMark_ByCompanyID(companyID);
+}
+
 bool TMarkUtils::IsNeedSender_ByCompanyID(int ACompanyID)
 {
     return ACompanyID == 10004;
+}
+
+bool TMarkUtils::IsNeedSender_ByTemplateID(int ATemplateID)
+{
+    const int companyID = TMarkFactory::GetCompanyID_ByTemplateID(ATemplateID);
+    return companyID >= 1 && IsNeedSender_ByCompanyID(companyID);
 }
 
 QString TMarkUtils::GetCompanyName(int ACompanyID)

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct TMarkSettings {
@@ -86,17 +87,29 @@ public:
     bool ReadMarkFromWeb() override;
 };
 
+// The courier company of a bill template (0 when it has none). The bill
+// template cache lives above this library, so the bill engine installs the
+// lookup at start-up; without one no template has a company.
+using TTemplateCompanyLookup = std::function<int(int ATemplateID)>;
+
 class TMarkFactory {
 public:
     TMarkFactory() = delete;
     static std::unique_ptr<TMark> Create_ByCompanyID(int ACompanyID);
+    // The reader of the template's courier; none when the template has no company.
+    static std::unique_ptr<TMark> Create_ByTemplateID(int ATemplateID);
+
+    static void SetTemplateCompanyLookup(TTemplateCompanyLookup ALookup);
+    static int GetCompanyID_ByTemplateID(int ATemplateID);
 };
 
 class TMarkUtils {
 public:
     TMarkUtils() = delete;
     static bool IsSupportMark_ByCompanyID(int ACompanyID);
+    static bool IsSupportMark_ByTemplateID(int ATemplateID);
     static bool IsNeedSender_ByCompanyID(int ACompanyID);
+    static bool IsNeedSender_ByTemplateID(int ATemplateID);
     static QString GetCompanyName(int ACompanyID);
 };
 

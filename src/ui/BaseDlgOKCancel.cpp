@@ -5,6 +5,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -94,6 +95,11 @@ void TBaseDlgOKCancel::FormActivate()
 {
     TBaseBasicForm::FormActivate();
     if (!IsFirstActive)
+        return;
+    // A dialog under another modal dialog (one opened from it) must not pull
+    // itself forward: the two would take the activation from each other
+    // without end.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
         return;
     raise();
     activateWindow();

@@ -12,7 +12,10 @@
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -165,4 +168,50 @@ TEST_F(ExpressAddressImportDb, SheetWithoutKnownTitlesIsRefusedAndTheOldDataFile
     ui.PathAnswers.enqueue(WriteCsv(dir, u"data.dat"_qs, u"Standard Jet DB"_qs));
     EXPECT_FALSE(TAddressModule::ImportOldDataFile(nullptr));
     EXPECT_TRUE(ui.LastMessage().contains(u"不能读取Access数据库"_qs));
+}
+
+TEST_F(ExpressAddressImportDb, TemplateLinksSaveSampleSheetsThatImportWhole)
+{
+#ifdef PP_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the xlsx writer is not loaded in the address-sanitizer build";
+#endif
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    TDlgImportExpressAddressFromExcel dlg;
+    EXPECT_EQ(
+        dlg.lblNote->text(), u"岚杉软件能识别大部分的地址表格。如果不能识别，请下载以下excel表格模板。"_qs);
+    EXPECT_EQ(
+        dlg.lblXls001->text(), u"导入表格001.xlsx  格式：姓名 | 地址 | 单位名称 | 手机电话 | 邮编 | 备注"_qs);
+    EXPECT_EQ(dlg.lblXls002->text(),
+        u"导入表格002.xlsx  格式：姓名 | 省 | 市 | 县 | 地址 | 单位名称 | 手机电话 | 邮编 | 备注"_qs);
+
+    // A click on the second link: saved where the user said, then opened.
+    const QString path = dir.filePath(u"导入表格002.xlsx"_qs);
+    ui.PathAnswers.enqueue(path);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg.lblXls002, &release);
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].FileName, u"导入表格002.xlsx"_qs);
+    EXPECT_EQ(ui.LastMessage(), u"成功保存到%1\r\n\r\n立即打开吗？"_qs.arg(path));
+    EXPECT_EQ(ui.ShellOpened, QStringList {path});
+
+    // Both samples are read back as complete addresses; the split address joins.
+    for (int no : {1, 2}) {
+        const QString file = dir.filePath(TExpressAddressImportTemplates::FileName(no));
+        QString error;
+        ASSERT_TRUE(no == 2 || TExpressAddressImportTemplates::WriteToFile(no, file, error))
+            << error.toStdString();
+        TDlgImportExpressAddressFromExcel sheet;
+        ASSERT_TRUE(sheet.OpenFile(file));
+        ASSERT_EQ(sheet.Preview().size(), 3);
+        const TExpressAddressPreviewRow& first = sheet.Preview().at(0);
+        EXPECT_EQ(first.Values[C::dName], u"张三"_qs);
+        EXPECT_EQ(first.Values[C::dAddress],
+            no == 1 ? u"浙江省杭州市西湖区文三路100号"_qs : u"浙江省 杭州市 西湖区 文三路100号"_qs);
+        EXPECT_EQ(first.Values[C::dPostCode], u"310012"_qs);
+        EXPECT_EQ(sheet.Preview().at(2).Values[C::dPhone], u"010-65001234"_qs);
+        EXPECT_TRUE(TExpressAddressImport::CheckFirstRow(sheet.Preview()).isEmpty());
+    }
 }

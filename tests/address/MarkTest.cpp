@@ -233,3 +233,73 @@ TEST(MarkSenderAddress, OriginCityIsCheckedAndSavedToTheSettings)
     SysSlot() = previousSys;
     SetAnyDB(previousDb);
 }
+
+#include "address/DlgMarkTest.h"
+
+#include <QPlainTextEdit>
+
+TEST_F(MarkFake, TestDialogReadsOneMarkAndShowsWhatWasSent)
+{
+    TSys sys;
+    TSys* previousSys = std::exchange(SysSlot(), &sys);
+    ScriptedUi ui;
+    TDlgMarkTest dlg;
+    EXPECT_EQ(dlg.windowTitle(), u"大头笔(集包专用) 测试"_qs);
+    EXPECT_EQ(dlg.EditReceiver->text(), u"广东省深圳市罗湖区深南中路9999号901室"_qs);
+
+    // ZTO needs the origin: without one the origin dialog opens instead.
+    bool originAsked = false;
+    modaldriver::WhenShown<TDlgMarkSenderAddress>([&originAsked](TDlgMarkSenderAddress* d) {
+        originAsked = true;
+        d->btnCancel->click();
+    });
+    dlg.btnZto->click();
+    EXPECT_EQ(ui.LastMessage(), u"包裹始发城市为空，请填写始发城市！"_qs);
+    EXPECT_TRUE(originAsked);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // GuoTong looks at the receiver only.
+    server.on("GET", u"/Rest/GetReachable.aspx"_qs,
+        FakeHttpResponse::json(200,
+            R"({"logistics_address_reachable_response":{"reachable_result_list":{"address_reachable_result":[{"reachable":1,"dtb_msg":"粤","fenbo_msg":"罗湖"}]}}})"));
+    dlg.btnGuoTong->click();
+    EXPECT_EQ(dlg.EditMark->text(), u"粤 罗湖"_qs);
+    const QStringList lines = dlg.Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[0], u"发件：,,,"_qs);
+    EXPECT_EQ(lines[1], u"收件：广东省,深圳市,罗湖区,深南中路9999号901室"_qs);
+    EXPECT_TRUE(lines[3].startsWith(u"国通快递大头笔查询结果：(耗时 "_qs)) << lines[3].toStdString();
+    EXPECT_EQ(lines.last(), u"国通快递大头笔：粤 罗湖"_qs);
+
+    // With an origin ZTO sends it.
+    TSettingField_SenderAddressForMark* origin = sys.Setting()->SenderAddressForMark;
+    origin->SenderProvince = u"山东省"_qs;
+    origin->SenderCity = u"青岛市"_qs;
+    origin->SenderDistrict = u"市南区"_qs;
+    dlg.ShowSender();
+    EXPECT_EQ(dlg.EditSender->text(), u"山东省 青岛市 市南区"_qs);
+    server.on("GET", u"/zto/api_utf8/mark"_qs,
+        FakeHttpResponse::json(200, R"({"result":{"print_mark":"粤A-深圳"}})"));
+    dlg.EditReceiver->setText(u"浙江省杭州市西湖区文一路100号"_qs);
+    dlg.btnZto->click();
+    EXPECT_EQ(dlg.EditMark->text(), u"粤A-深圳"_qs);
+    EXPECT_TRUE(
+        dlg.Memo1->toPlainText().startsWith(u"发件：山东省,青岛市,市南区,\n收件：浙江省,杭州市,西湖区,"_qs));
+    EXPECT_TRUE(server.requests().last().queryValue(u"data"_qs).contains(u"\"send_city\":\"青岛市\""_qs));
+
+    // Without a waybill frame the field is added by hand.
+    dlg.btnAddMarkField->click();
+    EXPECT_EQ(
+        ui.LastMessage(), u"点击 模板设计\\添加字段\\收件人，找到【大头笔（集包专用）】，将它打勾即可"_qs);
+
+    // With one the frame adds it and the dialog closes.
+    QWidget frame;
+    int added = 0;
+    modaldriver::WhenShown<TDlgMarkTest>([](TDlgMarkTest* d) {
+        EXPECT_EQ(d->EditReceiver->text(), u"北京市朝阳区1号"_qs);
+        d->btnAddMarkField->click();
+    });
+    TDlgMarkTest_UI::Show(&frame, u"北京市朝阳区1号"_qs, [&added](QWidget*) { return ++added > 0; });
+    EXPECT_EQ(added, 1);
+    SysSlot() = previousSys;
+}

@@ -1,5 +1,6 @@
 #include "bill/engine/BillEngineStartup.h"
 
+#include "address/Mark.h"
 #include "app/AppSingletons.h"
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillTemplate.h"
@@ -25,6 +26,11 @@ void TBillEngineStartup::RegisterSingletons()
     });
     // A downloaded template archive is imported into our tables.
     TBillTemplateDownload::SetImporter(&TDlgImportingBillTemplates_UI::Show_);
+    // Destination marks go by the courier company of a template.
+    TMarkFactory::SetTemplateCompanyLookup([](int ATemplateID) {
+        const TBillTemplateList* templates = BillTemplateList();
+        return templates ? templates->GetCompanyID_ByTemplateID(ATemplateID) : 0;
+    });
 }
 
 void TBillEngineStartup::LoadBillNames()

@@ -1,10 +1,12 @@
 #include "inventory/model/InventoryModelSetup.h"
 
+#include "address/DlgPasteAddress.h"
 #include "app/AppSingletons.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDlgSelectFriendAddress.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "ui/BaseFrameDataGrid.h"
 
 void TInventoryModelSetup::Register()
@@ -36,4 +38,9 @@ void TInventoryModelSetup::Register()
     });
     // The waybill frames pick receivers among the customers and suppliers.
     TJxcDlgSelectFriendAddress_UI::Install();
+    // The paste dialog turns a pasted address into a customer or supplier.
+    TDlgPasteAddress_UI::SetFriendHooks({&TJxcFriendUtils::DB_InsertFriend_AddressRecord, [](int AFriendID) {
+                                             if (TJxcFriendList* list = JxcFriendList())
+                                                 list->AttachNewFriend(AFriendID);
+                                         }});
 }

@@ -1,5 +1,6 @@
 #include "inventory/model/JxcDlgFriend.h"
 
+#include "address/DlgPasteAddress.h"
 #include "app/App.h"
 #include "app/BusinessLog.h"
 #include "app/Procedure.h"
@@ -11,9 +12,12 @@
 #include "utils/text/xAddress.h"
 #include "utils/widgets/FormHelper.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace jxcdlgfriend_detail {
@@ -88,6 +92,18 @@ void TJxcDlgFriend::Build()
     EditAddress = MakeEdit(top, "EditAddress", x, 41, 440, 200);
     MakeLabel(top, "lblPostCode", QStringLiteral("邮政编码"), 10, 72);
     EditPostCode = MakeEdit(top, "EditPostCode", x, 71, 160, 20);
+    btnPasteAddress = new QPushButton(QStringLiteral("粘贴"), top);
+    btnPasteAddress->setObjectName(QStringLiteral("btnPasteAddress"));
+    btnPasteAddress->setGeometry(380, 70, 74, 26);
+    btnPasteAddress->setAutoDefault(false);
+    btnPasteAddress->setToolTip(QStringLiteral("粘贴地址：自动识别姓名、地址、电话"));
+    btnCopyAddress = new QPushButton(QStringLiteral("复制"), top);
+    btnCopyAddress->setObjectName(QStringLiteral("btnCopyAddress"));
+    btnCopyAddress->setGeometry(462, 70, 74, 26);
+    btnCopyAddress->setAutoDefault(false);
+    btnCopyAddress->setToolTip(QStringLiteral("复制地址到剪贴板"));
+    connect(btnPasteAddress, &QPushButton::clicked, this, &TJxcDlgFriend::btnPasteAddressClick);
+    connect(btnCopyAddress, &QPushButton::clicked, this, &TJxcDlgFriend::btnCopyAddressClick);
     MakeLabel(top, "lblContactName", QStringLiteral("联 系 人"), 10, 102);
     EditContactName = MakeEdit(top, "EditContactName", x, 101, 160, 50);
     MakeLabel(top, "lblPhoneNumbers", QStringLiteral("手机电话"), 10, 132);
@@ -248,6 +264,42 @@ void TJxcDlgFriend::ControlToDataSet()
     FRecord.WeChatNumber = EditWeChatNumber->text();
     FRecord.Email = EditEmail->text();
     FRecord.Website = EditWebsite->text();
+}
+
+TAddressRecord TJxcDlgFriend::AddressRecord() const
+{
+    TAddressRecord r;
+    r.SetName(EditContactName->text());
+    r.SetDetailedAddress(EditAddress->text());
+    r.SetPhoneMobileNo(EditPhoneNumbers->text());
+    r.SetCompanyName(EditFriendName->text());
+    r.SetPostCode(EditPostCode->text());
+    return r;
+}
+
+void TJxcDlgFriend::SetAddressRecord(const TAddressRecord& AValue)
+{
+    EditFriendName->setText(AValue.CompanyName());
+    EditAddress->setText(AValue.DetailedAddress());
+    EditContactName->setText(AValue.Name());
+    EditPhoneNumbers->setText(AValue.PhoneMobileNo());
+    EditPostCode->setText(AValue.PostCode());
+}
+
+void TJxcDlgFriend::btnPasteAddressClick()
+{
+    TAddressRecord pasted;
+    if (!TDlgPasteAddress_UI::ShowForFriend(FFriendKind, pasted))
+        return;
+    SetAddressRecord(pasted);
+    if (EditFriendName->text().trimmed().isEmpty())
+        EditFriendName->setText(pasted.Name());
+}
+
+void TJxcDlgFriend::btnCopyAddressClick()
+{
+    QApplication::clipboard()->setText(AddressRecord().ToString_ForCopy());
+    TProcedure::ShowHintText(this, QStringLiteral("成功将地址复制到剪贴板!"), 64, 1500);
 }
 
 bool TJxcDlgFriend::CheckAndSave()

@@ -4,12 +4,14 @@
 // phone numbers typed are already held by another friend of the same kind,
 // and it writes a business-log record when the logged texts changed.
 
+#include "address/AddressRecord.h"
 #include "inventory/model/JxcFriend.h"
 #include "ui/BaseDlgOKCancel.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class TFrameGroupComboBox;
 
@@ -38,6 +40,8 @@ public:
     QLineEdit* EditFriendIDString2 = nullptr;
     QLabel* lblGroupName = nullptr;
     TFrameGroupComboBox* frmGroup = nullptr;
+    QPushButton* btnPasteAddress = nullptr;
+    QPushButton* btnCopyAddress = nullptr;
 
     bool Init_ForAdd(int AFriendKind, int AGroupID, const QString& APhoneNumber);
     bool Init_ForModify(int AFriendID, bool AForRemark);
@@ -49,6 +53,15 @@ public:
     bool IsModifying() const { return FFriendID > 0; }
     // The stored key after a successful save.
     int SavedFriendID() const { return FRecord.FriendID; }
+
+    // The edits as an address: the friend name is the company, the contact
+    // the name. Writing fills the five edits.
+    TAddressRecord AddressRecord() const;
+    void SetAddressRecord(const TAddressRecord& AValue);
+    // "粘贴": an address recognised in pasted text fills the edits.
+    void btnPasteAddressClick();
+    // "复制": the address to the clipboard.
+    void btnCopyAddressClick();
 
 protected:
     bool CheckAndSave() override;

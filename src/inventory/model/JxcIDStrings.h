@@ -15,6 +15,7 @@ class TDataSet;
 class QWidget;
 class QComboBox;
 class TJxcGoods;
+class TAddressRecord;
 
 class TOrderIDStringUtils {
 public:
@@ -129,6 +130,9 @@ public:
     static QString MakeFriendReferenceString(const TDataSet& ADataSet);
     static bool DB_Update_NewGroupID(int AFriendID, int ANewGroupID);
     static bool DB_UpdateChangedDateTime2(int AFriendID);
+    // Inserts a friend of the kind from an address (company as name, name as
+    // contact; no stamps): the new key, 0 on failure (JxcFriendAddress.cpp).
+    static int DB_InsertFriend_AddressRecord(int AFriendKind, const TAddressRecord& AAddressRecord);
     // The guarded delete: refused with the per-table counts while other
     // records need the friend; asked otherwise; on Yes logged, deleted
     // and removed from the cache.

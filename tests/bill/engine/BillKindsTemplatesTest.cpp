@@ -1,8 +1,10 @@
+#include "bill/engine/BillEngineStartup.h"
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/ConfigLine.h"
 
+#include "address/Mark.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "data/AnyDBConnection.h"
@@ -272,6 +274,30 @@ TEST_F(OptionsFileFixture, LockFromTheMenuIsSavedAndSharedByTheNextPanel)
     TBillControlsProcedure::AccessIni_BatchFont(rwRead, back);
     EXPECT_EQ(back, font);
     TOptions_BillControls::SetGlobalIsLocked(false);
+}
+
+TEST(BillTemplateRules, DestinationMarksGoByTheCachedTemplatesCompany)
+{
+    CacheScope cache;
+    cache.Add(1, 1001, 10004);
+    cache.Add(2, 1001, 10021);
+    cache.Add(3, 1001, 10028);
+    cache.Add(4, 1001, 0);
+    cache.Add(5, 1001, 10006);
+    TBillEngineStartup::RegisterSingletons();
+    EXPECT_TRUE(dynamic_cast<TMark_001_zto*>(TMarkFactory::Create_ByTemplateID(1).get()));
+    EXPECT_TRUE(dynamic_cast<TMark_002_GuoTong*>(TMarkFactory::Create_ByTemplateID(2).get()));
+    EXPECT_TRUE(dynamic_cast<TMark_003_XinFeng*>(TMarkFactory::Create_ByTemplateID(3).get()));
+    // No company, a courier without a mark service, a template not cached.
+    for (int id : {4, 5, 99}) {
+        EXPECT_FALSE(TMarkFactory::Create_ByTemplateID(id)) << id;
+        EXPECT_FALSE(TMarkUtils::IsSupportMark_ByTemplateID(id)) << id;
+    }
+    EXPECT_TRUE(TMarkUtils::IsSupportMark_ByTemplateID(3));
+    EXPECT_TRUE(TMarkUtils::IsNeedSender_ByTemplateID(1));
+    EXPECT_FALSE(TMarkUtils::IsNeedSender_ByTemplateID(2));
+    EXPECT_FALSE(TMarkUtils::IsNeedSender_ByTemplateID(4));
+    TMarkFactory::SetTemplateCompanyLookup(nullptr);
 }
 
 TEST(BillTemplateRules, BlocksCheckCode)
