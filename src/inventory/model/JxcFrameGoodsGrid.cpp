@@ -74,9 +74,12 @@ QAction* AddItem(QMenu* AMenu, const char* AName, const QString& ACaption)
     return a;
 }
 
-QToolButton* AddButton(QWidget* AParent, const char* AName, const QString& ACaption)
+// Before the search button, in the order added (docked buttons are ordered
+// by their left edge).
+QToolButton* AddButton(QWidget* AParent, const QWidget* ABefore, const char* AName, const QString& ACaption)
 {
     auto* b = new QToolButton(AParent);
+    b->move(ABefore->x() - 1, 0);
     b->setObjectName(QString::fromLatin1(AName));
     b->setText(ACaption);
     b->setAutoRaise(true);
@@ -250,13 +253,14 @@ void TJxcFrameGoodsGrid::BuildMenusAndToolBars()
     });
 
     // Tool bar: each button runs its menu item's command.
-    btnAdd = AddButton(pnlBasicToolBar, "btnAdd", QStringLiteral("添加商品"));
-    btnCopy = AddButton(pnlBasicToolBar, "btnCopy", QStringLiteral("复制商品"));
-    btnModify = AddButton(pnlBasicToolBar, "btnModify", QStringLiteral("修改"));
-    btnDelete = AddButton(pnlBasicToolBar, "btnDelete", QStringLiteral("删除"));
-    btnCorrectStockQty = AddButton(pnlBasicToolBar, "btnCorrectStockQty", QStringLiteral("库存修正"));
-    btnStockOut = AddButton(pnlBasicToolBar, "btnStockOut", QStringLiteral("出库"));
-    btnStockIn = AddButton(pnlBasicToolBar, "btnStockIn", QStringLiteral("入库"));
+    btnAdd = AddButton(pnlBasicToolBar, btnBaseSearch, "btnAdd", QStringLiteral("添加商品"));
+    btnCopy = AddButton(pnlBasicToolBar, btnBaseSearch, "btnCopy", QStringLiteral("复制商品"));
+    btnModify = AddButton(pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
+    btnDelete = AddButton(pnlBasicToolBar, btnBaseSearch, "btnDelete", QStringLiteral("删除"));
+    btnCorrectStockQty
+        = AddButton(pnlBasicToolBar, btnBaseSearch, "btnCorrectStockQty", QStringLiteral("库存修正"));
+    btnStockOut = AddButton(pnlBasicToolBar, btnBaseSearch, "btnStockOut", QStringLiteral("出库"));
+    btnStockIn = AddButton(pnlBasicToolBar, btnBaseSearch, "btnStockIn", QStringLiteral("入库"));
     connect(btnAdd, &QToolButton::clicked, popAdd, &QAction::trigger);
     connect(btnCopy, &QToolButton::clicked, popCopy, &QAction::trigger);
     connect(btnModify, &QToolButton::clicked, popModify, &QAction::trigger);
@@ -290,7 +294,7 @@ void TJxcFrameGoodsGrid::BuildMenusAndToolBars()
     TControlHelper::SetAlign(pnlToolBar2, alTop);
 
     PopupMenuTools = new QMenu(this);
-    PopupMenuTools->setObjectName(QStringLiteral("PopupMenuOwnTools"));
+    PopupMenuTools->setObjectName(QStringLiteral("PopupMenuToolsBox"));
     auto* revise = PopupMenuTools->addMenu(QStringLiteral("批量调价"));
     popRevisePrice_Sales = AddItem(revise, "popRevisePrice_Sales", QStringLiteral("批量调价(销售价)"));
     popRevisePrice_Cost = AddItem(revise, "popRevisePrice_Cost", QStringLiteral("批量调价(成本价)"));
@@ -642,7 +646,15 @@ bool TJxcFrameGoodsGrid::Sub_ChangeGroupID(int ANewGroupID)
     db.CommitTrans();
     if (JxcGoodsList())
         JxcGoodsList()->ReloadOne(goodsID);
-    RefreshInPlace();
+    // The row takes the stored group in memory: re-reading a list of
+    // 100,000 goods for one changed column would stall the screen.
+    FQuery->DisableControls();
+    FQuery->SetIndexFieldNames(QString());
+    if (FQuery->Locate(QStringLiteral("GoodsID"), goodsID) && FQuery->Edit()) {
+        FQuery->FieldByName(QStringLiteral("GroupID")).SetAsInteger(ANewGroupID);
+        FQuery->Post();
+    }
+    FQuery->EnableControls();
     return true;
 }
 
@@ -659,11 +671,11 @@ bool TJxcFrameGoodsGrid::DB_ChangeGroupID_AfterDrag(int ANewGroupID)
         }
         return false;
     }
-    // The base wrote the row; the drop is one finished change.
+    // The base wrote the row and re-read the list; the drop is one finished change.
     db.CommitTrans();
     if (JxcGoodsList())
         JxcGoodsList()->ReloadOne(goodsID);
-    RefreshInPlace();
+    FQuery->SetIndexFieldNames(QString());
     FQuery->Locate(QStringLiteral("GoodsID"), goodsID);
     return true;
 }

@@ -40,7 +40,7 @@ QStringList ShownTitles(QTableView* AView)
     return out;
 }
 
-void PressKey(QWidget* AWidget, int AKey)
+void SendKey(QWidget* AWidget, int AKey)
 {
     QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
     QApplication::sendEvent(AWidget, &press);
@@ -109,10 +109,10 @@ TEST_F(FriendAddressDb, SelectDialogListsTheKindFindsByKeyAndHandsBackTheAddress
 
         // Enter in the key box searches; Backspace in the list goes back to it.
         d->edtKey->setText("福田");
-        PressKey(d->edtKey, Qt::Key_Return);
+        SendKey(d->edtKey, Qt::Key_Return);
         EXPECT_EQ(Column(d->lvFriend, 2), QStringList({"华强五金"}));
         EXPECT_EQ(d->windowTitle(), "选择/查找客户   [共1条记录]");
-        PressKey(d->lvFriend, Qt::Key_Backspace);
+        SendKey(d->lvFriend, Qt::Key_Backspace);
         EXPECT_EQ(d->edtKey->text(), "");
         d->btnCancelSearch->click();
         EXPECT_EQ(d->RowCount(), 3);
@@ -163,7 +163,7 @@ TEST_F(FriendAddressDb, SelectDialogListsTheKindFindsByKeyAndHandsBackTheAddress
         EXPECT_EQ(d->windowTitle(), "选择/查找客户   [共4条记录]");
         ASSERT_NE(d->GetSelectedFriend(), nullptr);
         EXPECT_EQ(d->GetSelectedFriend()->FriendName, "新开客户");
-        PressKey(d->lvFriend, Qt::Key_Return);
+        SendKey(d->lvFriend, Qt::Key_Return);
     });
     EXPECT_TRUE(
         TJxcDlgSelectFriendAddress_UI::Show_ForAddressRecord(nullptr, fkJxcCustomer, picked, stranger));

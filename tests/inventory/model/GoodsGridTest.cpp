@@ -499,3 +499,40 @@ TEST_F(GoodsGridDb, PricePickerListsOtherPartnersThenThisOneThenTheGoodsOwnPrice
     // An uncached partner shows nothing at all.
     EXPECT_FALSE(TJxcDlgSelectHistoryPrice_UI::Show(nullptr, screw, price, gone));
 }
+
+TEST_F(GoodsGridDb, AddAndModifyGoThroughTheGoodsDialogHookAndShowTheResult)
+{
+    AddGroup(3, "五金", gkJxcGoods);
+    AddGroup(6, "工具", gkJxcGoods);
+    AddGoods(3, "螺母");
+    const int wrench = AddGoods(6, "扳手");
+    LoadCaches();
+    TJxcFrameGoodsGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_ByGroupID(3));
+
+    // Unset, the commands do nothing.
+    EXPECT_EQ(frame.Sub_AddRecord_Auto(), 0);
+    EXPECT_FALSE(frame.Sub_ModifyRecord());
+
+    int askedGroup = -1;
+    JxcGoodsGridHooks().ShowForAdd = [&](QWidget*, int AGroupID) {
+        askedGroup = AGroupID;
+        return AddGoods(AGroupID, "垫片");
+    };
+    const int added = frame.Sub_AddRecord_Auto();
+    EXPECT_EQ(askedGroup, 3); // the group the list was loaded for
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(frame.CurrentGoodsID(), added);
+    EXPECT_EQ(Shown(frame.Grid1, "GoodsName"), QStringList({"垫片", "螺母"}));
+
+    // Modified elsewhere: the list is read again and stays on the goods.
+    ASSERT_TRUE(frame.LoadRecords_All());
+    frame.QueryGoods()->Locate("GoodsID", wrench);
+    JxcGoodsGridHooks().ShowForModify = [&](QWidget*, int AGoodsID) {
+        return Exec(
+            QStringLiteral("update t_Jxc_Goods set GoodsName='活动扳手' where GoodsID=%1").arg(AGoodsID));
+    };
+    EXPECT_TRUE(frame.Sub_ModifyRecord());
+    EXPECT_EQ(frame.CurrentGoodsID(), wrench);
+    EXPECT_EQ(ShownAt(frame.Grid1, "GoodsName", frame.QueryGoods()->RecNo() - 1), "活动扳手");
+}
