@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -535,4 +537,42 @@ TEST_F(GoodsGridDb, AddAndModifyGoThroughTheGoodsDialogHookAndShowTheResult)
     EXPECT_TRUE(frame.Sub_ModifyRecord());
     EXPECT_EQ(frame.CurrentGoodsID(), wrench);
     EXPECT_EQ(ShownAt(frame.Grid1, "GoodsName", frame.QueryGoods()->RecNo() - 1), "活动扳手");
+}
+
+TEST_F(GoodsGridDb, DropDownPickerHidesWhenAnotherWindowIsActivated)
+{
+    AddGoods(0, "螺母");
+    LoadCaches();
+    QWidget editor;
+    editor.resize(400, 40);
+    editor.show();
+    TJxcDlgSelectGoodsDropDown picker(&editor);
+    picker.ShowBelowControl(&editor);
+    QApplication::setActiveWindow(&picker);
+    QApplication::processEvents();
+    ASSERT_TRUE(picker.isActiveWindow());
+
+    // A dialog opened over it (the goods dialog, a message box) keeps it.
+    {
+        QDialog dialog(&picker);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 200)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(picker.isVisible());
+    }
+    QApplication::setActiveWindow(&picker);
+    QApplication::processEvents();
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QElapsedTimer wait;
+    wait.start();
+    while (picker.isVisible() && wait.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(picker.isVisible());
 }
