@@ -527,6 +527,28 @@ TEST_F(GoodsGridDb, AddAndModifyGoThroughTheGoodsDialogHookAndShowTheResult)
     EXPECT_EQ(frame.CurrentGoodsID(), added);
     EXPECT_EQ(Shown(frame.Grid1, "GoodsName"), QStringList({"垫片", "螺母"}));
 
+    // Copied from the current goods: the copy is shown and current.
+    int copiedFrom = 0;
+    JxcGoodsGridHooks().ShowForCopy = [&](QWidget*, int AGoodsID) {
+        copiedFrom = AGoodsID;
+        return AddGoods(3, "垫片（大）");
+    };
+    const int copy = frame.Sub_AddRecord_Dup();
+    EXPECT_EQ(copiedFrom, added);
+    EXPECT_EQ(frame.CurrentGoodsID(), copy);
+    EXPECT_EQ(frame.Grid1->model()->rowCount(), 3);
+
+    // A stock correction that changed something reloads the list on the same goods.
+    int corrected = 0;
+    JxcGoodsGridHooks().CorrectStockQty = [&](QWidget*, int AGoodsID) {
+        corrected = AGoodsID;
+        return Exec(QStringLiteral("update t_Jxc_Goods set StockQty=7 where GoodsID=%1").arg(AGoodsID));
+    };
+    frame.popCorrectStockQty->trigger();
+    EXPECT_EQ(corrected, copy);
+    EXPECT_EQ(frame.CurrentGoodsID(), copy);
+    EXPECT_EQ(ShownAt(frame.Grid1, "StockQty", frame.QueryGoods()->RecNo() - 1), "7");
+
     // Modified elsewhere: the list is read again and stays on the goods.
     ASSERT_TRUE(frame.LoadRecords_All());
     frame.QueryGoods()->Locate("GoodsID", wrench);
