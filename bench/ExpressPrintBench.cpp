@@ -5,6 +5,7 @@
 // against 543/s for the engine's 1,000 pages in one PDF; the difference is
 // the cost of one PDF file per job.
 
+#include "BenchApp.h"
 #include "app/Options.h"
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
@@ -27,17 +28,7 @@
 
 namespace expressprintbench_detail {
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "pp_bench";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
+using benchapp::EnsureApp;
 
 class OnePrinter final : public IPrinterProvider {
 public:

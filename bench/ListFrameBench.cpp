@@ -5,6 +5,7 @@
 // Goal in an optimised build: opening well under a second; one scroll step
 // with its paint under 16 ms so scrolling never stalls.
 
+#include "BenchApp.h"
 #include "data/DataSetModel.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
@@ -20,17 +21,7 @@ namespace listframebench_detail {
 
 constexpr int Rows = 100000;
 
-void EnsureApp()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pp_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using benchapp::EnsureApp;
 
 class TFrameBenchSales : public TBaseFrameDataGrid {
 public:

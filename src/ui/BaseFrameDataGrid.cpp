@@ -78,7 +78,9 @@ quint32 Ticks()
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
-    return quint32(clock.elapsed());
+    // Never 0: a press time of 0 means "no press", so the first press of the
+    // run could not start a drag.
+    return quint32(clock.elapsed()) + 1;
 }
 
 QStringList SplitNames(const QString& ANames, const QString& ASeparators)

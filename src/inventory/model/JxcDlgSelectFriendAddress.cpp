@@ -1,210 +1,292 @@
 #include "inventory/model/JxcDlgSelectFriendAddress.h"
 
 #include "address/FriendAddressPicker.h"
+
+#include "app/Procedure.h"
 #include "inventory/model/JxcDlgFriend.h"
-#include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
-#include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/ListViewHelper.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace jxcdlgselectfriendaddress_detail {
 
-enum TColumn { colIcon, colID, colName, colAddress, colContact, colPhones, colRemark };
+constexpr int IconWarning = 48;
+
+QIcon KindIcon(int AFriendKind)
+{
+    return QIcon(AFriendKind == fkJxcSupplier ? QStringLiteral(":/res/JxcFriendSupplier_Bmp")
+                                              : QStringLiteral(":/res/JxcFriendCustomer_Bmp"));
+}
 
 } // namespace jxcdlgselectfriendaddress_detail
 
-using namespace jxcdlgselectfriendaddress_detail;
-
-TJxcDlgSelectFriendAddress::TJxcDlgSelectFriendAddress(QWidget* AOwner)
-    : TBaseDlgOKCancel(AOwner)
-{
-    setObjectName(QStringLiteral("JxcDlgSelectFriendAddress"));
-    resize(900, 560);
-    auto* body = new QWidget(this);
-    TControlHelper::SetAlign(body, alClient);
-    auto* root = new QVBoxLayout(body);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("模糊查找："), body));
-    EditKey = new QLineEdit(body);
-    EditKey->setObjectName(QStringLiteral("EditKey"));
-    top->addWidget(EditKey, 1);
-    btnFind = new QPushButton(QStringLiteral("查找 "), body);
-    btnCancelFind = new QPushButton(QStringLiteral("取消查找"), body);
-    top->addWidget(btnFind);
-    top->addWidget(btnCancelFind);
-    top->addSpacing(20);
-    btnAdd = new QPushButton(QStringLiteral("增加Friend"), body);
-    btnModify = new QPushButton(QStringLiteral("修 改"), body);
-    btnDelete = new QPushButton(QStringLiteral("删 除"), body);
-    top->addWidget(btnAdd);
-    top->addWidget(btnModify);
-    top->addWidget(btnDelete);
-    root->addLayout(top);
-    ListView1 = new QTreeWidget(body);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setHeaderLabels(
-        {QString(), QStringLiteral("Friend编号"), QStringLiteral("Friend名称"), QStringLiteral("详细地址"),
-            QStringLiteral("联系人"), QStringLiteral("联系电话"), QStringLiteral("备注")});
-    ListView1->setColumnWidth(colIcon, 24);
-    ListView1->setColumnHidden(colID, true);
-    ListView1->setColumnWidth(colName, 180);
-    ListView1->setColumnWidth(colAddress, 300);
-    ListView1->setColumnWidth(colContact, 80);
-    ListView1->setColumnWidth(colPhones, 120);
-    ListView1->installEventFilter(this);
-    root->addWidget(ListView1, 1);
-    EditKey->installEventFilter(this);
-
-    connect(btnFind, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnFindClick);
-    connect(btnCancelFind, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnCancelFindClick);
-    connect(btnAdd, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnAddClick);
-    connect(btnModify, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnModifyClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnDeleteClick);
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) {
-        if (AItem && AItem->isSelected())
-            btnOK->click();
-    });
-}
-
-TAddressRecord TJxcDlgSelectFriendAddress::AddressRecordOf(const TJxcFriend& AFriend)
+TAddressRecord JxcFriendAddressRecord(const TJxcFriend& AFriend)
 {
     TAddressRecord r;
-    r.SetCompanyName(AFriend.FriendName);
     r.SetName(AFriend.ContactName);
-    r.SetDetailedAddress(AFriend.Address);
+    r.SetCompanyName(AFriend.FriendName);
     r.SetPhoneMobileNo(AFriend.PhoneNumbers);
+    r.SetDetailedAddress(AFriend.Address);
     r.SetPostCode(AFriend.PostCode);
     return r;
 }
 
-void TJxcDlgSelectFriendAddress::SetKind(int AFriendKind)
+// ---------------------------------------------------------------------------
+// TJxcFriendAddressModel
+
+TJxcFriendAddressModel::TJxcFriendAddressModel(TJxcFriendList* AList, QObject* AParent)
+    : QAbstractTableModel(AParent)
+    , m_list(AList)
 {
-    FFriendKind = AFriendKind;
-    btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("增加Friend"), AFriendKind));
-    QTreeWidgetItem* header = ListView1->headerItem();
-    for (int c = 0; c < header->columnCount(); ++c)
-        header->setText(c, TJxcFriendUtils::ReplaceFriendToChs(header->text(c), AFriendKind));
 }
 
-void TJxcDlgSelectFriendAddress::RefreshRow(int ARow)
+int TJxcFriendAddressModel::rowCount(const QModelIndex& AParent) const
 {
-    QTreeWidgetItem* item = ListView1->topLevelItem(ARow);
-    const TJxcFriendList* list = JxcFriendList();
-    const TJxcFriend* f
-        = item && list ? list->Find_ByFriendID(item->data(colID, Qt::UserRole).toInt()) : nullptr;
+    return AParent.isValid() ? 0 : m_list->Count();
+}
+
+int TJxcFriendAddressModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : 7;
+}
+
+QVariant TJxcFriendAddressModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    const TJxcFriend* f = m_list->Items(AIndex.row());
     if (!f)
-        return;
-    item->setText(colID, f->FriendIDString());
-    item->setText(colName, f->FriendName);
-    item->setText(colAddress, f->Address);
-    item->setText(colContact, f->ContactName);
-    item->setText(colPhones, f->PhoneNumbers);
-    item->setText(colRemark, f->Remark);
+        return {};
+    if (ARole == Qt::DecorationRole && AIndex.column() == 0)
+        return jxcdlgselectfriendaddress_detail::KindIcon(f->FriendKind);
+    if (ARole != Qt::DisplayRole)
+        return {};
+    switch (AIndex.column()) {
+    case 1:
+        return f->FriendIDString();
+    case 2:
+        return f->FriendName;
+    case 3:
+        return f->Address;
+    case 4:
+        return f->ContactName;
+    case 5:
+        return f->PhoneNumbers;
+    case 6:
+        return f->Remark;
+    default:
+        return {};
+    }
 }
 
-void TJxcDlgSelectFriendAddress::AddRow(const TJxcFriend& AFriend)
+QVariant TJxcFriendAddressModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
-    QTreeWidgetItem* item = TListViewHelper::AddItem(ListView1);
-    // The key, not the cached object: a reload of the cache frees the friends.
-    item->setData(colID, Qt::UserRole, AFriend.FriendID);
-    RefreshRow(ListView1->topLevelItemCount() - 1);
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    static const char* const captions[]
+        = {"", "Friend编号", "Friend名称", "详细地址", "联系人", "联系电话", "备注"};
+    if (ASection < 0 || ASection >= 7)
+        return {};
+    return TJxcFriendUtils::ReplaceFriendToChs(QString::fromUtf8(captions[ASection]), m_kind);
 }
 
-void TJxcDlgSelectFriendAddress::RefreshCaption()
+void TJxcFriendAddressModel::Reset()
 {
-    setWindowTitle(QStringLiteral("选择/查找%1   [共%2条记录]")
-                       .arg(TJxcFriendUtils::GetFriendChs_ByFriendKind(FFriendKind))
-                       .arg(ListView1->topLevelItemCount()));
+    beginResetModel();
+    endResetModel();
+}
+
+// ---------------------------------------------------------------------------
+// TJxcDlgSelectFriendAddress
+
+TJxcDlgSelectFriendAddress::TJxcDlgSelectFriendAddress(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+    , FFriendList(std::make_unique<TJxcFriendList>(false))
+{
+    setObjectName(QStringLiteral("JxcDlgSelectFriendAddress"));
+    resize(820, 520);
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("pnlBody"));
+    TControlHelper::SetAlign(body, alClient);
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(8, 8, 8, 4);
+
+    auto* bar = new QHBoxLayout;
+    imgHeader = new QLabel(body);
+    imgHeader->setObjectName(QStringLiteral("imgHeader"));
+    imgHeader->setFixedSize(32, 32);
+    bar->addWidget(imgHeader);
+    lblKey = new QLabel(QStringLiteral("模糊查找："), body);
+    lblKey->setObjectName(QStringLiteral("lblKey"));
+    bar->addWidget(lblKey);
+    edtKey = new QLineEdit(body);
+    edtKey->setObjectName(QStringLiteral("edtKey"));
+    edtKey->setMinimumWidth(220);
+    bar->addWidget(edtKey);
+    btnSearch = new QPushButton(QStringLiteral("查找 "), body);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setAutoDefault(false);
+    bar->addWidget(btnSearch);
+    btnCancelSearch = new QPushButton(QStringLiteral("取消查找"), body);
+    btnCancelSearch->setObjectName(QStringLiteral("btnCancelSearch"));
+    btnCancelSearch->setAutoDefault(false);
+    bar->addWidget(btnCancelSearch);
+    bar->addStretch(1);
+    v->addLayout(bar);
+
+    FModel = new TJxcFriendAddressModel(FFriendList.get(), this);
+    lvFriend = new QTableView(body);
+    lvFriend->setObjectName(QStringLiteral("lvFriend"));
+    lvFriend->setModel(FModel);
+    lvFriend->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvFriend->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvFriend->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFriend->verticalHeader()->hide();
+    lvFriend->verticalHeader()->setDefaultSectionSize(22);
+    lvFriend->setShowGrid(false);
+    lvFriend->setAlternatingRowColors(true);
+    const int widths[] = {24, 0, 180, 260, 80, 130, 120};
+    for (int i = 0; i < 7; ++i)
+        lvFriend->setColumnWidth(i, widths[i]);
+    lvFriend->setColumnHidden(1, true); // the number column has width 0
+    lvFriend->horizontalHeader()->setStretchLastSection(true);
+    v->addWidget(lvFriend, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnAdd = new QPushButton(QStringLiteral("增加Friend"), body);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnModify = new QPushButton(QStringLiteral("修 改"), body);
+    btnModify->setObjectName(QStringLiteral("btnModify"));
+    btnDelete = new QPushButton(QStringLiteral("删 除"), body);
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    for (QPushButton* b : {btnAdd, btnModify, btnDelete}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnSearchClick);
+    connect(btnCancelSearch, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnCancelSearchClick);
+    connect(btnAdd, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnAddClick);
+    connect(btnModify, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnModifyClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TJxcDlgSelectFriendAddress::btnDeleteClick);
+    connect(lvFriend, &QTableView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+        if (AIndex.isValid() && lvFriend->selectionModel()->isRowSelected(AIndex.row(), QModelIndex()))
+            btnOK->click();
+    });
+    edtKey->installEventFilter(this);
+    lvFriend->installEventFilter(this);
+}
+
+TJxcDlgSelectFriendAddress::~TJxcDlgSelectFriendAddress() = default;
+
+void TJxcDlgSelectFriendAddress::SetFriendKind(int AFriendKind)
+{
+    FFriendKind = AFriendKind == fkJxcSupplier ? fkJxcSupplier : fkJxcCustomer;
+    const QIcon icon = jxcdlgselectfriendaddress_detail::KindIcon(FFriendKind);
+    setWindowIcon(icon);
+    imgHeader->setPixmap(icon.pixmap(32, 32));
+    btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("增加Friend"), FFriendKind));
+    FModel->SetFriendKind(FFriendKind);
 }
 
 void TJxcDlgSelectFriendAddress::BuildList(const QString& AKey)
 {
     const QString key = AKey.trimmed();
-    ListView1->clear();
-    if (const TJxcFriendList* list = JxcFriendList())
-        for (int i = 0; i < list->Count(); ++i) {
-            const TJxcFriend* f = list->Items(i);
+    FFriendList->Clear();
+    if (TJxcFriendList* all = JxcFriendList()) {
+        for (int i = 0; i < all->Count(); ++i) {
+            TJxcFriend* f = all->Items(i);
             if (f->FriendKind == FFriendKind && f->IsMatchByKey(key))
-                AddRow(*f);
+                FFriendList->Add(f);
         }
-    RefreshCaption();
+    }
+    FModel->Reset();
+    ShowCount();
+}
+
+void TJxcDlgSelectFriendAddress::ShowCount()
+{
+    setWindowTitle((FFriendKind == fkJxcSupplier ? QStringLiteral("选择/查找供应商   [共%1条记录]")
+                                                 : QStringLiteral("选择/查找客户   [共%1条记录]"))
+                       .arg(FFriendList->Count()));
 }
 
 void TJxcDlgSelectFriendAddress::SelectRow(int ARow)
 {
-    if (QTreeWidgetItem* item = ListView1->topLevelItem(ARow)) {
-        ListView1->setCurrentItem(item);
-        item->setSelected(true);
-        ListView1->scrollToItem(item);
+    if (ARow < 0 || ARow >= FFriendList->Count()) {
+        lvFriend->clearSelection();
+        lvFriend->setCurrentIndex(QModelIndex());
+        return;
     }
+    const QModelIndex index = FModel->index(ARow, 2);
+    lvFriend->setCurrentIndex(index);
+    lvFriend->selectRow(ARow);
+    lvFriend->scrollTo(index);
 }
 
 bool TJxcDlgSelectFriendAddress::Init_ByAddressRecord(int AFriendKind, const TAddressRecord& AOldAddress)
 {
-    SetKind(AFriendKind);
+    SetFriendKind(AFriendKind);
     BuildList(QString());
-    const TJxcFriendList* list = JxcFriendList();
-    for (int i = 0; list && i < ListView1->topLevelItemCount(); ++i) {
-        const TJxcFriend* f
-            = list->Find_ByFriendID(ListView1->topLevelItem(i)->data(colID, Qt::UserRole).toInt());
-        if (f && AddressRecordOf(*f).IsSameWith_IngorePostCode(AOldAddress)) {
-            SelectRow(i);
-            break;
-        }
+    int row = -1;
+    for (int i = 0; i < FFriendList->Count() && row < 0; ++i) {
+        if (JxcFriendAddressRecord(*FFriendList->Items(i)).IsSameWith_IngorePostCode(AOldAddress))
+            row = i;
     }
+    SelectRow(row);
     return true;
 }
 
 bool TJxcDlgSelectFriendAddress::Init_ByFriendID(int AFriendKind, int AOldFriendID)
 {
-    SetKind(AFriendKind);
+    SetFriendKind(AFriendKind);
     BuildList(QString());
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-        if (ListView1->topLevelItem(i)->data(colID, Qt::UserRole).toInt() == AOldFriendID) {
-            SelectRow(i);
-            break;
-        }
+    int row = -1;
+    for (int i = 0; i < FFriendList->Count() && row < 0; ++i) {
+        if (FFriendList->Items(i)->FriendID == AOldFriendID)
+            row = i;
+    }
+    SelectRow(row);
     return true;
-}
-
-int TJxcDlgSelectFriendAddress::GetSelectedFriendID() const
-{
-    const QTreeWidgetItem* item = TListViewHelper::GetSelected(ListView1);
-    return item ? item->data(colID, Qt::UserRole).toInt() : 0;
 }
 
 TJxcFriend* TJxcDlgSelectFriendAddress::GetSelectedFriend() const
 {
-    const int id = GetSelectedFriendID();
-    return id > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(id) : nullptr;
+    const QModelIndexList rows = lvFriend->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : FFriendList->Items(rows.first().row());
+}
+
+int TJxcDlgSelectFriendAddress::GetSelectedFriendID() const
+{
+    const TJxcFriend* f = GetSelectedFriend();
+    return f ? f->FriendID : 0;
 }
 
 TAddressRecord TJxcDlgSelectFriendAddress::GetSelectedAddressRecord() const
 {
     const TJxcFriend* f = GetSelectedFriend();
-    return f ? AddressRecordOf(*f) : TAddressRecord();
+    return f ? JxcFriendAddressRecord(*f) : TAddressRecord();
 }
 
-void TJxcDlgSelectFriendAddress::btnFindClick()
+void TJxcDlgSelectFriendAddress::btnSearchClick()
 {
-    BuildList(EditKey->text());
+    BuildList(edtKey->text());
     SelectRow(0);
-    ListView1->setFocus();
+    lvFriend->setFocus();
 }
 
-void TJxcDlgSelectFriendAddress::btnCancelFindClick()
+void TJxcDlgSelectFriendAddress::btnCancelSearchClick()
 {
     BuildList(QString());
 }
@@ -212,55 +294,71 @@ void TJxcDlgSelectFriendAddress::btnCancelFindClick()
 void TJxcDlgSelectFriendAddress::btnAddClick()
 {
     const int id = TJxcDlgFriend_UI::Show_ForAdd(btnAdd, FFriendKind);
-    const TJxcFriend* f = id > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(id) : nullptr;
+    TJxcFriend* f = id > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(id) : nullptr;
     if (!f)
         return;
-    AddRow(*f);
-    RefreshCaption();
-    SelectRow(ListView1->topLevelItemCount() - 1);
+    FFriendList->Add(f);
+    FModel->Reset();
+    ShowCount();
+    SelectRow(FFriendList->Count() - 1);
 }
 
 void TJxcDlgSelectFriendAddress::btnModifyClick()
 {
-    const int id = GetSelectedFriendID();
-    if (id <= 0) {
-        Ui().ShowHintOver(ListView1, QStringLiteral("请先选择要修改的记录！"), MsgFlags::IconWarning, 1500);
+    const TJxcFriend* f = GetSelectedFriend();
+    if (!f) {
+        TProcedure::ShowHintText(lvFriend, QStringLiteral("请先选择要修改的记录！"),
+            jxcdlgselectfriendaddress_detail::IconWarning);
         return;
     }
-    if (TJxcDlgFriend_UI::Show_ForModify(this, id))
-        RefreshRow(ListView1->indexOfTopLevelItem(TListViewHelper::GetSelected(ListView1)));
+    TJxcDlgFriend_UI::Show_ForModify(this, f->FriendID);
+    lvFriend->viewport()->update();
 }
 
 void TJxcDlgSelectFriendAddress::btnDeleteClick()
 {
-    QTreeWidgetItem* item = TListViewHelper::GetSelected(ListView1);
-    const int id = GetSelectedFriendID();
-    if (!item || id <= 0) {
-        Ui().ShowHintOver(ListView1, QStringLiteral("请先选择要删除的记录！"), MsgFlags::IconWarning, 1500);
+    TJxcFriend* f = GetSelectedFriend();
+    if (!f) {
+        TProcedure::ShowHintText(lvFriend, QStringLiteral("请先选择要删除的记录！"),
+            jxcdlgselectfriendaddress_detail::IconWarning);
         return;
     }
+    const int row = lvFriend->selectionModel()->selectedRows().first().row();
+    // The row leaves the list before the cache frees the friend.
+    const int id = f->FriendID;
     if (!TJxcFriendUtils::MsgBox_DeleteFriend(this, id))
         return;
-    TListViewHelper::DeleteItemAndSelectNext(ListView1, item);
-    RefreshCaption();
+    FFriendList->Remove(f);
+    FModel->Reset();
+    ShowCount();
+    SelectRow(qMin(row, FFriendList->Count() - 1));
 }
 
 bool TJxcDlgSelectFriendAddress::CheckAndSave()
 {
-    return !TListViewHelper::IsEmptyOrNoneSelected_ShowHint(ListView1);
+    if (FFriendList->Count() > 0 && GetSelectedFriend())
+        return true;
+    TProcedure::ShowHintText(
+        lvFriend, QStringLiteral("请先选择一条记录！"), jxcdlgselectfriendaddress_detail::IconWarning);
+    return false;
 }
 
 bool TJxcDlgSelectFriendAddress::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(AEvent)->key();
-        if (AWatched == EditKey && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            btnFindClick();
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (AWatched == edtKey && enter) {
+            btnSearchClick();
             return true;
         }
-        if (AWatched == ListView1 && key == Qt::Key_Backspace) {
-            EditKey->clear();
-            EditKey->setFocus();
+        if (AWatched == lvFriend && enter) {
+            btnOK->click();
+            return true;
+        }
+        if (AWatched == lvFriend && key->key() == Qt::Key_Backspace) {
+            edtKey->clear();
+            edtKey->setFocus();
             return true;
         }
     }
@@ -271,8 +369,7 @@ bool TJxcDlgSelectFriendAddress_UI::Show_ForAddressRecord(
     QWidget* AOwner, int AFriendKind, TAddressRecord& ANewAddress, const TAddressRecord& AOldAddress)
 {
     TJxcDlgSelectFriendAddress dlg(AOwner);
-    if (!dlg.Init_ByAddressRecord(AFriendKind, AOldAddress))
-        return false;
+    dlg.Init_ByAddressRecord(AFriendKind, AOldAddress);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     ANewAddress = dlg.GetSelectedAddressRecord();
@@ -285,4 +382,48 @@ void TJxcDlgSelectFriendAddress_UI::Install()
         = [](QWidget* AOwner, int AFriendKind, const TAddressRecord& AOld, TAddressRecord& ANew) {
               return Show_ForAddressRecord(AOwner, AFriendKind, ANew, AOld);
           };
+}
+
+// ---------------------------------------------------------------------------
+// TJxcFrameFriendMemo
+
+TJxcFrameFriendMemo::TJxcFrameFriendMemo(QWidget* AParent)
+    : TBaseFrameDataMemo(AParent)
+{
+    setObjectName(QStringLiteral("JxcFrameFriendMemo"));
+    btnModifyFriend = new QToolButton(pnlBasicToolBar);
+    btnModifyFriend->setObjectName(QStringLiteral("btnModifyFriend"));
+    btnModifyFriend->setText(QStringLiteral("修改Friend"));
+    btnModifyFriend->setAutoRaise(true);
+    btnModifyFriend->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    TControlHelper::SetAlign(btnModifyFriend, alLeft);
+    connect(btnModifyFriend, &QToolButton::clicked, this, &TJxcFrameFriendMemo::btnModifyFriendClick);
+    SetFriendKind(fkJxcCustomer);
+}
+
+void TJxcFrameFriendMemo::SetFriendKind(int AFriendKind)
+{
+    FFriendKind = AFriendKind == fkJxcSupplier ? fkJxcSupplier : fkJxcCustomer;
+    btnModifyFriend->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("修改Friend"), FFriendKind));
+    btnModifyFriend->setIcon(jxcdlgselectfriendaddress_detail::KindIcon(FFriendKind));
+}
+
+void TJxcFrameFriendMemo::Display_ByFriendID(int AFriendID)
+{
+    FFriendID = AFriendID;
+    Memo1->clear();
+    const QStringList lines = TJxcFriendMemoText::Lines_ByFriendID(AFriendID);
+    if (!lines.isEmpty())
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TJxcFrameFriendMemo::Display_Current()
+{
+    Display_ByFriendID(FFriendID);
+}
+
+void TJxcFrameFriendMemo::btnModifyFriendClick()
+{
+    if (FFriendID > 0 && TJxcDlgFriend_UI::Show_ForModify(this, FFriendID))
+        Display_ByFriendID(FFriendID);
 }

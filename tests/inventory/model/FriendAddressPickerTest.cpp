@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableView>
 
 namespace friendaddresspickertest_detail {
 
@@ -50,8 +50,9 @@ protected:
     static QStringList Names(const TJxcDlgSelectFriendAddress* d)
     {
         QStringList r;
-        for (int i = 0; i < d->ListView1->topLevelItemCount(); ++i)
-            r << d->ListView1->topLevelItem(i)->text(2);
+        const QAbstractItemModel* m = d->lvFriend->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, 2).data().toString();
         return r;
     }
 
@@ -76,11 +77,11 @@ TEST_F(FriendAddressPickerDb, CustomerDialogFindsStartsOnTheCurrentAddressAndGiv
     modaldriver::WhenShown<TJxcDlgSelectFriendAddress>([this](TJxcDlgSelectFriendAddress* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("选择/查找客户   [共2条记录]"));
         EXPECT_EQ(d->btnAdd->text(), QStringLiteral("增加客户"));
-        EXPECT_EQ(d->ListView1->headerItem()->text(2), QStringLiteral("客户名称"));
+        EXPECT_EQ(d->lvFriend->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("客户名称"));
         EXPECT_EQ(Names(d), (QStringList {QStringLiteral("华强五金"), QStringLiteral("顺意商行")}));
         EXPECT_EQ(d->GetSelectedFriend()->FriendName, QStringLiteral("顺意商行"));
-        d->EditKey->setText(QStringLiteral(" 华强 "));
-        d->btnFind->click();
+        d->edtKey->setText(QStringLiteral(" 华强 "));
+        d->btnSearch->click();
         EXPECT_EQ(Names(d), QStringList {QStringLiteral("华强五金")});
         EXPECT_EQ(d->windowTitle(), QStringLiteral("选择/查找客户   [共1条记录]"));
         d->btnOK->click();
@@ -104,7 +105,7 @@ TEST_F(FriendAddressPickerDb, SupplierDialogWithoutSelectionKeepsOpenAndCancelGi
         EXPECT_EQ(d->GetSelectedFriendID(), 0);
         d->btnOK->click();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(ui.Hints.value(0), QStringLiteral("请先选中一条记录！"));
+        EXPECT_EQ(ui.Hints.value(0), QStringLiteral("请先选择一条记录！"));
         d->btnModify->click();
         EXPECT_EQ(ui.Hints.value(1), QStringLiteral("请先选择要修改的记录！"));
         d->btnCancel->click();
