@@ -1,10 +1,15 @@
 #include "inventory/model/InventoryModelSetup.h"
 
 #include "app/AppSingletons.h"
+#include "app/forms/DmMainMenu.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcDlgIndustrySetting.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "ui/BaseFrameDataGrid.h"
+#include "ui/DmBusinessModules.h"
+
+#include <QApplication>
 
 void TInventoryModelSetup::Register()
 {
@@ -33,4 +38,9 @@ void TInventoryModelSetup::Register()
         if (TJxcGoodsList* list = JxcGoodsList())
             list->LoadFromDB_All();
     });
+    // The inventory settings, from the main menu and the inventory home page.
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuJxcSetting"),
+        [](QWidget* AMainWindow) { return TJxcDlgIndustrySetting_UI::Show(AMainWindow); });
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_JxcIndustrySetting"),
+        [] { TJxcDlgIndustrySetting_UI::Show(QApplication::activeWindow()); });
 }
