@@ -167,6 +167,8 @@ void TJxcDlgGoods::Build()
     frmGroup = TFrameGroupComboBoxFactory::CreateAt(tsGoods, lblGroupName, EditGoodsSpec2);
     frmGroup->setObjectName(QStringLiteral("frmGroup"));
     frmGroup->SetGroupKind(gkJxcGoods);
+    // Combo and "新建分组" together as wide as the edits of the column.
+    frmGroup->SetComboWidth(ew - TFrameGroupComboBox::ButtonWidth - TFrameGroupComboBox::Gap);
     PageControl->addTab(tsGoods, QStringLiteral("商品信息"));
 
     tsAgencyPrices = new QWidget;

@@ -12,11 +12,21 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace jxcframegoodsagencyprices_detail {
 
+// Two decimals as on paper: the value is first taken at the columns' 5
+// decimals, then halves go away from zero (35.5 * 1.05 shows 37.28).
 QString Two(double AValue)
 {
-    return QString::asprintf("%.2f", AValue);
+    const qint64 scaled = std::llround(AValue * 100000.0);
+    const qint64 cents = (std::llabs(scaled) + 500) / 1000;
+    return QStringLiteral("%1%2.%3")
+        .arg(scaled < 0 && cents != 0 ? QStringLiteral("-") : QString())
+        .arg(cents / 100)
+        .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace jxcframegoodsagencyprices_detail

@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace jxcgoodsdialogs_detail {
 
 QLabel* MakeLabel(QWidget* AParent, const QString& ACaption, int AX, int AY, int AW = 80)
@@ -63,9 +66,16 @@ int IntOrZero(const QString& AText)
     return ok ? v : 0;
 }
 
+// Two decimals as on paper: the value is first taken at the columns' 5
+// decimals, then halves go away from zero (35.5 * 1.05 shows 37.28).
 QString Money2(double AValue)
 {
-    return QString::asprintf("%.2f", AValue);
+    const qint64 scaled = std::llround(AValue * 100000.0);
+    const qint64 cents = (std::llabs(scaled) + 500) / 1000;
+    return QStringLiteral("%1%2.%3")
+        .arg(scaled < 0 && cents != 0 ? QStringLiteral("-") : QString())
+        .arg(cents / 100)
+        .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace jxcgoodsdialogs_detail
@@ -231,6 +241,16 @@ void TDlgImageView::Init_(const QImage& AImage, const QString& ASubTitle)
     Image1->resize(AImage.size());
     ScrollBox1->widget()->resize(AImage.width() + 10, AImage.height() + 10);
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + ASubTitle);
+}
+
+void TDlgImageView::FormShow()
+{
+    TBaseBasicForm::FormShow();
+    // Maximised means the whole work area, also where no window manager
+    // maximises it.
+    const QRect area = TScreenWorkArea::Get(this);
+    if (!area.isEmpty())
+        setGeometry(area);
 }
 
 void TDlgImageView::wheelEvent(QWheelEvent* AEvent)

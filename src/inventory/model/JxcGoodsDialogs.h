@@ -85,6 +85,7 @@ public:
     void Init_(const QImage& AImage, const QString& ASubTitle);
 
 protected:
+    void FormShow() override;
     void wheelEvent(QWheelEvent* AEvent) override;
 };
 

@@ -379,6 +379,17 @@ TEST_F(GoodsDialogsDb, ModifyingGoodsEditsAgencyPricesPackageAndPriceByRate)
     EXPECT_EQ(cached->PackageUnit, "箱");
     EXPECT_DOUBLE_EQ(cached->StockQty, 5);
 
+    // New prices read as on paper: 35.50 * 1.05 = 37.275 shows 37.28.
+    QString newPrice;
+    modaldriver::WhenShown<TJxcDlgRevisePriceSingle>([&](TJxcDlgRevisePriceSingle* r) {
+        r->EditRate->setText("1.05");
+        newPrice = r->EditNewPrice->text();
+        r->btnCancel->click();
+    });
+    double rate = 0;
+    EXPECT_FALSE(TJxcDlgRevisePriceSingle_UI::Show(nullptr, rate, 35.5));
+    EXPECT_EQ(newPrice, "37.28");
+
     // A goods no longer stored opens nothing.
     ui.Messages.clear();
     EXPECT_FALSE(TJxcDlgGoods_UI::Show_ForModify(nullptr, 999));
