@@ -217,6 +217,7 @@ TEST_F(GoodsDialogsDb, AddingGoodsKeepsGroupAndUnitAndAFailedSaveKeepsTheDialogO
     bool stayedOpen = false;
     ui.MessageAnswers.enqueue(1);
     ui.MessageAnswers.enqueue(1);
+    ui.MessageAnswers.enqueue(1);
     modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
         caption = d->windowTitle();
         unitShown = d->cboGoodsUnit->currentText();
@@ -224,6 +225,12 @@ TEST_F(GoodsDialogsDb, AddingGoodsKeepsGroupAndUnitAndAFailedSaveKeepsTheDialogO
         tab3 = d->PageControl->tabText(3);
         remarkNote = d->lblRemarkNote->text();
         numberShown = d->EditGoodsIDString->text();
+        // Fields the shop does not use (only 规格 by default) are greyed.
+        EXPECT_TRUE(d->findChild<QLabel*>("lblGoodsSpec1")->isEnabled());
+        EXPECT_FALSE(d->findChild<QLabel*>("lblGoodsSpec2")->isEnabled());
+        EXPECT_FALSE(d->findChild<QLabel*>("lblBarCode")->isEnabled());
+        EXPECT_TRUE(d->EditBarCode->isEnabled());
+        d->btnStockQty->click(); // not saved yet
         d->btnOK->click(); // no name
         d->EditGoodsName->setText("扳手");
         d->cboGoodsUnit->setEditText("箱");
@@ -243,11 +250,12 @@ TEST_F(GoodsDialogsDb, AddingGoodsKeepsGroupAndUnitAndAFailedSaveKeepsTheDialogO
     EXPECT_EQ(remarkNote, "注：最多可输入500个字符");
     EXPECT_EQ(numberShown, "SP-0001");
     EXPECT_TRUE(stayedOpen);
-    ASSERT_EQ(ui.Messages.size(), 2);
-    EXPECT_EQ(ui.Messages[0].Text, "商品名称不能为空，请输入！");
-    EXPECT_EQ(ui.Messages[0].Flags, 16);
-    EXPECT_TRUE(ui.Messages[1].Text.startsWith("保存商品失败，请重试！"))
-        << ui.Messages[1].Text.toStdString();
+    ASSERT_EQ(ui.Messages.size(), 3);
+    EXPECT_EQ(ui.Messages[0].Text, "商品未保存，库存为0，没有相关的商品数据！");
+    EXPECT_EQ(ui.Messages[1].Text, "商品名称不能为空，请输入！");
+    EXPECT_EQ(ui.Messages[1].Flags, 16);
+    EXPECT_TRUE(ui.Messages[2].Text.startsWith("保存商品失败，请重试！"))
+        << ui.Messages[2].Text.toStdString();
     ASSERT_GT(first, 0);
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Goods"), 1);
     ASSERT_EQ(goods.Count(), 1);
@@ -474,6 +482,10 @@ TEST_F(GoodsDialogsDb, LanClientViewsTheMastersPictureAndMayNotChangeIt)
         shown = d->Picture().size();
         selectVisible = d->btnSelectPicture->isVisible();
         noteVisible = d->lblLanClientPicture->isVisible();
+        // This employee may not see costs (no rights granted on a client).
+        EXPECT_TRUE(d->EditCostPrice->isHidden());
+        EXPECT_TRUE(d->btnReviseCostPrice->isHidden());
+        EXPECT_FALSE(d->EditSalesPrice->isHidden());
         d->SelectPicture();
         d->DeletePicture();
         d->btnCancel->click();
