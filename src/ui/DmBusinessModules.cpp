@@ -194,6 +194,10 @@ void TBusinessModules::Show_Goods_Stock()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_Goods_Stock"));
 }
+void TBusinessModules::Show_JxcIndustrySetting()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_JxcIndustrySetting"));
+}
 
 void TBusinessModules::Show_Income_All()
 {

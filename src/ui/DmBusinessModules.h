@@ -63,6 +63,7 @@ public:
     // Windows and dialogs of the inventory side.
     static void Show_Goods();
     static void Show_Goods_Stock();
+    static void Show_JxcIndustrySetting(); // "进销存设置"
     static void Show_Income_All(); // income permission first
     static void Show_Sales_BatchCollect();
     static void Show_Sales_BatchStockOut();

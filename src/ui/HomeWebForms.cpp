@@ -215,9 +215,9 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
     : TBaseWebHomeForm(AOwner)
 {
     setObjectName(QStringLiteral("JxcFormHome"));
-    // The industry settings come with the inventory model.
+    // The inventory model registers the settings dialog.
     btnIndustry = NewButton(pnlToolbar, QStringLiteral("btnIndustry"), QStringLiteral("进销存设置"),
-        [this] { ShowNotInstalled(this); });
+        [] { TBusinessModules::Show_JxcIndustrySetting(); });
     pnlHelp = NewPanel(pnlToolbar, QStringLiteral("pnlHelp"), alRight);
     btnHelp = NewButton(pnlHelp, QStringLiteral("btnHelp"), QStringLiteral("进销存使用方法"),
         [] { TWebUrlUtils::OpenBrowser_ByRouteName(QStringLiteral("JxcHelp")); });

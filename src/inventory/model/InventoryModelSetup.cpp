@@ -2,12 +2,19 @@
 
 #include "address/DlgPasteAddress.h"
 #include "app/AppSingletons.h"
+#include "app/forms/DmMainMenu.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcDlgGoods.h"
+#include "inventory/model/JxcDlgIndustrySetting.h"
 #include "inventory/model/JxcDlgSelectFriendAddress.h"
+#include "inventory/model/JxcFrameGoodsGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "ui/BaseFrameDataGrid.h"
+#include "ui/DmBusinessModules.h"
+
+#include <QApplication>
 
 void TInventoryModelSetup::Register()
 {
@@ -43,4 +50,14 @@ void TInventoryModelSetup::Register()
                                              if (TJxcFriendList* list = JxcFriendList())
                                                  list->AttachNewFriend(AFriendID);
                                          }});
+    // The inventory settings, from the main menu and the inventory home page.
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuJxcSetting"),
+        [](QWidget* AMainWindow) { return TJxcDlgIndustrySetting_UI::Show(AMainWindow); });
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_JxcIndustrySetting"),
+        [] { TJxcDlgIndustrySetting_UI::Show(QApplication::activeWindow()); });
+    // The goods grid opens the goods dialog for add, copy and modify.
+    TJxcGoodsGridHooks& grid = JxcGoodsGridHooks();
+    grid.ShowForAdd = &TJxcDlgGoods_UI::Show_ForAdd;
+    grid.ShowForCopy = &TJxcDlgGoods_UI::Show_ForCopy;
+    grid.ShowForModify = &TJxcDlgGoods_UI::Show_ForModify;
 }

@@ -2,12 +2,14 @@
 
 #include "app/App.h"
 #include "data/DataSet.h"
+#include "utils/system/xIdHttp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
+#include <QUrl>
 
 QString TJxcGoodsPictureAccess::MakePictureFileName(int AGoodsID, const QString& AExtNameOrFileName)
 {
@@ -45,6 +47,29 @@ bool TJxcGoodsPictureAccess::TryLoadPictureFromFile(QImage& AImage, const QStrin
     if (!QFile::exists(path))
         return false;
     return AImage.load(path);
+}
+
+QString TJxcGoodsPictureAccess::MasterPictureUrl(const QString& AFileName)
+{
+    const TApp* app = App();
+    if (!app || !app->LanClient || app->LanClient->LanMaster_IpAddress.trimmed().isEmpty())
+        return QString();
+    // The name is a query value: encoded, so it cannot add parameters.
+    return QStringLiteral("http://%1:%2/Jxc/GoodsPicture?FileName=%3")
+        .arg(app->LanClient->LanMaster_IpAddress.trimmed())
+        .arg(app->LanClient->GetMasterBusinessPort())
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(AFileName)));
+}
+
+bool TJxcGoodsPictureAccess::TryLoadPictureFromMaster(QImage& AImage, const QString& AFileName)
+{
+    AImage = QImage();
+    if (AFileName.isEmpty())
+        return false;
+    const QString url = MasterPictureUrl(AFileName);
+    if (url.isEmpty())
+        return false;
+    return TxIdHttp::Get_ResponseStream_ToPicture(url, AImage);
 }
 
 QString TJxcRemark::GetRemarkString(const QString& AMemoText)

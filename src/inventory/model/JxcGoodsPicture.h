@@ -21,6 +21,12 @@ public:
     static bool TryDeletePictureFile(const QString& AOldFileName);
     // False (the image emptied) for an empty name, a missing or unreadable file.
     static bool TryLoadPictureFromFile(QImage& AImage, const QString& AFileName);
+    // The LAN client's copy: fetched from the master's business port
+    // ("/Jxc/GoodsPicture?FileName=<name>"); false (the image emptied) for
+    // an empty name, no LAN master known, or an answer that is no picture.
+    static bool TryLoadPictureFromMaster(QImage& AImage, const QString& AFileName);
+    // The address fetched above ("" without a LAN master).
+    static QString MasterPictureUrl(const QString& AFileName);
 };
 
 class TJxcRemark {

@@ -130,6 +130,9 @@ bool TJxcGoodsSave::Save_ForModify(
     // The picture name is the stored one until the file step below.
     const QString oldPicture = stored.PictureFileName;
     AGoods.PictureFileName = oldPicture;
+    // The stock is not edited here: documents saved elsewhere while the
+    // dialog was open keep their balance.
+    AGoods.StockQty = stored.StockQty;
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     db.AddInParams_FromEntify(TRttiInstance(AGoods), QStringLiteral("all"));
