@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <utility>
+
 namespace basedlgokcancel_detail {
 
 const QString DefaultOKCaption = QStringLiteral("确定");
@@ -87,6 +89,7 @@ void TBaseDlgOKCancel::FormCreate_Finish()
 void TBaseDlgOKCancel::FormShow()
 {
     TBaseBasicForm::FormShow();
+    FBroughtForward = false;
     TFormHelper::SetDBMemoMaxLengths(
         this, [](const QPlainTextEdit& AMemo) { return AMemo.property(DataFieldSizeProperty).toInt(); });
 }
@@ -100,6 +103,10 @@ void TBaseDlgOKCancel::FormActivate()
     // itself forward: the two would take the activation from each other
     // without end.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        return;
+    // Once per showing: a descendant that keeps IsFirstActive set must not
+    // make every activation pull the dialog forward again.
+    if (std::exchange(FBroughtForward, true))
         return;
     raise();
     activateWindow();

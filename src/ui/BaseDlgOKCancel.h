@@ -94,4 +94,5 @@ protected:
 private:
     void CreateControls();
     void OnOKClicked();
+    bool FBroughtForward = false;
 };
