@@ -112,12 +112,16 @@ public:
     static int GetRecordCount_BySalesDetailID(int ASalesDetailID);
     static int GetRecordCount_ByPurchaseDetailID(int APurchaseDetailID);
     static int GetRecordCount_ByProductionDetailID(int AProductionDetailID);
+    // ALastChangeID (optional): the ledger key this transaction stored last;
+    // the row tries the key after it first, so a document asks for one key.
     static bool InsertRecord_ForSalesDetailStockOut(TAnyDB& ADB, int AStockOutID,
-        const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty);
+        const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty,
+        int* ALastChangeID = nullptr);
     static bool InsertRecord_ForSalesDetailStockOut(
         int AStockOutID, const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty);
     static bool InsertRecord_ForPurchaseDetailStockIn(TAnyDB& ADB, int AStockInID,
-        const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty);
+        const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty,
+        int* ALastChangeID = nullptr);
     static bool InsertRecord_ForPurchaseDetailStockIn(
         int AStockInID, const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty);
     static bool DB_Insert_ForProduction_PartOut(

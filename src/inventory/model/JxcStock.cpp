@@ -60,12 +60,13 @@ int NextTimes(
     if (ADocID <= 0)
         return 0;
     ADB.ClearSqlTextAndParams();
-    const int count = ADB.DoSelect_ScalarInt(
-        QStringLiteral("select count(*) from %1 where %2=:%2").arg(ATable, ADocKey), ADocKey, ADocID);
-    ADB.ClearSqlTextAndParams();
-    const int max = ADB.DoSelect_ScalarInt(
-        QStringLiteral("select Max(%1) from %2 where %3=:%3").arg(ATimesField, ATable, ADocKey), ADocKey,
-        ADocID);
+    ADB.AddSqlText(QStringLiteral("select count(*), Max(%1) from %2").arg(ATimesField, ATable));
+    ADB.AddWhereParam(ADocKey, ADocID);
+    QVariant counted, largest;
+    if (!ADB.DoSelect_ScalarVariant(counted, largest) && ADB.LastExecutionFailed())
+        return 0;
+    const int count = counted.toInt();
+    const int max = largest.isValid() ? largest.toInt() : 0;
     return qMax(count, max) + 1;
 }
 
@@ -142,6 +143,16 @@ void CalcTimes(TDataSet& ADataSet, const QString& ASource, const QString& ATarge
     const TField* times = ADataSet.FindField(ASource);
     if (calc && times)
         calc->SetAsInteger(times->AsInteger() + 1);
+}
+
+// The next ledger key of this transaction first when one is known.
+bool InsertLedgerRow(TAnyDB& ADB, TJxcStockChange& ARow, int* ALastChangeID)
+{
+    const bool ok
+        = ALastChangeID && *ALastChangeID > 0 ? ARow.DB_Insert(ADB, *ALastChangeID + 1) : ARow.DB_Insert(ADB);
+    if (ok && ALastChangeID)
+        *ALastChangeID = ARow.ChangeID;
+    return ok;
 }
 
 } // namespace jxcstock_detail
@@ -304,6 +315,22 @@ bool TJxcStockChange::DB_Insert(TAnyDB& ADB)
         > 0;
 }
 
+bool TJxcStockChange::DB_Insert(TAnyDB& ADB, int AKeyHint)
+{
+    if (AKeyHint > 0) {
+        ChangeID = AKeyHint;
+        ADB.ClearSqlTextAndParams();
+        ADB.AddInParams_FromEntify(
+            TRttiInstance(static_cast<TEntity_Jxc_StockChange&>(*this)), QStringLiteral("all"));
+        if (ADB.DoInsert(d_stock::ChangeTable))
+            return true;
+        ChangeID = 0;
+        if (!TAnyDBKeys::IsDuplicateKeyMessage(ADB.LastExceptionMessage))
+            return false;
+    }
+    return DB_Insert(ADB);
+}
+
 bool TJxcStockChange::Load_ByID(int AChangeID)
 {
     return TJxcTable::LoadRow(*this, d_stock::ChangeTable, QStringLiteral("ChangeID"), AChangeID);
@@ -409,7 +436,7 @@ bool TJxcStockChangeDB::InsertRecord_ForSalesDetailStockOut(
 }
 
 bool TJxcStockChangeDB::InsertRecord_ForSalesDetailStockOut(TAnyDB& ADB, int AStockOutID,
-    const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty)
+    const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty, int* ALastChangeID)
 {
     if (AStockOutID <= 0 || !ASalesDetail || AOutQty == 0)
         return false;
@@ -423,7 +450,7 @@ bool TJxcStockChangeDB::InsertRecord_ForSalesDetailStockOut(TAnyDB& ADB, int ASt
     row.Qty0 = AOldGoodsQty;
     row.OutQty = AOutQty;
     row.Qty1 = TJxcStockBalance::RoundQty(AOldGoodsQty - AOutQty);
-    return row.DB_Insert(ADB);
+    return d_stock::InsertLedgerRow(ADB, row, ALastChangeID);
 }
 
 bool TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn(
@@ -433,7 +460,7 @@ bool TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn(
 }
 
 bool TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn(TAnyDB& ADB, int AStockInID,
-    const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty)
+    const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty, int* ALastChangeID)
 {
     if (AStockInID <= 0 || !APurchaseDetail || AInQty == 0)
         return false;
@@ -447,7 +474,7 @@ bool TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn(TAnyDB& ADB, int A
     row.Qty0 = AOldGoodsQty;
     row.InQty = AInQty;
     row.Qty1 = TJxcStockBalance::RoundQty(AOldGoodsQty + AInQty);
-    return row.DB_Insert(ADB);
+    return d_stock::InsertLedgerRow(ADB, row, ALastChangeID);
 }
 
 bool TJxcStockChangeDB::DB_Insert_ForProduction_PartOut(

@@ -76,6 +76,8 @@ public:
     // New ChangeID = 1 + the largest of the ledger, written back.
     bool DB_Insert();
     bool DB_Insert(TAnyDB& ADB);
+    // Tries AKeyHint first; when another workstation holds it, a new key.
+    bool DB_Insert(TAnyDB& ADB, int AKeyHint);
     bool Load_ByID(int AChangeID);
 };
 

@@ -202,7 +202,7 @@ bool TJxcStockMove::SalesDetailOut(TJxcTransContext& ACtx, int AOutID, const TJx
     if (!d_move::ReadBalance(ACtx, ALine.Line.GoodsID, old))
         return false;
     if (!TJxcStockChangeDB::InsertRecord_ForSalesDetailStockOut(
-            ACtx.DB, AOutID, &ALine.Line, ALine.ThisQty, old))
+            ACtx.DB, AOutID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
         return ACtx.Fail(QStringLiteral("TJxcStockChangeDB.InsertRecord_ForSalesDetailStockOut"));
     if (!d_move::WriteBalance(ACtx, ALine.Line.GoodsID, old - ALine.ThisQty))
         return false;
@@ -218,7 +218,7 @@ bool TJxcStockMove::PurchaseDetailIn(TJxcTransContext& ACtx, int AInID, const TJ
     if (!d_move::ReadBalance(ACtx, ALine.Line.GoodsID, old))
         return false;
     if (!TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn(
-            ACtx.DB, AInID, &ALine.Line, ALine.ThisQty, old))
+            ACtx.DB, AInID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
         return ACtx.Fail(QStringLiteral("TJxcStockChangeDB.InsertRecord_ForPurchaseDetailStockIn"));
     if (!d_move::WriteBalance(ACtx, ALine.Line.GoodsID, old + ALine.ThisQty))
         return false;

@@ -31,6 +31,7 @@ public:
     TAnyDB& DB;
     QString FailedStep;
     QString Reason;
+    int LastChangeID = 0; // the ledger key this run stored last
 
     // Records the step ("TJxcStockOut.DB_Insert") with AReason, or the
     // database object's last failure; always false.
