@@ -12,6 +12,8 @@
 
 class TAddressRecord;
 class TDataSet;
+class TStrings;
+class TAddressRecord;
 class QWidget;
 class QComboBox;
 class TJxcGoods;
@@ -170,6 +172,10 @@ class TJxcProductionProcedure {
 public:
     TJxcProductionProcedure() = delete;
     static QString MakeProductionIDString(int AProductionID, TDateTime ACreationDateTime);
+    // JxcProduction.cpp: foreign order numbers and state texts.
+    static void GetForeignOrderNoList_All(TStrings& AStrings);
+    static void GetForeignOrderNoList_Recent(TStrings& AStrings, int ACount);
+    static QString GetProductionStateString(int AState, bool ATrim);
 };
 
 // "BJ-yyyymmdd-NNNNNN" (its own format).
@@ -177,6 +183,9 @@ class TJxcQuotationProcedure {
 public:
     TJxcQuotationProcedure() = delete;
     static QString MakeQuotationIDString(int AQuotationID, TDateTime ADateTime);
+    // JxcQuotation.cpp: the customer of a quotation row of a data set.
+    static void GetQuotationAddressRecord(const TDataSet& ADataSet, TAddressRecord& ARecord);
+    static QString GetQuotationCustomerInfo(const TDataSet& ADataSet);
 };
 
 // "SP-NNNN": goods keys are padded to 4 digits; empty for key 0.
@@ -256,4 +265,7 @@ class TJxcStockOutDataSet {
 public:
     TJxcStockOutDataSet() = delete;
     static QString MakeStockOutIDString(const TDataSet& ADataSet);
+    // JxcStock.cpp: "Calc_StockOutIDString" (else "Calc_OutIDString"), "Calc_OutTimes".
+    static void Calc_StockOutIDString(TDataSet& ADataSet);
+    static void Calc_OutTimes(TDataSet& ADataSet);
 };

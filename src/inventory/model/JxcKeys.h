@@ -20,6 +20,9 @@
 class QWidget;
 class TAnyDB;
 class TStrings;
+struct TJxcStockDetailLine;
+class TJxcProduction;
+class TJxcProductionDetail;
 
 // Where each key is looked for: the table that owns it and the other
 // tables ("Table" or "Table.Field", blanks between), ready for
@@ -126,6 +129,12 @@ public:
     static int GetNextOutID() { return TJxcKeySources::GetNextID(TJxcKeySources::OutID); }
     // Dated by BusinessDateTime when above 0, else CreationDateTime.
     static QString GetStockOutIDString_ByOutID(int AOutID);
+    // JxcStock.cpp: the shipments of one order.
+    static int GetNextOutTimes_BySalesID(int ASalesID);
+    static int GetNextOutTimes_BySalesID(TAnyDB& ADB, int ASalesID);
+    static TDateTime GetBusinessDateTime_ByOutID(int AOutID);
+    static int GetSalesID_ByStockOutID(int AOutID);
+    static bool UpdateFriendID_BySalesID(int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
 };
 
 class TJxcGoodsDB {
@@ -166,4 +175,26 @@ class TJxcStockChangeDB {
 public:
     TJxcStockChangeDB() = delete;
     static int GetNextChangeID() { return TJxcKeySources::GetNextID(TJxcKeySources::StockChangeID); }
+    // JxcStock.cpp: ledger counts of one line and the row builders, which
+    // stamp and insert one ledger row (a line or the goods snapshot from the
+    // document line; the old balance read by the caller under its lock).
+    static int GetRecordCount_BySalesDetailID(int ASalesDetailID);
+    static int GetRecordCount_ByPurchaseDetailID(int APurchaseDetailID);
+    static int GetRecordCount_ByProductionDetailID(int AProductionDetailID);
+    // ALastChangeID (optional): the ledger key this transaction stored last;
+    // the row tries the key after it first, so a document asks for one key.
+    static bool InsertRecord_ForSalesDetailStockOut(TAnyDB& ADB, int AStockOutID,
+        const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty,
+        int* ALastChangeID = nullptr);
+    static bool InsertRecord_ForSalesDetailStockOut(
+        int AStockOutID, const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty);
+    static bool InsertRecord_ForPurchaseDetailStockIn(TAnyDB& ADB, int AStockInID,
+        const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty,
+        int* ALastChangeID = nullptr);
+    static bool InsertRecord_ForPurchaseDetailStockIn(
+        int AStockInID, const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty);
+    static bool DB_Insert_ForProduction_PartOut(
+        TAnyDB& ADB, const TJxcProductionDetail& ADetail, double AOldGoodsBalance);
+    static bool DB_Insert_ForProduction_ProductIn(
+        TAnyDB& ADB, const TJxcProduction& AProduction, double AOldGoodsBalance);
 };
