@@ -18,6 +18,7 @@
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
 #include "bill/printing/FormPrintExpress.h"
+#include "bill/printing/FormRecentExpressTrack.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     TAddressModule::Register();
     TFrameBillCatalogue::Install();
     TFormPrintExpress::RegisterModule();
+    TFormRecentExpressTrack_UI::Install();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
