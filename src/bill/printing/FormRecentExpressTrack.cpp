@@ -190,7 +190,6 @@ TFormRecentExpressTrack::TFormRecentExpressTrack(QWidget* AOwner)
             setEnabled(true);
     });
     FEnableTimer->start();
-    PlaceAtRightBottom();
 }
 
 TFormRecentExpressTrack::~TFormRecentExpressTrack()
@@ -322,9 +321,13 @@ void TFormRecentExpressTrack::itemChanged(QTableWidgetItem* AItem)
 void TFormRecentExpressTrack_UI::Show(QWidget*, int ATrackID, int)
 {
     QPointer<TFormRecentExpressTrack>& window = fret::TheWindow();
-    if (!window)
+    const bool created = !window;
+    if (created)
         window = new TFormRecentExpressTrack(nullptr);
     window->show();
+    // The base form centres a window when it is first shown.
+    if (created)
+        window->PlaceAtRightBottom();
     window->DisplayGrids(ATrackID);
     if (window->isMinimized())
         window->showNormal();

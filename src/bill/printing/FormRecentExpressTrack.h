@@ -52,6 +52,8 @@ public:
     // number that does not fit is refused with a message and the cell keeps
     // the stored number. True when stored.
     bool SaveExpressNoOfRow(int ARow, const QString& AExpressNo);
+    // At the screen's right edge, 10 pixels above the work area's bottom.
+    void PlaceAtRightBottom();
 
     QToolButton* btnRefresh = nullptr;
     QTableWidget* Grid1 = nullptr;
@@ -60,7 +62,6 @@ public:
 
 private:
     void itemChanged(QTableWidgetItem* AItem);
-    void PlaceAtRightBottom();
 
     TExpressTrackList FTrackList;
     QTimer* FEnableTimer = nullptr;
