@@ -18,13 +18,14 @@
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
 #include "bill/printing/FormPrintExpress.h"
-#include "bill/printing/FormRecentExpressTrack.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #ifdef PP_WITH_BROWSER
 #include "ui/browser/WebBrowser.h"
 #endif
+
+#include "bill/printing/FormRecentExpressTrack.h"
 
 #include <QApplication>
 
@@ -47,8 +48,8 @@ int main(int argc, char* argv[])
     TAddressModule::Register();
     TFrameBillCatalogue::Install();
     TFormPrintExpress::RegisterModule();
-    TFormRecentExpressTrack_UI::Install();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
+    TFormRecentExpressTrack_UI::Install();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.

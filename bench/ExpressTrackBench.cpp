@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace expressprintbench_detail {
+namespace expresstrackbench_detail {
 
 void EnsureApp()
 {
@@ -70,14 +70,14 @@ void FillSheet(TBillSheet& ASheet)
     ASheet.Fields.SetValues(QStringLiteral("单号"), QStringLiteral("SF1234567890"));
 }
 
-} // namespace expressprintbench_detail
+} // namespace expresstrackbench_detail
 
-using namespace expressprintbench_detail;
+namespace etb = expresstrackbench_detail;
 
 // APrint / ARecord: which half of each copy runs (both for the goal).
-static void RunBatch(benchmark::State& state, bool APrint, bool ARecord)
+static void RunExpressTrackBatch(benchmark::State& state, bool APrint, bool ARecord)
 {
-    EnsureApp();
+    etb::EnsureApp();
     TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
     if (!tempDb.isValid()) {
         state.SkipWithError(tempDb.error().toStdString().c_str());
@@ -93,9 +93,9 @@ static void RunBatch(benchmark::State& state, bool APrint, bool ARecord)
     }
     TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
     TBillSheet sheet;
-    FillSheet(sheet);
+    etb::FillSheet(sheet);
     QTemporaryDir dir;
-    PdfJobs pdf(dir.path());
+    etb::PdfJobs pdf(dir.path());
     IBillPrintTarget* previousTarget = TBillPrinter::SetPrintTarget(&pdf);
     QPrinter& printer = TBillPrinter::Printer();
     printer.setResolution(300);
@@ -124,19 +124,19 @@ static void RunBatch(benchmark::State& state, bool APrint, bool ARecord)
 }
 static void BM_ExpressBatch1000ToPdfWithRecords(benchmark::State& state)
 {
-    RunBatch(state, true, true);
+    RunExpressTrackBatch(state, true, true);
 }
 BENCHMARK(BM_ExpressBatch1000ToPdfWithRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The two halves alone, to see where the time goes.
 static void BM_ExpressBatch1000ToPdfOnly(benchmark::State& state)
 {
-    RunBatch(state, true, false);
+    RunExpressTrackBatch(state, true, false);
 }
 BENCHMARK(BM_ExpressBatch1000ToPdfOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_ExpressBatch1000RecordsOnly(benchmark::State& state)
 {
-    RunBatch(state, false, true);
+    RunExpressTrackBatch(state, false, true);
 }
 BENCHMARK(BM_ExpressBatch1000RecordsOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
