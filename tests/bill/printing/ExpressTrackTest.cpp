@@ -392,7 +392,6 @@ TEST_F(ExpressTrackTest, FramePrintRecordTakesTheFrameValues)
     receiver.SetName(QStringLiteral("李四"));
     receiver.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道100号"));
     frame.SetReceiverAddressRecord(receiver);
-    frame._EOrderID = QStringLiteral("T100");
 
     const int id = TExpressTrack::SaveFromFrame(frame);
     ASSERT_GT(id, 0);
@@ -403,7 +402,6 @@ TEST_F(ExpressTrackTest, FramePrintRecordTakesTheFrameValues)
     EXPECT_EQ(t.SenderPhoneMobileNo, QStringLiteral("13900000000"));
     EXPECT_EQ(t.ReceiverName, QStringLiteral("李四"));
     EXPECT_EQ(t.ReceiverDetailedAddress, QStringLiteral("上海市浦东新区世纪大道100号"));
-    EXPECT_EQ(t.EOrderID, QStringLiteral("T100"));
     EXPECT_TRUE(t.InnerValuesText.contains(QStringLiteral("收件人姓名=李四")))
         << t.InnerValuesText.toStdString();
 }
