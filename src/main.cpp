@@ -27,6 +27,8 @@
 #include "ui/browser/WebBrowser.h"
 #endif
 
+#include "bill/printing/FormRecentExpressTrack.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -51,6 +53,7 @@ int main(int argc, char* argv[])
     TFormPrintShippingLabel_UI::RegisterOpener();
     TFormPrintGeneralLabel_UI::RegisterOpener();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
+    TFormRecentExpressTrack_UI::Install();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.

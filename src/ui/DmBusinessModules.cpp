@@ -145,6 +145,11 @@ void TBusinessModules::Show_SlipPrinter_ExpressTrack()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_ExpressTrack"));
 }
+void TBusinessModules::Show_SlipPrinter_RecentExpressTrack()
+{
+    dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_RecentExpressTrack"));
+}
+
 void TBusinessModules::Show_SlipPrinter_1006_ShippingLabel()
 {
     dmbusinessmodules_detail::RunOpener(QStringLiteral("Show_SlipPrinter_1006_ShippingLabel"));

@@ -49,6 +49,8 @@ public:
 
     // Windows of the waybill side.
     static void Show_SlipPrinter_ExpressTrack();
+    // Today's print records, to fill in waybill numbers ("补填单号").
+    static void Show_SlipPrinter_RecentExpressTrack();
     static void Show_SlipPrinter_1006_ShippingLabel();
     static void Show_SlipPrinter_2001_ZhiPiao();
     static void Show_SlipPrinter_2002_JinZhangDan();

@@ -303,7 +303,7 @@ TFormExpressImportHome::TFormExpressImportHome(QWidget* AOwner)
     btnTrack = NewButton(pnlToolbar, QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"),
         [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
     btnInputExpressNo = NewButton(pnlToolbar, QStringLiteral("btnInputExpressNo"), QStringLiteral("补填单号"),
-        [this] { ShowNotInstalled(this); });
+        [] { TBusinessModules::Show_SlipPrinter_RecentExpressTrack(); });
     pnlHelp = NewPanel(pnlToolbar, QStringLiteral("pnlHelp"), alRight);
     btnHelp = NewButton(pnlHelp, QStringLiteral("btnHelp"), QStringLiteral("批量打印使用方法"),
         [] { TWebUrlUtils::OpenBrowser_ByRouteName(QStringLiteral("ExpressP2Helper")); });

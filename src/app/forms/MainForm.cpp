@@ -35,6 +35,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <vector>
+
 TMainForm::TMainForm(QWidget* AParent)
     : QMainWindow(AParent)
 {
@@ -223,6 +225,22 @@ void TMainForm::TimerBackupRightTimer(TDateTime ARightDateTime)
     TMainFormMaintenance::RunTimedBackup(ARightDateTime);
 }
 
+namespace mainform_destroysteps_detail {
+
+std::vector<std::function<void()>>& Steps()
+{
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+} // namespace mainform_destroysteps_detail
+
+void TMainForm::RegisterDestroyStep(std::function<void()> AStep)
+{
+    if (AStep)
+        mainform_destroysteps_detail::Steps().push_back(std::move(AStep));
+}
+
 void TMainForm::FormDestroy()
 {
     if (TimerBackup)
@@ -242,8 +260,8 @@ void TMainForm::FormDestroy()
     }
     if (Maintenance)
         Maintenance->Stop();
-    // The window of recent print records is freed here once it is part of
-    // the program.
+    for (const std::function<void()>& step : mainform_destroysteps_detail::Steps())
+        step();
     if (TOptions* options = Options())
         options->SaveToIniOrReport();
     if (FrameTabsSlot() == frmTabs)

@@ -7,6 +7,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace billprinter_detail {
 
 class PlatformTarget final : public IBillPrintTarget {
@@ -32,6 +36,23 @@ State& S()
 {
     static State s;
     return s;
+}
+
+// A print job allocates and frees buffers of several megabytes (font
+// subsets, compressed page streams). By default glibc returns such memory to
+// the kernel after every job and faults it in again for the next one, which
+// cost about as much as drawing the page; keep it for the next job instead.
+void KeepJobBuffers()
+{
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_TOP_PAD, 8 << 20);
+        return true;
+    }();
+    (void)once;
+#endif
 }
 
 } // namespace billprinter_detail
@@ -67,6 +88,7 @@ IBillPrintTarget* TBillPrinter::SetPrintTarget(IBillPrintTarget* ATarget)
 bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName)
 {
     QPrinter& printer = Printer();
+    bpd::KeepJobBuffers();
     IBillPrintTarget* target = bpd::S().target ? bpd::S().target : &bpd::S().platform;
     if (!target->BeginJob(printer, PrinterName(), AJobName))
         return false;

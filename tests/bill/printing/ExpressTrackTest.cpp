@@ -1,0 +1,498 @@
+#include "bill/printing/ExpressTrack.h"
+#include "bill/printing/EwbPictureUtils.h"
+#include "bill/printing/ExpressNoGuesser.h"
+#include "bill/printing/FormRecentExpressTrack.h"
+#include "bill/printing/FrameBillForExpress.h"
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillTemplate.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace expresstracktest_detail {
+
+constexpr int PaperTemplate = 77;
+constexpr int OtherTemplate = 78;
+constexpr int EwbTemplate = 79;
+
+// A schema database with three templates of one courier and the caches.
+class ExpressTrackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousOptions = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        for (auto [id, bill] :
+            {std::pair {PaperTemplate, 1001}, {OtherTemplate, 1001}, {EwbTemplate, 1002}}) {
+            TBillTemplate t;
+            t.TemplateID = id;
+            t.BillID = bill;
+            t.CompanyID = 5;
+            t.TemplateName = QStringLiteral("模板%1").arg(id);
+            t.PaperWidthMM = 230;
+            t.PaperHeightMM = 127;
+            ASSERT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        }
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        auto company = std::make_unique<TBillCompany>();
+        company->CompanyID = 5;
+        company->CompanyName = QStringLiteral("圆通速递");
+        companies.Add(std::move(company));
+    }
+    void TearDown() override
+    {
+        dtv::SetNowOverride(std::nullopt);
+        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
+        SetAnyDB(previousDb);
+    }
+
+    // A row as a writer would store it; the new key.
+    int Insert(int ATemplateID, const QString& AExpressNo, const QString& AEwbNo = QString(),
+        const QString& AChildEwbNo = QString(), TDateTime APrinted = 0)
+    {
+        TExpressTrack t;
+        t.TemplateID = ATemplateID;
+        t.ExpressNo = AExpressNo;
+        t.EwbNo = AEwbNo;
+        t.ChildEwbNo = AChildEwbNo;
+        t.ReceiverName = QStringLiteral("收件人");
+        t.CopiesCount = 1;
+        t.PrintedDateTime = APrinted != 0 ? APrinted : dtv::Now();
+        EXPECT_TRUE(t.DB_Insert()) << t.LastErrorText.toStdString();
+        return t.TrackID;
+    }
+    QString Column(int ATrackID, const QString& AColumn)
+    {
+        return db.DoSelect_ScalarStr(
+            QStringLiteral("select %1 from t_Express_Track where TrackID=:TrackID").arg(AColumn),
+            QStringLiteral("TrackID"), ATrackID);
+    }
+    int RowCount() { return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")); }
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousOptions;
+    TBillNames names;
+    ScopedSlot<TBillNames> namesSlot {BillNamesSlot(), &names};
+    TBillTemplateList templates;
+    ScopedSlot<TBillTemplateList> templatesSlot {BillTemplateListSlot(), &templates};
+    TBillCompanyList companies;
+    ScopedSlot<TBillCompanyList> companiesSlot {BillCompanyListSlot(), &companies};
+};
+
+} // namespace expresstracktest_detail
+
+using namespace expresstracktest_detail;
+
+TEST_F(ExpressTrackTest, SavedPaperCopyHoldsTheBillWithTextsCutToTheirColumns)
+{
+    TExpressTrackBillValues v;
+    v.TemplateID = PaperTemplate;
+    v.Sender.SetName(QString(60, QChar(u'张')));
+    v.Sender.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文三路1号"));
+    v.Receiver.SetName(QStringLiteral("李四"));
+    v.Receiver.SetPhoneMobileNo(QStringLiteral("13812345678"));
+    v.EBuyerID = QStringLiteral("buyer1");
+    v.EOrderID = QStringLiteral("order1");
+    v.GoodsContent = QStringLiteral("衣服");
+    v.GoodsQty = QStringLiteral("2");
+    v.Remark = QStringLiteral("易碎");
+    v.InnerValuesText = QStringLiteral("收件人姓名=李四\r\n###@###\r\n件数=2");
+    const int first = TExpressTrack::SaveFromBill(v);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(TExpressTrack::SaveFromBill(v), first + 1);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    TExpressTrack t;
+    ASSERT_TRUE(t.LoadFromDB(first));
+    EXPECT_EQ(t.SenderName, QString(50, QChar(u'张')));
+    EXPECT_EQ(t.ReceiverName, QStringLiteral("李四"));
+    EXPECT_EQ(t.ReceiverPhoneMobileNo, QStringLiteral("13812345678"));
+    EXPECT_EQ(t.SenderDetailedAddress, QStringLiteral("浙江省杭州市西湖区文三路1号"));
+    EXPECT_EQ(t.EOrderID, QStringLiteral("order1"));
+    EXPECT_EQ(t.GoodsContent, QStringLiteral("衣服"));
+    EXPECT_EQ(t.GoodsQty, QStringLiteral("2"));
+    EXPECT_EQ(t.Remark, QStringLiteral("易碎"));
+    EXPECT_EQ(t.InnerValuesText, v.InnerValuesText);
+    EXPECT_EQ(t.CopiesCount, 1);
+    EXPECT_EQ(t.WebID, 0);
+    EXPECT_TRUE(t.ExpressNo.isEmpty());
+    EXPECT_NEAR(t.PrintedDateTime, dtv::Now(), 1.0 / 24 / 60);
+    EXPECT_FALSE(t.IsEwb());
+
+    // The object keeps what it stored.
+    TExpressTrack direct;
+    direct.SenderName = QString(60, QChar(u'王'));
+    ASSERT_TRUE(direct.DB_Insert());
+    EXPECT_EQ(direct.SenderName.size(), 50);
+}
+
+TEST_F(ExpressTrackTest, RecordThatCannotBeSavedIsReportedAndGivesNoKey)
+{
+    TExpressTrackBillValues v;
+    v.TemplateID = PaperTemplate;
+    v.Receiver.SetName(QStringLiteral("李四"));
+    TAnyDB_Firedac_Firebird unreachable; // no connection
+    SetAnyDB(&unreachable);
+    EXPECT_EQ(TExpressTrack::SaveFromBill(v), 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("快递单已经打印，但打印记录没有保存")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("李四")));
+    // Batch callers may keep quiet and report themselves.
+    EXPECT_EQ(TExpressTrack::SaveFromBill(v, false), 0);
+    EXPECT_EQ(ui.Messages.size(), 1);
+    SetAnyDB(&db);
+    EXPECT_EQ(RowCount(), 0);
+}
+
+TEST_F(ExpressTrackTest, NumbersThatDoNotFitAreRefusedNotCut)
+{
+    TExpressTrack t;
+    t.TemplateID = EwbTemplate;
+    t.EwbNo = QString(31, QChar(u'7'));
+    QString error;
+    EXPECT_FALSE(t.Check_NumbersFit(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("电子面单号"))) << error.toStdString();
+    EXPECT_FALSE(t.DB_Insert());
+    EXPECT_EQ(t.TrackID, 0);
+    EXPECT_EQ(RowCount(), 0);
+    t.EwbNo = QString(30, QChar(u'7'));
+    ASSERT_TRUE(t.DB_Insert()) << t.LastErrorText.toStdString();
+    EXPECT_EQ(Column(t.TrackID, QStringLiteral("EwbNo")), t.EwbNo);
+
+    // A typed paper number of 25 characters is refused; 20 are stored whole.
+    const int id = Insert(PaperTemplate, QString());
+    TExpressTrack paper;
+    ASSERT_TRUE(paper.LoadFromDB(id));
+    paper.ExpressNo = QStringLiteral("YT12345678901234567890123");
+    EXPECT_FALSE(paper.DB_Update_ExpressNo());
+    EXPECT_TRUE(paper.LastErrorText.contains(QStringLiteral("25个字符")))
+        << paper.LastErrorText.toStdString();
+    EXPECT_EQ(Column(id, QStringLiteral("ExpressNo")), QString());
+    paper.ExpressNo = QStringLiteral("YT123456789012345678");
+    EXPECT_TRUE(paper.DB_Update_ExpressNo());
+    EXPECT_EQ(Column(id, QStringLiteral("ExpressNo")), QStringLiteral("YT123456789012345678"));
+}
+
+TEST_F(ExpressTrackTest, LoadsOfElectronicRowsKeepTheirOrderAndLeaveOthersOut)
+{
+    for (int i = 1; i <= 100; ++i) {
+        Insert(EwbTemplate, QString(), QStringLiteral("EWB%1").arg(i, 4, 10, QLatin1Char('0')));
+        if (i % 10 == 0)
+            Insert(PaperTemplate, QStringLiteral("YT%1").arg(i)); // paper rows between them
+    }
+    db.DoExecNonQuery(QStringLiteral("update t_Express_Track set EwbNo=null where EwbNo='EWB0100'"));
+    db.CommitTrans();
+
+    TExpressTrackList list;
+    ASSERT_TRUE(list.LoadRecords_Ewb_Recent(30));
+    ASSERT_EQ(list.Count(), 30);
+    // The newest electronic row lost its number (null): EWB0070 to EWB0099, oldest first.
+    EXPECT_EQ(list.Items(0)->EwbNo, QStringLiteral("EWB0070"));
+    EXPECT_EQ(list.Items(29)->EwbNo, QStringLiteral("EWB0099"));
+    for (int i = 1; i < list.Count(); ++i)
+        EXPECT_LT(list.Items(i - 1)->TrackID, list.Items(i)->TrackID);
+
+    // A master with two children: only the children, in print order.
+    const int master = Insert(EwbTemplate, QString(), QStringLiteral("M1"));
+    const int c1 = Insert(EwbTemplate, QString(), QStringLiteral("M1"), QStringLiteral("C1"));
+    const int c2 = Insert(EwbTemplate, QString(), QStringLiteral("M1"), QStringLiteral("C2"));
+    ASSERT_TRUE(list.LoadRecords_ChildEwbs(QStringLiteral("M1")));
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->TrackID, c1);
+    EXPECT_EQ(list.Items(1)->TrackID, c2);
+    EXPECT_NE(list.Find_ByTrackID(c2), nullptr);
+    EXPECT_EQ(list.Find_ByTrackID(master), nullptr);
+    EXPECT_FALSE(list.LoadRecords_ChildEwbs(QString()));
+
+    // Today holds every row; a day without prints gives false and nothing.
+    EXPECT_TRUE(list.LoadFromDB_Today());
+    EXPECT_EQ(list.Count(), RowCount());
+    EXPECT_FALSE(list.LoadFromDB_DateRange(dtv::Today() - 10, dtv::Today() - 9));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(ExpressTrackTest, KeySearchIgnoresCaseAndBlanksAcrossTheSearchedColumns)
+{
+    TExpressTrack a;
+    a.TemplateID = PaperTemplate;
+    a.ReceiverCompanyName = QStringLiteral("ACME贸易");
+    ASSERT_TRUE(a.DB_Insert());
+    TExpressTrack b;
+    b.TemplateID = PaperTemplate;
+    b.EwbNo = QStringLiteral("JDX0001");
+    ASSERT_TRUE(b.DB_Insert());
+    TExpressTrack c;
+    c.TemplateID = PaperTemplate;
+    c.MyRemark = QStringLiteral("acme"); // not a searched column
+    ASSERT_TRUE(c.DB_Insert());
+
+    TExpressTrackList list;
+    ASSERT_TRUE(list.LoadFromDB_Key(QStringLiteral("  acme ")));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0)->TrackID, a.TrackID);
+    ASSERT_TRUE(list.LoadFromDB_Key(QStringLiteral("jdx")));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0)->TrackID, b.TrackID);
+    ASSERT_TRUE(list.LoadFromDB_Key(QString()));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Items(2)->TrackID, c.TrackID);
+    TIntegerList ids;
+    list.GetDistinctTemplateList(ids);
+    EXPECT_EQ(ids.Count(), 1);
+}
+
+TEST_F(ExpressTrackTest, NumberTextsAndKindOfARecord)
+{
+    struct Case {
+        QString ExpressNo, EwbNo, Child, Joined, Real;
+    };
+    for (const Case& c :
+        {Case {QStringLiteral("YT1"), QString(), QString(), QStringLiteral("YT1"), QString()},
+            Case {QString(), QStringLiteral("M1"), QString(), QStringLiteral("M1"), QStringLiteral("M1")},
+            Case {QString(), QStringLiteral("M1"), QStringLiteral("C1"), QStringLiteral("M1\\C1"),
+                QStringLiteral("C1")},
+            Case {QStringLiteral("YT1"), QStringLiteral("M1"), QString(), QStringLiteral("YT1,M1"),
+                QStringLiteral("M1")}}) {
+        TExpressTrack t;
+        t.ExpressNo = c.ExpressNo;
+        t.EwbNo = c.EwbNo;
+        t.ChildEwbNo = c.Child;
+        EXPECT_EQ(t.ExpressNoAndEwbNo(), c.Joined);
+        EXPECT_EQ(t.RealEwbNo(), c.Real);
+    }
+    TExpressTrack t;
+    t.TemplateID = EwbTemplate;
+    EXPECT_TRUE(t.IsEwb());
+    t.TemplateID = 81000001; // a Cainiao template
+    EXPECT_TRUE(t.IsEwb());
+    t.TemplateID = PaperTemplate;
+    EXPECT_FALSE(t.IsEwb());
+    t.WebID = 1;
+    EXPECT_EQ(t.WebIDString(), QStringLiteral("淘宝"));
+}
+
+TEST_F(ExpressTrackTest, PictureNamesPathsAndMasterAddress)
+{
+    const TDateTime day = dtv::FromQDate(QDate(2024, 3, 5)) + 0.5;
+    EXPECT_EQ(TEwbPictureUtils::MakeJpgFileName(42, QStringLiteral("7735"), QString(), day),
+        QStringLiteral("20240305_000042_7735.jpg"));
+    EXPECT_EQ(TEwbPictureUtils::MakeJpgFileName(1234567, QStringLiteral("7735"), QString(), day),
+        QStringLiteral("20240305_1234567_7735.jpg"));
+    EXPECT_EQ(TEwbPictureUtils::MakeJpgFileName(42, QStringLiteral("7735"), QStringLiteral("88"), day),
+        QStringLiteral("20240305_000042_7735_88.jpg"));
+    EXPECT_EQ(TEwbPictureUtils::MakeJpgFileName(0, QStringLiteral("7735"), QString(), day), QString());
+    EXPECT_EQ(TEwbPictureUtils::MakeJpgFileName(42, QString(), QString(), day), QString());
+    EXPECT_EQ(TEwbPictureUtils::MakeJpgFilePath(42, QString(), QString(), day), QString());
+
+    TApp app;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
+    app.LanClient->LanMaster_IpAddress = QStringLiteral("192.168.1.9");
+    TExpressTrack t;
+    t.TrackID = 42;
+    t.EwbNo = QStringLiteral("77 35");
+    t.PrintedDateTime = day;
+    EXPECT_TRUE(t.MakeJpgFilePath().endsWith(QStringLiteral("EwbPictures/20240305_000042_77 35.jpg")))
+        << t.MakeJpgFilePath().toStdString();
+    EXPECT_EQ(t.MakeJpgUrl(),
+        QStringLiteral("http://192.168.1.9:3060/EwbPictureGet?FileName=20240305_000042_77 35.jpg"));
+
+    // A single computer never uploads, even an existing file.
+    const QString file = dir.filePath(QStringLiteral("a.jpg"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("jpg");
+    f.close();
+    EXPECT_FALSE(TEwbPictureUtils::Try_UploadJpgToMaster(file));
+}
+
+TEST_F(ExpressTrackTest, GuesserFollowsTheStepOrOffersNumbersAroundTheLast)
+{
+    struct Case {
+        const char* Name;
+        QStringList Numbers; // oldest first
+        QString Guess;
+        QStringList Candidates;
+    };
+    const QStringList around100 = {QStringLiteral("YT00000096"), QStringLiteral("YT00000097"),
+        QStringLiteral("YT00000098"), QStringLiteral("YT00000099"), QString(), QStringLiteral("YT00000101"),
+        QStringLiteral("YT00000102"), QStringLiteral("YT00000103"), QStringLiteral("YT00000104")};
+    const Case cases[] = {
+        {"step of one", {QStringLiteral("YT00000124"), QStringLiteral("YT00000125")},
+            QStringLiteral("YT00000126"), {QStringLiteral("YT00000126")}},
+        {"descending feed", {QStringLiteral("YT00000124"), QStringLiteral("YT00000120")},
+            QStringLiteral("YT00000116"), {QStringLiteral("YT00000116")}},
+        {"single number", {QStringLiteral("YT00000100")}, QStringLiteral("YT00000101"), around100},
+        {"jump of 150", {QStringLiteral("YT00000250"), QStringLiteral("YT00000100")},
+            QStringLiteral("YT00000101"), around100},
+    };
+    for (const Case& c : cases) {
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        for (const QString& n : c.Numbers)
+            Insert(PaperTemplate, n);
+        // Noise: another template's number, and a later record of this one.
+        Insert(OtherTemplate, QStringLiteral("YT00000500"));
+        const int current = Insert(PaperTemplate, QString());
+        Insert(PaperTemplate, QStringLiteral("YT00000900"));
+        QStringList candidates {QStringLiteral("kept")};
+        TExpressNoGuesser guesser;
+        EXPECT_EQ(guesser.GetNearestExpressNos(PaperTemplate, current, candidates), c.Guess) << c.Name;
+        EXPECT_EQ(candidates, QStringList {QStringLiteral("kept")} + c.Candidates) << c.Name;
+    }
+    // No earlier number: no guess.
+    QStringList none;
+    TExpressNoGuesser guesser;
+    EXPECT_EQ(guesser.GetNearestExpressNos(OtherTemplate, 1, none), QString());
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(ExpressTrackTest, FramePrintRecordTakesTheFrameValues)
+{
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(PaperTemplate);
+    TAddressRecord sender;
+    sender.SetName(QStringLiteral("张三"));
+    sender.SetPhoneMobileNo(QStringLiteral("13900000000"));
+    frame.SetSenderAddressRecord(sender);
+    TAddressRecord receiver;
+    receiver.SetName(QStringLiteral("李四"));
+    receiver.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道100号"));
+    frame.SetReceiverAddressRecord(receiver);
+
+    const int id = TExpressTrack::SaveFromFrame(frame);
+    ASSERT_GT(id, 0);
+    TExpressTrack t;
+    ASSERT_TRUE(t.LoadFromDB(id));
+    EXPECT_EQ(t.TemplateID, PaperTemplate);
+    EXPECT_EQ(t.SenderName, QStringLiteral("张三"));
+    EXPECT_EQ(t.SenderPhoneMobileNo, QStringLiteral("13900000000"));
+    EXPECT_EQ(t.ReceiverName, QStringLiteral("李四"));
+    EXPECT_EQ(t.ReceiverDetailedAddress, QStringLiteral("上海市浦东新区世纪大道100号"));
+    EXPECT_TRUE(t.InnerValuesText.contains(QStringLiteral("收件人姓名=李四")))
+        << t.InnerValuesText.toStdString();
+}
+
+// --- the recent-records window ---
+
+class RecentExpressTrackWindowTest : public ExpressTrackTest {
+protected:
+    void TearDown() override
+    {
+        TFormRecentExpressTrack_UI::FreeWindow();
+        ExpressTrackTest::TearDown();
+    }
+    QString Cell(int ARow, int ACol)
+    {
+        const QTableWidgetItem* item = TFormRecentExpressTrack_UI::Window()->Grid1->item(ARow, ACol);
+        return item ? item->text() : QString();
+    }
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+};
+
+TEST_F(RecentExpressTrackWindowTest, ShowsTodaysRecordsAndEditsTheGivenRecordsNumber)
+{
+    const TDateTime now = dtv::Today() + 14.5 / 24; // 14:30
+    dtv::SetNowOverride(now);
+    Insert(PaperTemplate, QString(), QString(), QString(), now - 2); // another day
+    Insert(PaperTemplate, QStringLiteral("YT00000124"), QString(), QString(), now);
+    const int second = Insert(PaperTemplate, QString(), QString(), QString(), now);
+    const int third = Insert(PaperTemplate, QString(), QString(), QString(), now);
+    db.DoExecNonQuery(
+        QStringLiteral("update t_Express_Track set SenderName='张三', ReceiverPhoneMobileNo='139', "
+                       "ReceiverDetailedAddress='上海市' where TrackID=%1")
+            .arg(third));
+    db.CommitTrans();
+    EXPECT_FALSE(TFormRecentExpressTrack_UI::PopupAfterPrint(third));
+    EXPECT_EQ(TFormRecentExpressTrack_UI::Window(), nullptr);
+    options.Express.AutoPopupRecentExpressTrack = true;
+
+    ASSERT_TRUE(TFormRecentExpressTrack_UI::PopupAfterPrint(third));
+    TFormRecentExpressTrack* w = TFormRecentExpressTrack_UI::Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("补填单号，今天共 3 个打印记录"));
+    EXPECT_TRUE(w->chkAutoPopup->isChecked());
+    QStringList headers;
+    for (int c = 0; c < w->Grid1->columnCount(); ++c)
+        headers << w->Grid1->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers,
+        (QStringList {QString(), QStringLiteral("时间"), QStringLiteral("发件人"), QStringLiteral("收件人"),
+            QStringLiteral("快递公司"), QStringLiteral("快递单号")}));
+    ASSERT_EQ(w->Grid1->rowCount(), 3);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("3"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("14:30"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("张三"));
+    EXPECT_EQ(Cell(2, 3), QStringLiteral("收件人， 139， 上海市"));
+    EXPECT_EQ(Cell(2, 4), QStringLiteral("圆通速递"));
+    EXPECT_EQ(Cell(0, 5), QStringLiteral("YT00000124"));
+    // The given record's number cell is being edited although an earlier one lacks a number.
+    EXPECT_EQ(w->Grid1->currentRow(), 2);
+    EXPECT_EQ(w->Grid1->currentColumn(), 5);
+    auto* combo = w->Grid1->findChild<TRecentExpressNoCombo*>(QStringLiteral("cboExpressNo"));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    EXPECT_EQ(combo->count(), 9); // one earlier number: four below, a gap, four above
+    EXPECT_EQ(combo->itemText(5), QStringLiteral("YT00000125"));
+    combo->hidePopup();
+
+    // Typing a number stores and commits it; a number that does not fit is refused.
+    w->Grid1->setCurrentCell(0, 0); // leaves the editor unchanged
+    w->Grid1->item(2, 5)->setText(QStringLiteral("YT00000126"));
+    EXPECT_EQ(Column(third, QStringLiteral("ExpressNo")), QStringLiteral("YT00000126"));
+    w->Grid1->item(1, 5)->setText(QString(21, QChar(u'9')));
+    EXPECT_EQ(Cell(1, 5), QString());
+    EXPECT_EQ(Column(second, QStringLiteral("ExpressNo")), QString());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("21个字符")))
+        << ui.Messages[0].Text.toStdString();
+
+    // Refresh without a current record: the first row without a number.
+    w->DisplayGrids(0);
+    EXPECT_EQ(w->Grid1->currentRow(), 1);
+    // Every record numbered: the last row.
+    w->SaveExpressNoOfRow(1, QStringLiteral("YT00000125"));
+    w->DisplayGrids(0);
+    EXPECT_EQ(w->Grid1->currentRow(), 2);
+
+    // One window only; the check box writes the option back.
+    TFormRecentExpressTrack_UI::Show(nullptr, 0, 0);
+    EXPECT_EQ(TFormRecentExpressTrack_UI::Window(), w);
+    w->chkAutoPopup->setChecked(false);
+    TFormRecentExpressTrack_UI::FreeWindow();
+    EXPECT_EQ(TFormRecentExpressTrack_UI::Window(), nullptr);
+    EXPECT_FALSE(options.Express.AutoPopupRecentExpressTrack);
+}
