@@ -62,24 +62,6 @@ bool CheckFits(const QString& ACaption, const QString& AValue, int AWidth, QStri
     return false;
 }
 
-// The frame's shop buyer and order IDs, kept either as texts or as readers
-// of the frame's fields.
-template <class F> QString BuyerIDOf(const F& AFrame)
-{
-    if constexpr (requires { AFrame._EBuyerID(); })
-        return AFrame._EBuyerID();
-    else
-        return AFrame._EBuyerID;
-}
-
-template <class F> QString OrderIDOf(const F& AFrame)
-{
-    if constexpr (requires { AFrame._EOrderID(); })
-        return AFrame._EOrderID();
-    else
-        return AFrame._EOrderID;
-}
-
 } // namespace expresstrack_detail
 
 namespace etd = expresstrack_detail;
@@ -327,8 +309,8 @@ TExpressTrackBillValues TExpressTrack::ValuesFromFrame(const TFrameBillWithAddre
     v.TemplateID = AFrame.TemplateID();
     v.Sender = AFrame.SenderAddressRecord();
     v.Receiver = AFrame.ReceiverAddressRecord();
-    v.EBuyerID = etd::BuyerIDOf(AFrame);
-    v.EOrderID = etd::OrderIDOf(AFrame);
+    v.EBuyerID = AFrame._EBuyerID();
+    v.EOrderID = AFrame._EOrderID();
     v.GoodsContent = etd::Cut(AFrame.VisibleValue(QStringLiteral("货物内容")), NameLength);
     v.GoodsQty = AFrame.VisibleValue(QStringLiteral("件数"));
     v.Remark = AFrame.VisibleValue(QStringLiteral("固定备注1"));

@@ -5,6 +5,7 @@
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/FormHotData.h"
 #include "bill/printing/FormPrintShippingLabel.h"
+#include "bill/printing/FormRecentExpressTrack.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "data/Bcd.h"
 #include "data/DataSet.h"
@@ -149,11 +150,6 @@ QAction* TFormPrintExpress::Item(const QString& AName) const
     return nullptr;
 }
 
-void TFormPrintExpress::ShowNotInstalled()
-{
-    TProcedure::MsgBox(this, TBusinessModules::NotInstalledText(), QStringLiteral("提示"), 64);
-}
-
 void TFormPrintExpress::Sub_InputAddress()
 {
     frmExpress->Sub_InputAddress();
@@ -161,7 +157,7 @@ void TFormPrintExpress::Sub_InputAddress()
 
 void TFormPrintExpress::Sub_InputExpressNo()
 {
-    ShowNotInstalled();
+    TFormRecentExpressTrack_UI::Show(this, 0, 0);
 }
 
 bool TFormPrintExpress::Sub_Show_ShippingLabel()

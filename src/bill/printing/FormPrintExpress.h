@@ -46,8 +46,7 @@ public:
     // "发货标签": the shipping-label form with this waybill's sender, goods
     // and receiver.
     bool Sub_Show_ShippingLabel();
-    // "补填快递单号": today's print records with no record chosen; until the
-    // recent-records window exists this says it is not installed.
+    // "补填快递单号": today's print records with no record chosen.
     void Sub_InputExpressNo();
     void CopySenderToClipboard();
     void CopyReceiverToClipboard();
@@ -70,7 +69,6 @@ private:
     QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption,
         std::function<void()> AHandler = nullptr);
     QMenu* NewFolder(QMenu* AMenu, const QString& AName, const QString& ACaption);
-    void ShowNotInstalled();
     void SaveFrame();
     bool m_closing = false;
 };

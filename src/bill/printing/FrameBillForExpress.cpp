@@ -1,6 +1,8 @@
 #include "bill/printing/FrameBillForExpress.h"
 
 #include "app/Options.h"
+#include "bill/printing/ExpressTrack.h"
+#include "bill/printing/FormRecentExpressTrack.h"
 
 bool TFrameBillForExpress::PrintDocument(int ACopiesCount)
 {
@@ -9,10 +11,13 @@ bool TFrameBillForExpress::PrintDocument(int ACopiesCount)
 
 int TFrameBillForExpress::SaveTrackRecord()
 {
-    return 0;
+    return TExpressTrack::SaveFromFrame(*this);
 }
 
-void TFrameBillForExpress::ShowRecentTrackRecords(int) { }
+void TFrameBillForExpress::ShowRecentTrackRecords(int ATrackID)
+{
+    TFormRecentExpressTrack_UI::Show(this, ATrackID, 1);
+}
 
 bool TFrameBillForExpress::ConfirmBeforePrint()
 {

@@ -7,7 +7,9 @@
 #include "bill/printing/FrameBillForGeneralLabel.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
 
+#include "address/Mark.h"
 #include "app/Software.h"
+#include "app/Sys.h"
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/DlgSelectSlipPrinter.h"
 #include "support/FakeHttpServer.h"
@@ -146,14 +148,56 @@ TEST_F(FrameBillForExpressTest, ExpressTabPrintsThreeCopiesWithTheirOwnPackageNu
             EXPECT_EQ(text.contains(numbers[n]), n == job - 1) << "job " << job << ": " << text.toStdString();
     }
     EXPECT_EQ(f->FieldValue(QStringLiteral("件号")), QStringLiteral("4/3"));
-    // The template was saved once for the whole print.
+    // The template was saved once for the whole print; each copy has its record.
     EXPECT_EQ(TotalPrintedCount(77), 1);
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where TemplateID=77 "
+                                                "and ReceiverName='王小明'"))
+                  .toInt(),
+        3);
 
     // Cancelling the dialog prints nothing.
     modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->reject(); });
     EXPECT_FALSE(f->PrintDocument_Manual());
     EXPECT_EQ(pdf.jobs.size(), 3);
+}
+
+// A courier that refuses the destination: answering No prints nothing,
+// writes no record and leaves the template as it was.
+TEST_F(FrameBillForExpressTest, RefusedDestinationAnsweredNoPrintsNothing)
+{
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set CompanyID=10021 where TemplateID=77"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    TMarkSettings settings;
+    settings.GuoTongRoot = server.baseUrl();
+    settings.GuoTongPartnerID = QStringLiteral("1234567890");
+    settings.GuoTongKey = QStringLiteral("ABCDEF0123456789");
+    TMarkSettings::SetCurrent(settings);
+    server.on("GET", QStringLiteral("/Rest/GetReachable.aspx"),
+        FakeHttpResponse::json(200,
+            R"({"logistics_address_reachable_response":{"reachable_result_list":{"address_reachable_result":[{"reachable":0,"error_code":"4","dtb_msg":"粤"}]}}})"));
+
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(77);
+    ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("大头笔(集包专用)")));
+    ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+    frame.SetReceiverAddressRecord(Receiver(QStringLiteral("王小明")));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.PrintDocument(2));
+    TMarkSettings::ResetCurrent();
+
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.endsWith(QStringLiteral("要继续打印吗？")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt(), 0);
+    EXPECT_EQ(TotalPrintedCount(77), 0);
 }
 
 TEST_F(FrameBillForExpressTest, EachCopyWritesItsRecordAndARefusedJobStopsWithTheReason)
