@@ -347,6 +347,19 @@ QString TFrameBillWithAddress::_ReceiverDetailedAddress() const
     return r.isEmpty() ? FieldValue(QStringLiteral("收件详细地址")) : r;
 }
 
+namespace framebillwithaddress_detail {
+
+// The joined field repeats the phone and the mobile fields; a number
+// already taken is not taken again.
+void AddPhoneNumbers(QStringList& AParts, const QString& AValue)
+{
+    for (const QString& n : AValue.split(QLatin1Char(',')))
+        if (!n.trimmed().isEmpty() && !AParts.contains(n.trimmed()))
+            AParts << n.trimmed();
+}
+
+} // namespace framebillwithaddress_detail
+
 QString TFrameBillWithAddress::_SenderPhoneMobileNo() const
 {
     QStringList parts;
@@ -354,7 +367,7 @@ QString TFrameBillWithAddress::_SenderPhoneMobileNo() const
         {QStringLiteral("发件人手机电话"), QStringLiteral("发件人电话"), QStringLiteral("发件人手机")})
         if (BillPanel1->Sheet().GetReferenceCount_ByField(BillPanel1->Sheet().Fields.Find_ByFieldName(f)) > 0
             && !FieldValue(f).isEmpty())
-            parts << FieldValue(f);
+            framebillwithaddress_detail::AddPhoneNumbers(parts, FieldValue(f));
     const QString r = parts.join(QLatin1Char(',')).trimmed();
     return r.isEmpty() ? FieldValue(QStringLiteral("发件人手机电话")) : r;
 }
@@ -365,7 +378,7 @@ QString TFrameBillWithAddress::_ReceiverPhoneMobileNo() const
     for (const QString& f :
         {QStringLiteral("收件人手机电话"), QStringLiteral("收件人电话"), QStringLiteral("收件人手机")})
         if (!VisibleValue(f).isEmpty())
-            parts << VisibleValue(f);
+            framebillwithaddress_detail::AddPhoneNumbers(parts, VisibleValue(f));
     const QString r = parts.join(QLatin1Char(',')).trimmed();
     return r.isEmpty() ? FieldValue(QStringLiteral("收件人手机电话")) : r;
 }

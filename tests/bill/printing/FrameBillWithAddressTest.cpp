@@ -358,6 +358,9 @@ TEST_F(FrameBillWithAddressTest, ContentRecordFillsGoodsPaymentAndReceiverFields
     EXPECT_EQ(v("收件人手机"), QStringLiteral("13912345678"));
     EXPECT_EQ(v("收件人手机电话"), QStringLiteral("13912345678"));
     EXPECT_EQ(v("收件人电话"), QString());
+    // The template shows all three phone fields; the number is read back once.
+    EXPECT_EQ(frame->_ReceiverPhoneMobileNo(), QStringLiteral("13912345678"));
+    EXPECT_EQ(frame->ReceiverAddressRecord().PhoneMobileNo(), QStringLiteral("13912345678"));
     EXPECT_EQ(v("货物内容"), QStringLiteral("茶叶"));
     EXPECT_EQ(v("件数"), QStringLiteral("3"));
     EXPECT_EQ(v("件号"), QStringLiteral("1/3"));
