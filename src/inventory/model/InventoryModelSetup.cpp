@@ -11,10 +11,68 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcKeys.h"
+#include "inventory/model/JxcProduction.h"
 #include "ui/BaseFrameDataGrid.h"
 #include "ui/DmBusinessModules.h"
 
 #include <QApplication>
+
+namespace inventorymodelsetup_detail {
+
+// The row's own column (or its calculated form) when the list has one.
+bool RowText(const TBaseFrameDataGrid* AFrame, const QString& AColumn, QString& AText)
+{
+    for (const QString& name : {AColumn, QStringLiteral("Calc_") + AColumn})
+        if (AFrame->FDataSet && AFrame->FDataSet->FindField(name)) {
+            AText = AFrame->CurrentTextOf(name);
+            return true;
+        }
+    return false;
+}
+
+} // namespace inventorymodelsetup_detail
+
+// Names from the caches and order numbers for the list frames' current row.
+QString TInventoryModelSetup::FrameText(const TBaseFrameDataGrid* AFrame, const QString& AWhat)
+{
+    using inventorymodelsetup_detail::RowText;
+    QString text;
+    if (AWhat == QLatin1String("FriendName")) {
+        const TJxcFriendList* list = JxcFriendList();
+        return list ? list->GetFriendName_ByFriendID(AFrame->CurrentFriendID()) : QString();
+    }
+    if (AWhat == QLatin1String("GoodsName") || AWhat == QLatin1String("GoodsNameAndSpecs")) {
+        const int goodsID = AFrame->CurrentIntegerOf(QStringLiteral("GoodsID"));
+        if (const TJxcGoodsList* list = JxcGoodsList(); list && list->Find_ByGoodsID(goodsID))
+            return AWhat == QLatin1String("GoodsName") ? list->GetGoodsName_ByGoodsID(goodsID)
+                                                       : list->GetGoodsNameAndSpecs_ByGoodsID(goodsID);
+        RowText(AFrame, AWhat, text);
+        return text;
+    }
+    if (AWhat == QLatin1String("GroupName") || AWhat == QLatin1String("GroupFullName")) {
+        const TGroupList* list = GroupList();
+        if (!list)
+            return QString();
+        const int groupID = AFrame->CurrentGroupID();
+        return AWhat == QLatin1String("GroupName") ? list->GetGroupName_ByGroupID(groupID)
+                                                   : list->GetFullGroupName_ByGroupID(groupID);
+    }
+    if (RowText(AFrame, AWhat, text))
+        return text;
+    if (AWhat == QLatin1String("SalesIDString"))
+        return AFrame->CurrentSalesID() > 0 ? TJxcSalesDB::GetSalesIDString(AFrame->CurrentSalesID())
+                                            : QString();
+    if (AWhat == QLatin1String("PurchaseIDString"))
+        return AFrame->CurrentPurchaseID() > 0
+            ? TJxcPurchaseDB::GetPurchaseIDString(AFrame->CurrentPurchaseID())
+            : QString();
+    if (AWhat == QLatin1String("ProductionIDString")) {
+        const int id = AFrame->CurrentIntegerOf(QStringLiteral("ProductionID"));
+        return id > 0 ? TJxcProductionDB::GetProductionIDString(id) : QString();
+    }
+    return QString();
+}
 
 void TInventoryModelSetup::Register()
 {
@@ -60,4 +118,6 @@ void TInventoryModelSetup::Register()
     grid.ShowForAdd = &TJxcDlgGoods_UI::Show_ForAdd;
     grid.ShowForCopy = &TJxcDlgGoods_UI::Show_ForCopy;
     grid.ShowForModify = &TJxcDlgGoods_UI::Show_ForModify;
+    // The list frames name the current row's friend, goods, group and order.
+    TBaseFrameDataGrid::SetModelTextProvider(&TInventoryModelSetup::FrameText);
 }

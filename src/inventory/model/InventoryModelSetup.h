@@ -4,8 +4,14 @@
 // caches loaded after the login (the groups). main() calls Register before
 // the main window creates the singletons.
 
+#include <QString>
+
+class TBaseFrameDataGrid;
+
 class TInventoryModelSetup {
 public:
     TInventoryModelSetup() = delete;
     static void Register();
+    // What the list frames show of their current row (installed by Register).
+    static QString FrameText(const TBaseFrameDataGrid* AFrame, const QString& AWhat);
 };

@@ -10,6 +10,7 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/FrameGroupTreeMenu.h"
+#include "inventory/model/InventoryModelSetup.h"
 #include "inventory/model/JxcFrameGoodsGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
@@ -229,6 +230,27 @@ TEST_F(GoodsGridDb, SearchFindsRemarksAndAnEmptySearchShowsAll)
     frame.popCopyGoodsNameAndPrice->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "扳手   24.5元/把");
     EXPECT_EQ(ui.Hints.last(), "成功复制到剪贴版！");
+}
+
+// The list frames take names and group paths of the current row from the caches.
+TEST_F(GoodsGridDb, CurrentRowTextsComeFromTheCaches)
+{
+    AddGroup(3, "五金", gkJxcGoods);
+    AddGroup(4, "螺丝", gkJxcGoods, 3);
+    const int id = AddGoods(4, "螺丝", "M4", 0.2);
+    LoadCaches();
+    TBaseFrameDataGrid::SetModelTextProvider(&TInventoryModelSetup::FrameText);
+    struct Uninstall {
+        ~Uninstall() { TBaseFrameDataGrid::SetModelTextProvider(nullptr); }
+    } uninstall;
+    TJxcFrameGoodsGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_ByKey("螺丝"));
+    EXPECT_EQ(frame.CurrentGroupName(), "螺丝");
+    EXPECT_EQ(frame.CurrentGroupFullName(), groups.GetFullGroupName_ByGroupID(4));
+    EXPECT_TRUE(frame.CurrentGroupFullName().startsWith("五金"));
+    EXPECT_EQ(frame.CurrentGoodsNameAndSpecs(), goods.GetGoodsNameAndSpecs_ByGoodsID(id));
+    EXPECT_TRUE(frame.CurrentGoodsNameAndSpecs().contains("M4"));
+    EXPECT_EQ(frame.CurrentSalesIDString(), QString());
 }
 
 TEST_F(GoodsGridDb, DeleteIsRefusedForGoodsWithBusinessAndAskedOtherwise)
