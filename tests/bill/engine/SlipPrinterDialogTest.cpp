@@ -4,6 +4,7 @@
 #include "bill/engine/DrawParams.h"
 
 #include "app/Options.h"
+#include "bill/BillDbTest.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"
@@ -262,30 +263,8 @@ TEST(SlipPrinter, UnknownTemplateOrKindIsReportedBeforeTheDialog)
 namespace slipprintertest_detail {
 
 // The dialog on a real template row, the kind's options in a temporary file.
-class SlipPrinterDbTest : public ::testing::Test {
+class SlipPrinterDbTest : public billdbtest::BillDbTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-        db.BindConnection(&connection);
-        db.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-        previousDb = SetAnyDB(&db);
-        previousIni = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(
-            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        names.LoadBillNamesFromRes();
-        previousNames = std::exchange(BillNamesSlot(), &names);
-        previousCache = std::exchange(BillTemplateListSlot(), &cache);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
-    }
-    void TearDown() override
-    {
-        BillTemplateListSlot() = previousCache;
-        BillNamesSlot() = previousNames;
-        TOptions_BillControls::SetOptionsIniFileName(previousIni);
-        SetAnyDB(previousDb);
-    }
     int Insert(int ABillID, int AOrientation)
     {
         TBillTemplate t = MakeTemplate();
@@ -298,16 +277,7 @@ protected:
 
     ScriptedUi ui;
     PrinterScope printers {{QStringLiteral("Brother"), QStringLiteral("EPSON LQ-630K")}};
-    QTemporaryDir dir;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    QString previousIni;
-    TBillNames names;
-    TBillNames* previousNames = nullptr;
-    TBillTemplateList cache;
-    TBillTemplateList* previousCache = nullptr;
+    TBillTemplateList& cache = templates;
 };
 
 } // namespace slipprintertest_detail

@@ -1,22 +1,15 @@
 #pragma once
-// What the waybill printing tests share: a copied schema database as the
-// program's database, the bill kinds and templates in their slots, a
-// private options file, a fake printer list and a print target that turns
-// every job into a PDF file, and readers of those files.
+// What the waybill printing tests share: the bill side's database (BillDbTest),
+// a fake printer list and a print target that turns every job into a PDF
+// file, and readers of those files.
 
-#include "app/Options.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/BillDbTest.h"
 #include "bill/printing/BillPrinter.h"
-#include "data/AnyDBConnection.h"
-#include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScriptedUi.h"
-#include "support/TempFbDatabase.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,24 +56,15 @@ public:
     QStringList titles;
 };
 
-class BillPrintingFixture : public ::testing::Test {
+class BillPrintingFixture : public billdbtest::BillDbTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-        db.BindConnection(&connection);
-        db.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-        previousDb = SetAnyDB(&db);
-        previousOptions = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(
-            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        names.LoadBillNamesFromRes();
-        previousNames = std::exchange(BillNamesSlot(), &names);
-        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
         previousPrinters = TxPrinter::SetPrinterProvider(&printers);
         previousTarget = TBillPrinter::SetPrintTarget(&pdf);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
         db.DoExecNonQuery(QStringLiteral("delete from t_Hot_Data where HotID>0"));
         db.CommitTrans();
         ASSERT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
@@ -89,10 +73,7 @@ protected:
     {
         TBillPrinter::SetPrintTarget(previousTarget);
         TxPrinter::SetPrinterProvider(previousPrinters);
-        BillTemplateListSlot() = previousTemplates;
-        BillNamesSlot() = previousNames;
-        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
-        SetAnyDB(previousDb);
+        BillDbTest::TearDown();
     }
 
     // A stored template named "模板<ID>" unless a name is given; the list is reloaded.
@@ -131,17 +112,7 @@ protected:
         return QString();
     }
 
-    QTemporaryDir dir;
     ScriptedUi ui;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    QString previousOptions;
-    TBillNames names;
-    TBillNames* previousNames = nullptr;
-    TBillTemplateList templates;
-    TBillTemplateList* previousTemplates = nullptr;
     FakePrinters printers;
     IPrinterProvider* previousPrinters = nullptr;
     PdfTarget pdf {dir.path()};

@@ -4,6 +4,8 @@
 #include "bill/printing/FormRecentExpressTrack.h"
 #include "bill/printing/FrameBillForExpress.h"
 
+#include "bill/BillDbTest.h"
+
 #include "app/App.h"
 #include "app/Options.h"
 #include "bill/engine/BillNames.h"
@@ -32,20 +34,13 @@ constexpr int OtherTemplate = 78;
 constexpr int EwbTemplate = 79;
 
 // A schema database with three templates of one courier and the caches.
-class ExpressTrackTest : public ::testing::Test {
+class ExpressTrackTest : public billdbtest::BillDbTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-        db.BindConnection(&connection);
-        db.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-        previousDb = SetAnyDB(&db);
-        previousOptions = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(
-            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        names.LoadBillNamesFromRes();
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
         db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
         for (auto [id, bill] :
@@ -69,8 +64,7 @@ protected:
     void TearDown() override
     {
         dtv::SetNowOverride(std::nullopt);
-        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
-        SetAnyDB(previousDb);
+        BillDbTest::TearDown();
     }
 
     // A row as a writer would store it; the new key.
@@ -96,17 +90,7 @@ protected:
     }
     int RowCount() { return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")); }
 
-    QTemporaryDir dir;
     ScriptedUi ui;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    QString previousOptions;
-    TBillNames names;
-    ScopedSlot<TBillNames> namesSlot {BillNamesSlot(), &names};
-    TBillTemplateList templates;
-    ScopedSlot<TBillTemplateList> templatesSlot {BillTemplateListSlot(), &templates};
     TBillCompanyList companies;
     ScopedSlot<TBillCompanyList> companiesSlot {BillCompanyListSlot(), &companies};
 };

@@ -5,6 +5,8 @@
 
 #include "bill/printing/FrameBillWithAddress.h"
 
+#include "bill/BillDbTest.h"
+
 #include "address/DlgCatchAddress.h"
 #include "address/DlgMarkTest.h"
 #include "address/EwbRecords.h"
@@ -43,21 +45,13 @@ const QByteArray Reachable
 const QByteArray Blocked
     = R"({"logistics_address_reachable_response":{"reachable_result_list":{"address_reachable_result":[{"reachable":0,"error_code":"4","dtb_msg":"粤"}]}}})";
 
-class FrameBillWithAddressTest : public ::testing::Test {
+class FrameBillWithAddressTest : public billdbtest::BillDbTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-        db.BindConnection(&connection);
-        db.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-        previousDb = SetAnyDB(&db);
-        previousOptions = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(
-            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        names.LoadBillNamesFromRes();
-        previousNames = std::exchange(BillNamesSlot(), &names);
-        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
         previousSys = std::exchange(SysSlot(), &sys);
         TSettingField_SenderAddressForMark* origin = sys.Setting()->SenderAddressForMark;
         origin->SenderProvince = QStringLiteral("浙江省");
@@ -75,8 +69,6 @@ protected:
         server.on("GET", QStringLiteral("/Rest/GetReachable.aspx"), FakeHttpResponse::json(200, Reachable));
         TxWin::SetTickCountSource([this]() { return tick; });
 
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
-        db.CommitTrans();
         // 77: GuoTong (marks, no origin needed); 78: ZTO (needs the origin); 79: no courier.
         for (const auto& [id, company] : {std::pair {77, 10021}, std::pair {78, 10004}, std::pair {79, 0}}) {
             TBillTemplate t;
@@ -96,10 +88,7 @@ protected:
         TxWin::SetTickCountSource({});
         TMarkSettings::ResetCurrent();
         SysSlot() = previousSys;
-        BillTemplateListSlot() = previousTemplates;
-        BillNamesSlot() = previousNames;
-        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
-        SetAnyDB(previousDb);
+        BillDbTest::TearDown();
     }
     // A paper express frame on the template, with blocks for the fields.
     std::unique_ptr<TFrameBillWithAddress> Frame(int ATemplateID, const QStringList& ABlocks)
@@ -113,17 +102,7 @@ protected:
     }
     QString Mark(const TFrameBillWithAddress& AFrame) const { return AFrame.FieldValue(MarkField); }
 
-    QTemporaryDir dir;
     ScriptedUi ui;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    TAnyDB_Firedac_Firebird* previousDb = nullptr;
-    QString previousOptions;
-    TBillNames names;
-    TBillNames* previousNames = nullptr;
-    TBillTemplateList templates;
-    TBillTemplateList* previousTemplates = nullptr;
     TSys sys;
     TSys* previousSys = nullptr;
     FakeHttpServer server;

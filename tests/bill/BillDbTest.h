@@ -1,0 +1,59 @@
+#pragma once
+// The base of the tests that need the bill side's database: a copied schema
+// database as the program's database, a private options file, and the bill
+// kinds and the template cache in their slots; TearDown puts all back.
+
+#include "app/Options.h"
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillTemplate.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/TempFbDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace billdbtest {
+
+class BillDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        previousDb = SetAnyDB(&db);
+        previousOptions = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        previousNames = std::exchange(BillNamesSlot(), &names);
+        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        db.CommitTrans();
+    }
+    void TearDown() override
+    {
+        BillTemplateListSlot() = previousTemplates;
+        BillNamesSlot() = previousNames;
+        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
+        SetAnyDB(previousDb);
+    }
+
+    QTemporaryDir dir;
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousOptions;
+    TBillNames names;
+    TBillNames* previousNames = nullptr;
+    TBillTemplateList templates;
+    TBillTemplateList* previousTemplates = nullptr;
+};
+
+} // namespace billdbtest
