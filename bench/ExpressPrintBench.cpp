@@ -1,9 +1,16 @@
-// The paper print road of the express waybill: one batch of 1,000 copies
-// through TFrameBillForExpress::PrintDocument, each its own PDF job, with the
-// package number stepped per copy. Goal: at least 200 waybills per second
-// (the print records' writes are added with their step). Measured: 158/s,
-// against 543/s for the engine's 1,000 pages in one PDF; the difference is
-// the cost of one PDF file per job.
+// The batch print of paper express waybills: 1,000 copies through the real
+// road (TFrameBillForExpress::PrintDocument → PrintPaperCopies), each copy
+// its own PDF job followed by its print record in t_Express_Track (embedded
+// database) and the package number stepped. Goal: at least 200 waybills per
+// second. Beside it the floor: the same text drawn by QPainter into one
+// QPdfWriter file per copy, without our layers and without records.
+// Measured (Release, shared 8-core machine at load 4-8, other builds running):
+// with records 122-245/s, the same prints without records 172-265/s, the
+// floor 176-270/s. Our layers add nothing measurable to Qt's PDF writer;
+// half of a job is Qt embedding the font subset into each file, a record is
+// 0.4-3.5 ms (key query, insert and commit per copy, so a printed copy is
+// never left without its record). Without the print buffers kept between
+// jobs (TBillPrinter) the road and the floor alike fall to about 110/s.
 
 #include "BenchApp.h"
 #include "app/Options.h"
@@ -19,6 +26,9 @@
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -40,87 +50,195 @@ public:
     }
 };
 
-// Every job overwrites one PDF file: the cost of a job, not of the disk.
+// Every job becomes its own PDF file, as a PDF printer would write it.
 class PdfJobs final : public IBillPrintTarget {
 public:
-    QString File;
+    QString Dir;
+    int Jobs = 0;
     bool BeginJob(QPrinter& APrinter, const QString&, const QString&) override
     {
         const QPageLayout layout = APrinter.pageLayout();
         APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(File);
+        APrinter.setOutputFileName(QStringLiteral("%1/job%2.pdf").arg(Dir).arg(++Jobs));
         APrinter.setPageLayout(layout);
         return true;
     }
 };
 
-void BM_PrintExpressCopies(benchmark::State& AState)
+// Counts the records the print road writes; without records, to see their
+// share of the time.
+class CountingFrame final : public TFrameBillForExpress {
+public:
+    using TFrameBillForExpress::TFrameBillForExpress;
+    bool WriteRecords = true;
+    int Records = 0;
+    int SaveTrackRecord() override
+    {
+        if (!WriteRecords)
+            return 0;
+        const int id = TFrameBillForExpress::SaveTrackRecord();
+        Records += id > 0 ? 1 : 0;
+        return id;
+    }
+};
+
+// The fields of an ordinary courier form, as the user places them.
+const char16_t* const kFields[] = {u"收件人姓名", u"收件人手机电话", u"收件详细地址", u"收件省份",
+    u"收件城市", u"收件区县", u"发件人姓名", u"发件人手机电话", u"发件详细地址", u"货物内容", u"件号",
+    u"重量", u"固定备注1", u"买家ID", u"订单编号"};
+
+struct Batch {
+    QTemporaryDir Dir;
+    ScriptedUi Ui;
+    TempFbDatabase TempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection Connection;
+    TAnyDB_Firedac_Firebird Db;
+    TBillNames Names;
+    TBillTemplateList Templates;
+    OnePrinter Printers;
+    PdfJobs Pdf;
+    TAnyDB_Firedac_Firebird* PreviousDb = nullptr;
+    QString PreviousOptions;
+    TBillNames* PreviousNames = nullptr;
+    TBillTemplateList* PreviousTemplates = nullptr;
+    IPrinterProvider* PreviousPrinters = nullptr;
+    IBillPrintTarget* PreviousTarget = nullptr;
+    bool Ok = false;
+
+    Batch()
+    {
+        Db.BindConnection(&Connection);
+        Db.SetConnectionParams_Local_UTF8(TempDb.path());
+        if (!TempDb.isValid() || !Db.OpenConnection(false))
+            return;
+        PreviousDb = SetAnyDB(&Db);
+        PreviousOptions = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            Dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        Names.LoadBillNamesFromRes();
+        PreviousNames = std::exchange(BillNamesSlot(), &Names);
+        PreviousTemplates = std::exchange(BillTemplateListSlot(), &Templates);
+        PreviousPrinters = TxPrinter::SetPrinterProvider(&Printers);
+        Pdf.Dir = Dir.path();
+        PreviousTarget = TBillPrinter::SetPrintTarget(&Pdf);
+        TBillTemplate t;
+        t.TemplateID = 77;
+        t.BillID = 1001;
+        t.TemplateName = QStringLiteral("测试快递");
+        t.PaperWidthMM = 230;
+        t.PaperHeightMM = 127;
+        t.DB_Insert();
+        Db.CommitTrans();
+        Templates.LoadFromDB_All();
+        Ok = true;
+    }
+    ~Batch()
+    {
+        if (!Ok)
+            return;
+        TBillPrinter::SetPrintTarget(PreviousTarget);
+        TxPrinter::SetPrinterProvider(PreviousPrinters);
+        BillTemplateListSlot() = PreviousTemplates;
+        BillNamesSlot() = PreviousNames;
+        TOptions_BillControls::SetOptionsIniFileName(PreviousOptions);
+        SetAnyDB(PreviousDb);
+    }
+};
+
+void FillFrame(TFrameBillForExpress& AFrame)
+{
+    AFrame.SetBillID(1001);
+    AFrame.SetTemplateID(77);
+    int placed = 0;
+    for (const char16_t* field : kFields)
+        if (TDataBlock* b = AFrame.BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf16(field))) {
+            b->SetLeftMM(10 + (placed % 2) * 110);
+            b->SetTopMM(8 + (placed / 2) * 14);
+            b->SetWidthMM(100);
+            b->SetHeightMM(10);
+            ++placed;
+        }
+    TAddressRecord s;
+    s.SetName(QStringLiteral("张三"));
+    s.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文三路100号"));
+    s.SetPhoneMobileNo(QStringLiteral("13900001111"));
+    AFrame.SetSenderAddressRecord(s);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("王小明"));
+    r.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
+    r.SetPhoneMobileNo(QStringLiteral("13812345678"));
+    AFrame.SetReceiverAddressRecord(r);
+    AFrame.SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("女装连衣裙 2件"));
+    AFrame.SetFieldValue(QStringLiteral("重量"), QStringLiteral("1.5"));
+    AFrame.SetFieldValue(QStringLiteral("固定备注1"), QStringLiteral("易碎品 小心轻放"));
+}
+
+void BM_ExpressBatch1000ToPdfWithRecords(benchmark::State& AState)
 {
     EnsureApp();
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        AState.SkipWithError("the frame needs a widgets application");
-        return;
-    }
-    QTemporaryDir dir;
-    ScriptedUi ui;
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    db.BindConnection(&connection);
-    db.SetConnectionParams_Local_UTF8(tempDb.path());
-    if (!db.OpenConnection(false)) {
+    Batch batch;
+    if (!batch.Ok) {
         AState.SkipWithError("no database");
         return;
     }
-    TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
-    const QString previousOptions = TOptions_BillControls::OptionsIniFileName();
-    TOptions_BillControls::SetOptionsIniFileName(dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
-    TBillNames names;
-    names.LoadBillNamesFromRes();
-    TBillTemplateList templates;
-    TBillNames* previousNames = std::exchange(BillNamesSlot(), &names);
-    TBillTemplateList* previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
-    OnePrinter printers;
-    IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
-    PdfJobs pdf;
-    pdf.File = dir.filePath(QStringLiteral("job.pdf"));
-    IBillPrintTarget* previousTarget = TBillPrinter::SetPrintTarget(&pdf);
-
-    TBillTemplate t;
-    t.TemplateID = 77;
-    t.BillID = 1001;
-    t.TemplateName = QStringLiteral("测试快递");
-    t.PaperWidthMM = 230;
-    t.PaperHeightMM = 127;
-    t.DB_Insert();
-    db.CommitTrans();
-    templates.LoadFromDB_All();
-    {
-        TFrameBillForExpress frame;
-        frame.SetBillID(1001);
-        frame.SetTemplateID(77);
-        for (const char16_t* field : {u"收件人姓名", u"收件详细地址", u"收件人手机电话", u"发件人姓名",
-                 u"发件详细地址", u"货物内容", u"件号"})
-            frame.BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf16(field));
-        TAddressRecord r;
-        r.SetName(QStringLiteral("王小明"));
-        r.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
-        r.SetPhoneMobileNo(QStringLiteral("13812345678"));
-        frame.SetReceiverAddressRecord(r);
-        const int copies = int(AState.range(0));
-        for (auto _ : AState) {
-            frame.SetFieldValue(QStringLiteral("件号"), QStringLiteral("1/%1").arg(copies));
-            benchmark::DoNotOptimize(frame.PrintDocument(copies));
-        }
-        AState.SetItemsProcessed(AState.iterations() * copies);
+    const int copies = 1000;
+    CountingFrame frame;
+    frame.WriteRecords = AState.range(0) != 0;
+    FillFrame(frame);
+    for (auto _ : AState) {
+        frame.SetFieldValue(QStringLiteral("件号"), QStringLiteral("1/%1").arg(copies));
+        if (!frame.PrintDocument(copies))
+            AState.SkipWithError("print failed");
     }
-    TBillPrinter::SetPrintTarget(previousTarget);
-    TxPrinter::SetPrinterProvider(previousPrinters);
-    BillTemplateListSlot() = previousTemplates;
-    BillNamesSlot() = previousNames;
-    TOptions_BillControls::SetOptionsIniFileName(previousOptions);
-    SetAnyDB(previousDb);
+    AState.SetItemsProcessed(AState.iterations() * copies);
+    AState.counters["records"] = frame.Records;
+    AState.counters["pdfs"] = batch.Pdf.Jobs;
 }
-BENCHMARK(BM_PrintExpressCopies)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Arg 1: the goal (records written); arg 0: the same prints without records.
+BENCHMARK(BM_ExpressBatch1000ToPdfWithRecords)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The floor: the frame's blocks drawn with their fonts and texts straight
+// onto a QPdfWriter of the same page, one file per copy.
+void BM_ExpressBatch1000PdfFloor(benchmark::State& AState)
+{
+    EnsureApp();
+    Batch batch;
+    if (!batch.Ok) {
+        AState.SkipWithError("no database");
+        return;
+    }
+    TFrameBillForExpress frame;
+    FillFrame(frame);
+    struct Item {
+        QRectF MM;
+        QFont Font;
+        QString Text;
+    };
+    std::vector<Item> items;
+    const TBlockList& blocks = frame.BillPanel1->Sheet().Blocks;
+    for (int i = 0; i < blocks.Count(); ++i)
+        if (auto* b = dynamic_cast<TDataBlock*>(blocks[i]))
+            items.push_back({QRectF(b->LeftMM(), b->TopMM(), b->WidthMM(), b->HeightMM()), b->DrawFont(),
+                b->GetOutputText()});
+    int files = 0;
+    for (auto _ : AState) {
+        for (int copy = 0; copy < 1000; ++copy) {
+            QPdfWriter writer(batch.Dir.filePath(QStringLiteral("floor%1.pdf").arg(++files)));
+            writer.setResolution(1200);
+            writer.setPageSize(
+                QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF());
+            QPainter p(&writer);
+            const double pxPerMM = 1200 / 25.4;
+            for (const Item& it : items) {
+                p.setFont(it.Font);
+                const QRectF r(it.MM.topLeft() * pxPerMM, it.MM.size() * pxPerMM);
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, it.Text);
+            }
+        }
+    }
+    AState.SetItemsProcessed(AState.iterations() * 1000);
+}
+BENCHMARK(BM_ExpressBatch1000PdfFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace expressprintbench_detail

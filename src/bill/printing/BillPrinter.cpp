@@ -41,7 +41,12 @@ State& S()
 // A print job allocates and frees buffers of several megabytes (font
 // subsets, compressed page streams). By default glibc returns such memory to
 // the kernel after every job and faults it in again for the next one, which
-// cost about as much as drawing the page; keep it for the next job instead.
+// halves the speed of a batch (Qt's own PDF writer alone too); keep it for
+// the next job instead. Process-wide but bounded: blocks under 32 MB come
+// from the heap (glibc's own adaptive threshold stops at that size), and at
+// most 64 MB of free heap top stays with the program; a batch of 1,000 jobs
+// peaks at the same resident size either way. Set on the first print only,
+// so a program that never prints keeps the defaults.
 void KeepJobBuffers()
 {
 #ifdef __GLIBC__

@@ -11,13 +11,11 @@ public:
 
     bool PrintDocument(int ACopiesCount) override;
 
-    // The express print record of the copy just printed: its TrackID, 0
-    // when none was written. Nothing is written here yet; the print records
-    // take this place.
+    // The express print record of the copy just printed (t_Express_Track):
+    // its TrackID, 0 when none was written.
     virtual int SaveTrackRecord();
-    // Today's print records window with that record, when the option
-    // "AutoPopupRecentExpressTrack" is on; nothing here yet, the window
-    // takes this place.
+    // Today's print records window on that record; called after each copy
+    // when the option "AutoPopupRecentExpressTrack" is on.
     virtual void ShowRecentTrackRecords(int ATrackID);
 
 protected:
