@@ -2151,29 +2151,53 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         std::stable_sort(
             rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
     } else {
-        // Texts are folded once per row, not once per comparison.
+        // Each key is read once per row (nulls marked, integers as
+        // integers, texts folded), not once per comparison.
+        using dataset_detail::Kind;
+        struct KeyColumn {
+            std::vector<char> Null;
+            std::vector<qint64> Ints;
+            std::vector<QString> Texts;
+        };
         const size_t n = rows.size();
-        std::vector<std::vector<QString>> folded(keys.size());
+        std::vector<KeyColumn> columns(keys.size());
         for (size_t k = 0; k < keys.size(); ++k) {
-            if (keys[k].K != dataset_detail::Kind::Text)
-                continue;
-            folded[k].resize(n);
-            for (size_t i = 0; i < n; ++i)
-                folded[k][i] = rows[i]->Values.at(keys[k].Slot).toString().toCaseFolded();
+            KeyColumn& col = columns[k];
+            const Kind kind = keys[k].K;
+            col.Null.resize(n);
+            if (kind == Kind::Text)
+                col.Texts.resize(n);
+            else if (kind == Kind::Int || kind == Kind::Int64)
+                col.Ints.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const QVariant& v = rows[i]->Values.at(keys[k].Slot);
+                col.Null[i] = dataset_detail::IsNullValue(v);
+                if (col.Null[i])
+                    continue;
+                if (kind == Kind::Text)
+                    col.Texts[i] = v.toString().toCaseFolded();
+                else if (kind == Kind::Int || kind == Kind::Int64)
+                    col.Ints[i] = v.toLongLong();
+            }
         }
         std::vector<size_t> order(n);
         for (size_t i = 0; i < n; ++i)
             order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             for (size_t k = 0; k < keys.size(); ++k) {
-                const QVariant& va = rows[a]->Values.at(keys[k].Slot);
-                const QVariant& vb = rows[b]->Values.at(keys[k].Slot);
+                const KeyColumn& col = columns[k];
+                const bool na = col.Null[a];
+                const bool nb = col.Null[b];
                 int c;
-                if (!folded[k].empty() && !dataset_detail::IsNullValue(va)
-                    && !dataset_detail::IsNullValue(vb))
-                    c = folded[k][a].compare(folded[k][b]);
+                if (na || nb)
+                    c = na == nb ? 0 : (na ? -1 : 1);
+                else if (!col.Texts.empty())
+                    c = col.Texts[a].compare(col.Texts[b]);
+                else if (!col.Ints.empty())
+                    c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
                 else
-                    c = dataset_detail::CompareStoredValues(va, vb, keys[k].K);
+                    c = dataset_detail::CompareStoredValues(
+                        rows[a]->Values.at(keys[k].Slot), rows[b]->Values.at(keys[k].Slot), keys[k].K);
                 if (c != 0)
                     return keys[k].Desc ? c > 0 : c < 0;
             }

@@ -4,6 +4,7 @@
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
 
+#include <QHash>
 #include <QMetaProperty>
 #include <QtDebug>
 
@@ -150,10 +151,18 @@ QString TxReflection::DataSetToT2(
     // Without a current record there is nothing to read; the object stays.
     if (!ADataSet.Active() || ADataSet.RecNo() == 0)
         return QString();
-    TRttiMan rtti;
-    rtti.OpenClass(AClass);
+    // A class's members never change: listed once per class, not once per
+    // row (a cache load reads every row of a table through here).
+    thread_local QHash<const QMetaObject*, QList<QMetaProperty>> classMembers;
+    QList<QMetaProperty> members = classMembers.value(AClass);
+    if (!classMembers.contains(AClass)) {
+        TRttiMan rtti;
+        rtti.OpenClass(AClass);
+        members = rtti.Members();
+        classMembers.insert(AClass, members);
+    }
     QStringList filled;
-    for (const QMetaProperty& member : rtti.Members()) {
+    for (const QMetaProperty& member : std::as_const(members)) {
         if (!member.isWritable())
             continue;
         const QString name = xreflection_detail::MemberName(member);

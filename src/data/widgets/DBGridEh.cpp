@@ -469,6 +469,8 @@ void TDBGridEh::RecalcFooters()
             continue;
         if (footer.ValueType == fvtCount) {
             footer.SumValue = m_dataSet->RecordCount();
+        } else if (footer.ValueType == fvtSum && footer.SumFunction) {
+            footer.SumValue = footer.SumFunction(*m_dataSet);
         } else if (footer.ValueType == fvtSum) {
             const QString name = footer.FieldName.trimmed().isEmpty() ? c->FieldName() : footer.FieldName;
             if (const TField* f = m_dataSet->FindField(name.trimmed()))

@@ -45,6 +45,10 @@ public:
     QString Value; // fvtStaticText
     // The computed sum (qint64, TBcd or double); invalid when there is none.
     QVariant SumValue;
+    // For fvtSum, when set: computes the sum instead of the grid. A
+    // calculated column can then be summed from its data fields without
+    // computing every calculated field of every row.
+    std::function<QVariant(TDataSet&)> SumFunction;
     // What the footer cell shows.
     QString DisplayText() const;
 };

@@ -141,6 +141,11 @@ TJxcFrameGoodsGrid::TJxcFrameGoodsGrid(QWidget* AParent)
     if (TColumnEh* c = Grid1->FieldColumn(QStringLiteral("Calc_StockMoney"))) {
         c->Footer.ValueType = fvtSum;
         c->Footer.DisplayFormat = QStringLiteral("0.00");
+        // From the two data fields: summing the calculated column would
+        // compute every calculated field of every row.
+        c->Footer.SumFunction = [this](TDataSet& ADataSet) {
+            return m_calcOn ? TJxcGoodsDataSet::SumStockMoney(ADataSet) : QVariant(0.0);
+        };
     }
     Grid1->EndColumnsUpdate();
     Grid1->SetFooterRowCount(1);

@@ -22,6 +22,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace jxcgoods_detail {
 
@@ -43,6 +44,16 @@ double GoodsFieldFloat(const TDataSet& ADataSet, const char* AName)
 {
     const TField* f = ADataSet.FindField(QLatin1String(AName));
     return f ? f->AsFloat() : 0;
+}
+
+// A stored value read as TField::AsFloat reads it (null: 0).
+double StoredFloat(const QVariant& AValue)
+{
+    if (AValue.metaType() == QMetaType::fromType<TBcd>())
+        return AValue.value<TBcd>().ToDouble();
+    bool ok = false;
+    const double d = AValue.toDouble(&ok);
+    return ok ? d : 0.0;
 }
 
 // The leading decimal number of a text and the rest after it.
@@ -1072,8 +1083,37 @@ void TJxcGoodsDataSet::Calc_StockMoney(TDataSet& ADataSet)
 {
     TField* calc = ADataSet.FindField(QStringLiteral("Calc_StockMoney"));
     if (calc)
-        calc->SetAsFloat(TxMath::Round00000(
-            GoodsFieldFloat(ADataSet, "StockQty") * GoodsFieldFloat(ADataSet, "CostPrice")));
+        calc->SetAsFloat(
+            StockMoney(GoodsFieldFloat(ADataSet, "StockQty"), GoodsFieldFloat(ADataSet, "CostPrice")));
+}
+
+double TJxcGoodsDataSet::StockMoney(double AStockQty, double ACostPrice)
+{
+    return TxMath::Round00000(AStockQty * ACostPrice);
+}
+
+QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
+{
+    using jxcgoods_detail::StoredFloat;
+    const TField* qty = ADataSet.FindField(QStringLiteral("StockQty"));
+    const TField* cost = ADataSet.FindField(QStringLiteral("CostPrice"));
+    if (!qty || !cost || !ADataSet.Active())
+        return QVariant();
+    const int n = ADataSet.RecordCount();
+    qint64 acc = 0;
+    double dacc = 0;
+    bool exact = true;
+    for (int i = 0; i < n; ++i) {
+        const double money
+            = StockMoney(StoredFloat(ADataSet.ValueAt(i, qty)), StoredFloat(ADataSet.ValueAt(i, cost)));
+        dacc += money;
+        // The row's amount is the double nearest to a whole number of
+        // 1/100000, so scaling it back gives that number.
+        const double scaled = std::nearbyint(money * 100000.0);
+        if (exact && (!(std::fabs(scaled) < 9.0e15) || __builtin_add_overflow(acc, qint64(scaled), &acc)))
+            exact = false;
+    }
+    return exact ? QVariant::fromValue(TBcd(acc, 5)) : QVariant(dacc);
 }
 
 QString TJxcGoodsDataSet::GetGoodsName(const TDataSet& ADataSet)

@@ -193,6 +193,34 @@ TEST_F(GoodsGridDb, ColumnsAndTheGroupTreeOrderUpTo500RowsThenGroupKeyOrder)
     EXPECT_EQ(Shown(grid, "GoodsName").at(496), "螺丝");
 }
 
+// The stock-money footer adds the rows' amounts as they are shown, exactly:
+// a thousand goods of 0.10 and one of 0.005 make 100.005, which shows as
+// 100.01 (added in binary fractions it came to 100.004999999999 and showed
+// 100.00). The stock quantity footer stays exact too.
+TEST_F(GoodsGridDb, StockMoneyFooterSumsTheShownAmountsExactly)
+{
+    AddGroup(3, "五金", gkJxcGoods);
+    db.ClearSqlTextAndParams();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, "
+                                                     "StockQty, CostPrice) values (%1, 3, 'G%2', 1, 0.1)")
+                                          .arg(i + 1)
+                                          .arg(i, 4, 10, QChar('0'))));
+    ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, "
+                                                 "StockQty, CostPrice) values (2000, 3, 'H', 0.5, 0.01)")));
+    db.CommitTrans();
+    TJxcFrameGoodsGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_All());
+    ASSERT_EQ(frame.Grid1->model()->rowCount(), 1001);
+    EXPECT_EQ(ShownAt(frame.Grid1, "Calc_StockMoney", 1000), "0.01"); // 0.005 shown to the cent
+    EXPECT_EQ(frame.Grid1->FieldColumn("Calc_StockMoney")->Footer.DisplayText(), "100.01");
+    EXPECT_EQ(frame.Grid1->FieldColumn("StockQty")->Footer.DisplayText(), "1000.5");
+
+    // A search sums only the goods it found.
+    ASSERT_TRUE(frame.LoadRecords_ByKey("H"));
+    EXPECT_EQ(frame.Grid1->FieldColumn("Calc_StockMoney")->Footer.DisplayText(), "0.01");
+}
+
 TEST_F(GoodsGridDb, SearchFindsRemarksAndAnEmptySearchShowsAll)
 {
     AddGroup(3, "五金", gkJxcGoods);
