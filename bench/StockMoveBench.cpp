@@ -8,7 +8,12 @@
 // client API alone (fixed keys, prepared statements, one commit): the
 // database's own floor. Goal: within 1.3x of the floor in an optimised
 // build (PP_BUILD_TYPE=Release); on the reference machine both are a few
-// milliseconds, most of it the commit's wait for the disk.
+// milliseconds, most of it the commit's wait for the disk. Measured with
+// the key indexes and the statements kept across transactions (Release,
+// shared machine): forced writes on 5.1 ms against a floor of 5.8-7.5 ms
+// on a new file, 6.5 ms against 5.6 ms after 5,000 documents; off 1.3 ms
+// against 0.8 ms (1.4 ms after 5,000). Before them: 10-18 ms on a new file,
+// growing with every document (48-62 ms after some hundred).
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDBKeys.h"
