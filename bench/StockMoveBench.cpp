@@ -8,7 +8,12 @@
 // client API alone (fixed keys, prepared statements, one commit): the
 // database's own floor. Goal: within 1.3x of the floor in an optimised
 // build (PP_BUILD_TYPE=Release); on the reference machine both are a few
-// milliseconds, most of it the commit's wait for the disk.
+// milliseconds, most of it the commit's wait for the disk. Measured with
+// the key indexes and the statements kept across transactions (Release,
+// shared machine): forced writes on 5.1 ms against a floor of 5.8-7.5 ms
+// on a new file, 6.5 ms against 5.6 ms after 5,000 documents; off 1.3 ms
+// against 0.8 ms (1.4 ms after 5,000). Before them: 10-18 ms on a new file,
+// growing with every document (48-62 ms after some hundred).
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDBKeys.h"
@@ -35,7 +40,9 @@ struct ShopFile {
     fb::ConnectParams params;
     bool ok = false;
 
-    explicit ShopFile(bool AForcedWrites)
+    int Documents = 0; // stored before the measurement
+
+    explicit ShopFile(bool AForcedWrites, int ADocuments = 0)
     {
         fb::PrepareEnvironment();
         params.Database = dir.filePath(QStringLiteral("shop.fdb"));
@@ -56,6 +63,60 @@ struct ShopFile {
                     .arg(g))
                 .execute();
         t.commit();
+        Prefill(c, ADocuments);
+    }
+
+    // ADocuments shipped documents (keys 1..n) written in one transaction,
+    // so the measurement runs on a file of a shop that has worked a while.
+    void Prefill(fb::Connection& AConnection, int ADocuments)
+    {
+        if (ADocuments <= 0)
+            return;
+        fb::Transaction t(AConnection);
+        t.start();
+        const TDateTime now = dtv::Now();
+        fb::Statement sales(t,
+            QStringLiteral(
+                "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsQty, GoodsMoney, "
+                "StockOutQty, StockOutState, CreationDateTime) values (?, 3, '张三商行', 10, 99, 10, 2, ?)"));
+        fb::Statement detail(t,
+            QStringLiteral("insert into t_Jxc_Sales_Detail (DetailID, SalesID, RowNo, GoodsID, GoodsName, "
+                           "Qty, StockOutQty, Price, Money) values (?, ?, ?, ?, '螺丝', 2, 2, 9.9, 19.8)"));
+        fb::Statement out(t,
+            QStringLiteral("insert into t_Jxc_Stock_Out (OutID, SalesID, FriendID, OutTimes, OutGoodsQty, "
+                           "CreationDateTime, BusinessDateTime) values (?, ?, 3, 1, 10, ?, ?)"));
+        fb::Statement ledger(t,
+            QStringLiteral("insert into t_Jxc_Stock_Change (ChangeID, InID, OutID, TakeID, SalesID, "
+                           "SalesDetailID, RowNo, GoodsID, StockChangeAction, Qty0, OutQty, Qty1, "
+                           "CreationDateTime) values (?, 0, ?, 0, ?, ?, ?, ?, 2, 0, 2, 0, ?)"));
+        for (int doc = 1; doc <= ADocuments; ++doc) {
+            sales.setInt(0, doc);
+            sales.setDateTime(1, now);
+            sales.execute();
+            out.setInt(0, doc);
+            out.setInt(1, doc);
+            out.setDateTime(2, now);
+            out.setDateTime(3, now);
+            out.execute();
+            for (int i = 1; i <= Lines; ++i) {
+                const int key = (doc - 1) * Lines + i;
+                detail.setInt(0, key);
+                detail.setInt(1, doc);
+                detail.setInt(2, i);
+                detail.setInt(3, i);
+                detail.execute();
+                ledger.setInt(0, key);
+                ledger.setInt(1, doc);
+                ledger.setInt(2, doc);
+                ledger.setInt(3, key);
+                ledger.setInt(4, i);
+                ledger.setInt(5, i);
+                ledger.setDateTime(6, now);
+                ledger.execute();
+            }
+        }
+        t.commit();
+        Documents = ADocuments;
     }
 };
 
@@ -127,7 +188,7 @@ bool UpdateOrder(TJxcTransContext& ACtx, int ASalesID)
 static void BM_SalesDocumentWithStock(benchmark::State& state)
 {
     namespace d = stockmovebench_detail;
-    d::ShopFile file(state.range(0) != 0);
+    d::ShopFile file(state.range(0) != 0, int(state.range(1)));
     if (!file.ok) {
         state.SkipWithError("database not created");
         return;
@@ -165,19 +226,27 @@ static void BM_SalesDocumentWithStock(benchmark::State& state)
     SetAnyDB(previous);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SalesDocumentWithStock)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Args: forced writes, documents stored before the measurement.
+BENCHMARK(BM_SalesDocumentWithStock)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 5000})
+    ->Args({0, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 static void BM_SalesDocumentFloor(benchmark::State& state)
 {
     namespace d = stockmovebench_detail;
-    d::ShopFile file(state.range(0) != 0);
+    d::ShopFile file(state.range(0) != 0, int(state.range(1)));
     if (!file.ok) {
         state.SkipWithError("database not created");
         return;
     }
     fb::Connection c;
     c.attach(file.params);
-    int salesID = 0, detailID = 0, outID = 0, changeID = 0;
+    int salesID = file.Documents, detailID = file.Documents * d::Lines, outID = file.Documents,
+        changeID = file.Documents * d::Lines;
     double balance = 1000000;
     for (auto _ : state) {
         ++salesID;
@@ -256,4 +325,10 @@ static void BM_SalesDocumentFloor(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SalesDocumentFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SalesDocumentFloor)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 5000})
+    ->Args({0, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);

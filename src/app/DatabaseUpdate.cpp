@@ -7,6 +7,7 @@
 #include "data/TableEntities.h"
 #include "utils/system/TextFileLog.h"
 
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <memory>
@@ -98,7 +99,8 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     namespace d = databaseupdate_detail;
     if (!d::Connection())
         return false;
-    if (d::FieldLength(QStringLiteral("T_Bill_Template"), QStringLiteral("TemplateName")) == 50)
+    if (d::FieldLength(QStringLiteral("T_Bill_Template"), QStringLiteral("TemplateName")) == 50
+        && !d::IndexMissing(QStringLiteral("T_LOG"), QStringLiteral("T_LOG_D01")))
         return false;
     d::g_failedStatements = 0;
     const bool hadJxcSales = !d::TableMissing(QStringLiteral("t_Jxc_Sales"));
@@ -159,6 +161,7 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
             QStringLiteral("数据库结构升级未完成：%1条语句出错，下次启动时再试").arg(d::g_failedStatements),
             0);
     }
+    ran |= AlterDatabaseStructure_790();
     return ran;
 }
 
@@ -410,6 +413,29 @@ bool TDatabaseUpdate::AlterDatabaseStructure_787()
         == 50)
         return false;
     return RunStructScript(QStringLiteral("SQL_787_Struct"));
+}
+
+bool TDatabaseUpdate::AlterDatabaseStructure_790()
+{
+    namespace d = databaseupdate_detail;
+    static const QRegularExpression indexStatement(
+        QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+|ASCENDING\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString resName = QStringLiteral("SQL_790_Struct");
+    QStringList missing;
+    for (const QString& statement :
+        TResSQL_FireDAC::SplitSQLTexts(TResSQL_FireDAC::ReadScript(resName), QStringLiteral("---"))) {
+        const QRegularExpressionMatch m = indexStatement.match(statement.trimmed());
+        if (m.hasMatch() && d::IndexMissing(m.captured(2), m.captured(1)))
+            missing << statement.trimmed();
+    }
+    if (missing.isEmpty())
+        return false;
+    TResSQL_FireDAC runner(d::Connection(), missing.join(QStringLiteral("\n---\n")), QStringLiteral("---"));
+    runner.LogName = resName;
+    const bool ran = runner.DoAlterStruct();
+    d::g_failedStatements += runner.FailedCount();
+    return ran;
 }
 
 void TDatabaseUpdate::CopyStarterData_Jxc()

@@ -4,7 +4,8 @@
 // ... "SQL_787_Struct"), each guarded by its own mark (a table, column,
 // index or column length). A step runs only while its mark is missing, so
 // the database keeps no version number; one test (the length of
-// t_Bill_Template.TemplateName) recognises a current database.
+// t_Bill_Template.TemplateName, with the last index of the index step)
+// recognises a current database.
 //
 // A failing statement is logged and skipped. While any statement of a run
 // failed, the last step (whose mark is the "current" test) is held back, so
@@ -56,6 +57,9 @@ public:
     static bool AlterDatabaseStructure_775();
     static bool AlterDatabaseStructure_777();
     static bool AlterDatabaseStructure_787();
+    // The key and order-key indexes of the inventory tables: each created
+    // only while missing, so a step cut short completes at the next start.
+    static bool AlterDatabaseStructure_790();
 
     // Runs the resource's script on AnyDB's connection with the "---"
     // separator; true when a statement ran.

@@ -30,7 +30,7 @@ bool EndsWithNoCase(const QString& AText, const QString& ATail)
 }
 
 // A long batch of distinct texts in one transaction must not grow without end.
-constexpr int MaxPrepared = 64;
+constexpr int MaxPrepared = 128;
 constexpr int MaxTranslations = 256;
 
 } // namespace anydbconnection_detail
@@ -156,8 +156,10 @@ void TAnyDBConnection::SetConnectionParams(const TFirebirdConnectionParams& APar
 void TAnyDBConnection::SetLockTimeoutSeconds(int ASeconds)
 {
     m_lockTimeout = std::clamp(ASeconds, 1, 3600);
-    if (m_transaction && !m_transaction->isActive())
+    if (m_transaction && !m_transaction->isActive()) {
+        DropPrepared(); // they run in the transaction object they were prepared in
         m_transaction.reset();
+    }
 }
 
 void TAnyDBConnection::Open()
@@ -214,20 +216,20 @@ void TAnyDBConnection::StartTransaction()
         Open();
     }
     if (m_transaction && !m_transaction->isActive()
-        && m_transaction->options().LockTimeoutSeconds != m_lockTimeout)
+        && m_transaction->options().LockTimeoutSeconds != m_lockTimeout) {
+        DropPrepared();
         m_transaction.reset();
+    }
     Transaction().start();
 }
 
 void TAnyDBConnection::Commit()
 {
-    DropPrepared();
     Transaction().commit();
 }
 
 void TAnyDBConnection::Rollback()
 {
-    DropPrepared();
     Transaction().rollback();
 }
 

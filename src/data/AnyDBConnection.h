@@ -7,8 +7,11 @@
 // Outside an explicit transaction every statement runs in a transaction of
 // its own that commits when it succeeds and rolls back when it fails.
 // Inside one (StartTransaction ... Commit / Rollback) all statements share
-// it, and prepared statements are kept for reuse until it ends, so a batch
-// of inserts prepares each text once. Transactions read committed data and
+// it. Statements that read or change rows, prepared inside one, are kept
+// for reuse by this and the following transactions (a statement runs in the
+// transaction running when it executes), so a batch of inserts or the next
+// document prepares each text once; a schema change on this connection, a
+// new transaction object or closing drops them. Transactions read committed data and
 // wait LockTimeoutSeconds for a row another connection holds, then fail.
 //
 // Failures throw fb::Error; no text of this class or its errors shows the
@@ -138,7 +141,7 @@ private:
     fb::Connection m_connection;
     std::unique_ptr<fb::Transaction> m_transaction;
     int m_lockTimeout = DefaultLockTimeoutSeconds;
-    // Statements prepared in the running explicit transaction.
+    // Statements prepared inside explicit transactions, kept across them.
     QHash<QString, std::shared_ptr<fb::Statement>> m_prepared;
     QHash<QString, std::pair<QString, QStringList>> m_translations;
     QSet<QString> m_knownTables; // upper-case, and as last asked

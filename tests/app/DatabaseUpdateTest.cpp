@@ -116,12 +116,12 @@ QStringList StructureOf(const QString& APath)
         });
     collect(QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, coalesce(i.rdb$unique_flag, 0), "
                            "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
-                           "where s.rdb$index_name = i.rdb$index_name) "
+                           "where s.rdb$index_name = i.rdb$index_name), coalesce(i.rdb$index_type, 0) "
                            "from rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0 "
                            "and i.rdb$index_name not starting with 'RDB$'"),
         [&](fb::Statement& st) {
-            return QStringLiteral("INDEX %1 %2 unique=%3 (%4)")
-                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3));
+            return QStringLiteral("INDEX %1 %2 unique=%3 (%4) descending=%5")
+                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3), text(st, 4));
         });
     c.Close();
     lines.sort();
@@ -296,6 +296,30 @@ TEST_F(DatabaseUpdateTest, ACurrentDatabaseIsLeftAloneEvenWithAnotherMarkMissing
     scope.connection().ExecSql(QStringLiteral("drop table t_Large_Text"), TAnyDBBindValues());
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_FALSE(TFDConnectionHelper::IsExistTable(scope.connection(), QStringLiteral("t_Large_Text")));
+}
+
+// A current database that lacks some of the key indexes (an upgrade cut
+// short) gets exactly those at the next start, and then is current again.
+TEST_F(DatabaseUpdateTest, MissingKeyIndexesAreAddedOnceAtTheNextStart)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    c.ExecSql(QStringLiteral("drop index T_LOG_D01"), TAnyDBBindValues());
+    c.ExecSql(QStringLiteral("drop index T_JXC_STOCK_CHANGE_D05"), TAnyDBBindValues());
+    ASSERT_FALSE(TFDConnectionHelper::IsExistIndex(c, QStringLiteral("t_Log"), QStringLiteral("T_LOG_D01")));
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c,
+                  QStringLiteral("select rdb$index_type from rdb$indices where rdb$index_name='T_LOG_D01'"))
+                  .toInt(),
+        1);
+    EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
+        c, QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("T_JXC_STOCK_CHANGE_D05")));
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_790());
 }
 
 TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)

@@ -102,6 +102,35 @@ TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)
     EXPECT_EQ(Count(), 4);
 }
 
+// Statements prepared in one transaction are kept for the next ones (a
+// document saved after another prepares nothing again) and run in the
+// transaction running now: after a rollback, after a commit, and after a
+// new lock time-out made a new transaction object.
+TEST_F(DatabaseTransaction, KeptStatementsRunInTheTransactionRunningNow)
+{
+    db.BeginTrans();
+    Insert(1, QStringLiteral("a"), 1);
+    db.EndTrans(false);
+    EXPECT_EQ(Count(), 0);
+    db.BeginTrans();
+    Insert(1, QStringLiteral("a"), 1);
+    db.EndTrans(true);
+    EXPECT_EQ(Count(), 1);
+
+    connection.SetLockTimeoutSeconds(2);
+    db.BeginTrans();
+    Insert(2, QStringLiteral("b"), 2);
+    EXPECT_EQ(db.LastExceptionMessage, QString());
+    db.EndTrans(false);
+    db.BeginTrans();
+    Insert(3, QStringLiteral("c"), 3);
+    EXPECT_EQ(db.LastExceptionMessage, QString());
+    db.EndTrans(true);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Count(QStringLiteral("where ID=2")), 0);
+    EXPECT_EQ(Count(QStringLiteral("where ID=3")), 1);
+}
+
 TEST_F(DatabaseTransaction, BeginWhileRunningAndCloseCommitAndSaySo)
 {
     db.BeginTrans();

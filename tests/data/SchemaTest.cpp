@@ -188,18 +188,47 @@ TEST_F(Schema, PasswordColumnAndKeyConstraintNames)
     EXPECT_EQ(wrong[0][0].toInt(), 0);
 }
 
-TEST_F(Schema, ExactlyFourSecondaryIndexes)
+// The secondary indexes: the customer and order keys the lists filter by,
+// and descending ones on every column a new key is taken over (max() reads
+// a descending index only).
+TEST_F(Schema, SecondaryIndexesAndTheirDirection)
 {
     const Rows idx = Query(conn,
-        u"select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name from rdb$indices i "
-        "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+        u"select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name, coalesce(i.rdb$index_type, 0) "
+        "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
         "where coalesce(i.rdb$system_flag, 0) = 0 and not exists (select 1 from rdb$relation_constraints c "
         "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name"_qs);
     const Rows expected {
-        {u"T_JXC_PURCHASE_001"_qs, u"T_JXC_PURCHASE"_qs, u"FRIENDID"_qs},
-        {u"T_JXC_PURCHASE_DETAIL_001"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"PURCHASEID"_qs},
-        {u"T_JXC_SALES_001"_qs, u"T_JXC_SALES"_qs, u"FRIENDID"_qs},
-        {u"T_JXC_SALES_DETAIL_001"_qs, u"T_JXC_SALES_DETAIL"_qs, u"SALESID"_qs},
+        {u"T_JXC_ACCOUNT_CHANGE_002"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"SALESID"_qs, 0},
+        {u"T_JXC_ACCOUNT_CHANGE_D01"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"CHANGEID"_qs, 1},
+        {u"T_JXC_ACCOUNT_CHANGE_D02"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_PRODUCTION_DETAIL_D01"_qs, u"T_JXC_PRODUCTION_DETAIL"_qs, u"DETAILID"_qs, 1},
+        {u"T_JXC_PURCHASE_001"_qs, u"T_JXC_PURCHASE"_qs, u"FRIENDID"_qs, 0},
+        {u"T_JXC_PURCHASE_D01"_qs, u"T_JXC_PURCHASE"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_PURCHASE_DETAIL_001"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"PURCHASEID"_qs, 0},
+        {u"T_JXC_PURCHASE_DETAIL_D01"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"DETAILID"_qs, 1},
+        {u"T_JXC_PURCHASE_DETAIL_D02"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_PURCHASE_INVOICE_002"_qs, u"T_JXC_PURCHASE_INVOICE"_qs, u"PURCHASEID"_qs, 0},
+        {u"T_JXC_PURCHASE_INVOICE_D01"_qs, u"T_JXC_PURCHASE_INVOICE"_qs, u"INVOICEID"_qs, 1},
+        {u"T_JXC_SALES_001"_qs, u"T_JXC_SALES"_qs, u"FRIENDID"_qs, 0},
+        {u"T_JXC_SALES_D01"_qs, u"T_JXC_SALES"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_SALES_DETAIL_001"_qs, u"T_JXC_SALES_DETAIL"_qs, u"SALESID"_qs, 0},
+        {u"T_JXC_SALES_DETAIL_D01"_qs, u"T_JXC_SALES_DETAIL"_qs, u"DETAILID"_qs, 1},
+        {u"T_JXC_SALES_DETAIL_D02"_qs, u"T_JXC_SALES_DETAIL"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_SALES_INVOICE_D01"_qs, u"T_JXC_SALES_INVOICE"_qs, u"INVOICEID"_qs, 1},
+        {u"T_JXC_SALES_INVOICE_D02"_qs, u"T_JXC_SALES_INVOICE"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D01"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"CHANGEID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D02"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"OUTID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D03"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"INID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D04"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D05"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"SALESDETAILID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D06"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"PURCHASEDETAILID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D07"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"PRODUCTIONDETAILID"_qs, 1},
+        {u"T_JXC_STOCK_IN_D01"_qs, u"T_JXC_STOCK_IN"_qs, u"INID"_qs, 1},
+        {u"T_JXC_STOCK_IN_D02"_qs, u"T_JXC_STOCK_IN"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_STOCK_OUT_D01"_qs, u"T_JXC_STOCK_OUT"_qs, u"OUTID"_qs, 1},
+        {u"T_JXC_STOCK_OUT_D02"_qs, u"T_JXC_STOCK_OUT"_qs, u"SALESID"_qs, 1},
+        {u"T_LOG_D01"_qs, u"T_LOG"_qs, u"LOGID"_qs, 1},
     };
     EXPECT_EQ(idx, expected);
 }

@@ -13,6 +13,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
 #include "inventory/model/NumberState.h"
 
@@ -68,28 +69,17 @@ bool Differs(double A, double B)
     return TJxcDecimal::ToScaled(A) != TJxcDecimal::ToScaled(B);
 }
 
-bool UpdateStockFriend(
-    const QString& ATable, const QString& AKeyField, int AKey, int AFriendID, const QString& ARef)
-{
-    if (AKey <= 0)
-        return false;
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.AddInParam(QStringLiteral("FriendID"), AFriendID);
-    db.AddInParam(QStringLiteral("FriendRef"), ARef.left(50));
-    return db.DoUpdate(ATable, AKeyField, AKey) && !db.LastExecutionFailed();
-}
-
+// The order's stock-out (stock-in) rows are rewritten by the stock classes.
 bool DefaultStockOutFriendUpdater(int ASalesID, int AFriendID, const QString& AFriendRef)
 {
-    return UpdateStockFriend(
-        QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("SalesID"), ASalesID, AFriendID, AFriendRef);
+    return TJxcStockOutDB::UpdateFriendID_BySalesID(AFriendID, AFriendRef, ASalesID)
+        && !AnyDB().LastExecutionFailed();
 }
 
 bool DefaultStockInFriendUpdater(int APurchaseID, int AFriendID, const QString& AFriendRef)
 {
-    return UpdateStockFriend(
-        QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("PurchaseID"), APurchaseID, AFriendID, AFriendRef);
+    return TJxcStockInDB::UpdateFriendID_ByPurchaseID(AFriendID, AFriendRef, APurchaseID)
+        && !AnyDB().LastExecutionFailed();
 }
 
 QString FriendRef(int AFriendID, const QString& ASnapshotName)

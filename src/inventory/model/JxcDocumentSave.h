@@ -48,8 +48,8 @@ public:
     static bool Save(TJxcSales& ASales, QString& AError);
 
     // Rewrites FriendID and FriendRef of the order's stock-out records
-    // inside the save's transaction. The default writes t_Jxc_Stock_Out
-    // itself; the stock-movement layer may put its own operation here.
+    // inside the save's transaction: TJxcStockOutDB::UpdateFriendID_BySalesID
+    // (a test may put its own operation here).
     using TStockOutFriendUpdater = bool (*)(int ASalesID, int AFriendID, const QString& AFriendRef);
     static TStockOutFriendUpdater StockOutFriendUpdater;
 };

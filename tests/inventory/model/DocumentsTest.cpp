@@ -12,8 +12,10 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
+#include "inventory/model/JxcOrderStock.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcStock.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 
@@ -272,6 +274,11 @@ protected:
         d->Qty = AQty;
         d->Price = APrice;
         return d;
+    }
+    double Float(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarFloat(ASql);
     }
     QString Text(const QString& ASql)
     {
@@ -551,4 +558,111 @@ TEST_F(DocumentsDb, EntryListsOfferAccountsAndCarrierNames)
                              .arg(when)));
     EXPECT_EQ(TJxcSalesDB::GetRecentSalesFriendIDs(10), QList<int>({5, 6}));
     EXPECT_EQ(TJxcSalesDB::GetRecentSalesFriendIDs(1), QList<int>({5}));
+}
+
+// A saved order of two lines shipped twice through the order's own path:
+// the ledger, the balances, the lines' delivered quantities and the order's
+// stock-out track after a partial and a complete shipment; a shipment that
+// fails (the order was deleted meanwhile) leaves nothing written.
+TEST_F(DocumentsDb, ShippingAnOrderMovesStockAndCompletesItsStockOutTrack)
+{
+    ASSERT_TRUE(Exec(
+        "insert into t_Jxc_Goods (GoodsID, GoodsName, GoodsUnit, StockQty) values (1, '螺丝', '个', 10)"));
+    ASSERT_TRUE(Exec(
+        "insert into t_Jxc_Goods (GoodsID, GoodsName, GoodsUnit, StockQty) values (2, '垫片', '个', 20)"));
+    const int customer = AddFriend(fkJxcCustomer, "华强五金");
+    TJxcSales s;
+    s.FriendID = customer;
+    s.FriendName = "华强五金";
+    AddLine(s, "螺丝", 4, 1.5)->GoodsID = 1;
+    AddLine(s, "垫片", 5, 0.2)->GoodsID = 2;
+    QString error;
+    ASSERT_TRUE(TJxcSalesSave::Save(s, error)) << error.toStdString();
+    ASSERT_TRUE(s.LoadFromDB_BySalesID(s.SalesID));
+    ASSERT_TRUE(s.DB_LoadDetails());
+    ASSERT_EQ(s.DetailList().Count(), 2);
+    const int screws = s.DetailList().Items(0)->DetailID;
+    const int washers = s.DetailList().Items(1)->DetailID;
+    auto lineOut = [&](int ADetailID) {
+        return Float(
+            QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=%1").arg(ADetailID));
+    };
+    auto stock = [&](int AGoodsID) {
+        return Float(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=%1").arg(AGoodsID));
+    };
+
+    // First shipment: all the screws, 2 of the 5 washers.
+    TJxcThisQtyList first;
+    first.AddOne(screws, 4);
+    first.AddOne(washers, 2);
+    int outID = 0;
+    ASSERT_TRUE(TJxcOrderStock::SalesStockOut(s, first, 0, "先发", &error, &outID)) << error.toStdString();
+    TJxcSales stored;
+    ASSERT_TRUE(stored.LoadFromDB_BySalesID(s.SalesID));
+    EXPECT_EQ(stored.StockOutState, nsSome);
+    EXPECT_EQ(stored.StockOutQty, 6);
+    EXPECT_GT(stored.StockOutDateTime, 0);
+    EXPECT_EQ(lineOut(screws), 4);
+    EXPECT_EQ(lineOut(washers), 2);
+    EXPECT_EQ(stock(1), 6);
+    EXPECT_EQ(stock(2), 18);
+    TJxcStockOut out;
+    ASSERT_TRUE(out.LoadFromDB_ByOutID(outID));
+    EXPECT_EQ(out.OutTimes, 1);
+    EXPECT_EQ(out.FriendRef, TJxcFriendUtils::MakeFriendReferenceString(customer, "华强五金"));
+
+    // The order vanished on another workstation: nothing of this shipment stays.
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales set SalesID=-SalesID where SalesID=%1").arg(s.SalesID)));
+    TJxcThisQtyList rest;
+    rest.AddOne(washers, 3);
+    EXPECT_FALSE(TJxcOrderStock::SalesStockOut(s, rest, 0, QString(), &error));
+    EXPECT_TRUE(error.startsWith("TJxcSales.LoadFromDB_BySalesID时出错\n")) << error.toStdString();
+    EXPECT_EQ(stock(2), 18);
+    EXPECT_EQ(lineOut(washers), 2);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Stock_Out"), 1);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Stock_Change"), 2);
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales set SalesID=-SalesID where SalesID=%1").arg(-s.SalesID)));
+
+    // Second shipment completes the order.
+    ASSERT_TRUE(TJxcOrderStock::SalesStockOut(s, rest, 0, QString(), &error, &outID)) << error.toStdString();
+    ASSERT_TRUE(stored.LoadFromDB_BySalesID(s.SalesID));
+    EXPECT_EQ(stored.StockOutState, nsAll);
+    EXPECT_EQ(stored.StockOutQty, 9);
+    EXPECT_EQ(lineOut(washers), 5);
+    EXPECT_EQ(stock(2), 15);
+    ASSERT_TRUE(out.LoadFromDB_ByOutID(outID));
+    EXPECT_EQ(out.OutTimes, 2);
+    EXPECT_EQ(stored.StockOutDateTime, out.BusinessDateTime);
+    TJxcStockChangeList ledger;
+    ASSERT_TRUE(ledger.LoadRecords_BySalesID(s.SalesID));
+    ASSERT_EQ(ledger.Count(), 3);
+    EXPECT_EQ(ledger.SumOutQty_BySalesDetailID(washers), 5);
+    EXPECT_EQ(ledger.SumOutQty_BySalesDetailID(screws), 4);
+    const TJxcStockChange* last = ledger.Items(2);
+    EXPECT_EQ(last->GoodsID, 2);
+    EXPECT_EQ(last->Qty0, 18);
+    EXPECT_EQ(last->Qty1, 15);
+
+    // The purchase twin: one receipt of the whole line completes the stock-in track.
+    const int supplier = AddFriend(fkJxcSupplier, "永固螺丝厂");
+    TJxcPurchase p;
+    p.FriendID = supplier;
+    p.FriendName = "永固螺丝厂";
+    TJxcPurchaseDetailList plines;
+    TJxcPurchaseDetail* pl = plines.Add();
+    pl->GoodsID = 1;
+    pl->GoodsName = "螺丝";
+    pl->Qty = 7;
+    pl->Price = 1;
+    ASSERT_TRUE(TJxcPurchaseSave::Save(p, plines, error)) << error.toStdString();
+    TJxcThisQtyList in;
+    in.AddOne(pl->DetailID, 7);
+    ASSERT_TRUE(TJxcOrderStock::PurchaseStockIn(p, plines, in, 0, QString(), &error)) << error.toStdString();
+    TJxcPurchase received;
+    ASSERT_TRUE(received.LoadFromDB_ByPurchaseID(p.PurchaseID));
+    EXPECT_EQ(received.StockInState, nsAll);
+    EXPECT_EQ(received.StockInQty, 7);
+    EXPECT_EQ(stock(1), 13);
 }
