@@ -199,6 +199,8 @@ TEST_F(Schema, SecondaryIndexesAndTheirDirection)
         "where coalesce(i.rdb$system_flag, 0) = 0 and not exists (select 1 from rdb$relation_constraints c "
         "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name"_qs);
     const Rows expected {
+        {u"T_EXPRESS_ADDRESS_D01"_qs, u"T_EXPRESS_ADDRESS"_qs, u"ADDRESSID"_qs, 1},
+        {u"T_EXPRESS_TRACK_D01"_qs, u"T_EXPRESS_TRACK"_qs, u"TRACKID"_qs, 1},
         {u"T_JXC_ACCOUNT_CHANGE_002"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"SALESID"_qs, 0},
         {u"T_JXC_ACCOUNT_CHANGE_D01"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"CHANGEID"_qs, 1},
         {u"T_JXC_ACCOUNT_CHANGE_D02"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"PURCHASEID"_qs, 1},
