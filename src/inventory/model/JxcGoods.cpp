@@ -62,8 +62,8 @@ double LeadingNumber(const QString& AText, QString& ARest)
     int i = 0;
     if (i < AText.size() && (AText[i] == QLatin1Char('-') || AText[i] == QLatin1Char('+')))
         ++i;
-    while (
-        i < AText.size() && (AText[i].isDigit() && AText[i].unicode() < 128 || AText[i] == QLatin1Char('.')))
+    while (i < AText.size()
+        && ((AText[i].isDigit() && AText[i].unicode() < 128) || AText[i] == QLatin1Char('.')))
         ++i;
     double value = 0;
     if (!prim::TryStrToFloat(AText.left(i), value))

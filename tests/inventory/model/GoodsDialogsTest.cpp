@@ -32,7 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+namespace goodsdialogstest_detail {
 
 class GoodsDialogsDb : public InventoryDb {
 protected:
@@ -104,7 +104,9 @@ void SelectIndustry(TJxcDlgIndustrySetting* d, const QString& AName)
     d->lvIndustry->setCurrentItem(items[0]);
 }
 
-} // namespace
+} // namespace goodsdialogstest_detail
+
+using namespace goodsdialogstest_detail;
 
 TEST_F(GoodsDialogsDb, IndustrySettingsStoreTheTickedFieldsInTheirFixedOrder)
 {
