@@ -45,3 +45,25 @@ double TJxcDecimal::Mul(double A, double B)
 {
     return FromScaled(MulScaled(A, B));
 }
+
+qint64 TJxcDecimal::CentsOfScaled(qint64 AScaled)
+{
+    const qint64 magnitude = AScaled < 0 ? -AScaled : AScaled;
+    const qint64 cents = (magnitude + 500) / 1000;
+    return AScaled < 0 ? -cents : cents;
+}
+
+double TJxcDecimal::RoundCents(double AValue)
+{
+    return double(CentsOfScaled(ToScaled(AValue))) / 100.0;
+}
+
+QString TJxcDecimal::Text2(double AValue)
+{
+    const qint64 cents = CentsOfScaled(ToScaled(AValue));
+    const qint64 whole = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 100)
+        .arg(whole % 100, 2, 10, QLatin1Char('0'));
+}

@@ -30,4 +30,11 @@ public:
     // zero to 5 places (price × quantity).
     static double Mul(double A, double B);
     static qint64 MulScaled(double A, double B);
+
+    // To the cent as on paper: the value taken at 5 places, then halves go
+    // away from zero (37.275 is 37.28, 0.125 is 0.13).
+    static qint64 CentsOfScaled(qint64 AScaled);
+    static double RoundCents(double AValue);
+    // That amount with two decimals ("7.00", "0.60", "-0.01").
+    static QString Text2(double AValue);
 };

@@ -1,6 +1,7 @@
 #include "inventory/model/JxcFrameGoodsAgencyPrices.h"
 
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcDecimal.h"
 #include "ui/SmallDialogs.h"
 #include "utils/text/TextPrimitives.h"
 
@@ -15,24 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace jxcframegoodsagencyprices_detail {
-
-// Two decimals as on paper: the value is first taken at the columns' 5
-// decimals, then halves go away from zero (35.5 * 1.05 shows 37.28).
-QString Two(double AValue)
-{
-    const qint64 scaled = std::llround(AValue * 100000.0);
-    const qint64 cents = (std::llabs(scaled) + 500) / 1000;
-    return QStringLiteral("%1%2.%3")
-        .arg(scaled < 0 && cents != 0 ? QStringLiteral("-") : QString())
-        .arg(cents / 100)
-        .arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace jxcframegoodsagencyprices_detail
-
-using jxcframegoodsagencyprices_detail::Two;
-
 void TFace_AgencyPrice::Display()
 {
     if (!FListItem)
@@ -40,10 +23,11 @@ void TFace_AgencyPrice::Display()
     FListItem->setText(0, FGroupName);
     switch (AgencyPriceDiscountType) {
     case dtDiscountRate:
-        FListItem->setText(1, QStringLiteral("代理价格：原价 * %1").arg(Two(AgencyPriceValue)));
+        FListItem->setText(
+            1, QStringLiteral("代理价格：原价 * %1").arg(TJxcDecimal::Text2(AgencyPriceValue)));
         break;
     case dtRealPrice:
-        FListItem->setText(1, QStringLiteral("代理价格：%1元").arg(Two(AgencyPriceValue)));
+        FListItem->setText(1, QStringLiteral("代理价格：%1元").arg(TJxcDecimal::Text2(AgencyPriceValue)));
         break;
     default:
         FListItem->setText(1, QStringLiteral("和默认销售价格一样"));
@@ -140,11 +124,16 @@ QString TJxcFrameGoodsAgencyPrices::AgencyPricesText() const
     // stores nothing.
     QString text;
     for (const auto& face : FFaces) {
-        if (face->AgencyPriceDiscountType == dtDiscountRate && Two(face->AgencyPriceValue) != Two(1))
-            text += QStringLiteral("%1=%%2\r\n").arg(face->FGroupID).arg(Two(face->AgencyPriceValue));
+        if (face->AgencyPriceDiscountType == dtDiscountRate
+            && TJxcDecimal::Text2(face->AgencyPriceValue) != TJxcDecimal::Text2(1))
+            text += QStringLiteral("%1=%%2\r\n")
+                        .arg(face->FGroupID)
+                        .arg(TJxcDecimal::Text2(face->AgencyPriceValue));
         else if (face->AgencyPriceDiscountType == dtRealPrice
-            && Two(face->AgencyPriceValue) != Two(FNormalSalesPrice))
-            text += QStringLiteral("%1=%2\r\n").arg(face->FGroupID).arg(Two(face->AgencyPriceValue));
+            && TJxcDecimal::Text2(face->AgencyPriceValue) != TJxcDecimal::Text2(FNormalSalesPrice))
+            text += QStringLiteral("%1=%2\r\n")
+                        .arg(face->FGroupID)
+                        .arg(TJxcDecimal::Text2(face->AgencyPriceValue));
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "inventory/model/JxcGoodsDialogs.h"
 
 #include "app/Procedure.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcIDStrings.h"
@@ -64,18 +65,6 @@ int IntOrZero(const QString& AText)
     bool ok = false;
     const int v = AText.trimmed().toInt(&ok);
     return ok ? v : 0;
-}
-
-// Two decimals as on paper: the value is first taken at the columns' 5
-// decimals, then halves go away from zero (35.5 * 1.05 shows 37.28).
-QString Money2(double AValue)
-{
-    const qint64 scaled = std::llround(AValue * 100000.0);
-    const qint64 cents = (std::llabs(scaled) + 500) / 1000;
-    return QStringLiteral("%1%2.%3")
-        .arg(scaled < 0 && cents != 0 ? QStringLiteral("-") : QString())
-        .arg(cents / 100)
-        .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace jxcgoodsdialogs_detail
@@ -168,7 +157,7 @@ TJxcDlgRevisePriceSingle::TJxcDlgRevisePriceSingle(QWidget* AOwner)
 void TJxcDlgRevisePriceSingle::Init_(double AOldPrice)
 {
     FOldPrice = AOldPrice;
-    EditOldPrice->setText(Money2(AOldPrice));
+    EditOldPrice->setText(TJxcDecimal::Text2(AOldPrice));
     EditRate->setText(TJxcGoodsDialogMemory::LastRevisePriceRate);
     DisplayNewPrice();
 }
@@ -182,7 +171,7 @@ void TJxcDlgRevisePriceSingle::FormShow()
 
 void TJxcDlgRevisePriceSingle::DisplayNewPrice()
 {
-    EditNewPrice->setText(Money2(FOldPrice * NumberOrZero(EditRate->text())));
+    EditNewPrice->setText(TJxcDecimal::Text2(FOldPrice * NumberOrZero(EditRate->text())));
 }
 
 bool TJxcDlgRevisePriceSingle::CheckAndSave()

@@ -4,6 +4,7 @@
 #include "data/DataSet.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "utils/text/DateTimeValue.h"
@@ -292,12 +293,12 @@ void TJxcDlgSelectHistoryPrice::AddRow(const TJxcHistoryPriceFace& AFace)
         const bool supplier = me && me->FriendKind == fkJxcSupplier;
         item->setText(
             1, goodsName + (supplier ? QStringLiteral(" - 采购成本价格") : QStringLiteral(" - 销售定价")));
-        item->setText(2, QString::asprintf("%.2f", AFace.Price));
+        item->setText(2, TJxcDecimal::Text2(AFace.Price));
         return;
     }
     const TJxcFriend* partner = JxcFriendList()->Find_ByFriendID(AFace.FriendID);
     item->setText(1, QStringLiteral("%1 - %2").arg(goodsName, partner ? partner->FriendName : QString()));
-    item->setText(2, QString::asprintf("%.2f", AFace.Price));
+    item->setText(2, TJxcDecimal::Text2(AFace.Price));
     item->setText(3, QString::number(AFace.Qty, 'g', 15));
     item->setText(4, dtv::ToQDate(AFace.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd")));
     if (AFace.ThisPartner && partner)

@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 #include "data/EntityLoader.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
@@ -60,8 +61,7 @@ void SetText(TDataSet& ADataSet, const char* AName, const QString& AValue)
 // Money to the cent, quantities to the columns' five decimals.
 double Cents(double AValue)
 {
-    const double r = std::round(AValue * 100.0) / 100.0;
-    return r == 0 ? 0 : r;
+    return TJxcDecimal::RoundCents(AValue);
 }
 
 void CalcDate(TDataSet& ADataSet, const char* ASource, const char* ATarget, const QString& ANone)
@@ -236,7 +236,8 @@ QString TJxcProductionProcedure::GetProductionStateString(int AState, bool ATrim
 void TJxcProductionDataSet::Calc_TotalCost(TDataSet& ADataSet)
 {
     d_prod::SetFloat(ADataSet, "Calc_TotalCost",
-        d_prod::Cents(d_prod::Float(ADataSet, "TotalMaterialMoney") + d_prod::Float(ADataSet, "OtherCost")));
+        d_prod::Cents(TJxcDecimal::Add(
+            d_prod::Float(ADataSet, "TotalMaterialMoney"), d_prod::Float(ADataSet, "OtherCost"))));
 }
 
 void TJxcProductionDataSet::Calc_AvgCost(TDataSet& ADataSet)
@@ -445,13 +446,15 @@ bool TJxcProductionDetailDB::DB_Update_ByProdcutionQty(int AProductionID, int AP
 void TJxcProductionDetailDataSet::Calc_RequiredMoney(TDataSet& ADataSet)
 {
     d_prod::SetFloat(ADataSet, "Calc_RequiredMoney",
-        d_prod::Cents(d_prod::Float(ADataSet, "RequiredQty") * d_prod::Float(ADataSet, "CostPrice")));
+        d_prod::Cents(
+            TJxcDecimal::Mul(d_prod::Float(ADataSet, "RequiredQty"), d_prod::Float(ADataSet, "CostPrice"))));
 }
 
 void TJxcProductionDetailDataSet::Calc_MaterialMoney(TDataSet& ADataSet)
 {
     d_prod::SetFloat(ADataSet, "Calc_MaterialMoney",
-        d_prod::Cents(d_prod::Float(ADataSet, "MaterialQty") * d_prod::Float(ADataSet, "CostPrice")));
+        d_prod::Cents(
+            TJxcDecimal::Mul(d_prod::Float(ADataSet, "MaterialQty"), d_prod::Float(ADataSet, "CostPrice"))));
 }
 
 void TJxcProductionDetailDataSet::Calc_CurrentGoodsBalanceAndState(TDataSet& ADataSet)

@@ -666,7 +666,7 @@ QString TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(const TJxcPurchase& P
         friendNo = TJxcFriendUtils::MakeFriendIDString(f->FriendID, f->FriendKind);
     return QStringList {P.PurchaseIDString(), friendNo, P.FriendName, P.ContactName, P.Address,
         P.PhoneNumbers, dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), P.CreationDateTime),
-        purchase_d::FormatG(P.GoodsQty), QString::asprintf("%.2f", P.GoodsMoney),
+        purchase_d::FormatG(P.GoodsQty), TJxcDecimal::Text2(P.GoodsMoney),
         QStringLiteral("商品摘要：") + P.GoodsText}
         .join(QStringLiteral("，"));
 }

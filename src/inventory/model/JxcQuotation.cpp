@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 #include "data/EntityLoader.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
@@ -216,11 +217,10 @@ int TJxcReturnDetailDB::GetNextDetailID()
 
 template <class TLine> double TJxcDocLineList<TLine>::GoodsMoney() const
 {
-    double sum = 0;
+    qint64 sum = 0;
     for (const auto& line : FItems)
-        sum += line->Price * line->Qty;
-    const double r = std::round(sum * 100.0) / 100.0;
-    return r == 0 ? 0 : r;
+        sum += TJxcDecimal::MulScaled(line->Price, line->Qty);
+    return double(TJxcDecimal::CentsOfScaled(sum)) / 100.0;
 }
 
 template <class TLine> bool TJxcDocLineList<TLine>::ReadAllRecords_FromDataSet(TDataSet& ADataSet)

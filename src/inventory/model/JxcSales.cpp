@@ -875,7 +875,7 @@ QString TJxcSalesLogText::GetSalesLogText_BySales(const TJxcSales& S)
         friendNo = TJxcFriendUtils::MakeFriendIDString(f->FriendID, f->FriendKind);
     return QStringList {S.SalesIDString(), friendNo, S.FriendName, S.ContactName, S.Address, S.PhoneNumbers,
         dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), S.CreationDateTime), sales_d::FormatG(S.GoodsQty),
-        QString::asprintf("%.2f", S.GoodsMoney), QStringLiteral("商品摘要：") + S.GoodsText}
+        TJxcDecimal::Text2(S.GoodsMoney), QStringLiteral("商品摘要：") + S.GoodsText}
         .join(QStringLiteral("，"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/DataSet.h"
 #include "inventory/model/JxcAccountChange.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
@@ -14,6 +15,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcOrderStock.h"
 #include "inventory/model/JxcPurchase.h"
+#include "inventory/model/JxcQuotation.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStock.h"
 #include "utils/text/DateTimeValue.h"
@@ -61,6 +63,39 @@ TNumberState PurchaseState(std::initializer_list<Line> ALines)
 
 using documentstest_detail::PurchaseState;
 using documentstest_detail::SalesState;
+
+// Cents as a shopkeeper rounds them on paper, from the columns' 5 places.
+TEST(JxcDocuments, MoneyRoundsToTheCentAsOnPaper)
+{
+    const std::tuple<double, const char*, double> cases[] = {
+        {35.50 * 1.05, "37.28", 37.28},
+        {0.125, "0.13", 0.13},
+        {2.675, "2.68", 2.68},
+        {-0.005, "-0.01", -0.01},
+        {-0.004, "0.00", 0},
+        {7.00, "7.00", 7},
+        {0.6, "0.60", 0.6},
+    };
+    for (const auto& [value, text, cents] : cases) {
+        EXPECT_EQ(TJxcDecimal::Text2(value), QString::fromLatin1(text)) << value;
+        EXPECT_EQ(TJxcDecimal::RoundCents(value), cents) << value;
+    }
+    // A quotation's total: 0.05 × 2.5 = 0.125 is 0.13, 0.1 × 3 + 0.2 × 3 is 0.90.
+    TJxcQuotationDetailList lines;
+    auto line = std::make_unique<TJxcQuotationDetail>();
+    line->Price = 0.05;
+    line->Qty = 2.5;
+    lines.Add(std::move(line));
+    EXPECT_EQ(lines.GoodsMoney(), 0.13);
+    lines.Clear();
+    for (double price : {0.1, 0.2}) {
+        line = std::make_unique<TJxcQuotationDetail>();
+        line->Price = price;
+        line->Qty = 3;
+        lines.Add(std::move(line));
+    }
+    EXPECT_EQ(lines.GoodsMoney(), 0.9);
+}
 
 TEST(JxcDocuments, StockStatesAreClassifiedLineByLine)
 {
