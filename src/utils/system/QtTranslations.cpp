@@ -20,9 +20,10 @@ bool TQtTranslations::InstallChinese()
         return false;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // qtbase holds the widgets' texts; the others cover the rest of Qt.
-    for (const char* name : { "qtbase_zh_CN", "qt_zh_CN", "qtwebengine_zh_CN" }) {
+    for (const char* name : {"qtbase_zh_CN", "qt_zh_CN", "qtwebengine_zh_CN"}) {
         auto* translator = new QTranslator(app);
-        if (translator->load(QString::fromLatin1(name), dir) && QCoreApplication::installTranslator(translator))
+        if (translator->load(QString::fromLatin1(name), dir)
+            && QCoreApplication::installTranslator(translator))
             g_installed = true;
         else
             delete translator;

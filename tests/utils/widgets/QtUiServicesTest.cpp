@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
