@@ -164,7 +164,13 @@ bool TxWin::Shell_LocateFileForDirectory(const QString& AFilePath)
 
 void TxWin::OpenControlPanel_Printers()
 {
-    Ui().OpenSystemSettings(QStringLiteral("printers"));
+    if (Ui().OpenSystemSettings(QStringLiteral("printers")))
+        return;
+    MsgBox(QStringLiteral("没有找到系统的打印机设置程序。\r\n\r\n"
+                          "添加打印机：请安装系统的打印机设置程序（system-config-printer）"
+                          "或 CUPS 打印服务，再从这里打开；CUPS 的设置页面是 http://localhost:631 。\r\n"
+                          "没有打印机时，打印时可以选择 PDF 文件，把快递单保存成 PDF。"),
+        QStringLiteral("打印机设置"), MsgFlags::IconInformation);
 }
 
 void TxWin::OpenControlPanel_SecurityAndMaintenance()

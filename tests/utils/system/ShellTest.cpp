@@ -99,4 +99,12 @@ TEST_F(TxWinShell, SettingsPages)
     TxWin::OpenControlPanel_Printers();
     TxWin::OpenControlPanel_SecurityAndMaintenance();
     EXPECT_EQ(ui.SettingsOpened, (QStringList {u"printers"_qs, u"security"_qs}));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    // No printer tool on the machine: the user is told how to add a printer.
+    ui.ShellAnswer = false;
+    TxWin::OpenControlPanel_Printers();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, u"打印机设置"_qs);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(u"添加打印机"_qs)) << ui.Messages[0].Text.toStdString();
 }
