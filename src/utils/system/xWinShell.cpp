@@ -9,6 +9,7 @@
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -89,7 +90,12 @@ bool TxWin::Shell_OpenFolder(const QString& sDir, int)
 {
     if (!TxFile::DirExists(sDir))
         return false;
-    Ui().OpenWithShell(TxPath::ToLocalPath(sDir));
+    // Without a file manager the user still learns where the folder is.
+    const QString local = TxPath::ToLocalPath(sDir);
+    if (!Ui().OpenWithShell(local))
+        MsgBox(
+            QStringLiteral("无法打开文件管理器。文件夹位置：\r\n\r\n%1").arg(QDir::toNativeSeparators(local)),
+            QStringLiteral("打开文件夹"), MsgFlags::IconInformation);
     return true; // the folder exists, whatever the desktop answers
 }
 

@@ -58,6 +58,9 @@ TEST_F(TxWinShell, FoldersOpenOnlyWhenTheyExist)
     EXPECT_FALSE(TxWin::Shell_OpenFolder(Root + u"/missing"_qs, 1));
     EXPECT_EQ(ui.ShellOpened, QStringList {Root + u"/sub"_qs})
         << "a missing folder never reaches the desktop";
+    ASSERT_EQ(ui.Messages.size(), 1) << "the refused desktop is explained once";
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QDir::toNativeSeparators(Root + u"/sub"_qs)));
+    ui.Messages.clear();
 
     ui.ShellOpened.clear();
     EXPECT_TRUE(TxWin::Shell_OpenFolder_OrParent(Root + u"/sub/x/y"_qs));
