@@ -43,10 +43,23 @@ bool Open(const QString& fileOrUrl)
     return !target.isEmpty() && Ui().OpenWithShell(target);
 }
 
+// Without a file manager the user still learns where the item is.
+void TellWhere(const QString& ALocal)
+{
+    TxWin::MsgBox(
+        QStringLiteral("无法打开文件管理器。位置：\r\n\r\n%1").arg(QDir::toNativeSeparators(ALocal)),
+        QStringLiteral("打开文件夹"), MsgFlags::IconInformation);
+}
+
 bool Select(const QString& path)
 {
     const QString local = TxPath::ToLocalPath(path);
-    return !local.isEmpty() && Ui().ShowInFileManager(local);
+    if (local.isEmpty())
+        return false;
+    if (Ui().ShowInFileManager(local))
+        return true;
+    TellWhere(local);
+    return false;
 }
 
 QString Slashed(const QString& path)
@@ -90,12 +103,9 @@ bool TxWin::Shell_OpenFolder(const QString& sDir, int)
 {
     if (!TxFile::DirExists(sDir))
         return false;
-    // Without a file manager the user still learns where the folder is.
     const QString local = TxPath::ToLocalPath(sDir);
     if (!Ui().OpenWithShell(local))
-        MsgBox(
-            QStringLiteral("无法打开文件管理器。文件夹位置：\r\n\r\n%1").arg(QDir::toNativeSeparators(local)),
-            QStringLiteral("打开文件夹"), MsgFlags::IconInformation);
+        xwinshell_detail::TellWhere(local);
     return true; // the folder exists, whatever the desktop answers
 }
 
