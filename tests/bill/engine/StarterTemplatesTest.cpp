@@ -58,8 +58,8 @@ QList<TPdfWord> PdfWords(const QString& APdf)
     QList<TPdfWord> words;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        words.push_back({m.captured(4), m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
-            m.captured(3).toDouble() * mmPerPt});
+        words.push_back({m.captured(4), m.captured(1).toDouble() * mmPerPt,
+            m.captured(2).toDouble() * mmPerPt, m.captured(3).toDouble() * mmPerPt});
     }
     return words;
 }
@@ -103,7 +103,8 @@ protected:
         ASSERT_TRUE(db.OpenConnection(false));
         previousDb = SetAnyDB(&db);
         previousOptions = TOptions_BillControls::OptionsIniFileName();
-        TOptions_BillControls::SetOptionsIniFileName(dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
         names.LoadBillNamesFromRes();
         names.LoadOptionsFromIni_AllBills();
         previousNames = std::exchange(BillNamesSlot(), &names);
@@ -172,10 +173,12 @@ TEST_F(StarterTemplatesTest, EveryPaperKindHasATemplateWhoseBlocksLieInsideThePa
         ASSERT_FALSE(ofKind.empty());
         // The frame opens with the kind's first template and offers it as a favourite.
         EXPECT_EQ(bill->LastTemplateID_OrFirst(), ofKind.front()->TemplateID);
-        EXPECT_EQ(bill->GetDefaultBestTemplateIDs_WhenFirstStartup(), QString::number(ofKind.front()->TemplateID));
+        EXPECT_EQ(
+            bill->GetDefaultBestTemplateIDs_WhenFirstStartup(), QString::number(ofKind.front()->TemplateID));
         for (TBillTemplate* t : ofKind) {
             SCOPED_TRACE(t->TemplateName.toStdString());
-            EXPECT_TRUE(t->TemplateName.contains(QStringLiteral("%1×%2").arg(t->PaperWidthMM).arg(t->PaperHeightMM)));
+            EXPECT_TRUE(
+                t->TemplateName.contains(QStringLiteral("%1×%2").arg(t->PaperWidthMM).arg(t->PaperHeightMM)));
             TBillSheet sheet;
             LoadSheet(sheet, *t);
             EXPECT_TRUE(t->JpgCrcCode.isEmpty()); // no picture to download
@@ -195,7 +198,8 @@ TEST_F(StarterTemplatesTest, EveryPaperKindHasATemplateWhoseBlocksLieInsideThePa
                     ++dataBlocks;
                     ASSERT_TRUE(data->FField) << where.toStdString();
                     EXPECT_TRUE(data->FField->IsResField()) << where.toStdString();
-                    EXPECT_EQ(TDateTimePartProcedure::TryDeleteChsSuffix(data->BlockName), data->FField->FieldName);
+                    EXPECT_EQ(
+                        TDateTimePartProcedure::TryDeleteChsSuffix(data->BlockName), data->FField->FieldName);
                 }
             }
             EXPECT_GE(dataBlocks, 5);
