@@ -28,13 +28,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -244,8 +244,9 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
     TModalCloser closer;
 
     // Already so on a fresh window: nothing to clear, the one template already chosen.
-    const QStringList alreadySo = {QStringLiteral("快递单 → 工具箱 → 清空发件人"),
-        QStringLiteral("快递单 → 工具箱 → 清空收件人"), QStringLiteral("快递单 → 常用快递模板 → 通用快递单 230×127")};
+    const QStringList alreadySo
+        = {QStringLiteral("快递单 → 工具箱 → 清空发件人"), QStringLiteral("快递单 → 工具箱 → 清空收件人"),
+            QStringLiteral("快递单 → 常用快递模板 → 通用快递单 230×127")};
     QStringList nothing;
     QStringList messagesInEnglish;
     const auto note = [&](const QString& AWhere, const QString& ASeen) {
@@ -253,7 +254,8 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
             fprintf(stderr, "%s => %s\n", qPrintable(AWhere), qPrintable(ASeen.left(60)));
         if (ASeen.isEmpty() && !alreadySo.contains(AWhere))
             nothing << AWhere;
-        else if (ASeen.startsWith(QStringLiteral("message ")) && !ASeen.contains(QRegularExpression(u"[\u4e00-\u9fff]"_qs)))
+        else if (ASeen.startsWith(QStringLiteral("message "))
+            && !ASeen.contains(QRegularExpression(u"[\u4e00-\u9fff]"_qs)))
             messagesInEnglish << AWhere + QStringLiteral(": ") + ASeen;
     };
 
@@ -267,11 +269,13 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
         if (IsLeaving(a->text()))
             continue;
         QPointer<QAction> guarded(a);
-        note(QStringLiteral("菜单 ") + a->text(), Run([guarded] {
-            if (guarded)
-                guarded->trigger();
-        },
-                                                        closer));
+        note(QStringLiteral("菜单 ") + a->text(),
+            Run(
+                [guarded] {
+                    if (guarded)
+                        guarded->trigger();
+                },
+                closer));
     }
 
     // The tool buttons of every tab's page, and the items of their menus.
@@ -300,20 +304,24 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
                     if (IsLeaving(a->text()))
                         continue;
                     QPointer<QAction> guarded(a);
-                    note(where + QStringLiteral(" → ") + a->text(), Run([guarded] {
-                        if (guarded)
-                            guarded->trigger();
-                    },
-                                                                    closer));
+                    note(where + QStringLiteral(" → ") + a->text(),
+                        Run(
+                            [guarded] {
+                                if (guarded)
+                                    guarded->trigger();
+                            },
+                            closer));
                 }
                 continue;
             }
             const qsizetype menusBefore = closer.Menus.size();
-            note(where, Run([b] {
-                if (b)
-                    b->click();
-            },
-                            closer));
+            note(where,
+                Run(
+                    [b] {
+                        if (b)
+                            b->click();
+                    },
+                    closer));
             // A button that pops up a menu: walk its items too.
             for (qsizetype m = menusBefore; m < closer.Menus.size(); ++m) {
                 QList<QAction*> popupItems;
@@ -323,11 +331,13 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
                     if (IsLeaving(a->text()))
                         continue;
                     QPointer<QAction> guarded(a);
-                    note(where + QStringLiteral(" → ") + a->text(), Run([guarded] {
-                        if (guarded)
-                            guarded->trigger();
-                    },
-                                                                    closer));
+                    note(where + QStringLiteral(" → ") + a->text(),
+                        Run(
+                            [guarded] {
+                                if (guarded)
+                                    guarded->trigger();
+                            },
+                            closer));
                 }
             }
             tabs->setCurrentIndex(i);
