@@ -12,7 +12,8 @@
 
 TBillPageSetup TBillPageSetup::Make(const TBillTemplate& ATemplate, const TBill& ABill)
 {
-    return Make(ATemplate, ABill, ATemplate.Offset_Hor, ATemplate.Offset_Ver, ATemplate.PaperEnterIsHorizontal());
+    return Make(
+        ATemplate, ABill, ATemplate.Offset_Hor, ATemplate.Offset_Ver, ATemplate.PaperEnterIsHorizontal());
 }
 
 TBillPageSetup TBillPageSetup::Make(const TBillTemplate& ATemplate, const TBill& ABill, double AOffsetHor,

@@ -63,8 +63,8 @@ bool TPdfPrinterOutput::ChooseFolder(QWidget* AOwner)
             SetFolder(folder);
             return true;
         }
-        Ui().MessageBox(
-            QStringLiteral("无法在该文件夹中保存文件，请选择其它文件夹：\n\n%1").arg(QDir::toNativeSeparators(folder)),
+        Ui().MessageBox(QStringLiteral("无法在该文件夹中保存文件，请选择其它文件夹：\n\n%1")
+                            .arg(QDir::toNativeSeparators(folder)),
             QString(), 16);
         start = folder;
     }
@@ -98,13 +98,15 @@ QString TPdfPrinterOutput::FileTitle(const QString& ATemplateName, const QString
     return title.left(ppo::kMaxTitleLength).trimmed();
 }
 
-QString TPdfPrinterOutput::NewFilePath(const QString& AFolder, const QString& AFileTitle, const QDateTime& ATime)
+QString TPdfPrinterOutput::NewFilePath(
+    const QString& AFolder, const QString& AFileTitle, const QDateTime& ATime)
 {
     const QDir dir(AFolder);
     QString title = SafeFileNamePart(AFileTitle);
     if (title.isEmpty())
         title = QStringLiteral("打印");
-    const QString base = QStringLiteral("%1 - %2").arg(title, ATime.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString base
+        = QStringLiteral("%1 - %2").arg(title, ATime.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString path = dir.filePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));

@@ -195,13 +195,16 @@ protected:
     }
 
     // Every file one page of the template's size with every text at its block.
-    void ExpectPagesAsPlaced(const QStringList& AFiles, const QList<PlacedText>& APlaced, const QSizeF& APageMM)
+    void ExpectPagesAsPlaced(
+        const QStringList& AFiles, const QList<PlacedText>& APlaced, const QSizeF& APageMM)
     {
         ASSERT_FALSE(APlaced.isEmpty());
         for (const QString& name : AFiles) {
             const QString file = QDir(pdfDir).filePath(name);
-            const QString xhtml = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
-            static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+            const QString xhtml
+                = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+            static const QRegularExpression page(
+                QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
             int count = 0;
             for (auto it = page.globalMatch(xhtml); it.hasNext(); it.next())
                 ++count;
