@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 
 #include <QPainter>
 #include <QPrinter>
@@ -21,7 +20,6 @@ namespace billprinter_detail {
 struct JobState {
     QString fileTitle;
     QString error;
-    QString pdfFile;
 };
 
 JobState& Job()
@@ -139,11 +137,6 @@ QString TBillPrinter::LastError()
     return bpd::Job().error;
 }
 
-QString TBillPrinter::LastPdfFile()
-{
-    return bpd::Job().pdfFile;
-}
-
 bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName, const QString& AFileTitle)
 {
     bpd::Job().error.clear();
@@ -162,10 +155,7 @@ bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName, const
     ASheet.DrawAllBlocksToPrinter(printer, painter);
     const bool ok = painter.end();
     target->EndJob(printer, ok);
-    if (ok) {
+    if (ok)
         bpd::Job().error.clear();
-        if (printer.outputFormat() == QPrinter::PdfFormat)
-            bpd::Job().pdfFile = printer.outputFileName();
-    }
     return ok;
 }

@@ -39,7 +39,6 @@ public:
     // the time.
     static bool PrintSheet(
         TBillSheet& ASheet, const QString& AJobName, const QString& AFileTitle = QString());
-    // Why the last job failed ("" when it did not say); the last PDF file written.
+    // Why the last job failed ("" when it did not say).
     static QString LastError();
-    static QString LastPdfFile();
 };

@@ -315,3 +315,26 @@ TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutA
                   .ReadString(QStringLiteral("Express"), QStringLiteral("PdfPrinterFolder"), QString()),
         QDir::cleanPath(pdfDir));
 }
+
+// Cancelling the folder question of the PDF printer stops the print before
+// anything is saved: no file, no record, the template not counted.
+TEST_F(PdfPrinterTest, CancelledFolderQuestionPrintsAndSavesNothing)
+{
+    names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(kExpressTemplateID);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("张三"));
+    frame.SetReceiverAddressRecord(r);
+    EXPECT_FALSE(frame.PrintDocument_Silent());
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Kind, QStringLiteral("folder"));
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt(), 0);
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select TotalPrintedCount from t_Bill_Template where "
+                                                "TemplateID=%1")
+                                     .arg(kExpressTemplateID))
+                  .toInt(),
+        0);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}
