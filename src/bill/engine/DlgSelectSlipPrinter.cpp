@@ -478,9 +478,12 @@ void TDlgSelectSlipPrinter::btnPreviewClick()
         return;
     const TBillPageSetup setup = TBillPageSetup::Make(*FTemplate, *FBill, EditValue(EditHorOffset),
         EditValue(EditVerOffset), rbPaperEnterIsHorizontal->isChecked());
-    const QString note = QStringLiteral("%1　纸张 %2 × %3 毫米　%4 dpi")
-                             .arg(SelectedPrinterName(), Mm1(setup.PaperWidthMM), Mm1(setup.PaperHeightMM))
-                             .arg(dpi);
+    const int printerDpi = TxPrinter::Resolution(SelectedPrinterName());
+    QString note = QStringLiteral("%1　纸张 %2 × %3 毫米　%4 dpi")
+                       .arg(SelectedPrinterName(), Mm1(setup.PaperWidthMM), Mm1(setup.PaperHeightMM))
+                       .arg(dpi);
+    if (printerDpi != dpi)
+        note += QStringLiteral("（打印机 %1 dpi）").arg(printerDpi);
     TDlgPrintPreview dlg(page, QStringLiteral("打印预览 - %1").arg(FTemplate->TemplateName), note, this);
     dlg.exec();
 }

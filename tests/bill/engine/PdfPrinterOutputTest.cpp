@@ -38,7 +38,8 @@ TEST(PdfPrinterOutput, ANewFileNeverReplacesAnExistingOne)
         made << QFileInfo(path).fileName();
     }
     EXPECT_EQ(made,
-        (QStringList {u"通用快递单 - 张三 - 20261214-153012.pdf"_qs, u"通用快递单 - 张三 - 20261214-153012 (2).pdf"_qs,
+        (QStringList {u"通用快递单 - 张三 - 20261214-153012.pdf"_qs,
+            u"通用快递单 - 张三 - 20261214-153012 (2).pdf"_qs,
             u"通用快递单 - 张三 - 20261214-153012 (3).pdf"_qs}));
     // A title from elsewhere cannot leave the folder either.
     EXPECT_EQ(QFileInfo(TPdfPrinterOutput::NewFilePath(dir.path(), u"../x"_qs, at)).absolutePath(),

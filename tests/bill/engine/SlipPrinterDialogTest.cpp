@@ -491,6 +491,19 @@ TEST(SlipPrinter, PreviewDrawsThePageAsThePrinterWill)
     EXPECT_EQ(page.size(), QSize(qRound(234 / 25.4 * dpi), qRound(129 / 25.4 * dpi)));
     EXPECT_EQ(sheet.MarginLeftMM, 0) << "the sheet keeps its own page values";
 
+    // "预览" shows it with the paper it prints on.
+    bool shown = false;
+    modaldriver::WhenShown<TDlgPrintPreview>([&shown](TDlgPrintPreview* d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("打印预览 - 中通快递单"));
+        EXPECT_TRUE(d->lblNote->text().contains(QStringLiteral("纸张 234.0 × 129.0 毫米")))
+            << d->lblNote->text().toStdString();
+        EXPECT_FALSE(d->lblPage->pixmap().isNull());
+        d->accept();
+    });
+    dlg.btnPreview->click();
+    EXPECT_TRUE(shown);
+
     // The same print on paper: the PDF rasterised at the preview's resolution.
     QTemporaryDir dir;
     const TBillPageSetup setup = TBillPageSetup::Make(tmpl, bill, 4, 2, true);
