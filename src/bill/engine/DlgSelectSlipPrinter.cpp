@@ -443,6 +443,24 @@ void TDlgSelectSlipPrinter::SetPreviewSheet(TBillSheet* ASheet)
     btnPreview->setVisible(ASheet != nullptr);
 }
 
+bool TDlgSelectSlipPrinter::CheckOffsetEdits()
+{
+    for (QLineEdit* edit : {EditHorOffset, EditVerOffset}) {
+        if (!IsValidFloatText(edit->text())) {
+            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
+            FocusAndSelect(edit);
+            return false;
+        }
+    }
+    return true;
+}
+
+TBillPageSetup TDlgSelectSlipPrinter::PageSetup() const
+{
+    return TBillPageSetup::Make(*FTemplate, *FBill, EditValue(EditHorOffset), EditValue(EditVerOffset),
+        rbPaperEnterIsHorizontal->isChecked());
+}
+
 int TDlgSelectSlipPrinter::PreviewDpi(int APrinterDpi)
 {
     int dpi = APrinterDpi > 0 ? APrinterDpi : 600;
@@ -455,8 +473,7 @@ QImage TDlgSelectSlipPrinter::RenderPreview(int* ADpi) const
 {
     if (!m_previewSheet || !FTemplate || !FBill)
         return QImage();
-    const TBillPageSetup page = TBillPageSetup::Make(*FTemplate, *FBill, EditValue(EditHorOffset),
-        EditValue(EditVerOffset), rbPaperEnterIsHorizontal->isChecked());
+    const TBillPageSetup page = PageSetup();
     const int dpi = PreviewDpi(TxPrinter::Resolution(SelectedPrinterName()));
     if (ADpi)
         *ADpi = dpi;
@@ -465,19 +482,13 @@ QImage TDlgSelectSlipPrinter::RenderPreview(int* ADpi) const
 
 void TDlgSelectSlipPrinter::btnPreviewClick()
 {
-    for (QLineEdit* edit : {EditHorOffset, EditVerOffset}) {
-        if (!IsValidFloatText(edit->text())) {
-            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
-            FocusAndSelect(edit);
-            return;
-        }
-    }
+    if (!CheckOffsetEdits())
+        return;
     int dpi = 0;
     const QImage page = RenderPreview(&dpi);
     if (page.isNull())
         return;
-    const TBillPageSetup setup = TBillPageSetup::Make(*FTemplate, *FBill, EditValue(EditHorOffset),
-        EditValue(EditVerOffset), rbPaperEnterIsHorizontal->isChecked());
+    const TBillPageSetup setup = PageSetup();
     const int printerDpi = TxPrinter::Resolution(SelectedPrinterName());
     QString note = QStringLiteral("%1　纸张 %2 × %3 毫米　%4 dpi")
                        .arg(SelectedPrinterName(), Mm1(setup.PaperWidthMM), Mm1(setup.PaperHeightMM))
@@ -512,13 +523,8 @@ void TDlgSelectSlipPrinter::FormShow()
 
 bool TDlgSelectSlipPrinter::CheckAndSave()
 {
-    for (QLineEdit* edit : {EditHorOffset, EditVerOffset}) {
-        if (!IsValidFloatText(edit->text())) {
-            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
-            FocusAndSelect(edit);
-            return false;
-        }
-    }
+    if (!CheckOffsetEdits())
+        return false;
     const int copies = EditPrintCopies->value();
     if (copies > 10) {
         const int answer = TProcedure::MsgBox(

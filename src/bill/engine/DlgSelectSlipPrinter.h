@@ -25,6 +25,7 @@ class QRadioButton;
 class QSpinBox;
 class QToolButton;
 class QScrollArea;
+struct TBillPageSetup;
 class TBill;
 class TBillSheet;
 class TBillTemplate;
@@ -123,6 +124,10 @@ private:
     void btnFactHeightClick();
     void btnPreviewClick();
     void PrinterChanged();
+    // Each offset edit, horizontal first, holds a number; else told and focused.
+    bool CheckOffsetEdits();
+    // The page with the dialog's offsets and direction.
+    TBillPageSetup PageSetup() const;
 
     TBillTemplate* FTemplate = nullptr;
     TBill* FBill = nullptr;
