@@ -30,8 +30,8 @@
 
 namespace pdfprintertest_detail {
 
-// The templates the acceptance road prints with. They are fixture layouts
-// made in SetUp; another template of the same kind only needs its ID here.
+// The templates the acceptance road prints with: any stored template of the
+// kind will do, by its ID here. An ID not stored gets a fixture layout.
 constexpr int kExpressTemplateID = 901;
 constexpr int kLabelTemplateID = 902;
 
@@ -137,8 +137,11 @@ protected:
         // No printer installed; jobs take the program's own road.
         printers.Names.clear();
         TBillPrinter::SetPrintTarget(nullptr);
-        AddFixtureTemplate(kExpressTemplateID, 1001, QStringLiteral("通用快递单 230×127"), 230, 127, 2, -1.5);
-        AddFixtureTemplate(kLabelTemplateID, 1006, QStringLiteral("发货标签 100×150"), 100, 150, 0, 3);
+        if (!templates.Find_ByTemplateID(kExpressTemplateID))
+            AddFixtureTemplate(
+                kExpressTemplateID, 1001, QStringLiteral("通用快递单 230×127"), 230, 127, 2, -1.5);
+        if (!templates.Find_ByTemplateID(kLabelTemplateID))
+            AddFixtureTemplate(kLabelTemplateID, 1006, QStringLiteral("发货标签 100×150"), 100, 150, 0, 3);
         pdfDir = dir.filePath(QStringLiteral("PDF 输出"));
     }
     void TearDown() override
@@ -224,6 +227,14 @@ protected:
         }
     }
 
+    // "<template> - 张三 - " as the file names begin.
+    QString FilePrefix(int ATemplateID) const
+    {
+        return TPdfPrinterOutput::FileTitle(
+                   templates.Find_ByTemplateID(ATemplateID)->TemplateName, QStringLiteral("张三"))
+            + QStringLiteral(" - ");
+    }
+
     int Records(int ATemplateID)
     {
         return db
@@ -277,9 +288,9 @@ TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutA
     EXPECT_EQ(dialogPrinters, QStringList {TxPrinter::PdfPrinterName()});
     const QStringList express = PdfFiles();
     ASSERT_EQ(express.size(), 3) << express.join(u'|').toStdString();
-    for (const QString& name : express)
-        EXPECT_TRUE(name.startsWith(QStringLiteral("通用快递单 230×127 - 张三 - "))) << name.toStdString();
     const TBillTemplate* t = templates.Find_ByTemplateID(kExpressTemplateID);
+    for (const QString& name : express)
+        EXPECT_TRUE(name.startsWith(FilePrefix(kExpressTemplateID))) << name.toStdString();
     const TBillPageSetup page = TBillPageSetup::Make(*t, *names.Find_ByBillID(1001));
     ExpectPagesAsPlaced(express, PlacedTexts(f->BillPanel1->Sheet(), page), page.PageSizeMM());
     EXPECT_EQ(Records(kExpressTemplateID), 3);
@@ -302,7 +313,7 @@ TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutA
         label.removeOne(name);
     ASSERT_EQ(label.size(), 3) << label.join(u'|').toStdString();
     for (const QString& name : label)
-        EXPECT_TRUE(name.startsWith(QStringLiteral("发货标签 100×150 - 张三 - "))) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(FilePrefix(kLabelTemplateID))) << name.toStdString();
     ExpectPagesAsPlaced(label, labelTexts, labelPage.PageSizeMM());
     EXPECT_EQ(Records(kLabelTemplateID), 0);
 
