@@ -576,13 +576,19 @@ void TBillSheet::DrawAllBlocksToBitmap(QImage& ABitmap)
 
 void TBillSheet::DrawAllBlocksToPrinter(QPrinter& APrinter, QPainter& APainter)
 {
+    DrawAllBlocksToPage(
+        APainter, APrinter.logicalDpiX(), APrinter.logicalDpiY(), TPrinterHelper::IsPortrait(APrinter));
+}
+
+void TBillSheet::DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait)
+{
     CalcGoodsMoney();
     TDrawParams dp;
     dp.DrawDestination = ddPrinter;
     dp.Canvas = &APainter;
-    dp.PaperEnterIsIsHorizontal = TPrinterHelper::IsPortrait(APrinter);
-    dp.HDPI = APrinter.logicalDpiX();
-    dp.VDPI = APrinter.logicalDpiY();
+    dp.PaperEnterIsIsHorizontal = APortrait;
+    dp.HDPI = AHDPI;
+    dp.VDPI = AVDPI;
     dp.XRate = double(dp.HDPI) / TMyUtil::ScreenPPI();
     dp.YRate = double(dp.VDPI) / TMyUtil::ScreenPPI();
     dp.FMarginLeftMM = MarginLeftMM;

@@ -113,6 +113,9 @@ public:
     void DrawAllBlocksToBitmap(QImage& ABitmap);
     // Onto the current page of a printer the painter is active on.
     void DrawAllBlocksToPrinter(QPrinter& APrinter, QPainter& APainter);
+    // The same onto any page device of that resolution and orientation (the
+    // print preview draws the printer's page into a picture this way).
+    void DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait);
     QImage MakePreviewImage();
     bool SavePreviewJpgToStream(QIODevice& AStream);
     bool SavePreviewJpgToFile(const QString& AFilePath);

@@ -4,6 +4,7 @@
 #include "app/CommonProcedure.h"
 #include "app/Procedure.h"
 #include "bill/engine/BillNames.h"
+#include "bill/engine/BillPageSetup.h"
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/BlockKinds.h"
@@ -660,37 +661,10 @@ bool TFrameBill::Sub_SetPrinterParams()
     const TBill* bill = t && BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
     if (!t || !bill)
         return false;
-    QPrinter& printer = TBillPrinter::Printer();
     TBillPrinter::SetPrinterName(bill->LastPrinterName);
-    TPrinterHelper::SetIsPortrait(printer, true);
-    if (bill->AllowSelectOrientation)
-        TPrinterHelper::SetIsPortrait(printer, t->Orientation != 1);
-    printer.setCopyCount(1);
-    TBillSheet& sheet = BillPanel1->Sheet();
-    sheet.MarginTopMM = t->Offset_Ver;
-    sheet.MarginLeftMM = t->Offset_Hor;
-    sheet.ExpandPaperWidthMM = 0;
-    sheet.ExpandPaperHeightMM = 0;
-    double w = t->RealPaperWidth();
-    double h = t->RealPaperHeight();
-    if (!t->IsCustomizePaperSize()) {
-        // Positive offsets widen the paper so the moved print still fits.
-        if (t->Offset_Hor > 0) {
-            w += t->Offset_Hor;
-            sheet.ExpandPaperWidthMM = t->Offset_Hor;
-        }
-        if (t->Offset_Ver > 0) {
-            h += t->Offset_Ver;
-            sheet.ExpandPaperHeightMM = t->Offset_Ver;
-        }
-    }
-    if (TPrinterHelper::IsPortrait(printer)) {
-        TPrinterHelper::SetPaperWidthMM(printer, w);
-        TPrinterHelper::SetPaperHeightMM(printer, h);
-    } else {
-        TPrinterHelper::SetPaperWidthMM(printer, h);
-        TPrinterHelper::SetPaperHeightMM(printer, w);
-    }
+    const TBillPageSetup page = TBillPageSetup::Make(*t, *bill);
+    page.ApplyToPrinter(TBillPrinter::Printer());
+    page.ApplyToSheet(BillPanel1->Sheet());
     return true;
 }
 

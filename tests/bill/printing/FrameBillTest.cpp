@@ -76,7 +76,7 @@ TEST_F(FrameBillTest, QuickPrintOfATemplateWithOffsetsPrintsOneWidenedPage)
     frame.BuildQuickPrintMenu(pkQuickPrintThenHold);
     EXPECT_EQ(Captions(frame.PopupMenuQuickPrint),
         QStringList({QStringLiteral("快速打印 - A"), QStringLiteral("快速打印 - B"),
-            QStringLiteral("控制面板\\打印机")}));
+            QStringLiteral("快速打印 - PDF 文件（虚拟打印机）"), QStringLiteral("控制面板\\打印机")}));
     frame.QuickPrintClicked(frame.PopupMenuQuickPrint->actions().at(1));
     EXPECT_EQ(names.Find_ByBillID(1001)->LastPrinterName, QStringLiteral("B"));
     ASSERT_EQ(pdf.jobs, QStringList({QStringLiteral("B")}));
