@@ -79,10 +79,7 @@ TFrameBackupSetting::TFrameBackupSetting(QWidget* AParent)
     grpForceBackup = new QGroupBox(QStringLiteral("1、强制备份"), this);
     grpForceBackup->setObjectName(QStringLiteral("grpForceBackup"));
     auto* forceLayout = new QHBoxLayout(grpForceBackup);
-    forceLayout->addWidget(
-        new QLabel(
-            QStringLiteral("软件关闭时，系统会强制在D盘创建一个备份！此功能无法关闭！"), grpForceBackup),
-        1);
+    forceLayout->addWidget(new QLabel(TDatabaseBackupProcedure::ForcedBackupNote(), grpForceBackup), 1);
     auto* btnForce = new QPushButton(QStringLiteral("查看目录"), grpForceBackup);
     connect(btnForce, &QPushButton::clicked, this,
         [] { TDatabaseBackupProcedure::OpenFolder_ByDisk(TDatabaseBackupProcedure::ForcedBackupDisk()); });
