@@ -466,7 +466,8 @@ void TFrameBill::SetTemplateID(int ATemplateID)
         return;
     const int oldID = FTemplateID;
     if (oldID > 0) {
-        SaveBlocksConfig();
+        if (!Sub_QuerySaveDesign())
+            return;
         SaveLastFieldValues();
     }
     FTemplateID = ATemplateID;
@@ -553,6 +554,9 @@ bool TFrameBill::DisplayBlocks_WhenSwitch(int ATemplateID)
 void TFrameBill::ReloadBlocksConfig()
 {
     TBillTemplate t;
+    // Unsaved design work is kept; it is asked about when the design is left.
+    if (BillPanel1->Sheet().IsDesignChanged())
+        return;
     if (FTemplateID > 0 && t.Load_ByTemplateID_IncludeBlobFields(FTemplateID))
         BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(t.BlocksConfig);
 }
@@ -567,8 +571,10 @@ void TFrameBill::SaveBlocksConfig()
     const double height = t->PaperHeightMM;
     if (!t->DB_Reload_IncludeBlobFields())
         return;
-    if (t->BlocksConfig.trimmed() == text)
+    if (t->BlocksConfig.trimmed() == text) {
+        BillPanel1->Sheet().MarkDesignSaved();
         return;
+    }
     if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
         t->PaperWidthMM = width;
         t->PaperHeightMM = height;
@@ -577,6 +583,45 @@ void TFrameBill::SaveBlocksConfig()
     t->BlocksConfig = text;
     t->DB_Update_BlockConfigs();
     AnyDB().CommitTrans();
+    BillPanel1->Sheet().MarkDesignSaved();
+}
+
+bool TFrameBill::Sub_QuerySaveDesign()
+{
+    TBillTemplate* t = CurrentTemplate();
+    if (!t || !BillPanel1->Sheet().IsDesignChanged())
+        return true;
+    DeactivateBlock();
+    // A close forced by the system (logout, shutdown) keeps the work without a question.
+    const int answer = qApp && qApp->property("pp.closingUnattended").toBool()
+        ? MsgFlags::ResultYes
+        : Ui().MessageBox(QStringLiteral("模板“%1”的设计已修改，是否保存？").arg(t->TemplateName),
+            QStringLiteral("保存模板"), MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
+    if (answer == MsgFlags::ResultYes) {
+        SaveBlocksConfig();
+        return true;
+    }
+    if (answer == MsgFlags::ResultNo) {
+        TBillTemplate stored;
+        BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(
+            stored.Load_ByTemplateID_IncludeBlobFields(FTemplateID) ? stored.BlocksConfig : QString());
+        BillPanel1->Sheet().RepaintAllBlocks_Force();
+        return true;
+    }
+    return false;
+}
+
+bool TFrameBill::Sub_EnsureTemplate()
+{
+    if (FTemplateID > 0 && CurrentTemplate())
+        return true;
+    const int id = TDlgNewTemplate_UI::Show(this, BillID());
+    if (id <= 0)
+        return false;
+    if (TBill* bill = CurrentBill())
+        bill->LastTemplateID = id;
+    SetTemplateID(id);
+    return FTemplateID == id;
 }
 
 void TFrameBill::SaveLastFieldValues()
@@ -613,6 +658,7 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     t->TotalPrintedCount += 1;
     t->DB_Update_PrintedDateTimeAndCount();
     AnyDB().CommitTrans();
+    sheet.MarkDesignSaved();
     return true;
 }
 
@@ -699,11 +745,12 @@ bool TFrameBill::Sub_SetPrinterParams()
 TBlock* TFrameBill::Sub_AddBlock(TBlockKindType ABlockKindType)
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return nullptr;
     TBillSheet& sheet = BillPanel1->Sheet();
     TBlock* b = sheet.AddBlockAndCreateTempField(ABlockKindType);
     if (!b)
         return nullptr;
-    b->InitPositionAndSize_ForAdd();
     sheet.BringBlocksToFront_Z();
     BillPanel1->update();
     return b;
@@ -775,6 +822,8 @@ TBlock* TFrameBill::Sub_AddLine_Ver()
 bool TFrameBill::Sub_AddSysBlocks()
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return false;
     return TDlgSelectBlocks_UI::Show(BillPanel1);
 }
 
@@ -804,7 +853,7 @@ bool TFrameBill::Sub_ModifyFontBatch()
 bool TFrameBill::Sub_ModifyMargins()
 {
     DeactivateBlock();
-    if (FTemplateID <= 0 || !CurrentTemplate())
+    if (!Sub_EnsureTemplate())
         return false;
     return TDlgBillMargins_UI::Show(this, FTemplateID);
 }
@@ -812,6 +861,8 @@ bool TFrameBill::Sub_ModifyMargins()
 bool TFrameBill::Sub_ModifyPaperSize()
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return false;
     TBillTemplate* t = CurrentTemplate();
     const TBill* bill = CurrentBill();
     if (!t || !bill)
@@ -855,6 +906,7 @@ bool TFrameBill::Sub_ResetTemplate()
     t.DB_Update_BlockConfigs();
     AnyDB().CommitTrans();
     BillPanel1->Sheet().SetBlocksConfig_WhenReset(t.BlocksConfigDef);
+    BillPanel1->Sheet().MarkDesignSaved();
     BillPanel1->Sheet().RepaintAllBlocks_Force();
     return true;
 }
@@ -907,12 +959,12 @@ void TFrameBill::Sub_MoreTemplates()
             DisplayBlocks_WhenSwitch(FTemplateID);
         }
     }
-    SaveBlocksConfig();
     const int id
         = services.SelectBillTemplate ? services.SelectBillTemplate(this, bill->BillID, FTemplateID) : 0;
     if (id > 0) {
-        bill->LastTemplateID = id;
         SetTemplateID(id);
+        if (FTemplateID == id)
+            bill->LastTemplateID = id;
     }
 }
 
@@ -921,6 +973,8 @@ void TFrameBill::Sub_MoreTemplates()
 void TFrameBill::Sub_PopupMenu_Design(QObject* Sender)
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return;
     TPopupMenuHelper::PopupUnderSender(PopupMenu_DesignTop, Sender);
 }
 
@@ -970,7 +1024,6 @@ void TFrameBill::BuildBestTemplatesMenu()
 void TFrameBill::Sub_PopupMenu_BestTemplates(QObject* Sender)
 {
     BuildBestTemplatesMenu();
-    SaveBlocksConfig();
     if (qobject_cast<QAbstractButton*>(Sender))
         TPopupMenuHelper::PopupUnderSender(PopupMenuBestTemplates, Sender);
 }
@@ -979,9 +1032,10 @@ void TFrameBill::BestTemplateClicked(QAction* AItem)
 {
     DeactivateBlock();
     const int id = AItem->data().toInt();
-    if (TBill* bill = CurrentBill())
-        bill->LastTemplateID = id;
     SetTemplateID(id);
+    // Kept only when the switch happened (not cancelled at the save question).
+    if (TBill* bill = CurrentBill(); bill && FTemplateID == id)
+        bill->LastTemplateID = id;
 }
 
 void TFrameBill::BuildQuickPrintMenu(TQuickPrintKind AKind)
