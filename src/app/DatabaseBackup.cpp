@@ -109,7 +109,7 @@ QString TDatabaseBackupProcedure::ForcedBackupNote()
     QString folder = BackupFolderOfDisk(ForcedBackupDisk());
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    return QStringLiteral("软件关闭时，系统会强制在“%1”创建一个备份！此功能无法关闭！")
+    return QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
         .arg(QDir::toNativeSeparators(folder));
 }
 

@@ -141,7 +141,7 @@ TEST_F(DatabaseBackupTest, ClosingManyTimesADayKeepsTheNewestCopyOfEachKind)
 
     // The settings page names the folder the forced copies go to.
     EXPECT_EQ(TDatabaseBackupProcedure::ForcedBackupNote(),
-        QStringLiteral("软件关闭时，系统会强制在“%1”创建一个备份！此功能无法关闭！")
+        QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
             .arg(QDir::toNativeSeparators(folder.chopped(1))));
 }
 

@@ -156,7 +156,7 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     for (QLabel* l : form.FrameBackup->grpForceBackup->findChildren<QLabel*>())
         texts << l->text();
     const QString home = QDir::toNativeSeparators(QDir::homePath());
-    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("强制在“%1").arg(home)))
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("备份目录：%1").arg(home)))
         << texts.join(' ').toStdString();
     EXPECT_FALSE(texts.join(' ').contains(QStringLiteral("D盘")));
     ScriptedUi ui;

@@ -403,29 +403,21 @@ TNewBillTemplate TBillTemplateDB::DefaultNewTemplate(int ABillID)
     v.BillID = ABillID;
     const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;
     v.TemplateName = QStringLiteral("自定义%1").arg(bill ? bill->BillName : QStringLiteral("模板"));
-    // The common forms: a five-part waybill, a shipping label, a goods label.
-    switch (ABillID) {
-    case 1001:
-        v.PaperWidthMM = 230;
-        v.PaperHeightMM = 127;
-        break;
-    case 1002:
-        v.PaperWidthMM = 100;
-        v.PaperHeightMM = 180;
-        break;
-    case 1006:
-        v.PaperWidthMM = 100;
-        v.PaperHeightMM = 150;
-        break;
-    case 5001:
-        v.PaperWidthMM = 60;
-        v.PaperHeightMM = 40;
-        break;
-    default:
-        v.PaperWidthMM = 100;
-        v.PaperHeightMM = 100;
-        break;
-    }
+    // The common forms: a five-part waybill, an electronic waybill, a
+    // shipping label, a goods label; other kinds start from 100 x 100 mm.
+    struct TPaper {
+        int BillID;
+        double Width, Height;
+    };
+    static constexpr TPaper kPapers[]
+        = {{1001, 230, 127}, {1002, 100, 180}, {1006, 100, 150}, {5001, 60, 40}};
+    v.PaperWidthMM = 100;
+    v.PaperHeightMM = 100;
+    for (const TPaper& p : kPapers)
+        if (p.BillID == ABillID) {
+            v.PaperWidthMM = p.Width;
+            v.PaperHeightMM = p.Height;
+        }
     return v;
 }
 

@@ -599,6 +599,13 @@ bool TFrameBill::Sub_QuerySaveDesign()
             QStringLiteral("保存模板"), MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
     if (answer == MsgFlags::ResultYes) {
         SaveBlocksConfig();
+        // Every block deleted: an empty layout is what the user keeps.
+        if (BillPanel1->Sheet().IsDesignChanged() && t->DB_Reload_IncludeBlobFields()) {
+            t->BlocksConfig.clear();
+            t->DB_Update_BlockConfigs();
+            AnyDB().CommitTrans();
+            BillPanel1->Sheet().MarkDesignSaved();
+        }
         return true;
     }
     if (answer == MsgFlags::ResultNo) {

@@ -299,6 +299,20 @@ TEST_F(FrameBillTest, LeavingAChangedDesignAsksToSaveIt)
         EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), c.left ? 0 : 1);
         EXPECT_EQ(frame.BillPanel1->Sheet().IsDesignChanged(), !c.left);
     }
+
+    // Every block deleted and saved: the template keeps the empty layout.
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(20);
+    ASSERT_TRUE(frame.Sub_AddText());
+    frame.SaveBlocksConfig();
+    frame.BillPanel1->Sheet().RemoveBlock(frame.BillPanel1->Sheet().Blocks[0]);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(frame.Sub_QuerySaveDesign());
+    TBillTemplate stored;
+    ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(20));
+    EXPECT_TRUE(stored.BlocksConfig.trimmed().isEmpty());
+    EXPECT_FALSE(frame.BillPanel1->Sheet().IsDesignChanged());
 }
 
 TEST(BillDesignDialogsTest, MarginsShowTheShortestExactText)
