@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -103,6 +104,15 @@ QString TDatabaseBackupProcedure::ForcedBackupDisk()
     return QDir::homePath();
 }
 
+QString TDatabaseBackupProcedure::ForcedBackupNote()
+{
+    QString folder = BackupFolderOfDisk(ForcedBackupDisk());
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 QString TDatabaseBackupProcedure::DiskRoot(const QString& ADisk)
 {
     const QString disk = ADisk.trimmed();
@@ -159,7 +169,8 @@ QStringList TDatabaseBackupProcedure::DistinctDisks(const QString& ADisk1, const
     return disks;
 }
 
-bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc)
+bool TDatabaseBackupProcedure::BackupToDisks(
+    const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay)
 {
     const TApp* app = App();
     if (!app || ADisks.isEmpty())
@@ -181,6 +192,8 @@ bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QS
         const auto& copier = databasebackup_detail::Copier();
         const bool ok = copier ? copier(app->fdbFilePath, target)
                                : databasebackup_detail::DefaultCopy(app->fdbFilePath, target);
+        if (ok && AOnePerDay)
+            TxDataBackup::DeleteOlderOfDay(target, ABackupDesc);
         all = all && ok;
     }
     return all;
@@ -188,7 +201,7 @@ bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QS
 
 bool TDatabaseBackupProcedure::TryBackup_D_Force(const QString& ABackupDesc, TDateTime)
 {
-    return BackupToDisks({ForcedBackupDisk()}, ABackupDesc);
+    return BackupToDisks({ForcedBackupDisk()}, ABackupDesc, true);
 }
 
 bool TDatabaseBackupProcedure::TryBackup_OnExit(const QString& ABackupDesc, TDateTime)
@@ -196,7 +209,7 @@ bool TDatabaseBackupProcedure::TryBackup_OnExit(const QString& ABackupDesc, TDat
     const TSettingField_Backup* b = databasebackup_detail::Settings();
     if (!b || !b->ExitingBackupUsed)
         return false;
-    return BackupToDisks(DistinctDisks(b->ExitingBackupDisk1, b->ExitingBackupDisk2), ABackupDesc);
+    return BackupToDisks(DistinctDisks(b->ExitingBackupDisk1, b->ExitingBackupDisk2), ABackupDesc, true);
 }
 
 bool TDatabaseBackupProcedure::TryBackup_OnTimer(const QString& ABackupDesc, TDateTime)
@@ -334,4 +347,18 @@ bool TxDataBackup::DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDay
     man.ScanDir(ABackupDir, AKeepDays);
     man.DeleteExpiredDirs();
     return true;
+}
+
+int TxDataBackup::DeleteOlderOfDay(const QString& ANewFile, const QString& ABackupDesc)
+{
+    const QFileInfo info(ANewFile);
+    const QRegularExpression name(
+        QStringLiteral("^\\d\\d时\\d\\d分\\d\\d秒 %1\\.bak$").arg(QRegularExpression::escape(ABackupDesc)));
+    QDir day = info.absoluteDir();
+    int deleted = 0;
+    const QStringList files = day.entryList(QDir::Files);
+    for (const QString& f : files)
+        if (f != info.fileName() && name.match(f).hasMatch() && day.remove(f))
+            ++deleted;
+    return deleted;
 }

@@ -41,6 +41,8 @@ public:
 
     // "D:" when that drive is mapped, else the user's home folder.
     static QString ForcedBackupDisk();
+    // The settings page's line about the forced backup, naming its folder.
+    static QString ForcedBackupNote();
     // The local folder of a drive text or folder path ("" when the drive
     // names no place); no final "/".
     static QString DiskRoot(const QString& ADisk);
@@ -53,8 +55,10 @@ public:
     static QStringList DistinctDisks(const QString& ADisk1, const QString& ADisk2);
 
     // Copies the database file to each drive's backup folder in order;
-    // true when every copy succeeded (false for no drive).
-    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc);
+    // true when every copy succeeded (false for no drive). With
+    // AOnePerDay, a good copy replaces the older ones of its description
+    // in its day folder (closing many times a day keeps one copy).
+    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay = false);
 
     // The clock that names the files (now, unless a test sets one).
     static void SetClock(std::function<TDateTime()> AClock);
@@ -99,4 +103,7 @@ public:
     TxDataBackup() = delete;
     // False when the folder does not exist; otherwise thins it, true.
     static bool DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDays);
+    // Deletes the other backups of ABackupDesc in ANewFile's day folder
+    // ("<hh时mm分ss秒> <desc>.bak"); the number deleted.
+    static int DeleteOlderOfDay(const QString& ANewFile, const QString& ABackupDesc);
 };

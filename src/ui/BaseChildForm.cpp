@@ -126,8 +126,17 @@ void TBaseChildForm::RunFormClose()
     FormClose();
 }
 
+bool TBaseChildForm::FormCloseQuery()
+{
+    return true;
+}
+
 void TBaseChildForm::closeEvent(QCloseEvent* AEvent)
 {
+    if (!m_closeDone && !FormCloseQuery()) {
+        AEvent->ignore();
+        return;
+    }
     RunFormClose();
     // QDialog would turn the close into a reject, which an embedded form ignores.
     if (IsMdiChild()) {
@@ -139,6 +148,8 @@ void TBaseChildForm::closeEvent(QCloseEvent* AEvent)
 
 void TBaseChildForm::done(int AResult)
 {
+    if (!m_closeDone && !FormCloseQuery())
+        return;
     RunFormClose();
     QDialog::done(AResult);
 }

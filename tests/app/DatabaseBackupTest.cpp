@@ -110,6 +110,41 @@ TEST_F(DatabaseBackupTest, ExitBackupNamesTheDayAndTimeOfCopying)
         QStringList {QStringLiteral("F:")});
 }
 
+TEST_F(DatabaseBackupTest, ClosingManyTimesADayKeepsTheNewestCopyOfEachKind)
+{
+    TxPath::SetDriveMountPoint(QLatin1Char('D'), m_dir.filePath(QStringLiteral("e")));
+    Backup().ExitingBackupUsed = true;
+    Backup().ExitingBackupDisk1 = QStringLiteral("E:");
+    Backup().TimerBackupUsed = true;
+    Backup().TimerBackupDisk1 = QStringLiteral("E:");
+    int second = 0;
+    auto closeAt = [&](int ADay, int AHour) {
+        TDatabaseBackupProcedure::SetClock([=, &second] { return At(2023, 12, ADay, AHour, 0, second++); });
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_D_Force(QStringLiteral("退出时强制备份"), 0));
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+    };
+    closeAt(26, 18);
+    for (int hour : {9, 12, 18})
+        closeAt(27, hour);
+    // Timed backups are restore points of the day: they all stay.
+    for (int hour : {8, 12}) {
+        TDatabaseBackupProcedure::SetClock([=] { return At(2023, 12, 27, hour, 0, 0); });
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+    }
+    const QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(QStringLiteral("E:"));
+    auto files = [&](const QString& ADay) { return QDir(folder + ADay).entryList(QDir::Files, QDir::Name); };
+    EXPECT_EQ(files(QStringLiteral("2023年12月27日")),
+        QStringList({QStringLiteral("08时00分00秒 定时备份.bak"), QStringLiteral("12时00分00秒 定时备份.bak"),
+            QStringLiteral("18时00分06秒 退出时强制备份.bak"), QStringLiteral("18时00分07秒 退出备份.bak")}));
+    // An earlier day keeps its own copies.
+    EXPECT_EQ(files(QStringLiteral("2023年12月26日")).size(), 2);
+
+    // The settings page names the folder the forced copies go to.
+    EXPECT_EQ(TDatabaseBackupProcedure::ForcedBackupNote(),
+        QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
+            .arg(QDir::toNativeSeparators(folder.chopped(1))));
+}
+
 TEST_F(DatabaseBackupTest, ThinningKeepsTheNewestTenAndSpacedOlderDays)
 {
     const QString root = m_dir.filePath(QStringLiteral("bak/"));

@@ -108,5 +108,7 @@ void TTerminationSignals::CloseWindow()
             return;
         }
     }
+    // Nobody is there to answer a question now: windows keep unsaved work.
+    qApp->setProperty("pp.closingUnattended", true);
     FWindow->close();
 }

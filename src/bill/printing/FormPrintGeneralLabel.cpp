@@ -9,6 +9,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -86,6 +87,22 @@ void TFormPrintGeneralLabel::FormShow()
     if (IsFirstActive && frmLeftTree)
         frmLeftTree->BuildTree();
     IsFirstActive = false;
+}
+
+void TFormPrintGeneralLabel::done(int AResult)
+{
+    if (frmBill && !frmBill->Sub_QuerySaveDesign())
+        return;
+    TBaseFormSizable::done(AResult);
+}
+
+void TFormPrintGeneralLabel::closeEvent(QCloseEvent* AEvent)
+{
+    if (frmBill && !frmBill->Sub_QuerySaveDesign()) {
+        AEvent->ignore();
+        return;
+    }
+    TBaseFormSizable::closeEvent(AEvent);
 }
 
 void TFormPrintGeneralLabel::FormClose()

@@ -10,6 +10,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -116,6 +117,22 @@ void TFormPrintShippingLabel::FormShow()
     if (IsFirstActive && frmLeftTree)
         frmLeftTree->BuildTree();
     IsFirstActive = false;
+}
+
+void TFormPrintShippingLabel::done(int AResult)
+{
+    if (!frmBill->Sub_QuerySaveDesign())
+        return;
+    TBaseFormSizable::done(AResult);
+}
+
+void TFormPrintShippingLabel::closeEvent(QCloseEvent* AEvent)
+{
+    if (!frmBill->Sub_QuerySaveDesign()) {
+        AEvent->ignore();
+        return;
+    }
+    TBaseFormSizable::closeEvent(AEvent);
 }
 
 void TFormPrintShippingLabel::FormClose()

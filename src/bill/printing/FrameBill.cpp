@@ -467,7 +467,8 @@ void TFrameBill::SetTemplateID(int ATemplateID)
         return;
     const int oldID = FTemplateID;
     if (oldID > 0) {
-        SaveBlocksConfig();
+        if (!Sub_QuerySaveDesign())
+            return;
         SaveLastFieldValues();
     }
     FTemplateID = ATemplateID;
@@ -554,6 +555,9 @@ bool TFrameBill::DisplayBlocks_WhenSwitch(int ATemplateID)
 void TFrameBill::ReloadBlocksConfig()
 {
     TBillTemplate t;
+    // Unsaved design work is kept; it is asked about when the design is left.
+    if (BillPanel1->Sheet().IsDesignChanged())
+        return;
     if (FTemplateID > 0 && t.Load_ByTemplateID_IncludeBlobFields(FTemplateID))
         BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(t.BlocksConfig);
 }
@@ -568,8 +572,10 @@ void TFrameBill::SaveBlocksConfig()
     const double height = t->PaperHeightMM;
     if (!t->DB_Reload_IncludeBlobFields())
         return;
-    if (t->BlocksConfig.trimmed() == text)
+    if (t->BlocksConfig.trimmed() == text) {
+        BillPanel1->Sheet().MarkDesignSaved();
         return;
+    }
     if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
         t->PaperWidthMM = width;
         t->PaperHeightMM = height;
@@ -578,6 +584,52 @@ void TFrameBill::SaveBlocksConfig()
     t->BlocksConfig = text;
     t->DB_Update_BlockConfigs();
     AnyDB().CommitTrans();
+    BillPanel1->Sheet().MarkDesignSaved();
+}
+
+bool TFrameBill::Sub_QuerySaveDesign()
+{
+    TBillTemplate* t = CurrentTemplate();
+    if (!t || !BillPanel1->Sheet().IsDesignChanged())
+        return true;
+    DeactivateBlock();
+    // A close forced by the system (logout, shutdown) keeps the work without a question.
+    const int answer = qApp && qApp->property("pp.closingUnattended").toBool()
+        ? MsgFlags::ResultYes
+        : Ui().MessageBox(QStringLiteral("模板“%1”的设计已修改，是否保存？").arg(t->TemplateName),
+            QStringLiteral("保存模板"), MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
+    if (answer == MsgFlags::ResultYes) {
+        SaveBlocksConfig();
+        // Every block deleted: an empty layout is what the user keeps.
+        if (BillPanel1->Sheet().IsDesignChanged() && t->DB_Reload_IncludeBlobFields()) {
+            t->BlocksConfig.clear();
+            t->DB_Update_BlockConfigs();
+            AnyDB().CommitTrans();
+            BillPanel1->Sheet().MarkDesignSaved();
+        }
+        return true;
+    }
+    if (answer == MsgFlags::ResultNo) {
+        TBillTemplate stored;
+        BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(
+            stored.Load_ByTemplateID_IncludeBlobFields(FTemplateID) ? stored.BlocksConfig : QString());
+        BillPanel1->Sheet().RepaintAllBlocks_Force();
+        return true;
+    }
+    return false;
+}
+
+bool TFrameBill::Sub_EnsureTemplate()
+{
+    if (FTemplateID > 0 && CurrentTemplate())
+        return true;
+    const int id = TDlgNewTemplate_UI::Show(this, BillID());
+    if (id <= 0)
+        return false;
+    if (TBill* bill = CurrentBill())
+        bill->LastTemplateID = id;
+    SetTemplateID(id);
+    return FTemplateID == id;
 }
 
 void TFrameBill::SaveLastFieldValues()
@@ -614,6 +666,7 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     t->TotalPrintedCount += 1;
     t->DB_Update_PrintedDateTimeAndCount();
     AnyDB().CommitTrans();
+    sheet.MarkDesignSaved();
     return true;
 }
 
@@ -673,11 +726,12 @@ bool TFrameBill::Sub_SetPrinterParams()
 TBlock* TFrameBill::Sub_AddBlock(TBlockKindType ABlockKindType)
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return nullptr;
     TBillSheet& sheet = BillPanel1->Sheet();
     TBlock* b = sheet.AddBlockAndCreateTempField(ABlockKindType);
     if (!b)
         return nullptr;
-    b->InitPositionAndSize_ForAdd();
     sheet.BringBlocksToFront_Z();
     BillPanel1->update();
     return b;
@@ -749,6 +803,8 @@ TBlock* TFrameBill::Sub_AddLine_Ver()
 bool TFrameBill::Sub_AddSysBlocks()
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return false;
     return TDlgSelectBlocks_UI::Show(BillPanel1);
 }
 
@@ -778,7 +834,7 @@ bool TFrameBill::Sub_ModifyFontBatch()
 bool TFrameBill::Sub_ModifyMargins()
 {
     DeactivateBlock();
-    if (FTemplateID <= 0 || !CurrentTemplate())
+    if (!Sub_EnsureTemplate())
         return false;
     return TDlgBillMargins_UI::Show(this, FTemplateID);
 }
@@ -786,6 +842,8 @@ bool TFrameBill::Sub_ModifyMargins()
 bool TFrameBill::Sub_ModifyPaperSize()
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return false;
     TBillTemplate* t = CurrentTemplate();
     const TBill* bill = CurrentBill();
     if (!t || !bill)
@@ -829,6 +887,7 @@ bool TFrameBill::Sub_ResetTemplate()
     t.DB_Update_BlockConfigs();
     AnyDB().CommitTrans();
     BillPanel1->Sheet().SetBlocksConfig_WhenReset(t.BlocksConfigDef);
+    BillPanel1->Sheet().MarkDesignSaved();
     BillPanel1->Sheet().RepaintAllBlocks_Force();
     return true;
 }
@@ -881,12 +940,12 @@ void TFrameBill::Sub_MoreTemplates()
             DisplayBlocks_WhenSwitch(FTemplateID);
         }
     }
-    SaveBlocksConfig();
     const int id
         = services.SelectBillTemplate ? services.SelectBillTemplate(this, bill->BillID, FTemplateID) : 0;
     if (id > 0) {
-        bill->LastTemplateID = id;
         SetTemplateID(id);
+        if (FTemplateID == id)
+            bill->LastTemplateID = id;
     }
 }
 
@@ -895,6 +954,8 @@ void TFrameBill::Sub_MoreTemplates()
 void TFrameBill::Sub_PopupMenu_Design(QObject* Sender)
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return;
     TPopupMenuHelper::PopupUnderSender(PopupMenu_DesignTop, Sender);
 }
 
@@ -944,7 +1005,6 @@ void TFrameBill::BuildBestTemplatesMenu()
 void TFrameBill::Sub_PopupMenu_BestTemplates(QObject* Sender)
 {
     BuildBestTemplatesMenu();
-    SaveBlocksConfig();
     if (qobject_cast<QAbstractButton*>(Sender))
         TPopupMenuHelper::PopupUnderSender(PopupMenuBestTemplates, Sender);
 }
@@ -953,9 +1013,10 @@ void TFrameBill::BestTemplateClicked(QAction* AItem)
 {
     DeactivateBlock();
     const int id = AItem->data().toInt();
-    if (TBill* bill = CurrentBill())
-        bill->LastTemplateID = id;
     SetTemplateID(id);
+    // Kept only when the switch happened (not cancelled at the save question).
+    if (TBill* bill = CurrentBill(); bill && FTemplateID == id)
+        bill->LastTemplateID = id;
 }
 
 void TFrameBill::BuildQuickPrintMenu(TQuickPrintKind AKind)

@@ -70,6 +70,13 @@ public:
     bool DisplayBlocks_WhenSwitch(int ATemplateID);
     void ReloadBlocksConfig();
     void SaveBlocksConfig();
+    // Before leaving a changed design (another template, closing): asks
+    // whether to save it. Yes saves, No goes back to the stored design;
+    // false for Cancel (stay). True at once when nothing changed.
+    bool Sub_QuerySaveDesign();
+    // With no template chosen, a new one is made first (the new-template
+    // dialog) and chosen; false when there is still none.
+    bool Sub_EnsureTemplate();
     void SaveLastFieldValues();
     bool Sub_SaveTemplate_BeforePrint();
     void SaveHotData(const QString& AInnerValues = QString());
