@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -373,7 +374,7 @@ private:
 #endif
     switch (ChildFault()) {
     case TxSheetFile::XlsChildFault::Crash:
-        std::raise(SIGSEGV);
+        std::abort();
         break;
     case TxSheetFile::XlsChildFault::Hang:
         for (;;)
