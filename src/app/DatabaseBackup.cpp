@@ -16,6 +16,7 @@
 #include "utils/text/xDateTime.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -75,6 +76,28 @@ void RunSql(fb::Connection& AConnection, const QString& ASql)
     fb::Statement s(t, ASql);
     s.execute();
     t.commit();
+}
+
+// Ends the backup lock when the database is in it (state 1: locked, 2:
+// merging); true when it was.
+bool EndLeftBackupMode(fb::Connection& AConnection)
+{
+    int state = 0;
+    {
+        fb::Transaction t(AConnection);
+        t.start();
+        fb::Statement s(t, QStringLiteral("select mon$backup_state from mon$database"));
+        s.open();
+        if (s.fetch())
+            state = s.value(0).toInt();
+        t.commit();
+    }
+    if (state == 0)
+        return false;
+    RunSql(AConnection, QStringLiteral("ALTER DATABASE END BACKUP"));
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(QStringLiteral("数据库备份"),
+        QStringLiteral("数据库仍处于上次未完成的备份状态，已结束该状态并合并其增量文件"), 0);
+    return true;
 }
 
 const TSettingField_Backup* Settings()
@@ -169,6 +192,42 @@ QStringList TDatabaseBackupProcedure::DistinctDisks(const QString& ADisk1, const
     return disks;
 }
 
+void TDatabaseBackupProcedure::RecoverInterruptedBackup()
+{
+    if (TAnyDBConnection* connection = AnyDB().Connection()) {
+        QString error;
+        if (!TFbLockedCopy::EndLeftBackupMode(connection->ConnectionParams(), error) && !error.isEmpty())
+            TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+                QStringLiteral("数据库备份"), QStringLiteral("无法检查数据库的备份状态：%1").arg(error), 0);
+    }
+    QStringList disks {ForcedBackupDisk()};
+    if (const TSettingField_Backup* b = databasebackup_detail::Settings())
+        disks << b->ExitingBackupDisk1 << b->ExitingBackupDisk2 << b->TimerBackupDisk1 << b->TimerBackupDisk2;
+    disks.removeDuplicates();
+    for (const QString& disk : std::as_const(disks)) {
+        const QString folder = BackupFolderOfDisk(disk);
+        if (!folder.isEmpty())
+            RemovePartialCopies(folder);
+    }
+}
+
+int TDatabaseBackupProcedure::RemovePartialCopies(const QString& ABackupFolder)
+{
+    if (ABackupFolder.isEmpty() || !QFileInfo(ABackupFolder).isDir())
+        return 0;
+    int removed = 0;
+    QDirIterator it(ABackupFolder, {QStringLiteral("*.bak.part")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFile::remove(path)) {
+            ++removed;
+            TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+                QStringLiteral("数据库备份"), QStringLiteral("删除了未完成的备份文件：%1").arg(path), 0);
+        }
+    }
+    return removed;
+}
+
 bool TDatabaseBackupProcedure::BackupToDisks(
     const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay)
 {
@@ -183,6 +242,7 @@ bool TDatabaseBackupProcedure::BackupToDisks(
             all = false;
             continue;
         }
+        RemovePartialCopies(folder);
         const QString target = MakeBackupFilePath(folder, databasebackup_detail::Now(), ABackupDesc);
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
             databasebackup_detail::LogFailure(target, QStringLiteral("无法创建备份目录"));
@@ -263,6 +323,21 @@ bool TFbLockedCopy::MarkCopyAsNormal(const QString& AFilePath, QString& AError)
     return true;
 }
 
+bool TFbLockedCopy::EndLeftBackupMode(const TFirebirdConnectionParams& AParams, QString& AError)
+{
+    AError.clear();
+    try {
+        fb::Connection connection;
+        connection.attach(AParams.ToConnectParams());
+        const bool ended = databasebackup_detail::EndLeftBackupMode(connection);
+        connection.detach();
+        return ended;
+    } catch (const fb::Error& e) {
+        AError = e.message();
+        return false;
+    }
+}
+
 bool TFbLockedCopy::Copy(
     const TFirebirdConnectionParams& AParams, const QString& ASource, const QString& ATarget, QString& AError)
 {
@@ -272,6 +347,7 @@ bool TFbLockedCopy::Copy(
     try {
         fb::Connection connection;
         connection.attach(AParams.ToConnectParams());
+        databasebackup_detail::EndLeftBackupMode(connection);
         databasebackup_detail::RunSql(connection, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
         QFile source(ASource);
         copied = source.copy(part);

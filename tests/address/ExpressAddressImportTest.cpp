@@ -177,9 +177,6 @@ TEST_F(ExpressAddressImportDb, SheetWithoutKnownTitlesIsRefusedAndTheOldDataFile
 
 TEST_F(ExpressAddressImportDb, TemplateLinksSaveSampleSheetsThatImportWhole)
 {
-#ifdef PP_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the xlsx writer is not loaded in the address-sanitizer build";
-#endif
     using namespace expressaddressimporttest_detail;
     QTemporaryDir dir;
     TDlgImportExpressAddressFromExcel dlg;

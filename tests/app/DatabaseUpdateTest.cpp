@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -322,6 +323,42 @@ TEST_F(DatabaseUpdateTest, MissingKeyIndexesAreAddedOnceAtTheNextStart)
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_790());
 }
 
+// A database left by an older program that knew the steps up to 787 gets
+// every later step once; the next start runs none. Every step of a full
+// upgrade runs at most once.
+TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsEveryLaterStepOnceAndTheNextStartNone)
+{
+    QStringList numberedSteps;
+    for (const QString& name : QDir(QStringLiteral(":/res")).entryList(QDir::Files)) {
+        if (QRegularExpression(QStringLiteral("^SQL_\\d+(_\\d+)?_Struct$")).match(name).hasMatch())
+            numberedSteps << name;
+    }
+    numberedSteps.sort();
+    ASSERT_TRUE(numberedSteps.contains(QStringLiteral("SQL_787_Struct")));
+    const QStringList later = numberedSteps.mid(numberedSteps.indexOf(QStringLiteral("SQL_787_Struct")) + 1);
+    ASSERT_FALSE(later.isEmpty());
+
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TDatabaseUpdate::OlderProgramLastStep() = QStringLiteral("SQL_787_Struct");
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    TDatabaseUpdate::OlderProgramLastStep().clear();
+    QStringList olderRun = TDatabaseUpdate::StepsRun();
+    EXPECT_EQ(olderRun.removeDuplicates(), 0) << olderRun.join(u' ').toStdString();
+    EXPECT_TRUE(olderRun.contains(QStringLiteral("SQL_787_Struct")));
+    scope.db().ReOpenDatabase();
+    EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    QStringList laterRun = TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_\\d")));
+    EXPECT_EQ(laterRun, later);
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_TRUE(TDatabaseUpdate::StepsRun().isEmpty());
+}
+
 TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
 {
     databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
@@ -365,9 +402,10 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
         c, QStringLiteral("t_Jxc_Sales"), QStringLiteral("T_JXC_SALES_001")));
     EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("t_Log")));
-    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
-                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
-        30);
+    // The newest step, whose mark tells a current database, is held back.
+    EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
 
     QString logText;
     const QDir logDir(exeDir.filePath(QStringLiteral("Log")));
@@ -385,9 +423,10 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
-    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
-                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
-        50);
+    EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(c, QStringLiteral("t_Log"), QStringLiteral("T_LOG_D01")));
+    EXPECT_TRUE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
 
     zBasicTextFileLog::SetLogLinesClass({});
     TApplicationHelper::SetExeName(QString());

@@ -239,8 +239,8 @@ TEST_F(TemplateDownloadTest, ArchiveThatIsNotTheVouchedOneIsNeverUnpacked)
 
 TEST_F(TemplateDownloadTest, PictureReplacesTheOldOneOnlyWithTheTemplatesCheckCode)
 {
-    const QByteArray good("\xFF\xD8\xFF\xE0 published picture", 24);
-    const QByteArray bad("\xFF\xD8\xFF\xE0 tampered picture!", 24);
+    const QByteArray good("\xFF\xD8\xFF\xE0 published picture");
+    const QByteArray bad("\xFF\xD8\xFF\xE0 tampered picture!");
     const QString goodPath = scratch.filePath(QStringLiteral("good.jpg"));
     {
         QFile f(goodPath);
