@@ -374,10 +374,11 @@ TEST_F(DrawingFixture, EmptyBlocksAreMarkedOnScreenAndPrintNothing)
     EXPECT_EQ(count(QRect(152, 12, 15, 16), sky), 0); // no hatching inside the cells
     EXPECT_EQ(screen.pixelColor(10 + 25, 60 + 25), QColor(Qt::black)); // the picture's cross
 
+    // Inside the paper's outline, away from its size text.
     const QImage paper = sheet.MakePreviewImage();
     int ink = 0;
-    for (int y = 0; y < paper.height(); ++y)
-        for (int x = 0; x < paper.width(); ++x)
+    for (int y = 2; y < 120; ++y)
+        for (int x = 2; x < paper.width() - 2; ++x)
             ink += paper.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_EQ(ink, 0);
 }
