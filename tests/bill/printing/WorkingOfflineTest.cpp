@@ -19,9 +19,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -212,8 +212,9 @@ TEST_F(WorkingOfflineTest, MissingPictureArrivesInTheBackgroundWhenTheServiceIsB
     AddPublished(78, goodCrc);
     // The service sends the published picture for 77 only.
     server.on("GET", QStringLiteral("/svc/Qa/DownloadJpg_700"), [good, other](const FakeHttpRequest& ARq) {
-        return FakeHttpResponse::bytes(
-            200, ARq.queryValue(QStringLiteral("TemplateID")) == QStringLiteral("77") ? good : other, "image/jpeg");
+        return FakeHttpResponse::bytes(200,
+            ARq.queryValue(QStringLiteral("TemplateID")) == QStringLiteral("77") ? good : other,
+            "image/jpeg");
     });
     server.stop();
 
