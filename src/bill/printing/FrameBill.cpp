@@ -815,7 +815,8 @@ bool TFrameBill::Sub_ModifyPaperSize()
     const TBill* bill = CurrentBill();
     if (!t || !bill)
         return false;
-    if (bill->IsNeedJpg) {
+    // Without a published picture the user sets the paper itself, as on plain paper.
+    if (bill->IsNeedJpg && TBillTemplateDownload::HasPublishedPicture(*t)) {
         auto& dialog = FrameBillServices().PaperSize_NeedJpg;
         return dialog ? dialog(this, t) : false;
     }
