@@ -356,7 +356,10 @@ void TDlgSelectBillTemplate::ShowLocalPreview(const TBillTemplate& ATemplate)
     sheet.SetPaperWidthMM(ATemplate.PaperWidthMM);
     sheet.SetPaperHeightMM(ATemplate.PaperHeightMM);
     // The user's own picture when one was chosen in the designer.
-    sheet.LoadJpgFromFile(TCommonProcedure::MakeJpgFilePath(ATemplate.TemplateID));
+    // The outline drawn at the preview's own width keeps its size text readable.
+    if (!sheet.LoadJpgFromFile(TCommonProcedure::MakeJpgFilePath(ATemplate.TemplateID))
+        && sheet.Width() > PreviewWidth)
+        sheet.SetSize(QSize(PreviewWidth, std::max(1, sheet.Height() * PreviewWidth / sheet.Width())));
     ShowPreviewImage(sheet.MakePreviewImage());
     WebBrowser1->setProperty("PreviewUrl", QString());
 }
@@ -364,7 +367,7 @@ void TDlgSelectBillTemplate::ShowLocalPreview(const TBillTemplate& ATemplate)
 void TDlgSelectBillTemplate::ShowPreviewImage(const QImage& AImage)
 {
     WebBrowser1->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("preview:jpg")),
-        AImage.scaledToWidth(std::min(AImage.width(), 420), Qt::SmoothTransformation));
+        AImage.scaledToWidth(std::min(AImage.width(), PreviewWidth), Qt::SmoothTransformation));
     WebBrowser1->setHtml(QStringLiteral("<img src='preview:jpg'>"));
 }
 

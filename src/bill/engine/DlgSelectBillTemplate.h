@@ -71,6 +71,7 @@ private:
     // designer shows it.
     void ShowLocalPreview(const TBillTemplate& ATemplate);
     void ShowPreviewImage(const QImage& AImage);
+    static constexpr int PreviewWidth = 420;
 
     int FBillID = 0;
     int FOldTemplateID = 0;
