@@ -55,6 +55,13 @@ bool RunScript(const QString& AResName, const QString& ASpliter)
     return ran;
 }
 
+// The mark of step 791: the bill kind column of the courier companies,
+// added only once the bill side's starter rows are in.
+bool BillCompanyKindMissing()
+{
+    return FieldMissing(QStringLiteral("t_Bill_Company"), QStringLiteral("BillID"));
+}
+
 // "name=value" items, each followed by the separator; the value of one name.
 QString ValueOf(const QString& AValuesText, const QString& AName)
 {
@@ -100,7 +107,8 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     if (!d::Connection())
         return false;
     if (d::FieldLength(QStringLiteral("T_Bill_Template"), QStringLiteral("TemplateName")) == 50
-        && !d::IndexMissing(QStringLiteral("T_LOG"), QStringLiteral("T_LOG_D01")))
+        && !d::IndexMissing(QStringLiteral("T_LOG"), QStringLiteral("T_LOG_D01"))
+        && !d::BillCompanyKindMissing())
         return false;
     d::g_failedStatements = 0;
     const bool hadJxcSales = !d::TableMissing(QStringLiteral("t_Jxc_Sales"));
@@ -162,6 +170,7 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
             0);
     }
     ran |= AlterDatabaseStructure_790();
+    ran |= AlterDatabaseStructure_791();
     return ran;
 }
 
@@ -438,6 +447,22 @@ bool TDatabaseUpdate::AlterDatabaseStructure_790()
     return ran;
 }
 
+bool TDatabaseUpdate::AlterDatabaseStructure_791()
+{
+    namespace d = databaseupdate_detail;
+    if (!d::BillCompanyKindMissing())
+        return false;
+    // The starter rows first, the column that marks the step done only when
+    // every one of them went in: a copy cut short is tried again at the next
+    // start, and once done it never runs again, so a starter template the
+    // user deleted stays deleted.
+    const int failedBefore = d::g_failedStatements;
+    CopyStarterData_Bill();
+    if (d::g_failedStatements == failedBefore)
+        RunStructScript(QStringLiteral("SQL_791_Struct"));
+    return true;
+}
+
 void TDatabaseUpdate::CopyStarterData_Jxc()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Jxc"));
@@ -446,6 +471,11 @@ void TDatabaseUpdate::CopyStarterData_Jxc()
 void TDatabaseUpdate::CopyStarterData_Tools()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Tools"));
+}
+
+void TDatabaseUpdate::CopyStarterData_Bill()
+{
+    RunStructScript(QStringLiteral("SQL_Starter_Bill"));
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

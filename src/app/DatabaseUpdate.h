@@ -1,11 +1,11 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_787_Struct"), each guarded by its own mark (a table, column,
+// ... "SQL_791_Struct"), each guarded by its own mark (a table, column,
 // index or column length). A step runs only while its mark is missing, so
 // the database keeps no version number; one test (the length of
-// t_Bill_Template.TemplateName, with the last index of the index step)
-// recognises a current database.
+// t_Bill_Template.TemplateName, with the last index of the index step and
+// the bill kind column of t_Bill_Company) recognises a current database.
 //
 // A failing statement is logged and skipped. While any statement of a run
 // failed, the last step (whose mark is the "current" test) is held back, so
@@ -60,6 +60,9 @@ public:
     // The key and order-key indexes of the inventory tables: each created
     // only while missing, so a step cut short completes at the next start.
     static bool AlterDatabaseStructure_790();
+    // The courier companies' bill kind column, after the bill side's starter
+    // rows (companies and one template per paper bill kind) are copied.
+    static bool AlterDatabaseStructure_791();
 
     // Runs the resource's script on AnyDB's connection with the "---"
     // separator; true when a statement ran.
@@ -70,6 +73,7 @@ public:
     // each added only where its key is new.
     static void CopyStarterData_Jxc();
     static void CopyStarterData_Tools();
+    static void CopyStarterData_Bill();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();

@@ -38,7 +38,8 @@ void TBaseChildForm::SetFormAsSizeable(int AWidth, int AHeight)
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     else
-        setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
+        setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint);
     resize(AWidth, AHeight);
     QPoint pos = basebasicform_detail::SizablePosition(area, QSize(AWidth, AHeight));
     if (embedded)

@@ -72,7 +72,12 @@ TEST_F(ExpressAddressDb, SavingAPrintedAddressMatchesIgnoringBlanksCommasAndCase
     EXPECT_DOUBLE_EQ(
         db.DoSelect_ScalarFloat(QStringLiteral("select LastPrintedDateTime from t_Express_Address")),
         45001.25);
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 0);
+    // Each print counts: the first made the entry with 1, this one raises it.
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 2);
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 4);
+    EXPECT_EQ(book.Items(0)->PrintedCount, 4);
 
     // The same address as a sender, or with another post code, is another entry.
     ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), true));
