@@ -17,6 +17,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace billsheet_detail {
 
@@ -109,6 +110,37 @@ void TBillSheet::ClearImage()
     FImageBG = QImage();
     if (OnRepaint)
         OnRepaint(nullptr);
+}
+
+QString TBillSheet::PaperSizeText() const
+{
+    const auto mm = [](double v) {
+        const double r = std::round(v * 10) / 10;
+        return r == std::floor(r) ? QString::number(qint64(r)) : QString::number(r, 'f', 1);
+    };
+    return QStringLiteral("%1 × %2 mm").arg(mm(FPaperWidthMM), mm(FPaperHeightMM));
+}
+
+bool TBillSheet::ShowsPaperOutline() const
+{
+    return FImageBG.isNull() && FPaperWidthMM > 0 && FPaperHeightMM > 0;
+}
+
+void TBillSheet::PaintPaperOutline(QPainter& APainter) const
+{
+    if (!ShowsPaperOutline())
+        return;
+    const QColor grey(0xA8, 0xA8, 0xA8);
+    APainter.save();
+    APainter.setPen(QPen(grey, 1, Qt::SolidLine));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(QRect(QPoint(0, 0), FSize).adjusted(0, 0, -1, -1));
+    QFont font = APainter.font();
+    font.setPixelSize(12);
+    APainter.setFont(font);
+    APainter.drawText(
+        QRect(QPoint(0, 0), FSize).adjusted(4, 4, -6, -4), Qt::AlignRight | Qt::AlignBottom, PaperSizeText());
+    APainter.restore();
 }
 
 void TBillSheet::SetActiveBlock(TBlock* ABlock)
@@ -646,6 +678,7 @@ void TBillSheet::PaintAll(QPainter& APainter)
 {
     if (!FImageBG.isNull())
         APainter.drawImage(QRect(QPoint(0, 0), FSize), FImageBG);
+    PaintPaperOutline(APainter);
     for (TBlock* b : FZOrder) {
         if (!b->Visible)
             continue;
@@ -715,6 +748,8 @@ QImage TBillSheet::MakePreviewImage()
     } else {
         img = QImage(FSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         img.fill(Qt::white);
+        QPainter outline(&img);
+        PaintPaperOutline(outline);
     }
     const int dpm = qRound(TMyUtil::ScreenPPI() / 0.0254);
     img.setDotsPerMeterX(dpm);

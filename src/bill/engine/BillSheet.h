@@ -50,6 +50,12 @@ public:
     bool IsSmallPaper() const { return !IsLargePaper(); }
 
     const QImage& PaperImage() const { return FImageBG; }
+    // "230 × 127 mm": the designed size, whole millimetres without decimals.
+    QString PaperSizeText() const;
+    // Screen and preview only, never on paper: without a paper picture the
+    // paper's edge and size are drawn so that blocks can be placed on it.
+    bool ShowsPaperOutline() const;
+    void PaintPaperOutline(QPainter& APainter) const;
     bool LoadJpgFromFile(const QString& AFilePath);
     void ClearImage();
 

@@ -1,5 +1,6 @@
 #include "bill/engine/BillTemplate.h"
 
+#include "app/CommonProcedure.h"
 #include "app/Procedure.h"
 #include "bill/engine/BillNames.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -81,7 +82,8 @@ void TBillTemplate::SetOrientationT(QPageLayout::Orientation V)
 
 QString TBillTemplate::JpgFilePath() const
 {
-    return TApplicationHelper::GetExePath() + QStringLiteral("jpg/%1.jpg").arg(TemplateID);
+    // The same file the waybill frames show ("jpg/0007.jpg").
+    return TCommonProcedure::MakeJpgFilePath(TemplateID);
 }
 
 bool TBillTemplate::Load_ByTemplateID_IncludeBlobFields(int ATemplateID)

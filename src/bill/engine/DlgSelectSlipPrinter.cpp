@@ -578,8 +578,7 @@ bool TDlgSelectSlipPrinter_UI::Show(QWidget* AOwner, int ATemplateID, int& ACopi
 {
     TBillTemplate* t = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(ATemplateID) : nullptr;
     if (!t) {
-        TProcedure::MsgBox(
-            TopForm(AOwner), QStringLiteral("TemplateID not found！异常位置：选择打印机"), QString(), 16);
+        TProcedure::MsgBox(TopForm(AOwner), NoTemplateText(), QString(), 48);
         return false;
     }
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;

@@ -154,6 +154,8 @@ public:
     // the kind offers it) in the template row. False on Cancel, a template or
     // kind not found, or no printer. With a sheet the dialog previews it.
     static bool Show(QWidget* AOwner, int ATemplateID, int& ACopies, TBillSheet* APreviewSheet = nullptr);
+    // Said when there is nothing to print with.
+    static QString NoTemplateText() { return QStringLiteral("请先选择或新建一个模板"); }
 };
 
 class TPrinterUtils {

@@ -2,7 +2,6 @@
 
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
-#include "bill/engine/TemplateDownload.h"
 #include "bill/printing/FrameBillForGeneralLabel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
@@ -118,8 +117,7 @@ void TFormPrintGeneralLabel::FormClose()
 bool TFormPrintGeneralLabel_UI::Show_ByBillID(
     QWidget* AOwner, int ABillID, int ATemplateID, const QStringList& AValues)
 {
-    if (!TBillTemplateDownload::Check_HasTemplateByBillID(AOwner, ABillID))
-        return false;
+    // Without a template the window opens empty (no download here).
     auto* form = new TFormPrintGeneralLabel(AOwner);
     const bool ok = form->Init_ByBillID(ABillID, ATemplateID, AValues);
     if (ok)

@@ -3,7 +3,6 @@
 #include "app/Procedure.h"
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
-#include "bill/engine/TemplateDownload.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
@@ -30,8 +29,8 @@ struct Prefill {
 
 bool ShowWith(QWidget* AOwner, const Prefill& AValues)
 {
-    if (!TBillTemplateDownload::Check_HasTemplateByBillID(AOwner, 1006))
-        return false;
+    // Without a template of the kind the window still opens: the user picks
+    // or makes one there, and printing says so. Nothing is downloaded here.
     auto* form = new TFormPrintShippingLabel(AOwner);
     form->Init_ByLastTemplate();
     TFrameBillForShippingLabel* f = form->frmBill;

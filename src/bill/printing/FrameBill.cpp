@@ -6,10 +6,13 @@
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPageSetup.h"
 #include "bill/engine/BillPanel.h"
+#include "bill/engine/BillPictureFetcher.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/BlockKinds.h"
+#include "bill/engine/DlgSelectSlipPrinter.h"
 #include "bill/engine/DrawParams.h"
 #include "bill/engine/FrameBlockEditer.h"
+#include "bill/engine/TemplateDownload.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/HotData.h"
@@ -71,6 +74,8 @@ TFrameBill::TFrameBill(QWidget* AParent)
     setObjectName(QStringLiteral("FrameBill"));
     CreateControls();
     CreateMenus();
+    if (TBillPictureFetcher* fetcher = TBillPictureFetcher::Instance())
+        connect(fetcher, &TBillPictureFetcher::PictureArrived, this, &TFrameBill::PictureArrived);
 }
 
 TFrameBill::~TFrameBill() = default;
@@ -492,55 +497,49 @@ void TFrameBill::SetTemplateID(int ATemplateID)
     sheet.RepaintAllBlocks_Force();
 }
 
-void TFrameBill::RefreshForDownload()
-{
-    update();
-    if (QWidget* w = window())
-        w->update();
-    QApplication::processEvents();
-}
-
 bool TFrameBill::DisplayJpg(int ATemplateID)
 {
     TBillTemplate* t = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(ATemplateID) : nullptr;
     TBill* bill = t && BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
     if (!t || !bill)
         return false;
-    TFrameBillServices& services = FrameBillServices();
-    const QString path = TCommonProcedure::MakeJpgFilePath(t->TemplateID);
-    const bool maker = App() && App()->IsMakerDeployment();
-    if (bill->IsNeedJpg && !maker) {
-        bool downloaded = false;
-        if (!QFile::exists(path)) {
-            RefreshForDownload();
-            if (services.DownloadJpg_CopyToJpgDir)
-                services.DownloadJpg_CopyToJpgDir(this, t);
-            downloaded = true;
-        }
-        bool imported = false;
-        if (TCommonProcedure::GetJpgFileCrcCode(path) != t->JpgCrcCode && !services.ZipImportedThisRun) {
-            if (services.DownloadZipAndImport)
-                services.ZipImportedThisRun = services.DownloadZipAndImport(this);
-            imported = true;
-        }
-        if (imported) {
-            t = BillTemplateList()->Find_ByTemplateID(ATemplateID);
-            if (!t || !t->DB_Reload_IncludeBlobFields())
-                return false;
-        }
-        if (TCommonProcedure::GetJpgFileCrcCode(path) != t->JpgCrcCode && !downloaded) {
-            RefreshForDownload();
-            if (services.DownloadJpg_CopyToJpgDir)
-                services.DownloadJpg_CopyToJpgDir(this, t);
-        }
-    }
     BillPanel1->SetPaperWidthMM(t->PaperWidthMM);
     BillPanel1->SetPaperHeightMM(t->PaperHeightMM);
-    BillPanel1->Sheet().ClearImage();
-    if (bill->IsNeedJpg && TCommonProcedure::GetJpgFileCrcCode(path) == t->JpgCrcCode)
-        BillPanel1->Sheet().LoadJpgFromFile(path);
+    ShowPaperPicture(*t, *bill);
     ApplyPanelSize();
     return true;
+}
+
+void TFrameBill::ShowPaperPicture(const TBillTemplate& ATemplate, const TBill& ABill)
+{
+    TBillSheet& sheet = BillPanel1->Sheet();
+    sheet.ClearImage();
+    if (!ABill.IsNeedJpg)
+        return;
+    const QString path = TCommonProcedure::MakeJpgFilePath(ATemplate.TemplateID);
+    if (!TBillTemplateDownload::HasPublishedPicture(ATemplate)) {
+        // A template made here: the user's own picture when one was chosen.
+        if (QFile::exists(path))
+            sheet.LoadJpgFromFile(path);
+        return;
+    }
+    if (TCommonProcedure::GetJpgFileCrcCode(path) == ATemplate.JpgCrcCode) {
+        sheet.LoadJpgFromFile(path);
+        return;
+    }
+    // The outline meanwhile; the picture shows when it arrives.
+    if (FrameBillServices().FetchPicture)
+        FrameBillServices().FetchPicture(ATemplate);
+}
+
+void TFrameBill::PictureArrived(int ATemplateID)
+{
+    if (ATemplateID != FTemplateID)
+        return;
+    const TBillTemplate* t = CurrentTemplate();
+    const TBill* bill = CurrentBill();
+    if (t && bill)
+        ShowPaperPicture(*t, *bill);
 }
 
 bool TFrameBill::DisplayBlocks_WhenSwitch(int ATemplateID)
@@ -848,7 +847,8 @@ bool TFrameBill::Sub_ModifyPaperSize()
     const TBill* bill = CurrentBill();
     if (!t || !bill)
         return false;
-    if (bill->IsNeedJpg) {
+    // Without a published picture the user sets the paper itself, as on plain paper.
+    if (bill->IsNeedJpg && TBillTemplateDownload::HasPublishedPicture(*t)) {
         auto& dialog = FrameBillServices().PaperSize_NeedJpg;
         return dialog ? dialog(this, t) : false;
     }
@@ -1075,6 +1075,10 @@ void TFrameBill::QuickPrintClicked(QAction* AItem)
     TBill* bill = CurrentBill();
     if (!bill)
         return;
+    if (!CurrentTemplate()) {
+        TProcedure::MsgBox(window(), TDlgSelectSlipPrinter_UI::NoTemplateText(), QString(), 48);
+        return;
+    }
     bill->LastPrinterName = name;
     bill->SaveToIni();
     TProcedure::ShowWaitingText(BillPanel1, QStringLiteral("正在打印(%1)...").arg(name));

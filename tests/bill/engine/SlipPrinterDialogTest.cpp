@@ -293,7 +293,7 @@ TEST(SlipPrinter, UnknownTemplateOrKindIsReportedBeforeTheDialog)
     BillNamesSlot() = prevNames;
     BillTemplateListSlot() = prevCache;
     ASSERT_EQ(ui.Messages.size(), 2);
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("TemplateID not found！异常位置：选择打印机"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("请先选择或新建一个模板"));
     EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("BillID not found！异常位置：选择打印机"));
     EXPECT_EQ(copies, -1);
 }

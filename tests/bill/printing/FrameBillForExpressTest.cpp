@@ -17,7 +17,6 @@
 #include "support/ScopedSlot.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
-#include "utils/system/ApplicationHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
 #include <QApplication>
@@ -25,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -421,31 +419,4 @@ TEST_F(FrameBillForExpressTest, GeneralLabelWritesTheGivenValuesAndRefusesOtherK
     EXPECT_TRUE(TFormPrintGeneralLabel_UI::Show_5001_GoodsMaterialLabel(nullptr, 0,
         {QStringLiteral("件数=3"), QStringLiteral("件号="), QStringLiteral("=x"), QStringLiteral("无等号")}));
     EXPECT_TRUE(seen);
-}
-
-TEST_F(FrameBillForExpressTest, ShippingLabelShowsNothingWithoutATemplateOfItsKind)
-{
-    // The maker's service cannot supply the template archive.
-    FakeHttpServer server;
-    ASSERT_TRUE(server.start());
-    server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"), FakeHttpResponse::text(500, "busy"));
-    TCopyright copyright;
-    copyright.ClientRootUrl = server.baseUrl() + QStringLiteral("/svc/");
-    ScopedSlot<TCopyright> copyrightSlot {CopyrightSlot(), &copyright};
-    const QString previousExe = TApplicationHelper::GetExeName();
-    TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
-
-    bool shown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        if (auto* w = modaldriver::FindShown<TFormPrintShippingLabel>()) {
-            shown = true;
-            w->close();
-        }
-    });
-    watch.start(10);
-    EXPECT_FALSE(TFormPrintShippingLabel_UI::Show1(nullptr, Receiver(QStringLiteral("吴十"))));
-    EXPECT_FALSE(shown);
-    EXPECT_GE(server.requestCount(), 1);
-    TApplicationHelper::SetExeName(previousExe);
 }

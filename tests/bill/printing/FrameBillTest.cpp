@@ -424,6 +424,20 @@ TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
     EXPECT_EQ(t.PaperHeightMM, 150);
     EXPECT_EQ(t.FactWidth, 0);
     EXPECT_DOUBLE_EQ(frame.BillPanel1->Sheet().PaperWidthMM(), 210);
+
+    // A waybill template without a picture is sized the same way; its outline follows.
+    AddTemplate(10, 230, 127, 0, 0, 1001);
+    TFrameBill waybill;
+    waybill.SetBillID(1001);
+    waybill.SetTemplateID(10);
+    modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+        d->EditFactWidth->setText(QStringLiteral("241"));
+        d->EditFactHeight->setText(QStringLiteral("140"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(waybill.Sub_ModifyPaperSize());
+    EXPECT_EQ(waybill.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("241 × 140 mm"));
+    EXPECT_TRUE(waybill.BillPanel1->Sheet().ShowsPaperOutline());
 }
 
 TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)
