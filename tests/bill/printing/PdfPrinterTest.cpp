@@ -1,6 +1,7 @@
 #include "BillPrintingFixture.h"
 
 #include "address/DlgPasteAddress.h"
+#include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "bill/engine/BillPageSetup.h"
 #include "bill/engine/BillPanel.h"
@@ -32,8 +33,9 @@ namespace pdfprintertest_detail {
 
 // The templates the acceptance road prints with: any stored template of the
 // kind will do, by its ID here. An ID not stored gets a fixture layout.
-constexpr int kExpressTemplateID = 901;
-constexpr int kLabelTemplateID = 902;
+// The starter templates a new database carries.
+constexpr int kExpressTemplateID = 990001;
+constexpr int kLabelTemplateID = 990002;
 
 const QString kPasted = QStringLiteral("张三 13812345678 浙江省杭州市西湖区文一路100号");
 
@@ -137,46 +139,24 @@ protected:
         // No printer installed; jobs take the program's own road.
         printers.Names.clear();
         TBillPrinter::SetPrintTarget(nullptr);
-        if (!templates.Find_ByTemplateID(kExpressTemplateID))
-            AddFixtureTemplate(
-                kExpressTemplateID, 1001, QStringLiteral("通用快递单 230×127"), 230, 127, 2, -1.5);
-        if (!templates.Find_ByTemplateID(kLabelTemplateID))
-            AddFixtureTemplate(kLabelTemplateID, 1006, QStringLiteral("发货标签 100×150"), 100, 150, 0, 3);
+        // The starter rows as a new database has them; the user has moved
+        // the waybill's print a little, as shops do for their printer.
+        TDatabaseUpdate::CopyStarterData_Bill();
+        db.DoExecNonQuery(
+            QStringLiteral("update t_Bill_Template set Offset_Hor=2, Offset_Ver=-1.5 where TemplateID=%1")
+                .arg(kExpressTemplateID));
+        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set Offset_Ver=3 where TemplateID=%1")
+                              .arg(kLabelTemplateID));
+        db.CommitTrans();
+        ASSERT_TRUE(templates.LoadFromDB_All());
+        ASSERT_NE(templates.Find_ByTemplateID(kExpressTemplateID), nullptr);
+        ASSERT_NE(templates.Find_ByTemplateID(kLabelTemplateID), nullptr);
         pdfDir = dir.filePath(QStringLiteral("PDF 输出"));
     }
     void TearDown() override
     {
         TBillPrinter::SetPrintTarget(&pdf);
         BillPrintingFixture::TearDown();
-    }
-
-    // Sender and receiver fields placed one below another, left aligned.
-    void AddFixtureTemplate(
-        int AID, int ABillID, const QString& AName, double AW, double AH, double AHor, double AVer)
-    {
-        AddTemplate(AID, AW, AH, AHor, AVer, ABillID, AName);
-        TFrameBillForShippingLabel frame;
-        frame.SetBillID(ABillID);
-        frame.SetTemplateID(AID);
-        const struct {
-            const char16_t* Field;
-            double Left, Top, Width, Height;
-        } blocks[] = {
-            {u"发件人姓名", 20, 20, 40, 8},
-            {u"收件人姓名", 20, 50, 40, 8},
-            {u"收件人手机电话", 20, 62, 60, 8},
-            {u"收件详细地址", 20, 74, 75, 14},
-        };
-        for (const auto& s : blocks) {
-            TDataBlock* b = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf16(s.Field));
-            ASSERT_TRUE(b);
-            b->SetLeftMM(s.Left);
-            b->SetTopMM(s.Top);
-            b->SetWidthMM(s.Width);
-            b->SetHeightMM(s.Height);
-            b->Styles().SetHorAlign(haLeft);
-        }
-        frame.SaveBlocksConfig();
     }
 
     // The print dialog as the user answers it: the PDF printer, 3 copies.
