@@ -66,7 +66,7 @@ bool LooksLikeAddress(const QString& s)
     return ContainsAnyOf(s,
                {u"省", u"市", u"区", u"县", u"镇", u"乡", u"村", u"路", u"街", u"道", u"巷", u"弄", u"号",
                    u"楼", u"室", u"栋", u"幢", u"座", u"单元", u"层", u"苑", u"园", u"院", u"大厦", u"广场",
-                   u"公寓", u"宿舍", u"旗", u"州", u"盟"})
+                   u"公寓", u"宿舍", u"旗", u"州", u"盟", u"门", u"前台", u"驿站", u"代收"})
         || TxAddress::IsLikeAddress_ByProvince(s, false);
 }
 
@@ -82,6 +82,7 @@ bool IsNoName(const QString& s)
 bool MayBeName(const QString& s)
 {
     return !s.isEmpty() && !HasDigit(s) && !EndsAsPlace(s) && !IsNoName(s)
+        && !ContainsAnyOf(s, {u"门", u"前台", u"驿站", u"代收", u"快递", u"楼下"})
         && !TxAddress::IsLikeAddress_BySpecialChar(s) && !TxAddress::IsLikeAddress_ByProvince(s, false)
         && !TChinaAddressMan::IsPlaceName(s);
 }

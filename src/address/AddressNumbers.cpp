@@ -110,7 +110,8 @@ qsizetype MatchFixed(const QString& s, qsizetype i)
         end = p + run;
     else if (run == 3 || run == 4) {
         qsizetype q = p + run;
-        if (q < s.size() && (IsGroupSeparator(s, q) || s.at(q) == QLatin1Char(')') || s.at(q) == QChar(0xFF09)))
+        if (q < s.size()
+            && (IsGroupSeparator(s, q) || s.at(q) == QLatin1Char(')') || s.at(q) == QChar(0xFF09)))
             ++q;
         QString local;
         const qsizetype n = Digits(s, q, 9, local);

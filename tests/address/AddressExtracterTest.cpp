@@ -1,4 +1,9 @@
 #include "address/AddressExtracter.h"
+#include "address/ChinaAddress.h"
+
+#include "PasteTexts.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -164,4 +169,65 @@ TEST(AddressExtracter, TestAllDemos)
         u"╳ TAddressExtracter_8001_Fuzzy ------ 测试失败\r\n"_qs);
     // 5001's sample has no heads.
     EXPECT_FALSE(TAddressExtracter_5001_Custom().TestDemo());
+}
+
+// The paste dialog's road: the chain, then the address in parts.
+namespace addressextractertest_detail {
+
+void ExpectRoadReads(const std::vector<pastetexts::TPasteCase>& ACases)
+{
+    for (const pastetexts::TPasteCase& c : ACases) {
+        SCOPED_TRACE(c.Kind);
+        TAddressRecord r;
+        QString engine;
+        ASSERT_TRUE(TAddressExtracterProcedure::TryExtract(c.Text, r, engine)) << c.Text.toStdString();
+        TDetailedAddressRecord parts;
+        parts.FromString(r.DetailedAddress());
+        const auto shown = [](const QString& s) { return s.toStdString(); };
+        EXPECT_EQ(shown(r.Name()), shown(c.Name));
+        if (c.Number.isEmpty())
+            EXPECT_EQ(shown(r.PhoneMobileNo()), "");
+        else
+            EXPECT_TRUE(r.PhoneMobileNo().split(u',').contains(c.Number)) << shown(r.PhoneMobileNo());
+        EXPECT_EQ(shown(parts.Province.isEmpty() ? parts.AbsentProvince : parts.Province), shown(c.Province));
+        EXPECT_EQ(shown(parts.City.isEmpty() ? parts.AbsentCity : parts.City), shown(c.City));
+        EXPECT_EQ(shown(parts.District), shown(c.District));
+        EXPECT_EQ(shown(parts.Street), shown(c.Street));
+    }
+}
+
+} // namespace addressextractertest_detail
+
+TEST(AddressPasteRoad, AnAddressAloneIsFilled)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::AddressOnly());
+    // Nothing the place library knows: still refused.
+    TAddressRecord r;
+    QString engine;
+    EXPECT_FALSE(TAddressExtracterProcedure::TryExtract(u"谢谢老板，发顺丰"_qs, r, engine));
+}
+
+TEST(AddressPasteRoad, NamesGluedToTheNumberAreSplitOff)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::GluedNames());
+}
+
+TEST(AddressPasteRoad, BlanksInsideTheAddressLoseNothing)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::BlanksInAddress());
+}
+
+TEST(AddressPasteRoad, CommaListsGoToTheLayoutTheyFit)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::CommaLists());
+}
+
+TEST(AddressPasteRoad, LabelledFormsKeepEveryLineAndNumber)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::LabelledForms());
+}
+
+TEST(AddressPasteRoad, PlacesAreNotReadAsOthers)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::PlaceNames());
 }
