@@ -441,3 +441,18 @@ QString TAddressExtracterProcedure::ExtracterName(const TAddressExtracter& AExtr
     const qsizetype end = name.indexOf(QLatin1Char('_'), from);
     return QStringLiteral("T") + name.mid(from, end < 0 ? -1 : end - from);
 }
+
+QString TAddressExtracterProcedure::TextToRead(const QString& APasted, bool& ACut)
+{
+    QString text = prim::Trim(APasted);
+    ACut = text.size() > MaxTextLength;
+    if (ACut)
+        text = prim::Trim(text.left(MaxTextLength));
+    text.replace(QChar(0x3000), QLatin1Char(' '));
+    return text;
+}
+
+QString TAddressExtracterProcedure::CutNotice()
+{
+    return QStringLiteral("提示：文字太长，只识别前%1个字").arg(MaxTextLength);
+}

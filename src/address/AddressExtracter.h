@@ -162,4 +162,14 @@ public:
     static bool TryExtract(const QString& AText, TAddressRecord& ARecord, QString& AExtracterName);
     // "T" and the number in the class name ("TAddressExtracter_1001_..." gives "T1001").
     static QString ExtracterName(const TAddressExtracter& AExtracter);
+
+    // The paste dialog reads at most this much of a pasted text: a receiver
+    // stands near the top of any page copied whole, and the dialog reads
+    // again at every key.
+    static constexpr qsizetype MaxTextLength = 5000;
+    // The text the dialog reads: the pasted text trimmed, full-width blanks as
+    // blanks, cut to MaxTextLength; ACut says whether it was cut.
+    static QString TextToRead(const QString& APasted, bool& ACut);
+    // The notice the dialog shows while it reads only the head of the text.
+    static QString CutNotice();
 };

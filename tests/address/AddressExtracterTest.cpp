@@ -231,3 +231,37 @@ TEST(AddressPasteRoad, PlacesAreNotReadAsOthers)
 {
     addressextractertest_detail::ExpectRoadReads(pastetexts::PlaceNames());
 }
+
+TEST(AddressPasteRoad, LongPastesAreReadInOnePass)
+{
+    // 100,000 characters of short pieces through every reader of the chain
+    // and the place model: they must come back (the benchmark times them).
+    const QString pieces[] = {u"好的，"_qs, u"姓名：张三 "_qs, u"王芳13800138000 "_qs,
+        u"地址：广东省深圳市南山区科技园南路8号\r\n"_qs, u"收货人: 李四\r\n"_qs,
+        u"手机号码: 13900001111\r\n"_qs, u"所在地区: 廣東省\r\n"_qs, u"详细地址: 科技園\r\n"_qs,
+        u"0755-26001234转8，"_qs, u"邮编518000，"_qs};
+    QString text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += pieces[i * 7 % 10];
+    TAddressRecord r;
+    QString engine;
+    ASSERT_TRUE(TAddressExtracterProcedure::TryExtract(text, r, engine));
+    EXPECT_FALSE(r.Name().isEmpty());
+    for (TAddressExtracterClass create :
+        {&TAddressExtracter_1001_SingleLine::Create, &TAddressExtracter_1002_MutilpeLine::Create,
+            &TAddressExtracter_2001_TaobaoDetail::Create, &TAddressExtracter_2002_TaobaoSend::Create,
+            &TAddressExtracter_8001_Fuzzy::Create, &TAddressExtracter_9001_Place::Create}) {
+        TAddressRecord each;
+        create()->Extract(text, each);
+    }
+    // One line of the same pieces for the one-line readers.
+    const QString line = QString(text).replace(u"\r\n"_qs, u"，"_qs);
+    for (TAddressExtracterClass create : {&TAddressExtracter_1001_SingleLine::Create,
+             &TAddressExtracter_2001_TaobaoDetail::Create, &TAddressExtracter_2002_TaobaoSend::Create}) {
+        TAddressRecord each;
+        create()->Extract(line, each);
+    }
+    TDetailedAddressRecord parts;
+    EXPECT_TRUE(parts.FromString(QString(u"廣東省深圳市南山區科技園南路8號，"_qs).repeated(6000)));
+    EXPECT_EQ(parts.Province, u"廣東省"_qs);
+}

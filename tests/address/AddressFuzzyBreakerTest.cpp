@@ -17,8 +17,7 @@ TEST(AddressFuzzyBreaker, PiecesOnLinesFillAllFiveFields)
 
 TEST(AddressFuzzyBreaker, FieldsSeparatedByBlanksOnlyNeedTheSecondAttempt)
 {
-    // The first attempt sees one piece; the number in it takes the whole
-    // piece away and nothing is left for the address.
+    // Blanks part the pieces as commas do; the number takes only itself.
     TAddressFuzzyBreaker2017 b;
     ASSERT_TRUE(b.BreakText(u"310012 13800000001 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路100号"_qs));
     EXPECT_EQ(b.AddressRecord.PostCode(), u"310012"_qs);
