@@ -22,9 +22,9 @@ namespace pasteaddressbench_detail {
 QStringList MixedTexts(int count)
 {
     std::vector<pastetexts::TPasteCase> kinds;
-    for (const auto* table : {&pastetexts::AddressOnly(), &pastetexts::GluedNames(),
-             &pastetexts::BlanksInAddress(), &pastetexts::CommaLists(), &pastetexts::LabelledForms(),
-             &pastetexts::PlaceNames()})
+    for (const auto* table :
+        {&pastetexts::AddressOnly(), &pastetexts::GluedNames(), &pastetexts::BlanksInAddress(),
+            &pastetexts::CommaLists(), &pastetexts::LabelledForms(), &pastetexts::PlaceNames()})
         kinds.insert(kinds.end(), table->begin(), table->end());
     const QString names[] = {u"张伟"_qs, u"王秀英"_qs, u"李娜"_qs, u"刘洋"_qs, u"陈静"_qs, u"欧阳明"_qs,
         u"赵敏"_qs, u"孙丽"_qs, u"周杰"_qs, u"吴磊"_qs, u"郑爽"_qs, u"黄晓明"_qs};
@@ -36,7 +36,8 @@ QStringList MixedTexts(int count)
         if (kind.Name.size() >= 2 && kind.Name.at(0).unicode() > 0x2E80)
             text.replace(kind.Name, names[i % 12]);
         if (kind.Number.size() == 11 && kind.Number.startsWith(u'1'))
-            text.replace(kind.Number, QStringLiteral("13%1").arg(100000000 + i * 7919 % 899999999, 9, 10, QLatin1Char('0')));
+            text.replace(kind.Number,
+                QStringLiteral("13%1").arg(100000000 + i * 7919 % 899999999, 9, 10, QLatin1Char('0')));
         text.replace(u"8号"_qs, QString::number(1 + i % 300) + u"号"_qs);
         texts << text;
     }
@@ -46,7 +47,8 @@ QStringList MixedTexts(int count)
 QString LongPaste()
 {
     const QString pieces[] = {u"好的，"_qs, u"姓名：张三 "_qs, u"王芳13800138000 "_qs,
-        u"地址：广东省深圳市南山区科技园南路8号\r\n"_qs, u"谢谢 "_qs, u"0755-26001234转8，"_qs, u"邮编518000，"_qs};
+        u"地址：广东省深圳市南山区科技园南路8号\r\n"_qs, u"谢谢 "_qs, u"0755-26001234转8，"_qs,
+        u"邮编518000，"_qs};
     QString text;
     for (int i = 0; text.size() < 100000; ++i)
         text += pieces[i * 3 % 7];

@@ -504,7 +504,7 @@ void TChinaAddressMan::BreakByLibrary(const QString& AText)
     // place written with its suffix.
     const qsizetype limit = std::min(text.size() - 1, kPreambleLength);
     for (qsizetype k = 1; k < limit; ++k) {
-        if (IsPlaceAt(QStringView(text).mid(k))) {
+        if (IsPlaceAt(QStringView(text).mid(k), false)) {
             AbsentProvince.clear();
             AbsentCity.clear();
             steps(text.mid(k));
@@ -513,26 +513,38 @@ void TChinaAddressMan::BreakByLibrary(const QString& AText)
     }
 }
 
-// A province, city or district name with its suffix begins the text.
-bool TChinaAddressMan::IsPlaceAt(QStringView AText)
+// A province, city or district name with its suffix begins the text; with
+// AWhole the name, its suffix optional, is all of the text.
+bool TChinaAddressMan::IsPlaceAt(QStringView AText, bool AWhole)
 {
     using namespace chinaaddress_detail;
-    const auto suffixed = [&](const QString& AName, auto& ASuffixes) {
-        return StartsWithNoCase(AText, AName) && StartsWithAnyOf(AText.mid(AName.size()), ASuffixes);
-    };
-    for (const TProvince& p : *FProvinceList) {
-        if (StartsWithNoCase(AText, p.ProvinceName)) {
-            const QStringView rest = AText.mid(p.ProvinceName.size());
-            if (StartsWithAnyOf(rest, ProvinceSuffixes)
-                && (IsMunicipality(p.ProvinceName) || !rest.startsWith(u'市')))
+    if (AText.isEmpty())
+        return false;
+    const auto fits = [&](const QString& AName, auto& ASuffixes) {
+        if (!StartsWithNoCase(AText, AName))
+            return false;
+        const QStringView rest = AText.mid(AName.size());
+        if (!AWhole)
+            return StartsWithAnyOf(rest, ASuffixes);
+        if (rest.isEmpty())
+            return true;
+        for (const char16_t* w : ASuffixes) {
+            if (rest == QStringView(w))
                 return true;
         }
+        return false;
+    };
+    for (const TProvince& p : *FProvinceList) {
+        if (fits(p.ProvinceName, ProvinceSuffixes)
+            && (AWhole || IsMunicipality(p.ProvinceName)
+                || !AText.mid(p.ProvinceName.size()).startsWith(u'市')))
+            return true;
     }
     const char16_t first = prim::LowerAscii(AText.at(0)).unicode();
     const auto cities = Index().Cities.constFind(first);
     if (cities != Index().Cities.constEnd()) {
         for (const TChinaAddressIndex::TCityRef& ref : *cities) {
-            if (suffixed(ref.City->CityName, CitySuffixes))
+            if (fits(ref.City->CityName, CitySuffixes))
                 return true;
         }
     }
@@ -540,7 +552,7 @@ bool TChinaAddressMan::IsPlaceAt(QStringView AText)
     if (districts != Index().Districts.constEnd()) {
         for (const TChinaAddressIndex::TDistrictRef& ref : *districts) {
             if (ref.District->DistrictName != OtherDistrict
-                && suffixed(ref.District->DistrictName, DistrictSuffixes))
+                && fits(ref.District->DistrictName, DistrictSuffixes))
                 return true;
         }
     }
@@ -549,41 +561,8 @@ bool TChinaAddressMan::IsPlaceAt(QStringView AText)
 
 bool TChinaAddressMan::IsPlaceName(const QString& AText)
 {
-    using namespace chinaaddress_detail;
-    const QString text = prim::Trim(AText);
-    if (text.isEmpty())
-        return false;
     TChinaAddressMan man;
-    const auto nameWithSuffix = [&](const QString& AName, auto& ASuffixes) {
-        if (!StartsWithNoCase(text, AName))
-            return false;
-        const QStringView rest = QStringView(text).mid(AName.size());
-        for (const char16_t* w : ASuffixes) {
-            if (rest.isEmpty() || rest == QStringView(w))
-                return true;
-        }
-        return false;
-    };
-    for (const TProvince& p : *man.FProvinceList) {
-        if (nameWithSuffix(p.ProvinceName, ProvinceSuffixes))
-            return true;
-    }
-    const char16_t first = prim::LowerAscii(text.at(0)).unicode();
-    const auto cities = man.Index().Cities.constFind(first);
-    if (cities != man.Index().Cities.constEnd()) {
-        for (const TChinaAddressIndex::TCityRef& ref : *cities) {
-            if (nameWithSuffix(ref.City->CityName, CitySuffixes))
-                return true;
-        }
-    }
-    const auto districts = man.Index().Districts.constFind(first);
-    if (districts != man.Index().Districts.constEnd()) {
-        for (const TChinaAddressIndex::TDistrictRef& ref : *districts) {
-            if (nameWithSuffix(ref.District->DistrictName, DistrictSuffixes))
-                return true;
-        }
-    }
-    return false;
+    return man.IsPlaceAt(prim::Trim(AText), true);
 }
 
 // A level written again at the head of the street ("广东省深圳市南山区深圳市南山区…").

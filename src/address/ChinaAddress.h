@@ -154,7 +154,7 @@ private:
     bool TakeDistrict(const TDistrict& ADistrict, QString& AResult);
     bool MatchTownBySuffix(const QString& ASuffix, QString& ATown) const;
     void BreakByLibrary(const QString& AText);
-    bool IsPlaceAt(QStringView AText);
+    bool IsPlaceAt(QStringView AText, bool AWhole);
     void CutRepeatedLevels();
     void TakePartsFrom(const QString& AWritten, const QString& AMatched);
     TProvinceList& OwnList();
