@@ -28,6 +28,15 @@ TAddressRecord MakeRecord(const QString& name, const QString& company, const QSt
     return r;
 }
 
+// "姓名：韩梅梅；电话：…": the separator before the next head is no part of the value.
+QString WithoutTrailingSeparator(QString AValue)
+{
+    AValue = prim::Trim(AValue);
+    while (!AValue.isEmpty() && QStringView(u"；;，,、").contains(AValue.back()))
+        AValue = prim::Trim(AValue.chopped(1));
+    return AValue;
+}
+
 // A first item that is a country or a place is no receiver's name.
 bool IsNameOfPlace(const QString& s)
 {
@@ -108,10 +117,11 @@ bool TAddressExtracter_1001_SingleLine::Extract(const QString& AText, TAddressRe
     TAddressStringList lines;
     lines.SetText(text);
     lines.DeleteEmptyLines();
-    R.SetName(lines.PickValueByHead(heads[0]));
-    R.SetPhoneMobileNo(lines.PickValueByHead(heads[1]));
-    R.SetDetailedAddress(lines.PickValueByHead(heads[2]));
-    R.SetPostCode(lines.PickValueByHead(heads[3]));
+    using addressextracter_detail::WithoutTrailingSeparator;
+    R.SetName(WithoutTrailingSeparator(lines.PickValueByHead(heads[0])));
+    R.SetPhoneMobileNo(WithoutTrailingSeparator(lines.PickValueByHead(heads[1])));
+    R.SetDetailedAddress(WithoutTrailingSeparator(lines.PickValueByHead(heads[2])));
+    R.SetPostCode(WithoutTrailingSeparator(lines.PickValueByHead(heads[3])));
     R.SetCompanyName(QString());
     R.TrimAll();
     return R.IsValid_Name_Address_PhoneNumber();
@@ -158,17 +168,20 @@ bool TAddressExtracter_1002_MutilpeLine::Extract(const QString& AText, TAddressR
     lines.DeleteEmptyLines();
 
     R.Clear();
-    R.SetName(lines.PickValueByHeads({QStringLiteral("姓名")}));
+    using addressextracter_detail::WithoutTrailingSeparator;
+    R.SetName(WithoutTrailingSeparator(lines.PickValueByHeads({QStringLiteral("姓名")})));
     // Twice over, so a second line with the same head is taken too.
     const QString numberHeads[] = {QStringLiteral("手机号码"), QStringLiteral("电话号码"),
         QStringLiteral("手机"), QStringLiteral("电话"), QStringLiteral("号码")};
     for (int pass = 0; pass < 2; ++pass) {
         for (const QString& head : numberHeads)
-            R.AppendPhoneMobileNo(lines.PickValueByHead(head));
+            R.AppendPhoneMobileNo(WithoutTrailingSeparator(lines.PickValueByHead(head)));
     }
-    R.SetDetailedAddress(lines.PickValueByHead(QStringLiteral("地址")));
-    R.SetCompanyName(lines.PickValueByHeads({QStringLiteral("单位名称"), QStringLiteral("公司名称")}));
-    R.SetPostCode(lines.PickValueByHeads({QStringLiteral("邮政编码"), QStringLiteral("邮编")}));
+    R.SetDetailedAddress(WithoutTrailingSeparator(lines.PickValueByHead(QStringLiteral("地址"))));
+    R.SetCompanyName(WithoutTrailingSeparator(
+        lines.PickValueByHeads({QStringLiteral("单位名称"), QStringLiteral("公司名称")})));
+    R.SetPostCode(WithoutTrailingSeparator(
+        lines.PickValueByHeads({QStringLiteral("邮政编码"), QStringLiteral("邮编")})));
     R.TrimAll();
     return R.IsValid_Name_Address_PhoneNumber();
 }

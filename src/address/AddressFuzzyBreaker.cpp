@@ -106,6 +106,19 @@ bool IsLatinName(const QString& s)
     return words <= 4;
 }
 
+// Digits with letters or dashes only, as rooms are numbered ("501", "3-2-501", "B1202").
+bool IsRoomNumber(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 10 || !HasDigit(s))
+        return false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '-'))
+            return false;
+    }
+    return true;
+}
+
 QString AfterColon(QString s)
 {
     const qsizetype colon = s.indexOf(QLatin1Char(':'));
@@ -162,7 +175,9 @@ void TAddressFuzzyBreakerBase::SplitIntoLines(const QString& AText)
     FLines.clear();
     FNumbers.clear();
     for (const QString& raw : AText.split(kFullComma)) {
-        QString group = AfterColon(raw);
+        // A head's colon is taken at each blank-separated piece below: a head
+        // in the middle of a line ("…园区 收件人：马云") keeps what stands before it.
+        QString group = prim::Trim(raw);
         if (group.isEmpty())
             continue;
         if (HasDigit(group))
@@ -329,7 +344,11 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     if (!best)
         return;
     best->Taken = true;
-    AddressRecord.SetName(best->Text);
+    // "王五收": the name of whom the parcel is for.
+    QString name = best->Text;
+    if (!best->Latin && name.size() >= 3 && name.endsWith(u'收'))
+        name.chop(1);
+    AddressRecord.SetName(name);
 }
 
 void TAddressFuzzyBreakerBase::Pick_CompanyName()
@@ -337,8 +356,9 @@ void TAddressFuzzyBreakerBase::Pick_CompanyName()
     using addressfuzzybreaker_detail::ContainsAnyOf;
     // A piece of the address that ends like a company ("东部软件园") stays in it.
     const auto notAddress = [](const QString& s) {
-        return !ContainsAnyOf(
-            s, {u"号", u"室", u"路", u"街", u"巷", u"弄", u"栋", u"幢", u"单元", u"省", u"区", u"县"});
+        return !ContainsAnyOf(s,
+            {u"号", u"室", u"路", u"街", u"巷", u"弄", u"栋", u"幢", u"单元", u"楼", u"座", u"层", u"省",
+                u"区", u"县"});
     };
     QString company = TakeFirst([&](const TPiece& piece) {
         return TxAddress::IsLikeCompanyName_ByEnd(piece.Text) && notAddress(piece.Text);
@@ -373,6 +393,10 @@ void TAddressFuzzyBreakerBase::Pick_DetailedAddress()
     }
     if (first < 0)
         return;
+    // A room number written apart after the rest ("2单元 501").
+    while (last + 1 < qsizetype(FLines.size()) && !FLines[last + 1].Taken
+        && addressfuzzybreaker_detail::IsRoomNumber(FLines[last + 1].Text))
+        ++last;
     QString address;
     for (qsizetype i = first; i <= last; ++i) {
         TPiece& piece = FLines[i];
