@@ -119,22 +119,29 @@ bool IsRoomNumber(const QString& s)
     return true;
 }
 
-QString AfterColon(QString s)
-{
-    const qsizetype colon = s.indexOf(QLatin1Char(':'));
-    if (colon >= 0)
-        s = s.mid(colon + 1);
-    return prim::Trim(s);
-}
-
-QString WithoutHead(const QString& s)
+// The head a piece begins with goes; AHead tells which.
+QString WithoutHead(const QString& s, QStringView& AHead)
 {
     for (const char16_t* h : kHeads) {
         const QStringView head(h);
-        if (s.startsWith(head))
+        if (s.startsWith(head)) {
+            AHead = head;
             return prim::Trim(s.mid(head.size()));
+        }
     }
     return s;
+}
+
+// Heads of the receiver's name: what follows them is the name before any other.
+bool IsNameHead(QStringView AHead)
+{
+    const QStringView head = AHead.trimmed();
+    for (const char16_t* h :
+        {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名", u"名字", u"收"}) {
+        if (head == QStringView(h))
+            return true;
+    }
+    return false;
 }
 
 } // namespace addressfuzzybreaker_detail
@@ -211,13 +218,23 @@ void TAddressFuzzyBreakerBase::AddSegment(const QString& ASegment, bool ANumberB
         return;
     }
     const QStringList parts = segment.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool named = false; // a name head stood before, maybe alone ("收件人: 李雷")
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString piece = WithoutHead(AfterColon(parts.at(i)));
+        QString piece = parts.at(i);
+        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            named = IsNameHead(QStringView(piece).left(colon));
+            piece = prim::Trim(piece.mid(colon + 1));
+        }
+        QStringView head;
+        piece = WithoutHead(piece, head);
+        named = named || IsNameHead(head);
         if (piece.isEmpty() || IsCountryWord(piece))
             continue;
         const bool beside = (i == 0 && ANumberBefore && !ASegment.front().isSpace())
             || (i == parts.size() - 1 && ANumberAfter && !ASegment.back().isSpace());
-        FLines.push_back({piece, beside, false, false});
+        FLines.push_back({piece, beside, false, false, named});
+        named = false;
     }
 }
 
@@ -307,14 +324,20 @@ void TAddressFuzzyBreakerBase::Pick_Name()
 {
     using namespace addressfuzzybreaker_detail;
     TPiece* best = nullptr;
+    // A name after its head ("收货人：张无忌").
+    for (TPiece& piece : FLines) {
+        if (!piece.Taken && piece.Named && MayBeName(piece.Text) && piece.Text.size() <= 10) {
+            best = &piece;
+            break;
+        }
+    }
     // A name written against a number: "王芳13800138000", "李13900001111".
     for (TPiece& piece : FLines) {
-        if (!piece.Taken && piece.BesideNumber && MayBeName(piece.Text)
+        if (!best && !piece.Taken && piece.BesideNumber && MayBeName(piece.Text)
             && (piece.Latin
                 || (piece.Text.size() <= 4
                     && (TxChineseSurname::IsStartWithSurname(piece.Text) || piece.Text.size() >= 2)))) {
             best = &piece;
-            break;
         }
     }
     if (!best) {

@@ -53,6 +53,7 @@ protected:
         bool BesideNumber = false; // written against a number ("王芳13800138000")
         bool Latin = false; // a name in Latin letters ("Tom Lee")
         bool Taken = false;
+        bool Named = false; // written after a name head ("收货人：")
     };
     // The pieces of the text in order; assigned ones are marked taken.
     std::vector<TPiece> FLines;
