@@ -102,6 +102,26 @@ template <size_t N> bool StartsWithAnyOf(QStringView AText, const char16_t* cons
     return false;
 }
 
+// AName at the head of AText with the suffix that follows it (unless a blank
+// does); ARest is what comes after.
+template <size_t N>
+bool NameAtHead(const QString& AText, const QString& AName, const char16_t* const (&ASuffixes)[N],
+    QString& AResult, QString& ARest)
+{
+    if (AName.isEmpty() || !StartsWithNoCase(AText, AName))
+        return false;
+    ARest = AText.mid(AName.size());
+    AResult = AName;
+    TakeSuffix(ARest, AResult, ASuffixes);
+    return true;
+}
+
+// The name took no suffix and more text follows it without a blank.
+bool IsBareBefore(const QString& AResult, const QString& AName, const QString& ARest)
+{
+    return AResult.size() == AName.size() && !ARest.isEmpty() && !IsBlank(ARest.at(0));
+}
+
 // Only the four municipalities are provinces written with "市"; 吉林市 is a city.
 bool IsMunicipality(const QString& AProvince)
 {
@@ -643,16 +663,14 @@ QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
     AProvince = nullptr;
     FAddress = TxString::TrimChs(FAddress);
     for (const TProvince& p : *FProvinceList) {
-        if (!StartsWithNoCase(FAddress, p.ProvinceName))
+        QString rest;
+        QString result;
+        if (!NameAtHead(FAddress, p.ProvinceName, ProvinceSuffixes, result, rest))
             continue;
-        QString rest = FAddress.mid(p.ProvinceName.size());
-        QString result = p.ProvinceName;
-        TakeSuffix(rest, result, ProvinceSuffixes);
-        const QStringView suffix = QStringView(result).mid(p.ProvinceName.size());
         // 吉林市 is the city; 河北区, 海南藏族自治州 are a district and a city.
-        if (suffix == u"市" && !IsMunicipality(p.ProvinceName))
+        if (QStringView(result).mid(p.ProvinceName.size()) == u"市" && !IsMunicipality(p.ProvinceName))
             continue;
-        if (suffix.isEmpty() && !rest.isEmpty() && !IsBlank(rest.at(0))
+        if (IsBareBefore(result, p.ProvinceName, rest)
             && (StartsWithAnyOf(rest, CitySuffixes) || StartsWithAnyOf(rest, DistrictSuffixes)))
             continue;
         FAddress = rest;
@@ -665,14 +683,12 @@ QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
 bool TChinaAddressMan::TakeCity(const TCity& ACity, QString& AResult)
 {
     using namespace chinaaddress_detail;
-    if (ACity.CityName.isEmpty() || !StartsWithNoCase(FAddress, ACity.CityName))
+    QString rest;
+    QString result;
+    if (!NameAtHead(FAddress, ACity.CityName, CitySuffixes, result, rest))
         return false;
-    QString rest = FAddress.mid(ACity.CityName.size());
-    QString result = ACity.CityName;
-    TakeSuffix(rest, result, CitySuffixes);
     // A name ending in 区 or 县 is a district's, even where a city is named so.
-    if (result.size() == ACity.CityName.size() && !rest.isEmpty() && !IsBlank(rest.at(0))
-        && StartsWithDistrictOnlySuffix(rest))
+    if (IsBareBefore(result, ACity.CityName, rest) && StartsWithDistrictOnlySuffix(rest))
         return false;
     AResult = result;
     FAddress = rest;
@@ -718,20 +734,13 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
 bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult)
 {
     using namespace chinaaddress_detail;
-    if (ADistrict.DistrictName.isEmpty() || !StartsWithNoCase(FAddress, ADistrict.DistrictName))
+    QString rest;
+    if (!NameAtHead(FAddress, ADistrict.DistrictName, DistrictSuffixes, AResult, rest))
         return false;
-    QString rest = FAddress.mid(ADistrict.DistrictName.size());
-    QString result = ADistrict.DistrictName;
-    TakeSuffix(rest, result, DistrictSuffixes);
     // The town named as its county (阳朔镇 of 阳朔县): the county by its
     // name, and the town stays at the head of the street.
-    if (result.size() == ADistrict.DistrictName.size() && !rest.isEmpty() && !IsBlank(rest.at(0))
-        && StartsWithAnyOf(rest, TownSuffixes)) {
-        AResult = result;
-        return true;
-    }
-    AResult = result;
-    FAddress = rest;
+    if (!IsBareBefore(AResult, ADistrict.DistrictName, rest) || !StartsWithAnyOf(rest, TownSuffixes))
+        FAddress = rest;
     return true;
 }
 
