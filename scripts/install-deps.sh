@@ -18,6 +18,8 @@ PACKAGES=(
   libzint-dev libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
   # Ed25519 check of update packages
   libssl-dev
+  # traditional Chinese addresses matched as simplified: OpenCC and its t2s tables
+  libopencc-dev libopencc-data
   # fonts for Chinese text on screen and paper
   fonts-wqy-microhei
   # tests and benchmarks; checks of printed output; the layering and format checks
