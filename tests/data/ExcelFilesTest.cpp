@@ -436,8 +436,9 @@ TEST(ExcelFiles, XlsReaderFaultsOnlyRefuseTheFile)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(variant);
         out.close();
-        if (!TxSheetFile::ReadXls(damaged, sheets, error))
+        if (!TxSheetFile::ReadXls(damaged, sheets, error)) {
             EXPECT_TRUE(error.contains(QStringLiteral("xls"))) << error.toStdString();
+        }
     }
 
     ASSERT_TRUE(TxSheetFile::ReadXls(fixture, sheets, error)) << error.toStdString();
