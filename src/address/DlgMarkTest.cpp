@@ -102,25 +102,47 @@ TDlgMarkTest::TDlgMarkTest(QWidget* AOwner)
     ShowSender();
 }
 
-void TDlgMarkTest::Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
+void TDlgMarkTest::Init_(
+    const QString& AReceiverText, TTryAddMarkField ATryAddMarkField, const QString& ASenderText)
 {
     if (!AReceiverText.isEmpty())
         EditReceiver->setText(AReceiverText);
     FTryAddMarkField = std::move(ATryAddMarkField);
+    FFrameSender = TDetailedAddressRecord();
+    if (!ASenderText.trimmed().isEmpty())
+        FFrameSender.FromString(ASenderText);
+    ShowSender();
+}
+
+bool TDlgMarkTest::SenderForMark(TDetailedAddressRecord& ASender) const
+{
+    if (const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
+        origin && origin->IsValidSenderAddress()) {
+        ASender.Province = origin->SenderProvince;
+        ASender.City = origin->SenderCity;
+        ASender.District = origin->SenderDistrict;
+        return true;
+    }
+    if (FFrameSender.Province.isEmpty() || FFrameSender.City.isEmpty())
+        return false;
+    ASender.Province = FFrameSender.Province;
+    ASender.City = FFrameSender.City;
+    ASender.District = FFrameSender.District;
+    return true;
 }
 
 void TDlgMarkTest::ShowSender()
 {
-    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
-    EditSender->setText(origin ? QStringLiteral("%1 %2 %3")
-                                     .arg(origin->SenderProvince, origin->SenderCity, origin->SenderDistrict)
-                               : QString());
+    TDetailedAddressRecord sender;
+    EditSender->setText(SenderForMark(sender)
+            ? QStringLiteral("%1 %2 %3").arg(sender.Province, sender.City, sender.District).trimmed()
+            : QString());
 }
 
 bool TDlgMarkTest::CheckSenderSaved()
 {
-    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
-    if (origin && origin->IsValidSenderAddress())
+    TDetailedAddressRecord sender;
+    if (SenderForMark(sender))
         return true;
     TProcedure::MsgBox(this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), QString(), 16);
     SetSenderClick();
@@ -143,11 +165,7 @@ void TDlgMarkTest::ReadMark(int ACompanyID)
         return;
 
     TDetailedAddressRecord sender;
-    if (const TSettingField_SenderAddressForMark* origin = Origin()) {
-        sender.Province = origin->SenderProvince;
-        sender.City = origin->SenderCity;
-        sender.District = origin->SenderDistrict;
-    }
+    SenderForMark(sender);
     TDetailedAddressRecord receiver;
     receiver.FromString(EditReceiver->text());
     Memo1->appendPlainText(QStringLiteral("发件：") + PartsText(sender));
@@ -204,10 +222,10 @@ void TDlgMarkTest::keyPressEvent(QKeyEvent* AEvent)
     TKestDlgNoButton::keyPressEvent(AEvent);
 }
 
-void TDlgMarkTest_UI::Show(
-    QWidget* AWaybillFrame, const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
+void TDlgMarkTest_UI::Show(QWidget* AWaybillFrame, const QString& AReceiverText,
+    TTryAddMarkField ATryAddMarkField, const QString& ASenderText)
 {
     TDlgMarkTest dlg(AWaybillFrame);
-    dlg.Init_(AReceiverText, AWaybillFrame ? std::move(ATryAddMarkField) : TTryAddMarkField());
+    dlg.Init_(AReceiverText, AWaybillFrame ? std::move(ATryAddMarkField) : TTryAddMarkField(), ASenderText);
     dlg.exec();
 }

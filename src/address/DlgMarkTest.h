@@ -4,6 +4,7 @@
 // what came back, so the user can check the origin city and the address
 // before relying on the mark in print.
 
+#include "address/ChinaAddress.h"
 #include "ui/KestDlgNoButton.h"
 
 #include <functional>
@@ -33,8 +34,10 @@ public:
     QPushButton* btnAddMarkField = nullptr;
     QPushButton* btnClose = nullptr;
 
-    // An empty text keeps the sample address.
-    void Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField);
+    // An empty text keeps the sample address. Without a saved origin city
+    // the test starts from the waybill's own sender (ASenderText).
+    void Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField,
+        const QString& ASenderText = QString());
 
     // One lookup for the company (10004, 10021, 10028).
     void ReadMark(int ACompanyID);
@@ -44,10 +47,13 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
+    // The origin of a lookup: the saved origin city, else the waybill's sender.
+    bool SenderForMark(TDetailedAddressRecord& ASender) const;
     bool CheckSenderSaved();
     void SetSenderClick();
     void AddMarkFieldClick();
     TTryAddMarkField FTryAddMarkField;
+    TDetailedAddressRecord FFrameSender;
 };
 
 class TDlgMarkTest_UI {
@@ -56,5 +62,5 @@ public:
     // AWaybillFrame (may be null) owns the dialog; ATryAddMarkField is its
     // step for "添加大头笔打印字段" (none without a frame).
     static void Show(QWidget* AWaybillFrame, const QString& AReceiverText,
-        TTryAddMarkField ATryAddMarkField = TTryAddMarkField());
+        TTryAddMarkField ATryAddMarkField = TTryAddMarkField(), const QString& ASenderText = QString());
 };

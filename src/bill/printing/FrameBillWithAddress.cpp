@@ -730,7 +730,8 @@ bool TFrameBillWithAddress::Sub_InputAddress_Demo_Receiver()
 void TFrameBillWithAddress::Show_DlgMark()
 {
     TDlgMarkTest_UI::Show(
-        window(), _ReceiverDetailedAddress(), [this](QWidget* ADialog) { return Try_AddMarkField(ADialog); });
+        window(), _ReceiverDetailedAddress(), [this](QWidget* ADialog) { return Try_AddMarkField(ADialog); },
+        _SenderDetailedAddress());
 }
 
 bool TFrameBillWithAddress::Show_DlgMarkSenderAddress()
