@@ -296,11 +296,12 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
             if (!b || IsLeaving(b->text()))
                 continue;
             const QString where = tab + QStringLiteral(" → ") + b->text();
-            QList<QAction*> menuItems;
-            if (auto* tool = qobject_cast<QToolButton*>(b.data()); tool && tool->menu())
-                CollectActions(tool->menu(), menuItems);
-            if (!menuItems.isEmpty()) {
-                for (QAction* a : std::as_const(menuItems)) {
+            // Runs each item of a menu the button offers.
+            const auto walkItems = [&](QMenu* AMenu) {
+                QList<QAction*> items;
+                if (AMenu)
+                    CollectActions(AMenu, items);
+                for (QAction* a : std::as_const(items)) {
                     if (IsLeaving(a->text()))
                         continue;
                     QPointer<QAction> guarded(a);
@@ -312,6 +313,9 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
                             },
                             closer));
                 }
+            };
+            if (auto* tool = qobject_cast<QToolButton*>(b.data()); tool && tool->menu()) {
+                walkItems(tool->menu());
                 continue;
             }
             const qsizetype menusBefore = closer.Menus.size();
@@ -323,23 +327,8 @@ TEST_F(MainWindowWalk, EveryMenuItemAndToolButtonDoesSomethingVisible)
                     },
                     closer));
             // A button that pops up a menu: walk its items too.
-            for (qsizetype m = menusBefore; m < closer.Menus.size(); ++m) {
-                QList<QAction*> popupItems;
-                if (closer.Menus[m])
-                    CollectActions(closer.Menus[m], popupItems);
-                for (QAction* a : std::as_const(popupItems)) {
-                    if (IsLeaving(a->text()))
-                        continue;
-                    QPointer<QAction> guarded(a);
-                    note(where + QStringLiteral(" → ") + a->text(),
-                        Run(
-                            [guarded] {
-                                if (guarded)
-                                    guarded->trigger();
-                            },
-                            closer));
-                }
-            }
+            for (qsizetype m = menusBefore; m < closer.Menus.size(); ++m)
+                walkItems(closer.Menus[m]);
             tabs->setCurrentIndex(i);
             Spin(50);
         }
