@@ -305,12 +305,18 @@ TEST(DatabaseLockedCopy, AKillBetweenBeginAndEndBackupIsRecovered)
     QFile(earlier).open(QIODevice::WriteOnly);
     const QString delta = db.path() + QStringLiteral(".delta");
 
+    QTemporaryDir childLocks;
+    ASSERT_TRUE(childLocks.isValid());
     const auto killDuringBackup = [&] {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PP_BACKUP_CHILD_DB"), db.params().Database);
         env.insert(QStringLiteral("PP_BACKUP_CHILD_PASSWORD"), db.params().Password);
         env.insert(QStringLiteral("PP_BACKUP_CHILD_PART"), part);
+        // The client library keeps process-shared locks of its own; a child
+        // killed while holding one must not leave them locked for this
+        // process and the other tests, so it gets a lock folder of its own.
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), childLocks.path());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=DatabaseBackupCrashChild.*")});
