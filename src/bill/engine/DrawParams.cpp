@@ -74,14 +74,17 @@ int TMyUtil::RoundHalfEven(double v)
     return int(std::nearbyint(v));
 }
 
+// Both keep the stored templates' order of operations (inches through
+// 2.54 cm, then 10 mm): in doubles another order rounds some pixel values
+// a micrometre apart (66 px at 96 PPI is 17.463 mm, not 17.462).
 int TMyUtil::mmToPx(double Amm)
 {
-    return RoundHalfEven(ScreenPPI() * Amm / 25.4);
+    return RoundHalfEven(ScreenPPI() * (Amm / 10 / 2.54));
 }
 
 double TMyUtil::PxTomm(int APx)
 {
-    return std::nearbyint(double(APx) / ScreenPPI() * 25.4 * 1000) / 1000;
+    return std::nearbyint(double(APx) / ScreenPPI() * 2.54 * 10 * 1000) / 1000;
 }
 
 QRect TMyUtil::ScaleRect(const QRect& R, double AXRate, double AYRate)
