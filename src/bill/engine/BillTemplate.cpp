@@ -1,9 +1,9 @@
 #include "bill/engine/BillTemplate.h"
 
+#include "app/CommonProcedure.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
-#include "utils/system/ApplicationHelper.h"
 
 #include <QMetaProperty>
 #include <QStringList>
@@ -79,7 +79,7 @@ void TBillTemplate::SetOrientationT(QPageLayout::Orientation V)
 
 QString TBillTemplate::JpgFilePath() const
 {
-    return TApplicationHelper::GetExePath() + QStringLiteral("jpg/%1.jpg").arg(TemplateID);
+    return TCommonProcedure::MakeJpgFilePath(TemplateID);
 }
 
 bool TBillTemplate::Load_ByTemplateID_IncludeBlobFields(int ATemplateID)

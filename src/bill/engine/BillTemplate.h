@@ -30,7 +30,7 @@ public:
     double RealPaperWidth() const { return FactWidth > 0 ? FactWidth : PaperWidthMM; }
     double RealPaperHeight() const { return FactHeight > 0 ? FactHeight : PaperHeightMM; }
     QString FullTemplateName() const { return TemplateName; }
-    // <program folder>/jpg/<TemplateID>.jpg
+    // The paper picture: TCommonProcedure::MakeJpgFilePath ("jpg/0007.jpg").
     QString JpgFilePath() const;
 
     bool Load_ByTemplateID_IncludeBlobFields(int ATemplateID);
