@@ -1,5 +1,8 @@
 #include "bill/engine/DrawParams.h"
 
+#include "utils/text/StringList.h"
+#include "utils/widgets/xPrinter.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -111,22 +114,32 @@ int TPrinterHelper::GetLogPixelsY(const QPrinter& APrinter)
     return APrinter.logicalDpiY();
 }
 
+// The printer list is the platform layer's (TxPrinter), so a test's
+// printer provider decides which names exist.
 QString TPrinterHelper::GetPrinterName(const QPrinter& APrinter)
 {
     if (APrinter.outputFormat() != QPrinter::NativeFormat)
         return QString();
+    TStringList names;
+    TxPrinter::GetPrinterNames(names);
     const QString name = APrinter.printerName();
-    return QPrinterInfo::availablePrinterNames().contains(name) ? name : QString();
+    return names.ToStringList().contains(name) ? name : QString();
+}
+
+QString TPrinterHelper::ListedPrinterName(const QString& AName)
+{
+    TStringList names;
+    TxPrinter::GetPrinterNames(names);
+    for (const QString& n : names.ToStringList())
+        if (n.compare(AName, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
 }
 
 void TPrinterHelper::SetPrinterName(QPrinter& APrinter, const QString& AName)
 {
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        if (n.compare(AName, Qt::CaseInsensitive) == 0) {
-            APrinter.setPrinterName(n);
-            return;
-        }
-    APrinter.setPrinterName(QPrinterInfo::defaultPrinterName());
+    const QString name = ListedPrinterName(AName);
+    APrinter.setPrinterName(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name);
 }
 
 void TPrinterHelper::SetIsPortrait(QPrinter& APrinter, bool AValue)
