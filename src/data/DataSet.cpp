@@ -3,6 +3,7 @@
 #include "data/DisplayFormat.h"
 
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/xCompare.h"
 #include "utils/text/xString.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace dataset_detail {
 
@@ -2152,13 +2154,15 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
             rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
     } else {
         // Each key is read once per row (nulls marked, integers as
-        // integers, texts folded), not once per comparison.
+        // integers, texts as sort keys of the name collation, ignoring
+        // case), not once per comparison.
         using dataset_detail::Kind;
         struct KeyColumn {
             std::vector<char> Null;
             std::vector<qint64> Ints;
-            std::vector<QString> Texts;
+            std::vector<std::optional<QCollatorSortKey>> Texts;
         };
+        const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
         const size_t n = rows.size();
         std::vector<KeyColumn> columns(keys.size());
         for (size_t k = 0; k < keys.size(); ++k) {
@@ -2175,7 +2179,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 if (col.Null[i])
                     continue;
                 if (kind == Kind::Text)
-                    col.Texts[i] = v.toString().toCaseFolded();
+                    col.Texts[i].emplace(collator.sortKey(v.toString()));
                 else if (kind == Kind::Int || kind == Kind::Int64)
                     col.Ints[i] = v.toLongLong();
             }
@@ -2192,7 +2196,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 if (na || nb)
                     c = na == nb ? 0 : (na ? -1 : 1);
                 else if (!col.Texts.empty())
-                    c = col.Texts[a].compare(col.Texts[b]);
+                    c = col.Texts[a]->compare(*col.Texts[b]);
                 else if (!col.Ints.empty())
                     c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
                 else
