@@ -109,17 +109,31 @@ QString ReadLogs(const QString& AFolder)
     return text;
 }
 
+// A fresh temporary folder holding a copy of the built program; Program is
+// empty when there is none to copy.
+struct FreshProgram {
+    QTemporaryDir Dir;
+    QString Program;
+    FreshProgram()
+    {
+        const QString built = BuiltProgram();
+        if (built.isEmpty() || !Dir.isValid())
+            return;
+        Program = Dir.filePath(QStringLiteral("ParcelPrinter"));
+        if (!QFile::copy(built, Program))
+            Program.clear();
+    }
+};
+
 } // namespace programendtoendtest_detail
 
 TEST(ProgramEndToEnd, FirstAndSecondStartInAFreshFolderEndCleanly)
 {
     namespace d = programendtoendtest_detail;
-    const QString built = d::BuiltProgram();
-    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
-    ASSERT_TRUE(QFile::copy(built, program));
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString& program = fresh.Program;
 
     const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
     for (int launch = 1; launch <= 2; ++launch) {
@@ -140,12 +154,10 @@ TEST(ProgramEndToEnd, FirstAndSecondStartInAFreshFolderEndCleanly)
 TEST(ProgramEndToEnd, TerminationSignalsCloseTheProgramCleanly)
 {
     namespace d = programendtoendtest_detail;
-    const QString built = d::BuiltProgram();
-    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
-    ASSERT_TRUE(QFile::copy(built, program));
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString& program = fresh.Program;
 
     const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
     int launch = 0;
@@ -170,12 +182,10 @@ TEST(ProgramEndToEnd, TerminationSignalsCloseTheProgramCleanly)
 TEST(ProgramEndToEnd, TerminationSignalsDuringTheLoginEndTheProgram)
 {
     namespace d = programendtoendtest_detail;
-    const QString built = d::BuiltProgram();
-    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
-    ASSERT_TRUE(QFile::copy(built, program));
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString& program = fresh.Program;
     const d::RunResult first = d::RunProgram(program, dir.path());
     ASSERT_TRUE(first.Finished && first.ExitCode == 0) << first.Output.toStdString();
 
