@@ -8,6 +8,8 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache git
   # Qt 6: Widgets, Network, PrintSupport, Xml (qt6-base-dev) and WebSockets
   qt6-base-dev qt6-websockets-dev
+  # Qt's own dialog texts in Chinese
+  qt6-translations-l10n
   # the embedded browser (home pages, banner, shop pages): Qt WebEngine
   qt6-webengine-dev
   # Firebird 3: embedded engine, client, headers, server and tools
@@ -16,6 +18,8 @@ PACKAGES=(
   libzint-dev libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
   # Ed25519 check of update packages
   libssl-dev
+  # traditional Chinese addresses matched as simplified: OpenCC and its t2s tables
+  libopencc-dev libopencc-data
   # fonts for Chinese text on screen and paper
   fonts-wqy-microhei
   # tests and benchmarks; checks of printed output; the layering and format checks

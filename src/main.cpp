@@ -13,6 +13,7 @@
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"
 #include "app/SingleInstance.h"
+#include "app/Software.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
 #include "app/forms/DlgUpdate.h"
 #include "app/forms/DmMainMenu.h"
@@ -23,6 +24,7 @@
 #include "bill/printing/FrameBillCatalogue.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
 #include "ui/browser/WebBrowser.h"
 #endif
@@ -40,6 +42,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));
+    // Message boxes without a caption and window titles carry the program's
+    // own title; Qt's dialogs and standard buttons speak Chinese.
+    QGuiApplication::setApplicationDisplayName(TCopyright().ApplicationTitle);
+    TQtTranslations::InstallChinese();
     // Start-up registrations that precede the entry proper.
     TFileLogLines::RegisterAsLogLinesClass();
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();

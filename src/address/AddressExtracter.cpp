@@ -2,8 +2,11 @@
 
 #include "address/AddressFuzzyBreaker.h"
 #include "address/AddressLines.h"
+#include "address/AddressNumbers.h"
+#include "address/ChinaAddress.h"
 
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/xAddress.h"
 #include "utils/text/xString.h"
 
 namespace addressextracter_detail {
@@ -23,6 +26,44 @@ TAddressRecord MakeRecord(const QString& name, const QString& company, const QSt
     r.SetDetailedAddress(address);
     r.SetPostCode(postCode);
     return r;
+}
+
+// "姓名：韩梅梅；电话：…": the separator before the next head is no part of the value.
+QString WithoutTrailingSeparator(QString AValue)
+{
+    AValue = prim::Trim(AValue);
+    while (!AValue.isEmpty() && QStringView(u"；;，,、").contains(AValue.back()))
+        AValue = prim::Trim(AValue.chopped(1));
+    return AValue;
+}
+
+// A first item that is a country or a place is no receiver's name.
+bool IsNameOfPlace(const QString& s)
+{
+    return s == QStringLiteral("中国") || TxAddress::IsLikeAddress_ByProvince(s, false)
+        || TChinaAddressMan::IsPlaceName(s);
+}
+
+// The numbers of a value, mobiles in one form; the value as written when
+// it holds none the reader knows (nothing typed is lost).
+QString NumbersOrText(const QString& AValue)
+{
+    const QString numbers = TAddressNumbers::NumbersOf(AValue);
+    return numbers.isEmpty() ? prim::Trim(AValue) : numbers;
+}
+
+// "所在地区" or "所在地区:" or "所在地区：", blanks around the colon allowed; the value after it.
+bool ValueAfterHead(const QString& ALine, const QString& AHead, QString& AValue)
+{
+    if (!ALine.startsWith(AHead))
+        return false;
+    QString rest = prim::Trim(ALine.mid(AHead.size()));
+    if (rest.startsWith(QLatin1Char(':')) || rest.startsWith(QChar(0xFF1A)))
+        rest = prim::Trim(rest.mid(1));
+    else if (ALine.size() > AHead.size() && ALine.at(AHead.size()) != QLatin1Char(' '))
+        return false;
+    AValue = rest;
+    return true;
 }
 
 // The Taobao samples: the same items in the order-detail and the
@@ -76,10 +117,11 @@ bool TAddressExtracter_1001_SingleLine::Extract(const QString& AText, TAddressRe
     TAddressStringList lines;
     lines.SetText(text);
     lines.DeleteEmptyLines();
-    R.SetName(lines.PickValueByHead(heads[0]));
-    R.SetPhoneMobileNo(lines.PickValueByHead(heads[1]));
-    R.SetDetailedAddress(lines.PickValueByHead(heads[2]));
-    R.SetPostCode(lines.PickValueByHead(heads[3]));
+    using addressextracter_detail::WithoutTrailingSeparator;
+    R.SetName(WithoutTrailingSeparator(lines.PickValueByHead(heads[0])));
+    R.SetPhoneMobileNo(WithoutTrailingSeparator(lines.PickValueByHead(heads[1])));
+    R.SetDetailedAddress(WithoutTrailingSeparator(lines.PickValueByHead(heads[2])));
+    R.SetPostCode(WithoutTrailingSeparator(lines.PickValueByHead(heads[3])));
     R.SetCompanyName(QString());
     R.TrimAll();
     return R.IsValid_Name_Address_PhoneNumber();
@@ -126,17 +168,20 @@ bool TAddressExtracter_1002_MutilpeLine::Extract(const QString& AText, TAddressR
     lines.DeleteEmptyLines();
 
     R.Clear();
-    R.SetName(lines.PickValueByHeads({QStringLiteral("姓名")}));
+    using addressextracter_detail::WithoutTrailingSeparator;
+    R.SetName(WithoutTrailingSeparator(lines.PickValueByHeads({QStringLiteral("姓名")})));
     // Twice over, so a second line with the same head is taken too.
     const QString numberHeads[] = {QStringLiteral("手机号码"), QStringLiteral("电话号码"),
         QStringLiteral("手机"), QStringLiteral("电话"), QStringLiteral("号码")};
     for (int pass = 0; pass < 2; ++pass) {
         for (const QString& head : numberHeads)
-            R.AppendPhoneMobileNo(lines.PickValueByHead(head));
+            R.AppendPhoneMobileNo(WithoutTrailingSeparator(lines.PickValueByHead(head)));
     }
-    R.SetDetailedAddress(lines.PickValueByHead(QStringLiteral("地址")));
-    R.SetCompanyName(lines.PickValueByHeads({QStringLiteral("单位名称"), QStringLiteral("公司名称")}));
-    R.SetPostCode(lines.PickValueByHeads({QStringLiteral("邮政编码"), QStringLiteral("邮编")}));
+    R.SetDetailedAddress(WithoutTrailingSeparator(lines.PickValueByHead(QStringLiteral("地址"))));
+    R.SetCompanyName(WithoutTrailingSeparator(
+        lines.PickValueByHeads({QStringLiteral("单位名称"), QStringLiteral("公司名称")})));
+    R.SetPostCode(WithoutTrailingSeparator(
+        lines.PickValueByHeads({QStringLiteral("邮政编码"), QStringLiteral("邮编")})));
     R.TrimAll();
     return R.IsValid_Name_Address_PhoneNumber();
 }
@@ -163,7 +208,11 @@ bool TAddressExtracter_2001_TaobaoDetail::Extract(const QString& AText, TAddress
 {
     const QString head = QStringLiteral("收货地址：");
     const QString text = TxString::MatchLeft(AText, head) ? AText.mid(head.size()) : AText;
-    return R.FromAddressString_Taobao_Detail(text);
+    if (!R.FromAddressString_Taobao_Detail(text))
+        return false;
+    // Any comma list has four items: the layout fits only when the first is
+    // a name ("中国", "Tom Lee" or an address first are other layouts).
+    return !R.Name().isEmpty() && !addressextracter_detail::IsNameOfPlace(R.Name());
 }
 
 bool TAddressExtracter_2001_TaobaoDetail::TestDemo()
@@ -177,7 +226,13 @@ bool TAddressExtracter_2001_TaobaoDetail::TestDemo()
 
 bool TAddressExtracter_2002_TaobaoSend::Extract(const QString& AText, TAddressRecord& R)
 {
-    return R.FromAddressString_Taobao_Send(AText);
+    if (!R.FromAddressString_Taobao_Send(AText))
+        return false;
+    // Items taken by their place fit only when they look like what they stand for.
+    return (!TAddressNumbers::Find(R.PhoneMobileNo()).empty()
+               || TxAddress::IsLikeMobilePhoneNo(R.PhoneMobileNo()))
+        && (R.PostCode().isEmpty() || TxAddress::IsLikePostCode(R.PostCode()))
+        && !addressextracter_detail::IsNameOfPlace(R.Name());
 }
 
 bool TAddressExtracter_2002_TaobaoSend::TestDemo()
@@ -193,8 +248,10 @@ bool TAddressExtracter_2002_TaobaoSend::TestDemo()
 
 bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord& R)
 {
-    const QString heads[] = {QStringLiteral("收货人: "), QStringLiteral("手机号码: "),
-        QStringLiteral("所在地区: "), QStringLiteral("详细地址: ")};
+    using namespace addressextracter_detail;
+    // Written with ":" or "：", with or without a blank after it.
+    const QString heads[] = {QStringLiteral("收货人"), QStringLiteral("手机号码"), QStringLiteral("所在地区"),
+        QStringLiteral("详细地址")};
     // First in the paste chain: a text without the heads leaves before any
     // line is built.
     const QString plain = QString(AText).remove(QLatin1Char('?'));
@@ -209,20 +266,42 @@ bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord
     if (lines.Count() < 4)
         return false;
     QString values[4];
-    for (int h = 0; h < 4; ++h) {
-        int found = -1;
-        for (int i = 0; i < lines.Count() && found < 0; ++i) {
-            if (TxString::MatchLeft(lines.Strings(i), heads[h]))
-                found = i;
+    bool found[4] = {};
+    QString postCode;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString line = lines.Strings(i);
+        for (int h = 0; h < 4; ++h) {
+            if (!found[h] && ValueAfterHead(line, heads[h], values[h])) {
+                found[h] = true;
+                break;
+            }
         }
-        if (found < 0)
-            return false;
-        values[h] = lines.Strings(found).mid(heads[h].size());
+        QString code;
+        if (postCode.isEmpty()
+            && (ValueAfterHead(line, QStringLiteral("邮政编码"), code)
+                || ValueAfterHead(line, QStringLiteral("邮编"), code))
+            && TxAddress::IsLikePostCode(code))
+            postCode = code;
     }
-    // Company and post code are left as the caller's record has them.
+    for (bool f : found) {
+        if (!f)
+            return false;
+    }
+    // A post code written at the end of the street ("人民路1200号 215000").
+    QString street = values[3];
+    const qsizetype blank = street.lastIndexOf(QLatin1Char(' '));
+    if (blank > 0 && TxAddress::IsLikePostCode(street.mid(blank + 1))) {
+        if (postCode.isEmpty())
+            postCode = street.mid(blank + 1);
+        street = prim::Trim(street.left(blank));
+    }
+    // Company and post code are left as the caller's record has them unless
+    // the text gives a post code.
     R.SetName(values[0]);
-    R.SetDetailedAddress(values[2] + values[3]);
-    R.SetPhoneMobileNo(values[1]);
+    R.SetDetailedAddress(values[2] + street);
+    R.SetPhoneMobileNo(NumbersOrText(values[1]));
+    if (!postCode.isEmpty())
+        R.SetPostCode(postCode);
     return R.IsValid_Name_Address_PhoneNumber();
 }
 
@@ -248,6 +327,29 @@ bool TAddressExtracter_8001_Fuzzy::Extract(const QString& AText, TAddressRecord&
 }
 
 bool TAddressExtracter_8001_Fuzzy::TestDemo()
+{
+    return false;
+}
+
+// --- 9001: an address the place model knows ---
+
+bool TAddressExtracter_9001_Place::Extract(const QString& AText, TAddressRecord& R)
+{
+    TAddressFuzzyBreaker2017 breaker;
+    breaker.BreakText(AText);
+    const QString address = breaker.AddressCandidate;
+    if (address.isEmpty())
+        return false;
+    TDetailedAddressRecord parts;
+    parts.FromString(address);
+    if (parts.Province.isEmpty() && parts.City.isEmpty() && parts.District.isEmpty())
+        return false;
+    R = breaker.AddressRecord;
+    R.SetDetailedAddress(address);
+    return true;
+}
+
+bool TAddressExtracter_9001_Place::TestDemo()
 {
     return false;
 }
@@ -326,6 +428,7 @@ bool TAddressExtracterProcedure::TryExtract(
         &TAddressExtracter_2001_TaobaoDetail::Create,
         &TAddressExtracter_2002_TaobaoSend::Create,
         &TAddressExtracter_8001_Fuzzy::Create,
+        &TAddressExtracter_9001_Place::Create,
     };
     for (TAddressExtracterClass create : chain) {
         const std::unique_ptr<TAddressExtracter> extracter = create();
@@ -349,4 +452,19 @@ QString TAddressExtracterProcedure::ExtracterName(const TAddressExtracter& AExtr
     const qsizetype from = start + marker.size();
     const qsizetype end = name.indexOf(QLatin1Char('_'), from);
     return QStringLiteral("T") + name.mid(from, end < 0 ? -1 : end - from);
+}
+
+QString TAddressExtracterProcedure::TextToRead(const QString& APasted, bool& ACut)
+{
+    QString text = prim::Trim(APasted);
+    ACut = text.size() > MaxTextLength;
+    if (ACut)
+        text = prim::Trim(text.left(MaxTextLength));
+    text.replace(QChar(0x3000), QLatin1Char(' '));
+    return text;
+}
+
+QString TAddressExtracterProcedure::CutNotice()
+{
+    return QStringLiteral("提示：文字太长，只识别前%1个字").arg(MaxTextLength);
 }

@@ -7,6 +7,8 @@
 //   2001, 2002  the one-line layouts of the Taobao order and shipping pages
 //   5001        four lines with fixed heads ("收货人: ", ...)
 //   8001        the fuzzy breaker, which takes nearly anything
+//   9001        last in the paste chain: an address alone, when the place
+//               model finds a province, city or district in it
 // Parsing never raises errors to the caller.
 
 #include "address/AddressRecord.h"
@@ -106,6 +108,19 @@ public:
     }
 };
 
+// Text no layout fits whose address the place model knows: the address is
+// filled, with whatever name and number were found beside it.
+class TAddressExtracter_9001_Place : public TAddressExtracter {
+public:
+    bool Extract(const QString& AText, TAddressRecord& R) override;
+    bool TestDemo() override;
+    QString ClassName() const override { return QStringLiteral("TAddressExtracter_9001_Place"); }
+    static std::unique_ptr<TAddressExtracter> Create()
+    {
+        return std::make_unique<TAddressExtracter_9001_Place>();
+    }
+};
+
 // An owning list of extracters (1001, 1002, 2001, 2002 and 8001, in this
 // order) that remembers which one accepted the last text.
 class TAddressExtracterMan {
@@ -141,10 +156,20 @@ private:
 class TAddressExtracterProcedure {
 public:
     TAddressExtracterProcedure() = delete;
-    // The paste dialog's entry: tries 5001, 1001, 1002, 2001, 2002 and 8001
-    // in turn; the first that accepts gives ARecord and AExtracterName
+    // The paste dialog's entry: tries 5001, 1001, 1002, 2001, 2002, 8001 and
+    // 9001 in turn; the first that accepts gives ARecord and AExtracterName
     // ("T5001", ...). False when all refuse; the outputs are then untouched.
     static bool TryExtract(const QString& AText, TAddressRecord& ARecord, QString& AExtracterName);
     // "T" and the number in the class name ("TAddressExtracter_1001_..." gives "T1001").
     static QString ExtracterName(const TAddressExtracter& AExtracter);
+
+    // The paste dialog reads at most this much of a pasted text: a receiver
+    // stands near the top of any page copied whole, and the dialog reads
+    // again at every key.
+    static constexpr qsizetype MaxTextLength = 5000;
+    // The text the dialog reads: the pasted text trimmed, full-width blanks as
+    // blanks, cut to MaxTextLength; ACut says whether it was cut.
+    static QString TextToRead(const QString& APasted, bool& ACut);
+    // The notice the dialog shows while it reads only the head of the text.
+    static QString CutNotice();
 };

@@ -1,21 +1,18 @@
 #include "address/AddressFuzzyBreaker.h"
 
+#include "address/AddressNumbers.h"
+#include "address/ChinaAddress.h"
+
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xAddress.h"
+#include "utils/text/xChineseSurname.h"
 #include "utils/text/xString.h"
+
+#include <QSet>
 
 namespace addressfuzzybreaker_detail {
 
 const QString kFullComma = QStringLiteral("，");
-
-bool MayHoldNumber(const QString& s)
-{
-    for (QChar c : s) {
-        if (prim::IsAsciiDigit(c) || c == QLatin1Char('x') || c == QLatin1Char('X'))
-            return true;
-    }
-    return false;
-}
 
 // Only texts of these lengths can pass the person-name test.
 bool HasNameLength(const QString& s)
@@ -23,12 +20,134 @@ bool HasNameLength(const QString& s)
     return (s.size() >= 2 && s.size() <= 4) || (s.size() >= 7 && s.size() <= 10);
 }
 
+bool HasDigit(const QString& s)
+{
+    for (QChar c : s) {
+        if (prim::IsAsciiDigit(c) || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19))
+            return true;
+    }
+    return false;
+}
+
+bool ContainsAnyOf(const QString& s, std::initializer_list<const char16_t*> words)
+{
+    for (const char16_t* w : words) {
+        if (s.contains(QStringView(w)))
+            return true;
+    }
+    return false;
+}
+
+// Heads written without a colon ("收货人王芳"); a piece that is only a head is none.
+const char16_t* const kHeads[] = {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名",
+    u"手机号码", u"手机号", u"手机", u"联系方式", u"号码", u"固话", u"座机", u"所在地区", u"详细"};
+
+// Words of a chat that are no name.
+const char16_t* const kNoNames[] = {u"谢谢", u"你好", u"您好", u"麻烦", u"尽快", u"发货", u"到付", u"包邮",
+    u"老板", u"快递", u"顺丰", u"备注", u"收到", u"谢啦", u"急用", u"在吗"};
+
+// The country is no part of a domestic receiver.
+bool IsCountryWord(const QString& s)
+{
+    return s == QStringLiteral("中国") || s == QStringLiteral("中华人民共和国")
+        || prim::SameTextAscii(s, QStringLiteral("China"))
+        || prim::SameTextAscii(s, QStringLiteral("P.R.China"));
+}
+
+// A place or a road ends the piece ("南山区", "路遥" does not).
+bool EndsAsPlace(const QString& s)
+{
+    static const QString ends = QStringLiteral("省市区县镇乡村路街道巷弄号楼室栋幢座园院州盟旗");
+    return !s.isEmpty() && ends.contains(s.back());
+}
+
+bool LooksLikeAddress(const QString& s)
+{
+    return ContainsAnyOf(s,
+               {u"省", u"市", u"区", u"县", u"镇", u"乡", u"村", u"路", u"街", u"道", u"巷", u"弄", u"号",
+                   u"楼", u"室", u"栋", u"幢", u"座", u"单元", u"层", u"苑", u"园", u"院", u"大厦", u"广场",
+                   u"公寓", u"宿舍", u"旗", u"州", u"盟", u"门", u"前台", u"驿站", u"代收"})
+        || TxAddress::IsLikeAddress_ByProvince(s, false);
+}
+
+bool IsNoName(const QString& s)
+{
+    for (const char16_t* w : kNoNames) {
+        if (s == QStringView(w))
+            return true;
+    }
+    return IsCountryWord(s);
+}
+
+bool MayBeName(const QString& s)
+{
+    return !s.isEmpty() && !HasDigit(s) && !EndsAsPlace(s) && !IsNoName(s)
+        && !ContainsAnyOf(s, {u"门", u"前台", u"驿站", u"代收", u"快递", u"楼下"})
+        && !TxAddress::IsLikeAddress_BySpecialChar(s) && !TxAddress::IsLikeAddress_ByProvince(s, false)
+        && !TChinaAddressMan::IsPlaceName(s);
+}
+
+// "Tom Lee": Latin letters, up to four words.
+bool IsLatinName(const QString& s)
+{
+    if (s.size() < 2 || s.size() > 30 || IsCountryWord(s))
+        return false;
+    int words = 1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s.at(i).unicode();
+        const bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+        if (i == 0 && !letter)
+            return false;
+        if (u == ' ')
+            ++words;
+        else if (!letter && u != '.' && u != '\'' && u != '-')
+            return false;
+    }
+    return words <= 4;
+}
+
+// Digits with letters or dashes only, as rooms are numbered ("501", "3-2-501", "B1202").
+bool IsRoomNumber(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 10 || !HasDigit(s))
+        return false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '-'))
+            return false;
+    }
+    return true;
+}
+
+// The head a piece begins with goes; AHead tells which.
+QString WithoutHead(const QString& s, QStringView& AHead)
+{
+    for (const char16_t* h : kHeads) {
+        const QStringView head(h);
+        if (s.startsWith(head)) {
+            AHead = head;
+            return prim::Trim(s.mid(head.size()));
+        }
+    }
+    return s;
+}
+
+// Heads of the receiver's name: what follows them is the name before any other.
+bool IsNameHead(QStringView AHead)
+{
+    const QStringView head = AHead.trimmed();
+    for (const char16_t* h :
+        {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名", u"名字", u"收"}) {
+        if (head == QStringView(h))
+            return true;
+    }
+    return false;
+}
+
 } // namespace addressfuzzybreaker_detail
 
 bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
 {
-    FLines.clear();
-
     QString text = AText;
     text.replace(QStringLiteral("\r\n"), addressfuzzybreaker_detail::kFullComma)
         .replace(QLatin1Char('\r'), addressfuzzybreaker_detail::kFullComma)
@@ -37,18 +156,14 @@ bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
         .replace(QLatin1Char(','), addressfuzzybreaker_detail::kFullComma)
         .replace(QStringLiteral("："), QStringLiteral(":"))
         .replace(QStringLiteral("；"), addressfuzzybreaker_detail::kFullComma)
-        .replace(QLatin1Char(';'), addressfuzzybreaker_detail::kFullComma);
+        .replace(QLatin1Char(';'), addressfuzzybreaker_detail::kFullComma)
+        .replace(QLatin1Char('\t'), QLatin1Char(' '))
+        .replace(QChar(0x3000), QLatin1Char(' '));
     text.remove(QStringLiteral("邮编"));
     if (FDeleteReceiveAddressWord)
         text.remove(QStringLiteral("收货地址"));
     text.remove(QStringLiteral("地址")).remove(QStringLiteral("电话")).remove(QStringLiteral("传真"));
 
-    SplitIntoLines(text);
-    if (DoBreakLines())
-        return true;
-
-    // Fields run together with blanks only: try again with blanks as separators.
-    text.replace(QLatin1Char(' '), addressfuzzybreaker_detail::kFullComma);
     SplitIntoLines(text);
     return DoBreakLines();
 }
@@ -59,48 +174,112 @@ bool TAddressFuzzyBreakerBase::GetIsWholeInfo() const
         && (!AddressRecord.PhoneMobileNo().isEmpty() || !AddressRecord.Name().isEmpty());
 }
 
+// Pieces between commas lose a head before a colon; numbers are taken out
+// of them, and the rest is cut at blanks (a name in Latin letters stays whole).
 void TAddressFuzzyBreakerBase::SplitIntoLines(const QString& AText)
 {
+    using namespace addressfuzzybreaker_detail;
     FLines.clear();
-    for (const QString& raw : AText.split(addressfuzzybreaker_detail::kFullComma)) {
-        QString piece = prim::Trim(raw);
-        if (piece.isEmpty())
+    FNumbers.clear();
+    for (const QString& raw : AText.split(kFullComma)) {
+        // A head's colon is taken at each blank-separated piece below: a head
+        // in the middle of a line ("…园区 收件人：马云") keeps what stands before it.
+        QString group = prim::Trim(raw);
+        if (group.isEmpty())
             continue;
-        // A head such as "姓名:" goes with its colon.
+        if (HasDigit(group))
+            group.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
+        const std::vector<TFoundPhoneNumber> numbers = TAddressNumbers::Find(group);
+        qsizetype from = 0;
+        for (const TFoundPhoneNumber& n : numbers) {
+            AddSegment(group.mid(from, n.Start - from), from > 0, true);
+            from = n.Start + n.Length;
+        }
+        AddSegment(group.mid(from), from > 0, false);
+        for (const TFoundPhoneNumber& n : numbers) {
+            if (n.IsMobile)
+                AddNumber(n.Number);
+        }
+        for (const TFoundPhoneNumber& n : numbers) {
+            if (!n.IsMobile)
+                AddNumber(n.Number);
+        }
+    }
+}
+
+void TAddressFuzzyBreakerBase::AddSegment(const QString& ASegment, bool ANumberBefore, bool ANumberAfter)
+{
+    using namespace addressfuzzybreaker_detail;
+    const QString segment = prim::Trim(ASegment);
+    if (segment.isEmpty())
+        return;
+    if (IsLatinName(segment)) {
+        FLines.push_back({segment, ANumberBefore || ANumberAfter, true, false});
+        return;
+    }
+    const QStringList parts = segment.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool named = false; // a name head stood before, maybe alone ("收件人: 李雷")
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QString piece = parts.at(i);
         const qsizetype colon = piece.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
+            named = IsNameHead(QStringView(piece).left(colon));
             piece = prim::Trim(piece.mid(colon + 1));
-            if (piece.isEmpty())
-                continue;
         }
-        FLines.append(piece);
+        QStringView head;
+        piece = WithoutHead(piece, head);
+        named = named || IsNameHead(head);
+        if (piece.isEmpty() || IsCountryWord(piece))
+            continue;
+        const bool beside = (i == 0 && ANumberBefore && !ASegment.front().isSpace())
+            || (i == parts.size() - 1 && ANumberAfter && !ASegment.back().isSpace());
+        FLines.push_back({piece, beside, false, false, named});
+        named = false;
     }
+}
+
+void TAddressFuzzyBreakerBase::AddNumber(const QString& ANumber)
+{
+    const QString number = prim::Trim(ANumber);
+    if (number.isEmpty())
+        return;
+    for (const QString& n : std::as_const(FNumbers)) {
+        if (prim::SameTextAscii(n, number))
+            return;
+    }
+    FNumbers.append(number);
 }
 
 template <typename Test> QString TAddressFuzzyBreakerBase::TakeFirst(Test test)
 {
-    for (qsizetype i = 0; i < FLines.size(); ++i) {
-        // Pieces are stored trimmed and never changed.
-        const QString& piece = FLines.at(i);
-        if (test(piece))
-            return FLines.takeAt(i);
+    for (TPiece& piece : FLines) {
+        if (!piece.Taken && test(piece)) {
+            piece.Taken = true;
+            return piece.Text;
+        }
     }
     return QString();
+}
+
+int TAddressFuzzyBreakerBase::RemainingCount() const
+{
+    int n = 0;
+    for (const TPiece& piece : FLines)
+        n += piece.Taken ? 0 : 1;
+    return n;
 }
 
 bool TAddressFuzzyBreakerBase::DoBreakLines()
 {
     AddressRecord.Clear();
+    AddressCandidate.clear();
     Pick_PostCode();
     Pick_PhoneMobileNos();
     Pick_Name();
-    if (FLines.size() == 1) {
-        AddressRecord.SetDetailedAddress(FLines.first());
-        AddressRecord.SetCompanyName(QString());
-    } else {
+    if (RemainingCount() != 1)
         Pick_CompanyName();
-        Pick_DetailedAddress();
-    }
+    Pick_DetailedAddress();
+    AddressCandidate = AddressRecord.DetailedAddress();
 
     // Clean-up of doubtful results.
     if (AddressRecord.DetailedAddress().size() < 9)
@@ -111,96 +290,147 @@ bool TAddressFuzzyBreakerBase::DoBreakLines()
         AddressRecord.SetDetailedAddress(QString());
     if (TxString::IsNumString(AddressRecord.CompanyName()))
         AddressRecord.SetCompanyName(QString());
+    if (TxString::IsNumString(AddressCandidate))
+        AddressCandidate.clear();
     return GetIsWholeInfo();
 }
 
 void TAddressFuzzyBreakerBase::Pick_PostCode()
 {
-    const QString code = TakeFirst([](const QString& piece) { return TxAddress::IsLikePostCode(piece); });
+    const QString code = TakeFirst([](const TPiece& piece) { return TxAddress::IsLikePostCode(piece.Text); });
     if (!code.isEmpty())
         AddressRecord.SetPostCode(code);
 }
 
 void TAddressFuzzyBreakerBase::Pick_PhoneMobileNos()
 {
-    for (qsizetype i = 0; i < FLines.size();) {
-        // A number needs a digit, or the "x" of a masked one.
-        if (!addressfuzzybreaker_detail::MayHoldNumber(FLines.at(i))) {
-            ++i;
-            continue;
+    // Whole pieces the scanner leaves: masked mobiles, local numbers without area code.
+    for (TPiece& piece : FLines) {
+        if (!piece.Taken && TxAddress::IsLikeMobileNo(piece.Text)) {
+            piece.Taken = true;
+            AddNumber(piece.Text);
         }
-        QString copy = FLines.at(i);
-        copy.replace(QLatin1Char('/'), QLatin1Char(' ')).replace(QLatin1Char('\\'), QLatin1Char(' '));
-        QStringList parts;
-        for (const QString& raw : copy.split(QLatin1Char(' '))) {
-            const QString part = prim::Trim(raw);
-            if (!part.isEmpty())
-                parts.append(part);
-        }
-        bool added = false;
-        for (const QString& part : std::as_const(parts)) {
-            if (TxAddress::IsLikeMobileNo(part)) {
-                AddPhoneMobileNo(part);
-                added = true;
-            }
-        }
-        for (const QString& part : std::as_const(parts)) {
-            if (TxAddress::IsLikePhoneNo(part)) {
-                AddPhoneMobileNo(part);
-                added = true;
-            }
-        }
-        // Other words of a piece that held a number go with it.
-        if (added)
-            FLines.removeAt(i);
-        else
-            ++i;
     }
+    for (TPiece& piece : FLines) {
+        if (!piece.Taken && TxAddress::IsLikePhoneNo(piece.Text)) {
+            piece.Taken = true;
+            AddNumber(piece.Text);
+        }
+    }
+    AddPhoneMobileNo(FNumbers.join(QLatin1Char(',')));
 }
 
 void TAddressFuzzyBreakerBase::Pick_Name()
 {
-    qsizetype best = -1;
-    for (qsizetype i = 0; i < FLines.size(); ++i) {
-        const QString& piece = FLines.at(i);
-        if (addressfuzzybreaker_detail::HasNameLength(piece) && TxAddress::IsLikePersonName(piece)
-            && (best < 0 || piece.size() < FLines.at(best).size()))
-            best = i;
+    using namespace addressfuzzybreaker_detail;
+    TPiece* best = nullptr;
+    // A name after its head ("收货人：张无忌").
+    for (TPiece& piece : FLines) {
+        if (!piece.Taken && piece.Named && MayBeName(piece.Text) && piece.Text.size() <= 10) {
+            best = &piece;
+            break;
+        }
     }
-    if (best < 0) {
-        for (qsizetype i = 0; i < FLines.size(); ++i) {
-            const qsizetype n = FLines.at(i).size();
-            if (n == 2 || n == 3) {
-                best = i;
+    // A name written against a number: "王芳13800138000", "李13900001111".
+    for (TPiece& piece : FLines) {
+        if (!best && !piece.Taken && piece.BesideNumber && MayBeName(piece.Text)
+            && (piece.Latin
+                || (piece.Text.size() <= 4
+                    && (TxChineseSurname::IsStartWithSurname(piece.Text) || piece.Text.size() >= 2)))) {
+            best = &piece;
+        }
+    }
+    if (!best) {
+        for (TPiece& piece : FLines) {
+            if (!piece.Taken && HasNameLength(piece.Text) && TxAddress::IsLikePersonName(piece.Text)
+                && MayBeName(piece.Text) && (!best || piece.Text.size() < best->Text.size()))
+                best = &piece;
+        }
+    }
+    if (!best) {
+        for (TPiece& piece : FLines) {
+            if (!piece.Taken && piece.Latin) {
+                best = &piece;
                 break;
             }
         }
     }
-    if (best < 0)
+    if (!best) {
+        for (TPiece& piece : FLines) {
+            const qsizetype n = piece.Text.size();
+            if (!piece.Taken && (n == 2 || n == 3) && MayBeName(piece.Text)) {
+                best = &piece;
+                break;
+            }
+        }
+    }
+    if (!best)
         return;
-    AddressRecord.SetName(FLines.takeAt(best));
+    best->Taken = true;
+    // "王五收": the name of whom the parcel is for.
+    QString name = best->Text;
+    if (!best->Latin && name.size() >= 3 && name.endsWith(u'收'))
+        name.chop(1);
+    AddressRecord.SetName(name);
 }
 
 void TAddressFuzzyBreakerBase::Pick_CompanyName()
 {
-    QString company
-        = TakeFirst([](const QString& piece) { return TxAddress::IsLikeCompanyName_ByEnd(piece); });
+    using addressfuzzybreaker_detail::ContainsAnyOf;
+    // A piece of the address that ends like a company ("东部软件园") stays in it.
+    const auto notAddress = [](const QString& s) {
+        return !ContainsAnyOf(s,
+            {u"号", u"室", u"路", u"街", u"巷", u"弄", u"栋", u"幢", u"单元", u"楼", u"座", u"层", u"省",
+                u"区", u"县"});
+    };
+    QString company = TakeFirst([&](const TPiece& piece) {
+        return TxAddress::IsLikeCompanyName_ByEnd(piece.Text) && notAddress(piece.Text);
+    });
     if (company.isEmpty())
-        company
-            = TakeFirst([](const QString& piece) { return TxAddress::IsLikeCompanyName_ByMiddle(piece); });
+        company = TakeFirst([&](const TPiece& piece) {
+            return TxAddress::IsLikeCompanyName_ByMiddle(piece.Text) && notAddress(piece.Text);
+        });
     if (!company.isEmpty())
         AddressRecord.SetCompanyName(company);
 }
 
+// One piece left is the address as it is; otherwise the pieces from the
+// first to the last that looks like an address, with what stands between.
 void TAddressFuzzyBreakerBase::Pick_DetailedAddress()
 {
-    QString address
-        = TakeFirst([](const QString& piece) { return TxAddress::IsLikeAddress_ByProvince(piece, true); });
-    if (address.isEmpty())
-        address
-            = TakeFirst([](const QString& piece) { return TxAddress::IsLikeAddress_BySpecialChar(piece); });
-    if (!address.isEmpty())
-        AddressRecord.SetDetailedAddress(address);
+    if (RemainingCount() == 1) {
+        for (const TPiece& piece : FLines) {
+            if (!piece.Taken)
+                AddressRecord.SetDetailedAddress(piece.Text);
+        }
+        return;
+    }
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < qsizetype(FLines.size()); ++i) {
+        if (!FLines[i].Taken && addressfuzzybreaker_detail::LooksLikeAddress(FLines[i].Text)) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return;
+    // A room number written apart after the rest ("2单元 501").
+    while (last + 1 < qsizetype(FLines.size()) && !FLines[last + 1].Taken
+        && addressfuzzybreaker_detail::IsRoomNumber(FLines[last + 1].Text))
+        ++last;
+    QString address;
+    for (qsizetype i = first; i <= last; ++i) {
+        TPiece& piece = FLines[i];
+        if (piece.Taken)
+            continue;
+        if (!address.isEmpty())
+            address += QLatin1Char(' ');
+        address += piece.Text;
+        piece.Taken = true;
+    }
+    AddressRecord.SetDetailedAddress(address);
 }
 
 void TAddressFuzzyBreakerBase::AddPhoneMobileNo(const QString& t)

@@ -1,9 +1,11 @@
 #pragma once
 // Finds a receiver in pasted text that follows no known layout: the text is
-// cut into pieces at line breaks and punctuation, and each piece is
+// cut into pieces at line breaks, punctuation and blanks, and each piece is
 // recognised by what it looks like (post code, phone numbers, person name,
-// company name, address). When that finds no whole address the text is cut
-// again at blanks too.
+// company name, address). Numbers are found inside pieces too; the text
+// beside a number stays (a name glued to it is the best name). Nothing of
+// the address is dropped: the pieces from the first to the last one that
+// looks like an address are put back together as they were written.
 //
 // Two breakers share the steps: TAddressFuzzyBreaker2017 (behind the fuzzy
 // extracter) also deletes the word "收货地址"; TAddressFuzzyBreaker (behind the
@@ -13,6 +15,8 @@
 #include "address/AddressRecord.h"
 
 #include <QStringList>
+
+#include <vector>
 
 class TAddressFuzzyBreakerBase {
 public:
@@ -26,6 +30,8 @@ public:
     bool GetIsWholeInfo() const;
 
     TAddressRecord AddressRecord;
+    // The address found before the clean-up drops a short one.
+    QString AddressCandidate;
 
 protected:
     explicit TAddressFuzzyBreakerBase(bool ADeleteReceiveAddressWord)
@@ -42,13 +48,24 @@ protected:
     // Appends a number, then drops repeats and empty items.
     void AddPhoneMobileNo(const QString& t);
 
-    // The pieces of the text not assigned yet.
-    QStringList FLines;
+    struct TPiece {
+        QString Text;
+        bool BesideNumber = false; // written against a number ("王芳13800138000")
+        bool Latin = false; // a name in Latin letters ("Tom Lee")
+        bool Taken = false;
+        bool Named = false; // written after a name head ("收货人：")
+    };
+    // The pieces of the text in order; assigned ones are marked taken.
+    std::vector<TPiece> FLines;
+    QStringList FNumbers;
 
 private:
     void SplitIntoLines(const QString& AText);
+    void AddSegment(const QString& ASegment, bool ANumberBefore, bool ANumberAfter);
+    void AddNumber(const QString& ANumber);
     // Takes the first piece that passes the test; "" when none does.
     template <typename Test> QString TakeFirst(Test test);
+    int RemainingCount() const;
 
     bool FDeleteReceiveAddressWord;
 };

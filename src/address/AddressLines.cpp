@@ -134,10 +134,13 @@ void TAddressStringList::TrimLinesAndDeleteQuestionMarks()
 
 void TAddressStringList::DeleteEmptyLines()
 {
-    for (int i = Count() - 1; i >= 0; --i) {
-        if (Strings(i).isEmpty())
-            Delete(i);
-    }
+    // One pass: deleting line by line is quadratic on a long paste.
+    QStringList kept = ToStringList();
+    kept.removeAll(QString());
+    if (kept.size() == Count())
+        return;
+    Clear();
+    AddStrings(kept);
 }
 
 QString TAddressStringList::JoinLines(const QString& ASeparator) const

@@ -7,10 +7,14 @@
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
 
+#include <opencc/opencc.h>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 
+#include <array>
+#include <atomic>
 #include <mutex>
 
 namespace chinaaddress_detail {
@@ -78,6 +82,97 @@ template <size_t N> void TakeSuffix(QString& AText, QString& AResult, const char
             return;
         }
     }
+}
+
+bool StartsWithAny(QStringView AText, std::initializer_list<QStringView> AWords)
+{
+    for (QStringView w : AWords) {
+        if (StartsWithNoCase(AText, w))
+            return true;
+    }
+    return false;
+}
+
+template <size_t N> bool StartsWithAnyOf(QStringView AText, const char16_t* const (&AWords)[N])
+{
+    for (const char16_t* w : AWords) {
+        if (StartsWithNoCase(AText, QStringView(w)))
+            return true;
+    }
+    return false;
+}
+
+// AName at the head of AText with the suffix that follows it (unless a blank
+// does); ARest is what comes after.
+template <size_t N>
+bool NameAtHead(const QString& AText, const QString& AName, const char16_t* const (&ASuffixes)[N],
+    QString& AResult, QString& ARest)
+{
+    if (AName.isEmpty() || !StartsWithNoCase(AText, AName))
+        return false;
+    ARest = AText.mid(AName.size());
+    AResult = AName;
+    TakeSuffix(ARest, AResult, ASuffixes);
+    return true;
+}
+
+// The name took no suffix and more text follows it without a blank.
+bool IsBareBefore(const QString& AResult, const QString& AName, const QString& ARest)
+{
+    return AResult.size() == AName.size() && !ARest.isEmpty() && !IsBlank(ARest.at(0));
+}
+
+// Only the four municipalities are provinces written with "市"; 吉林市 is a city.
+bool IsMunicipality(const QString& AProvince)
+{
+    return AProvince == u"北京" || AProvince == u"天津" || AProvince == u"上海" || AProvince == u"重庆";
+}
+
+// Suffixes only a county-level name takes: after a city's name they say the
+// name is a district's (朝阳区, 通化县).
+bool StartsWithDistrictOnlySuffix(QStringView AText)
+{
+    return !StartsWithNoCase(AText, u"市") && StartsWithAnyOf(AText, DistrictSuffixes);
+}
+
+// Words that stand in for a level in official lists ("北京市市辖区东城区").
+const char16_t* const PlaceholderLevels[]
+    = {u"省直辖县级行政区划", u"自治区直辖县级行政区划", u"省直辖行政单位", u"市辖区", u"市辖县"};
+
+const char16_t* const CountryWords[] = {u"中华人民共和国", u"中国"};
+
+// How far into a text an address may begin after other words ("我家的地址是").
+constexpr qsizetype kPreambleLength = 64;
+
+// Traditional characters are looked up once each: whether t2s changes them.
+struct TSimplifier {
+    std::mutex Lock;
+    opencc_t Handle = reinterpret_cast<opencc_t>(-1);
+    bool Opened = false;
+    std::array<std::atomic<quint8>, 65536> Known {}; // 0 unknown, 1 unchanged, 2 changed
+
+    QString ConvertLocked(const QString& AText)
+    {
+        if (!Opened) {
+            Opened = true;
+            Handle = opencc_open(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP);
+        }
+        if (Handle == reinterpret_cast<opencc_t>(-1))
+            return AText;
+        const QByteArray utf8 = AText.toUtf8();
+        char* out = opencc_convert_utf8(Handle, utf8.constData(), size_t(utf8.size()));
+        if (!out)
+            return AText;
+        const QString result = QString::fromUtf8(out);
+        opencc_convert_utf8_free(out);
+        return result;
+    }
+};
+
+TSimplifier& Simplifier()
+{
+    static TSimplifier simplifier;
+    return simplifier;
 }
 
 QString CityFilePath()
@@ -366,27 +461,219 @@ bool TChinaAddressMan::DoBreak_ByFourSlash(const QString& ADetailedAddressText)
 
 bool TChinaAddressMan::DoBreak_ByChinaCityLibrary(const QString& ADetailedAddressText)
 {
-    FAddress = ADetailedAddressText;
-    const TProvince* province = nullptr;
-    const TCity* city = nullptr;
-    Province = Get_1_Province(province);
-    City = Get_2_City(province, city);
-    District = Get_3_District(province, city);
-    Town = Get_4_Town();
-    Street = prim::Trim(FAddress);
+    BreakByLibrary(ADetailedAddressText);
+    const QString simplified = ToSimplified(ADetailedAddressText);
+    if (simplified == ADetailedAddressText)
+        return true;
+    // Traditional characters: matched in simplified form when that finds more.
+    const auto levels
+        = [this] { return int(!Province.isEmpty()) + int(!City.isEmpty()) + int(!District.isEmpty()); };
+    const int found = levels();
+    const QString saved[] = {Province, City, District, Town, Street, AbsentProvince, AbsentCity};
+    BreakByLibrary(simplified);
+    if (levels() > found) {
+        TakePartsFrom(ADetailedAddressText, simplified);
+        return true;
+    }
+    Province = saved[0];
+    City = saved[1];
+    District = saved[2];
+    Town = saved[3];
+    Street = saved[4];
+    AbsentProvince = saved[5];
+    AbsentCity = saved[6];
     return true;
+}
+
+void TChinaAddressMan::BreakByLibrary(const QString& AText)
+{
+    using namespace chinaaddress_detail;
+    const auto cutPlaceholders = [this] {
+        FAddress = TxString::TrimChs(FAddress);
+        for (const char16_t* w : PlaceholderLevels) {
+            if (StartsWithNoCase(FAddress, QStringView(w)))
+                FAddress.remove(0, QStringView(w).size());
+        }
+    };
+    const auto steps = [&](const QString& AFrom) {
+        FAddress = AFrom;
+        const TProvince* province = nullptr;
+        const TCity* city = nullptr;
+        Province = Get_1_Province(province);
+        cutPlaceholders();
+        City = Get_2_City(province, city);
+        cutPlaceholders();
+        District = Get_3_District(province, city);
+        CutRepeatedLevels();
+        Town = Get_4_Town();
+        Street = prim::Trim(FAddress);
+    };
+    AbsentProvince.clear();
+    AbsentCity.clear();
+    QString text = TxString::TrimChs(AText);
+    for (const char16_t* w : CountryWords) {
+        if (StartsWithNoCase(text, QStringView(w))) {
+            text = TxString::TrimChs(text.mid(QStringView(w).size()));
+            break;
+        }
+    }
+    steps(text);
+    if (!Province.isEmpty() || !City.isEmpty() || !District.isEmpty() || text.contains(u'\\'))
+        return;
+    // Words before the address ("我家的地址是广东省…"): it begins at the first
+    // place written with its suffix.
+    const qsizetype limit = std::min(text.size() - 1, kPreambleLength);
+    for (qsizetype k = 1; k < limit; ++k) {
+        if (IsPlaceAt(QStringView(text).mid(k), false)) {
+            AbsentProvince.clear();
+            AbsentCity.clear();
+            steps(text.mid(k));
+            return;
+        }
+    }
+}
+
+// A province, city or district name with its suffix begins the text; with
+// AWhole the name, its suffix optional, is all of the text.
+bool TChinaAddressMan::IsPlaceAt(QStringView AText, bool AWhole)
+{
+    using namespace chinaaddress_detail;
+    if (AText.isEmpty())
+        return false;
+    const auto fits = [&](const QString& AName, auto& ASuffixes) {
+        if (!StartsWithNoCase(AText, AName))
+            return false;
+        const QStringView rest = AText.mid(AName.size());
+        if (!AWhole)
+            return StartsWithAnyOf(rest, ASuffixes);
+        if (rest.isEmpty())
+            return true;
+        for (const char16_t* w : ASuffixes) {
+            if (rest == QStringView(w))
+                return true;
+        }
+        return false;
+    };
+    for (const TProvince& p : *FProvinceList) {
+        if (fits(p.ProvinceName, ProvinceSuffixes)
+            && (AWhole || IsMunicipality(p.ProvinceName)
+                || !AText.mid(p.ProvinceName.size()).startsWith(u'市')))
+            return true;
+    }
+    const char16_t first = prim::LowerAscii(AText.at(0)).unicode();
+    const auto cities = Index().Cities.constFind(first);
+    if (cities != Index().Cities.constEnd()) {
+        for (const TChinaAddressIndex::TCityRef& ref : *cities) {
+            if (fits(ref.City->CityName, CitySuffixes))
+                return true;
+        }
+    }
+    const auto districts = Index().Districts.constFind(first);
+    if (districts != Index().Districts.constEnd()) {
+        for (const TChinaAddressIndex::TDistrictRef& ref : *districts) {
+            if (ref.District->DistrictName != OtherDistrict
+                && fits(ref.District->DistrictName, DistrictSuffixes))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TChinaAddressMan::IsPlaceName(const QString& AText)
+{
+    TChinaAddressMan man;
+    return man.IsPlaceAt(prim::Trim(AText), true);
+}
+
+// A level written again at the head of the street ("广东省深圳市南山区深圳市南山区…").
+void TChinaAddressMan::CutRepeatedLevels()
+{
+    for (bool cut = true; cut;) {
+        cut = false;
+        FAddress = TxString::TrimChs(FAddress);
+        for (const QString* level : {&Province, &City, &District}) {
+            using namespace chinaaddress_detail;
+            if (level->isEmpty() || FAddress.size() <= level->size() || !StartsWithNoCase(FAddress, *level))
+                continue;
+            // A bare name before 镇 or 区 is a town's or a district's own
+            // (阳朔镇 after the county 阳朔), no repeat.
+            const QStringView rest = QStringView(FAddress).mid(level->size());
+            const bool bare = !QStringView(u"省市区县州盟旗").contains(level->back());
+            if (!bare || (!StartsWithAnyOf(rest, TownSuffixes) && !StartsWithAnyOf(rest, DistrictSuffixes))) {
+                FAddress = TxString::TrimChs(FAddress.mid(level->size()));
+                cut = true;
+            }
+        }
+    }
+}
+
+// The parts as written: AMatched is AWritten in simplified characters, one for one.
+void TChinaAddressMan::TakePartsFrom(const QString& AWritten, const QString& AMatched)
+{
+    if (AWritten.size() != AMatched.size())
+        return;
+    qsizetype offset = 0;
+    for (QString* part : {&Province, &City, &District}) {
+        if (part->isEmpty())
+            continue;
+        const qsizetype at = AMatched.indexOf(*part, offset, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        *part = AWritten.mid(at, part->size());
+        offset = at + part->size();
+    }
+    if (!Street.isEmpty()) {
+        const qsizetype at = AMatched.lastIndexOf(Street);
+        if (at >= offset) {
+            if (!Town.isEmpty() && AMatched.mid(at).startsWith(Town))
+                Town = AWritten.mid(at, Town.size());
+            Street = AWritten.mid(at, Street.size());
+        }
+    }
+}
+
+QString TChinaAddressMan::ToSimplified(const QString& AText)
+{
+    chinaaddress_detail::TSimplifier& s = chinaaddress_detail::Simplifier();
+    bool changes = false;
+    for (QChar c : AText) {
+        const char16_t u = c.unicode();
+        if (u < 0x3400)
+            continue;
+        quint8 known = s.Known[u].load(std::memory_order_relaxed);
+        if (known == 0) {
+            std::lock_guard<std::mutex> guard(s.Lock);
+            known = s.ConvertLocked(QString(c)) == QString(c) ? 1 : 2;
+            s.Known[u].store(known, std::memory_order_relaxed);
+        }
+        if (known == 2) {
+            changes = true;
+            break;
+        }
+    }
+    if (!changes)
+        return AText;
+    std::lock_guard<std::mutex> guard(s.Lock);
+    return s.ConvertLocked(AText);
 }
 
 QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
 {
+    using namespace chinaaddress_detail;
     AProvince = nullptr;
     FAddress = TxString::TrimChs(FAddress);
     for (const TProvince& p : *FProvinceList) {
-        if (!chinaaddress_detail::StartsWithNoCase(FAddress, p.ProvinceName))
+        QString rest;
+        QString result;
+        if (!NameAtHead(FAddress, p.ProvinceName, ProvinceSuffixes, result, rest))
             continue;
-        QString result = p.ProvinceName;
-        FAddress.remove(0, p.ProvinceName.size());
-        chinaaddress_detail::TakeSuffix(FAddress, result, chinaaddress_detail::ProvinceSuffixes);
+        // 吉林市 is the city; 河北区, 海南藏族自治州 are a district and a city.
+        if (QStringView(result).mid(p.ProvinceName.size()) == u"市" && !IsMunicipality(p.ProvinceName))
+            continue;
+        if (IsBareBefore(result, p.ProvinceName, rest)
+            && (StartsWithAnyOf(rest, CitySuffixes) || StartsWithAnyOf(rest, DistrictSuffixes)))
+            continue;
+        FAddress = rest;
         AProvince = &p;
         return result;
     }
@@ -395,11 +682,16 @@ QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
 
 bool TChinaAddressMan::TakeCity(const TCity& ACity, QString& AResult)
 {
-    if (ACity.CityName.isEmpty() || !chinaaddress_detail::StartsWithNoCase(FAddress, ACity.CityName))
+    using namespace chinaaddress_detail;
+    QString rest;
+    QString result;
+    if (!NameAtHead(FAddress, ACity.CityName, CitySuffixes, result, rest))
         return false;
-    AResult = ACity.CityName;
-    FAddress.remove(0, ACity.CityName.size());
-    chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::CitySuffixes);
+    // A name ending in 区 or 县 is a district's, even where a city is named so.
+    if (IsBareBefore(result, ACity.CityName, rest) && StartsWithDistrictOnlySuffix(rest))
+        return false;
+    AResult = result;
+    FAddress = rest;
     return true;
 }
 
@@ -441,12 +733,14 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
 
 bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult)
 {
-    if (ADistrict.DistrictName.isEmpty()
-        || !chinaaddress_detail::StartsWithNoCase(FAddress, ADistrict.DistrictName))
+    using namespace chinaaddress_detail;
+    QString rest;
+    if (!NameAtHead(FAddress, ADistrict.DistrictName, DistrictSuffixes, AResult, rest))
         return false;
-    AResult = ADistrict.DistrictName;
-    FAddress.remove(0, ADistrict.DistrictName.size());
-    chinaaddress_detail::TakeSuffix(FAddress, AResult, chinaaddress_detail::DistrictSuffixes);
+    // The town named as its county (阳朔镇 of 阳朔县): the county by its
+    // name, and the town stays at the head of the street.
+    if (!IsBareBefore(AResult, ADistrict.DistrictName, rest) || !StartsWithAnyOf(rest, TownSuffixes))
+        FAddress = rest;
     return true;
 }
 

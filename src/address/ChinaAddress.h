@@ -16,6 +16,8 @@
 // manager a copy of its own.
 //
 // Names match ignoring the case of ASCII letters; nothing here throws.
+// Traditional characters (廣東省) are matched in simplified form; the parts
+// keep the characters the text was written in.
 
 #include <QString>
 
@@ -123,6 +125,12 @@ public:
     // The town is not cut off: the street keeps it.
     QString Get_4_Town();
 
+    // The text in simplified characters (OpenCC t2s); the text itself when
+    // it holds no traditional character.
+    static QString ToSimplified(const QString& AText);
+    // The text is a province, city or district name, with or without its suffix.
+    static bool IsPlaceName(const QString& AText);
+
     // Lines "%s %s" / "%s %s %s" for one-character city and district names.
     QString GetOneWordAddressText() const;
 
@@ -145,6 +153,10 @@ private:
     bool TakeCity(const TCity& ACity, QString& AResult);
     bool TakeDistrict(const TDistrict& ADistrict, QString& AResult);
     bool MatchTownBySuffix(const QString& ASuffix, QString& ATown) const;
+    void BreakByLibrary(const QString& AText);
+    bool IsPlaceAt(QStringView AText, bool AWhole);
+    void CutRepeatedLevels();
+    void TakePartsFrom(const QString& AWritten, const QString& AMatched);
     TProvinceList& OwnList();
     const TChinaAddressIndex& Index();
 

@@ -816,7 +816,7 @@ bool TDlgExpressAddressInfo::Save_ForAdd()
     e->SetAddressRecord(AddressRecord());
     e->Remark = Memo1->toPlainText();
     e->IsSender = FIsSender;
-    e->LastPrintedDateTime = 2.0;
+    e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
     if (!e->DB_Insert())
         return false;
     FNewAddressID = e->AddressID;

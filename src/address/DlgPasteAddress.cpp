@@ -18,6 +18,8 @@
 
 namespace dlgpasteaddress_detail {
 
+const QString kNotice = QStringLiteral("提示：如果无法识别信息，可以尝试插入回车换行后再次识别");
+
 QLineEdit* AddEdit(
     QWidget* AParent, const char* AName, const QString& ALabel, int ALeft, int ATop, int AWidth)
 {
@@ -74,8 +76,8 @@ TDlgPasteAddress::TDlgPasteAddress(QWidget* AOwner)
     pnlNotice = new QWidget(this);
     pnlNotice->setObjectName(QStringLiteral("pnlNotice"));
     pnlNotice->setGeometry(0, 200, 640, 28);
-    lblNotice
-        = new QLabel(QStringLiteral("提示：如果无法识别信息，可以尝试插入回车换行后再次识别"), pnlNotice);
+    lblNotice = new QLabel(kNotice, pnlNotice);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setGeometry(8, 2, 420, 24);
     lblPickerName = new QLabel(QStringLiteral("识别引擎："), pnlNotice);
     lblPickerName->setObjectName(QStringLiteral("lblPickerName"));
@@ -163,12 +165,13 @@ void TDlgPasteAddress::SetAddressRecord(const TAddressRecord& AValue)
 void TDlgPasteAddress::Recognize()
 {
     lblPickerName->setVisible(false);
-    QString text = MemoText->toPlainText().trimmed();
+    bool cut = false;
+    const QString text = TAddressExtracterProcedure::TextToRead(MemoText->toPlainText(), cut);
+    lblNotice->setText(cut ? TAddressExtracterProcedure::CutNotice() : dlgpasteaddress_detail::kNotice);
     if (text.isEmpty()) {
         SetAddressRecord(TAddressRecord());
         return;
     }
-    text.replace(QChar(0x3000), QLatin1Char(' '));
     TAddressRecord record;
     QString extracterName;
     if (!TAddressExtracterProcedure::TryExtract(text, record, extracterName))

@@ -189,16 +189,21 @@ bool TExpressAddressList::SaveAddressRecord(const TAddressRecord& ARecord, bool 
     if (!ARecord.IsValid_Name_Address())
         return false;
     if (TExpressAddress* found = FindByRecord(ARecord, AIsSender)) {
-        const TDateTime old = found->LastPrintedDateTime;
+        // Each print counts, so the book can show how often an entry is used.
+        const TDateTime oldTime = found->LastPrintedDateTime;
+        const int oldCount = found->PrintedCount;
         found->LastPrintedDateTime = expressaddress_detail::NowLocal();
+        found->PrintedCount = std::max(0, oldCount) + 1;
         if (found->DB_Update())
             return true;
-        found->LastPrintedDateTime = old;
+        found->LastPrintedDateTime = oldTime;
+        found->PrintedCount = oldCount;
         return false;
     }
     auto e = std::make_unique<TExpressAddress>();
     e->SetAddressRecord(ARecord);
     e->IsSender = AIsSender;
+    e->PrintedCount = 1;
     e->LastPrintedDateTime = expressaddress_detail::NowLocal();
     if (!e->DB_Insert())
         return false;

@@ -19,6 +19,10 @@ class TExpressAddress : public TEntity_ExpressAddress {
 public:
     TExpressAddress() { IsSender = true; }
 
+    // The one "never printed" time of an entry (1900-01-01 00:00): added by
+    // hand or imported without a time of its own.
+    static constexpr double NeverPrinted = 2.0;
+
     // The five address values through the record's setters (one leading
     // "：" or ":" dropped, trimmed); writing copies them unchanged.
     TAddressRecord AddressRecord() const;

@@ -175,7 +175,7 @@ int TExpressAddressImport::ImportRow(const TExpressAddressPreviewRow& ARow, bool
     e->Remark = ARow.Values[C::dRemark];
     e->IsSender = AIsSender;
     e->PrintedCount = 0;
-    e->LastPrintedDateTime = 0;
+    e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
     if (!e->DB_Insert())
         return 3;
     book->Add(e.release());

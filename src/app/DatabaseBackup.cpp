@@ -16,8 +16,10 @@
 #include "utils/text/xDateTime.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -76,6 +78,28 @@ void RunSql(fb::Connection& AConnection, const QString& ASql)
     t.commit();
 }
 
+// Ends the backup lock when the database is in it (state 1: locked, 2:
+// merging); true when it was.
+bool EndLeftBackupMode(fb::Connection& AConnection)
+{
+    int state = 0;
+    {
+        fb::Transaction t(AConnection);
+        t.start();
+        fb::Statement s(t, QStringLiteral("select mon$backup_state from mon$database"));
+        s.open();
+        if (s.fetch())
+            state = s.value(0).toInt();
+        t.commit();
+    }
+    if (state == 0)
+        return false;
+    RunSql(AConnection, QStringLiteral("ALTER DATABASE END BACKUP"));
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(QStringLiteral("数据库备份"),
+        QStringLiteral("数据库仍处于上次未完成的备份状态，已结束该状态并合并其增量文件"), 0);
+    return true;
+}
+
 const TSettingField_Backup* Settings()
 {
     const TSys* sys = Sys();
@@ -101,6 +125,15 @@ QString TDatabaseBackupProcedure::ForcedBackupDisk()
     if (!TxPath::GetDriveMountPoint(QLatin1Char('D')).isEmpty())
         return QStringLiteral("D:");
     return QDir::homePath();
+}
+
+QString TDatabaseBackupProcedure::ForcedBackupNote()
+{
+    QString folder = BackupFolderOfDisk(ForcedBackupDisk());
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 QString TDatabaseBackupProcedure::DiskRoot(const QString& ADisk)
@@ -159,7 +192,44 @@ QStringList TDatabaseBackupProcedure::DistinctDisks(const QString& ADisk1, const
     return disks;
 }
 
-bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc)
+void TDatabaseBackupProcedure::RecoverInterruptedBackup()
+{
+    if (TAnyDBConnection* connection = AnyDB().Connection()) {
+        QString error;
+        if (!TFbLockedCopy::EndLeftBackupMode(connection->ConnectionParams(), error) && !error.isEmpty())
+            TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+                QStringLiteral("数据库备份"), QStringLiteral("无法检查数据库的备份状态：%1").arg(error), 0);
+    }
+    QStringList disks {ForcedBackupDisk()};
+    if (const TSettingField_Backup* b = databasebackup_detail::Settings())
+        disks << b->ExitingBackupDisk1 << b->ExitingBackupDisk2 << b->TimerBackupDisk1 << b->TimerBackupDisk2;
+    disks.removeDuplicates();
+    for (const QString& disk : std::as_const(disks)) {
+        const QString folder = BackupFolderOfDisk(disk);
+        if (!folder.isEmpty())
+            RemovePartialCopies(folder);
+    }
+}
+
+int TDatabaseBackupProcedure::RemovePartialCopies(const QString& ABackupFolder)
+{
+    if (ABackupFolder.isEmpty() || !QFileInfo(ABackupFolder).isDir())
+        return 0;
+    int removed = 0;
+    QDirIterator it(ABackupFolder, {QStringLiteral("*.bak.part")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFile::remove(path)) {
+            ++removed;
+            TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+                QStringLiteral("数据库备份"), QStringLiteral("删除了未完成的备份文件：%1").arg(path), 0);
+        }
+    }
+    return removed;
+}
+
+bool TDatabaseBackupProcedure::BackupToDisks(
+    const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay)
 {
     const TApp* app = App();
     if (!app || ADisks.isEmpty())
@@ -172,6 +242,7 @@ bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QS
             all = false;
             continue;
         }
+        RemovePartialCopies(folder);
         const QString target = MakeBackupFilePath(folder, databasebackup_detail::Now(), ABackupDesc);
         if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
             databasebackup_detail::LogFailure(target, QStringLiteral("无法创建备份目录"));
@@ -181,6 +252,8 @@ bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QS
         const auto& copier = databasebackup_detail::Copier();
         const bool ok = copier ? copier(app->fdbFilePath, target)
                                : databasebackup_detail::DefaultCopy(app->fdbFilePath, target);
+        if (ok && AOnePerDay)
+            TxDataBackup::DeleteOlderOfDay(target, ABackupDesc);
         all = all && ok;
     }
     return all;
@@ -188,7 +261,7 @@ bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QS
 
 bool TDatabaseBackupProcedure::TryBackup_D_Force(const QString& ABackupDesc, TDateTime)
 {
-    return BackupToDisks({ForcedBackupDisk()}, ABackupDesc);
+    return BackupToDisks({ForcedBackupDisk()}, ABackupDesc, true);
 }
 
 bool TDatabaseBackupProcedure::TryBackup_OnExit(const QString& ABackupDesc, TDateTime)
@@ -196,7 +269,7 @@ bool TDatabaseBackupProcedure::TryBackup_OnExit(const QString& ABackupDesc, TDat
     const TSettingField_Backup* b = databasebackup_detail::Settings();
     if (!b || !b->ExitingBackupUsed)
         return false;
-    return BackupToDisks(DistinctDisks(b->ExitingBackupDisk1, b->ExitingBackupDisk2), ABackupDesc);
+    return BackupToDisks(DistinctDisks(b->ExitingBackupDisk1, b->ExitingBackupDisk2), ABackupDesc, true);
 }
 
 bool TDatabaseBackupProcedure::TryBackup_OnTimer(const QString& ABackupDesc, TDateTime)
@@ -250,6 +323,21 @@ bool TFbLockedCopy::MarkCopyAsNormal(const QString& AFilePath, QString& AError)
     return true;
 }
 
+bool TFbLockedCopy::EndLeftBackupMode(const TFirebirdConnectionParams& AParams, QString& AError)
+{
+    AError.clear();
+    try {
+        fb::Connection connection;
+        connection.attach(AParams.ToConnectParams());
+        const bool ended = databasebackup_detail::EndLeftBackupMode(connection);
+        connection.detach();
+        return ended;
+    } catch (const fb::Error& e) {
+        AError = e.message();
+        return false;
+    }
+}
+
 bool TFbLockedCopy::Copy(
     const TFirebirdConnectionParams& AParams, const QString& ASource, const QString& ATarget, QString& AError)
 {
@@ -259,6 +347,7 @@ bool TFbLockedCopy::Copy(
     try {
         fb::Connection connection;
         connection.attach(AParams.ToConnectParams());
+        databasebackup_detail::EndLeftBackupMode(connection);
         databasebackup_detail::RunSql(connection, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
         QFile source(ASource);
         copied = source.copy(part);
@@ -334,4 +423,18 @@ bool TxDataBackup::DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDay
     man.ScanDir(ABackupDir, AKeepDays);
     man.DeleteExpiredDirs();
     return true;
+}
+
+int TxDataBackup::DeleteOlderOfDay(const QString& ANewFile, const QString& ABackupDesc)
+{
+    const QFileInfo info(ANewFile);
+    const QRegularExpression name(
+        QStringLiteral("^\\d\\d时\\d\\d分\\d\\d秒 %1\\.bak$").arg(QRegularExpression::escape(ABackupDesc)));
+    QDir day = info.absoluteDir();
+    int deleted = 0;
+    const QStringList files = day.entryList(QDir::Files);
+    for (const QString& f : files)
+        if (f != info.fileName() && name.match(f).hasMatch() && day.remove(f))
+            ++deleted;
+    return deleted;
 }

@@ -17,7 +17,9 @@
 // file stops changing, writes go to a side file), the file is copied to a
 // temporary name, the lock is ended, and the copy's header is marked as a
 // normal database (what "nbackup -F" does) before it is renamed into place.
-// A failed backup is logged and gives false; no message is shown.
+// A failed backup is logged and gives false; no message is shown. A lock
+// and a partial copy left by a crash are cleared at the next start and
+// before the next copy.
 
 #include "utils/text/DateTimeValue.h"
 
@@ -41,6 +43,8 @@ public:
 
     // "D:" when that drive is mapped, else the user's home folder.
     static QString ForcedBackupDisk();
+    // The settings page's line about the forced backup, naming its folder.
+    static QString ForcedBackupNote();
     // The local folder of a drive text or folder path ("" when the drive
     // names no place); no final "/".
     static QString DiskRoot(const QString& ADisk);
@@ -52,9 +56,21 @@ public:
     // Drive 1, then drive 2 unless it is the same (case ignored); empty ones skipped.
     static QStringList DistinctDisks(const QString& ADisk1, const QString& ADisk2);
 
+    // After a crash during a backup: ends the database's backup lock left
+    // behind (its side file merges back) and removes unfinished copies
+    // ("*.part") from the backup folders of the forced drive and the chosen
+    // drives; each is logged. Run at start-up where the database is local.
+    static void RecoverInterruptedBackup();
+    // Removes the unfinished copies in a backup folder and its day folders;
+    // the number removed.
+    static int RemovePartialCopies(const QString& ABackupFolder);
+
     // Copies the database file to each drive's backup folder in order;
-    // true when every copy succeeded (false for no drive).
-    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc);
+    // true when every copy succeeded (false for no drive). Unfinished copies
+    // of an earlier run are removed first. With AOnePerDay, a good copy
+    // replaces the older ones of its description in its day folder (closing
+    // many times a day keeps one copy).
+    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay = false);
 
     // The clock that names the files (now, unless a test sets one).
     static void SetClock(std::function<TDateTime()> AClock);
@@ -74,6 +90,10 @@ public:
     // complete copy.
     static bool Copy(const TFirebirdConnectionParams& AParams, const QString& ASource, const QString& ATarget,
         QString& AError);
+    // Ends a backup lock the database was left in (a copy killed between
+    // its start and its end); true when one was ended, logged. Every copy
+    // does this first, as a lock left behind makes the next start fail.
+    static bool EndLeftBackupMode(const TFirebirdConnectionParams& AParams, QString& AError);
     // Clears the backup state bits of a copied file's header page; false
     // when the file is no Firebird 3 database.
     static bool MarkCopyAsNormal(const QString& AFilePath, QString& AError);
@@ -99,4 +119,7 @@ public:
     TxDataBackup() = delete;
     // False when the folder does not exist; otherwise thins it, true.
     static bool DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDays);
+    // Deletes the other backups of ABackupDesc in ANewFile's day folder
+    // ("<hh时mm分ss秒> <desc>.bak"); the number deleted.
+    static int DeleteOlderOfDay(const QString& ANewFile, const QString& ABackupDesc);
 };

@@ -15,6 +15,15 @@
 namespace databaseupdate_detail {
 
 int g_failedStatements = 0;
+QStringList g_stepsRun;
+
+// Tests: steps after this script are left out, as by an older program.
+bool LeftOutByOlderProgram(const QString& AResName)
+{
+    const QString& last = TDatabaseUpdate::OlderProgramLastStep();
+    static const QRegularExpression numbered(QStringLiteral("^SQL_\\d"));
+    return !last.isEmpty() && numbered.match(AResName).hasMatch() && AResName > last;
+}
 
 TAnyDBConnection* Connection()
 {
@@ -46,14 +55,62 @@ int FieldLength(const QString& ATableName, const QString& AFieldName)
     return connection ? TFDConnectionHelper::GetFieldSize(*connection, ATableName, AFieldName) : -1;
 }
 
-bool RunScript(const QString& AResName, const QString& ASpliter)
+bool RunStatements(const QString& AResName, const QString& ASQLTexts, const QString& ASpliter)
 {
-    TResSQL_FireDAC runner(Connection(), TResSQL_FireDAC::ReadScript(AResName), ASpliter);
+    if (LeftOutByOlderProgram(AResName))
+        return false;
+    TResSQL_FireDAC runner(Connection(), ASQLTexts, ASpliter);
     runner.LogName = AResName;
     const bool ran = runner.DoAlterStruct();
     g_failedStatements += runner.FailedCount();
+    if (ran)
+        g_stepsRun << AResName;
     return ran;
 }
+
+// The mark of step 791: the bill kind column of the courier companies,
+// added only once the bill side's starter rows are in.
+bool BillCompanyKindMissing()
+{
+    return FieldMissing(QStringLiteral("t_Bill_Company"), QStringLiteral("BillID"));
+}
+
+bool RunScript(const QString& AResName, const QString& ASpliter)
+{
+    return RunStatements(AResName, TResSQL_FireDAC::ReadScript(AResName), ASpliter);
+}
+
+// The index statements of step 790 whose index is missing.
+QStringList MissingIndexStatements_790()
+{
+    static const QRegularExpression indexStatement(
+        QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+|ASCENDING\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList missing;
+    for (const QString& statement : TResSQL_FireDAC::SplitSQLTexts(
+             TResSQL_FireDAC::ReadScript(QStringLiteral("SQL_790_Struct")), QStringLiteral("---"))) {
+        const QRegularExpressionMatch m = indexStatement.match(statement.trimmed());
+        if (m.hasMatch() && IndexMissing(m.captured(2), m.captured(1)))
+            missing << statement.trimmed();
+    }
+    return missing;
+}
+
+// The newest step. Its mark alone tells a current database, so it runs only
+// after every earlier statement of the run succeeded: otherwise the next
+// start would skip the failed ones. A step added later takes its place here,
+// and this one joins the list in AlterDatabaseStructure_All before it.
+struct TLastStep {
+    bool (*Applied)();
+    bool (*Run)();
+};
+// The key indexes of step 790 are checked too: an index dropped or an
+// earlier run cut short makes the database not current.
+bool NewestApplied()
+{
+    return TDatabaseUpdate::IsApplied_791() && TDatabaseUpdate::IsApplied_790();
+}
+constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_791};
 
 // "name=value" items, each followed by the separator; the value of one name.
 QString ValueOf(const QString& AValuesText, const QString& AName)
@@ -89,6 +146,22 @@ int TDatabaseUpdate::FailedStatementCount()
     return databaseupdate_detail::g_failedStatements;
 }
 
+QStringList TDatabaseUpdate::StepsRun()
+{
+    return databaseupdate_detail::g_stepsRun;
+}
+
+QString& TDatabaseUpdate::OlderProgramLastStep()
+{
+    static QString last;
+    return last;
+}
+
+bool TDatabaseUpdate::IsCurrent()
+{
+    return databaseupdate_detail::LastStep.Applied();
+}
+
 bool TDatabaseUpdate::RunStructScript(const QString& AResName)
 {
     return databaseupdate_detail::RunScript(AResName, QStringLiteral("---"));
@@ -99,10 +172,10 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     namespace d = databaseupdate_detail;
     if (!d::Connection())
         return false;
-    if (d::FieldLength(QStringLiteral("T_Bill_Template"), QStringLiteral("TemplateName")) == 50
-        && !d::IndexMissing(QStringLiteral("T_LOG"), QStringLiteral("T_LOG_D01")))
-        return false;
     d::g_failedStatements = 0;
+    d::g_stepsRun.clear();
+    if (IsCurrent())
+        return false;
     const bool hadJxcSales = !d::TableMissing(QStringLiteral("t_Jxc_Sales"));
     const bool hadSimpleArticle = !d::TableMissing(QStringLiteral("t_Simple_Article"));
     const bool hadBillAccount = !d::TableMissing(QStringLiteral("t_Bill_Account"));
@@ -152,16 +225,18 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     ran |= AlterDatabaseStructure_770();
     ran |= AlterDatabaseStructure_775();
     ran |= AlterDatabaseStructure_777();
+    ran |= AlterDatabaseStructure_787();
+    ran |= AlterDatabaseStructure_790();
     if (d::g_failedStatements == 0) {
-        ran |= AlterDatabaseStructure_787();
+        ran |= d::LastStep.Run();
     } else {
-        // The last step's mark would make the next start skip every step:
-        // hold it back so the failed ones are tried again.
         TBasicTextFileLogUtils::WriteToFile_Head(
             QStringLiteral("数据库结构升级未完成：%1条语句出错，下次启动时再试").arg(d::g_failedStatements),
             0);
     }
-    ran |= AlterDatabaseStructure_790();
+    if (!d::g_stepsRun.isEmpty())
+        TBasicTextFileLogUtils::WriteToFile_Head(
+            QStringLiteral("数据库结构升级：%1").arg(d::g_stepsRun.join(QStringLiteral(", "))), 0);
     return ran;
 }
 
@@ -415,27 +490,41 @@ bool TDatabaseUpdate::AlterDatabaseStructure_787()
     return RunStructScript(QStringLiteral("SQL_787_Struct"));
 }
 
+bool TDatabaseUpdate::IsApplied_790()
+{
+    return databaseupdate_detail::Connection()
+        && databaseupdate_detail::MissingIndexStatements_790().isEmpty();
+}
+
 bool TDatabaseUpdate::AlterDatabaseStructure_790()
 {
     namespace d = databaseupdate_detail;
-    static const QRegularExpression indexStatement(
-        QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+|ASCENDING\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString resName = QStringLiteral("SQL_790_Struct");
-    QStringList missing;
-    for (const QString& statement :
-        TResSQL_FireDAC::SplitSQLTexts(TResSQL_FireDAC::ReadScript(resName), QStringLiteral("---"))) {
-        const QRegularExpressionMatch m = indexStatement.match(statement.trimmed());
-        if (m.hasMatch() && d::IndexMissing(m.captured(2), m.captured(1)))
-            missing << statement.trimmed();
-    }
+    const QStringList missing = d::MissingIndexStatements_790();
     if (missing.isEmpty())
         return false;
-    TResSQL_FireDAC runner(d::Connection(), missing.join(QStringLiteral("\n---\n")), QStringLiteral("---"));
-    runner.LogName = resName;
-    const bool ran = runner.DoAlterStruct();
-    d::g_failedStatements += runner.FailedCount();
-    return ran;
+    return d::RunStatements(
+        QStringLiteral("SQL_790_Struct"), missing.join(QStringLiteral("\n---\n")), QStringLiteral("---"));
+}
+
+bool TDatabaseUpdate::IsApplied_791()
+{
+    return databaseupdate_detail::Connection() && !databaseupdate_detail::BillCompanyKindMissing();
+}
+
+bool TDatabaseUpdate::AlterDatabaseStructure_791()
+{
+    namespace d = databaseupdate_detail;
+    if (!d::BillCompanyKindMissing())
+        return false;
+    // The starter rows first, the column that marks the step done only when
+    // every one of them went in: a copy cut short is tried again at the next
+    // start, and once done it never runs again, so a starter template the
+    // user deleted stays deleted.
+    const int failedBefore = d::g_failedStatements;
+    CopyStarterData_Bill();
+    if (d::g_failedStatements == failedBefore)
+        RunStructScript(QStringLiteral("SQL_791_Struct"));
+    return true;
 }
 
 void TDatabaseUpdate::CopyStarterData_Jxc()
@@ -446,6 +535,11 @@ void TDatabaseUpdate::CopyStarterData_Jxc()
 void TDatabaseUpdate::CopyStarterData_Tools()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Tools"));
+}
+
+void TDatabaseUpdate::CopyStarterData_Bill()
+{
+    RunStructScript(QStringLiteral("SQL_Starter_Bill"));
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

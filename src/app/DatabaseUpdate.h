@@ -1,17 +1,17 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_787_Struct"), each guarded by its own mark (a table, column,
+// ... "SQL_791_Struct"), each guarded by its own mark (a table, column,
 // index or column length). A step runs only while its mark is missing, so
-// the database keeps no version number; one test (the length of
-// t_Bill_Template.TemplateName, with the last index of the index step)
+// the database keeps no version number; the mark of the newest step
 // recognises a current database.
 //
 // A failing statement is logged and skipped. While any statement of a run
-// failed, the last step (whose mark is the "current" test) is held back, so
-// the next start looks at every step again.
+// failed, the newest step (whose mark is the "current" test) is held back,
+// so the next start looks at every step again.
 
 #include <QString>
+#include <QStringList>
 
 class TDatabaseUpdate {
 public:
@@ -22,6 +22,8 @@ public:
     // current or nothing ran; true when something ran (the caller then
     // closes and reopens the connection so it sees the new structure).
     static bool AlterDatabaseStructure_All();
+    // The newest step's mark: the database needs no step.
+    static bool IsCurrent();
 
     // One per step: tests its mark and runs its script; true when it ran.
     static bool AlterDatabaseStructure_001();
@@ -60,6 +62,11 @@ public:
     // The key and order-key indexes of the inventory tables: each created
     // only while missing, so a step cut short completes at the next start.
     static bool AlterDatabaseStructure_790();
+    static bool IsApplied_790();
+    // The courier companies' bill kind column, after the bill side's starter
+    // rows (companies and one template per paper bill kind) are copied.
+    static bool AlterDatabaseStructure_791();
+    static bool IsApplied_791();
 
     // Runs the resource's script on AnyDB's connection with the "---"
     // separator; true when a statement ran.
@@ -70,10 +77,17 @@ public:
     // each added only where its key is new.
     static void CopyStarterData_Jxc();
     static void CopyStarterData_Tools();
+    static void CopyStarterData_Bill();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();
 
     // Statements that failed since the last AlterDatabaseStructure_All began.
     static int FailedStatementCount();
+    // The scripts that ran since the last AlterDatabaseStructure_All began,
+    // in order.
+    static QStringList StepsRun();
+    // Tests: when set, numbered scripts after this one ("SQL_787_Struct")
+    // are left out, as by an older program that did not carry them.
+    static QString& OlderProgramLastStep();
 };

@@ -440,6 +440,16 @@ bool TxFlashUpdateForMaster::RunUpdate(
         DeleteUpdateDir();
         return false;
     }
+    QString unsafeEntry;
+    if (TxVclZip::HasUnsafeEntry(zipPath, unsafeEntry)) {
+        TBasicTextFileLogUtils::WriteToFile_HeadAndBody(QStringLiteral("升级包不安全"),
+            QStringLiteral("升级包内的文件路径超出升级文件夹，已拒绝：%1（%2）")
+                .arg(unsafeEntry, ARecord.ZipUrl),
+            0);
+        Box(QStringLiteral("升级包不安全（含有升级文件夹以外的文件路径），已拒绝安装！"), failCaption, 48);
+        DeleteUpdateDir();
+        return false;
+    }
     const bool unpacked = TxVclZip::UnZipAllFilesToDir(zipPath, updateDir, ARecord.Password);
     QFile::remove(zipPath);
     const QString replacer = updateDir + UpdateReplacerFileName();

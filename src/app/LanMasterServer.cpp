@@ -210,6 +210,7 @@ class TLanMasterHttpWorker : public QObject {
 public:
     explicit TLanMasterHttpWorker(const TLanMasterServerConfig& AConfig)
         : m_config(AConfig)
+        , m_limits(std::make_shared<Limits>())
     {
     }
 
@@ -237,13 +238,24 @@ public:
     }
 
     bool IsListening() const { return m_server && m_server->isListening(); }
+    int OpenConnections() const { return m_limits->Connections; }
+    qint64 BodyBytesHeld() const { return m_limits->BodyBytesHeld; }
 
 private:
+    // What all open connections hold; shared with each socket's clean-up,
+    // which may run after the worker is gone.
+    struct Limits {
+        int Connections = 0;
+        QHash<QString, int> ByHost;
+        qint64 BodyBytesHeld = 0;
+    };
+
     struct Pending {
         QByteArray Buffer;
         bool HeaderDone = false;
         qsizetype BodyStart = 0;
         qint64 BodyLength = 0;
+        qint64 Reserved = 0; // body bytes counted in Limits::BodyBytesHeld
         QList<QByteArray> HeaderLines;
         QByteArray RequestLine;
     };
@@ -251,34 +263,87 @@ private:
     void Accept()
     {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+            const QString host = TLanRendezvous::PlainAddress(socket->peerAddress()).toString();
+            Limits& limits = *m_limits;
+            if (limits.Connections >= TLanMasterHttpServer::MaxConnections
+                || limits.ByHost.value(host) >= TLanMasterHttpServer::MaxConnectionsPerHost) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            ++limits.Connections;
+            ++limits.ByHost[host];
             socket->setParent(this);
+            // Qt reads no further ahead than this: one peer cannot fill memory
+            // faster than its request is judged.
+            socket->setReadBufferSize(64 * 1024);
             auto pending = std::make_shared<Pending>();
+            QObject::connect(socket, &QObject::destroyed, [limits = m_limits, host, pending] {
+                --limits->Connections;
+                if (--limits->ByHost[host] <= 0)
+                    limits->ByHost.remove(host);
+                limits->BodyBytesHeld -= std::exchange(pending->Reserved, 0);
+            });
             // A peer that stops sending is dropped.
             auto* idle = new QTimer(socket);
             idle->setSingleShot(true);
-            idle->start(30000);
+            idle->start(IdleMs);
             QObject::connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, pending, idle] {
-                idle->start(30000);
+            // Gone is gone: no further reads once the peer has left or reset,
+            // and the socket itself is deleted by its own event loop.
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket] {
+                QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+                socket->deleteLater();
+            });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending, idle] {
+                idle->start(IdleMs);
                 Read(socket, *pending);
             });
         }
     }
 
+    void Release(Pending& P) { m_limits->BodyBytesHeld -= std::exchange(P.Reserved, 0); }
+
+    // A line of the header that does not end in CR LF: answered at once
+    // rather than left waiting for the idle time.
+    static bool HasBareLineFeed(const QByteArray& AHead)
+    {
+        for (qsizetype i = AHead.indexOf('\n'); i >= 0; i = AHead.indexOf('\n', i + 1)) {
+            if (i == 0 || AHead.at(i - 1) != '\r')
+                return true;
+        }
+        return false;
+    }
+
+    // The request line "METHOD target HTTP/x.y", judged as soon as it is complete.
+    static bool IsRequestLine(const QByteArray& ALine)
+    {
+        const QList<QByteArray> parts = ALine.split(' ');
+        return parts.size() == 3 && !parts.at(0).isEmpty() && parts.at(1).startsWith('/')
+            && parts.at(2).startsWith("HTTP/");
+    }
+
     void Read(QTcpSocket* ASocket, Pending& P)
     {
         using namespace lanmasterserver_detail;
+        if (!ASocket->isOpen())
+            return;
         P.Buffer += ASocket->readAll();
         if (!P.HeaderDone) {
             const qsizetype end = P.Buffer.indexOf("\r\n\r\n");
+            const QByteArray head = end < 0 ? P.Buffer : P.Buffer.left(end + 2);
+            const qsizetype firstLineEnd = head.indexOf("\r\n");
+            if (HasBareLineFeed(head) || (firstLineEnd >= 0 && !IsRequestLine(head.left(firstLineEnd)))) {
+                Answer(ASocket, P, Refused(400));
+                return;
+            }
             if (end < 0) {
                 if (P.Buffer.size() > TLanMasterHttpServer::MaxHeaderBytes)
-                    Answer(ASocket, Refused(400));
+                    Answer(ASocket, P, Refused(400));
                 return;
             }
             if (end > TLanMasterHttpServer::MaxHeaderBytes) {
-                Answer(ASocket, Refused(400));
+                Answer(ASocket, P, Refused(400));
                 return;
             }
             P.HeaderDone = true;
@@ -289,30 +354,29 @@ private:
             P.HeaderLines = lines;
             P.BodyStart = end + 4;
             if (!HeaderValue(lines, "Transfer-Encoding").isEmpty()) {
-                Answer(ASocket, Refused(411));
+                Answer(ASocket, P, Refused(411));
                 return;
             }
             bool ok = true;
             const QByteArray length = HeaderValue(lines, "Content-Length");
             P.BodyLength = length.isEmpty() ? 0 : length.toLongLong(&ok);
             if (!ok || P.BodyLength < 0) {
-                Answer(ASocket, Refused(400));
+                Answer(ASocket, P, Refused(400));
                 return;
             }
-            if (P.BodyLength > TLanMasterHttpServer::MaxUploadBytes) {
-                Answer(ASocket, Refused(413));
+            if (P.BodyLength > TLanMasterHttpServer::MaxUploadBytes
+                || m_limits->BodyBytesHeld + P.BodyLength > TLanMasterHttpServer::MaxBodyBytesHeld) {
+                Answer(ASocket, P, Refused(413));
                 return;
             }
+            P.Reserved = P.BodyLength;
+            m_limits->BodyBytesHeld += P.Reserved;
         }
         if (P.Buffer.size() - P.BodyStart < P.BodyLength)
             return;
 
         TLanMasterHttpRequest rq;
         const QList<QByteArray> parts = P.RequestLine.split(' ');
-        if (parts.size() < 2) {
-            Answer(ASocket, Refused(400));
-            return;
-        }
         rq.Method = parts.at(0);
         const QByteArray target = parts.at(1);
         const qsizetype q = target.indexOf('?');
@@ -322,12 +386,14 @@ private:
         rq.PairingKey = HeaderValue(P.HeaderLines, "X-Pairing-Key");
         rq.Body = P.Buffer.mid(P.BodyStart, P.BodyLength);
         rq.Peer = ASocket->peerAddress();
-        Answer(ASocket, TLanMasterHttpServer::Handle(rq, m_config));
+        P.Buffer.clear();
+        Answer(ASocket, P, TLanMasterHttpServer::Handle(rq, m_config));
     }
 
-    void Answer(QTcpSocket* ASocket, const TLanMasterHttpReply& AReply)
+    void Answer(QTcpSocket* ASocket, Pending& P, const TLanMasterHttpReply& AReply)
     {
         using namespace lanmasterserver_detail;
+        Release(P);
         QByteArray out = "HTTP/1.1 " + StatusLine(AReply.Status) + "\r\n";
         out += "Content-Type: " + AReply.ContentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(AReply.Body.size()) + "\r\n";
@@ -338,7 +404,10 @@ private:
         ASocket->disconnectFromHost();
     }
 
+    static constexpr int IdleMs = 30000;
+
     TLanMasterServerConfig m_config;
+    std::shared_ptr<Limits> m_limits;
     QTcpServer* m_server = nullptr;
 };
 
@@ -393,6 +462,21 @@ void TLanMasterHttpServer::Stop()
 bool TLanMasterHttpServer::IsActive() const
 {
     return m_thread && m_worker;
+}
+
+void TLanMasterHttpServer::Usage(int& AConnections, qint64& ABodyBytes) const
+{
+    AConnections = 0;
+    ABodyBytes = 0;
+    if (!IsActive())
+        return;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&, w = m_worker] {
+            AConnections = w->OpenConnections();
+            ABodyBytes = w->BodyBytesHeld();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 TLanMasterHttpReply TLanMasterHttpServer::Handle(

@@ -19,7 +19,9 @@
 // only a plain name of letters, digits, ".", "_" and "-" (not starting with
 // ".") is served or stored, so nothing outside the two folders is reached.
 // Uploads are capped and written through a temporary file and a rename. The
-// database password is never logged.
+// database password is never logged. Connections per address and in all,
+// and the body bytes held over all of them, are capped; a malformed request
+// (a line not ending in CR LF, a bad request line) is answered at once.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -64,6 +66,12 @@ public:
     static constexpr int MaxFileNameLength = 128;
     // Wrong pairing codes from one address before it is refused for a while.
     static constexpr int MaxPairingFailures = 5;
+    // Open connections from one address and in all; beyond them a new
+    // connection is closed at once, so one host cannot lock the others out.
+    static constexpr int MaxConnectionsPerHost = 16;
+    static constexpr int MaxConnections = 64;
+    // Request bodies held at once, over all connections (413 beyond).
+    static constexpr qint64 MaxBodyBytesHeld = 3 * MaxUploadBytes;
 
     TLanMasterHttpServer();
     ~TLanMasterHttpServer(); // stops
@@ -78,6 +86,8 @@ public:
     bool IsActive() const;
     int Port() const { return m_port; }
     QString ErrorText() const { return m_error; }
+    // Open connections and request-body bytes held now (asked on the server thread).
+    void Usage(int& AConnections, qint64& ABodyBytes) const;
 
     // The handlers themselves (used by the server thread; tests call them too).
     static TLanMasterHttpReply Handle(

@@ -79,14 +79,15 @@ bool TLanRendezvous::IsLanAddress(const QString& AIp, QString& ANormalized)
                 || (c >= u'A' && c <= u'F')))
             return false;
     }
-    QHostAddress address;
-    if (!address.setAddress(text))
+    QHostAddress parsed;
+    if (!parsed.setAddress(text))
         return false;
+    // Four dotted numbers only ("10.1" also parses).
+    if (parsed.protocol() == QAbstractSocket::IPv4Protocol && text.count(u'.') != 3)
+        return false;
+    const QHostAddress address = PlainAddress(parsed);
     bool ok = address.isLoopback();
     if (!ok && address.protocol() == QAbstractSocket::IPv4Protocol) {
-        // Four dotted numbers only ("10.1" also parses).
-        if (text.count(u'.') != 3)
-            return false;
         const quint32 v = address.toIPv4Address();
         ok = (v >> 24) == 10 || (v >> 20) == ((172u << 4) | 1u) || (v >> 16) == ((192u << 8) | 168u);
     } else if (!ok && address.protocol() == QAbstractSocket::IPv6Protocol) {
@@ -95,6 +96,15 @@ bool TLanRendezvous::IsLanAddress(const QString& AIp, QString& ANormalized)
     if (ok)
         ANormalized = address.toString();
     return ok;
+}
+
+QHostAddress TLanRendezvous::PlainAddress(const QHostAddress& AAddress)
+{
+    bool mapped = false;
+    const quint32 v4 = AAddress.toIPv4Address(&mapped);
+    if (mapped && AAddress.protocol() == QAbstractSocket::IPv6Protocol)
+        return QHostAddress(v4);
+    return AAddress;
 }
 
 void TLanRendezvous::ReadFirebirdParams(const QString& AText, TApp_LanClient& AClient)

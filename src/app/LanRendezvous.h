@@ -18,6 +18,7 @@
 
 #include "app/DatabaseConnect.h"
 
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
@@ -39,8 +40,12 @@ public:
 
     // True for a loopback or private IPv4 address (10/8, 172.16/12,
     // 192.168/16) or an IPv6 loopback or unique-local one, written as an
-    // address only; ANormalized := its plain form.
+    // address only; ANormalized := its plain form. An IPv4-mapped address
+    // ("::ffff:192.168.1.5", how a server listening on all addresses sees an
+    // IPv4 peer) counts as its IPv4 address, and is normalized to it.
     static bool IsLanAddress(const QString& AIp, QString& ANormalized);
+    // The address as a peer is known by: an IPv4-mapped one as its IPv4 form.
+    static QHostAddress PlainAddress(const QHostAddress& AAddress);
 
     // The name=value lines of "/FirebirdParams" into AClient: fbUserID and
     // fbPassword as given, fdbFilePath only when the master named one.

@@ -120,6 +120,8 @@ void TOptions_Express::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
 {
     options_detail::ih::ReadOrWriteBool(AIni, AOperation, options_detail::kExpress,
         QStringLiteral("AutoPopupRecentExpressTrack"), AutoPopupRecentExpressTrack, false);
+    options_detail::ih::ReadOrWriteString(
+        AIni, AOperation, options_detail::kExpress, QStringLiteral("PdfPrinterFolder"), PdfPrinterFolder);
 }
 
 // ---------------------------------------------------------------- Main

@@ -51,6 +51,8 @@ public:
     void AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation) override;
 
     bool AutoPopupRecentExpressTrack = false;
+    // Where the PDF printer writes its files; empty until the user picks one.
+    QString PdfPrinterFolder;
 };
 
 // [Main]

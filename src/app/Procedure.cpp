@@ -169,8 +169,11 @@ TMdiChildHost* TProcedure::MdiChildHost()
 
 bool TProcedure::OpenUrl(const QString& AURL)
 {
-    TxWin::Shell_OpenUrl_WithDefaultBrowser(AURL);
-    return true;
+    if (TxWin::Shell_OpenUrl_WithDefaultBrowser(AURL))
+        return true;
+    TxWin::MsgBox(QStringLiteral("无法打开浏览器，请在浏览器中打开下面的网址：\r\n\r\n%1").arg(AURL),
+        QStringLiteral("打开网页"), MsgFlags::IconInformation);
+    return false;
 }
 
 bool TProcedure::DownloadXls(const QString& ARemoteFilePath, const QString& AChinesePreName)

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <type_traits>
 
 #include <xlsxwriter.h>
@@ -58,10 +59,11 @@ bool ReplaceWith(const QString& ATemp, const QString& ATarget)
     return ::rename(QFile::encodeName(ATemp).constData(), QFile::encodeName(ATarget).constData()) == 0;
 }
 
-// libxlsxwriter is loaded at run time with deep binding: it zips through
-// the system minizip, and QuaZip (linked into the program) exports the same
-// zip* names with other arguments. Linked normally, the workbook's zip calls
-// would land in QuaZip and crash.
+// libxlsxwriter is loaded at run time with deep binding (in the
+// address-sanitizer build: in a link-map namespace of its own): it zips
+// through the system minizip, and QuaZip (linked into the program) exports
+// the same zip* names with other arguments. Linked normally, the workbook's
+// zip calls would land in QuaZip and crash.
 struct XlsxApi {
     decltype(&::workbook_new) workbook_new = nullptr;
     decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
@@ -87,20 +89,26 @@ const XlsxApi& Xlsx()
     static const XlsxApi api = [] {
         XlsxApi a;
 #ifdef PP_ADDRESS_SANITIZER
-        // The address sanitizer refuses deep-bound libraries; the checking
-        // build goes without .xlsx files rather than with crossed zip calls.
-        a.Error = QStringLiteral("libxlsxwriter: not loaded in the address-sanitizer build");
-        return a;
-#endif
+        // The address sanitizer refuses deep binding; a link-map namespace of
+        // the writer's own keeps its zip calls away from QuaZip all the same.
+        void* handle = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            a.Error = QString::fromLocal8Bit(dlerror());
+            return a;
+        }
+        const auto resolve = [handle](const char* AName) { return dlsym(handle, AName); };
+#else
         static QLibrary lib(QStringLiteral("xlsxwriter"), 4);
         lib.setLoadHints(QLibrary::DeepBindHint);
         if (!lib.load()) {
             a.Error = lib.errorString();
             return a;
         }
+        const auto resolve = [](const char* AName) { return reinterpret_cast<void*>(lib.resolve(AName)); };
+#endif
         bool all = true;
         auto get = [&](auto& AFunc, const char* AName) {
-            AFunc = reinterpret_cast<std::remove_reference_t<decltype(AFunc)>>(lib.resolve(AName));
+            AFunc = reinterpret_cast<std::remove_reference_t<decltype(AFunc)>>(resolve(AName));
             if (!AFunc) {
                 all = false;
                 a.Error = QStringLiteral("libxlsxwriter: %1 missing").arg(QLatin1String(AName));

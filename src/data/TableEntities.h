@@ -133,9 +133,11 @@ struct TEntity_BillCompany : TMyEntityInfo {
     Q_GADGET
     PP_GADGET_META
     Q_PROPERTY(int CompanyID MEMBER CompanyID)
+    Q_PROPERTY(int BillID MEMBER BillID)
     Q_PROPERTY(QString CompanyName MEMBER CompanyName)
 public:
     int CompanyID = 0;
+    int BillID = 0;
     QString CompanyName;
 };
 

@@ -3,6 +3,7 @@
 #include "utils/text/TextPrimitives.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -14,6 +15,19 @@
 #include <quazip/quazipfile.h>
 
 #include <freexl.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <algorithm>
 #include <cmath>
@@ -277,6 +291,340 @@ bool ParseFreeXlDate(const QString& AText, double& ADays)
     return true;
 }
 
+// ---- xls, read in a child process ----
+//
+// FreeXL is handed files from anywhere, and a crafted one has made it read
+// beyond its buffers. It runs in a short-lived child process with limits on
+// time (and, outside the address-sanitizer build, memory); the child sends
+// the cells back through a pipe and a fault there is only a refused file.
+
+TxSheetFile::XlsChildFault& ChildFault()
+{
+    static TxSheetFile::XlsChildFault fault = TxSheetFile::XlsChildFault::None;
+    return fault;
+}
+
+constexpr int XlsChildCpuSeconds = 30;
+
+int& XlsChildWallSeconds()
+{
+    static int seconds = 60;
+    return seconds;
+}
+
+constexpr rlim_t XlsChildMemoryBytes = rlim_t(2) * 1024 * 1024 * 1024;
+
+// Record tags of the pipe.
+enum : char {
+    tagOpenFailed = 'O',
+    tagSheetFailed = 'F',
+    tagSheet = 'S', // name, rows, columns
+    tagNumber = 'N', // row, column, kind, double
+    tagText = 'T', // row, column, kind, text (UTF-8)
+    tagEnd = 'Z',
+};
+
+// The child's side: only FreeXL, plain memory and write(); it ends with _exit.
+class XlsChildWriter {
+public:
+    explicit XlsChildWriter(int AFd)
+        : m_fd(AFd)
+    {
+    }
+    void Tag(char ATag) { m_buf.push_back(ATag); }
+    void U32(quint32 AValue) { m_buf.append(reinterpret_cast<const char*>(&AValue), sizeof AValue); }
+    void F64(double AValue) { m_buf.append(reinterpret_cast<const char*>(&AValue), sizeof AValue); }
+    void Bytes(const char* AText)
+    {
+        const size_t n = AText ? std::strlen(AText) : 0;
+        U32(quint32(n));
+        m_buf.append(AText ? AText : "", n);
+        if (m_buf.size() > 64 * 1024)
+            Flush();
+    }
+    void Flush()
+    {
+        const char* p = m_buf.data();
+        size_t n = m_buf.size();
+        while (n > 0) {
+            const ssize_t w = ::write(m_fd, p, n);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                ::_exit(3);
+            p += w;
+            n -= size_t(w);
+        }
+        m_buf.clear();
+    }
+
+private:
+    int m_fd;
+    std::string m_buf;
+};
+
+[[noreturn]] void RunXlsChild(const char* APath, int AFd)
+{
+    rlimit cpu {XlsChildCpuSeconds, XlsChildCpuSeconds};
+    setrlimit(RLIMIT_CPU, &cpu);
+#ifndef PP_ADDRESS_SANITIZER
+    // The sanitizer keeps its shadow memory in the address space.
+    rlimit memory {XlsChildMemoryBytes, XlsChildMemoryBytes};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    switch (ChildFault()) {
+    case TxSheetFile::XlsChildFault::Crash:
+        std::abort();
+        break;
+    case TxSheetFile::XlsChildFault::Hang:
+        for (;;)
+            ::pause();
+    default:
+        break;
+    }
+    XlsChildWriter out(AFd);
+    const void* handle = nullptr;
+    if (freexl_open(APath, &handle) != FREEXL_OK) {
+        out.Tag(tagOpenFailed);
+        out.Flush();
+        ::_exit(0);
+    }
+    unsigned int sheetCount = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
+    for (unsigned int s = 0; s < sheetCount; ++s) {
+        const char* name = nullptr;
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) != FREEXL_OK
+            || freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK
+            || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
+            out.Tag(tagSheetFailed);
+            out.Flush();
+            ::_exit(0);
+        }
+        out.Tag(tagSheet);
+        out.Bytes(name);
+        out.U32(rows);
+        out.U32(cols);
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
+                    continue;
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                case FREEXL_CELL_DOUBLE:
+                    out.Tag(tagNumber);
+                    out.U32(r);
+                    out.U32(c);
+                    out.F64(value.type == FREEXL_CELL_INT ? double(value.value.int_value)
+                                                          : value.value.double_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    out.Tag(tagText);
+                    out.U32(r);
+                    out.U32(c);
+                    out.U32(value.type == FREEXL_CELL_TEXT || value.type == FREEXL_CELL_SST_TEXT ? 0 : 1);
+                    out.Bytes(value.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    out.Tag(tagEnd);
+    out.Flush();
+    ::_exit(0);
+}
+
+// The parent's side: starts the child, reads its records as they come and
+// builds the sheets; the child is killed when the table grows too large,
+// the time is up or the records make no sense.
+class XlsReader {
+public:
+    ~XlsReader() { Finish(true); }
+
+    bool Run(const QByteArray& APath, QList<TxSheet>& ASheets, QString& AError)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            AError = QStringLiteral("无法读取xls文件（无法启动读取进程）。");
+            return false;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            RunXlsChild(APath.constData(), fds[1]);
+        }
+        ::close(fds[1]);
+        m_fd = fds[0];
+        if (m_pid < 0) {
+            AError = QStringLiteral("无法读取xls文件（无法启动读取进程）。");
+            return false;
+        }
+        const bool ok = ReadRecords(ASheets, AError);
+        const int status = Finish(!ok);
+        if (ok || !AError.isEmpty())
+            return ok;
+        if (m_timedOut || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
+            AError = QStringLiteral("读取xls文件超时，文件可能已损坏，已停止读取。");
+        else
+            AError = QStringLiteral("外部表不是预期的格式（xls文件已损坏，无法读取）。");
+        return false;
+    }
+
+private:
+    // Waits for the child (killing it first when asked); its wait status.
+    int Finish(bool AKill)
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        int status = 0;
+        if (m_pid > 0) {
+            if (AKill)
+                ::kill(m_pid, SIGKILL);
+            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+            m_pid = -1;
+        }
+        return status;
+    }
+
+    // Fills the buffer to at least ACount unread bytes; false at the end of
+    // the pipe or when the time is up.
+    bool Need(qsizetype ACount)
+    {
+        while (m_buffer.size() - m_pos < ACount) {
+            if (m_pos > 0) {
+                m_buffer.remove(0, m_pos);
+                m_pos = 0;
+            }
+            const qint64 left = m_deadline.remainingTime();
+            if (left == 0) {
+                m_timedOut = true;
+                return false;
+            }
+            pollfd p {m_fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, int(std::min<qint64>(left < 0 ? 1000 : left, 1000)));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                continue;
+            char chunk[64 * 1024];
+            const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            m_buffer.append(chunk, n);
+        }
+        return true;
+    }
+    bool Tag(char& ATag)
+    {
+        if (!Need(1))
+            return false;
+        ATag = m_buffer.at(m_pos++);
+        return true;
+    }
+    bool U32(quint32& AValue)
+    {
+        if (!Need(4))
+            return false;
+        std::memcpy(&AValue, m_buffer.constData() + m_pos, 4);
+        m_pos += 4;
+        return true;
+    }
+    bool F64(double& AValue)
+    {
+        if (!Need(8))
+            return false;
+        std::memcpy(&AValue, m_buffer.constData() + m_pos, 8);
+        m_pos += 8;
+        return true;
+    }
+    bool Text(QString& AText)
+    {
+        quint32 n = 0;
+        if (!U32(n) || n > quint32(TxSheetFile::MaxEntryBytes) || !Need(qsizetype(n)))
+            return false;
+        AText = QString::fromUtf8(m_buffer.constData() + m_pos, qsizetype(n));
+        m_pos += n;
+        return true;
+    }
+
+    bool ReadRecords(QList<TxSheet>& ASheets, QString& AError)
+    {
+        m_deadline.setRemainingTime(qint64(XlsChildWallSeconds()) * 1000);
+        TxSheet* sheet = nullptr;
+        for (;;) {
+            char tag = 0;
+            if (!Tag(tag))
+                return false;
+            switch (tag) {
+            case tagEnd:
+                return true;
+            case tagOpenFailed:
+                AError = QStringLiteral("外部表不是预期的格式（无法读取xls文件）。");
+                return false;
+            case tagSheetFailed:
+                AError = QStringLiteral("外部表不是预期的格式（xls文件的工作表无法读取）。");
+                return false;
+            case tagSheet: {
+                QString name;
+                quint32 rows = 0, cols = 0;
+                if (!Text(name) || !U32(rows) || !U32(cols))
+                    return false;
+                ASheets.append(TxSheet());
+                sheet = &ASheets.last();
+                sheet->name = name;
+                break;
+            }
+            case tagNumber:
+            case tagText: {
+                quint32 r = 0, c = 0;
+                TxSheetCell cell;
+                if (!sheet || !U32(r) || !U32(c) || r > quint32(INT_MAX) || c > quint32(INT_MAX))
+                    return false;
+                if (tag == tagNumber) {
+                    double v = 0;
+                    if (!F64(v))
+                        return false;
+                    cell = TxSheetCell::OfNumber(v);
+                } else {
+                    quint32 isDate = 0;
+                    QString text;
+                    if (!U32(isDate) || !Text(text))
+                        return false;
+                    double days = 0;
+                    cell = isDate && ParseFreeXlDate(text, days)
+                        ? TxSheetCell::OfNumber(days, TxSheetCell::Date)
+                        : TxSheetCell::OfText(text);
+                }
+                if (!PutCell(*sheet, int(r), int(c), cell, AError))
+                    return false;
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    QDeadlineTimer m_deadline;
+    bool m_timedOut = false;
+};
+
 } // namespace xsheetfile_detail
 
 // ---------------------------------------------------------------- TxSheetCell
@@ -510,74 +858,18 @@ bool TxSheetFile::ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QSt
 {
     using namespace xsheetfile_detail;
     ASheets.clear();
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(AFilePath).constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        AError = QStringLiteral("外部表不是预期的格式（无法读取xls文件）。");
-        return false;
-    }
-    unsigned int sheetCount = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
-    bool ok = true;
-    QString tooLargeError;
-    for (unsigned int s = 0; s < sheetCount && ok; ++s) {
-        const char* name = nullptr;
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(s), &name) != FREEXL_OK
-            || freexl_select_active_worksheet(handle, static_cast<unsigned short>(s)) != FREEXL_OK
-            || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-            ok = false;
-            break;
-        }
-        TxSheet sheet;
-        sheet.name = QString::fromUtf8(name);
-        for (unsigned int r = 0; r < rows && ok; ++r) {
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue value;
-                TxSheetCell cell;
-                if (freexl_get_cell_value(handle, r, c, &value) == FREEXL_OK) {
-                    switch (value.type) {
-                    case FREEXL_CELL_INT:
-                        cell = TxSheetCell::OfNumber(value.value.int_value);
-                        break;
-                    case FREEXL_CELL_DOUBLE:
-                        cell = TxSheetCell::OfNumber(value.value.double_value);
-                        break;
-                    case FREEXL_CELL_TEXT:
-                    case FREEXL_CELL_SST_TEXT:
-                        cell = TxSheetCell::OfText(QString::fromUtf8(value.value.text_value));
-                        break;
-                    case FREEXL_CELL_DATE:
-                    case FREEXL_CELL_DATETIME:
-                    case FREEXL_CELL_TIME: {
-                        const QString text = QString::fromUtf8(value.value.text_value);
-                        double days = 0;
-                        cell = ParseFreeXlDate(text, days) ? TxSheetCell::OfNumber(days, TxSheetCell::Date)
-                                                           : TxSheetCell::OfText(text);
-                        break;
-                    }
-                    default:
-                        break;
-                    }
-                }
-                if (!PutCell(sheet, int(r), int(c), cell, tooLargeError)) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
-        if (ok)
-            ASheets.append(sheet);
-    }
-    freexl_close(handle);
-    if (!ok) {
-        AError = tooLargeError.isEmpty() ? QStringLiteral("外部表不是预期的格式（xls文件的工作表无法读取）。")
-                                         : tooLargeError;
+    AError.clear();
+    XlsReader reader;
+    const bool ok = reader.Run(QFile::encodeName(AFilePath), ASheets, AError);
+    if (!ok)
         ASheets.clear();
-    }
     return ok;
+}
+
+void TxSheetFile::SetXlsChildFaultForTests(XlsChildFault AFault, int AWallSeconds)
+{
+    xsheetfile_detail::ChildFault() = AFault;
+    xsheetfile_detail::XlsChildWallSeconds() = AWallSeconds;
 }
 
 QString TxSheetFile::DecodeCsvBytes(const QByteArray& ABytes)

@@ -1,6 +1,7 @@
 #pragma once
 // Reading spreadsheet and comma-separated files into plain cell tables:
-// .xlsx (the zip package and its sheet XML), .xls (FreeXL) and .csv (GBK,
+// .xlsx (the zip package and its sheet XML), .xls (FreeXL, in a child
+// process) and .csv (GBK,
 // or UTF-8 when it starts with the byte-order mark). Nothing is written.
 //
 // Dates come back as day counts since 1899-12-30, the way the program keeps
@@ -59,7 +60,14 @@ public:
 
     // Every sheet in workbook order.
     static bool ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError);
+    // .xls through FreeXL in a short-lived child process with time and
+    // memory limits: a fault of the library is a refused file, not a fault
+    // of the program.
     static bool ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError);
+    // Tests: makes the next children crash or hang before reading, and
+    // sets the time a child is given (60 seconds).
+    enum class XlsChildFault { None, Crash, Hang };
+    static void SetXlsChildFaultForTests(XlsChildFault AFault, int AWallSeconds = 60);
     // One table named after the file. Fields are separated by ",", a field
     // in double quotes may hold commas, line breaks and doubled quotes.
     static bool ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AError);

@@ -38,7 +38,8 @@ void TBaseChildForm::SetFormAsSizeable(int AWidth, int AHeight)
         setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     else
-        setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
+        setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint);
     resize(AWidth, AHeight);
     QPoint pos = basebasicform_detail::SizablePosition(area, QSize(AWidth, AHeight));
     if (embedded)
@@ -125,8 +126,17 @@ void TBaseChildForm::RunFormClose()
     FormClose();
 }
 
+bool TBaseChildForm::FormCloseQuery()
+{
+    return true;
+}
+
 void TBaseChildForm::closeEvent(QCloseEvent* AEvent)
 {
+    if (!m_closeDone && !FormCloseQuery()) {
+        AEvent->ignore();
+        return;
+    }
     RunFormClose();
     // QDialog would turn the close into a reject, which an embedded form ignores.
     if (IsMdiChild()) {
@@ -138,6 +148,8 @@ void TBaseChildForm::closeEvent(QCloseEvent* AEvent)
 
 void TBaseChildForm::done(int AResult)
 {
+    if (!m_closeDone && !FormCloseQuery())
+        return;
     RunFormClose();
     QDialog::done(AResult);
 }

@@ -37,6 +37,9 @@ public:
     // Nothing here; list windows close their detail dataset.
     virtual void CloseDetailsDataSet();
 
+    // Whether the window may close now (it may ask the user, who can refuse).
+    bool CloseQuery() { return FormCloseQuery(); }
+
     // Runs FormClose once, then ends (and frees) the window.
     void done(int AResult) override;
     // Cancel for a window of its own; nothing while embedded.
@@ -46,6 +49,8 @@ protected:
     // Nothing in this base; called on every activation.
     virtual void FormActivate();
     virtual void FormShow();
+    // Asked before the window closes; false keeps it open. True in this base.
+    virtual bool FormCloseQuery();
     // Runs once when the window closes, before it deletes itself.
     virtual void FormClose();
     virtual void FormResize();

@@ -1,6 +1,7 @@
 #include "ui/BaseFrameDataGrid.h"
 
 #include "app/Employee.h"
+#include "app/LangDataSet.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSetHelper.h"
@@ -18,6 +19,7 @@
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
+#include "utils/widgets/xVclComponent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,6 +271,7 @@ void TBaseFrameDataGrid::AfterConstruction()
             translator->SetDataSet(FDataSet);
         translator->TranslateDataSet_ForFrameGrid();
     }
+    ApplyFieldTitles();
     AdjustFields_Show_Hide_ReOrder();
     BuildColumns();
 
@@ -342,6 +345,22 @@ void TBaseFrameDataGrid::AfterDataSetChange(bool ARecordCountAction, bool AClear
         TActionHelper::ExecuteEvent(FAction_DisplayRecordCount, this);
     if (AClearColours)
         FRowAlternation->ClearCache();
+}
+
+void TBaseFrameDataGrid::ApplyFieldTitles()
+{
+    const TLangDataSetMan* lang = LangDataSetMan();
+    if (!lang || !FDataSet)
+        return;
+    TLangOwnerNames names;
+    if (const QWidget* form = TxVclComponent::GetOwnerForm(this); form && form != this)
+        names.FormClassName = TComponentHelper::ClassName(form);
+    names.FrameName = objectName();
+    names.FrameClassName = TComponentHelper::ClassName(this);
+    names.DataSetName = FDataSet->Name();
+    QStringList order;
+    if (lang->TranslateDataSet(FDataSet, names, &order))
+        setProperty("pp_field_order", order.join(QLatin1Char(',')));
 }
 
 void TBaseFrameDataGrid::BuildColumns()
@@ -1015,6 +1034,7 @@ QString TBaseFrameDataGrid::GridKey() const
 
 void TBaseFrameDataGrid::RebuildGridColumns()
 {
+    ApplyFieldTitles();
     BuildColumns();
     PresentColumns();
 }

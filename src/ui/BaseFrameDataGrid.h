@@ -256,6 +256,9 @@ private:
     void InstallDataSetEvents();
     void AfterDataSetChange(bool ARecordCountAction, bool AClearColours);
     void BuildColumns();
+    // Titles, widths, formats and order of the fields from the program's
+    // field-title dictionary, when it has an entry for this list.
+    void ApplyFieldTitles();
     void PresentColumns();
     void ToggleCheckedOfCurrent();
     void ForClone(const std::function<void(TDataSet&)>& AStep);

@@ -89,7 +89,8 @@ TBaseWebHomeForm::TBaseWebHomeForm(QWidget* AOwner)
     layoutClient = NewPanel(this, QStringLiteral("layoutClient"), alClient);
     wbMain = TWebBrowserHelper::CreateBrowser(layoutClient, QStringLiteral("wbMain"));
     if (!wbMain) {
-        lblNoBrowser = new QLabel(QStringLiteral("本程序未装内置浏览器，无法显示网页。"), layoutClient);
+        lblNoBrowser = new QLabel(TWebBrowserHelper::BrowserUnavailableText(), layoutClient);
+        lblNoBrowser->setWordWrap(true);
         lblNoBrowser->setObjectName(QStringLiteral("lblNoBrowser"));
         lblNoBrowser->setAlignment(Qt::AlignCenter);
         TControlHelper::SetAlign(lblNoBrowser, alClient);

@@ -413,6 +413,23 @@ bool IsBrowserInstalled()
     return bool(BrowserCreator());
 }
 
+QString& UnavailableReason()
+{
+    static QString reason;
+    return reason;
+}
+
+void SetBrowserUnavailableReason(const QString& AReason)
+{
+    UnavailableReason() = AReason;
+}
+
+QString BrowserUnavailableText()
+{
+    return UnavailableReason().isEmpty() ? QStringLiteral("本程序未装内置浏览器，无法显示网页。")
+                                         : UnavailableReason();
+}
+
 QWidget* CreateBrowser(QWidget* AParent, const QString& AName)
 {
     if (!BrowserCreator())

@@ -115,6 +115,10 @@ namespace TWebBrowserHelper {
 // without the embedded browser) CreateBrowser gives null.
 void SetBrowserCreator(std::function<QWidget*(QWidget* AParent)> ACreator);
 bool IsBrowserInstalled();
+// Why no view can be made, as the home pages say it; a library that
+// refuses to start says its own reason.
+void SetBrowserUnavailableReason(const QString& AReason);
+QString BrowserUnavailableText();
 // A new browser view named AName on AParent (not aligned), or null.
 QWidget* CreateBrowser(QWidget* AParent, const QString& AName);
 // The browser interface of a widget, or null.

@@ -1,4 +1,9 @@
 #include "address/AddressExtracter.h"
+#include "address/ChinaAddress.h"
+
+#include "PasteTexts.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -46,17 +51,18 @@ TEST(AddressExtracter, ChainPicksTheFirstLayoutThatFits)
             u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号中石化大厦B座2501"_qs,
             u"T5001"_qs, u"刘洋"_qs, u"13912345678"_qs,
             u"广东省广州市天河区体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
-        {"four heads with full-width colons are no longer 5001",
+        {"four heads with full-width colons are 5001 too",
             u"收货人：刘洋\r\n手机号码：13912345678\r\n所在地区：广东省广州市天河区\r\n详细地址：体育西路191号中石化大厦B座2501"_qs,
-            u"T8001"_qs, u"刘洋"_qs, u"13912345678"_qs, u"广东省广州市天河区"_qs, u""_qs, u""_qs},
+            u"T5001"_qs, u"刘洋"_qs, u"13912345678"_qs,
+            u"广东省广州市天河区体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
         {"Taobao order detail",
             u"收货地址：王小明，13800000001，0571-88880000，浙江省 杭州市 西湖区 文一路100号 西溪花园3幢2单元501室，310012"_qs,
             u"T2001"_qs, u"王小明"_qs, u"13800000001,0571-88880000"_qs,
             u"浙江省 杭州市 西湖区 文一路100号 西溪花园3幢2单元501室"_qs, u""_qs, u"310012"_qs},
-        // 2001 takes any one line of four or more items before 2002 is tried.
+        // 2001 wants a name first: the shipping page goes on to 2002.
         {"Taobao shipping page", u"浙江省 杭州市 西湖区 文一路100号，310012，王小明，13800000001"_qs,
-            u"T2001"_qs, u""_qs, u""_qs, u"浙江省 杭州市 西湖区 文一路100号，310012，王小明，13800000001"_qs,
-            u""_qs, u""_qs},
+            u"T2002"_qs, u"王小明"_qs, u"13800000001"_qs, u"浙江省 杭州市 西湖区 文一路100号"_qs, u""_qs,
+            u"310012"_qs},
         {"free lines",
             u"刘洋\r\n13912345678\r\n广东省广州市天河区体育西路191号中石化大厦B座2501\r\n510620"_qs,
             u"T8001"_qs, u"刘洋"_qs, u"13912345678"_qs,
@@ -182,4 +188,99 @@ TEST(AddressExtracter, TestAllDemos)
         u"╳ TAddressExtracter_8001_Fuzzy ------ 测试失败\r\n"_qs);
     // 5001's sample has no heads.
     EXPECT_FALSE(TAddressExtracter_5001_Custom().TestDemo());
+}
+
+// The paste dialog's road: the chain, then the address in parts.
+namespace addressextractertest_detail {
+
+void ExpectRoadReads(const std::vector<pastetexts::TPasteCase>& ACases)
+{
+    for (const pastetexts::TPasteCase& c : ACases) {
+        SCOPED_TRACE(c.Kind);
+        TAddressRecord r;
+        QString engine;
+        ASSERT_TRUE(TAddressExtracterProcedure::TryExtract(c.Text, r, engine)) << c.Text.toStdString();
+        TDetailedAddressRecord parts;
+        parts.FromString(r.DetailedAddress());
+        const auto shown = [](const QString& s) { return s.toStdString(); };
+        EXPECT_EQ(shown(r.Name()), shown(c.Name));
+        if (c.Number.isEmpty())
+            EXPECT_EQ(shown(r.PhoneMobileNo()), "");
+        else
+            EXPECT_TRUE(r.PhoneMobileNo().split(u',').contains(c.Number)) << shown(r.PhoneMobileNo());
+        EXPECT_EQ(shown(parts.Province.isEmpty() ? parts.AbsentProvince : parts.Province), shown(c.Province));
+        EXPECT_EQ(shown(parts.City.isEmpty() ? parts.AbsentCity : parts.City), shown(c.City));
+        EXPECT_EQ(shown(parts.District), shown(c.District));
+        EXPECT_EQ(shown(parts.Street), shown(c.Street));
+    }
+}
+
+} // namespace addressextractertest_detail
+
+TEST(AddressPasteRoad, AnAddressAloneIsFilled)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::AddressOnly());
+    // Nothing the place library knows: still refused.
+    TAddressRecord r;
+    QString engine;
+    EXPECT_FALSE(TAddressExtracterProcedure::TryExtract(u"谢谢老板，发顺丰"_qs, r, engine));
+}
+
+TEST(AddressPasteRoad, NamesGluedToTheNumberAreSplitOff)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::GluedNames());
+}
+
+TEST(AddressPasteRoad, BlanksInsideTheAddressLoseNothing)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::BlanksInAddress());
+}
+
+TEST(AddressPasteRoad, CommaListsGoToTheLayoutTheyFit)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::CommaLists());
+}
+
+TEST(AddressPasteRoad, LabelledFormsKeepEveryLineAndNumber)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::LabelledForms());
+}
+
+TEST(AddressPasteRoad, PlacesAreNotReadAsOthers)
+{
+    addressextractertest_detail::ExpectRoadReads(pastetexts::PlaceNames());
+}
+
+TEST(AddressPasteRoad, LongPastesAreReadInOnePass)
+{
+    // 100,000 characters of short pieces through every reader of the chain
+    // and the place model: they must come back (the benchmark times them).
+    const QString pieces[] = {u"好的，"_qs, u"姓名：张三 "_qs, u"王芳13800138000 "_qs,
+        u"地址：广东省深圳市南山区科技园南路8号\r\n"_qs, u"收货人: 李四\r\n"_qs,
+        u"手机号码: 13900001111\r\n"_qs, u"所在地区: 廣東省\r\n"_qs, u"详细地址: 科技園\r\n"_qs,
+        u"0755-26001234转8，"_qs, u"邮编518000，"_qs};
+    QString text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += pieces[i * 7 % 10];
+    TAddressRecord r;
+    QString engine;
+    ASSERT_TRUE(TAddressExtracterProcedure::TryExtract(text, r, engine));
+    EXPECT_FALSE(r.Name().isEmpty());
+    for (TAddressExtracterClass create :
+        {&TAddressExtracter_1001_SingleLine::Create, &TAddressExtracter_1002_MutilpeLine::Create,
+            &TAddressExtracter_2001_TaobaoDetail::Create, &TAddressExtracter_2002_TaobaoSend::Create,
+            &TAddressExtracter_8001_Fuzzy::Create, &TAddressExtracter_9001_Place::Create}) {
+        TAddressRecord each;
+        create()->Extract(text, each);
+    }
+    // One line of the same pieces for the one-line readers.
+    const QString line = QString(text).replace(u"\r\n"_qs, u"，"_qs);
+    for (TAddressExtracterClass create : {&TAddressExtracter_1001_SingleLine::Create,
+             &TAddressExtracter_2001_TaobaoDetail::Create, &TAddressExtracter_2002_TaobaoSend::Create}) {
+        TAddressRecord each;
+        create()->Extract(line, each);
+    }
+    TDetailedAddressRecord parts;
+    EXPECT_TRUE(parts.FromString(QString(u"廣東省深圳市南山區科技園南路8號，"_qs).repeated(6000)));
+    EXPECT_EQ(parts.Province, u"廣東省"_qs);
 }

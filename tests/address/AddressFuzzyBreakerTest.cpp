@@ -17,8 +17,7 @@ TEST(AddressFuzzyBreaker, PiecesOnLinesFillAllFiveFields)
 
 TEST(AddressFuzzyBreaker, FieldsSeparatedByBlanksOnlyNeedTheSecondAttempt)
 {
-    // The first attempt sees one piece; the number in it takes the whole
-    // piece away and nothing is left for the address.
+    // Blanks part the pieces as commas do; the number takes only itself.
     TAddressFuzzyBreaker2017 b;
     ASSERT_TRUE(b.BreakText(u"310012 13800000001 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路100号"_qs));
     EXPECT_EQ(b.AddressRecord.PostCode(), u"310012"_qs);
@@ -48,8 +47,8 @@ TEST(AddressFuzzyBreaker, PastedTexts)
         {u"王芳，13800000001。13800000001；0571-88880000/13900000002，浙江省杭州市西湖区文三路90号东部软件园"_qs,
             true, u"王芳"_qs, u"13800000001,13900000002,0571-88880000"_qs,
             u"浙江省杭州市西湖区文三路90号东部软件园"_qs, u""_qs, u""_qs},
-        // Other words in a piece with a number go with it.
-        {u"联系人王芳 13800000001\r\n李雷\r\n浙江省杭州市西湖区文三路90号"_qs, true, u"李雷"_qs,
+        // A head before a name goes; the name written against the number wins.
+        {u"联系人王芳 13800000001\r\n李雷\r\n浙江省杭州市西湖区文三路90号"_qs, true, u"王芳"_qs,
             u"13800000001"_qs, u"浙江省杭州市西湖区文三路90号"_qs, u""_qs, u""_qs},
         // The one piece left is the address without a test, but 8 characters are too few.
         {u"张三，13800000001，西湖区文一路1号"_qs, false, u"张三"_qs, u"13800000001"_qs, u""_qs, u""_qs,

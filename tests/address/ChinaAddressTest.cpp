@@ -150,16 +150,16 @@ TEST(ChinaAddress, BreaksRealAddressesIntoTheirParts)
         {u"广东省东莞市长安镇振安中路188号"_qs, u"广东省"_qs, u"东莞市"_qs, u""_qs, u"长安镇"_qs,
             u"长安镇振安中路188号"_qs, u""_qs, u""_qs},
         // 8 characters before 镇: no town.
-        {u"广东省东莞市东莞市松山湖高新区镇"_qs, u"广东省"_qs, u"东莞市"_qs, u""_qs, u""_qs,
-            u"东莞市松山湖高新区镇"_qs, u""_qs, u""_qs},
+        {u"广东省东莞市松山湖高新技术园区镇长路1号1栋2单元"_qs, u"广东省"_qs, u"东莞市"_qs, u""_qs, u""_qs,
+            u"松山湖高新技术园区镇长路1号1栋2单元"_qs, u""_qs, u""_qs},
         // Less after the suffix than before it: no town.
         {u"浙江省杭州市临平区塘栖镇8"_qs, u"浙江省"_qs, u"杭州市"_qs, u"临平区"_qs, u""_qs, u"塘栖镇8"_qs,
             u""_qs, u""_qs},
-        // A "town" that only repeats the higher levels is dropped.
-        {u"广东 东莞 广东东莞长安镇振安中路188号"_qs, u"广东"_qs, u"东莞"_qs, u""_qs, u""_qs,
-            u"广东东莞长安镇振安中路188号"_qs, u""_qs, u""_qs},
+        // Levels written again at the head of the street go; the town behind them is found.
+        {u"广东 东莞 广东东莞长安镇振安中路188号"_qs, u"广东"_qs, u"东莞"_qs, u""_qs, u"长安镇"_qs,
+            u"长安镇振安中路188号"_qs, u""_qs, u""_qs},
         {u"山西省临汾市乡宁县山西省临汾市乡宁县新民路100号"_qs, u"山西省"_qs, u"临汾市"_qs, u"乡宁县"_qs,
-            u""_qs, u"山西省临汾市乡宁县新民路100号"_qs, u""_qs, u""_qs},
+            u""_qs, u"新民路100号"_qs, u""_qs, u""_qs},
         {u"香港特别行政区九龙油尖旺区弥敦道100号"_qs, u"香港特别行政区"_qs, u"九龙"_qs, u"油尖旺区"_qs,
             u""_qs, u"弥敦道100号"_qs, u""_qs, u""_qs},
         {u"台湾省新竹县竹北市光明六路"_qs, u"台湾省"_qs, u"新竹县"_qs, u"竹北市"_qs, u""_qs, u"光明六路"_qs,

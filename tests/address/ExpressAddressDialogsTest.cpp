@@ -258,6 +258,18 @@ TEST(AddressPasteDialog, RecognisesWhileEditingAndRefusesWithoutPhone)
         u"姓名：李四　电话：13912345678　地址：上海市浦东新区世纪大道1号　邮编：200120"_qs);
     EXPECT_EQ(empty.EditReceiverName->text(), u"李四"_qs);
     EXPECT_FALSE(empty.Init_FriendKind(2));
+
+    // A whole page pasted: its head is read, and the notice says so.
+    const QString notice = empty.lblNotice->text();
+    QString page = u"收货人：林晓\n手机：13809871234\n地址：福建省福州市鼓楼区五四路158号\n"_qs;
+    while (page.size() < 100000)
+        page += u"好评返现，"_qs;
+    empty.MemoText->setPlainText(page);
+    EXPECT_EQ(empty.lblNotice->text(), u"提示：文字太长，只识别前5000个字"_qs);
+    EXPECT_EQ(empty.EditReceiverName->text(), u"林晓"_qs);
+    EXPECT_EQ(empty.EditReceiverPhoneMobileNo->text(), u"13809871234"_qs);
+    empty.btnClearClick();
+    EXPECT_EQ(empty.lblNotice->text(), notice);
 }
 
 TEST(AddressPanels, SwapCopyAndTheInputDialog)

@@ -144,6 +144,11 @@ TEST_F(ExpressAddressImportDb, TheSameSheetImportedTwiceImportsNothingTheSecondT
     EXPECT_EQ(
         db.DoSelect_ScalarStr(QStringLiteral("select Remark from t_Express_Address where Name = '张三'")),
         u"老客户"_qs);
+    // Imported entries read "never printed" like entries added by hand.
+    EXPECT_EQ(
+        db.DoSelect_ScalarInt(QStringLiteral(
+            "select count(*) from t_Express_Address where LastPrintedDateTime = '1900-01-01 00:00:00'")),
+        2);
 }
 
 TEST_F(ExpressAddressImportDb, SheetWithoutKnownTitlesIsRefusedAndTheOldDataFileIsExplained)
@@ -172,9 +177,6 @@ TEST_F(ExpressAddressImportDb, SheetWithoutKnownTitlesIsRefusedAndTheOldDataFile
 
 TEST_F(ExpressAddressImportDb, TemplateLinksSaveSampleSheetsThatImportWhole)
 {
-#ifdef PP_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the xlsx writer is not loaded in the address-sanitizer build";
-#endif
     using namespace expressaddressimporttest_detail;
     QTemporaryDir dir;
     TDlgImportExpressAddressFromExcel dlg;

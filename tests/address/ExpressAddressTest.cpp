@@ -5,12 +5,23 @@
 #include "address/ExpressAddress.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DbSchema.h"
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
+#include "support/ScriptedUi.h"
+#include "support/ServerDatabase.h"
 #include "support/TempFbDatabase.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <chrono>
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace expressaddresstest_detail {
@@ -72,7 +83,12 @@ TEST_F(ExpressAddressDb, SavingAPrintedAddressMatchesIgnoringBlanksCommasAndCase
     EXPECT_DOUBLE_EQ(
         db.DoSelect_ScalarFloat(QStringLiteral("select LastPrintedDateTime from t_Express_Address")),
         45001.25);
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 0);
+    // Each print counts: the first made the entry with 1, this one raises it.
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 2);
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 4);
+    EXPECT_EQ(book.Items(0)->PrintedCount, 4);
 
     // The same address as a sender, or with another post code, is another entry.
     ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), true));
@@ -141,6 +157,83 @@ TEST_F(ExpressAddressDb, TwoWorkstationsSavingKeepBothRows)
     ASSERT_TRUE(other.SaveAddressRecord(Rec(u"赵六"_qs, u"广州市天河区2号"_qs), false));
     EXPECT_EQ(RowCount(), 2);
     EXPECT_NE(book.Items(0)->AddressID, other.Items(0)->AddressID);
+}
+
+// Two LAN clients on one master's server: an entry saved by one is in the
+// other's book, and a save while the other client's save is still open in
+// its transaction gets a key of its own.
+TEST(ExpressAddressServer, TwoClientsShareTheBookAndSavesAtOnceGetDistinctKeys)
+{
+    using expressaddresstest_detail::Rec;
+    ScriptedUi ui;
+    ServerDatabase database;
+    ASSERT_TRUE(database.start([](const fb::ConnectParams& create, QString& error) {
+        fb::CreateOptions options;
+        options.ForcedWrites = false;
+        return TDbSchema::CreateDatabase(create, error, options);
+    })) << database.errorString().toStdString();
+    FbTestServer& server = database.server();
+    struct Client {
+        TAnyDBConnection connection;
+        TAnyDB_Firedac_Firebird db;
+        TExpressAddressList book;
+    };
+    Client one, two;
+    for (Client* c : {&one, &two}) {
+        c->db.BindConnection(&c->connection);
+        c->db.SetConnectionParams_Remote(
+            u"127.0.0.1"_qs, server.port(), database.path(), server.user(), server.password(), u"UTF8"_qs);
+        ASSERT_TRUE(c->db.OpenConnection(false)) << c->db.LastExceptionMessage.toStdString();
+    }
+    TAnyDB_Firedac_Firebird* previous = SetAnyDB(&one.db);
+    const auto restore = qScopeGuard([previous] { SetAnyDB(previous); });
+    auto bookOf = [](Client& c) -> TExpressAddressList& {
+        SetAnyDB(&c.db);
+        return c.book;
+    };
+    auto idsNamed = [](const TExpressAddressList& ABook, const QString& AName) {
+        QList<int> ids;
+        for (int i = 0; i < ABook.Count(); ++i) {
+            if (ABook.Items(i)->Name == AName)
+                ids << ABook.Items(i)->AddressID;
+        }
+        return ids;
+    };
+
+    ASSERT_TRUE(bookOf(one).LoadFromDB_All());
+    ASSERT_TRUE(bookOf(two).LoadFromDB_All());
+    ASSERT_TRUE(bookOf(one).SaveAddressRecord(Rec(u"张三"_qs, u"杭州市西湖区文三路1号"_qs), false));
+    ASSERT_TRUE(bookOf(two).LoadFromDB_All());
+    const QList<int> seen = idsNamed(two.book, u"张三"_qs);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.first(), one.book.Items(0)->AddressID);
+
+    // Client two's save has taken the next key in a transaction not yet
+    // committed when client one saves; it commits a moment later.
+    fb::Connection pendingConnection;
+    pendingConnection.attach(database.params());
+    fb::Transaction pending(pendingConnection);
+    pending.start();
+    const int nextKey = seen.first() + 1;
+    fb::Statement(pending,
+        QStringLiteral("insert into t_Express_Address (AddressID, Name) values (%1, '李四')").arg(nextKey))
+        .execute();
+    auto commitLater = std::async(std::launch::async, [&pending] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pending.commit();
+    });
+    EXPECT_TRUE(bookOf(one).SaveAddressRecord(Rec(u"王五"_qs, u"上海市浦东新区2号"_qs), false))
+        << one.db.LastExceptionMessage.toStdString();
+    commitLater.get();
+
+    ASSERT_TRUE(bookOf(two).LoadFromDB_All());
+    const QList<int> wang = idsNamed(two.book, u"王五"_qs);
+    const QList<int> li = idsNamed(two.book, u"李四"_qs);
+    ASSERT_EQ(wang.size(), 1);
+    ASSERT_EQ(li.size(), 1);
+    EXPECT_EQ(li.first(), nextKey);
+    EXPECT_NE(wang.first(), nextKey);
+    EXPECT_EQ(two.book.Count(), 3);
 }
 
 TEST(ExpressAddress, SearchKeyAndGroupNames)

@@ -9,14 +9,19 @@
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
+#include "support/ServerDatabase.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/xPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -108,6 +113,41 @@ TEST_F(DatabaseBackupTest, ExitBackupNamesTheDayAndTimeOfCopying)
 
     EXPECT_EQ(TDatabaseBackupProcedure::DistinctDisks(QStringLiteral(""), QStringLiteral("F:")),
         QStringList {QStringLiteral("F:")});
+}
+
+TEST_F(DatabaseBackupTest, ClosingManyTimesADayKeepsTheNewestCopyOfEachKind)
+{
+    TxPath::SetDriveMountPoint(QLatin1Char('D'), m_dir.filePath(QStringLiteral("e")));
+    Backup().ExitingBackupUsed = true;
+    Backup().ExitingBackupDisk1 = QStringLiteral("E:");
+    Backup().TimerBackupUsed = true;
+    Backup().TimerBackupDisk1 = QStringLiteral("E:");
+    int second = 0;
+    auto closeAt = [&](int ADay, int AHour) {
+        TDatabaseBackupProcedure::SetClock([=, &second] { return At(2023, 12, ADay, AHour, 0, second++); });
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_D_Force(QStringLiteral("退出时强制备份"), 0));
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+    };
+    closeAt(26, 18);
+    for (int hour : {9, 12, 18})
+        closeAt(27, hour);
+    // Timed backups are restore points of the day: they all stay.
+    for (int hour : {8, 12}) {
+        TDatabaseBackupProcedure::SetClock([=] { return At(2023, 12, 27, hour, 0, 0); });
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+    }
+    const QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(QStringLiteral("E:"));
+    auto files = [&](const QString& ADay) { return QDir(folder + ADay).entryList(QDir::Files, QDir::Name); };
+    EXPECT_EQ(files(QStringLiteral("2023年12月27日")),
+        QStringList({QStringLiteral("08时00分00秒 定时备份.bak"), QStringLiteral("12时00分00秒 定时备份.bak"),
+            QStringLiteral("18时00分06秒 退出时强制备份.bak"), QStringLiteral("18时00分07秒 退出备份.bak")}));
+    // An earlier day keeps its own copies.
+    EXPECT_EQ(files(QStringLiteral("2023年12月26日")).size(), 2);
+
+    // The settings page names the folder the forced copies go to.
+    EXPECT_EQ(TDatabaseBackupProcedure::ForcedBackupNote(),
+        QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
+            .arg(QDir::toNativeSeparators(folder.chopped(1))));
 }
 
 TEST_F(DatabaseBackupTest, ThinningKeepsTheNewestTenAndSpacedOlderDays)
@@ -206,6 +246,106 @@ TEST(DatabaseLockedCopy, ACopyTakenWhileAnotherConnectionWritesOpens)
     junk.write(QByteArray(8192, 'x'));
     junk.close();
     EXPECT_FALSE(TFbLockedCopy::MarkCopyAsNormal(junk.fileName(), error));
+}
+
+void Exec(fb::Connection& AConnection, const QString& ASql)
+{
+    fb::Transaction t(AConnection);
+    t.start();
+    fb::Statement(t, ASql).execute();
+    t.commit();
+}
+
+// The program side of the crash below, run as a child process: takes the
+// backup lock, commits rows (they go to the side file), leaves a partial
+// copy, says so and waits to be killed. It reaches the database through
+// the private server, as a process killed inside the embedded engine could
+// leave the engine's shared memory locked for every other process.
+TEST(DatabaseBackupCrashChild, HoldsTheBackupLockUntilKilled)
+{
+    const QString database = qEnvironmentVariable("PP_BACKUP_CHILD_DB");
+    if (database.isEmpty())
+        GTEST_SKIP() << "started by DatabaseLockedCopy.AKillBetweenBeginAndEndBackupIsRecovered";
+    fb::ConnectParams params;
+    params.Database = database;
+    params.Password = qEnvironmentVariable("PP_BACKUP_CHILD_PASSWORD");
+    fb::Connection c;
+    c.attach(params);
+    Exec(c, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    for (int i = 0; i < 100; ++i)
+        Exec(c, QStringLiteral("insert into t_Rows values (%1, 'during')").arg(1000 + i));
+    QFile part(qEnvironmentVariable("PP_BACKUP_CHILD_PART"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(QByteArray(4096, 'p'));
+    part.close();
+    std::fputs("HOLDING\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// kill -9 between BEGIN BACKUP and END BACKUP: the database stays locked
+// with its side file, and every later backup failed ("already in the
+// physical backup mode"). The lock is ended (the rows written meanwhile
+// merge back), the partial copy removed, and the next backup succeeds.
+TEST(DatabaseLockedCopy, AKillBetweenBeginAndEndBackupIsRecovered)
+{
+    ServerDatabase db;
+    ASSERT_TRUE(db.start()) << db.errorString().toStdString();
+    QString error;
+    ASSERT_TRUE(db.execute({QStringLiteral("create table t_Rows (ID integer, Name varchar(40))")}, error))
+        << error.toStdString();
+    ASSERT_TRUE(db.execute({QStringLiteral("insert into t_Rows values (1, 'before')")}, error));
+    QTemporaryDir dir;
+    const QString backupFolder = dir.filePath(QStringLiteral("备份/"));
+    const QString dayFolder = backupFolder + QStringLiteral("2026年12月14日/");
+    ASSERT_TRUE(QDir().mkpath(dayFolder));
+    const QString part = dayFolder + QStringLiteral("10时00分00秒 退出备份.bak.part");
+    const QString earlier = dayFolder + QStringLiteral("09时00分00秒 退出备份.bak");
+    QFile(earlier).open(QIODevice::WriteOnly);
+    const QString delta = db.path() + QStringLiteral(".delta");
+
+    const auto killDuringBackup = [&] {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PP_BACKUP_CHILD_DB"), db.params().Database);
+        env.insert(QStringLiteral("PP_BACKUP_CHILD_PASSWORD"), db.params().Password);
+        env.insert(QStringLiteral("PP_BACKUP_CHILD_PART"), part);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=DatabaseBackupCrashChild.*")});
+        QByteArray out;
+        while (!out.contains("HOLDING") && child.waitForReadyRead(60000))
+            out += child.readAllStandardOutput();
+        child.kill();
+        child.waitForFinished();
+        ASSERT_TRUE(out.contains("HOLDING")) << out.constData() << child.readAllStandardError().constData();
+        ASSERT_TRUE(QFileInfo::exists(delta));
+        ASSERT_TRUE(QFileInfo::exists(part));
+    };
+    TFirebirdConnectionParams params;
+    params.FromRemote(QStringLiteral("127.0.0.1"), db.server().port(), db.path(), db.server().user(),
+        db.server().password(), QStringLiteral("UTF8"));
+
+    killDuringBackup();
+    EXPECT_TRUE(TFbLockedCopy::EndLeftBackupMode(params, error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(delta));
+    EXPECT_EQ(CountRows(db.params()), 101);
+    EXPECT_FALSE(TFbLockedCopy::EndLeftBackupMode(params, error));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(TDatabaseBackupProcedure::RemovePartialCopies(backupFolder), 1);
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_TRUE(QFileInfo::exists(earlier));
+
+    // Killed again: the next copy itself ends the lock first.
+    killDuringBackup();
+    const QString target = dayFolder + QStringLiteral("11时00分00秒 退出备份.bak");
+    ASSERT_TRUE(TFbLockedCopy::Copy(params, db.path(), target, error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(delta));
+    EXPECT_EQ(CountRows(db.params()), 201);
+    fb::ConnectParams copy;
+    copy.Database = target;
+    EXPECT_EQ(CountRows(copy), 201);
 }
 
 } // namespace databasebackuptest

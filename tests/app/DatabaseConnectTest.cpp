@@ -93,6 +93,13 @@ TEST(ConnectRules, OnlyPrivateOrLoopbackMasterAddressesAreAccepted)
         {" 192.168.1.20 ", true, "192.168.1.20"},
         {"::1", true, "::1"},
         {"fd12:3456::1", true, "fd12:3456::1"},
+        // IPv4 peers as a server listening on all addresses sees them
+        {"::ffff:192.168.1.5", true, "192.168.1.5"},
+        {"::FFFF:10.0.0.7", true, "10.0.0.7"},
+        {"::ffff:c0a8:105", true, "192.168.1.5"},
+        {"::ffff:127.0.0.1", true, "127.0.0.1"},
+        {"::ffff:8.8.8.8", false, ""},
+        {"::ffff:169.254.1.1", false, ""},
         {"172.32.0.1", false, ""},
         {"172.15.0.1", false, ""},
         {"8.8.8.8", false, ""},

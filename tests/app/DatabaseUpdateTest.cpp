@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -322,6 +323,42 @@ TEST_F(DatabaseUpdateTest, MissingKeyIndexesAreAddedOnceAtTheNextStart)
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_790());
 }
 
+// A database left by an older program that knew the steps up to 787 gets
+// every later step once; the next start runs none. Every step of a full
+// upgrade runs at most once.
+TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsEveryLaterStepOnceAndTheNextStartNone)
+{
+    QStringList numberedSteps;
+    for (const QString& name : QDir(QStringLiteral(":/res")).entryList(QDir::Files)) {
+        if (QRegularExpression(QStringLiteral("^SQL_\\d+(_\\d+)?_Struct$")).match(name).hasMatch())
+            numberedSteps << name;
+    }
+    numberedSteps.sort();
+    ASSERT_TRUE(numberedSteps.contains(QStringLiteral("SQL_787_Struct")));
+    const QStringList later = numberedSteps.mid(numberedSteps.indexOf(QStringLiteral("SQL_787_Struct")) + 1);
+    ASSERT_FALSE(later.isEmpty());
+
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TDatabaseUpdate::OlderProgramLastStep() = QStringLiteral("SQL_787_Struct");
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    TDatabaseUpdate::OlderProgramLastStep().clear();
+    QStringList olderRun = TDatabaseUpdate::StepsRun();
+    EXPECT_EQ(olderRun.removeDuplicates(), 0) << olderRun.join(u' ').toStdString();
+    EXPECT_TRUE(olderRun.contains(QStringLiteral("SQL_787_Struct")));
+    scope.db().ReOpenDatabase();
+    EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    QStringList laterRun = TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_\\d")));
+    EXPECT_EQ(laterRun, later);
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_TRUE(TDatabaseUpdate::StepsRun().isEmpty());
+}
+
 TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
 {
     databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
@@ -365,9 +402,10 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
         c, QStringLiteral("t_Jxc_Sales"), QStringLiteral("T_JXC_SALES_001")));
     EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("t_Log")));
-    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
-                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
-        30);
+    // The newest step, whose mark tells a current database, is held back.
+    EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
 
     QString logText;
     const QDir logDir(exeDir.filePath(QStringLiteral("Log")));
@@ -385,9 +423,10 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
-    EXPECT_EQ(TFDConnectionHelper::GetFieldSize(
-                  c, QStringLiteral("t_Bill_Template"), QStringLiteral("TemplateName")),
-        50);
+    EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(c, QStringLiteral("t_Log"), QStringLiteral("T_LOG_D01")));
+    EXPECT_TRUE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
 
     zBasicTextFileLog::SetLogLinesClass({});
     TApplicationHelper::SetExeName(QString());
@@ -537,4 +576,210 @@ TEST_F(DatabaseUpdateTest, CreationRefusesAnExistingFile)
     QFile check(path);
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("not a database"));
+}
+
+namespace databaseupdatetest_detail {
+
+// The courier companies of the partner-code list, one row per company ID.
+const std::pair<int, const char16_t*> StarterCompanies[] = {
+    {10001, u"顺丰快递"},
+    {10002, u"申通快递"},
+    {10003, u"圆通快递"},
+    {10004, u"中通快递"},
+    {10005, u"极兔速递"},
+    {10006, u"韵达快递"},
+    {10007, u"天天快递"},
+    {10008, u"宅急送"},
+    {10010, u"EMS标准快递"},
+    {10011, u"邮政快递包裹"},
+    {10020, u"全峰快递"},
+    {10021, u"国通快递"},
+    {10022, u"优速快递"},
+    {10023, u"速尔快递"},
+    {10024, u"快捷快递"},
+    {10028, u"信丰物流"},
+    {10035, u"京广速递"},
+    {10042, u"加运美速递"},
+    {10053, u"联邦快递"},
+    {10057, u"跨越速运"},
+    {10065, u"中铁快运"},
+    {10068, u"D速物流"},
+    {10113, u"德邦快递"},
+    {10134, u"安能快递"},
+    {10232, u"卡行快运"},
+    {10303, u"天地华宇"},
+    {10442, u"百世物流"},
+    {10443, u"苏宁物流"},
+    {10567, u"广东顺心快运有限公司"},
+    {10568, u"壹米滴答"},
+    {10569, u"新配盟丹鸟"},
+    {10570, u"圆通承诺达"},
+};
+
+// "BillID:count" of the stored templates, by bill kind.
+QStringList TemplatesPerKind(TAnyDBConnection& AConnection)
+{
+    QStringList kinds;
+    AConnection.OpenSql(
+        QStringLiteral("select BillID, count(*) from t_Bill_Template group by BillID order by BillID"),
+        TAnyDBBindValues(), [&kinds](fb::Statement& st) {
+            while (st.fetch())
+                kinds << QStringLiteral("%1:%2").arg(st.value(0).toInt()).arg(st.value(1).toInt());
+        });
+    return kinds;
+}
+
+const QStringList StarterKinds = {QStringLiteral("1001:1"), QStringLiteral("1006:1"),
+    QStringLiteral("2001:1"), QStringLiteral("2002:1"), QStringLiteral("2003:1"), QStringLiteral("2004:1"),
+    QStringLiteral("2021:1"), QStringLiteral("2022:1"), QStringLiteral("3001:1"), QStringLiteral("3003:1"),
+    QStringLiteral("5001:1")};
+
+} // namespace databaseupdatetest_detail
+
+TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheCourierCompaniesAndAStarterTemplatePerPaperBillKind)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    QStringList companies;
+    c.OpenSql(QStringLiteral("select CompanyID, BillID, CompanyName from t_Bill_Company order by CompanyID"),
+        TAnyDBBindValues(), [&companies](fb::Statement& st) {
+            while (st.fetch())
+                companies << QStringLiteral("%1 %2 %3")
+                                 .arg(st.value(0).toInt())
+                                 .arg(st.value(1).toInt())
+                                 .arg(st.value(2).toString());
+        });
+    QStringList expected;
+    for (const auto& [id, name] : d::StarterCompanies)
+        expected << QStringLiteral("%1 1001 %2").arg(id).arg(QString::fromUtf16(name));
+    EXPECT_EQ(companies, expected);
+
+    // Every kind printed on paper, not the electronic waybill (1002).
+    EXPECT_EQ(d::TemplatesPerKind(c), d::StarterKinds);
+    EXPECT_EQ(d::Scalar(c,
+                  QStringLiteral(
+                      "select TemplateName from t_Bill_Template where BillID=1001 and TemplateID=990001"))
+                  .toString(),
+        QStringLiteral("通用快递单 230×127"));
+    // No paper picture, nothing printed yet, the published blocks are the blocks.
+    EXPECT_EQ(
+        d::Scalar(c,
+            QStringLiteral("select count(*) from t_Bill_Template where coalesce(JpgCrcCode, '') = '' "
+                           "and TotalPrintedCount = 0 and BlocksCrcCode = BlocksCrcCodeDef "
+                           "and BlocksConfig = BlocksConfigDef and TemplateID between 990001 and 990099"))
+            .toInt(),
+        11);
+}
+
+// The copy itself runs again without effect: no key is new, and the rows
+// the shop changed keep the changes. The upgrade runs it only once, so a
+// starter template the user deleted stays deleted.
+TEST_F(DatabaseUpdateTest, StarterBillRowsAreCopiedOnceAndNeverOverwriteTheShopsRows)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    c.ExecSql(QStringLiteral("update t_Bill_Template set TemplateName='我的快递单', PaperWidthMM=220, "
+                             "BlocksConfig='[Kind=Text][Name=收件人姓名]' where TemplateID=990001"),
+        TAnyDBBindValues());
+    c.ExecSql(QStringLiteral("update t_Bill_Company set CompanyName='顺丰速运' where CompanyID=10001"),
+        TAnyDBBindValues());
+
+    TDatabaseUpdate::CopyStarterData_Bill();
+    EXPECT_EQ(d::TemplatesPerKind(c), d::StarterKinds);
+    EXPECT_EQ(d::Scalar(c, QStringLiteral("select count(*) from t_Bill_Company")).toInt(),
+        int(std::size(d::StarterCompanies)));
+    const QVariantList mine = d::Row(c,
+        QStringLiteral(
+            "select TemplateName, PaperWidthMM, BlocksConfig from t_Bill_Template where TemplateID=990001"));
+    ASSERT_EQ(mine.size(), 3);
+    EXPECT_EQ(mine[0].toString(), QStringLiteral("我的快递单"));
+    EXPECT_EQ(mine[1].toDouble(), 220.0);
+    EXPECT_EQ(mine[2].toString(), QStringLiteral("[Kind=Text][Name=收件人姓名]"));
+    EXPECT_EQ(d::Scalar(c, QStringLiteral("select CompanyName from t_Bill_Company where CompanyID=10001"))
+                  .toString(),
+        QStringLiteral("顺丰速运"));
+
+    c.ExecSql(QStringLiteral("delete from t_Bill_Template where TemplateID=990002"), TAnyDBBindValues());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(
+        d::Scalar(c, QStringLiteral("select count(*) from t_Bill_Template where TemplateID=990002")).toInt(),
+        0);
+}
+
+// A database of the previous version (no bill kind column, no starter rows,
+// its own companies and templates) gets the starter rows once; a key it
+// already has keeps its row.
+TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsTheStarterBillRowsOnceAndKeepsItsOwn)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    for (const char* sql : {
+             "delete from t_Bill_Template",
+             "delete from t_Bill_Company",
+             "alter table t_Bill_Company drop BillID",
+             "insert into t_Bill_Company (CompanyID, CompanyName) values (10002, '申通快递本地网点')",
+             "insert into t_Bill_Company (CompanyID, CompanyName) values (20001, '同城跑腿')",
+             "insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName, BlocksConfig) "
+             "values (990001, 1001, 10002, '申通五联单', '[Kind=Text][Name=收件人姓名]')",
+             "insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName) "
+             "values (12, 1001, 20001, '跑腿单')",
+         })
+        c.ExecSql(QString::fromUtf8(sql), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(
+        d::Row(c, QStringLiteral("select BillID, CompanyName from t_Bill_Company where CompanyID=10002")),
+        QVariantList({1001, QStringLiteral("申通快递本地网点")}));
+    EXPECT_EQ(d::Scalar(c, QStringLiteral("select BillID from t_Bill_Company where CompanyID=20001")).toInt(),
+        1001);
+    EXPECT_EQ(d::Scalar(c, QStringLiteral("select count(*) from t_Bill_Company")).toInt(),
+        int(std::size(d::StarterCompanies)) + 1);
+    EXPECT_EQ(d::Scalar(c, QStringLiteral("select TemplateName from t_Bill_Template where TemplateID=990001"))
+                  .toString(),
+        QStringLiteral("申通五联单"));
+    EXPECT_EQ(d::TemplatesPerKind(c),
+        QStringList(d::StarterKinds).replaceInStrings(QStringLiteral("1001:1"), QStringLiteral("1001:2")));
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
+// A starter row that cannot be added holds the step back: the next start
+// copies again, and only then marks the step done.
+TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    for (const char* sql : {
+             "delete from t_Bill_Template",
+             "alter table t_Bill_Company drop BillID",
+             "alter table t_Bill_Template add constraint T_BILL_TEMPLATE_FEW check (TemplateID < 990005)",
+         })
+        c.ExecSql(QString::fromUtf8(sql), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 7);
+    scope.db().ReOpenDatabase();
+    EXPECT_FALSE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
+    EXPECT_EQ(d::Scalar(c, QStringLiteral("select count(*) from t_Bill_Template")).toInt(), 4);
+
+    c.ExecSql(QStringLiteral("alter table t_Bill_Template drop constraint T_BILL_TEMPLATE_FEW"),
+        TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(d::TemplatesPerKind(c), d::StarterKinds);
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }

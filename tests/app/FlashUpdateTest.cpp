@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <openssl/evp.h>
 
@@ -210,6 +213,33 @@ TEST_F(UpdateRoadTest, IncompleteOrTamperedPackagesAreRefused)
     EXPECT_FALSE(TxFlashUpdateForMaster::RunUpdate(TUpdateMode::Force, m_record, QStringLiteral("8.0.3")));
     EXPECT_EQ(m_ui.LastMessage(), QStringLiteral("升级包校验失败，可能已被篡改，已拒绝安装！"));
     EXPECT_FALSE(QFileInfo::exists(UpdateDir()));
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
+// A signed package whose entry would leave the update folder is refused as
+// unsafe, not reported as an incomplete download; nothing is unpacked.
+TEST_F(UpdateRoadTest, APackageWithAnEntryOutsideTheUpdateFolderIsRefusedAsUnsafe)
+{
+    const QString zipPath = m_dir.filePath(QStringLiteral("unsafe.zip"));
+    {
+        QuaZip zip(zipPath);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        for (const QString& name : {QStringLiteral("_Main"), QStringLiteral("../../evil.sh")}) {
+            QuaZipFile f(&zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+            f.write("X");
+            f.close();
+        }
+        zip.close();
+    }
+    const QByteArray zip = ReadBytes(zipPath);
+    Serve(VersionFile(m_signer, m_record.ZipRoute, QStringLiteral("8.0.4"), zip), zip);
+    m_ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_FALSE(TxFlashUpdateForMaster::RunUpdate(TUpdateMode::Manual, m_record, QStringLiteral("8.0.3")));
+    EXPECT_EQ(
+        m_ui.LastMessage(), QStringLiteral("升级包不安全（含有升级文件夹以外的文件路径），已拒绝安装！"));
+    EXPECT_FALSE(QFileInfo::exists(UpdateDir()));
+    EXPECT_FALSE(QFileInfo::exists(m_programDir + QStringLiteral("../evil.sh")));
     EXPECT_TRUE(m_started.isEmpty());
 }
 

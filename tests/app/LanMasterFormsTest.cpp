@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -148,6 +151,20 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     EXPECT_FALSE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
     form.FrameBackup->cbxTimerBackupUsed->click();
     EXPECT_TRUE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
+    // No drive D here: the forced backup goes to the home folder, and the page says so.
+    QStringList texts;
+    for (QLabel* l : form.FrameBackup->grpForceBackup->findChildren<QLabel*>())
+        texts << l->text();
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("备份目录：%1").arg(home)))
+        << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.join(' ').contains(QStringLiteral("D盘")));
+    ScriptedUi ui;
+    for (QPushButton* b : form.FrameBackup->grpForceBackup->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("查看目录"))
+            b->click();
+    ASSERT_EQ(ui.ShellOpened.size(), 1);
+    EXPECT_TRUE(QDir::toNativeSeparators(ui.ShellOpened[0]).startsWith(home));
     form.close();
     SysSlot() = nullptr;
 }

@@ -14,11 +14,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <memory>
+#include <vector>
 
 namespace lanmastertest {
 
@@ -193,6 +200,171 @@ TEST_F(LanMasterServerTest, OversizedBodiesAreRefusedAndThePortCanBeReused)
     ASSERT_TRUE(again.Start(port, m_config, QHostAddress::LocalHost)) << again.ErrorText().toStdString();
     TLanMasterHttpServer busy;
     EXPECT_FALSE(busy.Start(port, m_config, QHostAddress::LocalHost));
+}
+
+// An IPv4 client of a server listening on all addresses arrives as
+// "::ffff:a.b.c.d": it is judged as its IPv4 address.
+TEST_F(LanMasterServerTest, IPv4MappedPeersAreJudgedAsTheirIPv4Address)
+{
+    TLanMasterHttpRequest rq;
+    rq.Path = QStringLiteral("/FirebirdParams");
+    rq.PairingKey = "13572468";
+    const struct {
+        const char* peer;
+        int status;
+    } cases[] = {
+        {"::ffff:192.168.1.5", 200},
+        {"::ffff:10.0.0.9", 200},
+        {"::ffff:127.0.0.1", 200},
+        {"::ffff:203.0.113.7", 403},
+        {"::ffff:169.254.3.3", 403},
+    };
+    for (const auto& c : cases) {
+        rq.Peer = QHostAddress(QString::fromLatin1(c.peer));
+        EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, c.status) << c.peer;
+    }
+    // Wrong codes from the mapped and the plain form count for one peer.
+    rq.PairingKey = "00000000";
+    for (int i = 0; i < TLanMasterHttpServer::MaxPairingFailures; ++i) {
+        rq.Peer = QHostAddress(QString::fromLatin1(i % 2 ? "192.168.1.77" : "::ffff:192.168.1.77"));
+        EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+    }
+    rq.PairingKey = "13572468";
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+
+    // Over the wire, on all addresses, from 127.0.0.1.
+    TLanMasterHttpServer dual;
+    ASSERT_TRUE(dual.Start(0, m_config, QHostAddress::Any)) << dual.ErrorText().toStdString();
+    auto http = TxIdHttp::CreateIdHttp_1();
+    http->SetNoProtocolErrorException(true);
+    http->Request().CustomHeaders.append({QByteArrayLiteral("X-Pairing-Key"), QByteArrayLiteral("13572468")});
+    ASSERT_TRUE(http->Get(QStringLiteral("http://127.0.0.1:%1/FirebirdParams").arg(dual.Port())));
+    EXPECT_EQ(http->ResponseCode(), 200);
+    EXPECT_TRUE(http->ResponseBody().contains("fbPassword=Secret#Pw1"));
+}
+
+namespace {
+
+// A raw connection to the server, from AFrom (any loopback address).
+std::unique_ptr<QTcpSocket> Connect(int APort, const QString& AFrom = QStringLiteral("127.0.0.1"))
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(QHostAddress(AFrom));
+    socket->connectToHost(QHostAddress::LocalHost, quint16(APort));
+    EXPECT_TRUE(socket->waitForConnected(10000)) << socket->errorString().toStdString();
+    return socket;
+}
+
+// Sends the bytes and reads what comes back until the server closes.
+QByteArray Exchange(QTcpSocket& ASocket, const QByteArray& ARequest)
+{
+    ASocket.write(ARequest);
+    ASocket.waitForBytesWritten(10000);
+    QByteArray reply;
+    while (ASocket.state() == QAbstractSocket::ConnectedState && ASocket.waitForReadyRead(10000))
+        reply += ASocket.readAll();
+    return reply + ASocket.readAll();
+}
+
+// Waits until the server's usage is as given (it changes on its own thread).
+bool UsageBecomes(const TLanMasterHttpServer& AServer, int AConnections, qint64 ABodyBytes)
+{
+    for (int i = 0; i < 1000; ++i) {
+        int connections = 0;
+        qint64 bytes = 0;
+        AServer.Usage(connections, bytes);
+        if (connections == AConnections && bytes == ABodyBytes)
+            return true;
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace
+
+// Requests with bare LF lines or no request line are answered at once,
+// not after the idle time.
+TEST_F(LanMasterServerTest, MalformedRequestsAreAnsweredAtOnce)
+{
+    for (const QByteArray& bad : {QByteArray("GET /FirebirdParams HTTP/1.1\nHost: m\n\n"),
+             QByteArray("GET / HTTP/1.1\r\nHost: m\n"), QByteArray("HELLO\r\n"), QByteArray("\n")}) {
+        auto socket = Connect(m_server.Port());
+        const QByteArray reply = Exchange(*socket, bad);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 400")) << bad.constData() << " -> " << reply.constData();
+    }
+    auto good = Connect(m_server.Port());
+    EXPECT_TRUE(Exchange(*good, "GET / HTTP/1.1\r\nHost: m\r\n\r\n").startsWith("HTTP/1.1 200"));
+}
+
+// One host holding many half-open requests cannot lock out another, and
+// bodies announced by all connections together are capped (413 beyond).
+TEST_F(LanMasterServerTest, ConnectionsAndBodyMemoryAreCapped)
+{
+    const int port = m_server.Port();
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < TLanMasterHttpServer::MaxConnectionsPerHost; ++i) {
+        held.push_back(Connect(port));
+        held.back()->write("GET / HTTP/1.1\r\n");
+        held.back()->flush();
+    }
+    ASSERT_TRUE(UsageBecomes(m_server, TLanMasterHttpServer::MaxConnectionsPerHost, 0));
+    auto refused = Connect(port);
+    EXPECT_TRUE(Exchange(*refused, "GET / HTTP/1.1\r\n\r\n").isEmpty());
+    auto other = Connect(port, QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(Exchange(*other, "GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
+    held.clear();
+    ASSERT_TRUE(UsageBecomes(m_server, 0, 0));
+
+    // Large announced bodies: up to the cap, then 413 without waiting for the body.
+    const qint64 each = TLanMasterHttpServer::MaxUploadBytes - 1024;
+    const QByteArray head
+        = "POST /EwbPictureUpload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+          "Content-Length: "
+        + QByteArray::number(each) + "\r\n\r\n";
+    const int fit = int(TLanMasterHttpServer::MaxBodyBytesHeld / each);
+    for (int i = 0; i < fit; ++i) {
+        held.push_back(Connect(port));
+        held.back()->write(head);
+        held.back()->flush();
+        ASSERT_TRUE(UsageBecomes(m_server, i + 1, each * (i + 1)));
+    }
+    auto over = Connect(port, QStringLiteral("127.0.0.3"));
+    EXPECT_TRUE(Exchange(*over, head).startsWith("HTTP/1.1 413"));
+    held.front()->abort();
+    ASSERT_TRUE(UsageBecomes(m_server, fit - 1, each * (fit - 1)));
+    held.clear();
+    ASSERT_TRUE(UsageBecomes(m_server, 0, 0));
+}
+
+// Peers that reset mid-request, in numbers, beside normal requests: the
+// server keeps no stale socket (the checking build watches every access)
+// and answers the next request.
+TEST_F(LanMasterServerTest, PeersResettingMidRequestLeaveNoStaleSocket)
+{
+    const int port = m_server.Port();
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::unique_ptr<QTcpSocket>> batch;
+        for (int i = 0; i < 12; ++i) {
+            batch.push_back(Connect(port, QStringLiteral("127.0.0.%1").arg(2 + i % 3)));
+            batch.back()->write(i % 2
+                    ? QByteArray("POST /EwbPictureUpload HTTP/1.1\r\nContent-Length: 900\r\n\r\nxx")
+                    : QByteArray("GET /Jxc/GoodsPicture?FileName=a"));
+            batch.back()->flush();
+        }
+        for (auto& socket : batch) {
+            // Linger 0: the close is a reset, as by a peer that died.
+            const int fd = int(socket->socketDescriptor());
+            struct linger hard {
+                1, 0
+            };
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            socket->abort();
+        }
+        auto normal = Connect(port);
+        EXPECT_TRUE(Exchange(*normal, "GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200")) << round;
+    }
+    EXPECT_TRUE(UsageBecomes(m_server, 0, 0));
 }
 
 // --- the report ---

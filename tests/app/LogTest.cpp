@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/BusinessLog.h"
 #include "app/FileLogLines.h"
+#include "app/LangDataSet.h"
 #include "app/ManualConfig.h"
 #include "app/forms/FormLog.h"
 #include "data/AnyDBConnection.h"
@@ -333,6 +334,10 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
     r.NewObjectName = u"垫片"_qs;
     ASSERT_TRUE(r.SaveToDB(u"Jxc"_qs)); // 新建商品 G-002 垫片
 
+    // The program's field-title dictionary, as at start-up.
+    TLangDataSetMan_ForRes lang;
+    ASSERT_TRUE(lang.LoadFromRes(u"Lang_DataSet"_qs, u"RES"_qs));
+    ScopedSlot<TLangDataSetMan_ForRes> langSlot {LangDataSetManSlot(), &lang};
     TFrameLogGrid frame;
     ASSERT_TRUE(frame.LoadRecords_All());
     TDataSet* ds = frame.QueryLog();
@@ -362,9 +367,17 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
     for (int v = 0; v < h->count(); ++v)
         if (!frame.Grid1->isColumnHidden(h->logicalIndex(v)))
             headers << frame.Grid1->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
-    EXPECT_TRUE(headers.contains(u"操作事项"_qs)) << headers.join(u',').toStdString();
-    for (const char* hidden : {"ActionName", "ObjectIDString", "ObjectName", "OldText", "NewText"})
-        EXPECT_FALSE(headers.contains(QLatin1String(hidden), Qt::CaseInsensitive)) << hidden;
+    EXPECT_EQ(headers,
+        QStringList({u"编号"_qs, u"操作时间"_qs, u"操作事项"_qs, u"操作员"_qs, u"类别"_qs, u"电脑名称"_qs,
+            u"软件版本"_qs}));
+    // Every title fits its column.
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (frame.Grid1->isColumnHidden(logical))
+            continue;
+        const QString title = frame.Grid1->model()->headerData(logical, Qt::Horizontal).toString();
+        EXPECT_GE(h->sectionSize(logical), h->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
     EXPECT_FALSE(frame.btnBaseSearch->isHidden());
     EXPECT_TRUE(frame.pnlSearch->isHidden());
     frame.btnBaseSearch->click();

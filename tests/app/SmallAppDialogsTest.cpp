@@ -272,6 +272,24 @@ TEST(SmallAppDialogsAbout, ShowsIdentityAndOpensTheWebsite)
     CopyrightSlot() = oldCopyright;
     AppSlot() = oldApp;
 
+    // A maker without QQ and address: those lines are hidden, the rest close up.
+    copyright.CompanyQQ.clear();
+    copyright.CompanyAddress = QStringLiteral("  ");
+    SoftwareSlot() = &software;
+    CopyrightSlot() = &copyright;
+    AppSlot() = &app;
+    {
+        TDlgAbout dlg;
+        EXPECT_TRUE(dlg.lblQQ->isHidden());
+        EXPECT_TRUE(dlg.lblAddress->isHidden());
+        EXPECT_FALSE(dlg.lblTel->isHidden());
+        EXPECT_EQ(dlg.lblTel->y(), 86);
+        EXPECT_EQ(dlg.lblWebsite->y(), 86 + 26);
+    }
+    SoftwareSlot() = oldSoftware;
+    CopyrightSlot() = oldCopyright;
+    AppSlot() = oldApp;
+
     // Without the process-wide objects the box still opens.
     SoftwareSlot() = nullptr;
     CopyrightSlot() = nullptr;

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -142,4 +143,26 @@ TEST(WebBrowserSmokeTest, AShopPageInOurBrowserIsCaughtByItsPicker)
     EXPECT_EQ(r.EGoodsContent, QStringLiteral("蓝色保温杯 500ml"));
     EXPECT_TRUE(picker->FLastPageText.contains(QStringLiteral("买家信息\r\n")));
     hosts = saved;
+}
+
+TEST(WebBrowserSmokeTest, AnUnreachablePageShowsOurChinesePage)
+{
+    ASSERT_TRUE(TWebBrowserLib::Install());
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer probe;
+        ASSERT_TRUE(probe.start());
+        closedPort = quint16(QUrl(probe.url(QStringLiteral("/"))).port());
+    }
+    QWidget window;
+    QWidget* w = TWebBrowserHelper::CreateBrowser(&window, QStringLiteral("wbMain"));
+    ASSERT_NE(w, nullptr);
+    window.show();
+    IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(w);
+    QString completed;
+    browser->OnDocumentComplete = [&](const QString& AUrl) { completed = AUrl; };
+    browser->Navigate(QStringLiteral("http://127.0.0.1:%1/Qa/Home").arg(closedPort));
+    ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty(); })) << "no document reported";
+    const QString text = TWebBrowserLib::CachedInnerText(w);
+    EXPECT_TRUE(text.contains(QStringLiteral("无法连接网络"))) << text.toStdString();
 }

@@ -395,6 +395,55 @@ TEST(ExcelFiles, XlsFixtureReadsItsCells)
     EXPECT_DOUBLE_EQ(s.Cell(2, 2).number, 7);
 }
 
+// The .xls library runs in a child process: a crash or a hang there, or a
+// damaged file, is a refused file with a Chinese reason, and the next file
+// reads normally.
+TEST(ExcelFiles, XlsReaderFaultsOnlyRefuseTheFile)
+{
+    const QString fixture = QStringLiteral(PP_TEST_FIXTURES "/addresses.xls");
+    QList<TxSheet> sheets;
+    QString error;
+    const struct {
+        TxSheetFile::XlsChildFault fault;
+        const char16_t* error;
+    } faults[] = {
+        {TxSheetFile::XlsChildFault::Crash, u"外部表不是预期的格式（xls文件已损坏，无法读取）。"},
+        {TxSheetFile::XlsChildFault::Hang, u"读取xls文件超时，文件可能已损坏，已停止读取。"},
+    };
+    for (const auto& f : faults) {
+        TxSheetFile::SetXlsChildFaultForTests(f.fault, 1);
+        EXPECT_FALSE(TxSheetFile::ReadXls(fixture, sheets, error));
+        TxSheetFile::SetXlsChildFaultForTests(TxSheetFile::XlsChildFault::None);
+        EXPECT_EQ(error, QString::fromUtf16(f.error));
+        EXPECT_TRUE(sheets.isEmpty());
+    }
+
+    QFile file(fixture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("damaged.xls"));
+    // Cut short, and with bytes changed all through the streams.
+    QList<QByteArray> variants {bytes.left(1024), bytes.left(bytes.size() / 2)};
+    for (int step : {7, 13, 29, 61}) {
+        QByteArray changed = bytes;
+        for (qsizetype i = 512; i < changed.size(); i += step)
+            changed[i] = char(changed.at(i) ^ 0x5A);
+        variants << changed;
+    }
+    for (const QByteArray& variant : std::as_const(variants)) {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(variant);
+        out.close();
+        if (!TxSheetFile::ReadXls(damaged, sheets, error))
+            EXPECT_TRUE(error.contains(QStringLiteral("xls"))) << error.toStdString();
+    }
+
+    ASSERT_TRUE(TxSheetFile::ReadXls(fixture, sheets, error)) << error.toStdString();
+    EXPECT_EQ(sheets.first().Cell(1, 0).AsText(), QStringLiteral("张三"));
+}
+
 // A small package whose cells name column XFD and row 1,048,576: refused
 // with a message as soon as the table would grow past the cell limit,
 // instead of padding every row out to its last column.

@@ -93,9 +93,6 @@ TEST(SimpleMakerTest, CsvCellForms)
 
 TEST(SimpleMakerTest, CreateMakerByFormat)
 {
-#ifdef PP_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the xlsx writer is not loaded in the address-sanitizer build";
-#endif
     ScriptedUi ui;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.out"));
@@ -133,9 +130,6 @@ TEST(SimpleMakerTest, ExistingTargetIsKeptUntilReplacedAndBlockedTargetIsRefused
 
 TEST(SimpleMakerTest, XlsxKeepsTextFormatMergesFooterAndSetsWidths)
 {
-#ifdef PP_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the xlsx writer is not loaded in the address-sanitizer build";
-#endif
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.xlsx"));
     TSimpleMaker_xls xls;

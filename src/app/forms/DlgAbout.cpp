@@ -42,20 +42,28 @@ TDlgAbout::TDlgAbout(QWidget* AOwner)
 
     lblVersion = MakeLabel(this, QStringLiteral("lblVersion"), 60);
     lblVersion->setText(QStringLiteral("软件版本：") + version);
-    lblQQ = MakeLabel(this, QStringLiteral("lblQQ"), 86);
-    lblQQ->setText(QStringLiteral("联系QQ号：") + (copyright ? copyright->CompanyQQ : QString()));
-    lblTel = MakeLabel(this, QStringLiteral("lblTel"), 112);
-    lblTel->setText(QStringLiteral("联系电话：") + (copyright ? copyright->CompanyTel : QString()));
-    lblAddress = MakeLabel(this, QStringLiteral("lblAddress"), 138);
-    lblAddress->setText(QStringLiteral("联系地址：") + (copyright ? copyright->CompanyAddress : QString()));
+    // Contact lines the maker left empty are not shown; the rest close up.
+    int top = 86;
+    const auto contact = [this, &top](const char* AName, const QString& ACaption, const QString& AValue) {
+        QLabel* label = dlgabout_detail::MakeLabel(this, QString::fromLatin1(AName), top);
+        label->setText(ACaption + AValue);
+        label->setVisible(!AValue.trimmed().isEmpty());
+        if (label->isVisibleTo(this))
+            top += 26;
+        return label;
+    };
+    lblQQ = contact("lblQQ", QStringLiteral("联系QQ号："), copyright ? copyright->CompanyQQ : QString());
+    lblTel = contact("lblTel", QStringLiteral("联系电话："), copyright ? copyright->CompanyTel : QString());
+    lblAddress = contact(
+        "lblAddress", QStringLiteral("联系地址："), copyright ? copyright->CompanyAddress : QString());
 
-    lblWebsiteCaption = MakeLabel(this, QStringLiteral("lblWebsiteCaption"), 164);
+    lblWebsiteCaption = MakeLabel(this, QStringLiteral("lblWebsiteCaption"), top);
     lblWebsiteCaption->setText(QStringLiteral("官方网站："));
     lblWebsiteCaption->adjustSize();
     lblWebsite = new QLabel(this);
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
     lblWebsite->setText(copyright ? copyright->CompanyWebsite : TCopyright::DefaultCompanyWebsite());
-    lblWebsite->setGeometry(40 + lblWebsiteCaption->width(), 164, 320 - lblWebsiteCaption->width(), 20);
+    lblWebsite->setGeometry(40 + lblWebsiteCaption->width(), top, 320 - lblWebsiteCaption->width(), 20);
     lblWebsite->setCursor(Qt::PointingHandCursor);
     lblWebsite->setStyleSheet(QStringLiteral("color: blue;"));
     lblWebsite->installEventFilter(this);

@@ -79,10 +79,11 @@ TFrameBackupSetting::TFrameBackupSetting(QWidget* AParent)
     grpForceBackup = new QGroupBox(QStringLiteral("1、强制备份"), this);
     grpForceBackup->setObjectName(QStringLiteral("grpForceBackup"));
     auto* forceLayout = new QHBoxLayout(grpForceBackup);
-    forceLayout->addWidget(
-        new QLabel(
-            QStringLiteral("软件关闭时，系统会强制在D盘创建一个备份！此功能无法关闭！"), grpForceBackup),
-        1);
+    auto* lblForceBackup = new QLabel(TDatabaseBackupProcedure::ForcedBackupNote(), grpForceBackup);
+    // A long folder wraps, and the user can copy it.
+    lblForceBackup->setWordWrap(true);
+    lblForceBackup->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    forceLayout->addWidget(lblForceBackup, 1);
     auto* btnForce = new QPushButton(QStringLiteral("查看目录"), grpForceBackup);
     connect(btnForce, &QPushButton::clicked, this,
         [] { TDatabaseBackupProcedure::OpenFolder_ByDisk(TDatabaseBackupProcedure::ForcedBackupDisk()); });

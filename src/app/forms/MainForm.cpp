@@ -17,6 +17,7 @@
 #include "bill/engine/BillEngineStartup.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "ui/BaseChildForm.h"
 #include "ui/FrameTabs.h"
 #include "ui/HomeWebForms.h"
 #include "ui/OptionsUtils.h"
@@ -201,6 +202,14 @@ void TMainForm::resizeEvent(QResizeEvent* AEvent)
 void TMainForm::closeEvent(QCloseEvent* AEvent)
 {
     if (!FClosed && !FRefused) {
+        // A module window may hold unsaved work and ask first, while the
+        // database is still open; its Cancel keeps the program running.
+        if (FModuleHost)
+            for (QWidget* child : FModuleHost->MdiChildren())
+                if (auto* form = qobject_cast<TBaseChildForm*>(child); form && !form->CloseQuery()) {
+                    AEvent->ignore();
+                    return;
+                }
         FClosed = true;
         FormClose();
     }

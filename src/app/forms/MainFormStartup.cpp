@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppDeployment.h"
+#include "app/DatabaseBackup.h"
 #include "app/DatabaseCreation.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Employee.h"
@@ -196,6 +197,9 @@ bool TMainFormStartup::Sub_TryConnectFirebird(QWidget* AOwner)
 
 bool TMainFormStartup::Sub_PrepareDatabase()
 {
+    // A backup killed half-way leaves the database locked for copying.
+    if (const TApp* app = App(); app && HasLocalDatabase(app->FAppDeployment))
+        TDatabaseBackupProcedure::RecoverInterruptedBackup();
     TStartupUtils::TryAppendRecord_Sys_1();
     if (!TDatabaseUpdate::AlterDatabaseStructure_All())
         return true;

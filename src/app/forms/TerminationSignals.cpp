@@ -142,5 +142,7 @@ void TTerminationSignals::CloseWindow()
         QTimer::singleShot(10, this, &TTerminationSignals::CloseWindow);
         return;
     }
+    // Nobody is there to answer a question now: windows keep unsaved work.
+    qApp->setProperty("pp.closingUnattended", true);
     FWindow->close();
 }

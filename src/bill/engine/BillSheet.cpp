@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace billsheet_detail {
 
 enum { kStart, kSwitch, kReset };
@@ -107,6 +110,37 @@ void TBillSheet::ClearImage()
     FImageBG = QImage();
     if (OnRepaint)
         OnRepaint(nullptr);
+}
+
+QString TBillSheet::PaperSizeText() const
+{
+    const auto mm = [](double v) {
+        const double r = std::round(v * 10) / 10;
+        return r == std::floor(r) ? QString::number(qint64(r)) : QString::number(r, 'f', 1);
+    };
+    return QStringLiteral("%1 × %2 mm").arg(mm(FPaperWidthMM), mm(FPaperHeightMM));
+}
+
+bool TBillSheet::ShowsPaperOutline() const
+{
+    return FImageBG.isNull() && FPaperWidthMM > 0 && FPaperHeightMM > 0;
+}
+
+void TBillSheet::PaintPaperOutline(QPainter& APainter) const
+{
+    if (!ShowsPaperOutline())
+        return;
+    const QColor grey(0xA8, 0xA8, 0xA8);
+    APainter.save();
+    APainter.setPen(QPen(grey, 1, Qt::SolidLine));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawRect(QRect(QPoint(0, 0), FSize).adjusted(0, 0, -1, -1));
+    QFont font = APainter.font();
+    font.setPixelSize(12);
+    APainter.setFont(font);
+    APainter.drawText(
+        QRect(QPoint(0, 0), FSize).adjusted(4, 4, -6, -4), Qt::AlignRight | Qt::AlignBottom, PaperSizeText());
+    APainter.restore();
 }
 
 void TBillSheet::SetActiveBlock(TBlock* ABlock)
@@ -206,8 +240,106 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
     }
     BringBlocksToFront_Z();
     CheckIsOutOfBoundary();
+    m_added.clear();
+    MarkDesignSaved();
     if (OnRepaint)
         OnRepaint(nullptr);
+}
+
+QString TBillSheet::DesignText() const
+{
+    // The values of the bill's own fields are data, not design; a user
+    // field's value is the block's fixed text and so part of the design.
+    QString r;
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        const auto* d = dynamic_cast<const TDataBlock*>(Blocks[i]);
+        if (d && d->FField && !d->FField->IsCustomField()) {
+            TConfigLine c(Blocks[i]->ConfigLineString());
+            c.WriteString(QStringLiteral("Data"), QString());
+            r += c.LineString();
+        } else {
+            r += Blocks[i]->ConfigLineString();
+        }
+        r += QStringLiteral("\r\n");
+    }
+    return r;
+}
+
+bool TBillSheet::IsDesignChanged() const
+{
+    return DesignText() != m_savedDesign;
+}
+
+void TBillSheet::MarkDesignSaved()
+{
+    m_savedDesign = DesignText();
+}
+
+QPoint TBillSheet::FindPlaceForAdd(
+    const QSize& APaper, const QSize& ASize, const QRect* AAfter, const std::vector<QRect>& ATaken)
+{
+    constexpr int kGap = 4;
+    constexpr int kEdge = 5;
+    const int w = ASize.width();
+    const int h = ASize.height();
+    // The boundary check wants one free pixel at the right and the bottom.
+    const auto fitsX = [&](int X) { return X >= 0 && X + w + 1 <= APaper.width(); };
+    const auto fitsY = [&](int Y) { return Y >= 0 && Y + h + 1 <= APaper.height(); };
+    const auto scan = [&](int X0, int Y0, QPoint& AOut) {
+        for (int x = X0, y = Y0; fitsX(x); y = kEdge) {
+            int columnRight = x + w;
+            for (; fitsY(y);) {
+                const QRect r(x, y, w, h);
+                const auto hit = std::find_if(
+                    ATaken.begin(), ATaken.end(), [&](const QRect& T) { return T.intersects(r); });
+                if (hit == ATaken.end()) {
+                    AOut = r.topLeft();
+                    return true;
+                }
+                y = hit->y() + hit->height() + kGap;
+                columnRight = std::max(columnRight, hit->x() + hit->width());
+            }
+            x = columnRight + kGap;
+        }
+        return false;
+    };
+    QPoint at;
+    if (AAfter) {
+        const int x = std::max(0, std::min(AAfter->x(), APaper.width() - w - 1));
+        if (scan(x, AAfter->y() + AAfter->height() + kGap, at))
+            return at;
+    }
+    if (scan(kEdge, kEdge, at))
+        return at;
+    return QPoint(std::max(0, std::min(kEdge, APaper.width() - w - 1)),
+        std::max(0, std::min(kEdge, APaper.height() - h - 1)));
+}
+
+void TBillSheet::PlaceAddedBlock(TBlock* ABlock)
+{
+    if (!ABlock)
+        return;
+    std::erase(m_added, ABlock);
+    const auto inSheet = [this](const TBlock* B) {
+        for (int i = 0; i < Blocks.Count(); ++i)
+            if (Blocks[i] == B)
+                return true;
+        return false;
+    };
+    const TBlock* after = nullptr;
+    for (auto it = m_added.rbegin(); it != m_added.rend() && !after; ++it)
+        if (inSheet(*it))
+            after = *it;
+    std::vector<QRect> taken;
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        const TBlock* b = Blocks[i];
+        if (b != ABlock && b->Visible && !b->IsGraphicBlock())
+            taken.push_back(b->Bounds());
+    }
+    const QRect afterRect = after ? after->Bounds() : QRect();
+    const QPoint at = FindPlaceForAdd(Size(), ABlock->Bounds().size(), after ? &afterRect : nullptr, taken);
+    ABlock->SetBounds(QRect(at, ABlock->Bounds().size()));
+    m_added.push_back(ABlock);
 }
 
 QString TBillSheet::BlocksValues_VisibleOnly() const
@@ -229,6 +361,13 @@ bool TBillSheet::CreateFields_ByResName(const QString& AResName)
 }
 
 TDataBlock* TBillSheet::AddBlock_ByFieldName(const QString& AFieldName)
+{
+    TDataBlock* d = NewBlock_ByFieldName(AFieldName);
+    PlaceAddedBlock(d);
+    return d;
+}
+
+TDataBlock* TBillSheet::NewBlock_ByFieldName(const QString& AFieldName)
 {
     TBillField* f = Fields.Find_ByFieldName(AFieldName.trimmed());
     if (!f)
@@ -258,7 +397,7 @@ TDataBlock* TBillSheet::AddBlock_ByFieldName(const QString& AFieldName)
 
 TDataBlock* TBillSheet::AddBlock_ByFieldName_WithDateTimePart(const QString& AFieldName, TDateTimePart APart)
 {
-    TDataBlock* d = AddBlock_ByFieldName(AFieldName);
+    TDataBlock* d = NewBlock_ByFieldName(AFieldName);
     if (auto* dt = dynamic_cast<TTextBlock_DateTime*>(d)) {
         dt->SetPart(APart);
         int w = 100;
@@ -281,6 +420,7 @@ TDataBlock* TBillSheet::AddBlock_ByFieldName_WithDateTimePart(const QString& AFi
         }
         dt->SetWidth(w);
     }
+    PlaceAddedBlock(d);
     return d;
 }
 
@@ -296,6 +436,7 @@ TBlock* TBillSheet::AddBlockAndCreateTempField(TBlockKindType AKind)
             f->SetAsBoolean(true);
         else if (f && f->FieldType == ftBillMoney)
             f->FDataString = QStringLiteral("100");
+        PlaceAddedBlock(d);
     }
     BringToFront(b);
     return b;
@@ -446,6 +587,7 @@ void TBillSheet::RemoveBlock(TBlock* ABlock)
     if (FActiveBlock == ABlock)
         SetActiveBlock(nullptr);
     std::erase(FZOrder, ABlock);
+    std::erase(m_added, ABlock);
     Blocks.Remove(ABlock);
     if (OnRepaint)
         OnRepaint(nullptr);
@@ -536,6 +678,7 @@ void TBillSheet::PaintAll(QPainter& APainter)
 {
     if (!FImageBG.isNull())
         APainter.drawImage(QRect(QPoint(0, 0), FSize), FImageBG);
+    PaintPaperOutline(APainter);
     for (TBlock* b : FZOrder) {
         if (!b->Visible)
             continue;
@@ -576,13 +719,19 @@ void TBillSheet::DrawAllBlocksToBitmap(QImage& ABitmap)
 
 void TBillSheet::DrawAllBlocksToPrinter(QPrinter& APrinter, QPainter& APainter)
 {
+    DrawAllBlocksToPage(
+        APainter, APrinter.logicalDpiX(), APrinter.logicalDpiY(), TPrinterHelper::IsPortrait(APrinter));
+}
+
+void TBillSheet::DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait)
+{
     CalcGoodsMoney();
     TDrawParams dp;
     dp.DrawDestination = ddPrinter;
     dp.Canvas = &APainter;
-    dp.PaperEnterIsIsHorizontal = TPrinterHelper::IsPortrait(APrinter);
-    dp.HDPI = APrinter.logicalDpiX();
-    dp.VDPI = APrinter.logicalDpiY();
+    dp.PaperEnterIsIsHorizontal = APortrait;
+    dp.HDPI = AHDPI;
+    dp.VDPI = AVDPI;
     dp.XRate = double(dp.HDPI) / TMyUtil::ScreenPPI();
     dp.YRate = double(dp.VDPI) / TMyUtil::ScreenPPI();
     dp.FMarginLeftMM = MarginLeftMM;
@@ -599,6 +748,8 @@ QImage TBillSheet::MakePreviewImage()
     } else {
         img = QImage(FSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         img.fill(Qt::white);
+        QPainter outline(&img);
+        PaintPaperOutline(outline);
     }
     const int dpm = qRound(TMyUtil::ScreenPPI() / 0.0254);
     img.setDotsPerMeterX(dpm);

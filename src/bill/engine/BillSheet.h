@@ -11,7 +11,10 @@
 #include "bill/engine/BlockTextFormat.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
+
+#include <vector>
 
 #include <functional>
 
@@ -47,6 +50,12 @@ public:
     bool IsSmallPaper() const { return !IsLargePaper(); }
 
     const QImage& PaperImage() const { return FImageBG; }
+    // "230 × 127 mm": the designed size, whole millimetres without decimals.
+    QString PaperSizeText() const;
+    // Screen and preview only, never on paper: without a paper picture the
+    // paper's edge and size are drawn so that blocks can be placed on it.
+    bool ShowsPaperOutline() const;
+    void PaintPaperOutline(QPainter& APainter) const;
     bool LoadJpgFromFile(const QString& AFilePath);
     void ClearImage();
 
@@ -80,6 +89,19 @@ public:
     TBlock* AddBlockAndCreateTempField(TBlockKindType AKind);
     // Binds a data block to a new custom field of its type (named or not).
     TBillField* CreateCustomField(TDataBlock* ABlock, const QString& AName);
+    // Moves a newly added block to the next free place below the block added
+    // before it (a new column when the paper's bottom is reached).
+    void PlaceAddedBlock(TBlock* ABlock);
+    // Where a block of ASize goes on paper APaper: below AAfter when given
+    // (same column), else from the top left; rows go down, then columns go
+    // right; never over a rectangle in ATaken and always inside the paper.
+    // With no free place, the top left corner.
+    static QPoint FindPlaceForAdd(
+        const QSize& APaper, const QSize& ASize, const QRect* AAfter, const std::vector<QRect>& ATaken);
+
+    // The design as last loaded or saved; changed when the blocks' text differs.
+    bool IsDesignChanged() const;
+    void MarkDesignSaved();
 
     // Queries.
     bool IsVisibleField(const TBillField* AField) const;
@@ -113,6 +135,9 @@ public:
     void DrawAllBlocksToBitmap(QImage& ABitmap);
     // Onto the current page of a printer the painter is active on.
     void DrawAllBlocksToPrinter(QPrinter& APrinter, QPainter& APainter);
+    // The same onto any page device of that resolution and orientation (the
+    // print preview draws the printer's page into a picture this way).
+    void DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait);
     QImage MakePreviewImage();
     bool SavePreviewJpgToStream(QIODevice& AStream);
     bool SavePreviewJpgToFile(const QString& AFilePath);
@@ -121,6 +146,8 @@ public:
 
 private:
     void RebuildBlocks(const QString& AText, int AMode);
+    QString DesignText() const;
+    TDataBlock* NewBlock_ByFieldName(const QString& AFieldName);
     void DrawAll(TDrawParams& DP);
 
     double FPaperWidthMM = 0;
@@ -129,6 +156,8 @@ private:
     QImage FImageBG;
     TBlock* FActiveBlock = nullptr;
     std::vector<TBlock*> FZOrder;
+    std::vector<TBlock*> m_added; // blocks added in the designer, oldest first
+    QString m_savedDesign;
 };
 
 class TBlockFactory {

@@ -2,8 +2,11 @@
 
 #include "app/CommonProcedure.h"
 #include "app/Procedure.h"
+#include "bill/engine/BillNames.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/text/DateTimeValue.h"
 
 #include <QMetaProperty>
 #include <QStringList>
@@ -79,6 +82,7 @@ void TBillTemplate::SetOrientationT(QPageLayout::Orientation V)
 
 QString TBillTemplate::JpgFilePath() const
 {
+    // The same file the waybill frames show ("jpg/0007.jpg").
     return TCommonProcedure::MakeJpgFilePath(TemplateID);
 }
 
@@ -388,6 +392,95 @@ QString TBillCompanyList::GetCompanyShortName_ByTemplateID(int ATemplateID) cons
 int TBillTemplateDB::GetNextTemplateID()
 {
     return AnyDB().GetNextKeyID(btd::kTable, btd::kKey);
+}
+
+int TBillTemplateDB::NextUserTemplateID()
+{
+    return std::max(GetNextTemplateID(), 55550001);
+}
+
+TNewBillTemplate TBillTemplateDB::DefaultNewTemplate(int ABillID)
+{
+    TNewBillTemplate v;
+    v.BillID = ABillID;
+    const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;
+    v.TemplateName = QStringLiteral("自定义%1").arg(bill ? bill->BillName : QStringLiteral("模板"));
+    // The common forms: a five-part waybill, an electronic waybill, a
+    // shipping label, a goods label; other kinds start from 100 x 100 mm.
+    struct TPaper {
+        int BillID;
+        double Width, Height;
+    };
+    static constexpr TPaper kPapers[]
+        = {{1001, 230, 127}, {1002, 100, 180}, {1006, 100, 150}, {5001, 60, 40}};
+    v.PaperWidthMM = 100;
+    v.PaperHeightMM = 100;
+    for (const TPaper& p : kPapers)
+        if (p.BillID == ABillID) {
+            v.PaperWidthMM = p.Width;
+            v.PaperHeightMM = p.Height;
+        }
+    return v;
+}
+
+TNewTemplateCheck TBillTemplateDB::CheckNewTemplate(const TNewBillTemplate& AValues)
+{
+    if (AValues.TemplateName.trimmed().isEmpty())
+        return TNewTemplateCheck::EmptyName;
+    if (!(AValues.PaperWidthMM >= 20))
+        return TNewTemplateCheck::BadWidth;
+    if (!(AValues.PaperHeightMM >= 20))
+        return TNewTemplateCheck::BadHeight;
+    return TNewTemplateCheck::Ok;
+}
+
+QString TBillTemplateDB::CheckMessage(TNewTemplateCheck ACheck)
+{
+    switch (ACheck) {
+    case TNewTemplateCheck::EmptyName:
+        return QStringLiteral("模板名称不能为空！");
+    case TNewTemplateCheck::BadWidth:
+    case TNewTemplateCheck::BadHeight:
+        return QStringLiteral("纸张宽度不正确！");
+    case TNewTemplateCheck::Ok:
+        break;
+    }
+    return QString();
+}
+
+int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
+{
+    if (CheckNewTemplate(AValues) != TNewTemplateCheck::Ok)
+        return 0;
+    auto t = std::make_unique<TBillTemplate>();
+    t->TemplateName = AValues.TemplateName.trimmed();
+    t->CompanyID = AValues.CompanyID;
+    t->BillID = AValues.BillID;
+    t->PaperWidthMM = AValues.PaperWidthMM;
+    t->FactWidth = AValues.PaperWidthMM;
+    t->PaperHeightMM = AValues.PaperHeightMM;
+    t->FactHeight = AValues.PaperHeightMM;
+    t->SetLeftMargin(0);
+    t->SetTopMargin(0);
+    t->SetPaperEnterIsHorizontal(true);
+    t->PublishedDateTime = dtv::Now();
+    TAnyDB& db = AnyDB();
+    try {
+        // The key is read in the transaction that inserts the row.
+        t->TemplateID = NextUserTemplateID();
+        if (!t->DB_Insert()) {
+            db.RollbackTrans();
+            return 0;
+        }
+        db.CommitTrans();
+    } catch (...) {
+        db.RollbackTrans();
+        throw;
+    }
+    const int id = t->TemplateID;
+    if (BillTemplateList())
+        BillTemplateList()->Add(std::move(t));
+    return id;
 }
 
 bool TBillTemplateDB::Update_AllTemplates_LeftMargin(int ABillID, double AMargin)

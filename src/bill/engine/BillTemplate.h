@@ -30,7 +30,7 @@ public:
     double RealPaperWidth() const { return FactWidth > 0 ? FactWidth : PaperWidthMM; }
     double RealPaperHeight() const { return FactHeight > 0 ? FactHeight : PaperHeightMM; }
     QString FullTemplateName() const { return TemplateName; }
-    // The paper picture: TCommonProcedure::MakeJpgFilePath ("jpg/0007.jpg").
+    // <program folder>/jpg/<TemplateID, 4 digits at least>.jpg ("0007.jpg")
     QString JpgFilePath() const;
 
     bool Load_ByTemplateID_IncludeBlobFields(int ATemplateID);
@@ -113,10 +113,31 @@ private:
     std::vector<std::unique_ptr<TBillCompany>> FItems;
 };
 
+// A user's own template as the new-template dialog collects it.
+struct TNewBillTemplate {
+    QString TemplateName;
+    int CompanyID = 0;
+    int BillID = 0;
+    double PaperWidthMM = 0;
+    double PaperHeightMM = 0;
+};
+
+enum class TNewTemplateCheck { Ok, EmptyName, BadWidth, BadHeight };
+
 class TBillTemplateDB {
 public:
     TBillTemplateDB() = delete;
     static int GetNextTemplateID();
+    // The next free template ID, at least 55550001 (users' own templates).
+    static int NextUserTemplateID();
+    // A name and the common paper of the bill kind, for the dialog to start from.
+    static TNewBillTemplate DefaultNewTemplate(int ABillID);
+    // Name not empty, paper at least 20 x 20 mm; the message for a refusal.
+    static TNewTemplateCheck CheckNewTemplate(const TNewBillTemplate& AValues);
+    static QString CheckMessage(TNewTemplateCheck ACheck);
+    // Inserts the template (margins 0, horizontal feed, published now) in one
+    // transaction and appends it to the cache; its ID, 0 when refused or failed.
+    static int InsertUserTemplate(const TNewBillTemplate& AValues);
     static bool Update_AllTemplates_LeftMargin(int ABillID, double AMargin);
     static bool Update_AllTemplates_TopMargin(int ABillID, double AMargin);
 };

@@ -164,6 +164,8 @@ void TBlock::SetBounds(const QRect& R)
 {
     if (R == FBounds)
         return;
+    // Where the block was must be painted again too, or a move leaves a trail.
+    Repaint();
     FBounds = R;
     Repaint();
 }

@@ -1,8 +1,10 @@
 #include "bill/engine/DlgSelectBillTemplate.h"
 #include "bill/engine/BillNames.h"
+#include "bill/engine/BillSheet.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/TemplateDownload.h"
 
+#include "app/CommonProcedure.h"
 #include "app/MakerWebService.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
@@ -310,6 +312,11 @@ void TDlgSelectBillTemplate::ShowPreview()
         FPending->abort();
         FPending = nullptr;
     }
+    const TBillTemplate* t = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(id) : nullptr;
+    if (t && !TBillTemplateDownload::HasPublishedPicture(*t)) {
+        ShowLocalPreview(*t);
+        return;
+    }
     const QUrl url(PreviewUrl(id));
     QNetworkRequest request(url);
     request.setTransferTimeout(15000);
@@ -322,8 +329,11 @@ void TDlgSelectBillTemplate::ShowPreview()
             return;
         FPending = nullptr;
         if (reply->error() != QNetworkReply::NoError) {
-            WebBrowser1->setHtml(QStringLiteral("<p style='color:gray'>无法显示预览：%1</p>")
-                                     .arg(reply->errorString().toHtmlEscaped()));
+            // The user reads why in words, not the network library's text.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QString why = status > 0 ? QStringLiteral("模板服务器没有回答（%1）").arg(status)
+                                           : TBillTemplateDownload::UnreachableText();
+            WebBrowser1->setHtml(QStringLiteral("<p style='color:gray'>无法显示预览：%1</p>").arg(why));
             return;
         }
         // Capped: a preview is a page or one picture.
@@ -331,16 +341,34 @@ void TDlgSelectBillTemplate::ShowPreview()
         const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
         QImage image;
         if (type.startsWith(QStringLiteral("image/")) && image.loadFromData(body)) {
-            WebBrowser1->document()->addResource(QTextDocument::ImageResource,
-                QUrl(QStringLiteral("preview:jpg")),
-                image.scaledToWidth(std::min(image.width(), 420), Qt::SmoothTransformation));
-            WebBrowser1->setHtml(QStringLiteral("<img src='preview:jpg'>"));
+            ShowPreviewImage(image);
         } else {
             WebBrowser1->setSource(QUrl());
             WebBrowser1->setHtml(QString::fromUtf8(body));
         }
         WebBrowser1->setProperty("PreviewUrl", url.toString());
     });
+}
+
+void TDlgSelectBillTemplate::ShowLocalPreview(const TBillTemplate& ATemplate)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(ATemplate.PaperWidthMM);
+    sheet.SetPaperHeightMM(ATemplate.PaperHeightMM);
+    // The user's own picture when one was chosen in the designer.
+    // The outline drawn at the preview's own width keeps its size text readable.
+    if (!sheet.LoadJpgFromFile(TCommonProcedure::MakeJpgFilePath(ATemplate.TemplateID))
+        && sheet.Width() > PreviewWidth)
+        sheet.SetSize(QSize(PreviewWidth, std::max(1, sheet.Height() * PreviewWidth / sheet.Width())));
+    ShowPreviewImage(sheet.MakePreviewImage());
+    WebBrowser1->setProperty("PreviewUrl", QString());
+}
+
+void TDlgSelectBillTemplate::ShowPreviewImage(const QImage& AImage)
+{
+    WebBrowser1->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("preview:jpg")),
+        AImage.scaledToWidth(std::min(AImage.width(), PreviewWidth), Qt::SmoothTransformation));
+    WebBrowser1->setHtml(QStringLiteral("<img src='preview:jpg'>"));
 }
 
 bool TDlgSelectBillTemplate::CheckAndSave()

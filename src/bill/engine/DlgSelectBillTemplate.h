@@ -67,6 +67,11 @@ private:
     void AddSeparator();
     void SelectFirstTemplateRow();
     void ShowPreview();
+    // A template made here has no page at the service: its paper as the
+    // designer shows it.
+    void ShowLocalPreview(const TBillTemplate& ATemplate);
+    void ShowPreviewImage(const QImage& AImage);
+    static constexpr int PreviewWidth = 420;
 
     int FBillID = 0;
     int FOldTemplateID = 0;

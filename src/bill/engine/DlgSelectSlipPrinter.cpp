@@ -1,7 +1,9 @@
 #include "bill/engine/DlgSelectSlipPrinter.h"
 #include "bill/engine/BillNames.h"
+#include "bill/engine/BillPageSetup.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/DrawParams.h"
+#include "bill/engine/PdfPrinterOutput.h"
 
 #include "app/Procedure.h"
 #include "utils/text/StringList.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -220,8 +224,13 @@ void TDlgSelectSlipPrinter::CreateControls()
     pg->addWidget(new QLabel(QStringLiteral("打印机名称：")), 0, 0);
     pg->addWidget(cboPrinter, 0, 1);
     pg->addWidget(btnProperty, 0, 2);
+    btnPdfFolder = new QPushButton(QStringLiteral("保存位置..."));
+    btnPdfFolder->setObjectName(QStringLiteral("btnPdfFolder"));
+    btnPdfFolder->setVisible(false);
+    lblPrinterStatus->setWordWrap(true);
     pg->addWidget(new QLabel(QStringLiteral("打印机状态：")), 1, 0);
-    pg->addWidget(lblPrinterStatus, 1, 1, 1, 2);
+    pg->addWidget(lblPrinterStatus, 1, 1);
+    pg->addWidget(btnPdfFolder, 1, 2);
     pg->setColumnStretch(1, 1);
     root->addWidget(grpPrinter);
 
@@ -291,9 +300,13 @@ void TDlgSelectSlipPrinter::CreateControls()
     auto* bottom = new QHBoxLayout;
     btnFactHeight = new QPushButton(QStringLiteral("纸张大小(连续进纸时设置)"));
     btnFactHeight->setObjectName(QStringLiteral("btnFactHeight"));
+    btnPreview = new QPushButton(QStringLiteral("预览"));
+    btnPreview->setObjectName(QStringLiteral("btnPreview"));
+    btnPreview->setVisible(false);
     btnViewPrintJobs = new QPushButton(QStringLiteral("查看打印任务"));
     btnViewPrintJobs->setVisible(false);
     bottom->addWidget(btnFactHeight);
+    bottom->addWidget(btnPreview);
     bottom->addWidget(btnViewPrintJobs);
     bottom->addStretch();
     root->addLayout(bottom);
@@ -331,6 +344,12 @@ void TDlgSelectSlipPrinter::CreateControls()
         [this] { frmOffset->SetHorOffset(EditValue(EditHorOffset)); });
     connect(btnProperty, &QPushButton::clicked, this, [this] { btnPropertyClick(); });
     connect(btnFactHeight, &QPushButton::clicked, this, [this] { btnFactHeightClick(); });
+    connect(btnPreview, &QPushButton::clicked, this, [this] { btnPreviewClick(); });
+    connect(btnPdfFolder, &QPushButton::clicked, this, [this] {
+        TPdfPrinterOutput::ChooseFolder(this);
+        PrinterChanged();
+    });
+    connect(cboPrinter, &QComboBox::currentIndexChanged, this, [this] { PrinterChanged(); });
 
     resize(470, 480);
 }
@@ -384,7 +403,7 @@ void TDlgSelectSlipPrinter::Init(TBillTemplate* ATemplate, TBill* ABill)
     };
     select(TxPrinter::GetCurrentPrintName());
     select(ABill->LastPrinterName);
-    lblPrinterStatus->setText(cboPrinter->count() > 0 ? QStringLiteral("准备就绪") : QString());
+    PrinterChanged();
 
     EditHorOffset->setText(Mm1(ATemplate->Offset_Hor));
     EditVerOffset->setText(Mm1(ATemplate->Offset_Ver));
@@ -396,6 +415,88 @@ void TDlgSelectSlipPrinter::Init(TBillTemplate* ATemplate, TBill* ABill)
         rbPaperEnterIsHorizontal->setChecked(true);
     else
         rbPaperEnterIsVertical->setChecked(true);
+}
+
+void TDlgSelectSlipPrinter::PrinterChanged()
+{
+    const bool pdf = IsPdfPrinterSelected();
+    btnPdfFolder->setVisible(pdf);
+    btnProperty->setEnabled(!pdf && cboPrinter->count() > 0);
+    if (!pdf) {
+        lblPrinterStatus->setText(cboPrinter->count() > 0 ? QStringLiteral("准备就绪") : QString());
+        return;
+    }
+    const QString folder = TPdfPrinterOutput::Folder();
+    lblPrinterStatus->setText(folder.isEmpty()
+            ? QStringLiteral("保存为PDF文件（打印时选择保存位置）")
+            : QStringLiteral("保存为PDF文件，保存到：%1").arg(QDir::toNativeSeparators(folder)));
+}
+
+bool TDlgSelectSlipPrinter::IsPdfPrinterSelected() const
+{
+    return TxPrinter::IsPdfPrinter(SelectedPrinterName());
+}
+
+void TDlgSelectSlipPrinter::SetPreviewSheet(TBillSheet* ASheet)
+{
+    m_previewSheet = ASheet;
+    btnPreview->setVisible(ASheet != nullptr);
+}
+
+bool TDlgSelectSlipPrinter::CheckOffsetEdits()
+{
+    for (QLineEdit* edit : {EditHorOffset, EditVerOffset}) {
+        if (!IsValidFloatText(edit->text())) {
+            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
+            FocusAndSelect(edit);
+            return false;
+        }
+    }
+    return true;
+}
+
+TBillPageSetup TDlgSelectSlipPrinter::PageSetup() const
+{
+    return TBillPageSetup::Make(*FTemplate, *FBill, EditValue(EditHorOffset), EditValue(EditVerOffset),
+        rbPaperEnterIsHorizontal->isChecked());
+}
+
+int TDlgSelectSlipPrinter::PreviewDpi(int APrinterDpi)
+{
+    int dpi = APrinterDpi > 0 ? APrinterDpi : 600;
+    while (dpi > 600)
+        dpi /= 2;
+    return dpi;
+}
+
+QImage TDlgSelectSlipPrinter::RenderPreview(int* ADpi) const
+{
+    if (!m_previewSheet || !FTemplate || !FBill)
+        return QImage();
+    const TBillPageSetup page = PageSetup();
+    const int dpi = PreviewDpi(TxPrinter::Resolution(SelectedPrinterName()));
+    if (ADpi)
+        *ADpi = dpi;
+    return page.RenderPage(*m_previewSheet, dpi);
+}
+
+void TDlgSelectSlipPrinter::btnPreviewClick()
+{
+    if (!CheckOffsetEdits())
+        return;
+    int dpi = 0;
+    const QImage page = RenderPreview(&dpi);
+    if (page.isNull())
+        return;
+    const TBillPageSetup setup = PageSetup();
+    const int printerDpi = TxPrinter::Resolution(SelectedPrinterName());
+    QString note = QStringLiteral("%1　纸张 %2 × %3 毫米　%4 dpi")
+                       .arg(SelectedPrinterName(), Mm1(setup.PaperWidthMM), Mm1(setup.PaperHeightMM))
+                       .arg(dpi);
+    if (printerDpi != dpi)
+        note += QStringLiteral("（打印机 %1 dpi）").arg(printerDpi);
+    TDlgPrintPreview dlg(page, QStringLiteral("打印预览 - %1").arg(FTemplate->TemplateName), note, this);
+    dlg.exec();
 }
 
 int TDlgSelectSlipPrinter::Copies() const
@@ -422,13 +523,8 @@ void TDlgSelectSlipPrinter::FormShow()
 
 bool TDlgSelectSlipPrinter::CheckAndSave()
 {
-    for (QLineEdit* edit : {EditHorOffset, EditVerOffset}) {
-        if (!IsValidFloatText(edit->text())) {
-            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
-            FocusAndSelect(edit);
-            return false;
-        }
-    }
+    if (!CheckOffsetEdits())
+        return false;
     const int copies = EditPrintCopies->value();
     if (copies > 10) {
         const int answer = TProcedure::MsgBox(
@@ -438,6 +534,11 @@ bool TDlgSelectSlipPrinter::CheckAndSave()
             EditPrintCopies->setValue(1);
             return false;
         }
+    }
+    // The PDF printer asks for its folder once, before anything is stored.
+    if (IsPdfPrinterSelected() && !TPdfPrinterOutput::EnsureFolder(this)) {
+        PrinterChanged();
+        return false;
     }
     FBill->LastPrinterName = SelectedPrinterName();
     FBill->SaveToIni();
@@ -473,12 +574,11 @@ void TDlgSelectSlipPrinter::btnFactHeightClick()
         TDlgBillPaperSize_NeedJpg_UI::Show(this, FTemplate);
 }
 
-bool TDlgSelectSlipPrinter_UI::Show(QWidget* AOwner, int ATemplateID, int& ACopies)
+bool TDlgSelectSlipPrinter_UI::Show(QWidget* AOwner, int ATemplateID, int& ACopies, TBillSheet* APreviewSheet)
 {
     TBillTemplate* t = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(ATemplateID) : nullptr;
     if (!t) {
-        TProcedure::MsgBox(
-            TopForm(AOwner), QStringLiteral("TemplateID not found！异常位置：选择打印机"), QString(), 16);
+        TProcedure::MsgBox(TopForm(AOwner), NoTemplateText(), QString(), 48);
         return false;
     }
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
@@ -491,10 +591,49 @@ bool TDlgSelectSlipPrinter_UI::Show(QWidget* AOwner, int ATemplateID, int& ACopi
         return false;
     TDlgSelectSlipPrinter dlg(AOwner);
     dlg.Init(t, bill);
+    dlg.SetPreviewSheet(APreviewSheet);
     if (dlg.exec() != TFormHelper::mrOk)
         return false;
     ACopies = dlg.Copies();
     return true;
+}
+
+// ---------------------------------------------------------------- preview
+
+TDlgPrintPreview::TDlgPrintPreview(
+    const QImage& APage, const QString& ACaption, const QString& ANote, QWidget* AOwner)
+    : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("DlgPrintPreview"));
+    setWindowTitle(ACaption);
+    auto* root = new QVBoxLayout(this);
+    scrollPage = new QScrollArea;
+    scrollPage->setObjectName(QStringLiteral("scrollPage"));
+    scrollPage->setAlignment(Qt::AlignCenter);
+    scrollPage->setBackgroundRole(QPalette::Dark);
+    lblPage = new QLabel;
+    lblPage->setObjectName(QStringLiteral("lblPage"));
+    lblPage->setFrameShape(QFrame::Box);
+    lblPage->setLineWidth(1);
+    // Shown whole within about 900 by 620 pixels, never enlarged.
+    const QSize box(900, 620);
+    const QImage shown = APage.width() > box.width() || APage.height() > box.height()
+        ? APage.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : APage;
+    lblPage->setPixmap(QPixmap::fromImage(shown));
+    lblPage->adjustSize();
+    scrollPage->setWidget(lblPage);
+    root->addWidget(scrollPage, 1);
+    auto* bottom = new QHBoxLayout;
+    lblNote = new QLabel(ANote);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    auto* btnClose = new QPushButton(QStringLiteral("关闭"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    bottom->addWidget(lblNote, 1);
+    bottom->addWidget(btnClose);
+    root->addLayout(bottom);
+    resize(std::min(shown.width() + 60, 960), std::min(shown.height() + 100, 720));
 }
 
 // ------------------------------------------------------------------ printers

@@ -7,7 +7,9 @@
 
 #include "ui/BaseDlgOKCancel.h"
 
+#include <QDialog>
 #include <QFrame>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -22,7 +24,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+class QScrollArea;
+struct TBillPageSetup;
 class TBill;
+class TBillSheet;
 class TBillTemplate;
 
 // The sample "文字" on a pad, moved by the offsets (about 2 pixels per mm).
@@ -69,13 +74,23 @@ public:
     explicit TDlgSelectSlipPrinter(QWidget* AOwner = nullptr);
 
     void Init(TBillTemplate* ATemplate, TBill* ABill);
+    // The sheet that will print; without one there is no preview.
+    void SetPreviewSheet(TBillSheet* ASheet);
     // The copies to print: the spin box's position within 1 to 10000.
     int Copies() const;
     QString SelectedPrinterName() const;
+    bool IsPdfPrinterSelected() const;
+    // The page as it will print with the dialog's printer, offsets and
+    // direction, at the printer's resolution (PreviewDpi); null without a sheet.
+    QImage RenderPreview(int* ADpi = nullptr) const;
+    // A printer's resolution halved until at most 600 dpi: the picture of a
+    // large page at 1200 dpi would take hundreds of megabytes.
+    static int PreviewDpi(int APrinterDpi);
 
     QComboBox* cboPrinter = nullptr;
     QLabel* lblPrinterStatus = nullptr;
     QPushButton* btnProperty = nullptr;
+    QPushButton* btnPdfFolder = nullptr;
     QLineEdit* EditVerOffset = nullptr;
     QLineEdit* EditHorOffset = nullptr;
     QLabel* lblAdjustVer = nullptr;
@@ -88,6 +103,7 @@ public:
     QRadioButton* rbPaperEnterIsVertical = nullptr;
     QSpinBox* EditPrintCopies = nullptr;
     QPushButton* btnFactHeight = nullptr;
+    QPushButton* btnPreview = nullptr;
     QPushButton* btnViewPrintJobs = nullptr;
     QMenu* PopupMenuVer = nullptr;
     QMenu* PopupMenuHor = nullptr;
@@ -106,9 +122,28 @@ private:
     void MenuItemClicked(const QString& ACaption, bool AVertical);
     void btnPropertyClick();
     void btnFactHeightClick();
+    void btnPreviewClick();
+    void PrinterChanged();
+    // Each offset edit, horizontal first, holds a number; else told and focused.
+    bool CheckOffsetEdits();
+    // The page with the dialog's offsets and direction.
+    TBillPageSetup PageSetup() const;
 
     TBillTemplate* FTemplate = nullptr;
     TBill* FBill = nullptr;
+    TBillSheet* m_previewSheet = nullptr;
+};
+
+// "打印预览": the printed page, scaled to the window.
+class TDlgPrintPreview : public QDialog {
+    Q_OBJECT
+public:
+    TDlgPrintPreview(
+        const QImage& APage, const QString& ACaption, const QString& ANote, QWidget* AOwner = nullptr);
+
+    QLabel* lblPage = nullptr;
+    QLabel* lblNote = nullptr;
+    QScrollArea* scrollPage = nullptr;
 };
 
 class TDlgSelectSlipPrinter_UI {
@@ -117,14 +152,17 @@ public:
     // Asks for printer and copies for a cached template; on OK stores the
     // printer as the kind's last one, the offsets (and the direction where
     // the kind offers it) in the template row. False on Cancel, a template or
-    // kind not found, or no printer.
-    static bool Show(QWidget* AOwner, int ATemplateID, int& ACopies);
+    // kind not found, or no printer. With a sheet the dialog previews it.
+    static bool Show(QWidget* AOwner, int ATemplateID, int& ACopies, TBillSheet* APreviewSheet = nullptr);
+    // Said when there is nothing to print with.
+    static QString NoTemplateText() { return QStringLiteral("请先选择或新建一个模板"); }
 };
 
 class TPrinterUtils {
 public:
     TPrinterUtils() = delete;
-    // True, after telling the user, when no printer is installed.
+    // True, after telling the user, when no printer is listed (the PDF
+    // printer always is, so only a broken list gives true).
     static bool Check_IsNoPrinter(QWidget* AOwner);
 };
 

@@ -45,6 +45,26 @@ TBillTemplateDownload::TImporter& Importer()
     return importer;
 }
 
+TBillTemplateDownload::TStatusHook& StatusHook()
+{
+    static TBillTemplateDownload::TStatusHook hook;
+    return hook;
+}
+
+// Whether the unreachable service was said and not yet taken back.
+bool& SaidUnreachable()
+{
+    static bool said = false;
+    return said;
+}
+
+// No answer at all (no route, refused, name unknown, timed out), as opposed
+// to an answer with an error status.
+bool IsUnreachable(QNetworkReply::NetworkError AError)
+{
+    return AError != QNetworkReply::NoError && int(AError) < 200;
+}
+
 void Pause(int AMilliseconds)
 {
     QEventLoop loop;
@@ -173,8 +193,16 @@ bool TDlgDownloadSingleFile::RunDownload()
     for (const auto& pair : reply->rawHeaderPairs())
         FHeaders.insert(pair.first.toLower(), pair.second);
     const bool netOk = reply->error() == QNetworkReply::NoError && tooLarge.isEmpty();
+    const bool unreachable = tooLarge.isEmpty() && IsUnreachable(reply->error());
     const QString error = tooLarge.isEmpty() ? reply->errorString() : tooLarge;
     reply->deleteLater();
+    if (unreachable) {
+        // Offline is normal: no box, one line in the status bar.
+        TBillTemplateDownload::ReportUnreachable();
+        QFile::remove(FLocalFilePath);
+        return false;
+    }
+    TBillTemplateDownload::ReportReached();
     if (!netOk) {
         TProcedure::MsgBox(this, failed + QStringLiteral("\r\n") + error, QString(), 16);
         QFile::remove(FLocalFilePath);
@@ -279,6 +307,59 @@ void TBillTemplateDownload::SetArchivePassword(const QString& APassword)
 TBillTemplateDownload::TImporter TBillTemplateDownload::SetImporter(TImporter AImporter)
 {
     return std::exchange(Importer(), std::move(AImporter));
+}
+
+TBillTemplateDownload::TStatusHook TBillTemplateDownload::SetStatusHook(TStatusHook AHook)
+{
+    return std::exchange(StatusHook(), std::move(AHook));
+}
+
+void TBillTemplateDownload::ReportUnreachable()
+{
+    if (SaidUnreachable())
+        return;
+    SaidUnreachable() = true;
+    if (StatusHook())
+        StatusHook()(UnreachableText());
+}
+
+void TBillTemplateDownload::ReportReached()
+{
+    if (!SaidUnreachable())
+        return;
+    SaidUnreachable() = false;
+    if (StatusHook())
+        StatusHook()(QString());
+}
+
+bool TBillTemplateDownload::HasPublishedPicture(const TBillTemplate& ATemplate)
+{
+    return !ATemplate.JpgCrcCode.trimmed().isEmpty();
+}
+
+QString TBillTemplateDownload::PictureUrl(int ATemplateID)
+{
+    const QString url
+        = TMakerWebService::MakeUrl(TMakerWebRoot::ClientRoot, TMakerWebService::Route_Qa_DownloadJpg_700());
+    return AddRandom(AddQueryItem(url, QStringLiteral("TemplateID"), QString::number(ATemplateID)));
+}
+
+bool TBillTemplateDownload::AcceptPicture(
+    const QString& ADownloaded, const QString& ACrcCode, const QString& ATarget)
+{
+    // Only the picture the template was published with may replace one.
+    if (!QFile::exists(ADownloaded) || TCommonProcedure::GetJpgFileCrcCode(ADownloaded) != ACrcCode)
+        return false;
+    QDir().mkpath(QFileInfo(ATarget).absolutePath());
+    const QString part = ATarget + QStringLiteral(".part");
+    QFile::remove(part);
+    bool result = false;
+    if (QFile::copy(ADownloaded, part)) {
+        QFile::remove(ATarget);
+        result = QFile::rename(part, ATarget);
+    }
+    QFile::remove(part);
+    return result;
 }
 
 bool TBillTemplateDownload::UnzipFirstEntry(const QString& AZipFilePath, const QString& APassword,
@@ -403,28 +484,12 @@ bool TBillTemplateDownload::DownloadJpg_CopyToJpgDir(QWidget* AOwner, TBillTempl
 {
     if (!ATemplate || !BillTemplateList() || !BillTemplateList()->Find_ByTemplateID(ATemplate->TemplateID))
         return false;
-    const QString idText = TCommonProcedure::MakeTemplateIDString(ATemplate->TemplateID);
-    const QString local = TempDir() + idText + QStringLiteral(".jpg");
-    QString url
-        = TMakerWebService::MakeUrl(TMakerWebRoot::ClientRoot, TMakerWebService::Route_Qa_DownloadJpg_700());
-    url = AddRandom(AddQueryItem(url, QStringLiteral("TemplateID"), QString::number(ATemplate->TemplateID)));
-    bool result = false;
-    if (TDlgDownloadSingleFile_UI::Show(AOwner, TDownloadMode::dmIdHttp, url,
-            QStringLiteral("下载模板 - %1").arg(ATemplate->TemplateName), local, MaxJpgBytes, nullptr)
-        && QFile::exists(local)) {
-        // Only the picture the template was published with may replace one.
-        if (TCommonProcedure::GetJpgFileCrcCode(local) == ATemplate->JpgCrcCode) {
-            const QString target = ATemplate->JpgFilePath();
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            const QString part = target + QStringLiteral(".part");
-            QFile::remove(part);
-            if (QFile::copy(local, part)) {
-                QFile::remove(target);
-                result = QFile::rename(part, target);
-            }
-            QFile::remove(part);
-        }
-    }
+    const QString local
+        = TempDir() + TCommonProcedure::MakeTemplateIDString(ATemplate->TemplateID) + QStringLiteral(".jpg");
+    const bool result
+        = TDlgDownloadSingleFile_UI::Show(AOwner, TDownloadMode::dmIdHttp, PictureUrl(ATemplate->TemplateID),
+              QStringLiteral("下载模板 - %1").arg(ATemplate->TemplateName), local, MaxJpgBytes, nullptr)
+        && AcceptPicture(local, ATemplate->JpgCrcCode, ATemplate->JpgFilePath());
     QFile::remove(local);
     return result;
 }

@@ -90,6 +90,26 @@ public:
     static bool DownloadZipAndImport(QWidget* AOwner);
     static bool DownloadJpg_CopyToJpgDir(QWidget* AOwner, TBillTemplate* ATemplate);
 
+    // A template has a published paper picture when it carries the
+    // picture's check code; templates made here have none and are never
+    // downloaded.
+    static bool HasPublishedPicture(const TBillTemplate& ATemplate);
+    // "Qa/DownloadJpg_700" with the template's ID and a random item.
+    static QString PictureUrl(int ATemplateID);
+    // Copies a downloaded picture to ATarget when its check code is
+    // ACrcCode; the old picture stays otherwise.
+    static bool AcceptPicture(const QString& ADownloaded, const QString& ACrcCode, const QString& ATarget);
+
+    // Where "the service cannot be reached" is said (the program's status
+    // bar; an empty text takes it back); unset: nowhere. The program works
+    // offline, so this is never a message box.
+    using TStatusHook = std::function<void(const QString&)>;
+    static TStatusHook SetStatusHook(TStatusHook AHook);
+    static QString UnreachableText() { return QStringLiteral("无法连接模板服务器，稍后自动重试"); }
+    // Said once until the service answers again.
+    static void ReportUnreachable();
+    static void ReportReached();
+
     // Unpacks the archive's first entry to AOutFilePath; refuses entries
     // whose stored path leaves their folder and entries above AMaxBytes.
     static bool UnzipFirstEntry(const QString& AZipFilePath, const QString& APassword,

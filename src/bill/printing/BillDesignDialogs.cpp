@@ -195,7 +195,7 @@ bool TDlgBillMargins_UI::Show(QWidget* AOwner, int ATemplateID)
 TDlgNewTemplate::TDlgNewTemplate(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
 {
-    resize(360, 250);
+    resize(360, 290);
     auto* paper = new QGroupBox(QStringLiteral("纸张大小"), this);
     paper->setGeometry(12, 10, 336, 100);
     auto* g1 = new QGridLayout(paper);
@@ -208,11 +208,15 @@ TDlgNewTemplate::TDlgNewTemplate(QWidget* AOwner)
     g1->addWidget(EditPaperHeight, 1, 1);
     g1->addWidget(new QLabel(QStringLiteral("毫米"), paper), 1, 2);
     auto* name = new QGroupBox(QStringLiteral("模板名称"), this);
-    name->setGeometry(12, 118, 336, 70);
-    auto* g2 = new QHBoxLayout(name);
+    name->setGeometry(12, 118, 336, 104);
+    auto* g2 = new QGridLayout(name);
     EditTemplateName = new QLineEdit(name);
-    g2->addWidget(new QLabel(QStringLiteral("模板名称："), name));
-    g2->addWidget(EditTemplateName);
+    cboCompany = new QComboBox(name);
+    cboCompany->setObjectName(QStringLiteral("cboCompany"));
+    g2->addWidget(new QLabel(QStringLiteral("模板名称："), name), 0, 0);
+    g2->addWidget(EditTemplateName, 0, 1);
+    g2->addWidget(new QLabel(QStringLiteral("快递公司："), name), 1, 0);
+    g2->addWidget(cboCompany, 1, 1);
     setFocusProxy(EditTemplateName);
 }
 
@@ -223,54 +227,40 @@ bool TDlgNewTemplate::Init(int ABillID)
         return false;
     FBillID = ABillID;
     setWindowTitle(QStringLiteral("新建自定义模板 - %1").arg(bill->BillName));
+    const TNewBillTemplate v = TBillTemplateDB::DefaultNewTemplate(ABillID);
+    EditTemplateName->setText(v.TemplateName);
+    EditTemplateName->selectAll();
+    EditPaperWidth->setText(QString::number(v.PaperWidthMM));
+    EditPaperHeight->setText(QString::number(v.PaperHeightMM));
+    cboCompany->clear();
+    cboCompany->addItem(QStringLiteral("（不指定）"), 0);
+    if (const TBillCompanyList* companies = BillCompanyList())
+        for (int i = 0; i < companies->Count(); ++i)
+            cboCompany->addItem(companies->Items(i)->CompanyName, companies->Items(i)->CompanyID);
     EditTemplateName->setFocus();
     return true;
 }
 
-int TDlgNewTemplate::NextUserTemplateID()
-{
-    return std::max(TBillTemplateDB::GetNextTemplateID(), 55550001);
-}
-
 bool TDlgNewTemplate::CheckAndSave()
 {
-    const QString name = EditTemplateName->text().trimmed();
-    if (name.isEmpty()) {
-        EditTemplateName->setFocus();
-        Ui().MessageBox(QStringLiteral("模板名称不能为空！"), QString(), MsgFlags::IconStop);
+    TNewBillTemplate v;
+    v.TemplateName = EditTemplateName->text().trimmed();
+    v.BillID = FBillID;
+    v.CompanyID = cboCompany->currentData().toInt();
+    // Text that is not a number reads as 0, which the check refuses.
+    bdd::ReadNumber(EditPaperWidth->text(), v.PaperWidthMM);
+    bdd::ReadNumber(EditPaperHeight->text(), v.PaperHeightMM);
+    const TNewTemplateCheck check = TBillTemplateDB::CheckNewTemplate(v);
+    if (check != TNewTemplateCheck::Ok) {
+        QLineEdit* edit = check == TNewTemplateCheck::EmptyName ? EditTemplateName
+            : check == TNewTemplateCheck::BadWidth              ? EditPaperWidth
+                                                                : EditPaperHeight;
+        edit->setFocus();
+        Ui().MessageBox(TBillTemplateDB::CheckMessage(check), QString(), MsgFlags::IconStop);
         return false;
     }
-    double w = 0, h = 0;
-    if (!bdd::ReadNumber(EditPaperWidth->text(), w) || w < 20) {
-        EditPaperWidth->setFocus();
-        Ui().MessageBox(QStringLiteral("纸张宽度不正确！"), QString(), MsgFlags::IconStop);
-        return false;
-    }
-    if (!bdd::ReadNumber(EditPaperHeight->text(), h) || h < 20) {
-        EditPaperHeight->setFocus();
-        Ui().MessageBox(QStringLiteral("纸张宽度不正确！"), QString(), MsgFlags::IconStop);
-        return false;
-    }
-    auto t = std::make_unique<TBillTemplate>();
-    t->TemplateID = NextUserTemplateID();
-    t->TemplateName = name;
-    t->CompanyID = 0;
-    t->BillID = FBillID;
-    t->PaperWidthMM = w;
-    t->FactWidth = w;
-    t->PaperHeightMM = h;
-    t->FactHeight = h;
-    t->SetLeftMargin(0);
-    t->SetTopMargin(0);
-    t->SetPaperEnterIsHorizontal(true);
-    t->PublishedDateTime = dtv::Now();
-    if (!t->DB_Insert())
-        return false;
-    AnyDB().CommitTrans();
-    FResultNewTemplateID = t->TemplateID;
-    if (BillTemplateList())
-        BillTemplateList()->Add(std::move(t));
-    return true;
+    FResultNewTemplateID = TBillTemplateDB::InsertUserTemplate(v);
+    return FResultNewTemplateID > 0;
 }
 
 int TDlgNewTemplate_UI::Show(QWidget* AOwner, int ABillID)

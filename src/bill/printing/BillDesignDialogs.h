@@ -76,9 +76,8 @@ public:
     QLineEdit* EditPaperWidth = nullptr;
     QLineEdit* EditPaperHeight = nullptr;
     QLineEdit* EditTemplateName = nullptr;
+    QComboBox* cboCompany = nullptr; // the courier companies; first "（不指定）" (0)
     int ResultNewTemplateID() const { return FResultNewTemplateID; }
-    // The next free template ID, at least 55550001.
-    static int NextUserTemplateID();
 
 protected:
     bool CheckAndSave() override;

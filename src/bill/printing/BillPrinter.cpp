@@ -1,7 +1,11 @@
 #include "bill/printing/BillPrinter.h"
 
 #include "bill/engine/BillSheet.h"
+#include "bill/engine/PdfPrinterOutput.h"
 #include "utils/widgets/xPrinter.h"
+
+#include <QDateTime>
+#include <QDir>
 
 #include <QPainter>
 #include <QPrinter>
@@ -13,16 +17,49 @@
 
 namespace billprinter_detail {
 
+struct JobState {
+    QString fileTitle;
+    QString error;
+};
+
+JobState& Job()
+{
+    static JobState job;
+    return job;
+}
+
 class PlatformTarget final : public IBillPrintTarget {
 public:
     bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString& AJobName) override
     {
+        if (TxPrinter::IsCurrentPdfPrinter())
+            return BeginPdfJob(APrinter, AJobName);
         const QPageLayout layout = APrinter.pageLayout();
         APrinter.setOutputFormat(QPrinter::NativeFormat);
         APrinter.setPrinterName(APrinterName.isEmpty() ? QPrinterInfo::defaultPrinterName() : APrinterName);
         APrinter.setPageLayout(layout);
         APrinter.setDocName(AJobName);
         return APrinter.isValid();
+    }
+
+private:
+    static bool BeginPdfJob(QPrinter& APrinter, const QString& AJobName)
+    {
+        const QString folder = TPdfPrinterOutput::Folder();
+        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+            Job().error = QStringLiteral("没有选择PDF文件的保存位置。");
+            return false;
+        }
+        const QString title = Job().fileTitle.isEmpty() ? AJobName : Job().fileTitle;
+        const QString path = TPdfPrinterOutput::NewFilePath(folder, title, QDateTime::currentDateTime());
+        const QPageLayout layout = APrinter.pageLayout();
+        APrinter.setOutputFormat(QPrinter::PdfFormat);
+        APrinter.setOutputFileName(path);
+        APrinter.setPageLayout(layout);
+        APrinter.setDocName(AJobName);
+        // The file exists once the painter began; an unwritable one fails there.
+        Job().error = QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(path));
+        return true;
     }
 };
 
@@ -90,8 +127,20 @@ IBillPrintTarget* TBillPrinter::SetPrintTarget(IBillPrintTarget* ATarget)
     return previous;
 }
 
-bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName)
+bool TBillPrinter::IsPdfPrinter()
 {
+    return TxPrinter::IsCurrentPdfPrinter();
+}
+
+QString TBillPrinter::LastError()
+{
+    return bpd::Job().error;
+}
+
+bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName, const QString& AFileTitle)
+{
+    bpd::Job().error.clear();
+    bpd::Job().fileTitle = AFileTitle;
     QPrinter& printer = Printer();
     bpd::KeepJobBuffers();
     IBillPrintTarget* target = bpd::S().target ? bpd::S().target : &bpd::S().platform;
@@ -106,5 +155,7 @@ bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName)
     ASheet.DrawAllBlocksToPrinter(printer, painter);
     const bool ok = painter.end();
     target->EndJob(printer, ok);
+    if (ok)
+        bpd::Job().error.clear();
     return ok;
 }

@@ -2,8 +2,9 @@
 // The printer that bills print on: one printer object for the program (its
 // page set-up is prepared before every print) and the place its jobs go.
 // The printer is chosen by name among the printers TxPrinter lists; a job
-// goes to the platform's print system, or, when a test installs a target,
-// wherever that target sends it (a PDF file per job).
+// goes to the platform's print system, on the PDF printer to a new PDF file
+// in the chosen folder, or, when a test installs a target, wherever that
+// target sends it.
 
 #include <QString>
 
@@ -31,6 +32,13 @@ public:
     static void SetPrinterName(const QString& AName);
     // Installs a target (not owned); null returns to the platform's. Gives the previous.
     static IBillPrintTarget* SetPrintTarget(IBillPrintTarget* ATarget);
-    // One job of one page: the sheet's blocks on the printer as set up.
-    static bool PrintSheet(TBillSheet& ASheet, const QString& AJobName);
+    // The current printer writes PDF files (TxPrinter::IsCurrentPdfPrinter).
+    static bool IsPdfPrinter();
+    // One job of one page: the sheet's blocks on the printer as set up. On
+    // the PDF printer the file is named by AFileTitle ("" the job name) and
+    // the time.
+    static bool PrintSheet(
+        TBillSheet& ASheet, const QString& AJobName, const QString& AFileTitle = QString());
+    // Why the last job failed ("" when it did not say).
+    static QString LastError();
 };

@@ -197,6 +197,7 @@ void TFormPrintExpress::FormShow()
 void TFormPrintExpress::hideEvent(QHideEvent* AEvent)
 {
     // A closing form saved in its close step already, when it was active.
+    // The design stays in the window until it is left (the close question).
     if (!AEvent->spontaneous() && !m_closing && frmExpress->TemplateID() > 0)
         SaveFrame();
     TBaseChildForm::hideEvent(AEvent);
@@ -231,6 +232,11 @@ void TFormPrintExpress::changeEvent(QEvent* AEvent)
         SaveFrame();
 }
 
+bool TFormPrintExpress::FormCloseQuery()
+{
+    return frmExpress->Sub_QuerySaveDesign();
+}
+
 void TFormPrintExpress::FormClose()
 {
     m_closing = true;
@@ -241,8 +247,8 @@ void TFormPrintExpress::FormClose()
 
 void TFormPrintExpress::SaveFrame()
 {
+    // The field values only: a changed design is asked about when it is left.
     frmExpress->SetActiveBlock(nullptr);
-    frmExpress->SaveBlocksConfig();
     frmExpress->SaveLastFieldValues();
 }
 

@@ -62,6 +62,7 @@ protected:
     void FormActivate() override;
     void hideEvent(QHideEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

@@ -2,13 +2,13 @@
 
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
-#include "bill/engine/TemplateDownload.h"
 #include "bill/printing/FrameBillForGeneralLabel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -88,6 +88,22 @@ void TFormPrintGeneralLabel::FormShow()
     IsFirstActive = false;
 }
 
+void TFormPrintGeneralLabel::done(int AResult)
+{
+    if (frmBill && !frmBill->Sub_QuerySaveDesign())
+        return;
+    TBaseFormSizable::done(AResult);
+}
+
+void TFormPrintGeneralLabel::closeEvent(QCloseEvent* AEvent)
+{
+    if (frmBill && !frmBill->Sub_QuerySaveDesign()) {
+        AEvent->ignore();
+        return;
+    }
+    TBaseFormSizable::closeEvent(AEvent);
+}
+
 void TFormPrintGeneralLabel::FormClose()
 {
     if (frmBill && frmBill->TemplateID() > 0) {
@@ -101,8 +117,7 @@ void TFormPrintGeneralLabel::FormClose()
 bool TFormPrintGeneralLabel_UI::Show_ByBillID(
     QWidget* AOwner, int ABillID, int ATemplateID, const QStringList& AValues)
 {
-    if (!TBillTemplateDownload::Check_HasTemplateByBillID(AOwner, ABillID))
-        return false;
+    // Without a template the window opens empty (no download here).
     auto* form = new TFormPrintGeneralLabel(AOwner);
     const bool ok = form->Init_ByBillID(ABillID, ATemplateID, AValues);
     if (ok)

@@ -36,6 +36,9 @@ public:
 protected:
     void FormShow() override;
     void FormClose() override;
+    // A changed design is asked about before the window goes.
+    void done(int AResult) override;
+    void closeEvent(QCloseEvent* AEvent) override;
 };
 
 class TFormPrintGeneralLabel_UI {

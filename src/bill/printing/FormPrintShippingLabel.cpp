@@ -3,13 +3,13 @@
 #include "app/Procedure.h"
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
-#include "bill/engine/TemplateDownload.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -29,8 +29,8 @@ struct Prefill {
 
 bool ShowWith(QWidget* AOwner, const Prefill& AValues)
 {
-    if (!TBillTemplateDownload::Check_HasTemplateByBillID(AOwner, 1006))
-        return false;
+    // Without a template of the kind the window still opens: the user picks
+    // or makes one there, and printing says so. Nothing is downloaded here.
     auto* form = new TFormPrintShippingLabel(AOwner);
     form->Init_ByLastTemplate();
     TFrameBillForShippingLabel* f = form->frmBill;
@@ -116,6 +116,22 @@ void TFormPrintShippingLabel::FormShow()
     if (IsFirstActive && frmLeftTree)
         frmLeftTree->BuildTree();
     IsFirstActive = false;
+}
+
+void TFormPrintShippingLabel::done(int AResult)
+{
+    if (!frmBill->Sub_QuerySaveDesign())
+        return;
+    TBaseFormSizable::done(AResult);
+}
+
+void TFormPrintShippingLabel::closeEvent(QCloseEvent* AEvent)
+{
+    if (!frmBill->Sub_QuerySaveDesign()) {
+        AEvent->ignore();
+        return;
+    }
+    TBaseFormSizable::closeEvent(AEvent);
 }
 
 void TFormPrintShippingLabel::FormClose()

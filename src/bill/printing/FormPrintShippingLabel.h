@@ -39,6 +39,9 @@ protected:
     // The menu tree is built when the window first shows.
     void FormShow() override;
     void FormClose() override;
+    // A changed design is asked about before the window goes.
+    void done(int AResult) override;
+    void closeEvent(QCloseEvent* AEvent) override;
 };
 
 class TFormPrintShippingLabel_UI {

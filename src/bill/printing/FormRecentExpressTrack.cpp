@@ -177,7 +177,7 @@ TFormRecentExpressTrack::TFormRecentExpressTrack(QWidget* AOwner)
         | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
     Grid1->setItemDelegateForColumn(colExpressNo, new fret::TExpressNoDelegate(Grid1));
-    Grid1->setRowCount(1);
+    Grid1->setRowCount(0);
     TControlHelper::SetAlign(Grid1, alClient);
     connect(Grid1, &QTableWidget::itemChanged, this, &TFormRecentExpressTrack::itemChanged);
 
@@ -230,9 +230,9 @@ void TFormRecentExpressTrack::DisplayGrids(int ACurrentTrackID)
     FTrackList.LoadFromDB_Today();
     setWindowTitle(QStringLiteral("补填单号，今天共 %1 个打印记录").arg(FTrackList.Count()));
     // Rows beyond today's records would keep another day's keys: the grid
-    // holds exactly the records (one empty row when there are none).
+    // holds exactly the records, no empty row when there are none.
     Grid1->clearContents();
-    Grid1->setRowCount(qMax(1, FTrackList.Count()));
+    Grid1->setRowCount(FTrackList.Count());
     const QColor info = palette().color(QPalette::ToolTipBase);
     const QColor window = palette().color(QPalette::Base);
     int currentRow = -1;

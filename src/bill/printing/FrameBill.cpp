@@ -4,11 +4,15 @@
 #include "app/CommonProcedure.h"
 #include "app/Procedure.h"
 #include "bill/engine/BillNames.h"
+#include "bill/engine/BillPageSetup.h"
 #include "bill/engine/BillPanel.h"
+#include "bill/engine/BillPictureFetcher.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/BlockKinds.h"
+#include "bill/engine/DlgSelectSlipPrinter.h"
 #include "bill/engine/DrawParams.h"
 #include "bill/engine/FrameBlockEditer.h"
+#include "bill/engine/TemplateDownload.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/HotData.h"
@@ -71,6 +75,8 @@ TFrameBill::TFrameBill(QWidget* AParent)
     setObjectName(QStringLiteral("FrameBill"));
     CreateControls();
     CreateMenus();
+    if (TBillPictureFetcher* fetcher = TBillPictureFetcher::Instance())
+        connect(fetcher, &TBillPictureFetcher::PictureArrived, this, &TFrameBill::PictureArrived);
 }
 
 TFrameBill::~TFrameBill() = default;
@@ -467,7 +473,8 @@ void TFrameBill::SetTemplateID(int ATemplateID)
         return;
     const int oldID = FTemplateID;
     if (oldID > 0) {
-        SaveBlocksConfig();
+        if (!Sub_QuerySaveDesign())
+            return;
         SaveLastFieldValues();
     }
     FTemplateID = ATemplateID;
@@ -491,55 +498,49 @@ void TFrameBill::SetTemplateID(int ATemplateID)
     sheet.RepaintAllBlocks_Force();
 }
 
-void TFrameBill::RefreshForDownload()
-{
-    update();
-    if (QWidget* w = window())
-        w->update();
-    QApplication::processEvents();
-}
-
 bool TFrameBill::DisplayJpg(int ATemplateID)
 {
     TBillTemplate* t = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(ATemplateID) : nullptr;
     TBill* bill = t && BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
     if (!t || !bill)
         return false;
-    TFrameBillServices& services = FrameBillServices();
-    const QString path = TCommonProcedure::MakeJpgFilePath(t->TemplateID);
-    const bool maker = App() && App()->IsMakerDeployment();
-    if (bill->IsNeedJpg && !maker) {
-        bool downloaded = false;
-        if (!QFile::exists(path)) {
-            RefreshForDownload();
-            if (services.DownloadJpg_CopyToJpgDir)
-                services.DownloadJpg_CopyToJpgDir(this, t);
-            downloaded = true;
-        }
-        bool imported = false;
-        if (TCommonProcedure::GetJpgFileCrcCode(path) != t->JpgCrcCode && !services.ZipImportedThisRun) {
-            if (services.DownloadZipAndImport)
-                services.ZipImportedThisRun = services.DownloadZipAndImport(this);
-            imported = true;
-        }
-        if (imported) {
-            t = BillTemplateList()->Find_ByTemplateID(ATemplateID);
-            if (!t || !t->DB_Reload_IncludeBlobFields())
-                return false;
-        }
-        if (TCommonProcedure::GetJpgFileCrcCode(path) != t->JpgCrcCode && !downloaded) {
-            RefreshForDownload();
-            if (services.DownloadJpg_CopyToJpgDir)
-                services.DownloadJpg_CopyToJpgDir(this, t);
-        }
-    }
     BillPanel1->SetPaperWidthMM(t->PaperWidthMM);
     BillPanel1->SetPaperHeightMM(t->PaperHeightMM);
-    BillPanel1->Sheet().ClearImage();
-    if (bill->IsNeedJpg && TCommonProcedure::GetJpgFileCrcCode(path) == t->JpgCrcCode)
-        BillPanel1->Sheet().LoadJpgFromFile(path);
+    ShowPaperPicture(*t, *bill);
     ApplyPanelSize();
     return true;
+}
+
+void TFrameBill::ShowPaperPicture(const TBillTemplate& ATemplate, const TBill& ABill)
+{
+    TBillSheet& sheet = BillPanel1->Sheet();
+    sheet.ClearImage();
+    if (!ABill.IsNeedJpg)
+        return;
+    const QString path = TCommonProcedure::MakeJpgFilePath(ATemplate.TemplateID);
+    if (!TBillTemplateDownload::HasPublishedPicture(ATemplate)) {
+        // A template made here: the user's own picture when one was chosen.
+        if (QFile::exists(path))
+            sheet.LoadJpgFromFile(path);
+        return;
+    }
+    if (TCommonProcedure::GetJpgFileCrcCode(path) == ATemplate.JpgCrcCode) {
+        sheet.LoadJpgFromFile(path);
+        return;
+    }
+    // The outline meanwhile; the picture shows when it arrives.
+    if (FrameBillServices().FetchPicture)
+        FrameBillServices().FetchPicture(ATemplate);
+}
+
+void TFrameBill::PictureArrived(int ATemplateID)
+{
+    if (ATemplateID != FTemplateID)
+        return;
+    const TBillTemplate* t = CurrentTemplate();
+    const TBill* bill = CurrentBill();
+    if (t && bill)
+        ShowPaperPicture(*t, *bill);
 }
 
 bool TFrameBill::DisplayBlocks_WhenSwitch(int ATemplateID)
@@ -554,6 +555,9 @@ bool TFrameBill::DisplayBlocks_WhenSwitch(int ATemplateID)
 void TFrameBill::ReloadBlocksConfig()
 {
     TBillTemplate t;
+    // Unsaved design work is kept; it is asked about when the design is left.
+    if (BillPanel1->Sheet().IsDesignChanged())
+        return;
     if (FTemplateID > 0 && t.Load_ByTemplateID_IncludeBlobFields(FTemplateID))
         BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(t.BlocksConfig);
 }
@@ -568,8 +572,10 @@ void TFrameBill::SaveBlocksConfig()
     const double height = t->PaperHeightMM;
     if (!t->DB_Reload_IncludeBlobFields())
         return;
-    if (t->BlocksConfig.trimmed() == text)
+    if (t->BlocksConfig.trimmed() == text) {
+        BillPanel1->Sheet().MarkDesignSaved();
         return;
+    }
     if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
         t->PaperWidthMM = width;
         t->PaperHeightMM = height;
@@ -578,6 +584,52 @@ void TFrameBill::SaveBlocksConfig()
     t->BlocksConfig = text;
     t->DB_Update_BlockConfigs();
     AnyDB().CommitTrans();
+    BillPanel1->Sheet().MarkDesignSaved();
+}
+
+bool TFrameBill::Sub_QuerySaveDesign()
+{
+    TBillTemplate* t = CurrentTemplate();
+    if (!t || !BillPanel1->Sheet().IsDesignChanged())
+        return true;
+    DeactivateBlock();
+    // A close forced by the system (logout, shutdown) keeps the work without a question.
+    const int answer = qApp && qApp->property("pp.closingUnattended").toBool()
+        ? MsgFlags::ResultYes
+        : Ui().MessageBox(QStringLiteral("模板“%1”的设计已修改，是否保存？").arg(t->TemplateName),
+            QStringLiteral("保存模板"), MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
+    if (answer == MsgFlags::ResultYes) {
+        SaveBlocksConfig();
+        // Every block deleted: an empty layout is what the user keeps.
+        if (BillPanel1->Sheet().IsDesignChanged() && t->DB_Reload_IncludeBlobFields()) {
+            t->BlocksConfig.clear();
+            t->DB_Update_BlockConfigs();
+            AnyDB().CommitTrans();
+            BillPanel1->Sheet().MarkDesignSaved();
+        }
+        return true;
+    }
+    if (answer == MsgFlags::ResultNo) {
+        TBillTemplate stored;
+        BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(
+            stored.Load_ByTemplateID_IncludeBlobFields(FTemplateID) ? stored.BlocksConfig : QString());
+        BillPanel1->Sheet().RepaintAllBlocks_Force();
+        return true;
+    }
+    return false;
+}
+
+bool TFrameBill::Sub_EnsureTemplate()
+{
+    if (FTemplateID > 0 && CurrentTemplate())
+        return true;
+    const int id = TDlgNewTemplate_UI::Show(this, BillID());
+    if (id <= 0)
+        return false;
+    if (TBill* bill = CurrentBill())
+        bill->LastTemplateID = id;
+    SetTemplateID(id);
+    return FTemplateID == id;
 }
 
 void TFrameBill::SaveLastFieldValues()
@@ -614,6 +666,7 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     t->TotalPrintedCount += 1;
     t->DB_Update_PrintedDateTimeAndCount();
     AnyDB().CommitTrans();
+    sheet.MarkDesignSaved();
     return true;
 }
 
@@ -662,37 +715,10 @@ bool TFrameBill::Sub_SetPrinterParams()
     const TBill* bill = t && BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
     if (!t || !bill)
         return false;
-    QPrinter& printer = TBillPrinter::Printer();
     TBillPrinter::SetPrinterName(bill->LastPrinterName);
-    TPrinterHelper::SetIsPortrait(printer, true);
-    if (bill->AllowSelectOrientation)
-        TPrinterHelper::SetIsPortrait(printer, t->Orientation != 1);
-    printer.setCopyCount(1);
-    TBillSheet& sheet = BillPanel1->Sheet();
-    sheet.MarginTopMM = t->Offset_Ver;
-    sheet.MarginLeftMM = t->Offset_Hor;
-    sheet.ExpandPaperWidthMM = 0;
-    sheet.ExpandPaperHeightMM = 0;
-    double w = t->RealPaperWidth();
-    double h = t->RealPaperHeight();
-    if (!t->IsCustomizePaperSize()) {
-        // Positive offsets widen the paper so the moved print still fits.
-        if (t->Offset_Hor > 0) {
-            w += t->Offset_Hor;
-            sheet.ExpandPaperWidthMM = t->Offset_Hor;
-        }
-        if (t->Offset_Ver > 0) {
-            h += t->Offset_Ver;
-            sheet.ExpandPaperHeightMM = t->Offset_Ver;
-        }
-    }
-    if (TPrinterHelper::IsPortrait(printer)) {
-        TPrinterHelper::SetPaperWidthMM(printer, w);
-        TPrinterHelper::SetPaperHeightMM(printer, h);
-    } else {
-        TPrinterHelper::SetPaperWidthMM(printer, h);
-        TPrinterHelper::SetPaperHeightMM(printer, w);
-    }
+    const TBillPageSetup page = TBillPageSetup::Make(*t, *bill);
+    page.ApplyToPrinter(TBillPrinter::Printer());
+    page.ApplyToSheet(BillPanel1->Sheet());
     return true;
 }
 
@@ -701,11 +727,12 @@ bool TFrameBill::Sub_SetPrinterParams()
 TBlock* TFrameBill::Sub_AddBlock(TBlockKindType ABlockKindType)
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return nullptr;
     TBillSheet& sheet = BillPanel1->Sheet();
     TBlock* b = sheet.AddBlockAndCreateTempField(ABlockKindType);
     if (!b)
         return nullptr;
-    b->InitPositionAndSize_ForAdd();
     sheet.BringBlocksToFront_Z();
     BillPanel1->update();
     return b;
@@ -777,6 +804,8 @@ TBlock* TFrameBill::Sub_AddLine_Ver()
 bool TFrameBill::Sub_AddSysBlocks()
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return false;
     return TDlgSelectBlocks_UI::Show(BillPanel1);
 }
 
@@ -806,7 +835,7 @@ bool TFrameBill::Sub_ModifyFontBatch()
 bool TFrameBill::Sub_ModifyMargins()
 {
     DeactivateBlock();
-    if (FTemplateID <= 0 || !CurrentTemplate())
+    if (!Sub_EnsureTemplate())
         return false;
     return TDlgBillMargins_UI::Show(this, FTemplateID);
 }
@@ -814,11 +843,14 @@ bool TFrameBill::Sub_ModifyMargins()
 bool TFrameBill::Sub_ModifyPaperSize()
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return false;
     TBillTemplate* t = CurrentTemplate();
     const TBill* bill = CurrentBill();
     if (!t || !bill)
         return false;
-    if (bill->IsNeedJpg) {
+    // Without a published picture the user sets the paper itself, as on plain paper.
+    if (bill->IsNeedJpg && TBillTemplateDownload::HasPublishedPicture(*t)) {
         auto& dialog = FrameBillServices().PaperSize_NeedJpg;
         return dialog ? dialog(this, t) : false;
     }
@@ -857,6 +889,7 @@ bool TFrameBill::Sub_ResetTemplate()
     t.DB_Update_BlockConfigs();
     AnyDB().CommitTrans();
     BillPanel1->Sheet().SetBlocksConfig_WhenReset(t.BlocksConfigDef);
+    BillPanel1->Sheet().MarkDesignSaved();
     BillPanel1->Sheet().RepaintAllBlocks_Force();
     return true;
 }
@@ -909,12 +942,12 @@ void TFrameBill::Sub_MoreTemplates()
             DisplayBlocks_WhenSwitch(FTemplateID);
         }
     }
-    SaveBlocksConfig();
     const int id
         = services.SelectBillTemplate ? services.SelectBillTemplate(this, bill->BillID, FTemplateID) : 0;
     if (id > 0) {
-        bill->LastTemplateID = id;
         SetTemplateID(id);
+        if (FTemplateID == id)
+            bill->LastTemplateID = id;
     }
 }
 
@@ -923,6 +956,8 @@ void TFrameBill::Sub_MoreTemplates()
 void TFrameBill::Sub_PopupMenu_Design(QObject* Sender)
 {
     DeactivateBlock();
+    if (!Sub_EnsureTemplate())
+        return;
     TPopupMenuHelper::PopupUnderSender(PopupMenu_DesignTop, Sender);
 }
 
@@ -972,7 +1007,6 @@ void TFrameBill::BuildBestTemplatesMenu()
 void TFrameBill::Sub_PopupMenu_BestTemplates(QObject* Sender)
 {
     BuildBestTemplatesMenu();
-    SaveBlocksConfig();
     if (qobject_cast<QAbstractButton*>(Sender))
         TPopupMenuHelper::PopupUnderSender(PopupMenuBestTemplates, Sender);
 }
@@ -981,9 +1015,10 @@ void TFrameBill::BestTemplateClicked(QAction* AItem)
 {
     DeactivateBlock();
     const int id = AItem->data().toInt();
-    if (TBill* bill = CurrentBill())
-        bill->LastTemplateID = id;
     SetTemplateID(id);
+    // Kept only when the switch happened (not cancelled at the save question).
+    if (TBill* bill = CurrentBill(); bill && FTemplateID == id)
+        bill->LastTemplateID = id;
 }
 
 void TFrameBill::BuildQuickPrintMenu(TQuickPrintKind AKind)
@@ -1042,6 +1077,10 @@ void TFrameBill::QuickPrintClicked(QAction* AItem)
     TBill* bill = CurrentBill();
     if (!bill)
         return;
+    if (!CurrentTemplate()) {
+        TProcedure::MsgBox(window(), TDlgSelectSlipPrinter_UI::NoTemplateText(), QString(), 48);
+        return;
+    }
     bill->LastPrinterName = name;
     bill->SaveToIni();
     TProcedure::ShowWaitingText(BillPanel1, QStringLiteral("正在打印(%1)...").arg(name));

@@ -32,8 +32,9 @@ enum TQuickPrintKind { pkManualPrint, pkQuickPrintThenHold, pkQuickPrintAndClose
 // the program that offer them install them (unset: nothing is downloaded and
 // no chooser is shown).
 struct TFrameBillServices {
-    // Downloads a template's paper picture into the picture folder.
-    std::function<bool(QWidget*, TBillTemplate*)> DownloadJpg_CopyToJpgDir;
+    // Fetches a template's published paper picture into the picture folder
+    // in the background; the frame shows it when it arrives.
+    std::function<void(const TBillTemplate&)> FetchPicture;
     // Downloads and imports the template archive.
     std::function<bool(QWidget*)> DownloadZipAndImport;
     // The template chooser: the chosen ID, 0 when cancelled.
@@ -70,6 +71,13 @@ public:
     bool DisplayBlocks_WhenSwitch(int ATemplateID);
     void ReloadBlocksConfig();
     void SaveBlocksConfig();
+    // Before leaving a changed design (another template, closing): asks
+    // whether to save it. Yes saves, No goes back to the stored design;
+    // false for Cancel (stay). True at once when nothing changed.
+    bool Sub_QuerySaveDesign();
+    // With no template chosen, a new one is made first (the new-template
+    // dialog) and chosen; false when there is still none.
+    bool Sub_EnsureTemplate();
     void SaveLastFieldValues();
     bool Sub_SaveTemplate_BeforePrint();
     void SaveHotData(const QString& AInnerValues = QString());
@@ -148,7 +156,10 @@ private:
     void DeactivateBlock();
     bool ConfirmUnlock();
     bool FindAndReload(int ATemplateID, TBillTemplate*& ATemplate);
-    void RefreshForDownload();
+    // The paper picture when it is there and is the published one, else the
+    // paper's outline (and a published picture is fetched).
+    void ShowPaperPicture(const TBillTemplate& ATemplate, const TBill& ABill);
+    void PictureArrived(int ATemplateID);
     void ApplyPanelSize();
     bool PopupQuick(TQuickPrintKind AKind, QObject* ASender);
 

@@ -1,5 +1,7 @@
 #include "bill/printing/FrameBillCatalogue.h"
 
+#include "app/forms/FrameStatusBar.h"
+#include "bill/engine/BillPictureFetcher.h"
 #include "bill/engine/DlgSelectBillTemplate.h"
 #include "bill/engine/DlgSelectSlipPrinter.h"
 #include "bill/engine/TemplateDownload.h"
@@ -8,9 +10,8 @@
 void TFrameBillCatalogue::Install()
 {
     TFrameBillServices& services = FrameBillServices();
-    services.DownloadJpg_CopyToJpgDir = [](QWidget* AOwner, TBillTemplate* ATemplate) {
-        return TBillTemplateDownload::DownloadJpg_CopyToJpgDir(AOwner, ATemplate);
-    };
+    services.FetchPicture
+        = [](const TBillTemplate& ATemplate) { TBillPictureFetcher::Instance()->Request(ATemplate); };
     services.DownloadZipAndImport
         = [](QWidget* AOwner) { return TBillTemplateDownload::DownloadZipAndImport(AOwner); };
     services.SelectBillTemplate = [](QWidget* AOwner, int ABillID, int AOldTemplateID) {
@@ -19,4 +20,14 @@ void TFrameBillCatalogue::Install()
     services.PaperSize_NeedJpg = [](QWidget* AOwner, TBillTemplate* ATemplate) {
         return TDlgBillPaperSize_NeedJpg_UI::Show(AOwner, ATemplate);
     };
+    // Working offline is normal: the main window's status bar says it once.
+    TBillTemplateDownload::SetStatusHook([](const QString& AText) {
+        TFrameStatusBar* bar = FrameStatusBar();
+        if (!bar)
+            return;
+        if (!AText.isEmpty())
+            bar->Display_Main(AText);
+        else if (bar->PanelText(0) == TBillTemplateDownload::UnreachableText())
+            bar->Display_Main(QString());
+    });
 }

@@ -4,6 +4,7 @@
 #include "bill/engine/BillNames.h"
 #include "bill/engine/BillPanel.h"
 #include "bill/engine/BillTemplate.h"
+#include "bill/engine/PdfPrinterOutput.h"
 #include "bill/printing/BillPrinter.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xStr.h"
@@ -35,7 +36,12 @@ bool TFrameBillForBusiness::Try_IncreaseGoodsPackageNo_AfterCopy()
 bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
 {
     TBill* bill = CurrentBill();
-    if (!bill || !CurrentTemplate())
+    const TBillTemplate* t = CurrentTemplate();
+    if (!bill || !t)
+        return false;
+    // The PDF printer needs its folder before anything is saved.
+    TBillPrinter::SetPrinterName(bill->LastPrinterName);
+    if (TBillPrinter::IsPdfPrinter() && !TPdfPrinterOutput::EnsureFolder(window()))
         return false;
     if (!ConfirmBeforePrint())
         return false;
@@ -49,8 +55,11 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     QString error;
     try {
         for (int i = 0; i < ACopiesCount; ++i) {
-            if (!TBillPrinter::PrintSheet(BillPanel1->Sheet(), GetPrinterTitle())) {
-                error = QStringLiteral("打印机拒绝了打印任务。");
+            const QString fileTitle = TPdfPrinterOutput::FileTitle(t->TemplateName, _ReceiverName());
+            if (!TBillPrinter::PrintSheet(BillPanel1->Sheet(), GetPrinterTitle(), fileTitle)) {
+                error = TBillPrinter::LastError();
+                if (error.isEmpty())
+                    error = QStringLiteral("打印机拒绝了打印任务。");
                 break;
             }
             AfterCopyPrinted();

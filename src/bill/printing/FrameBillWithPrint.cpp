@@ -1,13 +1,14 @@
 #include "bill/printing/FrameBillWithPrint.h"
 
 #include "bill/engine/BillNames.h"
+#include "bill/engine/BillPanel.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/DlgSelectSlipPrinter.h"
 
 bool TFrameBillWithPrint::ShowDialog_SelectSlipPrinter(int& ACopiesCount)
 {
     ACopiesCount = 1;
-    return TDlgSelectSlipPrinter_UI::Show(window(), TemplateID(), ACopiesCount);
+    return TDlgSelectSlipPrinter_UI::Show(window(), TemplateID(), ACopiesCount, &BillPanel1->Sheet());
 }
 
 QString TFrameBillWithPrint::GetPrinterTitle() const

@@ -75,6 +75,8 @@ public:
         return true;
     }
 
+    bool ShowingOffline() const { return FShowingOffline; }
+
 private:
     void ReadText(std::function<void()> ADone);
 
@@ -83,7 +85,18 @@ private:
     QString FText;
     bool FBusy = false;
     bool FHasDocument = false;
+    bool FShowingOffline = false;
 };
+
+QString OfflinePageHtml()
+{
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
+                          "<body style=\"font-family:sans-serif;color:#444;margin:48px\">"
+                          "<h3>无法连接网络，网页暂时无法显示</h3>"
+                          "<p>请检查网络连接，稍后再打开本页。</p>"
+                          "<p>打印快递单、地址簿和进销存等功能不需要网络，可以照常使用。</p>"
+                          "</body></html>");
+}
 
 // Logins on shop pages stay between runs: one persistent profile.
 QWebEngineProfile* Profile()
@@ -102,7 +115,7 @@ TWebPage::TWebPage(QWebEngineProfile* AProfile, TWebBrowser* AOwner)
 
 bool TWebPage::acceptNavigationRequest(const QUrl& AUrl, NavigationType AType, bool AIsMainFrame)
 {
-    if (!AIsMainFrame)
+    if (!AIsMainFrame || FOwner->ShowingOffline())
         return true;
     return FOwner->Offer(AUrl);
 }
@@ -114,8 +127,16 @@ TWebBrowser::TWebBrowser(QWidget* AParent)
     setPage(FPage);
     setAcceptDrops(false);
     connect(FPage, &QWebEnginePage::loadStarted, this, [this] { FBusy = true; });
-    connect(FPage, &QWebEnginePage::loadFinished, this, [this](bool) {
+    connect(FPage, &QWebEnginePage::loadFinished, this, [this](bool AOk) {
         FBusy = false;
+        if (!AOk && !FShowingOffline) {
+            // Our own page instead of the engine's English error page; its
+            // load reports the document as usual.
+            FShowingOffline = true;
+            FPage->setHtml(OfflinePageHtml(), url());
+            return;
+        }
+        FShowingOffline = false;
         FHasDocument = true;
         QPointer<TWebBrowser> guard(this);
         ReadText([guard] {
@@ -166,8 +187,13 @@ void TWebBrowser::ReadText(std::function<void()> ADone)
 bool TWebBrowserLib::Install()
 {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
-        && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox")))
+        && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"))) {
+        TWebBrowserHelper::SetBrowserUnavailableReason(
+            QStringLiteral("本程序正以管理员（root）身份运行，内置浏览器因此不能启动，无法显示网页。\r\n"
+                           "请以普通用户身份运行本程序；一定要以 root 运行时，先设置环境变量 "
+                           "QTWEBENGINE_DISABLE_SANDBOX=1 再启动。"));
         return false;
+    }
     TWebBrowserHelper::SetBrowserCreator(
         [](QWidget* AParent) -> QWidget* { return new webbrowser_detail::TWebBrowser(AParent); });
     return true;

@@ -126,8 +126,9 @@ QString MaskCaptures(const QString& text, const QRegularExpression& re)
 QRegularExpression SecretRe(
     const QString& before, const QString& after, QRegularExpression::PatternOptions extra = {})
 {
-    const QString word
-        = QStringLiteral("(?:password|passwd|pwd|key|secret|token|sign|digest|auth|authorization|密码|口令)");
+    const QString word = QStringLiteral(
+        "(?:password|passwd|pwd|key|secret|token|sign|digest|auth|authorization|cookie|pairing|"
+        "密码|口令|配对码)");
     return QRegularExpression(before + word + after, QRegularExpression::CaseInsensitiveOption | extra);
 }
 
@@ -146,6 +147,21 @@ const QList<QRegularExpression>& SecretPatterns()
         QRegularExpression(
             QStringLiteral(R"re((?<![A-Za-z0-9_"\\\-])authorization[ \t]*:[ \t]*([^\r\n]*[^\s]))re"),
             QRegularExpression::CaseInsensitiveOption),
+        // Cookies, wherever the header stands; the whole value.
+        QRegularExpression(
+            QStringLiteral(R"re((?<![A-Za-z0-9_"\\\-])(?:set-)?cookie[ \t]*:[ \t]*([^\r\n]*[^\s]))re"),
+            QRegularExpression::CaseInsensitiveOption),
+        // "密码：value", "pwd: value" inside a sentence: the value runs to the
+        // line end, a comma or semicolon, or the next "name：".
+        SecretRe(QStringLiteral(R"re((?<![\p{Han}A-Za-z0-9_.\-])[\p{Han}A-Za-z0-9_.\-]*)re"),
+            QStringLiteral(
+                R"re([\p{Han}A-Za-z0-9_.\-]*[ \t]*[:：][ \t]*([^\s，,；;。/](?:(?![ \t]*[，,；;。]|[ \t]+[\p{Han}A-Za-z0-9_.\-]+[ \t]*[:：=])[^\r\n])*))re")),
+        // The password of a database login "user/password@host".
+        QRegularExpression(
+            QStringLiteral(R"re((?<![^\s"'=(])[A-Za-z_][A-Za-z0-9_$]*/([^\s/@'"]+)@(?=[A-Za-z0-9\[]))re")),
+        // Script-style pairs 'name': 'value'.
+        SecretRe(QStringLiteral(R"re('[^'\\\r\n]*)re"),
+            QStringLiteral(R"re([^'\\\r\n]*'\s*:\s*'((?:[^'\\]|\\.)*)')re")),
         // JSON carried inside a JSON string: \"name\":\"value\"; the value ends
         // at the first \" that is not an escaped quote of the inner text.
         SecretRe(QStringLiteral(R"re(\\"[^"\\\r\n]*)re"),

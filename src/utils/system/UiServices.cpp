@@ -176,8 +176,14 @@ bool TDesktopUiServices::OpenSystemSettings(const QString& page)
 {
     if (page != QLatin1String("printers"))
         return false;
-    return QProcess::startDetached(QStringLiteral("system-config-printer"), {})
-        || QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/printers/")));
+    // The desktop's printer tool when installed, else the local print
+    // server's own pages; neither present: false, the caller explains.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
+    if (!tool.isEmpty() && QProcess::startDetached(tool, {}))
+        return true;
+    const bool cups = !QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty()
+        || QFileInfo::exists(QStringLiteral("/run/cups/cups.sock"));
+    return cups && QDesktopServices::openUrl(QUrl(QStringLiteral("http://localhost:631/printers/")));
 }
 
 QString TDesktopUiServices::SpecialFolderPath(int folderId)

@@ -384,6 +384,24 @@ bool TxVclZip::UnZipAllFilesToDir(
     return r.filesUnpacked > 0;
 }
 
+bool TxVclZip::HasUnsafeEntry(const QString& AZipFilePath, QString& AName)
+{
+    AName.clear();
+    QuaZip zip(TxPath::ToLocalPath(AZipFilePath));
+    xvclzip_detail::SetNameCodec(zip);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        QString rel;
+        if (!xvclzip_detail::SafeRelativePath(name, rel)) {
+            AName = name;
+            return true;
+        }
+    }
+    return false;
+}
+
 QString TxVclZip::UnZipFirstFile_ToDir(
     const QString& AZipFilePath, const QString& AOutDir, const QString& APassword, QString& AError)
 {

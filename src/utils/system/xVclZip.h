@@ -25,6 +25,9 @@ public:
         const QString& AZipFilePath, const QString& AOutDir, const QString& APassword);
     static bool UnZipAllFilesToDir(
         const QString& AZipFilePath, const QString& AOutDir, const QString& APassword, QString& AError);
+    // True when an entry's path would leave the target folder (such an
+    // archive is never unpacked); AName: the first such entry.
+    static bool HasUnsafeEntry(const QString& AZipFilePath, QString& AName);
     // Unpacks the archive as UnZipAllFilesToDir and gives the path of its
     // first entry (AOutDir + its stored name), or "" when that entry was not
     // unpacked; an archive without entries gives the reason "zip内文件个数为0".

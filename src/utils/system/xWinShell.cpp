@@ -9,6 +9,7 @@
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -42,10 +43,23 @@ bool Open(const QString& fileOrUrl)
     return !target.isEmpty() && Ui().OpenWithShell(target);
 }
 
+// Without a file manager the user still learns where the item is.
+void TellWhere(const QString& ALocal)
+{
+    TxWin::MsgBox(
+        QStringLiteral("无法打开文件管理器。位置：\r\n\r\n%1").arg(QDir::toNativeSeparators(ALocal)),
+        QStringLiteral("打开文件夹"), MsgFlags::IconInformation);
+}
+
 bool Select(const QString& path)
 {
     const QString local = TxPath::ToLocalPath(path);
-    return !local.isEmpty() && Ui().ShowInFileManager(local);
+    if (local.isEmpty())
+        return false;
+    if (Ui().ShowInFileManager(local))
+        return true;
+    TellWhere(local);
+    return false;
 }
 
 QString Slashed(const QString& path)
@@ -89,7 +103,9 @@ bool TxWin::Shell_OpenFolder(const QString& sDir, int)
 {
     if (!TxFile::DirExists(sDir))
         return false;
-    Ui().OpenWithShell(TxPath::ToLocalPath(sDir));
+    const QString local = TxPath::ToLocalPath(sDir);
+    if (!Ui().OpenWithShell(local))
+        xwinshell_detail::TellWhere(local);
     return true; // the folder exists, whatever the desktop answers
 }
 
@@ -164,7 +180,13 @@ bool TxWin::Shell_LocateFileForDirectory(const QString& AFilePath)
 
 void TxWin::OpenControlPanel_Printers()
 {
-    Ui().OpenSystemSettings(QStringLiteral("printers"));
+    if (Ui().OpenSystemSettings(QStringLiteral("printers")))
+        return;
+    MsgBox(QStringLiteral("没有找到系统的打印机设置程序。\r\n\r\n"
+                          "添加打印机：请安装系统的打印机设置程序（system-config-printer）"
+                          "或 CUPS 打印服务，再从这里打开；CUPS 的设置页面是 http://localhost:631 。\r\n"
+                          "没有打印机时，打印时可以选择 PDF 文件，把快递单保存成 PDF。"),
+        QStringLiteral("打印机设置"), MsgFlags::IconInformation);
 }
 
 void TxWin::OpenControlPanel_SecurityAndMaintenance()

@@ -531,8 +531,13 @@ QString ToString_WithSeparator_Max500(TStringList& list, const QString& ASeparat
         }
         r = TxString::CatNoEmptyStr(r, line, ASeparator);
     }
-    if (r.size() > MaxLength)
-        r = r.left(MaxLength - 3) + QStringLiteral("...");
+    if (r.size() > MaxLength) {
+        // Never half a character (a surrogate pair) before the dots.
+        qsizetype keep = MaxLength - 3;
+        if (r.at(keep - 1).isHighSurrogate())
+            --keep;
+        r = r.left(keep) + QStringLiteral("...");
+    }
     return r;
 }
 

@@ -54,6 +54,12 @@ public:
         return painter.end() && ok;
     }
 
+    int Resolution(const QString& APrinterName) override
+    {
+        QPrinter printer(InfoOf(APrinterName), QPrinter::HighResolution);
+        return printer.resolution();
+    }
+
 private:
     static QPrinterInfo InfoOf(const QString& name)
     {
@@ -91,16 +97,6 @@ IPrinterProvider& Provider()
     return state.installed ? *state.installed : platform;
 }
 
-const QStringList& Names()
-{
-    PrinterState& state = State();
-    if (!state.loaded) {
-        state.names = Provider().PrinterNames();
-        state.loaded = true;
-    }
-    return state.names;
-}
-
 qsizetype IndexOfName(const QStringList& names, const QString& name)
 {
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -108,6 +104,26 @@ qsizetype IndexOfName(const QStringList& names, const QString& name)
             return i;
     }
     return -1;
+}
+
+// The installed printers, then the PDF printer (once, even when a driver
+// happens to carry its name).
+QStringList ReadNames()
+{
+    QStringList names = Provider().PrinterNames();
+    names.removeIf([](const QString& n) { return TxPrinter::IsPdfPrinter(n); });
+    names << TxPrinter::PdfPrinterName();
+    return names;
+}
+
+const QStringList& Names()
+{
+    PrinterState& state = State();
+    if (!state.loaded) {
+        state.names = ReadNames();
+        state.loaded = true;
+    }
+    return state.names;
 }
 
 QString CurrentName()
@@ -123,7 +139,7 @@ void Refresh()
 {
     PrinterState& state = State();
     const QString current = CurrentName();
-    state.names = Provider().PrinterNames();
+    state.names = ReadNames();
     state.loaded = true;
     state.index = current.isEmpty() ? -1 : int(IndexOfName(state.names, current));
 }
@@ -132,9 +148,11 @@ QStringList SortedNames()
 {
     Refresh();
     QStringList names = State().names;
+    names.removeLast(); // the PDF printer stays last
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return TStrings::LocaleCompare(a, b, Qt::CaseInsensitive) < 0;
     });
+    names << TxPrinter::PdfPrinterName();
     return names;
 }
 
@@ -151,6 +169,8 @@ void RunJob(const TStrings& lines)
         state.font = DefaultPrinterFont();
         state.fontSet = true;
     }
+    if (TxPrinter::IsCurrentPdfPrinter())
+        return; // no folder to write to here
     Provider().PrintLines(CurrentName(), lines.ToStringList(), state.font, state.jobName);
 }
 
@@ -210,8 +230,31 @@ bool TxPrinter::IsExistsPrinter(const QString& APrinterName)
     return !name.isEmpty() && xprinter_detail::IndexOfName(xprinter_detail::Names(), name) >= 0;
 }
 
+bool TxPrinter::IsPdfPrinter(const QString& APrinterName)
+{
+    return prim::Trim(APrinterName).compare(PdfPrinterName(), Qt::CaseInsensitive) == 0;
+}
+
+bool TxPrinter::IsCurrentPdfPrinter()
+{
+    const QString current = xprinter_detail::CurrentName();
+    return current.isEmpty() ? xprinter_detail::Names().size() == 1 : IsPdfPrinter(current);
+}
+
+int TxPrinter::Resolution(const QString& APrinterName)
+{
+    if (IsPdfPrinter(APrinterName) || (APrinterName.isEmpty() && xprinter_detail::Names().size() == 1)) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        return pdf.resolution();
+    }
+    return xprinter_detail::Provider().Resolution(APrinterName);
+}
+
 bool TxPrinter::PaperEnterIsIsHorizontal()
 {
+    if (IsCurrentPdfPrinter())
+        return true;
     return xprinter_detail::Provider().IsPortrait(xprinter_detail::CurrentName());
 }
 

@@ -7,6 +7,11 @@
 // that say they refresh it. The current printer is an index into that list;
 // -1 is the system's default printer, which choice lists and settings show
 // as the pseudo-entry "默认打印机". Nothing here throws or shows a message.
+//
+// Every list ends with the PDF printer, after the installed printers, so
+// that a computer without a printer can still print: its jobs become PDF
+// files (the bill printer writes them). When nothing is installed the
+// default printer is the PDF printer. It takes no plain-text jobs.
 
 #include <QFont>
 #include <QString>
@@ -28,6 +33,12 @@ public:
     virtual bool PrintLines(
         const QString& APrinterName, const QStringList& ALines, const QFont& AFont, const QString& AJobName)
         = 0;
+    // Dots per inch of the printer's high-resolution jobs.
+    virtual int Resolution(const QString& APrinterName)
+    {
+        (void)APrinterName;
+        return 600;
+    }
 };
 
 class TxPrinter {
@@ -37,13 +48,25 @@ public:
     // The pseudo-entry for the system's default printer.
     static QString DefaultPrinterText() { return QStringLiteral("默认打印机"); }
 
-    // Refreshes the list; ASS gets the names sorted ignoring case (its lines
-    // replaced), with "默认打印机" first when AddDefaultPrinter.
+    // The PDF printer's name, the last entry of every list.
+    static QString PdfPrinterName() { return QStringLiteral("PDF 文件（虚拟打印机）"); }
+    // The trimmed name is the PDF printer's (ignoring case).
+    static bool IsPdfPrinter(const QString& APrinterName);
+    // Jobs on the current printer become PDF files: the PDF printer is chosen,
+    // or the default one while no printer is installed.
+    static bool IsCurrentPdfPrinter();
+    // Dots per inch of a printer's high-resolution jobs ("" the default one).
+    static int Resolution(const QString& APrinterName);
+
+    // Refreshes the list; ASS gets the installed names sorted ignoring case
+    // (its lines replaced), then the PDF printer; "默认打印机" first when
+    // AddDefaultPrinter.
     static void GetSortedPrinterList(TStrings& ASS, bool AddDefaultPrinter);
     // The sorted names as the combo box's items, without the pseudo-entry.
     static void FillCbo(QComboBox* cbo);
     static bool GetSortedPrinterNames(TStrings& AStrings);
-    // The names in the platform's order, without refreshing; true.
+    // The names in the platform's order, then the PDF printer, without
+    // refreshing; true.
     static bool GetPrinterNames(TStrings& AStrings);
     // The same as one text, every name followed by a line break.
     static QString GetPrinterNamesText();

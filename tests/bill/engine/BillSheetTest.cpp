@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -155,10 +156,12 @@ TEST_F(SheetFixture, DesignerAdditionsAndDragging)
     ASSERT_NE(year, nullptr);
     EXPECT_EQ(year->Width(), 40);
     EXPECT_TRUE(year->ConfigLineString().contains("[Name=出票日期(年)]"));
-    EXPECT_EQ(sheet.AddBlock_ByFieldName("单号")->Bounds(), QRect(5, 5, 250, 60));
+    EXPECT_EQ(year->Bounds(), QRect(5, 5, 40, 20));
+    // Each addition goes below the one before it.
+    EXPECT_EQ(sheet.AddBlock_ByFieldName("单号")->Bounds(), QRect(5, 29, 250, 60));
     EXPECT_EQ(sheet.AddBlock_ByFieldName("无"), nullptr);
     TBlock* tick = sheet.AddBlockAndCreateTempField(bkCheck);
-    EXPECT_EQ(tick->Bounds(), QRect(179, 179, 20, 20));
+    EXPECT_EQ(tick->Bounds(), QRect(5, 93, 20, 20));
     EXPECT_EQ(dynamic_cast<TDataBlock*>(tick)->GetOutputText(), "√");
 
     // Dragging snaps to 5 pixels and stops 2 pixels before the left edge.
@@ -172,6 +175,19 @@ TEST_F(SheetFixture, DesignerAdditionsAndDragging)
     b->MouseMove(Qt::LeftButton, QPoint(5 + 3, 5), true); // Ctrl: whole pixels
     EXPECT_EQ(b->Left(), 63);
     b->MouseUp();
+
+    // Each step repaints where the block was as well as where it is now.
+    QRegion repainted;
+    sheet.OnRepaint = [&](TBlock* ABlock) { repainted += ABlock ? ABlock->Bounds() : QRect(); };
+    const QRect before = b->Bounds();
+    b->MouseDown(Qt::LeftButton, QPoint(5, 5), false);
+    b->MouseMove(Qt::LeftButton, QPoint(5 + 40, 5 + 40), false);
+    b->MouseUp();
+    EXPECT_NE(b->Bounds(), before);
+    EXPECT_TRUE(repainted.contains(before));
+    EXPECT_TRUE(repainted.contains(b->Bounds()));
+    sheet.OnRepaint = nullptr;
+    b->SetBounds(before);
 
     // A locked sheet asks before it lets a block move.
     TOptions_BillControls::SetGlobalIsLocked(true);
@@ -187,6 +203,79 @@ TEST_F(SheetFixture, DesignerAdditionsAndDragging)
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(sheet.IsLockBlocks());
     EXPECT_EQ(b->Left(), 63);
+}
+
+TEST_F(SheetFixture, AddedFieldsGoOneBelowAnotherInsideThePaper)
+{
+    struct Case {
+        double widthMM, heightMM;
+        int count;
+    };
+    // A roomy waybill, a small label that needs several columns, and more
+    // fields than a tiny label holds.
+    for (const Case& c : {Case {230, 127, 12}, Case {60, 40, 10}, Case {30, 20, 12}}) {
+        SCOPED_TRACE(testing::Message() << c.widthMM << "x" << c.heightMM);
+        TBillSheet sheet;
+        sheet.SetPaperWidthMM(c.widthMM);
+        sheet.SetPaperHeightMM(c.heightMM);
+        QString ini = QStringLiteral("[g]\r\n");
+        for (int i = 0; i < c.count; ++i)
+            ini += QStringLiteral("字段%1 = Text /acEmpty /acHold\r\n").arg(i);
+        sheet.Fields.CreateFields_ByIniText(ini);
+        // One block the user placed already, in the way of the first column.
+        sheet.SetBlocksConfig_WhenSwitch(
+            QStringLiteral("[Kind=Text][Name=字段0][Left=5][Top=40][Width=60][Height=20]\r\n"));
+        const QRect paper(QPoint(0, 0), sheet.Size());
+        std::vector<QRect> added;
+        for (int i = 1; i < c.count; ++i)
+            added.push_back(sheet.AddBlock_ByFieldName(QStringLiteral("字段%1").arg(i))->Bounds());
+        const bool roomy = c.widthMM >= 60;
+        for (size_t i = 0; i < added.size(); ++i) {
+            const QRect& r = added[i];
+            EXPECT_TRUE(paper.contains(r)) << i;
+            if (!roomy)
+                continue;
+            EXPECT_FALSE(r.intersects(sheet.Blocks[0]->Bounds())) << i;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(r.intersects(added[j])) << i << " " << j;
+        }
+        if (roomy) {
+            // Each field sits right below the one before, skipping the user's block.
+            EXPECT_EQ(added[0], QRect(5, 5, 100, 20));
+            EXPECT_EQ(added[1].topLeft(), QPoint(5, 64));
+            EXPECT_EQ(added[2].topLeft(), QPoint(5, 88));
+            // The label's bottom is reached: the rest go to a second column.
+            if (c.heightMM == 40)
+                EXPECT_EQ(added.back().left(), 109);
+        }
+        EXPECT_FALSE(sheet.CheckIsOutOfBoundary());
+    }
+}
+
+TEST_F(SheetFixture, DesignCountsAsChangedUntilSavedOrReloaded)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(100);
+    sheet.Fields.CreateFields_ByIniText(QStringLiteral("[g]\r\n收件人 = Text /acEmpty /acHold\r\n"));
+    const QString stored
+        = QStringLiteral("[Kind=Text][Name=收件人][Left=10][Top=10][Width=100][Height=20]\r\n");
+    sheet.SetBlocksConfig_WhenSwitch(stored);
+    EXPECT_FALSE(sheet.IsDesignChanged());
+    sheet.Fields.SetValues(QStringLiteral("收件人"), QStringLiteral("张三")); // a value is no design
+    EXPECT_FALSE(sheet.IsDesignChanged());
+    sheet.Blocks[0]->SetLeft(30);
+    EXPECT_TRUE(sheet.IsDesignChanged());
+    sheet.MarkDesignSaved();
+    EXPECT_FALSE(sheet.IsDesignChanged());
+    sheet.AddBlockAndCreateTempField(bkText);
+    EXPECT_TRUE(sheet.IsDesignChanged());
+    sheet.SetBlocksConfig_WhenSwitch(stored);
+    EXPECT_FALSE(sheet.IsDesignChanged());
+    sheet.SetBlocksConfig_WhenSwitch(QString()); // a new, empty template
+    EXPECT_FALSE(sheet.IsDesignChanged());
+    sheet.AddBlock_ByFieldName(QStringLiteral("收件人"));
+    EXPECT_TRUE(sheet.IsDesignChanged());
 }
 
 TEST_F(SheetFixture, PanelShowsTheSharedLockOnLargePaperOnly)

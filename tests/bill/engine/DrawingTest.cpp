@@ -1,4 +1,5 @@
 #include "bill/engine/BarcodeSymbol.h"
+#include "bill/engine/BillPanel.h"
 #include "bill/engine/BillSheet.h"
 #include "bill/engine/BlockKinds.h"
 
@@ -373,10 +374,11 @@ TEST_F(DrawingFixture, EmptyBlocksAreMarkedOnScreenAndPrintNothing)
     EXPECT_EQ(count(QRect(152, 12, 15, 16), sky), 0); // no hatching inside the cells
     EXPECT_EQ(screen.pixelColor(10 + 25, 60 + 25), QColor(Qt::black)); // the picture's cross
 
+    // Inside the paper's outline, away from its size text.
     const QImage paper = sheet.MakePreviewImage();
     int ink = 0;
-    for (int y = 0; y < paper.height(); ++y)
-        for (int x = 0; x < paper.width(); ++x)
+    for (int y = 2; y < 120; ++y)
+        for (int x = 2; x < paper.width() - 2; ++x)
             ink += paper.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_EQ(ink, 0);
 }
@@ -391,4 +393,84 @@ TEST_F(DrawingFixture, StoredFontNamesDrawWithInstalledChineseFamilies)
         EXPECT_EQ(b->Styles().FontName(), QString::fromUtf8(name)); // stored as written
         EXPECT_TRUE(installed.contains(b->DrawFont().family(), Qt::CaseInsensitive)) << name;
     }
+}
+
+namespace drawingtest_detail {
+
+// Pixels along the four edges of the image that are not white.
+int InkOnEdges(const QImage& img, int AThreshold = 235)
+{
+    int ink = 0;
+    for (int x = 0; x < img.width(); ++x)
+        ink += (qGray(img.pixel(x, 0)) < AThreshold) + (qGray(img.pixel(x, img.height() - 1)) < AThreshold);
+    for (int y = 1; y < img.height() - 1; ++y)
+        ink += (qGray(img.pixel(0, y)) < AThreshold) + (qGray(img.pixel(img.width() - 1, y)) < AThreshold);
+    return ink;
+}
+
+int InkIn(const QImage& img, const QRect& ARect)
+{
+    int ink = 0;
+    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        for (int x = ARect.left(); x <= ARect.right(); ++x)
+            ink += qGray(img.pixel(x, y)) < 200;
+    return ink;
+}
+
+} // namespace drawingtest_detail
+
+TEST_F(DrawingFixture, PaperWithoutPictureShowsItsOutlineAndSizeOnScreenAndInPreviewButNotOnPaper)
+{
+    const struct {
+        double W, H;
+        const char* Text;
+    } sizes[] = {{230, 127, "230 × 127 mm"}, {100, 150, "100 × 150 mm"}, {60.5, 40, "60.5 × 40 mm"}};
+    for (const auto& s : sizes) {
+        TBillSheet sheet;
+        sheet.SetPaperWidthMM(s.W);
+        sheet.SetPaperHeightMM(s.H);
+        EXPECT_EQ(sheet.PaperSizeText(), QString::fromUtf8(s.Text));
+    }
+
+    TBillPanel panel;
+    QPalette pal = panel.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    panel.setPalette(pal);
+    panel.SetPaperWidthMM(230);
+    panel.SetPaperHeightMM(127);
+    TBillSheet& sheet = panel.Sheet();
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral(
+        "[Kind=Text][Name=收件人][LeftMM=20][TopMM=30][WidthMM=60][HeightMM=8][FontName=宋体][FontSize=14]"));
+    dynamic_cast<TDataBlock*>(sheet.Blocks[0])->FField->FDataString = QStringLiteral("国国国");
+    const int perimeter = 2 * (sheet.Width() + sheet.Height()) - 4;
+    const QRect sizeCorner(sheet.Width() - 110, sheet.Height() - 24, 106, 20);
+
+    // The designer and the preview: the paper's edge all round, its size in the corner.
+    const QImage screen = panel.grab().toImage();
+    ASSERT_EQ(screen.size(), sheet.Size());
+    EXPECT_EQ(InkOnEdges(screen), perimeter);
+    EXPECT_GT(InkIn(screen, sizeCorner), 20);
+    const QImage preview = sheet.MakePreviewImage();
+    EXPECT_EQ(InkOnEdges(preview), perimeter);
+    EXPECT_GT(InkIn(preview, sizeCorner), 20);
+    ASSERT_TRUE(sheet.SavePreviewJpgToFile(dir.filePath("preview.jpg")));
+    EXPECT_GT(InkOnEdges(QImage(dir.filePath("preview.jpg"))), perimeter * 9 / 10);
+
+    // The printed page: the block, no edge and no size.
+    const QString pdf = dir.filePath("outline.pdf");
+    PrintToPdf(sheet, pdf, 600);
+    EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains(QStringLiteral("国国国")));
+    EXPECT_FALSE(RunTool("pdftotext", {pdf, "-"}).contains(QStringLiteral("mm")));
+    RunTool("pdftoppm", {"-r", "150", "-gray", "-png", "-singlefile", pdf, dir.filePath("outline")});
+    const QImage page(dir.filePath("outline.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(InkOnEdges(page), 0);
+
+    // A paper picture takes the outline's place.
+    QImage white(sheet.Size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(dir.filePath("paper.jpg")));
+    ASSERT_TRUE(sheet.LoadJpgFromFile(dir.filePath("paper.jpg")));
+    EXPECT_EQ(InkOnEdges(panel.grab().toImage()), 0);
+    EXPECT_EQ(InkIn(sheet.MakePreviewImage(), sizeCorner), 0);
 }

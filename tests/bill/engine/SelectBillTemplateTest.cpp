@@ -12,10 +12,13 @@
 #include "support/TempFbDatabase.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -99,9 +102,14 @@ protected:
         SetAnyDB(previousDb);
         CopyrightSlot() = previousCopyright;
     }
-    void Insert(int ABillID, int ACompanyID, const QString& AName, int APrinted)
+    // From the catalogue unless no picture check code is given (made here).
+    void Insert(int ABillID, int ACompanyID, const QString& AName, int APrinted,
+        const QString& AJpgCrcCode = QStringLiteral("1234-5"))
     {
         TBillTemplate t;
+        t.JpgCrcCode = AJpgCrcCode;
+        t.PaperWidthMM = 230;
+        t.PaperHeightMM = 127;
         t.BillID = ABillID;
         t.CompanyID = ACompanyID;
         t.TemplateName = AName;
@@ -196,4 +204,51 @@ TEST_F(SelectBillTemplateTest, ChequesComeInIdOrderWithoutSeparatorsAndThePrevie
     EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateID")), QString::number(ids[4]));
     EXPECT_EQ(names.Find_ByBillID(2001)->BestTemplateIDs, QString());
     EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(4711, 0), 0);
+}
+
+namespace selectbilltemplatetest_detail {
+
+// Lets the dialog run until the condition holds (or a long while passed).
+bool RunUntil(const std::function<bool()>& ACondition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ACondition() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return ACondition();
+}
+
+} // namespace selectbilltemplatetest_detail
+
+TEST_F(SelectBillTemplateTest, TemplateMadeHereIsPreviewedFromItsPaperAndAnUnreachableServiceIsSaidInWords)
+{
+    Insert(1001, 0, QStringLiteral("通用快递单 230×127"), 0, QString());
+    const int own = ids.last();
+    bool ran = false;
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        ran = true;
+        d->SetSelectedTemplateID(own);
+        ASSERT_TRUE(
+            RunUntil([d] { return d->WebBrowser1->toHtml().contains(QStringLiteral("preview:jpg")); }));
+        const QImage shown = d->WebBrowser1->document()
+                                 ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("preview:jpg")))
+                                 .value<QImage>();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.width(), 420);
+        // The paper's edge, as the designer draws it.
+        EXPECT_LT(qGray(shown.pixel(shown.width() / 2, 0)), 235);
+        EXPECT_LT(qGray(shown.pixel(0, shown.height() / 2)), 235);
+        EXPECT_EQ(server.requestCount(), 0);
+
+        server.stop();
+        d->SetSelectedTemplateID(ids[1]);
+        ASSERT_TRUE(RunUntil(
+            [d] { return d->WebBrowser1->toPlainText().startsWith(QStringLiteral("无法显示预览")); }));
+        EXPECT_EQ(
+            d->WebBrowser1->toPlainText(), QStringLiteral("无法显示预览：无法连接模板服务器，稍后自动重试"));
+        d->btnCancel->click();
+    });
+    EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(1001, 0), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(ui.Messages.isEmpty());
 }

@@ -1,13 +1,17 @@
 #include "bill/engine/BillNames.h"
+#include "bill/engine/BillPageSetup.h"
+#include "bill/engine/BillSheet.h"
 #include "bill/engine/BillTemplate.h"
 #include "bill/engine/DlgSelectSlipPrinter.h"
 #include "bill/engine/DrawParams.h"
+#include "bill/engine/PdfPrinterOutput.h"
 
 #include "app/Options.h"
 #include "bill/BillDbTest.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/IniFile.h"
@@ -16,11 +20,14 @@
 #include "utils/widgets/xPrinter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -97,8 +104,12 @@ TEST_F(DialogFixture, ShowsTemplateOffsetsPrintersAndHidesTheDirectionForWaybill
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打印 - 中通快递单"));
     EXPECT_EQ(dlg.EditHorOffset->text(), QStringLiteral("1.5"));
     EXPECT_EQ(dlg.EditVerOffset->text(), QStringLiteral("-3.0"));
-    ASSERT_EQ(dlg.cboPrinter->count(), 2);
+    ASSERT_EQ(dlg.cboPrinter->count(), 3);
     EXPECT_EQ(dlg.cboPrinter->currentText(), QStringLiteral("Brother"));
+    EXPECT_EQ(dlg.cboPrinter->itemText(2), TxPrinter::PdfPrinterName());
+    EXPECT_EQ(dlg.lblPrinterStatus->text(), QStringLiteral("准备就绪"));
+    EXPECT_TRUE(dlg.btnPdfFolder->isHidden());
+    EXPECT_TRUE(dlg.btnPreview->isHidden()) << "no sheet, no preview";
     EXPECT_TRUE(dlg.grpPaperEnter->isHidden());
     EXPECT_EQ(dlg.EditPrintCopies->value(), 1);
 
@@ -238,15 +249,42 @@ TEST(SlipPrinter, PrinterNamesComeFromThePrinterList)
     EXPECT_EQ(TPrinterHelper::ListedPrinterName(QString()), QString());
 }
 
-TEST(SlipPrinter, NoPrinterIsToldAndStopsThePrint)
+// Without an installed printer the PDF printer is there: nothing is refused,
+// the dialog offers it with its folder button and without a driver sheet.
+TEST(SlipPrinter, WithoutAPrinterThePdfPrinterIsOfferedInsteadOfARefusal)
 {
     ScriptedUi ui;
     PrinterScope none {{}};
-    EXPECT_TRUE(TPrinterUtils::Check_IsNoPrinter(nullptr));
-    EXPECT_EQ(ui.LastMessage(), QStringLiteral("一个打印机也没有，请先安装打印机！"));
-    PrinterScope one {{QStringLiteral("Brother")}};
     EXPECT_FALSE(TPrinterUtils::Check_IsNoPrinter(nullptr));
-    EXPECT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    TBill bill {1001, QStringLiteral("快递单")};
+    TBillTemplate tmpl = MakeTemplate();
+    TDlgSelectSlipPrinter dlg;
+    dlg.Init(&tmpl, &bill);
+    ASSERT_EQ(dlg.cboPrinter->count(), 1);
+    EXPECT_TRUE(dlg.IsPdfPrinterSelected());
+    EXPECT_FALSE(dlg.btnPdfFolder->isHidden());
+    EXPECT_FALSE(dlg.btnProperty->isEnabled());
+    EXPECT_EQ(dlg.lblPrinterStatus->text(), QStringLiteral("保存为PDF文件（打印时选择保存位置）"));
+
+    // "保存位置..." changes the folder; the status names it.
+    QTemporaryDir dir;
+    ui.PathAnswers.enqueue(dir.path());
+    dlg.btnPdfFolder->click();
+    EXPECT_EQ(options.Express.PdfPrinterFolder, QDir::cleanPath(dir.path()));
+    EXPECT_TRUE(dlg.lblPrinterStatus->text().endsWith(QDir::toNativeSeparators(QDir::cleanPath(dir.path()))));
+}
+
+TEST(SlipPrinter, PreviewResolutionIsThePrintersUpTo600Dpi)
+{
+    const struct {
+        int printer, preview;
+    } cases[] = {{1200, 600}, {2400, 600}, {600, 600}, {300, 300}, {360, 360}, {0, 600}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TDlgSelectSlipPrinter::PreviewDpi(c.printer), c.preview) << c.printer;
 }
 
 TEST(SlipPrinter, UnknownTemplateOrKindIsReportedBeforeTheDialog)
@@ -266,7 +304,7 @@ TEST(SlipPrinter, UnknownTemplateOrKindIsReportedBeforeTheDialog)
     BillNamesSlot() = prevNames;
     BillTemplateListSlot() = prevCache;
     ASSERT_EQ(ui.Messages.size(), 2);
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("TemplateID not found！异常位置：选择打印机"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("请先选择或新建一个模板"));
     EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("BillID not found！异常位置：选择打印机"));
     EXPECT_EQ(copies, -1);
 }
@@ -379,4 +417,133 @@ TEST_F(SlipPrinterDbTest, PaperSizeCorrectionWithinTwentyMillimetres)
     });
     EXPECT_FALSE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, id));
     EXPECT_FALSE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, 999));
+}
+
+// OK on the PDF printer asks for the folder while none is known; a cancelled
+// question keeps the dialog open and stores nothing; afterwards it is not
+// asked again.
+TEST_F(SlipPrinterDbTest, PdfPrinterAsksForItsFolderOnceBeforeAnythingIsStored)
+{
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    const int id = Insert(1001, 0);
+    ASSERT_TRUE(cache.LoadFromDB_All());
+    const QString folder = dir.filePath(QStringLiteral("输出/PDF"));
+    ui.PathAnswers.enqueue(QString());
+    ui.PathAnswers.enqueue(folder);
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([this](TDlgSelectSlipPrinter* d) {
+        d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible()) << "the folder question was cancelled";
+        EXPECT_EQ(names.Find_ByBillID(1001)->LastPrinterName, QString());
+        d->btnOK->click();
+    });
+    int copies = 0;
+    ASSERT_TRUE(TDlgSelectSlipPrinter_UI::Show(nullptr, id, copies));
+    EXPECT_EQ(ui.Dialogs.size(), 2);
+    EXPECT_EQ(ui.Dialogs[0].Title, QStringLiteral("选择PDF文件的保存位置"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    TIniFile ini(TOptions_BillControls::OptionsIniFileName());
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("Express"), QStringLiteral("PdfPrinterFolder"), QString()), folder);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Bill_1001"), QStringLiteral("LastPrinterName"), QString()),
+        TxPrinter::PdfPrinterName());
+
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    ASSERT_TRUE(TDlgSelectSlipPrinter_UI::Show(nullptr, id, copies));
+    EXPECT_EQ(ui.Dialogs.size(), 2) << "asked once";
+}
+
+namespace slipprintertest_detail {
+
+// The rows and columns of dark pixels: left, top, right, bottom.
+QRect InkBox(const QImage& AImage)
+{
+    QRect box;
+    const QImage img = AImage.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* line = img.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x)
+            if (line[x] < 128)
+                box = box.united(QRect(x, y, 1, 1));
+    }
+    return box;
+}
+
+} // namespace slipprintertest_detail
+
+// The preview is the printed page: the dialog's unsaved offsets, the page
+// widened by them, at the printer's resolution; its ink sits where the PDF
+// of the same print puts it.
+TEST(SlipPrinter, PreviewDrawsThePageAsThePrinterWill)
+{
+    TMyUtil::SetScreenPPIOverride(96);
+    ScriptedUi ui;
+    PrinterScope none {{}};
+    TBill bill {1001, QStringLiteral("快递单")};
+    TBillTemplate tmpl = MakeTemplate();
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(230);
+    sheet.SetPaperHeightMM(127);
+    sheet.SetBlocksConfig_WhenStart(QStringLiteral("[Kind=Text][Name=收件人姓名][LeftMM=20][TopMM=30]["
+                                                   "WidthMM=60][HeightMM=8][FontName=宋体][FontSize=14]"
+                                                   "[HorAlign=1]"));
+    dynamic_cast<TDataBlock*>(sheet.Blocks[0])->FField->FDataString = QStringLiteral("张三");
+    TDlgSelectSlipPrinter dlg;
+    dlg.Init(&tmpl, &bill);
+    dlg.SetPreviewSheet(&sheet);
+    EXPECT_FALSE(dlg.btnPreview->isHidden());
+    dlg.EditHorOffset->setText(QStringLiteral("4"));
+    dlg.EditVerOffset->setText(QStringLiteral("2"));
+
+    int dpi = 0;
+    const QImage page = dlg.RenderPreview(&dpi);
+    EXPECT_EQ(dpi, TDlgSelectSlipPrinter::PreviewDpi(TxPrinter::Resolution(TxPrinter::PdfPrinterName())));
+    EXPECT_EQ(page.size(), QSize(qRound(234 / 25.4 * dpi), qRound(129 / 25.4 * dpi)));
+    EXPECT_EQ(sheet.MarginLeftMM, 0) << "the sheet keeps its own page values";
+
+    // "预览" shows it with the paper it prints on.
+    bool shown = false;
+    modaldriver::WhenShown<TDlgPrintPreview>([&shown](TDlgPrintPreview* d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("打印预览 - 中通快递单"));
+        EXPECT_TRUE(d->lblNote->text().contains(QStringLiteral("纸张 234.0 × 129.0 毫米")))
+            << d->lblNote->text().toStdString();
+        EXPECT_FALSE(d->lblPage->pixmap().isNull());
+        d->accept();
+    });
+    dlg.btnPreview->click();
+    EXPECT_TRUE(shown);
+
+    // The same print on paper: the PDF rasterised at the preview's resolution.
+    QTemporaryDir dir;
+    const TBillPageSetup setup = TBillPageSetup::Make(tmpl, bill, 4, 2, true);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    printer.setResolution(dpi);
+    printer.setFullPage(true);
+    setup.ApplyToPrinter(printer);
+    setup.ApplyToSheet(sheet);
+    {
+        QPainter p(&printer);
+        sheet.DrawAllBlocksToPrinter(printer, p);
+    }
+    QProcess::execute(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), dir.filePath(QStringLiteral("page.pdf")),
+            dir.filePath(QStringLiteral("page"))});
+    const QImage printed(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(printed.isNull());
+    // PDF pages come in whole points.
+    EXPECT_NEAR(printed.width(), page.width(), 0.5 / 25.4 * dpi);
+    EXPECT_NEAR(printed.height(), page.height(), 0.5 / 25.4 * dpi);
+    const QRect a = InkBox(page), b = InkBox(printed);
+    ASSERT_FALSE(a.isEmpty());
+    // 24 mm from the left (20 + 4), 32 mm down (30 + 2), as on paper.
+    EXPECT_NEAR(a.left(), 24 / 25.4 * dpi, 0.5 / 25.4 * dpi);
+    for (int d : {a.left() - b.left(), a.top() - b.top(), a.right() - b.right(), a.bottom() - b.bottom()})
+        EXPECT_LE(std::abs(d), 3) << "preview " << a.x() << "," << a.y() << " printed " << b.x() << ","
+                                  << b.y();
+    TMyUtil::SetScreenPPIOverride(0);
 }

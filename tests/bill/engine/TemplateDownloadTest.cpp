@@ -239,8 +239,8 @@ TEST_F(TemplateDownloadTest, ArchiveThatIsNotTheVouchedOneIsNeverUnpacked)
 
 TEST_F(TemplateDownloadTest, PictureReplacesTheOldOneOnlyWithTheTemplatesCheckCode)
 {
-    const QByteArray good("\xFF\xD8\xFF\xE0 published picture", 24);
-    const QByteArray bad("\xFF\xD8\xFF\xE0 tampered picture!", 24);
+    const QByteArray good("\xFF\xD8\xFF\xE0 published picture");
+    const QByteArray bad("\xFF\xD8\xFF\xE0 tampered picture!");
     const QString goodPath = scratch.filePath(QStringLiteral("good.jpg"));
     {
         QFile f(goodPath);
@@ -301,4 +301,33 @@ TEST_F(TemplateDownloadTest, ArchivePasswordIsASettingWithTheBuiltInDefault)
         ini.write("[Templates]\r\nZipPassword=k3y-2026\r\n");
     }
     EXPECT_EQ(TBillTemplateDownload::ArchivePassword(), QStringLiteral("k3y-2026"));
+}
+
+TEST_F(TemplateDownloadTest, UnreachableServiceIsSaidOnceBesideTheWorkAndNeverInABox)
+{
+    QStringList said;
+    auto previous = TBillTemplateDownload::SetStatusHook([&said](const QString& AText) { said << AText; });
+    auto t = std::make_unique<TBillTemplate>();
+    t->TemplateID = 7;
+    t->JpgCrcCode = QStringLiteral("1-2");
+    TBillTemplate* tmpl = t.get();
+    templates.Add(std::move(t));
+    server.stop(); // nothing listens at the service's address
+
+    EXPECT_FALSE(TBillTemplateDownload::DownloadZipAndImport(nullptr));
+    EXPECT_FALSE(TBillTemplateDownload::DownloadJpg_CopyToJpgDir(nullptr, tmpl));
+    EXPECT_FALSE(TBillTemplateDownload::DownloadZipAndImport(nullptr));
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(said, QStringList {QStringLiteral("无法连接模板服务器，稍后自动重试")});
+    EXPECT_TRUE(FilesIn(TempDir()).isEmpty());
+
+    // The service answers again: the line is taken back.
+    ASSERT_TRUE(server.start());
+    copyright.ClientRootUrl = server.baseUrl() + QStringLiteral("/svc/");
+    server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"), FakeHttpResponse::text(500, "busy"));
+    EXPECT_FALSE(TBillTemplateDownload::DownloadZipAndImport(nullptr));
+    EXPECT_EQ(said, QStringList({QStringLiteral("无法连接模板服务器，稍后自动重试"), QString()}));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_FALSE(ui.Messages[0].Text.contains(QStringLiteral("not found")));
+    TBillTemplateDownload::SetStatusHook(previous);
 }

@@ -425,6 +425,15 @@ TEST_F(RecentExpressTrackWindowTest, ShowsTodaysRecordsAndEditsTheGivenRecordsNu
     EXPECT_EQ(TFormRecentExpressTrack_UI::Window(), nullptr);
     options.Express.AutoPopupRecentExpressTrack = true;
 
+    // A day without records shows no empty row.
+    {
+        TFormRecentExpressTrack empty(nullptr);
+        dtv::SetNowOverride(now + 3);
+        empty.DisplayGrids(0);
+        EXPECT_EQ(empty.Grid1->rowCount(), 0);
+        dtv::SetNowOverride(now);
+    }
+
     ASSERT_TRUE(TFormRecentExpressTrack_UI::PopupAfterPrint(third));
     TFormRecentExpressTrack* w = TFormRecentExpressTrack_UI::Window();
     ASSERT_NE(w, nullptr);

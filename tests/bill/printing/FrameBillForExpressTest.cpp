@@ -17,14 +17,13 @@
 #include "support/ScopedSlot.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
-#include "utils/system/ApplicationHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -264,6 +263,33 @@ TEST_F(FrameBillForExpressTest, FactoryGivesTheExpressLeafAndLabelsPrintUnderThe
     EXPECT_EQ(pdf.titles, QStringList({QStringLiteral("标签")}));
 }
 
+TEST_F(FrameBillForExpressTest, ClosingTheTabWithAChangedDesignAsksFirst)
+{
+    QPointer<TFormPrintExpress> form = new TFormPrintExpress;
+    form->resize(1100, 700);
+    form->show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form->frmExpress;
+    ASSERT_EQ(f->TemplateID(), 77);
+    ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+    const auto stored = [this] {
+        return db
+            .DoSelect_Scalar(QStringLiteral("select BlocksConfig from t_Bill_Template where TemplateID=77"))
+            .toString();
+    };
+    ui.MessageAnswers.enqueue(MsgFlags::ResultCancel);
+    EXPECT_FALSE(form->close());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(stored().contains(QStringLiteral("收件人姓名")));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(stored().contains(QStringLiteral("收件人姓名")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete form.data();
+}
+
 TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
 {
     TFormPrintExpress::RegisterModule();
@@ -308,11 +334,26 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     form.Item(QStringLiteral("popClearReceiver"))->trigger();
     EXPECT_EQ(form.frmExpress->FieldValue(QStringLiteral("收件人姓名")), QString());
 
-    // Leaving the tab saves its layout; coming back shows what another
-    // window stored meanwhile.
+    // Leaving the tab keeps unsaved design work in it, even when another
+    // window stores the template meanwhile.
     ASSERT_EQ(form.frmExpress->TemplateID(), 77);
     form.frmExpress->Sub_AddText();
     const int blocks = form.frmExpress->BillPanel1->Sheet().Blocks.Count();
+    form.hide();
+    {
+        TFrameBillForExpress other;
+        other.SetBillID(1001);
+        other.SetTemplateID(77);
+        other.Sub_AddText();
+        other.SaveBlocksConfig();
+    }
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    // With the design saved, coming back shows what another window stored.
+    form.frmExpress->SaveBlocksConfig();
     form.hide();
     {
         TFrameBillForExpress other;
@@ -378,31 +419,4 @@ TEST_F(FrameBillForExpressTest, GeneralLabelWritesTheGivenValuesAndRefusesOtherK
     EXPECT_TRUE(TFormPrintGeneralLabel_UI::Show_5001_GoodsMaterialLabel(nullptr, 0,
         {QStringLiteral("件数=3"), QStringLiteral("件号="), QStringLiteral("=x"), QStringLiteral("无等号")}));
     EXPECT_TRUE(seen);
-}
-
-TEST_F(FrameBillForExpressTest, ShippingLabelShowsNothingWithoutATemplateOfItsKind)
-{
-    // The maker's service cannot supply the template archive.
-    FakeHttpServer server;
-    ASSERT_TRUE(server.start());
-    server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"), FakeHttpResponse::text(500, "busy"));
-    TCopyright copyright;
-    copyright.ClientRootUrl = server.baseUrl() + QStringLiteral("/svc/");
-    ScopedSlot<TCopyright> copyrightSlot {CopyrightSlot(), &copyright};
-    const QString previousExe = TApplicationHelper::GetExeName();
-    TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
-
-    bool shown = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&shown] {
-        if (auto* w = modaldriver::FindShown<TFormPrintShippingLabel>()) {
-            shown = true;
-            w->close();
-        }
-    });
-    watch.start(10);
-    EXPECT_FALSE(TFormPrintShippingLabel_UI::Show1(nullptr, Receiver(QStringLiteral("吴十"))));
-    EXPECT_FALSE(shown);
-    EXPECT_GE(server.requestCount(), 1);
-    TApplicationHelper::SetExeName(previousExe);
 }

@@ -76,7 +76,7 @@ TEST_F(FrameBillTest, QuickPrintOfATemplateWithOffsetsPrintsOneWidenedPage)
     frame.BuildQuickPrintMenu(pkQuickPrintThenHold);
     EXPECT_EQ(Captions(frame.PopupMenuQuickPrint),
         QStringList({QStringLiteral("快速打印 - A"), QStringLiteral("快速打印 - B"),
-            QStringLiteral("控制面板\\打印机")}));
+            QStringLiteral("快速打印 - PDF 文件（虚拟打印机）"), QStringLiteral("控制面板\\打印机")}));
     frame.QuickPrintClicked(frame.PopupMenuQuickPrint->actions().at(1));
     EXPECT_EQ(names.Find_ByBillID(1001)->LastPrinterName, QStringLiteral("B"));
     ASSERT_EQ(pdf.jobs, QStringList({QStringLiteral("B")}));
@@ -177,8 +177,142 @@ TEST_F(FrameBillTest, NewTemplateRefusesNarrowPaperAndNumbersUserTemplatesFrom55
     EXPECT_EQ(TDlgNewTemplate_UI::Show(nullptr, 1001), 55550001);
     ASSERT_GE(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("纸张宽度不正确！"));
-    EXPECT_EQ(TDlgNewTemplate::NextUserTemplateID(), 55550002);
+    EXPECT_EQ(TBillTemplateDB::NextUserTemplateID(), 55550002);
     EXPECT_TRUE(templates.Find_ByTemplateID(55550001));
+}
+
+// Ticks the first AnyCount field nodes of the picker and confirms.
+void PickFields(TDlgSelectBlocks* ADialog, int ACount)
+{
+    int picked = 0;
+    for (QTreeWidget* tree : ADialog->tvList)
+        for (QTreeWidgetItemIterator it(tree); *it && picked < ACount; ++it)
+            if (TDlgSelectBlocks::PictureOf(*it) == 1) {
+                TDlgSelectBlocks::Toggle(*it);
+                ++picked;
+            }
+    ADialog->btnOK->click();
+}
+
+TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload)
+{
+    TBillCompanyList companies;
+    auto zto = std::make_unique<TBillCompany>();
+    zto->CompanyID = 3;
+    zto->CompanyName = QStringLiteral("中通快递");
+    companies.Add(std::move(zto));
+    TBillCompanyList* previous = std::exchange(BillCompanyListSlot(), &companies);
+    QString layout;
+    {
+        TFrameBill frame;
+        frame.SetBillID(1001);
+        ASSERT_EQ(frame.TemplateID(), 0);
+        modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+            // The common five-part waybill to start from.
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("新建自定义模板 - 快递单"));
+            EXPECT_EQ(d->EditTemplateName->text(), QStringLiteral("自定义快递单"));
+            EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("230"));
+            EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("127"));
+            d->cboCompany->setCurrentIndex(d->cboCompany->findText(QStringLiteral("中通快递")));
+            d->EditTemplateName->setText(QStringLiteral(" 我的快递单 "));
+            d->btnOK->click();
+        });
+        modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) { PickFields(d, 3); });
+        ASSERT_TRUE(frame.Sub_AddSysBlocks());
+        ASSERT_EQ(frame.TemplateID(), 55550001);
+        EXPECT_EQ(names.Find_ByBillID(1001)->LastTemplateID, 55550001);
+        TBillSheet& sheet = frame.BillPanel1->Sheet();
+        ASSERT_EQ(sheet.Blocks.Count(), 3);
+        // One below another, apart, on the paper.
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), sheet.Size()).contains(sheet.Blocks[i]->Bounds())) << i;
+            if (i > 0) {
+                EXPECT_EQ(sheet.Blocks[i]->Left(), sheet.Blocks[0]->Left());
+                EXPECT_GT(sheet.Blocks[i]->Top(), sheet.Blocks[i - 1]->Bounds().bottom());
+            }
+        }
+        layout = sheet.BlocksConfig();
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        EXPECT_TRUE(frame.Sub_QuerySaveDesign());
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板“我的快递单”的设计已修改，是否保存？"));
+        EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
+    }
+    BillCompanyListSlot() = previous;
+
+    // After a restart: the stored template with its blocks.
+    templates.LoadFromDB_All();
+    TBillTemplate* t = templates.Find_ByTemplateID(55550001);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->TemplateName, QStringLiteral("我的快递单"));
+    EXPECT_EQ(t->CompanyID, 3);
+    EXPECT_EQ(t->BillID, 1001);
+    EXPECT_EQ(t->PaperWidthMM, 230);
+    TFrameBill again;
+    again.SetBillID(1001);
+    again.SetTemplateID(names.GetLastTemplateIDOrFirst_ByBillID(1001));
+    EXPECT_EQ(again.BillPanel1->Sheet().BlocksConfig(), layout);
+    EXPECT_FALSE(again.BillPanel1->Sheet().IsDesignChanged());
+}
+
+TEST_F(FrameBillTest, CancellingTheNewTemplateLeavesTheBlankSheetAlone)
+{
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) { d->reject(); });
+    EXPECT_FALSE(frame.Sub_ModifyMargins());
+    EXPECT_EQ(frame.TemplateID(), 0);
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Bill_Template")).toInt(), 0);
+}
+
+TEST_F(FrameBillTest, LeavingAChangedDesignAsksToSaveIt)
+{
+    struct Case {
+        int answer;
+        bool saved, left;
+    };
+    for (const Case& c : {Case {MsgFlags::ResultYes, true, true}, Case {MsgFlags::ResultNo, false, true},
+             Case {MsgFlags::ResultCancel, false, false}}) {
+        SCOPED_TRACE(c.answer);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        db.CommitTrans();
+        AddTemplate(20, 100, 150, 0, 0, 1006);
+        AddTemplate(21, 100, 150, 0, 0, 1006);
+        ui.Messages.clear();
+        TFrameBill frame;
+        frame.SetBillID(1006);
+        frame.SetTemplateID(20);
+        // Nothing changed: no question.
+        frame.SetTemplateID(21);
+        frame.SetTemplateID(20);
+        EXPECT_TRUE(ui.Messages.isEmpty());
+        ASSERT_TRUE(frame.Sub_AddText());
+        ui.MessageAnswers.enqueue(c.answer);
+        frame.SetTemplateID(21);
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板“模板20”的设计已修改，是否保存？"));
+        TBillTemplate stored;
+        ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(20));
+        EXPECT_EQ(!stored.BlocksConfig.trimmed().isEmpty(), c.saved);
+        EXPECT_EQ(frame.TemplateID(), c.left ? 21 : 20);
+        // Cancel keeps the work on the sheet, still unsaved.
+        EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), c.left ? 0 : 1);
+        EXPECT_EQ(frame.BillPanel1->Sheet().IsDesignChanged(), !c.left);
+    }
+
+    // Every block deleted and saved: the template keeps the empty layout.
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(20);
+    ASSERT_TRUE(frame.Sub_AddText());
+    frame.SaveBlocksConfig();
+    frame.BillPanel1->Sheet().RemoveBlock(frame.BillPanel1->Sheet().Blocks[0]);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(frame.Sub_QuerySaveDesign());
+    TBillTemplate stored;
+    ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(20));
+    EXPECT_TRUE(stored.BlocksConfig.trimmed().isEmpty());
+    EXPECT_FALSE(frame.BillPanel1->Sheet().IsDesignChanged());
 }
 
 TEST(BillDesignDialogsTest, MarginsShowTheShortestExactText)
@@ -290,6 +424,20 @@ TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
     EXPECT_EQ(t.PaperHeightMM, 150);
     EXPECT_EQ(t.FactWidth, 0);
     EXPECT_DOUBLE_EQ(frame.BillPanel1->Sheet().PaperWidthMM(), 210);
+
+    // A waybill template without a picture is sized the same way; its outline follows.
+    AddTemplate(10, 230, 127, 0, 0, 1001);
+    TFrameBill waybill;
+    waybill.SetBillID(1001);
+    waybill.SetTemplateID(10);
+    modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+        d->EditFactWidth->setText(QStringLiteral("241"));
+        d->EditFactHeight->setText(QStringLiteral("140"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(waybill.Sub_ModifyPaperSize());
+    EXPECT_EQ(waybill.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("241 × 140 mm"));
+    EXPECT_TRUE(waybill.BillPanel1->Sheet().ShowsPaperOutline());
 }
 
 TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)

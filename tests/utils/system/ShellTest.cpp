@@ -58,6 +58,9 @@ TEST_F(TxWinShell, FoldersOpenOnlyWhenTheyExist)
     EXPECT_FALSE(TxWin::Shell_OpenFolder(Root + u"/missing"_qs, 1));
     EXPECT_EQ(ui.ShellOpened, QStringList {Root + u"/sub"_qs})
         << "a missing folder never reaches the desktop";
+    ASSERT_EQ(ui.Messages.size(), 1) << "the refused desktop is explained once";
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QDir::toNativeSeparators(Root + u"/sub"_qs)));
+    ui.Messages.clear();
 
     ui.ShellOpened.clear();
     EXPECT_TRUE(TxWin::Shell_OpenFolder_OrParent(Root + u"/sub/x/y"_qs));
@@ -99,4 +102,12 @@ TEST_F(TxWinShell, SettingsPages)
     TxWin::OpenControlPanel_Printers();
     TxWin::OpenControlPanel_SecurityAndMaintenance();
     EXPECT_EQ(ui.SettingsOpened, (QStringList {u"printers"_qs, u"security"_qs}));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    // No printer tool on the machine: the user is told how to add a printer.
+    ui.ShellAnswer = false;
+    TxWin::OpenControlPanel_Printers();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, u"打印机设置"_qs);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(u"添加打印机"_qs)) << ui.Messages[0].Text.toStdString();
 }

@@ -255,6 +255,25 @@ TEST(StringsHelper, JoiningWithin500Characters)
     EXPECT_TRUE(joined.startsWith(QStringLiteral("abc,abc,")));
     EXPECT_TRUE(joined.endsWith(QStringLiteral("...")));
 
+    // Never past 500, whatever length the text had when the next line did
+    // not fit (a full 500 and "..." would be 503).
+    for (int first = 496; first <= 500; ++first) {
+        for (const QString& separator : {QStringLiteral(","), QStringLiteral("<br /><br />")}) {
+            list.Clear();
+            list.Add(QString(first, QLatin1Char('x')));
+            list.Add(QStringLiteral("yyyy"));
+            const QString text = TStringListHelper::ToString_WithSeparator_Max500(list, separator);
+            EXPECT_LE(text.size(), 500) << first;
+            EXPECT_TRUE(text.endsWith(QStringLiteral("..."))) << first;
+        }
+    }
+
+    list.Clear();
+    list.Add(QString(496, QLatin1Char('x')) + QStringLiteral("😀x"));
+    list.Add(QStringLiteral("yy"));
+    EXPECT_EQ(TStringListHelper::ToString_WithSeparator_Max500(list, QStringLiteral(",")),
+        QString(496, QLatin1Char('x')) + QStringLiteral("..."));
+
     // The list itself is cleaned on the way.
     Fill(list, {" a? ", "", "?", "b"});
     EXPECT_EQ(

@@ -54,22 +54,24 @@ TEST_F(TxPrinterTest, ChoiceListsAreSortedWithTheDefaultEntryFirst)
     TStringList list;
     list.Add(u"old"_qs);
     TxPrinter::GetSortedPrinterList(list, true);
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"默认打印机"_qs, u"A"_qs, u"b"_qs, u"c"_qs}));
+    const QString pdf = TxPrinter::PdfPrinterName();
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"默认打印机"_qs, u"A"_qs, u"b"_qs, u"c"_qs, pdf}));
     TxPrinter::GetSortedPrinterList(list, false);
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"A"_qs, u"b"_qs, u"c"_qs}));
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"A"_qs, u"b"_qs, u"c"_qs, pdf}));
     EXPECT_TRUE(TxPrinter::GetSortedPrinterNames(list));
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"A"_qs, u"b"_qs, u"c"_qs}));
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"A"_qs, u"b"_qs, u"c"_qs, pdf}));
 
     EXPECT_TRUE(TxPrinter::GetPrinterNames(list));
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"b"_qs, u"A"_qs, u"c"_qs})) << "the platform's order";
-    EXPECT_EQ(TxPrinter::GetPrinterNamesText(), u"b\r\nA\r\nc\r\n"_qs);
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"b"_qs, u"A"_qs, u"c"_qs, pdf})) << "the platform's order";
+    EXPECT_EQ(TxPrinter::GetPrinterNamesText(), u"b\r\nA\r\nc\r\n"_qs + pdf + u"\r\n"_qs);
 
     QComboBox combo;
     combo.addItem(u"old"_qs);
     TxPrinter::FillCbo(&combo);
-    ASSERT_EQ(combo.count(), 3);
+    ASSERT_EQ(combo.count(), 4);
     EXPECT_EQ(combo.itemText(0), u"A"_qs);
     EXPECT_EQ(combo.itemText(2), u"c"_qs);
+    EXPECT_EQ(combo.itemText(3), pdf);
 }
 
 TEST_F(TxPrinterTest, SelectingByNameAndTheDefaultPrinter)
@@ -90,11 +92,12 @@ TEST_F(TxPrinterTest, TheListIsReadAgainOnlyWhenRefreshedAndTheSelectionFollowsT
     printers.Names = QStringList {u"d"_qs, u"c"_qs};
     TStringList list;
     TxPrinter::GetPrinterNames(list);
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"b"_qs, u"A"_qs, u"c"_qs})) << "not refreshed";
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"b"_qs, u"A"_qs, u"c"_qs, TxPrinter::PdfPrinterName()}))
+        << "not refreshed";
     EXPECT_TRUE(TxPrinter::IsExistsPrinter(u"b"_qs));
 
     TxPrinter::GetSortedPrinterList(list, false);
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"c"_qs, u"d"_qs}));
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"c"_qs, u"d"_qs, TxPrinter::PdfPrinterName()}));
     EXPECT_EQ(TxPrinter::GetCurrentPrintName(), u"c"_qs);
     EXPECT_FALSE(TxPrinter::IsExistsPrinter(u"b"_qs));
 
@@ -152,4 +155,34 @@ TEST_F(TxPrinterTest, PlainTextJobsOnTheCurrentPrinter)
     EXPECT_EQ(printers.Jobs[2].JobName, u"运单"_qs);
     EXPECT_EQ(printers.Jobs[3].JobName, QString()) << "the job title is emptied after the job";
     EXPECT_EQ(printers.Jobs[3].Lines, QStringList {u"x"_qs});
+}
+
+// A computer without printers still has one: the PDF printer, which is then
+// also the default one; a driver of the same name is not listed twice.
+TEST_F(TxPrinterTest, ThePdfPrinterIsAlwaysListedLastAndIsTheDefaultWhenNothingIsInstalled)
+{
+    const QString pdf = TxPrinter::PdfPrinterName();
+    EXPECT_EQ(pdf, u"PDF 文件（虚拟打印机）"_qs);
+    EXPECT_FALSE(TxPrinter::IsCurrentPdfPrinter()) << "the default is an installed printer";
+    TxPrinter::SetCurrentPrint(u" pdf 文件（虚拟打印机） "_qs.trimmed());
+    EXPECT_EQ(TxPrinter::GetCurrentPrintName(), pdf);
+    EXPECT_TRUE(TxPrinter::IsCurrentPdfPrinter());
+    EXPECT_TRUE(TxPrinter::IsExistsPrinter(pdf));
+    EXPECT_TRUE(TxPrinter::PaperEnterIsIsHorizontal());
+    EXPECT_TRUE(printers.OrientationAsked.isEmpty()) << "no driver is asked about the PDF printer";
+    TxPrinter::PrintText(u"不打印"_qs, nullptr);
+    EXPECT_TRUE(printers.Jobs.isEmpty()) << "no plain-text jobs on the PDF printer";
+
+    printers.Names = QStringList {pdf, u"z"_qs};
+    TStringList list;
+    TxPrinter::GetSortedPrinterList(list, true);
+    EXPECT_EQ(list.ToStringList(), (QStringList {u"默认打印机"_qs, u"z"_qs, pdf}));
+
+    printers.Names.clear();
+    TxPrinter::SetCurrentPrint(u"默认打印机"_qs);
+    TxPrinter::GetSortedPrinterList(list, false);
+    EXPECT_EQ(list.ToStringList(), QStringList {pdf});
+    EXPECT_EQ(TxPrinter::GetCurrentPrintName(), QString());
+    EXPECT_TRUE(TxPrinter::IsCurrentPdfPrinter());
+    EXPECT_GT(TxPrinter::Resolution(QString()), 0);
 }

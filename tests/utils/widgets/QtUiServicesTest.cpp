@@ -1,6 +1,7 @@
 // The widgets library answers what the lower layers ask of widgets: the
 // default services, windows by handle, file icons and progress captions.
 
+#include "utils/system/QtTranslations.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/widgets/xWnd.h"
@@ -8,8 +9,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,4 +54,21 @@ TEST(QtUiServices, LookupsAnswerForTheProgramsOwnWidgets)
     f.close();
     EXPECT_FALSE(UiFileIcon(path).isNull());
     EXPECT_FALSE(TxWin::GetFileIcon_16x16(path).isNull());
+}
+
+TEST(QtUiServices, QtsOwnDialogsSpeakChinese)
+{
+    ASSERT_TRUE(TQtTranslations::InstallChinese()) << "Qt's zh_CN translations are installed";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")));
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* typeLabel = files.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+    ASSERT_NE(typeLabel, nullptr);
+    EXPECT_NE(typeLabel->text(), QStringLiteral("Files of type:"));
+    EXPECT_FALSE(typeLabel->text().contains(QStringLiteral("Files")));
 }

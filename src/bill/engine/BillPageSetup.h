@@ -1,0 +1,40 @@
+#pragma once
+// The printed page of a bill: paper size and direction, margins and the
+// widening that positive offsets need. Worked out once from the template and
+// the bill kind and given to the printer before a print, or to the print
+// preview, which draws the same page into a picture.
+
+#include <QImage>
+#include <QSizeF>
+
+class QPrinter;
+class TBill;
+class TBillSheet;
+class TBillTemplate;
+
+struct TBillPageSetup {
+    bool Portrait = true;
+    // Across and along the feed, widened by positive offsets on plain paper.
+    double PaperWidthMM = 0;
+    double PaperHeightMM = 0;
+    double MarginLeftMM = 0;
+    double MarginTopMM = 0;
+    double ExpandPaperWidthMM = 0;
+    double ExpandPaperHeightMM = 0;
+
+    // With the template's stored offsets and paper direction.
+    static TBillPageSetup Make(const TBillTemplate& ATemplate, const TBill& ABill);
+    // With offsets and a direction not stored yet (the print dialog's).
+    static TBillPageSetup Make(const TBillTemplate& ATemplate, const TBill& ABill, double AOffsetHor,
+        double AOffsetVer, bool APaperEnterIsHorizontal);
+
+    void ApplyToSheet(TBillSheet& ASheet) const;
+    // Direction, one copy, the paper size in the direction's order.
+    void ApplyToPrinter(QPrinter& APrinter) const;
+    // The page as drawn on: the printer turns a landscape page, so it is
+    // always the width across and the height along.
+    QSizeF PageSizeMM() const { return QSizeF(PaperWidthMM, PaperHeightMM); }
+    // The sheet's blocks drawn on a white page of ADpi, through the printer's
+    // drawing road; the sheet's own page values are left as they were.
+    QImage RenderPage(TBillSheet& ASheet, int ADpi) const;
+};

@@ -1,0 +1,178 @@
+#pragma once
+// Pasted receivers as shops get them (order pages, chat messages, labelled
+// forms), each with what the paste road should read from it: the name, a
+// number, and the address in parts (a level the text leaves out counts as
+// the one the place library supplies). The benchmark pastes them too.
+
+#include <QString>
+
+#include <vector>
+
+namespace pastetexts {
+
+struct TPasteCase {
+    const char* Kind; // what the text shows
+    QString Text;
+    QString Name;
+    QString Number; // one number the phone field must hold
+    QString Province;
+    QString City;
+    QString District;
+    QString Street;
+};
+
+// An address alone, with no name and no number.
+inline const std::vector<TPasteCase>& AddressOnly()
+{
+    static const std::vector<TPasteCase> cases = {
+        {"address alone", u"浙江省宁波市鄞州区首南街道天童南路588号"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"宁波市"_qs, u"鄞州区"_qs, u"首南街道天童南路588号"_qs},
+        {"address with a note", u"四川省成都市武侯区人民南路四段12号 放门卫"_qs, u""_qs, u""_qs, u"四川省"_qs,
+            u"成都市"_qs, u"武侯区"_qs, u"人民南路四段12号 放门卫"_qs},
+        {"address in two lines", u"福建省厦门市思明区\r\n环岛南路3088号"_qs, u""_qs, u""_qs, u"福建省"_qs,
+            u"厦门市"_qs, u"思明区"_qs, u"环岛南路3088号"_qs},
+        {"short address", u"西湖区文一路1号"_qs, u""_qs, u""_qs, u"浙江"_qs, u"杭州"_qs, u"西湖区"_qs,
+            u"文一路1号"_qs},
+    };
+    return cases;
+}
+
+// A name glued to the number, or standing after the address.
+inline const std::vector<TPasteCase>& GluedNames()
+{
+    static const std::vector<TPasteCase> cases = {
+        {"name glued after the address", u"广东省深圳市南山区科技园南路8号，王芳13800138000"_qs, u"王芳"_qs,
+            u"13800138000"_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园南路8号"_qs},
+        {"surname alone", u"李13900001111，浙江省杭州市西湖区文三路90号"_qs, u"李"_qs, u"13900001111"_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文三路90号"_qs},
+        {"name and number after the address", u"江苏省南京市鼓楼区中山北路30号 张小军 13611112222"_qs,
+            u"张小军"_qs, u"13611112222"_qs, u"江苏省"_qs, u"南京市"_qs, u"鼓楼区"_qs, u"中山北路30号"_qs},
+        {"number between name and address", u"陈女士15800001111上海市浦东新区世纪大道100号"_qs, u"陈女士"_qs,
+            u"15800001111"_qs, u"上海市"_qs, u"上海"_qs, u"浦东新区"_qs, u"世纪大道100号"_qs},
+        {"head before a glued name", u"湖南省长沙市岳麓区麓山南路932号 收件人杨帆18673001234"_qs, u"杨帆"_qs,
+            u"18673001234"_qs, u"湖南省"_qs, u"长沙市"_qs, u"岳麓区"_qs, u"麓山南路932号"_qs},
+        {"name with 收", u"陕西省西安市碑林区南大街1号 王五收 029-87654321"_qs, u"王五"_qs,
+            u"029-87654321"_qs, u"陕西省"_qs, u"西安市"_qs, u"碑林区"_qs, u"南大街1号"_qs},
+        {"chat message", u"亲，帮我寄到广东省深圳市南山区科技园南路8号，王芳13800138000，谢谢"_qs, u"王芳"_qs,
+            u"13800138000"_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园南路8号"_qs},
+    };
+    return cases;
+}
+
+// Blanks inside the address.
+inline const std::vector<TPasteCase>& BlanksInAddress()
+{
+    static const std::vector<TPasteCase> cases = {
+        {"blank after the district", u"佛山市南海区 桂城街道桂澜北路28号 陈小姐 13600001234"_qs, u"陈小姐"_qs,
+            u"13600001234"_qs, u"广东"_qs, u"佛山市"_qs, u"南海区"_qs, u"桂城街道桂澜北路28号"_qs},
+        {"name and number first", u"王磊 13512340000 河南省郑州市 金水区 花园路36号"_qs, u"王磊"_qs,
+            u"13512340000"_qs, u"河南省"_qs, u"郑州市"_qs, u"金水区"_qs, u"花园路36号"_qs},
+        {"every level apart", u"北京市 朝阳区 望京街道 阜通东大街6号 方恒国际C座 刘明 13701234567"_qs,
+            u"刘明"_qs, u"13701234567"_qs, u"北京市"_qs, u"北京"_qs, u"朝阳区"_qs,
+            u"望京街道 阜通东大街6号 方恒国际C座"_qs},
+        {"room number written apart", u"辽宁省大连市甘井子区 红旗西路 88号 2单元 501 孙悟空 15940801234"_qs,
+            u"孙悟空"_qs, u"15940801234"_qs, u"辽宁省"_qs, u"大连市"_qs, u"甘井子区"_qs,
+            u"红旗西路 88号 2单元 501"_qs},
+        {"number inside the address", u"重庆市渝中区解放碑 13983001234 民权路28号英利国际 何涛"_qs,
+            u"何涛"_qs, u"13983001234"_qs, u"重庆市"_qs, u"重庆"_qs, u"渝中区"_qs,
+            u"解放碑 民权路28号英利国际"_qs},
+    };
+    return cases;
+}
+
+// Comma lists that are not the order page's.
+inline const std::vector<TPasteCase>& CommaLists()
+{
+    static const std::vector<TPasteCase> cases = {
+        {"country first", u"中国，王芳，13800138000，广东省深圳市南山区科技园南路8号"_qs, u"王芳"_qs,
+            u"13800138000"_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园南路8号"_qs},
+        {"Latin name first", u"Tom Lee, 13512345678, 北京市朝阳区建国路88号SOHO现代城5号楼1201室"_qs,
+            u"Tom Lee"_qs, u"13512345678"_qs, u"北京市"_qs, u"北京"_qs, u"朝阳区"_qs,
+            u"建国路88号SOHO现代城5号楼1201室"_qs},
+        {"country first with a post code",
+            u"中国, 张三, 13912345678, 浙江省杭州市滨江区江南大道3850号, 310051"_qs, u"张三"_qs,
+            u"13912345678"_qs, u"浙江省"_qs, u"杭州市"_qs, u"滨江区"_qs, u"江南大道3850号"_qs},
+        {"shipping page order", u"广东省广州市天河区体育西路191号，510620，赵敏，13712345678"_qs, u"赵敏"_qs,
+            u"13712345678"_qs, u"广东省"_qs, u"广州市"_qs, u"天河区"_qs, u"体育西路191号"_qs},
+        {"order page",
+            u"周敏，13957100001，0571-64001234，浙江省 杭州市 建德市 新安江街道洋溪路100号，311600"_qs,
+            u"周敏"_qs, u"13957100001"_qs, u"浙江省"_qs, u"杭州市"_qs, u"建德市"_qs,
+            u"新安江街道洋溪路100号"_qs},
+    };
+    return cases;
+}
+
+// Forms with a head before each value.
+inline const std::vector<TPasteCase>& LabelledForms()
+{
+    static const std::vector<TPasteCase> cases = {
+        {"full-width colons, dashed mobile, post code after the street",
+            u"收货人：张伟\r\n手机号码：159-0000-1234\r\n所在地区：江苏省 苏州市 姑苏区\r\n详细地址：人民路1200号 215000"_qs,
+            u"张伟"_qs, u"15900001234"_qs, u"江苏省"_qs, u"苏州市"_qs, u"姑苏区"_qs, u"人民路1200号"_qs},
+        {"fixed number with 转",
+            u"收件人：周杰\r\n电话：0512-65221234转8\r\n地址：江苏省苏州市姑苏区人民路1200号"_qs, u"周杰"_qs,
+            u"0512-65221234转8"_qs, u"江苏省"_qs, u"苏州市"_qs, u"姑苏区"_qs, u"人民路1200号"_qs},
+        {"fixed number with an extension",
+            u"姓名：何静\r\n电话：028-85561234-806\r\n地址：四川省成都市锦江区红星路三段1号"_qs, u"何静"_qs,
+            u"028-85561234-806"_qs, u"四川省"_qs, u"成都市"_qs, u"锦江区"_qs, u"红星路三段1号"_qs},
+        {"mobile in groups, a post code line",
+            u"收货人: 孙丽\r\n手机号码: 136 0000 5555\r\n所在地区: 湖北省 武汉市 江汉区\r\n详细地址: 解放大道690号\r\n邮编: 430022"_qs,
+            u"孙丽"_qs, u"13600005555"_qs, u"湖北省"_qs, u"武汉市"_qs, u"江汉区"_qs, u"解放大道690号"_qs},
+        {"other heads, country code",
+            u"联系人：马超\r\n联系电话：+86 139-1234-5678\r\n收货地址：陕西省西安市雁塔区小寨东路126号"_qs,
+            u"马超"_qs, u"13912345678"_qs, u"陕西省"_qs, u"西安市"_qs, u"雁塔区"_qs, u"小寨东路126号"_qs},
+        {"heads after the address on one line",
+            u"浙江省杭州市余杭区五常街道文一西路969号西溪园区 收件人：钱芳 手机：13900000000"_qs, u"钱芳"_qs,
+            u"13900000000"_qs, u"浙江省"_qs, u"杭州市"_qs, u"余杭区"_qs, u"五常街道文一西路969号西溪园区"_qs},
+        {"one line with semicolons",
+            u"姓名：韩梅梅；电话：15011112222；地址：北京市海淀区中关村大街59号人民大学；邮编：100872"_qs,
+            u"韩梅梅"_qs, u"15011112222"_qs, u"北京市"_qs, u"北京"_qs, u"海淀区"_qs,
+            u"中关村大街59号人民大学"_qs},
+        {"buyer and receiver both named",
+            u"买家：小鱼儿\r\n收货人：张无忌\r\n联系电话：13611223344\r\n收货地址：浙江省 嘉兴市 南湖区 东栅街道 中环南路1号\r\n订单号：202312011234567890"_qs,
+            u"张无忌"_qs, u"13611223344"_qs, u"浙江省"_qs, u"嘉兴市"_qs, u"南湖区"_qs,
+            u"东栅街道 中环南路1号"_qs},
+        {"region and street on their own lines",
+            u"收货人：林晓\r\n手机：13809871234\r\n所在地区：福建省福州市鼓楼区\r\n详细地址：五四路158号环球广场"_qs,
+            u"林晓"_qs, u"13809871234"_qs, u"福建省"_qs, u"福州市"_qs, u"鼓楼区"_qs,
+            u"五四路158号环球广场"_qs},
+    };
+    return cases;
+}
+
+// Places the library could read as others.
+inline const std::vector<TPasteCase>& PlaceNames()
+{
+    static const std::vector<TPasteCase> cases = {
+        {"town named like its county", u"广西壮族自治区桂林市阳朔镇西街1号，黄丽，13977300001"_qs, u"黄丽"_qs,
+            u"13977300001"_qs, u"广西壮族自治区"_qs, u"桂林市"_qs, u"阳朔"_qs, u"阳朔镇西街1号"_qs},
+        {"district named like a province", u"天津河北区中山路5号 刘洋 13820001111"_qs, u"刘洋"_qs,
+            u"13820001111"_qs, u"天津"_qs, u"天津"_qs, u"河北区"_qs, u"中山路5号"_qs},
+        {"district named like a province, alone", u"河北区中山路5号 刘洋 13820001111"_qs, u"刘洋"_qs,
+            u"13820001111"_qs, u"天津"_qs, u"天津"_qs, u"河北区"_qs, u"中山路5号"_qs},
+        {"city named like a province", u"海南藏族自治州共和县恰卜恰镇1号 马明 13897001234"_qs, u"马明"_qs,
+            u"13897001234"_qs, u"青海"_qs, u"海南藏族自治州"_qs, u"共和县"_qs, u"恰卜恰镇1号"_qs},
+        {"county named like a province", u"河南蒙古族自治县优干宁镇1号 才让 13897011234"_qs, u"才让"_qs,
+            u"13897011234"_qs, u"青海"_qs, u"黄南"_qs, u"河南蒙古族自治县"_qs, u"优干宁镇1号"_qs},
+        {"district named like another city", u"朝阳区建国路88号 赵四 13911112222"_qs, u"赵四"_qs,
+            u"13911112222"_qs, u"北京"_qs, u"北京"_qs, u"朝阳区"_qs, u"建国路88号"_qs},
+        {"district of several cities", u"鼓楼区中山北路30号 孙丽 13600000005"_qs, u"孙丽"_qs,
+            u"13600000005"_qs, u"江苏"_qs, u"南京"_qs, u"鼓楼区"_qs, u"中山北路30号"_qs},
+        {"county named like its city", u"吉林省通化县快大茂镇1号 于洋 13904351234"_qs, u"于洋"_qs,
+            u"13904351234"_qs, u"吉林省"_qs, u"通化"_qs, u"通化县"_qs, u"快大茂镇1号"_qs},
+        {"city named like its province", u"吉林市船营区解放中路1号 李强 13904321234"_qs, u"李强"_qs,
+            u"13904321234"_qs, u"吉林"_qs, u"吉林市"_qs, u"船营区"_qs, u"解放中路1号"_qs},
+        {"official placeholder", u"北京市市辖区东城区东直门内大街1号，王明，13501010101"_qs, u"王明"_qs,
+            u"13501010101"_qs, u"北京市"_qs, u"北京"_qs, u"东城区"_qs, u"东直门内大街1号"_qs},
+        {"levels repeated in the street",
+            u"广东省深圳市南山区广东省深圳市南山区科技园南路8号 王芳 13800138000"_qs, u"王芳"_qs,
+            u"13800138000"_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园南路8号"_qs},
+        {"words before the province", u"我家在广东省深圳市南山区科技园南路8号 王芳 13800138000"_qs,
+            u"王芳"_qs, u"13800138000"_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园南路8号"_qs},
+        {"traditional characters", u"廣東省廣州市天河區體育西路191號 陳小明 13800001234"_qs, u"陳小明"_qs,
+            u"13800001234"_qs, u"廣東省"_qs, u"廣州市"_qs, u"天河區"_qs, u"體育西路191號"_qs},
+    };
+    return cases;
+}
+
+} // namespace pastetexts

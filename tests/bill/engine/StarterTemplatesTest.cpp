@@ -1,0 +1,270 @@
+// The starter templates of a new shop database: one per bill kind printed
+// on paper, each drawing its blocks inside its paper with fields of its
+// kind, found by the caches the waybill frame opens with, and the courier
+// waybill printing the addresses where its blocks are.
+
+#include "bill/engine/BillNames.h"
+#include "bill/engine/BillSheet.h"
+#include "bill/engine/BillTemplate.h"
+#include "bill/engine/BlockKinds.h"
+#include "bill/engine/DrawParams.h"
+
+#include "app/DatabaseCreation.h"
+#include "app/DatabaseUpdate.h"
+#include "app/Options.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ScriptedUi.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace startertemplatestest_detail {
+
+// The fields of a bill kind as the waybill frame builds them.
+void CreateFieldsOfKind(TBillSheet& ASheet, const TBill& ABill)
+{
+    ASheet.BillID = ABill.BillID;
+    if (ABill.IsEnabledModule_Address())
+        ASheet.CreateFields_ByResName(QStringLiteral("Bill_Basic_Address"));
+    if (ABill.IsEnabledModule_Goods())
+        ASheet.CreateFields_ByResName(QStringLiteral("Bill_Basic_Goods"));
+    ASheet.CreateFields_ByResName(QStringLiteral("Bill_Fields_%1").arg(ABill.BillID));
+}
+
+struct TPdfWord {
+    QString Text;
+    double LeftMM = 0, TopMM = 0, BottomMM = 0;
+};
+
+// The words of a PDF's first page with their boxes in millimetres.
+QList<TPdfWord> PdfWords(const QString& APdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double mmPerPt = 25.4 / 72;
+    QList<TPdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back({m.captured(4), m.captured(1).toDouble() * mmPerPt,
+            m.captured(2).toDouble() * mmPerPt, m.captured(3).toDouble() * mmPerPt});
+    }
+    return words;
+}
+
+} // namespace startertemplatestest_detail
+
+using namespace startertemplatestest_detail;
+
+class StarterTemplatesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<QTemporaryDir>();
+        s_path = s_dir->filePath(QStringLiteral("new.fdb"));
+        s_created = TDatabaseCreation::CreateEmptyDatabase(s_path, s_error);
+        if (!s_created)
+            return;
+        // The first start upgrades the new database.
+        TAnyDBConnection connection;
+        TAnyDB_Firedac_Firebird db;
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(s_path);
+        if (!db.OpenConnection(false)) {
+            s_created = false;
+            return;
+        }
+        TAnyDB_Firedac_Firebird* previous = SetAnyDB(&db);
+        TDatabaseUpdate::AlterDatabaseStructure_All();
+        s_upgradeFailures = TDatabaseUpdate::FailedStatementCount();
+        SetAnyDB(previous);
+        db.CloseConnection();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_created) << s_error.toStdString();
+        TMyUtil::SetScreenPPIOverride(96);
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(s_path);
+        ASSERT_TRUE(db.OpenConnection(false));
+        previousDb = SetAnyDB(&db);
+        previousOptions = TOptions_BillControls::OptionsIniFileName();
+        TOptions_BillControls::SetOptionsIniFileName(
+            dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        names.LoadBillNamesFromRes();
+        names.LoadOptionsFromIni_AllBills();
+        previousNames = std::exchange(BillNamesSlot(), &names);
+        previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+        previousCompanies = std::exchange(BillCompanyListSlot(), &companies);
+        // The start-up order: companies, then templates.
+        companies.LoadFromDB_All();
+        templates.LoadFromDB_All();
+    }
+    void TearDown() override
+    {
+        BillCompanyListSlot() = previousCompanies;
+        BillTemplateListSlot() = previousTemplates;
+        BillNamesSlot() = previousNames;
+        TOptions_BillControls::SetOptionsIniFileName(previousOptions);
+        SetAnyDB(previousDb);
+        db.CloseConnection();
+        TMyUtil::SetScreenPPIOverride(0);
+    }
+
+    // The template's blocks on a sheet of its kind and paper.
+    void LoadSheet(TBillSheet& ASheet, TBillTemplate& ATemplate)
+    {
+        ASSERT_TRUE(ATemplate.DB_Reload_IncludeBlobFields());
+        const TBill* bill = names.Find_ByBillID(ATemplate.BillID);
+        ASSERT_TRUE(bill);
+        CreateFieldsOfKind(ASheet, *bill);
+        ASheet.TemplateID = ATemplate.TemplateID;
+        ASheet.SetPaperWidthMM(ATemplate.PaperWidthMM);
+        ASheet.SetPaperHeightMM(ATemplate.PaperHeightMM);
+        ASheet.SetBlocksConfig_WhenStart(ATemplate.BlocksConfig);
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+    static inline QString s_path;
+    static inline QString s_error;
+    static inline bool s_created = false;
+    static inline int s_upgradeFailures = -1;
+
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previousDb = nullptr;
+    QString previousOptions;
+    TBillNames names;
+    TBillNames* previousNames = nullptr;
+    TBillTemplateList templates;
+    TBillTemplateList* previousTemplates = nullptr;
+    TBillCompanyList companies;
+    TBillCompanyList* previousCompanies = nullptr;
+};
+
+TEST_F(StarterTemplatesTest, EveryPaperKindHasATemplateWhoseBlocksLieInsideThePaperAndShowItsFields)
+{
+    EXPECT_EQ(s_upgradeFailures, 0);
+    ASSERT_GT(names.Count(), 10);
+    for (int k = 0; k < names.Count(); ++k) {
+        TBill* bill = names.Items(k);
+        SCOPED_TRACE(bill->BillName.toStdString());
+        const std::vector<TBillTemplate*> ofKind = templates.PickTemplateListOfBill(bill->BillID);
+        if (bill->IsEwb1002()) {
+            EXPECT_TRUE(ofKind.empty()); // printed through the courier's service
+            continue;
+        }
+        ASSERT_FALSE(ofKind.empty());
+        // The frame opens with the kind's first template and offers it as a favourite.
+        EXPECT_EQ(bill->LastTemplateID_OrFirst(), ofKind.front()->TemplateID);
+        EXPECT_EQ(
+            bill->GetDefaultBestTemplateIDs_WhenFirstStartup(), QString::number(ofKind.front()->TemplateID));
+        for (TBillTemplate* t : ofKind) {
+            SCOPED_TRACE(t->TemplateName.toStdString());
+            EXPECT_TRUE(
+                t->TemplateName.contains(QStringLiteral("%1×%2").arg(t->PaperWidthMM).arg(t->PaperHeightMM)));
+            TBillSheet sheet;
+            LoadSheet(sheet, *t);
+            EXPECT_TRUE(t->JpgCrcCode.isEmpty()); // no picture to download
+            EXPECT_EQ(t->BlocksConfig, t->BlocksConfigDef);
+            EXPECT_EQ(t->BlocksCrcCode, TBillTemplateProcedure::MakeBlocksDefCrcCode(t->BlocksConfigDef));
+            EXPECT_EQ(t->BlocksCrcCodeDef, t->BlocksCrcCode);
+            const int lines = int(t->BlocksConfig.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size());
+            ASSERT_EQ(sheet.Blocks.Count(), lines); // every line makes a block
+            int dataBlocks = 0;
+            for (TBlock* block : sheet.Blocks.CopyListRef()) {
+                const QString where = block->ConfigLineString();
+                EXPECT_GE(block->LeftMM(), 0) << where.toStdString();
+                EXPECT_GE(block->TopMM(), 0) << where.toStdString();
+                EXPECT_LE(block->LeftMM() + block->WidthMM(), t->PaperWidthMM) << where.toStdString();
+                EXPECT_LE(block->TopMM() + block->HeightMM(), t->PaperHeightMM) << where.toStdString();
+                if (auto* data = dynamic_cast<TDataBlock*>(block)) {
+                    ++dataBlocks;
+                    ASSERT_TRUE(data->FField) << where.toStdString();
+                    EXPECT_TRUE(data->FField->IsResField()) << where.toStdString();
+                    EXPECT_EQ(
+                        TDateTimePartProcedure::TryDeleteChsSuffix(data->BlockName), data->FField->FieldName);
+                }
+            }
+            EXPECT_GE(dataBlocks, 5);
+            EXPECT_FALSE(sheet.CheckIsOverlaped());
+        }
+    }
+    ASSERT_TRUE(companies.FindCompany_ByCompanyID(10006));
+    EXPECT_EQ(companies.FindCompany_ByCompanyID(10006)->CompanyName, QStringLiteral("韵达快递"));
+    EXPECT_EQ(companies.FindCompany_ByCompanyID(10006)->BillID, 1001);
+}
+
+// The courier waybill and the shipping label print the sender and the
+// receiver where their blocks are (a word starts within half a millimetre of
+// its block's left edge and lies within the block's height).
+TEST_F(StarterTemplatesTest, TheWaybillAndTheLabelPrintTheAddressesWhereTheirBlocksAre)
+{
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("收件人姓名"), QStringLiteral("张三")},
+        {QStringLiteral("收件人手机电话"), QStringLiteral("13812345678")},
+        {QStringLiteral("收件详细地址"), QStringLiteral("浙江省杭州市西湖区文一路100号")},
+        {QStringLiteral("大头笔(省市)"), QStringLiteral("浙江省杭州市")},
+        {QStringLiteral("发件人姓名"), QStringLiteral("李四")},
+        {QStringLiteral("发件人手机电话"), QStringLiteral("13900001111")},
+        {QStringLiteral("发件详细地址"), QStringLiteral("广东省广州市天河区体育西路200号")},
+        {QStringLiteral("货物内容"), QStringLiteral("衣服")},
+        {QStringLiteral("件数"), QStringLiteral("1")},
+    };
+    for (const int billID : {1001, 1006}) {
+        TBill* bill = names.Find_ByBillID(billID);
+        ASSERT_TRUE(bill);
+        TBillTemplate* t = templates.Find_ByTemplateID(bill->FirstTemplateID());
+        ASSERT_TRUE(t);
+        SCOPED_TRACE(t->TemplateName.toStdString());
+        TBillSheet sheet;
+        LoadSheet(sheet, *t);
+        for (const auto& [name, value] : values)
+            sheet.Fields.SetValues(name, value);
+
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(billID));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(600);
+            printer.setFullPage(true);
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM), QPageSize::Millimeter,
+                QString(), QPageSize::ExactMatch));
+            QPainter p(&printer);
+            sheet.DrawAllBlocksToPrinter(printer, p);
+        }
+        const QList<TPdfWord> words = PdfWords(pdf);
+        for (const char16_t* field : {u"收件人姓名", u"收件详细地址", u"发件人姓名", u"发件详细地址"}) {
+            const QString name = QString::fromUtf16(field);
+            TDataBlock* block = sheet.Blocks.Find_ByName(name);
+            ASSERT_TRUE(block) << name.toStdString();
+            const QString value = sheet.Fields.Values(name);
+            const TPdfWord* found = nullptr;
+            for (const TPdfWord& w : words)
+                if (!found && w.Text.contains(value.left(8)))
+                    found = &w;
+            ASSERT_TRUE(found) << name.toStdString();
+            EXPECT_NEAR(found->LeftMM, block->LeftMM(), 0.5) << name.toStdString();
+            EXPECT_GE(found->TopMM, block->TopMM() - 0.5) << name.toStdString();
+            EXPECT_LE(found->TopMM, block->TopMM() + block->HeightMM()) << name.toStdString();
+        }
+    }
+}

@@ -1,0 +1,331 @@
+#include "BillPrintingFixture.h"
+
+#include "address/DlgPasteAddress.h"
+#include "app/DatabaseUpdate.h"
+#include "app/Options.h"
+#include "bill/engine/BillPageSetup.h"
+#include "bill/engine/BillPanel.h"
+#include "bill/engine/BlockKinds.h"
+#include "bill/engine/DlgSelectSlipPrinter.h"
+#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/printing/FormPrintExpress.h"
+#include "bill/printing/FormPrintShippingLabel.h"
+#include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/FrameBillForShippingLabel.h"
+#include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
+#include "utils/system/IniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace pdfprintertest_detail {
+
+// The templates the acceptance road prints with: any stored template of the
+// kind will do, by its ID here. An ID not stored gets a fixture layout.
+// The starter templates a new database carries.
+constexpr int kExpressTemplateID = 990001;
+constexpr int kLabelTemplateID = 990002;
+
+const QString kPasted = QStringLiteral("张三 13812345678 浙江省杭州市西湖区文一路100号");
+
+// One printed text where the template puts it, in millimetres on the page.
+struct PlacedText {
+    QString Text;
+    QRectF BlockMM;
+    THorAlign Align = haAuto;
+};
+
+struct Word {
+    QString Text;
+    QRectF BoxMM;
+};
+
+// The words of a one-page PDF with their boxes (pdftotext -bbox), in mm.
+QList<Word> PdfWords(const QString& AXhtml)
+{
+    QList<Word> words;
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const double k = 25.4 / 72;
+    for (auto it = re.globalMatch(AXhtml); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF a(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k);
+        const QPointF b(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k);
+        words.append({m.captured(5), QRectF(a, b)});
+    }
+    return words;
+}
+
+// The box of the consecutive words that spell the text (blanks ignored).
+std::optional<QRectF> FindText(const QList<Word>& AWords, const QString& AText)
+{
+    QString want = AText;
+    want.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (qsizetype i = 0; i < AWords.size(); ++i) {
+        QString got;
+        QRectF box;
+        for (qsizetype j = i; j < AWords.size() && got.size() < want.size(); ++j) {
+            got += AWords[j].Text;
+            box = box.isNull() ? AWords[j].BoxMM : box.united(AWords[j].BoxMM);
+            if (got == want)
+                return box;
+            if (!want.startsWith(got))
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+// How far the text's box is from where its block places it: along the
+// block's alignment across, centred along (the blocks centre their text
+// vertically; a text taller than its block starts at its top).
+double Deviation(const QRectF& AText, const PlacedText& APlaced)
+{
+    const QRectF& r = APlaced.BlockMM;
+    const double left = std::abs(AText.left() - r.left());
+    const double centre = std::abs(AText.center().x() - r.center().x());
+    double across = left;
+    if (APlaced.Align == haCenter)
+        across = centre;
+    else if (APlaced.Align == haRight)
+        across = std::abs(AText.right() - r.right());
+    else if (APlaced.Align == haAuto)
+        across = std::min(left, centre);
+    const double along = AText.height() < r.height() ? std::abs(AText.center().y() - r.center().y())
+                                                     : std::abs(AText.top() - r.top());
+    return std::max(across, along);
+}
+
+// The texts of the sheet as its page set-up places them on paper. Date and
+// time blocks and package numbers change between copies and are left out.
+QList<PlacedText> PlacedTexts(TBillSheet& ASheet, const TBillPageSetup& APage)
+{
+    QList<PlacedText> out;
+    for (TBlock* b : ASheet.ZOrder()) {
+        auto* t = dynamic_cast<TTextBlock*>(b);
+        if (!t || !t->Visible || dynamic_cast<TTextBlock_DateTime*>(t) || t->Styles().CellCount() > 0
+            || t->BlockName == QStringLiteral("件号"))
+            continue;
+        const QString text = t->TextToDraw().trimmed();
+        if (text.isEmpty())
+            continue;
+        const double down = APage.Portrait ? 0 : APage.ExpandPaperHeightMM;
+        out.append({text,
+            QRectF(t->LeftMM() + APage.MarginLeftMM, t->TopMM() + APage.MarginTopMM + down, t->WidthMM(),
+                t->HeightMM()),
+            t->Styles().HorAlign()});
+    }
+    return out;
+}
+
+class PdfPrinterTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // No printer installed; jobs take the program's own road.
+        printers.Names.clear();
+        TBillPrinter::SetPrintTarget(nullptr);
+        // The starter rows as a new database has them; the user has moved
+        // the waybill's print a little, as shops do for their printer.
+        TDatabaseUpdate::CopyStarterData_Bill();
+        db.DoExecNonQuery(
+            QStringLiteral("update t_Bill_Template set Offset_Hor=2, Offset_Ver=-1.5 where TemplateID=%1")
+                .arg(kExpressTemplateID));
+        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set Offset_Ver=3 where TemplateID=%1")
+                              .arg(kLabelTemplateID));
+        db.CommitTrans();
+        ASSERT_TRUE(templates.LoadFromDB_All());
+        ASSERT_NE(templates.Find_ByTemplateID(kExpressTemplateID), nullptr);
+        ASSERT_NE(templates.Find_ByTemplateID(kLabelTemplateID), nullptr);
+        pdfDir = dir.filePath(QStringLiteral("PDF 输出"));
+    }
+    void TearDown() override
+    {
+        TBillPrinter::SetPrintTarget(&pdf);
+        BillPrintingFixture::TearDown();
+    }
+
+    // The print dialog as the user answers it: the PDF printer, 3 copies.
+    void AnswerPrintDialogWithThreeCopies()
+    {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([this](TDlgSelectSlipPrinter* d) {
+            dialogPrinters.clear();
+            for (int i = 0; i < d->cboPrinter->count(); ++i)
+                dialogPrinters << d->cboPrinter->itemText(i);
+            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+            d->EditPrintCopies->setValue(3);
+            d->btnOK->click();
+        });
+    }
+
+    QStringList PdfFiles() const
+    {
+        return QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+
+    // Every file one page of the template's size with every text at its block.
+    void ExpectPagesAsPlaced(
+        const QStringList& AFiles, const QList<PlacedText>& APlaced, const QSizeF& APageMM)
+    {
+        ASSERT_FALSE(APlaced.isEmpty());
+        for (const QString& name : AFiles) {
+            const QString file = QDir(pdfDir).filePath(name);
+            const QString xhtml
+                = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+            static const QRegularExpression page(
+                QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+            int count = 0;
+            for (auto it = page.globalMatch(xhtml); it.hasNext(); it.next())
+                ++count;
+            EXPECT_EQ(count, 1) << name.toStdString();
+            const auto m = page.match(xhtml);
+            ASSERT_TRUE(m.hasMatch()) << name.toStdString();
+            EXPECT_NEAR(m.captured(1).toDouble() * 25.4 / 72, APageMM.width(), 0.5) << name.toStdString();
+            EXPECT_NEAR(m.captured(2).toDouble() * 25.4 / 72, APageMM.height(), 0.5) << name.toStdString();
+            const QList<Word> words = PdfWords(xhtml);
+            for (const PlacedText& p : APlaced) {
+                const auto box = FindText(words, p.Text);
+                ASSERT_TRUE(box) << p.Text.toStdString() << " missing in " << name.toStdString();
+                EXPECT_LE(Deviation(*box, p), 0.5)
+                    << p.Text.toStdString() << " at " << box->x() << "," << box->y() << " block "
+                    << p.BlockMM.x() << "," << p.BlockMM.y() << " in " << name.toStdString();
+            }
+        }
+    }
+
+    // "<template> - 张三 - " as the file names begin.
+    QString FilePrefix(int ATemplateID) const
+    {
+        return TPdfPrinterOutput::FileTitle(
+                   templates.Find_ByTemplateID(ATemplateID)->TemplateName, QStringLiteral("张三"))
+            + QStringLiteral(" - ");
+    }
+
+    int Records(int ATemplateID)
+    {
+        return db
+            .DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where TemplateID=%1 and "
+                                            "ReceiverName='张三' and ReceiverPhoneMobileNo='13812345678'")
+                                 .arg(ATemplateID))
+            .toInt();
+    }
+
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    QString pdfDir;
+    QStringList dialogPrinters;
+};
+
+} // namespace pdfprintertest_detail
+
+using namespace pdfprintertest_detail;
+
+// A shop without a printer: the express tab and its shipping label print
+// through the PDF printer, three copies each, one file per copy, every text
+// where the template puts it; the folder is asked for once.
+TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutAPrinter)
+{
+    names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
+    names.Find_ByBillID(1006)->LastTemplateID = kLabelTemplateID;
+    TFormPrintShippingLabel_UI::RegisterOpener();
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), kExpressTemplateID);
+    TAddressRecord sender;
+    sender.SetName(QStringLiteral("李店主"));
+    sender.SetPhoneMobileNo(QStringLiteral("13900001111"));
+    sender.SetDetailedAddress(QStringLiteral("浙江省杭州市上城区解放路1号"));
+    f->SetSenderAddressRecord(sender);
+    modaldriver::WhenShown<TDlgPasteAddress>([](TDlgPasteAddress* d) {
+        d->MemoText->setPlainText(kPasted);
+        d->Recognize();
+        d->btnOK->click();
+    });
+    form.btnPasteReceiver->click();
+    ASSERT_EQ(f->_ReceiverName(), QStringLiteral("张三"));
+
+    ui.PathAnswers.enqueue(pdfDir);
+    AnswerPrintDialogWithThreeCopies();
+    form.btnPrint->click();
+
+    EXPECT_EQ(dialogPrinters, QStringList {TxPrinter::PdfPrinterName()});
+    const QStringList express = PdfFiles();
+    ASSERT_EQ(express.size(), 3) << express.join(u'|').toStdString();
+    const TBillTemplate* t = templates.Find_ByTemplateID(kExpressTemplateID);
+    for (const QString& name : express)
+        EXPECT_TRUE(name.startsWith(FilePrefix(kExpressTemplateID))) << name.toStdString();
+    const TBillPageSetup page = TBillPageSetup::Make(*t, *names.Find_ByBillID(1001));
+    ExpectPagesAsPlaced(express, PlacedTexts(f->BillPanel1->Sheet(), page), page.PageSizeMM());
+    EXPECT_EQ(Records(kExpressTemplateID), 3);
+
+    // The label from the same tab: the folder is known, and labels keep no
+    // print records, as on paper.
+    QList<PlacedText> labelTexts;
+    TBillPageSetup labelPage;
+    modaldriver::WhenShown<TFormPrintShippingLabel>([&](TFormPrintShippingLabel* d) {
+        AnswerPrintDialogWithThreeCopies();
+        d->btnPrint->click();
+        const TBillTemplate* lt = templates.Find_ByTemplateID(kLabelTemplateID);
+        labelPage = TBillPageSetup::Make(*lt, *names.Find_ByBillID(1006));
+        labelTexts = PlacedTexts(d->frmBill->BillPanel1->Sheet(), labelPage);
+        d->btnClose->click();
+    });
+    form.btnPrintShippingMark->click();
+    QStringList label = PdfFiles();
+    for (const QString& name : express)
+        label.removeOne(name);
+    ASSERT_EQ(label.size(), 3) << label.join(u'|').toStdString();
+    for (const QString& name : label)
+        EXPECT_TRUE(name.startsWith(FilePrefix(kLabelTemplateID))) << name.toStdString();
+    ExpectPagesAsPlaced(label, labelTexts, labelPage.PageSizeMM());
+    EXPECT_EQ(Records(kLabelTemplateID), 0);
+
+    int asked = 0;
+    for (const DialogRequest& r : ui.Dialogs)
+        asked += r.Kind == QStringLiteral("folder");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(TIniFile(TOptions_BillControls::OptionsIniFileName())
+                  .ReadString(QStringLiteral("Express"), QStringLiteral("PdfPrinterFolder"), QString()),
+        QDir::cleanPath(pdfDir));
+}
+
+// Cancelling the folder question of the PDF printer stops the print before
+// anything is saved: no file, no record, the template not counted.
+TEST_F(PdfPrinterTest, CancelledFolderQuestionPrintsAndSavesNothing)
+{
+    names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(kExpressTemplateID);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("张三"));
+    frame.SetReceiverAddressRecord(r);
+    EXPECT_FALSE(frame.PrintDocument_Silent());
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Kind, QStringLiteral("folder"));
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt(), 0);
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select TotalPrintedCount from t_Bill_Template where "
+                                                "TemplateID=%1")
+                                     .arg(kExpressTemplateID))
+                  .toInt(),
+        0);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}
