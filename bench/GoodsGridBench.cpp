@@ -20,6 +20,7 @@
 #include "inventory/model/JxcFrameGoodsGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "utils/text/xCompare.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -120,7 +121,8 @@ BENCHMARK(BM_GoodsGrid_FooterSums100k)->Unit(benchmark::kMillisecond);
 // client API alone, or a plain stable sort of the same keys.
 // Measured optimised (PP_BUILD_TYPE=Release) on a shared 8-core machine under
 // load, medians: open 0.72 s (fetch floor 0.32 s; the fetch into the grid's
-// query alone 0.47 s), sort 0.14 s (floor 0.03 s), footer sums 15 ms,
+// query alone 0.47 s), sort 0.19 s in pinyin order (floor 0.03 s; most of
+// the rest is making the collation's sort keys), footer sums 15 ms,
 // search 0.22 s (floor 0.15 s), group click 0.25 s (floor 0.20 s: the
 // database scans for the group), goods cache at log-in about 2 s, customer
 // select dialog 0.11 s and its search 65 ms.
@@ -377,8 +379,9 @@ static void BM_GoodsList_GroupClick100k_FetchFloor(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsList_GroupClick100k_FetchFloor)->Unit(benchmark::kMillisecond);
 
-// The sort's floor: the same keys (group, then the folded texts) put in
-// order by a plain stable sort of row numbers.
+// The sort's floor: the same keys (group, then the texts' sort keys of the
+// name collation, made beforehand) put in order by a plain stable sort of
+// row numbers.
 static void BM_GoodsGrid_SortByGroupAndName100k_Floor(benchmark::State& state)
 {
     EnsureApp();
@@ -388,18 +391,19 @@ static void BM_GoodsGrid_SortByGroupAndName100k_Floor(benchmark::State& state)
     const int n = q.RecordCount();
     const size_t rows = size_t(n);
     std::vector<int> group(rows, 0);
-    std::vector<QString> name(rows);
-    std::vector<QString> spec1(rows);
-    std::vector<QString> spec2(rows);
+    const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> name;
+    std::vector<QCollatorSortKey> spec1;
+    std::vector<QCollatorSortKey> spec2;
     const TField* fg = q.FindField(QStringLiteral("GroupID"));
     const TField* fn = q.FindField(QStringLiteral("GoodsName"));
     const TField* f1 = q.FindField(QStringLiteral("GoodsSpec1"));
     const TField* f2 = q.FindField(QStringLiteral("GoodsSpec2"));
     for (int i = 0; i < n; ++i) {
         group[size_t(i)] = q.ValueAt(i, fg).toInt();
-        name[size_t(i)] = q.ValueAt(i, fn).toString().toCaseFolded();
-        spec1[size_t(i)] = q.ValueAt(i, f1).toString().toCaseFolded();
-        spec2[size_t(i)] = q.ValueAt(i, f2).toString().toCaseFolded();
+        name.push_back(collator.sortKey(q.ValueAt(i, fn).toString()));
+        spec1.push_back(collator.sortKey(q.ValueAt(i, f1).toString()));
+        spec2.push_back(collator.sortKey(q.ValueAt(i, f2).toString()));
     }
     std::vector<int> order(rows);
     for (auto _ : state) {

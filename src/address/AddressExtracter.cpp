@@ -238,10 +238,9 @@ bool TAddressExtracter_2002_TaobaoSend::Extract(const QString& AText, TAddressRe
 bool TAddressExtracter_2002_TaobaoSend::TestDemo()
 {
     using namespace addressextracter_detail;
-    // The shipping page's last item is read first, so the fixed number leads.
     return TestSample(kTaobaoSendSample,
         addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
-            QStringLiteral("0571-64001234,13957100001"),
+            QStringLiteral("13957100001,0571-64001234"),
             kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
 }
 

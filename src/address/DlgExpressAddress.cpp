@@ -6,12 +6,12 @@
 #include "address/ExpressAddress.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/text/xCompare.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCollator>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -106,8 +106,7 @@ void TMyFaceList::Build(const QString& AKey, bool ASortByName)
     }
     if (ASortByName) {
         // Sort keys once per face: locale comparison stays fast on large books.
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseSensitive);
+        const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseSensitive);
         std::vector<std::pair<QCollatorSortKey, size_t>> keys;
         keys.reserve(FFaces.size());
         for (size_t i = 0; i < FFaces.size(); ++i)

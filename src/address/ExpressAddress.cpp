@@ -6,8 +6,8 @@
 #include "data/DataSet.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
+#include "utils/text/xCompare.h"
 
-#include <QCollator>
 #include <QDateTime>
 
 #include <algorithm>
@@ -257,10 +257,8 @@ void TExpressAddressList::Delete_ByObject(TExpressAddress* AEntry)
 
 void TExpressAddressList::Sort_ByName()
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
     std::stable_sort(FItems.begin(), FItems.end(),
-        [&collator](const auto& A, const auto& B) { return collator.compare(A->Name, B->Name) < 0; });
+        [](const auto& A, const auto& B) { return TxCompareASC::CompareStr(A->Name, B->Name) < 0; });
 }
 
 void TExpressAddressList::Sort_ByLastPrintedDateTime()

@@ -3,6 +3,7 @@
 #include "data/DisplayFormat.h"
 
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/xCompare.h"
 #include "utils/text/xString.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace dataset_detail {
 
@@ -2152,48 +2154,63 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
             rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
     } else {
         // Each key is read once per row (nulls marked, integers as
-        // integers, texts folded), not once per comparison.
+        // integers), not once per comparison. Texts compare by sort keys of
+        // the name collation ignoring case, made when a comparison first
+        // needs them (later keys only decide ties); an empty text has none
+        // and sorts first.
         using dataset_detail::Kind;
         struct KeyColumn {
             std::vector<char> Null;
             std::vector<qint64> Ints;
-            std::vector<QString> Texts;
+            std::vector<std::optional<QCollatorSortKey>> Texts;
+            std::vector<char> TextMade;
         };
+        const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
         const size_t n = rows.size();
         std::vector<KeyColumn> columns(keys.size());
         for (size_t k = 0; k < keys.size(); ++k) {
             KeyColumn& col = columns[k];
             const Kind kind = keys[k].K;
             col.Null.resize(n);
-            if (kind == Kind::Text)
+            if (kind == Kind::Text) {
                 col.Texts.resize(n);
-            else if (kind == Kind::Int || kind == Kind::Int64)
+                col.TextMade.assign(n, 0);
+            } else if (kind == Kind::Int || kind == Kind::Int64)
                 col.Ints.resize(n);
             for (size_t i = 0; i < n; ++i) {
                 const QVariant& v = rows[i]->Values.at(keys[k].Slot);
                 col.Null[i] = dataset_detail::IsNullValue(v);
                 if (col.Null[i])
                     continue;
-                if (kind == Kind::Text)
-                    col.Texts[i] = v.toString().toCaseFolded();
-                else if (kind == Kind::Int || kind == Kind::Int64)
+                if (kind == Kind::Int || kind == Kind::Int64)
                     col.Ints[i] = v.toLongLong();
             }
         }
         std::vector<size_t> order(n);
         for (size_t i = 0; i < n; ++i)
             order[i] = i;
+        auto textKey = [&](KeyColumn& col, int slot, size_t i) -> const std::optional<QCollatorSortKey>& {
+            if (!col.TextMade[i]) {
+                col.TextMade[i] = 1;
+                const QString text = rows[i]->Values.at(slot).toString();
+                if (!text.isEmpty())
+                    col.Texts[i].emplace(collator.sortKey(text));
+            }
+            return col.Texts[i];
+        };
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             for (size_t k = 0; k < keys.size(); ++k) {
-                const KeyColumn& col = columns[k];
+                KeyColumn& col = columns[k];
                 const bool na = col.Null[a];
                 const bool nb = col.Null[b];
                 int c;
                 if (na || nb)
                     c = na == nb ? 0 : (na ? -1 : 1);
-                else if (!col.Texts.empty())
-                    c = col.Texts[a].compare(col.Texts[b]);
-                else if (!col.Ints.empty())
+                else if (!col.Texts.empty()) {
+                    const auto& ta = textKey(col, keys[k].Slot, a);
+                    const auto& tb = textKey(col, keys[k].Slot, b);
+                    c = ta && tb ? ta->compare(*tb) : (ta ? 1 : (tb ? -1 : 0));
+                } else if (!col.Ints.empty())
                     c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
                 else
                     c = dataset_detail::CompareStoredValues(

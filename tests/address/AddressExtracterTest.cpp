@@ -158,6 +158,25 @@ TEST(AddressExtracter, ManagerRemembersTheAcceptingExtracter)
     EXPECT_EQ(man.ResultAddressRecord().Name(), u"刘洋"_qs);
 }
 
+TEST(AddressExtracter, TaobaoLayoutsGiveTheSameRecord)
+{
+    // The same items in the order-detail and the shipping-page order.
+    TAddressRecord detail;
+    ASSERT_TRUE(TAddressExtracter_2001_TaobaoDetail().Extract(
+        u"周敏，13957100001，0571-64001234，浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼 ，311600"_qs,
+        detail));
+    TAddressRecord send;
+    ASSERT_TRUE(TAddressExtracter_2002_TaobaoSend().Extract(
+        u"浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼，311600，周敏，13957100001，0571-64001234"_qs,
+        send));
+    for (const TAddressRecord* r : {&detail, &send}) {
+        EXPECT_EQ(r->Name(), u"周敏"_qs);
+        EXPECT_EQ(r->PhoneMobileNo(), u"13957100001,0571-64001234"_qs);
+        EXPECT_EQ(r->DetailedAddress(), u"浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼"_qs);
+        EXPECT_EQ(r->PostCode(), u"311600"_qs);
+    }
+}
+
 TEST(AddressExtracter, TestAllDemos)
 {
     TAddressExtracterMan man;

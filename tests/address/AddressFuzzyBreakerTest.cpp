@@ -65,6 +65,14 @@ TEST(AddressFuzzyBreaker, PastedTexts)
         // No surname: the first piece of 2 or 3 characters is the name.
         {u"阿斌\r\n13700000003\r\n新疆乌鲁木齐市天山区解放南路1号"_qs, true, u"阿斌"_qs, u"13700000003"_qs,
             u"新疆乌鲁木齐市天山区解放南路1号"_qs, u""_qs, u""_qs},
+        // A company piece of 3 characters never ends as the company: the
+        // likeness test refuses it, and a piece that passes it with a colon
+        // in front (a doubled colon after its head) is 3 characters once
+        // the field drops that colon, so the clean-up empties it.
+        {u"张三\r\n13800000001\r\n星公司\r\n浙江省杭州市西湖区文一路100号"_qs, true, u"张三"_qs,
+            u"13800000001"_qs, u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u""_qs},
+        {u"张三\r\n13800000001\r\n单位::星公司\r\n浙江省杭州市西湖区文一路100号"_qs, true, u"张三"_qs,
+            u"13800000001"_qs, u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u""_qs},
         // A name and a number but no address is not a whole address.
         {u"张三 13800000001"_qs, false, u"张三"_qs, u"13800000001"_qs, u""_qs, u""_qs, u""_qs},
         {u""_qs, false, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs},

@@ -108,7 +108,16 @@ TEST_F(ExpressAddressDialogs, ListShowsOneSideNewestFirstAndSearchesRemarks)
 
     dlg.cboKey->setEditText(QString());
     dlg.rbSortByName->setChecked(true);
-    EXPECT_EQ(dlg.FFaceList->rowCount(), 3);
+    ASSERT_EQ(dlg.FFaceList->rowCount(), 3);
+    // Pinyin order (li, shou, wang), not the characters' codes.
+    EXPECT_EQ(Cell(dlg, 0, TMyFaceList::colName), u"李四"_qs);
+    EXPECT_EQ(Cell(dlg, 1, TMyFaceList::colName), u"手工"_qs);
+    EXPECT_EQ(Cell(dlg, 2, TMyFaceList::colName), u"王五"_qs);
+    book.Sort_ByName();
+    QStringList bookNames;
+    for (int i = 0; i < book.Count(); ++i)
+        bookNames << book.Items(i)->Name;
+    EXPECT_EQ(bookNames, (QStringList {u"发货人"_qs, u"李四"_qs, u"手工"_qs, u"王五"_qs}));
 
     TDlgExpressAddressList senders;
     senders.Init_IsSender(true);

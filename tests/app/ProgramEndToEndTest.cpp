@@ -2,6 +2,9 @@
 // first start creates the database, shows the main window and (through the
 // PP_EXIT_AFTER_SHOWN_MS hook) closes it again, cleanly.
 
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
 #include "utils/system/IniFile.h"
 
 #include <QCoreApplication>
@@ -41,8 +44,9 @@ struct RunResult {
 
 // Runs the program in AFolder with every per-user place (settings, locks,
 // runtime folder) inside AFolder too. Without ASignal the program closes
-// itself after it is shown; with one, the signal is sent once the window
-// is shown, and the program has 5 s to end.
+// itself after it is shown; with one, the signal is sent once the first
+// window (the login dialog or the main window) is shown, and the program
+// has 5 s to end.
 RunResult RunProgram(const QString& AProgram, const QString& AFolder, int ASignal = 0)
 {
     const QDir folder(AFolder);
@@ -105,17 +109,31 @@ QString ReadLogs(const QString& AFolder)
     return text;
 }
 
+// A fresh temporary folder holding a copy of the built program; Program is
+// empty when there is none to copy.
+struct FreshProgram {
+    QTemporaryDir Dir;
+    QString Program;
+    FreshProgram()
+    {
+        const QString built = BuiltProgram();
+        if (built.isEmpty() || !Dir.isValid())
+            return;
+        Program = Dir.filePath(QStringLiteral("ParcelPrinter"));
+        if (!QFile::copy(built, Program))
+            Program.clear();
+    }
+};
+
 } // namespace programendtoendtest_detail
 
 TEST(ProgramEndToEnd, FirstAndSecondStartInAFreshFolderEndCleanly)
 {
     namespace d = programendtoendtest_detail;
-    const QString built = d::BuiltProgram();
-    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
-    ASSERT_TRUE(QFile::copy(built, program));
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString& program = fresh.Program;
 
     const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
     for (int launch = 1; launch <= 2; ++launch) {
@@ -136,12 +154,10 @@ TEST(ProgramEndToEnd, FirstAndSecondStartInAFreshFolderEndCleanly)
 TEST(ProgramEndToEnd, TerminationSignalsCloseTheProgramCleanly)
 {
     namespace d = programendtoendtest_detail;
-    const QString built = d::BuiltProgram();
-    ASSERT_FALSE(built.isEmpty()) << "the program is not built beside the tests";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("ParcelPrinter"));
-    ASSERT_TRUE(QFile::copy(built, program));
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString& program = fresh.Program;
 
     const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
     int launch = 0;
@@ -155,5 +171,44 @@ TEST(ProgramEndToEnd, TerminationSignalsCloseTheProgramCleanly)
         TMemIniFile ini(options);
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("LaunchCount"), 0), launch);
         EXPECT_GT(ini.ReadFloat(QStringLiteral("Main"), QStringLiteral("TerminatedDateTime"), 0), 40000.0);
+        // The database was still open for the close: the exit backup worked.
+        EXPECT_FALSE(d::ReadLogs(dir.path()).contains(QStringLiteral("数据库备份失败"))) << signal;
+    }
+}
+
+// The same signals while the login dialog asks for a password (the engine
+// has attached the database by then and installed its own handlers): the
+// dialog is cancelled and the program ends.
+TEST(ProgramEndToEnd, TerminationSignalsDuringTheLoginEndTheProgram)
+{
+    namespace d = programendtoendtest_detail;
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString& program = fresh.Program;
+    const d::RunResult first = d::RunProgram(program, dir.path());
+    ASSERT_TRUE(first.Finished && first.ExitCode == 0) << first.Output.toStdString();
+
+    // A password of its own for the first employee makes the start ask for it.
+    {
+        fb::ConnectParams params;
+        params.Database = dir.filePath(QStringLiteral("data.fdb"));
+        fb::Connection c;
+        c.attach(params);
+        fb::Transaction t(c);
+        t.start();
+        fb::Statement s(t,
+            QStringLiteral(
+                "update t_Employee set \"PASSWORD\" = 'shop2026', PasswordMD5 = '' where EmployeeID = 1"));
+        ASSERT_EQ(s.execute(), 1);
+        t.commit();
+    }
+
+    for (int signal : {SIGTERM, SIGINT}) {
+        const d::RunResult r = d::RunProgram(program, dir.path(), signal);
+        ASSERT_TRUE(r.Finished) << "signal " << signal << " did not end the login in 5 s\n"
+                                << r.Output.toStdString();
+        EXPECT_EQ(r.Status, QProcess::NormalExit) << r.Output.toStdString();
+        EXPECT_EQ(r.ExitCode, 0) << r.Output.toStdString();
     }
 }

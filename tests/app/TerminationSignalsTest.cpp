@@ -1,5 +1,6 @@
 // SIGTERM and SIGINT close the window as the user's close does, cancelling
-// a modal dialog open at that moment first.
+// a modal dialog open at that moment first; before the window exists they
+// cancel the start-up's dialogs.
 
 #include "app/forms/TerminationSignals.h"
 
@@ -72,4 +73,34 @@ TEST(TerminationSignals, WithoutADialogTheWindowClosesAndOldHandlersComeBack)
     struct sigaction after { };
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(TerminationSignals, DuringTheStartEveryDialogIsCancelled)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        TTerminationSignals handlers(nullptr);
+        ASSERT_TRUE(handlers.IsInstalled());
+        EXPECT_FALSE(handlers.IsTerminating());
+
+        QDialog login;
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        EXPECT_EQ(login.exec(), QDialog::Rejected);
+        EXPECT_TRUE(handlers.IsTerminating());
+        EXPECT_EQ(handlers.LastSignal(), signal);
+
+        // A dialog the start-up opens after that goes the same way (the
+        // guard accepts it if nothing cancels it).
+        QDialog next;
+        QTimer::singleShot(5000, &next, &QDialog::accept);
+        EXPECT_EQ(next.exec(), QDialog::Rejected);
+    }
+}
+
+TEST(TerminationSignals, ASignalDuringBusyStartUpWorkIsSeenAfterwards)
+{
+    // No event loop runs while the start-up works: the signal waits.
+    TTerminationSignals handlers(nullptr);
+    std::raise(SIGTERM);
+    EXPECT_TRUE(handlers.IsTerminating());
+    EXPECT_EQ(handlers.LastSignal(), SIGTERM);
 }

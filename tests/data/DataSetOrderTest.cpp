@@ -56,5 +56,23 @@ TEST(DataSetOrder, IndexFieldNamesOrderTheRowsForEveryCursor)
     EXPECT_EQ(Names(ds), (QStringList {u"b"_qs, u"A"_qs, u""_qs, u"c"_qs}));
 
     EXPECT_FALSE(ds.SetIndexFieldNames(QStringLiteral("Nope")));
+
+    // Chinese names in pinyin order; an empty text before them, equal
+    // names in the order they came.
+    TDataSet names;
+    names.AddField(QStringLiteral("Name"), ftString, 10);
+    names.AddField(QStringLiteral("Qty"), ftInteger);
+    const QList<QList<QVariant>> people = {{u"张三"_qs, 1}, {u"王五"_qs, 1}, {u"李四"_qs, 1}, {u"阿里"_qs, 1},
+        {u""_qs, 1}, {u"王五"_qs, 2}, {u"赵六"_qs, 1}};
+    names.SetDataProvider([people](TDataSet& d, QString&) { return d.LoadRecords(people); });
+    ASSERT_TRUE(names.Open());
+    ASSERT_TRUE(names.SetIndexFieldNames(QStringLiteral("Name")));
+    QStringList shown;
+    for (names.First(); !names.Eof(); names.Next())
+        shown << names.FieldByName(QStringLiteral("Name")).AsString()
+                + QString::number(names.FieldByName(QStringLiteral("Qty")).AsInteger());
+    EXPECT_EQ(shown,
+        (QStringList {
+            u"1"_qs, u"阿里1"_qs, u"李四1"_qs, u"王五1"_qs, u"王五2"_qs, u"张三1"_qs, u"赵六1"_qs}));
     EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("Qty:D"));
 }

@@ -36,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <memory>
 #include <vector>
 
 TMainForm::TMainForm(QWidget* AParent)
@@ -282,25 +283,63 @@ void TMainForm::FormDestroy()
     TAppSingletons::FreeGlobalSingletons();
 }
 
+namespace mainform_run_detail {
+
+// Writes the process id to a file once the first window (the login dialog
+// or the main window) is shown.
+class TShownMark : public QObject {
+public:
+    explicit TShownMark(const QString& APath)
+        : FPath(APath)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show && !FWritten && AObject->isWidgetType()
+            && static_cast<QWidget*>(AObject)->isWindow()) {
+            FWritten = true;
+            QTimer::singleShot(0, this, [this] {
+                QFile mark(FPath);
+                if (mark.open(QIODevice::WriteOnly))
+                    mark.write(QByteArray::number(QCoreApplication::applicationPid()));
+            });
+        }
+        return false;
+    }
+
+private:
+    QString FPath;
+    bool FWritten = false;
+};
+
+} // namespace mainform_run_detail
+
 int RunMainForm()
 {
+    // From the very start, so a signal during the start-up or the login
+    // dialog cancels it and the program ends as after a refused start.
+    TTerminationSignals terminationSignals(nullptr);
+    std::unique_ptr<mainform_run_detail::TShownMark> shownMark;
+    if (const QString path = qEnvironmentVariable("PP_SHOWN_MARK_FILE"); !path.isEmpty()) {
+        shownMark = std::make_unique<mainform_run_detail::TShownMark>(path);
+        qApp->installEventFilter(shownMark.get());
+    }
     TMainForm form;
+    if (terminationSignals.IsTerminating()) {
+        // A start that got through all the same ends through the ordinary close.
+        if (!form.IsRefused())
+            form.close();
+        return 0;
+    }
     if (form.IsRefused())
         return 1;
-    // The database engine is loaded by now, with its own signal handlers.
-    TTerminationSignals terminationSignals(&form);
+    terminationSignals.SetWindow(&form);
     form.show();
     bool ok = false;
     const int exitAfterMs = qEnvironmentVariableIntValue("PP_EXIT_AFTER_SHOWN_MS", &ok);
     if (ok && exitAfterMs >= 0)
         QTimer::singleShot(exitAfterMs, &form, &QWidget::close);
-    const QString shownMark = qEnvironmentVariable("PP_SHOWN_MARK_FILE");
-    if (!shownMark.isEmpty()) {
-        QTimer::singleShot(0, &form, [shownMark] {
-            QFile mark(shownMark);
-            if (mark.open(QIODevice::WriteOnly))
-                mark.write(QByteArray::number(QCoreApplication::applicationPid()));
-        });
-    }
     return QApplication::exec();
 }

@@ -95,13 +95,14 @@ private:
 };
 
 // Creates the main window; unless its start was refused, shows it and runs
-// the event loop until it closes. The loop's exit code, or 1 for a refused
-// start.
+// the event loop until it closes. The loop's exit code, 1 for a refused
+// start, 0 for a start ended by SIGTERM or SIGINT (which also close the
+// running window, see TerminationSignals.h).
 //
 // Test hook: with the environment variable PP_EXIT_AFTER_SHOWN_MS set to a
 // number of milliseconds, the window closes itself (through the ordinary
 // close) that long after it was shown, so a script or test can start the
 // real program and see it end cleanly. With PP_SHOWN_MARK_FILE set to a
-// path, that file is written (the process id) once the window is shown and
-// SIGTERM and SIGINT close it (see TerminationSignals.h).
+// path, that file is written (the process id) once the first window (the
+// login dialog or the main window) is shown.
 int RunMainForm();

@@ -1,5 +1,7 @@
 #include "app/forms/TerminationSignals.h"
 
+#include "data/firebird/FbConnection.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
@@ -32,6 +34,9 @@ extern "C" void OnSignal(int ASignal)
 // (in tries 10 ms apart) before the main window closes regardless.
 constexpr int kMaxCloseTries = 300;
 
+// The instance holding the signals, for the database engine's hook.
+TTerminationSignals* current = nullptr;
+
 } // namespace terminationsignals_detail
 
 TTerminationSignals::TTerminationSignals(QWidget* AWindow, QObject* AParent)
@@ -52,12 +57,30 @@ TTerminationSignals::TTerminationSignals(QWidget* AWindow, QObject* AParent)
     FNotifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TTerminationSignals::ReadSignals);
 
+    TakeSignals();
+    d::current = this;
+    fb::SetAfterFirstOpenHook([] {
+        if (d::current)
+            d::current->TakeSignals();
+    });
+}
+
+void TTerminationSignals::TakeSignals()
+{
     struct sigaction action { };
-    action.sa_handler = d::OnSignal;
+    action.sa_handler = terminationsignals_detail::OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    const bool term = ::sigaction(SIGTERM, &action, &FOldTerm) == 0;
-    const bool intr = ::sigaction(SIGINT, &action, &FOldInt) == 0;
+    // The handlers replaced are the ones put back at the end: the first
+    // time the system's, after the engine's first attach the engine's.
+    struct sigaction oldTerm { };
+    struct sigaction oldInt { };
+    const bool term = ::sigaction(SIGTERM, &action, &oldTerm) == 0;
+    const bool intr = ::sigaction(SIGINT, &action, &oldInt) == 0;
+    if (term && oldTerm.sa_handler != terminationsignals_detail::OnSignal)
+        FOldTerm = oldTerm;
+    if (intr && oldInt.sa_handler != terminationsignals_detail::OnSignal)
+        FOldInt = oldInt;
     FInstalled = term && intr;
 }
 
@@ -66,6 +89,8 @@ TTerminationSignals::~TTerminationSignals()
     namespace d = terminationsignals_detail;
     if (!FNotifier)
         return;
+    d::current = nullptr;
+    fb::SetAfterFirstOpenHook({});
     ::sigaction(SIGTERM, &FOldTerm, nullptr);
     ::sigaction(SIGINT, &FOldInt, nullptr);
     delete FNotifier;
@@ -85,28 +110,37 @@ void TTerminationSignals::ReadSignals()
     }
     if (!any)
         return;
+    FTerminating = true;
     FCloseTries = 0;
     CloseWindow();
+}
+
+bool TTerminationSignals::IsTerminating()
+{
+    if (FNotifier)
+        ReadSignals();
+    return FTerminating;
 }
 
 void TTerminationSignals::CloseWindow()
 {
     namespace d = terminationsignals_detail;
-    if (!FWindow)
-        return;
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     // A modal dialog runs its own event loop, which must unwind before the
     // window under it closes; its caller may open another, cancelled in turn.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != FWindow.data()) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != FWindow.data()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
             modal->close();
-        if (++FCloseTries < d::kMaxCloseTries) {
-            QTimer::singleShot(10, this, &TTerminationSignals::CloseWindow);
-            return;
-        }
+    }
+    // Before the window exists, the start-up may open more dialogs; the
+    // timer only runs inside their event loops.
+    if (!FWindow || (modal && modal != FWindow.data() && ++FCloseTries < d::kMaxCloseTries)) {
+        QTimer::singleShot(10, this, &TTerminationSignals::CloseWindow);
+        return;
     }
     // Nobody is there to answer a question now: windows keep unsaved work.
     qApp->setProperty("pp.closingUnattended", true);

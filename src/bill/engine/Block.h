@@ -45,7 +45,10 @@ public:
     void SetCellCount(int V);
     double CellSpaceMM() const { return FCellSpaceMM; }
     void SetCellSpaceMM(double V);
-    int CellSpace_ScreenPx() const { return TMyUtil::mmToPx(FCellSpaceMM); }
+    int CellSpace_ScreenPx() const
+    {
+        return TMyUtil::RoundHalfEven(TMyUtil::ScreenPPI() * FCellSpaceMM / 25.4);
+    }
     QString Prefix() const { return FPrefix; }
     void SetPrefix(const QString& V);
     QString Suffix() const { return FSuffix; }
@@ -96,10 +99,10 @@ public:
     int DPI96_Top() const;
     int DPI96_Width() const;
     int DPI96_Height() const;
-    void SetDPI96_Left(int V) { SetLeftMM(V / 96.0 * 25.4); }
-    void SetDPI96_Top(int V) { SetTopMM(V / 96.0 * 25.4); }
-    void SetDPI96_Width(int V) { SetWidthMM(V / 96.0 * 25.4); }
-    void SetDPI96_Height(int V) { SetHeightMM(V / 96.0 * 25.4); }
+    void SetDPI96_Left(int V) { SetLeftMM(V / 96.0 * 2.54 * 10); }
+    void SetDPI96_Top(int V) { SetTopMM(V / 96.0 * 2.54 * 10); }
+    void SetDPI96_Width(int V) { SetWidthMM(V / 96.0 * 2.54 * 10); }
+    void SetDPI96_Height(int V) { SetHeightMM(V / 96.0 * 2.54 * 10); }
 
     // The font as stored ("宋体" stays "宋体"); DrawFont maps the family to an
     // installed CJK family for drawing.

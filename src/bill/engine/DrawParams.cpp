@@ -1,5 +1,8 @@
 #include "bill/engine/DrawParams.h"
 
+#include "utils/text/StringList.h"
+#include "utils/widgets/xPrinter.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -74,14 +77,17 @@ int TMyUtil::RoundHalfEven(double v)
     return int(std::nearbyint(v));
 }
 
+// Both keep the stored templates' order of operations (inches through
+// 2.54 cm, then 10 mm): in doubles another order rounds some pixel values
+// a micrometre apart (66 px at 96 PPI is 17.463 mm, not 17.462).
 int TMyUtil::mmToPx(double Amm)
 {
-    return RoundHalfEven(ScreenPPI() * Amm / 25.4);
+    return RoundHalfEven(ScreenPPI() * (Amm / 10 / 2.54));
 }
 
 double TMyUtil::PxTomm(int APx)
 {
-    return std::nearbyint(double(APx) / ScreenPPI() * 25.4 * 1000) / 1000;
+    return std::nearbyint(double(APx) / ScreenPPI() * 2.54 * 10 * 1000) / 1000;
 }
 
 QRect TMyUtil::ScaleRect(const QRect& R, double AXRate, double AYRate)
@@ -108,22 +114,32 @@ int TPrinterHelper::GetLogPixelsY(const QPrinter& APrinter)
     return APrinter.logicalDpiY();
 }
 
+// The printer list is the platform layer's (TxPrinter), so a test's
+// printer provider decides which names exist.
 QString TPrinterHelper::GetPrinterName(const QPrinter& APrinter)
 {
     if (APrinter.outputFormat() != QPrinter::NativeFormat)
         return QString();
+    TStringList names;
+    TxPrinter::GetPrinterNames(names);
     const QString name = APrinter.printerName();
-    return QPrinterInfo::availablePrinterNames().contains(name) ? name : QString();
+    return names.ToStringList().contains(name) ? name : QString();
+}
+
+QString TPrinterHelper::ListedPrinterName(const QString& AName)
+{
+    TStringList names;
+    TxPrinter::GetPrinterNames(names);
+    for (const QString& n : names.ToStringList())
+        if (n.compare(AName, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
 }
 
 void TPrinterHelper::SetPrinterName(QPrinter& APrinter, const QString& AName)
 {
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        if (n.compare(AName, Qt::CaseInsensitive) == 0) {
-            APrinter.setPrinterName(n);
-            return;
-        }
-    APrinter.setPrinterName(QPrinterInfo::defaultPrinterName());
+    const QString name = ListedPrinterName(AName);
+    APrinter.setPrinterName(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name);
 }
 
 void TPrinterHelper::SetIsPortrait(QPrinter& APrinter, bool AValue)

@@ -60,6 +60,9 @@ public:
     static int GetLogPixelsY(const QPrinter& APrinter);
     static QString GetPrinterName(const QPrinter& APrinter);
     // Case-insensitive; an unknown name selects the default printer.
+    // The name as the printer list spells it (found ignoring case); empty
+    // for a name not in the list, which selects the default printer.
+    static QString ListedPrinterName(const QString& AName);
     static void SetPrinterName(QPrinter& APrinter, const QString& AName);
     static void SetIsPortrait(QPrinter& APrinter, bool AValue);
     // The user paper size in whole tenths of a millimetre (truncated).

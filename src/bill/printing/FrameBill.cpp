@@ -22,6 +22,7 @@
 #include "utils/system/xWin.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
+#include "utils/text/xCompare.h"
 #include "utils/widgets/PopupMenuHelper.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -696,7 +697,8 @@ void TFrameBill::CallBack_ForEditorHotData()
         if (row->InnerName.compare(field->FieldName, Qt::CaseInsensitive) == 0)
             values << QString(row->InnerValue).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed();
     }
-    values.sort();
+    std::stable_sort(values.begin(), values.end(),
+        [](const QString& a, const QString& b) { return TxCompareASC::CompareStr(a, b) < 0; });
     values.prepend(QString());
     frmBlockEditer->cbmMain->SetItems(values);
 }

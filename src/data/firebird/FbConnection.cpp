@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <mutex>
+
 #include <unistd.h>
 
 namespace fbconnection_detail {
@@ -60,6 +62,33 @@ XpbPtr MakeDpb(Status& st, const fb::ConnectParams& p, const fb::CreateOptions* 
     return dpb;
 }
 
+struct FirstOpenHook {
+    std::mutex lock;
+    std::function<void()> hook;
+    bool done = false;
+};
+
+FirstOpenHook& TheFirstOpenHook()
+{
+    static FirstOpenHook h;
+    return h;
+}
+
+void RunAfterFirstOpenHook()
+{
+    FirstOpenHook& h = TheFirstOpenHook();
+    std::function<void()> hook;
+    {
+        const std::lock_guard<std::mutex> guard(h.lock);
+        if (h.done)
+            return;
+        h.done = true;
+        hook = std::move(h.hook);
+    }
+    if (hook)
+        hook();
+}
+
 Firebird::IAttachment* Open(const fb::ConnectParams& p, const fb::CreateOptions* create)
 {
     if (p.Database.trimmed().isEmpty())
@@ -74,6 +103,7 @@ Firebird::IAttachment* Open(const fb::ConnectParams& p, const fb::CreateOptions*
     const QByteArray path = p.Database.toUtf8();
     Firebird::IAttachment* att = create ? provider->createDatabase(st.fresh(), path.constData(), len, buf)
                                         : provider->attachDatabase(st.fresh(), path.constData(), len, buf);
+    RunAfterFirstOpenHook();
     st.check();
     return att;
 }
@@ -81,6 +111,13 @@ Firebird::IAttachment* Open(const fb::ConnectParams& p, const fb::CreateOptions*
 } // namespace fbconnection_detail
 
 namespace fb {
+
+void SetAfterFirstOpenHook(std::function<void()> AHook)
+{
+    fbconnection_detail::FirstOpenHook& h = fbconnection_detail::TheFirstOpenHook();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    h.hook = std::move(AHook);
+}
 
 bool PrepareEnvironmentFor(bool runningAsRoot, const QString& lockDir)
 {

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace fb {
@@ -45,6 +46,12 @@ struct CreateOptions {
 bool PrepareEnvironment(const QString& lockDir = QString());
 // The same with the root test supplied by the caller.
 bool PrepareEnvironmentFor(bool runningAsRoot, const QString& lockDir);
+
+// Runs once in the process, right after the first attach or create has
+// returned (whether it worked): the embedded engine installs its own
+// SIGINT and SIGTERM handlers at that point, and the program takes the
+// signals back. Set before the first attach; an empty function clears it.
+void SetAfterFirstOpenHook(std::function<void()> AHook);
 
 class Connection {
 public:

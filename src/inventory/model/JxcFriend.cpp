@@ -14,10 +14,10 @@
 #include "inventory/model/JxcTable.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/xAddress.h"
+#include "utils/text/xCompare.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCollator>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -422,10 +422,8 @@ void TJxcFriendList::Sort_ByFriendID()
 
 void TJxcFriendList::Sort_ByFriendName()
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    std::stable_sort(FItems.begin(), FItems.end(), [&collator](const TJxcFriend* a, const TJxcFriend* b) {
-        return collator.compare(a->FriendName, b->FriendName) < 0;
+    std::stable_sort(FItems.begin(), FItems.end(), [](const TJxcFriend* a, const TJxcFriend* b) {
+        return TxCompareASC::CompareStr(a->FriendName, b->FriendName) < 0;
     });
     Reindex();
 }

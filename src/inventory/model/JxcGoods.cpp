@@ -14,6 +14,7 @@
 #include "inventory/model/JxcTable.h"
 #include "utils/system/IDWithPositionBinnaryList.h"
 #include "utils/text/StringList.h"
+#include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xCompare.h"
 #include "utils/text/xMath.h"
@@ -411,10 +412,10 @@ void TJxcGoodsList::GetGoodsUnitStrings(TStrings& AStrings) const
             seen.insert(g->GoodsUnit);
             values << g->GoodsUnit;
         }
-    values.sort();
     AStrings.Clear();
     for (const QString& v : values)
         AStrings.Add(v);
+    TStringsHelper::SortByAnsiCompareStr(AStrings);
 }
 
 void TJxcGoodsList::GetStrings_PackageUnit(TStrings& AStrings) const
@@ -426,10 +427,10 @@ void TJxcGoodsList::GetStrings_PackageUnit(TStrings& AStrings) const
             seen.insert(g->PackageUnit);
             values << g->PackageUnit;
         }
-    values.sort();
     AStrings.Clear();
     for (const QString& v : values)
         AStrings.Add(v);
+    TStringsHelper::SortByAnsiCompareStr(AStrings);
 }
 
 bool TJxcGoodsList::ReloadOne(int AGoodsID)

@@ -6,7 +6,9 @@ namespace dtv {
 
 namespace datetimevalue_detail {
 
-const qint64 kEpochJulian = QDate(1899, 12, 30).toJulianDay();
+// QDate(1899, 12, 30).toJulianDay(), as a constant: a date encoded while
+// another file's statics initialise must not see 0 here.
+constexpr qint64 kEpochJulian = 2415019;
 std::optional<TDateTime> g_nowOverride;
 
 const char16_t* const kShortMonth[12] = {u"一月", u"二月", u"三月", u"四月", u"五月", u"六月", u"七月",

@@ -2,8 +2,8 @@
 
 #include "utils/text/AtomicFile.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/xCompare.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
@@ -18,34 +18,13 @@ namespace stringlist_detail {
 
 const QString DefaultLineBreak = QStringLiteral("\r\n");
 
-// One collator per thread and case rule, rebuilt when the default locale
-// changes: building one costs far more than a comparison.
-const QCollator& LocaleCollator(Qt::CaseSensitivity cs)
-{
-    struct Cache {
-        QLocale locale;
-        std::optional<QCollator> insensitive;
-        std::optional<QCollator> sensitive;
-    };
-    thread_local Cache cache;
-    const QLocale current;
-    if (!cache.insensitive || !(cache.locale == current)) {
-        cache.locale = current;
-        cache.insensitive.emplace(current);
-        cache.insensitive->setCaseSensitivity(Qt::CaseInsensitive);
-        cache.sensitive.emplace(current);
-        cache.sensitive->setCaseSensitivity(Qt::CaseSensitive);
-    }
-    return cs == Qt::CaseSensitive ? *cache.sensitive : *cache.insensitive;
-}
-
 // Equality decides; the collation orders what differs and plain code units
 // break its ties, so two lines compare 0 exactly when they are equal.
 int CompareLocale(const QString& a, const QString& b, Qt::CaseSensitivity cs)
 {
     if (a.compare(b, cs) == 0)
         return 0;
-    const int r = LocaleCollator(cs).compare(a, b);
+    const int r = TxCompareASC::NameCollator(cs).compare(a, b);
     if (r != 0)
         return r < 0 ? -1 : 1;
     return a.compare(b, cs) < 0 ? -1 : 1;

@@ -133,8 +133,9 @@ public:
     // EqualStrings(a, b) holds exactly when CompareStrings(a, b) == 0.
     virtual int CompareStrings(const QString& a, const QString& b) const;
     virtual bool EqualStrings(const QString& a, const QString& b) const;
-    // The locale-aware comparison behind them: -1, 0 or 1, and 0 only for
-    // texts equal under cs (collation ties are broken by code units).
+    // The locale-aware comparison behind them (TxCompareASC::NameCollator,
+    // Chinese in pinyin order): -1, 0 or 1, and 0 only for texts equal
+    // under cs (collation ties are broken by code units).
     static int LocaleCompare(const QString& a, const QString& b, Qt::CaseSensitivity cs);
 
 protected:

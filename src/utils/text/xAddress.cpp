@@ -250,7 +250,8 @@ QString TxPhoneCode::PickedCodeToNumber(const QString& APickedCode)
 bool TxPhoneCode::NumbersToNumberList(const QString& ANumbers, TStrings& APhoneNumberList)
 {
     QString s = ANumbers;
-    s.replace(u'，', u',').replace(u'；', u',').replace(u';', u',');
+    // "、" too: the customer screens split the same phone texts at it.
+    s.replace(u'，', u',').replace(u'；', u',').replace(u';', u',').replace(u'、', u',');
     TStringsHelper::SetTextStr_ByLineBreak(APhoneNumberList, s, QStringLiteral(","));
     return true;
 }

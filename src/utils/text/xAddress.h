@@ -63,8 +63,8 @@ public:
     static QString DeleteFirst0_MobileNo(const QString& APhoneCode);
     static QString PickedCodeToCode(const QString& APickedCode);
     static QString PickedCodeToNumber(const QString& APickedCode);
-    // Clears the list and fills it with the pieces between ",", "，", ";"
-    // and "；" (empty pieces too). Always true.
+    // Clears the list and fills it with the pieces between ",", "，", ";",
+    // "；" and "、" (empty pieces too). Always true.
     static bool NumbersToNumberList(const QString& ANumbers, TStrings& APhoneNumberList);
     // Every trimmed, non-empty piece as its code in brackets: "[...][...]".
     static QString NumbersToCodes(const QString& ANumbers);

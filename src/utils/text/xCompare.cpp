@@ -12,33 +12,12 @@
 #include <QVarLengthArray>
 
 #include <cmath>
-#include <optional>
 
 namespace xcompare_detail {
 
-// One collator pair per thread (QCollator initialises lazily and is not
-// safe to share), rebuilt only when the default locale has changed: the
-// comparers run millions of times inside sorts.
 int LocaleCompare(QStringView a, QStringView b, Qt::CaseSensitivity cs)
 {
-    struct Collators {
-        QLocale locale;
-        QCollator sensitive;
-        QCollator insensitive;
-        explicit Collators(const QLocale& l)
-            : locale(l)
-            , sensitive(l)
-            , insensitive(l)
-        {
-            sensitive.setCaseSensitivity(Qt::CaseSensitive);
-            insensitive.setCaseSensitivity(Qt::CaseInsensitive);
-        }
-    };
-    thread_local std::optional<Collators> cache;
-    const QLocale current;
-    if (!cache || cache->locale != current)
-        cache.emplace(current);
-    return (cs == Qt::CaseSensitive ? cache->sensitive : cache->insensitive).compare(a, b);
+    return TxCompareASC::NameCollator(cs).compare(a, b);
 }
 
 bool IsDigit(QChar c)
@@ -258,6 +237,23 @@ int CompareByPositions(qsizetype p1, qsizetype p2, bool nullToBottom)
 }
 
 } // namespace xcompare_detail
+
+// One collator pair per thread: QCollator initialises lazily and is not
+// safe to share, and the comparers run millions of times inside sorts.
+const QCollator& TxCompareASC::NameCollator(Qt::CaseSensitivity ACase)
+{
+    struct Collators {
+        QCollator sensitive {QLocale(QLocale::Chinese, QLocale::China)};
+        QCollator insensitive {QLocale(QLocale::Chinese, QLocale::China)};
+        Collators()
+        {
+            sensitive.setCaseSensitivity(Qt::CaseSensitive);
+            insensitive.setCaseSensitivity(Qt::CaseInsensitive);
+        }
+    };
+    thread_local const Collators collators;
+    return ACase == Qt::CaseSensitive ? collators.sensitive : collators.insensitive;
+}
 
 int TxCompareASC::CompareNumber(int V1, int V2)
 {

@@ -4,12 +4,13 @@
 // -1/0/1 operations give exactly those values, the ones that pass on the
 // locale's collation may give any negative or positive value.
 //
-// Locale comparisons use the collation of the current default QLocale
-// (Chinese text by the locale's order); "ignoring case" in ordinal
-// comparisons folds only the ASCII letters.
+// Locale comparisons use NameCollator: Simplified Chinese collation, so
+// Chinese text sorts in pinyin order whatever locale the system runs in;
+// "ignoring case" in ordinal comparisons folds only the ASCII letters.
 
 #include "utils/text/DateTimeValue.h"
 
+#include <QCollator>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,6 +38,10 @@ public:
     static int CompareObject_IsNil_NilToBottom(const TObject* AObject1, const TObject* AObject2);
     static int ComparePointer_NilToTop(const void* A, const void* B);
     static int ComparePointer_NilToBottom(const void* A, const void* B);
+
+    // The collation of every locale comparison and name sort: Simplified
+    // Chinese (pinyin order). One per thread and case rule.
+    static const QCollator& NameCollator(Qt::CaseSensitivity ACase);
 
     // Locale collation, case-sensitive (any sign value).
     static int CompareStr(const QString& S1, const QString& S2);

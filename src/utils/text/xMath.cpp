@@ -359,9 +359,13 @@ double TxMath::RoundMoneyBy45(double AMoney, double AMinMoney, double AMinMoney4
         return AMoney;
     if (!std::isfinite(AMoney) || !std::isfinite(AMinMoney) || !std::isfinite(AMinMoney45))
         return AMoney;
+    // A unit whose hundredfold rounds to no cent (0.005 and below) would
+    // divide by zero in cents: such a unit leaves the amount as it is.
+    if (xmath_detail::RoundHalfEven(AMinMoney * 100) == 0)
+        return AMoney;
     // Whole units in the amount. For a unit of whole cents this is the count
     // of cents divided by the unit's cents; counting units directly also
-    // holds for a unit such as 0.005, which in cents would halve the amount.
+    // holds for a unit such as 0.015, which in whole cents would be 0.02.
     const double units = xmath_detail::TruncQuotient(AMoney, AMinMoney);
     if (!std::isfinite(units) || std::fabs(units) >= xmath_detail::kTwoPow52)
         return AMoney;

@@ -972,7 +972,8 @@ QString TxStringCut::ReverseString(const QString& AText)
 
 QString TxStringCut::SwapChar(const QString& S, int I, int J)
 {
-    if (I < 1 || J < 1 || I > S.size() || J > S.size())
+    // Both positions below the length: the last character stays in place.
+    if (I < 1 || J < 1 || I >= S.size() || J >= S.size())
         return S;
     QString r = S;
     std::swap(r[I - 1], r[J - 1]);

@@ -90,7 +90,14 @@ TEST(BlockConfig, GeometryInMillimetresAndPixels)
 {
     Ppi96 ppi;
     EXPECT_EQ(TMyUtil::mmToPx(10), 38);
-    EXPECT_DOUBLE_EQ(TMyUtil::PxTomm(38), 10.054);
+    // Pixels to millimetres through 2.54 cm and 10 mm: these pixel values
+    // land on the other side of a half micrometre when divided by 25.4.
+    const struct {
+        int px;
+        double mm;
+    } toMM[] = {{38, 10.054}, {39, 10.319}, {66, 17.463}, {102, 26.988}, {198, 52.388}, {246, 65.088}};
+    for (const auto& c : toMM)
+        EXPECT_EQ(TMyUtil::PxTomm(c.px), c.mm) << c.px;
 
     TBillSheet sheet;
     sheet.SetPaperWidthMM(230);

@@ -238,6 +238,17 @@ TEST_F(DialogFixture, PropertySheetGivesCopiesAndOrientationBack)
     EXPECT_EQ(TxPrinter::GetCurrentPrintName(), QStringLiteral("Brother"));
 }
 
+TEST(SlipPrinter, PrinterNamesComeFromThePrinterList)
+{
+    // The platform has no such printers: only the provider's list knows them.
+    PrinterScope printers {{QStringLiteral("Brother"), QStringLiteral("EPSON LQ-630K")}};
+    EXPECT_EQ(
+        TPrinterHelper::ListedPrinterName(QStringLiteral("epson lq-630k")), QStringLiteral("EPSON LQ-630K"));
+    EXPECT_EQ(TPrinterHelper::ListedPrinterName(QStringLiteral("Brother")), QStringLiteral("Brother"));
+    EXPECT_EQ(TPrinterHelper::ListedPrinterName(QStringLiteral("HP")), QString());
+    EXPECT_EQ(TPrinterHelper::ListedPrinterName(QString()), QString());
+}
+
 // Without an installed printer the PDF printer is there: nothing is refused,
 // the dialog offers it with its folder button and without a driver sheet.
 TEST(SlipPrinter, WithoutAPrinterThePdfPrinterIsOfferedInsteadOfARefusal)

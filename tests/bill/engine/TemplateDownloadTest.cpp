@@ -278,7 +278,9 @@ TEST_F(TemplateDownloadTest, PictureReplacesTheOldOneOnlyWithTheTemplatesCheckCo
     EXPECT_TRUE(TBillTemplateDownload::DownloadJpg_CopyToJpgDir(nullptr, tmpl));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), good);
-    EXPECT_EQ(FilesIn(jpgDir), QStringList {QFileInfo(tmpl->JpgFilePath()).fileName()});
+    // Where the waybill frame looks for the paper picture.
+    EXPECT_EQ(FilesIn(jpgDir), QStringList {QStringLiteral("0007.jpg")});
+    EXPECT_EQ(tmpl->JpgFilePath(), TCommonProcedure::MakeJpgFilePath(7));
     EXPECT_TRUE(FilesIn(TempDir()).isEmpty());
     EXPECT_TRUE(ui.Messages.isEmpty());
 

@@ -579,7 +579,8 @@ TEST_F(DocumentsDb, EntryListsOfferAccountsAndCarrierNames)
     items.clear();
     for (int i = 0; i < reasons.count(); ++i)
         items << reasons.itemText(i);
-    EXPECT_EQ(items, QStringList({"先有的", "", "Abc", "房租", ""}));
+    // The Chinese collation puts Chinese before Latin.
+    EXPECT_EQ(items, QStringList({"先有的", "", "房租", "Abc", ""}));
 
     // Customers of the last 30 days' orders, newest first, no repeats, no 0.
     const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");

@@ -382,6 +382,37 @@ TEST_F(GoodsFriendDb, GoodsSortsKeepGroupPlacesAndFollowGroupOrder)
     EXPECT_EQ(names, QStringList({"Socket", "Switch", "螺丝M9", "螺丝M10", "Misc"}));
 }
 
+TEST_F(GoodsFriendDb, NamesSortInPinyinOrderAndEqualNamesKeepTheirOrder)
+{
+    const QStringList names = {"张三", "王五", "李四", "阿里", "王五", "赵六"};
+    QList<int> goodsIDs;
+    QList<int> friendIDs;
+    for (const QString& name : names) {
+        goodsIDs << AddGoods(0, name);
+        friendIDs << AddFriend(fkJxcCustomer, name, QString());
+    }
+    const QStringList sorted = {"阿里", "李四", "王五", "王五", "张三", "赵六"};
+
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    goods.Sort_ByGoodsNameSpec1();
+    QStringList got;
+    for (int i = 0; i < goods.Count(); ++i)
+        got << goods.Items(i)->GoodsName;
+    EXPECT_EQ(got, sorted);
+    // The two 王五 stay in the order they were loaded in.
+    EXPECT_EQ(goods.Items(2)->GoodsID, goodsIDs[1]);
+    EXPECT_EQ(goods.Items(3)->GoodsID, goodsIDs[4]);
+
+    ASSERT_TRUE(friends.LoadFromDB_All());
+    friends.Sort_ByFriendName();
+    got.clear();
+    for (int i = 0; i < friends.Count(); ++i)
+        got << friends.Items(i)->FriendName;
+    EXPECT_EQ(got, sorted);
+    EXPECT_EQ(friends.Items(2)->FriendID, friendIDs[1]);
+    EXPECT_EQ(friends.Items(3)->FriendID, friendIDs[4]);
+}
+
 TEST_F(GoodsFriendDb, IndustryPresetsFieldsAndLargeTexts)
 {
     ASSERT_EQ(JxcIndustryList().Count(), 11);

@@ -156,18 +156,19 @@ TEST_F(GoodsGridDb, ColumnsAndTheGroupTreeOrderUpTo500RowsThenGroupKeyOrder)
         QStringList({"货号", "条码", "商品名称", "规格", "型号", "品牌", "尺码", "颜色", "分组", "单位",
             "销售价", "成本价", "重量", "包装", "库存下限", "库存数量", "库存成本", "商品备注"}));
     // Group tree order 7, 3, 5, then the unknown group; names inside a group
-    // (丝 before 母 in the name order).
-    EXPECT_EQ(Shown(grid, "GoodsName"), QStringList({"扳手", "螺丝", "螺母", "电阻", "杂项"}));
+    // in pinyin order (螺母 luomu before 螺丝 luosi).
+    EXPECT_EQ(Shown(grid, "GoodsName"), QStringList({"扳手", "螺母", "螺丝", "电阻", "杂项"}));
     EXPECT_EQ(Shown(grid, "Calc_GroupName"), QStringList({"工具", "五金", "五金", "电子", ""}));
-    EXPECT_EQ(ShownAt(grid, "Calc_PackageInfo", 1), "12个/箱");
-    EXPECT_EQ(ShownAt(grid, "Calc_StockMoney", 1), "2.00");
-    EXPECT_EQ(ShownAt(grid, "CostPrice", 1), "0.20");
-    EXPECT_EQ(ShownAt(grid, "Calc_PackageInfo", 2), "");
+    EXPECT_EQ(ShownAt(grid, "Calc_PackageInfo", 2), "12个/箱");
+    EXPECT_EQ(ShownAt(grid, "Calc_StockMoney", 2), "2.00");
+    EXPECT_EQ(ShownAt(grid, "CostPrice", 2), "0.20");
+    EXPECT_EQ(ShownAt(grid, "Calc_PackageInfo", 1), "");
     EXPECT_EQ(frame.CurrentGoodsID(), goods.Find_ByGoodsNameSpec("扳手", "")->GoodsID);
     EXPECT_EQ(frame.CurrentGroupID(), 7);
     EXPECT_EQ(grid->FieldColumn("Calc_StockMoney")->Footer.DisplayText(), "2.00");
 
-    // 501 rows: group key, then name and specs.
+    // 501 rows: group key, then name and specs (Chinese before Latin in
+    // the Chinese collation).
     db.ClearSqlTextAndParams();
     for (int i = 0; i < 496; ++i)
         ASSERT_TRUE(db.DoExecNonQuery(
@@ -178,19 +179,18 @@ TEST_F(GoodsGridDb, ColumnsAndTheGroupTreeOrderUpTo500RowsThenGroupKeyOrder)
     ASSERT_TRUE(frame.LoadRecords_All());
     ASSERT_EQ(grid->model()->rowCount(), 501);
     const QStringList names = Shown(grid, "GoodsName");
-    EXPECT_EQ(names.mid(0, 3), QStringList({"螺丝", "螺母", "电阻"}));
-    EXPECT_EQ(names.mid(3, 2), QStringList({"Z000", "Z001"}));
-    EXPECT_EQ(names.at(498), "Z495");
-    EXPECT_EQ(names.at(499), "扳手");
+    EXPECT_EQ(names.mid(0, 3), QStringList({"螺母", "螺丝", "电阻"}));
+    EXPECT_EQ(names.mid(3, 3), QStringList({"扳手", "Z000", "Z001"}));
+    EXPECT_EQ(names.at(499), "Z495");
     EXPECT_EQ(names.at(500), "杂项");
 
     // 500 rows: the tree order again.
     ASSERT_TRUE(Exec("delete from t_Jxc_Goods where GoodsID=1495"));
     ASSERT_TRUE(frame.LoadRecords_All());
     ASSERT_EQ(grid->model()->rowCount(), 500);
-    EXPECT_EQ(Shown(grid, "GoodsName").mid(0, 2), QStringList({"Z000", "Z001"}));
-    EXPECT_EQ(Shown(grid, "GoodsName").at(495), "扳手");
-    EXPECT_EQ(Shown(grid, "GoodsName").at(496), "螺丝");
+    EXPECT_EQ(Shown(grid, "GoodsName").mid(0, 2), QStringList({"扳手", "Z000"}));
+    EXPECT_EQ(Shown(grid, "GoodsName").at(495), "Z494");
+    EXPECT_EQ(Shown(grid, "GoodsName").at(496), "螺母");
 }
 
 // The stock-money footer adds the rows' amounts as they are shown, exactly:

@@ -4,7 +4,6 @@
 #include "utils/text/xCompare.h"
 #include "utils/text/xStr.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <QStringList>
 
@@ -56,9 +55,7 @@ int LocaleSignIgnoringCase(const QString& a, const QString& b)
 {
     // Both texts have no digits in common here, so the locale order is what
     // the natural comparers fall back to; recompute it with a plain collator.
-    QCollator c;
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return CmpSign(c.compare(a, b));
+    return CmpSign(TxCompareASC::NameCollator(Qt::CaseInsensitive).compare(a, b));
 }
 
 } // namespace comparetest_detail
@@ -167,17 +164,18 @@ TEST(TxCompareASCTest, CompareStrFollowsLocaleCollation)
         EXPECT_EQ(TxCompareASC::CompareStr(CmpU("same"), CmpU("same")), 0);
         EXPECT_GT(TxCompareASC::CompareStr(CmpU("b"), CmpU("a")), 0);
     }
-    {
-        // Chinese by the locale's reading order: 安 (an) < 北 (bei) < 中 (zhong),
-        // the opposite of the code points' order for 北 (CmpU+5317) and 安 (CmpU+5B89).
-        LocaleScope scope(comparetest_detail::kChinese);
-        EXPECT_LT(TxCompareASC::CompareStr(CmpU("安徽"), CmpU("北京")), 0);
-        EXPECT_LT(TxCompareASC::CompareStr(CmpU("北京"), CmpU("中山")), 0);
-        // A locale change between calls is picked up.
+    // Chinese in pinyin order whatever the system's locale: 安 (an) < 北 (bei)
+    // < 中 (zhong), the opposite of the code points' order for 北 (U+5317)
+    // and 安 (U+5B89).
+    for (const QLocale& locale : {QLocale::c(), comparetest_detail::kEnglish, comparetest_detail::kChinese}) {
+        LocaleScope scope(locale);
         QStringList names = {CmpU("中山"), CmpU("北京"), CmpU("安徽")};
         std::sort(names.begin(), names.end(),
             [](const QString& a, const QString& b) { return TxCompareASC::CompareStr(a, b) < 0; });
-        EXPECT_EQ(names, QStringList({CmpU("安徽"), CmpU("北京"), CmpU("中山")}));
+        EXPECT_EQ(names, QStringList({CmpU("安徽"), CmpU("北京"), CmpU("中山")}))
+            << locale.name().toStdString();
+        EXPECT_LT(TxCompareASC::CompareS_WithNumber1(CmpU("阿里"), CmpU("李四")), 0);
+        EXPECT_LT(TStrings::LocaleCompare(CmpU("王五"), CmpU("张三"), Qt::CaseInsensitive), 0);
     }
 }
 

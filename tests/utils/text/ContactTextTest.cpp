@@ -276,8 +276,9 @@ TEST(ContactText, NumbersToNumberListSplitsAtEveryCommaKind)
 {
     TStringList list;
     list.Add(u"old"_qs);
-    EXPECT_TRUE(TxPhoneCode::NumbersToNumberList(u"a，b；c;d,,e"_qs, list));
-    EXPECT_EQ(list.ToStringList(), (QStringList {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u""_qs, u"e"_qs}));
+    EXPECT_TRUE(TxPhoneCode::NumbersToNumberList(u"a，b；c;d,,e、f"_qs, list));
+    EXPECT_EQ(
+        list.ToStringList(), (QStringList {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u""_qs, u"e"_qs, u"f"_qs}));
 }
 
 TEST(ContactText, NumbersToCodes)
@@ -285,6 +286,8 @@ TEST(ContactText, NumbersToCodes)
     EXPECT_EQ(TxPhoneCode::NumbersToCodes(u"020-8888，+86 138"_qs), u"[0208888][0086 138]"_qs);
     EXPECT_EQ(
         TxPhoneCode::NumbersToCodes(u" 13800000000 ;; ，020-88889999,"_qs), u"[13800000000][02088889999]"_qs);
+    EXPECT_EQ(
+        TxPhoneCode::NumbersToCodes(u"13800000000、0755-88889999"_qs), u"[13800000000][075588889999]"_qs);
     EXPECT_EQ(TxPhoneCode::NumbersToCodes(u""_qs), u""_qs);
 }
 

@@ -2,6 +2,21 @@
 
 #include <gtest/gtest.h>
 
+namespace datetimevaluetest_detail {
+
+// Encoded while this file's statics initialise, which may be before the
+// library's own.
+const TDateTime kEncodedAtStart = dtv::EncodeDate(2024, 3, 5);
+
+} // namespace datetimevaluetest_detail
+
+TEST(DateTimeValue, EncodesWhileStaticsInitialise)
+{
+    EXPECT_EQ(datetimevaluetest_detail::kEncodedAtStart, 45356.0);
+    EXPECT_EQ(dtv::FormatDateTime(QStringLiteral("yyyymmdd"), datetimevaluetest_detail::kEncodedAtStart),
+        QStringLiteral("20240305"));
+}
+
 TEST(DateTimeValue, EncodesAndDecodesAroundTheEpoch)
 {
     EXPECT_EQ(dtv::EncodeDate(1899, 12, 30), 0.0);

@@ -471,7 +471,10 @@ TEST(StringCut, JoiningAndBuilding)
         SC_TEXT(TxString::ReverseString(u"abc"_qs), u"cba"_qs),
         SC_TEXT(TxString::ReverseString(u"a\U0001F600b"_qs), u"b\U0001F600a"_qs),
         SC_TEXT(TxString::SwapChar(u"abcd"_qs, 1, 2), u"bacd"_qs),
-        SC_TEXT(TxString::SwapChar(u"abcd"_qs, 1, 4), u"dbca"_qs),
+        SC_TEXT(TxString::SwapChar(u"abcd"_qs, 1, 3), u"cbad"_qs),
+        SC_TEXT(TxString::SwapChar(u"abcd"_qs, 1, 4), u"abcd"_qs), // the last character stays
+        SC_TEXT(TxString::SwapChar(u"abcd"_qs, 4, 2), u"abcd"_qs),
+        SC_TEXT(TxString::SwapChar(u"ab"_qs, 1, 1), u"ab"_qs),
         SC_TEXT(TxString::SwapChar(u"abcd"_qs, 0, 2), u"abcd"_qs),
         SC_TEXT(TxString::SwapChar(u"abcd"_qs, 1, 5), u"abcd"_qs),
         SC_TEXT(TxString::UpperFirstChar(u"abc"_qs), u"Abc"_qs),
