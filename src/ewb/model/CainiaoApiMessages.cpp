@@ -54,7 +54,8 @@ TJsonOrderedObject T_Request_TmsWaybillGet::ToJson() const
     TJsonOrderedObject o;
     o.Add(QStringLiteral("cpCode"), cpCode)
         .Add(QStringLiteral("sender"), sender.ToJson())
-        .Add(QStringLiteral("tradeOrderInfoDtos"), std::vector<TJsonOrderedObject> {tradeOrderInfoDto.ToJson()});
+        .Add(QStringLiteral("tradeOrderInfoDtos"),
+            std::vector<TJsonOrderedObject> {tradeOrderInfoDto.ToJson()});
     return o;
 }
 
@@ -94,7 +95,8 @@ QString T_Response_xx_ShippAddressCol::DisplayText() const
         return AValue.isEmpty() ? QString::fromUtf8(AEmpty) : AValue;
     };
     return QStringLiteral("%1 \\ %2 \\ %3 \\ %4")
-        .arg(part(province, " [省] "), part(city, " [市] "), part(district, " [县] "), part(detail, "[门牌号]"));
+        .arg(part(province, " [省] "), part(city, " [市] "), part(district, " [县] "),
+            part(detail, "[门牌号]"));
 }
 
 void T_Response_xx_ServiceInfoCol::Read(TCainiaoJsonReader& R, const QJsonObject& O)

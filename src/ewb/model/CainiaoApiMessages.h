@@ -54,7 +54,8 @@ struct T_Response_TmsWaybillGet : TCainiaoResponseBase {
     void Read(TCainiaoJsonReader& R, const QJsonObject& O);
 };
 
-class TCainiaoHttpClient_TmsWaybillGet : public TCainiaoHttpClient<T_Request_TmsWaybillGet, T_Response_TmsWaybillGet> {
+class TCainiaoHttpClient_TmsWaybillGet
+    : public TCainiaoHttpClient<T_Request_TmsWaybillGet, T_Response_TmsWaybillGet> {
 public:
     TCainiaoHttpClient_TmsWaybillGet()
         : TCainiaoHttpClient(QStringLiteral("TCainiaoHttpClient_TmsWaybillGet"))
@@ -111,7 +112,8 @@ struct T_Response_TmsWaybillSubscriptionQuery : TCainiaoResponseBase {
 };
 
 class TCainiaoHttpClient_TmsWaybillSubscriptionQuery
-    : public TCainiaoHttpClient<T_Request_TmsWaybillSubscriptionQuery, T_Response_TmsWaybillSubscriptionQuery> {
+    : public TCainiaoHttpClient<T_Request_TmsWaybillSubscriptionQuery,
+          T_Response_TmsWaybillSubscriptionQuery> {
 public:
     TCainiaoHttpClient_TmsWaybillSubscriptionQuery()
         : TCainiaoHttpClient(QStringLiteral("TCainiaoHttpClient_TmsWaybillSubscriptionQuery"))
@@ -200,7 +202,8 @@ struct T_Response_CloudPrintStandardTemplates : TCainiaoResponseBase {
 };
 
 class TCainiaoHttpClient_CloudPrintStandardTemplates
-    : public TCainiaoHttpClient<T_Request_CloudPrintStandardTemplates, T_Response_CloudPrintStandardTemplates> {
+    : public TCainiaoHttpClient<T_Request_CloudPrintStandardTemplates,
+          T_Response_CloudPrintStandardTemplates> {
 public:
     TCainiaoHttpClient_CloudPrintStandardTemplates()
         : TCainiaoHttpClient(QStringLiteral("TCainiaoHttpClient_CloudPrintStandardTemplates"))
@@ -243,7 +246,8 @@ struct T_Response_CloudPrintSellerCustomAreas : TCainiaoResponseBase {
 };
 
 class TCainiaoHttpClient_CloudPrintSellerCustomAreas
-    : public TCainiaoHttpClient<T_Request_CloudPrintSellerCustomAreas, T_Response_CloudPrintSellerCustomAreas> {
+    : public TCainiaoHttpClient<T_Request_CloudPrintSellerCustomAreas,
+          T_Response_CloudPrintSellerCustomAreas> {
 public:
     TCainiaoHttpClient_CloudPrintSellerCustomAreas()
         : TCainiaoHttpClient(QStringLiteral("TCainiaoHttpClient_CloudPrintSellerCustomAreas"))

@@ -128,7 +128,8 @@ QString TCainiaoConst::AccessToken_ByApiName(const QString& AApiName)
 
 QString TCainiaoRequestUtils::GetDigest(const QString& AContent, const QString& AAppSecret)
 {
-    const QByteArray md5 = QCryptographicHash::hash((AContent + AAppSecret).toUtf8(), QCryptographicHash::Md5);
+    const QByteArray md5
+        = QCryptographicHash::hash((AContent + AAppSecret).toUtf8(), QCryptographicHash::Md5);
     return QString::fromLatin1(md5.toBase64());
 }
 
@@ -184,7 +185,7 @@ void TCainiaoJsonReader::Int64(const QJsonObject& AObject, const char* AName, qi
 
 void TCainiaoJsonReader::StrList(const QJsonObject& AObject, const char* AName, QStringList& AValue)
 {
-    const QJsonArray* a = ArrayMember(AObject, AName);
+    const std::optional<QJsonArray> a = ArrayMember(AObject, AName);
     if (!a)
         return;
     AValue.clear();
@@ -197,17 +198,16 @@ void TCainiaoJsonReader::StrList(const QJsonObject& AObject, const char* AName, 
     }
 }
 
-const QJsonArray* TCainiaoJsonReader::ArrayMember(const QJsonObject& AObject, const char* AName)
+std::optional<QJsonArray> TCainiaoJsonReader::ArrayMember(const QJsonObject& AObject, const char* AName)
 {
     const QJsonValue v = AObject.value(QLatin1String(AName));
     if (v.isUndefined() || v.isNull())
-        return nullptr;
+        return std::nullopt;
     if (!v.isArray()) {
         Mismatch(AName, QStringLiteral("数组，实为") + cainiaogateway_detail::TypeName(v));
-        return nullptr;
+        return std::nullopt;
     }
-    FArray = v.toArray();
-    return &FArray;
+    return v.toArray();
 }
 
 void TCainiaoResponseBase::ReadBase(TCainiaoJsonReader& R, const QJsonObject& O)
@@ -228,8 +228,7 @@ THttpExchangeRequest NewRequest(const QString& AUrl, const QByteArray& AContentT
     rq.Url = QUrl(AUrl);
     rq.IdleTimeoutMs = TCainiaoHttpUtils::TimeOutMs(ATimeOut);
     rq.Headers = {{"Content-Type", AContentType},
-        {"Accept",
-            "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*"},
+        {"Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*"},
         {"Accept-Language", "zh-cn"},
         {"User-Agent",
             "Mozilla/5.0 (Windows NT 6.2; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -238,7 +237,8 @@ THttpExchangeRequest NewRequest(const QString& AUrl, const QByteArray& AContentT
     return rq;
 }
 
-bool Judge(const THttpExchangeResult& r, const QString& AFailurePrefix, QString& AResponseText, QString& AError)
+bool Judge(
+    const THttpExchangeResult& r, const QString& AFailurePrefix, QString& AResponseText, QString& AError)
 {
     AResponseText.clear();
     AError.clear();
@@ -261,8 +261,8 @@ bool TCainiaoHttpUtils::PostValues_ResponseError(const QString& AUrl,
     const QList<QPair<QString, QString>>& AValues, QString& AResponseText, QString& AHttpErrorText,
     int ATimeOutMillSeconds, const QStringList& AHiddenFields)
 {
-    THttpExchangeRequest rq = cainiaogateway_detail::NewRequest(
-        AUrl, "application/x-www-form-urlencoded", ATimeOutMillSeconds);
+    THttpExchangeRequest rq
+        = cainiaogateway_detail::NewRequest(AUrl, "application/x-www-form-urlencoded", ATimeOutMillSeconds);
     QByteArray body;
     for (const auto& [name, value] : AValues) {
         if (!body.isEmpty())
@@ -271,8 +271,8 @@ bool TCainiaoHttpUtils::PostValues_ResponseError(const QString& AUrl,
     }
     rq.Body = body;
     rq.LogHiddenFormFields = AHiddenFields;
-    return cainiaogateway_detail::Judge(THttpExchange::Run(rq), QStringLiteral("数据发送到菜鸟服务器时发生异常，"),
-        AResponseText, AHttpErrorText);
+    return cainiaogateway_detail::Judge(THttpExchange::Run(rq),
+        QStringLiteral("数据发送到菜鸟服务器时发生异常，"), AResponseText, AHttpErrorText);
 }
 
 bool TCainiaoHttpUtils::PostString_ResponseError(const QString& AUrl, const QString& AData,
@@ -281,8 +281,8 @@ bool TCainiaoHttpUtils::PostString_ResponseError(const QString& AUrl, const QStr
     THttpExchangeRequest rq
         = cainiaogateway_detail::NewRequest(AUrl, "application/json; charset=utf-8", ATimeOutMillSeconds);
     rq.Body = AData.toUtf8();
-    return cainiaogateway_detail::Judge(
-        THttpExchange::Run(rq), QStringLiteral("数据发送到服务器时发生异常，"), AResponseText, AHttpErrorText);
+    return cainiaogateway_detail::Judge(THttpExchange::Run(rq),
+        QStringLiteral("数据发送到服务器时发生异常，"), AResponseText, AHttpErrorText);
 }
 
 // ---------------------------------------------------------------- client
@@ -317,7 +317,7 @@ void TCainiaoHttpClientBase::AddError(const QString& ALine)
 
 void TCainiaoHttpClientBase::TryAppendOperationAdvice(const QString&, const QString& AErrorMsg)
 {
-    if (AErrorMsg.contains(QLatin1String("鉴权失败:Invoke is denied by LCP"), Qt::CaseInsensitive)) {
+    if (AErrorMsg.contains(QStringLiteral("鉴权失败:Invoke is denied by LCP"), Qt::CaseInsensitive)) {
         FErrorList << QString();
         FErrorList << QStringLiteral("菜鸟通行证过期，请点击【菜鸟通行证续期】");
     }
@@ -374,7 +374,8 @@ bool TCainiaoHttpClientBase::Post(const QString& AApiName, int ATimeOutMillSecon
         AddError(QStringLiteral("菜鸟服务器返回的ResponseText为空"));
         return false;
     }
-    const bool looksJson = (FResponseText.startsWith(QLatin1Char('{')) && FResponseText.endsWith(QLatin1Char('}')))
+    const bool looksJson
+        = (FResponseText.startsWith(QLatin1Char('{')) && FResponseText.endsWith(QLatin1Char('}')))
         || (FResponseText.startsWith(QLatin1Char('[')) && FResponseText.endsWith(QLatin1Char(']')));
     if (!looksJson) {
         AddError(QStringLiteral("菜鸟服务器返回的ResponseText不是有效的Json格式"));

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Section [Cainiao] of "ManualConfig.ini" beside the program overrides these.
 struct TCainiaoSettings {
@@ -76,7 +77,7 @@ public:
     // An array of records; each item must be an object read by T::Read(reader, object).
     template <class T> void List(const QJsonObject& AObject, const char* AName, QList<T>& AItems)
     {
-        const QJsonArray* a = ArrayMember(AObject, AName);
+        const std::optional<QJsonArray> a = ArrayMember(AObject, AName);
         if (!a)
             return;
         AItems.clear();
@@ -106,10 +107,9 @@ public:
     QString Error() const { return FError; }
 
 private:
-    const QJsonArray* ArrayMember(const QJsonObject& AObject, const char* AName);
+    std::optional<QJsonArray> ArrayMember(const QJsonObject& AObject, const char* AName);
     void Mismatch(const char* AName, const QString& AType);
 
-    QJsonArray FArray;
     QString FError;
 };
 

@@ -67,7 +67,8 @@ void TCainiaoResPartnerList::LoadFromText(const QString& AText)
 
 void TCainiaoResPartnerList::LoadFromRes_Auto()
 {
-    LoadFromText(TxRes::ReadStringsFromRes(QStringLiteral("CainiaoResPartner_ini"), cainiaotemplates_detail::kResType));
+    LoadFromText(TxRes::ReadStringsFromRes(
+        QStringLiteral("CainiaoResPartner_ini"), cainiaotemplates_detail::kResType));
 }
 
 void TCainiaoResPartnerList::LoadFromRes(const TCustomIniFile& AIni)
@@ -126,7 +127,8 @@ std::unique_ptr<TCainiaoResTemplate> TCainiaoResTemplateList::BreakLineToTemplat
     bool ok = false;
     t->TemplateID = idText.toInt(&ok);
     if (!ok || t->TemplateID <= 0) {
-        Ui().MessageBox(QStringLiteral("读取Res模板时出错，错误的TemplateID") + c[0], QString(), MsgFlags::IconStop);
+        Ui().MessageBox(
+            QStringLiteral("读取Res模板时出错，错误的TemplateID") + c[0], QString(), MsgFlags::IconStop);
         return nullptr;
     }
     t->cpCode = c[1];
@@ -142,7 +144,8 @@ std::unique_ptr<TCainiaoResTemplate> TCainiaoResTemplateList::BreakLineToTemplat
     t->PaperWidth = wh.value(0).toInt();
     t->PaperHeight = wh.value(1).toInt();
     QString name = c[3];
-    name.replace(QRegularExpression(QStringLiteral("size"), QRegularExpression::CaseInsensitiveOption), t->PaperSize);
+    name.replace(
+        QRegularExpression(QStringLiteral("size"), QRegularExpression::CaseInsensitiveOption), t->PaperSize);
     const qsizetype bracket = name.indexOf(QLatin1Char('('));
     if (bracket >= 0)
         name.replace(bracket, 1, QStringLiteral(" ("));
@@ -171,7 +174,8 @@ void TCainiaoResTemplateList::LoadFromText(const QString& AText)
 
 void TCainiaoResTemplateList::LoadFromRes_Auto()
 {
-    LoadFromText(TxRes::ReadStringsFromRes(QStringLiteral("CainiaoResTemplate_ini"), cainiaotemplates_detail::kResType));
+    LoadFromText(TxRes::ReadStringsFromRes(
+        QStringLiteral("CainiaoResTemplate_ini"), cainiaotemplates_detail::kResType));
 }
 
 const TCainiaoResTemplate* TCainiaoResTemplateList::Find_ByTemplateID(int ATemplateID) const
@@ -223,9 +227,9 @@ int TCainiaoTemplate::GetTemplateVersion() const
 {
     if (PaperWidth != 100 || PaperHeight != 180)
         return 0;
-    if (TemplateName.contains(QLatin1String("二联单")))
+    if (TemplateName.contains(QStringLiteral("二联单")))
         return 1;
-    if (TemplateName.contains(QLatin1String("三联单")))
+    if (TemplateName.contains(QStringLiteral("三联单")))
         return 2;
     return 0;
 }
@@ -309,9 +313,8 @@ void TCainiaoTemplateList::Asso_CainiaoResTemplates(const TCainiaoResTemplateLis
 void TCainiaoTemplateList::Sort_ByCpCode()
 {
     const TCainiaoResPartnerList* partners = CainiaoResPartnerList();
-    const auto position = [partners](const TCainiaoTemplate& t) {
-        return partners ? partners->IndexOfcpCode(t.cpCode) : -1;
-    };
+    const auto position
+        = [partners](const TCainiaoTemplate& t) { return partners ? partners->IndexOfcpCode(t.cpCode) : -1; };
     std::stable_sort(FItems.begin(), FItems.end(), [&position](const auto& a, const auto& b) {
         const int pa = position(*a);
         const int pb = position(*b);
@@ -402,7 +405,9 @@ QString TCainiaoTemplateList::ToString_Debug() const
 {
     QStringList lines {QStringLiteral("共%1个模板").arg(Count())};
     for (const auto& t : FItems)
-        lines << QStringLiteral("%1,%2,%3,%4").arg(t->TemplateID).arg(t->TemplateName, t->cpCode, t->StandardTemplateUrl);
+        lines << QStringLiteral("%1,%2,%3,%4")
+                     .arg(t->TemplateID)
+                     .arg(t->TemplateName, t->cpCode, t->StandardTemplateUrl);
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -433,7 +438,8 @@ TCainiaoTemplateList* CainiaoTemplateList()
 
 // ---------------------------------------------------------------- custom areas
 
-const TCainiaoIsvCustomAreaTemplate* TCainiaoIsvCustomAreaTemplateList::Find_ByName(const QString& AName) const
+const TCainiaoIsvCustomAreaTemplate* TCainiaoIsvCustomAreaTemplateList::Find_ByName(
+    const QString& AName) const
 {
     for (const TCainiaoIsvCustomAreaTemplate& t : FItems)
         if (t.Name.compare(AName, Qt::CaseInsensitive) == 0)
@@ -472,7 +478,8 @@ TCainiaoIsvCustomAreaTemplateList* CainiaoIsvCustomAreaTemplateList()
     return CainiaoIsvCustomAreaTemplateListSlot();
 }
 
-bool TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(const QString& ACustomAreaTemplateName)
+bool TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
+    const QString& ACustomAreaTemplateName)
 {
     if (ACustomAreaTemplateName.isEmpty())
         return true;
@@ -483,12 +490,13 @@ bool TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(cons
         return true;
     QString error;
     if (!list->ReadFromWeb_Cainiao(error)) {
-        Ui().MessageBox(QStringLiteral("无法从菜鸟网站读取自定义区模板URL，请重试！\r\n\r\n") + error, QString(),
-            MsgFlags::IconStop);
+        Ui().MessageBox(QStringLiteral("无法从菜鸟网站读取自定义区模板URL，请重试！\r\n\r\n") + error,
+            QString(), MsgFlags::IconStop);
         return false;
     }
     if (!list->IsExistTemplate(ACustomAreaTemplateName)) {
-        Ui().MessageBox(QStringLiteral("菜鸟电子面单自定义区模板URL为空，请重试！\r\n\r\n"), QString(), MsgFlags::IconStop);
+        Ui().MessageBox(QStringLiteral("菜鸟电子面单自定义区模板URL为空，请重试！\r\n\r\n"), QString(),
+            MsgFlags::IconStop);
         return false;
     }
     return true;

@@ -96,7 +96,10 @@ public:
     QString StandardTemplateUrl;
 
     QString PublishedDateTime_YYYYMMDD() const;
-    QString TemplateVersionAs00N() const { return QStringLiteral("%1").arg(TemplateVersion, 3, 10, QLatin1Char('0')); }
+    QString TemplateVersionAs00N() const
+    {
+        return QStringLiteral("%1").arg(TemplateVersion, 3, 10, QLatin1Char('0'));
+    }
     // 1 for a 100 x 180 two-part label, 2 for a three-part one, else 0.
     int GetTemplateVersion() const;
     bool DB_Update_Offset() const;

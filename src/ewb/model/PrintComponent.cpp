@@ -85,12 +85,13 @@ protected:
                 m_settled.release();
             }
         });
-        QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), [this, &socket](QAbstractSocket::SocketError) {
-            if (!m_connected.load() && m_error.isEmpty()) {
-                m_error = socket.errorString();
-                m_settled.release();
-            }
-        });
+        QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
+            [this, &socket](QAbstractSocket::SocketError) {
+                if (!m_connected.load() && m_error.isEmpty()) {
+                    m_error = socket.errorString();
+                    m_settled.release();
+                }
+            });
         QObject::connect(&socket, &QWebSocket::textMessageReceived,
             [](const QString& AText) { TPrinterManager32::HandleMessage(AText.toUtf8()); });
         QObject::connect(&socket, &QWebSocket::binaryMessageReceived,
@@ -151,7 +152,8 @@ qint64 TPrinterManager32MessageList::TickCount()
     return timer.elapsed();
 }
 
-void TPrinterManager32MessageList::AddOne(const QString& ACmd, const QString& ARequestID, const QString& AMessageBody)
+void TPrinterManager32MessageList::AddOne(
+    const QString& ACmd, const QString& ARequestID, const QString& AMessageBody)
 {
     QMutexLocker lock(&FLock);
     FItems.push_back({TickCount(), ACmd, ARequestID, AMessageBody});
@@ -178,8 +180,9 @@ void TPrinterManager32MessageList::DeleteOldItems()
 {
     QMutexLocker lock(&FLock);
     const qint64 now = TickCount();
-    const size_t keepFrom
-        = FItems.size() > size_t(printcomponent_detail::KeepNewest) ? FItems.size() - printcomponent_detail::KeepNewest : 0;
+    const size_t keepFrom = FItems.size() > size_t(printcomponent_detail::KeepNewest)
+        ? FItems.size() - printcomponent_detail::KeepNewest
+        : 0;
     std::deque<TPrinterManager32Message> kept;
     for (size_t i = 0; i < FItems.size(); ++i)
         if (i >= keepFrom || now - FItems[i].RecvTickCount <= printcomponent_detail::KeepMs)
@@ -352,9 +355,12 @@ bool TCainiaoWebSocketClientBase::SendCommand_ReturnJson(const QString& ACmd, in
     list.DeleteOldItems();
     const int sent = TPrinterManager32::SendJsonText(FRequestJsonString);
     TBasicTextFileLogUtils::WriteToFile_Auto(QString(82, QLatin1Char('-')), 0);
-    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.SendCommand：%1").arg(CommandName()), 0);
-    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.SendCommand：%1").arg(FRequestJsonString), 0);
-    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.SendCommand：发送结果%1").arg(sent), 0);
+    TBasicTextFileLogUtils::WriteToFile_Auto(
+        QStringLiteral("WebSocket.SendCommand：%1").arg(CommandName()), 0);
+    TBasicTextFileLogUtils::WriteToFile_Auto(
+        QStringLiteral("WebSocket.SendCommand：%1").arg(FRequestJsonString), 0);
+    TBasicTextFileLogUtils::WriteToFile_Auto(
+        QStringLiteral("WebSocket.SendCommand：发送结果%1").arg(sent), 0);
     if (sent != 0) {
         FErrorList << QStringLiteral("sendMessage调用失败，返回代码%1").arg(sent);
         if (sent == -1)
@@ -369,7 +375,8 @@ bool TCainiaoWebSocketClientBase::SendCommand_ReturnJson(const QString& ACmd, in
     while (waited.elapsed() < ATimeOutMillSeconds) {
         const quint64 known = list.AddedCount();
         if (!first)
-            list.WaitForAdded(known, int(std::min<qint64>(WaitSliceMs, ATimeOutMillSeconds - waited.elapsed())));
+            list.WaitForAdded(
+                known, int(std::min<qint64>(WaitSliceMs, ATimeOutMillSeconds - waited.elapsed())));
         first = false;
         int remain = 0;
         QString body;
@@ -377,7 +384,8 @@ bool TCainiaoWebSocketClientBase::SendCommand_ReturnJson(const QString& ACmd, in
             continue;
         FResponseJsonString = body;
         FSpendMillSeconds = int(waited.elapsed());
-        TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.ReceiveJson：%1").arg(CommandName()), 0);
+        TBasicTextFileLogUtils::WriteToFile_Auto(
+            QStringLiteral("WebSocket.ReceiveJson：%1").arg(CommandName()), 0);
         TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.ReceiveJson：%1").arg(body), 0);
         TBasicTextFileLogUtils::WriteToFile_Auto(
             QStringLiteral("WebSocket.ReceiveJson：耗时%1毫秒").arg(FSpendMillSeconds), 0);
@@ -391,13 +399,15 @@ bool TCainiaoWebSocketClientBase::SendCommand_ReturnJson(const QString& ACmd, in
             TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.ReceiveJson：DeJson成功"), 0);
             return true;
         }
-        FErrorList << QStringLiteral("提取到的内容格式不符，DeJson失败，FResponse为nil！") << error << QString()
-                   << QStringLiteral("ResponseJsonString内容如下：") << body;
-        TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.ReceiveJson：DeJson失败，%1").arg(body), 0);
+        FErrorList << QStringLiteral("提取到的内容格式不符，DeJson失败，FResponse为nil！") << error
+                   << QString() << QStringLiteral("ResponseJsonString内容如下：") << body;
+        TBasicTextFileLogUtils::WriteToFile_Auto(
+            QStringLiteral("WebSocket.ReceiveJson：DeJson失败，%1").arg(body), 0);
         return false;
     }
-    FErrorList << QStringLiteral("接收超时，可能CAINIAO打印组件未运行(等待时间为%1毫秒)").arg(ATimeOutMillSeconds)
-               << QStringLiteral("交互命令：%1").arg(FClassName);
+    FErrorList
+        << QStringLiteral("接收超时，可能CAINIAO打印组件未运行(等待时间为%1毫秒)").arg(ATimeOutMillSeconds)
+        << QStringLiteral("交互命令：%1").arg(FClassName);
     TBasicTextFileLogUtils::WriteToFile_Auto(
         QStringLiteral("WebSocket.ReceiveJson超时，%1毫秒").arg(ATimeOutMillSeconds), 0);
     return false;
@@ -443,7 +453,8 @@ QString TCainiaoWebSocketClient_GetAgentInfo::GetClientVersion(bool AShowErrors)
     return client.Do_GetAgentInfo(AShowErrors) ? client.Response()->version : QString();
 }
 
-QString TCainiaoCustomAreaUtils::MakeCustomAreaJsonString(const QString& ACustomAreaTemplateUrl, const QString& ARemark)
+QString TCainiaoCustomAreaUtils::MakeCustomAreaJsonString(
+    const QString& ACustomAreaTemplateUrl, const QString& ARemark)
 {
     if (ACustomAreaTemplateUrl.isEmpty())
         return QString();
@@ -539,8 +550,8 @@ QString TCainiaoWebSocketClient_Print::GetPreviewJpgUrl(bool AShowErrors, const 
     return client.Do_Preview(AShowErrors, url) ? url : QString();
 }
 
-bool TCainiaoWebSocketClient_Print::Print(bool AShowErrors, const QString& APrinterName, const QString& APrintData,
-    const QString& ACustomAreaTemplateUrl, const QString& ARemark)
+bool TCainiaoWebSocketClient_Print::Print(bool AShowErrors, const QString& APrinterName,
+    const QString& APrintData, const QString& ACustomAreaTemplateUrl, const QString& ARemark)
 {
     TCainiaoWebSocketClient_Print client;
     client.SetTask(APrinterName, APrintData, ACustomAreaTemplateUrl, ARemark, false);
@@ -585,8 +596,8 @@ QString TCainiaoClientFunctions::GetClientVersion(bool AShowErrors)
     return TCainiaoWebSocketClient_GetAgentInfo::GetClientVersion(AShowErrors);
 }
 
-QString TCainiaoClientFunctions::GetJpgUrl(bool AShowErrors, const QString& APrinterName, const QString& APrintData,
-    const QString& ACustomAreaTemplateUrl, const QString& ARemark)
+QString TCainiaoClientFunctions::GetJpgUrl(bool AShowErrors, const QString& APrinterName,
+    const QString& APrintData, const QString& ACustomAreaTemplateUrl, const QString& ARemark)
 {
     return TCainiaoWebSocketClient_Print::GetPreviewJpgUrl(
         AShowErrors, APrinterName, APrintData, ACustomAreaTemplateUrl, ARemark);
@@ -595,7 +606,8 @@ QString TCainiaoClientFunctions::GetJpgUrl(bool AShowErrors, const QString& APri
 bool TCainiaoClientFunctions::Print(bool AShowErrors, const QString& APrinterName, const QString& APrintData,
     const QString& ACustomAreaTemplateUrl, const QString& ARemark)
 {
-    return TCainiaoWebSocketClient_Print::Print(AShowErrors, APrinterName, APrintData, ACustomAreaTemplateUrl, ARemark);
+    return TCainiaoWebSocketClient_Print::Print(
+        AShowErrors, APrinterName, APrintData, ACustomAreaTemplateUrl, ARemark);
 }
 
 bool TCainiaoClientFunctions::SetPrinterConfig_NeedLogo(
@@ -609,7 +621,8 @@ bool TCainiaoClientFunctions::SetPrinterConfig_NeedLogo(
 }
 
 bool TCainiaoClientFunctions::SetPrinterConfig_NeedLogoOffset(bool AShowErrors, const QString& APrinterName,
-    bool ANeedTopLogo, bool ANeedBottomLogo, int APaperWidth, int APaperHeight, double AHorOffset, double AVerOffset)
+    bool ANeedTopLogo, bool ANeedBottomLogo, int APaperWidth, int APaperHeight, double AHorOffset,
+    double AVerOffset)
 {
     TCainiaoWebSocketClient_SetPrinterConfig client(true);
     client.PrinterName = APrinterName;
@@ -634,9 +647,12 @@ QString TCainiaoClientFunctions::Sub_GetJpgUrl_WithLogo(bool AShowErrors, const 
 
 QString TCainiaoClientManager::InstallAdviceText()
 {
-    return QStringList {QStringLiteral("菜鸟电子面单需要菜鸟CAINIAO打印组件支持，您的电脑上尚未运行CAINIAO打印组件！"),
-        QStringLiteral("可能原因如下："), QStringLiteral("1、CAINIAO打印组件被您关闭了，请重新打开或者重启电脑"),
-        QStringLiteral("2、CAINIAO打印组件未安装，请下载安装"), QStringLiteral("3、岚杉软件版本过低，请升级岚杉软件")}
+    return QStringList {
+        QStringLiteral("菜鸟电子面单需要菜鸟CAINIAO打印组件支持，您的电脑上尚未运行CAINIAO打印组件！"),
+        QStringLiteral("可能原因如下："),
+        QStringLiteral("1、CAINIAO打印组件被您关闭了，请重新打开或者重启电脑"),
+        QStringLiteral("2、CAINIAO打印组件未安装，请下载安装"),
+        QStringLiteral("3、岚杉软件版本过低，请升级岚杉软件")}
         .join(QStringLiteral("\r\n\r\n"));
 }
 

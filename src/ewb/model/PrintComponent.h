@@ -143,7 +143,8 @@ protected:
     std::unique_ptr<TResponse> FResponse;
 };
 
-class TCainiaoWebSocketClient_GetAgentInfo : public TCainiaoWebSocketClient<TCainiaoWebSocketResponse_GetAgentInfo> {
+class TCainiaoWebSocketClient_GetAgentInfo
+    : public TCainiaoWebSocketClient<TCainiaoWebSocketResponse_GetAgentInfo> {
 public:
     TCainiaoWebSocketClient_GetAgentInfo()
         : TCainiaoWebSocketClient(QStringLiteral("TCainiaoWebSocketClient_GetAgentInfo"))
@@ -169,8 +170,8 @@ public:
 
     // The task: the print data (a JSON object) first, the custom area (when
     // an address is given) second.
-    void SetTask(const QString& APrinterName, const QString& APrintData, const QString& ACustomAreaTemplateUrl,
-        const QString& ARemark, bool APreview);
+    void SetTask(const QString& APrinterName, const QString& APrintData,
+        const QString& ACustomAreaTemplateUrl, const QString& ARemark, bool APreview);
     bool Do_Preview(bool AShowErrors, QString& AImageUrl);
     bool Do_Print(bool AShowErrors);
 
@@ -187,11 +188,13 @@ private:
     bool FPreview = false;
 };
 
-class TCainiaoWebSocketClient_SetPrinterConfig : public TCainiaoWebSocketClient<TCainiaoWebSocketResponse_Status> {
+class TCainiaoWebSocketClient_SetPrinterConfig
+    : public TCainiaoWebSocketClient<TCainiaoWebSocketResponse_Status> {
 public:
     explicit TCainiaoWebSocketClient_SetPrinterConfig(bool AWithOffset)
-        : TCainiaoWebSocketClient(AWithOffset ? QStringLiteral("TCainiaoWebSocketClient_SetPrinterConfig_004")
-                                              : QStringLiteral("TCainiaoWebSocketClient_SetPrinterConfig_002"))
+        : TCainiaoWebSocketClient(AWithOffset
+                ? QStringLiteral("TCainiaoWebSocketClient_SetPrinterConfig_004")
+                : QStringLiteral("TCainiaoWebSocketClient_SetPrinterConfig_002"))
         , FWithOffset(AWithOffset)
     {
     }
@@ -234,11 +237,12 @@ public:
         const QString& ACustomAreaTemplateUrl, const QString& ARemark);
     static bool SetPrinterConfig_NeedLogo(
         bool AShowErrors, const QString& APrinterName, bool ANeedTopLogo, bool ANeedBottomLogo);
-    static bool SetPrinterConfig_NeedLogoOffset(bool AShowErrors, const QString& APrinterName, bool ANeedTopLogo,
-        bool ANeedBottomLogo, int APaperWidth, int APaperHeight, double AHorOffset, double AVerOffset);
+    static bool SetPrinterConfig_NeedLogoOffset(bool AShowErrors, const QString& APrinterName,
+        bool ANeedTopLogo, bool ANeedBottomLogo, int APaperWidth, int APaperHeight, double AHorOffset,
+        double AVerOffset);
     // Both logos on, then the preview; "" when the configuration fails.
-    static QString Sub_GetJpgUrl_WithLogo(bool AShowErrors, const QString& APrinterName, const QString& APrintData,
-        const QString& ACustomAreaTemplateUrl, const QString& ARemark);
+    static QString Sub_GetJpgUrl_WithLogo(bool AShowErrors, const QString& APrinterName,
+        const QString& APrintData, const QString& ACustomAreaTemplateUrl, const QString& ARemark);
 };
 
 class TCainiaoClientManager {
