@@ -46,19 +46,20 @@ TEST(CainiaoGateway, SendsFourSignedFieldsInOrderWithThePerApiTokenAndLogsNoSecr
 
     const FakeHttpRequest rq = server.lastRequest();
     EXPECT_EQ(cainiaogatewaytest_detail::FieldNames(rq.body),
-        QStringList({QStringLiteral("msg_type"), QStringLiteral("data_digest"), QStringLiteral("logistic_provider_id"),
-            QStringLiteral("logistics_interface")}));
+        QStringList({QStringLiteral("msg_type"), QStringLiteral("data_digest"),
+            QStringLiteral("logistic_provider_id"), QStringLiteral("logistics_interface")}));
     EXPECT_EQ(rq.formValue(QStringLiteral("msg_type")), QStringLiteral("TMS_WAYBILL_GET"));
     EXPECT_EQ(rq.formValue(QStringLiteral("logistic_provider_id")), QStringLiteral("APITOKEN-55e1b0d4"));
     // Every member, in declaration order, empty texts as "".
     const QString json = rq.formValue(QStringLiteral("logistics_interface"));
     EXPECT_EQ(json,
-        QStringLiteral(R"({"cpCode":"SF","sender":{"address":{"province":"","city":"","district":"","town":"",)"
-                       R"("detail":""},"name":"张三","mobile":"","phone":""},"tradeOrderInfoDtos":[{)"
-                       R"("logisticsServices":"","objectId":"","orderInfo":{"orderChannelsType":"",)"
-                       R"("tradeOrderList":[""]},"packageInfo":{"items":[{"name":"衣服","count":1}],"volume":0,)"
-                       R"("weight":0},"recipient":{"address":{"province":"","city":"","district":"","town":"",)"
-                       R"("detail":""},"name":"","mobile":"","phone":""},"templateUrl":"","userId":1001}]})"));
+        QStringLiteral(
+            R"({"cpCode":"SF","sender":{"address":{"province":"","city":"","district":"","town":"",)"
+            R"("detail":""},"name":"张三","mobile":"","phone":""},"tradeOrderInfoDtos":[{)"
+            R"("logisticsServices":"","objectId":"","orderInfo":{"orderChannelsType":"",)"
+            R"("tradeOrderList":[""]},"packageInfo":{"items":[{"name":"衣服","count":1}],"volume":0,)"
+            R"("weight":0},"recipient":{"address":{"province":"","city":"","district":"","town":"",)"
+            R"("detail":""},"name":"","mobile":"","phone":""},"templateUrl":"","userId":1001}]})"));
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash((json + scope.Secret).toUtf8(), QCryptographicHash::Md5).toBase64());
     EXPECT_EQ(rq.formValue(QStringLiteral("data_digest")), digest);
@@ -89,16 +90,21 @@ TEST(CainiaoGateway, AnswersBecomeTheUsersLines)
     };
     const QString advice = QStringLiteral("菜鸟通行证过期，请点击【菜鸟通行证续期】");
     const QList<Case> cases = {
-        {"denied pass", FakeHttpResponse::json(200, R"({"success":"false","errorMsg":"鉴权失败:Invoke is denied by LCP"})"),
+        {"denied pass",
+            FakeHttpResponse::json(
+                200, R"({"success":"false","errorMsg":"鉴权失败:Invoke is denied by LCP"})"),
             false, {QStringLiteral("鉴权失败:Invoke is denied by LCP"), QString(), advice}},
-        {"Boolean false with blanks", FakeHttpResponse::json(200, R"({ "success" : false, "errorMsg" : "余额不足" })"),
-            false, {QStringLiteral("余额不足")}},
+        {"Boolean false with blanks",
+            FakeHttpResponse::json(200, R"({ "success" : false, "errorMsg" : "余额不足" })"), false,
+            {QStringLiteral("余额不足")}},
         {"string true with blanks", FakeHttpResponse::json(200, R"({ "success" : " true " })"), true, {}},
         {"no success member", FakeHttpResponse::json(200, R"({"errorCode":""})"), true, {}},
         {"status 204", FakeHttpResponse::text(204, QString()), false, {QStringLiteral("Http异常代码204")}},
-        {"empty answer", FakeHttpResponse::json(200, "  "), false, {QStringLiteral("菜鸟服务器返回的ResponseText为空")}},
+        {"empty answer", FakeHttpResponse::json(200, "  "), false,
+            {QStringLiteral("菜鸟服务器返回的ResponseText为空")}},
         {"not JSON", FakeHttpResponse::text(200, QStringLiteral("<html>busy</html>")), false,
-            {QStringLiteral("菜鸟服务器返回的ResponseText不是有效的Json格式"), QStringLiteral("<html>busy</html>")}},
+            {QStringLiteral("菜鸟服务器返回的ResponseText不是有效的Json格式"),
+                QStringLiteral("<html>busy</html>")}},
     };
     FakeHttpServer server;
     ASSERT_TRUE(server.start());
@@ -122,7 +128,8 @@ TEST(CainiaoGateway, AnswersBecomeTheUsersLines)
     EXPECT_FALSE(mismatch.Post_ForDiscard(5000));
     EXPECT_TRUE(mismatch.ErrorText().startsWith(
         QStringLiteral("DeJson失败，解析菜鸟服务器返回的ResponseText时失败，字段类型声明不匹配")));
-    server.on("POST", kPath, FakeHttpResponse::json(200, R"({"success":"true","discardResult":"false","errorMsg":"已揽收"})"));
+    server.on("POST", kPath,
+        FakeHttpResponse::json(200, R"({"success":"true","discardResult":"false","errorMsg":"已揽收"})"));
     TCainiaoHttpClient_TmsWaybillDiscard refused;
     EXPECT_FALSE(refused.Post_ForDiscard(5000));
     EXPECT_EQ(refused.ErrorList(), QStringList({QStringLiteral("已揽收")}));
@@ -143,7 +150,8 @@ TEST(CainiaoGateway, RefusesUnsafeRootsMissingTokensAndNeverShowsATokenWhole)
         scope.Tokens.clear();
         TCainiaoHttpClient_TmsWaybillGet client;
         EXPECT_FALSE(client.Post_ForGetEwbNo(15000));
-        EXPECT_EQ(client.ErrorList(), QStringList({QStringLiteral("菜鸟电子面单Accesstoken为空，请先开通菜鸟电子面单！")}));
+        EXPECT_EQ(client.ErrorList(),
+            QStringList({QStringLiteral("菜鸟电子面单Accesstoken为空，请先开通菜鸟电子面单！")}));
     }
     EXPECT_EQ(server.requestCount(), 0);
     ewbtest::GatewayScope scope(server.baseUrl());
@@ -172,7 +180,8 @@ TEST(CainiaoGateway, SubscriptionAnswerReadsIntoItsRecords)
     EXPECT_TRUE(subscription.IsCalled);
     QStringList addresses;
     EXPECT_TRUE(subscription.GetAddressStrings(QStringLiteral("yto"), addresses));
-    EXPECT_EQ(addresses, QStringList({QStringLiteral("浙江省杭州市西湖区文三路1号"), QStringLiteral("仓库2")}));
+    EXPECT_EQ(
+        addresses, QStringList({QStringLiteral("浙江省杭州市西湖区文三路1号"), QStringLiteral("仓库2")}));
     EXPECT_EQ(subscription.Companies[0].branchAccountCols[0].shippAddressCols[1].DisplayText(),
         QStringLiteral(" [省]  \\  [市]  \\  [县]  \\ 仓库2"));
 

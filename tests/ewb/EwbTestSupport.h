@@ -35,9 +35,8 @@ public:
         s.AppKey = QStringLiteral("123456");
         s.AppSecret = Secret;
         TCainiaoSettings::SetCurrent(s);
-        TCainiaoConst::SetAccessTokenSource([this](const QString& AApiName) {
-            return Tokens.value(AApiName, Tokens.value(QString()));
-        });
+        TCainiaoConst::SetAccessTokenSource(
+            [this](const QString& AApiName) { return Tokens.value(AApiName, Tokens.value(QString())); });
         LogLines::Folder() = dir.path();
         zBasicTextFileLog::RegisterLogLinesClass<LogLines>();
     }
