@@ -1,6 +1,6 @@
+#include "ewb/model/CainiaoTemplates.h"
 #include "bill/BillDbTest.h"
 #include "bill/printing/BillDesignDialogs.h"
-#include "ewb/model/CainiaoTemplates.h"
 #include "ewb/screens/EwbSetup.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -23,7 +23,10 @@ protected:
         db.CommitTrans();
     }
 
-    int StoredCount() { return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Cainiao_Template")); }
+    int StoredCount()
+    {
+        return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Cainiao_Template"));
+    }
 
     ScriptedUi ui;
     TCainiaoResPartnerList partners;
@@ -43,7 +46,8 @@ TEST_F(CainiaoTemplatesTest, PartnerCodesAreFoundIgnoringCase)
     EXPECT_EQ(partners.GetCpName_ByCpCode(QStringLiteral("NOPE")), QString());
 
     TCainiaoResPartnerList small;
-    small.LoadFromText(QStringLiteral("// comment\r\nSF 顺丰快递\r\n\r\nSTO  申通快递   x\r\nYTO 圆通快递 10003"));
+    small.LoadFromText(
+        QStringLiteral("// comment\r\nSF 顺丰快递\r\n\r\nSTO  申通快递   x\r\nYTO 圆通快递 10003"));
     ASSERT_EQ(small.Count(), 2);
     EXPECT_EQ(small.Items(0).cpCode, QStringLiteral("STO"));
     EXPECT_EQ(small.Items(0).CompanyID, 0);
@@ -61,10 +65,12 @@ TEST_F(CainiaoTemplatesTest, ResourceLinesBecomeTemplates)
     EXPECT_EQ(t->CustomAreaTemplateName, QString());
     EXPECT_EQ(t->StandardTemplateUrl, QStringLiteral("https://cloudprint.cainiao.com/template/standard/9/2"));
     for (const char* area : {"None", "abc"})
-        EXPECT_EQ(T::BreakLineToTemplate(QStringLiteral("88010101 SF a b 2018-03-15 76*130 %1 /u").arg(QLatin1String(area)))
+        EXPECT_EQ(T::BreakLineToTemplate(
+                      QStringLiteral("88010101 SF a b 2018-03-15 76*130 %1 /u").arg(QLatin1String(area)))
                       ->CustomAreaTemplateName,
             QString());
-    auto kept = T::BreakLineToTemplate(QStringLiteral("88010101 SF a b 2018-03-15 76*x 002_二联单_100x40 /u"));
+    auto kept
+        = T::BreakLineToTemplate(QStringLiteral("88010101 SF a b 2018-03-15 76*x 002_二联单_100x40 /u"));
     EXPECT_EQ(kept->CustomAreaTemplateName, QStringLiteral("002_二联单_100x40"));
     EXPECT_EQ(kept->PaperWidth, 76);
     EXPECT_EQ(kept->PaperHeight, 0);
@@ -103,24 +109,30 @@ TEST_F(CainiaoTemplatesTest, StartupMergeStoresNewTemplatesOnceAndShowsTheResour
     EXPECT_LT(sto, yto);
     EXPECT_EQ(list.Items(list.Count() - 1)->cpCode, QStringLiteral("CP449455"));
     // The first of two lines with one ID is the one linked.
-    EXPECT_EQ(list.Find_ByTemplateID(91002801)->TemplateName, QStringLiteral("菜鸟电子面单\\信丰物流001 (100*180,二联单)"));
+    EXPECT_EQ(list.Find_ByTemplateID(91002801)->TemplateName,
+        QStringLiteral("菜鸟电子面单\\信丰物流001 (100*180,二联单)"));
 
     // A stored name from an older resource stays in the table, the list shows the resource's.
-    db.DoExecNonQuery(QStringLiteral("update t_Cainiao_Template set TemplateName='旧名称' where TemplateID=88010101"));
+    db.DoExecNonQuery(
+        QStringLiteral("update t_Cainiao_Template set TemplateName='旧名称' where TemplateID=88010101"));
     db.CommitTrans();
     TCainiaoTemplateList again;
     ASSERT_TRUE(again.Try_LoadCainiaoTemplates());
     EXPECT_EQ(StoredCount(), 73);
-    EXPECT_EQ(again.Find_ByTemplateID(88010101)->TemplateName, QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
-    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select TemplateName from t_Cainiao_Template where TemplateID=88010101")),
+    EXPECT_EQ(again.Find_ByTemplateID(88010101)->TemplateName,
+        QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select TemplateName from t_Cainiao_Template where TemplateID=88010101")),
         QStringLiteral("旧名称"));
 
     // Same template, another version.
     const QString url = list.Find_ByTemplateID(88010101)->StandardTemplateUrl;
     EXPECT_EQ(url, QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/1"));
-    EXPECT_EQ(list.Find_ByTemplateUrl_Major(QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/642")),
+    EXPECT_EQ(list.Find_ByTemplateUrl_Major(
+                  QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/642")),
         list.Find_ByTemplateID(88010101));
-    EXPECT_FALSE(list.IsExistTemplateUrl(QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/642")));
+    EXPECT_FALSE(
+        list.IsExistTemplateUrl(QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/642")));
 
     // Offsets are written at once.
     TCainiaoTemplate* t = list.Find_ByTemplateID(88010104);
@@ -157,7 +169,8 @@ TEST_F(CainiaoTemplatesTest, FavouritesOfElectronicWaybillsListCainiaoTemplatesF
 
     modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
         ASSERT_EQ(d->lvMain->topLevelItemCount(), 3);
-        EXPECT_EQ(d->lvMain->topLevelItem(0)->text(0), QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
+        EXPECT_EQ(d->lvMain->topLevelItem(0)->text(0),
+            QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
         EXPECT_EQ(d->lvMain->topLevelItem(0)->text(2), QStringLiteral("2018-03-15"));
         EXPECT_EQ(d->lvMain->topLevelItem(1)->text(0), QString()); // separator
         EXPECT_TRUE(d->lvMain->topLevelItem(2)->text(0).endsWith(QStringLiteral("自制电子面单")));
