@@ -1,5 +1,5 @@
-#include "EwbTestSupport.h"
 #include "ewb/model/PrintComponent.h"
+#include "EwbTestSupport.h"
 #include "support/ScriptedUi.h"
 
 #include <QHostAddress>
@@ -88,13 +88,20 @@ struct Answers {
     {
         const QString cmd = rq.value(QStringLiteral("cmd")).toString();
         if (cmd == QLatin1String("getAgentInfo"))
-            return Reply(rq, {{QStringLiteral("status"), QStringLiteral("success")}, {QStringLiteral("version"), QStringLiteral("1.4.2")}});
+            return Reply(rq,
+                {{QStringLiteral("status"), QStringLiteral("success")},
+                    {QStringLiteral("version"), QStringLiteral("1.4.2")}});
         if (cmd == QLatin1String("setPrinterConfig"))
-            return Reply(rq, {{QStringLiteral("status"), configStatus}, {QStringLiteral("msg"), QStringLiteral("打印机不存在")}});
+            return Reply(rq,
+                {{QStringLiteral("status"), configStatus},
+                    {QStringLiteral("msg"), QStringLiteral("打印机不存在")}});
         if (cmd == QLatin1String("print") && answerPrint) {
-            const bool preview = rq.value(QStringLiteral("task")).toObject().value(QStringLiteral("preview")).toBool();
-            return Reply(rq, {{QStringLiteral("status"), printStatus}, {QStringLiteral("msg"), QStringLiteral("模板错误")},
-                {QStringLiteral("previewImage"), preview ? QJsonArray {QStringLiteral("http://127.0.0.1/p.jpg")} : QJsonArray {}}});
+            const bool preview
+                = rq.value(QStringLiteral("task")).toObject().value(QStringLiteral("preview")).toBool();
+            return Reply(rq,
+                {{QStringLiteral("status"), printStatus}, {QStringLiteral("msg"), QStringLiteral("模板错误")},
+                    {QStringLiteral("previewImage"),
+                        preview ? QJsonArray {QStringLiteral("http://127.0.0.1/p.jpg")} : QJsonArray {}}});
         }
         return QString();
     }
@@ -117,7 +124,8 @@ public:
     }
 };
 
-const QString kPrintData = QStringLiteral(R"({"encryptedData":"x=1\n","signature":"S","templateURL":"https://t/1"})");
+const QString kPrintData
+    = QStringLiteral(R"({"encryptedData":"x=1\n","signature":"S","templateURL":"https://t/1"})");
 
 } // namespace printcomponenttest_detail
 
@@ -132,15 +140,17 @@ TEST(PrintComponent, PrintDataTravelsAsJsonOnceOrBeforeTheCustomArea)
     ASSERT_TRUE(TCainiaoClientManager::Check_CainiaoClientIsRunning(true));
     EXPECT_EQ(TCainiaoClientFunctions::GetClientVersion(true), QStringLiteral("1.4.2"));
 
-    ASSERT_TRUE(TCainiaoClientFunctions::Print(true, QStringLiteral("HP 1020"), kPrintData, QString(), QString()));
+    ASSERT_TRUE(
+        TCainiaoClientFunctions::Print(true, QStringLiteral("HP 1020"), kPrintData, QString(), QString()));
     QString sent = component.Requests().last();
-    EXPECT_TRUE(sent.contains(QStringLiteral(R"("contents":[)") + kPrintData + QStringLiteral("]}]"))) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral(R"("contents":[)") + kPrintData + QStringLiteral("]}]")))
+        << sent.toStdString();
     EXPECT_TRUE(sent.startsWith(QStringLiteral(R"({"cmd":"print","requestID":"VR-)")));
     EXPECT_TRUE(sent.contains(QStringLiteral(R"("preview":false,"printer":"HP 1020","previewType":"",)"
                                              R"("firstDocumentNumber":0,"totalDocumentCount":0,)")));
 
-    const QString url = TCainiaoClientFunctions::GetJpgUrl(
-        true, QStringLiteral("HP 1020"), kPrintData, QStringLiteral("https://t/area"), QStringLiteral("易碎"));
+    const QString url = TCainiaoClientFunctions::GetJpgUrl(true, QStringLiteral("HP 1020"), kPrintData,
+        QStringLiteral("https://t/area"), QStringLiteral("易碎"));
     EXPECT_EQ(url, QStringLiteral("http://127.0.0.1/p.jpg"));
     sent = component.Requests().last();
     EXPECT_TRUE(sent.contains(QStringLiteral(R"("contents":[)") + kPrintData
@@ -150,7 +160,10 @@ TEST(PrintComponent, PrintDataTravelsAsJsonOnceOrBeforeTheCustomArea)
     EXPECT_TRUE(ui.Messages.isEmpty());
 
     // Request IDs only grow; nothing answered stays in the list.
-    const QString first = QJsonDocument::fromJson(component.Requests().first().toUtf8()).object().value("requestID").toString();
+    const QString first = QJsonDocument::fromJson(component.Requests().first().toUtf8())
+                              .object()
+                              .value("requestID")
+                              .toString();
     const QString last = QJsonDocument::fromJson(sent.toUtf8()).object().value("requestID").toString();
     EXPECT_LT(first.mid(3).toLongLong(), last.mid(3).toLongLong());
     EXPECT_EQ(PrinterManager32MessageList().Count(), 0);
@@ -168,7 +181,8 @@ TEST(PrintComponent, RefusalsAndFailedRepliesAreShown)
 
     // Print data that is not one JSON object never leaves.
     const int before = component.Requests().size();
-    EXPECT_FALSE(TCainiaoClientFunctions::Print(true, QStringLiteral("P"), QStringLiteral(R"({"a":1},"x":{)"), QString(), QString()));
+    EXPECT_FALSE(TCainiaoClientFunctions::Print(
+        true, QStringLiteral("P"), QStringLiteral(R"({"a":1},"x":{)"), QString(), QString()));
     EXPECT_EQ(component.Requests().size(), before);
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("电子面单打印数据不是有效的Json格式，无法打印"));
@@ -184,7 +198,8 @@ TEST(PrintComponent, RefusalsAndFailedRepliesAreShown)
     ASSERT_EQ(ui.Messages.size(), 3);
     EXPECT_TRUE(ui.Messages[2].Text.contains(QStringLiteral("模板错误")));
     // Without a window nothing is shown, the result still tells.
-    EXPECT_EQ(TCainiaoClientFunctions::Sub_GetJpgUrl_WithLogo(false, QStringLiteral("P"), kPrintData, QString(), QString()),
+    EXPECT_EQ(TCainiaoClientFunctions::Sub_GetJpgUrl_WithLogo(
+                  false, QStringLiteral("P"), kPrintData, QString(), QString()),
         QString());
     EXPECT_EQ(ui.Messages.size(), 3);
 }
@@ -216,8 +231,10 @@ TEST(PrintComponent, ReceivedMessagesWithoutAnOwnerAreDroppedAndAbsentComponentG
     EXPECT_EQ(list.Count(), 1);
     int remain = -1;
     QString body;
-    EXPECT_FALSE(list.PickMessageBody_ByCmdAndRequestID(QStringLiteral("getAgentInfo"), QStringLiteral("VR-2"), remain, body));
-    EXPECT_TRUE(list.PickMessageBody_ByCmdAndRequestID(QStringLiteral("PRINT"), QStringLiteral("VR-2"), remain, body));
+    EXPECT_FALSE(list.PickMessageBody_ByCmdAndRequestID(
+        QStringLiteral("getAgentInfo"), QStringLiteral("VR-2"), remain, body));
+    EXPECT_TRUE(list.PickMessageBody_ByCmdAndRequestID(
+        QStringLiteral("PRINT"), QStringLiteral("VR-2"), remain, body));
     EXPECT_EQ(remain, 0);
     const QString log = logScope.Log(1);
     EXPECT_TRUE(log.contains(QStringLiteral("notifyPrintResult，忽略")));
