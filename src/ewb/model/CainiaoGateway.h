@@ -106,6 +106,16 @@ public:
     bool Ok() const { return FError.isEmpty(); }
     QString Error() const { return FError; }
 
+    // A whole answer read into a new record; null with the reason when it does not fit.
+    template <class T> static std::unique_ptr<T> ReadRecord(const QJsonObject& AObject, QString& AError)
+    {
+        auto r = std::make_unique<T>();
+        TCainiaoJsonReader reader;
+        r->Read(reader, AObject);
+        AError = reader.Error();
+        return reader.Ok() ? std::move(r) : nullptr;
+    }
+
 private:
     std::optional<QJsonArray> ArrayMember(const QJsonObject& AObject, const char* AName);
     void Mismatch(const char* AName, const QString& AType);
@@ -189,15 +199,8 @@ protected:
     TJsonOrderedObject RequestJson() const override { return FRequestData.ToJson(); }
     bool DecodeResponse(const QJsonObject& AObject, QString& AError) override
     {
-        auto r = std::make_unique<TResponse>();
-        TCainiaoJsonReader reader;
-        r->Read(reader, AObject);
-        if (!reader.Ok()) {
-            AError = reader.Error();
-            return false;
-        }
-        FResponse = std::move(r);
-        return true;
+        FResponse = TCainiaoJsonReader::ReadRecord<TResponse>(AObject, AError);
+        return FResponse != nullptr;
     }
     const TCainiaoResponseBase* ResponseBase() const override { return FResponse.get(); }
 

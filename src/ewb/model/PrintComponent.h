@@ -130,15 +130,8 @@ public:
 protected:
     bool Decode(const QJsonObject& AObject, QString& AError) override
     {
-        auto r = std::make_unique<TResponse>();
-        TCainiaoJsonReader reader;
-        r->Read(reader, AObject);
-        if (!reader.Ok()) {
-            AError = reader.Error();
-            return false;
-        }
-        FResponse = std::move(r);
-        return true;
+        FResponse = TCainiaoJsonReader::ReadRecord<TResponse>(AObject, AError);
+        return FResponse != nullptr;
     }
     std::unique_ptr<TResponse> FResponse;
 };
