@@ -1,8 +1,11 @@
 #include "EwbTestSupport.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "support/FakeHttpServer.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -197,4 +200,45 @@ TEST(CainiaoGateway, SubscriptionAnswerReadsIntoItsRecords)
     EXPECT_FALSE(offline.ReadFromWebUsingHttp());
     EXPECT_TRUE(offline.IsCalled);
     EXPECT_TRUE(offline.Companies.isEmpty());
+}
+
+TEST(CainiaoGateway, CustomAreasAreFetchedOnceAndAMissingOneIsShown)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    ewbtest::GatewayScope scope(server.baseUrl());
+    server.on("POST", kPath,
+        FakeHttpResponse::json(200,
+            R"({"success":"true","isvTemplates":[{"templateName":"002_二联单_100x40","templateUrl":"https://t/a"}]})"));
+    ScriptedUi ui;
+    TCainiaoIsvCustomAreaTemplateList list;
+    ScopedSlot<TCainiaoIsvCustomAreaTemplateList> slot {CainiaoIsvCustomAreaTemplateListSlot(), &list};
+    using U = TCainiaoIsvCustomAreaTemplateUtils;
+    EXPECT_TRUE(U::Check_IsValidCustomAreaTemplateUrl(QString()));
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(U::Check_IsValidCustomAreaTemplateUrl(QStringLiteral("002_二联单_100X40")));
+    EXPECT_TRUE(U::Check_IsValidCustomAreaTemplateUrl(QStringLiteral("002_二联单_100x40")));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.lastRequest().formValue(QStringLiteral("logistics_interface")),
+        QStringLiteral(R"({"templateType":"6"})"));
+    EXPECT_EQ(list.GetUrl_ByName(QStringLiteral("002_二联单_100x40")), QStringLiteral("https://t/a"));
+    EXPECT_FALSE(U::Check_IsValidCustomAreaTemplateUrl(QStringLiteral("001_一联单_70x30")));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("菜鸟电子面单自定义区模板URL为空，请重试！")));
+    server.on("POST", kPath, FakeHttpResponse::text(502, QStringLiteral("down")));
+    EXPECT_FALSE(U::Check_IsValidCustomAreaTemplateUrl(QStringLiteral("001_一联单_70x30")));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(
+        ui.Messages[1].Text.startsWith(QStringLiteral("无法从菜鸟网站读取自定义区模板URL，请重试！")));
+    EXPECT_EQ(list.Count(), 1); // a failed reading keeps what was there
+
+    // Mapping IDs beyond 32 bits arrive whole.
+    QString error;
+    const auto areas = TCainiaoJsonReader::ReadRecord<T_Response_CloudPrintSellerCustomAreas>(
+        QJsonDocument::fromJson(R"({"data":[{"cpCode":"SF","standardTemplateDOs":[{"customAreas":[)"
+                                R"({"customAreaName":"n","customAreaMappingId":9007199254740001}]}]}]})")
+            .object(),
+        error);
+    ASSERT_TRUE(areas) << error.toStdString();
+    EXPECT_EQ(areas->data[0].standardTemplateDOs[0].customAreas[0].customAreaMappingId, 9007199254740001LL);
 }
