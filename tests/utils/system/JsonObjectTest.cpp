@@ -186,7 +186,7 @@ TEST(JsonObject, OrderedArraysAndObjectsGivenAsText)
     // A given object is written exactly as it came; only one whole object is taken.
     const auto given = TJsonOrderedObject::FromObjectText(u" {\"z\":1.50,\"a\":[2]} "_qs);
     ASSERT_TRUE(given.has_value());
-    for (const QString bad : {u"{\"a\":1},{\"b\":2}"_qs, u"[1]"_qs, u"\"x\""_qs, u""_qs, u"{\"a\":"_qs})
+    for (const QString& bad : {u"{\"a\":1},{\"b\":2}"_qs, u"[1]"_qs, u"\"x\""_qs, u""_qs, u"{\"a\":"_qs})
         EXPECT_FALSE(TJsonOrderedObject::FromObjectText(bad).has_value()) << bad.toStdString();
     TJsonOrderedObject item;
     item.Add(u"z"_qs, 1).Add(u"a"_qs, 2);
