@@ -44,13 +44,17 @@ pp_layer(pp_bill_engine      bill/engine      CALLS pp_address ${pp_core})
 # the address book, so the core's windows sit above them.
 pp_layer(pp_app_forms        app/forms        CALLS pp_bill_engine pp_address ${pp_core})
 pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_engine pp_address pp_app_forms ${pp_core})
-pp_layer(pp_ewb              ewb              CALLS pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
+# Electronic waybills: the platform clients and caches without widgets, and
+# the screens that install them into the waybill side.
+pp_layer(pp_ewb_model        ewb/model        NO_WIDGETS CALLS pp_data pp_utils_system pp_utils_text)
+pp_layer(pp_ewb_screens      ewb/screens
+         CALLS pp_ewb_model pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
 pp_layer(pp_inventory_model  inventory/model  CALLS pp_address pp_app_forms ${pp_core})
 pp_layer(pp_inventory_documents inventory/documents
          CALLS pp_inventory_model pp_address pp_app_forms ${pp_core})
 pp_layer(pp_inventory_stock_reports inventory/stock_reports
          CALLS pp_inventory_documents pp_inventory_model pp_address pp_app_forms ${pp_core})
-pp_layer(pp_tools            tools            CALLS pp_ewb pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
+pp_layer(pp_tools            tools            CALLS pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)

@@ -22,6 +22,7 @@
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
+#include "ewb/screens/EwbSetup.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
 #endif
     TAddressModule::Register();
     TFrameBillCatalogue::Install();
+    TEwbSetup::Register();
     TFormPrintExpress::RegisterModule();
     TFormPrintShippingLabel_UI::RegisterOpener();
     TFormPrintGeneralLabel_UI::RegisterOpener();

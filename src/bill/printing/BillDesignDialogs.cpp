@@ -602,31 +602,59 @@ bool TDlgDeleteBillTemplates::Init(int ABillID, int ACurrentTemplateID)
     return true;
 }
 
+TDlgDeleteBillTemplates::TCloudTemplates& TDlgDeleteBillTemplates::CloudTemplates()
+{
+    static TCloudTemplates f;
+    return f;
+}
+
 void TDlgDeleteBillTemplates::Fill(int ACurrentTemplateID)
 {
     lvMain->clear();
-    if (!BillTemplateList())
-        return;
     const QString best = QLatin1Char(',') + FBill->BestTemplateIDs + QLatin1Char(',');
-    bool first = true;
-    int lastCompany = 0;
+    const auto isBest = [&best](int AID) { return best.contains(QStringLiteral(",%1,").arg(AID)); };
     QTreeWidgetItem* current = nullptr;
     const TDateTime now = dtv::Now();
-    for (TBillTemplate* t : BillTemplateList()->PickTemplateListOfBill(FBillID)) {
-        if (!best.contains(QStringLiteral(",%1,").arg(t->TemplateID)))
-            continue;
-        if (!first && t->CompanyID != lastCompany)
-            new QTreeWidgetItem(lvMain); // separator row
+    const auto addRow = [this, &current, ACurrentTemplateID](
+                            int AID, const QString& AName, int ACount, const QString& APublished) {
         auto* row = new QTreeWidgetItem(lvMain);
-        row->setText(0, FBillID == 1002 ? t->FullTemplateName() : t->TemplateName);
-        row->setText(1, t->TotalPrintedCount > 0 ? QString::number(t->TotalPrintedCount) : QString());
+        row->setText(0, AName);
+        row->setText(1, ACount > 0 ? QString::number(ACount) : QString());
         row->setTextAlignment(1, Qt::AlignCenter);
-        row->setText(2, PublishedText(t->PublishedDateTime, now));
-        row->setData(0, Qt::UserRole, t->TemplateID);
-        if (t->TemplateID == ACurrentTemplateID)
+        row->setText(2, APublished);
+        row->setData(0, Qt::UserRole, AID);
+        if (AID == ACurrentTemplateID)
             current = row;
-        first = false;
-        lastCompany = t->CompanyID;
+    };
+    // Kind 1002: the cloud templates first, then one separator.
+    if (FBillID == 1002 && CloudTemplates()) {
+        bool any = false;
+        const TDateTime y2000 = dtv::EncodeDate(2000, 1, 1);
+        for (const TFavouriteCloudTemplate& t : CloudTemplates()()) {
+            if (!isBest(t.TemplateID))
+                continue;
+            // An older date shows nothing on a cloud row.
+            const QString published
+                = t.PublishedDateTime > y2000 ? PublishedText(t.PublishedDateTime, now) : QString();
+            addRow(t.TemplateID, t.TemplateName, t.TotalPrintedCount, published);
+            any = true;
+        }
+        if (any)
+            new QTreeWidgetItem(lvMain); // separator row
+    }
+    if (BillTemplateList()) {
+        bool first = true;
+        int lastCompany = 0;
+        for (TBillTemplate* t : BillTemplateList()->PickTemplateListOfBill(FBillID)) {
+            if (!isBest(t->TemplateID))
+                continue;
+            if (!first && t->CompanyID != lastCompany)
+                new QTreeWidgetItem(lvMain); // separator row
+            addRow(t->TemplateID, FBillID == 1002 ? t->FullTemplateName() : t->TemplateName,
+                t->TotalPrintedCount, PublishedText(t->PublishedDateTime, now));
+            first = false;
+            lastCompany = t->CompanyID;
+        }
     }
     QTreeWidgetItem* select = current ? current : lvMain->topLevelItem(0);
     if (select) {
@@ -642,6 +670,10 @@ void TDlgDeleteBillTemplates::RebuildBestTemplateIDs()
         if (const int id = lvMain->topLevelItem(i)->data(0, Qt::UserRole).toInt(); id > 0)
             kept << id;
     QStringList ids;
+    if (FBillID == 1002 && CloudTemplates())
+        for (const TFavouriteCloudTemplate& t : CloudTemplates()())
+            if (kept.contains(t.TemplateID))
+                ids << QString::number(t.TemplateID);
     if (BillTemplateList())
         for (int i = 0; i < BillTemplateList()->Count(); ++i)
             if (kept.contains(BillTemplateList()->Items(i)->TemplateID))

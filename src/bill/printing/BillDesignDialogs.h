@@ -9,7 +9,9 @@
 #include "utils/text/DateTimeValue.h"
 
 #include <QDialog>
+#include <QList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -154,9 +156,23 @@ public:
     static bool Show(QWidget* AOwner, QString& AFontName, int& AFontStyles, int& AFontSize);
 };
 
+// A template of the electronic-waybill side (kind 1002) that the
+// favourites dialog lists before the bill templates.
+struct TFavouriteCloudTemplate {
+    int TemplateID = 0;
+    QString TemplateName;
+    int TotalPrintedCount = 0;
+    TDateTime PublishedDateTime = 0;
+};
+
 class TDlgDeleteBillTemplates : public QDialog {
     Q_OBJECT
 public:
+    // The cloud templates in their list's order; installed by the
+    // electronic-waybill side, unset: none.
+    using TCloudTemplates = std::function<QList<TFavouriteCloudTemplate>()>;
+    static TCloudTemplates& CloudTemplates();
+
     explicit TDlgDeleteBillTemplates(QWidget* AOwner = nullptr);
     bool Init(int ABillID, int ACurrentTemplateID);
     class QTreeWidget* lvMain = nullptr;

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QThread>
@@ -294,8 +295,14 @@ void LogRequest(const THttpExchangeRequest& rq)
         lines << QStringLiteral("part %1: %2 (%3)")
                      .arg(p.FieldName, p.FileName,
                          p.FilePath.isEmpty() ? QStringLiteral("%1 bytes").arg(p.Data.size()) : p.FilePath);
-    if (rq.Parts.isEmpty() && !rq.Body.isEmpty())
-        lines << BodyForLog(rq.Body, HeaderOf(rq.Headers, "Content-Type"));
+    if (rq.Parts.isEmpty() && !rq.Body.isEmpty()) {
+        QString body = BodyForLog(rq.Body, HeaderOf(rq.Headers, "Content-Type"));
+        for (const QString& name : rq.LogHiddenFormFields)
+            body.replace(QRegularExpression(
+                             QStringLiteral("(^|&)(%1)=[^&\\r\\n]*").arg(QRegularExpression::escape(name))),
+                QStringLiteral("\\1\\2=***"));
+        lines << body;
+    }
     WriteLog(rq.LogCaption + QStringLiteral(".Request"), lines);
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -52,6 +53,9 @@ struct THttpExchangeRequest {
     // The request and its outcome go to the daily log under
     // "<LogCaption>.Request" and "<LogCaption>.Response", secrets masked.
     QString LogCaption = QStringLiteral("Http");
+    // Fields of a form body (name=value&...) whose values the log hides too,
+    // for secrets whose names MaskSecrets cannot know.
+    QStringList LogHiddenFormFields;
 };
 
 struct THttpExchangeResult {

@@ -3,6 +3,8 @@
 #include "utils/text/xStr.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QVariant>
 
 #include <cmath>
@@ -116,6 +118,25 @@ TJsonOrderedObject& TJsonOrderedObject::Add(const QString& AName, const TJsonOrd
     return *this;
 }
 
+TJsonOrderedObject& TJsonOrderedObject::Add(
+    const QString& AName, const std::vector<TJsonOrderedObject>& AItems)
+{
+    FPairs.push_back(Pair {AName, QJsonValue(), std::nullopt, AItems});
+    return *this;
+}
+
+std::optional<TJsonOrderedObject> TJsonOrderedObject::FromObjectText(const QString& AText)
+{
+    const QString text = AText.trimmed();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    TJsonOrderedObject o;
+    o.m_verbatim = text;
+    return o;
+}
+
 QString TJsonOrderedObject::Name(int AIndex) const
 {
     return AIndex >= 0 && AIndex < Count() ? FPairs[size_t(AIndex)].Name : QString();
@@ -126,6 +147,12 @@ QJsonValue TJsonOrderedObject::Value(int AIndex) const
     if (AIndex < 0 || AIndex >= Count())
         return QJsonValue(QJsonValue::Undefined);
     const Pair& p = FPairs[size_t(AIndex)];
+    if (p.Items) {
+        QJsonArray a;
+        for (const TJsonOrderedObject& item : *p.Items)
+            a.append(item.ToJsonObject());
+        return a;
+    }
     return p.Child ? QJsonValue(p.Child->ToJsonObject()) : p.Value;
 }
 
@@ -152,6 +179,8 @@ int TJsonOrderedObject::IndexOf(const QString& AName) const
 
 QJsonObject TJsonOrderedObject::ToJsonObject() const
 {
+    if (!m_verbatim.isEmpty())
+        return QJsonDocument::fromJson(m_verbatim.toUtf8()).object();
     QJsonObject o;
     for (int i = 0; i < Count(); ++i) {
         if (!o.contains(FPairs[size_t(i)].Name))
@@ -176,6 +205,10 @@ QString TJsonOrderedObject::QuoteString(const QString& S, bool AAsciiOnly)
 
 void TJsonOrderedObject::WriteTo(QString& out, bool AAsciiOnly) const
 {
+    if (!m_verbatim.isEmpty()) {
+        out += m_verbatim;
+        return;
+    }
     out += QLatin1Char('{');
     for (size_t i = 0; i < FPairs.size(); ++i) {
         if (i > 0)
@@ -183,7 +216,15 @@ void TJsonOrderedObject::WriteTo(QString& out, bool AAsciiOnly) const
         const Pair& p = FPairs[i];
         jsonorderedobject_detail::WriteString(out, p.Name, AAsciiOnly);
         out += QLatin1Char(':');
-        if (p.Child)
+        if (p.Items) {
+            out += QLatin1Char('[');
+            for (size_t k = 0; k < p.Items->size(); ++k) {
+                if (k > 0)
+                    out += QLatin1Char(',');
+                (*p.Items)[k].WriteTo(out, AAsciiOnly);
+            }
+            out += QLatin1Char(']');
+        } else if (p.Child)
             p.Child->WriteTo(out, AAsciiOnly);
         else
             jsonorderedobject_detail::WriteValue(out, p.Value, AAsciiOnly);

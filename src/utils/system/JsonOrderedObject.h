@@ -19,6 +19,12 @@ public:
     TJsonOrderedObject& Add(const QString& AName, const QJsonValue& AValue);
     // Appends a nested object that keeps its own order.
     TJsonOrderedObject& Add(const QString& AName, const TJsonOrderedObject& AObject);
+    // Appends an array of objects that each keep their own order.
+    TJsonOrderedObject& Add(const QString& AName, const std::vector<TJsonOrderedObject>& AItems);
+
+    // An object given as JSON text, written back exactly as given (member
+    // order, number forms); nullopt unless the text is one JSON object.
+    static std::optional<TJsonOrderedObject> FromObjectText(const QString& AText);
 
     int Count() const { return int(FPairs.size()); }
     bool IsEmpty() const { return FPairs.empty(); }
@@ -47,10 +53,12 @@ private:
     void WriteTo(QString& out, bool AAsciiOnly) const;
 
     std::vector<Pair> FPairs;
+    QString m_verbatim; // set by FromObjectText: written instead of the pairs
 };
 
 struct TJsonOrderedObject::Pair {
     QString Name;
     QJsonValue Value; // used when Child is empty
     std::optional<TJsonOrderedObject> Child; // a nested ordered object
+    std::optional<std::vector<TJsonOrderedObject>> Items; // an array of ordered objects
 };

@@ -180,3 +180,19 @@ TEST(JsonObject, OrderedObjectKeepsOrderAndRepeats)
     EXPECT_TRUE(o.Value(99).isUndefined());
     EXPECT_EQ(TJsonOrderedObject().ToJsonText(), u"{}"_qs);
 }
+
+TEST(JsonObject, OrderedArraysAndObjectsGivenAsText)
+{
+    // A given object is written exactly as it came; only one whole object is taken.
+    const auto given = TJsonOrderedObject::FromObjectText(u" {\"z\":1.50,\"a\":[2]} "_qs);
+    ASSERT_TRUE(given.has_value());
+    for (const QString& bad : {u"{\"a\":1},{\"b\":2}"_qs, u"[1]"_qs, u"\"x\""_qs, u""_qs, u"{\"a\":"_qs})
+        EXPECT_FALSE(TJsonOrderedObject::FromObjectText(bad).has_value()) << bad.toStdString();
+    TJsonOrderedObject item;
+    item.Add(u"z"_qs, 1).Add(u"a"_qs, 2);
+    TJsonOrderedObject o;
+    o.Add(u"list"_qs, std::vector<TJsonOrderedObject> {item, *given})
+        .Add(u"empty"_qs, std::vector<TJsonOrderedObject> {});
+    EXPECT_EQ(o.ToJsonText(), u"{\"list\":[{\"z\":1,\"a\":2},{\"z\":1.50,\"a\":[2]}],\"empty\":[]}"_qs);
+    EXPECT_EQ(o.ToJsonObject().value(u"list"_qs).toArray().at(1).toObject().value(u"z"_qs).toDouble(), 1.5);
+}

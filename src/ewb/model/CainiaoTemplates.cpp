@@ -1,0 +1,545 @@
+#include "ewb/model/CainiaoTemplates.h"
+
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
+#include "utils/system/IniFile.h"
+#include "utils/system/UiServices.h"
+#include "utils/system/xRes.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace cainiaotemplates_detail {
+
+const QString kResType = QStringLiteral("RES");
+const QString kTable = QStringLiteral("t_Cainiao_Template");
+constexpr int TemplateNameLength = 50;
+
+QStringList Columns(const QString& ALine)
+{
+    return ALine.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+bool IsCommentOrEmpty(const QString& ALine)
+{
+    const QString s = ALine.trimmed();
+    return s.isEmpty() || s.startsWith(QLatin1String("//")) || s.startsWith(QLatin1Char(';'));
+}
+
+// The template root of the settings before an address given as a path.
+QString FullTemplateUrl(const QString& AAddress)
+{
+    if (!AAddress.startsWith(QLatin1Char('/')))
+        return AAddress;
+    QString root = TCainiaoSettings::Current().TemplateRoot.trimmed();
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root + AAddress;
+}
+
+QString StoredName(const QString& ADisplayName)
+{
+    return (QStringLiteral("菜鸟电子面单\\") + ADisplayName).left(TemplateNameLength);
+}
+
+} // namespace cainiaotemplates_detail
+
+// ---------------------------------------------------------------- partners
+
+void TCainiaoResPartnerList::AddLine(const QString& ALine)
+{
+    if (cainiaotemplates_detail::IsCommentOrEmpty(ALine))
+        return;
+    const QStringList c = cainiaotemplates_detail::Columns(ALine);
+    if (c.size() != 3)
+        return;
+    FItems.push_back({c[0], c[1], c[2].toInt()});
+}
+
+void TCainiaoResPartnerList::LoadFromText(const QString& AText)
+{
+    FItems.clear();
+    for (const QString& line : AText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+        AddLine(line);
+}
+
+void TCainiaoResPartnerList::LoadFromRes_Auto()
+{
+    LoadFromText(TxRes::ReadStringsFromRes(
+        QStringLiteral("CainiaoResPartner_ini"), cainiaotemplates_detail::kResType));
+}
+
+void TCainiaoResPartnerList::LoadFromRes(const TCustomIniFile& AIni)
+{
+    FItems.clear();
+    TStringList values;
+    AIni.ReadSectionValues(QStringLiteral("Partner"), values);
+    for (int i = 0; i < values.Count(); ++i)
+        AddLine(values.Strings(i));
+}
+
+const TCainiaoResPartner* TCainiaoResPartnerList::Find_ByCpCode(const QString& ACpCode) const
+{
+    for (const TCainiaoResPartner& p : FItems)
+        if (p.cpCode.compare(ACpCode, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+QString TCainiaoResPartnerList::GetCpName_ByCpCode(const QString& ACpCode) const
+{
+    const TCainiaoResPartner* p = Find_ByCpCode(ACpCode);
+    return p ? p->cpName : QString();
+}
+
+int TCainiaoResPartnerList::IndexOfcpCode(const QString& ACpCode) const
+{
+    const QString code = ACpCode.trimmed();
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].cpCode.compare(code, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+TCainiaoResPartnerList*& CainiaoResPartnerListSlot()
+{
+    static TCainiaoResPartnerList* slot = nullptr;
+    return slot;
+}
+
+TCainiaoResPartnerList* CainiaoResPartnerList()
+{
+    return CainiaoResPartnerListSlot();
+}
+
+// ---------------------------------------------------------------- resource templates
+
+std::unique_ptr<TCainiaoResTemplate> TCainiaoResTemplateList::BreakLineToTemplate(const QString& ALine)
+{
+    const QStringList c = cainiaotemplates_detail::Columns(ALine);
+    if (c.size() != 8)
+        return nullptr;
+    auto t = std::make_unique<TCainiaoResTemplate>();
+    QString idText = c[0];
+    idText.remove(QLatin1Char('-'));
+    bool ok = false;
+    t->TemplateID = idText.toInt(&ok);
+    if (!ok || t->TemplateID <= 0) {
+        Ui().MessageBox(
+            QStringLiteral("读取Res模板时出错，错误的TemplateID") + c[0], QString(), MsgFlags::IconStop);
+        return nullptr;
+    }
+    t->cpCode = c[1];
+    const TCainiaoResPartnerList* partners = CainiaoResPartnerList();
+    if (!partners || !partners->Find_ByCpCode(t->cpCode)) {
+        Ui().MessageBox(QStringLiteral("ggCainiaoResPartnerList中找不到cpCode=") + t->cpCode, QString(),
+            MsgFlags::IconStop);
+        return nullptr;
+    }
+    t->OriginalName = c[2];
+    t->PaperSize = c[5];
+    const QStringList wh = t->PaperSize.split(QLatin1Char('*'));
+    t->PaperWidth = wh.value(0).toInt();
+    t->PaperHeight = wh.value(1).toInt();
+    QString name = c[3];
+    name.replace(
+        QRegularExpression(QStringLiteral("size"), QRegularExpression::CaseInsensitiveOption), t->PaperSize);
+    const qsizetype bracket = name.indexOf(QLatin1Char('('));
+    if (bracket >= 0)
+        name.replace(bracket, 1, QStringLiteral(" ("));
+    t->TemplateName = name;
+    const QDate date = QDate::fromString(c[4], QStringLiteral("yyyy-MM-dd"));
+    t->PublishedDateTime = date.isValid() ? dtv::EncodeDate(date.year(), date.month(), date.day())
+                                          : dtv::EncodeDate(2000, 1, 1);
+    const QString area = c[6];
+    const bool none = area.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0
+        || area.compare(QLatin1String("CUSTOM"), Qt::CaseInsensitive) == 0 || area.size() < 7;
+    t->CustomAreaTemplateName = none ? QString() : area;
+    t->StandardTemplateUrl = cainiaotemplates_detail::FullTemplateUrl(c[7]);
+    return t;
+}
+
+void TCainiaoResTemplateList::LoadFromText(const QString& AText)
+{
+    FItems.clear();
+    for (const QString& line : AText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        if (cainiaotemplates_detail::IsCommentOrEmpty(line))
+            continue;
+        if (auto t = BreakLineToTemplate(line.trimmed()))
+            FItems.push_back(*t);
+    }
+}
+
+void TCainiaoResTemplateList::LoadFromRes_Auto()
+{
+    LoadFromText(TxRes::ReadStringsFromRes(
+        QStringLiteral("CainiaoResTemplate_ini"), cainiaotemplates_detail::kResType));
+}
+
+const TCainiaoResTemplate* TCainiaoResTemplateList::Find_ByTemplateID(int ATemplateID) const
+{
+    for (const TCainiaoResTemplate& t : FItems)
+        if (t.TemplateID == ATemplateID)
+            return &t;
+    return nullptr;
+}
+
+bool TCainiaoResTemplateList::SaveNewTemplatesToDB(const TCainiaoTemplateList& AStored) const
+{
+    TAnyDB_Firedac_Firebird& db = AnyDB();
+    if (!db.IsConnected())
+        return false;
+    QList<int> inserted;
+    bool ok = true;
+    db.BeginTrans();
+    for (const TCainiaoResTemplate& t : FItems) {
+        if (AStored.IsExistTemplateID(t.TemplateID) || inserted.contains(t.TemplateID))
+            continue;
+        db.ClearSqlTextAndParams();
+        TDataParameters& p = db.DataParameters();
+        p.AddParam_Int32(QStringLiteral("TemplateID"), t.TemplateID);
+        p.AddParam_String(QStringLiteral("TemplateName"), cainiaotemplates_detail::StoredName(t.TemplateName),
+            cainiaotemplates_detail::TemplateNameLength);
+        p.AddParam_Double(QStringLiteral("HorOffset"), 0);
+        p.AddParam_Double(QStringLiteral("VerOffset"), 0);
+        p.AddParam_Int32(QStringLiteral("TotalPrintedCount"), 0);
+        p.AddParam_DateTime(QStringLiteral("PublishedDateTime"), t.PublishedDateTime);
+        if (!db.DoInsert(cainiaotemplates_detail::kTable)) {
+            ok = false;
+            break;
+        }
+        inserted << t.TemplateID;
+    }
+    db.EndTrans(ok);
+    return ok && !inserted.isEmpty();
+}
+
+// ---------------------------------------------------------------- templates
+
+QString TCainiaoTemplate::PublishedDateTime_YYYYMMDD() const
+{
+    return dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), PublishedDateTime);
+}
+
+int TCainiaoTemplate::GetTemplateVersion() const
+{
+    if (PaperWidth != 100 || PaperHeight != 180)
+        return 0;
+    if (TemplateName.contains(QStringLiteral("二联单")))
+        return 1;
+    if (TemplateName.contains(QStringLiteral("三联单")))
+        return 2;
+    return 0;
+}
+
+bool TCainiaoTemplate::DB_Update_Offset() const
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.DataParameters().AddParam_Double(QStringLiteral("HorOffset"), HorOffset);
+    db.DataParameters().AddParam_Double(QStringLiteral("VerOffset"), VEROFFSET);
+    db.AddWhereParam(QStringLiteral("TemplateID"), TemplateID);
+    return db.DoUpdate(cainiaotemplates_detail::kTable);
+}
+
+bool TCainiaoTemplate::DB_Update_LastPrintedDateTime_PrintCount() const
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.DataParameters().AddParam_DateTime(QStringLiteral("LastPrintedDateTime"), LastPrintedDateTime);
+    db.DataParameters().AddParam_Int32(QStringLiteral("TotalPrintedCount"), TotalPrintedCount);
+    db.AddWhereParam(QStringLiteral("TemplateID"), TemplateID);
+    return db.DoUpdate(cainiaotemplates_detail::kTable);
+}
+
+TCainiaoTemplate* TCainiaoTemplateList::Add(std::unique_ptr<TCainiaoTemplate> ATemplate)
+{
+    FItems.push_back(std::move(ATemplate));
+    return FItems.back().get();
+}
+
+bool TCainiaoTemplateList::LoadRecords_All()
+{
+    FItems.clear();
+    TAnyDB_Firedac_Firebird& db = AnyDB();
+    if (!db.IsConnected())
+        return false;
+    db.ClearSqlTextAndParams();
+    std::unique_ptr<TDataSet> ds
+        = db.DoSelect_DataSet(QStringLiteral("select * from t_Cainiao_Template order by TemplateID"));
+    if (!ds)
+        return false;
+    const auto field = [&ds](const char* AName) { return ds->FindField(QLatin1String(AName)); };
+    TField* fID = field("TemplateID");
+    TField* fName = field("TemplateName");
+    TField* fHor = field("HorOffset");
+    TField* fVer = field("VerOffset");
+    TField* fPublished = field("PublishedDateTime");
+    TField* fCount = field("TotalPrintedCount");
+    TField* fLast = field("LastPrintedDateTime");
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        auto t = std::make_unique<TCainiaoTemplate>();
+        t->TemplateID = fID ? fID->AsInteger() : 0;
+        t->TemplateName = fName ? fName->AsString() : QString();
+        t->HorOffset = fHor ? fHor->AsFloat() : 0;
+        t->VEROFFSET = fVer ? fVer->AsFloat() : 0;
+        t->PublishedDateTime = fPublished ? fPublished->AsDateTime() : 0;
+        t->TotalPrintedCount = fCount ? fCount->AsInteger() : 0;
+        t->LastPrintedDateTime = fLast ? fLast->AsDateTime() : 0;
+        FItems.push_back(std::move(t));
+    }
+    return !FItems.empty();
+}
+
+void TCainiaoTemplateList::Asso_CainiaoResTemplates(const TCainiaoResTemplateList& AResList)
+{
+    const TCainiaoResPartnerList* partners = CainiaoResPartnerList();
+    for (const auto& t : FItems) {
+        const TCainiaoResTemplate* r = AResList.Find_ByTemplateID(t->TemplateID);
+        if (!r)
+            continue;
+        t->cpCode = r->cpCode;
+        t->cpName = partners ? partners->GetCpName_ByCpCode(r->cpCode) : QString();
+        t->TemplateName = QStringLiteral("菜鸟电子面单\\") + r->TemplateName;
+        t->PaperWidth = r->PaperWidth;
+        t->PaperHeight = r->PaperHeight;
+        t->CustomAreaTemplateName = r->CustomAreaTemplateName;
+        t->StandardTemplateUrl = r->StandardTemplateUrl;
+    }
+}
+
+void TCainiaoTemplateList::Sort_ByCpCode()
+{
+    const TCainiaoResPartnerList* partners = CainiaoResPartnerList();
+    const auto position
+        = [partners](const TCainiaoTemplate& t) { return partners ? partners->IndexOfcpCode(t.cpCode) : -1; };
+    std::stable_sort(FItems.begin(), FItems.end(), [&position](const auto& a, const auto& b) {
+        const int pa = position(*a);
+        const int pb = position(*b);
+        if (pa != pb)
+            return pa < pb;
+        return QString::localeAwareCompare(a->TemplateName, b->TemplateName) < 0;
+    });
+}
+
+TCainiaoTemplate* TCainiaoTemplateList::Find_ByTemplateID(int ATemplateID) const
+{
+    for (const auto& t : FItems)
+        if (t->TemplateID == ATemplateID)
+            return t.get();
+    return nullptr;
+}
+
+TCainiaoTemplate* TCainiaoTemplateList::Find_ByCpCode(const QString& ACpCode) const
+{
+    for (const auto& t : FItems)
+        if (t->cpCode == ACpCode)
+            return t.get();
+    return nullptr;
+}
+
+TCainiaoTemplate* TCainiaoTemplateList::Find_ByTemplateUrl(const QString& AUrl) const
+{
+    for (const auto& t : FItems)
+        if (t->StandardTemplateUrl.compare(AUrl, Qt::CaseInsensitive) == 0)
+            return t.get();
+    return nullptr;
+}
+
+TCainiaoTemplate* TCainiaoTemplateList::Find_ByTemplateUrl_Major(const QString& AUrl) const
+{
+    const qsizetype slash = AUrl.lastIndexOf(QLatin1Char('/'));
+    const QString prefix = slash < 0 ? AUrl : AUrl.left(slash + 1);
+    if (prefix.isEmpty())
+        return nullptr;
+    for (const auto& t : FItems)
+        if (t->StandardTemplateUrl.startsWith(prefix, Qt::CaseInsensitive))
+            return t.get();
+    return nullptr;
+}
+
+QString TCainiaoTemplateList::GetCpCode_ByTemplateID(int ATemplateID) const
+{
+    const TCainiaoTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->cpCode : QString();
+}
+
+QString TCainiaoTemplateList::GetCompanyName_ByTemplateID(int ATemplateID) const
+{
+    const TCainiaoTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->cpName : QString();
+}
+
+QString TCainiaoTemplateList::GetCompanyName_ByCpCode(const QString& ACpCode) const
+{
+    const TCainiaoTemplate* t = Find_ByCpCode(ACpCode);
+    return t ? t->cpName : QString();
+}
+
+QString TCainiaoTemplateList::GetTemplateName_ByTemplateID(int ATemplateID) const
+{
+    const TCainiaoTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->TemplateName : QString();
+}
+
+QString TCainiaoTemplateList::GetTemplateUrl_ByTemplateID(int ATemplateID) const
+{
+    const TCainiaoTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->StandardTemplateUrl : QString();
+}
+
+bool TCainiaoTemplateList::GetTemplateOffset_ByTempalteID(
+    int ATemplateID, double& AHorOffset, double& AVerOffset) const
+{
+    const TCainiaoTemplate* t = Find_ByTemplateID(ATemplateID);
+    if (!t)
+        return false;
+    AHorOffset = t->HorOffset;
+    AVerOffset = t->VEROFFSET;
+    return true;
+}
+
+QString TCainiaoTemplateList::ToString_Debug() const
+{
+    QStringList lines {QStringLiteral("共%1个模板").arg(Count())};
+    for (const auto& t : FItems)
+        lines << QStringLiteral("%1,%2,%3,%4")
+                     .arg(t->TemplateID)
+                     .arg(t->TemplateName, t->cpCode, t->StandardTemplateUrl);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool TCainiaoTemplateList::Try_LoadCainiaoTemplates()
+{
+    if (TCainiaoResPartnerList* partners = CainiaoResPartnerList(); partners && partners->Count() == 0)
+        partners->LoadFromRes_Auto();
+    TCainiaoResTemplateList res;
+    res.LoadFromRes_Auto();
+    LoadRecords_All();
+    if (res.SaveNewTemplatesToDB(*this))
+        LoadRecords_All();
+    Asso_CainiaoResTemplates(res);
+    Sort_ByCpCode();
+    return Count() > 0;
+}
+
+TCainiaoTemplateList*& CainiaoTemplateListSlot()
+{
+    static TCainiaoTemplateList* slot = nullptr;
+    return slot;
+}
+
+TCainiaoTemplateList* CainiaoTemplateList()
+{
+    return CainiaoTemplateListSlot();
+}
+
+// ---------------------------------------------------------------- custom areas
+
+const TCainiaoIsvCustomAreaTemplate* TCainiaoIsvCustomAreaTemplateList::Find_ByName(
+    const QString& AName) const
+{
+    for (const TCainiaoIsvCustomAreaTemplate& t : FItems)
+        if (t.Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString TCainiaoIsvCustomAreaTemplateList::GetUrl_ByName(const QString& AName) const
+{
+    const TCainiaoIsvCustomAreaTemplate* t = Find_ByName(AName);
+    return t ? t->Url : QString();
+}
+
+bool TCainiaoIsvCustomAreaTemplateList::ReadFromWeb_Cainiao(QString& AErrorText)
+{
+    TCainiaoHttpClient_CloudPrintISVTemplates client;
+    client.FRequestData.templateType = QStringLiteral("6");
+    if (!client.Post_GetIsvTemplates(5000)) {
+        AErrorText = client.ErrorText();
+        return false;
+    }
+    FItems.clear();
+    for (const T_Response_IsvTemplate& t : client.Response()->isvTemplates)
+        AddOne(t.templateName, t.templateUrl);
+    return true;
+}
+
+TCainiaoIsvCustomAreaTemplateList*& CainiaoIsvCustomAreaTemplateListSlot()
+{
+    static TCainiaoIsvCustomAreaTemplateList* slot = nullptr;
+    return slot;
+}
+
+TCainiaoIsvCustomAreaTemplateList* CainiaoIsvCustomAreaTemplateList()
+{
+    return CainiaoIsvCustomAreaTemplateListSlot();
+}
+
+bool TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
+    const QString& ACustomAreaTemplateName)
+{
+    if (ACustomAreaTemplateName.isEmpty())
+        return true;
+    TCainiaoIsvCustomAreaTemplateList* list = CainiaoIsvCustomAreaTemplateList();
+    if (!list)
+        return false;
+    if (list->IsExistTemplate(ACustomAreaTemplateName))
+        return true;
+    QString error;
+    if (!list->ReadFromWeb_Cainiao(error)) {
+        Ui().MessageBox(QStringLiteral("无法从菜鸟网站读取自定义区模板URL，请重试！\r\n\r\n") + error,
+            QString(), MsgFlags::IconStop);
+        return false;
+    }
+    if (!list->IsExistTemplate(ACustomAreaTemplateName)) {
+        Ui().MessageBox(QStringLiteral("菜鸟电子面单自定义区模板URL为空，请重试！\r\n\r\n"), QString(),
+            MsgFlags::IconStop);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- subscriptions
+
+bool TCainiaoSubscription::ReadFromWebUsingHttp()
+{
+    TCainiaoHttpClient_TmsWaybillSubscriptionQuery client;
+    client.FRequestData.cpCode.clear();
+    const bool ok = client.Post_ForQuerySubscription(4000);
+    if (ok)
+        ReadFromResponse(*client.Response());
+    IsCalled = true;
+    return ok;
+}
+
+void TCainiaoSubscription::ReadFromResponse(const T_Response_TmsWaybillSubscriptionQuery& AResponse)
+{
+    Companies = AResponse.waybillApplySubscriptionCols;
+}
+
+bool TCainiaoSubscription::GetAddressStrings(const QString& ACpCode, QStringList& AStrings) const
+{
+    AStrings.clear();
+    for (const auto& s : Companies) {
+        if (s.cpCode.compare(ACpCode, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const auto& b : s.branchAccountCols)
+            for (const auto& a : b.shippAddressCols)
+                AStrings << a.FullText();
+    }
+    return !AStrings.isEmpty();
+}
+
+TCainiaoSubscription*& CainiaoSubscriptionSlot()
+{
+    static TCainiaoSubscription* slot = nullptr;
+    return slot;
+}
+
+TCainiaoSubscription* CainiaoSubscription()
+{
+    return CainiaoSubscriptionSlot();
+}

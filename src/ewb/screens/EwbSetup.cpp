@@ -1,0 +1,63 @@
+#include "ewb/screens/EwbSetup.h"
+
+#include "app/AppSingletons.h"
+#include "app/Sys.h"
+#include "app/forms/MainFormStartup.h"
+#include "bill/engine/BillNames.h"
+#include "bill/printing/BillDesignDialogs.h"
+#include "ewb/model/CainiaoTemplates.h"
+
+void TEwbSetup::InstallHooks()
+{
+    TCainiaoConst::SetAccessTokenSource([](const QString& AApiName) -> QString {
+        const TSys* sys = Sys();
+        const TSettingField* setting = sys ? sys->Setting() : nullptr;
+        return setting && setting->Cainiao ? setting->Cainiao->GetAccessToken_ByApiName(AApiName) : QString();
+    });
+    TBill::IsCloudTemplateID() = [](int ATemplateID) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list && list->IsExistTemplateID(ATemplateID);
+    };
+    TBill::FirstCloudTemplateID() = [] {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->FirstTemplateID() : 0;
+    };
+    TDlgDeleteBillTemplates::CloudTemplates() = &TEwbSetup::FavouriteCloudTemplates;
+}
+
+void TEwbSetup::Register()
+{
+    InstallHooks();
+    TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoResPartnerList, [](TVarMan& AVarMan) {
+        auto* partners = new TCainiaoResPartnerList;
+        partners->LoadFromRes_Auto();
+        AVarMan.AddObject(partners, CainiaoResPartnerListSlot());
+    });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoIsvCustomAreaTemplateList, [](TVarMan& AVarMan) {
+        AVarMan.AddObject(new TCainiaoIsvCustomAreaTemplateList, CainiaoIsvCustomAreaTemplateListSlot());
+    });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoTemplateList,
+        [](TVarMan& AVarMan) { AVarMan.AddObject(new TCainiaoTemplateList, CainiaoTemplateListSlot()); });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoSubscription,
+        [](TVarMan& AVarMan) { AVarMan.AddObject(new TCainiaoSubscription, CainiaoSubscriptionSlot()); });
+    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::CainiaoTemplateList, [] {
+        if (TCainiaoTemplateList* list = CainiaoTemplateList())
+            list->Try_LoadCainiaoTemplates();
+    });
+    TMainFormStartup::RegisterTestEnvironmentCheck([] {
+        QStringList lines;
+        TCainiaoConst::CheckConditionCompile_TestConst(lines);
+        return lines;
+    });
+}
+
+QList<TFavouriteCloudTemplate> TEwbSetup::FavouriteCloudTemplates()
+{
+    QList<TFavouriteCloudTemplate> rows;
+    if (const TCainiaoTemplateList* list = CainiaoTemplateList())
+        for (int i = 0; i < list->Count(); ++i) {
+            const TCainiaoTemplate* t = list->Items(i);
+            rows.append({t->TemplateID, t->TemplateName, t->TotalPrintedCount, t->PublishedDateTime});
+        }
+    return rows;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Puts the electronic-waybill side into the running program: the Cainiao
+// places of the application context and their start-up loading, the access
+// tokens from the per-database settings, the cloud-template answers of bill
+// kind 1002, the Cainiao rows of the favourites dialog and the test-gateway
+// warning at start. main() calls Register() before the main window starts.
+
+#include <QList>
+
+struct TFavouriteCloudTemplate;
+
+class TEwbSetup {
+public:
+    TEwbSetup() = delete;
+    static void Register();
+    // The hooks alone (no places), for callers that fill the places themselves.
+    static void InstallHooks();
+    // The Cainiao templates as rows of the favourites dialog, in list order.
+    static QList<TFavouriteCloudTemplate> FavouriteCloudTemplates();
+};

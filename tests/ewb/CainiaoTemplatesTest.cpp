@@ -1,0 +1,183 @@
+#include "ewb/model/CainiaoTemplates.h"
+#include "bill/BillDbTest.h"
+#include "bill/printing/BillDesignDialogs.h"
+#include "ewb/screens/EwbSetup.h"
+#include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+class CainiaoTemplatesTest : public billdbtest::BillDbTest {
+protected:
+    void SetUp() override
+    {
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        partners.LoadFromRes_Auto();
+        db.DoExecNonQuery(QStringLiteral("delete from t_Cainiao_Template where TemplateID>0"));
+        db.CommitTrans();
+    }
+
+    int StoredCount()
+    {
+        return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Cainiao_Template"));
+    }
+
+    ScriptedUi ui;
+    TCainiaoResPartnerList partners;
+    ScopedSlot<TCainiaoResPartnerList> partnerSlot {CainiaoResPartnerListSlot(), &partners};
+    TCainiaoTemplateList list;
+    ScopedSlot<TCainiaoTemplateList> listSlot {CainiaoTemplateListSlot(), &list};
+};
+
+TEST_F(CainiaoTemplatesTest, PartnerCodesAreFoundIgnoringCase)
+{
+    ASSERT_EQ(partners.Count(), 38);
+    ASSERT_TRUE(partners.Find_ByCpCode(QStringLiteral("yunda")));
+    EXPECT_EQ(partners.Find_ByCpCode(QStringLiteral("yunda"))->cpName, QStringLiteral("韵达快递"));
+    EXPECT_EQ(partners.Find_ByCpCode(QStringLiteral("yunda"))->CompanyID, 10006);
+    EXPECT_EQ(partners.IndexOfcpCode(QStringLiteral(" YUNDA ")), 8);
+    EXPECT_FALSE(partners.Find_ByCpCode(QStringLiteral(" YUNDA ")));
+    EXPECT_EQ(partners.GetCpName_ByCpCode(QStringLiteral("NOPE")), QString());
+
+    TCainiaoResPartnerList small;
+    small.LoadFromText(
+        QStringLiteral("// comment\r\nSF 顺丰快递\r\n\r\nSTO  申通快递   x\r\nYTO 圆通快递 10003"));
+    ASSERT_EQ(small.Count(), 2);
+    EXPECT_EQ(small.Items(0).cpCode, QStringLiteral("STO"));
+    EXPECT_EQ(small.Items(0).CompanyID, 0);
+}
+
+TEST_F(CainiaoTemplatesTest, ResourceLinesBecomeTemplates)
+{
+    using T = TCainiaoResTemplateList;
+    auto t = T::BreakLineToTemplate(QStringLiteral(
+        "9-10003-01  YTO  圆通标准  安能快运001(Size)  2019-02-30  100*180  custom  /template/standard/9/2"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->TemplateID, 91000301);
+    EXPECT_EQ(t->TemplateName, QStringLiteral("安能快运001 (100*180)"));
+    EXPECT_EQ(t->PublishedDateTime, dtv::EncodeDate(2000, 1, 1));
+    EXPECT_EQ(t->CustomAreaTemplateName, QString());
+    EXPECT_EQ(t->StandardTemplateUrl, QStringLiteral("https://cloudprint.cainiao.com/template/standard/9/2"));
+    for (const char* area : {"None", "abc"})
+        EXPECT_EQ(T::BreakLineToTemplate(
+                      QStringLiteral("88010101 SF a b 2018-03-15 76*130 %1 /u").arg(QLatin1String(area)))
+                      ->CustomAreaTemplateName,
+            QString());
+    auto kept
+        = T::BreakLineToTemplate(QStringLiteral("88010101 SF a b 2018-03-15 76*x 002_二联单_100x40 /u"));
+    EXPECT_EQ(kept->CustomAreaTemplateName, QStringLiteral("002_二联单_100x40"));
+    EXPECT_EQ(kept->PaperWidth, 76);
+    EXPECT_EQ(kept->PaperHeight, 0);
+
+    EXPECT_FALSE(T::BreakLineToTemplate(QStringLiteral("88010101 SF a b 2018-03-15 100*180 /u")));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    EXPECT_FALSE(T::BreakLineToTemplate(QStringLiteral("0-0 SF a b 2018-03-15 100*180 x /u")));
+    EXPECT_FALSE(T::BreakLineToTemplate(QStringLiteral("88019999 NOPE a b 2018-03-15 100*180 x /u")));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("读取Res模板时出错，错误的TemplateID0-0"));
+    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("ggCainiaoResPartnerList中找不到cpCode=NOPE"));
+}
+
+TEST_F(CainiaoTemplatesTest, StartupMergeStoresNewTemplatesOnceAndShowsTheResourceNames)
+{
+    ASSERT_TRUE(list.Try_LoadCainiaoTemplates());
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    // 74 resource lines, one ID twice.
+    EXPECT_EQ(StoredCount(), 73);
+    ASSERT_EQ(list.Count(), 73);
+    const TCainiaoTemplate* first = list.Items(0);
+    EXPECT_EQ(first->TemplateID, 88010101);
+    EXPECT_EQ(first->TemplateName, QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
+    EXPECT_EQ(first->cpName, QStringLiteral("顺丰快递"));
+    EXPECT_EQ(first->CustomAreaTemplateName, QStringLiteral("002_二联单_100x40"));
+    EXPECT_EQ(first->GetTemplateVersion(), 1);
+    EXPECT_EQ(list.FirstTemplateID(), 88010101);
+    // Courier blocks follow the partner list: YTO after STO, the last partner last.
+    int sto = -1, yto = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Items(i)->cpCode == QLatin1String("STO"))
+            sto = i;
+        if (list.Items(i)->cpCode == QLatin1String("YTO") && yto < 0)
+            yto = i;
+    }
+    EXPECT_LT(sto, yto);
+    EXPECT_EQ(list.Items(list.Count() - 1)->cpCode, QStringLiteral("CP449455"));
+    // The first of two lines with one ID is the one linked.
+    EXPECT_EQ(list.Find_ByTemplateID(91002801)->TemplateName,
+        QStringLiteral("菜鸟电子面单\\信丰物流001 (100*180,二联单)"));
+
+    // A stored name from an older resource stays in the table, the list shows the resource's.
+    db.DoExecNonQuery(
+        QStringLiteral("update t_Cainiao_Template set TemplateName='旧名称' where TemplateID=88010101"));
+    db.CommitTrans();
+    TCainiaoTemplateList again;
+    ASSERT_TRUE(again.Try_LoadCainiaoTemplates());
+    EXPECT_EQ(StoredCount(), 73);
+    EXPECT_EQ(again.Find_ByTemplateID(88010101)->TemplateName,
+        QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select TemplateName from t_Cainiao_Template where TemplateID=88010101")),
+        QStringLiteral("旧名称"));
+
+    // Same template, another version.
+    const QString url = list.Find_ByTemplateID(88010101)->StandardTemplateUrl;
+    EXPECT_EQ(url, QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/1"));
+    EXPECT_EQ(list.Find_ByTemplateUrl_Major(
+                  QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/642")),
+        list.Find_ByTemplateID(88010101));
+    EXPECT_FALSE(
+        list.IsExistTemplateUrl(QStringLiteral("https://cloudprint.cainiao.com/template/standard/101/642")));
+
+    // Offsets are written at once.
+    TCainiaoTemplate* t = list.Find_ByTemplateID(88010104);
+    t->HorOffset = 1.5;
+    t->VEROFFSET = -2;
+    ASSERT_TRUE(t->DB_Update_Offset());
+    TCainiaoTemplateList reread;
+    reread.LoadRecords_All();
+    double hor = 0, ver = 0;
+    ASSERT_TRUE(reread.GetTemplateOffset_ByTempalteID(88010104, hor, ver));
+    EXPECT_DOUBLE_EQ(hor, 1.5);
+    EXPECT_DOUBLE_EQ(ver, -2);
+}
+
+TEST_F(CainiaoTemplatesTest, FavouritesOfElectronicWaybillsListCainiaoTemplatesFirst)
+{
+    TEwbSetup::InstallHooks();
+    ASSERT_TRUE(list.Try_LoadCainiaoTemplates());
+    TBillTemplate own;
+    own.TemplateID = 1518;
+    own.BillID = 1002;
+    own.TemplateName = QStringLiteral("自制电子面单");
+    own.PaperWidthMM = 100;
+    own.PaperHeightMM = 180;
+    ASSERT_TRUE(own.DB_Insert());
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TBill* ewb = names.Find_ByBillID(1002);
+    ASSERT_TRUE(ewb);
+    ewb->BestTemplateIDs = QStringLiteral("88010101,1518");
+    EXPECT_TRUE(TBill::IsCloudTemplateID()(88010101));
+    EXPECT_FALSE(TBill::IsCloudTemplateID()(1518));
+    EXPECT_EQ(TBill::FirstCloudTemplateID()(), 88010101);
+
+    modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
+        ASSERT_EQ(d->lvMain->topLevelItemCount(), 3);
+        EXPECT_EQ(d->lvMain->topLevelItem(0)->text(0),
+            QStringLiteral("菜鸟电子面单\\顺丰速运001 (100*180,二联单)"));
+        EXPECT_EQ(d->lvMain->topLevelItem(0)->text(2), QStringLiteral("2018-03-15"));
+        EXPECT_EQ(d->lvMain->topLevelItem(1)->text(0), QString()); // separator
+        EXPECT_TRUE(d->lvMain->topLevelItem(2)->text(0).endsWith(QStringLiteral("自制电子面单")));
+        EXPECT_EQ(d->lvMain->currentItem(), d->lvMain->topLevelItem(2));
+        d->DeleteSelected();
+        d->btnClose->click();
+    });
+    EXPECT_FALSE(TDlgDeleteBillTemplates_UI::ShowForEwb(nullptr, 1518));
+    EXPECT_EQ(ewb->BestTemplateIDs, QStringLiteral("88010101"));
+}
