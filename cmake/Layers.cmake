@@ -1,11 +1,13 @@
 # The layering table: every subsystem library, its folder under src/, and the
 # libraries it may call. This is the only place the layers are written down:
 # pp_add_library links a library to the ones it may call, and the layering
-# check (tools/CheckLayers.cmake, run by CTest) fails on an include of any
+# check (scripts/check_layers.py, CTest `layering`) fails on an include of any
 # other library and on a QtWidgets header in a NO_WIDGETS library.
 #
 # pp_layer(<name> <folder> [NO_WIDGETS] [CALLS <libs...>])
-# Lowest first; a library may only call libraries listed before it. A library
+# Lowest first; a library may only call libraries listed before it. A
+# NO_WIDGETS library (a feature's model) calls only NO_WIDGETS libraries, never
+# a library with widgets (a feature's screens). A library
 # whose folder has no sources yet is planned: it is skipped when linking and
 # a library's folder never includes another library's folder's files.
 
@@ -15,6 +17,10 @@ function(pp_layer name folder)
   foreach(c IN LISTS A_CALLS)
     if(NOT c IN_LIST known)
       message(FATAL_ERROR "layer ${name} calls ${c}, which is not a lower layer in cmake/Layers.cmake")
+    endif()
+    get_property(callee_no_widgets GLOBAL PROPERTY PP_LAYER_NO_WIDGETS_${c})
+    if(A_NO_WIDGETS AND NOT callee_no_widgets)
+      message(FATAL_ERROR "layer ${name} has no widgets but calls ${c}, which has widgets (cmake/Layers.cmake)")
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY PP_LAYERS ${name})
