@@ -1,4 +1,4 @@
-#include "bill/engine/BarcodeSymbol.h"
+#include "bill/model/BarcodeSymbol.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

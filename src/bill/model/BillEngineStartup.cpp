@@ -1,11 +1,10 @@
-#include "bill/engine/BillEngineStartup.h"
+#include "bill/model/BillEngineStartup.h"
 
 #include "address/Mark.h"
 #include "app/AppSingletons.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/DlgImportingBillTemplates.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/TemplateDownload.h"
 
 void TBillEngineStartup::RegisterSingletons()
 {
@@ -24,8 +23,6 @@ void TBillEngineStartup::RegisterSingletons()
         if (TBillTemplateList* templates = BillTemplateList())
             templates->LoadFromDB_All();
     });
-    // A downloaded template archive is imported into our tables.
-    TBillTemplateDownload::SetImporter(&TDlgImportingBillTemplates_UI::Show_);
     // Destination marks go by the courier company of a template.
     TMarkFactory::SetTemplateCompanyLookup([](int ATemplateID) {
         const TBillTemplateList* templates = BillTemplateList();

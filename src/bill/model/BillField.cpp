@@ -1,6 +1,6 @@
-#include "bill/engine/BillField.h"
+#include "bill/model/BillField.h"
 
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/ConfigLine.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "bill/engine/BillNames.h"
+#include "bill/model/BillNames.h"
 
 #include "app/Options.h"
 #include "app/Procedure.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillTemplate.h"
 #include "utils/system/IniFile.h"
 #include "utils/system/xRes.h"
 #include "utils/text/StringList.h"

@@ -1,9 +1,9 @@
-#include "bill/engine/BillPageSetup.h"
+#include "bill/model/BillPageSetup.h"
 
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/DrawParams.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/DrawParams.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,6 +1,6 @@
-#include "bill/engine/BillPictureFetcher.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/model/BillPictureFetcher.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/TemplateDownload.h"
 
 #include "app/App.h"
 #include "app/CommonProcedure.h"

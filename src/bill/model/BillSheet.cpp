@@ -1,8 +1,8 @@
-#include "bill/engine/BillSheet.h"
+#include "bill/model/BillSheet.h"
 
 #include "app/Options.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/ConfigLine.h"
 #include "utils/system/xRes.h"
 #include "utils/text/TextPrimitives.h"
 

@@ -6,9 +6,9 @@
 // panel widget (TBillPanel) shows one sheet; tests and batch printing use a
 // sheet without any widget.
 
-#include "bill/engine/BillField.h"
-#include "bill/engine/Block.h"
-#include "bill/engine/BlockTextFormat.h"
+#include "bill/model/BillField.h"
+#include "bill/model/Block.h"
+#include "bill/model/BlockTextFormat.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,8 +1,8 @@
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillTemplate.h"
 
 #include "app/CommonProcedure.h"
 #include "app/Procedure.h"
-#include "bill/engine/BillNames.h"
+#include "bill/model/BillNames.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "utils/system/ApplicationHelper.h"

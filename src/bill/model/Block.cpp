@@ -1,7 +1,7 @@
-#include "bill/engine/Block.h"
+#include "bill/model/Block.h"
 
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/ConfigLine.h"
 #include "utils/system/CjkFontFamily.h"
 
 #include <QFontDatabase>

@@ -6,8 +6,8 @@
 // printer (DrawToCanvas). Blocks are plain objects: the bill panel widget
 // paints them and routes the mouse to them.
 
-#include "bill/engine/BillField.h"
-#include "bill/engine/DrawParams.h"
+#include "bill/model/BillField.h"
+#include "bill/model/DrawParams.h"
 
 #include <QColor>
 #include <QFont>

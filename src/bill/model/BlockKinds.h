@@ -3,9 +3,9 @@
 // the text drawers, the barcode block, and the graphic blocks (picture,
 // line, rectangle).
 
-#include "bill/engine/BarcodeSymbol.h"
-#include "bill/engine/Block.h"
-#include "bill/engine/BlockTextFormat.h"
+#include "bill/model/BarcodeSymbol.h"
+#include "bill/model/Block.h"
+#include "bill/model/BlockTextFormat.h"
 
 #include <QByteArray>
 #include <QImage>

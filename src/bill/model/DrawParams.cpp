@@ -1,4 +1,4 @@
-#include "bill/engine/DrawParams.h"
+#include "bill/model/DrawParams.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/model/PdfPrinterOutput.h"
 
 #include "app/Options.h"
 #include "utils/system/IniFile.h"

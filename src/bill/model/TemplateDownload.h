@@ -1,65 +1,16 @@
 #pragma once
-// Template files from the maker's web service: the download dialog with its
-// progress, the template catalogue archive (checked, unpacked, imported, the
-// caches reloaded) and single paper pictures checked against the template's
-// picture check code before they replace anything.
-
-#include "ui/BaseDlgOKCancel.h"
+// Template files from the maker's web service: the template catalogue archive
+// (checked, unpacked, imported, the caches reloaded) and single paper pictures
+// checked against the template's picture check code before they replace
+// anything. The download itself, with its progress, is the screens' dialog.
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
-class QLabel;
-class QProgressBar;
-class QTimer;
+class QWidget;
 class TBillTemplate;
-
-enum class TDownloadMode { dmUrlMon, dmIdHttp };
-
-class TDlgDownloadSingleFile : public TBaseDlgOKCancel {
-    Q_OBJECT
-public:
-    explicit TDlgDownloadSingleFile(QWidget* AOwner = nullptr);
-
-    void Init(TDownloadMode AMode, const QString& ARemoteUrl, const QString& ATitle,
-        const QString& ALocalFilePath, qint64 AMaxBytes);
-
-    QLabel* Label1 = nullptr;
-    QLabel* lblPercent = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QTimer* Timer1 = nullptr;
-
-    // The answer's header of that name, once the download ran.
-    QByteArray ResponseHeader(const QByteArray& AName) const { return FHeaders.value(AName.toLower()); }
-
-private:
-    void Timer1Timer();
-    bool RunDownload();
-    void SetProgress(qint64 APosition, qint64 AMax);
-
-    TDownloadMode FMode = TDownloadMode::dmIdHttp;
-    QString FRemoteURL;
-    QString FLocalFilePath;
-    qint64 FMaxBytes = 0;
-    QHash<QByteArray, QByteArray> FHeaders;
-};
-
-class TDlgDownloadSingleFile_UI {
-public:
-    TDlgDownloadSingleFile_UI() = delete;
-    // True when the file arrived at ALocalFilePath. With the random flag a
-    // "rand" query item is appended first (the cache never answers).
-    static bool Show_UsingUrlMon(QWidget* AOwner, const QString& ARemoteUrl, bool AAutoAppendRandom,
-        const QString& ATitle, const QString& ALocalFilePath);
-    static bool Show_UsingIdHttp(QWidget* AOwner, const QString& ARemoteUrl, bool AAutoAppendRandom,
-        const QString& ATitle, const QString& ALocalFilePath);
-    // The same with the answer's "X-Content-SHA256" header handed back and a
-    // size limit (bytes; 0 for the default limit).
-    static bool Show(QWidget* AOwner, TDownloadMode AMode, const QString& ARemoteUrl, const QString& ATitle,
-        const QString& ALocalFilePath, qint64 AMaxBytes, QByteArray* ADigest);
-};
 
 class TBillTemplateDownload {
 public:
@@ -85,6 +36,12 @@ public:
     // database (the waybill side installs it). False on failure.
     using TImporter = std::function<bool(QWidget*, const QString&)>;
     static TImporter SetImporter(TImporter AImporter);
+    // Downloads an address to a local file (owner, address, title, local
+    // file, size limit, the answer's "X-Content-SHA256" header handed back
+    // when asked). Unset: nothing is downloaded.
+    using TDownloader
+        = std::function<bool(QWidget*, const QString&, const QString&, const QString&, qint64, QByteArray*)>;
+    static TDownloader SetDownloader(TDownloader ADownloader);
 
     static bool Check_HasTemplateByBillID(QWidget* AOwner, int ABillID);
     static bool DownloadZipAndImport(QWidget* AOwner);

@@ -1,7 +1,7 @@
 #include "bill/printing/BillPrinter.h"
 
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/PdfPrinterOutput.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/forms/MainForm.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillTemplate.h"
 #include "bill/printing/ExpressNoGuesser.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"

@@ -7,7 +7,7 @@
 // with the layers above; a leaf that prints offers the invokable
 // PrintDocument_Silent(), which the quick print calls by name.
 
-#include "bill/engine/BillField.h"
+#include "bill/model/BillField.h"
 
 #include <QStringList>
 #include <QWidget>

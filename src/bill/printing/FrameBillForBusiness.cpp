@@ -1,11 +1,11 @@
 #include "bill/printing/FrameBillForBusiness.h"
 
 #include "address/ExpressAddress.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/PdfPrinterOutput.h"
 #include "bill/printing/BillPrinter.h"
+#include "bill/screens/BillPanel.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xStr.h"
 

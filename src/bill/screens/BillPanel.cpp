@@ -1,7 +1,7 @@
-#include "bill/engine/BillPanel.h"
+#include "bill/screens/BillPanel.h"
 
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/ConfigLine.h"
 #include "utils/system/xRes.h"
 
 #include <QBitmap>

@@ -3,8 +3,8 @@
 // its real size with the template's blocks over it) and lets the designer
 // pick and drag blocks. Everything else lives in TBillSheet.
 
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/DragResizeMan.h"
+#include "bill/model/BillSheet.h"
+#include "bill/screens/DragResizeMan.h"
 
 #include <QWidget>
 

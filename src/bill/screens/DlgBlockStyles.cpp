@@ -1,7 +1,7 @@
-#include "bill/engine/DlgBlockStyles.h"
+#include "bill/screens/DlgBlockStyles.h"
 
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BlockKinds.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/screens/BillPanel.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 

@@ -4,8 +4,8 @@
 // date-time output format. "应 用" and "确定" write into the block; "取消"
 // writes nothing further.
 
-#include "bill/engine/Block.h"
-#include "bill/engine/BlockTextFormat.h"
+#include "bill/model/Block.h"
+#include "bill/model/BlockTextFormat.h"
 #include "ui/BaseDlgOKCancel.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "bill/engine/DlgImportingBillTemplates.h"
+#include "bill/screens/DlgImportingBillTemplates.h"
 
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillTemplate.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/firebird/FbConnection.h"

@@ -1,8 +1,8 @@
-#include "bill/engine/DlgSelectBillTemplate.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/TemplateDownload.h"
 
 #include "app/CommonProcedure.h"
 #include "app/MakerWebService.h"

@@ -1,6 +1,6 @@
-#include "bill/engine/DragResizeMan.h"
+#include "bill/screens/DragResizeMan.h"
 
-#include "bill/engine/Block.h"
+#include "bill/model/Block.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "bill/engine/FormHotData.h"
+#include "bill/screens/FormHotData.h"
 
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"

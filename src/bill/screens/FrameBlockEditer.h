@@ -7,7 +7,7 @@
 // Values typed by the user are taken from the editors' user-edit signals,
 // so filling the editors from the block never writes back.
 
-#include "bill/engine/Block.h"
+#include "bill/model/Block.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -8,8 +8,8 @@
 
 #include "app/App.h"
 #include "app/Options.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScopedSlot.h"
