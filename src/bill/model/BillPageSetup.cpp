@@ -6,7 +6,6 @@
 #include "bill/model/DrawParams.h"
 
 #include <QPainter>
-#include <QPrinter>
 
 #include <cmath>
 
@@ -45,19 +44,6 @@ void TBillPageSetup::ApplyToSheet(TBillSheet& ASheet) const
     ASheet.MarginLeftMM = MarginLeftMM;
     ASheet.ExpandPaperWidthMM = ExpandPaperWidthMM;
     ASheet.ExpandPaperHeightMM = ExpandPaperHeightMM;
-}
-
-void TBillPageSetup::ApplyToPrinter(QPrinter& APrinter) const
-{
-    TPrinterHelper::SetIsPortrait(APrinter, Portrait);
-    APrinter.setCopyCount(1);
-    if (TPrinterHelper::IsPortrait(APrinter)) {
-        TPrinterHelper::SetPaperWidthMM(APrinter, PaperWidthMM);
-        TPrinterHelper::SetPaperHeightMM(APrinter, PaperHeightMM);
-    } else {
-        TPrinterHelper::SetPaperWidthMM(APrinter, PaperHeightMM);
-        TPrinterHelper::SetPaperHeightMM(APrinter, PaperWidthMM);
-    }
 }
 
 QImage TBillPageSetup::RenderPage(TBillSheet& ASheet, int ADpi) const

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -717,7 +717,7 @@ void TBillSheet::DrawAllBlocksToBitmap(QImage& ABitmap)
     DrawAll(dp);
 }
 
-void TBillSheet::DrawAllBlocksToPrinter(QPrinter& APrinter, QPainter& APainter)
+void TBillSheet::DrawAllBlocksToPrinter(QPagedPaintDevice& APrinter, QPainter& APainter)
 {
     DrawAllBlocksToPage(
         APainter, APrinter.logicalDpiX(), APrinter.logicalDpiY(), TPrinterHelper::IsPortrait(APrinter));
@@ -776,20 +776,16 @@ bool TBillSheet::SavePreviewJpgToFile(const QString& AFilePath)
     return f.commit();
 }
 
-double TBillSheet::PrinterWidthMM(const QPrinter& APrinter) const
+double TBillSheet::PrinterWidthMM(const QPagedPaintDevice& APrinter) const
 {
     const int dpi = APrinter.logicalDpiX();
-    return dpi == 0
-        ? 0
-        : double(APrinter.pageLayout().paintRectPixels(APrinter.resolution()).width()) / dpi * 25.4;
+    return dpi == 0 ? 0 : double(APrinter.pageLayout().paintRectPixels(dpi).width()) / dpi * 25.4;
 }
 
-double TBillSheet::PrinterHeightMM(const QPrinter& APrinter) const
+double TBillSheet::PrinterHeightMM(const QPagedPaintDevice& APrinter) const
 {
     const int dpi = APrinter.logicalDpiY();
-    return dpi == 0
-        ? 0
-        : double(APrinter.pageLayout().paintRectPixels(APrinter.resolution()).height()) / dpi * 25.4;
+    return dpi == 0 ? 0 : double(APrinter.pageLayout().paintRectPixels(dpi).height()) / dpi * 25.4;
 }
 
 std::unique_ptr<TBlock> TBlockFactory::NewBlock(TBillSheet& APanel, TBlockKindType AKindType)

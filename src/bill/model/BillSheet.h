@@ -19,7 +19,7 @@
 #include <functional>
 
 class QIODevice;
-class QPrinter;
+class QPagedPaintDevice;
 
 class TBillSheet {
 public:
@@ -134,15 +134,15 @@ public:
     void PaintAll(QPainter& APainter); // screen, picture then blocks in stacking order
     void DrawAllBlocksToBitmap(QImage& ABitmap);
     // Onto the current page of a printer the painter is active on.
-    void DrawAllBlocksToPrinter(QPrinter& APrinter, QPainter& APainter);
+    void DrawAllBlocksToPrinter(QPagedPaintDevice& APrinter, QPainter& APainter);
     // The same onto any page device of that resolution and orientation (the
     // print preview draws the printer's page into a picture this way).
     void DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait);
     QImage MakePreviewImage();
     bool SavePreviewJpgToStream(QIODevice& AStream);
     bool SavePreviewJpgToFile(const QString& AFilePath);
-    double PrinterWidthMM(const QPrinter& APrinter) const;
-    double PrinterHeightMM(const QPrinter& APrinter) const;
+    double PrinterWidthMM(const QPagedPaintDevice& APrinter) const;
+    double PrinterHeightMM(const QPagedPaintDevice& APrinter) const;
 
 private:
     void RebuildBlocks(const QString& AText, int AMode);

@@ -3,8 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 #include <QScreen>
 
 #include <cmath>
@@ -93,40 +92,22 @@ QRect TMyUtil::ScaleRect(const QRect& R, double AXRate, double AYRate)
     return QRect(l, t, r - l, b - t);
 }
 
-bool TPrinterHelper::IsPortrait(const QPrinter& APrinter)
+bool TPrinterHelper::IsPortrait(const QPagedPaintDevice& APrinter)
 {
     return APrinter.pageLayout().orientation() == QPageLayout::Portrait;
 }
 
-int TPrinterHelper::GetLogPixelsX(const QPrinter& APrinter)
+int TPrinterHelper::GetLogPixelsX(const QPaintDevice& APrinter)
 {
     return APrinter.logicalDpiX();
 }
 
-int TPrinterHelper::GetLogPixelsY(const QPrinter& APrinter)
+int TPrinterHelper::GetLogPixelsY(const QPaintDevice& APrinter)
 {
     return APrinter.logicalDpiY();
 }
 
-QString TPrinterHelper::GetPrinterName(const QPrinter& APrinter)
-{
-    if (APrinter.outputFormat() != QPrinter::NativeFormat)
-        return QString();
-    const QString name = APrinter.printerName();
-    return QPrinterInfo::availablePrinterNames().contains(name) ? name : QString();
-}
-
-void TPrinterHelper::SetPrinterName(QPrinter& APrinter, const QString& AName)
-{
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        if (n.compare(AName, Qt::CaseInsensitive) == 0) {
-            APrinter.setPrinterName(n);
-            return;
-        }
-    APrinter.setPrinterName(QPrinterInfo::defaultPrinterName());
-}
-
-void TPrinterHelper::SetIsPortrait(QPrinter& APrinter, bool AValue)
+void TPrinterHelper::SetIsPortrait(QPagedPaintDevice& APrinter, bool AValue)
 {
     APrinter.setPageOrientation(AValue ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
@@ -134,28 +115,4 @@ void TPrinterHelper::SetIsPortrait(QPrinter& APrinter, bool AValue)
 int TPrinterHelper::TenthsOfMM(double AValue)
 {
     return int(std::trunc(AValue * 10 + 1e-9 * std::abs(AValue)));
-}
-
-namespace drawparams_detail {
-void SetPaperSide(QPrinter& APrinter, double AValue, bool AWidth)
-{
-    // The page size in portrait terms (width across the feed).
-    const QSizeF cur = APrinter.pageLayout().pageSize().size(QPageSize::Millimeter);
-    const double mm = TPrinterHelper::TenthsOfMM(AValue) / 10.0;
-    const QSizeF size = AWidth ? QSizeF(mm, cur.height()) : QSizeF(cur.width(), mm);
-    if (size.width() <= 0 || size.height() <= 0)
-        return;
-    APrinter.setPageSize(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    APrinter.setPaperSource(QPrinter::Manual);
-}
-} // namespace drawparams_detail
-
-void TPrinterHelper::SetPaperWidthMM(QPrinter& APrinter, double AValue)
-{
-    drawparams_detail::SetPaperSide(APrinter, AValue, true);
-}
-
-void TPrinterHelper::SetPaperHeightMM(QPrinter& APrinter, double AValue)
-{
-    drawparams_detail::SetPaperSide(APrinter, AValue, false);
 }

@@ -7,6 +7,8 @@
 
 class QImage;
 class QPainter;
+class QPagedPaintDevice;
+class QPaintDevice;
 class QPrinter;
 class QString;
 class TBlock;
@@ -51,17 +53,20 @@ public:
     static QImage& ScreenDevice();
 };
 
-// Operations added to the printer object.
+// Operations added to the printer object. The page's direction and
+// resolution hold for any paged device (a PDF writer as well); the members
+// that take the printer itself are defined with the screens, which link the
+// print system (bill/screens/PrinterWidgets.cpp).
 class TPrinterHelper {
 public:
     TPrinterHelper() = delete;
-    static bool IsPortrait(const QPrinter& APrinter);
-    static int GetLogPixelsX(const QPrinter& APrinter);
-    static int GetLogPixelsY(const QPrinter& APrinter);
+    static bool IsPortrait(const QPagedPaintDevice& APrinter);
+    static int GetLogPixelsX(const QPaintDevice& APrinter);
+    static int GetLogPixelsY(const QPaintDevice& APrinter);
     static QString GetPrinterName(const QPrinter& APrinter);
     // Case-insensitive; an unknown name selects the default printer.
     static void SetPrinterName(QPrinter& APrinter, const QString& AName);
-    static void SetIsPortrait(QPrinter& APrinter, bool AValue);
+    static void SetIsPortrait(QPagedPaintDevice& APrinter, bool AValue);
     // The user paper size in whole tenths of a millimetre (truncated).
     static void SetPaperWidthMM(QPrinter& APrinter, double AValue);
     static void SetPaperHeightMM(QPrinter& APrinter, double AValue);
