@@ -38,8 +38,7 @@ pp_layer(pp_utils_system     utils/system     NO_WIDGETS CALLS pp_utils_text)
 pp_layer(pp_utils_widgets    utils/widgets    CALLS pp_utils_system pp_utils_text)
 pp_layer(pp_data             data             NO_WIDGETS CALLS pp_utils_system pp_utils_text)
 pp_layer(pp_data_widgets     data/widgets     CALLS pp_data ${pp_utils})
-# The core's logic shows a few things itself (hint panels, filled combos).
-pp_layer(pp_app              app              CALLS ${pp_lower_data})
+pp_layer(pp_app              app              NO_WIDGETS CALLS pp_data pp_utils_system pp_utils_text)
 pp_layer(pp_ui               ui               CALLS pp_app ${pp_lower_data})
 # The embedded browser (optional, Qt WebEngine); only the executable links it.
 pp_layer(pp_browser          ui/browser       CALLS ${pp_core})
