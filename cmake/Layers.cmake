@@ -42,23 +42,26 @@ pp_layer(pp_app              app              NO_WIDGETS CALLS pp_data pp_utils_
 pp_layer(pp_ui               ui               CALLS pp_app ${pp_lower_data})
 # The embedded browser (optional, Qt WebEngine); only the executable links it.
 pp_layer(pp_browser          ui/browser       CALLS ${pp_core})
-pp_layer(pp_address          address          CALLS ${pp_core})
-# Each feature is a model library and its screens above it. Templates that
-# print an address in separate boxes split it with the address breaker.
-pp_layer(pp_bill_model       bill/model       CALLS pp_address ${pp_core})
-pp_layer(pp_bill_screens     bill/screens     CALLS pp_bill_model pp_address ${pp_core})
+# Each feature is a model library without widgets and its screens above it.
+set(pp_model_core pp_app pp_data pp_utils_system pp_utils_text)
+pp_layer(pp_address          address          NO_WIDGETS CALLS ${pp_model_core})
+pp_layer(pp_address_screens  address/screens  CALLS pp_address ${pp_core})
+set(pp_addr         pp_address_screens pp_address)
+# Templates that print an address in separate boxes split it with the address breaker.
+pp_layer(pp_bill_model       bill/model       NO_WIDGETS CALLS pp_address ${pp_model_core})
+pp_layer(pp_bill_screens     bill/screens     CALLS pp_bill_model ${pp_addr} ${pp_core})
 set(pp_bill         pp_bill_screens pp_bill_model)
 # The main window runs the start-up and close steps of the bill engine and
 # the address book, so the core's windows sit above them.
-pp_layer(pp_app_forms        app/forms        CALLS ${pp_bill} pp_address ${pp_core})
-pp_layer(pp_bill_printing    bill/printing    CALLS ${pp_bill} pp_address pp_app_forms ${pp_core})
-pp_layer(pp_ewb              ewb              CALLS pp_bill_printing ${pp_bill} pp_address pp_app_forms ${pp_core})
-pp_layer(pp_inventory_model  inventory/model  CALLS pp_address pp_app_forms ${pp_core})
+pp_layer(pp_app_forms        app/forms        CALLS ${pp_bill} ${pp_addr} ${pp_core})
+pp_layer(pp_bill_printing    bill/printing    CALLS ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_ewb              ewb              CALLS pp_bill_printing ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_inventory_model  inventory/model  CALLS ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_documents inventory/documents
-         CALLS pp_inventory_model pp_address pp_app_forms ${pp_core})
+         CALLS pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_stock_reports inventory/stock_reports
-         CALLS pp_inventory_documents pp_inventory_model pp_address pp_app_forms ${pp_core})
-pp_layer(pp_tools            tools            CALLS pp_ewb pp_bill_printing ${pp_bill} pp_address pp_app_forms ${pp_core})
+         CALLS pp_inventory_documents pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_tools            tools            CALLS pp_ewb pp_bill_printing ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)

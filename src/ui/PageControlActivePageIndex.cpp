@@ -37,7 +37,8 @@ void TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(
         return;
     TIniFile ini(TOptions::GetIniFileFullPath());
     if (AActivePageIndex != 0)
-        ini.WriteInteger(pagecontrolactivepageindex_detail::kPageControls, GetKeyName(APageControl), AActivePageIndex);
+        ini.WriteInteger(
+            pagecontrolactivepageindex_detail::kPageControls, GetKeyName(APageControl), AActivePageIndex);
     else
         ini.DeleteKey(pagecontrolactivepageindex_detail::kPageControls, GetKeyName(APageControl));
 }

@@ -31,7 +31,6 @@ private:
     TMdiChildHost* m_host;
 };
 
-
 void RecordLastModuleForm(QWidget* AForm)
 {
     if (TApp* app = App())

@@ -1,4 +1,4 @@
-#include "address/DlgCatchAddress.h"
+#include "address/screens/DlgCatchAddress.h"
 
 #include "address/AddressPicker.h"
 #include "app/Software.h"

@@ -1,9 +1,9 @@
-#include "address/DlgExpressAddress.h"
+#include "address/screens/DlgExpressAddress.h"
 
 #include "address/AddressPictures.h"
-#include "address/DlgImportExpressAddress.h"
-#include "address/DlgPasteAddress.h"
 #include "address/ExpressAddress.h"
+#include "address/screens/DlgImportExpressAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/text/xDateTime.h"

@@ -1,4 +1,4 @@
-#include "address/DlgImportExpressAddress.h"
+#include "address/screens/DlgImportExpressAddress.h"
 
 #include "app/Procedure.h"
 #include "utils/system/UiServices.h"

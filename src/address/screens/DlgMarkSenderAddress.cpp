@@ -1,4 +1,4 @@
-#include "address/DlgMarkSenderAddress.h"
+#include "address/screens/DlgMarkSenderAddress.h"
 
 #include "app/Procedure.h"
 #include "app/Sys.h"

@@ -1,7 +1,7 @@
-#include "address/DlgMarkTest.h"
+#include "address/screens/DlgMarkTest.h"
 
-#include "address/DlgMarkSenderAddress.h"
 #include "address/Mark.h"
+#include "address/screens/DlgMarkSenderAddress.h"
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "utils/widgets/FormHelper.h"

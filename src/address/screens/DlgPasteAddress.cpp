@@ -1,4 +1,4 @@
-#include "address/DlgPasteAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 
 #include "address/AddressExtracter.h"
 #include "address/AddressPictures.h"

@@ -1,8 +1,8 @@
-#include "address/FrameAddressRecord.h"
+#include "address/screens/FrameAddressRecord.h"
 
 #include "address/AddressPictures.h"
-#include "address/DlgExpressAddress.h"
-#include "address/DlgPasteAddress.h"
+#include "address/screens/DlgExpressAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "app/Procedure.h"
 #include "utils/widgets/FormHelper.h"
 

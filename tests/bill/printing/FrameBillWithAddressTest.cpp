@@ -7,12 +7,12 @@
 
 #include "bill/BillDbTest.h"
 
-#include "address/DlgCatchAddress.h"
-#include "address/DlgMarkTest.h"
 #include "address/EwbRecords.h"
-#include "address/FrameAddressRecord.h"
 #include "address/FriendAddressPicker.h"
 #include "address/Mark.h"
+#include "address/screens/DlgCatchAddress.h"
+#include "address/screens/DlgMarkTest.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Options.h"
 #include "app/Sys.h"
 #include "bill/model/BillNames.h"

@@ -1,6 +1,6 @@
 #include "BillPrintingFixture.h"
 
-#include "address/DlgPasteAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "bill/model/BillPageSetup.h"
