@@ -72,11 +72,11 @@ public:
     using TFrameBillForExpress::TFrameBillForExpress;
     bool WriteRecords = true;
     int Records = 0;
-    int SaveTrackRecord() override
+    int SaveTrackRecord(const TExpressTrackBillValues& AValues) override
     {
         if (!WriteRecords)
             return 0;
-        const int id = TFrameBillForExpress::SaveTrackRecord();
+        const int id = TFrameBillForExpress::SaveTrackRecord(AValues);
         Records += id > 0 ? 1 : 0;
         return id;
     }

@@ -54,14 +54,15 @@ set(pp_bill         pp_bill_screens pp_bill_model)
 # The main window runs the start-up and close steps of the bill engine and
 # the address book, so the core's windows sit above them.
 pp_layer(pp_app_forms        app/forms        CALLS ${pp_bill} ${pp_addr} ${pp_core})
-pp_layer(pp_bill_printing    bill/printing    CALLS ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
-pp_layer(pp_ewb              ewb              CALLS pp_bill_printing ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_bill_printing_model bill/printing/model NO_WIDGETS CALLS pp_bill_model pp_address ${pp_model_core})
+pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_ewb              ewb              CALLS pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_model  inventory/model  CALLS ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_documents inventory/documents
          CALLS pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_stock_reports inventory/stock_reports
          CALLS pp_inventory_documents pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
-pp_layer(pp_tools            tools            CALLS pp_ewb pp_bill_printing ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_tools            tools            CALLS pp_ewb pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)

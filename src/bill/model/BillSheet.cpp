@@ -1,6 +1,7 @@
 #include "bill/model/BillSheet.h"
 
 #include "app/Options.h"
+#include "bill/model/BillNames.h"
 #include "bill/model/BlockKinds.h"
 #include "bill/model/ConfigLine.h"
 #include "utils/system/xRes.h"
@@ -349,6 +350,18 @@ QString TBillSheet::BlocksValues_VisibleOnly() const
         if (IsVisibleField(Fields[i]))
             shown.push_back(Fields[i]);
     return TBillFieldList::ValuesTextOf(shown);
+}
+
+void TBillSheet::CreateFields_ForBill(const TBill& ABill)
+{
+    BillID = ABill.BillID;
+    SetBlocksConfig_WhenSwitch(QString());
+    Fields.Clear();
+    if (ABill.IsEnabledModule_Address())
+        CreateFields_ByResName(QStringLiteral("Bill_Basic_Address"));
+    if (ABill.IsEnabledModule_Goods())
+        CreateFields_ByResName(QStringLiteral("Bill_Basic_Goods"));
+    CreateFields_ByResName(QStringLiteral("Bill_Fields_%1").arg(ABill.BillID));
 }
 
 bool TBillSheet::CreateFields_ByResName(const QString& AResName)

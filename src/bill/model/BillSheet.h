@@ -20,6 +20,7 @@
 
 class QIODevice;
 class QPagedPaintDevice;
+class TBill;
 
 class TBillSheet {
 public:
@@ -82,6 +83,8 @@ public:
     void SetBlocksValues(const QString& AText) { Fields.SetValuesText(AText); }
     QString BlocksValues_VisibleOnly() const;
     bool CreateFields_ByResName(const QString& AResName);
+    // The fields of a bill kind (addresses, goods, its own), no blocks.
+    void CreateFields_ForBill(const TBill& ABill);
 
     // Designer additions.
     TDataBlock* AddBlock_ByFieldName(const QString& AFieldName);

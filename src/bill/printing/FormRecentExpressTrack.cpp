@@ -4,7 +4,7 @@
 #include "app/Procedure.h"
 #include "app/forms/MainForm.h"
 #include "bill/model/BillTemplate.h"
-#include "bill/printing/ExpressNoGuesser.h"
+#include "bill/printing/model/ExpressNoGuesser.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/DmBusinessModules.h"

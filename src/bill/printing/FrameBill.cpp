@@ -12,7 +12,8 @@
 #include "bill/model/TemplateDownload.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
-#include "bill/printing/HotData.h"
+#include "bill/printing/model/BillPrintJob.h"
+#include "bill/printing/model/HotData.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "bill/screens/FrameBlockEditer.h"
@@ -421,14 +422,7 @@ void TFrameBill::SetBillID(int ABillID)
         return;
     TBillSheet& sheet = BillPanel1->Sheet();
     if (ABillID != sheet.BillID) {
-        sheet.BillID = ABillID;
-        sheet.SetBlocksConfig_WhenSwitch(QString()); // no blocks
-        sheet.Fields.Clear();
-        if (bill->IsEnabledModule_Address())
-            sheet.CreateFields_ByResName(QStringLiteral("Bill_Basic_Address"));
-        if (bill->IsEnabledModule_Goods())
-            sheet.CreateFields_ByResName(QStringLiteral("Bill_Basic_Goods"));
-        sheet.CreateFields_ByResName(QStringLiteral("Bill_Fields_%1").arg(ABillID));
+        sheet.CreateFields_ForBill(*bill);
         if (ABillID > 0) {
             FHotContextList->LoadFromDB_ByBillID(ABillID);
             FHotDataList->LoadFromDB_ByBillID(ABillID);
@@ -651,37 +645,13 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     TBillTemplate* t = nullptr;
     if (!FindAndReload(FTemplateID, t))
         return false;
-    TBillSheet& sheet = BillPanel1->Sheet();
-    t->LastInnerValues = sheet.BlocksValues();
-    t->DB_Update_LastInnerValues();
-    if (sheet.PaperWidthMM() != t->PaperWidthMM || sheet.PaperHeightMM() != t->PaperHeightMM) {
-        t->PaperWidthMM = sheet.PaperWidthMM();
-        t->PaperHeightMM = sheet.PaperHeightMM();
-        t->DB_Update_PaperWidthMM_PaperHeightMM();
-    }
-    t->BlocksConfig = sheet.BlocksConfig();
-    t->DB_Update_BlockConfigs();
-    t->LastPrintedDateTime = dtv::Now();
-    t->TotalPrintedCount += 1;
-    t->DB_Update_PrintedDateTimeAndCount();
-    AnyDB().CommitTrans();
-    sheet.MarkDesignSaved();
+    TBillPrintJob::SaveTemplateAsPrinted(*t, BillPanel1->Sheet());
     return true;
 }
 
 void TFrameBill::SaveHotData(const QString&)
 {
-    const TBillFieldList& fields = BillPanel1->Sheet().Fields;
-    for (int i = 0; i < fields.Count(); ++i) {
-        auto* f = dynamic_cast<TBillField_String*>(fields[i]);
-        if (!f || !f->IsCombo)
-            continue;
-        const QString value = f->AsString().trimmed();
-        if (value.isEmpty())
-            continue;
-        FHotDataList->Try_AddNewData_SaveToDB(BillID(), f->FieldName, value);
-    }
-    AnyDB().CommitTrans();
+    TBillPrintJob::SaveHotData(*FHotDataList, BillPanel1->Sheet(), BillID());
 }
 
 void TFrameBill::CallBack_ForEditorHotData()

@@ -2,7 +2,7 @@
 #include "BillPrintingFixture.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
-#include "bill/printing/HotData.h"
+#include "bill/printing/model/HotData.h"
 
 #include "app/Options.h"
 #include "bill/model/BillNames.h"

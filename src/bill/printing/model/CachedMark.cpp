@@ -1,4 +1,4 @@
-#include "bill/printing/CachedMark.h"
+#include "bill/printing/model/CachedMark.h"
 
 #include "utils/system/xWin.h"
 

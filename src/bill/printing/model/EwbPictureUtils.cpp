@@ -1,4 +1,4 @@
-#include "bill/printing/EwbPictureUtils.h"
+#include "bill/printing/model/EwbPictureUtils.h"
 
 #include "app/App.h"
 #include "utils/system/ApplicationHelper.h"

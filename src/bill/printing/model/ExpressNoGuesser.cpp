@@ -1,4 +1,4 @@
-#include "bill/printing/ExpressNoGuesser.h"
+#include "bill/printing/model/ExpressNoGuesser.h"
 
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"

@@ -1,11 +1,9 @@
-#include "bill/printing/ExpressTrack.h"
+#include "bill/printing/model/ExpressTrack.h"
 
 #include "app/App.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
-#include "bill/printing/EwbPictureUtils.h"
-#include "bill/printing/FrameBillWithAddress.h"
-#include "bill/screens/BillPanel.h"
+#include "bill/printing/model/EwbPictureUtils.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -16,9 +14,7 @@
 #include "utils/system/zRtti.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/xString.h"
-#include "utils/widgets/ListViewHelper.h"
 
-#include <QTreeWidget>
 #include <QVariant>
 
 #include <algorithm>
@@ -303,27 +299,6 @@ int TExpressTrack::SaveFromBill(const TExpressTrackBillValues& AValues, bool ARe
     return 0;
 }
 
-TExpressTrackBillValues TExpressTrack::ValuesFromFrame(const TFrameBillWithAddress& AFrame)
-{
-    TExpressTrackBillValues v;
-    v.TemplateID = AFrame.TemplateID();
-    v.Sender = AFrame.SenderAddressRecord();
-    v.Receiver = AFrame.ReceiverAddressRecord();
-    v.EBuyerID = AFrame._EBuyerID();
-    v.EOrderID = AFrame._EOrderID();
-    v.GoodsContent = etd::Cut(AFrame.VisibleValue(QStringLiteral("货物内容")), NameLength);
-    v.GoodsQty = AFrame.VisibleValue(QStringLiteral("件数"));
-    v.Remark = AFrame.VisibleValue(QStringLiteral("固定备注1"));
-    if (AFrame.BillPanel1)
-        v.InnerValuesText = AFrame.BillPanel1->Sheet().BlocksValues();
-    return v;
-}
-
-int TExpressTrack::SaveFromFrame(const TFrameBillWithAddress& AFrame, bool AReport)
-{
-    return SaveFromBill(ValuesFromFrame(AFrame), AReport);
-}
-
 // --- TExpressTrackList ---
 
 bool TExpressTrackList::LoadFromStatement()
@@ -445,15 +420,4 @@ void TExpressTrackList::GetDistinctTemplateList(TIntegerList& AIntegerList) cons
     AIntegerList.Clear();
     for (const auto& t : FItems)
         AIntegerList.AddNoRepeat(t->TemplateID);
-}
-
-// --- TExpressTrack_BaseFace_ForListItem ---
-
-TExpressTrack_BaseFace_ForListItem::TExpressTrack_BaseFace_ForListItem(
-    TExpressTrack* AData, QTreeWidget* AListView)
-    : FData(AData)
-{
-    FListItem = TListViewHelper::AddItem(AListView);
-    if (FListItem)
-        TListItemHelper::SetData(FListItem, this);
 }

@@ -21,10 +21,7 @@
 #include <memory>
 #include <vector>
 
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
-class TFrameBillWithAddress;
 class TIntegerList;
 
 // What the paper print of one copy hands to the record.
@@ -89,11 +86,6 @@ public:
     // TrackID. A row that cannot be stored gives 0, is written to the log and,
     // when AReport, reported in a warning box; the print itself still counts.
     static int SaveFromBill(const TExpressTrackBillValues& AValues, bool AReport = true);
-    // The values of the frame as printed (sender, receiver, order, the visible
-    // goods, count and remark, all block values), then SaveFromBill.
-    static int SaveFromFrame(const TFrameBillWithAddress& AFrame, bool AReport = true);
-    // The frame's values as SaveFromFrame takes them.
-    static TExpressTrackBillValues ValuesFromFrame(const TFrameBillWithAddress& AFrame);
 
     // The reason of the last failed write of this object ("" after a success).
     QString LastErrorText;
@@ -124,18 +116,4 @@ private:
     // Runs the statement built on AnyDB() and appends its rows.
     bool LoadFromStatement();
     std::vector<std::unique_ptr<TExpressTrack>> FItems;
-};
-
-// The base of the list-view faces of print records: the item it adds is
-// owned by the view and holds the face as its data.
-class TExpressTrack_BaseFace_ForListItem : public TObject {
-public:
-    TExpressTrack_BaseFace_ForListItem(TExpressTrack* AData, QTreeWidget* AListView);
-    virtual void Display() { }
-    TExpressTrack* Data() const { return FData; }
-    QTreeWidgetItem* ListItem() const { return FListItem; }
-
-protected:
-    TExpressTrack* FData = nullptr;
-    QTreeWidgetItem* FListItem = nullptr;
 };

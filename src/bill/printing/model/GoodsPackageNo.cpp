@@ -1,4 +1,4 @@
-#include "bill/printing/GoodsPackageNo.h"
+#include "bill/printing/model/GoodsPackageNo.h"
 
 #include "utils/text/xStr.h"
 

@@ -1,4 +1,4 @@
-#include "bill/printing/HotData.h"
+#include "bill/printing/model/HotData.h"
 
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
