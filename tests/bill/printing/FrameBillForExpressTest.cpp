@@ -6,6 +6,7 @@
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForGeneralLabel.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
+#include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/BillPrintJob.h"
 #include "bill/printing/model/HotData.h"
 
@@ -549,4 +550,41 @@ TEST_F(PrintJobTest, CopyWhoseRecordFailsIsRolledBackAndReportedTheOthersStay)
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("打印记录保存失败"));
     EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("快递单已经打印，但打印记录没有保存")));
+}
+
+// The party's fields on a sheet alone: written from a record, read back from
+// the fields the form shows.
+TEST_F(PrintJobTest, PartyFieldsAreWrittenAndReadOnASheetAlone)
+{
+    SetUpSheet(QStringLiteral("1/1"));
+    for (const char16_t* f : {u"收件省份", u"收件市", u"收件县", u"收件街道门牌号", u"收件人手机",
+             u"发件详细地址", u"发件人手机电话", u"始发站", u"目的站"})
+        ASSERT_TRUE(sheet.AddBlock_ByFieldName(QString::fromUtf16(f)));
+    TAddressRecord receiver = Receiver(QStringLiteral("李四"));
+    receiver.SetPhoneMobileNo(QStringLiteral("13812345678,0755-88889999"));
+    TAddressRecord sender;
+    sender.SetName(QStringLiteral("张三"));
+    sender.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道100号"));
+    sender.SetPhoneMobileNo(QStringLiteral("13900000000"));
+    int lookups = 0;
+    TBillPartyFields::SetRecord(sheet, TBillParty::Receiver, receiver, [&] { ++lookups; });
+    TBillPartyFields::SetRecord(sheet, TBillParty::Sender, sender);
+    EXPECT_EQ(lookups, 1);
+
+    const auto value
+        = [this](const char16_t* AName) { return sheet.Fields.Values(QString::fromUtf16(AName)); };
+    EXPECT_EQ(value(u"收件人手机"), QStringLiteral("13812345678"));
+    EXPECT_EQ(value(u"收件人电话"), QStringLiteral("0755-88889999"));
+    EXPECT_EQ(value(u"发件人签名"), QStringLiteral("张三"));
+    EXPECT_FALSE(value(u"收件街道门牌号").isEmpty());
+    EXPECT_FALSE(value(u"始发站").isEmpty());
+    EXPECT_FALSE(value(u"目的站").isEmpty());
+    const TAddressRecord r = TBillPartyFields::Record(sheet, TBillParty::Receiver);
+    EXPECT_EQ(r.Name(), QStringLiteral("李四"));
+    // Only the mobile field is on the form.
+    EXPECT_EQ(r.PhoneMobileNo(), QStringLiteral("13812345678"));
+    EXPECT_EQ(QString(r.DetailedAddress()).remove(QLatin1Char(' ')), receiver.DetailedAddress());
+    const TAddressRecord s = TBillPartyFields::Record(sheet, TBillParty::Sender);
+    EXPECT_EQ(s.DetailedAddress(), sender.DetailedAddress());
+    EXPECT_EQ(s.PhoneMobileNo(), QStringLiteral("13900000000"));
 }

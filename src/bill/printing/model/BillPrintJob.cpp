@@ -40,7 +40,8 @@ void TBillPrintJob::WriteTemplate(TBillTemplate& ATemplate, const TBillSheet& AS
 {
     ATemplate.LastInnerValues = ASheet.BlocksValues();
     ATemplate.DB_Update_LastInnerValues();
-    if (ASheet.PaperWidthMM() != ATemplate.PaperWidthMM || ASheet.PaperHeightMM() != ATemplate.PaperHeightMM) {
+    if (ASheet.PaperWidthMM() != ATemplate.PaperWidthMM
+        || ASheet.PaperHeightMM() != ATemplate.PaperHeightMM) {
         ATemplate.PaperWidthMM = ASheet.PaperWidthMM();
         ATemplate.PaperHeightMM = ASheet.PaperHeightMM();
         ATemplate.DB_Update_PaperWidthMM_PaperHeightMM();

@@ -41,8 +41,8 @@ public:
 
     // Prints one copy of the sheet on the page set-up: the printer, or a
     // test's device. False with the reason when the job was refused.
-    using TPrintCopy = std::function<bool(
-        TBillSheet&, const TBillPageSetup&, const QString& AJobTitle, const QString& AFileTitle, QString& AError)>;
+    using TPrintCopy = std::function<bool(TBillSheet&, const TBillPageSetup&, const QString& AJobTitle,
+        const QString& AFileTitle, QString& AError)>;
     TPrintCopy PrintCopy;
     // After each printed copy and its record (0 when it has none).
     std::function<void(int ATrackID)> AfterCopy;
