@@ -97,12 +97,14 @@ QString TBillPartyFields::PhoneMobileNo(const TBillSheet& ASheet, TBillParty APa
 {
     const QString person = NamesOf(AParty).Person;
     QStringList parts;
-    for (const QString& suffix : {QStringLiteral("手机电话"), QStringLiteral("电话"), QStringLiteral("手机")}) {
+    for (const QString& suffix :
+        {QStringLiteral("手机电话"), QStringLiteral("电话"), QStringLiteral("手机")}) {
         const QString name = person + suffix;
         // The sender's numbers count wherever a block shows the field.
         const QString value = AParty == TBillParty::Sender
-            ? (ASheet.GetReferenceCount_ByField(ASheet.Fields.Find_ByFieldName(name)) > 0 ? ASheet.Fields.Values(name)
-                                                                                         : QString())
+            ? (ASheet.GetReferenceCount_ByField(ASheet.Fields.Find_ByFieldName(name)) > 0
+                    ? ASheet.Fields.Values(name)
+                    : QString())
             : ASheet.GetVisibleFieldValueAsString(name);
         if (!value.isEmpty())
             AddPhoneNumbers(parts, value);
