@@ -645,8 +645,7 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     TBillTemplate* t = nullptr;
     if (!FindAndReload(FTemplateID, t))
         return false;
-    TBillPrintJob::SaveTemplateAsPrinted(*t, BillPanel1->Sheet());
-    return true;
+    return TBillPrintJob::SaveTemplateAsPrinted(*t, BillPanel1->Sheet());
 }
 
 void TFrameBill::SaveHotData(const QString&)

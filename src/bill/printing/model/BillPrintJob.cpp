@@ -9,6 +9,7 @@
 #include "bill/model/PdfPrinterOutput.h"
 #include "bill/printing/model/GoodsPackageNo.h"
 #include "bill/printing/model/HotData.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -66,31 +67,23 @@ void TBillPrintJob::WriteHotData(TBillHotDataList& AList, const TBillSheet& AShe
     }
 }
 
-void TBillPrintJob::SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet)
+bool TBillPrintJob::SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet)
 {
-    TAnyDB& db = AnyDB();
-    db.BeginTrans();
-    try {
-        WriteTemplate(ATemplate, ASheet);
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
-    db.CommitTrans();
+    if (!TAnyDBTransaction::Run(AnyDB(), [&] {
+            WriteTemplate(ATemplate, ASheet);
+            return true;
+        }))
+        return false;
     ASheet.MarkDesignSaved();
+    return true;
 }
 
-void TBillPrintJob::SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID)
+bool TBillPrintJob::SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID)
 {
-    TAnyDB& db = AnyDB();
-    db.BeginTrans();
-    try {
+    return TAnyDBTransaction::Run(AnyDB(), [&] {
         WriteHotData(AList, ASheet, ABillID);
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
-    db.CommitTrans();
+        return true;
+    });
 }
 
 void TBillPrintJob::SaveBeforePrint()
@@ -112,19 +105,9 @@ int TBillPrintJob::SaveRecordToDB(const TExpressTrackBillValues& AValues, bool A
 int TBillPrintJob::SaveCopyRecord()
 {
     // The copy's writes are stored together or not at all.
-    TAnyDB& db = AnyDB();
-    db.BeginTrans();
     int trackID = 0;
-    try {
-        trackID = SaveRecord(CopyValues());
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
-    }
-    if (trackID > 0)
-        db.CommitTrans();
-    else
-        db.RollbackTrans();
+    if (!TAnyDBTransaction::Run(AnyDB(), [&] { return (trackID = SaveRecord(CopyValues())) > 0; }))
+        trackID = 0;
     return trackID;
 }
 
@@ -141,13 +124,19 @@ bool TBillPrintJob::Run(int ACopies)
 {
     LastError.clear();
     TrackIDs.clear();
-    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
     try {
-        db.BeginTrans();
-        SaveBeforePrint();
-        db.CommitTrans();
+        if (!TAnyDBTransaction::Run(
+                AnyDB(),
+                [this](TAnyDBTransaction::TFailure&) {
+                    SaveBeforePrint();
+                    return true;
+                },
+                &failure)) {
+            LastError = failure.Reason;
+            return false;
+        }
     } catch (const std::exception& e) {
-        db.RollbackTrans();
         LastError = QString::fromUtf8(e.what());
         return false;
     }

@@ -65,8 +65,9 @@ public:
     // callers outside a job: the template as the sheet shows it (values,
     // paper size, design, printed time and count), and the remembered values
     // of the sheet's combo fields.
-    static void SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet);
-    static void SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
+    // False when the transaction was rolled back.
+    static bool SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet);
+    static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
 
 private:
     static void WriteTemplate(TBillTemplate& ATemplate, const TBillSheet& ASheet);
