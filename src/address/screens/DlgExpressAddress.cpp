@@ -5,6 +5,7 @@
 #include "address/screens/DlgImportExpressAddress.h"
 #include "address/screens/DlgPasteAddress.h"
 #include "app/Procedure.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/FormHelper.h"
@@ -818,11 +819,11 @@ bool TDlgExpressAddressInfo::Save_ForAdd()
     e->Remark = Memo1->toPlainText();
     e->IsSender = FIsSender;
     e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
-    if (!e->DB_Insert())
+    TExpressAddress* row = e.get();
+    if (!TAnyDBTransaction::Run(AnyDB(), [row] { return row->DB_Insert(); }))
         return false;
     FNewAddressID = e->AddressID;
     book->Add(e.release());
-    AnyDB().CommitTrans();
     return true;
 }
 
@@ -835,8 +836,7 @@ bool TDlgExpressAddressInfo::Save_ForModify()
     TExpressAddress changed = *e;
     changed.SetAddressRecord(AddressRecord());
     changed.Remark = Memo1->toPlainText();
-    const bool ok = changed.DB_Update();
-    AnyDB().CommitTrans();
+    const bool ok = TAnyDBTransaction::Run(AnyDB(), [&changed] { return changed.DB_Update(); });
     if (ok)
         *e = changed;
     return ok;

@@ -6,6 +6,7 @@
 #include "bill/model/BlockKinds.h"
 #include "bill/model/ConfigLine.h"
 #include "bill/screens/BillPanel.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -90,8 +91,10 @@ bool TDlgBillPaperSize_NoJpg::CheckAndSave()
     bdd::ReadNumber(EditFactHeight->text(), h);
     FTemplate->PaperWidthMM = w;
     FTemplate->PaperHeightMM = h;
-    FTemplate->DB_Update_PaperSize0();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [this] {
+        FTemplate->DB_Update_PaperSize0();
+        return true;
+    });
     return true;
 }
 
@@ -177,8 +180,10 @@ bool TDlgBillMargins::CheckAndSave()
         left = 0;
     t->SetTopMargin(top);
     t->SetLeftMargin(left);
-    t->DB_Update_Offset();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [t] {
+        t->DB_Update_Offset();
+        return true;
+    });
     return true;
 }
 

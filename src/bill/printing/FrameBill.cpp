@@ -17,6 +17,7 @@
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "bill/screens/FrameBlockEditer.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/CustomControls.h"
 #include "utils/system/UiServices.h"
@@ -569,14 +570,16 @@ void TFrameBill::SaveBlocksConfig()
         BillPanel1->Sheet().MarkDesignSaved();
         return;
     }
-    if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
-        t->PaperWidthMM = width;
-        t->PaperHeightMM = height;
-        t->DB_Update_PaperWidthMM_PaperHeightMM();
-    }
-    t->BlocksConfig = text;
-    t->DB_Update_BlockConfigs();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [&] {
+        if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
+            t->PaperWidthMM = width;
+            t->PaperHeightMM = height;
+            t->DB_Update_PaperWidthMM_PaperHeightMM();
+        }
+        t->BlocksConfig = text;
+        t->DB_Update_BlockConfigs();
+        return true;
+    });
     BillPanel1->Sheet().MarkDesignSaved();
 }
 
@@ -595,9 +598,11 @@ bool TFrameBill::Sub_QuerySaveDesign()
         SaveBlocksConfig();
         // Every block deleted: an empty layout is what the user keeps.
         if (BillPanel1->Sheet().IsDesignChanged() && t->DB_Reload_IncludeBlobFields()) {
-            t->BlocksConfig.clear();
-            t->DB_Update_BlockConfigs();
-            AnyDB().CommitTrans();
+            TAnyDBTransaction::Run(AnyDB(), [t] {
+                t->BlocksConfig.clear();
+                t->DB_Update_BlockConfigs();
+                return true;
+            });
             BillPanel1->Sheet().MarkDesignSaved();
         }
         return true;
@@ -635,9 +640,11 @@ void TFrameBill::SaveLastFieldValues()
         return;
     if (values == t->LastInnerValues)
         return;
-    t->LastInnerValues = values;
-    t->DB_Update_LastInnerValues();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [t, &values] {
+        t->LastInnerValues = values;
+        t->DB_Update_LastInnerValues();
+        return true;
+    });
 }
 
 bool TFrameBill::Sub_SaveTemplate_BeforePrint()
@@ -852,9 +859,11 @@ bool TFrameBill::Sub_ResetTemplate()
     TBillTemplate t;
     if (!t.Load_ByTemplateID_IncludeBlobFields(BillPanel1->Sheet().TemplateID))
         return false;
-    t.BlocksConfig = t.BlocksConfigDef;
-    t.DB_Update_BlockConfigs();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [&t] {
+        t.BlocksConfig = t.BlocksConfigDef;
+        t.DB_Update_BlockConfigs();
+        return true;
+    });
     BillPanel1->Sheet().SetBlocksConfig_WhenReset(t.BlocksConfigDef);
     BillPanel1->Sheet().MarkDesignSaved();
     BillPanel1->Sheet().RepaintAllBlocks_Force();
