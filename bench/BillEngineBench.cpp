@@ -1,8 +1,8 @@
 // Goals: one 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
 // picture) drawn onto a 300 dpi printer within 1.5x of plain QPainter drawing
 // of the same page; a batch of 1,000 pages to PDF at 500 pages/s or better.
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BlockKinds.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BlockKinds.h"
 
 #include <QApplication>
 #include <QPainter>

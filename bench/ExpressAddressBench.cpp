@@ -3,8 +3,8 @@
 // address against the book. Goal: each rebuild well under 100 ms, so typing
 // in the search box stays fluent.
 
-#include "address/DlgExpressAddress.h"
 #include "address/ExpressAddress.h"
+#include "address/screens/DlgExpressAddress.h"
 
 #include <benchmark/benchmark.h>
 

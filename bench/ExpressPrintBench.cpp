@@ -14,11 +14,11 @@
 
 #include "BenchApp.h"
 #include "app/Options.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/FrameBillForExpress.h"
+#include "bill/screens/BillPanel.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScriptedUi.h"
@@ -72,11 +72,11 @@ public:
     using TFrameBillForExpress::TFrameBillForExpress;
     bool WriteRecords = true;
     int Records = 0;
-    int SaveTrackRecord() override
+    int SaveTrackRecord(const TExpressTrackBillValues& AValues) override
     {
         if (!WriteRecords)
             return 0;
-        const int id = TFrameBillForExpress::SaveTrackRecord();
+        const int id = TFrameBillForExpress::SaveTrackRecord(AValues);
         Records += id > 0 ? 1 : 0;
         return id;
     }

@@ -1,11 +1,13 @@
 # The layering table: every subsystem library, its folder under src/, and the
 # libraries it may call. This is the only place the layers are written down:
 # pp_add_library links a library to the ones it may call, and the layering
-# check (tools/CheckLayers.cmake, run by CTest) fails on an include of any
+# check (scripts/check_layers.py, CTest `layering`) fails on an include of any
 # other library and on a QtWidgets header in a NO_WIDGETS library.
 #
 # pp_layer(<name> <folder> [NO_WIDGETS] [CALLS <libs...>])
-# Lowest first; a library may only call libraries listed before it. A library
+# Lowest first; a library may only call libraries listed before it. A
+# NO_WIDGETS library (a feature's model) calls only NO_WIDGETS libraries, never
+# a library with widgets (a feature's screens). A library
 # whose folder has no sources yet is planned: it is skipped when linking and
 # a library's folder never includes another library's folder's files.
 
@@ -15,6 +17,10 @@ function(pp_layer name folder)
   foreach(c IN LISTS A_CALLS)
     if(NOT c IN_LIST known)
       message(FATAL_ERROR "layer ${name} calls ${c}, which is not a lower layer in cmake/Layers.cmake")
+    endif()
+    get_property(callee_no_widgets GLOBAL PROPERTY PP_LAYER_NO_WIDGETS_${c})
+    if(A_NO_WIDGETS AND NOT callee_no_widgets)
+      message(FATAL_ERROR "layer ${name} has no widgets but calls ${c}, which has widgets (cmake/Layers.cmake)")
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY PP_LAYERS ${name})
@@ -32,29 +38,35 @@ pp_layer(pp_utils_system     utils/system     NO_WIDGETS CALLS pp_utils_text)
 pp_layer(pp_utils_widgets    utils/widgets    CALLS pp_utils_system pp_utils_text)
 pp_layer(pp_data             data             NO_WIDGETS CALLS pp_utils_system pp_utils_text)
 pp_layer(pp_data_widgets     data/widgets     CALLS pp_data ${pp_utils})
-# The core's logic shows a few things itself (hint panels, filled combos).
-pp_layer(pp_app              app              CALLS ${pp_lower_data})
+pp_layer(pp_app              app              NO_WIDGETS CALLS pp_data pp_utils_system pp_utils_text)
 pp_layer(pp_ui               ui               CALLS pp_app ${pp_lower_data})
 # The embedded browser (optional, Qt WebEngine); only the executable links it.
 pp_layer(pp_browser          ui/browser       CALLS ${pp_core})
-pp_layer(pp_address          address          CALLS ${pp_core})
+# Each feature is a model library without widgets and its screens above it.
+set(pp_model_core pp_app pp_data pp_utils_system pp_utils_text)
+pp_layer(pp_address          address          NO_WIDGETS CALLS ${pp_model_core})
+pp_layer(pp_address_screens  address/screens  CALLS pp_address ${pp_core})
+set(pp_addr         pp_address_screens pp_address)
 # Templates that print an address in separate boxes split it with the address breaker.
-pp_layer(pp_bill_engine      bill/engine      CALLS pp_address ${pp_core})
+pp_layer(pp_bill_model       bill/model       NO_WIDGETS CALLS pp_address ${pp_model_core})
+pp_layer(pp_bill_screens     bill/screens     CALLS pp_bill_model ${pp_addr} ${pp_core})
+set(pp_bill         pp_bill_screens pp_bill_model)
 # The main window runs the start-up and close steps of the bill engine and
 # the address book, so the core's windows sit above them.
-pp_layer(pp_app_forms        app/forms        CALLS pp_bill_engine pp_address ${pp_core})
-pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_engine pp_address pp_app_forms ${pp_core})
+pp_layer(pp_app_forms        app/forms        CALLS ${pp_bill} ${pp_addr} ${pp_core})
+pp_layer(pp_bill_printing_model bill/printing/model NO_WIDGETS CALLS pp_bill_model pp_address ${pp_model_core})
+pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 # Electronic waybills: the platform clients and caches without widgets, and
 # the screens that install them into the waybill side.
 pp_layer(pp_ewb_model        ewb/model        NO_WIDGETS CALLS pp_data pp_utils_system pp_utils_text)
 pp_layer(pp_ewb_screens      ewb/screens
-         CALLS pp_ewb_model pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
-pp_layer(pp_inventory_model  inventory/model  CALLS pp_address pp_app_forms ${pp_core})
+         CALLS pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_inventory_model  inventory/model  CALLS ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_documents inventory/documents
-         CALLS pp_inventory_model pp_address pp_app_forms ${pp_core})
+         CALLS pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_stock_reports inventory/stock_reports
-         CALLS pp_inventory_documents pp_inventory_model pp_address pp_app_forms ${pp_core})
-pp_layer(pp_tools            tools            CALLS pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_engine pp_address pp_app_forms ${pp_core})
+         CALLS pp_inventory_documents pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_tools            tools            CALLS pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Layering check: every file under src/ includes only headers of its own
 library and of the libraries it may call, and the libraries marked NO_WIDGETS
-include no QtWidgets or QtPrintSupport header.
+(the model libraries) include no QtWidgets or QtPrintSupport header and call
+no library with widgets (a feature's screens).
 
 The table is the one CMake links by (cmake/Layers.cmake); CMake writes it out
 at configure time as lines "<library> <folder> <0|1 no widgets> <callee,...>".
 
-  check_layers.py --table layers.txt --src src --qt-dirs DIR[;DIR...]
+  check_layers.py --table layers.txt --src src --qt-dirs DIR[,DIR...]
   check_layers.py ... --self-test   also shows that a forbidden include fails
+  check_layers.py --fixture DIR --qt-dirs ...   checks the small trees in DIR:
+      bad/ must fail with exactly the faults listed in DIR/expected.txt,
+      good/ (the same tree mended) must pass
 """
 import argparse
 import os
@@ -52,8 +56,20 @@ def widget_headers(qt_dirs):
     return names
 
 
-def check(layers, src, widgets):
+def check_table(layers):
+    """A library without widgets may only call libraries without widgets."""
     faults = []
+    for name, (_, no_widgets, calls) in layers.items():
+        if not no_widgets:
+            continue
+        for c in sorted(calls):
+            if c in layers and not layers[c][1]:
+                faults.append("table: %s has no widgets but calls %s, which has widgets" % (name, c))
+    return faults
+
+
+def check(layers, src, widgets):
+    faults = check_table(layers)
     for root, _, files in os.walk(src):
         for fn in sorted(files):
             if not fn.endswith((".h", ".cpp")):
@@ -80,8 +96,13 @@ def check(layers, src, widgets):
                     if not os.path.isfile(os.path.join(src, target)):
                         continue
                     callee = owner(layers, target)
-                    if callee and callee != lib and callee not in calls:
+                    if not callee or callee == lib:
+                        continue
+                    if callee not in calls:
                         faults.append("%s: %s includes %s of %s, which it may not call"
+                                      % (where, lib, target, callee))
+                    elif no_widgets and not layers[callee][1]:
+                        faults.append("%s: %s has no widgets but includes %s of %s, which has widgets"
                                       % (where, lib, target, callee))
     return faults
 
@@ -106,18 +127,53 @@ def self_test(layers, src, widgets):
     return True
 
 
+def fixture_test(folder, widgets):
+    """The fixture tree with the table layers-bad.txt fails with exactly the
+    faults of expected.txt; mended (lines marked "// fault" dropped, the table
+    layers.txt) it passes."""
+    with open(os.path.join(folder, "expected.txt"), encoding="utf-8") as f:
+        expected = sorted(line.rstrip("\n") for line in f if line.strip())
+    bad = sorted(check(read_table(os.path.join(folder, "layers-bad.txt")),
+                       os.path.join(folder, "src"), widgets))
+    with tempfile.TemporaryDirectory() as tmp:
+        mended = os.path.join(tmp, "src")
+        shutil.copytree(os.path.join(folder, "src"), mended)
+        for root, _, files in os.walk(mended):
+            for fn in files:
+                path = os.path.join(root, fn)
+                with open(path, encoding="utf-8") as f:
+                    lines = [l for l in f if not l.rstrip().endswith("// fault")]
+                with open(path, "w", encoding="utf-8") as f:
+                    f.writelines(lines)
+        good = check(read_table(os.path.join(folder, "layers.txt")), mended, widgets)
+    ok = True
+    for name, got, want in (("bad", bad, expected), ("mended", good, [])):
+        if got != want:
+            ok = False
+            print("fixture %s: expected" % name, *want, sep="\n  ")
+            print("got", *got, sep="\n  ")
+        else:
+            print("fixture %s: %d faults as expected" % (name, len(got)))
+    return ok
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--table", required=True)
-    ap.add_argument("--src", required=True)
+    ap.add_argument("--table")
+    ap.add_argument("--src")
     ap.add_argument("--qt-dirs", default="")
     ap.add_argument("--self-test", action="store_true")
+    ap.add_argument("--fixture")
     a = ap.parse_args()
-    layers = read_table(a.table)
-    widgets = widget_headers([d for d in a.qt_dirs.split(";") if d])
+    widgets = widget_headers([d for d in a.qt_dirs.split(",") if d])
     if not widgets:
         print("no QtWidgets headers found in", a.qt_dirs)
         return 1
+    if a.fixture:
+        return 0 if fixture_test(a.fixture, widgets) else 1
+    if not a.table or not a.src:
+        ap.error("--table and --src are needed")
+    layers = read_table(a.table)
     faults = check(layers, a.src, widgets)
     for f in faults:
         print(f)

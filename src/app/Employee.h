@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class QComboBox;
 class QWidget;
 class TDBGridEh;
 
@@ -162,20 +161,10 @@ public:
 
     // Without AllowShowCost: hides the cost columns of a goods grid
     // ("CostPrice", "Calc_StockMoney") or of a sales grid ("GoodsCostMoney",
-    // "OtherCostMoney", "Profit").
+    // "OtherCostMoney", "Profit"). Defined with the grid widgets
+    // (ui/EmployeeWidgets.cpp).
     static void TryHideColumn_ForGoods(TDBGridEh* AGrid);
     static void TryHideColumn_ForSales(TDBGridEh* AGrid);
 
     static const QString& NoPermissionText();
-};
-
-class TEmployeeComboBox {
-public:
-    TEmployeeComboBox() = delete;
-
-    // All employees read afresh from the database (name as text, ID as the
-    // item's ID), the first selected.
-    static void FillCbo(QComboBox* ACombo);
-    // Only employee 1, selected.
-    static void FillCbo_1(QComboBox* ACombo);
 };

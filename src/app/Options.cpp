@@ -7,10 +7,6 @@
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
-#include "utils/widgets/ComponentHelper.h"
-#include "utils/widgets/xVclComponent.h"
-
-#include <QWidget>
 
 namespace options_detail {
 
@@ -23,7 +19,6 @@ const QString kJxcGeneral = QStringLiteral("JxcGeneral");
 const QString kLanMaster = QStringLiteral("LanMaster");
 const QString kEwb = QStringLiteral("Ewb");
 const QString kEwbPrinters = QStringLiteral("EwbPrinters");
-const QString kPageControls = QStringLiteral("PageControls.ActivePageIndex");
 
 // The template lock and the file the bill-control keys live in.
 bool g_isLocked = false;
@@ -372,37 +367,4 @@ TOptions*& OptionsSlot()
 TOptions* Options()
 {
     return OptionsSlot();
-}
-
-// ---------------------------------------------------------------- page index memory
-
-QString TOptionsUtils_PageControlActivePageIndex::GetKeyName(const QWidget* APageControl)
-{
-    if (!APageControl)
-        return QString();
-    QString name = APageControl->objectName();
-    const QObject* owner = TComponentHelper::GetOwner(APageControl);
-    if (const QWidget* form = owner ? TxVclComponent::GetOwnerForm(owner) : nullptr)
-        name = TComponentHelper::ClassNameNoT(form) + QLatin1Char('.') + name;
-    return name + QStringLiteral(".ActivePageIndex");
-}
-
-int TOptionsUtils_PageControlActivePageIndex::ReadActivePageIndex(const QWidget* APageControl)
-{
-    if (!APageControl)
-        return 0;
-    TIniFile ini(TOptions::GetIniFileFullPath());
-    return ini.ReadInteger(options_detail::kPageControls, GetKeyName(APageControl), 0);
-}
-
-void TOptionsUtils_PageControlActivePageIndex::SaveActivePageIndex(
-    const QWidget* APageControl, int AActivePageIndex)
-{
-    if (!APageControl)
-        return;
-    TIniFile ini(TOptions::GetIniFileFullPath());
-    if (AActivePageIndex != 0)
-        ini.WriteInteger(options_detail::kPageControls, GetKeyName(APageControl), AActivePageIndex);
-    else
-        ini.DeleteKey(options_detail::kPageControls, GetKeyName(APageControl));
 }

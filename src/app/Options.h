@@ -12,7 +12,6 @@
 
 #include <QString>
 
-class QWidget;
 class TCustomIniFile;
 
 // Stored by ordinal; keep the order.
@@ -203,17 +202,3 @@ private:
 // is the global itself, for the object registry and for tests.
 TOptions* Options();
 TOptions*& OptionsSlot();
-
-// Which page of a page control was active, in [PageControls.ActivePageIndex]
-// under "<Form class without T>.<control name>.ActivePageIndex" (the control
-// name alone when no form owns it). Each call reads or writes the file at once.
-class TOptionsUtils_PageControlActivePageIndex {
-public:
-    TOptionsUtils_PageControlActivePageIndex() = delete;
-
-    static QString GetKeyName(const QWidget* APageControl);
-    // 0 when nothing is stored.
-    static int ReadActivePageIndex(const QWidget* APageControl);
-    // Page 0 deletes the key.
-    static void SaveActivePageIndex(const QWidget* APageControl, int AActivePageIndex);
-};

@@ -11,23 +11,16 @@
 #include "utils/text/xDateTime.h"
 #include "utils/text/xExpressNo.h"
 #include "utils/text/xString.h"
-#include "utils/widgets/xHintPanel.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
-#include <QWidget>
 
 namespace procedure_detail {
 
 TMdiChildHost* g_host = nullptr;
-
-// Hint and waiting panels over a control.
-constexpr int PanelWidth = 400;
-constexpr int PanelHeight = 70;
 
 QString WithLineBreaks(const QString& AText)
 {
@@ -40,32 +33,10 @@ std::function<int(QWidget*, const QString&, const QString&, const QString&, int)
     return handler;
 }
 
-// Switches the host's redrawing off for a scope, and on again whatever happens.
-class RedrawOff {
-public:
-    explicit RedrawOff(TMdiChildHost* AHost)
-        : m_host(AHost)
-    {
-        m_host->SetRedraw(false);
-    }
-    ~RedrawOff() { m_host->SetRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    TMdiChildHost* m_host;
-};
-
 std::function<void()>& QuitFunction()
 {
     static std::function<void()> quit;
     return quit;
-}
-
-void RecordLastModuleForm(QWidget* AForm)
-{
-    if (TApp* app = App())
-        app->LastModuleForm = AForm;
 }
 
 } // namespace procedure_detail
@@ -108,52 +79,7 @@ void TProcedure::ShowHintText(QWidget* ABaseControl, const QString& AText, int A
         ABaseControl, procedure_detail::WithLineBreaks(AText), AIconFlag, AMillSeconds, 400, 70);
 }
 
-THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)
-{
-    if (!ABaseControl)
-        return nullptr;
-    THintPanel* panel = TxHintPanel::ShowWaitingPanel_Center(
-        ABaseControl, procedure_detail::PanelWidth, procedure_detail::PanelHeight, AText);
-    if (panel)
-        panel->SetColor(TxHintPanel::SkyBlue());
-    return panel;
-}
-
-void TProcedure::CloseWaitingPanel(QWidget* ABaseControl)
-{
-    TxHintPanel::CloseHintPanel(ABaseControl);
-}
-
 // --- module windows ---
-
-QWidget* TProcedure::ShowMdiChildForm(
-    const QMetaObject& AFormClass, const std::function<QWidget*(QWidget* AOwner)>& ACreate)
-{
-    TMdiChildHost* host = procedure_detail::g_host;
-    if (!host)
-        return nullptr;
-    QWidget* form = nullptr;
-    for (QWidget* child : host->MdiChildren()) {
-        if (child && child->metaObject()->inherits(&AFormClass)) {
-            form = child;
-            break;
-        }
-    }
-    if (form && host->IsMaximized(form)) {
-        procedure_detail::RecordLastModuleForm(form);
-        return form;
-    }
-    {
-        procedure_detail::RedrawOff redraw(host);
-        if (!form && ACreate)
-            form = ACreate(host->MdiOwner());
-        if (form)
-            host->ShowAsChild(form);
-    }
-    if (form)
-        procedure_detail::RecordLastModuleForm(form);
-    return form;
-}
 
 void TProcedure::SetMdiChildHost(TMdiChildHost* AHost)
 {
@@ -245,31 +171,6 @@ std::unique_ptr<TIniFile> TProcedure::GetOptionIni_ForRead()
 std::unique_ptr<TIniFile> TProcedure::GetOptionIni_ForWrite()
 {
     return std::make_unique<TIniFile>(GetFilePath_OptionIni());
-}
-
-// --- input ---
-
-void TProcedure::InputText_ForDropDownList(QComboBox* ACombo, const QString& AFieldChsName)
-{
-    if (!ACombo)
-        return;
-    QString value;
-    if (!Ui().InputBox(QStringLiteral("手动输入"), QStringLiteral("请输入%1").arg(AFieldChsName), value))
-        return;
-    value = value.trimmed();
-    if (value.isEmpty())
-        return;
-    if (ACombo->isEditable()) {
-        ACombo->setEditText(value);
-        return;
-    }
-    // A pick-only list shows only its items: add the typed text as one.
-    int index = ACombo->findText(value);
-    if (index < 0) {
-        ACombo->addItem(value);
-        index = ACombo->count() - 1;
-    }
-    ACombo->setCurrentIndex(index);
 }
 
 // --- small utilities ---

@@ -18,20 +18,10 @@ const QString ApiPrefix = QStringLiteral("Api.");
 const QString AccessTokenSuffix = QStringLiteral(".AccessToken");
 const QString ExpireDateSuffix = QStringLiteral(".ExpireDate");
 
-bool StartsWithNoCase(const QString& AText, const QString& AHead)
-{
-    return AText.size() >= AHead.size() && prim::SameTextAscii(AText.left(AHead.size()), AHead);
-}
-
-bool EndsWithNoCase(const QString& AText, const QString& ATail)
-{
-    return AText.size() >= ATail.size() && prim::SameTextAscii(AText.right(ATail.size()), ATail);
-}
-
 // The interface name of an "Api.<name><suffix>" key; "" when the key is not one.
 QString ApiNameOfKey(const QString& AKey, const QString& ASuffix)
 {
-    if (!StartsWithNoCase(AKey, ApiPrefix) || !EndsWithNoCase(AKey, ASuffix))
+    if (!prim::StartsWithNoCase(AKey, ApiPrefix) || !prim::EndsWithNoCase(AKey, ASuffix))
         return QString();
     const qsizetype length = AKey.size() - ApiPrefix.size() - ASuffix.size();
     return length > 0 ? AKey.mid(ApiPrefix.size(), length) : QString();

@@ -18,9 +18,10 @@
 
 namespace anydb_detail {
 
+// SQL texts may begin with blanks.
 bool StartsWithNoCase(const QString& AText, const QString& AHead)
 {
-    return prim::TrimLeft(AText).startsWith(AHead, Qt::CaseInsensitive);
+    return prim::StartsWithNoCase(prim::TrimLeft(AText), AHead);
 }
 
 // A Like field: "Field" or "Alias.Field".

@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "ui/LayoutUtils.h"
+#include "ui/PageControlActivePageIndex.h"
 #include "utils/system/CjkFontFamily.h"
 #include "utils/widgets/FormHelper.h"
 

@@ -1,7 +1,7 @@
 // The catch window on a copied page text (pages in the program's own
 // browser are caught in the browser smoke test).
 
-#include "address/DlgCatchAddress.h"
+#include "address/screens/DlgCatchAddress.h"
 #include "support/ScriptedUi.h"
 
 #include <QFile>

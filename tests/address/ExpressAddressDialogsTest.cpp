@@ -2,10 +2,10 @@
 // order, preselection, deleting), the entry dialog, the copy layouts, the
 // paste dialog, the address panels and the dialog "填写面单".
 
-#include "address/DlgExpressAddress.h"
-#include "address/DlgPasteAddress.h"
 #include "address/ExpressAddress.h"
-#include "address/FrameAddressRecord.h"
+#include "address/screens/DlgExpressAddress.h"
+#include "address/screens/DlgPasteAddress.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"

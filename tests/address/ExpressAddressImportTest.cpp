@@ -4,8 +4,8 @@
 
 #include "address/ExpressAddressImport.h"
 #include "address/AddressModule.h"
-#include "address/DlgImportExpressAddress.h"
 #include "address/ExpressAddress.h"
+#include "address/screens/DlgImportExpressAddress.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"

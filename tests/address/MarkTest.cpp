@@ -187,7 +187,7 @@ TEST(Mark, FactoryAndCompanies)
     EXPECT_EQ(out.ErrorText, u"a\r\nb"_qs);
 }
 
-#include "address/DlgMarkSenderAddress.h"
+#include "address/screens/DlgMarkSenderAddress.h"
 #include "app/StartupUtils.h"
 #include "app/Sys.h"
 #include "data/AnyDBConnection.h"
@@ -234,7 +234,7 @@ TEST(MarkSenderAddress, OriginCityIsCheckedAndSavedToTheSettings)
     SetAnyDB(previousDb);
 }
 
-#include "address/DlgMarkTest.h"
+#include "address/screens/DlgMarkTest.h"
 
 #include <QPlainTextEdit>
 

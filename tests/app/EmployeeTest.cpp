@@ -16,6 +16,7 @@
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "ui/EmployeeWidgets.h"
 #include "utils/widgets/ComboBoxHelper.h"
 
 #include <QCheckBox>

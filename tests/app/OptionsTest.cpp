@@ -1,6 +1,7 @@
 #include "app/Options.h"
 #include "app/App.h"
 #include "app/ManualConfig.h"
+#include "ui/PageControlActivePageIndex.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/text/DateTimeValue.h"

@@ -4,8 +4,8 @@
 // kinds and the template cache in their slots; TearDown puts all back.
 
 #include "app/Options.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/TempFbDatabase.h"

@@ -5,6 +5,7 @@
 
 #include "AnyDBFixture.h"
 
+#include "data/AnyDBTransaction.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 
 namespace anydbtransactiontest_detail {
 
@@ -79,6 +81,46 @@ TEST_F(DatabaseTransaction, AFailedStepLeavesTheSequenceToTheCaller)
     EXPECT_TRUE(connection.InTransaction());
     db.EndTrans(false);
     EXPECT_EQ(Count(), 0);
+}
+
+// The shared runner: a sequence is stored whole or not at all, whether a
+// step fails, the steps throw or all succeed.
+TEST_F(DatabaseTransaction, RunnerStoresASequenceWholeOrNotAtAll)
+{
+    TAnyDBTransaction::TFailure failure;
+    EXPECT_FALSE(TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            Insert(1, QStringLiteral("a"), 1);
+            db.AddInParam(QStringLiteral("ID"), 1); // duplicate key
+            if (db.DoInsert(QStringLiteral("t_X")))
+                return true;
+            AFailure = {QStringLiteral("t_X.DB_Insert"), db.LastExceptionMessage};
+            return false;
+        },
+        &failure));
+    EXPECT_EQ(failure.Step, QStringLiteral("t_X.DB_Insert"));
+    EXPECT_FALSE(failure.Reason.isEmpty());
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(), 0);
+
+    EXPECT_THROW(TAnyDBTransaction::Run(db,
+                     [&] {
+                         Insert(2, QStringLiteral("b"), 2);
+                         throw std::runtime_error("stop");
+                         return true;
+                     }),
+        std::runtime_error);
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(), 0);
+
+    EXPECT_TRUE(TAnyDBTransaction::Run(db, [&] {
+        Insert(3, QStringLiteral("c"), 3);
+        Insert(4, QStringLiteral("d"), 4);
+        return true;
+    }));
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)

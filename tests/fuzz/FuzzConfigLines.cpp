@@ -2,7 +2,7 @@
 // #91 #93 #61" escapes): parsed, read in every type, and written back; a
 // line written back reads back to the same line.
 
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/ConfigLine.h"
 
 #include <QCoreApplication>
 #include <QString>

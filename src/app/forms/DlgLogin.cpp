@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
+#include "ui/EmployeeWidgets.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/FormHelper.h"

@@ -14,7 +14,8 @@
 #include "app/forms/MainFormMaintenance.h"
 #include "app/forms/MainFormStartup.h"
 #include "app/forms/TerminationSignals.h"
-#include "bill/engine/BillEngineStartup.h"
+#include "bill/model/BillEngineStartup.h"
+#include "bill/screens/BillScreensStartup.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/BaseChildForm.h"
@@ -57,6 +58,7 @@ bool TMainForm::FormCreate()
 {
     // The object registry first: everything below reads the globals.
     TBillEngineStartup::RegisterSingletons();
+    TBillScreensStartup::Install();
     TAppSingletons::CreateGlobalSingletons();
     if (TOptions* options = Options())
         options->LoadFromIni();

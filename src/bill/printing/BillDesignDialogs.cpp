@@ -1,11 +1,12 @@
 #include "bill/printing/BillDesignDialogs.h"
 
 #include "app/CommonProcedure.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/ConfigLine.h"
+#include "bill/screens/BillPanel.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -90,8 +91,10 @@ bool TDlgBillPaperSize_NoJpg::CheckAndSave()
     bdd::ReadNumber(EditFactHeight->text(), h);
     FTemplate->PaperWidthMM = w;
     FTemplate->PaperHeightMM = h;
-    FTemplate->DB_Update_PaperSize0();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [this] {
+        FTemplate->DB_Update_PaperSize0();
+        return true;
+    });
     return true;
 }
 
@@ -177,8 +180,10 @@ bool TDlgBillMargins::CheckAndSave()
         left = 0;
     t->SetTopMargin(top);
     t->SetLeftMargin(left);
-    t->DB_Update_Offset();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [t] {
+        t->DB_Update_Offset();
+        return true;
+    });
     return true;
 }
 

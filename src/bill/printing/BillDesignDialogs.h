@@ -3,8 +3,8 @@
 // templates ("删除模板"), page margins, new template, the field picker
 // ("添加字段") and the batch font ("修改字体").
 
-#include "bill/engine/BillField.h"
-#include "bill/engine/BlockTextFormat.h"
+#include "bill/model/BillField.h"
+#include "bill/model/BlockTextFormat.h"
 #include "ui/BaseDlgOKCancel.h"
 #include "utils/text/DateTimeValue.h"
 

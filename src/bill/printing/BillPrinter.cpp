@@ -1,7 +1,8 @@
 #include "bill/printing/BillPrinter.h"
 
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/model/BillPageSetup.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/PdfPrinterOutput.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QDateTime>
@@ -158,4 +159,14 @@ bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName, const
     if (ok)
         bpd::Job().error.clear();
     return ok;
+}
+
+bool TBillPrinter::PrintJobCopy(TBillSheet& ASheet, const TBillPageSetup& APage, const QString& AJobName,
+    const QString& AFileTitle, QString& AError)
+{
+    APage.ApplyToPrinter(Printer());
+    if (PrintSheet(ASheet, AJobName, AFileTitle))
+        return true;
+    AError = LastError();
+    return false;
 }

@@ -10,6 +10,7 @@
 
 class QPrinter;
 class TBillSheet;
+struct TBillPageSetup;
 
 class IBillPrintTarget {
 public:
@@ -41,4 +42,8 @@ public:
         TBillSheet& ASheet, const QString& AJobName, const QString& AFileTitle = QString());
     // Why the last job failed ("" when it did not say).
     static QString LastError();
+    // One copy of a print job (TBillPrintJob::PrintCopy): the page set-up on
+    // the printer, then PrintSheet; false with the reason.
+    static bool PrintJobCopy(TBillSheet& ASheet, const TBillPageSetup& APage, const QString& AJobName,
+        const QString& AFileTitle, QString& AError);
 };

@@ -1,8 +1,8 @@
 #include "bill/printing/FormPrintGeneralLabel.h"
 
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
+#include "bill/model/BillNames.h"
 #include "bill/printing/FrameBillForGeneralLabel.h"
+#include "bill/screens/BillPanel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
 #include "utils/widgets/ControlHelper.h"

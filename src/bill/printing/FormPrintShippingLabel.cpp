@@ -1,9 +1,9 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 
 #include "app/Procedure.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
+#include "bill/model/BillNames.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
+#include "bill/screens/BillPanel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
 #include "utils/widgets/ControlHelper.h"

@@ -3,9 +3,10 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/forms/MainForm.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/printing/ExpressNoGuesser.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/printing/model/ExpressNoGuesser.h"
 #include "data/AnyDB.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/text/xString.h"
@@ -288,10 +289,8 @@ bool TFormRecentExpressTrack::SaveExpressNoOfRow(int ARow, const QString& AExpre
     bool ok = TExpressTrack::Check_ExpressNoFits(number, error);
     if (ok) {
         track->ExpressNo = number;
-        ok = track->DB_Update_ExpressNo();
-        if (ok)
-            AnyDB().CommitTrans();
-        else
+        ok = TAnyDBTransaction::Run(AnyDB(), [track] { return track->DB_Update_ExpressNo(); });
+        if (!ok)
             error = QStringLiteral("快递单号没有保存，原因如下：\n\n%1").arg(track->LastErrorText);
     }
     if (!ok) {

@@ -8,7 +8,7 @@
 // task-bar button, stays open across prints and is freed when closed or when
 // the main window goes.
 
-#include "bill/printing/ExpressTrack.h"
+#include "bill/printing/model/ExpressTrack.h"
 #include "ui/BaseFormSizable.h"
 
 #include <QComboBox>

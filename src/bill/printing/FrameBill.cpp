@@ -3,19 +3,21 @@
 #include "app/App.h"
 #include "app/CommonProcedure.h"
 #include "app/Procedure.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPageSetup.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillPictureFetcher.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/DlgSelectSlipPrinter.h"
-#include "bill/engine/DrawParams.h"
-#include "bill/engine/FrameBlockEditer.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillPageSetup.h"
+#include "bill/model/BillPictureFetcher.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/DrawParams.h"
+#include "bill/model/TemplateDownload.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
-#include "bill/printing/HotData.h"
+#include "bill/printing/model/BillPrintJob.h"
+#include "bill/printing/model/HotData.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
+#include "bill/screens/FrameBlockEditer.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/CustomControls.h"
 #include "utils/system/UiServices.h"
@@ -422,14 +424,7 @@ void TFrameBill::SetBillID(int ABillID)
         return;
     TBillSheet& sheet = BillPanel1->Sheet();
     if (ABillID != sheet.BillID) {
-        sheet.BillID = ABillID;
-        sheet.SetBlocksConfig_WhenSwitch(QString()); // no blocks
-        sheet.Fields.Clear();
-        if (bill->IsEnabledModule_Address())
-            sheet.CreateFields_ByResName(QStringLiteral("Bill_Basic_Address"));
-        if (bill->IsEnabledModule_Goods())
-            sheet.CreateFields_ByResName(QStringLiteral("Bill_Basic_Goods"));
-        sheet.CreateFields_ByResName(QStringLiteral("Bill_Fields_%1").arg(ABillID));
+        sheet.CreateFields_ForBill(*bill);
         if (ABillID > 0) {
             FHotContextList->LoadFromDB_ByBillID(ABillID);
             FHotDataList->LoadFromDB_ByBillID(ABillID);
@@ -576,14 +571,16 @@ void TFrameBill::SaveBlocksConfig()
         BillPanel1->Sheet().MarkDesignSaved();
         return;
     }
-    if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
-        t->PaperWidthMM = width;
-        t->PaperHeightMM = height;
-        t->DB_Update_PaperWidthMM_PaperHeightMM();
-    }
-    t->BlocksConfig = text;
-    t->DB_Update_BlockConfigs();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [&] {
+        if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
+            t->PaperWidthMM = width;
+            t->PaperHeightMM = height;
+            t->DB_Update_PaperWidthMM_PaperHeightMM();
+        }
+        t->BlocksConfig = text;
+        t->DB_Update_BlockConfigs();
+        return true;
+    });
     BillPanel1->Sheet().MarkDesignSaved();
 }
 
@@ -602,9 +599,11 @@ bool TFrameBill::Sub_QuerySaveDesign()
         SaveBlocksConfig();
         // Every block deleted: an empty layout is what the user keeps.
         if (BillPanel1->Sheet().IsDesignChanged() && t->DB_Reload_IncludeBlobFields()) {
-            t->BlocksConfig.clear();
-            t->DB_Update_BlockConfigs();
-            AnyDB().CommitTrans();
+            TAnyDBTransaction::Run(AnyDB(), [t] {
+                t->BlocksConfig.clear();
+                t->DB_Update_BlockConfigs();
+                return true;
+            });
             BillPanel1->Sheet().MarkDesignSaved();
         }
         return true;
@@ -642,9 +641,11 @@ void TFrameBill::SaveLastFieldValues()
         return;
     if (values == t->LastInnerValues)
         return;
-    t->LastInnerValues = values;
-    t->DB_Update_LastInnerValues();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [t, &values] {
+        t->LastInnerValues = values;
+        t->DB_Update_LastInnerValues();
+        return true;
+    });
 }
 
 bool TFrameBill::Sub_SaveTemplate_BeforePrint()
@@ -652,37 +653,12 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     TBillTemplate* t = nullptr;
     if (!FindAndReload(FTemplateID, t))
         return false;
-    TBillSheet& sheet = BillPanel1->Sheet();
-    t->LastInnerValues = sheet.BlocksValues();
-    t->DB_Update_LastInnerValues();
-    if (sheet.PaperWidthMM() != t->PaperWidthMM || sheet.PaperHeightMM() != t->PaperHeightMM) {
-        t->PaperWidthMM = sheet.PaperWidthMM();
-        t->PaperHeightMM = sheet.PaperHeightMM();
-        t->DB_Update_PaperWidthMM_PaperHeightMM();
-    }
-    t->BlocksConfig = sheet.BlocksConfig();
-    t->DB_Update_BlockConfigs();
-    t->LastPrintedDateTime = dtv::Now();
-    t->TotalPrintedCount += 1;
-    t->DB_Update_PrintedDateTimeAndCount();
-    AnyDB().CommitTrans();
-    sheet.MarkDesignSaved();
-    return true;
+    return TBillPrintJob::SaveTemplateAsPrinted(*t, BillPanel1->Sheet());
 }
 
 void TFrameBill::SaveHotData(const QString&)
 {
-    const TBillFieldList& fields = BillPanel1->Sheet().Fields;
-    for (int i = 0; i < fields.Count(); ++i) {
-        auto* f = dynamic_cast<TBillField_String*>(fields[i]);
-        if (!f || !f->IsCombo)
-            continue;
-        const QString value = f->AsString().trimmed();
-        if (value.isEmpty())
-            continue;
-        FHotDataList->Try_AddNewData_SaveToDB(BillID(), f->FieldName, value);
-    }
-    AnyDB().CommitTrans();
+    TBillPrintJob::SaveHotData(*FHotDataList, BillPanel1->Sheet(), BillID());
 }
 
 void TFrameBill::CallBack_ForEditorHotData()
@@ -885,9 +861,11 @@ bool TFrameBill::Sub_ResetTemplate()
     TBillTemplate t;
     if (!t.Load_ByTemplateID_IncludeBlobFields(BillPanel1->Sheet().TemplateID))
         return false;
-    t.BlocksConfig = t.BlocksConfigDef;
-    t.DB_Update_BlockConfigs();
-    AnyDB().CommitTrans();
+    TAnyDBTransaction::Run(AnyDB(), [&t] {
+        t.BlocksConfig = t.BlocksConfigDef;
+        t.DB_Update_BlockConfigs();
+        return true;
+    });
     BillPanel1->Sheet().SetBlocksConfig_WhenReset(t.BlocksConfigDef);
     BillPanel1->Sheet().MarkDesignSaved();
     BillPanel1->Sheet().RepaintAllBlocks_Force();

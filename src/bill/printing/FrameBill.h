@@ -7,7 +7,7 @@
 // with the layers above; a leaf that prints offers the invokable
 // PrintDocument_Silent(), which the quick print calls by name.
 
-#include "bill/engine/BillField.h"
+#include "bill/model/BillField.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -143,6 +143,8 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // The cached template with its memo columns read afresh.
+    bool FindAndReload(int ATemplateID, TBillTemplate*& ATemplate);
     // The form that owns the frame closes after "快速打印并关闭".
     virtual void CloseOwnerForm();
 
@@ -155,7 +157,6 @@ private:
     void AdjustDesignMenus();
     void DeactivateBlock();
     bool ConfirmUnlock();
-    bool FindAndReload(int ATemplateID, TBillTemplate*& ATemplate);
     // The paper picture when it is there and is the published one, else the
     // paper's outline (and a published picture is fetched).
     void ShowPaperPicture(const TBillTemplate& ATemplate, const TBill& ABill);

@@ -1,11 +1,11 @@
 #include "bill/printing/FrameBillCatalogue.h"
 
 #include "app/forms/FrameStatusBar.h"
-#include "bill/engine/BillPictureFetcher.h"
-#include "bill/engine/DlgSelectBillTemplate.h"
-#include "bill/engine/DlgSelectSlipPrinter.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/model/BillPictureFetcher.h"
+#include "bill/model/TemplateDownload.h"
 #include "bill/printing/FrameBill.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
 
 void TFrameBillCatalogue::Install()
 {

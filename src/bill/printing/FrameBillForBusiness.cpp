@@ -1,15 +1,13 @@
 #include "bill/printing/FrameBillForBusiness.h"
 
-#include "address/ExpressAddress.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/PdfPrinterOutput.h"
 #include "bill/printing/BillPrinter.h"
+#include "bill/printing/model/BillPrintJob.h"
+#include "bill/screens/BillPanel.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xStr.h"
-
-#include <exception>
 
 bool TFrameBillForBusiness::PrintDocument(int)
 {
@@ -25,18 +23,11 @@ bool TFrameBillForBusiness::PrintDocument_Manual()
     return PrintDocument(copies);
 }
 
-bool TFrameBillForBusiness::Try_IncreaseGoodsPackageNo_AfterCopy()
-{
-    if (!Try_IncreaseGoodsPackageNo())
-        return false;
-    BillPanel1->Sheet().RepaintAllBlocks_WhenInnerChanged();
-    return true;
-}
-
 bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
 {
     TBill* bill = CurrentBill();
-    const TBillTemplate* t = CurrentTemplate();
+    TBillTemplate* t = nullptr;
+    FindAndReload(TemplateID(), t);
     if (!bill || !t)
         return false;
     // The PDF printer needs its folder before anything is saved.
@@ -45,31 +36,19 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
         return false;
     if (!ConfirmBeforePrint())
         return false;
-    Sub_SaveTemplate_BeforePrint();
-    if (bill->IsEnabledModule_Address() && ExpressAddressList()) {
-        ExpressAddressList()->SaveAddressRecord(SenderAddressRecord(), true);
-        ExpressAddressList()->SaveAddressRecord(ReceiverAddressRecord(), false);
-    }
-    SaveHotData();
-    Sub_SetPrinterParams();
-    QString error;
-    try {
-        for (int i = 0; i < ACopiesCount; ++i) {
-            const QString fileTitle = TPdfPrinterOutput::FileTitle(t->TemplateName, _ReceiverName());
-            if (!TBillPrinter::PrintSheet(BillPanel1->Sheet(), GetPrinterTitle(), fileTitle)) {
-                error = TBillPrinter::LastError();
-                if (error.isEmpty())
-                    error = QStringLiteral("打印机拒绝了打印任务。");
-                break;
-            }
-            AfterCopyPrinted();
-            Try_IncreaseGoodsPackageNo_AfterCopy();
-        }
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (error.isEmpty())
+    TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
+    job.Sender = SenderAddressRecord();
+    job.Receiver = ReceiverAddressRecord();
+    job.HotData = &HotDataList();
+    job.JobTitle = GetPrinterTitle();
+    job.PrintCopy = &TBillPrinter::PrintJobCopy;
+    job.AfterCopy = [this](int ATrackID) { AfterCopyPrinted(ATrackID); };
+    SetUpPrintJob(job);
+    const bool ok = job.Run(ACopiesCount);
+    BillPanel1->update();
+    if (ok)
         return true;
-    TxWin::MsgBox(QStringLiteral("打印失败，原因如下：\n\n%1").arg(error), QStringLiteral("错误提示"), 16);
+    TxWin::MsgBox(
+        QStringLiteral("打印失败，原因如下：\n\n%1").arg(job.LastError), QStringLiteral("错误提示"), 16);
     return false;
 }

@@ -5,6 +5,8 @@
 
 #include "bill/printing/FrameBillWithFinnal.h"
 
+class TBillPrintJob;
+
 class TFrameBillForBusiness : public TFrameBillWithFinnal {
     Q_OBJECT
 public:
@@ -18,18 +20,19 @@ public:
     Q_INVOKABLE bool PrintDocument_Silent() { return PrintDocument(1); }
 
 protected:
-    // The paper road: without bill kind or template false; the check before
-    // printing; save the template, the address book (when the kind uses it)
-    // and the remembered values; set up the printer; then per copy the job
-    // title, one job with all blocks, the leaf's after-copy step and the next
-    // package number. An error shows "打印失败，原因如下：" and gives false;
+    // The paper road: without bill kind or template false; the PDF folder and
+    // the check before printing; then the print job (TBillPrintJob) with what
+    // the frame shows: the template, the address book (when the kind uses
+    // it) and the remembered values saved, the page set up, and per copy the
+    // job, its record (SetUpPrintJob), AfterCopyPrinted and the next package
+    // number. A refused job shows "打印失败，原因如下：" and gives false;
     // copies already printed stay printed. Zero copies print nothing: true.
     bool PrintPaperCopies(int ACopiesCount);
     // Before anything is saved; false cancels the print.
     virtual bool ConfirmBeforePrint() { return true; }
-    // After each printed copy, before the package number moves on.
-    virtual void AfterCopyPrinted() { }
-    // The per-copy package-number step: "件号" takes its next text; false
-    // when no block of "件号" is on the panel.
-    virtual bool Try_IncreaseGoodsPackageNo_AfterCopy();
+    // The leaf's part of the job (the express leaf keeps print records).
+    virtual void SetUpPrintJob(TBillPrintJob&) { }
+    // After each printed copy and its record (0: none), before the package
+    // number moves on.
+    virtual void AfterCopyPrinted(int) { }
 };

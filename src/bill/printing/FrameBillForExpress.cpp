@@ -1,17 +1,22 @@
 #include "bill/printing/FrameBillForExpress.h"
 
 #include "app/Options.h"
-#include "bill/printing/ExpressTrack.h"
 #include "bill/printing/FormRecentExpressTrack.h"
+#include "bill/printing/model/BillPrintJob.h"
 
 bool TFrameBillForExpress::PrintDocument(int ACopiesCount)
 {
     return PrintPaperCopies(ACopiesCount);
 }
 
-int TFrameBillForExpress::SaveTrackRecord()
+int TFrameBillForExpress::SaveTrackRecord(const TExpressTrackBillValues& AValues)
 {
-    return TExpressTrack::SaveFromFrame(*this);
+    return TBillPrintJob::SaveRecordToDB(AValues);
+}
+
+void TFrameBillForExpress::SetUpPrintJob(TBillPrintJob& AJob)
+{
+    AJob.SaveRecord = [this](const TExpressTrackBillValues& AValues) { return SaveTrackRecord(AValues); };
 }
 
 void TFrameBillForExpress::ShowRecentTrackRecords(int ATrackID)
@@ -24,9 +29,8 @@ bool TFrameBillForExpress::ConfirmBeforePrint()
     return Try_UpdateMark_BeforePrint();
 }
 
-void TFrameBillForExpress::AfterCopyPrinted()
+void TFrameBillForExpress::AfterCopyPrinted(int ATrackID)
 {
-    const int trackID = SaveTrackRecord();
     if (Options() && Options()->Express.AutoPopupRecentExpressTrack)
-        ShowRecentTrackRecords(trackID);
+        ShowRecentTrackRecords(ATrackID);
 }

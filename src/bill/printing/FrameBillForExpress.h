@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bill/printing/FrameBillForBusiness.h"
+#include "bill/printing/model/ExpressTrack.h"
 
 class TFrameBillForExpress : public TFrameBillForBusiness {
     Q_OBJECT
@@ -11,9 +12,9 @@ public:
 
     bool PrintDocument(int ACopiesCount) override;
 
-    // The express print record of the copy just printed (t_Express_Track):
-    // its TrackID, 0 when none was written.
-    virtual int SaveTrackRecord();
+    // The express print record of the copy just printed (t_Express_Track),
+    // in the copy's transaction: its TrackID, 0 when none was written.
+    virtual int SaveTrackRecord(const TExpressTrackBillValues& AValues);
     // Today's print records window on that record; called after each copy
     // when the option "AutoPopupRecentExpressTrack" is on.
     virtual void ShowRecentTrackRecords(int ATrackID);
@@ -22,5 +23,6 @@ protected:
     // The destination mark is checked here before anything is saved; a
     // refused mark cancels the print.
     bool ConfirmBeforePrint() override;
-    void AfterCopyPrinted() override;
+    void SetUpPrintJob(TBillPrintJob& AJob) override;
+    void AfterCopyPrinted(int ATrackID) override;
 };

@@ -1,6 +1,6 @@
 #include "bill/printing/FrameBillWithAccount.h"
 
-#include "bill/engine/BillNames.h"
+#include "bill/model/BillNames.h"
 
 #include <QToolButton>
 

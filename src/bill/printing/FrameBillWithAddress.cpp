@@ -1,22 +1,22 @@
 #include "bill/printing/FrameBillWithAddress.h"
 
 #include "address/AddressLines.h"
-#include "address/ChinaAddress.h"
-#include "address/DlgCatchAddress.h"
-#include "address/DlgExpressAddress.h"
-#include "address/DlgMarkSenderAddress.h"
-#include "address/DlgMarkTest.h"
-#include "address/DlgPasteAddress.h"
 #include "address/EwbRecords.h"
 #include "address/ExpressAddress.h"
-#include "address/FrameAddressRecord.h"
 #include "address/FriendAddressPicker.h"
 #include "address/Mark.h"
+#include "address/screens/DlgCatchAddress.h"
+#include "address/screens/DlgExpressAddress.h"
+#include "address/screens/DlgMarkSenderAddress.h"
+#include "address/screens/DlgMarkTest.h"
+#include "address/screens/DlgPasteAddress.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Sys.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/Block.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/Block.h"
+#include "bill/printing/model/BillPartyFields.h"
+#include "bill/screens/BillPanel.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xString.h"
@@ -31,18 +31,6 @@
 #include <QMenu>
 
 namespace framebillwithaddress_detail {
-
-// The city library is large; one copy serves every frame.
-TChinaAddressMan& AddressMan()
-{
-    static TChinaAddressMan man;
-    return man;
-}
-
-QString Cat(const QString& A, const QString& B)
-{
-    return TxString::CatWords(A, B);
-}
 
 constexpr int ExpressBillID = 1001;
 
@@ -307,209 +295,65 @@ void TFrameBillWithAddress::SetGoodsRecord_Simple(const TGoodsRecord_Simple& ARe
 
 QString TFrameBillWithAddress::_SenderDetailedAddress() const
 {
-    const TBillSheet& s = BillPanel1->Sheet();
-    if (s.IsVisibleFieldName(QStringLiteral("发件详细地址")))
-        return VisibleValue(QStringLiteral("发件详细地址"));
-    QString r = VisibleValue(QStringLiteral("发件省份"));
-    if (s.IsVisibleFieldName(QStringLiteral("发件市县")))
-        r = Cat(r, VisibleValue(QStringLiteral("发件市县")));
-    else
-        r = Cat(Cat(r, VisibleValue(QStringLiteral("发件市"))), VisibleValue(QStringLiteral("发件县")));
-    const QString town = VisibleValue(QStringLiteral("发件乡镇"));
-    const QString street = VisibleValue(QStringLiteral("发件街道门牌号"));
-    if (!s.IsVisibleFieldName(QStringLiteral("发件乡镇")) || street.startsWith(town, Qt::CaseInsensitive))
-        r = Cat(r, street);
-    else
-        r = Cat(Cat(r, town), street);
-    r = Cat(r, VisibleValue(QStringLiteral("发件国家"))).trimmed();
-    return r.isEmpty() ? FieldValue(QStringLiteral("发件详细地址")) : r;
+    return TBillPartyFields::DetailedAddress(BillPanel1->Sheet(), TBillParty::Sender);
 }
 
 QString TFrameBillWithAddress::_ReceiverDetailedAddress() const
 {
-    const TBillSheet& s = BillPanel1->Sheet();
-    if (s.IsVisibleFieldName(QStringLiteral("收件详细地址")))
-        return VisibleValue(QStringLiteral("收件详细地址"));
-    QString r = VisibleValue(QStringLiteral("收件省份"));
-    if (s.IsVisibleFieldName(QStringLiteral("收件市县")))
-        r = Cat(r, VisibleValue(QStringLiteral("收件市县")));
-    else
-        r = Cat(Cat(r, VisibleValue(QStringLiteral("收件市"))), VisibleValue(QStringLiteral("收件县")));
-    const QString town = VisibleValue(QStringLiteral("收件乡镇"));
-    const QString street = VisibleValue(QStringLiteral("收件街道门牌号"));
-    if (!s.IsVisibleFieldName(QStringLiteral("收件乡镇")))
-        r = Cat(r, street);
-    else if (street.startsWith(town, Qt::CaseInsensitive))
-        r += street;
-    else
-        r += town + street;
-    r = Cat(r, VisibleValue(QStringLiteral("收件国家"))).trimmed();
-    return r.isEmpty() ? FieldValue(QStringLiteral("收件详细地址")) : r;
+    return TBillPartyFields::DetailedAddress(BillPanel1->Sheet(), TBillParty::Receiver);
 }
-
-namespace framebillwithaddress_detail {
-
-// The joined field repeats the phone and the mobile fields; a number
-// already taken is not taken again.
-void AddPhoneNumbers(QStringList& AParts, const QString& AValue)
-{
-    for (const QString& n : AValue.split(QLatin1Char(',')))
-        if (!n.trimmed().isEmpty() && !AParts.contains(n.trimmed()))
-            AParts << n.trimmed();
-}
-
-} // namespace framebillwithaddress_detail
 
 QString TFrameBillWithAddress::_SenderPhoneMobileNo() const
 {
-    QStringList parts;
-    for (const QString& f :
-        {QStringLiteral("发件人手机电话"), QStringLiteral("发件人电话"), QStringLiteral("发件人手机")})
-        if (BillPanel1->Sheet().GetReferenceCount_ByField(BillPanel1->Sheet().Fields.Find_ByFieldName(f)) > 0
-            && !FieldValue(f).isEmpty())
-            framebillwithaddress_detail::AddPhoneNumbers(parts, FieldValue(f));
-    const QString r = parts.join(QLatin1Char(',')).trimmed();
-    return r.isEmpty() ? FieldValue(QStringLiteral("发件人手机电话")) : r;
+    return TBillPartyFields::PhoneMobileNo(BillPanel1->Sheet(), TBillParty::Sender);
 }
 
 QString TFrameBillWithAddress::_ReceiverPhoneMobileNo() const
 {
-    QStringList parts;
-    for (const QString& f :
-        {QStringLiteral("收件人手机电话"), QStringLiteral("收件人电话"), QStringLiteral("收件人手机")})
-        if (!VisibleValue(f).isEmpty())
-            framebillwithaddress_detail::AddPhoneNumbers(parts, VisibleValue(f));
-    const QString r = parts.join(QLatin1Char(',')).trimmed();
-    return r.isEmpty() ? FieldValue(QStringLiteral("收件人手机电话")) : r;
+    return TBillPartyFields::PhoneMobileNo(BillPanel1->Sheet(), TBillParty::Receiver);
 }
-
-namespace framebillwithaddress_detail {
-
-struct TAddressParts {
-    QString Country, Province, City, District, Town, Street;
-};
-
-TAddressParts Break(const QString& AText)
-{
-    TAddressParts p;
-    QString rest = AText;
-    QString country, remain;
-    if (TxCountry::GetCountry(AText, country, remain) && !country.isEmpty()) {
-        p.Country = country;
-        rest = remain;
-    }
-    TChinaAddressMan& man = AddressMan();
-    if (man.DoBreak(rest)) {
-        p.Province = man.Province;
-        p.City = man.City;
-        p.District = man.District;
-        p.Town = man.Town;
-        p.Street = man.Street;
-    }
-    return p;
-}
-
-} // namespace framebillwithaddress_detail
 
 void TFrameBillWithAddress::Set_SenderDetailedAddress(const QString& AText)
 {
-    SetFieldValue(QStringLiteral("发件详细地址"), AText);
-    const TAddressParts p = Break(AText);
-    SetFieldValue(QStringLiteral("发件国家"), p.Country);
-    SetFieldValue(QStringLiteral("发件省份"), p.Province);
-    SetFieldValue(QStringLiteral("发件市县"), p.City + p.District);
-    SetFieldValue(QStringLiteral("发件市"), p.City);
-    SetFieldValue(QStringLiteral("发件县"), p.District);
-    SetFieldValue(QStringLiteral("发件乡镇"), p.Town);
-    SetFieldValue(QStringLiteral("发件街道门牌号"), p.Street);
-    SetFieldValue(QStringLiteral("始发站"), p.Province + p.City);
+    TBillPartyFields::SetDetailedAddress(BillPanel1->Sheet(), TBillParty::Sender, AText);
 }
 
 void TFrameBillWithAddress::Set_ReceiverDetailedAddress(const QString& AText)
 {
-    SetFieldValue(QStringLiteral("收件详细地址"), AText);
-    const TAddressParts p = Break(AText);
-    SetFieldValue(QStringLiteral("收件国家"), p.Country);
-    SetFieldValue(QStringLiteral("收件省份"), p.Province);
-    SetFieldValue(QStringLiteral("收件市县"), p.City + p.District);
-    SetFieldValue(QStringLiteral("收件市"), p.City);
-    SetFieldValue(QStringLiteral("收件县"), p.District);
-    SetFieldValue(QStringLiteral("收件乡镇"), p.Town);
-    SetFieldValue(QStringLiteral("收件街道门牌号"), p.Street);
-    SetFieldValue(QStringLiteral("大头笔(省市)"), p.Province + p.City);
-    SetFieldValue(QStringLiteral("大头笔(省市县)"), p.Province + p.City + p.District);
-    SetFieldValue(QStringLiteral("大头笔(省县)"), p.Province + p.District);
-    SetFieldValue(QStringLiteral("大头笔(市县)"), p.City + p.District);
-    Try_UpdateMark_Silence();
-    SetFieldValue(QStringLiteral("目的站"), p.Province + p.City);
+    TBillPartyFields::SetDetailedAddress(
+        BillPanel1->Sheet(), TBillParty::Receiver, AText, [this] { Try_UpdateMark_Silence(); });
 }
 
 void TFrameBillWithAddress::Set_SenderPhoneMobileNo(const QString& AText)
 {
-    QString phone, mobile, joined;
-    TxPhoneMobileNos::BreakPhoneMobileNos(AText, phone, mobile, joined);
-    SetFieldValue(QStringLiteral("发件人电话"), phone);
-    SetFieldValue(QStringLiteral("发件人手机"), mobile);
-    SetFieldValue(QStringLiteral("发件人手机电话"), joined);
+    TBillPartyFields::SetPhoneMobileNo(BillPanel1->Sheet(), TBillParty::Sender, AText);
 }
 
 void TFrameBillWithAddress::Set_ReceiverPhoneMobileNo(const QString& AText)
 {
-    QString phone, mobile, joined;
-    TxPhoneMobileNos::BreakPhoneMobileNos(AText, phone, mobile, joined);
-    SetFieldValue(QStringLiteral("收件人电话"), phone);
-    SetFieldValue(QStringLiteral("收件人手机"), mobile);
-    SetFieldValue(QStringLiteral("收件人手机电话"), joined);
+    TBillPartyFields::SetPhoneMobileNo(BillPanel1->Sheet(), TBillParty::Receiver, AText);
 }
 
 TAddressRecord TFrameBillWithAddress::SenderAddressRecord() const
 {
-    TAddressRecord r;
-    r.SetName(_SenderName());
-    r.SetCompanyName(_SenderCompanyName());
-    r.SetPhoneMobileNo(_SenderPhoneMobileNo());
-    r.SetDetailedAddress(_SenderDetailedAddress());
-    r.SetPostCode(_SenderPostCode());
-    return r;
+    return TBillPartyFields::Record(BillPanel1->Sheet(), TBillParty::Sender);
 }
 
 void TFrameBillWithAddress::SetSenderAddressRecord(const TAddressRecord& ARecord)
 {
-    Set_SenderName(ARecord.Name());
-    SetFieldValue(QStringLiteral("发件人单位名称"), ARecord.CompanyName());
-    Set_SenderDetailedAddress(ARecord.DetailedAddress());
-    Set_SenderPhoneMobileNo(ARecord.PhoneMobileNo());
-    SetFieldValue(QStringLiteral("发件邮编"), ARecord.PostCode());
-    SetFieldValue(QStringLiteral("发件人姓名电话地址"), ARecord.ToEwbString1_NamePhoneAddress());
-    SetFieldValue(QStringLiteral("发件人姓名电话公司地址"), ARecord.ToEwbString2_NamePhoneCompany_Address());
-    SetFieldValue(QStringLiteral("发件人公司姓名电话"), ARecord.ToEwbString3_CompanyNamePhone());
-    SetFieldValue(QStringLiteral("发件人公司姓名电话地址"), ARecord.ToEwbString4_CompanyNamePhoneAddress());
+    TBillPartyFields::SetRecord(BillPanel1->Sheet(), TBillParty::Sender, ARecord);
     RepaintAll();
 }
 
 TAddressRecord TFrameBillWithAddress::ReceiverAddressRecord() const
 {
-    TAddressRecord r;
-    r.SetName(_ReceiverName());
-    r.SetCompanyName(_ReceiverCompanyName());
-    r.SetPhoneMobileNo(_ReceiverPhoneMobileNo());
-    r.SetDetailedAddress(_ReceiverDetailedAddress());
-    r.SetPostCode(_ReceiverPostCode());
-    return r;
+    return TBillPartyFields::Record(BillPanel1->Sheet(), TBillParty::Receiver);
 }
 
 void TFrameBillWithAddress::SetReceiverAddressRecord(const TAddressRecord& ARecord)
 {
-    // The address before the phone: the mark look-up runs in the address writer.
-    SetFieldValue(QStringLiteral("收件人姓名"), ARecord.Name());
-    Set_ReceiverDetailedAddress(ARecord.DetailedAddress());
-    SetFieldValue(QStringLiteral("收件人单位名称"), ARecord.CompanyName());
-    Set_ReceiverPhoneMobileNo(ARecord.PhoneMobileNo());
-    SetFieldValue(QStringLiteral("收件邮编"), ARecord.PostCode());
-    SetFieldValue(QStringLiteral("收件人姓名电话地址"), ARecord.ToEwbString1_NamePhoneAddress());
-    SetFieldValue(QStringLiteral("收件人姓名电话公司地址"), ARecord.ToEwbString2_NamePhoneCompany_Address());
-    SetFieldValue(QStringLiteral("收件人公司姓名电话"), ARecord.ToEwbString3_CompanyNamePhone());
-    SetFieldValue(QStringLiteral("收件人公司姓名电话地址"), ARecord.ToEwbString4_CompanyNamePhoneAddress());
+    TBillPartyFields::SetRecord(
+        BillPanel1->Sheet(), TBillParty::Receiver, ARecord, [this] { Try_UpdateMark_Silence(); });
     RepaintAll();
 }
 

@@ -8,8 +8,8 @@
 #include "bill/printing/FrameBill.h"
 
 #include "address/AddressRecord.h"
-#include "bill/printing/CachedMark.h"
-#include "bill/printing/GoodsPackageNo.h"
+#include "bill/printing/model/CachedMark.h"
+#include "bill/printing/model/GoodsPackageNo.h"
 #include "utils/text/DateTimeValue.h"
 
 struct TEwbContentRecord;

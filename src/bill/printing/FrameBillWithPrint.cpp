@@ -1,9 +1,9 @@
 #include "bill/printing/FrameBillWithPrint.h"
 
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/DlgSelectSlipPrinter.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
 
 bool TFrameBillWithPrint::ShowDialog_SelectSlipPrinter(int& ACopiesCount)
 {

@@ -3,7 +3,7 @@
 #include "app/AppSingletons.h"
 #include "app/Sys.h"
 #include "app/forms/MainFormStartup.h"
-#include "bill/engine/BillNames.h"
+#include "bill/model/BillNames.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "ewb/model/CainiaoTemplates.h"
 

@@ -1,6 +1,6 @@
 #include "inventory/model/InventoryModelSetup.h"
 
-#include "address/DlgPasteAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "app/AppSingletons.h"
 #include "app/forms/DmMainMenu.h"
 #include "inventory/model/Group.h"

@@ -1,6 +1,6 @@
 #include "inventory/model/JxcDlgFriend.h"
 
-#include "address/DlgPasteAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "app/App.h"
 #include "app/BusinessLog.h"
 #include "app/Procedure.h"

@@ -1,15 +1,15 @@
 #include "inventory/model/JxcStockMove.h"
 
+#include "data/AnyDBTransaction.h"
+
 #include "app/App.h"
 #include "data/AnyDB.h"
+#include "data/AnyDBTransaction.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/text/TextPrimitives.h"
-
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <algorithm>
 
@@ -145,39 +145,33 @@ QString TJxcTransContext::ErrorText() const
 
 bool TJxcTransaction::IsConflictMessage(const QString& AMessage)
 {
-    for (const char* text : {"deadlock", "update conflict", "lock conflict", "lock time-out"}) {
-        if (AMessage.contains(QLatin1String(text), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return TAnyDBTransaction::IsConflictMessage(AMessage);
 }
 
 bool TJxcTransaction::Run(TAnyDB& ADB, const TSteps& ASteps, QString* AError)
 {
     if (AError)
         AError->clear();
-    for (int attempt = 1;; ++attempt) {
-        TJxcTransContext ctx(ADB);
-        ADB.BeginTrans();
-        if (ASteps(ctx)) {
-            ADB.CommitTrans();
-            if (!ADB.LastExecutionFailed())
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        ADB,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            TJxcTransContext ctx(ADB);
+            if (ASteps(ctx))
                 return true;
-            ctx.Fail(QStringLiteral("TAnyDB.CommitTrans")); // rolled back by the failed commit
-        } else {
             if (ctx.FailedStep.isEmpty())
                 ctx.Fail(QStringLiteral("TJxcTransaction.Run"));
-            ADB.RollbackTrans();
-        }
-        if (attempt >= MaxAttempts || !IsConflictMessage(ctx.Reason)) {
-            if (AError)
-                *AError = ctx.ErrorText();
+            AFailure = {ctx.FailedStep, ctx.Reason};
             return false;
-        }
-        // The other workstation's document has ended; a short random pause
-        // keeps two retries from meeting again in step.
-        QThread::msleep(1 + QRandomGenerator::global()->bounded(10 * attempt));
+        },
+        &failure);
+    if (!ok && AError) {
+        TJxcTransContext ctx(ADB);
+        ctx.FailedStep = failure.Step;
+        ctx.Reason = failure.Reason;
+        *AError = ctx.ErrorText();
     }
+    return ok;
 }
 
 // --- stock movements of documents ---

@@ -43,12 +43,12 @@ public:
 class TJxcTransaction {
 public:
     TJxcTransaction() = delete;
-    static constexpr int MaxAttempts = 5;
+    static constexpr int MaxAttempts = 5; // as TAnyDBTransaction::MaxAttempts
     using TSteps = std::function<bool(TJxcTransContext&)>;
 
-    // Runs ASteps in one transaction of ADB: commit when they succeed,
-    // rollback otherwise. A run that lost against another workstation is
-    // rolled back and repeated (at most MaxAttempts runs). AError: the
+    // Runs ASteps through the shared runner (TAnyDBTransaction::Run): one
+    // transaction of ADB, committed when they succeed, rolled back otherwise;
+    // a run that lost against another workstation is repeated. AError: the
     // failure text, empty on success.
     static bool Run(TAnyDB& ADB, const TSteps& ASteps, QString* AError = nullptr);
     // An update conflict, deadlock, lock conflict or lock time-out.

@@ -136,6 +136,16 @@ bool SameTextAscii(const QString& a, const QString& b)
     return a.size() == b.size() && CompareTextAscii(a, b) == 0;
 }
 
+bool StartsWithNoCase(const QString& s, const QString& head)
+{
+    return s.size() >= head.size() && SameTextAscii(s.left(head.size()), head);
+}
+
+bool EndsWithNoCase(const QString& s, const QString& tail)
+{
+    return s.size() >= tail.size() && SameTextAscii(s.right(tail.size()), tail);
+}
+
 int CompareTextAscii(const QString& a, const QString& b)
 {
     const qsizetype n = qMin(a.size(), b.size());

@@ -29,6 +29,9 @@ QString UpperAscii(const QString& s);
 
 // Same length and equal after ASCII folding (locale-independent).
 bool SameTextAscii(const QString& a, const QString& b);
+// The text begins / ends with the other after ASCII folding.
+bool StartsWithNoCase(const QString& s, const QString& head);
+bool EndsWithNoCase(const QString& s, const QString& tail);
 // <0, 0, >0 after ASCII folding, by UTF-16 code unit.
 int CompareTextAscii(const QString& a, const QString& b);
 

@@ -1,4 +1,4 @@
-#include "bill/engine/BillField.h"
+#include "bill/model/BillField.h"
 
 #include "utils/system/xRes.h"
 

@@ -1,8 +1,8 @@
-#include "bill/engine/BillEngineStartup.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/BillEngineStartup.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/ConfigLine.h"
+#include "bill/screens/BillPanel.h"
 
 #include "address/Mark.h"
 #include "app/Options.h"

@@ -1,6 +1,6 @@
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BlockKinds.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/screens/BillPanel.h"
 
 #include "app/Options.h"
 

@@ -1,6 +1,6 @@
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/ConfigLine.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/FrameBlockEditer.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/FrameBlockEditer.h"
 
 #include "support/ScriptedUi.h"
 #include "ui/CustomControls.h"

@@ -1,6 +1,6 @@
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/DlgBlockStyles.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgBlockStyles.h"
 
 #include "support/ModalDriver.h"
 #include "utils/system/xRes.h"

@@ -1,4 +1,4 @@
-#include "bill/engine/BlockTextFormat.h"
+#include "bill/model/BlockTextFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bill/engine/ConfigLine.h"
+#include "bill/model/ConfigLine.h"
 
 #include <gtest/gtest.h>
 

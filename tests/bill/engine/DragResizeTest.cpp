@@ -1,6 +1,6 @@
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/DragResizeMan.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DragResizeMan.h"
 
 #include "app/Options.h"
 

@@ -1,7 +1,7 @@
-#include "bill/engine/BarcodeSymbol.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BlockKinds.h"
+#include "bill/model/BarcodeSymbol.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/screens/BillPanel.h"
 
 #include <QFontDatabase>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "bill/engine/FormHotData.h"
+#include "bill/screens/FormHotData.h"
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"

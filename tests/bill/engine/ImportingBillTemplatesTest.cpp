@@ -1,7 +1,7 @@
-#include "bill/engine/BillEngineStartup.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/DlgImportingBillTemplates.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/TemplateDownload.h"
+#include "bill/screens/BillScreensStartup.h"
+#include "bill/screens/DlgImportingBillTemplates.h"
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -187,7 +187,7 @@ TEST_F(ImportingBillTemplatesTest, AFileThatIsNoDatabaseChangesNothing)
 TEST_F(ImportingBillTemplatesTest, TheProgramRegistersTheImportForDownloads)
 {
     auto previous = TBillTemplateDownload::SetImporter(nullptr);
-    TBillEngineStartup::RegisterSingletons();
+    TBillScreensStartup::Install();
     auto registered = TBillTemplateDownload::SetImporter(previous);
     ASSERT_TRUE(registered);
     FillDownloaded();

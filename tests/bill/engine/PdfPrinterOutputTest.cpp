@@ -1,4 +1,4 @@
-#include "bill/engine/PdfPrinterOutput.h"
+#include "bill/model/PdfPrinterOutput.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/DlgSelectBillTemplate.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
 
 #include "app/Options.h"
 #include "app/Software.h"

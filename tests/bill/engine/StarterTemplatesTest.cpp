@@ -3,11 +3,11 @@
 // kind, found by the caches the waybill frame opens with, and the courier
 // waybill printing the addresses where its blocks are.
 
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillSheet.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/BlockKinds.h"
-#include "bill/engine/DrawParams.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/DrawParams.h"
 
 #include "app/DatabaseCreation.h"
 #include "app/DatabaseUpdate.h"

@@ -1,5 +1,6 @@
-#include "bill/engine/TemplateDownload.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/TemplateDownload.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/screens/BillScreensStartup.h"
 
 #include "app/CommonProcedure.h"
 #include "app/Software.h"
@@ -64,6 +65,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start());
+        // Downloads go through the program's download dialog.
+        TBillScreensStartup::Install();
         copyright.ClientRootUrl = server.baseUrl() + QStringLiteral("/svc/");
         previousCopyright = std::exchange(CopyrightSlot(), &copyright);
         previousExe = TApplicationHelper::GetExeName();

@@ -1,15 +1,17 @@
-#include "bill/printing/ExpressTrack.h"
-#include "bill/printing/EwbPictureUtils.h"
-#include "bill/printing/ExpressNoGuesser.h"
+#include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/FormRecentExpressTrack.h"
 #include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/model/BillPrintJob.h"
+#include "bill/printing/model/EwbPictureUtils.h"
+#include "bill/printing/model/ExpressNoGuesser.h"
 
 #include "bill/BillDbTest.h"
 
 #include "app/App.h"
 #include "app/Options.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillTemplate.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/screens/BillPanel.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScopedSlot.h"
@@ -363,7 +365,7 @@ TEST_F(ExpressTrackTest, GuesserFollowsTheStepOrOffersNumbersAroundTheLast)
     EXPECT_TRUE(none.isEmpty());
 }
 
-TEST_F(ExpressTrackTest, FramePrintRecordTakesTheFrameValues)
+TEST_F(ExpressTrackTest, PrintJobRecordTakesTheValuesTheFrameShows)
 {
     TFrameBillForExpress frame;
     frame.SetBillID(1001);
@@ -377,7 +379,13 @@ TEST_F(ExpressTrackTest, FramePrintRecordTakesTheFrameValues)
     receiver.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道100号"));
     frame.SetReceiverAddressRecord(receiver);
 
-    const int id = TExpressTrack::SaveFromFrame(frame);
+    TBillTemplate* tmpl = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(PaperTemplate) : nullptr;
+    const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(1001) : nullptr;
+    ASSERT_TRUE(tmpl && bill);
+    TBillPrintJob job(frame.BillPanel1->Sheet(), *tmpl, *bill);
+    job.Sender = frame.SenderAddressRecord();
+    job.Receiver = frame.ReceiverAddressRecord();
+    const int id = TBillPrintJob::SaveRecordToDB(job.CopyValues());
     ASSERT_GT(id, 0);
     TExpressTrack t;
     ASSERT_TRUE(t.LoadFromDB(id));

@@ -6,12 +6,18 @@
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForGeneralLabel.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
+#include "bill/printing/model/BillPartyFields.h"
+#include "bill/printing/model/BillPrintJob.h"
+#include "bill/printing/model/HotData.h"
 
+#include "address/ExpressAddress.h"
 #include "address/Mark.h"
 #include "app/Software.h"
 #include "app/Sys.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/DlgSelectSlipPrinter.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -63,7 +69,7 @@ protected:
 class TRecordingExpress : public TFrameBillForExpress {
 public:
     using TFrameBillForExpress::TFrameBillForExpress;
-    int SaveTrackRecord() override { return ++Saved; }
+    int SaveTrackRecord(const TExpressTrackBillValues&) override { return ++Saved; }
     void ShowRecentTrackRecords(int ATrackID) override { Shown << ATrackID; }
     int Saved = 0;
     QList<int> Shown;
@@ -419,4 +425,166 @@ TEST_F(FrameBillForExpressTest, GeneralLabelWritesTheGivenValuesAndRefusesOtherK
     EXPECT_TRUE(TFormPrintGeneralLabel_UI::Show_5001_GoodsMaterialLabel(nullptr, 0,
         {QStringLiteral("件数=3"), QStringLiteral("件号="), QStringLiteral("=x"), QStringLiteral("无等号")}));
     EXPECT_TRUE(seen);
+}
+
+// --- the print job, without any window ---
+
+namespace framebillforexpresstest_detail {
+
+class PrintJobTest : public FrameBillForExpressTest {
+protected:
+    // The receiver's name and the package number on the courier form, as a
+    // batch would set them up: a sheet alone.
+    void SetUpSheet(const QString& AFirstNo)
+    {
+        tmpl = templates.Find_ByTemplateID(77);
+        bill = names.Find_ByBillID(1001);
+        ASSERT_TRUE(tmpl && bill);
+        sheet.CreateFields_ForBill(*bill);
+        sheet.SetPaperWidthMM(tmpl->PaperWidthMM);
+        sheet.SetPaperHeightMM(tmpl->PaperHeightMM);
+        ASSERT_TRUE(sheet.AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+        ASSERT_TRUE(sheet.AddBlock_ByFieldName(QStringLiteral("件号")));
+        sheet.Fields.SetValues(QStringLiteral("收件人姓名"), QStringLiteral("王小明"));
+        sheet.Fields.SetValues(QStringLiteral("件号"), AFirstNo);
+    }
+    std::unique_ptr<TBillPrintJob> NewJob()
+    {
+        auto job = std::make_unique<TBillPrintJob>(sheet, *tmpl, *bill);
+        job->Receiver = Receiver(QStringLiteral("王小明"));
+        job->JobTitle = QStringLiteral("测试快递 - 王小明");
+        job->PrintCopy = &TBillPrinter::PrintJobCopy;
+        job->SaveRecord
+            = [](const TExpressTrackBillValues& AValues) { return TBillPrintJob::SaveRecordToDB(AValues); };
+        return job;
+    }
+    int Count(const QString& ASql) { return db.DoSelect_Scalar(ASql).toInt(); }
+
+    TBillSheet sheet;
+    TBillTemplate* tmpl = nullptr;
+    const TBill* bill = nullptr;
+};
+
+} // namespace framebillforexpresstest_detail
+
+TEST_F(PrintJobTest, JobWithoutAWindowPrintsAndRecordsWhatTheFrameDoes)
+{
+    SetUpSheet(QStringLiteral("1/2"));
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    const qsizetype widgets = QApplication::allWidgets().size();
+    auto job = NewJob();
+    ASSERT_TRUE(job->Run(2)) << job->LastError.toStdString();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+
+    // Two pages, each with its package number; one record each.
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    EXPECT_EQ(pdf.titles, QStringList(2, QStringLiteral("测试快递 - 王小明")));
+    for (int copy = 1; copy <= 2; ++copy) {
+        const QString text = PdfText(pdf.FilePath(copy));
+        EXPECT_TRUE(text.contains(QStringLiteral("王小明"))) << copy;
+        EXPECT_TRUE(text.contains(QStringLiteral("%1/2").arg(copy))) << text.toStdString();
+    }
+    ASSERT_EQ(job->TrackIDs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TExpressTrack t;
+        ASSERT_TRUE(t.LoadFromDB(job->TrackIDs[i]));
+        EXPECT_EQ(t.TemplateID, 77);
+        EXPECT_EQ(t.ReceiverName, QStringLiteral("王小明"));
+        EXPECT_TRUE(t.InnerValuesText.contains(QStringLiteral("件号=%1/2").arg(i + 1)));
+    }
+    EXPECT_EQ(sheet.Fields.Values(QStringLiteral("件号")), QStringLiteral("3/2"));
+    // Saved once before the pages: the template as printed, the receiver in the book.
+    EXPECT_EQ(TotalPrintedCount(77), 1);
+    EXPECT_GE(Count(QStringLiteral("select count(*) from t_Express_Address where Name='王小明'")), 1);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+
+    // The frame opens the template as the job saved it and prints the same page.
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(77);
+    frame.SetReceiverAddressRecord(Receiver(QStringLiteral("王小明")));
+    frame.SetFieldValue(QStringLiteral("件号"), QStringLiteral("1/2"));
+    ASSERT_TRUE(frame.PrintDocument(1));
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    EXPECT_EQ(PdfText(pdf.FilePath(3)), PdfText(pdf.FilePath(1)));
+    EXPECT_EQ(PdfPageSize(pdf.FilePath(3)), PdfPageSize(pdf.FilePath(1)));
+    EXPECT_EQ(Count(QStringLiteral(
+                  "select count(*) from t_Express_Track where TemplateID=77 and "
+                  "ReceiverName='王小明' and ReceiverDetailedAddress='广东省深圳市南山区科技园1号'")),
+        3);
+}
+
+TEST_F(PrintJobTest, CopyWhoseRecordFailsIsRolledBackAndReportedTheOthersStay)
+{
+    // The store refuses the record of the second copy.
+    db.DoExecNonQuery(QStringLiteral("create exception e_no_track 'no track'"));
+    db.CommitTrans();
+    db.DoExecNonQuery(
+        QStringLiteral("create trigger t_no_track for t_Express_Track before insert as begin "
+                       "if (new.InnerValuesText containing '件号=2/3') then exception e_no_track; "
+                       "end"));
+    db.CommitTrans();
+    SetUpSheet(QStringLiteral("1/3"));
+    auto job = NewJob();
+    // Each copy also remembers a value: written with its record, or not at all.
+    TBillHotDataList hot;
+    int copy = 0;
+    auto save = job->SaveRecord;
+    job->SaveRecord = [&](const TExpressTrackBillValues& AValues) {
+        hot.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QStringLiteral("副本%1").arg(++copy));
+        return save(AValues);
+    };
+    EXPECT_TRUE(job->Run(3)) << job->LastError.toStdString();
+
+    EXPECT_EQ(pdf.jobs.size(), 3);
+    ASSERT_EQ(job->TrackIDs.size(), 3);
+    EXPECT_GT(job->TrackIDs[0], 0);
+    EXPECT_EQ(job->TrackIDs[1], 0);
+    EXPECT_GT(job->TrackIDs[2], 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from t_Express_Track where TemplateID=77")), 2);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Count(QStringLiteral("select count(*) from t_Hot_Data where InnerValue='副本%1'").arg(i)),
+            i == 2 ? 0 : 1)
+            << i;
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("打印记录保存失败"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("快递单已经打印，但打印记录没有保存")));
+}
+
+// The party's fields on a sheet alone: written from a record, read back from
+// the fields the form shows.
+TEST_F(PrintJobTest, PartyFieldsAreWrittenAndReadOnASheetAlone)
+{
+    SetUpSheet(QStringLiteral("1/1"));
+    for (const char16_t* f : {u"收件省份", u"收件市", u"收件县", u"收件街道门牌号", u"收件人手机",
+             u"发件详细地址", u"发件人手机电话", u"始发站", u"目的站"})
+        ASSERT_TRUE(sheet.AddBlock_ByFieldName(QString::fromUtf16(f)));
+    TAddressRecord receiver = Receiver(QStringLiteral("李四"));
+    receiver.SetPhoneMobileNo(QStringLiteral("13812345678,0755-88889999"));
+    TAddressRecord sender;
+    sender.SetName(QStringLiteral("张三"));
+    sender.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道100号"));
+    sender.SetPhoneMobileNo(QStringLiteral("13900000000"));
+    int lookups = 0;
+    TBillPartyFields::SetRecord(sheet, TBillParty::Receiver, receiver, [&] { ++lookups; });
+    TBillPartyFields::SetRecord(sheet, TBillParty::Sender, sender);
+    EXPECT_EQ(lookups, 1);
+
+    const auto value
+        = [this](const char16_t* AName) { return sheet.Fields.Values(QString::fromUtf16(AName)); };
+    EXPECT_EQ(value(u"收件人手机"), QStringLiteral("13812345678"));
+    EXPECT_EQ(value(u"收件人电话"), QStringLiteral("0755-88889999"));
+    EXPECT_EQ(value(u"发件人签名"), QStringLiteral("张三"));
+    EXPECT_FALSE(value(u"收件街道门牌号").isEmpty());
+    EXPECT_FALSE(value(u"始发站").isEmpty());
+    EXPECT_FALSE(value(u"目的站").isEmpty());
+    const TAddressRecord r = TBillPartyFields::Record(sheet, TBillParty::Receiver);
+    EXPECT_EQ(r.Name(), QStringLiteral("李四"));
+    // Only the mobile field is on the form.
+    EXPECT_EQ(r.PhoneMobileNo(), QStringLiteral("13812345678"));
+    EXPECT_EQ(QString(r.DetailedAddress()).remove(QLatin1Char(' ')), receiver.DetailedAddress());
+    const TAddressRecord s = TBillPartyFields::Record(sheet, TBillParty::Sender);
+    EXPECT_EQ(s.DetailedAddress(), sender.DetailedAddress());
+    EXPECT_EQ(s.PhoneMobileNo(), QStringLiteral("13900000000"));
 }

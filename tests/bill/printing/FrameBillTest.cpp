@@ -2,19 +2,19 @@
 #include "BillPrintingFixture.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/BillPrinter.h"
-#include "bill/printing/HotData.h"
+#include "bill/printing/model/HotData.h"
 
 #include "app/Options.h"
-#include "bill/engine/BillNames.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillTemplate.h"
-#include "bill/engine/Block.h"
-#include "bill/engine/DrawParams.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/Block.h"
+#include "bill/model/DrawParams.h"
+#include "bill/screens/BillPanel.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
 
-#include "bill/engine/FrameBlockEditer.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "ui/CustomControls.h"
 #include <QAction>
 #include <QApplication>

@@ -8,10 +8,12 @@
 #include "app/CommonProcedure.h"
 #include "app/Software.h"
 #include "app/forms/FrameStatusBar.h"
-#include "bill/engine/BillPanel.h"
-#include "bill/engine/BillPictureFetcher.h"
-#include "bill/engine/DlgSelectSlipPrinter.h"
-#include "bill/engine/TemplateDownload.h"
+#include "bill/model/BillPictureFetcher.h"
+#include "bill/model/TemplateDownload.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/BillScreensStartup.h"
+#include "bill/screens/DlgDownloadSingleFile.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -48,6 +50,7 @@ protected:
         previousBar = std::exchange(FrameStatusBarSlot(), &bar);
         previousServices = FrameBillServices();
         previousHook = TBillTemplateDownload::SetStatusHook(nullptr);
+        TBillScreensStartup::Install();
         TFrameBillCatalogue::Install();
         // Every time the status bar is told something.
         auto installed = TBillTemplateDownload::SetStatusHook(nullptr);

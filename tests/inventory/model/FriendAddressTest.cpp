@@ -5,7 +5,7 @@
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
 
-#include "address/DlgPasteAddress.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "inventory/model/InventoryModelSetup.h"
 #include "inventory/model/JxcDlgFriend.h"
 #include "inventory/model/JxcFriend.h"

@@ -1,0 +1,266 @@
+#include "address/screens/DlgImportExpressAddress.h"
+
+#include "app/Procedure.h"
+#include "utils/system/UiServices.h"
+#include "utils/system/xPath.h"
+#include "utils/widgets/FormHelper.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+
+namespace dlgimportexpressaddress_detail {
+
+// A, B, ... Z, AA, AB, ...
+QString ColumnLetters(int AIndex)
+{
+    QString s;
+    for (int n = AIndex + 1; n > 0; n = (n - 1) / 26)
+        s.prepend(QChar(u'A' + (n - 1) % 26));
+    return s;
+}
+
+QTableView* MakeGrid(QWidget* AParent, const char* AName, QStandardItemModel* AModel)
+{
+    auto* grid = new QTableView(AParent);
+    grid->setObjectName(QLatin1String(AName));
+    grid->setModel(AModel);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    return grid;
+}
+
+} // namespace dlgimportexpressaddress_detail
+
+TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    using namespace dlgimportexpressaddress_detail;
+    setObjectName(QStringLiteral("DlgImportExpressAddressFromExcel"));
+    setWindowTitle(QStringLiteral("从Excel导入收件人资料"));
+    btnOK->setText(QStringLiteral("确定，开始导入"));
+    resize(1000, 600);
+
+    btnOpenExcelFile = new QPushButton(QStringLiteral("打开Excel文件"), this);
+    btnOpenExcelFile->setObjectName(QStringLiteral("btnOpenExcelFile"));
+    btnOpenExcelFile->setGeometry(8, 6, 120, 28);
+    lblNote = new QLabel(
+        QStringLiteral("岚杉软件能识别大部分的地址表格。如果不能识别，请下载以下excel表格模板。"), this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    lblNote->setGeometry(8, 38, 980, 22);
+    const auto link = [this](const char* AName, int ANo, int ATop) {
+        auto* l = new QLabel(TExpressAddressImportTemplates::LinkText(ANo), this);
+        l->setObjectName(QLatin1String(AName));
+        l->setGeometry(24, ATop, 700, 20);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setStyleSheet(QStringLiteral("color: rgb(0,0,200);"));
+        l->setAttribute(Qt::WA_Hover);
+        l->installEventFilter(this);
+        return l;
+    };
+    lblXls001 = link("lblXls001", 1, 60);
+    lblXls002 = link("lblXls002", 2, 80);
+
+    auto* title1 = new QLabel(QStringLiteral(" 原始表格："), this);
+    title1->setGeometry(8, 104, 300, 20);
+    FSheetModel = new QStandardItemModel(this);
+    DBGridEh1 = MakeGrid(this, "DBGridEh1", FSheetModel);
+    DBGridEh1->setGeometry(8, 126, 488, 416);
+    auto* title2 = new QLabel(QStringLiteral(" 导入预览："), this);
+    title2->setGeometry(504, 104, 300, 20);
+    cdsMain = new QStandardItemModel(this);
+    DBGridEh2 = MakeGrid(this, "DBGridEh2", cdsMain);
+    DBGridEh2->setGeometry(504, 126, 488, 416);
+
+    pnlImporting = new QLabel(QStringLiteral("正在导入，请稍候..."), this);
+    pnlImporting->setObjectName(QStringLiteral("pnlImporting"));
+    pnlImporting->setAlignment(Qt::AlignCenter);
+    pnlImporting->setStyleSheet(QStringLiteral("background: rgb(166,202,240); font-size: 16px;"));
+    pnlImporting->setGeometry(300, 250, 400, 80);
+    pnlImporting->setVisible(false);
+
+    TimerAfterScroll1 = new QTimer(this);
+    TimerAfterScroll1->setInterval(50);
+    TimerAfterScroll1->setSingleShot(true);
+    TimerAfterScroll2 = new QTimer(this);
+    TimerAfterScroll2->setInterval(50);
+    TimerAfterScroll2->setSingleShot(true);
+
+    FConfig.LoadFromRes();
+    FillPreviewModel();
+
+    connect(btnOpenExcelFile, &QPushButton::clicked, this, [this] {
+        const QString path = Ui().OpenFileDialog(QStringLiteral("打开Excel文件"),
+            QStringLiteral("Excel文件(*.xls *.xlsx *.csv);;全部文件(*)"), QString());
+        if (!path.isEmpty())
+            OpenFile(path);
+    });
+    // The two grids follow each other, 50 ms after the last move.
+    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (DBGridEh1->hasFocus())
+            TimerAfterScroll1->start();
+    });
+    connect(DBGridEh2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (DBGridEh2->hasFocus())
+            TimerAfterScroll2->start();
+    });
+    connect(TimerAfterScroll1, &QTimer::timeout, this, [this] {
+        const int sheetRecNo = DBGridEh1->currentIndex().row() + 1;
+        for (int i = 0; i < FPreview.size(); ++i)
+            if (FPreview.at(i).OriginalRecNo == sheetRecNo)
+                DBGridEh2->selectRow(i);
+    });
+    connect(TimerAfterScroll2, &QTimer::timeout, this, [this] {
+        const int i = DBGridEh2->currentIndex().row();
+        if (i >= 0 && i < FPreview.size()
+            && FPreview.at(i).OriginalRecNo != DBGridEh1->currentIndex().row() + 1)
+            DBGridEh1->selectRow(FPreview.at(i).OriginalRecNo - 1);
+    });
+}
+
+QString TDlgImportExpressAddressFromExcel::SaveTemplate(int ANo)
+{
+    const QString path = TxPath::ToLocalPath(
+        Ui().SaveFileDialog(QStringLiteral("保存为..."), QStringLiteral("Excel文件(*.xlsx)|*.xlsx"),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            TExpressAddressImportTemplates::FileName(ANo)));
+    if (path.isEmpty())
+        return QString();
+    QString error;
+    if (!TExpressAddressImportTemplates::WriteToFile(ANo, path, error)) {
+        if (!error.isEmpty())
+            TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + error, QString(), 16);
+        return QString();
+    }
+    const int answer = Ui().MessageBox(QStringLiteral("成功保存到%1\r\n\r\n立即打开吗？").arg(path),
+        QStringLiteral("保存成功"), MsgFlags::YesNo | MsgFlags::IconInformation);
+    if (answer == MsgFlags::ResultYes)
+        Ui().OpenWithShell(path);
+    return path;
+}
+
+bool TDlgImportExpressAddressFromExcel::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    auto* label = qobject_cast<QLabel*>(AWatched);
+    if (label && (label == lblXls001 || label == lblXls002)) {
+        switch (AEvent->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave: {
+            QFont f = label->font();
+            f.setUnderline(AEvent->type() == QEvent::Enter);
+            label->setFont(f);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                SaveTemplate(label == lblXls001 ? 1 : 2);
+            return true;
+        default:
+            break;
+        }
+    }
+    return TBaseDlgOKCancel::eventFilter(AWatched, AEvent);
+}
+
+void TDlgImportExpressAddressFromExcel::Init_IsSender(bool AIsSender)
+{
+    FIsSender = AIsSender;
+    setWindowTitle(
+        AIsSender ? QStringLiteral("从Excel导入发件人资料") : QStringLiteral("从Excel导入收件人资料"));
+}
+
+void TDlgImportExpressAddressFromExcel::FillPreviewModel()
+{
+    cdsMain->clear();
+    QStringList headers;
+    for (int d = 0; d < TExpressAddressImportFieldsConfig::dCount; ++d)
+        headers << TExpressAddressImportFieldsConfig::DestCaption(d);
+    cdsMain->setHorizontalHeaderLabels(headers);
+    for (const TExpressAddressPreviewRow& row : FPreview) {
+        QList<QStandardItem*> items;
+        for (const QString& v : row.Values)
+            items << new QStandardItem(v);
+        cdsMain->appendRow(items);
+    }
+}
+
+bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
+{
+    using namespace dlgimportexpressaddress_detail;
+    QList<QStringList> rows;
+    QString error;
+    if (!TExpressAddressImport::ReadSheetFile(AFilePath, rows, error)) {
+        TProcedure::MsgBox(this, QStringLiteral("无法读取表格文件！\r\n\r\n") + error, QString(), 16);
+        return false;
+    }
+    FSheetModel->clear();
+    FPreview.clear();
+    if (rows.isEmpty()) {
+        FillPreviewModel();
+        TProcedure::MsgBox(this, QStringLiteral("Excel文件里面没有数据！"), QString(), 48);
+        return false;
+    }
+    const int columns = int(rows.first().size());
+    QStringList letters;
+    for (int c = 0; c < columns; ++c)
+        letters << ColumnLetters(c);
+    FSheetModel->setHorizontalHeaderLabels(letters);
+    for (const QStringList& r : rows) {
+        QList<QStandardItem*> items;
+        for (const QString& v : r) {
+            auto* item = new QStandardItem(v);
+            item->setTextAlignment(Qt::AlignCenter);
+            items << item;
+        }
+        FSheetModel->appendRow(items);
+    }
+    FPreview = TExpressAddressImport::BuildPreview(
+        TExpressAddressImport::MatchTitles(FConfig, rows.first()), rows);
+    FillPreviewModel();
+    DBGridEh1->selectRow(0);
+    DBGridEh2->selectRow(0);
+    return true;
+}
+
+bool TDlgImportExpressAddressFromExcel::DoImport()
+{
+    const QString refusal = TExpressAddressImport::CheckFirstRow(FPreview);
+    if (!refusal.isEmpty()) {
+        TProcedure::MsgBox(this, refusal, QString(), 16);
+        return false;
+    }
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要导入吗！"), QString(), 36) != 6)
+        return false;
+    pnlImporting->setVisible(true);
+    pnlImporting->raise();
+    FCounts = TExpressAddressImport::ImportAll(FPreview, FIsSender, [this](int ARow, int ACount) {
+        // The progress text is kept; the old pause per row is not.
+        pnlImporting->setText(QStringLiteral("正在导入，请稍候...[%1/%2]").arg(ARow).arg(ACount));
+        pnlImporting->repaint();
+    });
+    pnlImporting->setVisible(false);
+    TProcedure::MsgBox(this, TExpressAddressImport::ResultText(FCounts), QStringLiteral("导入结束"), 64);
+    return true;
+}
+
+bool TDlgImportExpressAddressFromExcel::CheckAndSave()
+{
+    return DoImport();
+}
+
+bool TDlgImportExpressAddressFromExcel_UI::Show(QWidget* AOwner, bool AIsSender)
+{
+    TDlgImportExpressAddressFromExcel dlg(AOwner);
+    dlg.Init_IsSender(AIsSender);
+    return dlg.exec() == TFormHelper::mrOk;
+}

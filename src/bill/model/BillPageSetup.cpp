@@ -1,0 +1,71 @@
+#include "bill/model/BillPageSetup.h"
+
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/DrawParams.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+TBillPageSetup TBillPageSetup::Make(const TBillTemplate& ATemplate, const TBill& ABill)
+{
+    return Make(
+        ATemplate, ABill, ATemplate.Offset_Hor, ATemplate.Offset_Ver, ATemplate.PaperEnterIsHorizontal());
+}
+
+TBillPageSetup TBillPageSetup::Make(const TBillTemplate& ATemplate, const TBill& ABill, double AOffsetHor,
+    double AOffsetVer, bool APaperEnterIsHorizontal)
+{
+    TBillPageSetup s;
+    s.Portrait = ABill.AllowSelectOrientation ? APaperEnterIsHorizontal : true;
+    s.MarginTopMM = AOffsetVer;
+    s.MarginLeftMM = AOffsetHor;
+    s.PaperWidthMM = ATemplate.RealPaperWidth();
+    s.PaperHeightMM = ATemplate.RealPaperHeight();
+    if (!ATemplate.IsCustomizePaperSize()) {
+        // Positive offsets widen the paper so the moved print still fits.
+        if (AOffsetHor > 0) {
+            s.PaperWidthMM += AOffsetHor;
+            s.ExpandPaperWidthMM = AOffsetHor;
+        }
+        if (AOffsetVer > 0) {
+            s.PaperHeightMM += AOffsetVer;
+            s.ExpandPaperHeightMM = AOffsetVer;
+        }
+    }
+    return s;
+}
+
+void TBillPageSetup::ApplyToSheet(TBillSheet& ASheet) const
+{
+    ASheet.MarginTopMM = MarginTopMM;
+    ASheet.MarginLeftMM = MarginLeftMM;
+    ASheet.ExpandPaperWidthMM = ExpandPaperWidthMM;
+    ASheet.ExpandPaperHeightMM = ExpandPaperHeightMM;
+}
+
+QImage TBillPageSetup::RenderPage(TBillSheet& ASheet, int ADpi) const
+{
+    // The printer's paper is cut to whole tenths of a millimetre.
+    auto px = [ADpi](double AMM) {
+        return std::max(1, int(std::lround(TPrinterHelper::TenthsOfMM(AMM) / 10.0 / 25.4 * ADpi)));
+    };
+    QImage page(px(PaperWidthMM), px(PaperHeightMM), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const int dpm = int(std::lround(ADpi / 0.0254));
+    page.setDotsPerMeterX(dpm);
+    page.setDotsPerMeterY(dpm);
+
+    const TBillPageSetup kept {true, 0, 0, ASheet.MarginLeftMM, ASheet.MarginTopMM, ASheet.ExpandPaperWidthMM,
+        ASheet.ExpandPaperHeightMM};
+    ApplyToSheet(ASheet);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    ASheet.DrawAllBlocksToPage(painter, ADpi, ADpi, Portrait);
+    painter.end();
+    kept.ApplyToSheet(ASheet);
+    return page;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The bill as a model: the bill kind's fields, the template's blocks in
+// stored order with their stacking order, the paper picture and size, the
+// designer's active block, goods money, overlap and boundary checks, and the
+// drawing of all blocks into the JPEG preview or onto a printer. The bill
+// panel widget (TBillPanel) shows one sheet; tests and batch printing use a
+// sheet without any widget.
+
+#include "bill/model/BillField.h"
+#include "bill/model/Block.h"
+#include "bill/model/BlockTextFormat.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+#include <functional>
+
+class QIODevice;
+class QPagedPaintDevice;
+class TBill;
+
+class TBillSheet {
+public:
+    TBillSheet();
+    ~TBillSheet();
+    TBillSheet(const TBillSheet&) = delete;
+    TBillSheet& operator=(const TBillSheet&) = delete;
+
+    int BillID = 0;
+    int TemplateID = 0;
+    TBillFieldList Fields;
+    TBlockList Blocks;
+    double MarginLeftMM = 0;
+    double MarginTopMM = 0;
+    double ExpandPaperWidthMM = 0;
+    double ExpandPaperHeightMM = 0;
+
+    // Paper size; setting it sizes the sheet to the screen pixels it gives.
+    double PaperWidthMM() const { return FPaperWidthMM; }
+    double PaperHeightMM() const { return FPaperHeightMM; }
+    void SetPaperWidthMM(double V);
+    void SetPaperHeightMM(double V);
+    QSize Size() const { return FSize; }
+    void SetSize(const QSize& S);
+    int Width() const { return FSize.width(); }
+    int Height() const { return FSize.height(); }
+    bool IsLargePaper() const;
+    bool IsSmallPaper() const { return !IsLargePaper(); }
+
+    const QImage& PaperImage() const { return FImageBG; }
+    // "230 × 127 mm": the designed size, whole millimetres without decimals.
+    QString PaperSizeText() const;
+    // Screen and preview only, never on paper: without a paper picture the
+    // paper's edge and size are drawn so that blocks can be placed on it.
+    bool ShowsPaperOutline() const;
+    void PaintPaperOutline(QPainter& APainter) const;
+    bool LoadJpgFromFile(const QString& AFilePath);
+    void ClearImage();
+
+    // Events the widget (or a caller) sets.
+    std::function<void(TBlock*)> OnRepaint; // a block, or null for all
+    std::function<void(TBlock*, bool&)> OnAllowUnlock; // a locked block is dragged
+    std::function<void()> OnActiveBlockChanged;
+    std::function<void()> OnLockChanged;
+    std::function<void(TBlock*)> OnBlockDblClick;
+
+    TBlock* ActiveBlock() const { return FActiveBlock; }
+    void SetActiveBlock(TBlock* ABlock);
+    bool IsHoldLastActive = false;
+    // One lock flag for the whole program (kept in the options).
+    bool IsLockBlocks() const;
+    void SetIsLockBlocks(bool V);
+
+    // Template text and values.
+    QString BlocksConfig() const;
+    void SetBlocksConfig_WhenStart(const QString& AText);
+    void SetBlocksConfig_WhenSwitch(const QString& AText);
+    void SetBlocksConfig_WhenReset(const QString& AText);
+    QString BlocksValues() const { return Fields.ValuesText(); }
+    void SetBlocksValues(const QString& AText) { Fields.SetValuesText(AText); }
+    QString BlocksValues_VisibleOnly() const;
+    bool CreateFields_ByResName(const QString& AResName);
+    // The fields of a bill kind (addresses, goods, its own), no blocks.
+    void CreateFields_ForBill(const TBill& ABill);
+
+    // Designer additions.
+    TDataBlock* AddBlock_ByFieldName(const QString& AFieldName);
+    TDataBlock* AddBlock_ByFieldName_WithDateTimePart(const QString& AFieldName, TDateTimePart APart);
+    TBlock* AddBlockAndCreateTempField(TBlockKindType AKind);
+    // Binds a data block to a new custom field of its type (named or not).
+    TBillField* CreateCustomField(TDataBlock* ABlock, const QString& AName);
+    // Moves a newly added block to the next free place below the block added
+    // before it (a new column when the paper's bottom is reached).
+    void PlaceAddedBlock(TBlock* ABlock);
+    // Where a block of ASize goes on paper APaper: below AAfter when given
+    // (same column), else from the top left; rows go down, then columns go
+    // right; never over a rectangle in ATaken and always inside the paper.
+    // With no free place, the top left corner.
+    static QPoint FindPlaceForAdd(
+        const QSize& APaper, const QSize& ASize, const QRect* AAfter, const std::vector<QRect>& ATaken);
+
+    // The design as last loaded or saved; changed when the blocks' text differs.
+    bool IsDesignChanged() const;
+    void MarkDesignSaved();
+
+    // Queries.
+    bool IsVisibleField(const TBillField* AField) const;
+    bool IsVisibleFieldName(const QString& AFieldName) const;
+    bool IsExistBlock_ByFieldName(const QString& AFieldName) const { return IsVisibleFieldName(AFieldName); }
+    bool IsExistBlock_ByBlockName(const QString& ABlockName) const;
+    int GetReferenceCount_ByField(const TBillField* AField) const;
+    QString GetVisibleFieldValueAsString(const QString& AFieldName) const;
+    double GetVisibleFieldValueAsDouble(const QString& AFieldName) const;
+    template <class T> T* GetActiveBlockAsClass() const { return dynamic_cast<T*>(FActiveBlock); }
+    TBlock* FindSmallBlock_UnderBigRectangle(int XX, int YY, const TBlock* ABigRectangleBlock) const;
+    // The topmost visible block under a point, or none.
+    TBlock* BlockAt(const QPoint& P) const;
+
+    // Maintenance.
+    int DeleteFields_NonReference();
+    void ClearOtherCheckBlocks(TDataBlock* ACheckedBlock);
+    bool CheckIsOverlaped();
+    bool CheckIsOutOfBoundary();
+    void BringBlocksToFront_Z();
+    void BringToFront(TBlock* ABlock);
+    const std::vector<TBlock*>& ZOrder() const { return FZOrder; } // bottom first
+    void CalcGoodsMoney();
+    void RepaintAllBlocks_Force();
+    void RepaintAllBlocks_WhenInnerChanged();
+    void RemoveBlock(TBlock* ABlock);
+    void BlockAdded(TBlock* ABlock);
+
+    // Drawing.
+    void PaintAll(QPainter& APainter); // screen, picture then blocks in stacking order
+    void DrawAllBlocksToBitmap(QImage& ABitmap);
+    // Onto the current page of a printer the painter is active on.
+    void DrawAllBlocksToPrinter(QPagedPaintDevice& APrinter, QPainter& APainter);
+    // The same onto any page device of that resolution and orientation (the
+    // print preview draws the printer's page into a picture this way).
+    void DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait);
+    QImage MakePreviewImage();
+    bool SavePreviewJpgToStream(QIODevice& AStream);
+    bool SavePreviewJpgToFile(const QString& AFilePath);
+    double PrinterWidthMM(const QPagedPaintDevice& APrinter) const;
+    double PrinterHeightMM(const QPagedPaintDevice& APrinter) const;
+
+private:
+    void RebuildBlocks(const QString& AText, int AMode);
+    QString DesignText() const;
+    TDataBlock* NewBlock_ByFieldName(const QString& AFieldName);
+    void DrawAll(TDrawParams& DP);
+
+    double FPaperWidthMM = 0;
+    double FPaperHeightMM = 0;
+    QSize FSize {400, 300};
+    QImage FImageBG;
+    TBlock* FActiveBlock = nullptr;
+    std::vector<TBlock*> FZOrder;
+    std::vector<TBlock*> m_added; // blocks added in the designer, oldest first
+    QString m_savedDesign;
+};
+
+class TBlockFactory {
+public:
+    TBlockFactory() = delete;
+    static TBlock* CreateBlock_ByKindType(TBillSheet& APanel, TBlockKindType AKindType);
+    static TBlock* CreateBlock_ByKindName(TBillSheet& APanel, const QString& AKindName);
+    static TBlock* CreateBlock_ByConfigLine(TBillSheet& APanel, const TConfigLine& AConfigLine);
+    static TDataBlock* CreateDataBlock_ByFieldType(TBillSheet& APanel, TBillFieldType AFieldType);
+    // A block of the kind's class, not yet in any list.
+    static std::unique_ptr<TBlock> NewBlock(TBillSheet& APanel, TBlockKindType AKindType);
+};

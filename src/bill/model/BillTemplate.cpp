@@ -1,0 +1,579 @@
+#include "bill/model/BillTemplate.h"
+
+#include "app/CommonProcedure.h"
+#include "app/Procedure.h"
+#include "bill/model/BillNames.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QMetaProperty>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <tuple>
+
+namespace billtemplate_detail {
+
+TBillTemplateList* g_templates = nullptr;
+TBillCompanyList* g_companies = nullptr;
+
+const QString kTable = QStringLiteral("t_Bill_Template");
+const QString kKey = QStringLiteral("TemplateID");
+// Memo columns: read on demand, never cached, not written with the row.
+const QString kMemoExclusion
+    = QStringLiteral("all,-BlocksConfig,-BlocksConfigDef,-LastInnerValues,-LastEwbContent");
+
+bool IsMemo(const QString& AName)
+{
+    static const QStringList memos {QStringLiteral("BlocksConfig"), QStringLiteral("BlocksConfigDef"),
+        QStringLiteral("LastInnerValues"), QStringLiteral("LastEwbContent")};
+    return memos.contains(AName, Qt::CaseInsensitive);
+}
+
+// "select <every column but the memos> from t_Bill_Template"
+QString SelectWithoutMemos()
+{
+    QStringList cols;
+    const QMetaObject& mo = TEntity_BillTemplate::staticMetaObject;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+        const QString name = QString::fromLatin1(mo.property(i).name());
+        if (!IsMemo(name))
+            cols << name;
+    }
+    return QStringLiteral("select ") + cols.join(QStringLiteral(", "))
+        + QStringLiteral(" from t_Bill_Template");
+}
+
+bool UpdateColumns(TBillTemplate& ATemplate, const QString& AColumns)
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.AddInParams_FromEntify(static_cast<TEntity_BillTemplate&>(ATemplate), AColumns);
+    return db.DoUpdate(kTable, kKey, ATemplate.TemplateID);
+}
+
+bool EndsWithRemoved(QString& AName, const QString& AEnding)
+{
+    if (!AName.endsWith(AEnding))
+        return false;
+    AName.chop(AEnding.size());
+    return true;
+}
+
+} // namespace billtemplate_detail
+
+namespace btd = billtemplate_detail;
+
+// ---------------------------------------------------------------- TBillTemplate
+
+QPageLayout::Orientation TBillTemplate::OrientationT() const
+{
+    return Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void TBillTemplate::SetOrientationT(QPageLayout::Orientation V)
+{
+    Orientation = V == QPageLayout::Landscape ? 1 : 0;
+}
+
+QString TBillTemplate::JpgFilePath() const
+{
+    // The same file the waybill frames show ("jpg/0007.jpg").
+    return TCommonProcedure::MakeJpgFilePath(TemplateID);
+}
+
+bool TBillTemplate::Load_ByTemplateID_IncludeBlobFields(int ATemplateID)
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    const auto ds
+        = db.DoSelect_DataSet(QStringLiteral("select * from t_Bill_Template"), btd::kKey, ATemplateID);
+    if (!ds->Active() || ds->Eof())
+        return false;
+    ReadFromDataSet(*ds);
+    return true;
+}
+
+bool TBillTemplate::DB_Insert()
+{
+    if (TemplateID <= 0)
+        TemplateID = TBillTemplateDB::GetNextTemplateID();
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.AddInParams_FromEntify(static_cast<TEntity_BillTemplate&>(*this), btd::kMemoExclusion);
+    return db.DoInsert(btd::kTable);
+}
+
+bool TBillTemplate::DB_Update_All()
+{
+    return btd::UpdateColumns(*this, btd::kMemoExclusion + QStringLiteral(",-TemplateID"));
+}
+
+bool TBillTemplate::DB_Update_BlockConfigs()
+{
+    BlocksCrcCode = TBillTemplateProcedure::MakeBlocksDefCrcCode(BlocksConfig);
+    return btd::UpdateColumns(*this, QStringLiteral("BlocksConfig,BlocksCrcCode"));
+}
+
+bool TBillTemplate::DB_Update_LastInnerValues()
+{
+    return btd::UpdateColumns(*this, QStringLiteral("LastInnerValues"));
+}
+
+bool TBillTemplate::DB_Update_Offset()
+{
+    return btd::UpdateColumns(*this, QStringLiteral("Offset_Hor,Offset_Ver"));
+}
+
+bool TBillTemplate::DB_Update_Orientation()
+{
+    return btd::UpdateColumns(*this, QStringLiteral("Orientation"));
+}
+
+bool TBillTemplate::DB_Update_PaperWidthMM_PaperHeightMM()
+{
+    return btd::UpdateColumns(*this, QStringLiteral("PaperWidthMM,PaperHeightMM"));
+}
+
+bool TBillTemplate::DB_Update_PaperSize0()
+{
+    FactWidth = 0;
+    FactHeight = 0;
+    return btd::UpdateColumns(*this, QStringLiteral("PaperWidthMM,PaperHeightMM,FactWidth,FactHeight"));
+}
+
+bool TBillTemplate::DB_Update_PaperSize1()
+{
+    return btd::UpdateColumns(*this, QStringLiteral("FactWidth,FactHeight"));
+}
+
+bool TBillTemplate::DB_Update_PrintedDateTimeAndCount()
+{
+    return btd::UpdateColumns(*this, QStringLiteral("LastPrintedDateTime,TotalPrintedCount"));
+}
+
+bool TBillTemplate::CheckIsValidFactHeight(double AHeight) const
+{
+    return AHeight == 0 || (AHeight > PaperHeightMM - 20 && AHeight < PaperHeightMM + 20);
+}
+
+QString TBillTemplate::GetNearExpressNo(const QString& ANo, int AInterval)
+{
+    return TProcedure::GetNextExpressNo(ANo, AInterval);
+}
+
+QString TBillTemplate::GetNearExpressNosText() const
+{
+    if (LastExpressNo.isEmpty())
+        return QString();
+    int step = ExpressNoInterval == 0 ? 1 : ExpressNoInterval;
+    step = std::abs(step);
+    QStringList lines;
+    for (int k = 1; k <= 4; ++k)
+        lines << GetNearExpressNo(LastExpressNo, k * step);
+    lines << QString();
+    for (int k = 4; k >= 1; --k)
+        lines << GetNearExpressNo(LastExpressNo, -k * step);
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    return text;
+}
+
+// ---------------------------------------------------------------- TBillTemplateList
+
+TBillTemplate* TBillTemplateList::Items(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < Count() ? FItems[size_t(AIndex)].get() : nullptr;
+}
+
+TBillTemplate* TBillTemplateList::Find_ByTemplateID(int ATemplateID) const
+{
+    if (ATemplateID <= 0)
+        return nullptr;
+    for (const auto& t : FItems)
+        if (t->TemplateID == ATemplateID)
+            return t.get();
+    return nullptr;
+}
+
+TBillTemplate* TBillTemplateList::Find_ByTemplateName(const QString& AName) const
+{
+    if (AName.isEmpty())
+        return nullptr;
+    for (const auto& t : FItems)
+        if (t->TemplateName.compare(AName, Qt::CaseInsensitive) == 0)
+            return t.get();
+    return nullptr;
+}
+
+int TBillTemplateList::GetTemplateID_ByTemplateName(const QString& AName) const
+{
+    const TBillTemplate* t = Find_ByTemplateName(AName);
+    return t ? t->TemplateID : 0;
+}
+
+int TBillTemplateList::GetBillID_ByTemplateID(int ATemplateID) const
+{
+    const TBillTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->BillID : 0;
+}
+
+int TBillTemplateList::GetCompanyID_ByTemplateID(int ATemplateID) const
+{
+    const TBillTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->CompanyID : 0;
+}
+
+QString TBillTemplateList::GetTemplateName_ByTemplateID(int ATemplateID) const
+{
+    const TBillTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->TemplateName : QString();
+}
+
+QString TBillTemplateList::GetFullTemplateName_ByTemplateID(int ATemplateID) const
+{
+    const TBillTemplate* t = Find_ByTemplateID(ATemplateID);
+    return t ? t->FullTemplateName() : QString();
+}
+
+bool TBillTemplateList::GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHor, double& AVer) const
+{
+    const TBillTemplate* t = Find_ByTemplateID(ATemplateID);
+    if (!t)
+        return false;
+    AHor = t->Offset_Hor;
+    AVer = t->Offset_Ver;
+    return true;
+}
+
+int TBillTemplateList::CountOfBill(int ABillID) const
+{
+    return int(std::count_if(
+        FItems.begin(), FItems.end(), [ABillID](const auto& t) { return t->BillID == ABillID; }));
+}
+
+bool TBillTemplateList::LoadFromDB(int ABillID)
+{
+    Clear();
+    TAnyDB& db = AnyDB();
+    if (!db.IsConnected())
+        return false;
+    db.ClearSqlTextAndParams();
+    QString sql = btd::SelectWithoutMemos();
+    if (ABillID != 0)
+        sql += QStringLiteral(" where BillID=:BillID");
+    sql += QStringLiteral(" order by TemplateID");
+    const auto ds = ABillID != 0 ? db.DoSelect_DataSet(sql, QStringLiteral("BillID"), ABillID)
+                                 : db.DoSelect_DataSet(sql);
+    if (!ds->Active())
+        return false;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        auto t = std::make_unique<TBillTemplate>();
+        t->ReadFromDataSet(*ds);
+        FItems.push_back(std::move(t));
+    }
+    return !FItems.empty();
+}
+
+bool TBillTemplateList::LoadFromDB_All()
+{
+    return LoadFromDB(0);
+}
+
+bool TBillTemplateList::LoadFromDB_ByBillID(int ABillID)
+{
+    // Bill ID 0 is no kind: nothing matches it.
+    if (ABillID == 0) {
+        Clear();
+        return false;
+    }
+    return LoadFromDB(ABillID);
+}
+
+std::vector<TBillTemplate*> TBillTemplateList::PickTemplateListOfBill(int ABillID) const
+{
+    std::vector<TBillTemplate*> picked;
+    for (const auto& t : FItems)
+        if (t->BillID == ABillID)
+            picked.push_back(t.get());
+    return picked;
+}
+
+void TBillTemplateList::Sort_ByTemplateID()
+{
+    std::stable_sort(FItems.begin(), FItems.end(),
+        [](const auto& a, const auto& b) { return a->TemplateID < b->TemplateID; });
+}
+
+void TBillTemplateList::Sort_ByCompanyID()
+{
+    std::stable_sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->BillID, a->CompanyID, a->TemplateID)
+            < std::tie(b->BillID, b->CompanyID, b->TemplateID);
+    });
+}
+
+void TBillTemplateList::Sort_ByEwbCompanyID(const QString& ACompanyIDs)
+{
+    const QString list = QLatin1Char(',') + ACompanyIDs + QLatin1Char(',');
+    auto rank = [&list](int ACompanyID) {
+        const int p = list.indexOf(QStringLiteral(",%1,").arg(ACompanyID));
+        return p < 0 ? INT_MAX : p;
+    };
+    std::stable_sort(FItems.begin(), FItems.end(), [&rank](const auto& a, const auto& b) {
+        const int ra = rank(a->CompanyID);
+        const int rb = rank(b->CompanyID);
+        return std::tie(a->BillID, ra, a->TemplateID) < std::tie(b->BillID, rb, b->TemplateID);
+    });
+}
+
+// ---------------------------------------------------------------- TBillCompanyList
+
+TBillCompany* TBillCompanyList::Items(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < Count() ? FItems[size_t(AIndex)].get() : nullptr;
+}
+
+bool TBillCompanyList::LoadFromDB_All()
+{
+    Clear();
+    TAnyDB& db = AnyDB();
+    if (!db.IsConnected())
+        return false;
+    db.ClearSqlTextAndParams();
+    const auto ds = db.DoSelect_DataSet(QStringLiteral("select * from t_Bill_Company order by CompanyID"));
+    if (!ds->Active())
+        return false;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        auto c = std::make_unique<TBillCompany>();
+        c->ReadFromDataSet(*ds);
+        FItems.push_back(std::move(c));
+    }
+    return !FItems.empty();
+}
+
+TBillCompany* TBillCompanyList::FindCompany_ByCompanyID(int ACompanyID) const
+{
+    for (const auto& c : FItems)
+        if (c->CompanyID == ACompanyID)
+            return c.get();
+    return nullptr;
+}
+
+TBillCompany* TBillCompanyList::FindCompany_ByTemplateID(int ATemplateID) const
+{
+    const TBillTemplateList* templates = BillTemplateList();
+    const TBillTemplate* t = templates ? templates->Find_ByTemplateID(ATemplateID) : nullptr;
+    return t ? FindCompany_ByCompanyID(t->CompanyID) : nullptr;
+}
+
+QString TBillCompanyList::GetCompanyName_ByTemplateID(int ATemplateID) const
+{
+    const TBillCompany* c = FindCompany_ByTemplateID(ATemplateID);
+    return c ? c->CompanyName : QString();
+}
+
+QString TBillCompanyList::GetCompanyShortName_ByTemplateID(int ATemplateID) const
+{
+    QString name = GetCompanyName_ByTemplateID(ATemplateID);
+    btd::EndsWithRemoved(name, QStringLiteral("快递"));
+    btd::EndsWithRemoved(name, QStringLiteral("速递"));
+    btd::EndsWithRemoved(name, QStringLiteral("速运"));
+    return name;
+}
+
+// ---------------------------------------------------------------- class-level
+
+int TBillTemplateDB::GetNextTemplateID()
+{
+    return AnyDB().GetNextKeyID(btd::kTable, btd::kKey);
+}
+
+int TBillTemplateDB::NextUserTemplateID()
+{
+    return std::max(GetNextTemplateID(), 55550001);
+}
+
+TNewBillTemplate TBillTemplateDB::DefaultNewTemplate(int ABillID)
+{
+    TNewBillTemplate v;
+    v.BillID = ABillID;
+    const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;
+    v.TemplateName = QStringLiteral("自定义%1").arg(bill ? bill->BillName : QStringLiteral("模板"));
+    // The common forms: a five-part waybill, an electronic waybill, a
+    // shipping label, a goods label; other kinds start from 100 x 100 mm.
+    struct TPaper {
+        int BillID;
+        double Width, Height;
+    };
+    static constexpr TPaper kPapers[]
+        = {{1001, 230, 127}, {1002, 100, 180}, {1006, 100, 150}, {5001, 60, 40}};
+    v.PaperWidthMM = 100;
+    v.PaperHeightMM = 100;
+    for (const TPaper& p : kPapers)
+        if (p.BillID == ABillID) {
+            v.PaperWidthMM = p.Width;
+            v.PaperHeightMM = p.Height;
+        }
+    return v;
+}
+
+TNewTemplateCheck TBillTemplateDB::CheckNewTemplate(const TNewBillTemplate& AValues)
+{
+    if (AValues.TemplateName.trimmed().isEmpty())
+        return TNewTemplateCheck::EmptyName;
+    if (!(AValues.PaperWidthMM >= 20))
+        return TNewTemplateCheck::BadWidth;
+    if (!(AValues.PaperHeightMM >= 20))
+        return TNewTemplateCheck::BadHeight;
+    return TNewTemplateCheck::Ok;
+}
+
+QString TBillTemplateDB::CheckMessage(TNewTemplateCheck ACheck)
+{
+    switch (ACheck) {
+    case TNewTemplateCheck::EmptyName:
+        return QStringLiteral("模板名称不能为空！");
+    case TNewTemplateCheck::BadWidth:
+    case TNewTemplateCheck::BadHeight:
+        return QStringLiteral("纸张宽度不正确！");
+    case TNewTemplateCheck::Ok:
+        break;
+    }
+    return QString();
+}
+
+int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
+{
+    if (CheckNewTemplate(AValues) != TNewTemplateCheck::Ok)
+        return 0;
+    auto t = std::make_unique<TBillTemplate>();
+    t->TemplateName = AValues.TemplateName.trimmed();
+    t->CompanyID = AValues.CompanyID;
+    t->BillID = AValues.BillID;
+    t->PaperWidthMM = AValues.PaperWidthMM;
+    t->FactWidth = AValues.PaperWidthMM;
+    t->PaperHeightMM = AValues.PaperHeightMM;
+    t->FactHeight = AValues.PaperHeightMM;
+    t->SetLeftMargin(0);
+    t->SetTopMargin(0);
+    t->SetPaperEnterIsHorizontal(true);
+    t->PublishedDateTime = dtv::Now();
+    TAnyDB& db = AnyDB();
+    try {
+        // The key is read in the transaction that inserts the row.
+        t->TemplateID = NextUserTemplateID();
+        if (!t->DB_Insert()) {
+            db.RollbackTrans();
+            return 0;
+        }
+        db.CommitTrans();
+    } catch (...) {
+        db.RollbackTrans();
+        throw;
+    }
+    const int id = t->TemplateID;
+    if (BillTemplateList())
+        BillTemplateList()->Add(std::move(t));
+    return id;
+}
+
+bool TBillTemplateDB::Update_AllTemplates_LeftMargin(int ABillID, double AMargin)
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.AddInParam(QStringLiteral("Offset_Hor"), AMargin);
+    return db.DoUpdate(btd::kTable, QStringLiteral("BillID"), ABillID);
+}
+
+bool TBillTemplateDB::Update_AllTemplates_TopMargin(int ABillID, double AMargin)
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.AddInParam(QStringLiteral("Offset_Ver"), AMargin);
+    return db.DoUpdate(btd::kTable, QStringLiteral("BillID"), ABillID);
+}
+
+void TBillTemplateDataSet::Calc_TemplateName(TDataSet& ADataSet)
+{
+    const int id = ADataSet.FieldByName(QStringLiteral("TemplateID")).AsInteger();
+    if (id <= 0)
+        return;
+    const TBillTemplateList* list = BillTemplateList();
+    ADataSet.FieldByName(QStringLiteral("Calc_TemplateName"))
+        .SetAsString(list ? list->GetTemplateName_ByTemplateID(id) : QString());
+}
+
+QString TBillTemplateProcedure::MakeBlocksDefCrcCode(const QString& AText)
+{
+    int from = 0;
+    int to = int(AText.size());
+    while (from < to && AText.at(from).unicode() <= 32)
+        ++from;
+    while (to > from && AText.at(to - 1).unicode() <= 32)
+        --to;
+    quint32 sum = 0;
+    quint32 weighted = 0;
+    for (int i = from; i < to; ++i) {
+        char16_t c = AText.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        sum += c;
+        weighted += quint32(c) * quint32(i - from + 1);
+    }
+    // The sums are signed 32-bit values that wrapped: abs of that.
+    const qint64 s = std::llabs(qint64(qint32(sum)));
+    const qint64 w = std::llabs(qint64(qint32(weighted)));
+    return QStringLiteral("%1-%2-%3").arg(to - from).arg(s % 10000000).arg(w % 10000000);
+}
+
+bool TBillTemplateUtils::IsDeadTemplateID(int ATemplateID)
+{
+    return DeadTemplateIDs().contains(QStringLiteral(",%1,").arg(ATemplateID));
+}
+
+TBillTemplateList* BillTemplateList()
+{
+    return btd::g_templates;
+}
+
+TBillTemplateList*& BillTemplateListSlot()
+{
+    return btd::g_templates;
+}
+
+TBillCompanyList* BillCompanyList()
+{
+    return btd::g_companies;
+}
+
+TBillCompanyList*& BillCompanyListSlot()
+{
+    return btd::g_companies;
+}
+
+// ---------------------------------------------------------------- waybill numbers (TProcedure)
+
+void TProcedure::Sub_SaveLastExpressNo(TBillTemplate* ATemplate, const QString& ALastExpressNo)
+{
+    if (ATemplate && !ALastExpressNo.isEmpty())
+        ATemplate->LastExpressNo = ALastExpressNo;
+}
+
+void TProcedure::Sub_UpdateLastExpressNo(int ATemplateID, const QString& ALastExpressNo)
+{
+    if (const TBillTemplateList* list = BillTemplateList())
+        Sub_SaveLastExpressNo(list->Find_ByTemplateID(ATemplateID), ALastExpressNo);
+}
+
+void TProcedure::Sub_SaveExpressNoInterval(int ATemplateID, int AInterval)
+{
+    if (const TBillTemplateList* list = BillTemplateList())
+        if (TBillTemplate* t = list->Find_ByTemplateID(ATemplateID))
+            t->ExpressNoInterval = AInterval;
+}

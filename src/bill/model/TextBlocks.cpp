@@ -1,0 +1,452 @@
+#include "bill/model/BillSheet.h"
+#include "bill/model/BlockKinds.h"
+#include "bill/model/ConfigLine.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace textblocks_detail {
+
+QImage& ScreenDevice()
+{
+    return TMyUtil::ScreenDevice();
+}
+
+QRect Measure(const QFontMetrics& fm, const QString& text, int width, bool wrap)
+{
+    if (!wrap)
+        return fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
+    return fm.boundingRect(
+        QRect(0, 0, qMax(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+QRect Measure(const QFont& f, QPaintDevice* dev, const QString& text, int width, bool wrap)
+{
+    return Measure(QFontMetrics(f, dev), text, width, wrap);
+}
+
+QColor TextColor(TDrawDestination d)
+{
+    return d == ddControl ? QColor(Qt::blue) : QColor(Qt::black);
+}
+
+void FillCross(QPainter& c, const QRect& r)
+{
+    c.save();
+    c.setPen(Qt::NoPen);
+    c.setBrush(QBrush(TBorderDrawUtils::SkyBlue, Qt::DiagCrossPattern));
+    c.drawRect(r);
+    c.restore();
+}
+
+// Normal drawing: word-wrapped by the block's alignment, vertically centred.
+void DrawNormal(TBlock* b, QPainter& c, TDrawDestination dest, const QString& text, const QRect& r)
+{
+    b->SetIsLessArea(false);
+    if (text.isEmpty())
+        return;
+    QFont font = b->DrawFont();
+    c.setFont(font);
+    QColor color = TextColor(dest);
+    const QFontMetrics fm(font, c.device());
+    const QRect W = Measure(fm, text, r.width(), true);
+    if (dest == ddControl && (W.width() > r.width() || W.height() > r.height())) {
+        FillCross(c, r);
+        color = Qt::red;
+        b->SetIsLessArea(true);
+    }
+    int h = Qt::AlignLeft;
+    switch (b->Styles().HorAlign()) {
+    case haLeft:
+        h = Qt::AlignLeft;
+        break;
+    case haCenter:
+        h = Qt::AlignHCenter;
+        break;
+    case haRight:
+        h = Qt::AlignRight;
+        break;
+    case haAuto:
+        // The single-line measure is only needed here.
+        h = (b->Width() < 130 && W.width() < r.width()
+                && Measure(fm, text, r.width(), false).height() >= W.height())
+            ? Qt::AlignHCenter
+            : Qt::AlignLeft;
+        break;
+    }
+    QRect d = r;
+    if (W.height() < r.height())
+        d.translate(0, (r.height() - W.height()) / 2);
+    d.setHeight(qMax(d.height(), W.height()));
+    c.setPen(color);
+    c.drawText(d, h | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+// One character per cell.
+void DrawTiled(TBlock* b, QPainter& c, TDrawDestination dest, const QString& text, const QRect& r, int hdpi)
+{
+    b->SetIsLessArea(false);
+    const int n = b->Styles().CellCount();
+    const int k = text.size();
+    const double D = dest == ddPrinter ? hdpi : TMyUtil::ScreenPPI();
+    const int g = TMyUtil::RoundHalfEven(b->Styles().CellSpaceMM() * D / 25.4);
+    const double w = double(r.width() - g * (n - 1)) / n;
+    const double yc = r.top() + double(r.height()) / 2;
+    QFont font = b->DrawFont();
+    c.setFont(font);
+    QColor color = TextColor(dest);
+    const QFontMetrics fm(font, c.device());
+    const QRect whole = Measure(font, c.device(), text, r.width(), false);
+    if (dest == ddControl && (r.width() < whole.width() || r.height() < whole.height())) {
+        b->SetIsLessArea(true);
+        color = Qt::red;
+    }
+    c.setPen(color);
+    int s = 0;
+    if (b->Styles().HorAlign() == haCenter)
+        s = (n - k) / 2;
+    else if (b->Styles().HorAlign() == haRight)
+        s = n - k;
+    const int top = TMyUtil::RoundHalfEven(yc - whole.height() / 2.0);
+    for (int i = 0; i < k; ++i) {
+        const int cell = s + i;
+        const double cx = cell * w + w / 2 + g * cell;
+        const QString ch = text.mid(i, 1);
+        const int x = r.left() + int(std::trunc(cx - fm.horizontalAdvance(ch) / 2.0));
+        c.drawText(
+            QRect(x, top, fm.horizontalAdvance(ch) + 1, whole.height()), Qt::AlignLeft | Qt::AlignTop, ch);
+    }
+    // Receipt cells: circled crosses fill the empty leading cells.
+    auto* money = dynamic_cast<TTextBlock_Money*>(b);
+    if (money && money->FormatID() == 251 && b->Styles().HorAlign() == haRight && k > 0 && k < n) {
+        const int hh = fm.boundingRect(QStringLiteral("中国")).height();
+        const double a = 4 * std::ceil(hh / 4.0);
+        QPen pen(color);
+        pen.setWidth(font.bold() ? 2 : 1);
+        c.save();
+        c.setPen(pen);
+        c.setBrush(Qt::NoBrush);
+        for (int p = 0; p < n - k; ++p) {
+            const double cx = r.left() + p * w + w / 2 + g * p;
+            const double cy = yc;
+            const QRectF circle(QPointF(std::trunc(cx - a / 2), std::trunc(cy - a / 2)),
+                QPointF(std::ceil(cx + a / 2), std::ceil(cy + a / 2)));
+            c.drawEllipse(circle);
+            const double e = 0.6 * a / 2;
+            c.drawLine(QPointF(std::trunc(cx - e), std::trunc(cy - e)),
+                QPointF(std::ceil(cx + e), std::ceil(cy + e)));
+            c.drawLine(QPointF(std::trunc(cx - e), std::ceil(cy + e)),
+                QPointF(std::ceil(cx + e), std::trunc(cy - e)));
+        }
+        c.restore();
+    }
+}
+
+const char* const kPartNames[] = {"DateTime", "Date", "Time", "Year", "Month", "Day", "Hour", "Minute"};
+const char* const kPartSuffixes[] = {"", "(日期)", "(时间)", "(年)", "(月)", "(日)", "(时)", "(分)"};
+const char* const kPartPatterns[]
+    = {"yyyy-mm-dd hh:nn", "yyyy-mm-dd", "HH:NN", "yyyy", "mm", "dd", "HH", "NN"};
+
+} // namespace textblocks_detail
+
+using namespace textblocks_detail;
+
+const QColor TBorderDrawUtils::SkyBlue(166, 202, 240);
+
+QString TTextBlock::TextToDraw() const
+{
+    return Styles().Prefix() + GetOutputText() + Styles().Suffix();
+}
+
+void TTextBlock::WriteStyleItems(TConfigLine& C) const
+{
+    C.WriteString(QStringLiteral("FontName"), Styles().FontName());
+    C.WriteInteger(QStringLiteral("FontSize"), Styles().FontSize());
+    C.WriteBool_NoStore(QStringLiteral("FontBold"), Styles().FontIsBold(), false);
+    C.WriteBool_NoStore(QStringLiteral("FontItalic"), Styles().FontIsItalic(), false);
+    C.WriteInteger_NoStore(QStringLiteral("HorAlign"), int(Styles().HorAlign()), 0);
+    C.WriteInteger_NoStore(QStringLiteral("CellCount"), Styles().CellCount(), 0);
+    C.WriteFloat_NoStore(QStringLiteral("CellSpaceMM"), Styles().CellSpaceMM(), 0);
+    C.WriteString_NoStore(QStringLiteral("Prefix"), Styles().Prefix(), QString());
+    C.WriteString_NoStore(QStringLiteral("Suffix"), Styles().Suffix(), QString());
+}
+
+void TTextBlock::ReadStyleItems(const TConfigLine& C)
+{
+    Styles().SetFontName(C.ReadString(QStringLiteral("FontName"), QStringLiteral("宋体")));
+    Styles().SetFontSize(C.ReadInteger(QStringLiteral("FontSize"), 12));
+    Styles().SetFontIsBold(C.ReadBool(QStringLiteral("FontBold"), false));
+    Styles().SetFontIsItalic(C.ReadBool(QStringLiteral("FontItalic"), false));
+    const int align = C.ReadInteger(QStringLiteral("HorAlign"), 0);
+    Styles().SetHorAlign(align >= 0 && align <= 3 ? THorAlign(align) : haAuto);
+    Styles().SetCellCount(C.ReadInteger(QStringLiteral("CellCount"), 0));
+    Styles().SetCellSpaceMM(C.ReadFloat(QStringLiteral("CellSpaceMM"), 0));
+    Styles().SetPrefix(C.ReadString(QStringLiteral("Prefix"), QString()));
+    Styles().SetSuffix(C.ReadString(QStringLiteral("Suffix"), QString()));
+}
+
+void TTextBlock::DrawToCanvas(TDrawParams& DP)
+{
+    QPainter& c = *DP.Canvas;
+    const QString text = TextToDraw();
+    if (DP.DrawDestination == ddControl) {
+        FLastOutputText = text;
+        TTextDrawUtils::DrawText(this, c, ddControl, text, ClientRect());
+        if (Styles().CellCount() > 0) {
+            if (text.isEmpty() || (Owner() && Owner()->ActiveBlock() == this)) {
+                TBorderDrawUtils::DrawTiledCellLine(this, c);
+                TBorderDrawUtils::DrawBorder_Blue(this, c);
+            }
+        } else if (text.isEmpty()) {
+            TBorderDrawUtils::FillEmptyCross(this, c);
+        }
+        if (IsLessArea() || IsOverlaped())
+            TBorderDrawUtils::DrawBorder_Red(this, c);
+        return;
+    }
+    // On paper the rectangle grows so that the text is never cut off.
+    QRect r = Bounds();
+    const QFont font = DrawFont();
+    // Growing the height leaves the width, so one measure serves both steps.
+    const QRect m = text.isEmpty() ? QRect() : Measure(font, &ScreenDevice(), text, r.width(), true);
+    if (m.height() > r.height())
+        r.setBottom(r.bottom() + m.height() - r.height());
+    if (m.width() > r.width())
+        r.setRight(r.right() + m.width() - r.width());
+    if (DP.DrawDestination == ddPrinter) {
+        r.translate(DP.MarginLeftPx(), DP.MarginTopPx());
+        if (!DP.PaperEnterIsIsHorizontal)
+            r.translate(0, DP.ExpandPaperHeightPx());
+        r = TMyUtil::ScaleRect(r, DP.XRate, DP.YRate);
+    }
+    TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, r);
+}
+
+void TTextDrawUtils::DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestination ADrawDestination,
+    const QString& AText, const QRect& ARect)
+{
+    if (!ABlock || !ABlock->IsTextBlock())
+        return;
+    ACanvas.save();
+    const int n = ABlock->Styles().CellCount();
+    if (n > 0 && n >= AText.size() && !AText.isEmpty())
+        DrawTiled(ABlock, ACanvas, ADrawDestination, AText, ARect, ACanvas.device()->logicalDpiX());
+    else
+        DrawNormal(ABlock, ACanvas, ADrawDestination, AText, ARect);
+    ACanvas.restore();
+}
+
+void TBorderDrawUtils::DrawTiledCellLine(TBlock* ABlock, QPainter& c)
+{
+    const int n = ABlock->Styles().CellCount();
+    if (n <= 0)
+        return;
+    const int width = ABlock->Width(), height = ABlock->Height();
+    c.save();
+    c.setPen(SkyBlue);
+    if (ABlock->Styles().CellSpaceMM() <= 0) {
+        for (int j = 1; j < n; ++j) {
+            const int x = int(double(width) / n * j);
+            c.drawLine(x, 0, x, height);
+        }
+    } else {
+        const int g = ABlock->Styles().CellSpace_ScreenPx();
+        const double w = double(width - (n - 1) * g) / n;
+        for (int j = 1; j < n; ++j) {
+            const int e = int((w + g) * j);
+            const int f = int(e - g);
+            c.save();
+            c.setPen(Qt::NoPen);
+            c.setBrush(QBrush(SkyBlue, Qt::BDiagPattern));
+            c.drawRect(QRect(QPoint(f, 0), QPoint(e, height - 1)));
+            c.restore();
+            c.drawLine(e, 0, e, height);
+            c.drawLine(f, 0, f, height);
+        }
+    }
+    c.restore();
+}
+
+void TBorderDrawUtils::DrawBorder_Blue(TBlock* ABlock, QPainter& c)
+{
+    c.save();
+    c.setPen(SkyBlue);
+    c.setBrush(Qt::NoBrush);
+    c.drawRect(ABlock->ClientRect().adjusted(0, 0, -1, -1));
+    c.restore();
+}
+
+void TBorderDrawUtils::DrawBorder_Red(TBlock* ABlock, QPainter& c)
+{
+    c.save();
+    c.setPen(Qt::red);
+    c.setBrush(Qt::NoBrush);
+    c.drawRect(ABlock->ClientRect().adjusted(0, 0, -1, -1));
+    c.restore();
+}
+
+void TBorderDrawUtils::FillEmptyCross(TBlock* ABlock, QPainter& c)
+{
+    c.save();
+    c.setPen(SkyBlue);
+    c.setBrush(QBrush(SkyBlue, Qt::DiagCrossPattern));
+    c.drawRect(ABlock->ClientRect().adjusted(0, 0, -1, -1));
+    c.restore();
+}
+
+QString TTextBlock_Check::GetOutputText() const
+{
+    return FField && FField->AsBoolean() ? QStringLiteral("√") : QString();
+}
+
+QString TTextBlock_Money::GetOutputText() const
+{
+    if (!FField)
+        return QString();
+    const QString amount = TBlockTextFormat::GetMoneyText(FField->AsString(), FFormatID, false);
+    if (amount.isEmpty())
+        return QString();
+    if (Styles().CellCount() > 0 && amount.size() == Styles().CellCount())
+        return amount;
+    return FCurrencySign + amount;
+}
+
+void TTextBlock_Money::SetCurrencySign(const QString& V)
+{
+    if (V != FCurrencySign) {
+        FCurrencySign = V;
+        Repaint();
+    }
+}
+
+void TTextBlock_Money::SetFormatID(int V)
+{
+    if (V != FFormatID) {
+        FFormatID = V;
+        Repaint();
+    }
+}
+
+void TTextBlock_Money::WriteKindItems(TConfigLine& C) const
+{
+    C.WriteString_NoStore(QStringLiteral("CurrencySign"), FCurrencySign, QString());
+    C.WriteInteger_NoStore(QStringLiteral("FormatID"), FFormatID, 0);
+}
+
+void TTextBlock_Money::ReadKindItems(const TConfigLine& C)
+{
+    SetCurrencySign(C.ReadString(QStringLiteral("CurrencySign"), QString()));
+    SetFormatID(C.ReadInteger(QStringLiteral("FormatID"), 0));
+}
+
+QString TTextBlock_DateTime::GetOutputText() const
+{
+    if (!FField)
+        return QString();
+    return TDateTimeFormatProcedure::GetFormattedText(FPart, FFormatID, false, FField->AsDateTime());
+}
+
+void TTextBlock_DateTime::SetPart(TDateTimePart V)
+{
+    if (V != FPart) {
+        FPart = V;
+        Repaint();
+    }
+}
+
+void TTextBlock_DateTime::SetFormatID(int V)
+{
+    if (V != FFormatID) {
+        FFormatID = V;
+        Repaint();
+    }
+}
+
+QString TTextBlock_DateTime::Part_AsEnglishName() const
+{
+    return TDateTimePartProcedure::EnglishName(FPart);
+}
+
+void TTextBlock_DateTime::SetPart_AsEnglishName(const QString& V)
+{
+    for (int p = 0; p <= int(dtMinute); ++p)
+        if (V.compare(QLatin1String(kPartNames[p]), Qt::CaseInsensitive) == 0) {
+            SetPart(TDateTimePart(p));
+            return;
+        }
+}
+
+QString TTextBlock_DateTime::GetFieldNameWithChsSuffix() const
+{
+    if (!FField || !FField->IsResField())
+        return QString();
+    return FField->FieldName + TDateTimePartProcedure::GetChsSuffix_Sys(FPart);
+}
+
+QString TTextBlock_DateTime::ConfigName() const
+{
+    if (!FField)
+        return BlockName;
+    return GetFieldNameWithChsSuffix();
+}
+
+void TTextBlock_DateTime::WriteKindItems(TConfigLine& C) const
+{
+    C.WriteString(QStringLiteral("Part"), Part_AsEnglishName());
+    C.WriteInteger_NoStore(QStringLiteral("FormatID"), FFormatID, 0);
+}
+
+void TTextBlock_DateTime::ReadKindItems(const TConfigLine& C)
+{
+    const QString part = C.ReadString(QStringLiteral("Part"), QString());
+    if (!part.isEmpty())
+        SetPart_AsEnglishName(part);
+    else
+        SetPart(TDateTimePartProcedure::GetPart_ByFieldNameSuffix(
+            C.ReadString(QStringLiteral("Name"), QString())));
+    SetFormatID(C.ReadInteger(QStringLiteral("FormatID"), 0));
+}
+
+QString TDateTimePartProcedure::GetChsSuffix_Sys(TDateTimePart APart)
+{
+    return QString::fromUtf8(kPartSuffixes[int(APart)]);
+}
+
+QString TDateTimePartProcedure::EnglishName(TDateTimePart APart)
+{
+    return QString::fromLatin1(kPartNames[int(APart)]);
+}
+
+namespace textblocks_detail {
+// Tested in this order; "(日期时间)" is read as the whole date-time.
+const char* const kReadSuffixes[]
+    = {"(日期时间)", "(日期)", "(时间)", "(年)", "(月)", "(日)", "(时)", "(分)"};
+} // namespace textblocks_detail
+
+TDateTimePart TDateTimePartProcedure::GetPart_ByFieldNameSuffix(const QString& AName)
+{
+    for (int i = 0; i < 8; ++i)
+        if (AName.endsWith(QString::fromUtf8(kReadSuffixes[i]), Qt::CaseInsensitive))
+            return TDateTimePart(i); // the list order matches the part ordinals
+    return dtDateTime;
+}
+
+QString TDateTimePartProcedure::TryDeleteChsSuffix(const QString& S)
+{
+    QString r = S;
+    for (const char* suffix : kReadSuffixes) {
+        const QString s = QString::fromUtf8(suffix);
+        if (r.endsWith(s, Qt::CaseInsensitive))
+            r.chop(s.size());
+    }
+    return r;
+}
+
+QString TDateTimePartProcedure::GetDateTimePartString(TDateTimePart APart, TDateTime ADateTime)
+{
+    QString f = QString::fromLatin1(kPartPatterns[int(APart)]);
+    f.replace(QLatin1String("NN"), QLatin1String("nn"));
+    return dtv::FormatDateTime(f, ADateTime);
+}

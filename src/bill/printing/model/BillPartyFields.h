@@ -1,0 +1,37 @@
+#pragma once
+// The waybill fields of a party (sender or receiver) on a sheet: an address
+// record written into the fields a courier form may show (the address broken
+// into its parts, the phone into phone and mobile, the joined forms) and read
+// back from the fields the form shows.
+
+#include "address/AddressRecord.h"
+
+#include <QString>
+
+#include <functional>
+
+class TBillSheet;
+
+enum class TBillParty { Sender, Receiver };
+
+class TBillPartyFields {
+public:
+    TBillPartyFields() = delete;
+
+    // The address as shown: the detailed-address field when the form shows
+    // it, else its parts joined; the stored field when nothing is shown.
+    static QString DetailedAddress(const TBillSheet& ASheet, TBillParty AParty);
+    // The shown phone fields, each number once.
+    static QString PhoneMobileNo(const TBillSheet& ASheet, TBillParty AParty);
+    static TAddressRecord Record(const TBillSheet& ASheet, TBillParty AParty);
+
+    // The address and its parts (country, province, city, district, town,
+    // street; the station and, for the receiver, the marks by place).
+    // AAfterParts runs once the parts are written (the receiver's mark look-up).
+    static void SetDetailedAddress(TBillSheet& ASheet, TBillParty AParty, const QString& AText,
+        const std::function<void()>& AAfterParts = {});
+    static void SetPhoneMobileNo(TBillSheet& ASheet, TBillParty AParty, const QString& AText);
+    // Every field of the record; the caller repaints.
+    static void SetRecord(TBillSheet& ASheet, TBillParty AParty, const TAddressRecord& ARecord,
+        const std::function<void()>& AAfterParts = {});
+};

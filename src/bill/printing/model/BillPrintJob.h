@@ -1,0 +1,82 @@
+#pragma once
+// One paper print of a bill, without any window: the template saved as
+// printed, the parties to the address book, the remembered values, the page
+// set-up, then per copy the page, its print record and the next package
+// number. The frames fill it from what the user sees and call Run; tests and
+// batches call it with a sheet alone.
+
+#include "address/AddressRecord.h"
+#include "bill/printing/model/ExpressTrack.h"
+
+#include <QString>
+
+#include <functional>
+
+class TBill;
+class TBillHotDataList;
+class TBillSheet;
+class TBillTemplate;
+struct TBillPageSetup;
+
+class TBillPrintJob {
+public:
+    TBillPrintJob(TBillSheet& ASheet, TBillTemplate& ATemplate, const TBill& ABill);
+
+    // The parties as printed; saved to the address book when the bill kind
+    // uses addresses.
+    TAddressRecord Sender;
+    TAddressRecord Receiver;
+    // Remembered values of the combo fields (t_Hot_Data); none when null.
+    TBillHotDataList* HotData = nullptr;
+    // The print queue's name of each job.
+    QString JobTitle;
+    // Writes the print record of one copy and gives its TrackID (0: not
+    // stored). Express waybills keep one per copy (SaveRecordToDB); labels
+    // none (unset).
+    using TSaveRecord = std::function<int(const TExpressTrackBillValues&)>;
+    TSaveRecord SaveRecord;
+    // The record as the program stores it: a failure is logged and, when
+    // AReport, shown in a box; the print itself still counts.
+    static int SaveRecordToDB(const TExpressTrackBillValues& AValues, bool AReport = true);
+
+    // Prints one copy of the sheet on the page set-up: the printer, or a
+    // test's device. False with the reason when the job was refused.
+    using TPrintCopy = std::function<bool(TBillSheet&, const TBillPageSetup&, const QString& AJobTitle,
+        const QString& AFileTitle, QString& AError)>;
+    TPrintCopy PrintCopy;
+    // After each printed copy and its record (0 when it has none).
+    std::function<void(int ATrackID)> AfterCopy;
+
+    // The record values of the copy the sheet shows now.
+    TExpressTrackBillValues CopyValues() const;
+
+    // Prints ACopies, each its own job. The writes before the first copy are
+    // one transaction, and so are each copy's. A copy that fails to print
+    // stops the job: false with LastError; the copies before it stay printed
+    // and recorded. A copy whose record cannot be saved has its writes rolled
+    // back and is reported by SaveRecord; the job goes on.
+    bool Run(int ACopies);
+    QString LastError;
+    // The records of the copies printed by the last Run, in order (0: not
+    // stored); empty without SaveRecord.
+    QList<int> TrackIDs;
+
+    // The steps before the pages, each in one transaction of its own, for
+    // callers outside a job: the template as the sheet shows it (values,
+    // paper size, design, printed time and count), and the remembered values
+    // of the sheet's combo fields.
+    // False when the transaction was rolled back.
+    static bool SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet);
+    static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
+
+private:
+    static void WriteTemplate(TBillTemplate& ATemplate, const TBillSheet& ASheet);
+    static void WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
+    void SaveBeforePrint();
+    int SaveCopyRecord();
+    void NextPackageNo();
+
+    TBillSheet& FSheet;
+    TBillTemplate& FTemplate;
+    const TBill& FBill;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// The bar that floats beside the active block of a bill panel while a
+// template is designed: the block's name, delete / properties / copy, the
+// font row, the cell and money-format menu, and one value editor that fits
+// the block's kind. Edits go straight into the block or its bill field.
+//
+// Values typed by the user are taken from the editors' user-edit signals,
+// so filling the editors from the block never writes back.
+
+#include "bill/model/Block.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class TBillPanel;
+class TComboMemo;
+
+class TFrameBlockEditer : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameBlockEditer(QWidget* AParent = nullptr);
+
+    TBillPanel* BillPanel() const { return FBillPanel; }
+    // Links the bar to the panel: it follows the panel's active block.
+    void SetBillPanel(TBillPanel* APanel);
+
+    void DoShow();
+    void DoHide();
+    void DoMove();
+    void DisplayTitle();
+    void SetEditFocus();
+
+    static constexpr int MaxPictureBytes = 512000;
+    // "选择图片" with a chosen file: loads it when small enough, else says so.
+    bool LoadPictureFile(const QString& AFilePath);
+    void DeleteActiveBlock();
+    TBlock* CopyActiveBlock();
+    // Rebuilds PopupMenu_Cells for the active block (before it pops up).
+    void BuildCellsMenu();
+
+    QString FontName() const;
+    int FontSize() const;
+    bool FontIsBold() const;
+    bool FontStyleBarVisible() const { return FFontStyleBarVisible; }
+    void SetFontStyleBarVisible(bool V);
+
+    // Title row.
+    QLabel* lblBlockName = nullptr;
+    QPushButton* btnHideBlock = nullptr;
+    QPushButton* btnSetting = nullptr;
+    QPushButton* btnCopyBlock = nullptr;
+    // Font row.
+    QWidget* pnlFontStyle = nullptr;
+    QToolButton* btnFontBold = nullptr;
+    QToolButton* btnFontItalic = nullptr;
+    QToolButton* btnHorAlignLeft = nullptr;
+    QToolButton* btnHorAlignCenter = nullptr;
+    QToolButton* btnHorAlignRight = nullptr;
+    QToolButton* btnMoreStyles = nullptr;
+    QToolButton* btnResize = nullptr;
+    QComboBox* cboFontName = nullptr;
+    QComboBox* cboFontSize = nullptr;
+    // Editors.
+    QWidget* pnlEdit = nullptr;
+    QWidget* pnlCheck = nullptr;
+    QCheckBox* cbxMain = nullptr;
+    QWidget* pnlDateTime = nullptr;
+    QLabel* lblDateFormat = nullptr;
+    QDateTimeEdit* dtpMain = nullptr;
+    QWidget* pnlMemo = nullptr;
+    TComboMemo* cbmMain = nullptr;
+    QWidget* pnlMoney = nullptr;
+    QLabel* lblMoney = nullptr;
+    QLabel* lblMoneyFormat = nullptr;
+    QLineEdit* EditMoney = nullptr;
+    QWidget* pnlNumber = nullptr;
+    QLabel* lblFloat = nullptr;
+    QLineEdit* EditFloat = nullptr;
+    QWidget* pnlImage = nullptr;
+    QPushButton* btnSelectImage = nullptr;
+    QPushButton* btnExportImage = nullptr;
+    QPushButton* btnClearImage = nullptr;
+    QWidget* pnlLine = nullptr;
+    QComboBox* cboLineWidth = nullptr;
+    QWidget* pnlRectangle = nullptr;
+    QComboBox* cboRectangleBorderWidth = nullptr;
+    QComboBox* cboRectangleRoundAngle = nullptr;
+    QWidget* pnlBarcode = nullptr;
+    QLineEdit* EditBarcodeNumber = nullptr;
+    QCheckBox* cbxBarCodeTextVisible = nullptr;
+    QMenu* PopupMenu_Cells = nullptr;
+    QMenu* mnuCellCount = nullptr;
+    QMenu* mnuCellSpace = nullptr;
+    QMenu* mnuMoneyFormat = nullptr;
+    QMenu* mnuCurrency = nullptr;
+
+    // The editor panel shown now (null when none).
+    QWidget* VisibleEditor() const;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void CreateControls();
+    QWidget* NewEditorPanel();
+    void HideEditors();
+    void ShowEditor(QWidget* APanel);
+    void ShowFontOf(TBlock* ABlock, bool AWithAlignment);
+    void FieldChanged();
+    void HoldActive();
+    void OpenProperties();
+    TDataBlock* ActiveData() const;
+    TBlock* Active() const;
+
+    TBillPanel* FBillPanel = nullptr;
+    TBlock* FLastBlock = nullptr;
+    int FMinWidth = 322;
+    int FHeightNoFontStyleBar = 0;
+    int FHeightWithFontStyleBar = 0;
+    bool FFontStyleBarVisible = true;
+    bool FFilling = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The one runner of a write sequence for every feature: one transaction of
+// the shared connection, committed when the steps succeed and rolled back
+// when they fail or throw. Windows never commit; they call a model function
+// that runs here.
+
+#include <QString>
+
+#include <functional>
+
+class TAnyDB;
+
+class TAnyDBTransaction {
+public:
+    TAnyDBTransaction() = delete;
+    static constexpr int MaxAttempts = 5;
+
+    // The step that failed ("TJxcStockOut.DB_Insert") and why.
+    struct TFailure {
+        QString Step;
+        QString Reason;
+    };
+    // One run of the steps: true to commit; false after filling AFailure.
+    using TSteps = std::function<bool(TFailure& AFailure)>;
+
+    // A run that lost against another workstation is rolled back and
+    // repeated (at most MaxAttempts runs). A failed commit is a failure of
+    // the step "TAnyDB.CommitTrans". AFailure: empty on success.
+    static bool Run(TAnyDB& ADB, const TSteps& ASteps, TFailure* AFailure = nullptr);
+    // The same for steps that report no reason of their own.
+    static bool Run(TAnyDB& ADB, const std::function<bool()>& ASteps);
+    // An update conflict, deadlock, lock conflict or lock time-out.
+    static bool IsConflictMessage(const QString& AMessage);
+};

@@ -1,0 +1,108 @@
+// The members of TProcedure that handle widgets themselves (waiting panels,
+// module windows, drop-down input), defined above the core, which links no
+// widgets.
+#include "app/App.h"
+#include "app/Procedure.h"
+#include "utils/system/UiServices.h"
+#include "utils/widgets/xHintPanel.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+namespace procedurewidgets_detail {
+
+// Waiting panels over a control.
+constexpr int PanelWidth = 400;
+constexpr int PanelHeight = 70;
+
+// Switches the host's redrawing off for a scope, and on again whatever happens.
+class RedrawOff {
+public:
+    explicit RedrawOff(TMdiChildHost* AHost)
+        : m_host(AHost)
+    {
+        m_host->SetRedraw(false);
+    }
+    ~RedrawOff() { m_host->SetRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    TMdiChildHost* m_host;
+};
+
+void RecordLastModuleForm(QWidget* AForm)
+{
+    if (TApp* app = App())
+        app->LastModuleForm = AForm;
+}
+
+} // namespace procedurewidgets_detail
+
+THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)
+{
+    if (!ABaseControl)
+        return nullptr;
+    THintPanel* panel = TxHintPanel::ShowWaitingPanel_Center(
+        ABaseControl, procedurewidgets_detail::PanelWidth, procedurewidgets_detail::PanelHeight, AText);
+    if (panel)
+        panel->SetColor(TxHintPanel::SkyBlue());
+    return panel;
+}
+
+void TProcedure::CloseWaitingPanel(QWidget* ABaseControl)
+{
+    TxHintPanel::CloseHintPanel(ABaseControl);
+}
+
+QWidget* TProcedure::ShowMdiChildForm(
+    const QMetaObject& AFormClass, const std::function<QWidget*(QWidget* AOwner)>& ACreate)
+{
+    TMdiChildHost* host = MdiChildHost();
+    if (!host)
+        return nullptr;
+    QWidget* form = nullptr;
+    for (QWidget* child : host->MdiChildren()) {
+        if (child && child->metaObject()->inherits(&AFormClass)) {
+            form = child;
+            break;
+        }
+    }
+    if (form && host->IsMaximized(form)) {
+        procedurewidgets_detail::RecordLastModuleForm(form);
+        return form;
+    }
+    {
+        procedurewidgets_detail::RedrawOff redraw(host);
+        if (!form && ACreate)
+            form = ACreate(host->MdiOwner());
+        if (form)
+            host->ShowAsChild(form);
+    }
+    if (form)
+        procedurewidgets_detail::RecordLastModuleForm(form);
+    return form;
+}
+
+void TProcedure::InputText_ForDropDownList(QComboBox* ACombo, const QString& AFieldChsName)
+{
+    if (!ACombo)
+        return;
+    QString value;
+    if (!Ui().InputBox(QStringLiteral("手动输入"), QStringLiteral("请输入%1").arg(AFieldChsName), value))
+        return;
+    value = value.trimmed();
+    if (value.isEmpty())
+        return;
+    if (ACombo->isEditable()) {
+        ACombo->setEditText(value);
+        return;
+    }
+    // A pick-only list shows only its items: add the typed text as one.
+    int index = ACombo->findText(value);
+    if (index < 0) {
+        ACombo->addItem(value);
+        index = ACombo->count() - 1;
+    }
+    ACombo->setCurrentIndex(index);
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include <QLineEdit>
+
+#include "base/Text.h"

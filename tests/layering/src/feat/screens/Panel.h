@@ -1,0 +1,5 @@
+#pragma once
+#include <QWidget>
+
+#include "base/widgets/Edit.h"
+#include "feat/model/Sheet.h"
