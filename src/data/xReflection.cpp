@@ -8,6 +8,9 @@
 #include <QMetaProperty>
 #include <QtDebug>
 
+#include <memory>
+#include <vector>
+
 namespace xreflection_detail {
 
 QString BareClassName(const QMetaObject* AClass)
@@ -151,40 +154,70 @@ QString TxReflection::DataSetToT2(
     // Without a current record there is nothing to read; the object stays.
     if (!ADataSet.Active() || ADataSet.RecNo() == 0)
         return QString();
-    // A class's members never change: listed once per class, not once per
-    // row (a cache load reads every row of a table through here).
-    thread_local QHash<const QMetaObject*, QList<QMetaProperty>> classMembers;
-    QList<QMetaProperty> members = classMembers.value(AClass);
-    if (!classMembers.contains(AClass)) {
+    // Names are resolved once per class and dataset layout, not once per
+    // row: a cache load reads every row of a table through here.
+    struct TColumn {
+        QMetaProperty Member;
+        int Field;
+    };
+    struct TPlan {
+        std::vector<TColumn> Columns;
+        QString AllNames;
+    };
+    thread_local QHash<QPair<const QMetaObject*, quint64>, std::shared_ptr<const TPlan>> plans;
+    const QPair<const QMetaObject*, quint64> key(AClass, ADataSet.LayoutId());
+    std::shared_ptr<const TPlan> plan = plans.value(key);
+    if (!plan) {
         TRttiMan rtti;
         rtti.OpenClass(AClass);
-        members = rtti.Members();
-        classMembers.insert(AClass, members);
+        auto made = std::make_shared<TPlan>();
+        QStringList names;
+        for (const QMetaProperty& member : rtti.Members()) {
+            if (!member.isWritable())
+                continue;
+            const QString name = xreflection_detail::MemberName(member);
+            if (const TField* field = ADataSet.FindField(name)) {
+                made->Columns.push_back({member, field->Index()});
+                names.append(name);
+            }
+        }
+        made->AllNames = names.join(u',');
+        if (plans.size() >= 256)
+            plans.clear();
+        plans.insert(key, made);
+        plan = std::move(made);
     }
     QStringList filled;
-    for (const QMetaProperty& member : std::as_const(members)) {
-        if (!member.isWritable())
-            continue;
-        const QString name = xreflection_detail::MemberName(member);
-        const TField* field = ADataSet.FindField(name);
-        if (!field)
-            continue;
+    bool allFilled = true;
+    for (const TColumn& column : plan->Columns) {
+        const TField& field = *ADataSet.Fields(column.Field);
         QVariant value;
         QString error;
-        if (!xreflection_detail::FieldValueForMember(*field, member, value, error)
-            || !ADest.Write(member, value)) {
-            if (error.isEmpty())
-                error = u"字段 %1 的值“%2”不能写入 %3"_qs.arg(field->FieldName(), field->AsString(), name);
-            const QString text = xreflection_detail::ReadErrorText(ADataSet, *field, error);
-            if (AErrors)
-                AErrors->append(text);
-            else
-                qWarning().noquote() << text;
+        if (xreflection_detail::FieldValueForMember(field, column.Member, value, error)
+            && ADest.Write(column.Member, value)) {
+            if (!allFilled)
+                filled.append(xreflection_detail::MemberName(column.Member));
             continue;
         }
-        filled.append(name);
+        if (allFilled) {
+            // The names before this one were filled.
+            allFilled = false;
+            for (const TColumn& before : plan->Columns) {
+                if (&before == &column)
+                    break;
+                filled.append(xreflection_detail::MemberName(before.Member));
+            }
+        }
+        const QString name = xreflection_detail::MemberName(column.Member);
+        if (error.isEmpty())
+            error = u"字段 %1 的值“%2”不能写入 %3"_qs.arg(field.FieldName(), field.AsString(), name);
+        const QString text = xreflection_detail::ReadErrorText(ADataSet, field, error);
+        if (AErrors)
+            AErrors->append(text);
+        else
+            qWarning().noquote() << text;
     }
-    return filled.join(u',');
+    return allFilled ? plan->AllNames : filled.join(u',');
 }
 
 QString TxReflection::DataSetToEntity(
