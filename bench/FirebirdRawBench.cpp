@@ -28,7 +28,7 @@ using namespace Firebird;
 struct Raw {
     IMaster* master = fb_get_master_interface();
     IStatus* status = master->getStatus();
-    CheckStatusWrapper st{status};
+    CheckStatusWrapper st {status};
     IProvider* provider = master->getDispatcher();
     IAttachment* att = nullptr;
     QTemporaryDir dir;
@@ -44,8 +44,7 @@ struct Raw {
         dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(&st, isc_dpb_force_write, 0);
         const QByteArray path = dir.filePath(QStringLiteral("raw.fdb")).toUtf8();
-        att = provider->createDatabase(
-            &st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att = provider->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         dpb->dispose();
         Check();
     }
@@ -78,15 +77,16 @@ struct Raw {
     }
     void Recreate()
     {
-        Exec("recreate table bulk (id integer not null, name varchar(100), qty integer, price numeric(18,4))");
+        Exec(
+            "recreate table bulk (id integer not null, name varchar(100), qty integer, price numeric(18,4))");
     }
 
     void Fill()
     {
         ITransaction* t = att->startTransaction(&st, 0, nullptr);
         Check();
-        IStatement* s = att->prepare(
-            &st, t, 0, "insert into bulk (id, name, qty, price) values (?, ?, ?, ?)", 3, 0);
+        IStatement* s
+            = att->prepare(&st, t, 0, "insert into bulk (id, name, qty, price) values (?, ?, ?, ?)", 3, 0);
         Check();
         IMessageMetadata* in = s->getInputMetadata(&st);
         Check();
@@ -126,8 +126,8 @@ struct Raw {
     {
         ITransaction* t = att->startTransaction(&st, 0, nullptr);
         Check();
-        IStatement* s = att->prepare(&st, t, 0, "select id, name, qty, price from bulk", 3,
-            IStatement::PREPARE_PREFETCH_METADATA);
+        IStatement* s = att->prepare(
+            &st, t, 0, "select id, name, qty, price from bulk", 3, IStatement::PREPARE_PREFETCH_METADATA);
         Check();
         IMessageMetadata* out = s->getOutputMetadata(&st);
         Check();
