@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace billenginebench_detail {
 
 void EnsureGuiApp()
@@ -67,25 +69,54 @@ void DrawEnginePage(Page& page, QPrinter& printer, QPainter& p)
     page.sheet.DrawAllBlocksToPrinter(printer, p);
 }
 
-// The same page with plain QPainter calls at the same places.
-void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+// The floor: the same page with plain QPainter calls at the same places.
+// What the page holds (rects, fonts, texts, the barcode's modules) is
+// gathered once before timing; the drawing itself is Qt's alone: word-
+// wrapped text by Qt's own font lookup, the bars filled by hand.
+struct PlainItem {
+    QRect Rect;
+    QFont Font;
+    QString Text;
+    QVector<bool> Bars; // a barcode when not empty
+};
+
+std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
 {
-    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    static std::vector<PlainItem> items;
+    if (!items.empty())
+        return items;
     const double rate = printer.logicalDpiX() / 96.0;
     for (int i = 0; i < page.sheet.Blocks.Count(); ++i) {
         TBlock* b = page.sheet.Blocks[i];
-        auto* d = dynamic_cast<TDataBlock*>(b);
-        const QRect r = TMyUtil::ScaleRect(b->Bounds(), rate, rate);
+        PlainItem item;
+        item.Rect = TMyUtil::ScaleRect(b->Bounds(), rate, rate);
         if (auto* code = dynamic_cast<TDataBlock_BarCode*>(b)) {
-            TBarcodeSymbol s = code->MakeSymbol();
-            s.Module = 2 * rate;
-            s.HeightModules = 30;
-            s.Draw(p, r.left(), r.top());
+            item.Bars = code->MakeSymbol().Modules();
+        } else {
+            item.Font = b->DrawFont();
+            item.Text = dynamic_cast<TDataBlock*>(b)->FField->AsString();
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+{
+    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    const double module = 2 * printer.logicalDpiX() / 96.0;
+    for (const PlainItem& item : PlainItems(page, printer)) {
+        if (!item.Bars.isEmpty()) {
+            for (int m = 0; m < item.Bars.size(); ++m) {
+                if (item.Bars.at(m))
+                    p.fillRect(QRectF(item.Rect.left() + m * module, item.Rect.top(), module, 30 * module),
+                        Qt::black);
+            }
             continue;
         }
-        p.setFont(b->DrawFont());
+        p.setFont(item.Font);
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, d->FField->AsString());
+        p.drawText(item.Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, item.Text);
     }
 }
 
