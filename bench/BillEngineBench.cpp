@@ -101,9 +101,8 @@ std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
     return items;
 }
 
-void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+void DrawPlainBlocks(Page& page, QPrinter& printer, QPainter& p)
 {
-    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
     const double module = 2 * printer.logicalDpiX() / 96.0;
     for (const PlainItem& item : PlainItems(page, printer)) {
         if (!item.Bars.isEmpty()) {
@@ -118,6 +117,12 @@ void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
         p.setPen(Qt::black);
         p.drawText(item.Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, item.Text);
     }
+}
+
+void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+{
+    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    DrawPlainBlocks(page, printer, p);
 }
 
 template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Page(benchmark::State& state)
@@ -166,3 +171,22 @@ static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_BillBatch1000PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Its floor: the same 1,000 pages drawn by plain QPainter into one PDF.
+static void BM_BillBatch1000PagesToPdf_Floor(benchmark::State& state)
+{
+    Page page;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPrinter(printer, dir.filePath("floor.pdf"));
+        QPainter p(&printer);
+        for (int i = 0; i < 1000; ++i) {
+            if (i > 0)
+                printer.newPage();
+            DrawPlainBlocks(page, printer, p);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_BillBatch1000PagesToPdf_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);
