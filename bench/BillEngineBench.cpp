@@ -1,6 +1,7 @@
-// Goals: one 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
-// picture) drawn onto a 300 dpi printer within 1.5x of plain QPainter drawing
-// of the same page; a batch of 1,000 pages to PDF at 500 pages/s or better.
+// One 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
+// picture) drawn onto a 300 dpi printer, and a batch of 1,000 pages to one
+// PDF, each beside plain QPainter drawing the same content; goals as ratios
+// in bench/README.md.
 #include "bill/engine/BillSheet.h"
 #include "bill/engine/BlockKinds.h"
 

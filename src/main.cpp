@@ -33,33 +33,8 @@
 
 #include <QApplication>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace main_detail {
-
-// A print job allocates and frees buffers of several megabytes (font
-// subsets, compressed page streams). By default glibc returns such memory to
-// the kernel after every job and faults it in again for the next one, which
-// costs a batch of waybills a third of its speed (bench/README.md); keep it
-// for the next job instead. Bounded: blocks under 32 MB come from the heap
-// (glibc's own adaptive threshold stops at that size), at most 64 MB of free
-// heap top stays with the program.
-void KeepPrintJobBuffers()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_TOP_PAD, 8 << 20);
-#endif
-}
-
-} // namespace main_detail
-
 int main(int argc, char* argv[])
 {
-    main_detail::KeepPrintJobBuffers();
 #ifdef PP_WITH_BROWSER
     // The embedded browser shares its drawing context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
