@@ -155,7 +155,12 @@ static void BM_BillPage_PlainQPainter300dpi(benchmark::State& state)
 }
 BENCHMARK(BM_BillPage_PlainQPainter300dpi)->Unit(benchmark::kMillisecond);
 
-static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
+void DrawEngineBlocks(Page& page, QPrinter& printer, QPainter& p)
+{
+    page.sheet.DrawAllBlocksToPrinter(printer, p);
+}
+
+template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Batch(benchmark::State& state)
 {
     Page page;
     QTemporaryDir dir;
@@ -166,28 +171,21 @@ static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
         for (int i = 0; i < 1000; ++i) {
             if (i > 0)
                 printer.newPage();
-            page.sheet.DrawAllBlocksToPrinter(printer, p);
+            Draw(page, printer, p);
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
+{
+    BM_Batch<DrawEngineBlocks>(state);
 }
 BENCHMARK(BM_BillBatch1000PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Its floor: the same 1,000 pages drawn by plain QPainter into one PDF.
 static void BM_BillBatch1000PagesToPdf_Floor(benchmark::State& state)
 {
-    Page page;
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPrinter(printer, dir.filePath("floor.pdf"));
-        QPainter p(&printer);
-        for (int i = 0; i < 1000; ++i) {
-            if (i > 0)
-                printer.newPage();
-            DrawPlainBlocks(page, printer, p);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    BM_Batch<DrawPlainBlocks>(state);
 }
 BENCHMARK(BM_BillBatch1000PagesToPdf_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -75,6 +75,15 @@ struct Raw {
         t->commit(&st);
         Check();
     }
+    // Where each of the 4 columns and its null flag sit in the message.
+    void Offsets(IMessageMetadata* AMeta, unsigned* AOffsets, unsigned* ANulls)
+    {
+        for (unsigned i = 0; i < 4; ++i) {
+            AOffsets[i] = AMeta->getOffset(&st, i);
+            ANulls[i] = AMeta->getNullOffset(&st, i);
+        }
+        Check();
+    }
     void Recreate()
     {
         Exec(
@@ -93,11 +102,7 @@ struct Raw {
         std::vector<unsigned char> buf(in->getMessageLength(&st));
         unsigned off[4];
         unsigned nul[4];
-        for (unsigned i = 0; i < 4; ++i) {
-            off[i] = in->getOffset(&st, i);
-            nul[i] = in->getNullOffset(&st, i);
-        }
-        Check();
+        Offsets(in, off, nul);
         for (int i = 0; i < Rows; ++i) {
             unsigned char* b = buf.data();
             const qint32 id = i;
@@ -134,10 +139,7 @@ struct Raw {
         std::vector<unsigned char> buf(out->getMessageLength(&st));
         unsigned off[4];
         unsigned nul[4];
-        for (unsigned i = 0; i < 4; ++i) {
-            off[i] = out->getOffset(&st, i);
-            nul[i] = out->getNullOffset(&st, i);
-        }
+        Offsets(out, off, nul);
         IResultSet* rs = s->openCursor(&st, t, nullptr, nullptr, out, 0);
         Check();
         int rows = 0;
