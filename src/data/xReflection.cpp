@@ -25,29 +25,30 @@ QString MemberName(const QMetaProperty& AMember)
     return QString::fromLatin1(AMember.name());
 }
 
-// The value of the field in the form the member takes. False, with the
+// The value of the field in the form the member (of type name ATypeName) takes. False, with the
 // reason in AError, when the stored value cannot become the member's type.
-bool FieldValueForMember(const TField& AField, const QMetaProperty& AMember, QVariant& AOut, QString& AError)
+bool FieldValueForMember(const TField& AField, const QString& ATypeName, QVariant& AOut, QString& AError)
 {
-    const QString typeName = TxRtti::MemberTypeName(AMember);
-    if (AField.IsNull())
-        return TxRtti::TryVariantToTypeName(QVariant(), typeName, AOut);
-    if (typeName == u"String") {
-        AOut = AField.AsString();
+    // The stored value is looked up once: a cache load comes here for every
+    // column of every row.
+    QVariant raw = AField.AsVariant();
+    if (!raw.isValid())
+        return TxRtti::TryVariantToTypeName(QVariant(), ATypeName, AOut);
+    if (ATypeName == u"String") {
+        AOut = raw.typeId() == QMetaType::QString ? raw : QVariant(AField.AsString());
         return true;
     }
-    if (typeName == u"TDateTime" && TField::IsDateTimeType(AField.DataType())) {
+    if (ATypeName == u"TDateTime" && TField::IsDateTimeType(AField.DataType())) {
         AOut = QVariant::fromValue(TVarDateTime(AField.AsDateTime()));
         return true;
     }
-    QVariant raw = AField.AsVariant();
     if (raw.metaType() == QMetaType::fromType<TBcd>()) {
         const TBcd bcd = raw.value<TBcd>();
         raw = bcd.Scale == 0 ? QVariant(qlonglong(bcd.Value)) : QVariant(bcd.ToDouble());
     }
-    if (TxRtti::TryVariantToTypeName(raw, typeName, AOut))
+    if (TxRtti::TryVariantToTypeName(raw, ATypeName, AOut))
         return true;
-    AError = u"字段 %1 的值“%2”不能转换为 %3 类型"_qs.arg(AField.FieldName(), AField.AsString(), typeName);
+    AError = u"字段 %1 的值“%2”不能转换为 %3 类型"_qs.arg(AField.FieldName(), AField.AsString(), ATypeName);
     return false;
 }
 
@@ -159,6 +160,7 @@ QString TxReflection::DataSetToT2(
     struct TColumn {
         QMetaProperty Member;
         int Field;
+        QString TypeName;
     };
     struct TPlan {
         std::vector<TColumn> Columns;
@@ -177,7 +179,7 @@ QString TxReflection::DataSetToT2(
                 continue;
             const QString name = xreflection_detail::MemberName(member);
             if (const TField* field = ADataSet.FindField(name)) {
-                made->Columns.push_back({member, field->Index()});
+                made->Columns.push_back({member, field->Index(), TxRtti::MemberTypeName(member)});
                 names.append(name);
             }
         }
@@ -193,7 +195,7 @@ QString TxReflection::DataSetToT2(
         const TField& field = *ADataSet.Fields(column.Field);
         QVariant value;
         QString error;
-        if (xreflection_detail::FieldValueForMember(field, column.Member, value, error)
+        if (xreflection_detail::FieldValueForMember(field, column.TypeName, value, error)
             && ADest.Write(column.Member, value)) {
             if (!allFilled)
                 filled.append(xreflection_detail::MemberName(column.Member));
