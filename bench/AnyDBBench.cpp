@@ -1,14 +1,10 @@
 // The database object on an embedded database: 10,000 rows of (INTEGER,
 // VARCHAR(100) Chinese, INTEGER, NUMERIC(18,4)) inserted in one transaction
 // with DoInsert, and selected back into a dataset with DoSelect_DataSet.
-// Goal: within 1.5x of the raw layer's own bench (FirebirdBench.cpp) in an
-// optimised build (scripts/bench.sh), forced writes off in both. The
-// statement text is built and the parameters bound by name for every row;
-// the prepared statement is reused inside the transaction.
-// Measured with scripts/bench.sh on a shared 8-core machine under heavy load
-// (load average about 30), medians of 5 to 10 runs: insert 77 ms against the
-// layer's 49 ms; select 17-20 ms against the layer's 14-15 ms (1.1-1.3x),
-// the rest being the 10,000 rows the dataset keeps, each built in place.
+// Floor: the Firebird client's OO interface alone (FirebirdRawBench.cpp),
+// forced writes off in both; goals as ratios and figures in bench/README.md.
+// The statement text is built and the parameters bound by name for every
+// row; the prepared statement is reused inside the transaction.
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"

@@ -1,6 +1,7 @@
-// Goals: one 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
-// picture) drawn onto a 300 dpi printer within 1.5x of plain QPainter drawing
-// of the same page; a batch of 1,000 pages to PDF at 500 pages/s or better.
+// One 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
+// picture) drawn onto a 300 dpi printer, and a batch of 1,000 pages to one
+// PDF, each beside plain QPainter drawing the same content; goals as ratios
+// in bench/README.md.
 #include "bill/model/BillSheet.h"
 #include "bill/model/BlockKinds.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace billenginebench_detail {
 
@@ -67,26 +70,60 @@ void DrawEnginePage(Page& page, QPrinter& printer, QPainter& p)
     page.sheet.DrawAllBlocksToPrinter(printer, p);
 }
 
-// The same page with plain QPainter calls at the same places.
-void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+// The floor: the same page with plain QPainter calls at the same places.
+// What the page holds (rects, fonts, texts, the barcode's modules) is
+// gathered once before timing; the drawing itself is Qt's alone: word-
+// wrapped text by Qt's own font lookup, the bars filled by hand.
+struct PlainItem {
+    QRect Rect;
+    QFont Font;
+    QString Text;
+    QVector<bool> Bars; // a barcode when not empty
+};
+
+std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
 {
-    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    static std::vector<PlainItem> items;
+    if (!items.empty())
+        return items;
     const double rate = printer.logicalDpiX() / 96.0;
     for (int i = 0; i < page.sheet.Blocks.Count(); ++i) {
         TBlock* b = page.sheet.Blocks[i];
-        auto* d = dynamic_cast<TDataBlock*>(b);
-        const QRect r = TMyUtil::ScaleRect(b->Bounds(), rate, rate);
+        PlainItem item;
+        item.Rect = TMyUtil::ScaleRect(b->Bounds(), rate, rate);
         if (auto* code = dynamic_cast<TDataBlock_BarCode*>(b)) {
-            TBarcodeSymbol s = code->MakeSymbol();
-            s.Module = 2 * rate;
-            s.HeightModules = 30;
-            s.Draw(p, r.left(), r.top());
+            item.Bars = code->MakeSymbol().Modules();
+        } else {
+            item.Font = b->DrawFont();
+            item.Text = dynamic_cast<TDataBlock*>(b)->FField->AsString();
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+void DrawPlainBlocks(Page& page, QPrinter& printer, QPainter& p)
+{
+    const double module = 2 * printer.logicalDpiX() / 96.0;
+    for (const PlainItem& item : PlainItems(page, printer)) {
+        if (!item.Bars.isEmpty()) {
+            for (int m = 0; m < item.Bars.size(); ++m) {
+                if (item.Bars.at(m))
+                    p.fillRect(QRectF(item.Rect.left() + m * module, item.Rect.top(), module, 30 * module),
+                        Qt::black);
+            }
             continue;
         }
-        p.setFont(b->DrawFont());
+        p.setFont(item.Font);
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, d->FField->AsString());
+        p.drawText(item.Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, item.Text);
     }
+}
+
+void DrawPlainPage(Page& page, QPrinter& printer, QPainter& p)
+{
+    p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
+    DrawPlainBlocks(page, printer, p);
 }
 
 template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Page(benchmark::State& state)
@@ -118,7 +155,12 @@ static void BM_BillPage_PlainQPainter300dpi(benchmark::State& state)
 }
 BENCHMARK(BM_BillPage_PlainQPainter300dpi)->Unit(benchmark::kMillisecond);
 
-static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
+void DrawEngineBlocks(Page& page, QPrinter& printer, QPainter& p)
+{
+    page.sheet.DrawAllBlocksToPrinter(printer, p);
+}
+
+template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Batch(benchmark::State& state)
 {
     Page page;
     QTemporaryDir dir;
@@ -129,9 +171,21 @@ static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
         for (int i = 0; i < 1000; ++i) {
             if (i > 0)
                 printer.newPage();
-            page.sheet.DrawAllBlocksToPrinter(printer, p);
+            Draw(page, printer, p);
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
+
+static void BM_BillBatch1000PagesToPdf(benchmark::State& state)
+{
+    BM_Batch<DrawEngineBlocks>(state);
+}
 BENCHMARK(BM_BillBatch1000PagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Its floor: the same 1,000 pages drawn by plain QPainter into one PDF.
+static void BM_BillBatch1000PagesToPdf_Floor(benchmark::State& state)
+{
+    BM_Batch<DrawPlainBlocks>(state);
+}
+BENCHMARK(BM_BillBatch1000PagesToPdf_Floor)->Unit(benchmark::kMillisecond)->Iterations(1);

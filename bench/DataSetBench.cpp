@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace datasetbench_detail {
 
@@ -73,3 +74,59 @@ static void BM_DataSet_Sum100k(benchmark::State& state)
         benchmark::DoNotOptimize(TFDMemTableHelper::SumField(*ds, QStringLiteral("Amount")));
 }
 BENCHMARK(BM_DataSet_Sum100k)->Unit(benchmark::kMillisecond);
+
+// The floor of the three: a plain C++ vector of the same rows (the values
+// taken out of the same QVariants), filtered and summed by a loop.
+namespace datasetbench_detail {
+
+struct PlainRow {
+    int ID;
+    QString Name;
+    double Qty;
+    qint64 Amount; // hundredths
+};
+
+std::vector<PlainRow> PlainRows(const QList<QList<QVariant>>& ARows)
+{
+    std::vector<PlainRow> plain;
+    plain.reserve(size_t(ARows.size()));
+    for (const QList<QVariant>& r : ARows)
+        plain.push_back(
+            {r.at(0).toInt(), r.at(1).toString(), r.at(2).toDouble(), r.at(3).value<TBcd>().Value});
+    return plain;
+}
+
+} // namespace datasetbench_detail
+
+static void BM_DataSet_Load100k_Floor(benchmark::State& state)
+{
+    const auto rows = datasetbench_detail::MakeRows();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(datasetbench_detail::PlainRows(rows).size());
+}
+BENCHMARK(BM_DataSet_Load100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_DataSet_Filter100k_Floor(benchmark::State& state)
+{
+    const auto plain = datasetbench_detail::PlainRows(datasetbench_detail::MakeRows());
+    for (auto _ : state) {
+        std::vector<int> seen;
+        for (int i = 0; i < int(plain.size()); ++i)
+            if (plain[size_t(i)].Qty >= 25)
+                seen.push_back(i);
+        benchmark::DoNotOptimize(seen.size());
+    }
+}
+BENCHMARK(BM_DataSet_Filter100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_DataSet_Sum100k_Floor(benchmark::State& state)
+{
+    const auto plain = datasetbench_detail::PlainRows(datasetbench_detail::MakeRows());
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const auto& r : plain)
+            sum += r.Amount;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DataSet_Sum100k_Floor)->Unit(benchmark::kMillisecond);

@@ -9,8 +9,9 @@
 // floor 176-270/s. Our layers add nothing measurable to Qt's PDF writer;
 // half of a job is Qt embedding the font subset into each file, a record is
 // 0.4-3.5 ms (key query, insert and commit per copy, so a printed copy is
-// never left without its record). Without the print buffers kept between
-// jobs (TBillPrinter) the road and the floor alike fall to about 110/s.
+// never left without its record). Raising glibc's allocation thresholds so
+// print buffers stay between jobs showed no gain here (bench/README.md), so
+// the program keeps glibc's defaults.
 
 #include "BenchApp.h"
 #include "app/Options.h"

@@ -1,11 +1,9 @@
 // The database layer on an embedded database: 10,000 rows of (INTEGER,
 // VARCHAR(100) Chinese, INTEGER, NUMERIC(18,4)) inserted in one transaction
 // with one prepared statement, and selected back with every value read.
-// Goal in an optimised build (scripts/bench.sh): about 50 ms for the insert
-// and 14 ms for the select, the client API's own floor measured that way on
-// a shared 8-core machine under heavy load with forced writes off; several
-// times that would mean the layer adds work. With forced writes on (the program's own
-// database) the commit waits for the disk, which measures the disk.
+// Floor: the client's OO interface alone (FirebirdRawBench.cpp); figures in
+// bench/README.md. With forced writes on (the program's own database) the
+// commit waits for the disk, which measures the disk.
 
 #include "data/Bcd.h"
 #include "data/firebird/FbConnection.h"

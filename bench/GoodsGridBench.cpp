@@ -440,6 +440,16 @@ static void BM_GoodsCache_Load100k(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsCache_Load100k)->Unit(benchmark::kMillisecond);
 
+static void BM_GoodsCache_Load100k_FetchFloor(benchmark::State& state)
+{
+    ShopInUse shop(state);
+    if (!shop.ok)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FetchFloor(QStringLiteral("select * from t_Jxc_Goods")));
+}
+BENCHMARK(BM_GoodsCache_Load100k_FetchFloor)->Unit(benchmark::kMillisecond);
+
 // The friend select dialog over 100,000 customers (and as many
 // suppliers): the list of the kind, the search for the old address (not
 // found: every row compared), the first paint. Floor: picking the

@@ -77,3 +77,16 @@ BENCHMARK(sortbench_detail::SortNames<&TxCompareASC::CompareS_WithNumberQuickly>
     ->Name("BM_SortNatural_WithNumberQuickly")
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// The floor: the same stable sort with Qt's plain text comparison.
+static void BM_SortPlainCompare_Floor(benchmark::State& state)
+{
+    const QStringList names = sortbench_detail::MakeNames(int(state.range(0)));
+    for (auto _ : state) {
+        QStringList list = names;
+        std::stable_sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return a < b; });
+        benchmark::DoNotOptimize(list.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortPlainCompare_Floor)->Arg(100000)->Unit(benchmark::kMillisecond);

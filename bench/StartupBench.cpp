@@ -5,12 +5,15 @@
 // process start and end.
 //   ColdStart: the database exists already (the usual start).
 //   FirstStart: an empty folder: the database is created and upgraded first.
-// Goal: a usual start under 1 s, a first start under 3 s.
-// Measured with scripts/bench.sh on a shared 8-core machine under heavy load
-// (load average 20-30, other builds running): 1.6 s and 10.8 s; the
-// unoptimised program under the same load took 2.4 s and 10.8 s: under
-// such load the start waits on more than its own code (database creation
-// and the disk).
+//   Goods100k: the usual start with 100,000 goods in the database.
+//   WindowFloor: the floor, a Qt program showing one window with a label
+//   (bench/window_floor), started and ended the same way.
+// Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
+
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,14 +27,14 @@
 namespace startupbench_detail {
 
 // bench/pp_bench and src/ParcelPrinter share the build folder.
-QString BuiltProgram()
+QString BuiltProgram(const QString& APath = QStringLiteral("../src/ParcelPrinter"))
 {
     QString here = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     if (here.isEmpty())
         here = QFileInfo(QStringLiteral("/proc/self/exe"))
                    .canonicalFilePath()
                    .section(QLatin1Char('/'), 0, -2);
-    const QFileInfo info(QDir(here).absoluteFilePath(QStringLiteral("../src/ParcelPrinter")));
+    const QFileInfo info(QDir(here).absoluteFilePath(APath));
     return info.isFile() ? info.canonicalFilePath() : QString();
 }
 
@@ -75,7 +78,47 @@ struct ProgramFolder {
             && p.exitCode() == 0;
     }
     void RemoveDatabase() { QFile::remove(dir.filePath(QStringLiteral("data.fdb"))); }
+    // 100,000 goods more in the database of the folder.
+    bool AddGoods()
+    {
+        try {
+            fb::PrepareEnvironment();
+            fb::ConnectParams p;
+            p.Database = dir.filePath(QStringLiteral("data.fdb"));
+            fb::Connection c;
+            c.attach(p);
+            fb::Transaction t(c);
+            t.start();
+            fb::Statement s(t,
+                QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsNo, GoodsName, GoodsSpec1, "
+                               "GoodsUnit, SalesPrice, StockQty) values (?, ?, ?, ?, ?, '个', 2.5, 100)"));
+            // Above the sample goods a new database starts with.
+            for (int i = 1; i <= 100000; ++i) {
+                s.setInt(0, 1000000 + i);
+                s.setInt(1, 1 + i % 40);
+                s.setString(2, QStringLiteral("H%1").arg(i, 6, 10, QLatin1Char('0')));
+                s.setString(3, QStringLiteral("螺丝%1号").arg(i % 500));
+                s.setString(4, QStringLiteral("M%1").arg(i % 97));
+                s.execute();
+            }
+            t.commit();
+            return true;
+        } catch (const fb::Error& e) {
+            qWarning("%s", e.what());
+            return false;
+        }
+    }
 };
+
+void RunStarts(benchmark::State& state, ProgramFolder& folder)
+{
+    for (auto _ : state) {
+        if (!folder.Run()) {
+            state.SkipWithError("the program did not end cleanly");
+            return;
+        }
+    }
+}
 
 void BM_Startup_ColdStart(benchmark::State& state)
 {
@@ -84,12 +127,7 @@ void BM_Startup_ColdStart(benchmark::State& state)
         state.SkipWithError("the program is not built or does not start");
         return;
     }
-    for (auto _ : state) {
-        if (!folder.Run()) {
-            state.SkipWithError("the program did not end cleanly");
-            return;
-        }
-    }
+    RunStarts(state, folder);
 }
 BENCHMARK(BM_Startup_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -111,5 +149,35 @@ void BM_Startup_FirstStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Startup_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Startup_Goods100k(benchmark::State& state)
+{
+    ProgramFolder folder;
+    if (!folder.Prepare(BuiltProgram()) || !folder.Run()) {
+        state.SkipWithError("the program is not built or does not start");
+        return;
+    }
+    if (!folder.AddGoods()) {
+        state.SkipWithError("goods not added");
+        return;
+    }
+    if (!folder.Run()) {
+        state.SkipWithError("the program is not built or does not start");
+        return;
+    }
+    RunStarts(state, folder);
+}
+BENCHMARK(BM_Startup_Goods100k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_Startup_WindowFloor(benchmark::State& state)
+{
+    ProgramFolder folder;
+    if (!folder.Prepare(BuiltProgram(QStringLiteral("pp_window_floor"))) || !folder.Run()) {
+        state.SkipWithError("the floor program is not built");
+        return;
+    }
+    RunStarts(state, folder);
+}
+BENCHMARK(BM_Startup_WindowFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace startupbench_detail

@@ -50,4 +50,35 @@ static void BM_SetTextStr_ByLineBreak100k(benchmark::State& state)
 }
 BENCHMARK(BM_SetTextStr_ByLineBreak100k)->Unit(benchmark::kMillisecond);
 
+// The floors: the same work by QString alone.
+static void BM_PosNoCase_LongText_Floor(benchmark::State& state)
+{
+    QString text;
+    for (int i = 0; i < 10000; ++i)
+        text += QStringLiteral("收件人：张三 Line %1\r\n").arg(i);
+    const QString needle = QStringLiteral("LINE 9999");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.indexOf(needle, 0, Qt::CaseInsensitive));
+}
+BENCHMARK(BM_PosNoCase_LongText_Floor);
+
+static void BM_StringList_SplitAndJoin100k_Floor(benchmark::State& state)
+{
+    const QString text = textbench_detail::LongText(100000, QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        QStringList list = text.split(QStringLiteral("\r\n"));
+        list.removeLast();
+        benchmark::DoNotOptimize((list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).size());
+    }
+}
+BENCHMARK(BM_StringList_SplitAndJoin100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_SetTextStr_ByLineBreak100k_Floor(benchmark::State& state)
+{
+    const QString text = textbench_detail::LongText(100000, QStringLiteral("###"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.split(QStringLiteral("###"), Qt::SkipEmptyParts).size());
+}
+BENCHMARK(BM_SetTextStr_ByLineBreak100k_Floor)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -2,7 +2,7 @@
 # Builds the benchmarks optimised (Release, in build-bench/) and runs them;
 # arguments go to the benchmark program, for example
 #   scripts/bench.sh --benchmark_filter=DataSet
-# The figures in the benchmarks' comments are measured this way.
+# The figures in bench/README.md are measured this way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PP_BUILD_DIR:-$root/build-bench}

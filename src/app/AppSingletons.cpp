@@ -184,6 +184,27 @@ void TAppSingletons::LoadCaches()
     }
 }
 
+namespace appsingletons_detail {
+
+TAppSingletons::TLoadNotice& LoadNotice()
+{
+    static TAppSingletons::TLoadNotice notice;
+    return notice;
+}
+
+} // namespace appsingletons_detail
+
+void TAppSingletons::SetLoadNotice(TLoadNotice ANotice)
+{
+    appsingletons_detail::LoadNotice() = std::move(ANotice);
+}
+
+void TAppSingletons::NoticeLoad(const QString& AText)
+{
+    if (const TLoadNotice notice = appsingletons_detail::LoadNotice())
+        notice(AText);
+}
+
 bool TAppSingletons::CreateGlobalSingletons()
 {
     if (VarMan())

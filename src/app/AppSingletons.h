@@ -90,6 +90,12 @@ public:
     using TCacheLoader = std::function<void()>;
     static void RegisterCacheLoader(TGlobalSingleton APlace, TCacheLoader ALoader);
     static void LoadCaches();
+    // A cache too large to hold up the start loads on first use instead; the
+    // screen waiting for it shows AText ("" when done) through the notice
+    // the main window installs.
+    using TLoadNotice = std::function<void(const QString& AText)>;
+    static void SetLoadNotice(TLoadNotice ANotice);
+    static void NoticeLoad(const QString& AText);
 };
 
 // The data module that holds the program's database connection and its transaction.

@@ -19,6 +19,17 @@ const QString GeneralSection = QStringLiteral("General");
 const QString TableName = QStringLiteral("t_Employee");
 const QString KeyField = QStringLiteral("EmployeeID");
 
+// TPasswordHash::MakeWithSalt of the public passwords with the public salt
+// "public password!", written out so no start derives them.
+QString PublicPasswordForm(const QString& APassword)
+{
+    if (APassword == EmployeeInitialPassword)
+        return QStringLiteral("p2$cHVibGljIHBhc3N3b3JkIQ$fbMyOHlUgFUBERdWdDiyFg");
+    if (APassword.isEmpty())
+        return QStringLiteral("p2$cHVibGljIHBhc3N3b3JkIQ$iStnYVckSu1+UaFnWven1A");
+    return QString();
+}
+
 using FlagMember = bool TEmployeePermissonRecord::*;
 struct FlagKey {
     const char* Name;
@@ -191,7 +202,17 @@ bool TEmployeeDB::PasswordIsEmpty(int AEmployeeID)
 bool TEmployeeDB::PasswordIs(int AEmployeeID, const QString& APassword)
 {
     TEmployee employee;
-    return employee.DB_LoadByID(AEmployeeID) && employee.PasswordMatches(APassword);
+    if (!employee.DB_LoadByID(AEmployeeID))
+        return false;
+    // A current form holds a public password only as its fixed text.
+    const QString known = employee_detail::PublicPasswordForm(APassword);
+    if (!known.isEmpty() && TPasswordHash::IsCurrentForm(employee.PasswordMD5))
+        return employee.PasswordMD5 == known;
+    if (!employee.PasswordMatches(APassword))
+        return false;
+    if (!known.isEmpty())
+        TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -202,13 +223,19 @@ bool TEmployeeProcedure::DB_Update_Password(int AEmployeeID, const QString& APas
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     db.AddInParam(QStringLiteral("Password"), QString());
-    db.AddInParam(QStringLiteral("PasswordMD5"), TPasswordHash::Make(APassword));
+    db.AddInParam(QStringLiteral("PasswordMD5"), StoredPasswordForm(APassword));
     return db.DoUpdate(employee_detail::TableName, employee_detail::KeyField, AEmployeeID);
+}
+
+QString TEmployeeProcedure::StoredPasswordForm(const QString& APassword)
+{
+    const QString known = employee_detail::PublicPasswordForm(APassword);
+    return known.isEmpty() ? TPasswordHash::Make(APassword) : known;
 }
 
 bool TEmployeeProcedure::DB_ConvertClearPassword(const TEmployee& AEmployee, const QString& APassword)
 {
-    if (!AEmployee.HasNoPasswordHash())
+    if (TPasswordHash::IsCurrentForm(AEmployee.PasswordMD5))
         return true;
     return DB_Update_Password(AEmployee.EmployeeID, APassword);
 }
@@ -230,7 +257,7 @@ int TEmployeeProcedure::DB_ConvertAllClearPasswords()
 void TEmployeeProcedure::SetInitialPassword(TEntity_Employee& AEmployee)
 {
     AEmployee.Password.clear();
-    AEmployee.PasswordMD5 = TPasswordHash::Make(EmployeeInitialPassword);
+    AEmployee.PasswordMD5 = StoredPasswordForm(EmployeeInitialPassword);
 }
 
 int TEmployeeProcedure::DB_InsertEmployee(const QString& AEmployeeName, const QString& APermissionText)

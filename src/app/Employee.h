@@ -113,8 +113,14 @@ public:
     // Stores a new hash of APassword for that employee and empties the old
     // clear column; the update's result.
     static bool DB_Update_Password(int AEmployeeID, const QString& APassword);
+    // The text stored for APassword: the fixed form for the initial and the
+    // empty password (their salt is public; everybody knows them anyway),
+    // so whether an employee still has one is a comparison, no key
+    // derivation; a freshly salted hash for any other.
+    static QString StoredPasswordForm(const QString& APassword);
     // After a successful check of APassword: replaces an old clear password
-    // by its hash. True when there was nothing to convert or it was stored.
+    // or an older hash form by the current one. True when there was
+    // nothing to convert or it was stored.
     static bool DB_ConvertClearPassword(const TEmployee& AEmployee, const QString& APassword);
     // Replaces every clear password still stored (new databases and old
     // upgrades carry the initial one) by its hash, so none stays readable in

@@ -10,7 +10,8 @@
 
 namespace passwordhash_detail {
 
-const QLatin1String SchemeTag("p1");
+const QLatin1String SchemeTag("p2");
+const QLatin1String OlderSchemeTag("p1");
 constexpr auto B64Options = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
 QByteArray DeriveKey(const QString& APassword, const QByteArray& ASalt)
@@ -23,7 +24,7 @@ QByteArray DeriveKey(const QString& APassword, const QByteArray& ASalt)
 bool Split(const QString& AStored, QByteArray& ASalt, QByteArray& AKey)
 {
     const QStringList parts = AStored.split(QLatin1Char('$'));
-    if (parts.size() != 3 || parts.at(0) != SchemeTag)
+    if (parts.size() != 3 || (parts.at(0) != SchemeTag && parts.at(0) != OlderSchemeTag))
         return false;
     const auto salt
         = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -69,6 +70,11 @@ bool TPasswordHash::IsHashText(const QString& AStored)
 {
     QByteArray salt, key;
     return passwordhash_detail::Split(AStored, salt, key);
+}
+
+bool TPasswordHash::IsCurrentForm(const QString& AStored)
+{
+    return AStored.startsWith(passwordhash_detail::SchemeTag + QLatin1Char('$')) && IsHashText(AStored);
 }
 
 bool TPasswordHash::ConstantTimeEquals(const QByteArray& A, const QByteArray& B)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -819,6 +820,12 @@ bool TField::Clear()
 
 // ---------------------------------------------------------------- TDataSet
 
+quint64 TDataSet::NextLayoutId()
+{
+    static std::atomic<quint64> next {1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 TDataSet::TDataSet() = default;
 
 TDataSet::TDataSet(const QString& AName)
@@ -850,6 +857,7 @@ TField* TDataSet::NewField(const QString& AName, TFieldType AType, int ASize, TF
     f->m_slot = AKind == fkData ? m_dataFieldCount++ : m_calcFieldCount++;
     m_fieldIndex.insert(key, f->m_index);
     m_fields.push_back(std::move(f));
+    m_layoutId = NextLayoutId();
     return m_fields.back().get();
 }
 
@@ -885,6 +893,7 @@ bool TDataSet::ClearFields()
     }
     m_fields.clear();
     m_fieldIndex.clear();
+    m_layoutId = NextLayoutId();
     m_dataFieldCount = 0;
     m_calcFieldCount = 0;
     Notify(deLayoutChange);

@@ -301,6 +301,10 @@ public:
     TField* Fields(int AIndex) const;
     // Case-insensitive; nullptr when there is none.
     TField* FindField(const QString& AFieldName) const;
+    // Unique among all datasets of the process for the fields as they are
+    // now; changes whenever a field is added or all are removed. Lets a
+    // reader resolve names once and reuse the columns row after row.
+    quint64 LayoutId() const { return m_layoutId; }
     // The field, or a detached stand-in that reads null and refuses writes
     // (the miss is left in LastError). Use FindField to test.
     TField& FieldByName(const QString& AFieldName) const;
@@ -434,6 +438,7 @@ public:
     TDataSetNotifyEvent OnCalcFields; // set the calculated fields of the active record
 
 private:
+    static quint64 NextLayoutId();
     friend class TField;
     using Row = dataset_detail::Row;
     using Store = dataset_detail::Store;
@@ -483,6 +488,7 @@ private:
     QString m_name;
     std::vector<std::unique_ptr<TField>> m_fields;
     QHash<QString, int> m_fieldIndex; // folded name -> index
+    quint64 m_layoutId = NextLayoutId();
     int m_dataFieldCount = 0;
     int m_calcFieldCount = 0;
     mutable std::unique_ptr<TField> m_missingField;

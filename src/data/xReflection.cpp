@@ -8,6 +8,9 @@
 #include <QMetaProperty>
 #include <QtDebug>
 
+#include <memory>
+#include <vector>
+
 namespace xreflection_detail {
 
 QString BareClassName(const QMetaObject* AClass)
@@ -22,29 +25,30 @@ QString MemberName(const QMetaProperty& AMember)
     return QString::fromLatin1(AMember.name());
 }
 
-// The value of the field in the form the member takes. False, with the
+// The value of the field in the form the member (of type name ATypeName) takes. False, with the
 // reason in AError, when the stored value cannot become the member's type.
-bool FieldValueForMember(const TField& AField, const QMetaProperty& AMember, QVariant& AOut, QString& AError)
+bool FieldValueForMember(const TField& AField, const QString& ATypeName, QVariant& AOut, QString& AError)
 {
-    const QString typeName = TxRtti::MemberTypeName(AMember);
-    if (AField.IsNull())
-        return TxRtti::TryVariantToTypeName(QVariant(), typeName, AOut);
-    if (typeName == u"String") {
-        AOut = AField.AsString();
+    // The stored value is looked up once: a cache load comes here for every
+    // column of every row.
+    QVariant raw = AField.AsVariant();
+    if (!raw.isValid())
+        return TxRtti::TryVariantToTypeName(QVariant(), ATypeName, AOut);
+    if (ATypeName == u"String") {
+        AOut = raw.typeId() == QMetaType::QString ? raw : QVariant(AField.AsString());
         return true;
     }
-    if (typeName == u"TDateTime" && TField::IsDateTimeType(AField.DataType())) {
+    if (ATypeName == u"TDateTime" && TField::IsDateTimeType(AField.DataType())) {
         AOut = QVariant::fromValue(TVarDateTime(AField.AsDateTime()));
         return true;
     }
-    QVariant raw = AField.AsVariant();
     if (raw.metaType() == QMetaType::fromType<TBcd>()) {
         const TBcd bcd = raw.value<TBcd>();
         raw = bcd.Scale == 0 ? QVariant(qlonglong(bcd.Value)) : QVariant(bcd.ToDouble());
     }
-    if (TxRtti::TryVariantToTypeName(raw, typeName, AOut))
+    if (TxRtti::TryVariantToTypeName(raw, ATypeName, AOut))
         return true;
-    AError = u"字段 %1 的值“%2”不能转换为 %3 类型"_qs.arg(AField.FieldName(), AField.AsString(), typeName);
+    AError = u"字段 %1 的值“%2”不能转换为 %3 类型"_qs.arg(AField.FieldName(), AField.AsString(), ATypeName);
     return false;
 }
 
@@ -151,40 +155,71 @@ QString TxReflection::DataSetToT2(
     // Without a current record there is nothing to read; the object stays.
     if (!ADataSet.Active() || ADataSet.RecNo() == 0)
         return QString();
-    // A class's members never change: listed once per class, not once per
-    // row (a cache load reads every row of a table through here).
-    thread_local QHash<const QMetaObject*, QList<QMetaProperty>> classMembers;
-    QList<QMetaProperty> members = classMembers.value(AClass);
-    if (!classMembers.contains(AClass)) {
+    // Names are resolved once per class and dataset layout, not once per
+    // row: a cache load reads every row of a table through here.
+    struct TColumn {
+        QMetaProperty Member;
+        int Field;
+        QString TypeName;
+    };
+    struct TPlan {
+        std::vector<TColumn> Columns;
+        QString AllNames;
+    };
+    thread_local QHash<QPair<const QMetaObject*, quint64>, std::shared_ptr<const TPlan>> plans;
+    const QPair<const QMetaObject*, quint64> key(AClass, ADataSet.LayoutId());
+    std::shared_ptr<const TPlan> plan = plans.value(key);
+    if (!plan) {
         TRttiMan rtti;
         rtti.OpenClass(AClass);
-        members = rtti.Members();
-        classMembers.insert(AClass, members);
+        auto made = std::make_shared<TPlan>();
+        QStringList names;
+        for (const QMetaProperty& member : rtti.Members()) {
+            if (!member.isWritable())
+                continue;
+            const QString name = xreflection_detail::MemberName(member);
+            if (const TField* field = ADataSet.FindField(name)) {
+                made->Columns.push_back({member, field->Index(), TxRtti::MemberTypeName(member)});
+                names.append(name);
+            }
+        }
+        made->AllNames = names.join(u',');
+        if (plans.size() >= 256)
+            plans.clear();
+        plans.insert(key, made);
+        plan = std::move(made);
     }
     QStringList filled;
-    for (const QMetaProperty& member : std::as_const(members)) {
-        if (!member.isWritable())
-            continue;
-        const QString name = xreflection_detail::MemberName(member);
-        const TField* field = ADataSet.FindField(name);
-        if (!field)
-            continue;
+    bool allFilled = true;
+    for (const TColumn& column : plan->Columns) {
+        const TField& field = *ADataSet.Fields(column.Field);
         QVariant value;
         QString error;
-        if (!xreflection_detail::FieldValueForMember(*field, member, value, error)
-            || !ADest.Write(member, value)) {
-            if (error.isEmpty())
-                error = u"字段 %1 的值“%2”不能写入 %3"_qs.arg(field->FieldName(), field->AsString(), name);
-            const QString text = xreflection_detail::ReadErrorText(ADataSet, *field, error);
-            if (AErrors)
-                AErrors->append(text);
-            else
-                qWarning().noquote() << text;
+        if (xreflection_detail::FieldValueForMember(field, column.TypeName, value, error)
+            && ADest.Write(column.Member, value)) {
+            if (!allFilled)
+                filled.append(xreflection_detail::MemberName(column.Member));
             continue;
         }
-        filled.append(name);
+        if (allFilled) {
+            // The names before this one were filled.
+            allFilled = false;
+            for (const TColumn& before : plan->Columns) {
+                if (&before == &column)
+                    break;
+                filled.append(xreflection_detail::MemberName(before.Member));
+            }
+        }
+        const QString name = xreflection_detail::MemberName(column.Member);
+        if (error.isEmpty())
+            error = u"字段 %1 的值“%2”不能写入 %3"_qs.arg(field.FieldName(), field.AsString(), name);
+        const QString text = xreflection_detail::ReadErrorText(ADataSet, field, error);
+        if (AErrors)
+            AErrors->append(text);
+        else
+            qWarning().noquote() << text;
     }
-    return filled.join(u',');
+    return allFilled ? plan->AllNames : filled.join(u',');
 }
 
 QString TxReflection::DataSetToEntity(

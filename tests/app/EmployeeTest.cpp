@@ -338,7 +338,7 @@ TEST(EmployeePasswordHash, AnythingButAStoredFormNeverVerifies)
         u"958"_qs,
         good.mid(1),
         flipped,
-        u"p2"_qs + good.mid(2),
+        u"p9"_qs + good.mid(2),
         good + u"$"_qs,
         good.left(good.lastIndexOf(u'$')),
     };
@@ -374,6 +374,31 @@ TEST_F(EmployeeDb, InitialAndEmptyPasswordsAreRecognisedInEitherStoredForm)
     ASSERT_TRUE(TEmployeeProcedure::DB_Update_Password(2, u""_qs));
     ASSERT_TRUE(TEmployeeProcedure::DB_Update_Password(3, u"9580"_qs));
     checkAll("hashed");
+    // The public passwords have one fixed text each: the same derivation
+    // with a public salt, so a start compares texts instead of deriving.
+    const QByteArray publicSalt("public password!");
+    for (const QString& known : {u"958"_qs, u""_qs}) {
+        const QString form = TEmployeeProcedure::StoredPasswordForm(known);
+        EXPECT_EQ(form, TPasswordHash::MakeWithSalt(known, publicSalt));
+        EXPECT_TRUE(TPasswordHash::IsCurrentForm(form));
+    }
+    EXPECT_NE(TEmployeeProcedure::StoredPasswordForm(u"9580"_qs).mid(3, 22),
+        TEmployeeProcedure::StoredPasswordForm(u"958"_qs).mid(3, 22));
+    // Hashes written before (random salts for every password) still answer
+    // right; a public one found so is rewritten to its fixed text.
+    for (const auto& [id, password] : {std::pair(1, u"958"_qs), {2, u""_qs}, {3, u"9580"_qs}})
+        connection.ExecSql(u"update t_Employee set PasswordMD5='%1' where EmployeeID=%2"_qs
+                               .arg(u"p1"_qs + TPasswordHash::Make(password).mid(2))
+                               .arg(id),
+            TAnyDBBindValues());
+    checkAll("older hashes");
+    const auto stored = [this](int AID) {
+        return Scalar(u"select PasswordMD5 from t_Employee where EmployeeID=%1"_qs.arg(AID)).toString();
+    };
+    EXPECT_EQ(stored(1), TEmployeeProcedure::StoredPasswordForm(u"958"_qs));
+    EXPECT_EQ(stored(2), TEmployeeProcedure::StoredPasswordForm(u""_qs));
+    EXPECT_TRUE(stored(3).startsWith(u"p1$"_qs)); // known only after its owner logs in
+    checkAll("converted");
 }
 
 TEST_F(EmployeeDb, ANewPasswordIsStoredAsHashAndTheClearColumnEmptied)

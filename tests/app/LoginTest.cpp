@@ -113,7 +113,8 @@ TEST_F(LoginDb, TheRoleAndEmployeeOnesPasswordDecideWhetherTheDialogShows)
         const QString password = QString::fromUtf8(c.Password);
         connection.ExecSql(
             u"update t_Employee set \"PASSWORD\"='%1', PasswordMD5='%2' where EmployeeID=1"_qs.arg(
-                c.Hashed ? QString() : password, c.Hashed ? TPasswordHash::Make(password) : QString()),
+                c.Hashed ? QString() : password,
+                c.Hashed ? TEmployeeProcedure::StoredPasswordForm(password) : QString()),
             TAnyDBBindValues());
         app.FAppDeployment = c.Role;
         SCOPED_TRACE(std::string(c.Password) + (c.Hashed ? " hashed" : " clear") + " role "

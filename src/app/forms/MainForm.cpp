@@ -96,8 +96,14 @@ bool TMainForm::FormCreate()
 
     // Caches, in this order, each registered by its subsystem: groups, bill
     // companies, bill templates, the express address book, the Cainiao
-    // templates, customers and suppliers, goods. The employees are loaded above.
+    // templates. The employees are loaded above; customers, suppliers and
+    // goods on first use, the screen waiting with this line in the status bar.
     TAppSingletons::LoadCaches();
+    TAppSingletons::SetLoadNotice([this](const QString& AText) {
+        frmStatusBar->Display_Main(AText);
+        if (!AText.isEmpty())
+            frmStatusBar->repaint();
+    });
 
     TxWebBrowserVersion::SetWebBrowserVersion_11(TApplicationHelper::GetExeFileName());
     frmStatusBar->Display_AppDeployment();
@@ -282,6 +288,7 @@ void TMainForm::FormDestroy()
         FrameStatusBarSlot() = nullptr;
     if (DmMainMenuSlot() == dmMainMenu)
         DmMainMenuSlot() = nullptr;
+    TAppSingletons::SetLoadNotice({});
     TAppSingletons::FreeGlobalSingletons();
 }
 

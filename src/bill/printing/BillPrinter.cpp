@@ -12,10 +12,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace billprinter_detail {
 
 struct JobState {
@@ -76,28 +72,6 @@ State& S()
     return s;
 }
 
-// A print job allocates and frees buffers of several megabytes (font
-// subsets, compressed page streams). By default glibc returns such memory to
-// the kernel after every job and faults it in again for the next one, which
-// halves the speed of a batch (Qt's own PDF writer alone too); keep it for
-// the next job instead. Process-wide but bounded: blocks under 32 MB come
-// from the heap (glibc's own adaptive threshold stops at that size), and at
-// most 64 MB of free heap top stays with the program; a batch of 1,000 jobs
-// peaks at the same resident size either way. Set on the first print only,
-// so a program that never prints keeps the defaults.
-void KeepJobBuffers()
-{
-#ifdef __GLIBC__
-    static const bool once = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        mallopt(M_TOP_PAD, 8 << 20);
-        return true;
-    }();
-    (void)once;
-#endif
-}
-
 } // namespace billprinter_detail
 
 namespace bpd = billprinter_detail;
@@ -143,7 +117,6 @@ bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName, const
     bpd::Job().error.clear();
     bpd::Job().fileTitle = AFileTitle;
     QPrinter& printer = Printer();
-    bpd::KeepJobBuffers();
     IBillPrintTarget* target = bpd::S().target ? bpd::S().target : &bpd::S().platform;
     if (!target->BeginJob(printer, PrinterName(), AJobName))
         return false;

@@ -89,17 +89,17 @@ void TInventoryModelSetup::Register()
         const TGroupList* list = GroupList();
         return AGroupID > 0 && list && list->IsExist_ByGroupID(AGroupID);
     });
-    TAppSingletons::RegisterCreator(TGlobalSingleton::JxcFriendList,
-        [](TVarMan& m) { m.AddObject(new TJxcFriendList(true), JxcFriendListSlot()); });
-    TAppSingletons::RegisterCreator(TGlobalSingleton::JxcGoodsList,
-        [](TVarMan& m) { m.AddObject(new TJxcGoodsList(true), JxcGoodsListSlot()); });
-    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::JxcFriendList, [] {
-        if (TJxcFriendList* list = JxcFriendList())
-            list->LoadFromDB_All();
+    // Customers, suppliers and goods can be 100,000 rows each and only the
+    // inventory screens need them: read on first use, not at the start.
+    TAppSingletons::RegisterCreator(TGlobalSingleton::JxcFriendList, [](TVarMan& m) {
+        auto* list = new TJxcFriendList(true);
+        list->SetLoadOnFirstUse(true);
+        m.AddObject(list, JxcFriendListSlot());
     });
-    TAppSingletons::RegisterCacheLoader(TGlobalSingleton::JxcGoodsList, [] {
-        if (TJxcGoodsList* list = JxcGoodsList())
-            list->LoadFromDB_All();
+    TAppSingletons::RegisterCreator(TGlobalSingleton::JxcGoodsList, [](TVarMan& m) {
+        auto* list = new TJxcGoodsList(true);
+        list->SetLoadOnFirstUse(true);
+        m.AddObject(list, JxcGoodsListSlot());
     });
     // The waybill frames pick receivers among the customers and suppliers.
     TJxcDlgSelectFriendAddress_UI::Install();

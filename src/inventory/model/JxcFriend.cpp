@@ -1,6 +1,7 @@
 #include "inventory/model/JxcFriend.h"
 
 #include "app/App.h"
+#include "app/AppSingletons.h"
 #include "app/BusinessLog.h"
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
@@ -204,8 +205,18 @@ void TJxcFriendList::Clear()
     FIndex.clear();
 }
 
+void TJxcFriendList::EnsureLoaded()
+{
+    if (!FLoadOnFirstUse)
+        return;
+    TAppSingletons::NoticeLoad(QStringLiteral("正在读取客户和供应商资料，请稍候……"));
+    LoadFromDB_All();
+    TAppSingletons::NoticeLoad(QString());
+}
+
 bool TJxcFriendList::LoadFromDB_All()
 {
+    FLoadOnFirstUse = false;
     TAnyDB& db = AnyDB();
     if (!db.IsConnected())
         return false;
@@ -750,7 +761,10 @@ TJxcFriendList*& JxcFriendListSlot()
 
 TJxcFriendList* JxcFriendList()
 {
-    return JxcFriendListSlot();
+    TJxcFriendList* list = JxcFriendListSlot();
+    if (list)
+        list->EnsureLoaded();
+    return list;
 }
 
 // --- TJxcFriendComboBox ---

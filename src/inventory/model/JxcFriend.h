@@ -76,6 +76,10 @@ public:
     // When connected: clears and reads "select * from t_Jxc_Friend order by
     // FriendID"; otherwise (or when the query fails) the list is unchanged.
     bool LoadFromDB_All();
+    // The program's cache is read on first use, not at the start: set by
+    // its creator; the first EnsureLoaded (the global accessor) reads it.
+    void SetLoadOnFirstUse(bool AOnFirstUse) { FLoadOnFirstUse = AOnFirstUse; }
+    void EnsureLoaded();
     // Rereads a cached friend, or appends the friend when its row exists.
     void AttachNewFriend(int AFriendID);
     bool ReloadOne(int AFriendID);
@@ -131,6 +135,7 @@ public:
     void Sort_ByUpdateDateTime_DESC();
 
 private:
+    bool FLoadOnFirstUse = false;
     void Reindex();
     bool FOwnsObjects;
     QList<TJxcFriend*> FItems;

@@ -1,5 +1,6 @@
 #include "inventory/model/JxcGoods.h"
 
+#include "app/AppSingletons.h"
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
@@ -251,6 +252,7 @@ bool LoadInto(TJxcGoodsList& AList, TAnyDB& ADB, const QString& ASql)
 
 bool TJxcGoodsList::LoadFromDB_All()
 {
+    FLoadOnFirstUse = false;
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     return LoadInto(*this, db, QStringLiteral("select * from t_Jxc_Goods"));
@@ -263,6 +265,15 @@ bool TJxcGoodsList::LoadRecords_ByGoodsName(const QString& AGoodsName)
     db.AddSqlText(QStringLiteral("select * from t_Jxc_Goods"));
     db.AddWhereParam(QStringLiteral("GoodsName"), AGoodsName);
     return LoadInto(*this, db, QString());
+}
+
+void TJxcGoodsList::EnsureLoaded()
+{
+    if (!FLoadOnFirstUse)
+        return;
+    TAppSingletons::NoticeLoad(QStringLiteral("正在读取商品资料，请稍候……"));
+    LoadFromDB_All();
+    TAppSingletons::NoticeLoad(QString());
 }
 
 TJxcGoods* TJxcGoodsList::Find_ByGoodsID(int AGoodsID) const
@@ -1176,5 +1187,8 @@ TJxcGoodsList*& JxcGoodsListSlot()
 
 TJxcGoodsList* JxcGoodsList()
 {
-    return JxcGoodsListSlot();
+    TJxcGoodsList* list = JxcGoodsListSlot();
+    if (list)
+        list->EnsureLoaded();
+    return list;
 }

@@ -72,6 +72,10 @@ public:
     // Empties and loads every row in database order; false (unchanged)
     // when not connected or the query failed.
     bool LoadFromDB_All();
+    // The program's cache is read on first use, not at the start: set by
+    // its creator; the first EnsureLoaded (the global accessor) reads it.
+    void SetLoadOnFirstUse(bool AOnFirstUse) { FLoadOnFirstUse = AOnFirstUse; }
+    void EnsureLoaded();
     bool LoadRecords_ByGoodsName(const QString& AGoodsName);
 
     TJxcGoods* Find_ByGoodsID(int AGoodsID) const;
@@ -117,6 +121,7 @@ public:
     QString ToGoodsText() const;
 
 private:
+    bool FLoadOnFirstUse = false;
     void Reindex();
     void SortInsideGroups(bool ASpec2);
     bool FOwnsObjects;

@@ -328,29 +328,31 @@ bool TxRtti::SetMemberVariant(
 
 bool TxRtti::TryVariantToTypeName(const QVariant& AVar, const QString& ATypeName, QVariant& AOut)
 {
-    const QString type = prim::LowerAscii(ATypeName);
+    // Compared in place: this runs for every column of every row a cache reads.
+    const auto is
+        = [&ATypeName](QLatin1String AName) { return ATypeName.compare(AName, Qt::CaseInsensitive) == 0; };
     const bool isNull = IsNull(AVar);
-    if (type == u"tdatetime") {
+    if (is(QLatin1String("tdatetime"))) {
         TDateTime d = 0;
         if (!isNull && !zrtti_detail::ToDateTime(AVar, d))
             return false;
         AOut = QVariant::fromValue(TVarDateTime(d));
-    } else if (type == u"boolean") {
+    } else if (is(QLatin1String("boolean"))) {
         bool b = false;
         if (!isNull && !zrtti_detail::ToBool(AVar, b))
             return false;
         AOut = QVariant(b);
-    } else if (type == u"integer") {
+    } else if (is(QLatin1String("integer"))) {
         int n = 0;
         if (!isNull && !zrtti_detail::ToInt32(AVar, n))
             return false;
         AOut = QVariant(n);
-    } else if (type == u"double" || type == u"float") {
+    } else if (is(QLatin1String("double")) || is(QLatin1String("float"))) {
         double d = 0;
         if (!isNull && !zrtti_detail::ToDouble(AVar, d))
             return false;
         AOut = QVariant(d);
-    } else if (type == u"string") {
+    } else if (is(QLatin1String("string"))) {
         QString s = u""_qs;
         if (!isNull && !zrtti_detail::ToText(AVar, s))
             return false;

@@ -5,6 +5,7 @@
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
 
+#include "app/AppSingletons.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/JxcDlgFriend.h"
@@ -292,6 +293,32 @@ TEST_F(GoodsFriendDb, DeletingAFriendWithDocumentsIsRefusedWithItsTables)
     EXPECT_EQ(friends.Find_ByFriendID(free), nullptr);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend where FriendID=%1").arg(free)), 0);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Log")), 1);
+}
+
+TEST_F(GoodsFriendDb, TheProgramsCachesLoadOnFirstUseWithANotice)
+{
+    const int a = AddGoods(1, "螺丝", "M3");
+    const int customer = AddFriend(fkJxcCustomer, "客户", "13800001111");
+    QStringList notices;
+    TAppSingletons::SetLoadNotice([&notices](const QString& AText) { notices << AText; });
+    goods.SetLoadOnFirstUse(true);
+    friends.SetLoadOnFirstUse(true);
+    // Nothing is read at the start; the first screen asking reads it once.
+    EXPECT_EQ(goods.Count(), 0);
+    EXPECT_EQ(JxcGoodsList()->Find_ByGoodsID(a)->GoodsName, u"螺丝"_qs);
+    EXPECT_EQ(JxcFriendList()->Count(), 1);
+    EXPECT_EQ(JxcFriendList()->Items(0)->FriendID, customer);
+    EXPECT_EQ(notices,
+        (QStringList {u"正在读取商品资料，请稍候……"_qs, QString(), u"正在读取客户和供应商资料，请稍候……"_qs,
+            QString()}));
+    // A load made directly counts as the first use.
+    AddGoods(1, "螺母", "M3");
+    friends.SetLoadOnFirstUse(true);
+    ASSERT_TRUE(friends.LoadFromDB_All());
+    JxcFriendList();
+    EXPECT_EQ(JxcGoodsList()->Count(), 1);
+    EXPECT_EQ(notices.size(), 4);
+    TAppSingletons::SetLoadNotice({});
 }
 
 TEST_F(GoodsFriendDb, GoodsCacheFindsUnitsAndRecentPrices)
