@@ -91,7 +91,7 @@ struct BenchDb {
     }
 };
 
-void BM_AnyDBInsert10k(benchmark::State& state)
+void RunInsert(benchmark::State& state, bool APrepared)
 {
     BenchDb b;
     if (!b.ok) {
@@ -102,32 +102,23 @@ void BM_AnyDBInsert10k(benchmark::State& state)
         state.PauseTiming();
         const bool made = b.recreate();
         state.ResumeTiming();
-        if (!made || !b.fillPrepared()) {
+        if (!made || !(APrepared ? b.fillPrepared() : b.fill())) {
             state.SkipWithError(b.db.LastExceptionMessage.toUtf8().constData());
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * Rows);
 }
+
+void BM_AnyDBInsert10k(benchmark::State& state)
+{
+    RunInsert(state, true);
+}
 BENCHMARK(BM_AnyDBInsert10k)->Unit(benchmark::kMillisecond);
 
 void BM_AnyDBInsert10k_ByName(benchmark::State& state)
 {
-    BenchDb b;
-    if (!b.ok) {
-        state.SkipWithError("no database");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool made = b.recreate();
-        state.ResumeTiming();
-        if (!made || !b.fill()) {
-            state.SkipWithError(b.db.LastExceptionMessage.toUtf8().constData());
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * Rows);
+    RunInsert(state, false);
 }
 BENCHMARK(BM_AnyDBInsert10k_ByName)->Unit(benchmark::kMillisecond);
 
