@@ -3,8 +3,9 @@
 // with DoInsert, and selected back into a dataset with DoSelect_DataSet.
 // Floor: the Firebird client's OO interface alone (FirebirdRawBench.cpp),
 // forced writes off in both; goals as ratios and figures in bench/README.md.
-// The statement text is built and the parameters bound by name for every
-// row; the prepared statement is reused inside the transaction.
+// BM_AnyDBInsert10k runs the rows through a TAnyDBPreparedInsert (prepared
+// once, values bound by position); BM_AnyDBInsert10k_ByName builds the
+// parameters by name and calls DoInsert for every row.
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -54,6 +55,26 @@ struct BenchDb {
             || db.LastExceptionMessage.isEmpty();
     }
 
+    bool fillPrepared()
+    {
+        db.BeginTrans();
+        bool stored = true;
+        {
+            TAnyDBPreparedInsert insert(db, QStringLiteral("bulk"),
+                {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("qty"),
+                    QStringLiteral("price")});
+            for (int i = 0; i < Rows && stored; ++i) {
+                insert.SetValue(0, i);
+                insert.SetValue(1, QStringLiteral("收件人张三北京市朝阳区建国路%1号").arg(i));
+                insert.SetValue(2, i % 97);
+                insert.SetValue(3, QVariant::fromValue(TBcd(qint64(i) * 12345 + 6789, 4)));
+                stored = insert.Execute();
+            }
+        }
+        db.EndTrans(stored);
+        return stored;
+    }
+
     bool fill()
     {
         db.BeginTrans();
@@ -70,7 +91,7 @@ struct BenchDb {
     }
 };
 
-void BM_AnyDBInsert10k(benchmark::State& state)
+void RunInsert(benchmark::State& state, bool APrepared)
 {
     BenchDb b;
     if (!b.ok) {
@@ -81,14 +102,25 @@ void BM_AnyDBInsert10k(benchmark::State& state)
         state.PauseTiming();
         const bool made = b.recreate();
         state.ResumeTiming();
-        if (!made || !b.fill()) {
+        if (!made || !(APrepared ? b.fillPrepared() : b.fill())) {
             state.SkipWithError(b.db.LastExceptionMessage.toUtf8().constData());
             break;
         }
     }
     state.SetItemsProcessed(state.iterations() * Rows);
 }
+
+void BM_AnyDBInsert10k(benchmark::State& state)
+{
+    RunInsert(state, true);
+}
 BENCHMARK(BM_AnyDBInsert10k)->Unit(benchmark::kMillisecond);
+
+void BM_AnyDBInsert10k_ByName(benchmark::State& state)
+{
+    RunInsert(state, false);
+}
+BENCHMARK(BM_AnyDBInsert10k_ByName)->Unit(benchmark::kMillisecond);
 
 void BM_AnyDBSelect10k(benchmark::State& state)
 {

@@ -110,28 +110,35 @@ void TAnyDBBindValues::BindTo(fb::Statement& AStatement, const QStringList& ANam
         case TAnyDBBindValue::bkVariant:
             break;
         }
-        const QVariant& value = v->Value;
-        if (!value.isValid() || value.isNull()) {
-            AStatement.setNull(i);
-            continue;
-        }
-        const int type = value.typeId();
-        if (type == qMetaTypeId<TVarDateTime>()) {
-            AStatement.setDateTime(i, value.value<TVarDateTime>().Value);
-        } else if (type == QMetaType::Double || type == QMetaType::Float) {
-            if (anydbconnection_detail::EndsWithNoCase(v->FieldName, QStringLiteral("DateTime")))
-                AStatement.setDateTime(i, value.toDouble());
-            else
-                AStatement.setDouble(i, value.toDouble());
-        } else if (type == QMetaType::Bool) {
-            // Flags live in SMALLINT columns; only a BOOLEAN column takes a Boolean.
-            if (AStatement.param(i).Type == int(fb::SqlType::Boolean))
-                AStatement.setBool(i, value.toBool());
-            else
-                AStatement.setInt(i, value.toBool() ? 1 : 0);
-        } else {
-            AStatement.setVariant(i, value);
-        }
+        BindVariant(AStatement, i, v->Value, v->FieldName);
+    }
+}
+
+void TAnyDBBindValues::BindVariant(
+    fb::Statement& AStatement, int AIndex, const QVariant& AValue, const QString& AFieldName)
+{
+    const int i = AIndex;
+    const QVariant& value = AValue;
+    if (!value.isValid() || value.isNull()) {
+        AStatement.setNull(i);
+        return;
+    }
+    const int type = value.typeId();
+    if (type == qMetaTypeId<TVarDateTime>()) {
+        AStatement.setDateTime(i, value.value<TVarDateTime>().Value);
+    } else if (type == QMetaType::Double || type == QMetaType::Float) {
+        if (anydbconnection_detail::EndsWithNoCase(AFieldName, QStringLiteral("DateTime")))
+            AStatement.setDateTime(i, value.toDouble());
+        else
+            AStatement.setDouble(i, value.toDouble());
+    } else if (type == QMetaType::Bool) {
+        // Flags live in SMALLINT columns; only a BOOLEAN column takes a Boolean.
+        if (AStatement.param(i).Type == int(fb::SqlType::Boolean))
+            AStatement.setBool(i, value.toBool());
+        else
+            AStatement.setInt(i, value.toBool() ? 1 : 0);
+    } else {
+        AStatement.setVariant(i, value);
     }
 }
 
@@ -236,6 +243,14 @@ void TAnyDBConnection::Rollback()
 void TAnyDBConnection::DropPrepared()
 {
     m_prepared.clear();
+    ++m_preparedEpoch;
+}
+
+std::unique_ptr<fb::Statement> TAnyDBConnection::PrepareInTransaction(const QString& ASql)
+{
+    if (!m_connection.isConnected() || !InTransaction())
+        throw fb::Error(QStringLiteral("没有正在进行的事务"));
+    return std::make_unique<fb::Statement>(Transaction(), ASql);
 }
 
 void TAnyDBConnection::SchemaMayChange()

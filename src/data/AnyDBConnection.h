@@ -65,6 +65,9 @@ public:
     // its field name ends with "DateTime"; a Boolean goes as 1 or 0 unless
     // the column is BOOLEAN; texts go as UTF-8 (text blobs included).
     void BindTo(fb::Statement& AStatement, const QStringList& ANames) const;
+    // One variant value at placeholder AIndex, by the rules above.
+    static void BindVariant(
+        fb::Statement& AStatement, int AIndex, const QVariant& AValue, const QString& AFieldName);
 
 private:
     // A statement has a handful of placeholders: a plain list beats a hash.
@@ -118,6 +121,13 @@ public:
     bool TableExists(const QString& ATableName);
     bool FieldExists(const QString& ATableName, const QString& AFieldName);
 
+    // A statement ("?" placeholders) prepared in the running transaction,
+    // owned by the caller, for a loop that runs it many times there. Throws
+    // fb::Error when no transaction runs. Valid while PreparedEpoch() stays
+    // the same (a schema change or a reconnect drops prepared statements).
+    std::unique_ptr<fb::Statement> PrepareInTransaction(const QString& ASql);
+    quint64 PreparedEpoch() const { return m_preparedEpoch; }
+
     // Expires with this object: datasets that re-run their select later
     // hold it to know whether the connection is still there.
     std::weak_ptr<const bool> Alive() const { return m_alive; }
@@ -143,6 +153,7 @@ private:
     int m_lockTimeout = DefaultLockTimeoutSeconds;
     // Statements prepared inside explicit transactions, kept across them.
     QHash<QString, std::shared_ptr<fb::Statement>> m_prepared;
+    quint64 m_preparedEpoch = 0;
     QHash<QString, std::pair<QString, QStringList>> m_translations;
     QSet<QString> m_knownTables; // upper-case, and as last asked
     QSet<QString> m_knownFields; // "TABLE.FIELD"

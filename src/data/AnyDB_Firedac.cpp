@@ -512,3 +512,70 @@ QString TAnyDB_Firedac::GetNextNo(const QString& ATableName, const QString& ADat
     }
     return date + anydb_firedac_detail::Counter4(counter + 1);
 }
+
+// --- TAnyDBPreparedInsert ---
+
+TAnyDBPreparedInsert::TAnyDBPreparedInsert(
+    TAnyDB_Firedac& ADB, const QString& ATableName, const QStringList& AColumns)
+    : FDB(ADB)
+    , FTable(prim::Trim(ATableName))
+    , FColumns(AColumns)
+    , FValues(size_t(AColumns.size()))
+{
+    // The same text and name checks DoInsert makes, once.
+    TDataParameters params;
+    for (const QString& column : FColumns)
+        params.AddParam(column, QString(), QVariant());
+    FNamedSql = params.MakeInsertSql(FTable);
+    if (FNamedSql.isEmpty()) {
+        FRefusal = params.LastError();
+        return;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < FColumns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    FSql = QStringLiteral("Insert Into %1(%2) Values(%3)").arg(FTable, FColumns.join(u','), marks.join(u','));
+}
+
+TAnyDBPreparedInsert::~TAnyDBPreparedInsert() = default;
+
+bool TAnyDBPreparedInsert::ExecuteOneByOne()
+{
+    for (qsizetype i = 0; i < FColumns.size(); ++i)
+        FDB.AddInParam(FColumns.at(i), FValues[size_t(i)]);
+    return FDB.DoInsert(FTable);
+}
+
+bool TAnyDBPreparedInsert::Execute()
+{
+    TAnyDBConnection* connection = FDB.FConnection;
+    // Refusals, a missing connection or transaction: DoInsert's own answers.
+    if (!FRefusal.isEmpty() || FNamedSql.isEmpty() || !connection || !connection->InTransaction()
+        || !FDB.BlockingReason().isEmpty())
+        return ExecuteOneByOne();
+    const QString action = QStringLiteral("TAnyDB_Firedac.Virtual_ExecuteNonQuery");
+    FDB.ResetExecution();
+    try {
+        if (!FStatement || FEpoch != connection->PreparedEpoch()) {
+            FStatement.reset();
+            QString error;
+            if (!FDB.CheckTableName(FTable, error))
+                return ExecuteOneByOne();
+            FStatement = connection->PrepareInTransaction(FSql);
+            FEpoch = connection->PreparedEpoch();
+        }
+        const int count = std::min<int>(int(FColumns.size()), FStatement->paramCount());
+        for (int i = 0; i < count; ++i)
+            TAnyDBBindValues::BindVariant(*FStatement, i, FValues[size_t(i)], FColumns.at(i));
+        // One row of values: stored when it runs without an error.
+        FStatement->executeUncounted();
+    } catch (const fb::Error& e) {
+        FDB.ReportFailure(action, e.message());
+        FDB.LastInsertRowCount = -1;
+        return false;
+    }
+    FDB.LastInsertRowCount = 1;
+    if (FDB.FAfterExecuteNonQuery)
+        FDB.FAfterExecuteNonQuery(FDB, FNamedSql + QStringLiteral("\r\n"));
+    return true;
+}

@@ -23,6 +23,9 @@
 #include "data/FbQuery.h"
 
 #include <memory>
+#include <vector>
+
+class TAnyDBPreparedInsert;
 
 class TAnyDB_Firedac : public TAnyDB {
 public:
@@ -96,6 +99,7 @@ protected:
     bool CheckFieldName(const QString& ATableName, const QString& AFieldName, QString& AError) override;
 
 private:
+    friend class TAnyDBPreparedInsert;
     // Why the statement about to run must not: a refused name, no
     // connection, a transaction that did not start. Empty when it may run.
     QString BlockingReason() const;
@@ -103,4 +107,36 @@ private:
     TAnyDBConnection* FConnection = nullptr;
     std::unique_ptr<TAnyDBConnection> FOwnedConnection;
     QString FBeginFailure;
+};
+
+// One insert run for many rows inside BeginTrans ... EndTrans: the table
+// and column names are checked and the statement prepared once, and each
+// row binds its values by column position (as AddInParam would bind them),
+// so a row costs one execution. Results and failures as DoInsert(ATable):
+// true when the row is stored, LastInsertRowCount 1; otherwise false with
+// the reason in LastExceptionMessage and the exception hook called. Outside
+// a transaction each row runs through DoInsert(ATable) itself.
+class TAnyDBPreparedInsert {
+public:
+    TAnyDBPreparedInsert(TAnyDB_Firedac& ADB, const QString& ATableName, const QStringList& AColumns);
+    ~TAnyDBPreparedInsert();
+    TAnyDBPreparedInsert(const TAnyDBPreparedInsert&) = delete;
+    TAnyDBPreparedInsert& operator=(const TAnyDBPreparedInsert&) = delete;
+
+    // The value for column AIndex of the next row; it stays for the rows after.
+    void SetValue(int AIndex, const QVariant& AValue) { FValues[size_t(AIndex)] = AValue; }
+    bool Execute();
+
+private:
+    bool ExecuteOneByOne();
+
+    TAnyDB_Firedac& FDB;
+    QString FTable;
+    QStringList FColumns;
+    std::vector<QVariant> FValues;
+    QString FNamedSql; // as DoInsert writes it, for the after-execute hook
+    QString FSql; // "?" placeholders
+    QString FRefusal;
+    std::unique_ptr<fb::Statement> FStatement;
+    quint64 FEpoch = 0;
 };

@@ -6,6 +6,7 @@
 #include "AnyDBFixture.h"
 
 #include "data/AnyDBTransaction.h"
+#include "data/Bcd.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
@@ -142,6 +143,62 @@ TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)
     EXPECT_EQ(
         connectionScalar(QStringLiteral("select A from t_X where ID=3")).toString(), QStringLiteral("r3"));
     EXPECT_EQ(Count(), 4);
+}
+
+// A row loop through one prepared insert stores what DoInsert stores (kinds
+// bound as by name), reports a failed row as DoInsert does and goes on,
+// survives a schema change, and outside a transaction commits each row.
+TEST_F(DatabaseTransaction, PreparedInsertStoresRowsAsDoInsertDoes)
+{
+    QStringList actions;
+    db.SetExceptionEvent([&actions](TAnyDB&, const QString& action, const QString&) { actions << action; });
+    const TDateTime when = dtv::EncodeDate(2024, 3, 5) + dtv::EncodeTime(13, 45, 12, 0);
+    db.BeginTrans();
+    {
+        TAnyDBPreparedInsert insert(db, QStringLiteral("t_X"),
+            {QStringLiteral("ID"), QStringLiteral("A"), QStringLiteral("Price"),
+                QStringLiteral("OrderDateTime"), QStringLiteral("Flag")});
+        insert.SetValue(2, QVariant::fromValue(TBcd(123456789, 4)));
+        insert.SetValue(3, double(when));
+        insert.SetValue(4, true);
+        const int ids[] = {1, 2, 2, 3}; // the second 2 is a duplicate key
+        for (int n = 0; n < 4; ++n) {
+            const int id = ids[n];
+            insert.SetValue(0, id);
+            insert.SetValue(1, QStringLiteral("收件人%1").arg(id));
+            const bool stored = insert.Execute();
+            EXPECT_EQ(stored, n != 2) << n;
+            EXPECT_EQ(db.LastInsertRowCount, stored ? 1 : -1);
+            EXPECT_EQ(db.LastExceptionMessage.isEmpty(), stored);
+            EXPECT_EQ(db.LastExecutionFailed(), !stored);
+            if (id == 3)
+                Exec(QStringLiteral("create table t_Z (ID integer)"));
+        }
+        EXPECT_EQ(actions.size(), 1);
+        insert.SetValue(0, 4);
+        EXPECT_TRUE(insert.Execute()) << db.LastExceptionMessage.toStdString();
+    }
+    db.EndTrans(true);
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(
+        db.DoSelect_ScalarStr(QStringLiteral("select A from t_X where ID=3")), QStringLiteral("收件人3"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Price from t_X where ID=4")),
+        QStringLiteral("12345.6789"));
+    EXPECT_EQ(db.DoSelect_ScalarDateTime(QStringLiteral("select OrderDateTime from t_X where ID=1")), when);
+    EXPECT_EQ(Count(QStringLiteral("where Flag=1")), 4);
+
+    // Outside a transaction every row commits by itself; a bad name runs nothing.
+    TAnyDBPreparedInsert single(db, QStringLiteral("t_X"), {QStringLiteral("ID")});
+    single.SetValue(0, 5);
+    EXPECT_TRUE(single.Execute());
+    EXPECT_EQ(db.LastInsertRowCount, 1);
+    TAnyDBPreparedInsert refused(db, QStringLiteral("t_X; drop table t_X"), {QStringLiteral("ID")});
+    refused.SetValue(0, 6);
+    db.BeginTrans();
+    EXPECT_FALSE(refused.Execute());
+    EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
+    db.EndTrans(true);
+    EXPECT_EQ(Count(), 5);
 }
 
 // Statements prepared in one transaction are kept for the next ones (a

@@ -457,7 +457,7 @@ struct Statement::Impl final : internal::Child {
         return tc.active();
     }
 
-    qint64 run(internal::TransactionCore& tc)
+    qint64 run(internal::TransactionCore& tc, bool count = true)
     {
         Firebird::IStatement* s = handle();
         if (cursor)
@@ -470,8 +470,10 @@ struct Statement::Impl final : internal::Child {
         s->execute(st.fresh(), t, im, inBuf.empty() ? nullptr : inBuf.data(), outputs ? out.meta : nullptr,
             outputs ? outBuf.data() : nullptr);
         st.check();
-        const ISC_UINT64 n = s->getAffectedRecords(st.fresh());
-        affected = st.failed() ? -1 : qint64(n);
+        if (count) {
+            const ISC_UINT64 n = s->getAffectedRecords(st.fresh());
+            affected = st.failed() ? -1 : qint64(n);
+        }
         if (outputs) {
             holdRow(t);
             hasRow = true;
@@ -764,6 +766,11 @@ void Statement::clearParams()
 qint64 Statement::execute()
 {
     return d->run(*d->tx);
+}
+
+void Statement::executeUncounted()
+{
+    d->run(*d->tx, false);
 }
 
 qint64 Statement::execute(Transaction& transaction)

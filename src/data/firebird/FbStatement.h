@@ -101,6 +101,9 @@ public:
     // returns the rows inserted, updated or deleted. Output values (RETURNING,
     // a procedure's outputs) are then readable with value().
     qint64 execute();
+    // As execute(), without asking the server how many rows changed (a
+    // round of its own); rowsAffected() is -1 after it.
+    void executeUncounted();
     qint64 execute(Transaction& transaction);
     qint64 rowsAffected() const;
 
