@@ -20,7 +20,6 @@
 #include "utils/text/xCompare.h"
 #include "utils/text/xMath.h"
 
-#include <QComboBox>
 #include <QSet>
 
 #include <algorithm>
@@ -1024,30 +1023,6 @@ QString TJxcGoodsUtils::MakeOutQtyStr(const TDataSet& ADataSet)
             .arg(TQ::FormatG(big), unit, TQ::FormatG(size), TQ::FormatG(big * size));
     return QStringLiteral("%1%2 * %3 + %4 = %5")
         .arg(TQ::FormatG(big), unit, TQ::FormatG(size), TQ::FormatG(small), TQ::FormatG(small + big * size));
-}
-
-void TJxcGoodsUtils::FillCbo_GoodsUnits(QComboBox* ACombo)
-{
-    if (!ACombo || !JxcGoodsList())
-        return;
-    TStringList units;
-    JxcGoodsList()->GetGoodsUnitStrings(units);
-    for (int i = 0; i < units.Count(); ++i)
-        ACombo->addItem(units.Strings(i));
-    QStringList seen;
-    for (int i = ACombo->count() - 1; i >= 0; --i) {
-        const QString t = ACombo->itemText(i);
-        if (t.isEmpty())
-            ACombo->removeItem(i);
-    }
-    for (int i = 0; i < ACombo->count();) {
-        if (seen.contains(ACombo->itemText(i))) {
-            ACombo->removeItem(i);
-        } else {
-            seen << ACombo->itemText(i);
-            ++i;
-        }
-    }
 }
 
 void TJxcGoodsUtils::Calc_GoodsIDString(TDataSet& ADataSet)

@@ -1,4 +1,4 @@
-#include "inventory/model/JxcDlgFriend.h"
+#include "inventory/screens/JxcDlgFriend.h"
 
 #include "address/screens/DlgPasteAddress.h"
 #include "app/App.h"
@@ -6,8 +6,8 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "inventory/model/FrameGroupComboBox.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/screens/FrameGroupComboBox.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xAddress.h"
 #include "utils/widgets/FormHelper.h"

@@ -8,7 +8,6 @@
 #include "app/AppSingletons.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
-#include "inventory/model/JxcDlgFriend.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
@@ -16,6 +15,7 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcKeys.h"
+#include "inventory/screens/JxcDlgFriend.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/StringList.h"
 
