@@ -6,6 +6,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/RelatedRecord.h"
@@ -594,6 +595,34 @@ bool TJxcFriendDB::DB_Delete_ByFriendID(int AFriendID)
     if (AFriendID < 1)
         return false;
     return TJxcTable::DeleteByKey(FriendTable, FriendKey, AFriendID);
+}
+
+bool TJxcFriendDB::Store(TJxcFriend& ARecord, bool AAdding, QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    const int storedID = ARecord.FriendID;
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            bool done = false;
+            if (AAdding) {
+                done = ARecord.DB_Insert();
+            } else {
+                db.ClearSqlTextAndParams();
+                db.AddInParams_FromEntify(TRttiInstance(ARecord), QStringLiteral("all"));
+                done = db.DoUpdate(FriendTable, FriendKey, storedID) && !db.LastExecutionFailed();
+            }
+            if (!done)
+                AFailure.Reason = db.LastExceptionMessage;
+            return done;
+        },
+        &failure);
+    if (!ok && AAdding)
+        ARecord.FriendID = 0;
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
 }
 
 // --- TJxcFriendDataSet ---

@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/RelatedRecord.h"
@@ -942,6 +943,73 @@ bool TJxcGoodsUtils::DB_Delete(int AGoodsID)
 bool TJxcGoodsUtils::DB_Update_NewGroupID(int AGoodsID, int ANewGroupID)
 {
     return TJxcTable::UpdateColumn(GoodsTable, GoodsKey, AGoodsID, QStringLiteral("GroupID"), ANewGroupID);
+}
+
+bool TJxcGoodsUtils::Store_Delete(int AGoodsID, QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            if (DB_Delete(AGoodsID) && db.LastDeleteRowCount > 0)
+                return true;
+            AFailure.Reason = db.LastExceptionMessage;
+            return false;
+        },
+        &failure);
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
+}
+
+bool TJxcGoodsUtils::Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            if (DB_Update_NewGroupID(AGoodsID, ANewGroupID))
+                return true;
+            AFailure.Reason = db.LastExceptionMessage;
+            return false;
+        },
+        &failure);
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
+}
+
+bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName,
+    const QList<std::pair<int, double>>& AOldPrices, double ARate, QList<std::pair<int, double>>& ANewPrices,
+    QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            ANewPrices.clear();
+            for (const auto& [goodsID, oldPrice] : AOldPrices) {
+                // Prices are stored with 5 decimals.
+                const double newPrice = TxMath::Round00000(oldPrice * ARate);
+                db.ClearSqlTextAndParams();
+                db.AddInParam(AFieldName, newPrice);
+                if (!db.DoUpdate(GoodsTable, GoodsKey, goodsID)) {
+                    AFailure.Reason = db.LastExceptionMessage;
+                    return false;
+                }
+                ANewPrices.append({goodsID, newPrice});
+            }
+            return true;
+        },
+        &failure);
+    if (!ok)
+        ANewPrices.clear();
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
 }
 
 bool TJxcGoodsUtils::MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID)

@@ -1,5 +1,6 @@
 // The inventory model's members that fill or relabel a widget; the model
 // declares them, the screens define them so the model links no widgets.
+#include "data/AnyDB.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcFriend.h"
@@ -7,7 +8,6 @@
 #include "inventory/model/JxcIndustry.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
-#include "data/AnyDB.h"
 
 #include <QAbstractButton>
 #include <QAction>
