@@ -94,6 +94,21 @@ QString PriceText(double APrice)
     return QString::number(APrice, 'g', 15);
 }
 
+// Stores the goods' new group (one transaction) and refreshes its cache
+// entry; a failure is said in a box.
+bool StoreNewGroup(QWidget* AOwner, int AGoodsID, int ANewGroupID)
+{
+    QString reason;
+    if (!TJxcGoodsUtils::Store_NewGroupID(AGoodsID, ANewGroupID, &reason)) {
+        TProcedure::MsgBox(AOwner, QStringLiteral("移动商品失败，请重试！\r\n\r\n%1").arg(reason),
+            QStringLiteral("移动到"), 16);
+        return false;
+    }
+    if (JxcGoodsList())
+        JxcGoodsList()->ReloadOne(AGoodsID);
+    return true;
+}
+
 } // namespace jxcframegoodsgrid_detail
 
 TJxcGoodsGridHooks& JxcGoodsGridHooks()
@@ -637,14 +652,8 @@ bool TJxcFrameGoodsGrid::Sub_ChangeGroupID(int ANewGroupID)
     if (!FQuery->Active() || FQuery->IsEmpty() || CurrentGroupID() == ANewGroupID)
         return false;
     const int goodsID = CurrentGoodsID();
-    QString reason;
-    if (!TJxcGoodsUtils::Store_NewGroupID(goodsID, ANewGroupID, &reason)) {
-        TProcedure::MsgBox(this, QStringLiteral("移动商品失败，请重试！\r\n\r\n%1").arg(reason),
-            QStringLiteral("移动到"), 16);
+    if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
-    }
-    if (JxcGoodsList())
-        JxcGoodsList()->ReloadOne(goodsID);
     // The row takes the stored group in memory: re-reading a list of
     // 100,000 goods for one changed column would stall the screen.
     FQuery->DisableControls();
@@ -664,14 +673,8 @@ bool TJxcFrameGoodsGrid::DB_ChangeGroupID_AfterDrag(int ANewGroupID)
     if (!FQuery->Active() || FQuery->IsEmpty() || CurrentGroupID() == ANewGroupID)
         return false;
     const int goodsID = CurrentGoodsID();
-    QString reason;
-    if (!TJxcGoodsUtils::Store_NewGroupID(goodsID, ANewGroupID, &reason)) {
-        TProcedure::MsgBox(this, QStringLiteral("移动商品失败，请重试！\r\n\r\n%1").arg(reason),
-            QStringLiteral("移动到"), 16);
+    if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
-    }
-    if (JxcGoodsList())
-        JxcGoodsList()->ReloadOne(goodsID);
     RefreshAllRecords_Silent();
     FQuery->SetIndexFieldNames(QString());
     FQuery->Locate(QStringLiteral("GoodsID"), goodsID);
