@@ -16,10 +16,10 @@
 #include "data/firebird/FbTransaction.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/Group.h"
-#include "inventory/model/JxcDlgSelectFriendAddress.h"
-#include "inventory/model/JxcFrameGoodsGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/screens/JxcDlgSelectFriendAddress.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "utils/text/xCompare.h"
 
 #include <QApplication>

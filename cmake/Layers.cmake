@@ -61,11 +61,14 @@ pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_printing_model ${pp_
 pp_layer(pp_ewb_model        ewb/model        NO_WIDGETS CALLS pp_data pp_utils_system pp_utils_text)
 pp_layer(pp_ewb_screens      ewb/screens
          CALLS pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
-pp_layer(pp_inventory_model  inventory/model  CALLS ${pp_addr} pp_app_forms ${pp_core})
-pp_layer(pp_inventory_documents inventory/documents
+pp_layer(pp_inventory_model  inventory/model  NO_WIDGETS CALLS pp_address ${pp_model_core})
+pp_layer(pp_inventory_screens inventory/screens
          CALLS pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
+set(pp_inventory    pp_inventory_screens pp_inventory_model)
+pp_layer(pp_inventory_documents inventory/documents
+         CALLS ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_stock_reports inventory/stock_reports
-         CALLS pp_inventory_documents pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
+         CALLS pp_inventory_documents ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_tools            tools            CALLS pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).

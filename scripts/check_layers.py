@@ -2,7 +2,8 @@
 """Layering check: every file under src/ includes only headers of its own
 library and of the libraries it may call, and the libraries marked NO_WIDGETS
 (the model libraries) include no QtWidgets or QtPrintSupport header and call
-no library with widgets (a feature's screens).
+no library with widgets (a feature's screens). A library with widgets never
+commits or rolls back: it calls a model function that runs the transaction.
 
 The table is the one CMake links by (cmake/Layers.cmake); CMake writes it out
 at configure time as lines "<library> <folder> <0|1 no widgets> <callee,...>".
@@ -21,6 +22,7 @@ import sys
 import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+TRANSACTION_END = re.compile(r'\b(CommitTrans|RollbackTrans)\s*\(')
 
 
 def read_table(path):
@@ -82,6 +84,12 @@ def check(layers, src, widgets):
             _, no_widgets, calls = layers[lib]
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
+                    if not no_widgets:
+                        code = line.split("//", 1)[0]
+                        t = TRANSACTION_END.search(code)
+                        if t:
+                            faults.append("src/%s:%d: %s has widgets but calls %s"
+                                          % (rel, number, lib, t.group(1)))
                     m = INCLUDE.match(line)
                     if not m:
                         continue

@@ -23,7 +23,7 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "ewb/screens/EwbSetup.h"
-#include "inventory/model/InventoryModelSetup.h"
+#include "inventory/screens/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER

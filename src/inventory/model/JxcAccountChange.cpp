@@ -13,8 +13,6 @@
 #include "utils/text/StringsHelper.h"
 #include "utils/text/xString.h"
 
-#include <QComboBox>
-
 namespace jxcaccountchange_detail {
 
 const TJxcKeySource ChangeIDSource {"t_Jxc_Account_Change", "ChangeID", ""};
@@ -191,46 +189,6 @@ int TJxcAccountChangeDB::GetRecordCount_ByPurchaseID(int APurchaseID)
     db.ClearSqlTextAndParams();
     return db.GetRecordCount_ByForeignID(
         jxcaccountchange_detail::Table, QStringLiteral("PurchaseID"), APurchaseID);
-}
-
-// --- TJxcAccountChangeComboBox ---
-
-void TJxcAccountChangeComboBox::FillAccountName(QComboBox* ACombo)
-{
-    if (!ACombo)
-        return;
-    ACombo->clear();
-    ACombo->setMaxVisibleItems(30);
-    TStringList names;
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.DoSelect_Strings(QStringLiteral("select distinct AccountName from t_Jxc_Account_Change"), names);
-    TStringsHelper::DeleteEmptyLines(names);
-    if (names.Count() > 0)
-        names.Insert(0, QString());
-    names.Add(QString());
-    for (const QString& name : DefaultAccountNames().split(QLatin1Char(',')))
-        names.Add(name);
-    for (int i = 0; i < names.Count(); ++i)
-        ACombo->addItem(names.Strings(i));
-}
-
-void TJxcAccountChangeComboBox::FillReason(QComboBox* ACombo, int AAction)
-{
-    if (!ACombo)
-        return;
-    TStringList reasons;
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.DoSelect_Strings(QStringLiteral("select distinct Reason from t_Jxc_Account_Change "
-                                       "where AccountChangeAction=:AccountChangeAction"),
-        reasons, QStringLiteral("AccountChangeAction"), AAction);
-    reasons.SetCaseSensitive(false);
-    reasons.Sort();
-    reasons.Insert(0, QString());
-    reasons.Add(QString());
-    for (int i = 0; i < reasons.Count(); ++i)
-        ACombo->addItem(reasons.Strings(i));
 }
 
 // --- TJxcAccountChangeDataSet ---

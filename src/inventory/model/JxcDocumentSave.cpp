@@ -356,19 +356,44 @@ bool TJxcPurchaseThreeStates::DB_Recompute(int APurchaseID, QString& AError)
 namespace jxcdocumentsave_detail {
 
 // Row numbers, line money and the order's totals from its lines.
-void PrepareSales(TJxcSales& S)
+// Row numbers and line money of a sales or purchase document; returns the
+// goods weight of its lines.
+template <class TList> double PrepareLines(TList& ALines)
 {
-    TJxcSalesDetailList& lines = S.DetailList();
     qint64 weight = 0;
-    for (int i = 0; i < lines.Count(); ++i) {
-        TJxcSalesDetail* d = lines.Items(i);
+    for (int i = 0; i < ALines.Count(); ++i) {
+        auto* d = ALines.Items(i);
         d->RowNo = i + 1;
         d->Money = TJxcDecimal::Mul(d->Price, d->Qty);
         weight += TJxcDecimal::ToScaled(TJxcGoodsUtils::GetWeight_ByQty(d->GoodsID, d->Qty));
     }
+    return TJxcDecimal::FromScaled(weight);
+}
+
+// The keys a document's lines came with, given back when a save failed.
+template <class TList, class TKey> QList<QPair<int, int>> LineKeys(const TList& ALines, TKey AMasterKey)
+{
+    QList<QPair<int, int>> keys;
+    for (int i = 0; i < ALines.Count(); ++i)
+        keys.append({ALines.Items(i)->DetailID, ALines.Items(i)->*AMasterKey});
+    return keys;
+}
+
+template <class TList, class TKey>
+void RestoreLineKeys(TList& ALines, TKey AMasterKey, const QList<QPair<int, int>>& AKeys)
+{
+    for (int i = 0; i < ALines.Count() && i < AKeys.size(); ++i) {
+        ALines.Items(i)->DetailID = AKeys[i].first;
+        ALines.Items(i)->*AMasterKey = AKeys[i].second;
+    }
+}
+
+void PrepareSales(TJxcSales& S)
+{
+    TJxcSalesDetailList& lines = S.DetailList();
+    S.GoodsWeight = PrepareLines(lines);
     S.GoodsQty = lines.GetTotal_Qty();
     S.GoodsMoney = lines.GetGoodsMoney();
-    S.GoodsWeight = TJxcDecimal::FromScaled(weight);
     S.GoodsCostMoney = lines.GetCostMoney();
     S.Profit = TJxcDecimal::FromScaled(TJxcDecimal::ToScaled(S.GoodsMoney)
         - TJxcDecimal::ToScaled(S.GoodsCostMoney) - TJxcDecimal::ToScaled(S.OtherCostMoney));
@@ -377,16 +402,9 @@ void PrepareSales(TJxcSales& S)
 
 void PreparePurchase(TJxcPurchase& P, TJxcPurchaseDetailList& ALines)
 {
-    qint64 weight = 0;
-    for (int i = 0; i < ALines.Count(); ++i) {
-        TJxcPurchaseDetail* d = ALines.Items(i);
-        d->RowNo = i + 1;
-        d->Money = TJxcDecimal::Mul(d->Price, d->Qty);
-        weight += TJxcDecimal::ToScaled(TJxcGoodsUtils::GetWeight_ByQty(d->GoodsID, d->Qty));
-    }
+    P.GoodsWeight = PrepareLines(ALines);
     P.GoodsQty = ALines.GetTotal_Qty();
     P.GoodsMoney = ALines.GetGoodsMoney();
-    P.GoodsWeight = TJxcDecimal::FromScaled(weight);
     P.GoodsText = ALines.MakeGoodsText_500();
 }
 
@@ -418,9 +436,7 @@ bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
     TJxcSalesDetailList& lines = S.DetailList();
     const int oldKey = S.SalesID;
     const bool isNew = S.SalesID <= 0;
-    QList<QPair<int, int>> oldLineKeys;
-    for (int i = 0; i < lines.Count(); ++i)
-        oldLineKeys.append({lines.Items(i)->DetailID, lines.Items(i)->SalesID});
+    const QList<QPair<int, int>> oldLineKeys = docsave_d::LineKeys(lines, &TJxcSalesDetail::SalesID);
     docsave_d::PrepareSales(S);
 
     TBusinessLogRecord_Saving log;
@@ -497,10 +513,7 @@ bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
         AError = seq.Error();
         // Nothing was stored: the object keeps the keys it came with.
         S.SalesID = oldKey;
-        for (int i = 0; i < lines.Count() && i < oldLineKeys.size(); ++i) {
-            lines.Items(i)->DetailID = oldLineKeys[i].first;
-            lines.Items(i)->SalesID = oldLineKeys[i].second;
-        }
+        docsave_d::RestoreLineKeys(lines, &TJxcSalesDetail::SalesID, oldLineKeys);
         return false;
     }
     docsave_d::SaveLogFile(log);
@@ -512,9 +525,7 @@ bool TJxcPurchaseSave::Save(TJxcPurchase& P, TJxcPurchaseDetailList& ALines, QSt
     AError.clear();
     const int oldKey = P.PurchaseID;
     const bool isNew = P.PurchaseID <= 0;
-    QList<QPair<int, int>> oldLineKeys;
-    for (int i = 0; i < ALines.Count(); ++i)
-        oldLineKeys.append({ALines.Items(i)->DetailID, ALines.Items(i)->PurchaseID});
+    const QList<QPair<int, int>> oldLineKeys = docsave_d::LineKeys(ALines, &TJxcPurchaseDetail::PurchaseID);
     docsave_d::PreparePurchase(P, ALines);
 
     TBusinessLogRecord_Saving log;
@@ -595,10 +606,7 @@ bool TJxcPurchaseSave::Save(TJxcPurchase& P, TJxcPurchaseDetailList& ALines, QSt
     if (!seq.Finish()) {
         AError = seq.Error();
         P.PurchaseID = oldKey;
-        for (int i = 0; i < ALines.Count() && i < oldLineKeys.size(); ++i) {
-            ALines.Items(i)->DetailID = oldLineKeys[i].first;
-            ALines.Items(i)->PurchaseID = oldLineKeys[i].second;
-        }
+        docsave_d::RestoreLineKeys(ALines, &TJxcPurchaseDetail::PurchaseID, oldLineKeys);
         return false;
     }
     docsave_d::SaveLogFile(log);

@@ -6,6 +6,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/RelatedRecord.h"
@@ -16,17 +17,6 @@
 #include "utils/text/IntegerList.h"
 #include "utils/text/xAddress.h"
 #include "utils/text/xCompare.h"
-
-#include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTreeWidget>
-#include <QWidget>
 
 #include <algorithm>
 
@@ -590,35 +580,6 @@ QString TJxcFriendUtils::ReplaceFriendToSuppler(const QString& AText)
     return ReplaceFriendToChs(AText, QStringLiteral("供应商"));
 }
 
-void TJxcFriendUtils::ReplaceFriendToChs(QWidget* AControl, int AFriendKind)
-{
-    if (!AControl)
-        return;
-    auto r = [AFriendKind](const QString& s) { return ReplaceFriendToChs(s, AFriendKind); };
-    if (auto* l = qobject_cast<QLabel*>(AControl))
-        l->setText(r(l->text()));
-    else if (auto* b = qobject_cast<QAbstractButton*>(AControl))
-        b->setText(r(b->text()));
-    else if (auto* g = qobject_cast<QGroupBox*>(AControl))
-        g->setTitle(r(g->title()));
-    AControl->setToolTip(r(AControl->toolTip()));
-    AControl->setWindowTitle(r(AControl->windowTitle()));
-    if (auto* t = qobject_cast<QTabWidget*>(AControl))
-        for (int i = 0; i < t->count(); ++i)
-            t->setTabText(i, r(t->tabText(i)));
-    if (auto* tv = qobject_cast<QTableView*>(AControl)) {
-        if (QAbstractItemModel* m = tv->model())
-            for (int i = 0; i < m->columnCount(); ++i)
-                m->setHeaderData(i, Qt::Horizontal, r(m->headerData(i, Qt::Horizontal).toString()));
-    }
-    if (auto* tw = qobject_cast<QTreeWidget*>(AControl))
-        if (QTreeWidgetItem* h = tw->headerItem())
-            for (int i = 0; i < h->columnCount(); ++i)
-                h->setText(i, r(h->text(i)));
-    for (QAction* a : AControl->actions())
-        a->setText(r(a->text()));
-}
-
 // --- TJxcFriendDB ---
 
 int TJxcFriendDB::GetNextFriendID()
@@ -634,6 +595,34 @@ bool TJxcFriendDB::DB_Delete_ByFriendID(int AFriendID)
     if (AFriendID < 1)
         return false;
     return TJxcTable::DeleteByKey(FriendTable, FriendKey, AFriendID);
+}
+
+bool TJxcFriendDB::Store(TJxcFriend& ARecord, bool AAdding, QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    const int storedID = ARecord.FriendID;
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            bool done = false;
+            if (AAdding) {
+                done = ARecord.DB_Insert();
+            } else {
+                db.ClearSqlTextAndParams();
+                db.AddInParams_FromEntify(TRttiInstance(ARecord), QStringLiteral("all"));
+                done = db.DoUpdate(FriendTable, FriendKey, storedID) && !db.LastExecutionFailed();
+            }
+            if (!done)
+                AFailure.Reason = db.LastExceptionMessage;
+            return done;
+        },
+        &failure);
+    if (!ok && AAdding)
+        ARecord.FriendID = 0;
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
 }
 
 // --- TJxcFriendDataSet ---
@@ -765,37 +754,6 @@ TJxcFriendList* JxcFriendList()
     if (list)
         list->EnsureLoaded();
     return list;
-}
-
-// --- TJxcFriendComboBox ---
-
-void TJxcFriendComboBox::FillCbo(QComboBox* ACombo, int AFriendKind, bool AClearOld)
-{
-    if (!ACombo)
-        return;
-    if (AClearOld)
-        ACombo->clear();
-    TJxcFriendList* list = JxcFriendList();
-    if (!list)
-        return;
-    list->LoadFromDB_All();
-    for (int i = 0; i < list->Count(); ++i)
-        if (const TJxcFriend* f = list->Items(i); f->FriendKind == AFriendKind)
-            ACombo->addItem(f->FriendName, f->FriendID);
-}
-
-void TJxcFriendComboBox::FillCboWithAll(QComboBox* ACombo, int AFriendKind)
-{
-    FillCbo(ACombo, AFriendKind, true);
-    if (ACombo)
-        ACombo->insertItem(0, QStringLiteral("[全部]"), 0);
-}
-
-void TJxcFriendComboBox::FillCboWithNull(QComboBox* ACombo, int AFriendKind)
-{
-    FillCbo(ACombo, AFriendKind, true);
-    if (ACombo)
-        ACombo->insertItem(0, QStringLiteral("无"), 0);
 }
 
 // --- TJxcFriendMemoText ---

@@ -157,6 +157,10 @@ public:
     // 0 when a query failed.
     static int GetNextFriendID();
     static bool DB_Delete_ByFriendID(int AFriendID);
+    // Inserts ARecord (AAdding; its key is taken inside the insert and
+    // cleared again on failure) or updates the stored row, as one
+    // transaction; AError: the reason it was rolled back.
+    static bool Store(TJxcFriend& ARecord, bool AAdding, QString* AError = nullptr);
 };
 
 class TJxcFriendDataSet {

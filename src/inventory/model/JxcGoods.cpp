@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/RelatedRecord.h"
@@ -20,7 +21,6 @@
 #include "utils/text/xCompare.h"
 #include "utils/text/xMath.h"
 
-#include <QComboBox>
 #include <QSet>
 
 #include <algorithm>
@@ -945,6 +945,73 @@ bool TJxcGoodsUtils::DB_Update_NewGroupID(int AGoodsID, int ANewGroupID)
     return TJxcTable::UpdateColumn(GoodsTable, GoodsKey, AGoodsID, QStringLiteral("GroupID"), ANewGroupID);
 }
 
+bool TJxcGoodsUtils::Store_Delete(int AGoodsID, QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            if (DB_Delete(AGoodsID) && db.LastDeleteRowCount > 0)
+                return true;
+            AFailure.Reason = db.LastExceptionMessage;
+            return false;
+        },
+        &failure);
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
+}
+
+bool TJxcGoodsUtils::Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            if (DB_Update_NewGroupID(AGoodsID, ANewGroupID))
+                return true;
+            AFailure.Reason = db.LastExceptionMessage;
+            return false;
+        },
+        &failure);
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
+}
+
+bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName,
+    const QList<std::pair<int, double>>& AOldPrices, double ARate, QList<std::pair<int, double>>& ANewPrices,
+    QString* AError)
+{
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            ANewPrices.clear();
+            for (const auto& [goodsID, oldPrice] : AOldPrices) {
+                // Prices are stored with 5 decimals.
+                const double newPrice = TxMath::Round00000(oldPrice * ARate);
+                db.ClearSqlTextAndParams();
+                db.AddInParam(AFieldName, newPrice);
+                if (!db.DoUpdate(GoodsTable, GoodsKey, goodsID)) {
+                    AFailure.Reason = db.LastExceptionMessage;
+                    return false;
+                }
+                ANewPrices.append({goodsID, newPrice});
+            }
+            return true;
+        },
+        &failure);
+    if (!ok)
+        ANewPrices.clear();
+    if (AError)
+        *AError = failure.Reason;
+    return ok;
+}
+
 bool TJxcGoodsUtils::MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID)
 {
     const TJxcGoods* g = JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
@@ -1024,30 +1091,6 @@ QString TJxcGoodsUtils::MakeOutQtyStr(const TDataSet& ADataSet)
             .arg(TQ::FormatG(big), unit, TQ::FormatG(size), TQ::FormatG(big * size));
     return QStringLiteral("%1%2 * %3 + %4 = %5")
         .arg(TQ::FormatG(big), unit, TQ::FormatG(size), TQ::FormatG(small), TQ::FormatG(small + big * size));
-}
-
-void TJxcGoodsUtils::FillCbo_GoodsUnits(QComboBox* ACombo)
-{
-    if (!ACombo || !JxcGoodsList())
-        return;
-    TStringList units;
-    JxcGoodsList()->GetGoodsUnitStrings(units);
-    for (int i = 0; i < units.Count(); ++i)
-        ACombo->addItem(units.Strings(i));
-    QStringList seen;
-    for (int i = ACombo->count() - 1; i >= 0; --i) {
-        const QString t = ACombo->itemText(i);
-        if (t.isEmpty())
-            ACombo->removeItem(i);
-    }
-    for (int i = 0; i < ACombo->count();) {
-        if (seen.contains(ACombo->itemText(i))) {
-            ACombo->removeItem(i);
-        } else {
-            seen << ACombo->itemText(i);
-            ++i;
-        }
-    }
 }
 
 void TJxcGoodsUtils::Calc_GoodsIDString(TDataSet& ADataSet)

@@ -8,7 +8,10 @@
 #include "utils/text/BLL_Type.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class TAddressRecord;
 class TDataSet;
@@ -204,6 +207,15 @@ public:
     static int CompareGoods(const TJxcGoods& AGoods1, const TJxcGoods& AGoods2);
     static bool DB_Delete(int AGoodsID);
     static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);
+    // The same, each as one transaction: committed, or rolled back with the
+    // reason in AError. A delete that finds no stored row fails.
+    static bool Store_Delete(int AGoodsID, QString* AError = nullptr);
+    static bool Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError = nullptr);
+    // Multiplies the price field AFieldName of every goods in AOldPrices
+    // (GoodsID, price) by ARate, rounded to the stored 5 decimals, in one
+    // transaction: every price changes or none. ANewPrices: what is stored.
+    static bool Store_PriceRate(const QString& AFieldName, const QList<std::pair<int, double>>& AOldPrices,
+        double ARate, QList<std::pair<int, double>>& ANewPrices, QString* AError = nullptr);
     // Asks before a delete; refuses (with the counts) one that sales or
     // purchase lines need.
     static bool MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID);

@@ -6,7 +6,6 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/EntityLoader.h"
-#include "data/widgets/DBGridEh.h"
 
 namespace jxcindustry_detail {
 
@@ -83,21 +82,6 @@ bool TJxcIndustryProcedure::IsGoodsFieldSelected(const QString& AFieldName)
     if (s)
         return s->IsInGoodsFields(AFieldName);
     return AFieldName.compare(QStringLiteral("GoodsSpec1"), Qt::CaseInsensitive) == 0;
-}
-
-void TJxcIndustryProcedure::SetIndustryFieldsVisible(TDBGridEh* AGrid)
-{
-    if (!AGrid || !AGrid->DataSet())
-        return;
-    const QStringList fields = GoodsFieldNames();
-    for (const QString& f : fields)
-        if (!AGrid->DataSet()->FindField(f))
-            return;
-    AGrid->BeginColumnsUpdate();
-    for (const QString& f : fields)
-        if (TColumnEh* c = AGrid->FieldColumn(f))
-            c->SetVisible(IsGoodsFieldSelected(f));
-    AGrid->EndColumnsUpdate();
 }
 
 // --- large texts ---

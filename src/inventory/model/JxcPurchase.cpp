@@ -9,6 +9,7 @@
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcDetailLines.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
@@ -102,36 +103,6 @@ bool UpdateStateOnly(int APurchaseID, const char* AState, TNumberState AValue)
 
 // The purchase rule: a line counts as reached when received >= Qty,
 // whatever its sign.
-template <class FDone>
-TNumberState ClassifyLines(const TJxcPurchaseDetailList& AList, FDone ADone, bool AWithList)
-{
-    const int n = AList.Count();
-    if (n == 0)
-        return AWithList ? nsNone : nsZero;
-    bool allZeroQtyNone = true, allNone = true, allExact = true, allReached = true;
-    for (int i = 0; i < n; ++i) {
-        const TJxcPurchaseDetail* d = AList.Items(i);
-        const double done = ADone(*d);
-        if (d->Qty != 0 || done != 0)
-            allZeroQtyNone = false;
-        if (done != 0)
-            allNone = false;
-        if (done != d->Qty)
-            allExact = false;
-        if (done < d->Qty)
-            allReached = false;
-    }
-    if (!AWithList && allZeroQtyNone)
-        return nsZero;
-    if (allNone)
-        return nsNone;
-    if (allExact)
-        return nsAll;
-    if (allReached)
-        return nsMore;
-    return nsSome;
-}
-
 QString FormatG(double AValue)
 {
     return QString::number(AValue, 'g', 15);
@@ -223,49 +194,39 @@ TJxcPurchaseDetail* TJxcPurchaseDetailList::Find_ByDetailID(int ADetailID) const
 
 double TJxcPurchaseDetailList::GetTotal_Qty() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::ToScaled(d->Qty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::Sum(*this, [](const TJxcPurchaseDetail& D) { return D.Qty; });
 }
 
 double TJxcPurchaseDetailList::GetTotal_StockInQty() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::ToScaled(d->StockInQty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::Sum(*this, [](const TJxcPurchaseDetail& D) { return D.StockInQty; });
 }
 
 double TJxcPurchaseDetailList::GetGoodsMoney() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::MulScaled(d->Price, d->Qty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::SumProducts(
+        *this, [](const TJxcPurchaseDetail& D) { return D.Price; },
+        [](const TJxcPurchaseDetail& D) { return D.Qty; });
 }
 
 double TJxcPurchaseDetailList::GetNeedInGoodsQty() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::ToScaled(d->Qty) - TJxcDecimal::ToScaled(d->StockInQty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::SumLeft(*this, [](const TJxcPurchaseDetail& D) { return D.StockInQty; });
 }
 
 TNumberState TJxcPurchaseDetailList::GetStockInState() const
 {
-    return purchase_d::ClassifyLines(
-        *this, [](const TJxcPurchaseDetail& D) { return D.StockInQty; }, false);
+    return jxc_detail_lines::Classify(
+        *this, [](const TJxcPurchaseDetail& D) { return D.StockInQty; }, false, false);
 }
 
 TNumberState TJxcPurchaseDetailList::GetStockInState_WithThisQtyList(
     const TJxcThisQtyList* AThisInQtyList) const
 {
-    return purchase_d::ClassifyLines(
+    return jxc_detail_lines::Classify(
         *this,
         [AThisInQtyList](const TJxcPurchaseDetail& D) { return D.StockInQty2_WithThisQty(AThisInQtyList); },
-        true);
+        true, false);
 }
 
 QString TJxcPurchaseDetailList::GetNeedInGoodsText_500() const

@@ -9,6 +9,7 @@
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcDetailLines.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
@@ -128,36 +129,6 @@ bool UpdateState(
 
 // The line-by-line stock rule of sales (a negative line is reached at or
 // below its quantity).
-template <class FDone>
-TNumberState ClassifyLines(const TJxcSalesDetailList& AList, FDone ADone, bool AWithList)
-{
-    const int n = AList.Count();
-    if (n == 0)
-        return AWithList ? nsNone : nsZero;
-    bool allZeroQtyNone = true, allNone = true, allExact = true, allReached = true;
-    for (int i = 0; i < n; ++i) {
-        const TJxcSalesDetail* d = AList.Items(i);
-        const double done = ADone(*d);
-        if (d->Qty != 0 || done != 0)
-            allZeroQtyNone = false;
-        if (done != 0)
-            allNone = false;
-        if (done != d->Qty)
-            allExact = false;
-        if (d->Qty >= 0 ? done < d->Qty : done > d->Qty)
-            allReached = false;
-    }
-    if (!AWithList && allZeroQtyNone)
-        return nsZero;
-    if (allNone)
-        return nsNone;
-    if (allExact)
-        return nsAll;
-    if (allReached)
-        return nsMore;
-    return nsSome;
-}
-
 QString FormatG(double AValue)
 {
     return QString::number(AValue, 'g', 15);
@@ -316,63 +287,51 @@ TJxcSalesDetail* TJxcSalesDetailList::Find_ByDetailID(int ADetailID) const
 
 double TJxcSalesDetailList::GetTotal_Qty() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::ToScaled(d->Qty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::Sum(*this, [](const TJxcSalesDetail& D) { return D.Qty; });
 }
 
 double TJxcSalesDetailList::GetTotal_StockOutQty() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::ToScaled(d->StockOutQty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::Sum(*this, [](const TJxcSalesDetail& D) { return D.StockOutQty; });
 }
 
 double TJxcSalesDetailList::GetGoodsMoney() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::MulScaled(d->Price, d->Qty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::SumProducts(
+        *this, [](const TJxcSalesDetail& D) { return D.Price; },
+        [](const TJxcSalesDetail& D) { return D.Qty; });
 }
 
 double TJxcSalesDetailList::GetNeedOutGoodsQty() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::ToScaled(d->Qty) - TJxcDecimal::ToScaled(d->StockOutQty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::SumLeft(*this, [](const TJxcSalesDetail& D) { return D.StockOutQty; });
 }
 
 double TJxcSalesDetailList::GetNeedOutGoodsMoney() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::MulScaled(d->StockOutQty3(), d->Price);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::SumProducts(
+        *this, [](const TJxcSalesDetail& D) { return D.StockOutQty3(); },
+        [](const TJxcSalesDetail& D) { return D.Price; });
 }
 
 double TJxcSalesDetailList::GetCostMoney() const
 {
-    qint64 sum = 0;
-    for (const auto& d : FItems)
-        sum += TJxcDecimal::MulScaled(d->CostPrice, d->Qty);
-    return TJxcDecimal::FromScaled(sum);
+    return jxc_detail_lines::SumProducts(
+        *this, [](const TJxcSalesDetail& D) { return D.CostPrice; },
+        [](const TJxcSalesDetail& D) { return D.Qty; });
 }
 
 TNumberState TJxcSalesDetailList::GetStockOutState() const
 {
-    return sales_d::ClassifyLines(
-        *this, [](const TJxcSalesDetail& D) { return D.StockOutQty; }, false);
+    return jxc_detail_lines::Classify(
+        *this, [](const TJxcSalesDetail& D) { return D.StockOutQty; }, false, true);
 }
 
 TNumberState TJxcSalesDetailList::GetStockOutState_WithThisQtyList(const TJxcThisQtyList* AThisQtyList) const
 {
-    return sales_d::ClassifyLines(
+    return jxc_detail_lines::Classify(
         *this, [AThisQtyList](const TJxcSalesDetail& D) { return D.StockOutQty2_WithThisQty(AThisQtyList); },
-        true);
+        true, true);
 }
 
 QString TJxcSalesDetailList::MakeGoodsText_ForPrintExpress_001() const

@@ -4,8 +4,8 @@
 
 #include "address/FriendAddressPicker.h"
 #include "inventory/model/InventoryFixture.h"
-#include "inventory/model/JxcDlgSelectFriendAddress.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/screens/JxcDlgSelectFriendAddress.h"
 #include "support/ModalDriver.h"
 
 #include <QLineEdit>

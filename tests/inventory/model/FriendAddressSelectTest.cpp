@@ -4,9 +4,9 @@
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
 
-#include "inventory/model/JxcDlgFriend.h"
-#include "inventory/model/JxcDlgSelectFriendAddress.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/screens/JxcDlgFriend.h"
+#include "inventory/screens/JxcDlgSelectFriendAddress.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -6,9 +6,9 @@
 #include "support/ModalDriver.h"
 
 #include "address/screens/DlgPasteAddress.h"
-#include "inventory/model/InventoryModelSetup.h"
-#include "inventory/model/JxcDlgFriend.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/screens/JxcDlgFriend.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,7 +8,6 @@
 #include "app/AppSingletons.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
-#include "inventory/model/JxcDlgFriend.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
@@ -16,6 +15,7 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcKeys.h"
+#include "inventory/screens/JxcDlgFriend.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/StringList.h"
 
@@ -626,4 +626,44 @@ TEST_F(GoodsFriendDb, FriendDialogWarnsOfRepeatedPhonesAndSavesWithLog)
     EXPECT_EQ(friends.Find_ByFriendID(customer)->FriendName, "客户甲（新）");
     EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 2);
     EXPECT_FALSE(TJxcDlgFriend_UI::Show_ForModify(nullptr, 999));
+}
+
+// The stores the screens call, without a window: each commits its change,
+// and a failed one keeps nothing and says why.
+TEST_F(GoodsFriendDb, ModelStoresCommitTheirChangeOrKeepNothing)
+{
+    AddGroup(3, "五金", gkJxcGoods);
+    AddGroup(6, "工具", gkJxcGoods);
+    const int a = AddGoods(3, "螺母");
+    const int b = AddGoods(3, "螺丝");
+
+    QList<std::pair<int, double>> stored;
+    QString reason;
+    ASSERT_TRUE(TJxcGoodsUtils::Store_PriceRate("CostPrice", {{a, 10}, {b, 0.3}}, 1.1, stored, &reason))
+        << reason.toStdString();
+    EXPECT_EQ(stored, (QList<std::pair<int, double>> {{a, 11}, {b, 0.33}}));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select CostPrice*100000 from t_Jxc_Goods where GoodsID=%1").arg(b)), 33000);
+    EXPECT_FALSE(TJxcGoodsUtils::Store_PriceRate("NoSuchPrice", {{a, 11}}, 1.1, stored, &reason));
+    EXPECT_TRUE(stored.isEmpty());
+    EXPECT_FALSE(reason.isEmpty());
+
+    EXPECT_TRUE(TJxcGoodsUtils::Store_NewGroupID(a, 6, &reason));
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsID=%1").arg(a)), 6);
+    EXPECT_TRUE(TJxcGoodsUtils::Store_Delete(a, &reason));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsID=%1").arg(a)), 0);
+    // Deleting a row that is gone already is a failure, not a quiet success.
+    EXPECT_FALSE(TJxcGoodsUtils::Store_Delete(a, &reason));
+
+    TJxcFriend f;
+    f.FriendKind = 1;
+    f.FriendName = "张三";
+    ASSERT_TRUE(TJxcFriendDB::Store(f, true, &reason)) << reason.toStdString();
+    ASSERT_GT(f.FriendID, 0);
+    f.FriendName = "张三丰";
+    ASSERT_TRUE(TJxcFriendDB::Store(f, false, &reason)) << reason.toStdString();
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select FriendName from t_Jxc_Friend where FriendID=%1").arg(f.FriendID)),
+        "张三丰");
 }

@@ -9,12 +9,12 @@
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
-#include "inventory/model/FrameGroupTreeMenu.h"
-#include "inventory/model/InventoryModelSetup.h"
-#include "inventory/model/JxcFrameGoodsGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
-#include "inventory/model/JxcGoodsPickers.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
+#include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/screens/JxcGoodsPickers.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // The group dialog, the group combo, the group tree and the move-to-group
 // menu as the user sees them.
 
-#include "inventory/model/DlgGroup.h"
-#include "inventory/model/FrameGroupComboBox.h"
-#include "inventory/model/FrameGroupTreeMenu.h"
+#include "inventory/screens/DlgGroup.h"
+#include "inventory/screens/FrameGroupComboBox.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"

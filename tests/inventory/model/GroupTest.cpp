@@ -4,7 +4,7 @@
 
 #include "inventory/model/Group.h"
 #include "app/AppSingletons.h"
-#include "inventory/model/InventoryModelSetup.h"
+#include "inventory/screens/InventoryModelSetup.h"
 #include "utils/text/IntegerList.h"
 
 #include "InventoryFixture.h"

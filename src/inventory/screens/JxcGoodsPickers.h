@@ -4,7 +4,7 @@
 // open so several goods can be picked in turn, and the price picker, which
 // lists the earlier prices of one goods for a customer or supplier.
 
-#include "inventory/model/JxcFrameGoodsGrid.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "ui/BaseDlgOKCancel.h"
 
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "inventory/model/JxcDlgSelectFriendAddress.h"
+#include "inventory/screens/JxcDlgSelectFriendAddress.h"
 
 #include "address/FriendAddressPicker.h"
 
 #include "app/Procedure.h"
-#include "inventory/model/JxcDlgFriend.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/screens/JxcDlgFriend.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QHBoxLayout>

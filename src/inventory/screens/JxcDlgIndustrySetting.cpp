@@ -1,4 +1,4 @@
-#include "inventory/model/JxcDlgIndustrySetting.h"
+#include "inventory/screens/JxcDlgIndustrySetting.h"
 
 #include "app/Procedure.h"
 #include "app/Sys.h"

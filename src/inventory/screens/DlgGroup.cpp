@@ -1,4 +1,4 @@
-#include "inventory/model/DlgGroup.h"
+#include "inventory/screens/DlgGroup.h"
 
 #include "app/Procedure.h"
 #include "inventory/model/Group.h"

@@ -1,4 +1,4 @@
-#include "inventory/model/JxcGoodsDialogs.h"
+#include "inventory/screens/JxcGoodsDialogs.h"
 
 #include "app/Procedure.h"
 #include "inventory/model/JxcDecimal.h"

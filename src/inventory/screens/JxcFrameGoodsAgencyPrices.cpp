@@ -1,4 +1,4 @@
-#include "inventory/model/JxcFrameGoodsAgencyPrices.h"
+#include "inventory/screens/JxcFrameGoodsAgencyPrices.h"
 
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDecimal.h"

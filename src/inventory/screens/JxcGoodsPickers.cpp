@@ -1,4 +1,4 @@
-#include "inventory/model/JxcGoodsPickers.h"
+#include "inventory/screens/JxcGoodsPickers.h"
 
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"

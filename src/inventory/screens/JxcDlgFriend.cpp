@@ -1,4 +1,4 @@
-#include "inventory/model/JxcDlgFriend.h"
+#include "inventory/screens/JxcDlgFriend.h"
 
 #include "address/screens/DlgPasteAddress.h"
 #include "app/App.h"
@@ -6,8 +6,8 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "inventory/model/FrameGroupComboBox.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/screens/FrameGroupComboBox.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xAddress.h"
 #include "utils/widgets/FormHelper.h"
@@ -344,28 +344,15 @@ bool TJxcDlgFriend::CheckAndSave()
     FRecord.GroupID = frmGroup->CurrentGroupID();
     FRecord.PhoneCodes = TxPhoneCode::NumbersToCodes(FRecord.PhoneNumbers);
     FRecord.UpdateDateTime = now;
-    TAnyDB& db = AnyDB();
-    bool ok = false;
-    if (IsAdding()) {
+    if (IsAdding())
         FRecord.CreationDateTime = now;
-        ok = FRecord.DB_Insert(); // the key is taken again inside the insert
-    } else {
-        db.ClearSqlTextAndParams();
-        db.AddInParams_FromEntify(TRttiInstance(FRecord), QStringLiteral("all"));
-        ok = db.DoUpdate(QStringLiteral("t_Jxc_Friend"), QStringLiteral("FriendID"), FFriendID)
-            && !db.LastExecutionFailed();
-    }
-    if (!ok) {
+    QString reason;
+    if (!TJxcFriendDB::Store(FRecord, IsAdding(), &reason)) {
         // Nothing stored: the dialog stays open and says why.
-        db.RollbackTrans();
-        if (IsAdding())
-            FRecord.FriendID = 0;
-        TProcedure::MsgBox(this,
-            QStringLiteral("保存%1失败，请重试！\r\n\r\n%2").arg(word, db.LastExceptionMessage), QString(),
-            16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("保存%1失败，请重试！\r\n\r\n%2").arg(word, reason), QString(), 16);
         return false;
     }
-    db.CommitTrans();
     ShowFriendIDString();
 
     log.NewObjectIDString = FRecord.FriendIDString();

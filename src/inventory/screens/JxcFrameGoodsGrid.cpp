@@ -1,4 +1,4 @@
-#include "inventory/model/JxcFrameGoodsGrid.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 
 #include "app/BusinessLog.h"
 #include "app/Employee.h"
@@ -11,13 +11,13 @@
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
-#include "inventory/model/FrameGroupTreeMenu.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "utils/system/IDWithPositionBinnaryList.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
@@ -92,6 +92,21 @@ QString PriceText(double APrice)
 {
     // The sales price as the shop types it: no trailing zeros.
     return QString::number(APrice, 'g', 15);
+}
+
+// Stores the goods' new group (one transaction) and refreshes its cache
+// entry; a failure is said in a box.
+bool StoreNewGroup(QWidget* AOwner, int AGoodsID, int ANewGroupID)
+{
+    QString reason;
+    if (!TJxcGoodsUtils::Store_NewGroupID(AGoodsID, ANewGroupID, &reason)) {
+        TProcedure::MsgBox(AOwner, QStringLiteral("移动商品失败，请重试！\r\n\r\n%1").arg(reason),
+            QStringLiteral("移动到"), 16);
+        return false;
+    }
+    if (JxcGoodsList())
+        JxcGoodsList()->ReloadOne(AGoodsID);
+    return true;
 }
 
 } // namespace jxcframegoodsgrid_detail
@@ -613,9 +628,8 @@ bool TJxcFrameGoodsGrid::Sub_DeleteRecord()
         log.OldObjectIDString = TJxcGoodsDataSet::MakeGoodsIDString(*FQuery);
         log.OldObjectName = name;
         log.OldText = TJxcGoodsLogText::GetGoodsLogText_FromDataSet(*FQuery);
-        TAnyDB& db = AnyDB();
-        if (TJxcGoodsUtils::DB_Delete(goodsID) && db.LastDeleteRowCount > 0) {
-            db.CommitTrans();
+        QString reason;
+        if (TJxcGoodsUtils::Store_Delete(goodsID, &reason)) {
             log.Save(QStringLiteral("Jxc"));
             if (JxcGoodsList())
                 JxcGoodsList()->Delete_ByGoodsID(goodsID);
@@ -623,8 +637,6 @@ bool TJxcFrameGoodsGrid::Sub_DeleteRecord()
             deleted = true;
         } else {
             // The row is still stored: say so rather than drop it from the list.
-            const QString reason = db.LastExceptionMessage;
-            db.RollbackTrans();
             TProcedure::MsgBox(this, QStringLiteral("删除商品失败，请重试！\r\n\r\n%1").arg(reason),
                 QStringLiteral("删除确认"), 16);
             RefreshInPlace();
@@ -640,17 +652,8 @@ bool TJxcFrameGoodsGrid::Sub_ChangeGroupID(int ANewGroupID)
     if (!FQuery->Active() || FQuery->IsEmpty() || CurrentGroupID() == ANewGroupID)
         return false;
     const int goodsID = CurrentGoodsID();
-    TAnyDB& db = AnyDB();
-    if (!TJxcGoodsUtils::DB_Update_NewGroupID(goodsID, ANewGroupID)) {
-        const QString reason = db.LastExceptionMessage;
-        db.RollbackTrans();
-        TProcedure::MsgBox(this, QStringLiteral("移动商品失败，请重试！\r\n\r\n%1").arg(reason),
-            QStringLiteral("移动到"), 16);
+    if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
-    }
-    db.CommitTrans();
-    if (JxcGoodsList())
-        JxcGoodsList()->ReloadOne(goodsID);
     // The row takes the stored group in memory: re-reading a list of
     // 100,000 goods for one changed column would stall the screen.
     FQuery->DisableControls();
@@ -665,21 +668,14 @@ bool TJxcFrameGoodsGrid::Sub_ChangeGroupID(int ANewGroupID)
 
 bool TJxcFrameGoodsGrid::DB_ChangeGroupID_AfterDrag(int ANewGroupID)
 {
-    const int goodsID = CurrentGoodsID();
-    TAnyDB& db = AnyDB();
-    if (!TBaseFrameDataGrid::DB_ChangeGroupID_AfterDrag(ANewGroupID)) {
-        if (db.LastExecutionFailed()) {
-            const QString reason = db.LastExceptionMessage;
-            db.RollbackTrans();
-            TProcedure::MsgBox(this, QStringLiteral("移动商品失败，请重试！\r\n\r\n%1").arg(reason),
-                QStringLiteral("移动到"), 16);
-        }
+    if (!GroupList() || !GroupList()->IsExist_ByGroupID(ANewGroupID))
         return false;
-    }
-    // The base wrote the row and re-read the list; the drop is one finished change.
-    db.CommitTrans();
-    if (JxcGoodsList())
-        JxcGoodsList()->ReloadOne(goodsID);
+    if (!FQuery->Active() || FQuery->IsEmpty() || CurrentGroupID() == ANewGroupID)
+        return false;
+    const int goodsID = CurrentGoodsID();
+    if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
+        return false;
+    RefreshAllRecords_Silent();
     FQuery->SetIndexFieldNames(QString());
     FQuery->Locate(QStringLiteral("GoodsID"), goodsID);
     return true;
@@ -748,33 +744,21 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
 
     // One transaction for all rows: either every loaded goods gets its new
     // price or none does.
-    TAnyDB& db = AnyDB();
+    QList<std::pair<int, double>> prices;
     QList<std::pair<int, double>> changed;
     const int key = CurrentGoodsID();
     FQuery->DisableControls();
-    bool ok = true;
     TField& price = FQuery->FieldByName(fieldName);
     TField& id = FQuery->FieldByName(QStringLiteral("GoodsID"));
-    for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
-        // Prices are stored with 5 decimals.
-        const double newPrice = TxMath::Round00000(price.AsFloat() * rate);
-        db.ClearSqlTextAndParams();
-        db.AddInParam(fieldName, newPrice);
-        if (!db.DoUpdate(QStringLiteral("t_Jxc_Goods"), QStringLiteral("GoodsID"), id.AsInteger())) {
-            ok = false;
-            break;
-        }
-        changed.append({id.AsInteger(), newPrice});
-    }
-    if (!ok) {
-        const QString reason = db.LastExceptionMessage;
-        db.RollbackTrans();
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
+        prices.append({id.AsInteger(), price.AsFloat()});
+    QString reason;
+    if (!TJxcGoodsUtils::Store_PriceRate(fieldName, prices, rate, changed, &reason)) {
         FQuery->EnableControls();
         TProcedure::MsgBox(this, QStringLiteral("批量调价失败，请重试！\r\n\r\n%1").arg(reason),
             QStringLiteral("批量调价 - %1").arg(priceName), 16);
         return false;
     }
-    db.CommitTrans();
     // The rows show what is stored now.
     for (const auto& [goodsID, newPrice] : changed) {
         if (FQuery->Locate(QStringLiteral("GoodsID"), goodsID)) {

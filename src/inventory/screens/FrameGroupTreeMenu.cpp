@@ -1,11 +1,11 @@
-#include "inventory/model/FrameGroupTreeMenu.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
-#include "inventory/model/DlgGroup.h"
+#include "inventory/screens/DlgGroup.h"
 #include "ui/BaseFrameDataGrid.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/TreeViewHelper.h"

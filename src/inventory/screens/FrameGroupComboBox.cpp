@@ -1,7 +1,7 @@
-#include "inventory/model/FrameGroupComboBox.h"
+#include "inventory/screens/FrameGroupComboBox.h"
 
-#include "inventory/model/DlgGroup.h"
 #include "inventory/model/Group.h"
+#include "inventory/screens/DlgGroup.h"
 
 #include <QAction>
 #include <QComboBox>

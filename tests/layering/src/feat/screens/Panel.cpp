@@ -1,0 +1,6 @@
+#include "feat/screens/Panel.h"
+
+void Save(TDb& db)
+{
+    db.CommitTrans(); // fault
+}
