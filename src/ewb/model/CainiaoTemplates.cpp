@@ -271,23 +271,10 @@ bool TCainiaoTemplateList::LoadRecords_All()
         = db.DoSelect_DataSet(QStringLiteral("select * from t_Cainiao_Template order by TemplateID"));
     if (!ds)
         return false;
-    const auto field = [&ds](const char* AName) { return ds->FindField(QLatin1String(AName)); };
-    TField* fID = field("TemplateID");
-    TField* fName = field("TemplateName");
-    TField* fHor = field("HorOffset");
-    TField* fVer = field("VerOffset");
-    TField* fPublished = field("PublishedDateTime");
-    TField* fCount = field("TotalPrintedCount");
-    TField* fLast = field("LastPrintedDateTime");
+    // The row's columns fill the entity's members by name, as every cache does.
     for (ds->First(); !ds->Eof(); ds->Next()) {
         auto t = std::make_unique<TCainiaoTemplate>();
-        t->TemplateID = fID ? fID->AsInteger() : 0;
-        t->TemplateName = fName ? fName->AsString() : QString();
-        t->HorOffset = fHor ? fHor->AsFloat() : 0;
-        t->VEROFFSET = fVer ? fVer->AsFloat() : 0;
-        t->PublishedDateTime = fPublished ? fPublished->AsDateTime() : 0;
-        t->TotalPrintedCount = fCount ? fCount->AsInteger() : 0;
-        t->LastPrintedDateTime = fLast ? fLast->AsDateTime() : 0;
+        t->ReadFromDataSet(*ds);
         FItems.push_back(std::move(t));
     }
     return !FItems.empty();
