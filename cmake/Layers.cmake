@@ -65,10 +65,17 @@ pp_layer(pp_inventory_model  inventory/model  NO_WIDGETS CALLS pp_address ${pp_m
 pp_layer(pp_inventory_screens inventory/screens
          CALLS pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
 set(pp_inventory    pp_inventory_screens pp_inventory_model)
-pp_layer(pp_inventory_documents inventory/documents
-         CALLS ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
-pp_layer(pp_inventory_stock_reports inventory/stock_reports
-         CALLS pp_inventory_documents ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
+# Inventory documents (orders, lines, states, stock moves), then stock and
+# reports above them; each a model without widgets and its screens.
+pp_layer(pp_inventory_documents_model inventory/documents/model NO_WIDGETS
+         CALLS pp_inventory_model pp_address ${pp_model_core})
+pp_layer(pp_inventory_documents_screens inventory/documents/screens
+         CALLS pp_inventory_documents_model ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
+set(pp_inventory_documents pp_inventory_documents_screens pp_inventory_documents_model)
+pp_layer(pp_inventory_reports_model inventory/stock_reports/model NO_WIDGETS
+         CALLS pp_inventory_documents_model pp_inventory_model pp_address ${pp_model_core})
+pp_layer(pp_inventory_reports_screens inventory/stock_reports/screens
+         CALLS pp_inventory_reports_model ${pp_inventory_documents} ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_tools            tools            CALLS pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
