@@ -355,7 +355,6 @@ bool TJxcPurchaseThreeStates::DB_Recompute(int APurchaseID, QString& AError)
 
 namespace jxcdocumentsave_detail {
 
-// Row numbers, line money and the order's totals from its lines.
 // Row numbers and line money of a sales or purchase document; returns the
 // goods weight of its lines.
 template <class TList> double PrepareLines(TList& ALines)
@@ -388,26 +387,6 @@ void RestoreLineKeys(TList& ALines, TKey AMasterKey, const QList<QPair<int, int>
     }
 }
 
-void PrepareSales(TJxcSales& S)
-{
-    TJxcSalesDetailList& lines = S.DetailList();
-    S.GoodsWeight = PrepareLines(lines);
-    S.GoodsQty = lines.GetTotal_Qty();
-    S.GoodsMoney = lines.GetGoodsMoney();
-    S.GoodsCostMoney = lines.GetCostMoney();
-    S.Profit = TJxcDecimal::FromScaled(TJxcDecimal::ToScaled(S.GoodsMoney)
-        - TJxcDecimal::ToScaled(S.GoodsCostMoney) - TJxcDecimal::ToScaled(S.OtherCostMoney));
-    S.GoodsText = lines.MakeGoodsText_500();
-}
-
-void PreparePurchase(TJxcPurchase& P, TJxcPurchaseDetailList& ALines)
-{
-    P.GoodsWeight = PrepareLines(ALines);
-    P.GoodsQty = ALines.GetTotal_Qty();
-    P.GoodsMoney = ALines.GetGoodsMoney();
-    P.GoodsText = ALines.MakeGoodsText_500();
-}
-
 bool UpdateAll(const TKestBaseEntityInfo& ARow, const QString& ATable, const QString& AKeyField, int AKey)
 {
     TAnyDB& db = AnyDB();
@@ -416,199 +395,245 @@ bool UpdateAll(const TKestBaseEntityInfo& ARow, const QString& ATable, const QSt
     return db.DoUpdate(ATable, AKeyField, AKey) && !db.LastExecutionFailed() && db.LastUpdateRowCount != 0;
 }
 
+// One track of an order (collection, payment, stock-out, stock-in, invoice):
+// its state, amount and date.
+template <class TEntity> struct Track {
+    int TEntity::*State;
+    double TEntity::*Amount;
+    TDateTime TEntity::*Date;
+};
+
+// What a sales and a purchase order do differently when saved; the save
+// itself (SaveOrder) is the same for both.
+template <class TOrder, class TEntity, class TLines, class TRow> struct DocumentKind {
+    QString ClassName; // "TJxcSales": names the steps in failure texts
+    QString ModuleName; // "销售单": the business log's module and the missing-order text
+    const TJxcKeySource* OrderKeys;
+    const TJxcKeySource* LineKeys;
+    int TEntity::*Key;
+    int TRow::*LineMaster;
+    // The quantity the stock movements own on a line: a stored line keeps it.
+    double TRow::*LineDone;
+    // New orders start with all three empty; a stored order keeps the stored ones
+    // (they are recomputed from their records within the save).
+    Track<TEntity> Tracks[3];
+    // Totals beyond quantity, money, weight and summary (the sales cost and profit).
+    void (*MoreTotals)(TOrder&, const TLines&);
+    // Loads the stored order; also the reload after the save.
+    bool (TOrder::*Load)(int);
+    // Loads the stored lines into a list of their own.
+    bool (TLines::*LoadLines)(int);
+    bool (*DeleteLines)(int);
+    bool (*Recompute)(int, QString&);
+    // The records that name the order's customer or supplier, rewritten in
+    // this order after a stored order was saved.
+    struct Reference {
+        QString Step;
+        bool (*Update)(int AFriendID, const QString& AFriendRef, int AKey);
+    };
+    QList<Reference> References;
+    QString (TOrder::*IDString)() const;
+    QString (*LogText)(const TOrder&);
+};
+
 // The stored tracks and stamp stay what they are: the tracks are
 // recomputed, the stamp belongs to the first save.
-template <class T> void KeepStored(T& AOrder, const T& AStored)
+template <class TOrder, class TEntity, class TLines, class TRow>
+void KeepStored(
+    const DocumentKind<TOrder, TEntity, TLines, TRow>& AKind, TOrder& AOrder, const TOrder& AStored)
 {
     AOrder.CreationDateTime = AStored.CreationDateTime;
     AOrder.CreatorEmployeeID = AStored.CreatorEmployeeID;
     AOrder.CreatorEmployeeName = AStored.CreatorEmployeeName;
-    AOrder.InvoiceState = AStored.InvoiceState;
-    AOrder.InvoicedMoney = AStored.InvoicedMoney;
-    AOrder.InvoiceDateTime = AStored.InvoiceDateTime;
+    for (const Track<TEntity>& t : AKind.Tracks) {
+        AOrder.*t.State = AStored.*t.State;
+        AOrder.*t.Amount = AStored.*t.Amount;
+        AOrder.*t.Date = AStored.*t.Date;
+    }
 }
 
-} // namespace jxcdocumentsave_detail
+template <class TOrder, class TEntity, class TLines, class TRow>
+void ClearTracks(const DocumentKind<TOrder, TEntity, TLines, TRow>& AKind, TOrder& AOrder)
+{
+    for (const Track<TEntity>& t : AKind.Tracks) {
+        AOrder.*t.State = 0;
+        AOrder.*t.Amount = 0;
+        AOrder.*t.Date = 0;
+    }
+}
 
-bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
+// One order with its lines in one transaction: the order row (a new key
+// taken inside the insert, or the stored row rewritten with its stamp and
+// tracks kept), the lines, the three tracks recomputed, for a stored order
+// the party rewritten in its records, and the business-log row.
+template <class TOrder, class TEntity, class TLines, class TRow>
+bool SaveOrder(
+    const DocumentKind<TOrder, TEntity, TLines, TRow>& K, TOrder& AOrder, TLines& ALines, QString& AError)
 {
     AError.clear();
-    TJxcSalesDetailList& lines = S.DetailList();
-    const int oldKey = S.SalesID;
-    const bool isNew = S.SalesID <= 0;
-    const QList<QPair<int, int>> oldLineKeys = docsave_d::LineKeys(lines, &TJxcSalesDetail::SalesID);
-    docsave_d::PrepareSales(S);
+    int& key = AOrder.*K.Key;
+    const int oldKey = key;
+    const bool isNew = key <= 0;
+    const QString keyField = QLatin1String(K.OrderKeys->KeyField);
+    const QList<QPair<int, int>> oldLineKeys = LineKeys(ALines, K.LineMaster);
+    AOrder.GoodsWeight = PrepareLines(ALines);
+    AOrder.GoodsQty = ALines.GetTotal_Qty();
+    AOrder.GoodsMoney = ALines.GetGoodsMoney();
+    if (K.MoreTotals)
+        K.MoreTotals(AOrder, ALines);
+    AOrder.GoodsText = ALines.MakeGoodsText_500();
 
     TBusinessLogRecord_Saving log;
-    log.ModuleChsName = QStringLiteral("销售单");
+    log.ModuleChsName = K.ModuleName;
     QHash<int, double> storedLines;
-    docsave_d::Sequence seq;
+    Sequence seq;
     if (isNew) {
-        TJxcTable::Stamp(S);
-        S.CollectionState = S.StockOutState = S.InvoiceState = 0;
-        S.CollectedMoney = S.StockOutQty = S.InvoicedMoney = 0;
-        S.CollectionDateTime = S.StockOutDateTime = S.InvoiceDateTime = 0;
-        if (!S.DB_Insert())
-            seq.Fail(QStringLiteral("TJxcSales.DB_Insert"), docsave_d::Reason());
+        TJxcTable::Stamp(AOrder);
+        ClearTracks(K, AOrder);
+        if (TJxcTable::InsertRow_NewKey<TEntity>(AOrder, K.Key, *K.OrderKeys) <= 0)
+            seq.Fail(K.ClassName + QStringLiteral(".DB_Insert"), Reason());
     } else {
-        TJxcSales stored;
-        if (!stored.LoadFromDB_BySalesID(S.SalesID)) {
-            seq.Fail(QStringLiteral("TJxcSales.LoadFromDB_BySalesID"),
-                AnyDB().LastExecutionFailed() ? docsave_d::Reason() : QStringLiteral("该销售单已不存在"));
+        TOrder stored;
+        if (!(stored.*K.Load)(key)) {
+            seq.Fail(K.ClassName + QStringLiteral(".LoadFromDB_By") + keyField,
+                AnyDB().LastExecutionFailed() ? Reason() : QStringLiteral("该%1已不存在").arg(K.ModuleName));
         } else {
-            log.ModifyingID = S.SalesID;
-            log.OldObjectIDString = stored.SalesIDString();
+            log.ModifyingID = key;
+            log.OldObjectIDString = (stored.*K.IDString)();
             log.OldObjectName = stored.FriendName;
-            log.OldText = TJxcSalesLogText::GetSalesLogText_BySales(stored);
-            docsave_d::KeepStored(S, stored);
-            S.CollectionState = stored.CollectionState;
-            S.CollectedMoney = stored.CollectedMoney;
-            S.CollectionDateTime = stored.CollectionDateTime;
-            S.StockOutState = stored.StockOutState;
-            S.StockOutQty = stored.StockOutQty;
-            S.StockOutDateTime = stored.StockOutDateTime;
-            if (stored.DB_LoadDetails())
-                for (int i = 0; i < stored.DetailList().Count(); ++i)
-                    storedLines.insert(
-                        stored.DetailList().Items(i)->DetailID, stored.DetailList().Items(i)->StockOutQty);
+            log.OldText = K.LogText(stored);
+            KeepStored(K, AOrder, stored);
+            TLines storedRows;
+            if ((storedRows.*K.LoadLines)(key))
+                for (int i = 0; i < storedRows.Count(); ++i)
+                    storedLines.insert(storedRows.Items(i)->DetailID, storedRows.Items(i)->*K.LineDone);
             else
-                seq.Fail(QStringLiteral("TJxcSalesDetailList.LoadFromDB_BySalesID"), docsave_d::Reason());
-            if (seq.Ok()
-                && !docsave_d::UpdateAll(
-                    S, QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"), S.SalesID))
-                seq.Fail(QStringLiteral("TJxcSales.DB_Update"), docsave_d::Reason());
-            if (seq.Ok() && !TJxcSalesDetailProcedure::DB_DeleteRecords_BySalesID(S.SalesID))
-                seq.Fail(QStringLiteral("TJxcSalesDetailProcedure.DB_DeleteRecords_BySalesID"),
-                    docsave_d::Reason());
+                seq.Fail(K.ClassName + QStringLiteral("DetailList.LoadFromDB_By") + keyField, Reason());
+            if (seq.Ok() && !UpdateAll(AOrder, QLatin1String(K.OrderKeys->Table), keyField, key))
+                seq.Fail(K.ClassName + QStringLiteral(".DB_Update"), Reason());
+            if (seq.Ok() && !K.DeleteLines(key))
+                seq.Fail(
+                    K.ClassName + QStringLiteral("DetailProcedure.DB_DeleteRecords_By") + keyField, Reason());
         }
     }
-    if (seq.Ok()
-        && !docsave_d::InsertLines<TEntity_Jxc_SalesDetail>(lines, &TEntity_Jxc_SalesDetail::SalesID,
-            S.SalesID, storedLines, &TEntity_Jxc_SalesDetail::StockOutQty, TJxcKeySources::SalesDetailID))
-        seq.Fail(QStringLiteral("TJxcSalesDetail.DB_Insert"), docsave_d::Reason());
+    if (seq.Ok() && !InsertLines<TRow>(ALines, K.LineMaster, key, storedLines, K.LineDone, *K.LineKeys))
+        seq.Fail(K.ClassName + QStringLiteral("Detail.DB_Insert"), Reason());
     QString error;
-    if (seq.Ok() && !TJxcSalesThreeStates::DB_Recompute(S.SalesID, error))
+    if (seq.Ok() && !K.Recompute(key, error))
         seq.FailText(error);
     if (seq.Ok() && !isNew) {
-        const QString ref = docsave_d::FriendRef(S.FriendID, S.FriendName);
-        if (!TJxcAccountChangeProcedure::DB_UpdateFriendID_BySalesID(S.FriendID, ref, S.SalesID))
-            seq.Fail(QStringLiteral("TJxcAccountChangeProcedure.DB_UpdateFriendID_BySalesID"),
-                docsave_d::Reason());
-        else if (!StockOutFriendUpdater || !StockOutFriendUpdater(S.SalesID, S.FriendID, ref))
-            seq.Fail(
-                QStringLiteral("TJxcStockOutProcedure.DB_UpdateFriendID_BySalesID"), docsave_d::Reason());
-        else if (!TJxcSalesInvoiceDB::DB_UpdateFriendID_BySalesID(S.FriendID, ref, S.SalesID))
-            seq.Fail(QStringLiteral("TJxcSalesInvoiceDB.DB_UpdateFriendID_BySalesID"), docsave_d::Reason());
+        const QString ref = FriendRef(AOrder.FriendID, AOrder.FriendName);
+        for (const auto& r : K.References) {
+            if (!r.Update(AOrder.FriendID, ref, key)) {
+                seq.Fail(r.Step, Reason());
+                break;
+            }
+        }
     }
     // The log row goes with the order (one commit, and no row for an order
     // that was not stored); a log that cannot be written never stops a save.
-    if (seq.Ok() && S.DB_Reload()) {
-        log.NewObjectIDString = S.SalesIDString();
-        log.NewObjectName = S.FriendName;
-        log.NewText = TJxcSalesLogText::GetSalesLogText_BySales(S);
+    if (seq.Ok() && (AOrder.*K.Load)(key)) {
+        log.NewObjectIDString = (AOrder.*K.IDString)();
+        log.NewObjectName = AOrder.FriendName;
+        log.NewText = K.LogText(AOrder);
         if (log.IsChanged())
             log.SaveToDB(QStringLiteral("Jxc"));
     }
     if (!seq.Finish()) {
         AError = seq.Error();
         // Nothing was stored: the object keeps the keys it came with.
-        S.SalesID = oldKey;
-        docsave_d::RestoreLineKeys(lines, &TJxcSalesDetail::SalesID, oldLineKeys);
+        key = oldKey;
+        RestoreLineKeys(ALines, K.LineMaster, oldLineKeys);
         return false;
     }
-    docsave_d::SaveLogFile(log);
+    SaveLogFile(log);
     return true;
+}
+
+using SalesKind = DocumentKind<TJxcSales, TEntity_Jxc_Sales, TJxcSalesDetailList, TEntity_Jxc_SalesDetail>;
+using PurchaseKind
+    = DocumentKind<TJxcPurchase, TEntity_Jxc_Purchase, TJxcPurchaseDetailList, TEntity_Jxc_PurchaseDetail>;
+
+const SalesKind& Sales()
+{
+    using E = TEntity_Jxc_Sales;
+    static const SalesKind kind {
+        QStringLiteral("TJxcSales"),
+        QStringLiteral("销售单"),
+        &TJxcKeySources::SalesID,
+        &TJxcKeySources::SalesDetailID,
+        &E::SalesID,
+        &TEntity_Jxc_SalesDetail::SalesID,
+        &TEntity_Jxc_SalesDetail::StockOutQty,
+        {{&E::CollectionState, &E::CollectedMoney, &E::CollectionDateTime},
+            {&E::StockOutState, &E::StockOutQty, &E::StockOutDateTime},
+            {&E::InvoiceState, &E::InvoicedMoney, &E::InvoiceDateTime}},
+        [](TJxcSales& S, const TJxcSalesDetailList& ALines) {
+            S.GoodsCostMoney = ALines.GetCostMoney();
+            S.Profit = TJxcDecimal::FromScaled(TJxcDecimal::ToScaled(S.GoodsMoney)
+                - TJxcDecimal::ToScaled(S.GoodsCostMoney) - TJxcDecimal::ToScaled(S.OtherCostMoney));
+        },
+        &TJxcSales::LoadFromDB_BySalesID,
+        &TJxcSalesDetailList::LoadFromDB_BySalesID,
+        &TJxcSalesDetailProcedure::DB_DeleteRecords_BySalesID,
+        &TJxcSalesThreeStates::DB_Recompute,
+        {{QStringLiteral("TJxcAccountChangeProcedure.DB_UpdateFriendID_BySalesID"),
+             &TJxcAccountChangeProcedure::DB_UpdateFriendID_BySalesID},
+            {QStringLiteral("TJxcStockOutProcedure.DB_UpdateFriendID_BySalesID"),
+                [](int AFriendID, const QString& ARef, int AKey) {
+                    return TJxcSalesSave::StockOutFriendUpdater
+                        && TJxcSalesSave::StockOutFriendUpdater(AKey, AFriendID, ARef);
+                }},
+            {QStringLiteral("TJxcSalesInvoiceDB.DB_UpdateFriendID_BySalesID"),
+                &TJxcSalesInvoiceDB::DB_UpdateFriendID_BySalesID}},
+        &TJxcSales::SalesIDString,
+        &TJxcSalesLogText::GetSalesLogText_BySales,
+    };
+    return kind;
+}
+
+const PurchaseKind& Purchase()
+{
+    using E = TEntity_Jxc_Purchase;
+    static const PurchaseKind kind {
+        QStringLiteral("TJxcPurchase"),
+        QStringLiteral("采购单"),
+        &TJxcKeySources::PurchaseID,
+        &TJxcKeySources::PurchaseDetailID,
+        &E::PurchaseID,
+        &TEntity_Jxc_PurchaseDetail::PurchaseID,
+        &TEntity_Jxc_PurchaseDetail::StockInQty,
+        {{&E::PaymentState, &E::PaidMoney, &E::PaymentDateTime},
+            {&E::StockInState, &E::StockInQty, &E::StockInDateTime},
+            {&E::InvoiceState, &E::InvoicedMoney, &E::InvoiceDateTime}},
+        nullptr,
+        &TJxcPurchase::LoadFromDB_ByPurchaseID,
+        &TJxcPurchaseDetailList::LoadFromDB_ByPurchaseID,
+        &TJxcPurchaseDetailProcedure::DB_DeleteRecords_ByPurchaseID,
+        &TJxcPurchaseThreeStates::DB_Recompute,
+        {{QStringLiteral("TJxcAccountChangeProcedure.DB_UpdateFriendID_ByPurchaseID"),
+             &TJxcAccountChangeProcedure::DB_UpdateFriendID_ByPurchaseID},
+            {QStringLiteral("TJxcStockInProcedure.DB_UpdateFriendID_ByPurchaseID"),
+                [](int AFriendID, const QString& ARef, int AKey) {
+                    return TJxcPurchaseSave::StockInFriendUpdater
+                        && TJxcPurchaseSave::StockInFriendUpdater(AKey, AFriendID, ARef);
+                }},
+            {QStringLiteral("TJxcPurchaseInvoiceUtils.DB_UpdateFriendID_ByPurchaseID"),
+                &TJxcPurchaseInvoiceUtils::DB_UpdateFriendID_ByPurchaseID}},
+        &TJxcPurchase::PurchaseIDString,
+        &TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase,
+    };
+    return kind;
+}
+
+} // namespace jxcdocumentsave_detail
+
+bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
+{
+    return docsave_d::SaveOrder(docsave_d::Sales(), S, S.DetailList(), AError);
 }
 
 bool TJxcPurchaseSave::Save(TJxcPurchase& P, TJxcPurchaseDetailList& ALines, QString& AError)
 {
-    AError.clear();
-    const int oldKey = P.PurchaseID;
-    const bool isNew = P.PurchaseID <= 0;
-    const QList<QPair<int, int>> oldLineKeys = docsave_d::LineKeys(ALines, &TJxcPurchaseDetail::PurchaseID);
-    docsave_d::PreparePurchase(P, ALines);
-
-    TBusinessLogRecord_Saving log;
-    log.ModuleChsName = QStringLiteral("采购单");
-    QHash<int, double> storedLines;
-    docsave_d::Sequence seq;
-    if (isNew) {
-        TJxcTable::Stamp(P);
-        P.PaymentState = P.StockInState = P.InvoiceState = 0;
-        P.PaidMoney = P.StockInQty = P.InvoicedMoney = 0;
-        P.PaymentDateTime = P.StockInDateTime = P.InvoiceDateTime = 0;
-        // The key is taken inside the insert (another workstation may have
-        // taken the one shown).
-        if (TJxcTable::InsertRow_NewKey<TEntity_Jxc_Purchase>(
-                P, &TEntity_Jxc_Purchase::PurchaseID, TJxcKeySources::PurchaseID)
-            <= 0)
-            seq.Fail(QStringLiteral("TJxcPurchase.DB_Insert"), docsave_d::Reason());
-    } else {
-        TJxcPurchase stored;
-        if (!stored.LoadFromDB_ByPurchaseID(P.PurchaseID)) {
-            seq.Fail(QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"),
-                AnyDB().LastExecutionFailed() ? docsave_d::Reason() : QStringLiteral("该采购单已不存在"));
-        } else {
-            log.ModifyingID = P.PurchaseID;
-            log.OldObjectIDString = stored.PurchaseIDString();
-            log.OldObjectName = stored.FriendName;
-            log.OldText = TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(stored);
-            docsave_d::KeepStored(P, stored);
-            P.PaymentState = stored.PaymentState;
-            P.PaidMoney = stored.PaidMoney;
-            P.PaymentDateTime = stored.PaymentDateTime;
-            P.StockInState = stored.StockInState;
-            P.StockInQty = stored.StockInQty;
-            P.StockInDateTime = stored.StockInDateTime;
-            TJxcPurchaseDetailList storedRows;
-            if (storedRows.LoadFromDB_ByPurchaseID(P.PurchaseID))
-                for (int i = 0; i < storedRows.Count(); ++i)
-                    storedLines.insert(storedRows.Items(i)->DetailID, storedRows.Items(i)->StockInQty);
-            else
-                seq.Fail(
-                    QStringLiteral("TJxcPurchaseDetailList.LoadFromDB_ByPurchaseID"), docsave_d::Reason());
-            if (seq.Ok()
-                && !docsave_d::UpdateAll(
-                    P, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), P.PurchaseID))
-                seq.Fail(QStringLiteral("TJxcPurchase.DB_Update"), docsave_d::Reason());
-            if (seq.Ok() && !TJxcPurchaseDetailProcedure::DB_DeleteRecords_ByPurchaseID(P.PurchaseID))
-                seq.Fail(QStringLiteral("TJxcPurchaseDetailProcedure.DB_DeleteRecords_ByPurchaseID"),
-                    docsave_d::Reason());
-        }
-    }
-    if (seq.Ok()
-        && !docsave_d::InsertLines<TEntity_Jxc_PurchaseDetail>(ALines,
-            &TEntity_Jxc_PurchaseDetail::PurchaseID, P.PurchaseID, storedLines,
-            &TEntity_Jxc_PurchaseDetail::StockInQty, TJxcKeySources::PurchaseDetailID))
-        seq.Fail(QStringLiteral("TJxcPurchaseDetail.DB_Insert"), docsave_d::Reason());
-    QString error;
-    if (seq.Ok() && !TJxcPurchaseThreeStates::DB_Recompute(P.PurchaseID, error))
-        seq.FailText(error);
-    if (seq.Ok() && !isNew) {
-        const QString ref = docsave_d::FriendRef(P.FriendID, P.FriendName);
-        if (!TJxcAccountChangeProcedure::DB_UpdateFriendID_ByPurchaseID(P.FriendID, ref, P.PurchaseID))
-            seq.Fail(QStringLiteral("TJxcAccountChangeProcedure.DB_UpdateFriendID_ByPurchaseID"),
-                docsave_d::Reason());
-        else if (!StockInFriendUpdater || !StockInFriendUpdater(P.PurchaseID, P.FriendID, ref))
-            seq.Fail(
-                QStringLiteral("TJxcStockInProcedure.DB_UpdateFriendID_ByPurchaseID"), docsave_d::Reason());
-        else if (!TJxcPurchaseInvoiceUtils::DB_UpdateFriendID_ByPurchaseID(P.FriendID, ref, P.PurchaseID))
-            seq.Fail(QStringLiteral("TJxcPurchaseInvoiceUtils.DB_UpdateFriendID_ByPurchaseID"),
-                docsave_d::Reason());
-    }
-    if (seq.Ok() && P.LoadFromDB_ByPurchaseID(P.PurchaseID)) {
-        log.NewObjectIDString = P.PurchaseIDString();
-        log.NewObjectName = P.FriendName;
-        log.NewText = TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(P);
-        if (log.IsChanged())
-            log.SaveToDB(QStringLiteral("Jxc"));
-    }
-    if (!seq.Finish()) {
-        AError = seq.Error();
-        P.PurchaseID = oldKey;
-        docsave_d::RestoreLineKeys(ALines, &TJxcPurchaseDetail::PurchaseID, oldLineKeys);
-        return false;
-    }
-    docsave_d::SaveLogFile(log);
-    return true;
+    return docsave_d::SaveOrder(docsave_d::Purchase(), P, ALines, AError);
 }

@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QDateTime>
 
+#include <functional>
+#include <memory>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -403,6 +405,171 @@ TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
     EXPECT_GT(stored.DetailList().Items(0)->DetailID, s.DetailList().Items(1)->DetailID);
     EXPECT_EQ(stored.GoodsMoney, 11.5);
     EXPECT_EQ(stored.CollectionStateT(), nsSome); // 10.5 of 11.5 collected
+}
+
+namespace documentstest_detail {
+
+// A sales or a purchase order behind the same calls, with the tables and
+// columns where the two differ, so one table of cases runs both saves.
+struct SavedOrder {
+    const char* Kind;
+    int FriendKind;
+    TJxcAccountChangeAction MoneyAction;
+    QString Table, KeyField, DetailTable, LineDone;
+    QString MoneyState, MoneyAmount, StockState, StockAmount; // the two kept tracks besides the invoice
+    QString StockTable, StockKey, StockTimes, InvoiceTable;
+    QString StockRefStep; // the party rewritten in the stock records
+    QString Missing; // the failure text of an order deleted meanwhile
+    std::function<int&()> Key;
+    std::function<void(const QString&, double, double)> AddLine;
+    std::function<int(int)> LineKey;
+    std::function<void(int, const QString&)> SetFriend;
+    std::function<bool(QString&)> Save;
+    std::function<void(bool)> FailStockRef; // the stock records' rewrite fails (true) or works
+};
+
+SavedOrder SalesOrder()
+{
+    auto s = std::make_shared<TJxcSales>();
+    return {"销售单", fkJxcCustomer, acSalesCollection, "t_Jxc_Sales", "SalesID", "t_Jxc_Sales_Detail",
+        "StockOutQty", "CollectionState", "CollectedMoney", "StockOutState", "StockOutQty", "t_Jxc_Stock_Out",
+        "OutID", "OutTimes", "t_Jxc_Sales_Invoice", "TJxcStockOutProcedure.DB_UpdateFriendID_BySalesID",
+        "TJxcSales.LoadFromDB_BySalesID时出错：该销售单已不存在", [s]() -> int& { return s->SalesID; },
+        [s](const QString& AName, double AQty, double APrice) {
+            TJxcSalesDetail* d = s->DetailList().Add();
+            d->GoodsName = AName;
+            d->Qty = AQty;
+            d->Price = APrice;
+            d->CostPrice = APrice / 2;
+        },
+        [s](int i) { return s->DetailList().Items(i)->DetailID; },
+        [s](int AID, const QString& AName) {
+            s->FriendID = AID;
+            s->FriendName = AName;
+        },
+        [s](QString& AError) { return TJxcSalesSave::Save(*s, AError); },
+        [](bool AFail) {
+            static const auto normal = TJxcSalesSave::StockOutFriendUpdater;
+            TJxcSalesSave::StockOutFriendUpdater
+                = AFail ? +[](int, int, const QString&) { return false; } : normal;
+        }};
+}
+
+SavedOrder PurchaseOrder()
+{
+    auto p = std::make_shared<TJxcPurchase>();
+    auto lines = std::make_shared<TJxcPurchaseDetailList>();
+    return {"采购单", fkJxcSupplier, acPurchasePayment, "t_Jxc_Purchase", "PurchaseID",
+        "t_Jxc_Purchase_Detail", "StockInQty", "PaymentState", "PaidMoney", "StockInState", "StockInQty",
+        "t_Jxc_Stock_In", "InID", "InTimes", "t_Jxc_Purchase_Invoice",
+        "TJxcStockInProcedure.DB_UpdateFriendID_ByPurchaseID",
+        "TJxcPurchase.LoadFromDB_ByPurchaseID时出错：该采购单已不存在",
+        [p]() -> int& { return p->PurchaseID; },
+        [lines](const QString& AName, double AQty, double APrice) {
+            TJxcPurchaseDetail* d = lines->Add();
+            d->GoodsName = AName;
+            d->Qty = AQty;
+            d->Price = APrice;
+        },
+        [lines](int i) { return lines->Items(i)->DetailID; },
+        [p](int AID, const QString& AName) {
+            p->FriendID = AID;
+            p->FriendName = AName;
+        },
+        [p, lines](QString& AError) { return TJxcPurchaseSave::Save(*p, *lines, AError); },
+        [](bool AFail) {
+            static const auto normal = TJxcPurchaseSave::StockInFriendUpdater;
+            TJxcPurchaseSave::StockInFriendUpdater
+                = AFail ? +[](int, int, const QString&) { return false; } : normal;
+        }};
+}
+
+} // namespace documentstest_detail
+
+// Both orders saved through the same steps: the same totals, tracks, kept
+// shipped (received) quantities, party rewrite and roll-back; each in its
+// own tables and columns, under its own failure texts, and only the sales
+// order with its cost and profit.
+TEST_F(DocumentsDb, SalesAndPurchaseOrdersSaveAlikeInTheirOwnTables)
+{
+    using namespace documentstest_detail;
+    for (SavedOrder o : {SalesOrder(), PurchaseOrder()}) {
+        SCOPED_TRACE(o.Kind);
+        Exec("delete from t_Jxc_Account_Change where ChangeID>0"); // the other kind's rows
+        const int first = AddFriend(o.FriendKind, QStringLiteral("%1甲").arg(o.Kind));
+        const int second = AddFriend(o.FriendKind, QStringLiteral("%1乙").arg(o.Kind));
+        o.SetFriend(first, QStringLiteral("%1甲").arg(o.Kind));
+        o.AddLine("螺丝", 3, 0.1);
+        o.AddLine("运费", 1, 10.2);
+        const int logsBefore = Scalar("select count(*) from t_Log");
+        QString error;
+        ASSERT_TRUE(o.Save(error)) << error.toStdString();
+        const int key = o.Key();
+        ASSERT_GT(key, 0);
+        const QString where = QStringLiteral(" from %1 where %2=%3").arg(o.Table, o.KeyField).arg(key);
+        EXPECT_EQ(Float("select GoodsMoney" + where), 10.5);
+        EXPECT_EQ(Float("select GoodsQty" + where), 4);
+        EXPECT_EQ(Text("select GoodsText" + where), "螺丝*3");
+        for (const QString& state : {o.MoneyState, o.StockState, QStringLiteral("InvoiceState")})
+            EXPECT_EQ(Scalar("select " + state + where), nsNone) << state.toStdString();
+        EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 1);
+        if (o.Table == "t_Jxc_Sales") {
+            EXPECT_EQ(Float("select Profit" + where), 5.25); // half the money was its cost
+        }
+
+        // Money, a shipment (receipt) of the first line and an invoice of 5
+        // recorded for the first party; the order then goes to the second.
+        AddMoney(o.MoneyAction, key, first, 10.5, dtv::EncodeDate(2026, 12, 10));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into %1 (%2, %3, FriendID, FriendRef, %4, CreationDateTime, "
+                                "BusinessDateTime) values (1, %5, %6, 'old', 1, '2026-12-11 09:00:00', "
+                                "'2026-12-12 00:00:00')")
+                     .arg(o.StockTable, o.StockKey, o.KeyField, o.StockTimes)
+                     .arg(key)
+                     .arg(first)));
+        ASSERT_TRUE(Exec(QStringLiteral("update %1 set %2=3 where DetailID=%3")
+                             .arg(o.DetailTable, o.LineDone)
+                             .arg(o.LineKey(0))));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into %1 (InvoiceID, %2, FriendID, FriendRef, InvoiceMoney, "
+                                "BusinessDateTime) values (1, %3, %4, 'old', 5, '2026-12-13 00:00:00')")
+                     .arg(o.InvoiceTable, o.KeyField)
+                     .arg(key)
+                     .arg(first)));
+        db.CommitTrans();
+        o.SetFriend(second, QStringLiteral("%1乙").arg(o.Kind));
+        ASSERT_TRUE(o.Save(error)) << error.toStdString();
+        EXPECT_EQ(o.Key(), key);
+        EXPECT_EQ(Scalar("select " + o.MoneyState + where), nsAll);
+        EXPECT_EQ(Float("select " + o.MoneyAmount + where), 10.5);
+        EXPECT_EQ(Scalar("select " + o.StockState + where), nsSome); // the freight is not moved
+        EXPECT_EQ(Float("select " + o.StockAmount + where), 3);
+        EXPECT_EQ(Scalar("select InvoiceState" + where), nsSome);
+        EXPECT_EQ(Float("select InvoicedMoney" + where), 5);
+        EXPECT_EQ(Float(QStringLiteral("select %1 from %2 where DetailID=%3")
+                            .arg(o.LineDone, o.DetailTable)
+                            .arg(o.LineKey(0))),
+            3);
+        const QString ref
+            = TJxcFriendUtils::MakeFriendReferenceString(second, QStringLiteral("%1乙").arg(o.Kind));
+        for (const QString& table : {QStringLiteral("t_Jxc_Account_Change"), o.StockTable, o.InvoiceTable})
+            EXPECT_EQ(Text("select FriendRef from " + table), ref) << table.toStdString();
+
+        // A failing rewrite of the stock records takes the whole save back.
+        o.FailStockRef(true);
+        o.SetFriend(first, QStringLiteral("%1甲").arg(o.Kind));
+        EXPECT_FALSE(o.Save(error));
+        o.FailStockRef(false);
+        EXPECT_TRUE(error.startsWith(o.StockRefStep + "时出错：")) << error.toStdString();
+        EXPECT_EQ(Text("select FriendRef from t_Jxc_Account_Change"), ref);
+        EXPECT_EQ(Scalar("select FriendID" + where), second);
+
+        // An order deleted on another workstation is reported, not made again.
+        ASSERT_TRUE(Exec("delete" + where));
+        EXPECT_FALSE(o.Save(error));
+        EXPECT_EQ(error, o.Missing);
+        EXPECT_EQ(o.Key(), key);
+    }
 }
 
 TEST_F(DocumentsDb, AFailingStepLeavesNothingWritten)
