@@ -60,9 +60,35 @@ bool OnProgramDB(TJxcTransContext& ACtx, const QString& AStep)
     return ACtx.Fail(AStep, QStringLiteral("出入库与单据状态必须使用同一数据库连接"));
 }
 
-template <class TDetail> double ThisQty(const TDetail& D, const TJxcThisQtyList& AThisQty)
+// The movement of an order's lines: each moves its entry of AThisQty
+// (lines without one move nothing).
+template <class TOrder, class TLines>
+TJxcStockMoveRequest Request(const TOrder& AOrder, int ADocID, const TLines& ALines,
+    const TJxcThisQtyList& AThisQty, TDateTime ABusinessDateTime, const QString& ARemarkForSelf)
 {
-    return D.DetailID > 0 ? AThisQty.GetThisQty_ByDetailID(D.DetailID) : 0;
+    TJxcStockMoveRequest request;
+    request.DocID = ADocID;
+    request.FriendID = AOrder.FriendID;
+    request.FriendRef = FriendRef(AOrder.FriendID, AOrder.FriendName);
+    request.BusinessDateTime = ABusinessDateTime;
+    request.RemarkForSelf = ARemarkForSelf;
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const auto& d = *ALines.Items(i);
+        request.Lines.append(
+            TJxcOrderStock::MoveLine(d, d.DetailID > 0 ? AThisQty.GetThisQty_ByDetailID(d.DetailID) : 0));
+        request.Lines.last().Line.DocID = ADocID;
+    }
+    return request;
+}
+
+// The order's three tracks recomputed after its movement, in its transaction.
+bool OrderStep(TJxcTransContext& ACtx, const QString& AStep, bool (*ARecompute)(int, QString&), int AKey)
+{
+    if (!OnProgramDB(ACtx, AStep))
+        return false;
+    QString error;
+    const bool ok = ARecompute(AKey, error);
+    return Recomputed(ACtx, ok, error, AStep);
 }
 
 } // namespace jxcorderstock_detail
@@ -91,57 +117,31 @@ TJxcStockMoveLine TJxcOrderStock::MoveLine(const TJxcPurchaseDetail& ADetail, do
 
 bool TJxcOrderStock::SalesOrderOutStep(TJxcTransContext& ACtx, const TJxcStockOut& AOut)
 {
-    const QString step = QStringLiteral("TJxcSalesThreeStates.DB_Recompute");
-    if (!d_orderstock::OnProgramDB(ACtx, step))
-        return false;
-    QString error;
-    const bool ok = TJxcSalesThreeStates::DB_Recompute(AOut.SalesID, error);
-    return d_orderstock::Recomputed(ACtx, ok, error, step);
+    return d_orderstock::OrderStep(ACtx, QStringLiteral("TJxcSalesThreeStates.DB_Recompute"),
+        &TJxcSalesThreeStates::DB_Recompute, AOut.SalesID);
 }
 
 bool TJxcOrderStock::PurchaseOrderInStep(TJxcTransContext& ACtx, const TJxcStockIn& AIn)
 {
-    const QString step = QStringLiteral("TJxcPurchaseThreeStates.DB_Recompute");
-    if (!d_orderstock::OnProgramDB(ACtx, step))
-        return false;
-    QString error;
-    const bool ok = TJxcPurchaseThreeStates::DB_Recompute(AIn.PurchaseID, error);
-    return d_orderstock::Recomputed(ACtx, ok, error, step);
+    return d_orderstock::OrderStep(ACtx, QStringLiteral("TJxcPurchaseThreeStates.DB_Recompute"),
+        &TJxcPurchaseThreeStates::DB_Recompute, AIn.PurchaseID);
 }
 
 bool TJxcOrderStock::SalesStockOut(TJxcSales& ASales, const TJxcThisQtyList& AThisQty,
     TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString* AError, int* AOutID)
 {
-    TJxcStockMoveRequest request;
-    request.DocID = ASales.SalesID;
-    request.FriendID = ASales.FriendID;
-    request.FriendRef = d_orderstock::FriendRef(ASales.FriendID, ASales.FriendName);
-    request.BusinessDateTime = ABusinessDateTime;
-    request.RemarkForSelf = ARemarkForSelf;
-    const TJxcSalesDetailList& lines = ASales.DetailList();
-    for (int i = 0; i < lines.Count(); ++i) {
-        const TJxcSalesDetail& d = *lines.Items(i);
-        request.Lines.append(MoveLine(d, d_orderstock::ThisQty(d, AThisQty)));
-        request.Lines.last().Line.DocID = ASales.SalesID;
-    }
-    return TJxcStockMove::SalesStockOut(AnyDB(), request, &TJxcOrderStock::SalesOrderOutStep, AError, AOutID);
+    return TJxcStockMove::SalesStockOut(AnyDB(),
+        d_orderstock::Request(
+            ASales, ASales.SalesID, ASales.DetailList(), AThisQty, ABusinessDateTime, ARemarkForSelf),
+        &TJxcOrderStock::SalesOrderOutStep, AError, AOutID);
 }
 
 bool TJxcOrderStock::PurchaseStockIn(const TJxcPurchase& APurchase, const TJxcPurchaseDetailList& ALines,
     const TJxcThisQtyList& AThisQty, TDateTime ABusinessDateTime, const QString& ARemarkForSelf,
     QString* AError, int* AInID)
 {
-    TJxcStockMoveRequest request;
-    request.DocID = APurchase.PurchaseID;
-    request.FriendID = APurchase.FriendID;
-    request.FriendRef = d_orderstock::FriendRef(APurchase.FriendID, APurchase.FriendName);
-    request.BusinessDateTime = ABusinessDateTime;
-    request.RemarkForSelf = ARemarkForSelf;
-    for (int i = 0; i < ALines.Count(); ++i) {
-        const TJxcPurchaseDetail& d = *ALines.Items(i);
-        request.Lines.append(MoveLine(d, d_orderstock::ThisQty(d, AThisQty)));
-        request.Lines.last().Line.DocID = APurchase.PurchaseID;
-    }
-    return TJxcStockMove::PurchaseStockIn(
-        AnyDB(), request, &TJxcOrderStock::PurchaseOrderInStep, AError, AInID);
+    return TJxcStockMove::PurchaseStockIn(AnyDB(),
+        d_orderstock::Request(
+            APurchase, APurchase.PurchaseID, ALines, AThisQty, ABusinessDateTime, ARemarkForSelf),
+        &TJxcOrderStock::PurchaseOrderInStep, AError, AInID);
 }

@@ -1,7 +1,5 @@
 #include "inventory/model/JxcStockMove.h"
 
-#include "data/AnyDBTransaction.h"
-
 #include "app/App.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
@@ -188,110 +186,150 @@ bool TJxcStockMove::LockGoods(TJxcTransContext& ACtx, QList<int> AGoodsIDs)
     return true;
 }
 
-bool TJxcStockMove::SalesDetailOut(TJxcTransContext& ACtx, int AOutID, const TJxcStockMoveLine& ALine)
+namespace jxcstockmove_detail {
+
+// What a shipment's line and a receipt's line do differently: the ledger
+// row, the direction of the balance and the line's moved column.
+struct LineKind {
+    bool (*Ledger)(TAnyDB&, int, const TJxcStockDetailLine*, double, double, int*);
+    QString LedgerStep;
+    int Sign; // -1: the goods leave stock; +1: they enter it
+    QString DetailTable;
+    QString DetailColumn;
+    QString DetailStep;
+};
+
+const LineKind SalesOut {&TJxcStockChangeDB::InsertRecord_ForSalesDetailStockOut,
+    QStringLiteral("TJxcStockChangeDB.InsertRecord_ForSalesDetailStockOut"), -1,
+    QStringLiteral("t_Jxc_Sales_Detail"), QStringLiteral("StockOutQty"),
+    QStringLiteral("TJxcSalesDetailDB.Update_StockOutQty")};
+
+const LineKind PurchaseIn {&TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn,
+    QStringLiteral("TJxcStockChangeDB.InsertRecord_ForPurchaseDetailStockIn"), +1,
+    QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("StockInQty"),
+    QStringLiteral("TJxcPurchaseDetailDB.Update_StockInQty")};
+
+bool MoveLine(TJxcTransContext& ACtx, const LineKind& AKind, int AEventID, const TJxcStockMoveLine& ALine)
 {
     if (ALine.ThisQty == 0)
         return true;
     double old = 0;
-    if (!d_move::ReadBalance(ACtx, ALine.Line.GoodsID, old))
+    if (!ReadBalance(ACtx, ALine.Line.GoodsID, old))
         return false;
-    if (!TJxcStockChangeDB::InsertRecord_ForSalesDetailStockOut(
-            ACtx.DB, AOutID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
-        return ACtx.Fail(QStringLiteral("TJxcStockChangeDB.InsertRecord_ForSalesDetailStockOut"));
-    if (!d_move::WriteBalance(ACtx, ALine.Line.GoodsID, old - ALine.ThisQty))
+    if (!AKind.Ledger(ACtx.DB, AEventID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
+        return ACtx.Fail(AKind.LedgerStep);
+    if (!WriteBalance(ACtx, ALine.Line.GoodsID, old + AKind.Sign * ALine.ThisQty))
         return false;
-    return d_move::AddLineQty(ACtx, QStringLiteral("t_Jxc_Sales_Detail"), QStringLiteral("StockOutQty"),
-        ALine.Line.DetailID, ALine.ThisQty, QStringLiteral("TJxcSalesDetailDB.Update_StockOutQty"));
+    return AddLineQty(
+        ACtx, AKind.DetailTable, AKind.DetailColumn, ALine.Line.DetailID, ALine.ThisQty, AKind.DetailStep);
+}
+
+// What the stock-out row of a shipment and the stock-in row of a receipt
+// hold differently; the movement is the same.
+template <class TEvent> struct EventKind {
+    QString InsertStep;
+    QString NoDocText;
+    int TEvent::*DocKey;
+    int TEvent::*EventKey;
+    int TEvent::*Times;
+    QString TEvent::*GoodsText;
+    double TEvent::*GoodsQty;
+    int (*NextTimes)(TAnyDB&, int);
+    const LineKind* Lines;
+};
+
+const EventKind<TJxcStockOut>& StockOut()
+{
+    static const EventKind<TJxcStockOut> kind {QStringLiteral("TJxcStockOut.DB_Insert"),
+        QStringLiteral("销售单编号无效"), &TJxcStockOut::SalesID, &TJxcStockOut::OutID,
+        &TJxcStockOut::OutTimes, &TJxcStockOut::OutGoodsText, &TJxcStockOut::OutGoodsQty,
+        &TJxcStockOutDB::GetNextOutTimes_BySalesID, &SalesOut};
+    return kind;
+}
+
+const EventKind<TJxcStockIn>& StockIn()
+{
+    static const EventKind<TJxcStockIn> kind {QStringLiteral("TJxcStockIn.DB_Insert"),
+        QStringLiteral("采购单编号无效"), &TJxcStockIn::PurchaseID, &TJxcStockIn::InID, &TJxcStockIn::InTimes,
+        &TJxcStockIn::InGoodsText, &TJxcStockIn::InGoodsQty, &TJxcStockInDB::GetNextInTimes_ByPurchaseID,
+        &PurchaseIn};
+    return kind;
+}
+
+// The event row, then every moved line, with the goods locked first.
+template <class TEvent>
+bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind, const TJxcStockMoveRequest& ARequest,
+    TEvent& AEvent)
+{
+    if (ARequest.DocID <= 0)
+        return ACtx.Fail(AKind.InsertStep, AKind.NoDocText);
+    if (!TJxcStockMove::LockGoods(ACtx, MovedGoods(ARequest)))
+        return false;
+    AEvent = TEvent();
+    FillEvent(AEvent, ARequest);
+    AEvent.*AKind.DocKey = ARequest.DocID;
+    AEvent.*AKind.Times = AKind.NextTimes(ACtx.DB, ARequest.DocID);
+    AEvent.*AKind.GoodsText = TJxcStockMove::MakeGoodsText(ARequest);
+    AEvent.*AKind.GoodsQty = MovedQty(ARequest);
+    if (AEvent.*AKind.Times <= 0 || !AEvent.DB_Insert(ACtx.DB))
+        return ACtx.Fail(AKind.InsertStep);
+    for (const TJxcStockMoveLine& line : ARequest.Lines) {
+        if (!MoveLine(ACtx, *AKind.Lines, AEvent.*AKind.EventKey, line))
+            return false;
+    }
+    return true;
+}
+
+template <class TEvent, class TOrderStep>
+bool Move(TAnyDB& ADB, const EventKind<TEvent>& AKind, const TJxcStockMoveRequest& ARequest,
+    const TOrderStep& AOrderStep, QString* AError, int* AEventID)
+{
+    TEvent event;
+    const bool ok = TJxcTransaction::Run(
+        ADB,
+        [&](TJxcTransContext& ctx) {
+            return MoveSteps(ctx, AKind, ARequest, event) && (!AOrderStep || AOrderStep(ctx, event));
+        },
+        AError);
+    if (AEventID)
+        *AEventID = ok ? event.*AKind.EventKey : 0;
+    return ok;
+}
+
+} // namespace jxcstockmove_detail
+
+bool TJxcStockMove::SalesDetailOut(TJxcTransContext& ACtx, int AOutID, const TJxcStockMoveLine& ALine)
+{
+    return d_move::MoveLine(ACtx, d_move::SalesOut, AOutID, ALine);
 }
 
 bool TJxcStockMove::PurchaseDetailIn(TJxcTransContext& ACtx, int AInID, const TJxcStockMoveLine& ALine)
 {
-    if (ALine.ThisQty == 0)
-        return true;
-    double old = 0;
-    if (!d_move::ReadBalance(ACtx, ALine.Line.GoodsID, old))
-        return false;
-    if (!TJxcStockChangeDB::InsertRecord_ForPurchaseDetailStockIn(
-            ACtx.DB, AInID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
-        return ACtx.Fail(QStringLiteral("TJxcStockChangeDB.InsertRecord_ForPurchaseDetailStockIn"));
-    if (!d_move::WriteBalance(ACtx, ALine.Line.GoodsID, old + ALine.ThisQty))
-        return false;
-    return d_move::AddLineQty(ACtx, QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("StockInQty"),
-        ALine.Line.DetailID, ALine.ThisQty, QStringLiteral("TJxcPurchaseDetailDB.Update_StockInQty"));
+    return d_move::MoveLine(ACtx, d_move::PurchaseIn, AInID, ALine);
 }
 
 bool TJxcStockMove::SalesStockOutSteps(
     TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, TJxcStockOut& AOut)
 {
-    if (ARequest.DocID <= 0)
-        return ACtx.Fail(QStringLiteral("TJxcStockOut.DB_Insert"), QStringLiteral("销售单编号无效"));
-    if (!LockGoods(ACtx, d_move::MovedGoods(ARequest)))
-        return false;
-    AOut = TJxcStockOut();
-    d_move::FillEvent(AOut, ARequest);
-    AOut.SalesID = ARequest.DocID;
-    AOut.OutTimes = TJxcStockOutDB::GetNextOutTimes_BySalesID(ACtx.DB, ARequest.DocID);
-    AOut.OutGoodsText = MakeGoodsText(ARequest);
-    AOut.OutGoodsQty = d_move::MovedQty(ARequest);
-    if (AOut.OutTimes <= 0 || !AOut.DB_Insert(ACtx.DB))
-        return ACtx.Fail(QStringLiteral("TJxcStockOut.DB_Insert"));
-    for (const TJxcStockMoveLine& line : ARequest.Lines) {
-        if (!SalesDetailOut(ACtx, AOut.OutID, line))
-            return false;
-    }
-    return true;
+    return d_move::MoveSteps(ACtx, d_move::StockOut(), ARequest, AOut);
 }
 
 bool TJxcStockMove::PurchaseStockInSteps(
     TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, TJxcStockIn& AIn)
 {
-    if (ARequest.DocID <= 0)
-        return ACtx.Fail(QStringLiteral("TJxcStockIn.DB_Insert"), QStringLiteral("采购单编号无效"));
-    if (!LockGoods(ACtx, d_move::MovedGoods(ARequest)))
-        return false;
-    AIn = TJxcStockIn();
-    d_move::FillEvent(AIn, ARequest);
-    AIn.PurchaseID = ARequest.DocID;
-    AIn.InTimes = TJxcStockInDB::GetNextInTimes_ByPurchaseID(ACtx.DB, ARequest.DocID);
-    AIn.InGoodsText = MakeGoodsText(ARequest);
-    AIn.InGoodsQty = d_move::MovedQty(ARequest);
-    if (AIn.InTimes <= 0 || !AIn.DB_Insert(ACtx.DB))
-        return ACtx.Fail(QStringLiteral("TJxcStockIn.DB_Insert"));
-    for (const TJxcStockMoveLine& line : ARequest.Lines) {
-        if (!PurchaseDetailIn(ACtx, AIn.InID, line))
-            return false;
-    }
-    return true;
+    return d_move::MoveSteps(ACtx, d_move::StockIn(), ARequest, AIn);
 }
 
 bool TJxcStockMove::SalesStockOut(TAnyDB& ADB, const TJxcStockMoveRequest& ARequest,
     const TOrderOutStep& AOrderStep, QString* AError, int* AOutID)
 {
-    TJxcStockOut out;
-    const bool ok = TJxcTransaction::Run(
-        ADB,
-        [&](TJxcTransContext& ctx) {
-            return SalesStockOutSteps(ctx, ARequest, out) && (!AOrderStep || AOrderStep(ctx, out));
-        },
-        AError);
-    if (AOutID)
-        *AOutID = ok ? out.OutID : 0;
-    return ok;
+    return d_move::Move(ADB, d_move::StockOut(), ARequest, AOrderStep, AError, AOutID);
 }
 
 bool TJxcStockMove::PurchaseStockIn(TAnyDB& ADB, const TJxcStockMoveRequest& ARequest,
     const TOrderInStep& AOrderStep, QString* AError, int* AInID)
 {
-    TJxcStockIn in;
-    const bool ok = TJxcTransaction::Run(
-        ADB,
-        [&](TJxcTransContext& ctx) {
-            return PurchaseStockInSteps(ctx, ARequest, in) && (!AOrderStep || AOrderStep(ctx, in));
-        },
-        AError);
-    if (AInID)
-        *AInID = ok ? in.InID : 0;
-    return ok;
+    return d_move::Move(ADB, d_move::StockIn(), ARequest, AOrderStep, AError, AInID);
 }
 
 QString TJxcStockMove::MakeGoodsText(const TJxcStockMoveRequest& ARequest)
