@@ -1,5 +1,6 @@
 #include "bill/printing/BillPrintFormParts.h"
 
+#include "bill/printing/FrameBillWithAddress.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QFrame>
@@ -67,4 +68,15 @@ void TBillPrintFormParts::PlaceFrame(QWidget* AFrame)
     AFrame->setParent(layoutClient);
     TControlHelper::SetAlign(AFrame, alClient);
     AFrame->show();
+}
+
+void TBillPrintFormParts::AddAddressButtons(
+    TFrameBillWithAddress* AFrame, QToolButton*& ASender, QToolButton*& AReceiver, QToolButton*& APaste)
+{
+    ASender = AddButton(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
+        [AFrame](QToolButton*) { AFrame->Sub_SelectSender(); });
+    AReceiver = AddButton(QStringLiteral("btnSelectReceiver"), QStringLiteral("选择收件人"),
+        [AFrame](QToolButton*) { AFrame->Sub_SelectReceiver(); });
+    APaste = AddButton(QStringLiteral("btnPasteReceiver"), QStringLiteral("粘贴识别地址"),
+        [AFrame](QToolButton*) { AFrame->Sub_PasteReceiver(); });
 }

@@ -10,6 +10,7 @@
 class QFrame;
 class QToolButton;
 class QWidget;
+class TFrameBillWithAddress;
 
 struct TBillPrintFormParts {
     QFrame* layoutLeft = nullptr;
@@ -25,6 +26,9 @@ struct TBillPrintFormParts {
         std::function<void(QToolButton*)> AClick, bool ARight = false);
     // Puts AFrame into the client area below the toolbar, filling it.
     void PlaceFrame(QWidget* AFrame);
+    // "选择发件人", "选择收件人" and "粘贴识别地址" of AFrame, in this order.
+    void AddAddressButtons(
+        TFrameBillWithAddress* AFrame, QToolButton*& ASender, QToolButton*& AReceiver, QToolButton*& APaste);
 
 private:
     // Docked buttons keep the order of their positions: each new one starts

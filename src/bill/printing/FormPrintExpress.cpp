@@ -51,12 +51,7 @@ TFormPrintExpress::TFormPrintExpress(QWidget* AOwner)
     TFrameBillForExpress* f = frmExpress;
     btnBestTemplates = Parts.AddButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用快递模板"),
         [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
-    btnSelectSender = Parts.AddButton(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
-        [f](QToolButton*) { f->Sub_SelectSender(); });
-    btnSelectReceiver = Parts.AddButton(QStringLiteral("btnSelectReceiver"), QStringLiteral("选择收件人"),
-        [f](QToolButton*) { f->Sub_SelectReceiver(); });
-    btnPasteReceiver = Parts.AddButton(QStringLiteral("btnPasteReceiver"), QStringLiteral("粘贴识别地址"),
-        [f](QToolButton*) { f->Sub_PasteReceiver(); });
+    Parts.AddAddressButtons(f, btnSelectSender, btnSelectReceiver, btnPasteReceiver);
     btnInputAddress = Parts.AddButton(QStringLiteral("btnInputAddress"), QStringLiteral("填写面单"),
         [this](QToolButton*) { Sub_InputAddress(); });
     btnPrint = Parts.AddButton(QStringLiteral("btnPrint"), QStringLiteral("打印快递单"),

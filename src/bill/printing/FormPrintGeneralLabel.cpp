@@ -5,44 +5,13 @@
 #include "bill/screens/BillPanel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
-#include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/FrameGeneralMenuTree.h"
-
-#include <QCloseEvent>
-#include <QFrame>
-#include <QMenu>
-#include <QToolButton>
 
 TFormPrintGeneralLabel::TFormPrintGeneralLabel(QWidget* AOwner)
-    : TBaseFormSizable(AOwner)
+    : TFormPrintLabel(AOwner, QStringLiteral("FormPrintGeneralLabel"))
 {
-    setObjectName(QStringLiteral("FormPrintGeneralLabel"));
-    resize(1000, 640);
-    StatusBar1 = new QFrame(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFrameShape(QFrame::StyledPanel);
-    StatusBar1->resize(StatusBar1->width(), 22);
-    TControlHelper::SetAlign(StatusBar1, alBottom);
-    Parts.Build(this, 120);
-    PopupMenu_Left = new QMenu(this);
-    PopupMenu_Left->setObjectName(QStringLiteral("PopupMenu_Left"));
     // The buttons reach the frame made later by Init_ByBillID.
-    btnBestTemplates = Parts.AddButton(
-        QStringLiteral("btnBestTemplates"), QStringLiteral("常用模板"), [this](QToolButton* b) {
-            if (frmBill)
-                frmBill->Sub_PopupMenu_BestTemplates(b);
-        });
-    btnPrint = Parts.AddButton(QStringLiteral("btnPrint"), QStringLiteral("打印"), [this](QToolButton*) {
-        if (frmBill)
-            frmBill->PrintDocument_Manual();
-    });
-    btnDesign
-        = Parts.AddButton(QStringLiteral("btnDesign"), QStringLiteral("模板设计"), [this](QToolButton* b) {
-              if (frmBill)
-                  frmBill->Sub_PopupMenu_Design(b);
-          });
-    btnClose = Parts.AddButton(
-        QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { close(); }, true);
+    AddTemplatesButton();
+    AddPrintDesignClose();
     TLayoutUtils::SetFormStyle_Left_Client(this);
 }
 
@@ -55,7 +24,7 @@ bool TFormPrintGeneralLabel::Init_ByBillID(int ABillID, int ATemplateID, const Q
     if (ABillID != 5001)
         return false;
     frmBill = new TFrameBillForGeneralLabel(Parts.layoutClient);
-    Parts.PlaceFrame(frmBill);
+    PlaceLabelFrame(frmBill);
     frmBill->SetBillID(ABillID);
     int templateID = ATemplateID;
     if (templateID == 0)
@@ -73,45 +42,8 @@ bool TFormPrintGeneralLabel::Init_ByBillID(int ABillID, int ATemplateID, const Q
             frmBill->SetFieldValue(name, value);
     }
     frmBill->BillPanel1->Sheet().RepaintAllBlocks_Force();
-    frmLeftTree = TFrameGeneralMenuTreeFactory::CreateAt(Parts.layoutLeft, PopupMenu_Left);
-    if (frmLeftTree)
-        frmLeftTree->FMenu2 = frmBill->PopupMenu_DesignLeft;
+    AddMenuTree();
     return true;
-}
-
-void TFormPrintGeneralLabel::FormShow()
-{
-    TBaseFormSizable::FormShow();
-    // No template at all leaves the window without a tree.
-    if (IsFirstActive && frmLeftTree)
-        frmLeftTree->BuildTree();
-    IsFirstActive = false;
-}
-
-void TFormPrintGeneralLabel::done(int AResult)
-{
-    if (frmBill && !frmBill->Sub_QuerySaveDesign())
-        return;
-    TBaseFormSizable::done(AResult);
-}
-
-void TFormPrintGeneralLabel::closeEvent(QCloseEvent* AEvent)
-{
-    if (frmBill && !frmBill->Sub_QuerySaveDesign()) {
-        AEvent->ignore();
-        return;
-    }
-    TBaseFormSizable::closeEvent(AEvent);
-}
-
-void TFormPrintGeneralLabel::FormClose()
-{
-    if (frmBill && frmBill->TemplateID() > 0) {
-        frmBill->SetActiveBlock(nullptr);
-        frmBill->SaveBlocksConfig();
-        frmBill->SaveLastFieldValues();
-    }
-    TBaseFormSizable::FormClose();
 }
 
 bool TFormPrintGeneralLabel_UI::Show_ByBillID(

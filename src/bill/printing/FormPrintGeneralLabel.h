@@ -2,43 +2,24 @@
 // 5001 (goods material label) pre-filled with field values.
 #pragma once
 
-#include "bill/printing/BillPrintFormParts.h"
-#include "ui/BaseFormSizable.h"
+#include "bill/printing/FormPrintLabel.h"
 
 #include <QStringList>
 
-class QMenu;
-class QToolButton;
 class TFrameBillForGeneralLabel;
-class TFrameGeneralMenuTree;
 
-class TFormPrintGeneralLabel : public TBaseFormSizable {
+class TFormPrintGeneralLabel : public TFormPrintLabel {
     Q_OBJECT
 public:
     explicit TFormPrintGeneralLabel(QWidget* AOwner = nullptr);
 
     TFrameBillForGeneralLabel* frmBill = nullptr;
-    TFrameGeneralMenuTree* frmLeftTree = nullptr;
-    TBillPrintFormParts Parts;
-    QFrame* StatusBar1 = nullptr;
-    QMenu* PopupMenu_Left = nullptr;
-    QToolButton* btnBestTemplates = nullptr;
-    QToolButton* btnPrint = nullptr;
-    QToolButton* btnClose = nullptr;
-    QToolButton* btnDesign = nullptr;
 
     // False for an unknown kind; the caption names the kind; false for any
     // kind but 5001. Otherwise the frame with the template (0: the last or
     // first; none: true without template or menu tree) and each "name=value"
     // line with both parts written into that field.
     bool Init_ByBillID(int ABillID, int ATemplateID, const QStringList& AValues);
-
-protected:
-    void FormShow() override;
-    void FormClose() override;
-    // A changed design is asked about before the window goes.
-    void done(int AResult) override;
-    void closeEvent(QCloseEvent* AEvent) override;
 };
 
 class TFormPrintGeneralLabel_UI {

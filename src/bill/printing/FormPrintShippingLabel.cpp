@@ -6,12 +6,7 @@
 #include "bill/screens/BillPanel.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
-#include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/FrameGeneralMenuTree.h"
 
-#include <QCloseEvent>
-#include <QFrame>
-#include <QMenu>
 #include <QToolButton>
 
 #include <optional>
@@ -51,33 +46,16 @@ bool ShowWith(QWidget* AOwner, const Prefill& AValues)
 } // namespace formprintshippinglabel_detail
 
 TFormPrintShippingLabel::TFormPrintShippingLabel(QWidget* AOwner)
-    : TBaseFormSizable(AOwner)
+    : TFormPrintLabel(AOwner, QStringLiteral("FormPrintShippingLabel"))
 {
-    setObjectName(QStringLiteral("FormPrintShippingLabel"));
     setWindowTitle(QStringLiteral("岚杉打印 - 发货标签"));
-    resize(1000, 640);
-    StatusBar1 = new QFrame(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFrameShape(QFrame::StyledPanel);
-    StatusBar1->resize(StatusBar1->width(), 22);
-    TControlHelper::SetAlign(StatusBar1, alBottom);
-    Parts.Build(this, 120);
-
     frmBill = new TFrameBillForShippingLabel(Parts.layoutClient);
-    Parts.PlaceFrame(frmBill);
+    PlaceLabelFrame(frmBill);
     frmBill->SetBillID(1006);
-    PopupMenu_Left = new QMenu(this);
-    PopupMenu_Left->setObjectName(QStringLiteral("PopupMenu_Left"));
 
     TFrameBillForShippingLabel* f = frmBill;
-    btnBestTemplates = Parts.AddButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用模板"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
-    btnSelectSender = Parts.AddButton(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
-        [f](QToolButton*) { f->Sub_SelectSender(); });
-    btnSelectReceiver = Parts.AddButton(QStringLiteral("btnSelectReceiver"), QStringLiteral("选择收件人"),
-        [f](QToolButton*) { f->Sub_SelectReceiver(); });
-    btnPasteReceiver = Parts.AddButton(QStringLiteral("btnPasteReceiver"), QStringLiteral("粘贴识别地址"),
-        [f](QToolButton*) { f->Sub_PasteReceiver(); });
+    AddTemplatesButton();
+    Parts.AddAddressButtons(f, btnSelectSender, btnSelectReceiver, btnPasteReceiver);
     btnPasteReceiver->hide();
     // The address layer's input dialog takes this button; until then it says so.
     btnInputAddress = Parts.AddButton(
@@ -86,17 +64,10 @@ TFormPrintShippingLabel::TFormPrintShippingLabel(QWidget* AOwner)
         });
     btnPrintQuickly = Parts.AddButton(QStringLiteral("btnPrintQuickly"), QStringLiteral("快速打印"),
         [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenHold(b); });
-    btnPrint = Parts.AddButton(
-        QStringLiteral("btnPrint"), QStringLiteral("打印"), [f](QToolButton*) { f->PrintDocument_Manual(); });
-    btnDesign = Parts.AddButton(QStringLiteral("btnDesign"), QStringLiteral("模板设计"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_Design(b); });
-    btnClose = Parts.AddButton(
-        QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { close(); }, true);
+    AddPrintDesignClose();
 
     TLayoutUtils::SetFormStyle_Left_Client(this);
-    frmLeftTree = TFrameGeneralMenuTreeFactory::CreateAt(Parts.layoutLeft, PopupMenu_Left);
-    if (frmLeftTree)
-        frmLeftTree->FMenu2 = frmBill->PopupMenu_DesignLeft;
+    AddMenuTree();
 }
 
 bool TFormPrintShippingLabel::Init_ByLastTemplate()
@@ -108,40 +79,6 @@ bool TFormPrintShippingLabel::Init_ByTemplate(int ATemplateID)
 {
     frmBill->SetTemplateID(ATemplateID);
     return true;
-}
-
-void TFormPrintShippingLabel::FormShow()
-{
-    TBaseFormSizable::FormShow();
-    if (IsFirstActive && frmLeftTree)
-        frmLeftTree->BuildTree();
-    IsFirstActive = false;
-}
-
-void TFormPrintShippingLabel::done(int AResult)
-{
-    if (!frmBill->Sub_QuerySaveDesign())
-        return;
-    TBaseFormSizable::done(AResult);
-}
-
-void TFormPrintShippingLabel::closeEvent(QCloseEvent* AEvent)
-{
-    if (!frmBill->Sub_QuerySaveDesign()) {
-        AEvent->ignore();
-        return;
-    }
-    TBaseFormSizable::closeEvent(AEvent);
-}
-
-void TFormPrintShippingLabel::FormClose()
-{
-    if (frmBill->TemplateID() > 0) {
-        frmBill->SetActiveBlock(nullptr);
-        frmBill->SaveBlocksConfig();
-        frmBill->SaveLastFieldValues();
-    }
-    TBaseFormSizable::FormClose();
 }
 
 bool TFormPrintShippingLabel_UI::Show(QWidget* AOwner)

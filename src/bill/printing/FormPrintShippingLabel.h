@@ -3,45 +3,25 @@
 #pragma once
 
 #include "address/AddressRecord.h"
-#include "bill/printing/BillPrintFormParts.h"
-#include "ui/BaseFormSizable.h"
+#include "bill/printing/FormPrintLabel.h"
 
-class QMenu;
-class QToolButton;
 class TFrameBillForShippingLabel;
-class TFrameGeneralMenuTree;
 
-class TFormPrintShippingLabel : public TBaseFormSizable {
+class TFormPrintShippingLabel : public TFormPrintLabel {
     Q_OBJECT
 public:
     explicit TFormPrintShippingLabel(QWidget* AOwner = nullptr);
 
     TFrameBillForShippingLabel* frmBill = nullptr;
-    TFrameGeneralMenuTree* frmLeftTree = nullptr;
-    TBillPrintFormParts Parts;
-    QFrame* StatusBar1 = nullptr;
-    QMenu* PopupMenu_Left = nullptr;
-    QToolButton* btnBestTemplates = nullptr;
     QToolButton* btnSelectSender = nullptr;
     QToolButton* btnSelectReceiver = nullptr;
     QToolButton* btnPasteReceiver = nullptr;
     QToolButton* btnInputAddress = nullptr;
     QToolButton* btnPrintQuickly = nullptr;
-    QToolButton* btnPrint = nullptr;
-    QToolButton* btnClose = nullptr;
-    QToolButton* btnDesign = nullptr;
 
     // The last (or first) template of bill kind 1006 / the given one; true.
     bool Init_ByLastTemplate();
     bool Init_ByTemplate(int ATemplateID);
-
-protected:
-    // The menu tree is built when the window first shows.
-    void FormShow() override;
-    void FormClose() override;
-    // A changed design is asked about before the window goes.
-    void done(int AResult) override;
-    void closeEvent(QCloseEvent* AEvent) override;
 };
 
 class TFormPrintShippingLabel_UI {
