@@ -366,11 +366,14 @@ void TAddressExtracterMan::Init_List()
 {
     FActiveExtracter = nullptr;
     FList.clear();
+    // The paste chain itself, so what is tested here is what the dialog runs.
+    AddOne(&TAddressExtracter_5001_Custom::Create);
     AddOne(&TAddressExtracter_1001_SingleLine::Create);
     AddOne(&TAddressExtracter_1002_MutilpeLine::Create);
     AddOne(&TAddressExtracter_2001_TaobaoDetail::Create);
     AddOne(&TAddressExtracter_2002_TaobaoSend::Create);
     AddOne(&TAddressExtracter_8001_Fuzzy::Create);
+    AddOne(&TAddressExtracter_9001_Place::Create);
 }
 
 TAddressExtracter* TAddressExtracterMan::AddOne(TAddressExtracterClass AClass)
@@ -416,30 +419,17 @@ QString TAddressExtracterMan::GetActiveExtracterName() const
     return FActiveExtracter ? TAddressExtracterProcedure::ExtracterName(*FActiveExtracter) : QString();
 }
 
-// --- the paste dialog's chain ---
+// --- the paste dialog's entry ---
 
 bool TAddressExtracterProcedure::TryExtract(
     const QString& AText, TAddressRecord& ARecord, QString& AExtracterName)
 {
-    static const TAddressExtracterClass chain[] = {
-        &TAddressExtracter_5001_Custom::Create,
-        &TAddressExtracter_1001_SingleLine::Create,
-        &TAddressExtracter_1002_MutilpeLine::Create,
-        &TAddressExtracter_2001_TaobaoDetail::Create,
-        &TAddressExtracter_2002_TaobaoSend::Create,
-        &TAddressExtracter_8001_Fuzzy::Create,
-        &TAddressExtracter_9001_Place::Create,
-    };
-    for (TAddressExtracterClass create : chain) {
-        const std::unique_ptr<TAddressExtracter> extracter = create();
-        TAddressRecord r;
-        if (extracter->Extract(AText, r)) {
-            ARecord = r;
-            AExtracterName = ExtracterName(*extracter);
-            return true;
-        }
-    }
-    return false;
+    TAddressExtracterMan chain;
+    if (!chain.TryExtract(AText))
+        return false;
+    ARecord = chain.ResultAddressRecord();
+    AExtracterName = chain.GetActiveExtracterName();
+    return true;
 }
 
 QString TAddressExtracterProcedure::ExtracterName(const TAddressExtracter& AExtracter)

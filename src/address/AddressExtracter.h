@@ -7,8 +7,10 @@
 //   2001, 2002  the one-line layouts of the Taobao order and shipping pages
 //   5001        four lines with fixed heads ("收货人: ", ...)
 //   8001        the fuzzy breaker, which takes nearly anything
-//   9001        last in the paste chain: an address alone, when the place
+//   9001        last in the chain: an address alone, when the place
 //               model finds a province, city or district in it
+// The chain is TAddressExtracterMan's list (5001, 1001, 1002, 2001, 2002,
+// 8001, 9001); the paste dialog runs it through TAddressExtracterProcedure.
 // Parsing never raises errors to the caller.
 
 #include "address/AddressRecord.h"
@@ -121,8 +123,9 @@ public:
     }
 };
 
-// An owning list of extracters (1001, 1002, 2001, 2002 and 8001, in this
-// order) that remembers which one accepted the last text.
+// The chain as an owning list of extracters (5001, 1001, 1002, 2001, 2002,
+// 8001 and 9001, in this order) that remembers which one accepted the last
+// text.
 class TAddressExtracterMan {
 public:
     TAddressExtracterMan();
@@ -156,8 +159,8 @@ private:
 class TAddressExtracterProcedure {
 public:
     TAddressExtracterProcedure() = delete;
-    // The paste dialog's entry: tries 5001, 1001, 1002, 2001, 2002, 8001 and
-    // 9001 in turn; the first that accepts gives ARecord and AExtracterName
+    // The paste dialog's entry: runs the chain (TAddressExtracterMan); the
+    // first extracter that accepts gives ARecord and AExtracterName
     // ("T5001", ...). False when all refuse; the outputs are then untouched.
     static bool TryExtract(const QString& AText, TAddressRecord& ARecord, QString& AExtracterName);
     // "T" and the number in the class name ("TAddressExtracter_1001_..." gives "T1001").

@@ -133,28 +133,38 @@ TEST(AddressExtracter, SingleExtractersRefuseOtherLayouts)
     EXPECT_EQ(kept.PostCode(), u"510620"_qs);
 }
 
+// The manager's list is the chain the paste dialog runs.
 TEST(AddressExtracter, ManagerRemembersTheAcceptingExtracter)
 {
     TAddressExtracterMan man;
-    ASSERT_EQ(man.Count(), 5);
+    QStringList numbers;
+    for (int i = 0; i < man.Count(); ++i)
+        numbers << TAddressExtracterProcedure::ExtracterName(*man.Items(i));
+    EXPECT_EQ(numbers, QStringList({"T5001", "T1001", "T1002", "T2001", "T2002", "T8001", "T9001"}));
     EXPECT_EQ(man.ActiveExtracterName(), u""_qs);
     EXPECT_EQ(man.ActiveExtracter(), nullptr);
 
     ASSERT_TRUE(
         man.TryExtract(u"姓名：张三 电话：13812345678 地址：浙江省杭州市西湖区文一路100号 邮编：310012"_qs));
     EXPECT_EQ(man.ActiveExtracterName(), u"T1001"_qs);
-    EXPECT_EQ(man.ActiveExtracter(), man.Items(0));
+    EXPECT_EQ(man.ActiveExtracter(), man.Items(1));
     EXPECT_EQ(man.ResultAddressRecord().Name(), u"张三"_qs);
 
-    // 5001 is not in the manager's list: its layout falls to the fuzzy breaker.
-    ASSERT_TRUE(man.TryExtract(
-        u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号中石化大厦"_qs));
-    EXPECT_EQ(man.ActiveExtracterName(), u"T8001"_qs);
-    EXPECT_EQ(man.ResultAddressRecord().Name(), u"刘洋"_qs);
+    // The four fixed heads are read by 5001, first in the chain, as in the dialog.
+    const QString fixedHeads
+        = u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号中石化大厦"_qs;
+    ASSERT_TRUE(man.TryExtract(fixedHeads));
+    EXPECT_EQ(man.ActiveExtracterName(), u"T5001"_qs);
+    EXPECT_EQ(man.ResultAddressRecord().DetailedAddress(), u"广东省广州市天河区体育西路191号中石化大厦"_qs);
+    TAddressRecord viaDialog;
+    QString engine;
+    ASSERT_TRUE(TAddressExtracterProcedure::TryExtract(fixedHeads, viaDialog, engine));
+    EXPECT_EQ(engine, man.ActiveExtracterName());
+    EXPECT_TRUE(zAddressRecord::IsSameAddressRecord(viaDialog, man.ResultAddressRecord(), true));
 
     // A refusal keeps the last result.
     EXPECT_FALSE(man.TryExtract(u"谢谢老板"_qs));
-    EXPECT_EQ(man.ActiveExtracterName(), u"T8001"_qs);
+    EXPECT_EQ(man.ActiveExtracterName(), u"T5001"_qs);
     EXPECT_EQ(man.ResultAddressRecord().Name(), u"刘洋"_qs);
 }
 
@@ -180,14 +190,15 @@ TEST(AddressExtracter, TaobaoLayoutsGiveTheSameRecord)
 TEST(AddressExtracter, TestAllDemos)
 {
     TAddressExtracterMan man;
+    // 5001's sample has no heads; 8001 and 9001 have no sample.
     EXPECT_EQ(man.TestAllDemos(),
+        u"╳ TAddressExtracter_5001_Custom ------ 测试失败\r\n"
         u"√ TAddressExtracter_1001_SingleLine \r\n"
         u"√ TAddressExtracter_1002_MutilpeLine \r\n"
         u"√ TAddressExtracter_2001_TaobaoDetail \r\n"
         u"√ TAddressExtracter_2002_TaobaoSend \r\n"
-        u"╳ TAddressExtracter_8001_Fuzzy ------ 测试失败\r\n"_qs);
-    // 5001's sample has no heads.
-    EXPECT_FALSE(TAddressExtracter_5001_Custom().TestDemo());
+        u"╳ TAddressExtracter_8001_Fuzzy ------ 测试失败\r\n"
+        u"╳ TAddressExtracter_9001_Place ------ 测试失败\r\n"_qs);
 }
 
 // The paste dialog's road: the chain, then the address in parts.
