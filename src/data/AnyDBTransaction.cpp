@@ -57,3 +57,25 @@ bool TAnyDBTransaction::Run(TAnyDB& ADB, const std::function<bool()>& ASteps)
         return false;
     });
 }
+
+bool TAnyDBTransaction::StoreField(TAnyDB& ADB, const QString& ATable, const QString& AKeyField, int AKey,
+    const QString& AField, const QVariant& AValue, TFailure* AFailure)
+{
+    const QString step = QStringLiteral("%1.%2").arg(ATable, AField);
+    return Run(
+        ADB,
+        [&](TFailure& AFail) {
+            ADB.ClearSqlTextAndParams();
+            ADB.AddInParam(AField, AValue);
+            if (!ADB.DoUpdate(ATable, AKeyField, AKey) || ADB.LastExecutionFailed()) {
+                AFail = {step, ADB.LastExceptionMessage};
+                return false;
+            }
+            if (ADB.LastUpdateRowCount == 0) {
+                AFail = {step, QStringLiteral("记录已不存在")};
+                return false;
+            }
+            return true;
+        },
+        AFailure);
+}

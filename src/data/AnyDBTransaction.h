@@ -5,6 +5,7 @@
 // that runs here.
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -31,4 +32,11 @@ public:
     static bool Run(TAnyDB& ADB, const std::function<bool()>& ASteps);
     // An update conflict, deadlock, lock conflict or lock time-out.
     static bool IsConflictMessage(const QString& AMessage);
+
+    // One field of the row AKey of ATable, in a run of its own (a record
+    // dropped into another group). A key no row has is a failure with
+    // nothing written ("记录已不存在"). Table and field names are the
+    // caller's own, never outside input.
+    static bool StoreField(TAnyDB& ADB, const QString& ATable, const QString& AKeyField, int AKey,
+        const QString& AField, const QVariant& AValue, TFailure* AFailure = nullptr);
 };

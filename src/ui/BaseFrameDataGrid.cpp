@@ -3,6 +3,7 @@
 #include "app/Employee.h"
 #include "app/LangDataSet.h"
 #include "app/Procedure.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSetHelper.h"
 #include "data/DataSetModel.h"
@@ -1092,11 +1093,13 @@ bool TBaseFrameDataGrid::DB_ChangeGroupID_AfterDrag(int ANewGroupID)
     const int key = CurrentKeyID();
     if (key <= 0 || F_TableName.isEmpty())
         return false;
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.AddInParam(QStringLiteral("GroupID"), ANewGroupID);
-    if (!db.DoUpdate(F_TableName, F_KeyFieldName, key))
+    TAnyDBTransaction::TFailure failure;
+    if (!TAnyDBTransaction::StoreField(
+            AnyDB(), F_TableName, F_KeyFieldName, key, QStringLiteral("GroupID"), ANewGroupID, &failure)) {
+        TProcedure::MsgBox(this, QStringLiteral("移动失败，请重试！\r\n\r\n%1").arg(failure.Reason),
+            QStringLiteral("移动到"), 16);
         return false;
+    }
     RefreshAllRecords_Silent();
     return true;
 }

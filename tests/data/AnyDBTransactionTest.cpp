@@ -124,6 +124,30 @@ TEST_F(DatabaseTransaction, RunnerStoresASequenceWholeOrNotAtAll)
     EXPECT_EQ(Count(), 2);
 }
 
+// One field of one row in a run of its own: stored and committed; a key
+// that no row has, or a write the database refuses, leaves nothing.
+TEST_F(DatabaseTransaction, OneFieldIsStoredInARunOfItsOwn)
+{
+    Insert(1, QStringLiteral("a"), 1);
+    Insert(2, QStringLiteral("b"), 2);
+    TAnyDBTransaction::TFailure failure;
+    EXPECT_TRUE(TAnyDBTransaction::StoreField(
+        db, QStringLiteral("t_X"), QStringLiteral("ID"), 2, QStringLiteral("B"), 7, &failure));
+    EXPECT_TRUE(failure.Reason.isEmpty());
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("where ID=2 and B=7")), 1);
+
+    EXPECT_FALSE(TAnyDBTransaction::StoreField(
+        db, QStringLiteral("t_X"), QStringLiteral("ID"), 9, QStringLiteral("B"), 7, &failure));
+    EXPECT_EQ(failure.Step, QStringLiteral("t_X.B"));
+    EXPECT_EQ(failure.Reason, QStringLiteral("记录已不存在"));
+    EXPECT_FALSE(TAnyDBTransaction::StoreField(db, QStringLiteral("t_X"), QStringLiteral("ID"), 1,
+        QStringLiteral("A"), QString(30, QLatin1Char('x')), &failure)); // longer than the column
+    EXPECT_FALSE(failure.Reason.isEmpty());
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("where ID=1 and A='a' and B=1")), 1);
+}
+
 TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)
 {
     db.BeginTrans();

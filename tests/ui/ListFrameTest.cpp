@@ -701,4 +701,59 @@ TEST_F(ListFrameDbTest, OpensEmptyWithTheDesignedColumns)
     EXPECT_EQ(HeaderTexts(f.Grid1), (QStringList {u"LOGID"_qs, u"ACTIONNAME"_qs}));
 }
 
+// A record dropped onto a group: the group stored in a run of its own (no
+// transaction left open), the list reread; a record gone meanwhile is said
+// in a box and nothing is written.
+TEST_F(ListFrameDbTest, DroppingARecordOnAGroupStoresItInItsOwnRun)
+{
+    class TFrameFriends : public TBaseFrameDataGrid {
+    public:
+        TFrameFriends()
+        {
+            Query.SetSQL(
+                QStringLiteral("select FriendID, GroupID, FriendName from t_Jxc_Friend order by FriendID"));
+            (new TDataSetModel(&Query, this))->setObjectName(QStringLiteral("DataSource1"));
+            F_TableName = QStringLiteral("t_Jxc_Friend");
+            F_KeyFieldName = QStringLiteral("FriendID");
+            AfterConstruction();
+        }
+        TFbQuery Query;
+    };
+    for (int id : {1, 2}) {
+        db.ClearSqlTextAndParams();
+        ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral(
+            "insert into t_Jxc_Friend (FriendID, GroupID, FriendName) values (%1, 1, '客户%1')")
+                                          .arg(id)));
+    }
+    db.CommitTrans();
+    TBaseFrameDataGrid::SetGroupExistsTest([](int AGroupID) { return AGroupID == 5 || AGroupID == 6; });
+    TFrameFriends f;
+    f.Query.SetConnection(&connection);
+    ASSERT_TRUE(f.Query.Open());
+    ASSERT_TRUE(f.Query.Locate(QStringLiteral("FriendID"), 2));
+    auto groupOf = [&](int AID) {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarInt(
+            QStringLiteral("select GroupID from t_Jxc_Friend where FriendID=%1").arg(AID));
+    };
+
+    EXPECT_FALSE(f.DB_ChangeGroupID_AfterDrag(9)); // no such group
+    EXPECT_TRUE(f.DB_ChangeGroupID_AfterDrag(5));
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(groupOf(2), 5);
+    EXPECT_EQ(groupOf(1), 1);
+    EXPECT_EQ(f.Query.FieldByName(QStringLiteral("GroupID")).AsInteger(), 5); // reread, still on the row
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    db.ClearSqlTextAndParams();
+    ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("delete from t_Jxc_Friend where FriendID=2")));
+    db.CommitTrans();
+    EXPECT_FALSE(f.DB_ChangeGroupID_AfterDrag(6));
+    EXPECT_FALSE(connection.InTransaction());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("移动到"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("移动失败，请重试！\r\n\r\n记录已不存在"));
+    TBaseFrameDataGrid::SetGroupExistsTest(nullptr);
+}
+
 #include "ListFrameTest.moc"
