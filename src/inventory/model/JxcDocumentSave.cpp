@@ -190,165 +190,171 @@ TJxcPurchaseSave::TStockInFriendUpdater TJxcPurchaseSave::StockInFriendUpdater
 
 // --- three states ---
 
-bool TJxcSalesThreeStates::DB_Recompute(int ASalesID, QString& AError)
+namespace jxcdocumentsave_detail {
+
+// A money track (collection or payment; invoice) recomputed from its records.
+struct MoneyTrack {
+    QString SumStep;
+    double (*Sum)(int, bool&);
+    QString AmountStep;
+    bool (*UpdateAmount)(int, double);
+    TDateTime (*Date)(int);
+    QString StateStep;
+    bool (*UpdateState)(int, TNumberState, TDateTime);
+};
+
+// What the recomputation of a sales and of a purchase order's tracks reads
+// and writes; the recomputation is the same.
+template <class TOrder, class TEntity, class TLines> struct StatesKind {
+    QString ClassName; // "TJxcSales"
+    QString Missing; // "销售单%1不存在"
+    bool (TOrder::*Load)(int);
+    bool (TLines::*LoadLines)(int);
+    const TJxcKeySource* OrderKeys;
+    const char* StockTable;
+    // collection or payment, stock, invoice: the order's stored values
+    int TEntity::*State[3];
+    double TEntity::*Amount[3];
+    TDateTime TEntity::*Date[3];
+    MoneyTrack Money;
+    MoneyTrack Invoice;
+    double (TLines::*StockQty)() const;
+    TNumberState (TLines::*StockState)() const;
+    QString StockQtyStep;
+    bool (*UpdateStockQty)(int, double);
+    QString StockStateStep;
+    bool (*UpdateStockState)(int, TNumberState, TDateTime);
+};
+
+template <class TOrder, class TEntity, class TLines>
+bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QString& AError)
 {
     AError.clear();
-    TJxcSales order;
-    if (!order.LoadFromDB_BySalesID(ASalesID)) {
-        AError = docsave_d::StepError(QStringLiteral("TJxcSales.LoadFromDB_BySalesID"),
-            AnyDB().LastExecutionFailed() ? docsave_d::Reason()
-                                          : QStringLiteral("销售单%1不存在").arg(ASalesID));
+    const QString keyField = QLatin1String(K.OrderKeys->KeyField);
+    auto fail = [&AError](const QString& AStep) {
+        AError = StepError(AStep, Reason());
+        return false;
+    };
+    TOrder order;
+    if (AKey <= 0 || !(order.*K.Load)(AKey)) {
+        AError = StepError(K.ClassName + QStringLiteral(".LoadFromDB_By") + keyField,
+            AnyDB().LastExecutionFailed() ? Reason() : K.Missing.arg(AKey));
         return false;
     }
-    TJxcSalesDetailList& lines = order.DetailList();
-    if (!order.DB_LoadDetails()) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcSalesDetailList.LoadFromDB_BySalesID"), docsave_d::Reason());
-        return false;
-    }
+    TLines lines;
+    if (!(lines.*K.LoadLines)(AKey))
+        return fail(K.ClassName + QStringLiteral("DetailList.LoadFromDB_By") + keyField);
     bool ok = true;
-    const double collected = TJxcAccountChangeDB::GetCollectedMoney_BySalesID(ASalesID, ok);
-    if (!ok) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcAccountChangeDB.GetCollectedMoney_BySalesID"), docsave_d::Reason());
-        return false;
-    }
-    const double invoiced = TJxcSalesInvoiceDB::GetInvoiceMoney_BySalesID(ASalesID, ok);
-    if (!ok) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcSalesInvoiceDB.GetInvoiceMoney_BySalesID"), docsave_d::Reason());
-        return false;
-    }
-    const double stockOutQty = lines.GetTotal_StockOutQty();
-    if (docsave_d::Differs(collected, order.CollectedMoney)
-        && !TJxcSalesDB::Update_CollectionMoney(ASalesID, collected)) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcSalesDB.Update_CollectionMoney"), docsave_d::Reason());
-        return false;
-    }
-    if (docsave_d::Differs(invoiced, order.InvoicedMoney)
-        && !TJxcSalesDB::Update_InvoiceMoney(ASalesID, invoiced)) {
-        AError = docsave_d::StepError(QStringLiteral("TJxcSalesDB.Update_InvoiceMoney"), docsave_d::Reason());
-        return false;
-    }
-    if (docsave_d::Differs(stockOutQty, order.StockOutQty)
-        && !TJxcSalesDB::Update_StockOutQty(ASalesID, stockOutQty)) {
-        AError = docsave_d::StepError(QStringLiteral("TJxcSalesDB.Update_StockOutQty"), docsave_d::Reason());
-        return false;
-    }
+    const double money = K.Money.Sum(AKey, ok);
+    if (!ok)
+        return fail(K.Money.SumStep);
+    const double invoiced = K.Invoice.Sum(AKey, ok);
+    if (!ok)
+        return fail(K.Invoice.SumStep);
+    const double stockQty = (lines.*K.StockQty)();
+    if (Differs(money, order.*K.Amount[0]) && !K.Money.UpdateAmount(AKey, money))
+        return fail(K.Money.AmountStep);
+    if (Differs(invoiced, order.*K.Amount[2]) && !K.Invoice.UpdateAmount(AKey, invoiced))
+        return fail(K.Invoice.AmountStep);
+    if (Differs(stockQty, order.*K.Amount[1]) && !K.UpdateStockQty(AKey, stockQty))
+        return fail(K.StockQtyStep);
 
-    const TNumberState collection = TNumberStateUtils::GetNumberState_Money(collected, order.GoodsMoney);
-    const TDateTime collectionDate = TJxcAccountChangeDB::GetMaxBusinessDateTime_BySalesID(ASalesID);
-    ok = !AnyDB().LastExecutionFailed();
-    if (ok && (collection != order.CollectionState || collectionDate != order.CollectionDateTime))
-        ok = TJxcSalesDB::Update_CollectionState(ASalesID, collection, collectionDate);
-    if (!ok) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcSalesDB.Update_CollectionState"), docsave_d::Reason());
+    // A state and date already stored are not written again.
+    auto store = [&](int ATrack, TNumberState AState, TDateTime ADate, bool ARead,
+                     bool (*AUpdate)(int, TNumberState, TDateTime), const QString& AStep) {
+        bool done = ARead;
+        if (done && (AState != order.*K.State[ATrack] || ADate != order.*K.Date[ATrack]))
+            done = AUpdate(AKey, AState, ADate);
+        return done || fail(AStep);
+    };
+    const TDateTime moneyDate = K.Money.Date(AKey);
+    if (!store(0, TNumberStateUtils::GetNumberState_Money(money, order.GoodsMoney), moneyDate,
+            !AnyDB().LastExecutionFailed(), K.Money.UpdateState, K.Money.StateStep))
         return false;
-    }
-    const TNumberState stockOut = lines.GetStockOutState();
-    const TDateTime stockOutDate
-        = docsave_d::StockDate(QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("SalesID"), ASalesID, ok);
-    if (ok && (stockOut != order.StockOutState || stockOutDate != order.StockOutDateTime))
-        ok = TJxcSalesDB::Update_StockOutState(ASalesID, stockOut, stockOutDate);
-    if (!ok) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcSalesDB.Update_StockOutState"), docsave_d::Reason());
+    const TDateTime stockDate = StockDate(QLatin1String(K.StockTable), keyField, AKey, ok);
+    if (!store(1, (lines.*K.StockState)(), stockDate, ok, K.UpdateStockState, K.StockStateStep))
         return false;
-    }
-    const TNumberState invoice = TNumberStateUtils::GetNumberState_Money(invoiced, order.GoodsMoney);
-    const TDateTime invoiceDate = TJxcSalesInvoiceDB::GetMaxBusinessDateTime_BySalesID(ASalesID);
-    ok = !AnyDB().LastExecutionFailed();
-    if (ok && (invoice != order.InvoiceState || invoiceDate != order.InvoiceDateTime))
-        ok = TJxcSalesDB::Update_InvoiceState(ASalesID, invoice, invoiceDate);
-    if (!ok) {
-        AError = docsave_d::StepError(QStringLiteral("TJxcSalesDB.Update_InvoiceState"), docsave_d::Reason());
-        return false;
-    }
-    return true;
+    const TDateTime invoiceDate = K.Invoice.Date(AKey);
+    return store(2, TNumberStateUtils::GetNumberState_Money(invoiced, order.GoodsMoney), invoiceDate,
+        !AnyDB().LastExecutionFailed(), K.Invoice.UpdateState, K.Invoice.StateStep);
+}
+
+const StatesKind<TJxcSales, TEntity_Jxc_Sales, TJxcSalesDetailList>& SalesStates()
+{
+    using E = TEntity_Jxc_Sales;
+    static const StatesKind<TJxcSales, E, TJxcSalesDetailList> kind {
+        QStringLiteral("TJxcSales"),
+        QStringLiteral("销售单%1不存在"),
+        &TJxcSales::LoadFromDB_BySalesID,
+        &TJxcSalesDetailList::LoadFromDB_BySalesID,
+        &TJxcKeySources::SalesID,
+        "t_Jxc_Stock_Out",
+        {&E::CollectionState, &E::StockOutState, &E::InvoiceState},
+        {&E::CollectedMoney, &E::StockOutQty, &E::InvoicedMoney},
+        {&E::CollectionDateTime, &E::StockOutDateTime, &E::InvoiceDateTime},
+        {QStringLiteral("TJxcAccountChangeDB.GetCollectedMoney_BySalesID"),
+            &TJxcAccountChangeDB::GetCollectedMoney_BySalesID,
+            QStringLiteral("TJxcSalesDB.Update_CollectionMoney"), &TJxcSalesDB::Update_CollectionMoney,
+            &TJxcAccountChangeDB::GetMaxBusinessDateTime_BySalesID,
+            QStringLiteral("TJxcSalesDB.Update_CollectionState"), &TJxcSalesDB::Update_CollectionState},
+        {QStringLiteral("TJxcSalesInvoiceDB.GetInvoiceMoney_BySalesID"),
+            &TJxcSalesInvoiceDB::GetInvoiceMoney_BySalesID, QStringLiteral("TJxcSalesDB.Update_InvoiceMoney"),
+            &TJxcSalesDB::Update_InvoiceMoney, &TJxcSalesInvoiceDB::GetMaxBusinessDateTime_BySalesID,
+            QStringLiteral("TJxcSalesDB.Update_InvoiceState"), &TJxcSalesDB::Update_InvoiceState},
+        &TJxcSalesDetailList::GetTotal_StockOutQty,
+        &TJxcSalesDetailList::GetStockOutState,
+        QStringLiteral("TJxcSalesDB.Update_StockOutQty"),
+        &TJxcSalesDB::Update_StockOutQty,
+        QStringLiteral("TJxcSalesDB.Update_StockOutState"),
+        &TJxcSalesDB::Update_StockOutState,
+    };
+    return kind;
+}
+
+const StatesKind<TJxcPurchase, TEntity_Jxc_Purchase, TJxcPurchaseDetailList>& PurchaseStates()
+{
+    using E = TEntity_Jxc_Purchase;
+    static const StatesKind<TJxcPurchase, E, TJxcPurchaseDetailList> kind {
+        QStringLiteral("TJxcPurchase"),
+        QStringLiteral("采购单%1不存在"),
+        &TJxcPurchase::LoadFromDB_ByPurchaseID,
+        &TJxcPurchaseDetailList::LoadFromDB_ByPurchaseID,
+        &TJxcKeySources::PurchaseID,
+        "t_Jxc_Stock_In",
+        {&E::PaymentState, &E::StockInState, &E::InvoiceState},
+        {&E::PaidMoney, &E::StockInQty, &E::InvoicedMoney},
+        {&E::PaymentDateTime, &E::StockInDateTime, &E::InvoiceDateTime},
+        {QStringLiteral("TJxcAccountChangeDB.GetPaidMoney_ByPurchaseID"),
+            &TJxcAccountChangeDB::GetPaidMoney_ByPurchaseID,
+            QStringLiteral("TJxcPurchaseUtils.DB_UpdatePaidMoney_Total"),
+            &TJxcPurchaseUtils::DB_UpdatePaidMoney_Total,
+            &TJxcAccountChangeDB::GetMaxBusinessDateTime_ByPurchaseID,
+            QStringLiteral("TJxcPurchaseDB.Update_PaymentState"), &TJxcPurchaseDB::Update_PaymentState},
+        {QStringLiteral("TJxcPurchaseInvoiceDB.GetInvoiceMoney_ByPurchaseID"),
+            &TJxcPurchaseInvoiceDB::GetInvoiceMoney_ByPurchaseID,
+            QStringLiteral("TJxcPurchaseDB.Update_InvoiceMoney"), &TJxcPurchaseDB::Update_InvoiceMoney,
+            &TJxcPurchaseInvoiceDB::GetMaxBusinessDateTime_ByPurchaseID,
+            QStringLiteral("TJxcPurchaseDB.Update_InvoiceState"), &TJxcPurchaseDB::Update_InvoiceState},
+        &TJxcPurchaseDetailList::GetTotal_StockInQty,
+        &TJxcPurchaseDetailList::GetStockInState,
+        QStringLiteral("TJxcPurchaseDB.Update_StockInQty"),
+        &TJxcPurchaseDB::Update_StockInQty,
+        QStringLiteral("TJxcPurchaseDB.Update_StockInState"),
+        &TJxcPurchaseDB::Update_StockInState,
+    };
+    return kind;
+}
+
+} // namespace jxcdocumentsave_detail
+
+bool TJxcSalesThreeStates::DB_Recompute(int ASalesID, QString& AError)
+{
+    return docsave_d::RecomputeStates(docsave_d::SalesStates(), ASalesID, AError);
 }
 
 bool TJxcPurchaseThreeStates::DB_Recompute(int APurchaseID, QString& AError)
 {
-    AError.clear();
-    TJxcPurchase order;
-    if (APurchaseID <= 0 || !order.LoadFromDB_ByPurchaseID(APurchaseID)) {
-        AError = docsave_d::StepError(QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"),
-            AnyDB().LastExecutionFailed() ? docsave_d::Reason()
-                                          : QStringLiteral("采购单%1不存在").arg(APurchaseID));
-        return false;
-    }
-    TJxcPurchaseDetailList lines;
-    if (!lines.LoadFromDB_ByPurchaseID(APurchaseID)) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcPurchaseDetailList.LoadFromDB_ByPurchaseID"), docsave_d::Reason());
-        return false;
-    }
-    bool ok = true;
-    const double paid = TJxcAccountChangeDB::GetPaidMoney_ByPurchaseID(APurchaseID, ok);
-    if (!ok) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcAccountChangeDB.GetPaidMoney_ByPurchaseID"), docsave_d::Reason());
-        return false;
-    }
-    const double invoiced = TJxcPurchaseInvoiceDB::GetInvoiceMoney_ByPurchaseID(APurchaseID, ok);
-    if (!ok) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcPurchaseInvoiceDB.GetInvoiceMoney_ByPurchaseID"), docsave_d::Reason());
-        return false;
-    }
-    const double stockInQty = lines.GetTotal_StockInQty();
-    if (docsave_d::Differs(paid, order.PaidMoney)
-        && !TJxcPurchaseUtils::DB_UpdatePaidMoney_Total(APurchaseID, paid)) {
-        AError = docsave_d::StepError(
-            QStringLiteral("TJxcPurchaseUtils.DB_UpdatePaidMoney_Total"), docsave_d::Reason());
-        return false;
-    }
-    if (docsave_d::Differs(invoiced, order.InvoicedMoney)
-        && !TJxcPurchaseDB::Update_InvoiceMoney(APurchaseID, invoiced)) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcPurchaseDB.Update_InvoiceMoney"), docsave_d::Reason());
-        return false;
-    }
-    if (docsave_d::Differs(stockInQty, order.StockInQty)
-        && !TJxcPurchaseDB::Update_StockInQty(APurchaseID, stockInQty)) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcPurchaseDB.Update_StockInQty"), docsave_d::Reason());
-        return false;
-    }
-
-    const TNumberState payment = TNumberStateUtils::GetNumberState_Money(paid, order.GoodsMoney);
-    const TDateTime paymentDate = TJxcAccountChangeDB::GetMaxBusinessDateTime_ByPurchaseID(APurchaseID);
-    ok = !AnyDB().LastExecutionFailed();
-    if (ok && (payment != order.PaymentState || paymentDate != order.PaymentDateTime))
-        ok = TJxcPurchaseDB::Update_PaymentState(APurchaseID, payment, paymentDate);
-    if (!ok) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcPurchaseDB.Update_PaymentState"), docsave_d::Reason());
-        return false;
-    }
-    const TNumberState stockIn = lines.GetStockInState();
-    const TDateTime stockInDate = docsave_d::StockDate(
-        QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("PurchaseID"), APurchaseID, ok);
-    if (ok && (stockIn != order.StockInState || stockInDate != order.StockInDateTime))
-        ok = TJxcPurchaseDB::Update_StockInState(APurchaseID, stockIn, stockInDate);
-    if (!ok) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcPurchaseDB.Update_StockInState"), docsave_d::Reason());
-        return false;
-    }
-    const TNumberState invoice = TNumberStateUtils::GetNumberState_Money(invoiced, order.GoodsMoney);
-    const TDateTime invoiceDate = TJxcPurchaseInvoiceDB::GetMaxBusinessDateTime_ByPurchaseID(APurchaseID);
-    ok = !AnyDB().LastExecutionFailed();
-    if (ok && (invoice != order.InvoiceState || invoiceDate != order.InvoiceDateTime))
-        ok = TJxcPurchaseDB::Update_InvoiceState(APurchaseID, invoice, invoiceDate);
-    if (!ok) {
-        AError
-            = docsave_d::StepError(QStringLiteral("TJxcPurchaseDB.Update_InvoiceState"), docsave_d::Reason());
-        return false;
-    }
-    return true;
+    return docsave_d::RecomputeStates(docsave_d::PurchaseStates(), APurchaseID, AError);
 }
 
 // --- saves ---
