@@ -74,6 +74,13 @@ const QString kTaobaoDetailSample = QStringLiteral("周敏，13957100001，0571-
 const QString kTaobaoSendSample = QStringLiteral(
     "浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼，311600，周敏，13957100001，0571-64001234");
 
+// What both Taobao samples hold.
+TAddressRecord TaobaoRecord()
+{
+    return MakeRecord(QStringLiteral("周敏"), QString(), QStringLiteral("13957100001,0571-64001234"),
+        kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600"));
+}
+
 } // namespace addressextracter_detail
 
 // --- base ---
@@ -218,10 +225,7 @@ bool TAddressExtracter_2001_TaobaoDetail::Extract(const QString& AText, TAddress
 bool TAddressExtracter_2001_TaobaoDetail::TestDemo()
 {
     using namespace addressextracter_detail;
-    return TestSample(kTaobaoDetailSample,
-        addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
-            QStringLiteral("13957100001,0571-64001234"),
-            kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
+    return TestSample(kTaobaoDetailSample, TaobaoRecord());
 }
 
 bool TAddressExtracter_2002_TaobaoSend::Extract(const QString& AText, TAddressRecord& R)
@@ -238,10 +242,7 @@ bool TAddressExtracter_2002_TaobaoSend::Extract(const QString& AText, TAddressRe
 bool TAddressExtracter_2002_TaobaoSend::TestDemo()
 {
     using namespace addressextracter_detail;
-    return TestSample(kTaobaoSendSample,
-        addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
-            QStringLiteral("13957100001,0571-64001234"),
-            kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
+    return TestSample(kTaobaoSendSample, TaobaoRecord());
 }
 
 // --- 5001: four lines with fixed heads ---
@@ -309,10 +310,7 @@ bool TAddressExtracter_5001_Custom::TestDemo()
 {
     // Its sample has no heads: the test is expected to fail.
     using namespace addressextracter_detail;
-    return TestSample(kTaobaoSendSample,
-        addressextracter_detail::MakeRecord(QStringLiteral("周敏"), QString(),
-            QStringLiteral("13957100001,0571-64001234"),
-            kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600")));
+    return TestSample(kTaobaoSendSample, TaobaoRecord());
 }
 
 // --- 8001: the fuzzy breaker ---
