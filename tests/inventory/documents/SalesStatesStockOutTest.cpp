@@ -22,15 +22,17 @@ class StatesDb : public DocumentsDb {
 protected:
     int State(const QString& AColumn, int ASalesID)
     {
-        return Scalar(QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2").arg(AColumn).arg(ASalesID));
+        return Scalar(
+            QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2").arg(AColumn).arg(ASalesID));
     }
     void SetMoney(int ASalesID, double AGoods, double ACollected)
     {
-        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=%1, CollectedMoney=%2, InvoicedMoney=%2 "
-                                        "where SalesID=%3")
-                             .arg(AGoods)
-                             .arg(ACollected)
-                             .arg(ASalesID)));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=%1, CollectedMoney=%2, InvoicedMoney=%2 "
+                                "where SalesID=%3")
+                     .arg(AGoods)
+                     .arg(ACollected)
+                     .arg(ASalesID)));
     }
     // Order 5 of customer 3: A 5 (balance 20), B 3 (balance 1).
     void OrderAB()
@@ -63,7 +65,8 @@ TEST_F(StatesDb, MoneyStatesFollowTheTableAndAreWrittenOnlyWhenChanged)
         double Goods, Collected;
         int State;
     };
-    const QList<Case> cases = {{0, 0, 4}, {100, 0, 0}, {100, 30, 1}, {100, 100.004, 2}, {100, 130, 3}, {0, 5, 3}};
+    const QList<Case> cases
+        = {{0, 0, 4}, {100, 0, 0}, {100, 30, 1}, {100, 100.004, 2}, {100, 130, 3}, {0, 5, 3}};
     for (const Case& c : cases) {
         SetMoney(1, c.Goods, c.Collected);
         ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(1));
@@ -75,14 +78,16 @@ TEST_F(StatesDb, MoneyStatesFollowTheTableAndAreWrittenOnlyWhenChanged)
     EXPECT_FALSE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(99));
 
     // Dated by the latest business date; an undated record by its creation.
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
-                                    "InMoney, CreationDateTime) values (1, 1, 1, 30, '2026-12-03 09:00:00')")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "InMoney, CreationDateTime) values (1, 1, 1, 30, '2026-12-03 09:00:00')")));
     ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(1));
     const TDateTime created = TJxcSalesThreeStatesCheck::GetMaxDateTime_ByAccountChange(1);
     EXPECT_GT(created, 0);
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
-                                    "InMoney, CreationDateTime, BusinessDateTime) values (2, 1, 1, 30, "
-                                    "'2026-12-02 09:00:00', '2026-12-01 08:00:00')")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "InMoney, CreationDateTime, BusinessDateTime) values (2, 1, 1, 30, "
+                            "'2026-12-02 09:00:00', '2026-12-01 08:00:00')")));
     const TDateTime dated = TJxcSalesThreeStatesCheck::GetMaxDateTime_ByAccountChange(1);
     EXPECT_LT(dated, created);
     ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(1));
@@ -130,8 +135,9 @@ TEST_F(StatesDb, OrderNumbersComeFromTheCacheWithOneQueryForNewOrders)
 
     // Purchases keep a list of their own.
     TJxcCachingPurchaseID::Reset();
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, CreationDateTime) values "
-                                    "(2, 0, '2026-12-05 10:00:00')")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, CreationDateTime) values "
+                            "(2, 0, '2026-12-05 10:00:00')")));
     EXPECT_EQ(TJxcCachingPurchaseID::MakePurchaseIDString(2), QStringLiteral("CG-20261205-000002"));
     EXPECT_EQ(TJxcCachingPurchaseID::List()->QueryCount(), 1);
     TJxcCachingPurchaseID::Reset();
@@ -213,7 +219,8 @@ TEST_F(StatesDb, AMissingGoodsFailsWithItsLineAndChangesNothing)
     EXPECT_EQ(Stock(1), 20);
     EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Out")), 0);
     EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Change")), 0);
-    EXPECT_EQ(Float(QStringLiteral("select coalesce(StockOutQty,0) from t_Jxc_Sales_Detail where DetailID=11")), 0);
+    EXPECT_EQ(
+        Float(QStringLiteral("select coalesce(StockOutQty,0) from t_Jxc_Sales_Detail where DetailID=11")), 0);
     EXPECT_EQ(State(QStringLiteral("StockOutState"), 5), 0);
     EXPECT_FALSE(connection.InTransaction());
 

@@ -133,7 +133,8 @@ void TJxcCachingSalesID::Reset()
 
 QString TJxcCachingSalesID::MakeSalesIDString(int ASalesID)
 {
-    const TDateTime date = d_cache::Ensure(d_cache::SalesList(), true).GetCreationDateTime_ByOrderID(ASalesID);
+    const TDateTime date
+        = d_cache::Ensure(d_cache::SalesList(), true).GetCreationDateTime_ByOrderID(ASalesID);
     return TJxcSalesUtils::MakeSalesIDString(ASalesID, date);
 }
 

@@ -25,7 +25,8 @@ TDateTime PickMaxDateTime(const QString& ATable, const QString& AWhere, int ASal
         return 0;
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    db.AddSqlText(QStringLiteral("select max(BusinessDateTime) Max1,max(CreationDateTime) Max2 from %1").arg(ATable));
+    db.AddSqlText(
+        QStringLiteral("select max(BusinessDateTime) Max1,max(CreationDateTime) Max2 from %1").arg(ATable));
     db.AddSqlText(AWhere);
     if (AAction > 0)
         db.AddWhereParam(QStringLiteral("AccountChangeAction"), AAction);
@@ -40,7 +41,8 @@ TDateTime PickMaxDateTime(const QString& ATable, const QString& AWhere, int ASal
 TDateTime AccountChangeDate(int ASalesID, bool& AOk)
 {
     return PickMaxDateTime(QStringLiteral("t_Jxc_Account_Change"),
-        QStringLiteral("where AccountChangeAction=:AccountChangeAction and SalesID=:SalesID"), ASalesID, 1, AOk);
+        QStringLiteral("where AccountChangeAction=:AccountChangeAction and SalesID=:SalesID"), ASalesID, 1,
+        AOk);
 }
 
 TDateTime StockOutDate(int ASalesID, bool& AOk)
@@ -84,7 +86,8 @@ bool TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(int ASalesID)
     TJxcSales order;
     if (!order.LoadFromDB_BySalesID(ASalesID))
         return false;
-    const TNumberState state = TNumberStateUtils::GetNumberState_Money(order.CollectedMoney, order.GoodsMoney);
+    const TNumberState state
+        = TNumberStateUtils::GetNumberState_Money(order.CollectedMoney, order.GoodsMoney);
     bool ok = true;
     const TDateTime date = d_states::AccountChangeDate(ASalesID, ok);
     if (!ok)

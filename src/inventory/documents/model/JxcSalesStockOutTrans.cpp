@@ -6,8 +6,8 @@
 #include "data/DataSetHelper.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
-#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcOrderStock.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStock.h"
@@ -62,7 +62,9 @@ bool CheckGoods(TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest)
     for (const TJxcStockMoveLine& l : ARequest.Lines) {
         if (l.ThisQty != 0 && missing.contains(l.Line.GoodsID))
             return ACtx.Fail(LinesStep,
-                QStringLiteral("找不到商品，[行号：%1，商品名称：%2]").arg(l.Line.RowNo).arg(l.Line.GoodsName));
+                QStringLiteral("找不到商品，[行号：%1，商品名称：%2]")
+                    .arg(l.Line.RowNo)
+                    .arg(l.Line.GoodsName));
     }
     return true;
 }
@@ -98,7 +100,8 @@ QString TJxcSalesStockOutTrans::MapStep(const QString& AStep, bool ASingle)
         return ASingle ? QStringLiteral("DataSetMaster.ApplyUpdates") : AStep;
     static const QStringList lineSteps = {QStringLiteral("TJxcGoods.DB_Reload"),
         QStringLiteral("TJxcStockChangeDB.InsertRecord_ForSalesDetailStockOut"),
-        QStringLiteral("TJxcGoodsDB.Update_StockQty"), QStringLiteral("TJxcSalesDetailDB.Update_StockOutQty")};
+        QStringLiteral("TJxcGoodsDB.Update_StockQty"),
+        QStringLiteral("TJxcSalesDetailDB.Update_StockOutQty")};
     if (lineSteps.contains(AStep))
         return d_out::LinesStep;
     return AStep;
@@ -110,7 +113,8 @@ bool TJxcSalesStockOutTrans::LoadOrder()
     if (FSalesID <= 0)
         return false;
     if (!FSales->LoadFromDB_BySalesID(FSalesID)) {
-        FError = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage : QStringLiteral("该销售单已不存在");
+        FError = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage
+                                               : QStringLiteral("该销售单已不存在");
         return false;
     }
     return true;
@@ -121,15 +125,16 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
     TJxcStockMoveRequest request = d_out::MakeRequest(FSalesID, *FDetailList, *FThisQtyList);
     request.FriendID = FSales->FriendID;
     const TJxcFriend* f = JxcFriendList() ? JxcFriendList()->Find_ByFriendID(FSales->FriendID) : nullptr;
-    request.FriendRef
-        = TJxcFriendUtils::MakeFriendReferenceString(FSales->FriendID, f ? f->FriendName : FSales->FriendName);
+    request.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(
+        FSales->FriendID, f ? f->FriendName : FSales->FriendName);
     request.BusinessDateTime = ABusinessDateTime;
     request.RemarkForSelf = ARemarkForSelf;
     TJxcStockOut out;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& ctx) {
-            const bool done = d_out::CheckGoods(ctx, request) && TJxcStockMove::SalesStockOutSteps(ctx, request, out)
+            const bool done = d_out::CheckGoods(ctx, request)
+                && TJxcStockMove::SalesStockOutSteps(ctx, request, out)
                 && TJxcOrderStock::SalesOrderOutStep(ctx, out);
             if (!done)
                 ctx.FailedStep = MapStep(ctx.FailedStep, ASingle);
@@ -151,8 +156,10 @@ bool TJxcSalesStockOutTrans_ForSingle::SaveData()
     TDateTime date = BusinessDateTime;
     QString remark = RemarkForSelf;
     if (FDataSetMaster) {
-        date = TDataSetHelper::GetFieldAsDateTimeDef(*FDataSetMaster, QStringLiteral("BusinessDateTime"), date);
-        remark = TDataSetHelper::GetFieldAsStringDef(*FDataSetMaster, QStringLiteral("RemarkForSelf"), remark);
+        date = TDataSetHelper::GetFieldAsDateTimeDef(
+            *FDataSetMaster, QStringLiteral("BusinessDateTime"), date);
+        remark
+            = TDataSetHelper::GetFieldAsStringDef(*FDataSetMaster, QStringLiteral("RemarkForSelf"), remark);
     }
     return Run(date, remark, true);
 }

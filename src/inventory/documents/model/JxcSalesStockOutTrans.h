@@ -90,5 +90,6 @@ public:
 class TJxcSalesPurchaseDetailStockInOutUtils {
 public:
     TJxcSalesPurchaseDetailStockInOutUtils() = delete;
-    static QString MakeInOutGoodsText_500(const TJxcSalesDetailList& ALines, const TJxcThisQtyList& AThisQtyList);
+    static QString MakeInOutGoodsText_500(
+        const TJxcSalesDetailList& ALines, const TJxcThisQtyList& AThisQtyList);
 };
