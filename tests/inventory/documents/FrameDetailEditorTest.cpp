@@ -8,6 +8,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +26,11 @@ public:
         for (const char* f : {"GoodsQty", "GoodsMoney", "GoodsWeight", "GoodsCostMoney"})
             Master.AddField(QString::fromLatin1(f), ftFloat);
         Master.AddField(QStringLiteral("FriendID"), ftInteger);
+        Master.AddField(QStringLiteral("FriendName"), ftString, 50);
+        Master.AddField(QStringLiteral("Calc_SalesIDString"), ftString, 30);
         Master.Open();
-        Master.AppendRecordValues({0, 0, 0, 0, 0});
+        Master.AppendRecordValues(
+            {0, 0, 0, 0, 0, QStringLiteral("张三商行"), QStringLiteral("XS-20261201-000005")});
         auto* source = new TDataSetModel(&Master, this);
         source->setObjectName(QStringLiteral("DataSourceSales"));
         auto* layout = new QVBoxLayout(this);
@@ -77,6 +81,12 @@ TEST_F(DocumentsDb, EditorAddsPickedGoodsCountsRepeatsAndWritesTheSumsToTheMaste
     EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsWeight")).AsFloat(), 4.5);
     EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsCostMoney")).AsFloat(), 3);
     EXPECT_EQ(e->lblWeight->text(), QStringLiteral("重量：4.5KG"));
+
+    // The grid's Excel export is named after the order.
+    auto* exportName = e->findChild<QAction*>(QStringLiteral("ActionCallBack_EditGrid_SetExportModuleName"));
+    ASSERT_NE(exportName, nullptr);
+    exportName->trigger();
+    EXPECT_EQ(e->frmEditGrid->FExportModuleName, QStringLiteral("销售单_XS-20261201-000005_张三商行"));
 
     // The grid shows the captions of the lines.
     TDBGridEh* g = e->Grid1;

@@ -54,9 +54,10 @@ TJxcStockInOutSceneInfo TJxcStockInOutSceneInfo::Of(TJxcStockInOutDetailEditor_W
             QStringLiteral("Calc_StockOutQty3"), QStringLiteral("OutGoodsQty"), QStringLiteral("出库"),
             {QStringLiteral("本次出库"), QStringLiteral("累计出库"), QStringLiteral("尚未出库")}};
     } else {
-        i = {QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("PurchaseID"), QStringLiteral("采购入库明细"),
-            QStringLiteral("全部入库"), QStringLiteral("反入库"), QStringLiteral("StockInQty"),
-            QStringLiteral("Calc_StockInQty3"), QStringLiteral("InGoodsQty"), QStringLiteral("入库"),
+        i = {QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("PurchaseID"),
+            QStringLiteral("采购入库明细"), QStringLiteral("全部入库"), QStringLiteral("反入库"),
+            QStringLiteral("StockInQty"), QStringLiteral("Calc_StockInQty3"), QStringLiteral("InGoodsQty"),
+            QStringLiteral("入库"),
             {QStringLiteral("本次入库"), QStringLiteral("累计入库"), QStringLiteral("尚未入库")}};
     }
     return i;
@@ -87,7 +88,8 @@ QStringList TJxcStockInOutLines::DisplayRules() const
     rules << QStringLiteral("Qty,订购数量,10,right,0.######")
           << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.DoneField, FInfo.ReviewTitles.value(1))
           << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.OpenField, FInfo.ReviewTitles.value(2))
-          << QStringLiteral("%1,%2,10,right,0.######").arg(QString::fromLatin1(ThisQtyField), FInfo.ReviewTitles.value(0));
+          << QStringLiteral("%1,%2,10,right,0.######")
+                 .arg(QString::fromLatin1(ThisQtyField), FInfo.ReviewTitles.value(0));
     return rules;
 }
 
@@ -98,7 +100,8 @@ bool TJxcStockInOutLines::LoadRecords_ByOrderID(int AOrderID)
         return false;
     const QString done = FInfo.DoneField;
     d_inout::ForEachLine(FDataSet, FInfo.OpenField, [done](const TDataSet& D) {
-        return TJxcDecimal::Sub(D.FieldByName(QStringLiteral("Qty")).AsFloat(), D.FieldByName(done).AsFloat());
+        return TJxcDecimal::Sub(
+            D.FieldByName(QStringLiteral("Qty")).AsFloat(), D.FieldByName(done).AsFloat());
     });
     SetThisQty_Clear();
     FDataSet.First();
@@ -154,7 +157,8 @@ TJxcStockInOutLines::TCheckResult TJxcStockInOutLines::RowCheck(bool AMore) cons
         const qint64 qty = TJxcDecimal::ToScaled(c->FieldByName(QStringLiteral("Qty")).AsFloat());
         const qint64 after = TJxcDecimal::ToScaled(c->FieldByName(FInfo.DoneField).AsFloat())
             + TJxcDecimal::ToScaled(c->FieldByName(QString::fromLatin1(ThisQtyField)).AsFloat());
-        const bool wrong = AMore ? (qty >= 0 ? after > qty : after < qty) : (qty >= 0 ? after < 0 : after > 0);
+        const bool wrong
+            = AMore ? (qty >= 0 ? after > qty : after < qty) : (qty >= 0 ? after < 0 : after > 0);
         if (!wrong)
             continue;
         const QString name = c->FieldByName(QStringLiteral("GoodsName")).AsString();
@@ -162,7 +166,8 @@ TJxcStockInOutLines::TCheckResult TJxcStockInOutLines::RowCheck(bool AMore) cons
         r.DetailID = c->FieldByName(QStringLiteral("DetailID")).AsInteger();
         r.Text = ReplaceInOutToChs(AMore ? QStringLiteral("【%1】已经超额InOut，不能InOut").arg(name)
                                          : QStringLiteral("【%1】已经负额InOut，不能InOut").arg(name));
-        r.Caption = ReplaceInOutToChs(AMore ? QStringLiteral("不能超额InOut") : QStringLiteral("不能负额InOut"));
+        r.Caption
+            = ReplaceInOutToChs(AMore ? QStringLiteral("不能超额InOut") : QStringLiteral("不能负额InOut"));
         return r;
     }
     return r;
@@ -201,8 +206,9 @@ double TJxcStockInOutLines::GetTotal_ThisQty() const
 
 QString TJxcStockInOutLines::MakeGoodsText_500() const
 {
-    return FDataSet.Active() ? TJxcDataSet::MakeDetailGoodsText_500(FDataSet, QString::fromLatin1(ThisQtyField))
-                             : QString();
+    return FDataSet.Active()
+        ? TJxcDataSet::MakeDetailGoodsText_500(FDataSet, QString::fromLatin1(ThisQtyField))
+        : QString();
 }
 
 void TJxcStockInOutLines::ReadThisQty(TJxcThisQtyList& AList) const

@@ -134,6 +134,18 @@ void TFrameEditGrid_ForJxcGoods::UpdateMenuItems(QMenu* AMenu) const
 
 // --- TJxcFrameDetailEditor ---
 
+TJxcFrameDetailEditor::TOrderPicker& TJxcFrameDetailEditor::SalesOrderPicker()
+{
+    static TOrderPicker picker;
+    return picker;
+}
+
+TJxcFrameDetailEditor::TOrderPicker& TJxcFrameDetailEditor::PurchaseOrderPicker()
+{
+    static TOrderPicker picker;
+    return picker;
+}
+
 TJxcFrameDetailEditor::TJxcFrameDetailEditor(TJxcFrameDetailEditor_WorkScene AScene, QWidget* AParent)
     : TFrame(AParent)
     , FWorkScene(AScene)
@@ -261,10 +273,25 @@ void TJxcFrameDetailEditor::BuildToolbars()
     connect(btnMoveDown, &QToolButton::clicked, frmEditGrid, &TFrameEditGrid::MoveCurrentRecordDown);
     connect(btnHistoryPrice, &QToolButton::clicked, this, &TJxcFrameDetailEditor::Sub_HistoryPrice);
     connect(btnMore, &QToolButton::clicked, this, [this] {
-        frmEditGrid->mniBase_ImportOldSalesDetails->setVisible(true);
-        frmEditGrid->mniBase_ImportOldPurchaseDetails->setVisible(true);
+        // The order pickers belong to the order lists: offered when installed.
+        frmEditGrid->mniBase_ImportOldSalesDetails->setVisible(bool(SalesOrderPicker()));
+        frmEditGrid->mniBase_ImportOldPurchaseDetails->setVisible(bool(PurchaseOrderPicker()));
         frmEditGrid->Sub_PopupMenu_EditGrid_More(btnMore);
     });
+    connect(frmEditGrid->mniBase_ImportOldSalesDetails, &QAction::triggered, this, [this] {
+        const int id = SalesOrderPicker() ? SalesOrderPicker()(window()) : 0;
+        if (id > 0)
+            ImportDetailsRecords_BySalesID(id);
+    });
+    connect(frmEditGrid->mniBase_ImportOldPurchaseDetails, &QAction::triggered, this, [this] {
+        const int id = PurchaseOrderPicker() ? PurchaseOrderPicker()(window()) : 0;
+        if (id > 0)
+            ImportDetailsRecords_ByPurchaseID(id);
+    });
+    auto* exportName = new QAction(this);
+    exportName->setObjectName(QStringLiteral("ActionCallBack_EditGrid_SetExportModuleName"));
+    connect(exportName, &QAction::triggered, this,
+        &TJxcFrameDetailEditor::ActionCallBack_EditGrid_SetExportModuleName);
     connect(btnBarCodeEnter, &QToolButton::clicked, this, &TJxcFrameDetailEditor::Sub_ScanBarCode);
     connect(edtBarCode, &QLineEdit::returnPressed, this, &TJxcFrameDetailEditor::Sub_ScanBarCode);
 }

@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 class QAction;
@@ -132,6 +134,13 @@ public:
     void ActionCallBack_AddGoods(const TJxcSelectGoodsRecord* ARecord);
 
     TJxcDlgSelectGoods* GoodsPicker();
+
+    // The order pickers of "导入旧销售单" / "导入旧采购单" (the chosen
+    // order's key, 0 for none), installed by the order lists' screens;
+    // the items are offered only when set.
+    using TOrderPicker = std::function<int(QWidget* AOwner)>;
+    static TOrderPicker& SalesOrderPicker();
+    static TOrderPicker& PurchaseOrderPicker();
 
 private:
     void BuildToolbars();

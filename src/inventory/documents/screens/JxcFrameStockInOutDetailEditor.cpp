@@ -40,7 +40,8 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     using d_inoutframe::ToolButton;
     setObjectName(QStringLiteral("JxcFrameSalesPurchaseStockInOutDetailEditor"));
     const bool sales = AScene == TJxcStockInOutDetailEditor_WorkScene::wsSalesOut;
-    FDataSetDetail = new TDataSet(sales ? QStringLiteral("QuerySalesDetail") : QStringLiteral("QueryPurchaseDetail"));
+    FDataSetDetail
+        = new TDataSet(sales ? QStringLiteral("QuerySalesDetail") : QStringLiteral("QueryPurchaseDetail"));
     m_lines = std::make_unique<TJxcStockInOutLines>(AScene, *FDataSetDetail);
     m_lines->DefineFields();
     FDataSetDetail->Open();
@@ -68,10 +69,12 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     lblBoldTitle->setFont(bold);
     bar->addWidget(lblBoldTitle);
     bar->addSpacing(20);
-    btnThisQty_Clear = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Clear"), QStringLiteral("清零"));
-    btnThisQty_Set = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Set"), m_lines->Info().SetCaption);
-    btnThisQty_Reverse
-        = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Reverse"), m_lines->Info().ReverseCaption);
+    btnThisQty_Clear
+        = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Clear"), QStringLiteral("清零"));
+    btnThisQty_Set
+        = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Set"), m_lines->Info().SetCaption);
+    btnThisQty_Reverse = ToolButton(
+        pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Reverse"), m_lines->Info().ReverseCaption);
     bar->addStretch(1);
     btnMore = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
     root->addWidget(pnlDetailTopToolbar);
@@ -95,7 +98,8 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     connect(btnThisQty_Clear, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Clear(); });
     connect(btnThisQty_Set, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Open(); });
     connect(btnThisQty_Reverse, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Reverse(); });
-    connect(btnMore, &QToolButton::clicked, this, [this] { frmEditGrid->Sub_PopupMenu_EditGrid_More(btnMore); });
+    connect(
+        btnMore, &QToolButton::clicked, this, [this] { frmEditGrid->Sub_PopupMenu_EditGrid_More(btnMore); });
 }
 
 TJxcFrameSalesPurchaseStockInOutDetailEditor::~TJxcFrameSalesPurchaseStockInOutDetailEditor()
@@ -119,8 +123,8 @@ void TJxcFrameSalesPurchaseStockInOutDetailEditor::Init_As_Modify()
     frmEditGrid->FProcedure_UpdateSumValuesToMaster = nullptr;
     TDBGridEh* grid = frmEditGrid->Grid1;
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QStringList fields = {QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), m_lines->Info().DoneField,
-        m_lines->Info().OpenField};
+    const QStringList fields = {QString::fromLatin1(TJxcStockInOutLines::ThisQtyField),
+        m_lines->Info().DoneField, m_lines->Info().OpenField};
     for (int i = 0; i < fields.size(); ++i)
         if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(grid, fields.at(i))) {
             c->SetIndex(grid->ColumnCount() - 1);
@@ -179,6 +183,7 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut::
 
 TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn::
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn(QWidget* AParent)
-    : TJxcFrameSalesPurchaseStockInOutDetailEditor(TJxcStockInOutDetailEditor_WorkScene::wsPurchaseIn, AParent)
+    : TJxcFrameSalesPurchaseStockInOutDetailEditor(
+        TJxcStockInOutDetailEditor_WorkScene::wsPurchaseIn, AParent)
 {
 }

@@ -22,7 +22,8 @@ class TFrameEditGrid_ForJxcGoods;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor : public TFrame {
     Q_OBJECT
 public:
-    TJxcFrameSalesPurchaseStockInOutDetailEditor(TJxcStockInOutDetailEditor_WorkScene AScene, QWidget* AParent);
+    TJxcFrameSalesPurchaseStockInOutDetailEditor(
+        TJxcStockInOutDetailEditor_WorkScene AScene, QWidget* AParent);
     ~TJxcFrameSalesPurchaseStockInOutDetailEditor() override;
 
     TJxcStockInOutDetailEditor_WorkScene FWorkScene;
