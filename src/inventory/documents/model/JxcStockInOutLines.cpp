@@ -76,7 +76,6 @@ void TJxcStockInOutLines::DefineFields()
     lines.DefineFields();
     // The ordered lines are not edited here: no quantity recalculation.
     FDataSet.BeforePost = nullptr;
-    FDataSet.FieldByName(QStringLiteral("Qty")).SetVisible(true);
     FDataSet.FieldByName(FInfo.DoneField).SetVisible(true);
     FDataSet.AddField(FInfo.OpenField, ftFloat);
     FDataSet.AddField(QString::fromLatin1(ThisQtyField), ftFloat);
@@ -84,12 +83,22 @@ void TJxcStockInOutLines::DefineFields()
 
 QStringList TJxcStockInOutLines::DisplayRules() const
 {
-    QStringList rules = TJxcDetailLines(d_inout::LinesScene(FWorkScene), FDataSet).DisplayRules();
-    rules << QStringLiteral("Qty,订购数量,10,right,0.######")
-          << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.DoneField, FInfo.ReviewTitles.value(1))
-          << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.OpenField, FInfo.ReviewTitles.value(2))
-          << QStringLiteral("%1,%2,10,right,0.######")
-                 .arg(QString::fromLatin1(ThisQtyField), FInfo.ReviewTitles.value(0));
+    // The quantities of this movement right after the ordered one.
+    QStringList rules;
+    for (const QString& rule : TJxcDetailLines(d_inout::LinesScene(FWorkScene), FDataSet).DisplayRules()) {
+        if (rule.startsWith(QLatin1String("QtyStr,")))
+            rules << QStringLiteral("QtyStr,数量,12,center");
+        else if (!rule.startsWith(QLatin1String("Price,")) && !rule.startsWith(QLatin1String("Money,")))
+            rules << rule;
+        if (!rule.startsWith(QLatin1String("GoodsUnit,")))
+            continue;
+        rules << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.DoneField, FInfo.ReviewTitles.value(1))
+              << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.OpenField, FInfo.ReviewTitles.value(2))
+              << QStringLiteral("%1,%2,10,right,0.######")
+                     .arg(QString::fromLatin1(ThisQtyField), FInfo.ReviewTitles.value(0))
+              << QStringLiteral("Price,价格,10,right,0.00###")
+              << QStringLiteral("Money,金额,12,right,0.00###");
+    }
     return rules;
 }
 
