@@ -6,12 +6,14 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,29 @@ TEST_F(DocumentsDb, EditorAddsPickedGoodsCountsRepeatsAndWritesTheSumsToTheMaste
     EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsWeight")).AsFloat(), 4.5);
     EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsCostMoney")).AsFloat(), 3);
     EXPECT_EQ(e->lblWeight->text(), QStringLiteral("重量：4.5KG"));
+
+    // Shown sums round half up to the cent: 3 × 2.675 = 8.025 shows 8.03.
+    ASSERT_TRUE(e->Lines().SetCurrentPrice(2.675));
+    e->UpdateSumValuesToMaster();
+    TColumnEh* money = TDBGridEhHelper::FindColumnByFieldName(e->Grid1, QStringLiteral("Money"));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->Footer.DisplayText(), QStringLiteral("8.03"));
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsMoney")).AsFloat(), 8.025);
+
+    // The right-click items name the current goods and open its records.
+    QList<std::pair<int, int>> opened;
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
+        = [&opened](QWidget*, int AGoodsID, TFrameEditGrid_ForJxcGoods::TRecordsKind AKind) {
+              opened.append({AGoodsID, int(AKind)});
+          };
+    emit e->PopupMenu_EditGrid_Right->aboutToShow();
+    const QList<QAction*> items = e->PopupMenu_EditGrid_Right->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("查看销售记录 螺丝"));
+    EXPECT_TRUE(items.at(2)->isEnabled() && items.at(2)->isVisible());
+    items.at(1)->trigger();
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook() = nullptr;
+    EXPECT_EQ(opened, (QList<std::pair<int, int>> {{1, int(TFrameEditGrid_ForJxcGoods::rkPurchaseDetail)}}));
 
     // The grid's Excel export is named after the order.
     auto* exportName = e->findChild<QAction*>(QStringLiteral("ActionCallBack_EditGrid_SetExportModuleName"));

@@ -132,6 +132,19 @@ void TFrameEditGrid_ForJxcGoods::UpdateMenuItems(QMenu* AMenu) const
     }
 }
 
+TFrameEditGrid_ForJxcGoods::TBusinessRecordsHook& TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
+{
+    static TBusinessRecordsHook hook;
+    return hook;
+}
+
+void TFrameEditGrid_ForJxcGoods::ShowBusinessRecords(TRecordsKind AKind)
+{
+    const int goodsID = GetCurrentGoodsID();
+    if (goodsID > 0 && BusinessRecordsHook())
+        BusinessRecordsHook()(window(), goodsID, AKind);
+}
+
 // --- TJxcFrameDetailEditor ---
 
 TJxcFrameDetailEditor::TOrderPicker& TJxcFrameDetailEditor::SalesOrderPicker()
@@ -246,16 +259,30 @@ void TJxcFrameDetailEditor::BuildToolbars()
 
     PopupMenu_EditGrid_Right = new QMenu(this);
     PopupMenu_EditGrid_Right->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
-    for (const QString& caption :
-        {QStringLiteral("/修改商品 <GoodsName>"), QStringLiteral("/删除 <GoodsName>")}) {
-        QAction* a = PopupMenu_EditGrid_Right->addAction(caption);
-        a->setProperty("TemplateCaption", caption);
+    using TGrid = TFrameEditGrid_ForJxcGoods;
+    const QList<QPair<QString, TGrid::TRecordsKind>> records
+        = {{QStringLiteral("/查看销售记录 <GoodsName>"), TGrid::rkSalesDetail},
+            {QStringLiteral("/查看采购记录 <GoodsName>"), TGrid::rkPurchaseDetail},
+            {QStringLiteral("/查看关联记录 <GoodsName>"), TGrid::rkAll}};
+    for (const auto& r : records) {
+        QAction* a = PopupMenu_EditGrid_Right->addAction(r.first);
+        a->setProperty("TemplateCaption", r.first);
+        const TGrid::TRecordsKind kind = r.second;
+        connect(a, &QAction::triggered, this, [this, kind] {
+            if (kind == TGrid::rkSalesDetail)
+                frmEditGrid->ShowBusinessRecords_GoodsID_SalesDetail();
+            else if (kind == TGrid::rkPurchaseDetail)
+                frmEditGrid->ShowBusinessRecords_GoodsID_PurchaseDetail();
+            else
+                frmEditGrid->ShowBusinessRecords_GoodsID_AllFrames();
+        });
     }
-    const QList<QAction*> right = PopupMenu_EditGrid_Right->actions();
-    connect(right.at(0), &QAction::triggered, this, &TJxcFrameDetailEditor::Sub_ModifyGoods);
-    connect(right.at(1), &QAction::triggered, this, &TJxcFrameDetailEditor::Sub_DeleteRecord);
-    connect(PopupMenu_EditGrid_Right, &QMenu::aboutToShow, this,
-        [this] { frmEditGrid->UpdateMenuItems(PopupMenu_EditGrid_Right); });
+    // The records dialog belongs to other screens: offered once installed.
+    connect(PopupMenu_EditGrid_Right, &QMenu::aboutToShow, this, [this] {
+        frmEditGrid->UpdateMenuItems(PopupMenu_EditGrid_Right);
+        for (QAction* a : PopupMenu_EditGrid_Right->actions())
+            a->setVisible(bool(TGrid::BusinessRecordsHook()));
+    });
 
     PopupMenu_Qty = new QMenu(this);
     PopupMenu_Qty->setObjectName(QStringLiteral("PopupMenu_Qty"));

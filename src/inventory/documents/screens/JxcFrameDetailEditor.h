@@ -43,6 +43,19 @@ public:
     QString GetCurrentGoodsName() const;
     // Fills the template captions of AMenu's items for the current line.
     void UpdateMenuItems(QMenu* AMenu) const;
+
+    // The business records of the current line's goods: its sales lines,
+    // its purchase lines, or everything related. The dialog belongs to the
+    // customer and supplier screens, which install it; unset, nothing.
+    enum TRecordsKind { rkSalesDetail, rkPurchaseDetail, rkAll };
+    using TBusinessRecordsHook = std::function<void(QWidget* AOwner, int AGoodsID, TRecordsKind AKind)>;
+    static TBusinessRecordsHook& BusinessRecordsHook();
+    void ShowBusinessRecords_GoodsID_SalesDetail() { ShowBusinessRecords(rkSalesDetail); }
+    void ShowBusinessRecords_GoodsID_PurchaseDetail() { ShowBusinessRecords(rkPurchaseDetail); }
+    void ShowBusinessRecords_GoodsID_AllFrames() { ShowBusinessRecords(rkAll); }
+
+private:
+    void ShowBusinessRecords(TRecordsKind AKind);
 };
 
 class TJxcFrameDetailEditor : public TFrame {
