@@ -7,9 +7,12 @@
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/model/JxcStockInOutLines.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcSales.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -121,4 +124,31 @@ TEST_F(InOutDb, TheEditorsQuantitiesGoToTheStockOut)
     EXPECT_EQ(Stock(1), 17);
     EXPECT_EQ(Stock(2), 1);
     EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 5);
+}
+
+TEST_F(InOutDb, TheStockOutDialogStoresTheOpenQuantitiesOrSaysWhyNot)
+{
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales_Detail set Qty=-3, StockOutQty=-3 where DetailID=12")));
+    TJxcDlgSalesStockOut dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(5));
+    EXPECT_EQ(ThisQtys(*dlg.frmDetail->FDataSetDetail), (QList<double> {3, 0}));
+    dlg.edtRemarkForSelf->setText(QStringLiteral("快递"));
+    dlg.btnOK->click();
+    ASSERT_GT(dlg.OutID(), 0);
+    EXPECT_EQ(Stock(1), 17);
+    TJxcSales order;
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
+    EXPECT_EQ(order.StockOutState, int(nsAll));
+
+    // Nothing left to deliver: the dialog says so and stores nothing.
+    TJxcDlgSalesStockOut again;
+    ASSERT_TRUE(again.Init_ForAdd(5));
+    again.btnOK->click();
+    EXPECT_EQ(again.OutID(), 0);
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("本次出库数量为0，不能出库！"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Out")), 1);
+
+    TJxcDlgSalesStockOut missing;
+    EXPECT_FALSE(missing.Init_ForAdd(99));
 }
