@@ -53,8 +53,10 @@ TJxcDlgSalesStockOut::~TJxcDlgSalesStockOut() = default;
 bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
 {
     FSalesID = ASalesID;
-    if (ASalesID <= 0 || !FSales->LoadFromDB_BySalesID(ASalesID) || !frmDetail->LoadRecords_ByOrderID(ASalesID)) {
-        TProcedure::MsgBox(this, QStringLiteral("读取销售单失败，请刷新后再试。"), QStringLiteral("出库"), 16);
+    if (ASalesID <= 0 || !FSales->LoadFromDB_BySalesID(ASalesID)
+        || !frmDetail->LoadRecords_ByOrderID(ASalesID)) {
+        TProcedure::MsgBox(
+            this, QStringLiteral("读取销售单失败，请刷新后再试。"), QStringLiteral("出库"), 16);
         return false;
     }
     lblSales->setText(
