@@ -23,7 +23,8 @@ protected:
         JxcFriendListSlot() = previousFriends;
         InventoryDb::TearDown();
     }
-    int AddFriend(int AKind, const QString& AName, const QString& AAddress = QString(), TDateTime ACreated = 0)
+    int AddFriend(
+        int AKind, const QString& AName, const QString& AAddress = QString(), TDateTime ACreated = 0)
     {
         TJxcFriend f;
         f.FriendKind = AKind;
@@ -40,14 +41,16 @@ protected:
         int AIsNoInvoiceRequired = 0, bool ACommit = true)
     {
         db.ClearSqlTextAndParams();
-        db.AddSqlText(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsText, StockOutState, "
-                                     "IsNoInvoiceRequired, CreationDateTime) values (:ID, :F, :G, :S, :N, :C)"));
+        db.AddSqlText(
+            QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsText, StockOutState, "
+                           "IsNoInvoiceRequired, CreationDateTime) values (:ID, :F, :G, :S, :N, :C)"));
         db.AddWhereParam(QStringLiteral("ID"), AID);
         db.AddWhereParam(QStringLiteral("F"), AFriendID);
         db.AddWhereParam(QStringLiteral("G"), AGoodsText);
         db.AddWhereParam(QStringLiteral("S"), AStockOutState);
         db.AddWhereParam(QStringLiteral("N"), AIsNoInvoiceRequired);
-        db.AddWhereParam(QStringLiteral("C"), QVariant::fromValue(TVarDateTime(dtv::EncodeDate(2026, 12, 1))));
+        db.AddWhereParam(
+            QStringLiteral("C"), QVariant::fromValue(TVarDateTime(dtv::EncodeDate(2026, 12, 1))));
         ASSERT_TRUE(db.DoExecNonQuery(QString())) << db.LastExceptionMessage.toStdString();
         if (ACommit)
             db.CommitTrans();
@@ -64,7 +67,8 @@ protected:
         ASSERT_TRUE(c.DB_Insert()) << db.LastExceptionMessage.toStdString();
         db.CommitTrans();
     }
-    static TJxcSalesDetail* AddLine(TJxcSales& S, const QString& AName, double AQty, double APrice, double ACost = 0)
+    static TJxcSalesDetail* AddLine(
+        TJxcSales& S, const QString& AName, double AQty, double APrice, double ACost = 0)
     {
         TJxcSalesDetail* d = S.DetailList().Add();
         d->GoodsName = AName;

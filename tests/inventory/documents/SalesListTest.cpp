@@ -37,10 +37,13 @@ TEST(JxcSalesListLoads, StateLoadsBuildTheirConditionsAndValues)
     };
     const Case cases[] = {
         {TJxcSalesListLoads::ByStockOutState(false),
-            "where (StockOutState=:State1 or StockOutState=:State2 or StockOutState is null) order by SalesID", 0, 1},
+            "where (StockOutState=:State1 or StockOutState=:State2 or StockOutState is null) order by "
+            "SalesID",
+            0, 1},
         {TJxcSalesListLoads::ByStockOutState(true),
             "where (StockOutState=:State1 or StockOutState=:State2 ) order by SalesID", 2, 3},
-        {TJxcSalesListLoads::ByInvoiceState(true), "where (InvoiceState=:State1 or InvoiceState=:State2 )", 2, 3},
+        {TJxcSalesListLoads::ByInvoiceState(true), "where (InvoiceState=:State1 or InvoiceState=:State2 )", 2,
+            3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.Load.Where.first(), QString::fromUtf8(c.Where));
@@ -69,7 +72,8 @@ TEST_F(SalesDb, ListLoadsSelectTheirOrders)
     ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set StockOutState=null where SalesID=3"));
     db.CommitTrans();
     TFbQuery q;
-    ASSERT_TRUE(TJxcSalesListLoads::ByStockOutState(false).Open(db, q)) << db.LastExceptionMessage.toStdString();
+    ASSERT_TRUE(TJxcSalesListLoads::ByStockOutState(false).Open(db, q))
+        << db.LastExceptionMessage.toStdString();
     EXPECT_EQ(Keys(q), QList<int>({1, 3}));
     ASSERT_TRUE(TJxcSalesListLoads::ByStockOutState(true).Open(db, q));
     EXPECT_EQ(Keys(q), QList<int>({2}));
@@ -112,7 +116,8 @@ TEST_F(SalesDb, KeySearchFindsNumbersTextsAndTypedWildcardsLiterally)
     db.ClearSqlTextAndParams();
     ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set GoodsText='螺丝500个' where SalesID=11"));
     db.ClearSqlTextAndParams();
-    ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set RemarkForSelf='A_1 批次', Address='a-1路' where SalesID=12"));
+    ASSERT_TRUE(db.DoExecNonQuery(
+        "update t_Jxc_Sales set RemarkForSelf='A_1 批次', Address='a-1路' where SalesID=12"));
     db.ClearSqlTextAndParams();
     ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set Address='AB1路' where SalesID=13"));
     db.ClearSqlTextAndParams();
@@ -143,7 +148,8 @@ TEST_F(SalesDb, CombinedSearchFiltersOnlyOnWhatWasChosen)
     AddOrder(2, 0, QString(), 0, 1);
     AddOrder(3, a);
     db.ClearSqlTextAndParams();
-    ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set CollectionState=2, SalesMan='小王' where SalesID=3"));
+    ASSERT_TRUE(
+        db.DoExecNonQuery("update t_Jxc_Sales set CollectionState=2, SalesMan='小王' where SalesID=3"));
     db.CommitTrans();
     TFbQuery q;
     TSalesComboSelectArgs args;
@@ -189,9 +195,10 @@ TEST_F(SalesDb, DeletingAnOrderIsRefusedWithBusinessAndOtherwiseWhole)
     const QString number = s.SalesIDString();
     AddCollection(s.SalesID, a, 3);
     EXPECT_FALSE(TJxcSalesDelete::Delete(s.SalesID, error));
-    EXPECT_EQ(error, QStringLiteral("不能删除销售单 %1 \r\n\r\n因为该销售单已经发生过业务，系统中存在多个与他相关的记录。"
-                                    "\r\n\r\n销售收款记录：1条\r\n")
-                         .arg(number));
+    EXPECT_EQ(error,
+        QStringLiteral("不能删除销售单 %1 \r\n\r\n因为该销售单已经发生过业务，系统中存在多个与他相关的记录。"
+                       "\r\n\r\n销售收款记录：1条\r\n")
+            .arg(number));
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales"), 1);
 
     ASSERT_TRUE(Exec("delete from t_Jxc_Account_Change where ChangeID>0"));

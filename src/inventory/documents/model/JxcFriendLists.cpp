@@ -21,7 +21,8 @@ namespace friendlists_d = jxcfriendlists_detail;
 TJxcFriendLoad TJxcFriendListLoads::All(int AFriendKind)
 {
     TJxcFriendLoad load = friendlists_d::Base(AFriendKind);
-    load.Where = QStringList {QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by FriendID")};
+    load.Where
+        = QStringList {QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by FriendID")};
     load.IndexFieldNames = QStringLiteral("FriendName");
     return load;
 }
@@ -29,7 +30,8 @@ TJxcFriendLoad TJxcFriendListLoads::All(int AFriendKind)
 TJxcFriendLoad TJxcFriendListLoads::All_OrderByCreationDateTime(int AFriendKind)
 {
     TJxcFriendLoad load = friendlists_d::Base(AFriendKind);
-    load.Where = QStringList {QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by CreationDateTime")};
+    load.Where = QStringList {
+        QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by CreationDateTime")};
     load.RedColumn = QStringLiteral("Calc_CreationDateTime");
     return load;
 }
@@ -37,7 +39,8 @@ TJxcFriendLoad TJxcFriendListLoads::All_OrderByCreationDateTime(int AFriendKind)
 TJxcFriendLoad TJxcFriendListLoads::All_OrderByUpdateDateTime(int AFriendKind)
 {
     TJxcFriendLoad load = friendlists_d::Base(AFriendKind);
-    load.Where = QStringList {QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by UpdateDateTime")};
+    load.Where = QStringList {
+        QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by UpdateDateTime")};
     load.RedColumn = QStringLiteral("Calc_UpdateDateTime");
     return load;
 }
@@ -57,7 +60,8 @@ TJxcFriendLoad TJxcFriendListLoads::ByCreationDateTime(int AFriendKind, TDateTim
 TJxcFriendLoad TJxcFriendListLoads::ByGroupID(int AFriendKind, int AGroupID)
 {
     TJxcFriendLoad load = friendlists_d::Base(AFriendKind);
-    load.Where = QStringList {QStringLiteral("where FriendKind=:FriendKind and ") + TGroupProcedure::SQL_Group(AGroupID),
+    load.Where = QStringList {
+        QStringLiteral("where FriendKind=:FriendKind and ") + TGroupProcedure::SQL_Group(AGroupID),
         QStringLiteral("order by FriendID")};
     load.IndexFieldNames = QStringLiteral("FriendName");
     load.FilterGroupID = AGroupID;
@@ -69,8 +73,8 @@ TJxcFriendLoad TJxcFriendListLoads::ByKey(int AFriendKind, const QString& AKey, 
     const QString key = AKey.trimmed();
     if (key.isEmpty())
         return All(AFriendKind);
-    const QString fields = QStringLiteral(
-        "FriendName,ContactName,Address,PhoneNumbers,PostCode,QQNumber,WechatNumber,Aliwangwang,Email,Website,Remark");
+    const QString fields = QStringLiteral("FriendName,ContactName,Address,PhoneNumbers,PostCode,QQNumber,"
+                                          "WechatNumber,Aliwangwang,Email,Website,Remark");
     const int id = TJxcFriendUtils::PickFriendID_ByFriendIDString(key);
     TJxcFriendLoad load = friendlists_d::Base(AFriendKind, QStringLiteral("Select * from t_Jxc_Friend"));
     if (id <= 0) {

@@ -20,7 +20,8 @@ const TJxcKeySource TalkKey {"t_Jxc_Friend_Talk", "TalkID", ""};
 
 bool TJxcFriendTalk::LoadFromDB_ByTalkID(int ATalkID)
 {
-    return ATalkID >= 1 && TJxcTable::LoadRow(*this, jxcfriendtalk_detail::Table, QStringLiteral("TalkID"), ATalkID);
+    return ATalkID >= 1
+        && TJxcTable::LoadRow(*this, jxcfriendtalk_detail::Table, QStringLiteral("TalkID"), ATalkID);
 }
 
 QString TJxcFriendTalkStore::CheckText(const QString& ATopic, const QString& AContent)
@@ -104,7 +105,9 @@ QString TJxcFriendTalkText::BrowseText(TDataSet& ADataSet)
         TJxcFriendTalk talk;
         talk.ReadFromDataSet(ADataSet);
         lines.append(QString(73, u'='));
-        lines.append(QStringLiteral("时间：%1").arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), talk.CreationDateTime)));
+        lines.append(
+            QStringLiteral("时间：%1")
+                .arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), talk.CreationDateTime)));
         lines.append(QStringLiteral("客户：%1").arg(talk.FriendName));
         lines.append(QStringLiteral("主题：%1").arg(talk.Topic));
         lines.append(QString());
@@ -129,8 +132,9 @@ TJxcListLoad TJxcFriendTalkLoads::ByCreationDateTime(TDateTime SS, TDateTime EE)
 {
     TJxcListLoad load;
     load.Select = QStringLiteral("select * from t_JXC_Friend_Talk");
-    load.Where = QStringList {QStringLiteral("where CreationDateTime>=:S_DateTime and CreationDateTime<:E_DateTime"),
-        QStringLiteral("order by TalkID")};
+    load.Where
+        = QStringList {QStringLiteral("where CreationDateTime>=:S_DateTime and CreationDateTime<:E_DateTime"),
+            QStringLiteral("order by TalkID")};
     load.AddParam(QStringLiteral("S_DateTime"), QVariant::fromValue(TVarDateTime(SS)));
     load.AddParam(QStringLiteral("E_DateTime"), QVariant::fromValue(TVarDateTime(EE)));
     return load;

@@ -43,8 +43,8 @@ QString TJxcLikeSql::Pattern(const QString& AKey, int AMaxLength)
     return u'%' + body + u'%';
 }
 
-void TJxcLikeSql::AddGroup(TJxcListLoad& ALoad, const QString& APre, const QString& AFieldNames,
-    const QString& AKey, TAnyDB* ADB)
+void TJxcLikeSql::AddGroup(
+    TJxcListLoad& ALoad, const QString& APre, const QString& AFieldNames, const QString& AKey, TAnyDB* ADB)
 {
     QStringList fields;
     for (const QString& f : AFieldNames.split(u',')) {

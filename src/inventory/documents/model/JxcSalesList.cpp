@@ -75,13 +75,15 @@ TJxcSalesLoad TJxcSalesListLoads::RecentCount(int ARecentCount, int ARecordCount
 {
     TJxcSalesLoad load = All();
     if (ARecentCount > 0 && ARecentCount < ARecordCount)
-        load.Select = QStringLiteral("select first %1 skip %2 * ").arg(ARecentCount).arg(ARecordCount - ARecentCount);
+        load.Select
+            = QStringLiteral("select first %1 skip %2 * ").arg(ARecentCount).arg(ARecordCount - ARecentCount);
     return load;
 }
 
 TJxcSalesLoad TJxcSalesListLoads::ByDateRange(TDateTime EE, TDateTime SS)
 {
-    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
+    TJxcSalesLoad load
+        = saleslist_d::Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
     load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
     load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
     return load;
@@ -112,8 +114,9 @@ TJxcSalesLoad TJxcSalesListLoads::ByFriendID_ByDateTime(int AFriendID, TDateTime
 TJxcSalesLoad TJxcSalesListLoads::ByFriendID_CollectionState(int AFriendID, bool AIsAllCollected)
 {
     TJxcSalesLoad load = saleslist_d::Make({AIsAllCollected
-            ? QStringLiteral("where (FriendID=:FriendID) and (CollectionState=:State1 or CollectionState=:State2 ) "
-                             "order by SalesID")
+            ? QStringLiteral(
+                "where (FriendID=:FriendID) and (CollectionState=:State1 or CollectionState=:State2 ) "
+                "order by SalesID")
             : QStringLiteral("where (FriendID=:FriendID) and (CollectionState=:StateNone or "
                              "CollectionState=:StateSome or CollectionState is null) order by SalesID")});
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
@@ -127,8 +130,9 @@ TJxcSalesLoad TJxcSalesListLoads::ByFriendID_CollectionState(int AFriendID, bool
 
 TJxcSalesLoad TJxcSalesListLoads::ByFriendID_StockOutState(int AFriendID, bool AIsAllOut)
 {
-    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where (FriendID=:FriendID) and %1 order by SalesID")
-            .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
+    TJxcSalesLoad load = saleslist_d::Make(
+        {QStringLiteral("where (FriendID=:FriendID) and %1 order by SalesID")
+                .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
     saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllOut);
     load.RedColumn = QStringLiteral("Calc_StockOutStateString");
@@ -139,8 +143,9 @@ TJxcSalesLoad TJxcSalesListLoads::ByCollectionState(bool AIsAllCollected)
 {
     TJxcSalesLoad load = saleslist_d::Make({AIsAllCollected
             ? QStringLiteral("where (CollectionState=:State1 or CollectionState=:State2 ) order by SalesID")
-            : QStringLiteral("where (CollectionState=:StateNone or CollectionState=:StateSome or CollectionState "
-                             "is null) order by SalesID")});
+            : QStringLiteral(
+                "where (CollectionState=:StateNone or CollectionState=:StateSome or CollectionState "
+                "is null) order by SalesID")});
     if (AIsAllCollected)
         saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), true);
     else
@@ -151,8 +156,9 @@ TJxcSalesLoad TJxcSalesListLoads::ByCollectionState(bool AIsAllCollected)
 
 TJxcSalesLoad TJxcSalesListLoads::ByStockOutState(bool AIsAllOut)
 {
-    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where %1 order by SalesID")
-            .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
+    TJxcSalesLoad load = saleslist_d::Make(
+        {QStringLiteral("where %1 order by SalesID")
+                .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
     saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllOut);
     load.RedColumn = QStringLiteral("Calc_StockOutStateString");
     return load;
@@ -160,7 +166,8 @@ TJxcSalesLoad TJxcSalesListLoads::ByStockOutState(bool AIsAllOut)
 
 TJxcSalesLoad TJxcSalesListLoads::ByInvoiceState(bool AIsAllInvoiced)
 {
-    QStringList where {QStringLiteral("where ") + saleslist_d::StateCondition(QStringLiteral("InvoiceState"), AIsAllInvoiced)};
+    QStringList where {QStringLiteral("where ")
+        + saleslist_d::StateCondition(QStringLiteral("InvoiceState"), AIsAllInvoiced)};
     if (!AIsAllInvoiced)
         where.append(QStringLiteral("  and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null) "));
     TJxcSalesLoad load = saleslist_d::Make(where);
@@ -207,7 +214,8 @@ TJxcSalesLoad TJxcSalesListLoads::BySalesMan_ByDateTime(const QString& ASalesMan
     TJxcSalesLoad load = saleslist_d::Make({ASalesMan.isEmpty()
             ? QStringLiteral("where ((Salesman='' or Salesman is null) and CreationDateTime>=:SS and "
                              "CreationDateTime<:EE)")
-            : QStringLiteral("where (Salesman=:Salesman and CreationDateTime>=:SS and CreationDateTime<:EE)")});
+            : QStringLiteral(
+                "where (Salesman=:Salesman and CreationDateTime>=:SS and CreationDateTime<:EE)")});
     if (!ASalesMan.isEmpty())
         load.AddParam(QStringLiteral("Salesman"), ASalesMan);
     load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
@@ -229,7 +237,8 @@ TJxcSalesLoad TJxcSalesListLoads::ByTransactionMode(const QString& ATransactionM
 
 TJxcSalesLoad TJxcSalesListLoads::ByLogisticsName(const QString& ALogisticsName)
 {
-    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where (LogisticsName=:LogisticsName) order by SalesID")});
+    TJxcSalesLoad load
+        = saleslist_d::Make({QStringLiteral("where (LogisticsName=:LogisticsName) order by SalesID")});
     load.AddParam(QStringLiteral("LogisticsName"), ALogisticsName);
     load.RedColumn = QStringLiteral("LogisticsName");
     return load;
@@ -284,12 +293,14 @@ TJxcSalesLoad TJxcSalesListLoads::ByComboArgs(const TSalesComboSelectArgs& A, TD
     bool usesAll = (A.Collection0Checked != A.Collection1Checked && A.Collection1Checked)
         || (A.StockOut0Checked != A.StockOut1Checked && A.StockOut1Checked);
     if (A.Invoice0Checked) {
-        w.append(QStringLiteral(" and (InvoiceState=:StateNone or InvoiceState=:StateSome  or InvoiceState is "
-                                "null) and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null)"));
+        w.append(
+            QStringLiteral(" and (InvoiceState=:StateNone or InvoiceState=:StateSome  or InvoiceState is "
+                           "null) and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null)"));
         usesNone = true;
     } else if (A.Invoice1Checked) {
-        w.append(QStringLiteral(" and (InvoiceState=:StateAll or InvoiceState=:StateMore )                    "
-                                "      and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null)"));
+        w.append(
+            QStringLiteral(" and (InvoiceState=:StateAll or InvoiceState=:StateMore )                    "
+                           "      and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null)"));
         usesAll = true;
     } else if (A.Invoice3Checked) {
         w.append(QStringLiteral(" and (InvoiceState=:StateZero)"));
@@ -339,7 +350,8 @@ QString TJxcSalesDelete::RelatedRecordsText(int ASalesID)
 
 QString TJxcSalesDelete::RefusalText(const QString& ASalesIDString, const QString& ARelatedRecords)
 {
-    return QStringLiteral("不能删除销售单 %1 \r\n\r\n因为该销售单已经发生过业务，系统中存在多个与他相关的记录。\r\n\r\n%2")
+    return QStringLiteral(
+        "不能删除销售单 %1 \r\n\r\n因为该销售单已经发生过业务，系统中存在多个与他相关的记录。\r\n\r\n%2")
         .arg(ASalesIDString, ARelatedRecords);
 }
 
