@@ -31,7 +31,8 @@ TEST_F(SalesDb, FriendListsKeepToTheirKindInEveryLoad)
     const TDateTime day = dtv::EncodeDate(2026, 12, 1);
     // Keys 1..13: a customer with key 12 and others whose texts hold "12".
     for (int i = 1; i <= 13; ++i)
-        AddFriend(i == 5 ? fkJxcSupplier : fkJxcCustomer, QStringLiteral("客户%1").arg(i), QString(), day + i);
+        AddFriend(
+            i == 5 ? fkJxcSupplier : fkJxcCustomer, QStringLiteral("客户%1").arg(i), QString(), day + i);
     const int supplier = AddFriend(fkJxcSupplier, "供应商KH-12号", QString(), day);
     AddGroup(40, "老客户", gkJxcCustomer);
     Exec("update t_Jxc_Friend set GroupID=40 where FriendID in (2, 5)");
@@ -114,8 +115,10 @@ TEST_F(SalesDb, TalksAreSavedWholeAndReadBack)
     const QString text = TJxcFriendTalkText::BrowseText(q);
     EXPECT_EQ(q.FieldByName("TalkID").AsInteger(), first); // the row stays
     EXPECT_EQ(text,
-        QString(73, u'=') + "\r\n时间：2026-12-03 06:00:00\r\n客户：华强五金\r\n主题：报价\r\n\r\n\r\n\r\n\r\n"
-            + QString(73, u'=') + "\r\n时间：2026-12-04 00:00:00\r\n客户：\r\n主题：\r\n\r\n第一行\r\n第二行\r\n\r\n");
+        QString(73, u'=')
+            + "\r\n时间：2026-12-03 06:00:00\r\n客户：华强五金\r\n主题：报价\r\n\r\n\r\n\r\n\r\n"
+            + QString(73, u'=')
+            + "\r\n时间：2026-12-04 00:00:00\r\n客户：\r\n主题：\r\n\r\n第一行\r\n第二行\r\n\r\n");
 }
 
 TEST_F(SalesDb, ACustomerWithOrdersAndTalksIsNotDeleted)

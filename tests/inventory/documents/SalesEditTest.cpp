@@ -81,8 +81,9 @@ TEST_F(SalesDb, CopiesTakeTheHeaderButNotTheDoneWork)
     EXPECT_FALSE(TJxcSalesEdit::CopyFromSales(copy, 99));
     EXPECT_FALSE(TJxcSalesEdit::CopyFromQuotation(copy, 0));
 
-    ASSERT_TRUE(Exec("insert into t_Jxc_Quotation (QuotationID, FriendID, FriendName, GoodsMoney, TransactionMode) "
-                     "values (3, 1, '华强五金', 12.5, '现金')"));
+    ASSERT_TRUE(
+        Exec("insert into t_Jxc_Quotation (QuotationID, FriendID, FriendName, GoodsMoney, TransactionMode) "
+             "values (3, 1, '华强五金', 12.5, '现金')"));
     ASSERT_TRUE(TJxcSalesEdit::CopyFromQuotation(copy, 3));
     EXPECT_EQ(copy.FriendName, "华强五金");
     EXPECT_EQ(copy.GoodsMoney, 12.5);
@@ -112,13 +113,15 @@ TEST_F(SalesDb, ACustomerChangeMovesMoneyStockOutAndInvoiceRowsOrNone)
     QString error;
     ASSERT_TRUE(TJxcSalesEdit::Save(s, modifying, error)) << error.toStdString();
     AddCollection(s.SalesID, a, 4);
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Stock_Out (OutID, SalesID, FriendID, FriendRef) values (1, %1, %2, 'old')")
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Stock_Out (OutID, SalesID, FriendID, FriendRef) values (1, %1, %2, 'old')")
                          .arg(s.SalesID)
                          .arg(a)));
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales_Invoice (InvoiceID, SalesID, FriendID, FriendRef, "
-                                    "InvoiceMoney) values (1, %1, %2, 'old', 10)")
-                         .arg(s.SalesID)
-                         .arg(a)));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Sales_Invoice (InvoiceID, SalesID, FriendID, FriendRef, "
+                            "InvoiceMoney) values (1, %1, %2, 'old', 10)")
+                 .arg(s.SalesID)
+                 .arg(a)));
 
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     ASSERT_TRUE(TJxcSalesDB::CheckAllowChangeFriend(s.SalesID, nullptr));
@@ -127,12 +130,16 @@ TEST_F(SalesDb, ACustomerChangeMovesMoneyStockOutAndInvoiceRowsOrNone)
 
     // The invoice rows are the last update: when it fails nothing moves.
     Exec("create exception e_noinvoice 'no invoice'");
-    Exec("create trigger t_invoice_refuse for t_Jxc_Sales_Invoice before update as begin exception e_noinvoice; end");
+    Exec("create trigger t_invoice_refuse for t_Jxc_Sales_Invoice before update as begin exception "
+         "e_noinvoice; end");
     ASSERT_FALSE(db.LastExecutionFailed()) << db.LastExceptionMessage.toStdString();
     EXPECT_FALSE(TJxcSalesEdit::Save(s, modifying, error));
-    EXPECT_TRUE(error.startsWith("TJxcSalesInvoiceDB.DB_UpdateFriendID_BySalesID时出错")) << error.toStdString();
-    for (const char* table : {"t_Jxc_Sales", "t_Jxc_Account_Change", "t_Jxc_Stock_Out", "t_Jxc_Sales_Invoice"})
-        EXPECT_EQ(Scalar(QStringLiteral("select max(FriendID) from %1").arg(QLatin1String(table))), a) << table;
+    EXPECT_TRUE(error.startsWith("TJxcSalesInvoiceDB.DB_UpdateFriendID_BySalesID时出错"))
+        << error.toStdString();
+    for (const char* table :
+        {"t_Jxc_Sales", "t_Jxc_Account_Change", "t_Jxc_Stock_Out", "t_Jxc_Sales_Invoice"})
+        EXPECT_EQ(Scalar(QStringLiteral("select max(FriendID) from %1").arg(QLatin1String(table))), a)
+            << table;
     Exec("drop trigger t_invoice_refuse");
 
     // The stock-out update failing keeps everything too.
@@ -145,8 +152,10 @@ TEST_F(SalesDb, ACustomerChangeMovesMoneyStockOutAndInvoiceRowsOrNone)
     ASSERT_TRUE(TJxcSalesEdit::Save(s, modifying, error)) << error.toStdString();
     const QString ref = TJxcFriendUtils::MakeFriendReferenceString(b, "宏达商行");
     for (const char* table : {"t_Jxc_Account_Change", "t_Jxc_Stock_Out", "t_Jxc_Sales_Invoice"}) {
-        EXPECT_EQ(Scalar(QStringLiteral("select max(FriendID) from %1").arg(QLatin1String(table))), b) << table;
-        EXPECT_EQ(Text(QStringLiteral("select max(FriendRef) from %1").arg(QLatin1String(table))), ref) << table;
+        EXPECT_EQ(Scalar(QStringLiteral("select max(FriendID) from %1").arg(QLatin1String(table))), b)
+            << table;
+        EXPECT_EQ(Text(QStringLiteral("select max(FriendRef) from %1").arg(QLatin1String(table))), ref)
+            << table;
     }
     EXPECT_EQ(Text("select FriendName from t_Jxc_Sales"), "宏达商行");
 }

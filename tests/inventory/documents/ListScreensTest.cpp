@@ -1,0 +1,144 @@
+// The list windows as the user sees them: the sales list's titles, state
+// colours and rows per load, its delete asked and refused, the add preset
+// with the filtered customer; the friend list and picker, and the talks.
+
+#include "DocumentsFixture.h"
+
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcFormSales.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "ui/ModuleTable.h"
+
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+namespace listscreenstest_detail {
+
+QStringList Titles(TDBGridEh* AGrid)
+{
+    QStringList out;
+    QHeaderView* h = AGrid->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int s = h->logicalIndex(v);
+        if (!AGrid->isColumnHidden(s))
+            out << AGrid->model()->headerData(s, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+int Section(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    for (int s = 0; s < AGrid->model()->columnCount(); ++s)
+        if (const TColumnEh* c = AGrid->ColumnOfSection(s); c && c->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return s;
+    return -1;
+}
+
+QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    QStringList out;
+    const int s = Section(AGrid, AFieldName);
+    for (int r = 0; r < AGrid->model()->rowCount(); ++r)
+        out << AGrid->model()->index(r, s).data().toString();
+    return out;
+}
+
+QColor TextColor(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    const TColumnEh* c = AGrid->FieldColumn(AFieldName);
+    return c ? c->FontColor : QColor();
+}
+
+} // namespace listscreenstest_detail
+
+using namespace listscreenstest_detail;
+
+class ListScreensDb : public SalesDb {
+protected:
+    void TearDown() override
+    {
+        JxcSalesGridHooks() = TJxcSalesGridHooks();
+        SalesDb::TearDown();
+    }
+};
+
+TEST_F(ListScreensDb, SalesListShowsItsColumnsStatesAndFilteredRows)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddOrder(1, a, "螺丝*2", nsNone);
+    AddOrder(2, a, "垫片*1", nsAll);
+    db.ClearSqlTextAndParams();
+    ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set FriendName='华强五金', GoodsMoney=12.5 where SalesID>0"));
+    db.CommitTrans();
+    TJxcFrameSalesGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_ByStockOutState(false));
+    const QStringList titles = Titles(frame.Grid1);
+    ASSERT_GE(titles.size(), 12);
+    EXPECT_EQ(titles.mid(0, 5), QStringList({"销售单号", "客户名称", "商品摘要", "总数量", "总金额"}));
+    EXPECT_TRUE(titles.contains("出库状态"));
+    EXPECT_EQ(Shown(frame.Grid1, "Calc_SalesIDString"), QStringList({"XS-20261201-000001"}));
+    EXPECT_EQ(Shown(frame.Grid1, "Calc_StockOutStateString"), QStringList({"  未出库"}));
+    EXPECT_EQ(Shown(frame.Grid1, "GoodsMoney"), QStringList({"￥12.50"}));
+    // The filtered state is red, the other states blue.
+    EXPECT_EQ(TextColor(frame.Grid1, "Calc_StockOutStateString"), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(frame.Grid1, "Calc_CollectionStateString"), QColor(0, 0, 255));
+
+    // Adding while the list shows one customer's orders presets that customer.
+    int presetFriend = -1;
+    JxcSalesGridHooks().ShowForAdd = [&](QWidget*, int AFriendID) {
+        presetFriend = AFriendID;
+        AddOrder(3, AFriendID);
+        return 3;
+    };
+    ASSERT_TRUE(frame.LoadRecords_ByFriendID(a));
+    EXPECT_EQ(frame.Sub_AddRecord_Auto(), 3);
+    EXPECT_EQ(presetFriend, a);
+    EXPECT_EQ(frame.CurrentSalesID(), 3);
+    EXPECT_EQ(frame.Grid1->model()->rowCount(), 3);
+}
+
+TEST_F(ListScreensDb, SalesListDeleteIsRefusedWithBusinessAndAskedOtherwise)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddOrder(1, a);
+    AddOrder(2, a);
+    AddCollection(1, a, 5);
+    TJxcFrameSalesGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_All());
+    frame.QuerySales()->Locate("SalesID", 1);
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, "不能删除");
+    EXPECT_TRUE(ui.Messages[0].Text.endsWith("销售收款记录：1条\r\n")) << ui.Messages[0].Text.toStdString();
+
+    frame.QuerySales()->Locate("SalesID", 2);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Messages.last().Text, "真的要删除销售单 XS-20261201-000002 吗？");
+    EXPECT_EQ(ui.Messages.last().Caption, "删除确认");
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(Shown(frame.Grid1, "Calc_SalesIDString"), QStringList({"XS-20261201-000001"}));
+
+    ASSERT_TRUE(frame.LoadRecords_ByKey("没有这个"));
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Hints.last(), "一条记录也没有！");
+}
+
+TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
+{
+    TJxcSalesScreensSetup::Register();
+    TTabModuleDefineList table;
+    table.Init_Defines();
+    const TTabModuleDefine* sales = table.Find_ByModuleID(TTabModuleID::tmJxcSales);
+    ASSERT_NE(sales, nullptr);
+    const TFormClass form = TModuleFormRegistry::Find(*sales);
+    ASSERT_TRUE(form.Create);
+    std::unique_ptr<QWidget> w(form.Create(nullptr));
+    auto* f = qobject_cast<TJxcFormSales*>(w.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+}
