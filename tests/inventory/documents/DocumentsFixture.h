@@ -1,90 +1,100 @@
 #pragma once
-// A shop database (InventoryDb) with the friend and goods caches in their
-// slots, and short ways to add customers, orders and money rows.
+// A shop database (the model tests' fixture) with the goods and friend
+// caches in their slots, and small helpers to put goods, orders and lines in.
 
-#include "inventory/model/InventoryFixture.h"
+#include "../model/InventoryFixture.h"
 
-#include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
-#include "inventory/model/JxcSales.h"
 
-class SalesDb : public InventoryDb {
+#include <QString>
+
+class DocumentsDb : public InventoryDb {
 protected:
     void SetUp() override
     {
         InventoryDb::SetUp();
-        previousFriends = std::exchange(JxcFriendListSlot(), &friends);
+        app.CurrentEmployeeID = 7;
+        app.CurrentEmployeeName = QStringLiteral("王会计");
         previousGoods = std::exchange(JxcGoodsListSlot(), &goods);
+        previousFriends = std::exchange(JxcFriendListSlot(), &friends);
     }
     void TearDown() override
     {
-        JxcGoodsListSlot() = previousGoods;
         JxcFriendListSlot() = previousFriends;
+        JxcGoodsListSlot() = previousGoods;
         InventoryDb::TearDown();
     }
-    int AddFriend(
-        int AKind, const QString& AName, const QString& AAddress = QString(), TDateTime ACreated = 0)
+
+    // A goods row, then the goods cache read again.
+    void AddGoods(int AID, const QString& AName, double AStock, double ASalesPrice = 0,
+        const QString& ABarCode = QString(), int APackageIncluded = 0, double AWeight = 0, double ACostPrice = 0)
     {
-        TJxcFriend f;
-        f.FriendKind = AKind;
-        f.FriendName = AName;
-        f.Address = AAddress;
-        f.CreationDateTime = ACreated;
-        EXPECT_TRUE(f.DB_Insert()) << db.LastExceptionMessage.toStdString();
-        db.CommitTrans();
-        friends.LoadFromDB_All();
-        return f.FriendID;
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, GoodsUnit, StockQty, "
+                                        "SalesPrice, CostPrice, BarCode, PackageIncluded, PackageUnit, Weight) "
+                                        "values (%1, '%2', '个', %3, %4, %5, '%6', %7, '箱', %8)")
+                             .arg(AID)
+                             .arg(AName)
+                             .arg(AStock)
+                             .arg(ASalesPrice)
+                             .arg(ACostPrice)
+                             .arg(ABarCode)
+                             .arg(APackageIncluded)
+                             .arg(AWeight)))
+            << db.LastExceptionMessage.toStdString();
+        ASSERT_TRUE(goods.LoadFromDB_All());
     }
-    // A plain order row (no lines), committed.
-    void AddOrder(int AID, int AFriendID, const QString& AGoodsText = QString(), int AStockOutState = 0,
-        int AIsNoInvoiceRequired = 0, bool ACommit = true)
+    void AddCustomer(int AID, const QString& AName, int AGroupID = 0)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
+                                        "values (%1, 0, %2, '%3')")
+                             .arg(AID)
+                             .arg(AGroupID)
+                             .arg(AName)))
+            << db.LastExceptionMessage.toStdString();
+        ASSERT_TRUE(friends.LoadFromDB_All());
+    }
+    void AddSales(int ASalesID, int AFriendID, const QString& AFriendName, double AGoodsMoney = 0)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsMoney, "
+                                        "CollectedMoney, InvoicedMoney, CollectionState, StockOutState, "
+                                        "InvoiceState, CreationDateTime) values (%1, %2, '%3', %4, 0, 0, 0, 0, 0, "
+                                        "'2026-12-01 10:00:00')")
+                             .arg(ASalesID)
+                             .arg(AFriendID)
+                             .arg(AFriendName)
+                             .arg(AGoodsMoney)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    void AddSalesLine(int ADetailID, int ASalesID, int ARowNo, int AGoodsID, const QString& AName, double AQty,
+        double APrice = 0, double AStockOutQty = 0)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales_Detail (DetailID, SalesID, RowNo, GoodsID, "
+                                        "GoodsName, QtyKind, QtyStr, Qty, Price, Money, StockOutQty, Remark) "
+                                        "values (%1, %2, %3, %4, '%5', 0, '%6', %6, %7, %8, %9, '')")
+                             .arg(ADetailID)
+                             .arg(ASalesID)
+                             .arg(ARowNo)
+                             .arg(AGoodsID)
+                             .arg(AName)
+                             .arg(AQty)
+                             .arg(APrice)
+                             .arg(AQty * APrice)
+                             .arg(AStockOutQty)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    double Float(const QString& ASql)
     {
         db.ClearSqlTextAndParams();
-        db.AddSqlText(
-            QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsText, StockOutState, "
-                           "IsNoInvoiceRequired, CreationDateTime) values (:ID, :F, :G, :S, :N, :C)"));
-        db.AddWhereParam(QStringLiteral("ID"), AID);
-        db.AddWhereParam(QStringLiteral("F"), AFriendID);
-        db.AddWhereParam(QStringLiteral("G"), AGoodsText);
-        db.AddWhereParam(QStringLiteral("S"), AStockOutState);
-        db.AddWhereParam(QStringLiteral("N"), AIsNoInvoiceRequired);
-        db.AddWhereParam(
-            QStringLiteral("C"), QVariant::fromValue(TVarDateTime(dtv::EncodeDate(2026, 12, 1))));
-        ASSERT_TRUE(db.DoExecNonQuery(QString())) << db.LastExceptionMessage.toStdString();
-        if (ACommit)
-            db.CommitTrans();
+        return db.DoSelect_ScalarFloat(ASql);
     }
-    void AddCollection(int ASalesID, int AFriendID, double AMoney)
+    double Stock(int AGoodsID)
     {
-        TJxcAccountChange c;
-        c.SetAccountChangeAction(acSalesCollection);
-        c.SalesID = ASalesID;
-        c.FriendID = AFriendID;
-        c.FriendRef = QStringLiteral("old");
-        c.InMoney = AMoney;
-        c.CreationDateTime = dtv::EncodeDate(2026, 12, 1);
-        ASSERT_TRUE(c.DB_Insert()) << db.LastExceptionMessage.toStdString();
-        db.CommitTrans();
-    }
-    static TJxcSalesDetail* AddLine(
-        TJxcSales& S, const QString& AName, double AQty, double APrice, double ACost = 0)
-    {
-        TJxcSalesDetail* d = S.DetailList().Add();
-        d->GoodsName = AName;
-        d->Qty = AQty;
-        d->Price = APrice;
-        d->CostPrice = ACost;
-        return d;
-    }
-    QString Text(const QString& ASql)
-    {
-        db.ClearSqlTextAndParams();
-        return db.DoSelect_ScalarStr(ASql);
+        return Float(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=%1").arg(AGoodsID));
     }
 
-    TJxcFriendList friends;
     TJxcGoodsList goods;
-    TJxcFriendList* previousFriends = nullptr;
+    TJxcFriendList friends;
     TJxcGoodsList* previousGoods = nullptr;
+    TJxcFriendList* previousFriends = nullptr;
 };

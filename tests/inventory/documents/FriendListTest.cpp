@@ -3,7 +3,7 @@
 // talk is saved in one transaction (or not, keeping its key 0), and the
 // delete guard counts talks and orders.
 
-#include "DocumentsFixture.h"
+#include "SalesFixture.h"
 
 #include "data/FbQuery.h"
 #include "inventory/documents/model/JxcFriendLists.h"

@@ -2,7 +2,7 @@
 // colours and rows per load, its delete asked and refused, the add preset
 // with the filtered customer; the friend list and picker, and the talks.
 
-#include "DocumentsFixture.h"
+#include "SalesFixture.h"
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"

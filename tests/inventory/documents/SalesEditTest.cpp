@@ -3,7 +3,7 @@
 // the manual profit, copies, and a customer change carried to the money,
 // stock-out and invoice rows or, when one update fails, to none of them.
 
-#include "DocumentsFixture.h"
+#include "SalesFixture.h"
 
 #include "inventory/documents/model/JxcSalesEdit.h"
 #include "inventory/model/JxcDocumentSave.h"

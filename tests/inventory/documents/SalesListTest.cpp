@@ -3,7 +3,7 @@
 // combined search, and the delete that refuses orders with business and
 // otherwise removes lines, order and writes its log row together.
 
-#include "DocumentsFixture.h"
+#include "SalesFixture.h"
 
 #include "data/FbQuery.h"
 #include "inventory/documents/model/JxcSalesList.h"
