@@ -46,7 +46,8 @@ TEST_F(LinesDb, NewLinesSortAfterLoadedOnesAndTheSaveRenumbersThemInOneTransacti
     AddGoods(3, QStringLiteral("垫片"), 10, 4);
     AddSales(76, 0, QString());
     AddSalesLine(30, 76, 1, 1, QStringLiteral("螺丝"), 1);
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Stock_Change (ChangeID, SalesDetailID, GoodsID) values (1, 40, 1)")));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Stock_Change (ChangeID, SalesDetailID, GoodsID) values (1, 40, 1)")));
 
     lines.InitCounters(TJxcDetailSceneInfo::GetNextDetailID(Scene::wsSales));
     EXPECT_EQ(lines.FCachedNextDetailID, 40); // the next one handed out is 41
@@ -76,7 +77,8 @@ TEST_F(LinesDb, NewLinesSortAfterLoadedOnesAndTheSaveRenumbersThemInOneTransacti
             QStringLiteral("select DetailID from t_Jxc_Sales_Detail where SalesID=77 and RowNo=%1").arg(row));
         EXPECT_EQ(key, 40 + row) << row;
     }
-    EXPECT_EQ(Scalar(QStringLiteral("select GoodsID from t_Jxc_Sales_Detail where SalesID=77 and RowNo=1")), 3);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select GoodsID from t_Jxc_Sales_Detail where SalesID=77 and RowNo=1")), 3);
 
     // Reloaded, the lines are old lines in the stored order.
     ASSERT_TRUE(lines.LoadRecords_ByMasterID(77));
@@ -129,7 +131,8 @@ TEST_F(LinesDb, ScanningTheSameCodeTwiceRaisesTheLineAndAnUnknownCodeAddsNothing
     EXPECT_EQ(lines.ScanBarCode(QStringLiteral("6901")), TJxcDetailLines::srAdded);
     const TJxcDetailLines::TScanResult again = lines.ScanBarCode(QStringLiteral(" 6901 "));
     EXPECT_EQ(again, TJxcDetailLines::srRaised);
-    EXPECT_EQ(TJxcDetailLines::ScanHint(again, QStringLiteral("6901")), QStringLiteral("重复的商品，数量已经加1"));
+    EXPECT_EQ(
+        TJxcDetailLines::ScanHint(again, QStringLiteral("6901")), QStringLiteral("重复的商品，数量已经加1"));
     EXPECT_EQ(detail.RecordCount(), 1);
     EXPECT_EQ(detail.FieldByName(QStringLiteral("Qty")).AsFloat(), 2);
     EXPECT_EQ(detail.FieldByName(QStringLiteral("QtyStr")).AsString(), QStringLiteral("2"));
@@ -181,11 +184,13 @@ TEST_F(LinesDb, ADeliveredSalesLineStaysAQuotationLineGoes)
     AddGoods(1, QStringLiteral("螺丝"), 10, 2);
     AddSales(5, 0, QString());
     AddSalesLine(11, 5, 1, 1, QStringLiteral("螺丝"), 5, 2, 2);
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Stock_Change (ChangeID, SalesDetailID, GoodsID) values (1, 11, 1)")));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Stock_Change (ChangeID, SalesDetailID, GoodsID) values (1, 11, 1)")));
     ASSERT_TRUE(lines.LoadRecords_ByMasterID(5));
     QString message, caption;
     EXPECT_FALSE(lines.CanDeleteCurrent(message, caption));
-    EXPECT_EQ(message, QStringLiteral("系统中存在【螺丝】的出库记录，不允许删除！\n\n您可以将数量改为0以示删除。"));
+    EXPECT_EQ(
+        message, QStringLiteral("系统中存在【螺丝】的出库记录，不允许删除！\n\n您可以将数量改为0以示删除。"));
     EXPECT_EQ(caption, QStringLiteral("该商品有出库记录"));
     EXPECT_FALSE(lines.DeleteCurrent());
     EXPECT_EQ(detail.RecordCount(), 1);
@@ -218,12 +223,14 @@ TEST_F(LinesDb, SumsWeightAndImportedLines)
 
     // Purchase lines imported into a sales order take the customer's price.
     ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID) values (6, 0)")));
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, "
-                                    "GoodsName, QtyKind, QtyStr, Qty, Price, Money) values (21, 6, 1, 1, '螺丝', 0, "
-                                    "'4', 4, 1.2, 4.8)")));
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, "
-                                    "GoodsName, QtyKind, QtyStr, Qty, Price, Money) values (22, 6, 2, 99, '已删', 0, "
-                                    "'1', 1, 1, 1)")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, "
+                            "GoodsName, QtyKind, QtyStr, Qty, Price, Money) values (21, 6, 1, 1, '螺丝', 0, "
+                            "'4', 4, 1.2, 4.8)")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, "
+                            "GoodsName, QtyKind, QtyStr, Qty, Price, Money) values (22, 6, 2, 99, '已删', 0, "
+                            "'1', 1, 1, 1)")));
     ASSERT_TRUE(lines.ImportDetails(Scene::wsPurchase, 6));
     EXPECT_EQ(detail.RecordCount(), 3); // the deleted goods is skipped
     EXPECT_EQ(detail.FieldByName(QStringLiteral("Qty")).AsFloat(), 4);

@@ -7,10 +7,14 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcFormSales.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "ui/ModuleTable.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +35,8 @@ QStringList Titles(TDBGridEh* AGrid)
 int Section(TDBGridEh* AGrid, const QString& AFieldName)
 {
     for (int s = 0; s < AGrid->model()->columnCount(); ++s)
-        if (const TColumnEh* c = AGrid->ColumnOfSection(s); c && c->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+        if (const TColumnEh* c = AGrid->ColumnOfSection(s);
+            c && c->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
             return s;
     return -1;
 }
@@ -70,7 +75,8 @@ TEST_F(ListScreensDb, SalesListShowsItsColumnsStatesAndFilteredRows)
     AddOrder(1, a, "螺丝*2", nsNone);
     AddOrder(2, a, "垫片*1", nsAll);
     db.ClearSqlTextAndParams();
-    ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set FriendName='华强五金', GoodsMoney=12.5 where SalesID>0"));
+    ASSERT_TRUE(
+        db.DoExecNonQuery("update t_Jxc_Sales set FriendName='华强五金', GoodsMoney=12.5 where SalesID>0"));
     db.CommitTrans();
     TJxcFrameSalesGrid frame;
     ASSERT_TRUE(frame.LoadRecords_ByStockOutState(false));
@@ -141,4 +147,49 @@ TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
     ASSERT_NE(f, nullptr);
     EXPECT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+}
+
+TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
+{
+    AddFriend(fkJxcCustomer, "华强五金");
+    AddFriend(fkJxcCustomer, "宏达商行");
+    AddFriend(fkJxcSupplier, "钢材厂");
+    AddGroup(40, "老客户", gkJxcCustomer);
+    ASSERT_TRUE(groups.LoadRecords_All());
+
+    TJxcFrameFriendGrid suppliers;
+    suppliers.SetFriendKind(fkJxcSupplier);
+    ASSERT_TRUE(suppliers.LoadRecords_All());
+    EXPECT_EQ(suppliers.btnAdd->text(), "添加供应商");
+    EXPECT_EQ(suppliers.btnAddOrder->text(), "采购单");
+    EXPECT_TRUE(Titles(suppliers.Grid1).contains("供应商名称"));
+    EXPECT_EQ(Shown(suppliers.Grid1, "FriendName"), QStringList({"钢材厂"}));
+
+    TJxcDlgSelectFriend picker;
+    ASSERT_TRUE(picker.Init_ByFriendID(fkJxcCustomer, 1));
+    EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
+    EXPECT_EQ(picker.btnAdd->text(), "添加客户");
+    // Sorted by name, the old customer current.
+    EXPECT_EQ(Shown(picker.frmFriendGrid->Grid1, "FriendName"), QStringList({"宏达商行", "华强五金"}));
+    EXPECT_EQ(picker.SelectedFriendID(), 1);
+    picker.cboKey->setEditText("宏达");
+    picker.btnSearch->click();
+    EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共1条记录]");
+    EXPECT_EQ(picker.SelectedFriendID(), 2);
+
+    // A move to the group the customer has changes nothing; another stores it.
+    TJxcFrameFriendGrid& grid = *picker.frmFriendGrid;
+    EXPECT_FALSE(grid.Sub_ChangeGroupID(0));
+    EXPECT_TRUE(grid.Sub_ChangeGroupID(40));
+    EXPECT_EQ(Scalar("select GroupID from t_Jxc_Friend where FriendID=2"), 40);
+    EXPECT_EQ(friends.GetGroupID_ByFriendID(2), 40);
+    EXPECT_EQ(Shown(grid.Grid1, "Calc_GroupName"), QStringList({"老客户"}));
+
+    // Nothing found: OK keeps the picker open.
+    picker.cboKey->setEditText("没有这个");
+    picker.btnSearch->click();
+    picker.btnOK->click();
+    EXPECT_NE(picker.result(), QDialog::Accepted);
+    picker.btnCancelSearch->click();
+    EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
 }

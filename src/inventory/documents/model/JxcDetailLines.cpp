@@ -97,7 +97,8 @@ QList<TBookmark> ShownOrder(TDataSet& ADataSet)
     QList<QPair<int, TBookmark>> rows;
     for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
         rows.append({ADataSet.FieldByName(QStringLiteral("RowNo")).AsInteger(), ADataSet.GetBookmark()});
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<TBookmark> out;
     for (const auto& r : rows)
         out << r.second;
@@ -127,8 +128,8 @@ TJxcDetailSceneInfo TJxcDetailSceneInfo::Of(TJxcFrameDetailEditor_WorkScene ASce
             QStringLiteral("报价单_%1_%2"), true, QString()};
         break;
     case d_lines::Scene::wsSalesReturn:
-        i = {QStringLiteral("t_Jxc_Return_Detail"), QStringLiteral("ReturnID"), QStringLiteral("退货单_%1_%2"),
-            false, QString()};
+        i = {QStringLiteral("t_Jxc_Return_Detail"), QStringLiteral("ReturnID"),
+            QStringLiteral("退货单_%1_%2"), false, QString()};
         break;
     }
     return i;
@@ -160,7 +161,8 @@ double TJxcDetailPriceUtils::GetRecentSalesPrice(const TJxcGoods& AGoods, int AF
     if (s.UseAgencyPrice)
         return TJxcGoodsUtils::GetAgencyPrice_ByFriendID(AGoods.GoodsID, AFriendID);
     double recent = 0;
-    if (s.UseSalesHistoryPrice && TRecentGoodsPriceUtils::DB_GetRecentSalesPrice(AGoods.GoodsID, AFriendID, recent))
+    if (s.UseSalesHistoryPrice
+        && TRecentGoodsPriceUtils::DB_GetRecentSalesPrice(AGoods.GoodsID, AFriendID, recent))
         price = recent;
     return price;
 }
@@ -330,7 +332,8 @@ bool TJxcDetailLines::AppendCopy(const TJxcGoods& G, double APrice, QString* AEr
     return d_lines::Post(d, AError);
 }
 
-bool TJxcDetailLines::AddRecord_ByGoods(const TJxcGoods& AGoods, bool AUsePrice, double APrice, QString* AError)
+bool TJxcDetailLines::AddRecord_ByGoods(
+    const TJxcGoods& AGoods, bool AUsePrice, double APrice, QString* AError)
 {
     return AppendCopy(AGoods, AUsePrice ? APrice : DefaultPrice(AGoods), AError);
 }
@@ -529,13 +532,17 @@ bool TJxcDetailLines::CanDeleteCurrent(QString& AMessage, QString& ACaption) con
     if (FWorkScene == d_lines::Scene::wsSales && detailID > 0) {
         moves = TJxcStockChangeDB::GetRecordCount_BySalesDetailID(detailID);
         if (moves >= 1) {
-            AMessage = QStringLiteral("系统中存在【%1】的出库记录，不允许删除！\n\n您可以将数量改为0以示删除。").arg(name);
+            AMessage
+                = QStringLiteral("系统中存在【%1】的出库记录，不允许删除！\n\n您可以将数量改为0以示删除。")
+                      .arg(name);
             ACaption = QStringLiteral("该商品有出库记录");
         }
     } else if (FWorkScene == d_lines::Scene::wsPurchase && detailID > 0) {
         moves = TJxcStockChangeDB::GetRecordCount_ByPurchaseDetailID(detailID);
         if (moves > 0) {
-            AMessage = QStringLiteral("系统中存在【%1】的入库记录，不允许删除！\n\n您可以将数量改为0以示删除。").arg(name);
+            AMessage
+                = QStringLiteral("系统中存在【%1】的入库记录，不允许删除！\n\n您可以将数量改为0以示删除。")
+                      .arg(name);
             ACaption = QStringLiteral("该商品有入库记录");
         }
     }

@@ -20,7 +20,12 @@ class TJxcPurchaseDetailList;
 class TJxcQuotationDetailList;
 class TJxcReturnDetailList;
 
-enum class TJxcFrameDetailEditor_WorkScene { wsSales = 0, wsPurchase = 1, wsQuotation = 2, wsSalesReturn = 3 };
+enum class TJxcFrameDetailEditor_WorkScene {
+    wsSales = 0,
+    wsPurchase = 1,
+    wsQuotation = 2,
+    wsSalesReturn = 3
+};
 
 // What differs between the four kinds of lines.
 struct TJxcDetailSceneInfo {

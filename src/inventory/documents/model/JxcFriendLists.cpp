@@ -1,7 +1,11 @@
 #include "inventory/documents/model/JxcFriendLists.h"
 
+#include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcStockMove.h"
 #include "utils/system/zRtti.h"
 
 namespace jxcfriendlists_detail {
@@ -89,4 +93,19 @@ TJxcFriendLoad TJxcFriendListLoads::ByKey(int AFriendKind, const QString& AKey, 
     load.Where.append(QStringLiteral("order by FriendID"));
     load.IndexFieldNames = QStringLiteral("FriendName");
     return load;
+}
+
+bool TJxcFriendGroupMove::Store(int AFriendID, int ANewGroupID, QString& AError)
+{
+    const bool ok = TJxcTransaction::Run(
+        AnyDB(),
+        [&](TJxcTransContext& C) {
+            if (!TJxcFriendUtils::DB_Update_NewGroupID(AFriendID, ANewGroupID) || C.DB.LastExecutionFailed())
+                return C.Fail(QStringLiteral("TJxcFriendUtils.DB_Update_NewGroupID"));
+            return true;
+        },
+        &AError);
+    if (ok && JxcFriendList())
+        JxcFriendList()->ReloadOne(AFriendID);
+    return ok;
 }

@@ -29,3 +29,11 @@ public:
     // empty key loads all.
     static TJxcFriendLoad ByKey(int AFriendKind, const QString& AKey, TAnyDB* ADB = nullptr);
 };
+
+class TJxcFriendGroupMove {
+public:
+    TJxcFriendGroupMove() = delete;
+    // The friend's new group in one transaction, then its cache entry
+    // reread; false with AError.
+    static bool Store(int AFriendID, int ANewGroupID, QString& AError);
+};

@@ -5,6 +5,7 @@
 // the customer carried over and the log row in one transaction).
 
 #include <QString>
+#include <QStringList>
 
 class TJxcSales;
 
@@ -34,4 +35,31 @@ public:
     // never saved (its key is taken inside the insert), else its key; set
     // to the stored key on success. False with AError, nothing written.
     static bool Save(TJxcSales& AOrder, int& AModifyingSalesID, QString& AError);
+};
+
+// What the sales dialog's drop-downs offer. The user's own list (the large
+// texts "JxcSales_...") makes a fixed list: an empty item, then its lines.
+// Otherwise the values used so far, added to the designed items.
+struct TJxcChoiceList {
+    QStringList Items;
+    bool Fixed = false; // no free typing
+};
+
+class TJxcSalesChoices {
+public:
+    TJxcSalesChoices() = delete;
+    // The 200 most used modes, sorted: more than 100 replace the designed
+    // items, fewer are added without repeats.
+    static TJxcChoiceList TransactionModes(const QStringList& ADesigned);
+    // The 200 most used names in use order; of more than 100 the empty,
+    // the long (9 or more characters), the one-character and the numeric
+    // ones (waybill numbers typed in) are left out.
+    static TJxcChoiceList LogisticsNames(const QStringList& ADesigned);
+    static TJxcChoiceList SalesKinds(const QStringList& ADesigned);
+    static TJxcChoiceList SalesMen(const QStringList& ADesigned);
+    static TJxcChoiceList RemarksForPrint(const QStringList& ADesigned);
+    // The pure rules, for values already read.
+    static TJxcChoiceList FromOwnList(const QString& AOwnText);
+    static QStringList Merge(const QStringList& ADesigned, const QStringList& AUsed, bool AReplaceOver100);
+    static QStringList CleanLogisticsNames(const QStringList& AUsed);
 };

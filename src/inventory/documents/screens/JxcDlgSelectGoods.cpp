@@ -2,9 +2,9 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/FbQuery.h"
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
+#include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcFriend.h"
@@ -32,10 +32,13 @@ namespace jxcdlgselectgoods_detail {
 // The columns a history list shows, with their captions.
 void ShowHistoryColumns(TDataSet& ADataSet)
 {
-    static const QList<QPair<QString, QString>> shown = {{QStringLiteral("BusinessDate"), QStringLiteral("日期")},
-        {QStringLiteral("GoodsName"), QStringLiteral("商品名称")}, {QStringLiteral("GoodsSpec1"), QStringLiteral("规格")},
-        {QStringLiteral("QtyStr"), QStringLiteral("数量")}, {QStringLiteral("GoodsUnit"), QStringLiteral("单位")},
-        {QStringLiteral("Price"), QStringLiteral("价格")}};
+    static const QList<QPair<QString, QString>> shown
+        = {{QStringLiteral("BusinessDate"), QStringLiteral("日期")},
+            {QStringLiteral("GoodsName"), QStringLiteral("商品名称")},
+            {QStringLiteral("GoodsSpec1"), QStringLiteral("规格")},
+            {QStringLiteral("QtyStr"), QStringLiteral("数量")},
+            {QStringLiteral("GoodsUnit"), QStringLiteral("单位")},
+            {QStringLiteral("Price"), QStringLiteral("价格")}};
     for (int i = 0; i < ADataSet.FieldCount(); ++i)
         ADataSet.Fields(i)->SetVisible(false);
     for (const auto& p : shown)
@@ -163,7 +166,8 @@ TJxcDlgSelectGoods::TJxcDlgSelectGoods(QWidget* AOwner)
 
     connect(menuAllGoods1, &QAction::triggered, this, [this] { frmGoodsGrid->LoadRecords_All(); });
     connect(menuGroupAll, &QAction::triggered, this, [this] { frmGoodsGrid->LoadRecords_All(); });
-    connect(mniOrderByGoodsID, &QAction::triggered, this, [this] { frmGoodsGrid->LoadRecords_All_OrderByGoodsID(); });
+    connect(mniOrderByGoodsID, &QAction::triggered, this,
+        [this] { frmGoodsGrid->LoadRecords_All_OrderByGoodsID(); });
     connect(mniHistoryByCustomer, &QAction::triggered, this,
         [this] { frmGoodsGrid->LoadRecords_ByFriendID_Customer(FFriendID); });
     connect(mniHistoryBySupplier, &QAction::triggered, this,
@@ -204,10 +208,12 @@ void TJxcDlgSelectGoods::LoadHistory(TDataSet& ADataSet, bool ASales)
 {
     ADataSet.Close();
     const QString sql = ASales
-        ? QStringLiteral("select D.*, S.CreationDateTime BusinessDate from t_Jxc_Sales_Detail D, t_Jxc_Sales S "
-                         "where D.SalesID=S.SalesID and S.FriendID=:FriendID order by D.DetailID")
-        : QStringLiteral("select D.*, P.CreationDateTime BusinessDate from t_Jxc_Purchase_Detail D, t_Jxc_Purchase P "
-                         "where D.PurchaseID=P.PurchaseID and P.FriendID=:FriendID order by D.DetailID");
+        ? QStringLiteral(
+            "select D.*, S.CreationDateTime BusinessDate from t_Jxc_Sales_Detail D, t_Jxc_Sales S "
+            "where D.SalesID=S.SalesID and S.FriendID=:FriendID order by D.DetailID")
+        : QStringLiteral(
+            "select D.*, P.CreationDateTime BusinessDate from t_Jxc_Purchase_Detail D, t_Jxc_Purchase P "
+            "where D.PurchaseID=P.PurchaseID and P.FriendID=:FriendID order by D.DetailID");
     AnyDB().OpenDataSet(&ADataSet, sql, QStringLiteral("FriendID"), FFriendID > 0 ? FFriendID : -1);
     d_select::ShowHistoryColumns(ADataSet);
     TDBGridEh* grid = ASales ? gridSalesDetail : gridPurchaseDetail;
@@ -229,7 +235,8 @@ void TJxcDlgSelectGoods::SetFriendID(int AFriendID)
     if (AFriendID <= 0) {
         setWindowTitle(QStringLiteral("选择商品"));
     } else {
-        const QString name = JxcFriendList() ? JxcFriendList()->GetFriendName_ByFriendID(AFriendID) : QString();
+        const QString name
+            = JxcFriendList() ? JxcFriendList()->GetFriendName_ByFriendID(AFriendID) : QString();
         setWindowTitle(QStringLiteral("选择商品 - %1").arg(name));
     }
     frmGoodsGrid->SetFriendID(AFriendID);
@@ -378,7 +385,8 @@ QString TJxcFrameGoodsMemo::MakeMemoText(int AGoodsID)
         l << QStringLiteral("%1：%2").arg(QString(s.first).remove(QLatin1Char(' ')), s.second);
     l << QString();
     l << QStringLiteral("商品唯一编号：%1").arg(g->GoodsIDString());
-    l << QStringLiteral("商品所属分组：%1").arg(GroupList() ? GroupList()->GetGroupName_ByGroupID(g->GroupID) : QString());
+    l << QStringLiteral("商品所属分组：%1")
+             .arg(GroupList() ? GroupList()->GetGroupName_ByGroupID(g->GroupID) : QString());
     l << QStringLiteral("商品单位名称：%1").arg(g->GoodsUnit);
     l << QString();
     l << QStringLiteral("销售价：%1").arg(QString::asprintf("%.2f", g->SalesPrice));

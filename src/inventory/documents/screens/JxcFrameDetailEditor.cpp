@@ -100,8 +100,9 @@ TFrameEditGrid_ForJxcGoods::TFrameEditGrid_ForJxcGoods(QWidget* AParent)
 
 int TFrameEditGrid_ForJxcGoods::GetCurrentGoodsID() const
 {
-    return FDataSetDetail ? TDataSetHelper::GetFieldAsIntegerDef(*FDataSetDetail, QStringLiteral("GoodsID"), 0)
-                          : 0;
+    return FDataSetDetail
+        ? TDataSetHelper::GetFieldAsIntegerDef(*FDataSetDetail, QStringLiteral("GoodsID"), 0)
+        : 0;
 }
 
 QString TFrameEditGrid_ForJxcGoods::GetCurrentGoodsName() const
@@ -179,7 +180,8 @@ void TJxcFrameDetailEditor::BuildToolbars()
     pnlDetailTopToolbar->setObjectName(QStringLiteral("pnlDetailTopToolbar"));
     auto* top = new QHBoxLayout(pnlDetailTopToolbar);
     top->setContentsMargins(4, 2, 4, 2);
-    btnSelectGoods1 = Button(pnlDetailTopToolbar, top, QStringLiteral("btnSelectGoods1"), QStringLiteral("+ 选择"));
+    btnSelectGoods1
+        = Button(pnlDetailTopToolbar, top, QStringLiteral("btnSelectGoods1"), QStringLiteral("+ 选择"));
     btnNewGoods1 = Button(pnlDetailTopToolbar, top, QStringLiteral("btnNewGoods1"), QStringLiteral("+ 新建"));
     btnModify1 = Button(pnlDetailTopToolbar, top, QStringLiteral("btnModify1"), QStringLiteral("修改"));
     btnDelete1 = Button(pnlDetailTopToolbar, top, QStringLiteral("btnDelete1"), QStringLiteral("删除"));
@@ -232,7 +234,8 @@ void TJxcFrameDetailEditor::BuildToolbars()
 
     PopupMenu_EditGrid_Right = new QMenu(this);
     PopupMenu_EditGrid_Right->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
-    for (const QString& caption : {QStringLiteral("/修改商品 <GoodsName>"), QStringLiteral("/删除 <GoodsName>")}) {
+    for (const QString& caption :
+        {QStringLiteral("/修改商品 <GoodsName>"), QStringLiteral("/删除 <GoodsName>")}) {
         QAction* a = PopupMenu_EditGrid_Right->addAction(caption);
         a->setProperty("TemplateCaption", caption);
     }
@@ -246,7 +249,8 @@ void TJxcFrameDetailEditor::BuildToolbars()
     PopupMenu_Qty->setObjectName(QStringLiteral("PopupMenu_Qty"));
 
     connect(btnSelectGoods1, &QToolButton::clicked, this, &TJxcFrameDetailEditor::Sub_SelectGoods);
-    connect(btnSelectGoods2, &QToolButton::clicked, this, [this] { Sub_SelectGoodsDropDown(btnSelectGoods2); });
+    connect(
+        btnSelectGoods2, &QToolButton::clicked, this, [this] { Sub_SelectGoodsDropDown(btnSelectGoods2); });
     for (QToolButton* b : {btnNewGoods1, btnNewGoods2})
         connect(b, &QToolButton::clicked, this, &TJxcFrameDetailEditor::Sub_NewGoods);
     for (QToolButton* b : {btnModify1, btnModify2})
@@ -404,8 +408,9 @@ void TJxcFrameDetailEditor::ActionCallBack_EditGrid_SetExportModuleName()
     const TDataSet* master = DataSetMaster();
     QString number, friendName;
     if (master && master->Active()) {
-        for (const QString& f : {QStringLiteral("Calc_SalesIDString"), QStringLiteral("Calc_PurchaseIDString"),
-                 QStringLiteral("Calc_QuotationIDString"), QStringLiteral("Calc_ReturnIDString")})
+        for (const QString& f :
+            {QStringLiteral("Calc_SalesIDString"), QStringLiteral("Calc_PurchaseIDString"),
+                QStringLiteral("Calc_QuotationIDString"), QStringLiteral("Calc_ReturnIDString")})
             if (const TField* field = master->FindField(f))
                 number = field->AsString();
         friendName = TDataSetHelper::GetFieldAsStringDef(*master, QStringLiteral("FriendName"), QString());
@@ -422,7 +427,8 @@ TJxcDlgSelectGoods* TJxcFrameDetailEditor::GoodsPicker()
 {
     if (!F_DlgSelectGoods) {
         F_DlgSelectGoods = new TJxcDlgSelectGoods(window());
-        F_DlgSelectGoods->FCallBack_AddGoods = [this](const TJxcSelectGoodsRecord* R) { ActionCallBack_AddGoods(R); };
+        F_DlgSelectGoods->FCallBack_AddGoods
+            = [this](const TJxcSelectGoodsRecord* R) { ActionCallBack_AddGoods(R); };
         if (FWorkScene == TJxcFrameDetailEditor_WorkScene::wsPurchase)
             F_DlgSelectGoods->Init_ForHistoryPrice_Purchase();
         else
@@ -562,7 +568,8 @@ void TJxcFrameDetailEditor::Sub_PopupQtyMenu()
     }
     const TJxcGoods* g = JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(goodsID) : nullptr;
     if (!g) {
-        TProcedure::MsgBox(window(), QStringLiteral("找不着商品，编号为%1").arg(goodsID), QStringLiteral("错误"), 16);
+        TProcedure::MsgBox(
+            window(), QStringLiteral("找不着商品，编号为%1").arg(goodsID), QStringLiteral("错误"), 16);
         return;
     }
     PopupMenu_Qty->clear();
@@ -576,7 +583,8 @@ void TJxcFrameDetailEditor::Sub_PopupQtyMenu()
         QString text;
         const QString old = FDataSetDetail->FieldByName(QStringLiteral("QtyStr")).AsString();
         if (!JxcGoodsList() || !JxcGoodsList()->Find_ByGoodsID(goodsID)) {
-            TProcedure::MsgBox(window(), QStringLiteral("找不到商品编号%1").arg(goodsID), QStringLiteral("错误"), 16);
+            TProcedure::MsgBox(
+                window(), QStringLiteral("找不到商品编号%1").arg(goodsID), QStringLiteral("错误"), 16);
             return;
         }
         if (TJxcDlgInputPackageQty_UI::Show(window(), old, text, goodsID))

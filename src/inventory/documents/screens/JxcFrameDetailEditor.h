@@ -94,7 +94,10 @@ public:
     // The lines as the save takes them: RowNo 1..n in the order shown,
     // under AMasterID; new lines with temporary keys (the save gives them
     // keys inside its transaction).
-    void ReadLines(TJxcSalesDetailList& ALines, int AMasterID) const { m_lines->ReadLines(ALines, AMasterID); }
+    void ReadLines(TJxcSalesDetailList& ALines, int AMasterID) const
+    {
+        m_lines->ReadLines(ALines, AMasterID);
+    }
     void ReadLines(TJxcPurchaseDetailList& ALines, int AMasterID) const
     {
         m_lines->ReadLines(ALines, AMasterID);

@@ -185,8 +185,10 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(popDelete, &QAction::triggered, this, [this] { Sub_DeleteRecord(); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
-    connect(popCollectSingle, &QAction::triggered, this, [this] { RunState(JxcSalesGridHooks().CollectSingle, true); });
-    connect(popInvoiceSingle, &QAction::triggered, this, [this] { RunState(JxcSalesGridHooks().InvoiceSingle, true); });
+    connect(popCollectSingle, &QAction::triggered, this,
+        [this] { RunState(JxcSalesGridHooks().CollectSingle, true); });
+    connect(popInvoiceSingle, &QAction::triggered, this,
+        [this] { RunState(JxcSalesGridHooks().InvoiceSingle, true); });
     connect(popStockOutSingle, &QAction::triggered, this, [this] {
         if (IsEmptyWithHint())
             return;
@@ -208,7 +210,8 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     btnCollect = AddButton(pnlBasicToolBar, btnBaseSearch, "btnCollect", QStringLiteral("收款"));
     btnInvoice = AddButton(pnlBasicToolBar, btnBaseSearch, "btnInvoice", QStringLiteral("开票"));
     btnPrintOrder = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintOrder", QStringLiteral("打印销售单"));
-    btnPrintExpress = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
+    btnPrintExpress
+        = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
     connect(btnAdd, &QToolButton::clicked, popAdd, &QAction::trigger);
     connect(btnCopy, &QToolButton::clicked, popCopy, &QAction::trigger);
     connect(btnModify, &QToolButton::clicked, popModify, &QAction::trigger);
@@ -220,8 +223,8 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     });
 
     // "出库", "收款", "开票": the single command for the current order and the batch run.
-    auto statePopup = [this](QToolButton* AButton, const char* AName, const QString& ASingle, QAction* ASingleAction,
-                          const QString& ABatch, std::function<void()> ARunBatch) {
+    auto statePopup = [this](QToolButton* AButton, const char* AName, const QString& ASingle,
+                          QAction* ASingleAction, const QString& ABatch, std::function<void()> ARunBatch) {
         auto* menu = new QMenu(this);
         menu->setObjectName(QString::fromLatin1(AName));
         QAction* single = menu->addAction(ASingle);
@@ -231,7 +234,8 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
         connect(menu, &QMenu::aboutToShow, this, [this, single, ASingle] {
             const bool rows = FQuery->Active() && !FQuery->IsEmpty();
             single->setEnabled(rows);
-            single->setText(rows ? QStringLiteral("%1 <销售单号：%2>").arg(ASingle, CurrentSalesIDString()) : ASingle);
+            single->setText(
+                rows ? QStringLiteral("%1 <销售单号：%2>").arg(ASingle, CurrentSalesIDString()) : ASingle);
         });
         connect(AButton, &QToolButton::clicked, this,
             [menu, AButton] { menu->popup(AButton->mapToGlobal(QPoint(0, AButton->height()))); });
@@ -249,7 +253,8 @@ void TJxcFrameSalesGrid::CalcFields(TDataSet& ADataSet)
     TJxcDataSet::Calc_CreationDateTime(ADataSet);
     TJxcSalesDataSet::Calc_SalesIDString(ADataSet);
     if (TField* f = ADataSet.FindField(QStringLiteral("Calc_LogisticsPackageCount")))
-        f->SetAsString(QStringLiteral("%1件").arg(ADataSet.FieldByName(QStringLiteral("LogisticsPackageCount")).AsInteger()));
+        f->SetAsString(QStringLiteral("%1件").arg(
+            ADataSet.FieldByName(QStringLiteral("LogisticsPackageCount")).AsInteger()));
     TJxcSalesDataSet::Calc_3StatesAndValues(ADataSet, false, true);
     TJxcRemark::Calc_Remark(ADataSet);
 }
@@ -366,7 +371,8 @@ bool TJxcFrameSalesGrid::LoadRecords_BySalesMan(const QString& ASalesMan)
     return LoadRecords(TJxcSalesListLoads::BySalesMan(ASalesMan));
 }
 
-bool TJxcFrameSalesGrid::LoadRecords_BySalesMan_ByDateTime(const QString& ASalesMan, TDateTime EE, TDateTime SS)
+bool TJxcFrameSalesGrid::LoadRecords_BySalesMan_ByDateTime(
+    const QString& ASalesMan, TDateTime EE, TDateTime SS)
 {
     return LoadRecords(TJxcSalesListLoads::BySalesMan_ByDateTime(ASalesMan, EE, SS));
 }
@@ -463,16 +469,19 @@ bool TJxcFrameSalesGrid::Sub_DeleteRecord()
     const QString number = CurrentSalesIDString();
     const QString related = TJxcSalesDelete::RelatedRecordsText(id);
     if (!related.isEmpty()) {
-        TProcedure::MsgBox(this, TJxcSalesDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
+        TProcedure::MsgBox(
+            this, TJxcSalesDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
         return false;
     }
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除销售单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
+    if (TProcedure::MsgBox(
+            this, QStringLiteral("真的要删除销售单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
         != MsgFlags::ResultYes)
         return false;
     QString error;
     const bool deleted = TJxcSalesDelete::Delete(id, error);
     if (!deleted)
-        TProcedure::MsgBox(this, QStringLiteral("删除销售单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("删除销售单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
     else
         RefreshAllRecords_Silent();
     Grid1->setFocus();

@@ -3,7 +3,8 @@
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 
-bool TJxcListFrameFields::Define(TDataSet& ADataSet, const QString& ATable, const std::vector<TJxcCalcFieldDef>& ACalc)
+bool TJxcListFrameFields::Define(
+    TDataSet& ADataSet, const QString& ATable, const std::vector<TJxcCalcFieldDef>& ACalc)
 {
     TAnyDB* db = &AnyDB();
     if (!db->IsConnected())
