@@ -6,14 +6,19 @@
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgFriendTalk.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "ui/ModuleTable.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -192,4 +197,47 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     EXPECT_NE(picker.result(), QDialog::Accepted);
     picker.btnCancelSearch->click();
     EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
+}
+
+TEST_F(ListScreensDb, TalkDialogRefusesEmptyTalksAndTheListShowsOneLine)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    TJxcDlgFriendTalk dlg;
+    ASSERT_TRUE(dlg.Init_Add(a));
+    EXPECT_EQ(dlg.windowTitle(), "添加客户交流记录");
+    EXPECT_EQ(dlg.EditFriendName->text(), "华强五金，东门路1号");
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), "交流内容不能为空！");
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Friend_Talk"), 0);
+    dlg.EditContent->setPlainText("问了价格\n下周再联系");
+    dlg.dtpDate->setDate(QDate(2026, 12, 3));
+    dlg.dtpTime->setTime(QTime(9, 30));
+    dlg.btnOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const int id = dlg.SavedTalkID();
+    ASSERT_GT(id, 0);
+
+    // Only the time changed: the day stays.
+    TJxcDlgFriendTalk modify;
+    ASSERT_TRUE(modify.Init_Modify(id));
+    EXPECT_EQ(modify.EditContent->toPlainText(), "问了价格\n下周再联系");
+    modify.dtpTime->setTime(QTime(15, 0));
+    modify.btnOK->click();
+    TJxcFriendTalk stored;
+    ASSERT_TRUE(stored.LoadFromDB_ByTalkID(id));
+    EXPECT_EQ(stored.CreationDateTime, dtv::EncodeDate(2026, 12, 3) + 15.0 / 24);
+    EXPECT_EQ(stored.Content, "问了价格\r\n下周再联系");
+    EXPECT_FALSE(TJxcDlgFriendTalk_UI::Show_ForModify(nullptr, 99));
+
+    TJxcFrameFriendTalkGrid grid;
+    ASSERT_TRUE(grid.LoadRecords_ByFriendID(a));
+    EXPECT_EQ(Shown(grid.Grid1, "Calc_Content"), QStringList({"问了价格 下周再联系"}));
+    EXPECT_EQ(grid.CurrentTalkID(), id);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(grid.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Messages.last().Text, "真的要删除选中的记录吗？");
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Friend_Talk"), 0);
+    EXPECT_FALSE(grid.Sub_ModifyRecord());
+    EXPECT_EQ(ui.Hints.last(), "一条记录也没有！");
 }

@@ -104,8 +104,10 @@ TJxcFrameFriendGrid::TJxcFrameFriendGrid(QWidget* AParent)
         TJxcFriendDataSet::Calc_FriendIDString(ADataSet);
         TGroupDataSet::Calc_GroupName(ADataSet, QStringLiteral("GroupID"), QStringLiteral("Calc_GroupName"));
         TJxcRemark::Calc_Remark(ADataSet);
-        TDateTimeProcedure::Calc_YYYYMMDD_Today123(&ADataSet, QStringLiteral("CreationDateTime"), QStringLiteral("Calc_CreationDateTime"));
-        TDateTimeProcedure::Calc_YYYYMMDD_Today123(&ADataSet, QStringLiteral("UpdateDateTime"), QStringLiteral("Calc_UpdateDateTime"));
+        TDateTimeProcedure::Calc_YYYYMMDD_Today123(
+            &ADataSet, QStringLiteral("CreationDateTime"), QStringLiteral("Calc_CreationDateTime"));
+        TDateTimeProcedure::Calc_YYYYMMDD_Today123(
+            &ADataSet, QStringLiteral("UpdateDateTime"), QStringLiteral("Calc_UpdateDateTime"));
     };
     TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Friend"), friendgrid_d::CalcFields);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
@@ -158,7 +160,8 @@ void TJxcFrameFriendGrid::BuildMenusAndToolBars()
     connect(popPrintEwb, &QAction::triggered, this, [this] { Sub_PrintExpress2_Ewb(); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
 
-    btnPrintExpress = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
+    btnPrintExpress
+        = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
     btnDelete = AddButton(pnlBasicToolBar, btnBaseSearch, "btnDelete", QStringLiteral("删除"));
     btnModify = AddButton(pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
     btnAdd = AddButton(pnlBasicToolBar, btnBaseSearch, "btnAdd", QStringLiteral("添加Friend"));
@@ -320,7 +323,8 @@ bool TJxcFrameFriendGrid::Sub_ChangeGroupID(int ANewGroupID)
         return false;
     QString error;
     if (!TJxcFriendGroupMove::Store(CurrentFriendID(), ANewGroupID, error)) {
-        TProcedure::MsgBox(this, QStringLiteral("移动失败，请重试！\r\n\r\n%1").arg(error), QStringLiteral("移动到"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("移动失败，请重试！\r\n\r\n%1").arg(error), QStringLiteral("移动到"), 16);
         return false;
     }
     RefreshAllRecords_Silent();
@@ -360,7 +364,8 @@ bool TJxcFrameFriendGrid::Sub_PrintExpress2_Ewb()
 
 int TJxcFrameFriendGrid::Sub_AddOrder()
 {
-    const auto& add = FFriendKind == fkJxcSupplier ? JxcFriendGridHooks().AddPurchase : JxcSalesGridHooks().ShowForAdd;
+    const auto& add
+        = FFriendKind == fkJxcSupplier ? JxcFriendGridHooks().AddPurchase : JxcSalesGridHooks().ShowForAdd;
     if (!add)
         return 0;
     const int id = add(this, CurrentFriendID());
@@ -437,7 +442,8 @@ TJxcDlgSelectFriend::TJxcDlgSelectFriend(QWidget* AOwner)
     btnModify = tool("btnModify", QStringLiteral("修改"));
     btnDelete = tool("btnDelete", QStringLiteral("删除"));
     btnTools = tool("btnTools", QStringLiteral("工具箱"));
-    for (QWidget* w : std::initializer_list<QWidget*> {lblKey, cboKey, btnSearch, btnCancelSearch, btnAdd, btnModify, btnDelete, btnTools})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             lblKey, cboKey, btnSearch, btnCancelSearch, btnAdd, btnModify, btnDelete, btnTools})
         barLayout->addWidget(w);
     barLayout->addStretch(1);
     rightLayout->addWidget(bar);
@@ -460,14 +466,18 @@ TJxcDlgSelectFriend::TJxcDlgSelectFriend(QWidget* AOwner)
 
     connect(menuAll, &QAction::triggered, frmFriendGrid, [this] { frmFriendGrid->LoadRecords_All(); });
     connect(menuGroupAll, &QAction::triggered, frmFriendGrid, [this] { frmFriendGrid->LoadRecords_All(); });
-    connect(menuRecentAdded, &QAction::triggered, this, [this] { frmFriendGrid->LoadRecords_All_OrderByCreationDateTime(); });
-    connect(menuRecentUpdated, &QAction::triggered, this, [this] { frmFriendGrid->LoadRecords_All_OrderByUpdateDateTime(); });
+    connect(menuRecentAdded, &QAction::triggered, this,
+        [this] { frmFriendGrid->LoadRecords_All_OrderByCreationDateTime(); });
+    connect(menuRecentUpdated, &QAction::triggered, this,
+        [this] { frmFriendGrid->LoadRecords_All_OrderByUpdateDateTime(); });
     connect(menuGroupMod1, &QAction::triggered, this, [this] {
         if (frmTree->SelectedGroupID() > 0)
             frmFriendGrid->LoadRecords_ByGroupID(frmTree->SelectedGroupID());
     });
-    connect(btnSearch, &QToolButton::clicked, this, [this] { frmFriendGrid->LoadRecords_ByKey(cboKey->currentText()); });
-    connect(btnCancelSearch, &QToolButton::clicked, this, [this] { frmFriendGrid->LoadRecords_All_OrderByUpdateDateTime(); });
+    connect(btnSearch, &QToolButton::clicked, this,
+        [this] { frmFriendGrid->LoadRecords_ByKey(cboKey->currentText()); });
+    connect(btnCancelSearch, &QToolButton::clicked, this,
+        [this] { frmFriendGrid->LoadRecords_All_OrderByUpdateDateTime(); });
     connect(btnAdd, &QToolButton::clicked, this, [this] { frmFriendGrid->Sub_AddRecord(); });
     connect(btnModify, &QToolButton::clicked, this, [this] { frmFriendGrid->Sub_ModifyRecord(false); });
     connect(btnDelete, &QToolButton::clicked, this, [this] { frmFriendGrid->Sub_DeleteRecord(); });
@@ -480,7 +490,8 @@ bool TJxcDlgSelectFriend::Init_ByFriendID(int AFriendKind, int AOldFriendID)
     btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
     for (QAction* a : {menuAll, menuGroupAll})
         a->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("全部Friend"), AFriendKind));
-    frmTree->Init(TJxcFriendUtils::FriendKind_To_GroupKind(AFriendKind), pmTree, menuGroupAll, menuGroupMod1, nullptr);
+    frmTree->Init(
+        TJxcFriendUtils::FriendKind_To_GroupKind(AFriendKind), pmTree, menuGroupAll, menuGroupMod1, nullptr);
     frmTree->BuildTree();
     frmFriendGrid->SetFriendKind(AFriendKind);
     frmFriendGrid->LoadRecords_All();
