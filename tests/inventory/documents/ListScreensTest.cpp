@@ -7,9 +7,12 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcFormSales.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/model/JxcKeys.h"
 #include "ui/ModuleTable.h"
 
 #include <QComboBox>
@@ -240,4 +243,57 @@ TEST_F(ListScreensDb, TalkDialogRefusesEmptyTalksAndTheListShowsOneLine)
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Friend_Talk"), 0);
     EXPECT_FALSE(grid.Sub_ModifyRecord());
     EXPECT_EQ(ui.Hints.last(), "一条记录也没有！");
+}
+
+TEST_F(ListScreensDb, SalesDialogSavesOnceThenModifiesWithProfit)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    TJxcGoods g;
+    g.GoodsName = "螺丝";
+    g.SalesPrice = 10;
+    g.CostPrice = 6;
+    ASSERT_TRUE(g.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(goods.LoadFromDB_All());
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(a));
+    EXPECT_EQ(dlg.EditFriendName->text(), "华强五金");
+    EXPECT_EQ(dlg.EditAddress->text(), "东门路1号");
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(g.GoodsID), true, 10));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(10));
+    dlg.frmDetail->UpdateSumValuesToMaster();
+    dlg.EditOtherCostMoney->setText("5");
+    EXPECT_EQ(dlg.EditGoodsMoney->text(), "100.00");
+    EXPECT_EQ(dlg.EditGoodsCostMoney->text(), "60.00");
+    EXPECT_EQ(dlg.EditProfit->text(), "35.00");
+
+    const int logs = Scalar("select count(*) from t_Log");
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales"), 1);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales_Detail"), 1);
+    EXPECT_EQ(Scalar("select count(*) from t_Log"), logs + 1);
+    EXPECT_EQ(Text("select Profit from t_Jxc_Sales"), "35");
+    const int key = dlg.ModifyingSalesID();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售单  %1").arg(TJxcSalesDB::GetSalesIDString(key)));
+
+    // "手动修改利润" 30 makes the other cost 10; the change is logged once.
+    dlg.SetProfit_Manual(30);
+    EXPECT_EQ(dlg.EditOtherCostMoney->text(), "10");
+    EXPECT_EQ(dlg.EditProfit->text(), "30.00");
+    ASSERT_TRUE(dlg.Sub_Save());
+    EXPECT_EQ(Text("select OtherCostMoney from t_Jxc_Sales"), "10");
+    EXPECT_EQ(Text("select Profit from t_Jxc_Sales"), "30");
+
+    // The list opens the dialog to change and to copy the order.
+    TJxcDlgSales_UI::InstallListHooks();
+    EXPECT_EQ(TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(nullptr, 99), 0);
+    TJxcDlgSales copy;
+    ASSERT_TRUE(copy.Init_ForAdd_CopyFromSales(key));
+    EXPECT_EQ(copy.windowTitle(), "重复销售 - 复制销售单");
+    EXPECT_EQ(copy.frmDetail->Lines().RecordCount(), 1);
+    EXPECT_EQ(copy.EditFriendName->text(), "华强五金");
+    TJxcDlgSales modify;
+    EXPECT_FALSE(modify.Init_ForModify(99, 0));
 }

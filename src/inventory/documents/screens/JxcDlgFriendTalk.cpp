@@ -193,13 +193,15 @@ TJxcFrameFriendTalkGrid::TJxcFrameFriendTalkGrid(QWidget* AParent)
     FQuery->SetSQL(QStringLiteral("select * from t_JXC_Friend_Talk"));
     FQuery->OnCalcFields = [](TDataSet& ADataSet) {
         if (TField* f = ADataSet.FindField(QStringLiteral("Calc_Content")))
-            f->SetAsString(TJxcFriendTalkText::OneLine(ADataSet.FieldByName(QStringLiteral("Content")).AsString()));
+            f->SetAsString(
+                TJxcFriendTalkText::OneLine(ADataSet.FieldByName(QStringLiteral("Content")).AsString()));
         if (TField* f = ADataSet.FindField(QStringLiteral("Calc_CreationDateTime")))
             f->SetAsString(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"),
                 ADataSet.FieldByName(QStringLiteral("CreationDateTime")).AsFloat()));
     };
     TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Friend_Talk"),
-        {{"Calc_Checked", ftBoolean, 0}, {"Calc_Content", ftString, 1000}, {"Calc_CreationDateTime", ftString, 30}});
+        {{"Calc_Checked", ftBoolean, 0}, {"Calc_Content", ftString, 1000},
+            {"Calc_CreationDateTime", ftString, 30}});
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -317,7 +319,8 @@ bool TJxcFrameFriendTalkGrid::Sub_DeleteRecord()
         return false;
     QString error;
     if (!TJxcFriendTalkStore::Delete(CurrentTalkID(), error)) {
-        TProcedure::MsgBox(this, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
         return false;
     }
     RefreshAllRecords_Silent();

@@ -1,5 +1,6 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
@@ -30,4 +31,5 @@ void TJxcFormSales::FormActivate()
 void TJxcSalesScreensSetup::Register()
 {
     TModuleFormRegistry::Register<TJxcFormSales>(TTabModuleID::tmJxcSales);
+    TJxcDlgSales_UI::InstallListHooks();
 }

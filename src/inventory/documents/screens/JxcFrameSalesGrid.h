@@ -36,6 +36,8 @@ struct TJxcSalesGridHooks {
     // The order's print form; the waybill menu below a button.
     std::function<void(QWidget* AOwner, int ASalesID)> PrintOrder;
     std::function<void(QWidget* AButton, TDataSet* AMaster)> PrintExpress;
+    // The order export of the sales dialog (master row and lines as they are).
+    std::function<void(QWidget* AOwner, TDataSet* AMaster, TDataSet* ADetail)> ExportOrder;
 };
 TJxcSalesGridHooks& JxcSalesGridHooks();
 
