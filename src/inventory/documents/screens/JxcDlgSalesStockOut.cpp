@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Procedure.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/DateTimeValue.h"
@@ -91,4 +92,9 @@ int TJxcDlgSalesStockOut_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
         return 0;
     dlg.exec();
     return dlg.OutID();
+}
+
+void TJxcDlgSalesStockOut_UI::InstallListHooks()
+{
+    JxcSalesGridHooks().StockOutSingle = &TJxcDlgSalesStockOut_UI::Show_ForAdd;
 }

@@ -44,4 +44,6 @@ public:
     TJxcDlgSalesStockOut_UI() = delete;
     // The new stock-out's key, 0 when nothing was stored.
     static int Show_ForAdd(QWidget* AOwner, int ASalesID);
+    // The sales list's "单笔出库" opens it.
+    static void InstallListHooks();
 };
