@@ -57,6 +57,27 @@ TDateTime InvoiceDate(int ASalesID, bool& AOk)
         QStringLiteral("t_Jxc_Sales_Invoice"), QStringLiteral("where SalesID=:SalesID"), ASalesID, 0, AOk);
 }
 
+// A money track (collection, invoice) against the goods money: written
+// only when its state or date changed.
+bool CheckMoneyTrack(int ASalesID, double TEntity_Jxc_Sales::*ADone, int TEntity_Jxc_Sales::*AState,
+    TDateTime TEntity_Jxc_Sales::*ADate, TDateTime (*AMaxDate)(int, bool&),
+    bool (*AUpdate)(int, TNumberState, TDateTime))
+{
+    if (ASalesID <= 0)
+        return false;
+    TJxcSales order;
+    if (!order.LoadFromDB_BySalesID(ASalesID))
+        return false;
+    const TNumberState state = TNumberStateUtils::GetNumberState_Money(order.*ADone, order.GoodsMoney);
+    bool ok = true;
+    const TDateTime date = AMaxDate(ASalesID, ok);
+    if (!ok)
+        return false;
+    if (state == order.*AState && date == order.*ADate)
+        return true;
+    return AUpdate(ASalesID, state, date);
+}
+
 } // namespace jxcsalesstates_detail
 
 namespace d_states = jxcsalesstates_detail;
@@ -81,37 +102,14 @@ TDateTime TJxcSalesThreeStatesCheck::GetMaxDateTime_BySalesInvoice(int ASalesID)
 
 bool TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(int ASalesID)
 {
-    if (ASalesID <= 0)
-        return false;
-    TJxcSales order;
-    if (!order.LoadFromDB_BySalesID(ASalesID))
-        return false;
-    const TNumberState state
-        = TNumberStateUtils::GetNumberState_Money(order.CollectedMoney, order.GoodsMoney);
-    bool ok = true;
-    const TDateTime date = d_states::AccountChangeDate(ASalesID, ok);
-    if (!ok)
-        return false;
-    if (state == order.CollectionState && date == order.CollectionDateTime)
-        return true;
-    return TJxcSalesDB::Update_CollectionState(ASalesID, state, date);
+    return d_states::CheckMoneyTrack(ASalesID, &TJxcSales::CollectedMoney, &TJxcSales::CollectionState,
+        &TJxcSales::CollectionDateTime, &d_states::AccountChangeDate, &TJxcSalesDB::Update_CollectionState);
 }
 
 bool TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_InvoiceState(int ASalesID)
 {
-    if (ASalesID <= 0)
-        return false;
-    TJxcSales order;
-    if (!order.LoadFromDB_BySalesID(ASalesID))
-        return false;
-    const TNumberState state = TNumberStateUtils::GetNumberState_Money(order.InvoicedMoney, order.GoodsMoney);
-    bool ok = true;
-    const TDateTime date = d_states::InvoiceDate(ASalesID, ok);
-    if (!ok)
-        return false;
-    if (state == order.InvoiceState && date == order.InvoiceDateTime)
-        return true;
-    return TJxcSalesDB::Update_InvoiceState(ASalesID, state, date);
+    return d_states::CheckMoneyTrack(ASalesID, &TJxcSales::InvoicedMoney, &TJxcSales::InvoiceState,
+        &TJxcSales::InvoiceDateTime, &d_states::InvoiceDate, &TJxcSalesDB::Update_InvoiceState);
 }
 
 bool TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_StockOutState(int ASalesID)

@@ -1,5 +1,6 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
+#include "app/App.h"
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/DataSet.h"
@@ -98,6 +99,20 @@ TFrameEditGrid_ForJxcGoods::TFrameEditGrid_ForJxcGoods(QWidget* AParent)
 {
 }
 
+void TFrameEditGrid_ForJxcGoods::CreateDataControls(QObject* AOwner, TDataSet* ADataSet,
+    const QStringList& ARules, TDataSetModel*& ASource, TDataSetTranslator*& ATranslator)
+{
+    ASource = new TDataSetModel(ADataSet, AOwner);
+    ASource->setObjectName(QStringLiteral("DataSource_") + ADataSet->Name());
+    ATranslator = new TDataSetTranslator(AOwner);
+    ATranslator->setObjectName(QStringLiteral("DataSetTranslator_") + ADataSet->Name());
+    ATranslator->SetDataSet(ADataSet);
+    TStringList rules;
+    for (const QString& line : ARules)
+        rules.Add(line);
+    ATranslator->SetLangStrings1(rules);
+}
+
 int TFrameEditGrid_ForJxcGoods::GetCurrentGoodsID() const
 {
     return FDataSetDetail
@@ -170,15 +185,8 @@ TJxcFrameDetailEditor::TJxcFrameDetailEditor(TJxcFrameDetailEditor_WorkScene ASc
     m_lines->LoadRecords_NoRecord();
     m_lines->InitCounters(TJxcDetailSceneInfo::GetNextDetailID(AScene));
 
-    DataSourceDetail = new TDataSetModel(FDataSetDetail, this);
-    DataSourceDetail->setObjectName(QStringLiteral("DataSource_") + FDataSetDetail->Name());
-    TranslatorDetail = new TDataSetTranslator(this);
-    TranslatorDetail->setObjectName(QStringLiteral("DataSetTranslator_") + FDataSetDetail->Name());
-    TranslatorDetail->SetDataSet(FDataSetDetail);
-    TStringList rules;
-    for (const QString& line : m_lines->DisplayRules())
-        rules.Add(line);
-    TranslatorDetail->SetLangStrings1(rules);
+    TFrameEditGrid_ForJxcGoods::CreateDataControls(
+        this, FDataSetDetail, m_lines->DisplayRules(), DataSourceDetail, TranslatorDetail);
 
     BuildToolbars();
     BindGrid();
@@ -253,7 +261,8 @@ void TJxcFrameDetailEditor::BuildToolbars()
     TJxcMasterDetailEditorUtils::SetDetailBottomToolbar(pnlDetailBottomToolbar);
 
     // A shop on a LAN client may keep goods creation to the main computer.
-    const bool hideNew = d_editor::Industry().IsHideNewGoodsButton;
+    const TApp* app = App();
+    const bool hideNew = app && app->IsLanClientDeployment() && d_editor::Industry().IsHideNewGoodsButton;
     btnNewGoods1->setVisible(!hideNew);
     btnNewGoods2->setVisible(!hideNew);
 

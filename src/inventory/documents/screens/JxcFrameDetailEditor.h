@@ -39,6 +39,11 @@ class TFrameEditGrid_ForJxcGoods : public TFrameEditGrid {
 public:
     explicit TFrameEditGrid_ForJxcGoods(QWidget* AParent = nullptr);
 
+    // The data source and translator (with its display rules) of a line
+    // dataset, owned by AOwner, as the grid finds them.
+    static void CreateDataControls(QObject* AOwner, TDataSet* ADataSet, const QStringList& ARules,
+        TDataSetModel*& ASource, TDataSetTranslator*& ATranslator);
+
     int GetCurrentGoodsID() const;
     QString GetCurrentGoodsName() const;
     // Fills the template captions of AMenu's items for the current line.

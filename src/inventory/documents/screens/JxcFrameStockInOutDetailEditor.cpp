@@ -45,15 +45,8 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     m_lines = std::make_unique<TJxcStockInOutLines>(AScene, *FDataSetDetail);
     m_lines->DefineFields();
     FDataSetDetail->Open();
-    DataSourceDetail = new TDataSetModel(FDataSetDetail, this);
-    DataSourceDetail->setObjectName(QStringLiteral("DataSource_") + FDataSetDetail->Name());
-    TranslatorDetail = new TDataSetTranslator(this);
-    TranslatorDetail->setObjectName(QStringLiteral("DataSetTranslator_") + FDataSetDetail->Name());
-    TranslatorDetail->SetDataSet(FDataSetDetail);
-    TStringList rules;
-    for (const QString& line : m_lines->DisplayRules())
-        rules.Add(line);
-    TranslatorDetail->SetLangStrings1(rules);
+    TFrameEditGrid_ForJxcGoods::CreateDataControls(
+        this, FDataSetDetail, m_lines->DisplayRules(), DataSourceDetail, TranslatorDetail);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
