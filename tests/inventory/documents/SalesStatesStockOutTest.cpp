@@ -190,6 +190,18 @@ TEST_F(StatesDb, AStockOutWritesItsRowLedgerBalancesAndStateInOneCommit)
     EXPECT_EQ(out.OutTimes, 2);
     EXPECT_EQ(out.OutGoodsText, QStringLiteral("A*3"));
 
+    // Nothing left: the batch form still stores an empty stock-out.
+    TJxcSalesStockOutTrans_ForBatch empty;
+    empty.FSalesID = 5;
+    ASSERT_TRUE(empty.SaveData()) << empty.FError.toStdString();
+    ASSERT_TRUE(out.LoadFromDB_ByOutID(empty.FOutID));
+    EXPECT_EQ(out.OutTimes, 3);
+    EXPECT_EQ(out.OutGoodsQty, 0);
+    EXPECT_TRUE(out.OutGoodsText.isEmpty());
+    EXPECT_EQ(Stock(1), 15);
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
+    EXPECT_EQ(order.StockOutState, int(nsAll));
+
     // Delivered in tenths against 0.3 ordered: all, not over.
     AddGoods(3, QStringLiteral("C"), 1);
     AddSales(6, 3, QStringLiteral("张三商行"));

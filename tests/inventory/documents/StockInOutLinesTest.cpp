@@ -124,6 +124,20 @@ TEST_F(InOutDb, TheEditorsQuantitiesGoToTheStockOut)
     EXPECT_EQ(Stock(1), 17);
     EXPECT_EQ(Stock(2), 1);
     EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 5);
+
+    // "反出库" takes everything back: the goods return, nothing is delivered.
+    ASSERT_TRUE(frame.LoadRecords_ByOrderID(5));
+    frame.btnThisQty_Reverse->click();
+    TJxcSalesStockOutTrans_ForSingle back;
+    back.FSalesID = 5;
+    ASSERT_TRUE(frame.Lines().ReadLines(*back.FDetailList));
+    frame.Lines().ReadThisQty(*back.FThisQtyList);
+    ASSERT_TRUE(back.SaveData()) << back.FError.toStdString();
+    EXPECT_EQ(Stock(1), 22); // 17 + the 5 delivered (2 of them before this test's stock-out)
+    EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 0);
+    TJxcSales order;
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
+    EXPECT_EQ(order.StockOutState, int(nsNone));
 }
 
 TEST_F(InOutDb, TheStockOutDialogStoresTheOpenQuantitiesOrSaysWhyNot)
