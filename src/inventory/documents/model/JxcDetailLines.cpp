@@ -13,6 +13,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcQuotation.h"
 #include "inventory/model/JxcSales.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QList>
 
@@ -429,10 +430,8 @@ void TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D)
         newQty = 0;
     } else if (TQtyUtils::IsNumberQty(text)) {
         newText = text;
-        bool ok = false;
-        newQty = TJxcDecimal::Round(text.toDouble(&ok));
-        if (!ok)
-            newQty = 0;
+        double value = 0;
+        newQty = prim::TryStrToFloat(text, value) ? TJxcDecimal::Round(value) : 0;
     } else if (D.FieldByName(QStringLiteral("QtyKind")).AsInteger() == 1) {
         QString normal;
         double real = 0;
