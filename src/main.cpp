@@ -23,6 +23,7 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "ewb/screens/EwbSetup.h"
+#include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     TFileLogLines::RegisterAsLogLinesClass();
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();
     TInventoryModelSetup::Register();
+    TJxcSalesScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

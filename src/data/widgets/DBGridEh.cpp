@@ -3,11 +3,15 @@
 #include "data/DataSetModel.h"
 #include "data/DisplayFormat.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <functional>
 
 namespace dbgrideh_detail {
 
@@ -75,6 +79,26 @@ public:
         : QStyledItemDelegate(AGrid)
         , m_grid(AGrid)
     {
+    }
+
+    // A column with an edit button shows it inside the cell's line editor:
+    // ellipsis for a dialog, arrow for a drop-down list of choices.
+    QWidget* createEditor(
+        QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || !c || !c->EditButtonVisible || !c->OnEditButtonClick)
+            return editor;
+        const bool dropDown = c->EditButtonStyle == cbsDropDown;
+        const QIcon icon = m_grid->style()->standardIcon(
+            dropDown ? QStyle::SP_ArrowDown : QStyle::SP_FileDialogDetailedView, nullptr, line);
+        QAction* button = line->addAction(icon, QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("EditButton"));
+        const std::function<void()> click = c->OnEditButtonClick;
+        connect(button, &QAction::triggered, line, [click] { click(); });
+        return editor;
     }
 
 protected:

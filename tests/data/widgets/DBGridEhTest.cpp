@@ -7,9 +7,12 @@
 
 #include "support/ScriptedUi.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -340,3 +343,30 @@ TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
 }
 
 } // namespace
+
+// A column's edit button sits in its cell editor and runs the column's click.
+TEST_F(GridFixture, EditButtonsRunTheColumnsClick)
+{
+    int clicks = 0;
+    TColumnEh* name = grid->FieldColumn(QStringLiteral("Name"));
+    ASSERT_NE(name, nullptr);
+    name->EditButtonVisible = true;
+    name->EditButtonStyle = cbsDropDown;
+    name->OnEditButtonClick = [&clicks] { ++clicks; };
+    auto editorOf = [this](TColumnEh* AColumn) {
+        const QModelIndex index = grid->model()->index(0, grid->SectionOfColumn(AColumn));
+        return std::unique_ptr<QWidget>(
+            grid->itemDelegate()->createEditor(grid->viewport(), QStyleOptionViewItem(), index));
+    };
+    std::unique_ptr<QWidget> editor = editorOf(name);
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    auto* button = line->findChild<QAction*>(QStringLiteral("EditButton"));
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    EXPECT_EQ(clicks, 1);
+
+    name->EditButtonVisible = false;
+    editor = editorOf(name);
+    EXPECT_EQ(editor->findChild<QAction*>(QStringLiteral("EditButton")), nullptr);
+}

@@ -1,0 +1,399 @@
+#include "inventory/documents/model/JxcSalesList.h"
+
+#include "app/BusinessLog.h"
+#include "app/ManualConfig.h"
+#include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/RelatedRecord.h"
+#include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcStockMove.h"
+#include "inventory/model/JxcTable.h"
+#include "inventory/model/NumberState.h"
+#include "utils/system/xDateTimeRangeType.h"
+#include "utils/system/zRtti.h"
+
+namespace jxcsaleslist_detail {
+
+const QString OrderBy = QStringLiteral("order by SalesID");
+
+QVariant DateParam(TDateTime AValue)
+{
+    return QVariant::fromValue(TVarDateTime(AValue));
+}
+
+TJxcSalesLoad Base()
+{
+    TJxcSalesLoad load;
+    load.Select = QStringLiteral("select * ");
+    load.From = QStringLiteral("from T_JXC_SALES");
+    return load;
+}
+
+// The condition, then "order by SalesID" unless it ends with it.
+TJxcSalesLoad Make(const QStringList& AWhere)
+{
+    TJxcSalesLoad load = Base();
+    load.Where = AWhere;
+    if (load.Where.isEmpty() || !load.Where.last().trimmed().endsWith(OrderBy, Qt::CaseInsensitive))
+        load.Where.append(OrderBy);
+    return load;
+}
+
+void AddStates(TJxcSalesLoad& ALoad, const QString& AName1, const QString& AName2, bool AAll)
+{
+    ALoad.AddParam(AName1, AAll ? int(nsAll) : int(nsNone));
+    ALoad.AddParam(AName2, AAll ? int(nsMore) : int(nsSome));
+}
+
+// The state condition of one track: done (all or more) or not done (none,
+// some or null).
+QString StateCondition(const QString& AColumn, bool AAll)
+{
+    return AAll ? QStringLiteral("(%1=:State1 or %1=:State2 )").arg(AColumn)
+                : QStringLiteral("(%1=:State1 or %1=:State2 or %1 is null)").arg(AColumn);
+}
+
+} // namespace jxcsaleslist_detail
+
+namespace saleslist_d = jxcsaleslist_detail;
+
+TSalesComboSelectArgs& LastSalesComboArgs()
+{
+    static TSalesComboSelectArgs args;
+    return args;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::All()
+{
+    TJxcSalesLoad load = saleslist_d::Make({});
+    load.Filter = TSalesLoadFilter::All;
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::RecentCount(int ARecentCount, int ARecordCount)
+{
+    TJxcSalesLoad load = All();
+    if (ARecentCount > 0 && ARecentCount < ARecordCount)
+        load.Select
+            = QStringLiteral("select first %1 skip %2 * ").arg(ARecentCount).arg(ARecordCount - ARecentCount);
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByDateRange(TDateTime EE, TDateTime SS)
+{
+    TJxcSalesLoad load
+        = saleslist_d::Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
+    load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByFriendID(int AFriendID)
+{
+    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where FriendID=:FriendID order by SalesID")});
+    load.AddParam(QStringLiteral("FriendID"), AFriendID);
+    load.Filter = TSalesLoadFilter::Friend;
+    load.FilterFriendID = AFriendID;
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByFriendID_ByDateTime(int AFriendID, TDateTime EE, TDateTime SS)
+{
+    TJxcSalesLoad load = saleslist_d::Make(
+        {QStringLiteral("where FriendID=:FriendID and CreationDateTime>=:SS and CreationDateTime<:EE")});
+    load.AddParam(QStringLiteral("FriendID"), AFriendID);
+    load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
+    load.Filter = TSalesLoadFilter::Friend;
+    load.FilterFriendID = AFriendID;
+    load.RedColumn = QStringLiteral("FriendName");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByFriendID_CollectionState(int AFriendID, bool AIsAllCollected)
+{
+    TJxcSalesLoad load = saleslist_d::Make({AIsAllCollected
+            ? QStringLiteral(
+                "where (FriendID=:FriendID) and (CollectionState=:State1 or CollectionState=:State2 ) "
+                "order by SalesID")
+            : QStringLiteral("where (FriendID=:FriendID) and (CollectionState=:StateNone or "
+                             "CollectionState=:StateSome or CollectionState is null) order by SalesID")});
+    load.AddParam(QStringLiteral("FriendID"), AFriendID);
+    if (AIsAllCollected)
+        saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), true);
+    else
+        saleslist_d::AddStates(load, QStringLiteral("StateNone"), QStringLiteral("StateSome"), false);
+    load.RedColumn = QStringLiteral("Calc_CollectionStateString");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByFriendID_StockOutState(int AFriendID, bool AIsAllOut)
+{
+    TJxcSalesLoad load = saleslist_d::Make(
+        {QStringLiteral("where (FriendID=:FriendID) and %1 order by SalesID")
+                .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
+    load.AddParam(QStringLiteral("FriendID"), AFriendID);
+    saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllOut);
+    load.RedColumn = QStringLiteral("Calc_StockOutStateString");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByCollectionState(bool AIsAllCollected)
+{
+    TJxcSalesLoad load = saleslist_d::Make({AIsAllCollected
+            ? QStringLiteral("where (CollectionState=:State1 or CollectionState=:State2 ) order by SalesID")
+            : QStringLiteral(
+                "where (CollectionState=:StateNone or CollectionState=:StateSome or CollectionState "
+                "is null) order by SalesID")});
+    if (AIsAllCollected)
+        saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), true);
+    else
+        saleslist_d::AddStates(load, QStringLiteral("StateNone"), QStringLiteral("StateSome"), false);
+    load.RedColumn = QStringLiteral("Calc_CollectionStateString");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByStockOutState(bool AIsAllOut)
+{
+    TJxcSalesLoad load = saleslist_d::Make(
+        {QStringLiteral("where %1 order by SalesID")
+                .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
+    saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllOut);
+    load.RedColumn = QStringLiteral("Calc_StockOutStateString");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByInvoiceState(bool AIsAllInvoiced)
+{
+    QStringList where {QStringLiteral("where ")
+        + saleslist_d::StateCondition(QStringLiteral("InvoiceState"), AIsAllInvoiced)};
+    if (!AIsAllInvoiced)
+        where.append(QStringLiteral("  and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null) "));
+    TJxcSalesLoad load = saleslist_d::Make(where);
+    saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllInvoiced);
+    load.RedColumn = QStringLiteral("Calc_InvoiceStateString");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByInvoiceState_IsNoInvoiceRequired()
+{
+    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where IsNoInvoiceRequired=1 ")});
+    load.RedColumn = QStringLiteral("Calc_InvoiceStateString");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::BySalesKind(const QString& ASalesKind)
+{
+    QString where = QStringLiteral("where SalesKind=:SalesKind");
+    if (ASalesKind.isEmpty())
+        where += QStringLiteral(" or SalesKind is null");
+    TJxcSalesLoad load = saleslist_d::Make({where});
+    load.AddParam(QStringLiteral("SalesKind"), ASalesKind);
+    load.Filter = TSalesLoadFilter::SalesKind;
+    load.FilterText = ASalesKind;
+    load.RedColumn = QStringLiteral("SalesKind");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::BySalesMan(const QString& ASalesMan)
+{
+    QString where = QStringLiteral("where SalesMan=:SalesMan");
+    if (ASalesMan.isEmpty())
+        where += QStringLiteral(" or SalesMan is null");
+    TJxcSalesLoad load = saleslist_d::Make({where});
+    load.AddParam(QStringLiteral("SalesMan"), ASalesMan);
+    load.Filter = TSalesLoadFilter::SalesMan;
+    load.FilterText = ASalesMan;
+    load.RedColumn = QStringLiteral("SalesMan");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::BySalesMan_ByDateTime(const QString& ASalesMan, TDateTime EE, TDateTime SS)
+{
+    TJxcSalesLoad load = saleslist_d::Make({ASalesMan.isEmpty()
+            ? QStringLiteral("where ((Salesman='' or Salesman is null) and CreationDateTime>=:SS and "
+                             "CreationDateTime<:EE)")
+            : QStringLiteral(
+                "where (Salesman=:Salesman and CreationDateTime>=:SS and CreationDateTime<:EE)")});
+    if (!ASalesMan.isEmpty())
+        load.AddParam(QStringLiteral("Salesman"), ASalesMan);
+    load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
+    load.Filter = TSalesLoadFilter::SalesMan;
+    load.FilterText = ASalesMan;
+    load.RedColumn = QStringLiteral("SalesMan");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByTransactionMode(const QString& ATransactionMode)
+{
+    TJxcSalesLoad load
+        = saleslist_d::Make({QStringLiteral("where (TransactionMode=:TransactionMode) order by SalesID")});
+    load.AddParam(QStringLiteral("TransactionMode"), ATransactionMode);
+    load.RedColumn = QStringLiteral("TransactionMode");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByLogisticsName(const QString& ALogisticsName)
+{
+    TJxcSalesLoad load
+        = saleslist_d::Make({QStringLiteral("where (LogisticsName=:LogisticsName) order by SalesID")});
+    load.AddParam(QStringLiteral("LogisticsName"), ALogisticsName);
+    load.RedColumn = QStringLiteral("LogisticsName");
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByKey(const QString& AKey, TAnyDB* ADB)
+{
+    const QString key = AKey.trimmed();
+    if (key.isEmpty())
+        return All();
+    TJxcSalesLoad load = saleslist_d::Base();
+    load.Where.append(QStringLiteral("where SalesID=:SalesID"));
+    load.AddParam(QStringLiteral("SalesID"), TJxcSalesUtils::PickSalesID_BySaleNo(key));
+    TJxcLikeSql::AddGroup(load, QStringLiteral(" or"),
+        QStringLiteral("FriendName,Address,ContactName,PhoneNumbers,GoodsText,TransactionMode,LogisticsName,"
+                       "RemarkForPrint,RemarkForSelf,,,,,,,,"),
+        key, ADB);
+    load.Where.append(saleslist_d::OrderBy);
+    return load;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByComboArgs(const TSalesComboSelectArgs& A, TDateTime ANow)
+{
+    TJxcSalesLoad load = saleslist_d::Base();
+    QStringList& w = load.Where;
+    w.append(QStringLiteral("where (1=1)"));
+    if (A.DateRangeType != rtAllDays) {
+        TDateTime SS = 0, EE = 0;
+        if (A.DateRangeType == rtCustom) {
+            SS = A.S_Custom;
+            EE = A.E_Custom;
+        } else {
+            TxDateTimeRangeType::GetDateTimeRangeVar(A.DateRangeType, SS, EE, ANow);
+        }
+        w.append(QStringLiteral(" and  (CreationDateTime>=:SS and CreationDateTime<:EE)"));
+        load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
+        load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
+    }
+    // One of a pair ticked filters; both or neither do not.
+    auto pair = [&](bool ANot, bool ADone, const QString& AColumn) {
+        if (ANot == ADone)
+            return;
+        if (ADone)
+            w.append(QStringLiteral(" and (%1=:StateAll or %1=:StateMore )").arg(AColumn));
+        else
+            w.append(QStringLiteral(" and (%1=:StateNone or %1=:StateSome  or %1 is null)").arg(AColumn));
+    };
+    pair(A.Collection0Checked, A.Collection1Checked, QStringLiteral("CollectionState"));
+    pair(A.StockOut0Checked, A.StockOut1Checked, QStringLiteral("StockOutState"));
+    bool usesNone = (A.Collection0Checked != A.Collection1Checked && A.Collection0Checked)
+        || (A.StockOut0Checked != A.StockOut1Checked && A.StockOut0Checked);
+    bool usesAll = (A.Collection0Checked != A.Collection1Checked && A.Collection1Checked)
+        || (A.StockOut0Checked != A.StockOut1Checked && A.StockOut1Checked);
+    if (A.Invoice0Checked) {
+        w.append(
+            QStringLiteral(" and (InvoiceState=:StateNone or InvoiceState=:StateSome  or InvoiceState is "
+                           "null) and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null)"));
+        usesNone = true;
+    } else if (A.Invoice1Checked) {
+        w.append(
+            QStringLiteral(" and (InvoiceState=:StateAll or InvoiceState=:StateMore )                    "
+                           "      and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null)"));
+        usesAll = true;
+    } else if (A.Invoice3Checked) {
+        w.append(QStringLiteral(" and (InvoiceState=:StateZero)"));
+        load.AddParam(QStringLiteral("StateZero"), int(nsZero));
+    } else if (A.Invoice4Checked) {
+        w.append(QStringLiteral(" and (IsNoInvoiceRequired=1) "));
+    }
+    if (usesNone) {
+        load.AddParam(QStringLiteral("StateNone"), int(nsNone));
+        load.AddParam(QStringLiteral("StateSome"), int(nsSome));
+    }
+    if (usesAll) {
+        load.AddParam(QStringLiteral("StateAll"), int(nsAll));
+        load.AddParam(QStringLiteral("StateMore"), int(nsMore));
+    }
+    auto text = [&](const QString& AColumn, const QString& AValue) {
+        if (AValue.isEmpty())
+            return;
+        w.append(QStringLiteral("and (%1=:%1)").arg(AColumn));
+        load.AddParam(AColumn, AValue);
+    };
+    text(QStringLiteral("TransactionMode"), A.TranscationMode);
+    text(QStringLiteral("LogisticsName"), A.LogisticsName);
+    if (A.FriendID != 0) {
+        w.append(QStringLiteral("and (FriendID=:FriendID)"));
+        load.AddParam(QStringLiteral("FriendID"), A.FriendID);
+    }
+    text(QStringLiteral("SalesKind"), A.SalesKind);
+    text(QStringLiteral("SalesMan"), A.SalesMan);
+    w.append(saleslist_d::OrderBy);
+    return load;
+}
+
+// --- delete ---
+
+QString TJxcSalesDelete::RelatedRecordsText(int ASalesID)
+{
+    TRelatedRecordMan man;
+    const QString key = QStringLiteral("SalesID");
+    man.AddNew(QStringLiteral("t_Jxc_Stock_Out"), key, QStringLiteral("销售出库记录：%d条"));
+    man.AddNew(QStringLiteral("t_Jxc_Sales_Invoice"), key, QStringLiteral("销售开票记录：%d条"));
+    man.AddNew(QStringLiteral("t_Jxc_Account_Change"), key, QStringLiteral("销售收款记录：%d条"));
+    QString lines;
+    man.GetRecords_ByIntID(AnyDB(), ASalesID, lines);
+    return lines;
+}
+
+QString TJxcSalesDelete::RefusalText(const QString& ASalesIDString, const QString& ARelatedRecords)
+{
+    return QStringLiteral(
+        "不能删除销售单 %1 \r\n\r\n因为该销售单已经发生过业务，系统中存在多个与他相关的记录。\r\n\r\n%2")
+        .arg(ASalesIDString, ARelatedRecords);
+}
+
+bool TJxcSalesDelete::Delete(int ASalesID, QString& AError)
+{
+    AError.clear();
+    TJxcSales order;
+    if (ASalesID < 1 || !order.LoadFromDB_BySalesID(ASalesID)) {
+        AError = QStringLiteral("该销售单已不存在。");
+        return false;
+    }
+    const QString related = RelatedRecordsText(ASalesID);
+    if (!related.isEmpty()) {
+        AError = RefusalText(order.SalesIDString(), related);
+        return false;
+    }
+    TBusinessLogRecord_Deleting log;
+    log.ModuleChsName = QStringLiteral("销售单");
+    log.OldObjectIDString = order.SalesIDString();
+    log.OldText = TJxcSalesLogText::GetSalesLogText_BySales(order);
+    const bool ok = TJxcTransaction::Run(
+        AnyDB(),
+        [&](TJxcTransContext& C) {
+            // Guarded again inside the transaction: another workstation may
+            // have shipped or collected meanwhile.
+            if (!RelatedRecordsText(ASalesID).isEmpty())
+                return C.Fail(QStringLiteral("TRelatedRecordMan.GetRecords_ByIntID"),
+                    QStringLiteral("该销售单已经发生过业务"));
+            if (!TJxcSalesDetailProcedure::DB_DeleteRecords_BySalesID(ASalesID) || C.DB.LastExecutionFailed())
+                return C.Fail(QStringLiteral("TJxcSalesDetailProcedure.DB_DeleteRecords_BySalesID"));
+            if (!TJxcTable::DeleteByKey(QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"), ASalesID)
+                || C.DB.LastExecutionFailed())
+                return C.Fail(QStringLiteral("TJxcSales.DB_Delete"));
+            if (!log.SaveToDB(QStringLiteral("Jxc")))
+                return C.Fail(QStringLiteral("TBusinessLogRecord_Deleting.SaveToDB"));
+            return true;
+        },
+        &AError);
+    if (!ok)
+        return false;
+    const TManualConfig* config = ManualConfig();
+    if (config && config->EnableJxcFileLog)
+        log.SaveToFile();
+    return true;
+}

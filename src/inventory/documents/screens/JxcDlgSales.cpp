@@ -1,0 +1,698 @@
+#include "inventory/documents/screens/JxcDlgSales.h"
+
+#include "app/Employee.h"
+#include "app/Procedure.h"
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "inventory/documents/model/JxcSalesEdit.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcKeys.h"
+#include "inventory/model/NumberState.h"
+#include "inventory/screens/JxcDlgFriend.h"
+#include "ui/SmallDialogs.h"
+#include "utils/system/UiServices.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/widgets/ComboBoxHelper.h"
+#include "utils/widgets/ControlHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace jxcdlgsales_detail {
+
+constexpr int RemarkForSelfMax = 500;
+
+QString Money2(double AValue)
+{
+    return TJxcDecimal::Text2(AValue);
+}
+
+// The number typed in a money edit (0 when empty or not a number).
+double MoneyOf(const QLineEdit* AEdit)
+{
+    bool ok = false;
+    const double v = AEdit->text().trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? TJxcDecimal::Round(v) : 0;
+}
+
+QLineEdit* ReadOnly(QWidget* AParent, const char* AName)
+{
+    auto* e = new QLineEdit(AParent);
+    e->setObjectName(QString::fromLatin1(AName));
+    e->setReadOnly(true);
+    return e;
+}
+
+QComboBox* Combo(QWidget* AParent, const char* AName, int AMaxLength)
+{
+    auto* c = new QComboBox(AParent);
+    c->setObjectName(QString::fromLatin1(AName));
+    c->setEditable(true);
+    c->setMaxVisibleItems(30);
+    c->lineEdit()->setMaxLength(AMaxLength);
+    return c;
+}
+
+QToolButton* Tool(QWidget* AParent, const char* AName, const QString& ACaption)
+{
+    auto* b = new QToolButton(AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    b->setText(ACaption);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void Fill(QComboBox* ABox, const TJxcChoiceList& AList)
+{
+    const QString current = ABox->currentText();
+    ABox->clear();
+    ABox->addItems(AList.Items);
+    ABox->setEditable(!AList.Fixed);
+    ABox->setCurrentText(current);
+}
+
+void SetValue(QComboBox* ABox, const QString& AValue)
+{
+    // A stored value outside the list still shows.
+    TDBComboBoxHelper::AddCurrentValueToItems(*ABox, AValue);
+    const int i = ABox->findText(AValue);
+    if (i >= 0)
+        ABox->setCurrentIndex(i);
+    else if (ABox->isEditable())
+        ABox->setEditText(AValue);
+}
+
+QLabel* Label(QWidget* AParent, const QString& AText)
+{
+    return new QLabel(AText, AParent);
+}
+
+} // namespace jxcdlgsales_detail
+
+namespace dlgsales_d = jxcdlgsales_detail;
+
+// The editor writes the line sums into the master row; the dialog shows them.
+class TJxcDlgSales::TMasterObserver : public TDataSetObserver {
+public:
+    explicit TMasterObserver(TJxcDlgSales* ADialog)
+        : m_dialog(ADialog)
+    {
+    }
+    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
+    {
+        if (AEvent == deRecordChange || AEvent == deDataSetChange)
+            m_dialog->SumsChanged();
+    }
+    void DataSetDestroyed(TDataSet&) override { }
+
+private:
+    TJxcDlgSales* m_dialog;
+};
+
+TJxcDlgSales::TJxcDlgSales(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    Build();
+}
+
+TJxcDlgSales::TJxcDlgSales(TBySender ASender)
+    : TBaseDlgOKCancel(ASender)
+{
+    Build();
+}
+
+TJxcDlgSales::~TJxcDlgSales()
+{
+    if (m_master && m_observer)
+        m_master->RemoveObserver(m_observer.get());
+}
+
+void TJxcDlgSales::Build()
+{
+    using namespace dlgsales_d;
+    setObjectName(QStringLiteral("JxcDlgSales"));
+    setWindowTitle(QStringLiteral("销售单"));
+    resize(1000, 680);
+
+    // The master row the editor reads the customer from and writes its sums into.
+    m_master = std::make_unique<TDataSet>(QStringLiteral("QueryMaster"));
+    m_master->AddField(QStringLiteral("SalesID"), ftInteger);
+    m_master->AddField(QStringLiteral("FriendID"), ftInteger);
+    m_master->AddField(QStringLiteral("FriendName"), ftString, 50);
+    m_master->AddField(QStringLiteral("Calc_SalesIDString"), ftString, 30);
+    for (const char* f : {"GoodsQty", "GoodsMoney", "GoodsWeight", "GoodsCostMoney"})
+        m_master->AddField(QString::fromLatin1(f), ftFloat);
+    m_master->Open();
+    m_master->Append();
+    m_master->Post();
+    DataSourceMaster = new TDataSetModel(m_master.get(), this);
+    DataSourceMaster->setObjectName(QStringLiteral("DataSourceMaster"));
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("pnlBody"));
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(6, 4, 6, 0);
+
+    auto* bar = new QWidget(body);
+    bar->setObjectName(QStringLiteral("pnlMasterToolbar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    btnSelectFriend = Tool(bar, "btnSelectFriend", QStringLiteral("选择客户"));
+    btnNewFriend = Tool(bar, "btnNewFriend", QStringLiteral("新建客户"));
+    btnModifyFriend = Tool(bar, "btnModifyFriend", QStringLiteral("修改"));
+    btnSave = Tool(bar, "btnSave", QStringLiteral("保存销售单"));
+    btnPrintOrder = Tool(bar, "btnPrintOrder", QStringLiteral("打印销售单"));
+    btnPrintExpress = Tool(bar, "btnPrintExpress", QStringLiteral("打印快递单"));
+    btnMore = Tool(bar, "btnMore", QStringLiteral("更多功能..."));
+    for (QToolButton* b : {btnSelectFriend, btnNewFriend, btnModifyFriend})
+        barLayout->addWidget(b);
+    barLayout->addStretch(1);
+    for (QToolButton* b : {btnSave, btnPrintOrder, btnPrintExpress, btnMore})
+        barLayout->addWidget(b);
+    v->addWidget(bar);
+
+    auto* header = new QWidget(body);
+    header->setObjectName(QStringLiteral("pnlHeader"));
+    auto* g = new QGridLayout(header);
+    g->setContentsMargins(0, 0, 0, 0);
+    EditFriendName = ReadOnly(header, "EditFriendName");
+    btnSelectFriendSmall = Tool(header, "btnSelectFriendSmall", QStringLiteral("..."));
+    auto* friendBox = new QHBoxLayout;
+    friendBox->addWidget(EditFriendName, 1);
+    friendBox->addWidget(btnSelectFriendSmall);
+    EditAddress = ReadOnly(header, "EditAddress");
+    EditPhoneNumbers = ReadOnly(header, "EditPhoneNumbers");
+    EditContactName = ReadOnly(header, "EditContactName");
+    EditSalesIDString = ReadOnly(header, "EditSalesIDString");
+    cboTransactionMode = Combo(header, "cboTransactionMode", 20);
+    cboTransactionMode->addItem(QStringLiteral("代收货款"));
+    cboLogisticsName = Combo(header, "cboLogisticsName", 20);
+    dtpCreationDateTime = new QDateEdit(header);
+    dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
+    dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpCreationDateTime->setCalendarPopup(true);
+    g->addWidget(Label(header, QStringLiteral("销售客户")), 0, 0);
+    g->addLayout(friendBox, 0, 1);
+    g->addWidget(Label(header, QStringLiteral("销售单号")), 0, 2);
+    g->addWidget(EditSalesIDString, 0, 3);
+    g->addWidget(Label(header, QStringLiteral("详细地址")), 1, 0);
+    g->addWidget(EditAddress, 1, 1);
+    g->addWidget(Label(header, QStringLiteral("交易方式")), 1, 2);
+    g->addWidget(cboTransactionMode, 1, 3);
+    g->addWidget(Label(header, QStringLiteral("联系电话")), 2, 0);
+    g->addWidget(EditPhoneNumbers, 2, 1);
+    g->addWidget(Label(header, QStringLiteral("物流公司")), 2, 2);
+    g->addWidget(cboLogisticsName, 2, 3);
+    g->addWidget(Label(header, QStringLiteral("联 系 人")), 3, 0);
+    g->addWidget(EditContactName, 3, 1);
+    g->addWidget(Label(header, QStringLiteral("销售时间")), 3, 2);
+    g->addWidget(dtpCreationDateTime, 3, 3);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 1);
+    v->addWidget(header);
+
+    auto* layoutDetail = new QWidget(body);
+    layoutDetail->setObjectName(QStringLiteral("layoutDetail"));
+    auto* detailLayout = new QVBoxLayout(layoutDetail);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    frmDetail = new TJxcFrameDetailEditorForSales(layoutDetail);
+    frmDetail->setObjectName(QStringLiteral("frmDetail"));
+    frmDetail->SetDataSetMaster(m_master.get());
+    detailLayout->addWidget(frmDetail);
+    v->addWidget(layoutDetail, 1);
+
+    PageControlSummary = new QTabWidget(body);
+    PageControlSummary->setObjectName(QStringLiteral("PageControlSummary"));
+    PageControlSummary->setMaximumHeight(150);
+    auto page = [this](const QString& ACaption) {
+        auto* w = new QWidget;
+        PageControlSummary->addTab(w, ACaption);
+        auto* grid = new QGridLayout(w);
+        grid->setContentsMargins(6, 6, 6, 6);
+        return std::pair<QWidget*, QGridLayout*>(w, grid);
+    };
+    {
+        auto [w, l] = page(QStringLiteral(" 常规 "));
+        EditGoodsMoney = ReadOnly(w, "EditGoodsMoney");
+        cboRemarkForPrint = Combo(w, "cboRemarkForPrint", 100);
+        cboSalesMan = Combo(w, "cboSalesMan", 20);
+        l->addWidget(Label(w, QStringLiteral("商品金额")), 0, 0);
+        l->addWidget(EditGoodsMoney, 0, 1);
+        l->addWidget(Label(w, QStringLiteral("打印备注")), 1, 0);
+        l->addWidget(cboRemarkForPrint, 1, 1, 1, 3);
+        l->addWidget(Label(w, QStringLiteral("业务员")), 0, 2);
+        l->addWidget(cboSalesMan, 0, 3);
+    }
+    {
+        auto [w, l] = page(QStringLiteral(" 利润 "));
+        EditGoodsCostMoney = ReadOnly(w, "EditGoodsCostMoney");
+        EditOtherCostMoney = new QLineEdit(w);
+        EditOtherCostMoney->setObjectName(QStringLiteral("EditOtherCostMoney"));
+        EditGoodsMoney2 = ReadOnly(w, "EditGoodsMoney2");
+        EditProfit = ReadOnly(w, "EditProfit");
+        btnManualProfit = Tool(w, "btnManualProfit", QStringLiteral("手动修改利润"));
+        btnRecalcCost = Tool(w, "btnRecalcCost", QStringLiteral("按当前成本价重新计算成本"));
+        l->addWidget(Label(w, QStringLiteral("商品金额")), 0, 0);
+        l->addWidget(EditGoodsMoney2, 0, 1);
+        l->addWidget(Label(w, QStringLiteral("商品成本")), 0, 2);
+        l->addWidget(EditGoodsCostMoney, 0, 3);
+        l->addWidget(Label(w, QStringLiteral("其它成本")), 1, 0);
+        l->addWidget(EditOtherCostMoney, 1, 1);
+        l->addWidget(Label(w, QStringLiteral("利润")), 1, 2);
+        l->addWidget(EditProfit, 1, 3);
+        l->addWidget(btnManualProfit, 0, 4);
+        l->addWidget(btnRecalcCost, 1, 4);
+    }
+    {
+        auto [w, l] = page(QStringLiteral(" 物流 "));
+        EditLogisticsWayBillNo = new QLineEdit(w);
+        EditLogisticsWayBillNo->setObjectName(QStringLiteral("EditLogisticsWayBillNo"));
+        EditLogisticsWayBillNo->setMaxLength(100);
+        EditLogisticsRemark = new QLineEdit(w);
+        EditLogisticsRemark->setObjectName(QStringLiteral("EditLogisticsRemark"));
+        EditLogisticsRemark->setMaxLength(100);
+        cboLogisticsName2 = Combo(w, "cboLogisticsName2", 20);
+        cboPackageCount = new QComboBox(w);
+        cboPackageCount->setObjectName(QStringLiteral("cboPackageCount"));
+        cboPackageCount->addItem(QString());
+        for (int i = 0; i <= 10; ++i)
+            cboPackageCount->addItem(QString::number(i));
+        l->addWidget(Label(w, QStringLiteral("物流单号")), 0, 0);
+        l->addWidget(EditLogisticsWayBillNo, 0, 1);
+        l->addWidget(Label(w, QStringLiteral("物流公司")), 0, 2);
+        l->addWidget(cboLogisticsName2, 0, 3);
+        l->addWidget(Label(w, QStringLiteral("发货备注")), 1, 0);
+        l->addWidget(EditLogisticsRemark, 1, 1);
+        l->addWidget(Label(w, QStringLiteral("发货件数")), 1, 2);
+        l->addWidget(cboPackageCount, 1, 3);
+        // Both carrier boxes edit the one column.
+        connect(cboLogisticsName2, &QComboBox::currentTextChanged, this, [this](const QString& AText) {
+            if (cboLogisticsName->currentText() != AText)
+                dlgsales_d::SetValue(cboLogisticsName, AText);
+        });
+        connect(cboLogisticsName, &QComboBox::currentTextChanged, this, [this](const QString& AText) {
+            if (cboLogisticsName2->currentText() != AText)
+                dlgsales_d::SetValue(cboLogisticsName2, AText);
+        });
+    }
+    {
+        auto [w, l] = page(QStringLiteral(" 状态 "));
+        lblCollectionState = Label(w, QString());
+        lblCollectionState->setObjectName(QStringLiteral("lblCollectionState"));
+        lblStockOutState = Label(w, QString());
+        lblStockOutState->setObjectName(QStringLiteral("lblStockOutState"));
+        lblInvoiceState = Label(w, QString());
+        lblInvoiceState->setObjectName(QStringLiteral("lblInvoiceState"));
+        chkNoInvoice = new QCheckBox(QStringLiteral("客户不需要发票"), w);
+        chkNoInvoice->setObjectName(QStringLiteral("chkNoInvoice"));
+        l->addWidget(lblCollectionState, 0, 0);
+        l->addWidget(lblStockOutState, 1, 0);
+        l->addWidget(lblInvoiceState, 2, 0);
+        l->addWidget(chkNoInvoice, 2, 1);
+    }
+    {
+        auto [w, l] = page(QStringLiteral(" 其它 "));
+        cboSalesKind = Combo(w, "cboSalesKind", 20);
+        l->addWidget(Label(w, QStringLiteral("销售类型")), 0, 0);
+        l->addWidget(cboSalesKind, 0, 1);
+        l->setColumnStretch(2, 1);
+    }
+    {
+        auto [w, l] = page(QStringLiteral("内部备注"));
+        MemoRemarkForSelf = new QPlainTextEdit(w);
+        MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
+        l->addWidget(MemoRemarkForSelf, 0, 0);
+        connect(MemoRemarkForSelf, &QPlainTextEdit::textChanged, this, [this] {
+            const QString text = MemoRemarkForSelf->toPlainText();
+            if (text.size() > RemarkForSelfMax) {
+                const QSignalBlocker block(MemoRemarkForSelf);
+                MemoRemarkForSelf->setPlainText(text.left(RemarkForSelfMax));
+                MemoRemarkForSelf->moveCursor(QTextCursor::End);
+            }
+        });
+    }
+    PageControlSummary->setCurrentIndex(PageControlSummary->count() - 1);
+    v->addWidget(PageControlSummary);
+    TControlHelper::SetAlign(body, alClient);
+
+    if (!TEmployeePermissionUI::AllowShowCost()) {
+        // The profit is still computed and saved; it is only not shown.
+        PageControlSummary->setTabVisible(1, false);
+    }
+
+    connect(btnSelectFriend, &QToolButton::clicked, this, &TJxcDlgSales::PickFriend);
+    connect(btnSelectFriendSmall, &QToolButton::clicked, this, &TJxcDlgSales::PickFriend);
+    connect(btnNewFriend, &QToolButton::clicked, this, &TJxcDlgSales::NewFriend);
+    connect(btnModifyFriend, &QToolButton::clicked, this, &TJxcDlgSales::ModifyFriend);
+    connect(btnManualProfit, &QToolButton::clicked, this, &TJxcDlgSales::ManualProfit);
+    connect(btnRecalcCost, &QToolButton::clicked, this, [this] { frmDetail->Sub_RecalcGoodsCostMoney(); });
+    connect(EditOtherCostMoney, &QLineEdit::textChanged, this, [this] {
+        if (!m_showing)
+            UpdateControl_Profit();
+    });
+    connect(btnSave, &QToolButton::clicked, this, [this] {
+        if (Sub_Save())
+            Ui().ShowHintOver(this, QStringLiteral("保存成功！"), 1, 1500);
+    });
+    connect(btnPrintOrder, &QToolButton::clicked, this, [this] {
+        if (Sub_Save() && JxcSalesGridHooks().PrintOrder)
+            JxcSalesGridHooks().PrintOrder(this, FModifyingSalesID);
+    });
+    connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
+        if (Sub_Save() && JxcSalesGridHooks().PrintExpress)
+            JxcSalesGridHooks().PrintExpress(btnPrintExpress, m_master.get());
+    });
+    auto* more = new QMenu(this);
+    more->setObjectName(QStringLiteral("PopupMenuMore"));
+    QAction* exportOrder = more->addAction(QStringLiteral("导出销售单"));
+    exportOrder->setObjectName(QStringLiteral("popExportOrder"));
+    connect(exportOrder, &QAction::triggered, this, [this] {
+        if (JxcSalesGridHooks().ExportOrder)
+            JxcSalesGridHooks().ExportOrder(this, m_master.get(), FDataSetDetail());
+    });
+    connect(btnMore, &QToolButton::clicked, this, [this, more] {
+        btnOK->setFocus();
+        more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
+    });
+
+    m_observer = std::make_unique<TMasterObserver>(this);
+    m_master->AddObserver(m_observer.get());
+    FillChoices();
+}
+
+void TJxcDlgSales::FillChoices()
+{
+    using dlgsales_d::Fill;
+    Fill(cboTransactionMode, TJxcSalesChoices::TransactionModes({QStringLiteral("代收货款")}));
+    const TJxcChoiceList carriers = TJxcSalesChoices::LogisticsNames({});
+    Fill(cboLogisticsName, carriers);
+    Fill(cboLogisticsName2, carriers);
+    Fill(cboSalesKind, TJxcSalesChoices::SalesKinds({}));
+    Fill(cboSalesMan, TJxcSalesChoices::SalesMen({}));
+    Fill(cboRemarkForPrint, TJxcSalesChoices::RemarksForPrint({}));
+}
+
+TDataSet* TJxcDlgSales::FDataSetDetail() const
+{
+    return frmDetail->FDataSetDetail;
+}
+
+void TJxcDlgSales::FormActivate()
+{
+    const bool first = IsFirstActive;
+    TBaseDlgOKCancel::FormActivate();
+    if (first)
+        frmDetail->Grid1->setFocus();
+}
+
+// --- showing and reading the order ---
+
+void TJxcDlgSales::ShowOrder()
+{
+    using dlgsales_d::SetValue;
+    m_showing = true;
+    const TJxcSales& S = FOrder;
+    EditFriendName->setText(S.FriendName);
+    EditAddress->setText(S.Address);
+    EditPhoneNumbers->setText(S.PhoneNumbers);
+    EditContactName->setText(S.ContactName);
+    EditSalesIDString->setText(S.SalesIDString());
+    SetValue(cboTransactionMode, S.TransactionMode);
+    SetValue(cboLogisticsName, S.LogisticsName);
+    SetValue(cboLogisticsName2, S.LogisticsName);
+    SetValue(cboSalesKind, S.SalesKind);
+    SetValue(cboSalesMan, S.SalesMan);
+    SetValue(cboRemarkForPrint, S.RemarkForPrint);
+    dtpCreationDateTime->setDate(dtv::ToQDate(S.CreationDateTime));
+    EditOtherCostMoney->setText(
+        S.OtherCostMoney == 0 ? QString() : QString::number(S.OtherCostMoney, 'g', 15));
+    EditLogisticsWayBillNo->setText(S.LogisticsWayBillNo);
+    EditLogisticsRemark->setText(S.LogisticsRemark);
+    cboPackageCount->setCurrentIndex(
+        S.LogisticsPackageCount >= 0 && S.LogisticsPackageCount <= 10 ? S.LogisticsPackageCount + 1 : 0);
+    chkNoInvoice->setChecked(S.IsNoInvoiceRequired != 0);
+    MemoRemarkForSelf->setPlainText(S.RemarkForSelf);
+    auto state = [](const QString& AText, TDateTime ADate, double ATotal, double ADone, const char* AUnit) {
+        QString s = AText.trimmed();
+        if (ADate > 0)
+            s += u' ' + dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate);
+        return QStringLiteral("%1    %2：%3 / %4")
+            .arg(s, QString::fromUtf8(AUnit), TJxcDecimal::Text2(ATotal), TJxcDecimal::Text2(ADone));
+    };
+    lblCollectionState->setText(state(TNumberStateUtils::GetCollectionStateString(S.CollectionState),
+        S.CollectionDateTime, S.GoodsMoney, S.CollectedMoney, "应收/已收"));
+    lblStockOutState->setText(state(TNumberStateUtils::GetStockOutStateString(S.StockOutState),
+        S.StockOutDateTime, S.GoodsQty, S.StockOutQty, "应出/已出"));
+    lblInvoiceState->setText(state(TNumberStateUtils::GetSalesInvoiceStateString(S.InvoiceState),
+        S.InvoiceDateTime, S.GoodsMoney, S.InvoicedMoney, "应开/已开"));
+    TDataSet& m = *m_master;
+    m.Edit();
+    m.FieldByName(QStringLiteral("SalesID")).SetAsInteger(S.SalesID);
+    m.FieldByName(QStringLiteral("FriendID")).SetAsInteger(S.FriendID);
+    m.FieldByName(QStringLiteral("FriendName")).SetAsString(S.FriendName);
+    m.FieldByName(QStringLiteral("Calc_SalesIDString")).SetAsString(S.SalesIDString());
+    m.FieldByName(QStringLiteral("GoodsQty")).SetAsFloat(S.GoodsQty);
+    m.FieldByName(QStringLiteral("GoodsMoney")).SetAsFloat(S.GoodsMoney);
+    m.FieldByName(QStringLiteral("GoodsCostMoney")).SetAsFloat(S.GoodsCostMoney);
+    m.Post();
+    m_showing = false;
+    UpdateControl_Profit();
+}
+
+void TJxcDlgSales::SumsChanged()
+{
+    if (m_showing || !m_master->Active() || m_master->IsEmpty())
+        return;
+    FOrder.GoodsQty = m_master->FieldByName(QStringLiteral("GoodsQty")).AsFloat();
+    FOrder.GoodsMoney = m_master->FieldByName(QStringLiteral("GoodsMoney")).AsFloat();
+    FOrder.GoodsCostMoney = m_master->FieldByName(QStringLiteral("GoodsCostMoney")).AsFloat();
+    UpdateControl_Profit();
+}
+
+void TJxcDlgSales::UpdateControl_Profit()
+{
+    FOrder.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
+    EditGoodsMoney->setText(dlgsales_d::Money2(FOrder.GoodsMoney));
+    EditGoodsMoney2->setText(dlgsales_d::Money2(FOrder.GoodsMoney));
+    EditGoodsCostMoney->setText(dlgsales_d::Money2(FOrder.GoodsCostMoney));
+    EditProfit->setText(dlgsales_d::Money2(TJxcSalesEdit::Profit(FOrder)));
+}
+
+void TJxcDlgSales::ReadControls()
+{
+    TJxcSales& S = FOrder;
+    S.TransactionMode = cboTransactionMode->currentText().trimmed();
+    S.LogisticsName = cboLogisticsName->currentText().trimmed();
+    S.SalesKind = cboSalesKind->currentText().trimmed();
+    S.SalesMan = cboSalesMan->currentText().trimmed();
+    S.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
+    S.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(dlgsales_d::RemarkForSelfMax);
+    S.LogisticsWayBillNo = EditLogisticsWayBillNo->text().trimmed();
+    S.LogisticsRemark = EditLogisticsRemark->text().trimmed();
+    S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
+    S.IsNoInvoiceRequired = chkNoInvoice->isChecked() ? 1 : 0;
+    S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
+    // The day picked, the time of day kept.
+    const double time = S.CreationDateTime - std::floor(S.CreationDateTime);
+    S.CreationDateTime = dtv::FromQDate(dtpCreationDateTime->date()) + time;
+}
+
+// --- initialisation ---
+
+bool TJxcDlgSales::Init_ForAdd(int AFriendID)
+{
+    FModifyingSalesID = 0;
+    setWindowTitle(QStringLiteral("销售单"));
+    TJxcSalesEdit::NewOrder(FOrder, AFriendID);
+    ShowOrder();
+    frmDetail->LoadDetailRecords_NoRecord();
+    return true;
+}
+
+bool TJxcDlgSales::Init_ForAdd_CopyFromQuotation(int AQuotationID)
+{
+    FModifyingSalesID = 0;
+    setWindowTitle(QStringLiteral("销售单"));
+    if (!TJxcSalesEdit::CopyFromQuotation(FOrder, AQuotationID))
+        return false;
+    ShowOrder();
+    frmDetail->LoadDetailRecords_NoRecord();
+    return frmDetail->ImportDetailsRecords_ByQuotationID(AQuotationID);
+}
+
+bool TJxcDlgSales::Init_ForAdd_CopyFromSales(int ASalesID)
+{
+    FModifyingSalesID = 0;
+    setWindowTitle(QStringLiteral("重复销售 - 复制销售单"));
+    if (!TJxcSalesEdit::CopyFromSales(FOrder, ASalesID))
+        return false;
+    ShowOrder();
+    frmDetail->LoadDetailRecords_NoRecord();
+    return frmDetail->ImportDetailsRecords_BySalesID(ASalesID);
+}
+
+bool TJxcDlgSales::Init_ForModify(int ASalesID, int ADetailID)
+{
+    TJxcSales stored;
+    if (ASalesID < 1 || !stored.LoadFromDB_BySalesID(ASalesID))
+        return false;
+    FModifyingSalesID = ASalesID;
+    static_cast<TEntity_Jxc_Sales&>(FOrder) = stored;
+    FOrder.DetailList().Clear();
+    ShowOrder();
+    if (!frmDetail->LoadDetailRecords_BySalesID(ASalesID))
+        return false;
+    if (ADetailID > 0 && frmDetail->FDataSetDetail)
+        frmDetail->FDataSetDetail->Locate(QStringLiteral("DetailID"), ADetailID);
+    const QString number = FOrder.SalesIDString();
+    setWindowTitle(FSenderCaption.isEmpty() ? QStringLiteral("销售单  %1").arg(number)
+                                            : QStringLiteral("%1  %2").arg(FSenderCaption, number));
+    return true;
+}
+
+bool TJxcDlgSales::DisplayFriendInfo_ByFriendID(int AFriendID)
+{
+    if (AFriendID <= 0 || !TJxcSalesEdit::ApplyFriend(FOrder, AFriendID))
+        return true;
+    ShowOrder();
+    return true;
+}
+
+// --- customer ---
+
+bool TJxcDlgSales::AllowChangeFriend()
+{
+    // Only a stored order has money, stock-out or invoice rows to move.
+    return FModifyingSalesID <= 0 || TJxcSalesDB::CheckAllowChangeFriend(FModifyingSalesID, this);
+}
+
+void TJxcDlgSales::PickFriend()
+{
+    ReadControls();
+    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcCustomer, FOrder.FriendID);
+    if (id > 0 && id != FOrder.FriendID && AllowChangeFriend())
+        DisplayFriendInfo_ByFriendID(id);
+}
+
+void TJxcDlgSales::NewFriend()
+{
+    ReadControls();
+    if (!AllowChangeFriend())
+        return;
+    const int id = TJxcDlgFriend_UI::Show_ForAdd(this, fkJxcCustomer);
+    if (id > 0)
+        DisplayFriendInfo_ByFriendID(id);
+}
+
+void TJxcDlgSales::ModifyFriend()
+{
+    ReadControls();
+    if (FOrder.FriendID > 0 && TJxcDlgFriend_UI::Show_ForModify(this, FOrder.FriendID))
+        DisplayFriendInfo_ByFriendID(FOrder.FriendID);
+}
+
+// --- profit ---
+
+void TJxcDlgSales::SetProfit_Manual(double AProfit)
+{
+    FOrder.OtherCostMoney = TJxcSalesEdit::OtherCost_ForProfit(FOrder, AProfit);
+    EditOtherCostMoney->setText(QString::number(FOrder.OtherCostMoney, 'g', 15));
+    UpdateControl_Profit();
+}
+
+void TJxcDlgSales::ManualProfit()
+{
+    double profit = TJxcSalesEdit::Profit(FOrder);
+    if (!TDlgInputMoney_UI::Show(this, profit, QStringLiteral("利润："), QStringLiteral("手动修改利润")))
+        return;
+    SetProfit_Manual(profit);
+    EditProfit->selectAll();
+    EditProfit->setFocus();
+}
+
+// --- saving ---
+
+bool TJxcDlgSales::Sub_Save()
+{
+    // An edit in progress reaches its field first.
+    btnOK->setFocus();
+    frmDetail->UpdateSumValuesToMaster();
+    ReadControls();
+    frmDetail->ReadLines(FOrder.DetailList(), FModifyingSalesID);
+    QString error;
+    if (!TJxcSalesEdit::Save(FOrder, FModifyingSalesID, error)) {
+        TProcedure::MsgBox(this, QStringLiteral("保存销售单失败！\r\n\r\n%1").arg(error), QString(), 16);
+        return false;
+    }
+    FResult_IsSaved = true;
+    Init_ForModify(FModifyingSalesID, 0);
+    return true;
+}
+
+bool TJxcDlgSales::CheckAndSave()
+{
+    return Sub_Save();
+}
+
+// ---------------------------------------------------------------------------
+
+int TJxcDlgSales_UI::Show_ForAdd(QWidget* AOwner, int AFriendID)
+{
+    TJxcDlgSales dlg(AOwner);
+    dlg.Init_ForAdd(AFriendID);
+    dlg.exec();
+    return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
+}
+
+int TJxcDlgSales_UI::Show_ForAdd_CopyFromQuotation(QWidget* AOwner, int AQuotationID)
+{
+    TJxcDlgSales dlg(AOwner);
+    if (!dlg.Init_ForAdd_CopyFromQuotation(AQuotationID))
+        return 0;
+    dlg.exec();
+    return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
+}
+
+int TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(QWidget* AOwner, int ASalesID)
+{
+    TJxcDlgSales dlg(AOwner);
+    if (!dlg.Init_ForAdd_CopyFromSales(ASalesID))
+        return 0;
+    dlg.exec();
+    return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
+}
+
+bool TJxcDlgSales_UI::Show_ForModify(QObject* ASender, int ASalesID, int ADetailID)
+{
+    TJxcDlgSales dlg(TBySender {ASender});
+    if (!dlg.Init_ForModify(ASalesID, ADetailID))
+        return false;
+    dlg.exec();
+    return dlg.Result_IsSaved();
+}
+
+void TJxcDlgSales_UI::InstallListHooks()
+{
+    TJxcSalesGridHooks& h = JxcSalesGridHooks();
+    h.ShowForAdd = [](QWidget* AOwner, int AFriendID) { return Show_ForAdd(AOwner, AFriendID); };
+    h.ShowForCopy = [](QWidget* AOwner, int ASalesID) { return Show_ForAdd_CopyFromSales(AOwner, ASalesID); };
+    h.ShowForModify = [](QWidget* AOwner, int ASalesID) { return Show_ForModify(AOwner, ASalesID, 0); };
+}

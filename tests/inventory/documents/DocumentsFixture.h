@@ -1,0 +1,104 @@
+#pragma once
+// A shop database (the model tests' fixture) with the goods and friend
+// caches in their slots, and small helpers to put goods, orders and lines in.
+
+#include "../model/InventoryFixture.h"
+
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcGoods.h"
+
+#include <QString>
+
+class DocumentsDb : public InventoryDb {
+protected:
+    void SetUp() override
+    {
+        InventoryDb::SetUp();
+        app.CurrentEmployeeID = 7;
+        app.CurrentEmployeeName = QStringLiteral("王会计");
+        previousGoods = std::exchange(JxcGoodsListSlot(), &goods);
+        previousFriends = std::exchange(JxcFriendListSlot(), &friends);
+    }
+    void TearDown() override
+    {
+        JxcFriendListSlot() = previousFriends;
+        JxcGoodsListSlot() = previousGoods;
+        InventoryDb::TearDown();
+    }
+
+    // A goods row, then the goods cache read again.
+    void AddGoods(int AID, const QString& AName, double AStock, double ASalesPrice = 0,
+        const QString& ABarCode = QString(), int APackageIncluded = 0, double AWeight = 0,
+        double ACostPrice = 0)
+    {
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, GoodsUnit, StockQty, "
+                                "SalesPrice, CostPrice, BarCode, PackageIncluded, PackageUnit, Weight) "
+                                "values (%1, '%2', '个', %3, %4, %5, '%6', %7, '箱', %8)")
+                     .arg(AID)
+                     .arg(AName)
+                     .arg(AStock)
+                     .arg(ASalesPrice)
+                     .arg(ACostPrice)
+                     .arg(ABarCode)
+                     .arg(APackageIncluded)
+                     .arg(AWeight)))
+            << db.LastExceptionMessage.toStdString();
+        ASSERT_TRUE(goods.LoadFromDB_All());
+    }
+    void AddCustomer(int AID, const QString& AName, int AGroupID = 0)
+    {
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
+                                "values (%1, 0, %2, '%3')")
+                     .arg(AID)
+                     .arg(AGroupID)
+                     .arg(AName)))
+            << db.LastExceptionMessage.toStdString();
+        ASSERT_TRUE(friends.LoadFromDB_All());
+    }
+    void AddSales(int ASalesID, int AFriendID, const QString& AFriendName, double AGoodsMoney = 0)
+    {
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsMoney, "
+                                "CollectedMoney, InvoicedMoney, CollectionState, StockOutState, "
+                                "InvoiceState, CreationDateTime) values (%1, %2, '%3', %4, 0, 0, 0, 0, 0, "
+                                "'2026-12-01 10:00:00')")
+                     .arg(ASalesID)
+                     .arg(AFriendID)
+                     .arg(AFriendName)
+                     .arg(AGoodsMoney)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    void AddSalesLine(int ADetailID, int ASalesID, int ARowNo, int AGoodsID, const QString& AName,
+        double AQty, double APrice = 0, double AStockOutQty = 0)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales_Detail (DetailID, SalesID, RowNo, GoodsID, "
+                                        "GoodsName, QtyKind, QtyStr, Qty, Price, Money, StockOutQty, Remark) "
+                                        "values (%1, %2, %3, %4, '%5', 0, '%6', %6, %7, %8, %9, '')")
+                             .arg(ADetailID)
+                             .arg(ASalesID)
+                             .arg(ARowNo)
+                             .arg(AGoodsID)
+                             .arg(AName)
+                             .arg(AQty)
+                             .arg(APrice)
+                             .arg(AQty * APrice)
+                             .arg(AStockOutQty)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    double Float(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarFloat(ASql);
+    }
+    double Stock(int AGoodsID)
+    {
+        return Float(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=%1").arg(AGoodsID));
+    }
+
+    TJxcGoodsList goods;
+    TJxcFriendList friends;
+    TJxcGoodsList* previousGoods = nullptr;
+    TJxcFriendList* previousFriends = nullptr;
+};

@@ -1,0 +1,125 @@
+// The goods-line editor inside a document dialog: the master row it finds
+// and writes its sums into, the picker's double-clicks, the scanner edit.
+
+#include "DocumentsFixture.h"
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace framedetaileditortest_detail {
+
+class TDlgSalesForTest : public QDialog {
+public:
+    TDlgSalesForTest()
+    {
+        Master.SetName(QStringLiteral("QuerySales"));
+        for (const char* f : {"GoodsQty", "GoodsMoney", "GoodsWeight", "GoodsCostMoney"})
+            Master.AddField(QString::fromLatin1(f), ftFloat);
+        Master.AddField(QStringLiteral("FriendID"), ftInteger);
+        Master.AddField(QStringLiteral("FriendName"), ftString, 50);
+        Master.AddField(QStringLiteral("Calc_SalesIDString"), ftString, 30);
+        Master.Open();
+        Master.AppendRecordValues(
+            {0, 0, 0, 0, 0, QStringLiteral("张三商行"), QStringLiteral("XS-20261201-000005")});
+        auto* source = new TDataSetModel(&Master, this);
+        source->setObjectName(QStringLiteral("DataSourceSales"));
+        auto* layout = new QVBoxLayout(this);
+        Editor = new TJxcFrameDetailEditorForSales(this);
+        layout->addWidget(Editor);
+    }
+    TDataSet Master;
+    TJxcFrameDetailEditorForSales* Editor = nullptr;
+};
+
+} // namespace framedetaileditortest_detail
+
+using namespace framedetaileditortest_detail;
+
+TEST_F(DocumentsDb, EditorAddsPickedGoodsCountsRepeatsAndWritesTheSumsToTheMaster)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10, 2.5, QStringLiteral("6901"), 0, 1.5, 1);
+    AddGoods(2, QStringLiteral("螺母"), 10, 3);
+    TDlgSalesForTest dlg;
+    TJxcFrameDetailEditorForSales* e = dlg.Editor;
+    EXPECT_EQ(e->DataSetMaster(), &dlg.Master);
+    EXPECT_EQ(e->frmEditGrid->FDataSetDetail, e->FDataSetDetail);
+
+    TJxcSelectGoodsRecord r;
+    r.GoodsID = 1;
+    e->ActionCallBack_AddGoods(&r);
+    e->ActionCallBack_AddGoods(&r); // the same goods again: one more
+    EXPECT_EQ(e->FDataSetDetail->RecordCount(), 1);
+    EXPECT_EQ(e->FDataSetDetail->FieldByName(QStringLiteral("Qty")).AsFloat(), 2);
+    EXPECT_EQ(e->FLastDoubleClickGoodsID, 1);
+    r.GoodsID = 99; // not in the catalogue
+    e->ActionCallBack_AddGoods(&r);
+    EXPECT_EQ(e->FLastDoubleClickGoodsID, 1);
+
+    e->edtBarCode->setText(QStringLiteral("6901"));
+    e->Sub_ScanBarCode();
+    EXPECT_EQ(e->FDataSetDetail->FieldByName(QStringLiteral("Qty")).AsFloat(), 3);
+    EXPECT_TRUE(e->edtBarCode->text().isEmpty());
+    EXPECT_EQ(ui.Hints.value(0), QStringLiteral("重复的商品，数量已经加1"));
+    e->edtBarCode->setText(QStringLiteral("X1"));
+    e->Sub_ScanBarCode();
+    EXPECT_EQ(ui.Hints.value(1), QStringLiteral("找不到对应的商品 X1"));
+    EXPECT_EQ(e->edtBarCode->text(), QStringLiteral("X1"));
+
+    e->UpdateSumValuesToMaster();
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsQty")).AsFloat(), 3);
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsMoney")).AsFloat(), 7.5);
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsWeight")).AsFloat(), 4.5);
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsCostMoney")).AsFloat(), 3);
+    EXPECT_EQ(e->lblWeight->text(), QStringLiteral("重量：4.5KG"));
+
+    // Shown sums round half up to the cent: 3 × 2.675 = 8.025 shows 8.03.
+    ASSERT_TRUE(e->Lines().SetCurrentPrice(2.675));
+    e->UpdateSumValuesToMaster();
+    TColumnEh* money = TDBGridEhHelper::FindColumnByFieldName(e->Grid1, QStringLiteral("Money"));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->Footer.DisplayText(), QStringLiteral("8.03"));
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsMoney")).AsFloat(), 8.025);
+
+    // The right-click items name the current goods and open its records.
+    QList<std::pair<int, int>> opened;
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
+        = [&opened](QWidget*, int AGoodsID, TFrameEditGrid_ForJxcGoods::TRecordsKind AKind) {
+              opened.append({AGoodsID, int(AKind)});
+          };
+    emit e->PopupMenu_EditGrid_Right->aboutToShow();
+    const QList<QAction*> items = e->PopupMenu_EditGrid_Right->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("查看销售记录 螺丝"));
+    EXPECT_TRUE(items.at(2)->isEnabled() && items.at(2)->isVisible());
+    items.at(1)->trigger();
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook() = nullptr;
+    EXPECT_EQ(opened, (QList<std::pair<int, int>> {{1, int(TFrameEditGrid_ForJxcGoods::rkPurchaseDetail)}}));
+
+    // The grid's Excel export is named after the order.
+    auto* exportName = e->findChild<QAction*>(QStringLiteral("ActionCallBack_EditGrid_SetExportModuleName"));
+    ASSERT_NE(exportName, nullptr);
+    exportName->trigger();
+    EXPECT_EQ(e->frmEditGrid->FExportModuleName, QStringLiteral("销售单_XS-20261201-000005_张三商行"));
+
+    // The grid shows the captions of the lines.
+    TDBGridEh* g = e->Grid1;
+    QStringList titles;
+    for (TColumnEh* c : g->ShownColumns())
+        titles << c->Field()->DisplayLabel();
+    EXPECT_TRUE(titles.contains(QStringLiteral("商品名称")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("数量")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("金额")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("DetailID")));
+}

@@ -1,0 +1,299 @@
+// The list windows as the user sees them: the sales list's titles, state
+// colours and rows per load, its delete asked and refused, the add preset
+// with the filtered customer; the friend list and picker, and the talks.
+
+#include "SalesFixture.h"
+
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgFriendTalk.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcFormSales.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/model/JxcKeys.h"
+#include "ui/ModuleTable.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace listscreenstest_detail {
+
+QStringList Titles(TDBGridEh* AGrid)
+{
+    QStringList out;
+    QHeaderView* h = AGrid->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int s = h->logicalIndex(v);
+        if (!AGrid->isColumnHidden(s))
+            out << AGrid->model()->headerData(s, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+int Section(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    for (int s = 0; s < AGrid->model()->columnCount(); ++s)
+        if (const TColumnEh* c = AGrid->ColumnOfSection(s);
+            c && c->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return s;
+    return -1;
+}
+
+QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    QStringList out;
+    const int s = Section(AGrid, AFieldName);
+    for (int r = 0; r < AGrid->model()->rowCount(); ++r)
+        out << AGrid->model()->index(r, s).data().toString();
+    return out;
+}
+
+QColor TextColor(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    const TColumnEh* c = AGrid->FieldColumn(AFieldName);
+    return c ? c->FontColor : QColor();
+}
+
+} // namespace listscreenstest_detail
+
+using namespace listscreenstest_detail;
+
+class ListScreensDb : public SalesDb {
+protected:
+    void TearDown() override
+    {
+        JxcSalesGridHooks() = TJxcSalesGridHooks();
+        SalesDb::TearDown();
+    }
+};
+
+TEST_F(ListScreensDb, SalesListShowsItsColumnsStatesAndFilteredRows)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddOrder(1, a, "螺丝*2", nsNone);
+    AddOrder(2, a, "垫片*1", nsAll);
+    db.ClearSqlTextAndParams();
+    ASSERT_TRUE(
+        db.DoExecNonQuery("update t_Jxc_Sales set FriendName='华强五金', GoodsMoney=12.5 where SalesID>0"));
+    db.CommitTrans();
+    TJxcFrameSalesGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_ByStockOutState(false));
+    const QStringList titles = Titles(frame.Grid1);
+    ASSERT_GE(titles.size(), 12);
+    EXPECT_EQ(titles.mid(0, 5), QStringList({"销售单号", "客户名称", "商品摘要", "总数量", "总金额"}));
+    EXPECT_TRUE(titles.contains("出库状态"));
+    EXPECT_EQ(Shown(frame.Grid1, "Calc_SalesIDString"), QStringList({"XS-20261201-000001"}));
+    EXPECT_EQ(Shown(frame.Grid1, "Calc_StockOutStateString"), QStringList({"  未出库"}));
+    EXPECT_EQ(Shown(frame.Grid1, "GoodsMoney"), QStringList({"￥12.50"}));
+    // The filtered state is red, the other states blue.
+    EXPECT_EQ(TextColor(frame.Grid1, "Calc_StockOutStateString"), QColor(255, 0, 0));
+    EXPECT_EQ(TextColor(frame.Grid1, "Calc_CollectionStateString"), QColor(0, 0, 255));
+
+    // Adding while the list shows one customer's orders presets that customer.
+    int presetFriend = -1;
+    JxcSalesGridHooks().ShowForAdd = [&](QWidget*, int AFriendID) {
+        presetFriend = AFriendID;
+        AddOrder(3, AFriendID);
+        return 3;
+    };
+    ASSERT_TRUE(frame.LoadRecords_ByFriendID(a));
+    EXPECT_EQ(frame.Sub_AddRecord_Auto(), 3);
+    EXPECT_EQ(presetFriend, a);
+    EXPECT_EQ(frame.CurrentSalesID(), 3);
+    EXPECT_EQ(frame.Grid1->model()->rowCount(), 3);
+}
+
+TEST_F(ListScreensDb, SalesListDeleteIsRefusedWithBusinessAndAskedOtherwise)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddOrder(1, a);
+    AddOrder(2, a);
+    AddCollection(1, a, 5);
+    TJxcFrameSalesGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_All());
+    frame.QuerySales()->Locate("SalesID", 1);
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, "不能删除");
+    EXPECT_TRUE(ui.Messages[0].Text.endsWith("销售收款记录：1条\r\n")) << ui.Messages[0].Text.toStdString();
+
+    frame.QuerySales()->Locate("SalesID", 2);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Messages.last().Text, "真的要删除销售单 XS-20261201-000002 吗？");
+    EXPECT_EQ(ui.Messages.last().Caption, "删除确认");
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(Shown(frame.Grid1, "Calc_SalesIDString"), QStringList({"XS-20261201-000001"}));
+
+    ASSERT_TRUE(frame.LoadRecords_ByKey("没有这个"));
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Hints.last(), "一条记录也没有！");
+}
+
+TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
+{
+    TJxcSalesScreensSetup::Register();
+    TTabModuleDefineList table;
+    table.Init_Defines();
+    const TTabModuleDefine* sales = table.Find_ByModuleID(TTabModuleID::tmJxcSales);
+    ASSERT_NE(sales, nullptr);
+    const TFormClass form = TModuleFormRegistry::Find(*sales);
+    ASSERT_TRUE(form.Create);
+    std::unique_ptr<QWidget> w(form.Create(nullptr));
+    auto* f = qobject_cast<TJxcFormSales*>(w.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+}
+
+TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
+{
+    AddFriend(fkJxcCustomer, "华强五金");
+    AddFriend(fkJxcCustomer, "宏达商行");
+    AddFriend(fkJxcSupplier, "钢材厂");
+    AddGroup(40, "老客户", gkJxcCustomer);
+    ASSERT_TRUE(groups.LoadRecords_All());
+
+    TJxcFrameFriendGrid suppliers;
+    suppliers.SetFriendKind(fkJxcSupplier);
+    ASSERT_TRUE(suppliers.LoadRecords_All());
+    EXPECT_EQ(suppliers.btnAdd->text(), "添加供应商");
+    EXPECT_EQ(suppliers.btnAddOrder->text(), "采购单");
+    EXPECT_TRUE(Titles(suppliers.Grid1).contains("供应商名称"));
+    EXPECT_EQ(Shown(suppliers.Grid1, "FriendName"), QStringList({"钢材厂"}));
+
+    TJxcDlgSelectFriend picker;
+    ASSERT_TRUE(picker.Init_ByFriendID(fkJxcCustomer, 1));
+    EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
+    EXPECT_EQ(picker.btnAdd->text(), "添加客户");
+    // Sorted by name, the old customer current.
+    EXPECT_EQ(Shown(picker.frmFriendGrid->Grid1, "FriendName"), QStringList({"宏达商行", "华强五金"}));
+    EXPECT_EQ(picker.SelectedFriendID(), 1);
+    picker.cboKey->setEditText("宏达");
+    picker.btnSearch->click();
+    EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共1条记录]");
+    EXPECT_EQ(picker.SelectedFriendID(), 2);
+
+    // A move to the group the customer has changes nothing; another stores it.
+    TJxcFrameFriendGrid& grid = *picker.frmFriendGrid;
+    EXPECT_FALSE(grid.Sub_ChangeGroupID(0));
+    EXPECT_TRUE(grid.Sub_ChangeGroupID(40));
+    EXPECT_EQ(Scalar("select GroupID from t_Jxc_Friend where FriendID=2"), 40);
+    EXPECT_EQ(friends.GetGroupID_ByFriendID(2), 40);
+    EXPECT_EQ(Shown(grid.Grid1, "Calc_GroupName"), QStringList({"老客户"}));
+
+    // Nothing found: OK keeps the picker open.
+    picker.cboKey->setEditText("没有这个");
+    picker.btnSearch->click();
+    picker.btnOK->click();
+    EXPECT_NE(picker.result(), QDialog::Accepted);
+    picker.btnCancelSearch->click();
+    EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
+}
+
+TEST_F(ListScreensDb, TalkDialogRefusesEmptyTalksAndTheListShowsOneLine)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    TJxcDlgFriendTalk dlg;
+    ASSERT_TRUE(dlg.Init_Add(a));
+    EXPECT_EQ(dlg.windowTitle(), "添加客户交流记录");
+    EXPECT_EQ(dlg.EditFriendName->text(), "华强五金，东门路1号");
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), "交流内容不能为空！");
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Friend_Talk"), 0);
+    dlg.EditContent->setPlainText("问了价格\n下周再联系");
+    dlg.dtpDate->setDate(QDate(2026, 12, 3));
+    dlg.dtpTime->setTime(QTime(9, 30));
+    dlg.btnOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const int id = dlg.SavedTalkID();
+    ASSERT_GT(id, 0);
+
+    // Only the time changed: the day stays.
+    TJxcDlgFriendTalk modify;
+    ASSERT_TRUE(modify.Init_Modify(id));
+    EXPECT_EQ(modify.EditContent->toPlainText(), "问了价格\n下周再联系");
+    modify.dtpTime->setTime(QTime(15, 0));
+    modify.btnOK->click();
+    TJxcFriendTalk stored;
+    ASSERT_TRUE(stored.LoadFromDB_ByTalkID(id));
+    EXPECT_EQ(stored.CreationDateTime, dtv::EncodeDate(2026, 12, 3) + 15.0 / 24);
+    EXPECT_EQ(stored.Content, "问了价格\r\n下周再联系");
+    EXPECT_FALSE(TJxcDlgFriendTalk_UI::Show_ForModify(nullptr, 99));
+
+    TJxcFrameFriendTalkGrid grid;
+    ASSERT_TRUE(grid.LoadRecords_ByFriendID(a));
+    EXPECT_EQ(Shown(grid.Grid1, "Calc_Content"), QStringList({"问了价格 下周再联系"}));
+    EXPECT_EQ(grid.CurrentTalkID(), id);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    EXPECT_TRUE(grid.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Messages.last().Text, "真的要删除选中的记录吗？");
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Friend_Talk"), 0);
+    EXPECT_FALSE(grid.Sub_ModifyRecord());
+    EXPECT_EQ(ui.Hints.last(), "一条记录也没有！");
+}
+
+TEST_F(ListScreensDb, SalesDialogSavesOnceThenModifiesWithProfit)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    TJxcGoods g;
+    g.GoodsName = "螺丝";
+    g.SalesPrice = 10;
+    g.CostPrice = 6;
+    ASSERT_TRUE(g.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(goods.LoadFromDB_All());
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(a));
+    EXPECT_EQ(dlg.EditFriendName->text(), "华强五金");
+    EXPECT_EQ(dlg.EditAddress->text(), "东门路1号");
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(g.GoodsID), true, 10));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(10));
+    dlg.frmDetail->UpdateSumValuesToMaster();
+    dlg.EditOtherCostMoney->setText("5");
+    EXPECT_EQ(dlg.EditGoodsMoney->text(), "100.00");
+    EXPECT_EQ(dlg.EditGoodsCostMoney->text(), "60.00");
+    EXPECT_EQ(dlg.EditProfit->text(), "35.00");
+
+    const int logs = Scalar("select count(*) from t_Log");
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales"), 1);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales_Detail"), 1);
+    EXPECT_EQ(Scalar("select count(*) from t_Log"), logs + 1);
+    EXPECT_EQ(Text("select Profit from t_Jxc_Sales"), "35");
+    const int key = dlg.ModifyingSalesID();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售单  %1").arg(TJxcSalesDB::GetSalesIDString(key)));
+
+    // "手动修改利润" 30 makes the other cost 10; the change is logged once.
+    dlg.SetProfit_Manual(30);
+    EXPECT_EQ(dlg.EditOtherCostMoney->text(), "10");
+    EXPECT_EQ(dlg.EditProfit->text(), "30.00");
+    ASSERT_TRUE(dlg.Sub_Save());
+    EXPECT_EQ(Text("select OtherCostMoney from t_Jxc_Sales"), "10");
+    EXPECT_EQ(Text("select Profit from t_Jxc_Sales"), "30");
+
+    // The list opens the dialog to change and to copy the order.
+    TJxcDlgSales_UI::InstallListHooks();
+    EXPECT_EQ(TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(nullptr, 99), 0);
+    TJxcDlgSales copy;
+    ASSERT_TRUE(copy.Init_ForAdd_CopyFromSales(key));
+    EXPECT_EQ(copy.windowTitle(), "重复销售 - 复制销售单");
+    EXPECT_EQ(copy.frmDetail->Lines().RecordCount(), 1);
+    EXPECT_EQ(copy.EditFriendName->text(), "华强五金");
+    TJxcDlgSales modify;
+    EXPECT_FALSE(modify.Init_ForModify(99, 0));
+}
