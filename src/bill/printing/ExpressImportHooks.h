@@ -30,6 +30,7 @@ public:
     }
 
     // Runs the hook, or tells the user the component is not installed.
-    static void ShowPrintEwb(QWidget* AOwner, TBaseFrameExpressP2Grid* AGrid, TBaseFrameExpressP2TreeView* ATree);
+    static void ShowPrintEwb(
+        QWidget* AOwner, TBaseFrameExpressP2Grid* AGrid, TBaseFrameExpressP2TreeView* ATree);
     static QString NotInstalledMessage();
 };
