@@ -46,7 +46,8 @@ struct BatchResult {
     QString Rows, Pauses;
     int Printed = 0;
 };
-BatchResult RunBatch(QString APrinted, int AStart, int APauseEvery, bool ASkip, int AFailAt = 0, int AStopAt = 0)
+BatchResult RunBatch(
+    QString APrinted, int AStart, int APauseEvery, bool ASkip, int AFailAt = 0, int AStopAt = 0)
 {
     BatchResult r;
     QStringList rows, pauses;
@@ -81,22 +82,23 @@ TEST(ExpressBatchTest, FixedFormatSheetNeedsItsFiveTitles)
     QString error;
     const QStringList titles {QStringLiteral("邮编"), QStringLiteral("姓名"), QStringLiteral(" 地址 "),
         QStringLiteral("单位名称"), QStringLiteral("手机电话"), QStringLiteral("备注")};
-    ASSERT_TRUE(TExpressP1Import::FromSheetRows(Sheet({titles,
-                                                    {"100000", "张三", "北京市朝阳区一号", "", "13800000000", "x"},
-                                                    {"", "", "", "", "", "只有备注"},
-                                                    {"", "李四", "", "", "", ""}}),
+    ASSERT_TRUE(TExpressP1Import::FromSheetRows(
+        Sheet({titles, {"100000", "张三", "北京市朝阳区一号", "", "13800000000", "x"},
+            {"", "", "", "", "", "只有备注"}, {"", "李四", "", "", "", ""}}),
         rows, error));
     ASSERT_EQ(rows.size(), 2); // the row of only a remark is no address
     EXPECT_EQ(rows[0].Address, QStringLiteral("北京市朝阳区一号"));
     EXPECT_EQ(rows[0].PostCode, QStringLiteral("100000"));
     EXPECT_EQ(rows[1].Name, QStringLiteral("李四"));
 
-    EXPECT_FALSE(TExpressP1Import::FromSheetRows(
-        Sheet({{QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("手机电话"), QStringLiteral("邮编")},
-            {"a", "b", "c", "d"}}),
-        rows, error));
+    EXPECT_FALSE(
+        TExpressP1Import::FromSheetRows(Sheet({{QStringLiteral("姓名"), QStringLiteral("地址"),
+                                                   QStringLiteral("手机电话"), QStringLiteral("邮编")},
+                                            {"a", "b", "c", "d"}}),
+            rows, error));
     EXPECT_EQ(error,
-        QStringLiteral("单元格格式不匹配，Excel第一行必须如下：\r\n\r\n姓名 | 地址 | 单位名称 | 手机电话 | 邮编 "));
+        QStringLiteral(
+            "单元格格式不匹配，Excel第一行必须如下：\r\n\r\n姓名 | 地址 | 单位名称 | 手机电话 | 邮编 "));
     EXPECT_FALSE(TExpressP1Import::FromSheetRows(Sheet({titles}), rows, error));
     EXPECT_EQ(error, QStringLiteral("表格里面没有数据！"));
 }
@@ -107,8 +109,9 @@ TEST(ExpressBatchTest, FixedFormatCsvFileIsRead)
     const QString path = dir.filePath(QStringLiteral("list.csv"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("姓名,地址,单位名称,手机电话,邮编\r\n王五,上海市浦东新区二号,,13900000000,200000\r\n")
-                .toUtf8());
+    f.write(
+        QStringLiteral("姓名,地址,单位名称,手机电话,邮编\r\n王五,上海市浦东新区二号,,13900000000,200000\r\n")
+            .toUtf8());
     f.close();
     QList<TExpressP1_Address> rows;
     QString error;
@@ -183,7 +186,8 @@ TEST(ExpressBatchTest, PreviewJoinsColumnsAndBreaksShopAddresses)
 {
     TExpressP2Sheet sheet;
     sheet.SetRows(Sheet({
-        {QStringLiteral("姓名"), QStringLiteral("省"), QStringLiteral("详细地址"), QStringLiteral("淘宝发货地址")},
+        {QStringLiteral("姓名"), QStringLiteral("省"), QStringLiteral("详细地址"),
+            QStringLiteral("淘宝发货地址")},
         {"张三", "浙江省", "杭州市西湖区一号", ""},
         {"", "", "", ""},
         {"", "", "", "李四,13800000000,,浙江省,杭州市,滨江区二号,310000"},
@@ -293,7 +297,8 @@ TEST(ExpressBatchTest, ShownEmptySenderColumnsRefusePrinting)
     TExpressP2Table::ShowFields_ByNames(t.D, senders, false);
     EXPECT_TRUE(TExpressP2Table::SenderCheckMessage(t.D).isEmpty()); // the frame's sender is printed
     TExpressP2Table::ShowFields_ByNames(t.D, QStringLiteral("[SenderDetailedAddress]"), true);
-    EXPECT_TRUE(TExpressP2Table::SenderCheckMessage(t.D).startsWith(QStringLiteral("发件人地址为空，不能打印！\r\n\r\n")));
+    EXPECT_TRUE(TExpressP2Table::SenderCheckMessage(t.D).startsWith(
+        QStringLiteral("发件人地址为空，不能打印！\r\n\r\n")));
     t.D.Edit();
     t.D.FieldByName(QStringLiteral("SenderDetailedAddress")).SetAsString(QStringLiteral("某地"));
     t.D.Post();

@@ -10,7 +10,6 @@
 
 #include <memory>
 
-
 namespace clientdatasetfile_detail {
 
 constexpr quint32 Magic = 0x50504453; // "PPDS"

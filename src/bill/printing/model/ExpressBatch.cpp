@@ -18,8 +18,8 @@ namespace expressbatch_detail {
 
 const QStringList& P1Titles()
 {
-    static const QStringList titles {QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("单位名称"),
-        QStringLiteral("手机电话"), QStringLiteral("邮编")};
+    static const QStringList titles {QStringLiteral("姓名"), QStringLiteral("地址"),
+        QStringLiteral("单位名称"), QStringLiteral("手机电话"), QStringLiteral("邮编")};
     return titles;
 }
 
@@ -186,8 +186,8 @@ void TExpressP2Fields::InitFields()
     AddField(s, true, true, true,
         QStringLiteral("SenderPhoneMobileNo/发件人手机电话/发件人手机电话/"
                        "发件人手机-发件人电话-寄件人手机-寄件人电话"));
-    AddField(s, true, true, true,
-        QStringLiteral("SenderPostCode/发件人邮编/发件邮编/发件人邮编-发件人邮政编码"));
+    AddField(
+        s, true, true, true, QStringLiteral("SenderPostCode/发件人邮编/发件邮编/发件人邮编-发件人邮政编码"));
 }
 
 const TExpressP2Field* TExpressP2Fields::Find_ByFieldName(const QString& AFieldName) const
@@ -306,14 +306,14 @@ void TExpressP2Table::DefineFields(TDataSet& ADataSet)
     ADataSet.AddField(QStringLiteral("ID"), ftSingle);
     ADataSet.AddField(QStringLiteral("Group1"), ftWideString, 100);
     const char* names[] = {"SenderName", "SenderDetailedAddress", "SenderCompanyName", "SenderPhoneMobileNo",
-        "SenderPostCode", "ReceiverName", "ReceiverDetailedAddress", "ReceiverCompanyName", "ReceiverPhoneMobileNo",
-        "ReceiverPostCode", "OrderNo", "GoodsContent", "GoodsQty", "GoodsWeight", "BuyerID", "BuyerWords",
-        "CODMoney", "Remark1", "Remark2", "Remark3"};
+        "SenderPostCode", "ReceiverName", "ReceiverDetailedAddress", "ReceiverCompanyName",
+        "ReceiverPhoneMobileNo", "ReceiverPostCode", "OrderNo", "GoodsContent", "GoodsQty", "GoodsWeight",
+        "BuyerID", "BuyerWords", "CODMoney", "Remark1", "Remark2", "Remark3"};
     for (const char* n : names) {
         const QString name = QLatin1String(n);
-        const int size = name.endsWith(QLatin1String("DetailedAddress")) || name == QLatin1String("GoodsContent")
-            ? 200
-            : 100;
+        const int size
+            = name.endsWith(QLatin1String("DetailedAddress")) || name == QLatin1String("GoodsContent") ? 200
+                                                                                                       : 100;
         ADataSet.AddField(name, ftWideString, size);
     }
     ADataSet.AddField(QStringLiteral("IsPrinted"), ftBoolean);
@@ -728,7 +728,8 @@ bool TExpressP2TaoBaoAddressProcedure::BreakTextToAddress(const QString& AText, 
 
 // ---------------------------------------------------------------- the batch loop
 
-int TExpressBatchPrint::Run(int AStartRow, int APauseEvery, bool ASkipPrinted, const TExpressBatchSteps& ASteps)
+int TExpressBatchPrint::Run(
+    int AStartRow, int APauseEvery, bool ASkipPrinted, const TExpressBatchSteps& ASteps)
 {
     int printed = 0, inBatch = 0;
     for (int row = std::max(0, AStartRow); row < ASteps.RowCount(); ++row) {
