@@ -14,10 +14,10 @@
 #include "data/widgets/DBGridEh.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/HomeWebForms.h"
+#include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
 #include "utils/system/xEnglishEncrypt.h"
-#include "utils/system/TextFileLog.h"
 #include "utils/system/xWin.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/xPrinter.h"
@@ -25,9 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGridLayout>
-#include <QScreen>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QThread>
@@ -250,27 +250,35 @@ TBaseFormPrintExpressBatch::TBaseFormPrintExpressBatch(QWidget* AOwner, int AWid
     TControlHelper::SetAlign(frmExpress, alClient);
     frmExpress->SetBillID(feb::ExpressBillID);
     TBill* bill = feb::ExpressBill();
-    frmExpress->SetTemplateID(bill && bill->LastTemplateID > 0 ? bill->LastTemplateID : feb::DefaultTemplateID);
+    frmExpress->SetTemplateID(
+        bill && bill->LastTemplateID > 0 ? bill->LastTemplateID : feb::DefaultTemplateID);
 
     TFrameBillForExpress* f = frmExpress;
-    AddToolButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用快递模板"),
-        [f, this] { f->Sub_PopupMenu_BestTemplates(findChild<QToolButton*>(QStringLiteral("btnBestTemplates"))); });
-    btnPrint = AddToolButton(QStringLiteral("btnPrint"), QStringLiteral("打印当前快递单"), [this] { btnPrintClick(); });
+    AddToolButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用快递模板"), [f, this] {
+        f->Sub_PopupMenu_BestTemplates(findChild<QToolButton*>(QStringLiteral("btnBestTemplates")));
+    });
+    btnPrint = AddToolButton(
+        QStringLiteral("btnPrint"), QStringLiteral("打印当前快递单"), [this] { btnPrintClick(); });
     btnFirst = AddToolButton(QStringLiteral("btnFirst"), QStringLiteral("|<"), [this] { Navigate(0); });
-    btnPrior = AddToolButton(QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { Navigate(CurrentRow() - 1); });
+    btnPrior = AddToolButton(
+        QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { Navigate(CurrentRow() - 1); });
     lblPosition = new QLabel(pnlToolbar);
     lblPosition->setObjectName(QStringLiteral("lblPosition"));
     lblPosition->setGeometry(0, 4, 110, 33);
     lblPosition->setAlignment(Qt::AlignCenter);
     TControlHelper::SetAlign(lblPosition, alLeft);
-    btnNext = AddToolButton(QStringLiteral("btnNext"), QStringLiteral(">"), [this] { Navigate(CurrentRow() + 1); });
-    btnLast = AddToolButton(QStringLiteral("btnLast"), QStringLiteral(">|"), [this] { Navigate(RowCount() - 1); });
-    AddToolButton(QStringLiteral("btnInputAddress"), QStringLiteral("修改面单"), [f] { f->Sub_InputAddress(); });
+    btnNext = AddToolButton(
+        QStringLiteral("btnNext"), QStringLiteral(">"), [this] { Navigate(CurrentRow() + 1); });
+    btnLast = AddToolButton(
+        QStringLiteral("btnLast"), QStringLiteral(">|"), [this] { Navigate(RowCount() - 1); });
+    AddToolButton(
+        QStringLiteral("btnInputAddress"), QStringLiteral("修改面单"), [f] { f->Sub_InputAddress(); });
     AddToolButton(QStringLiteral("btnDesign"), QStringLiteral("模板设计"),
         [f, this] { f->Sub_PopupMenu_Design(findChild<QToolButton*>(QStringLiteral("btnDesign"))); });
-    AddToolButton(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"), [f] { f->Sub_SelectSender(); });
-    btnPrintMore
-        = AddToolButton(QStringLiteral("btnPrintMore"), QStringLiteral("批量打印快递单"), [this] { btnPrintMoreClick(); });
+    AddToolButton(
+        QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"), [f] { f->Sub_SelectSender(); });
+    btnPrintMore = AddToolButton(
+        QStringLiteral("btnPrintMore"), QStringLiteral("批量打印快递单"), [this] { btnPrintMoreClick(); });
 
     pnlPrinting = new QLabel(QStringLiteral("正在打印 ..."), this);
     pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
@@ -411,10 +419,12 @@ TFormPrintExpressForP2::TFormPrintExpressForP2(QWidget* AOwner)
     TFrameBillForExpress* f = frmExpress;
     AddToolButton(QStringLiteral("btnMark"), QStringLiteral("大头笔"),
         [f, this] { f->Sub_PopupMenu_Mark(findChild<QToolButton*>(QStringLiteral("btnMark"))); });
-    AddToolButton(QStringLiteral("btnPaperSize"), QStringLiteral("纸张大小"), [f] { f->Sub_ModifyPaperSize(); });
+    AddToolButton(
+        QStringLiteral("btnPaperSize"), QStringLiteral("纸张大小"), [f] { f->Sub_ModifyPaperSize(); });
 }
 
-void TFormPrintExpressForP2::Init(TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree)
+void TFormPrintExpressForP2::Init(
+    TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree)
 {
     FGrid = AFrameGrid;
     FTree = AFrameTree;
@@ -445,14 +455,20 @@ void TFormPrintExpressForP2::RefreshExpress()
     const QHash<QString, std::function<void(const QString&)>> named {
         {QStringLiteral("SenderName"), [f](const QString& V) { f->Set_SenderName(V); }},
         {QStringLiteral("SenderDetailedAddress"), [f](const QString& V) { f->Set_SenderDetailedAddress(V); }},
-        {QStringLiteral("SenderCompanyName"), [f](const QString& V) { f->SetFieldValue(QStringLiteral("发件人单位名称"), V); }},
+        {QStringLiteral("SenderCompanyName"),
+            [f](const QString& V) { f->SetFieldValue(QStringLiteral("发件人单位名称"), V); }},
         {QStringLiteral("SenderPhoneMobileNo"), [f](const QString& V) { f->Set_SenderPhoneMobileNo(V); }},
-        {QStringLiteral("SenderPostCode"), [f](const QString& V) { f->SetFieldValue(QStringLiteral("发件邮编"), V); }},
-        {QStringLiteral("ReceiverName"), [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件人姓名"), V); }},
-        {QStringLiteral("ReceiverDetailedAddress"), [f](const QString& V) { f->Set_ReceiverDetailedAddress(V); }},
-        {QStringLiteral("ReceiverCompanyName"), [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件人单位名称"), V); }},
+        {QStringLiteral("SenderPostCode"),
+            [f](const QString& V) { f->SetFieldValue(QStringLiteral("发件邮编"), V); }},
+        {QStringLiteral("ReceiverName"),
+            [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件人姓名"), V); }},
+        {QStringLiteral("ReceiverDetailedAddress"),
+            [f](const QString& V) { f->Set_ReceiverDetailedAddress(V); }},
+        {QStringLiteral("ReceiverCompanyName"),
+            [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件人单位名称"), V); }},
         {QStringLiteral("ReceiverPhoneMobileNo"), [f](const QString& V) { f->Set_ReceiverPhoneMobileNo(V); }},
-        {QStringLiteral("ReceiverPostCode"), [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件邮编"), V); }},
+        {QStringLiteral("ReceiverPostCode"),
+            [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件邮编"), V); }},
     };
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
         const TField* field = FDataSet->Fields(i);
@@ -580,22 +596,26 @@ TFormExpressP1::TFormExpressP1(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("FormExpressP1"));
     setWindowTitle(QStringLiteral("批量打印 - Excel固定格式导入"));
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1280, 800);
+    const QRect area = QGuiApplication::primaryScreen()
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect(0, 0, 1280, 800);
     resize(int(area.width() * 0.8), int(area.height() * 0.8));
     auto add = [this](const QString& AName, const QString& ACaption, void (TFormExpressP1::*AClick)()) {
         QToolButton* b = feb::ToolButton(pnlToolbar, AName, ACaption);
         connect(b, &QToolButton::clicked, this, [this, AClick] { (this->*AClick)(); });
         return b;
     };
-    add(QStringLiteral("btnImport"), QStringLiteral("选择Excel文件，并导入"), &TFormExpressP1::btnImportClick);
+    add(QStringLiteral("btnImport"), QStringLiteral("选择Excel文件，并导入"),
+        &TFormExpressP1::btnImportClick);
     add(QStringLiteral("btnAdd"), QStringLiteral("增加"), &TFormExpressP1::btnAddClick);
     add(QStringLiteral("btnModify"), QStringLiteral("修改"), &TFormExpressP1::btnModifyClick);
     add(QStringLiteral("btnDelete"), QStringLiteral("删除"), &TFormExpressP1::btnDeleteClick);
     add(QStringLiteral("btnPrint"), QStringLiteral("打印快递单"), &TFormExpressP1::btnPrintClick);
-    QToolButton* sample = feb::ToolButton(pnlToolbar, QStringLiteral("btnDownload"), QStringLiteral("下载固定格式模板"));
+    QToolButton* sample
+        = feb::ToolButton(pnlToolbar, QStringLiteral("btnDownload"), QStringLiteral("下载固定格式模板"));
     connect(sample, &QToolButton::clicked, this, [] {
-        TProcedure::DownloadXls(QStringLiteral("Update/Qa/excel/ExcelAddress_101.xls"), QStringLiteral("固定格式地址模板"));
+        TProcedure::DownloadXls(
+            QStringLiteral("Update/Qa/excel/ExcelAddress_101.xls"), QStringLiteral("固定格式地址模板"));
     });
 
     pnlHelp = new QWidget(this);
@@ -614,7 +634,8 @@ TFormExpressP1::TFormExpressP1(QWidget* AOwner)
     hl->addWidget(btnImport2, 0, Qt::AlignCenter);
     auto* link = new QLabel(QStringLiteral("<a href=\"#\">下载Excel示例</a>"), pnlHelp);
     connect(link, &QLabel::linkActivated, this, [] {
-        TProcedure::DownloadXls(QStringLiteral("Update/Qa/excel/ExcelAddress_101.xls"), QStringLiteral("免费导入地址模板"));
+        TProcedure::DownloadXls(
+            QStringLiteral("Update/Qa/excel/ExcelAddress_101.xls"), QStringLiteral("免费导入地址模板"));
     });
     hl->addWidget(link, 0, Qt::AlignCenter);
     hl->addStretch();
@@ -622,8 +643,9 @@ TFormExpressP1::TFormExpressP1(QWidget* AOwner)
     ListView1 = new QTableWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setColumnCount(7);
-    ListView1->setHorizontalHeaderLabels({QString(), QStringLiteral("姓名"), QStringLiteral("地址"),
-        QStringLiteral("单位名称"), QStringLiteral("手机电话"), QStringLiteral("邮编"), QStringLiteral("状态")});
+    ListView1->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("单位名称"),
+            QStringLiteral("手机电话"), QStringLiteral("邮编"), QStringLiteral("状态")});
     const int widths[] = {40, 90, 300, 200, 200, 60, 80};
     for (int c = 0; c < 7; ++c)
         ListView1->setColumnWidth(c, widths[c]);
@@ -670,8 +692,8 @@ bool TFormExpressP1::LoadRecords(const QString& AFilePath)
 void TFormExpressP1::Display(int ARow)
 {
     const TExpressP1Row& r = Rows[ARow];
-    const QStringList texts {QString::number(ARow + 1), r.Address.Name, r.Address.Address, r.Address.CompanyName,
-        r.Address.PhoneMobileNo, r.Address.PostCode,
+    const QStringList texts {QString::number(ARow + 1), r.Address.Name, r.Address.Address,
+        r.Address.CompanyName, r.Address.PhoneMobileNo, r.Address.PostCode,
         r.IsPrinted ? QStringLiteral("√已打印") : QStringLiteral("  未打印")};
     for (int c = 0; c < texts.size(); ++c) {
         QTableWidgetItem* item = ListView1->item(ARow, c);
@@ -787,8 +809,9 @@ TDlgExpressImportP2::TDlgExpressImportP2(QWidget* AOwner)
     setObjectName(QStringLiteral("DlgExpressImportP2"));
     setWindowTitle(QStringLiteral("打开Excel文件"));
     setSizeGripEnabled(true);
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1280, 800);
+    const QRect area = QGuiApplication::primaryScreen()
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect(0, 0, 1280, 800);
     resize(int(area.width() * 0.85), int(area.height() * 0.85));
     btnOK->setText(QStringLiteral("确定，立即导入"));
 
@@ -964,7 +987,8 @@ TDlgInputExpressNoP2::TDlgInputExpressNoP2(QWidget* AOwner)
     cboInterval = new QComboBox(body);
     cboInterval->setObjectName(QStringLiteral("cboInterval"));
     cboInterval->setEditable(true);
-    cboInterval->addItems({QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("-4")});
+    cboInterval->addItems(
+        {QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("-4")});
     grid->addWidget(cboInterval, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("（负数表示递减）"), body), 2, 2);
 }
@@ -1000,8 +1024,9 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("FormExpressP2"));
     setWindowTitle(QStringLiteral("批量打印 - Excel自由格式导入"));
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                        : QRect(0, 0, 1280, 800);
+    const QRect area = QGuiApplication::primaryScreen()
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect(0, 0, 1280, 800);
     resize(int(area.width() * 0.9), int(area.height() * 0.9));
 
     auto add = [this](const QString& AName, const QString& ACaption, std::function<void()> AClick) {
@@ -1009,7 +1034,8 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
         connect(b, &QToolButton::clicked, this, [AClick] { AClick(); });
         return b;
     };
-    add(QStringLiteral("btnOpenExcelFile"), QStringLiteral("打开Excel文件，并导入"), [this] { btnOpenExcelFileClick(); });
+    add(QStringLiteral("btnOpenExcelFile"), QStringLiteral("打开Excel文件，并导入"),
+        [this] { btnOpenExcelFileClick(); });
     add(QStringLiteral("btnPrintNormal"), QStringLiteral("打印快递单"), [this] {
         if (CanPrint())
             Show_PrintNormal();
@@ -1024,26 +1050,31 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
         if (!frmGrid->FDataSet->IsEmpty())
             frmGrid->FDataSet->Delete();
     });
-    add(QStringLiteral("btnDeleteAll"), QStringLiteral("删除全部"), [this] { frmGrid->Sub_DeleteAllRecords(); });
+    add(QStringLiteral("btnDeleteAll"), QStringLiteral("删除全部"),
+        [this] { frmGrid->Sub_DeleteAllRecords(); });
     add(QStringLiteral("btnGroup"), QStringLiteral("分组"), [this] { ToggleGroupBar(); });
-    add(QStringLiteral("btnInputExpressNo"), QStringLiteral("批量填写快递单号"), [this] { Sub_InputExpressNo(); });
+    add(QStringLiteral("btnInputExpressNo"), QStringLiteral("批量填写快递单号"),
+        [this] { Sub_InputExpressNo(); });
     add(QStringLiteral("btnExport"), QStringLiteral("导出Excel文件"), [this] { frmGrid->Sub_Export(); });
-    add(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"), [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
+    add(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"),
+        [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
     auto* samples = new QMenu(this);
-    const std::pair<const char*, const char*> files[] = {
-        {"标准格式 (无发件人)", "Standard"}, {"淘宝格式 (无发件人)", "Taobao"}, {"团购格式 (无发件人)", "TuanGou"},
-        {nullptr, nullptr}, {"标准格式 (带发件人)", "Standard_WithSender"}};
+    const std::pair<const char*, const char*> files[] = {{"标准格式 (无发件人)", "Standard"},
+        {"淘宝格式 (无发件人)", "Taobao"}, {"团购格式 (无发件人)", "TuanGou"}, {nullptr, nullptr},
+        {"标准格式 (带发件人)", "Standard_WithSender"}};
     const char* names[] = {"标准地址格式", "淘宝地址格式", "团购地址格式", nullptr, "标准地址格式_带发件人"};
     for (int i = 0; i < 5; ++i) {
         if (!files[i].first) {
             samples->addSeparator();
             continue;
         }
-        const QString remote = QStringLiteral("Update/Qa/excel/ExcelAddress_P2_%1.xls").arg(QLatin1String(files[i].second));
+        const QString remote
+            = QStringLiteral("Update/Qa/excel/ExcelAddress_P2_%1.xls").arg(QLatin1String(files[i].second));
         const QString name = QString::fromUtf8(names[i]);
-        samples->addAction(QString::fromUtf8(files[i].first), this, [remote, name] { TProcedure::DownloadXls(remote, name); });
+        samples->addAction(QString::fromUtf8(files[i].first), this,
+            [remote, name] { TProcedure::DownloadXls(remote, name); });
     }
-    QToolButton* btnSamples = add(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"), [] { });
+    QToolButton* btnSamples = add(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"), [] {});
     connect(btnSamples, &QToolButton::clicked, this,
         [btnSamples, samples] { samples->popup(btnSamples->mapToGlobal(QPoint(0, btnSamples->height()))); });
 
@@ -1152,8 +1183,8 @@ void TFormExpressP2::btnOpenExcelFileClick()
         return;
     if (TExpressP2Table::HasPrintedRows(*frmGrid->FDataSet)
         && TProcedure::MsgBox(this,
-               QStringLiteral("导入会替换现有的全部记录，其中有已经打印的记录。\r\n\r\n真的要替换吗？"), QString(),
-               MsgFlags::IconWarning | MsgFlags::YesNo)
+               QStringLiteral("导入会替换现有的全部记录，其中有已经打印的记录。\r\n\r\n真的要替换吗？"),
+               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
             != MsgFlags::ResultYes)
         return;
     frmGrid->Sub_CreateEmptyDataSet();
@@ -1189,7 +1220,8 @@ void TFormExpressP2::Sub_InputExpressNo()
         return;
     }
     TDlgInputExpressNoP2 dlg(this);
-    dlg.Init(d.FieldByName(QStringLiteral("ExpressName")).AsString(), d.FieldByName(QStringLiteral("ExpressNo")).AsString());
+    dlg.Init(d.FieldByName(QStringLiteral("ExpressName")).AsString(),
+        d.FieldByName(QStringLiteral("ExpressNo")).AsString());
     if (dlg.exec() == QDialog::Accepted)
         TExpressP2Table::FillExpressNo(d, dlg.edtExpressNo->text(), dlg.Interval());
 }

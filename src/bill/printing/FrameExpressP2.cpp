@@ -177,8 +177,7 @@ void TBaseFrameExpressP2Grid::Sub_Export()
 {
     TExportLayout layout = TExportLayout::FromDataSet(*FDataSet);
     layout.Footer = QStringLiteral("欢迎使用岚杉快递单打印软件  ") + TCopyright::DefaultCompanyWebsite();
-    TExcelExport_UI::Show_DlgExport(
-        QStringLiteral("导出打印记录（共%1条记录）").arg(FDataSet->RecordCount()),
+    TExcelExport_UI::Show_DlgExport(QStringLiteral("导出打印记录（共%1条记录）").arg(FDataSet->RecordCount()),
         QStringLiteral("批量打印记录"), TExcelExport_UI::DataSetExportProc(*FDataSet, layout),
         TSoftware::GetOptionsIniFileFullPath());
 }
@@ -260,7 +259,8 @@ void TBaseFrameExpressP2TreeView::SetCheckedFieldsName(const QString& AValue)
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = topLevelItem(i);
         const QString name = item->data(0, frameexpressp2_detail::FieldRole).toString();
-        if (!name.isEmpty() && AValue.contains(QLatin1Char('[') + name + QLatin1Char(']'), Qt::CaseInsensitive))
+        if (!name.isEmpty()
+            && AValue.contains(QLatin1Char('[') + name + QLatin1Char(']'), Qt::CaseInsensitive))
             SetChecked(item, true);
     }
 }
