@@ -345,16 +345,22 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
         return;
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmExpress->TemplateID()))
         return;
+    const int printed = PrintRows(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted);
+    TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
+}
+
+int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipPrinted)
+{
     pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
     pnlPrinting->raise();
     pnlPrinting->show();
     pnlToolbar->setEnabled(false);
     TExpressBatchSteps steps;
     steps.RowCount = [this] { return RowCount(); };
-    steps.IsPrinted = [this](int ARow) { return IsRowPrinted(ARow); };
-    steps.ShowRow = [this](int ARow) {
-        if (ARow != CurrentRow())
-            Navigate(ARow);
+    steps.IsPrinted = [this](int ARowNo) { return IsRowPrinted(ARowNo); };
+    steps.ShowRow = [this](int ARowNo) {
+        if (ARowNo != CurrentRow())
+            Navigate(ARowNo);
     };
     steps.Progress = [this](const QString& AText) {
         pnlPrinting->setText(AText);
@@ -362,14 +368,13 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     steps.Print = [this] { return frmExpress->PrintDocument_Silent(); };
-    steps.MarkPrinted = [this](int ARow) { MarkRowPrinted(ARow); };
+    steps.MarkPrinted = [this](int ARowNo) { MarkRowPrinted(ARowNo); };
     steps.Pause = [this](int AStart, int AEnd) { return TDlgPrintExpressPause_UI::Show(this, AStart, AEnd); };
-    const int printed
-        = TExpressBatchPrint::Run(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted, steps);
+    const int printed = TExpressBatchPrint::Run(ARow, APauseEvery, ASkipPrinted, steps);
     pnlToolbar->setEnabled(true);
     pnlPrinting->hide();
     RefreshNavBar();
-    TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
+    return printed;
 }
 
 // ---------------------------------------------------------------- TFormPrintExpressForP1

@@ -88,6 +88,9 @@ public:
     void RefreshNavBar();
     void btnPrintClick();
     void btnPrintMoreClick();
+    // The batch itself, from ARow on, with the printing panel shown; the
+    // number of rows printed.
+    int PrintRows(int ARow, int APauseEvery, bool ASkipPrinted);
 
 protected:
     virtual int RowCount() const = 0;

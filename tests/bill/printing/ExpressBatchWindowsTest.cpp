@@ -78,7 +78,8 @@ TEST_F(ExpressBatchWindowsTest, FixedFormatBatchStartsAtTheSelectedRowAndSkipsPr
 {
     TFormExpressP1 list;
     for (const char* n : Names)
-        list.Rows << TExpressP1Row {TExpressP1_Address {QString::fromUtf8(n), QStringLiteral("北京市朝阳区一号")}, false};
+        list.Rows << TExpressP1Row {
+            TExpressP1_Address {QString::fromUtf8(n), QStringLiteral("北京市朝阳区一号")}, false};
     list.Rows[3].IsPrinted = true; // skipped
     list.DisplayAll();
     list.SetIsOpened(true);
@@ -104,7 +105,8 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     for (int i = 0; i < 5; ++i) {
         d.Append();
         d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
-        d.FieldByName(QStringLiteral("Group1")).SetAsString(i % 2 ? QStringLiteral("乙组") : QStringLiteral("甲组"));
+        d.FieldByName(QStringLiteral("Group1"))
+            .SetAsString(i % 2 ? QStringLiteral("乙组") : QStringLiteral("甲组"));
         d.Post();
     }
     form.frmGrid->SetFilter(QStringLiteral("Group1"), QStringLiteral("甲组"));
