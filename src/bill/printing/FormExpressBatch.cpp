@@ -1,6 +1,7 @@
 #include "bill/printing/FormExpressBatch.h"
 
 #include "address/ExpressAddressImport.h"
+#include "address/screens/DlgExpressAddress.h"
 #include "address/screens/DlgPasteAddress.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
@@ -49,16 +50,26 @@ constexpr int ExpressBillID = 1001;
 constexpr int DefaultTemplateID = 4;
 const int OneCounts[] = {1, 5, 10, 50, 100, 500, 9999};
 
-QToolButton* ToolButton(QWidget* AParent, const QString& AName, const QString& AText, TAlign AAlign = alLeft)
+// Left-docked controls keep the order they were added in: each starts
+// beyond the last one.
+void DockLeft(QWidget* AControl, int AWidth)
+{
+    QWidget* parent = AControl->parentWidget();
+    const int x = parent->property("ppNextLeft").toInt();
+    AControl->setGeometry(x, 4, AWidth, 33);
+    parent->setProperty("ppNextLeft", x + AWidth + 4);
+    TControlHelper::SetAlignWithMargins(AControl, true);
+    TControlHelper::SetAlign(AControl, alLeft);
+}
+
+QToolButton* ToolButton(QWidget* AParent, const QString& AName, const QString& AText)
 {
     auto* b = new QToolButton(AParent);
     b->setObjectName(AName);
     b->setText(AText);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setGeometry(0, 4, b->fontMetrics().horizontalAdvance(AText) + 24, 33);
-    TControlHelper::SetAlignWithMargins(b, true);
-    TControlHelper::SetAlign(b, AAlign);
+    DockLeft(b, b->fontMetrics().horizontalAdvance(AText) + 24);
     return b;
 }
 
@@ -264,9 +275,8 @@ TBaseFormPrintExpressBatch::TBaseFormPrintExpressBatch(QWidget* AOwner, int AWid
         QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { Navigate(CurrentRow() - 1); });
     lblPosition = new QLabel(pnlToolbar);
     lblPosition->setObjectName(QStringLiteral("lblPosition"));
-    lblPosition->setGeometry(0, 4, 110, 33);
     lblPosition->setAlignment(Qt::AlignCenter);
-    TControlHelper::SetAlign(lblPosition, alLeft);
+    feb::DockLeft(lblPosition, 110);
     btnNext = AddToolButton(
         QStringLiteral("btnNext"), QStringLiteral(">"), [this] { Navigate(CurrentRow() + 1); });
     btnLast = AddToolButton(
@@ -551,10 +561,17 @@ TDlgExcelAddressP1::TDlgExcelAddressP1(QWidget* AOwner)
     edtDetailedAddress = edit(2, QStringLiteral("详细地址"), QStringLiteral("edtDetailedAddress"));
     edtPhoneMobileNo = edit(3, QStringLiteral("电话手机"), QStringLiteral("edtPhoneMobileNo"));
     edtPostCode = edit(4, QStringLiteral("邮政编码"), QStringLiteral("edtPostCode"));
+    auto* btnFind = new QPushButton(QStringLiteral("查找"), address);
     auto* btnPaste = new QPushButton(QStringLiteral("粘贴"), address);
     auto* btnCopy = new QPushButton(QStringLiteral("复制"), address);
+    grid->addWidget(btnFind, 5, 1);
     grid->addWidget(btnPaste, 5, 2);
     grid->addWidget(btnCopy, 5, 3);
+    connect(btnFind, &QPushButton::clicked, this, [this] {
+        TAddressRecord chosen;
+        if (TDlgExpressAddressList_UI::Show(this, false, GetAddressRecord(), chosen))
+            SetAddressRecord(chosen);
+    });
     connect(btnPaste, &QPushButton::clicked, this, [this] {
         TAddressRecord r = GetAddressRecord();
         if (TDlgPasteAddress_UI::Show(this, false, r))
@@ -908,10 +925,10 @@ bool TDlgExpressImportP2::sub_OpenExcelFile(const QString& AExcelFilePath)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             grdSheet->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    grdSheet->resizeColumnsToContents();
     FLastColumn = 0;
     Sheet.BindFromFileOrAuto();
     DisplayAllColumnsTitle();
+    grdSheet->resizeColumnsToContents();
     DisplayAllRecords();
     return true;
 }
@@ -1082,6 +1099,14 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
     QToolButton* btnSamples = add(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"), [] {});
     connect(btnSamples, &QToolButton::clicked, this,
         [btnSamples, samples] { samples->popup(btnSamples->mapToGlobal(QPoint(0, btnSamples->height()))); });
+
+    auto* pnlHelp = new QLabel(QStringLiteral("Excel自由格式导入说明：  1、Excel第一行必须是列名标题    "
+                                              "2、软件只导入第一个Sheet1，忽略Sheet2、Sheet3。"),
+        this);
+    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
+    pnlHelp->setGeometry(0, 0, width(), 28);
+    pnlHelp->setIndent(8);
+    TControlHelper::SetAlign(pnlHelp, alTop);
 
     pnlSearch = new QFrame(this);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));

@@ -316,7 +316,8 @@ void TExpressP2Table::DefineFields(TDataSet& ADataSet)
                                                                                                        : 100;
         ADataSet.AddField(name, ftWideString, size);
     }
-    ADataSet.AddField(QStringLiteral("IsPrinted"), ftBoolean);
+    ADataSet.AddField(QStringLiteral("IsPrinted"), ftBoolean)
+        ->SetDisplayFormat(QStringLiteral("√已打印;未打印"));
     ADataSet.AddField(QStringLiteral("ExpressName"), ftWideString, 100);
     ADataSet.AddField(QStringLiteral("ExpressNo"), ftWideString, 30);
 }
