@@ -78,6 +78,20 @@ TBill* ExpressBill()
     return BillNames() ? BillNames()->Find_ByBillID(ExpressBillID) : nullptr;
 }
 
+// The last template of the express kind; else template 4, or the kind's
+// first template where 4 is not installed.
+int StartTemplateID()
+{
+    TBill* bill = ExpressBill();
+    if (!bill)
+        return DefaultTemplateID;
+    if (bill->LastTemplateID > 0)
+        return bill->LastTemplateID;
+    const TBillTemplateList* templates = BillTemplateList();
+    return templates && templates->IsExistTemplateID(DefaultTemplateID) ? DefaultTemplateID
+                                                                        : bill->LastTemplateID_OrFirst();
+}
+
 void SaveBillOptions(TBill* ABill)
 {
     if (ABill)
@@ -260,9 +274,7 @@ TBaseFormPrintExpressBatch::TBaseFormPrintExpressBatch(QWidget* AOwner, int AWid
     frmExpress->setObjectName(QStringLiteral("frmExpress"));
     TControlHelper::SetAlign(frmExpress, alClient);
     frmExpress->SetBillID(feb::ExpressBillID);
-    TBill* bill = feb::ExpressBill();
-    frmExpress->SetTemplateID(
-        bill && bill->LastTemplateID > 0 ? bill->LastTemplateID : feb::DefaultTemplateID);
+    frmExpress->SetTemplateID(feb::StartTemplateID());
 
     TFrameBillForExpress* f = frmExpress;
     AddToolButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用快递模板"), [f, this] {

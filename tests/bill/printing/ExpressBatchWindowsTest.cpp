@@ -1,4 +1,5 @@
 #include "BillPrintingFixture.h"
+#include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
@@ -125,6 +126,12 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     const TField* printed = d.FindField(QStringLiteral("IsPrinted"));
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(d.ValueAt(r, printed).toBool(), r == 2 || r == 4) << r;
+
+    // Without the electronic-waybill screens the user is told so.
+    ui.Messages.clear();
+    form.findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, TExpressImportHooks::NotInstalledMessage());
 
     // The sender columns checked in the tree but empty refuse printing.
     form.frmTree->SetCheckedFieldsName(QStringLiteral("[SenderName]"));
