@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -120,12 +121,6 @@ bool IsCainiaoTemplateID(int ATemplateID)
 {
     const int head = ATemplateID / 10000;
     return (head >= 8100 && head <= 8199) || (head >= 8800 && head <= 8899) || (head >= 9100 && head <= 9199);
-}
-
-QPointer<TBaseFormPrintExpressBatch>& OpenEwbWindow()
-{
-    static QPointer<TBaseFormPrintExpressBatch> window;
-    return window;
 }
 
 } // namespace formexpressbatch_detail
@@ -384,9 +379,15 @@ int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipP
         if (ARowNo != CurrentRow())
             Navigate(ARowNo);
     };
-    steps.Progress = [this](const QString& AText) {
+    // The window is brought up to date a few times a second, not once a row:
+    // a repaint of the whole waybill per row would cost more than the row.
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    steps.Progress = [this, &sinceRepaint](const QString& AText) {
         pnlPrinting->setText(AText);
-        pnlPrinting->repaint();
+        if (sinceRepaint.elapsed() < 100)
+            return;
+        sinceRepaint.restart();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     steps.Print = [this] { return frmExpress->PrintDocument_Silent(); };
