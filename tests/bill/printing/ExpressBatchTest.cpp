@@ -103,7 +103,7 @@ TEST(ExpressBatchTest, FixedFormatSheetNeedsItsFiveTitles)
     EXPECT_EQ(error, QStringLiteral("表格里面没有数据！"));
 }
 
-TEST(ExpressBatchTest, FixedFormatCsvFileIsRead)
+TEST(ExpressBatchTest, FixedFormatCsvFileIsReadInUtf8AndGbk)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.csv"));
@@ -118,6 +118,17 @@ TEST(ExpressBatchTest, FixedFormatCsvFileIsRead)
     ASSERT_TRUE(TExpressP1Import::ReadFile(path, rows, error)) << error.toStdString();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].GetAddressRecord().PhoneMobileNo(), QStringLiteral("13900000000"));
+
+    // The same sheet saved by a spreadsheet program in GBK.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray::fromHex(
+        "d0d5c3fb2cb5d8d6b72cb5a5cebbc3fbb3c62ccad6bbfab5e7bbb02cd3cab1e00d0ad6a3c1f92cb9e3b6abcaa1c9"
+        "eedbdacad0b8a3ccefc7f8c9eec4cfb4f3b5c036bac52c2c31333930303030303030362c3531383030300d0a"));
+    f.close();
+    ASSERT_TRUE(TExpressP1Import::ReadFile(path, rows, error)) << error.toStdString();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].Name, QStringLiteral("郑六"));
+    EXPECT_EQ(rows[0].Address, QStringLiteral("广东省深圳市福田区深南大道6号"));
 }
 
 TEST(ExpressBatchTest, BatchPrintsFromTheChosenRowWithPausesAndStops)
