@@ -59,11 +59,11 @@ int main(int argc, char* argv[])
     TFrameBillCatalogue::Install();
     TEwbSetup::Register();
     TFormPrintExpress::RegisterModule();
-    TExpressBatchScreens::Register();
     TFormPrintShippingLabel_UI::RegisterOpener();
     TFormPrintGeneralLabel_UI::RegisterOpener();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
     TFormRecentExpressTrack_UI::Install();
+    TExpressBatchScreens::Register();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.
