@@ -18,6 +18,7 @@
 #include "app/forms/DlgUpdate.h"
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
+#include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     TFormPrintGeneralLabel_UI::RegisterOpener();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
     TFormRecentExpressTrack_UI::Install();
+    TExpressBatchScreens::Register();
 
     if (TxFlashUpdateForCommon::Is_MainExe()) {
         // Without a master name the replacer has nothing to do.
