@@ -153,7 +153,12 @@ TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
     std::unique_ptr<QWidget> w(form.Create(nullptr));
     auto* f = qobject_cast<TJxcFormSales*>(w.get());
     ASSERT_NE(f, nullptr);
-    EXPECT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
+    ASSERT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
+    // Shown as a tab, it opens on the newest orders.
+    AddOrder(1, 0);
+    f->show();
+    EXPECT_TRUE(f->frmSales->QuerySales()->Active());
+    EXPECT_EQ(f->frmSales->Grid1->model()->rowCount(), 1);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
 }
 

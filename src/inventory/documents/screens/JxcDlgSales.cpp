@@ -442,24 +442,25 @@ void TJxcDlgSales::ShowOrder()
     SetValue(cboSalesMan, S.SalesMan);
     SetValue(cboRemarkForPrint, S.RemarkForPrint);
     dtpCreationDateTime->setDate(dtv::ToQDate(S.CreationDateTime));
-    EditOtherCostMoney->setText(S.OtherCostMoney == 0 ? QString() : QString::number(S.OtherCostMoney, 'g', 15));
+    EditOtherCostMoney->setText(
+        S.OtherCostMoney == 0 ? QString() : QString::number(S.OtherCostMoney, 'g', 15));
     EditLogisticsWayBillNo->setText(S.LogisticsWayBillNo);
     EditLogisticsRemark->setText(S.LogisticsRemark);
-    cboPackageCount->setCurrentIndex(S.LogisticsPackageCount >= 0 && S.LogisticsPackageCount <= 10
-            ? S.LogisticsPackageCount + 1
-            : 0);
+    cboPackageCount->setCurrentIndex(
+        S.LogisticsPackageCount >= 0 && S.LogisticsPackageCount <= 10 ? S.LogisticsPackageCount + 1 : 0);
     chkNoInvoice->setChecked(S.IsNoInvoiceRequired != 0);
     MemoRemarkForSelf->setPlainText(S.RemarkForSelf);
     auto state = [](const QString& AText, TDateTime ADate, double ATotal, double ADone, const char* AUnit) {
         QString s = AText.trimmed();
         if (ADate > 0)
             s += u' ' + dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate);
-        return QStringLiteral("%1    %2：%3 / %4").arg(s, QString::fromUtf8(AUnit), TJxcDecimal::Text2(ATotal), TJxcDecimal::Text2(ADone));
+        return QStringLiteral("%1    %2：%3 / %4")
+            .arg(s, QString::fromUtf8(AUnit), TJxcDecimal::Text2(ATotal), TJxcDecimal::Text2(ADone));
     };
     lblCollectionState->setText(state(TNumberStateUtils::GetCollectionStateString(S.CollectionState),
         S.CollectionDateTime, S.GoodsMoney, S.CollectedMoney, "应收/已收"));
-    lblStockOutState->setText(state(TNumberStateUtils::GetStockOutStateString(S.StockOutState), S.StockOutDateTime,
-        S.GoodsQty, S.StockOutQty, "应出/已出"));
+    lblStockOutState->setText(state(TNumberStateUtils::GetStockOutStateString(S.StockOutState),
+        S.StockOutDateTime, S.GoodsQty, S.StockOutQty, "应出/已出"));
     lblInvoiceState->setText(state(TNumberStateUtils::GetSalesInvoiceStateString(S.InvoiceState),
         S.InvoiceDateTime, S.GoodsMoney, S.InvoicedMoney, "应开/已开"));
     TDataSet& m = *m_master;

@@ -19,6 +19,12 @@ TJxcFormSales::TJxcFormSales(QWidget* AOwner)
 
 TJxcFormSales::~TJxcFormSales() = default;
 
+void TJxcFormSales::FormShow()
+{
+    TBaseChildForm_Jxc::FormShow();
+    FormActivate();
+}
+
 void TJxcFormSales::FormActivate()
 {
     TBaseChildForm_Jxc::FormActivate();

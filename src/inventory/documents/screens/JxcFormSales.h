@@ -17,6 +17,9 @@ public:
     static constexpr int RecentCount = 2000;
 
 protected:
+    // Embedded as a tab the window is never activated on its own: its first
+    // showing counts as the first activation.
+    void FormShow() override;
     void FormActivate() override;
 };
 
