@@ -14,6 +14,20 @@
 
 #include <algorithm>
 
+namespace jxcsalesedit_detail {
+
+// The customer snapshot of an order from a friend, quotation or order.
+template <class T> void CopyFriend(TJxcSales& AOrder, const T& ASource)
+{
+    AOrder.FriendID = ASource.FriendID;
+    AOrder.FriendName = ASource.FriendName;
+    AOrder.Address = ASource.Address;
+    AOrder.ContactName = ASource.ContactName;
+    AOrder.PhoneNumbers = ASource.PhoneNumbers;
+}
+
+} // namespace jxcsalesedit_detail
+
 void TJxcSalesEdit::NewOrder(TJxcSales& AOrder, int AFriendID)
 {
     static_cast<TEntity_Jxc_Sales&>(AOrder) = TEntity_Jxc_Sales();
@@ -31,11 +45,7 @@ bool TJxcSalesEdit::CopyFromQuotation(TJxcSales& AOrder, int AQuotationID)
     if (AQuotationID < 1 || !q.LoadFromDB_ByQuotationID(AQuotationID))
         return false;
     NewOrder(AOrder, 0);
-    AOrder.FriendID = q.FriendID;
-    AOrder.FriendName = q.FriendName;
-    AOrder.Address = q.Address;
-    AOrder.ContactName = q.ContactName;
-    AOrder.PhoneNumbers = q.PhoneNumbers;
+    jxcsalesedit_detail::CopyFriend(AOrder, q);
     AOrder.GoodsQty = q.GoodsQty;
     AOrder.GoodsMoney = q.GoodsMoney;
     AOrder.TransactionMode = q.TransactionMode;
@@ -52,11 +62,7 @@ bool TJxcSalesEdit::CopyFromSales(TJxcSales& AOrder, int ASalesID)
     if (ASalesID < 1 || !s.LoadFromDB_BySalesID(ASalesID))
         return false;
     NewOrder(AOrder, 0);
-    AOrder.FriendID = s.FriendID;
-    AOrder.FriendName = s.FriendName;
-    AOrder.Address = s.Address;
-    AOrder.ContactName = s.ContactName;
-    AOrder.PhoneNumbers = s.PhoneNumbers;
+    jxcsalesedit_detail::CopyFriend(AOrder, s);
     AOrder.GoodsText = s.GoodsText;
     AOrder.GoodsQty = s.GoodsQty;
     AOrder.GoodsMoney = s.GoodsMoney;
@@ -72,11 +78,7 @@ bool TJxcSalesEdit::ApplyFriend(TJxcSales& AOrder, int AFriendID)
     const TJxcFriend* f = friends && AFriendID > 0 ? friends->Find_ByFriendID(AFriendID) : nullptr;
     if (!f)
         return false;
-    AOrder.FriendID = f->FriendID;
-    AOrder.FriendName = f->FriendName;
-    AOrder.Address = f->Address;
-    AOrder.ContactName = f->ContactName;
-    AOrder.PhoneNumbers = f->PhoneNumbers;
+    jxcsalesedit_detail::CopyFriend(AOrder, *f);
     return true;
 }
 
