@@ -6,11 +6,14 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -25,8 +28,11 @@ public:
         for (const char* f : {"GoodsQty", "GoodsMoney", "GoodsWeight", "GoodsCostMoney"})
             Master.AddField(QString::fromLatin1(f), ftFloat);
         Master.AddField(QStringLiteral("FriendID"), ftInteger);
+        Master.AddField(QStringLiteral("FriendName"), ftString, 50);
+        Master.AddField(QStringLiteral("Calc_SalesIDString"), ftString, 30);
         Master.Open();
-        Master.AppendRecordValues({0, 0, 0, 0, 0});
+        Master.AppendRecordValues(
+            {0, 0, 0, 0, 0, QStringLiteral("张三商行"), QStringLiteral("XS-20261201-000005")});
         auto* source = new TDataSetModel(&Master, this);
         source->setObjectName(QStringLiteral("DataSourceSales"));
         auto* layout = new QVBoxLayout(this);
@@ -77,6 +83,35 @@ TEST_F(DocumentsDb, EditorAddsPickedGoodsCountsRepeatsAndWritesTheSumsToTheMaste
     EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsWeight")).AsFloat(), 4.5);
     EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsCostMoney")).AsFloat(), 3);
     EXPECT_EQ(e->lblWeight->text(), QStringLiteral("重量：4.5KG"));
+
+    // Shown sums round half up to the cent: 3 × 2.675 = 8.025 shows 8.03.
+    ASSERT_TRUE(e->Lines().SetCurrentPrice(2.675));
+    e->UpdateSumValuesToMaster();
+    TColumnEh* money = TDBGridEhHelper::FindColumnByFieldName(e->Grid1, QStringLiteral("Money"));
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->Footer.DisplayText(), QStringLiteral("8.03"));
+    EXPECT_EQ(dlg.Master.FieldByName(QStringLiteral("GoodsMoney")).AsFloat(), 8.025);
+
+    // The right-click items name the current goods and open its records.
+    QList<std::pair<int, int>> opened;
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
+        = [&opened](QWidget*, int AGoodsID, TFrameEditGrid_ForJxcGoods::TRecordsKind AKind) {
+              opened.append({AGoodsID, int(AKind)});
+          };
+    emit e->PopupMenu_EditGrid_Right->aboutToShow();
+    const QList<QAction*> items = e->PopupMenu_EditGrid_Right->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("查看销售记录 螺丝"));
+    EXPECT_TRUE(items.at(2)->isEnabled() && items.at(2)->isVisible());
+    items.at(1)->trigger();
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook() = nullptr;
+    EXPECT_EQ(opened, (QList<std::pair<int, int>> {{1, int(TFrameEditGrid_ForJxcGoods::rkPurchaseDetail)}}));
+
+    // The grid's Excel export is named after the order.
+    auto* exportName = e->findChild<QAction*>(QStringLiteral("ActionCallBack_EditGrid_SetExportModuleName"));
+    ASSERT_NE(exportName, nullptr);
+    exportName->trigger();
+    EXPECT_EQ(e->frmEditGrid->FExportModuleName, QStringLiteral("销售单_XS-20261201-000005_张三商行"));
 
     // The grid shows the captions of the lines.
     TDBGridEh* g = e->Grid1;

@@ -105,6 +105,24 @@ QList<TBookmark> ShownOrder(TDataSet& ADataSet)
     return out;
 }
 
+// The lines as entities in the order shown, RowNo 1..n; AKind fills the
+// columns of the kind.
+template <class TList, class FKind> void ReadLines(const TDataSet& ADataSet, TList& ALines, FKind AKind)
+{
+    ALines.Clear();
+    if (!ADataSet.Active())
+        return;
+    std::unique_ptr<TDataSet> c = ADataSet.Clone();
+    int row = 0;
+    for (const TBookmark& mark : ShownOrder(*c)) {
+        c->GotoBookmark(mark);
+        auto* d = ALines.Add();
+        ReadRow(*c, *d);
+        d->RowNo = ++row;
+        AKind(*c, *d);
+    }
+}
+
 } // namespace jxcdetaillines_detail
 
 namespace d_lines = jxcdetaillines_detail;
@@ -622,37 +640,19 @@ void TJxcDetailLines::RecalcGoodsCostPrice()
 
 void TJxcDetailLines::ReadLines(TJxcSalesDetailList& ALines, int AMasterID) const
 {
-    ALines.Clear();
-    if (!FDataSet.Active())
-        return;
-    std::unique_ptr<TDataSet> c = FDataSet.Clone();
-    int row = 0;
-    for (const TBookmark& mark : d_lines::ShownOrder(*c)) {
-        c->GotoBookmark(mark);
-        TJxcSalesDetail* d = ALines.Add();
-        d_lines::ReadRow(*c, *d);
-        d->SalesID = AMasterID;
-        d->RowNo = ++row;
-        d->CostPrice = c->FieldByName(QStringLiteral("CostPrice")).AsFloat();
-        d->StockOutQty = c->FieldByName(QStringLiteral("StockOutQty")).AsFloat();
-    }
+    d_lines::ReadLines(FDataSet, ALines, [AMasterID](const TDataSet& D, TJxcSalesDetail& R) {
+        R.SalesID = AMasterID;
+        R.CostPrice = D.FieldByName(QStringLiteral("CostPrice")).AsFloat();
+        R.StockOutQty = D.FieldByName(QStringLiteral("StockOutQty")).AsFloat();
+    });
 }
 
 void TJxcDetailLines::ReadLines(TJxcPurchaseDetailList& ALines, int AMasterID) const
 {
-    ALines.Clear();
-    if (!FDataSet.Active())
-        return;
-    std::unique_ptr<TDataSet> c = FDataSet.Clone();
-    int row = 0;
-    for (const TBookmark& mark : d_lines::ShownOrder(*c)) {
-        c->GotoBookmark(mark);
-        TJxcPurchaseDetail* d = ALines.Add();
-        d_lines::ReadRow(*c, *d);
-        d->PurchaseID = AMasterID;
-        d->RowNo = ++row;
-        d->StockInQty = c->FieldByName(QStringLiteral("StockInQty")).AsFloat();
-    }
+    d_lines::ReadLines(FDataSet, ALines, [AMasterID](const TDataSet& D, TJxcPurchaseDetail& R) {
+        R.PurchaseID = AMasterID;
+        R.StockInQty = D.FieldByName(QStringLiteral("StockInQty")).AsFloat();
+    });
 }
 
 int TJxcDetailLines::RecordCount() const

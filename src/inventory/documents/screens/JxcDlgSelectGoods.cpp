@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace jxcdlgselectgoods_detail {
@@ -156,6 +157,7 @@ TJxcDlgSelectGoods::TJxcDlgSelectGoods(QWidget* AOwner)
     auto* note = new QLabel(QStringLiteral("注：鼠标双击，可以连续选择多个商品"), pnlOKCancel);
     note->setObjectName(QStringLiteral("lblNote"));
     note->move(10, 12);
+    note->adjustSize();
     btnOK->setDefault(false);
     btnOK->setAutoDefault(false);
 
@@ -276,6 +278,14 @@ void TJxcDlgSelectGoods::DoubleClicked()
     FCallBack_AddGoods(&r);
 }
 
+void TJxcDlgSelectGoods::BuildTree()
+{
+    frmTree->BuildTree();
+    // The fixed nodes stay open: their children are the history choices.
+    if (auto* tree = frmTree->findChild<QTreeWidget*>())
+        tree->expandAll();
+}
+
 void TJxcDlgSelectGoods::FormActivate()
 {
     const bool first = IsFirstActive;
@@ -284,7 +294,7 @@ void TJxcDlgSelectGoods::FormActivate()
         return;
     IsFirstActive = false;
     frmGoodsGrid->LoadRecords_All();
-    frmTree->BuildTree();
+    BuildTree();
     d_select::PlaceTopRight(this);
 }
 

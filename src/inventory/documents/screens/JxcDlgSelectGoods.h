@@ -62,6 +62,8 @@ public:
     // The current row of the active tab.
     int GetCurrentGoodsID() const;
     TJxcSelectGoodsRecord GetSelectedGoodsRecord() const;
+    // The group tree with its fixed nodes open.
+    void BuildTree();
     // What a double-click does: the record to the callback.
     void DoubleClicked();
 

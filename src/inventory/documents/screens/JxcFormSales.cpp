@@ -1,6 +1,7 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 
 #include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
@@ -38,4 +39,5 @@ void TJxcSalesScreensSetup::Register()
 {
     TModuleFormRegistry::Register<TJxcFormSales>(TTabModuleID::tmJxcSales);
     TJxcDlgSales_UI::InstallListHooks();
+    TJxcDlgSalesStockOut_UI::InstallListHooks();
 }

@@ -1,5 +1,6 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
+#include "app/App.h"
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/DataSet.h"
@@ -98,6 +99,20 @@ TFrameEditGrid_ForJxcGoods::TFrameEditGrid_ForJxcGoods(QWidget* AParent)
 {
 }
 
+void TFrameEditGrid_ForJxcGoods::CreateDataControls(QObject* AOwner, TDataSet* ADataSet,
+    const QStringList& ARules, TDataSetModel*& ASource, TDataSetTranslator*& ATranslator)
+{
+    ASource = new TDataSetModel(ADataSet, AOwner);
+    ASource->setObjectName(QStringLiteral("DataSource_") + ADataSet->Name());
+    ATranslator = new TDataSetTranslator(AOwner);
+    ATranslator->setObjectName(QStringLiteral("DataSetTranslator_") + ADataSet->Name());
+    ATranslator->SetDataSet(ADataSet);
+    TStringList rules;
+    for (const QString& line : ARules)
+        rules.Add(line);
+    ATranslator->SetLangStrings1(rules);
+}
+
 int TFrameEditGrid_ForJxcGoods::GetCurrentGoodsID() const
 {
     return FDataSetDetail
@@ -132,7 +147,32 @@ void TFrameEditGrid_ForJxcGoods::UpdateMenuItems(QMenu* AMenu) const
     }
 }
 
+TFrameEditGrid_ForJxcGoods::TBusinessRecordsHook& TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
+{
+    static TBusinessRecordsHook hook;
+    return hook;
+}
+
+void TFrameEditGrid_ForJxcGoods::ShowBusinessRecords(TRecordsKind AKind)
+{
+    const int goodsID = GetCurrentGoodsID();
+    if (goodsID > 0 && BusinessRecordsHook())
+        BusinessRecordsHook()(window(), goodsID, AKind);
+}
+
 // --- TJxcFrameDetailEditor ---
+
+TJxcFrameDetailEditor::TOrderPicker& TJxcFrameDetailEditor::SalesOrderPicker()
+{
+    static TOrderPicker picker;
+    return picker;
+}
+
+TJxcFrameDetailEditor::TOrderPicker& TJxcFrameDetailEditor::PurchaseOrderPicker()
+{
+    static TOrderPicker picker;
+    return picker;
+}
 
 TJxcFrameDetailEditor::TJxcFrameDetailEditor(TJxcFrameDetailEditor_WorkScene AScene, QWidget* AParent)
     : TFrame(AParent)
@@ -145,15 +185,8 @@ TJxcFrameDetailEditor::TJxcFrameDetailEditor(TJxcFrameDetailEditor_WorkScene ASc
     m_lines->LoadRecords_NoRecord();
     m_lines->InitCounters(TJxcDetailSceneInfo::GetNextDetailID(AScene));
 
-    DataSourceDetail = new TDataSetModel(FDataSetDetail, this);
-    DataSourceDetail->setObjectName(QStringLiteral("DataSource_") + FDataSetDetail->Name());
-    TranslatorDetail = new TDataSetTranslator(this);
-    TranslatorDetail->setObjectName(QStringLiteral("DataSetTranslator_") + FDataSetDetail->Name());
-    TranslatorDetail->SetDataSet(FDataSetDetail);
-    TStringList rules;
-    for (const QString& line : m_lines->DisplayRules())
-        rules.Add(line);
-    TranslatorDetail->SetLangStrings1(rules);
+    TFrameEditGrid_ForJxcGoods::CreateDataControls(
+        this, FDataSetDetail, m_lines->DisplayRules(), DataSourceDetail, TranslatorDetail);
 
     BuildToolbars();
     BindGrid();
@@ -228,22 +261,37 @@ void TJxcFrameDetailEditor::BuildToolbars()
     TJxcMasterDetailEditorUtils::SetDetailBottomToolbar(pnlDetailBottomToolbar);
 
     // A shop on a LAN client may keep goods creation to the main computer.
-    const bool hideNew = d_editor::Industry().IsHideNewGoodsButton;
+    const TApp* app = App();
+    const bool hideNew = app && app->IsLanClientDeployment() && d_editor::Industry().IsHideNewGoodsButton;
     btnNewGoods1->setVisible(!hideNew);
     btnNewGoods2->setVisible(!hideNew);
 
     PopupMenu_EditGrid_Right = new QMenu(this);
     PopupMenu_EditGrid_Right->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
-    for (const QString& caption :
-        {QStringLiteral("/修改商品 <GoodsName>"), QStringLiteral("/删除 <GoodsName>")}) {
-        QAction* a = PopupMenu_EditGrid_Right->addAction(caption);
-        a->setProperty("TemplateCaption", caption);
+    using TGrid = TFrameEditGrid_ForJxcGoods;
+    const QList<QPair<QString, TGrid::TRecordsKind>> records
+        = {{QStringLiteral("/查看销售记录 <GoodsName>"), TGrid::rkSalesDetail},
+            {QStringLiteral("/查看采购记录 <GoodsName>"), TGrid::rkPurchaseDetail},
+            {QStringLiteral("/查看关联记录 <GoodsName>"), TGrid::rkAll}};
+    for (const auto& r : records) {
+        QAction* a = PopupMenu_EditGrid_Right->addAction(r.first);
+        a->setProperty("TemplateCaption", r.first);
+        const TGrid::TRecordsKind kind = r.second;
+        connect(a, &QAction::triggered, this, [this, kind] {
+            if (kind == TGrid::rkSalesDetail)
+                frmEditGrid->ShowBusinessRecords_GoodsID_SalesDetail();
+            else if (kind == TGrid::rkPurchaseDetail)
+                frmEditGrid->ShowBusinessRecords_GoodsID_PurchaseDetail();
+            else
+                frmEditGrid->ShowBusinessRecords_GoodsID_AllFrames();
+        });
     }
-    const QList<QAction*> right = PopupMenu_EditGrid_Right->actions();
-    connect(right.at(0), &QAction::triggered, this, &TJxcFrameDetailEditor::Sub_ModifyGoods);
-    connect(right.at(1), &QAction::triggered, this, &TJxcFrameDetailEditor::Sub_DeleteRecord);
-    connect(PopupMenu_EditGrid_Right, &QMenu::aboutToShow, this,
-        [this] { frmEditGrid->UpdateMenuItems(PopupMenu_EditGrid_Right); });
+    // The records dialog belongs to other screens: offered once installed.
+    connect(PopupMenu_EditGrid_Right, &QMenu::aboutToShow, this, [this] {
+        frmEditGrid->UpdateMenuItems(PopupMenu_EditGrid_Right);
+        for (QAction* a : PopupMenu_EditGrid_Right->actions())
+            a->setVisible(bool(TGrid::BusinessRecordsHook()));
+    });
 
     PopupMenu_Qty = new QMenu(this);
     PopupMenu_Qty->setObjectName(QStringLiteral("PopupMenu_Qty"));
@@ -261,10 +309,25 @@ void TJxcFrameDetailEditor::BuildToolbars()
     connect(btnMoveDown, &QToolButton::clicked, frmEditGrid, &TFrameEditGrid::MoveCurrentRecordDown);
     connect(btnHistoryPrice, &QToolButton::clicked, this, &TJxcFrameDetailEditor::Sub_HistoryPrice);
     connect(btnMore, &QToolButton::clicked, this, [this] {
-        frmEditGrid->mniBase_ImportOldSalesDetails->setVisible(true);
-        frmEditGrid->mniBase_ImportOldPurchaseDetails->setVisible(true);
+        // The order pickers belong to the order lists: offered when installed.
+        frmEditGrid->mniBase_ImportOldSalesDetails->setVisible(bool(SalesOrderPicker()));
+        frmEditGrid->mniBase_ImportOldPurchaseDetails->setVisible(bool(PurchaseOrderPicker()));
         frmEditGrid->Sub_PopupMenu_EditGrid_More(btnMore);
     });
+    connect(frmEditGrid->mniBase_ImportOldSalesDetails, &QAction::triggered, this, [this] {
+        const int id = SalesOrderPicker() ? SalesOrderPicker()(window()) : 0;
+        if (id > 0)
+            ImportDetailsRecords_BySalesID(id);
+    });
+    connect(frmEditGrid->mniBase_ImportOldPurchaseDetails, &QAction::triggered, this, [this] {
+        const int id = PurchaseOrderPicker() ? PurchaseOrderPicker()(window()) : 0;
+        if (id > 0)
+            ImportDetailsRecords_ByPurchaseID(id);
+    });
+    auto* exportName = new QAction(this);
+    exportName->setObjectName(QStringLiteral("ActionCallBack_EditGrid_SetExportModuleName"));
+    connect(exportName, &QAction::triggered, this,
+        &TJxcFrameDetailEditor::ActionCallBack_EditGrid_SetExportModuleName);
     connect(btnBarCodeEnter, &QToolButton::clicked, this, &TJxcFrameDetailEditor::Sub_ScanBarCode);
     connect(edtBarCode, &QLineEdit::returnPressed, this, &TJxcFrameDetailEditor::Sub_ScanBarCode);
 }

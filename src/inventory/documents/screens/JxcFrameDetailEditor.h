@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 class QAction;
@@ -37,10 +39,28 @@ class TFrameEditGrid_ForJxcGoods : public TFrameEditGrid {
 public:
     explicit TFrameEditGrid_ForJxcGoods(QWidget* AParent = nullptr);
 
+    // The data source and translator (with its display rules) of a line
+    // dataset, owned by AOwner, as the grid finds them.
+    static void CreateDataControls(QObject* AOwner, TDataSet* ADataSet, const QStringList& ARules,
+        TDataSetModel*& ASource, TDataSetTranslator*& ATranslator);
+
     int GetCurrentGoodsID() const;
     QString GetCurrentGoodsName() const;
     // Fills the template captions of AMenu's items for the current line.
     void UpdateMenuItems(QMenu* AMenu) const;
+
+    // The business records of the current line's goods: its sales lines,
+    // its purchase lines, or everything related. The dialog belongs to the
+    // customer and supplier screens, which install it; unset, nothing.
+    enum TRecordsKind { rkSalesDetail, rkPurchaseDetail, rkAll };
+    using TBusinessRecordsHook = std::function<void(QWidget* AOwner, int AGoodsID, TRecordsKind AKind)>;
+    static TBusinessRecordsHook& BusinessRecordsHook();
+    void ShowBusinessRecords_GoodsID_SalesDetail() { ShowBusinessRecords(rkSalesDetail); }
+    void ShowBusinessRecords_GoodsID_PurchaseDetail() { ShowBusinessRecords(rkPurchaseDetail); }
+    void ShowBusinessRecords_GoodsID_AllFrames() { ShowBusinessRecords(rkAll); }
+
+private:
+    void ShowBusinessRecords(TRecordsKind AKind);
 };
 
 class TJxcFrameDetailEditor : public TFrame {
@@ -132,6 +152,13 @@ public:
     void ActionCallBack_AddGoods(const TJxcSelectGoodsRecord* ARecord);
 
     TJxcDlgSelectGoods* GoodsPicker();
+
+    // The order pickers of "导入旧销售单" / "导入旧采购单" (the chosen
+    // order's key, 0 for none), installed by the order lists' screens;
+    // the items are offered only when set.
+    using TOrderPicker = std::function<int(QWidget* AOwner)>;
+    static TOrderPicker& SalesOrderPicker();
+    static TOrderPicker& PurchaseOrderPicker();
 
 private:
     void BuildToolbars();

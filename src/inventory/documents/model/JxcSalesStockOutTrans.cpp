@@ -1,0 +1,189 @@
+#include "inventory/documents/model/JxcSalesStockOutTrans.h"
+
+#include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
+#include "data/DataSetHelper.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcOrderStock.h"
+#include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcStock.h"
+#include "inventory/model/JxcStockMove.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace jxcsalesstockouttrans_detail {
+
+const QString LinesStep = QStringLiteral("TPrivateUtils.ExecSalesDetailStockOut");
+
+TJxcStockMoveRequest MakeRequest(
+    int ASalesID, const TJxcSalesDetailList& ALines, const TJxcThisQtyList& AThisQty)
+{
+    TJxcStockMoveRequest r;
+    r.DocID = ASalesID;
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const TJxcSalesDetail& d = *ALines.Items(i);
+        r.Lines.append(TJxcOrderStock::MoveLine(d, AThisQty.GetThisQty_ByDetailID(d.DetailID)));
+        r.Lines.last().Line.DocID = ASalesID;
+    }
+    return r;
+}
+
+QList<int> MovedGoods(const TJxcStockMoveRequest& ARequest)
+{
+    QList<int> ids;
+    for (const TJxcStockMoveLine& l : ARequest.Lines)
+        if (l.ThisQty != 0 && !ids.contains(l.Line.GoodsID))
+            ids << l.Line.GoodsID;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Every moved goods must still be in the catalogue: locked in key order
+// (as the movement locks them), then the first line of a missing goods
+// named in line order.
+bool CheckGoods(TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest)
+{
+    QSet<int> missing;
+    for (int id : MovedGoods(ARequest)) {
+        double balance = 0;
+        bool exists = true;
+        if (TJxcStockBalance::LockAndRead(ACtx.DB, id, balance, &exists))
+            continue;
+        if (exists)
+            return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
+        missing.insert(id);
+    }
+    for (const TJxcStockMoveLine& l : ARequest.Lines) {
+        if (l.ThisQty != 0 && missing.contains(l.Line.GoodsID))
+            return ACtx.Fail(LinesStep,
+                QStringLiteral("找不到商品，[行号：%1，商品名称：%2]")
+                    .arg(l.Line.RowNo)
+                    .arg(l.Line.GoodsName));
+    }
+    return true;
+}
+
+} // namespace jxcsalesstockouttrans_detail
+
+namespace d_out = jxcsalesstockouttrans_detail;
+
+// --- TJxcSalesStockOutTrans ---
+
+TJxcSalesStockOutTrans::TJxcSalesStockOutTrans()
+    : FSales(std::make_unique<TJxcSales>())
+    , FDetailList(std::make_unique<TJxcSalesDetailList>())
+    , FThisQtyList(std::make_unique<TJxcThisQtyList>())
+{
+}
+
+TJxcSalesStockOutTrans::~TJxcSalesStockOutTrans() = default;
+
+double TJxcSalesStockOutTrans::GetStockOutQty() const
+{
+    return FThisQtyList->GetTotal_ThisQty();
+}
+
+QString TJxcSalesStockOutTrans::MakeStockOutGoodsText_500() const
+{
+    return TJxcSalesPurchaseDetailStockInOutUtils::MakeInOutGoodsText_500(*FDetailList, *FThisQtyList);
+}
+
+QString TJxcSalesStockOutTrans::MapStep(const QString& AStep, bool ASingle)
+{
+    if (AStep == QLatin1String("TJxcStockOut.DB_Insert"))
+        return ASingle ? QStringLiteral("DataSetMaster.ApplyUpdates") : AStep;
+    static const QStringList lineSteps = {QStringLiteral("TJxcGoods.DB_Reload"),
+        QStringLiteral("TJxcStockChangeDB.InsertRecord_ForSalesDetailStockOut"),
+        QStringLiteral("TJxcGoodsDB.Update_StockQty"),
+        QStringLiteral("TJxcSalesDetailDB.Update_StockOutQty")};
+    if (lineSteps.contains(AStep))
+        return d_out::LinesStep;
+    return AStep;
+}
+
+bool TJxcSalesStockOutTrans::LoadOrder()
+{
+    FError.clear();
+    if (FSalesID <= 0)
+        return false;
+    if (!FSales->LoadFromDB_BySalesID(FSalesID)) {
+        FError = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage
+                                               : QStringLiteral("该销售单已不存在");
+        return false;
+    }
+    return true;
+}
+
+bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf, bool ASingle)
+{
+    TJxcStockMoveRequest request = d_out::MakeRequest(FSalesID, *FDetailList, *FThisQtyList);
+    request.FriendID = FSales->FriendID;
+    const TJxcFriend* f = JxcFriendList() ? JxcFriendList()->Find_ByFriendID(FSales->FriendID) : nullptr;
+    request.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(
+        FSales->FriendID, f ? f->FriendName : FSales->FriendName);
+    request.BusinessDateTime = ABusinessDateTime;
+    request.RemarkForSelf = ARemarkForSelf;
+    TJxcStockOut out;
+    const bool ok = TJxcTransaction::Run(
+        AnyDB(),
+        [&](TJxcTransContext& ctx) {
+            const bool done = d_out::CheckGoods(ctx, request)
+                && TJxcStockMove::SalesStockOutSteps(ctx, request, out)
+                && TJxcOrderStock::SalesOrderOutStep(ctx, out);
+            if (!done)
+                ctx.FailedStep = MapStep(ctx.FailedStep, ASingle);
+            return done;
+        },
+        &FError);
+    FOutID = ok ? out.OutID : 0;
+    // The cache never keeps a balance of a run that was rolled back.
+    if (TJxcGoodsList* goods = JxcGoodsList())
+        for (int id : d_out::MovedGoods(request))
+            goods->ReloadOne(id);
+    return ok;
+}
+
+bool TJxcSalesStockOutTrans_ForSingle::SaveData()
+{
+    if (!LoadOrder())
+        return false;
+    TDateTime date = BusinessDateTime;
+    QString remark = RemarkForSelf;
+    if (FDataSetMaster) {
+        date = TDataSetHelper::GetFieldAsDateTimeDef(
+            *FDataSetMaster, QStringLiteral("BusinessDateTime"), date);
+        remark
+            = TDataSetHelper::GetFieldAsStringDef(*FDataSetMaster, QStringLiteral("RemarkForSelf"), remark);
+    }
+    return Run(date, remark, true);
+}
+
+bool TJxcSalesStockOutTrans_ForBatch::SaveData()
+{
+    if (!LoadOrder())
+        return false;
+    if (!FDetailList->LoadFromDB_BySalesID(FSalesID)) {
+        FError = AnyDB().LastExceptionMessage;
+        return false;
+    }
+    FThisQtyList->Clear();
+    for (int i = 0; i < FDetailList->Count(); ++i) {
+        const TJxcSalesDetail& d = *FDetailList->Items(i);
+        FThisQtyList->AddOne(d.DetailID, TJxcDecimal::Sub(d.Qty, d.StockOutQty));
+    }
+    return Run(0, QString(), false);
+}
+
+// --- goods text ---
+
+QString TJxcSalesPurchaseDetailStockInOutUtils::MakeInOutGoodsText_500(
+    const TJxcSalesDetailList& ALines, const TJxcThisQtyList& AThisQtyList)
+{
+    return TJxcStockMove::MakeGoodsText(d_out::MakeRequest(0, ALines, AThisQtyList));
+}

@@ -1,0 +1,100 @@
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+
+#include "app/App.h"
+#include "app/Procedure.h"
+#include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/JxcSales.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/widgets/ControlHelper.h"
+
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+    , FSales(std::make_unique<TJxcSales>())
+{
+    setObjectName(QStringLiteral("JxcDlgSalesStockOut"));
+    setWindowTitle(QStringLiteral("销售出库"));
+    resize(950, 520);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(8, 8, 8, 0);
+    auto* top = new QHBoxLayout;
+    lblSales = new QLabel(body);
+    lblSales->setObjectName(QStringLiteral("lblSales"));
+    top->addWidget(lblSales, 1);
+    top->addWidget(new QLabel(QStringLiteral("出库时间："), body));
+    edtBusinessDateTime = new QDateTimeEdit(body);
+    edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
+    edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    edtBusinessDateTime->setCalendarPopup(true);
+    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
+    top->addWidget(edtBusinessDateTime);
+    top->addWidget(new QLabel(QStringLiteral("备注："), body));
+    edtRemarkForSelf = new QLineEdit(body);
+    edtRemarkForSelf->setObjectName(QStringLiteral("edtRemarkForSelf"));
+    edtRemarkForSelf->setMaxLength(500);
+    edtRemarkForSelf->setFixedWidth(220);
+    top->addWidget(edtRemarkForSelf);
+    layout->addLayout(top);
+    frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut(body);
+    frmDetail->setObjectName(QStringLiteral("frmDetail"));
+    layout->addWidget(frmDetail, 1);
+    TControlHelper::SetAlign(body, alClient);
+}
+
+TJxcDlgSalesStockOut::~TJxcDlgSalesStockOut() = default;
+
+bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
+{
+    FSalesID = ASalesID;
+    if (ASalesID <= 0 || !FSales->LoadFromDB_BySalesID(ASalesID)
+        || !frmDetail->LoadRecords_ByOrderID(ASalesID)) {
+        TProcedure::MsgBox(
+            this, QStringLiteral("读取销售单失败，请刷新后再试。"), QStringLiteral("出库"), 16);
+        return false;
+    }
+    lblSales->setText(
+        QStringLiteral("销售单号：%1    客户：%2").arg(FSales->SalesIDString(), FSales->FriendName));
+    frmDetail->Init_As_Add();
+    frmDetail->Lines().SetThisQty_Open();
+    return true;
+}
+
+bool TJxcDlgSalesStockOut::CheckAndSave()
+{
+    if (frmDetail->Check_ThisQty_HasErrors())
+        return false;
+    TJxcSalesStockOutTrans_ForSingle trans;
+    trans.FSalesID = FSalesID;
+    frmDetail->Lines().ReadLines(*trans.FDetailList);
+    frmDetail->Lines().ReadThisQty(*trans.FThisQtyList);
+    trans.BusinessDateTime = dtv::FromQDateTime(edtBusinessDateTime->dateTime());
+    trans.RemarkForSelf = edtRemarkForSelf->text().trimmed();
+    if (!trans.SaveData()) {
+        TProcedure::MsgBox(this, trans.FError, QStringLiteral("出库失败"), 16);
+        return false;
+    }
+    FOutID = trans.FOutID;
+    return true;
+}
+
+int TJxcDlgSalesStockOut_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
+{
+    TJxcDlgSalesStockOut dlg(AOwner);
+    if (!dlg.Init_ForAdd(ASalesID))
+        return 0;
+    dlg.exec();
+    return dlg.OutID();
+}
+
+void TJxcDlgSalesStockOut_UI::InstallListHooks()
+{
+    JxcSalesGridHooks().StockOutSingle = &TJxcDlgSalesStockOut_UI::Show_ForAdd;
+}

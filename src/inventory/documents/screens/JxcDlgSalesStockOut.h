@@ -1,0 +1,49 @@
+#pragma once
+// Delivering one sales order: the order's lines with how much leaves this
+// time, the date and a remark; OK checks the quantities and runs the
+// stock-out transaction (TJxcSalesStockOutTrans_ForSingle), which stores
+// all of it or nothing.
+
+#include "ui/BaseDlgOKCancel.h"
+
+#include <memory>
+
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut;
+class TJxcSales;
+
+class TJxcDlgSalesStockOut : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TJxcDlgSalesStockOut(QWidget* AOwner = nullptr);
+    ~TJxcDlgSalesStockOut() override;
+
+    QLabel* lblSales = nullptr; // "销售单号：XS-...    客户：..."
+    QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库时间"
+    QLineEdit* edtRemarkForSelf = nullptr; // "备注"
+    TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut* frmDetail = nullptr;
+
+    // False (after the message) when the order cannot be read.
+    bool Init_ForAdd(int ASalesID);
+    // The stored stock-out, 0 until OK stored one.
+    int OutID() const { return FOutID; }
+
+protected:
+    bool CheckAndSave() override;
+
+private:
+    std::unique_ptr<TJxcSales> FSales;
+    int FSalesID = 0;
+    int FOutID = 0;
+};
+
+class TJxcDlgSalesStockOut_UI {
+public:
+    TJxcDlgSalesStockOut_UI() = delete;
+    // The new stock-out's key, 0 when nothing was stored.
+    static int Show_ForAdd(QWidget* AOwner, int ASalesID);
+    // The sales list's "单笔出库" opens it.
+    static void InstallListHooks();
+};

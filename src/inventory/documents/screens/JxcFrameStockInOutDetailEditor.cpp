@@ -1,0 +1,182 @@
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+
+#include "app/Procedure.h"
+#include "data/DataSet.h"
+#include "data/DataSetHelper.h"
+#include "data/DataSetModel.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "data/widgets/DataSetTranslator.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/model/JxcIndustry.h"
+#include "utils/text/StringList.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxcframestockinoutdetaileditor_detail {
+
+QToolButton* ToolButton(QWidget* AParent, QHBoxLayout* ALayout, const QString& AName, const QString& ACaption)
+{
+    auto* b = new QToolButton(AParent);
+    b->setObjectName(AName);
+    b->setText(ACaption);
+    b->setAutoRaise(true);
+    ALayout->addWidget(b);
+    return b;
+}
+
+} // namespace jxcframestockinoutdetaileditor_detail
+
+namespace d_inoutframe = jxcframestockinoutdetaileditor_detail;
+
+TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDetailEditor(
+    TJxcStockInOutDetailEditor_WorkScene AScene, QWidget* AParent)
+    : TFrame(AParent)
+    , FWorkScene(AScene)
+{
+    using d_inoutframe::ToolButton;
+    setObjectName(QStringLiteral("JxcFrameSalesPurchaseStockInOutDetailEditor"));
+    const bool sales = AScene == TJxcStockInOutDetailEditor_WorkScene::wsSalesOut;
+    FDataSetDetail
+        = new TDataSet(sales ? QStringLiteral("QuerySalesDetail") : QStringLiteral("QueryPurchaseDetail"));
+    m_lines = std::make_unique<TJxcStockInOutLines>(AScene, *FDataSetDetail);
+    m_lines->DefineFields();
+    FDataSetDetail->Open();
+    TFrameEditGrid_ForJxcGoods::CreateDataControls(
+        this, FDataSetDetail, m_lines->DisplayRules(), DataSourceDetail, TranslatorDetail);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    pnlDetailTopToolbar = new QFrame(this);
+    pnlDetailTopToolbar->setObjectName(QStringLiteral("pnlDetailTopToolbar"));
+    auto* bar = new QHBoxLayout(pnlDetailTopToolbar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    lblBoldTitle = new QLabel(m_lines->Info().Title, pnlDetailTopToolbar);
+    lblBoldTitle->setObjectName(QStringLiteral("lblBoldTitle"));
+    QFont bold = lblBoldTitle->font();
+    bold.setBold(true);
+    lblBoldTitle->setFont(bold);
+    bar->addWidget(lblBoldTitle);
+    bar->addSpacing(20);
+    btnThisQty_Clear
+        = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Clear"), QStringLiteral("清零"));
+    btnThisQty_Set
+        = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Set"), m_lines->Info().SetCaption);
+    btnThisQty_Reverse = ToolButton(
+        pnlDetailTopToolbar, bar, QStringLiteral("btnThisQty_Reverse"), m_lines->Info().ReverseCaption);
+    bar->addStretch(1);
+    btnMore = ToolButton(pnlDetailTopToolbar, bar, QStringLiteral("btnMore"), QStringLiteral("更多"));
+    root->addWidget(pnlDetailTopToolbar);
+    TJxcMasterDetailEditorUtils::SetDetailTopToolbar(pnlDetailTopToolbar);
+
+    frmEditGrid = new TFrameEditGrid_ForJxcGoods(this);
+    frmEditGrid->setObjectName(QStringLiteral("frmEditGrid"));
+    root->addWidget(frmEditGrid, 1);
+    frmEditGrid->Init_ByDataSet3(FDataSetDetail, DataSourceDetail, TranslatorDetail);
+    frmEditGrid->Init_MoveRecordParams(true, QStringLiteral("DetailID"), QStringLiteral("RowNo"));
+    TJxcIndustryProcedure::SetIndustryFieldsVisible(frmEditGrid->Grid1);
+    TDBGridEh* grid = frmEditGrid->Grid1;
+    for (const QString& f : {m_lines->Info().DoneField, m_lines->Info().OpenField,
+             QString::fromLatin1(TJxcStockInOutLines::ThisQtyField)})
+        TDBGridEhHelper::SetFooterSum_Number(grid, f, QStringLiteral("0.######"));
+    TDBGridEhHelper::SetFooterSumOfField_Number(
+        grid, QStringLiteral("QtyStr"), QStringLiteral("Qty"), QStringLiteral("0.######"));
+    TDBGridEhHelper::SetFooterSum_Money(grid, QStringLiteral("Money"), QStringLiteral("0.00"));
+    frmEditGrid->SetColumn_TextColor(QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), Qt::red);
+
+    connect(btnThisQty_Clear, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Clear(); });
+    connect(btnThisQty_Set, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Open(); });
+    connect(btnThisQty_Reverse, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Reverse(); });
+    connect(
+        btnMore, &QToolButton::clicked, this, [this] { frmEditGrid->Sub_PopupMenu_EditGrid_More(btnMore); });
+}
+
+TJxcFrameSalesPurchaseStockInOutDetailEditor::~TJxcFrameSalesPurchaseStockInOutDetailEditor()
+{
+    delete frmEditGrid;
+    frmEditGrid = nullptr;
+    delete DataSourceDetail;
+    delete FDataSetDetail;
+}
+
+void TJxcFrameSalesPurchaseStockInOutDetailEditor::Init_As_Add()
+{
+    frmEditGrid->FProcedure_UpdateSumValuesToMaster = [this] { UpdateSumValuesToMaster(); };
+    frmEditGrid->SetColumn_TextEditing(QString::fromLatin1(TJxcStockInOutLines::ThisQtyField));
+}
+
+void TJxcFrameSalesPurchaseStockInOutDetailEditor::Init_As_Modify()
+{
+    for (QToolButton* b : {btnThisQty_Clear, btnThisQty_Set, btnThisQty_Reverse})
+        b->hide();
+    frmEditGrid->FProcedure_UpdateSumValuesToMaster = nullptr;
+    TDBGridEh* grid = frmEditGrid->Grid1;
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QStringList fields = {QString::fromLatin1(TJxcStockInOutLines::ThisQtyField),
+        m_lines->Info().DoneField, m_lines->Info().OpenField};
+    for (int i = 0; i < fields.size(); ++i)
+        if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(grid, fields.at(i))) {
+            c->SetIndex(grid->ColumnCount() - 1);
+            c->Title.Caption = m_lines->Info().ReviewTitles.value(i);
+            c->Changed();
+        }
+}
+
+bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Report(const TJxcStockInOutLines::TCheckResult& R)
+{
+    if (R.Check == TJxcStockInOutLines::ckNone)
+        return false;
+    if (R.DetailID > 0)
+        FDataSetDetail->Locate(QStringLiteral("DetailID"), R.DetailID);
+    TProcedure::MsgBox(window(), R.Text, R.Caption, 16);
+    return true;
+}
+
+bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_HasErrors()
+{
+    frmEditGrid->PostLine();
+    return Report(m_lines->Check_ThisQty());
+}
+
+bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_IsAllZero()
+{
+    return Report(m_lines->Check_ThisQty_IsAllZero());
+}
+
+bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_IsMoreQty()
+{
+    return Report(m_lines->Check_ThisQty_IsMoreQty());
+}
+
+bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_IsLessZero()
+{
+    return Report(m_lines->Check_ThisQty_IsLessZero());
+}
+
+void TJxcFrameSalesPurchaseStockInOutDetailEditor::UpdateSumValuesToMaster()
+{
+    TDataSet* master = FDataSetMaster;
+    if (!master || !master->Active())
+        return;
+    if (!TDataSetHelper::IsEditingOrInserting(*master) && (master->IsEmpty() || !master->Edit()))
+        return;
+    if (TField* f = master->FindField(m_lines->Info().MasterField))
+        f->SetAsFloat(m_lines->GetTotal_ThisQty());
+}
+
+TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut::
+    TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut(QWidget* AParent)
+    : TJxcFrameSalesPurchaseStockInOutDetailEditor(TJxcStockInOutDetailEditor_WorkScene::wsSalesOut, AParent)
+{
+}
+
+TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn::
+    TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn(QWidget* AParent)
+    : TJxcFrameSalesPurchaseStockInOutDetailEditor(
+        TJxcStockInOutDetailEditor_WorkScene::wsPurchaseIn, AParent)
+{
+}

@@ -1,0 +1,274 @@
+// Sales order states checked against the stored records, the creation-date
+// caches of the order numbers, and the stock-out transaction of one order
+// (single and batch forms): what it writes, what a failure leaves, another
+// workstation selling the same goods meanwhile.
+
+#include "DocumentsFixture.h"
+
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/model/JxcSalesStates.h"
+#include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcStock.h"
+#include "inventory/model/JxcStockMove.h"
+
+#include <gtest/gtest.h>
+
+namespace salesstatesstockouttest_detail {
+
+class StatesDb : public DocumentsDb {
+protected:
+    int State(const QString& AColumn, int ASalesID)
+    {
+        return Scalar(
+            QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2").arg(AColumn).arg(ASalesID));
+    }
+    void SetMoney(int ASalesID, double AGoods, double ACollected)
+    {
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=%1, CollectedMoney=%2, InvoicedMoney=%2 "
+                                "where SalesID=%3")
+                     .arg(AGoods)
+                     .arg(ACollected)
+                     .arg(ASalesID)));
+    }
+    // Order 5 of customer 3: A 5 (balance 20), B 3 (balance 1).
+    void OrderAB()
+    {
+        AddGoods(1, QStringLiteral("A"), 20, 2);
+        AddGoods(2, QStringLiteral("B"), 1, 3);
+        AddCustomer(3, QStringLiteral("张三商行"));
+        AddSales(5, 3, QStringLiteral("张三商行"));
+        AddSalesLine(11, 5, 1, 1, QStringLiteral("A"), 5, 2);
+        AddSalesLine(12, 5, 2, 2, QStringLiteral("B"), 3, 3);
+    }
+    void Fill(TJxcSalesStockOutTrans_ForSingle& ATrans, double AQtyA, double AQtyB)
+    {
+        ATrans.FSalesID = 5;
+        ASSERT_TRUE(ATrans.FDetailList->LoadFromDB_BySalesID(5));
+        ATrans.FThisQtyList->AddOne(11, AQtyA);
+        ATrans.FThisQtyList->AddOne(12, AQtyB);
+    }
+    int Count(const QString& ATable) { return Scalar(QStringLiteral("select count(*) from %1").arg(ATable)); }
+};
+
+} // namespace salesstatesstockouttest_detail
+
+using namespace salesstatesstockouttest_detail;
+
+TEST_F(StatesDb, MoneyStatesFollowTheTableAndAreWrittenOnlyWhenChanged)
+{
+    AddSales(1, 0, QString());
+    struct Case {
+        double Goods, Collected;
+        int State;
+    };
+    const QList<Case> cases
+        = {{0, 0, 4}, {100, 0, 0}, {100, 30, 1}, {100, 100.004, 2}, {100, 130, 3}, {0, 5, 3}};
+    for (const Case& c : cases) {
+        SetMoney(1, c.Goods, c.Collected);
+        ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(1));
+        ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_InvoiceState(1));
+        EXPECT_EQ(State(QStringLiteral("CollectionState"), 1), c.State) << c.Goods << " " << c.Collected;
+        EXPECT_EQ(State(QStringLiteral("InvoiceState"), 1), c.State) << c.Goods << " " << c.Collected;
+    }
+    EXPECT_FALSE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(0));
+    EXPECT_FALSE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(99));
+
+    // Dated by the latest business date; an undated record by its creation.
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "InMoney, CreationDateTime) values (1, 1, 1, 30, '2026-12-03 09:00:00')")));
+    ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(1));
+    const TDateTime created = TJxcSalesThreeStatesCheck::GetMaxDateTime_ByAccountChange(1);
+    EXPECT_GT(created, 0);
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "InMoney, CreationDateTime, BusinessDateTime) values (2, 1, 1, 30, "
+                            "'2026-12-02 09:00:00', '2026-12-01 08:00:00')")));
+    const TDateTime dated = TJxcSalesThreeStatesCheck::GetMaxDateTime_ByAccountChange(1);
+    EXPECT_LT(dated, created);
+    ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(1));
+    TJxcSales order;
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(1));
+    EXPECT_EQ(order.CollectionDateTime, dated);
+
+    // Lines all of quantity 0 need no stock-out, whatever the header says.
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=7 where SalesID=1")));
+    AddGoods(1, QStringLiteral("A"), 0);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("A"), 0);
+    ASSERT_TRUE(TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_StockOutState(1));
+    EXPECT_EQ(State(QStringLiteral("StockOutState"), 1), 4);
+}
+
+TEST_F(StatesDb, OrderNumbersComeFromTheCacheWithOneQueryForNewOrders)
+{
+    TJxcCachingSalesID::Reset();
+    TJxcCachingSalesID::UpdateCreationDateTime(1, 46000); // no list yet: nothing made
+    EXPECT_EQ(TJxcCachingSalesID::List(), nullptr);
+    AddSales(1, 0, QString());
+    AddSales(3, 0, QString());
+    EXPECT_EQ(TJxcCachingSalesID::MakeSalesIDString(3), QStringLiteral("XS-20261201-000003"));
+    TCachingOrderList* list = TJxcCachingSalesID::List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->QueryCount(), 1);
+    EXPECT_EQ(list->GetCreationDateTime_ByOrderID(0), 0);
+    EXPECT_EQ(list->GetCreationDateTime_ByOrderID(-4), 0);
+    EXPECT_EQ(list->GetCreationDateTime_ByOrderID(2), 0); // absent, below the largest: no query
+    EXPECT_EQ(list->QueryCount(), 1);
+
+    AddSales(7, 0, QString());
+    AddSales(8, 0, QString());
+    EXPECT_GT(list->GetCreationDateTime_ByOrderID(8), 0);
+    EXPECT_EQ(list->QueryCount(), 2);
+    EXPECT_GT(list->GetCreationDateTime_ByOrderID(7), 0);
+    EXPECT_EQ(list->QueryCount(), 2);
+    EXPECT_EQ(list->Count(), 4);
+
+    // The dialog's save of a changed date shows at once.
+    const TDateTime newDate = list->GetCreationDateTime_ByOrderID(7) + 2;
+    TJxcCachingSalesID::UpdateCreationDateTime(7, newDate);
+    EXPECT_EQ(TJxcCachingSalesID::MakeSalesIDString(7), QStringLiteral("XS-20261203-000007"));
+    TJxcCachingSalesID::Reset();
+
+    // Purchases keep a list of their own.
+    TJxcCachingPurchaseID::Reset();
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, CreationDateTime) values "
+                            "(2, 0, '2026-12-05 10:00:00')")));
+    EXPECT_EQ(TJxcCachingPurchaseID::MakePurchaseIDString(2), QStringLiteral("CG-20261205-000002"));
+    EXPECT_EQ(TJxcCachingPurchaseID::List()->QueryCount(), 1);
+    TJxcCachingPurchaseID::Reset();
+}
+
+TEST_F(StatesDb, AStockOutWritesItsRowLedgerBalancesAndStateInOneCommit)
+{
+    OrderAB();
+    TJxcSalesStockOutTrans_ForSingle trans;
+    Fill(trans, 2, 3);
+    EXPECT_EQ(trans.GetStockOutQty(), 5);
+    EXPECT_EQ(trans.MakeStockOutGoodsText_500(), QStringLiteral("A*2，B*3"));
+    ASSERT_TRUE(trans.SaveData()) << trans.FError.toStdString();
+    EXPECT_TRUE(trans.FError.isEmpty());
+    EXPECT_FALSE(connection.InTransaction());
+
+    TJxcStockOut out;
+    ASSERT_TRUE(out.LoadFromDB_ByOutID(trans.FOutID));
+    EXPECT_EQ(out.OutTimes, 1);
+    EXPECT_EQ(out.OutGoodsQty, 5);
+    EXPECT_EQ(out.OutGoodsText, QStringLiteral("A*2，B*3"));
+    EXPECT_EQ(out.SalesID, 5);
+    TJxcStockChangeList ledger;
+    ASSERT_TRUE(ledger.LoadRecords_ByStockOutID(trans.FOutID));
+    ASSERT_EQ(ledger.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TJxcStockChange& c = *ledger.Items(i);
+        const bool a = c.GoodsID == 1;
+        EXPECT_EQ(c.Qty0, a ? 20 : 1);
+        EXPECT_EQ(c.OutQty, a ? 2 : 3);
+        EXPECT_EQ(c.Qty1, a ? 18 : -2);
+    }
+    EXPECT_EQ(Stock(1), 18);
+    EXPECT_EQ(Stock(2), -2);
+    EXPECT_EQ(goods.Find_ByGoodsID(2)->StockQty, -2); // the cache follows
+    TJxcSales order;
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
+    EXPECT_EQ(order.StockOutQty, 5);
+    EXPECT_EQ(order.StockOutState, int(nsSome));
+
+    // The batch form delivers the rest: A 3, B nothing; then the state is all.
+    TJxcSalesStockOutTrans_ForBatch batch;
+    batch.FSalesID = 5;
+    ASSERT_TRUE(batch.SaveData()) << batch.FError.toStdString();
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
+    EXPECT_EQ(order.StockOutQty, 8);
+    EXPECT_EQ(order.StockOutState, int(nsAll));
+    EXPECT_EQ(Stock(1), 15);
+    ASSERT_TRUE(out.LoadFromDB_ByOutID(batch.FOutID));
+    EXPECT_EQ(out.OutTimes, 2);
+    EXPECT_EQ(out.OutGoodsText, QStringLiteral("A*3"));
+
+    // Delivered in tenths against 0.3 ordered: all, not over.
+    AddGoods(3, QStringLiteral("C"), 1);
+    AddSales(6, 3, QStringLiteral("张三商行"));
+    AddSalesLine(21, 6, 1, 3, QStringLiteral("C"), 0.3);
+    for (double q : {0.1, 0.2}) {
+        TJxcSalesStockOutTrans_ForSingle t;
+        t.FSalesID = 6;
+        ASSERT_TRUE(t.FDetailList->LoadFromDB_BySalesID(6));
+        t.FThisQtyList->AddOne(21, q);
+        ASSERT_TRUE(t.SaveData()) << t.FError.toStdString();
+    }
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(6));
+    EXPECT_EQ(order.StockOutState, int(nsAll));
+    EXPECT_EQ(Stock(3), 0.7);
+}
+
+TEST_F(StatesDb, AMissingGoodsFailsWithItsLineAndChangesNothing)
+{
+    OrderAB();
+    ASSERT_TRUE(Exec(QStringLiteral("delete from t_Jxc_Goods where GoodsID=2")));
+    TJxcSalesStockOutTrans_ForSingle trans;
+    Fill(trans, 2, 3);
+    EXPECT_FALSE(trans.SaveData());
+    EXPECT_EQ(trans.FError,
+        QStringLiteral("TPrivateUtils.ExecSalesDetailStockOut时出错\n找不到商品，[行号：2，商品名称：B]"));
+    EXPECT_EQ(trans.FOutID, 0);
+    EXPECT_EQ(Stock(1), 20);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Out")), 0);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Change")), 0);
+    EXPECT_EQ(
+        Float(QStringLiteral("select coalesce(StockOutQty,0) from t_Jxc_Sales_Detail where DetailID=11")), 0);
+    EXPECT_EQ(State(QStringLiteral("StockOutState"), 5), 0);
+    EXPECT_FALSE(connection.InTransaction());
+
+    // The runner's other steps under the dialogs' names.
+    EXPECT_EQ(TJxcSalesStockOutTrans::MapStep(QStringLiteral("TJxcGoodsDB.Update_StockQty"), false),
+        QStringLiteral("TPrivateUtils.ExecSalesDetailStockOut"));
+    EXPECT_EQ(TJxcSalesStockOutTrans::MapStep(QStringLiteral("TJxcStockOut.DB_Insert"), true),
+        QStringLiteral("DataSetMaster.ApplyUpdates"));
+    EXPECT_EQ(TJxcSalesStockOutTrans::MapStep(QStringLiteral("TJxcSalesDB.Update_StockOutState"), true),
+        QStringLiteral("TJxcSalesDB.Update_StockOutState"));
+
+    TJxcSalesStockOutTrans_ForBatch none;
+    EXPECT_FALSE(none.SaveData());
+    none.FSalesID = 99;
+    EXPECT_FALSE(none.SaveData());
+    EXPECT_EQ(none.FError, QStringLiteral("该销售单已不存在"));
+}
+
+TEST_F(StatesDb, AnotherWorkstationSellingBetweenLoadAndSaveIsCounted)
+{
+    OrderAB();
+    AddSales(9, 3, QStringLiteral("张三商行"));
+    AddSalesLine(31, 9, 1, 1, QStringLiteral("A"), 4);
+    TJxcSalesStockOutTrans_ForSingle trans;
+    Fill(trans, 2, 0);
+    ASSERT_EQ(goods.Find_ByGoodsID(1)->StockQty, 20);
+
+    {
+        TAnyDBConnection other;
+        TAnyDB_Firedac_Firebird otherDb;
+        otherDb.BindConnection(&other);
+        otherDb.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(otherDb.OpenConnection(false)) << otherDb.LastExceptionMessage.toStdString();
+        TJxcStockMoveRequest sale;
+        sale.DocID = 9;
+        TJxcStockMoveLine line;
+        line.Line.DetailID = 31;
+        line.Line.DocID = 9;
+        line.Line.RowNo = 1;
+        line.Line.GoodsID = 1;
+        line.Line.GoodsName = QStringLiteral("A");
+        line.ThisQty = 4;
+        sale.Lines << line;
+        QString error;
+        ASSERT_TRUE(TJxcStockMove::SalesStockOut(otherDb, sale, {}, &error)) << error.toStdString();
+    }
+    ASSERT_TRUE(trans.SaveData()) << trans.FError.toStdString();
+    EXPECT_EQ(Stock(1), 14);
+    EXPECT_EQ(goods.Find_ByGoodsID(1)->StockQty, 14);
+    EXPECT_EQ(Float(QStringLiteral("select Qty0 from t_Jxc_Stock_Change where SalesDetailID=11")), 16);
+}

@@ -1,0 +1,154 @@
+// The stock in/out line editor: loading an order's lines with their open
+// quantities, the three fill buttons, the checks and their messages, and
+// handing the entered quantities to the stock-out transaction.
+
+#include "DocumentsFixture.h"
+
+#include "data/DataSet.h"
+#include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/documents/model/JxcStockInOutLines.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/JxcSales.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace stockinoutlinestest_detail {
+
+const QString This = QString::fromLatin1(TJxcStockInOutLines::ThisQtyField);
+
+class InOutDb : public DocumentsDb {
+protected:
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        AddGoods(1, QStringLiteral("A"), 20);
+        AddGoods(2, QStringLiteral("B"), 1);
+        AddSales(5, 0, QString());
+        AddSalesLine(11, 5, 1, 1, QStringLiteral("A"), 5, 2, 2); // 2 of 5 delivered
+        AddSalesLine(12, 5, 2, 2, QStringLiteral("B"), -3, 3, 0); // a line taking goods back
+    }
+    void SetThis(TDataSet& D, int ADetailID, double AQty)
+    {
+        ASSERT_TRUE(D.Locate(QStringLiteral("DetailID"), ADetailID));
+        ASSERT_TRUE(D.Edit());
+        D.FieldByName(This).SetAsFloat(AQty);
+        ASSERT_TRUE(D.Post());
+    }
+    QList<double> ThisQtys(TDataSet& D)
+    {
+        QList<double> out;
+        auto c = D.Clone();
+        for (c->First(); !c->Eof(); c->Next())
+            out << c->FieldByName(This).AsFloat();
+        return out;
+    }
+};
+
+} // namespace stockinoutlinestest_detail
+
+using namespace stockinoutlinestest_detail;
+
+TEST_F(InOutDb, FillButtonsAndChecksWithTheirMessages)
+{
+    TDataSet d;
+    TJxcStockInOutLines lines(TJxcStockInOutDetailEditor_WorkScene::wsSalesOut, d);
+    lines.DefineFields();
+    ASSERT_TRUE(lines.LoadRecords_ByOrderID(5));
+    EXPECT_EQ(d.RecordCount(), 2);
+    ASSERT_TRUE(d.Locate(QStringLiteral("DetailID"), 11));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_StockOutQty3")).AsFloat(), 3);
+
+    TJxcStockInOutLines::TCheckResult r = lines.Check_ThisQty();
+    EXPECT_EQ(r.Check, TJxcStockInOutLines::ckAllZero);
+    EXPECT_EQ(r.Text, QStringLiteral("本次出库数量为0，不能出库！"));
+    EXPECT_EQ(r.Caption, QStringLiteral("不能出库"));
+
+    lines.SetThisQty_Open();
+    EXPECT_EQ(ThisQtys(d), (QList<double> {3, -3}));
+    EXPECT_EQ(lines.Check_ThisQty().Check, TJxcStockInOutLines::ckNone);
+    EXPECT_EQ(lines.MakeGoodsText_500(), QStringLiteral("A*3，B*-3"));
+    lines.SetThisQty_Reverse();
+    EXPECT_EQ(ThisQtys(d), (QList<double> {-2, 0}));
+    lines.SetThisQty_Clear();
+    EXPECT_EQ(ThisQtys(d), (QList<double> {0, 0}));
+
+    SetThis(d, 11, 4); // 2 + 4 > 5
+    r = lines.Check_ThisQty();
+    EXPECT_EQ(r.Check, TJxcStockInOutLines::ckMore);
+    EXPECT_EQ(r.DetailID, 11);
+    EXPECT_EQ(r.Text, QStringLiteral("【A】已经超额出库，不能出库"));
+    EXPECT_EQ(r.Caption, QStringLiteral("不能超额出库"));
+    SetThis(d, 11, 1);
+    SetThis(d, 12, 1); // a negative line going above 0
+    r = lines.Check_ThisQty();
+    EXPECT_EQ(r.Check, TJxcStockInOutLines::ckLess);
+    EXPECT_EQ(r.Text, QStringLiteral("【B】已经负额出库，不能出库"));
+    SetThis(d, 12, -4); // beyond -3 downwards
+    EXPECT_EQ(lines.Check_ThisQty().Check, TJxcStockInOutLines::ckMore);
+
+    TDataSet purchase;
+    TJxcStockInOutLines in(TJxcStockInOutDetailEditor_WorkScene::wsPurchaseIn, purchase);
+    in.DefineFields();
+    purchase.Open();
+    EXPECT_EQ(in.Check_ThisQty().Text, QStringLiteral("本次入库数量为0，不能入库！")); // no lines at all
+}
+
+TEST_F(InOutDb, TheEditorsQuantitiesGoToTheStockOut)
+{
+    TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut frame;
+    EXPECT_EQ(frame.btnThisQty_Set->text(), QStringLiteral("全部出库"));
+    EXPECT_EQ(frame.btnThisQty_Reverse->text(), QStringLiteral("反出库"));
+    ASSERT_TRUE(frame.LoadRecords_ByOrderID(5));
+    frame.Init_As_Add();
+    TDataSet master;
+    master.AddField(QStringLiteral("OutGoodsQty"), ftFloat);
+    master.Open();
+    master.AppendRecordValues({0});
+    frame.SetDataSetMaster(&master);
+    frame.btnThisQty_Set->click();
+    SetThis(*frame.FDataSetDetail, 12, 0);
+    EXPECT_FALSE(frame.Check_ThisQty_HasErrors());
+    frame.UpdateSumValuesToMaster();
+    EXPECT_EQ(master.FieldByName(QStringLiteral("OutGoodsQty")).AsFloat(), 3);
+
+    TJxcSalesStockOutTrans_ForSingle trans;
+    trans.FSalesID = 5;
+    ASSERT_TRUE(frame.Lines().ReadLines(*trans.FDetailList));
+    frame.Lines().ReadThisQty(*trans.FThisQtyList);
+    ASSERT_TRUE(trans.SaveData()) << trans.FError.toStdString();
+    EXPECT_EQ(Stock(1), 17);
+    EXPECT_EQ(Stock(2), 1);
+    EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 5);
+}
+
+TEST_F(InOutDb, TheStockOutDialogStoresTheOpenQuantitiesOrSaysWhyNot)
+{
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales_Detail set Qty=-3, StockOutQty=-3 where DetailID=12")));
+    TJxcDlgSalesStockOut dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(5));
+    EXPECT_EQ(ThisQtys(*dlg.frmDetail->FDataSetDetail), (QList<double> {3, 0}));
+    dlg.edtRemarkForSelf->setText(QStringLiteral("快递"));
+    dlg.btnOK->click();
+    ASSERT_GT(dlg.OutID(), 0);
+    EXPECT_EQ(Stock(1), 17);
+    TJxcSales order;
+    ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
+    EXPECT_EQ(order.StockOutState, int(nsAll));
+
+    // Nothing left to deliver: the dialog says so and stores nothing.
+    TJxcDlgSalesStockOut again;
+    ASSERT_TRUE(again.Init_ForAdd(5));
+    again.btnOK->click();
+    EXPECT_EQ(again.OutID(), 0);
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("本次出库数量为0，不能出库！"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Out")), 1);
+
+    TJxcDlgSalesStockOut missing;
+    EXPECT_FALSE(missing.Init_ForAdd(99));
+}
