@@ -225,3 +225,41 @@ TJxcChoiceList TJxcSalesChoices::RemarksForPrint(const QStringList& ADesigned)
         salesedit_d::Sorted(salesedit_d::Used(&TJxcSalesDB::GetRemarkForPrint_FrequentlyUsed)), true);
     return list;
 }
+
+QStringList TJxcSalesChoices::SearchItems(const QString& AOwnText, const QStringList& AUsed)
+{
+    QStringList items {QStringLiteral("[全部]")};
+    const TJxcChoiceList own = FromOwnList(AOwnText);
+    if (own.Fixed) {
+        items += own.Items.mid(1);
+        items.append(QString());
+    }
+    for (const QString& s : AUsed)
+        if (!s.trimmed().isEmpty() && !items.contains(s))
+            items.append(s);
+    return items;
+}
+
+QStringList TJxcSalesChoices::SearchTransactionModes()
+{
+    return SearchItems(TLargeTextDB::GetLargeText_JxcSales_TransactionMode(),
+        salesedit_d::Distinct(&TJxcSalesDB::GetTransactionModes));
+}
+
+QStringList TJxcSalesChoices::SearchLogisticsNames()
+{
+    return SearchItems(TLargeTextDB::GetLargeText_JxcSales_LogisticsName(),
+        salesedit_d::Distinct(&TJxcSalesDB::GetLogisticsNames_ExcludeExpressNo));
+}
+
+QStringList TJxcSalesChoices::SearchSalesKinds()
+{
+    return SearchItems(
+        TLargeTextDB::GetLargeText_JxcSales_SalesKind(), salesedit_d::Distinct(&TJxcSalesDB::GetSalesKinds));
+}
+
+QStringList TJxcSalesChoices::SearchSalesMen()
+{
+    return SearchItems(
+        TLargeTextDB::GetLargeText_JxcSales_SalesMan(), salesedit_d::Distinct(&TJxcSalesDB::GetSalesMans));
+}

@@ -4,6 +4,7 @@
 
 #include "ui/BaseChildForm.h"
 
+class QToolButton;
 class TJxcFrameSalesGrid;
 
 class TJxcFormSales : public TBaseChildForm_Jxc {
@@ -13,6 +14,9 @@ public:
     ~TJxcFormSales() override;
 
     TJxcFrameSalesGrid* frmSales = nullptr;
+    QToolButton* btnComboSearch = nullptr; // "组合查询"
+    // The combined search, then the list loaded by its arguments.
+    bool Sub_ComboSearch();
 
     static constexpr int RecentCount = 2000;
 
