@@ -83,7 +83,8 @@ TJxcDlgSalesComboSearchArgs::TJxcDlgSalesComboSearchArgs(QWidget* AOwner)
     v->addLayout(form);
 
     // A box the user ticks unticks the others of its group.
-    auto group = [this, body, v](const QString& ATitle, std::initializer_list<std::pair<QCheckBox**, const char*>> ABoxes) {
+    auto group = [this, body, v](const QString& ATitle,
+                     std::initializer_list<std::pair<QCheckBox**, const char*>> ABoxes) {
         auto* g = new QGroupBox(ATitle, body);
         auto* h = new QHBoxLayout(g);
         QList<QCheckBox*> boxes;
@@ -106,7 +107,8 @@ TJxcDlgSalesComboSearchArgs::TJxcDlgSalesComboSearchArgs(QWidget* AOwner)
     group(QStringLiteral("收款"), {{&chkCollection0, "未收款"}, {&chkCollection1, "已收款"}});
     group(QStringLiteral("出库"), {{&chkStockOut0, "未出库"}, {&chkStockOut1, "已出库"}});
     group(QStringLiteral("开票"),
-        {{&chkInvoice0, "未开票"}, {&chkInvoice1, "已开票"}, {&chkInvoice3, "金额为0无需开票"}, {&chkInvoice4, "客户不要发票"}});
+        {{&chkInvoice0, "未开票"}, {&chkInvoice1, "已开票"}, {&chkInvoice3, "金额为0无需开票"},
+            {&chkInvoice4, "客户不要发票"}});
     btnReset = new QPushButton(QStringLiteral("参数复位"), pnlOKCancel);
     btnReset->setObjectName(QStringLiteral("btnReset"));
     btnReset->setAutoDefault(false);
@@ -117,7 +119,8 @@ TJxcDlgSalesComboSearchArgs::TJxcDlgSalesComboSearchArgs(QWidget* AOwner)
 
 void TJxcDlgSalesComboSearchArgs::Reset()
 {
-    for (QCheckBox* b : {chkCollection0, chkCollection1, chkStockOut0, chkStockOut1, chkInvoice0, chkInvoice1})
+    for (QCheckBox* b :
+        {chkCollection0, chkCollection1, chkStockOut0, chkStockOut1, chkInvoice0, chkInvoice1})
         b->setChecked(false);
     for (QComboBox* c : {cboTransactionMode, cboLogisticsName, cboFriend, cboSalesMan})
         c->setCurrentIndex(0);
