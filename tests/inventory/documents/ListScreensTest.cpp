@@ -177,6 +177,8 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     ASSERT_TRUE(suppliers.LoadRecords_All());
     EXPECT_EQ(suppliers.btnAdd->text(), "添加供应商");
     EXPECT_EQ(suppliers.btnAddOrder->text(), "采购单");
+    EXPECT_EQ(suppliers.popModify->text(), "修改供应商");
+    EXPECT_EQ(suppliers.popDelete->text(), "删除供应商");
     EXPECT_TRUE(Titles(suppliers.Grid1).contains("供应商名称"));
     EXPECT_EQ(Shown(suppliers.Grid1, "FriendName"), QStringList({"钢材厂"}));
 

@@ -165,10 +165,20 @@ void TJxcFrameFriendGrid::SetFriendKind(int AFriendKind)
 {
     FFriendKind = AFriendKind;
     btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
-    popAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
-    popModify->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("/修改Friend"), AFriendKind));
-    popDelete->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("/删除Friend"), AFriendKind));
-    FCachedMenuItemList->BackupMenus(this);
+    // The items' captions as the list base keeps them (a leading "/": only
+    // with rows), and as shown.
+    const std::pair<QAction*, QString> items[] = {{popAdd, QStringLiteral("添加Friend")},
+        {popModify, QStringLiteral("/修改Friend")}, {popDelete, QStringLiteral("/删除Friend")}};
+    for (const auto& [action, design] : items) {
+        const QString caption = TJxcFriendUtils::ReplaceFriendToChs(design, AFriendKind);
+        const QString shown = caption.startsWith(u'/') ? caption.mid(1) : caption;
+        action->setText(shown);
+        for (TCachedMenuItem& cached : FCachedMenuItemList->Items)
+            if (cached.FMenuItem == action) {
+                cached.FOriginalCaption = caption;
+                cached.FNoSlashCaption = shown;
+            }
+    }
     if (TColumnEh* c = Grid1->FieldColumn(QStringLiteral("FriendName"))) {
         c->Title.Caption = TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("Friend名称"), AFriendKind);
         c->Changed();
