@@ -1,5 +1,7 @@
 #include "inventory/documents/model/JxcSalesEdit.h"
 
+#include "inventory/documents/model/JxcCachingOrder.h"
+
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
@@ -107,6 +109,8 @@ bool TJxcSalesEdit::Save(TJxcSales& AOrder, int& AModifyingSalesID, QString& AEr
         return false;
     }
     AModifyingSalesID = AOrder.SalesID;
+    // The lists' display numbers of this order follow a changed sales date.
+    TJxcCachingSalesID::UpdateCreationDateTime(AOrder.SalesID, AOrder.CreationDateTime);
     return true;
 }
 

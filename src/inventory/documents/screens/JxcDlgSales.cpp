@@ -207,6 +207,9 @@ void TJxcDlgSales::Build()
     dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
     dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpCreationDateTime->setCalendarPopup(true);
+    // The order is dated by its first save (TJxcSalesSave keeps that stamp):
+    // shown, not edited, so no typed date is silently dropped.
+    dtpCreationDateTime->setEnabled(false);
     g->addWidget(Label(header, QStringLiteral("销售客户")), 0, 0);
     g->addLayout(friendBox, 0, 1);
     g->addWidget(Label(header, QStringLiteral("销售单号")), 0, 2);
@@ -508,9 +511,6 @@ void TJxcDlgSales::ReadControls()
     S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
     S.IsNoInvoiceRequired = chkNoInvoice->isChecked() ? 1 : 0;
     S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
-    // The day picked, the time of day kept.
-    const double time = S.CreationDateTime - std::floor(S.CreationDateTime);
-    S.CreationDateTime = dtv::FromQDate(dtpCreationDateTime->date()) + time;
 }
 
 // --- initialisation ---
