@@ -12,9 +12,11 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "inventory/model/JxcKeys.h"
 #include "ui/ModuleTable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -153,7 +155,12 @@ TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
     std::unique_ptr<QWidget> w(form.Create(nullptr));
     auto* f = qobject_cast<TJxcFormSales*>(w.get());
     ASSERT_NE(f, nullptr);
-    EXPECT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
+    ASSERT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
+    // Shown as a tab, it opens on the newest orders.
+    AddOrder(1, 0);
+    f->show();
+    EXPECT_TRUE(f->frmSales->QuerySales()->Active());
+    EXPECT_EQ(f->frmSales->Grid1->model()->rowCount(), 1);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
 }
 
@@ -170,6 +177,8 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     ASSERT_TRUE(suppliers.LoadRecords_All());
     EXPECT_EQ(suppliers.btnAdd->text(), "添加供应商");
     EXPECT_EQ(suppliers.btnAddOrder->text(), "采购单");
+    EXPECT_EQ(suppliers.popModify->text(), "修改供应商");
+    EXPECT_EQ(suppliers.popDelete->text(), "删除供应商");
     EXPECT_TRUE(Titles(suppliers.Grid1).contains("供应商名称"));
     EXPECT_EQ(Shown(suppliers.Grid1, "FriendName"), QStringList({"钢材厂"}));
 
@@ -296,4 +305,51 @@ TEST_F(ListScreensDb, SalesDialogSavesOnceThenModifiesWithProfit)
     EXPECT_EQ(copy.EditFriendName->text(), "华强五金");
     TJxcDlgSales modify;
     EXPECT_FALSE(modify.Init_ForModify(99, 0));
+}
+
+TEST_F(ListScreensDb, CombinedSearchDialogKeepsOneBoxPerGroupAndReadsBack)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddOrder(1, a);
+    db.ClearSqlTextAndParams();
+    ASSERT_TRUE(
+        db.DoExecNonQuery("update t_Jxc_Sales set SalesMan='小王', TransactionMode='现金' where SalesID=1"));
+    db.CommitTrans();
+    TJxcDlgSalesComboSearchArgs dlg;
+    EXPECT_EQ(dlg.windowTitle(), "销售单组合查询");
+    // The first opening of a run presets "今天".
+    dlg.SetArgs(LastSalesComboArgs());
+    EXPECT_EQ(dlg.cboDate->currentText(), "今天");
+    EXPECT_EQ(dlg.cboSalesMan->itemText(0), "[全部]");
+    EXPECT_NE(dlg.cboSalesMan->findText("小王"), -1);
+
+    dlg.chkInvoice0->click();
+    dlg.chkInvoice4->click(); // unticks "未开票"
+    EXPECT_FALSE(dlg.chkInvoice0->isChecked());
+    dlg.chkCollection0->click();
+    dlg.cboSalesMan->setCurrentIndex(dlg.cboSalesMan->findText("小王"));
+    dlg.cboFriend->setCurrentIndex(dlg.cboFriend->findData(a));
+    dlg.cboDate->setCurrentIndex(0);
+    TSalesComboSelectArgs args = dlg.Args();
+    EXPECT_EQ(args.DateRangeType, rtAllDays);
+    EXPECT_TRUE(args.Invoice4Checked);
+    EXPECT_FALSE(args.Invoice0Checked);
+    EXPECT_TRUE(args.Collection0Checked);
+    EXPECT_EQ(args.SalesMan, "小王");
+    EXPECT_EQ(args.FriendID, a);
+    EXPECT_EQ(args.TranscationMode, ""); // "[全部]"
+
+    // "参数复位" keeps the date, the kind and the two further invoice boxes.
+    dlg.btnReset->click();
+    args = dlg.Args();
+    EXPECT_FALSE(args.Collection0Checked);
+    EXPECT_EQ(args.SalesMan, "");
+    EXPECT_EQ(args.FriendID, 0);
+    EXPECT_TRUE(args.Invoice4Checked);
+    EXPECT_EQ(args.DateRangeType, rtAllDays);
+
+    TJxcDlgSelectSales picker;
+    picker.Init(0);
+    EXPECT_EQ(picker.windowTitle(), "选择销售单（只显示最近2000条记录）");
+    EXPECT_EQ(picker.frmSales->CurrentSalesID(), 1);
 }

@@ -1,28 +1,17 @@
 #pragma once
-// A shop database (InventoryDb) with the friend and goods caches in their
-// slots, and short ways to add customers, orders and money rows.
+// Short ways to add customers, orders and money rows for the list tests.
 
-#include "inventory/model/InventoryFixture.h"
+#include "DocumentsFixture.h"
 
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcSales.h"
 
-class SalesDb : public InventoryDb {
+// The documents fixture with customers and suppliers of either kind,
+// orders in given states and money rows.
+class SalesDb : public DocumentsDb {
 protected:
-    void SetUp() override
-    {
-        InventoryDb::SetUp();
-        previousFriends = std::exchange(JxcFriendListSlot(), &friends);
-        previousGoods = std::exchange(JxcGoodsListSlot(), &goods);
-    }
-    void TearDown() override
-    {
-        JxcGoodsListSlot() = previousGoods;
-        JxcFriendListSlot() = previousFriends;
-        InventoryDb::TearDown();
-    }
     int AddFriend(
         int AKind, const QString& AName, const QString& AAddress = QString(), TDateTime ACreated = 0)
     {
@@ -82,9 +71,4 @@ protected:
         db.ClearSqlTextAndParams();
         return db.DoSelect_ScalarStr(ASql);
     }
-
-    TJxcFriendList friends;
-    TJxcGoodsList goods;
-    TJxcFriendList* previousFriends = nullptr;
-    TJxcGoodsList* previousGoods = nullptr;
 };

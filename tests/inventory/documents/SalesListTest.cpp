@@ -84,6 +84,19 @@ TEST_F(SalesDb, ListLoadsSelectTheirOrders)
     EXPECT_EQ(Keys(q), QList<int>({1, 2}));
     ASSERT_TRUE(TJxcSalesListLoads::ByInvoiceState_IsNoInvoiceRequired().Open(db, q));
     EXPECT_EQ(Keys(q), QList<int>({3}));
+    // An empty salesman lists only the orders without one, inside the range.
+    db.ClearSqlTextAndParams();
+    ASSERT_TRUE(db.DoExecNonQuery("update t_Jxc_Sales set SalesMan='小王' where SalesID=2"));
+    db.ClearSqlTextAndParams();
+    ASSERT_TRUE(db.DoExecNonQuery(
+        "update t_Jxc_Sales set SalesMan='', CreationDateTime='2026-11-01' where SalesID=3"));
+    db.CommitTrans();
+    const TDateTime day = dtv::EncodeDate(2026, 12, 1);
+    ASSERT_TRUE(TJxcSalesListLoads::BySalesMan_ByDateTime("", day + 1, day).Open(db, q))
+        << db.LastExceptionMessage.toStdString();
+    EXPECT_EQ(Keys(q), QList<int>({1}));
+    ASSERT_TRUE(TJxcSalesListLoads::BySalesMan_ByDateTime("小王", day + 1, day).Open(db, q));
+    EXPECT_EQ(Keys(q), QList<int>({2}));
 }
 
 TEST_F(SalesDb, RecentCountLoadsTheNewestOrdersInKeyOrder)

@@ -18,6 +18,16 @@ TJxcFriendLoad Base(int AFriendKind, const QString& ASelect = QStringLiteral("se
     return load;
 }
 
+// All of the kind as the date column orders them, that column red.
+TJxcFriendLoad Ordered(int AFriendKind, const QString& AColumn)
+{
+    TJxcFriendLoad load = Base(AFriendKind);
+    load.Where
+        = QStringList {QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by ") + AColumn};
+    load.RedColumn = QStringLiteral("Calc_") + AColumn;
+    return load;
+}
+
 } // namespace jxcfriendlists_detail
 
 namespace friendlists_d = jxcfriendlists_detail;
@@ -33,20 +43,12 @@ TJxcFriendLoad TJxcFriendListLoads::All(int AFriendKind)
 
 TJxcFriendLoad TJxcFriendListLoads::All_OrderByCreationDateTime(int AFriendKind)
 {
-    TJxcFriendLoad load = friendlists_d::Base(AFriendKind);
-    load.Where = QStringList {
-        QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by CreationDateTime")};
-    load.RedColumn = QStringLiteral("Calc_CreationDateTime");
-    return load;
+    return friendlists_d::Ordered(AFriendKind, QStringLiteral("CreationDateTime"));
 }
 
 TJxcFriendLoad TJxcFriendListLoads::All_OrderByUpdateDateTime(int AFriendKind)
 {
-    TJxcFriendLoad load = friendlists_d::Base(AFriendKind);
-    load.Where = QStringList {
-        QStringLiteral("where FriendKind=:FriendKind"), QStringLiteral("order by UpdateDateTime")};
-    load.RedColumn = QStringLiteral("Calc_UpdateDateTime");
-    return load;
+    return friendlists_d::Ordered(AFriendKind, QStringLiteral("UpdateDateTime"));
 }
 
 TJxcFriendLoad TJxcFriendListLoads::ByCreationDateTime(int AFriendKind, TDateTime SS, TDateTime EE)

@@ -1,5 +1,7 @@
 #include "inventory/documents/model/JxcSalesEdit.h"
 
+#include "inventory/documents/model/JxcCachingOrder.h"
+
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
@@ -13,6 +15,20 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+
+namespace jxcsalesedit_detail {
+
+// The customer snapshot of an order from a friend, quotation or order.
+template <class T> void CopyFriend(TJxcSales& AOrder, const T& ASource)
+{
+    AOrder.FriendID = ASource.FriendID;
+    AOrder.FriendName = ASource.FriendName;
+    AOrder.Address = ASource.Address;
+    AOrder.ContactName = ASource.ContactName;
+    AOrder.PhoneNumbers = ASource.PhoneNumbers;
+}
+
+} // namespace jxcsalesedit_detail
 
 void TJxcSalesEdit::NewOrder(TJxcSales& AOrder, int AFriendID)
 {
@@ -31,11 +47,7 @@ bool TJxcSalesEdit::CopyFromQuotation(TJxcSales& AOrder, int AQuotationID)
     if (AQuotationID < 1 || !q.LoadFromDB_ByQuotationID(AQuotationID))
         return false;
     NewOrder(AOrder, 0);
-    AOrder.FriendID = q.FriendID;
-    AOrder.FriendName = q.FriendName;
-    AOrder.Address = q.Address;
-    AOrder.ContactName = q.ContactName;
-    AOrder.PhoneNumbers = q.PhoneNumbers;
+    jxcsalesedit_detail::CopyFriend(AOrder, q);
     AOrder.GoodsQty = q.GoodsQty;
     AOrder.GoodsMoney = q.GoodsMoney;
     AOrder.TransactionMode = q.TransactionMode;
@@ -52,11 +64,7 @@ bool TJxcSalesEdit::CopyFromSales(TJxcSales& AOrder, int ASalesID)
     if (ASalesID < 1 || !s.LoadFromDB_BySalesID(ASalesID))
         return false;
     NewOrder(AOrder, 0);
-    AOrder.FriendID = s.FriendID;
-    AOrder.FriendName = s.FriendName;
-    AOrder.Address = s.Address;
-    AOrder.ContactName = s.ContactName;
-    AOrder.PhoneNumbers = s.PhoneNumbers;
+    jxcsalesedit_detail::CopyFriend(AOrder, s);
     AOrder.GoodsText = s.GoodsText;
     AOrder.GoodsQty = s.GoodsQty;
     AOrder.GoodsMoney = s.GoodsMoney;
@@ -72,11 +80,7 @@ bool TJxcSalesEdit::ApplyFriend(TJxcSales& AOrder, int AFriendID)
     const TJxcFriend* f = friends && AFriendID > 0 ? friends->Find_ByFriendID(AFriendID) : nullptr;
     if (!f)
         return false;
-    AOrder.FriendID = f->FriendID;
-    AOrder.FriendName = f->FriendName;
-    AOrder.Address = f->Address;
-    AOrder.ContactName = f->ContactName;
-    AOrder.PhoneNumbers = f->PhoneNumbers;
+    jxcsalesedit_detail::CopyFriend(AOrder, *f);
     return true;
 }
 
@@ -105,6 +109,8 @@ bool TJxcSalesEdit::Save(TJxcSales& AOrder, int& AModifyingSalesID, QString& AEr
         return false;
     }
     AModifyingSalesID = AOrder.SalesID;
+    // The lists' display numbers of this order follow a changed sales date.
+    TJxcCachingSalesID::UpdateCreationDateTime(AOrder.SalesID, AOrder.CreationDateTime);
     return true;
 }
 
@@ -222,4 +228,42 @@ TJxcChoiceList TJxcSalesChoices::RemarksForPrint(const QStringList& ADesigned)
     list.Items = Merge(ADesigned,
         salesedit_d::Sorted(salesedit_d::Used(&TJxcSalesDB::GetRemarkForPrint_FrequentlyUsed)), true);
     return list;
+}
+
+QStringList TJxcSalesChoices::SearchItems(const QString& AOwnText, const QStringList& AUsed)
+{
+    QStringList items {QStringLiteral("[全部]")};
+    const TJxcChoiceList own = FromOwnList(AOwnText);
+    if (own.Fixed) {
+        items += own.Items.mid(1);
+        items.append(QString());
+    }
+    for (const QString& s : AUsed)
+        if (!s.trimmed().isEmpty() && !items.contains(s))
+            items.append(s);
+    return items;
+}
+
+QStringList TJxcSalesChoices::SearchTransactionModes()
+{
+    return SearchItems(TLargeTextDB::GetLargeText_JxcSales_TransactionMode(),
+        salesedit_d::Distinct(&TJxcSalesDB::GetTransactionModes));
+}
+
+QStringList TJxcSalesChoices::SearchLogisticsNames()
+{
+    return SearchItems(TLargeTextDB::GetLargeText_JxcSales_LogisticsName(),
+        salesedit_d::Distinct(&TJxcSalesDB::GetLogisticsNames_ExcludeExpressNo));
+}
+
+QStringList TJxcSalesChoices::SearchSalesKinds()
+{
+    return SearchItems(
+        TLargeTextDB::GetLargeText_JxcSales_SalesKind(), salesedit_d::Distinct(&TJxcSalesDB::GetSalesKinds));
+}
+
+QStringList TJxcSalesChoices::SearchSalesMen()
+{
+    return SearchItems(
+        TLargeTextDB::GetLargeText_JxcSales_SalesMan(), salesedit_d::Distinct(&TJxcSalesDB::GetSalesMans));
 }

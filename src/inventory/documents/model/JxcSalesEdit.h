@@ -58,7 +58,14 @@ public:
     static TJxcChoiceList SalesKinds(const QStringList& ADesigned);
     static TJxcChoiceList SalesMen(const QStringList& ADesigned);
     static TJxcChoiceList RemarksForPrint(const QStringList& ADesigned);
+    // The combined search's lists: "[全部]", the user's own list and an
+    // empty item when there is one, then the values used so far.
+    static QStringList SearchTransactionModes();
+    static QStringList SearchLogisticsNames();
+    static QStringList SearchSalesKinds();
+    static QStringList SearchSalesMen();
     // The pure rules, for values already read.
+    static QStringList SearchItems(const QString& AOwnText, const QStringList& AUsed);
     static TJxcChoiceList FromOwnList(const QString& AOwnText);
     static QStringList Merge(const QStringList& ADesigned, const QStringList& AUsed, bool AReplaceOver100);
     static QStringList CleanLogisticsNames(const QStringList& AUsed);

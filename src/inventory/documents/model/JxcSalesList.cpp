@@ -54,6 +54,21 @@ QString StateCondition(const QString& AColumn, bool AAll)
                 : QStringLiteral("(%1=:State1 or %1=:State2 or %1 is null)").arg(AColumn);
 }
 
+// "where <Column>=:<Column>", an empty value also matching null; the
+// value remembered as the filter, the column painted red.
+TJxcSalesLoad ByText(const QString& AColumn, const QString& AValue, TSalesLoadFilter AFilter)
+{
+    QString where = QStringLiteral("where %1=:%1").arg(AColumn);
+    if (AValue.isEmpty())
+        where += QStringLiteral(" or %1 is null").arg(AColumn);
+    TJxcSalesLoad load = Make({where});
+    load.AddParam(AColumn, AValue);
+    load.Filter = AFilter;
+    load.FilterText = AValue;
+    load.RedColumn = AColumn;
+    return load;
+}
+
 } // namespace jxcsaleslist_detail
 
 namespace saleslist_d = jxcsaleslist_detail;
@@ -185,28 +200,12 @@ TJxcSalesLoad TJxcSalesListLoads::ByInvoiceState_IsNoInvoiceRequired()
 
 TJxcSalesLoad TJxcSalesListLoads::BySalesKind(const QString& ASalesKind)
 {
-    QString where = QStringLiteral("where SalesKind=:SalesKind");
-    if (ASalesKind.isEmpty())
-        where += QStringLiteral(" or SalesKind is null");
-    TJxcSalesLoad load = saleslist_d::Make({where});
-    load.AddParam(QStringLiteral("SalesKind"), ASalesKind);
-    load.Filter = TSalesLoadFilter::SalesKind;
-    load.FilterText = ASalesKind;
-    load.RedColumn = QStringLiteral("SalesKind");
-    return load;
+    return saleslist_d::ByText(QStringLiteral("SalesKind"), ASalesKind, TSalesLoadFilter::SalesKind);
 }
 
 TJxcSalesLoad TJxcSalesListLoads::BySalesMan(const QString& ASalesMan)
 {
-    QString where = QStringLiteral("where SalesMan=:SalesMan");
-    if (ASalesMan.isEmpty())
-        where += QStringLiteral(" or SalesMan is null");
-    TJxcSalesLoad load = saleslist_d::Make({where});
-    load.AddParam(QStringLiteral("SalesMan"), ASalesMan);
-    load.Filter = TSalesLoadFilter::SalesMan;
-    load.FilterText = ASalesMan;
-    load.RedColumn = QStringLiteral("SalesMan");
-    return load;
+    return saleslist_d::ByText(QStringLiteral("SalesMan"), ASalesMan, TSalesLoadFilter::SalesMan);
 }
 
 TJxcSalesLoad TJxcSalesListLoads::BySalesMan_ByDateTime(const QString& ASalesMan, TDateTime EE, TDateTime SS)

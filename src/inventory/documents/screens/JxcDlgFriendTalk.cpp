@@ -8,7 +8,7 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
-#include "inventory/documents/screens/JxcListFrameFields.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcFriend.h"
 #include "ui/BaseChildForm.h"
 #include "utils/system/UiServices.h"
@@ -199,7 +199,7 @@ TJxcFrameFriendTalkGrid::TJxcFrameFriendTalkGrid(QWidget* AParent)
             f->SetAsString(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"),
                 ADataSet.FieldByName(QStringLiteral("CreationDateTime")).AsFloat()));
     };
-    TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Friend_Talk"),
+    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Friend_Talk"),
         {{"Calc_Checked", ftBoolean, 0}, {"Calc_Content", ftString, 1000},
             {"Calc_CreationDateTime", ftString, 30}});
     DataSource1 = new TDataSetModel(FQuery.get(), this);
@@ -210,23 +210,16 @@ TJxcFrameFriendTalkGrid::TJxcFrameFriendTalkGrid(QWidget* AParent)
 
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
-    popModify = PopupMenuRight->addAction(QStringLiteral("修改"));
-    popModify->setObjectName(QStringLiteral("popModify"));
-    popAllTalks = PopupMenuRight->addAction(QStringLiteral("查看全部交流记录"));
-    popAllTalks->setObjectName(QStringLiteral("popAllTalks"));
+    popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("修改"));
+    popAllTalks
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAllTalks", QStringLiteral("查看全部交流记录"));
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(popAllTalks, &QAction::triggered, this, [this] {
         if (ShowAllTalksHook())
             ShowAllTalksHook()(this);
     });
     auto button = [this](const char* AName, const QString& ACaption) {
-        auto* b = new QToolButton(pnlBasicToolBar);
-        b->move(btnBaseSearch->x() - 1, 0);
-        b->setObjectName(QString::fromLatin1(AName));
-        b->setText(ACaption);
-        b->setAutoRaise(true);
-        TControlHelper::SetAlign(b, alLeft);
-        return b;
+        return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
     };
     btnAdd = button("btnAdd", QStringLiteral("添加记录"));
     btnModify = button("btnModify", QStringLiteral("修改"));

@@ -8,6 +8,7 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace jxcdlgsales_detail {
 
@@ -73,11 +75,7 @@ QComboBox* Combo(QWidget* AParent, const char* AName, int AMaxLength)
 
 QToolButton* Tool(QWidget* AParent, const char* AName, const QString& ACaption)
 {
-    auto* b = new QToolButton(AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->setText(ACaption);
-    b->setAutoRaise(true);
-    return b;
+    return TJxcListFrameParts::NewToolButton(AParent, AName, ACaption);
 }
 
 void Fill(QComboBox* ABox, const TJxcChoiceList& AList)
@@ -209,6 +207,9 @@ void TJxcDlgSales::Build()
     dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
     dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpCreationDateTime->setCalendarPopup(true);
+    // The order is dated by its first save (TJxcSalesSave keeps that stamp):
+    // shown, not edited, so no typed date is silently dropped.
+    dtpCreationDateTime->setEnabled(false);
     g->addWidget(Label(header, QStringLiteral("销售客户")), 0, 0);
     g->addLayout(friendBox, 0, 1);
     g->addWidget(Label(header, QStringLiteral("销售单号")), 0, 2);
@@ -510,9 +511,6 @@ void TJxcDlgSales::ReadControls()
     S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
     S.IsNoInvoiceRequired = chkNoInvoice->isChecked() ? 1 : 0;
     S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
-    // The day picked, the time of day kept.
-    const double time = S.CreationDateTime - std::floor(S.CreationDateTime);
-    S.CreationDateTime = dtv::FromQDate(dtpCreationDateTime->date()) + time;
 }
 
 // --- initialisation ---
@@ -654,30 +652,35 @@ bool TJxcDlgSales::CheckAndSave()
 
 // ---------------------------------------------------------------------------
 
-int TJxcDlgSales_UI::Show_ForAdd(QWidget* AOwner, int AFriendID)
+namespace jxcdlgsales_detail {
+
+// A new order: shown when AInit succeeds; its key when saved at least once.
+int ShowNew(QWidget* AOwner, const std::function<bool(TJxcDlgSales&)>& AInit)
 {
     TJxcDlgSales dlg(AOwner);
-    dlg.Init_ForAdd(AFriendID);
+    if (!AInit(dlg))
+        return 0;
     dlg.exec();
     return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
+}
+
+} // namespace jxcdlgsales_detail
+
+int TJxcDlgSales_UI::Show_ForAdd(QWidget* AOwner, int AFriendID)
+{
+    return dlgsales_d::ShowNew(AOwner, [AFriendID](TJxcDlgSales& D) { return D.Init_ForAdd(AFriendID); });
 }
 
 int TJxcDlgSales_UI::Show_ForAdd_CopyFromQuotation(QWidget* AOwner, int AQuotationID)
 {
-    TJxcDlgSales dlg(AOwner);
-    if (!dlg.Init_ForAdd_CopyFromQuotation(AQuotationID))
-        return 0;
-    dlg.exec();
-    return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
+    return dlgsales_d::ShowNew(
+        AOwner, [AQuotationID](TJxcDlgSales& D) { return D.Init_ForAdd_CopyFromQuotation(AQuotationID); });
 }
 
 int TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(QWidget* AOwner, int ASalesID)
 {
-    TJxcDlgSales dlg(AOwner);
-    if (!dlg.Init_ForAdd_CopyFromSales(ASalesID))
-        return 0;
-    dlg.exec();
-    return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
+    return dlgsales_d::ShowNew(
+        AOwner, [ASalesID](TJxcDlgSales& D) { return D.Init_ForAdd_CopyFromSales(ASalesID); });
 }
 
 bool TJxcDlgSales_UI::Show_ForModify(QObject* ASender, int ASalesID, int ADetailID)

@@ -3,9 +3,13 @@
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
+
+#include <QToolButton>
 
 PP_REGISTER_CLASS(TJxcFormSales);
 
@@ -16,9 +20,27 @@ TJxcFormSales::TJxcFormSales(QWidget* AOwner)
     setWindowTitle(QStringLiteral("销售单"));
     frmSales = new TJxcFrameSalesGrid(this);
     TControlHelper::SetAlign(frmSales, alClient);
+    btnComboSearch = TJxcListFrameParts::AddToolButton(
+        frmSales->pnlBasicToolBar, frmSales->btnBaseSearch, "btnComboSearch", QStringLiteral("组合查询"));
+    connect(btnComboSearch, &QToolButton::clicked, this, &TJxcFormSales::Sub_ComboSearch);
+}
+
+bool TJxcFormSales::Sub_ComboSearch()
+{
+    TSalesComboSelectArgs args;
+    if (!TJxcDlgSalesComboSearchArgs_UI::Show(this, args))
+        return false;
+    frmSales->CloseDataSetAndDelay100ms();
+    return frmSales->LoadRecords_ByComboArgs(args);
 }
 
 TJxcFormSales::~TJxcFormSales() = default;
+
+void TJxcFormSales::FormShow()
+{
+    TBaseChildForm_Jxc::FormShow();
+    FormActivate();
+}
 
 void TJxcFormSales::FormActivate()
 {

@@ -4,6 +4,7 @@
 
 #include "ui/BaseChildForm.h"
 
+class QToolButton;
 class TJxcFrameSalesGrid;
 
 class TJxcFormSales : public TBaseChildForm_Jxc {
@@ -13,10 +14,16 @@ public:
     ~TJxcFormSales() override;
 
     TJxcFrameSalesGrid* frmSales = nullptr;
+    QToolButton* btnComboSearch = nullptr; // "组合查询"
+    // The combined search, then the list loaded by its arguments.
+    bool Sub_ComboSearch();
 
     static constexpr int RecentCount = 2000;
 
 protected:
+    // Embedded as a tab the window is never activated on its own: its first
+    // showing counts as the first activation.
+    void FormShow() override;
     void FormActivate() override;
 };
 

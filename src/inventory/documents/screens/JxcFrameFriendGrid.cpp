@@ -10,7 +10,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
-#include "inventory/documents/screens/JxcListFrameFields.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcFriend.h"
@@ -64,25 +64,6 @@ const std::vector<TJxcCalcFieldDef> CalcFields = {
     {"Calc_UpdateDateTime", ftString, 30},
 };
 
-QAction* AddItem(QMenu* AMenu, const char* AName, const QString& ACaption)
-{
-    QAction* a = AMenu->addAction(ACaption);
-    a->setObjectName(QString::fromLatin1(AName));
-    return a;
-}
-
-QToolButton* AddButton(QWidget* AParent, const QWidget* ABefore, const char* AName, const QString& ACaption)
-{
-    auto* b = new QToolButton(AParent);
-    b->move(ABefore->x() - 1, 0);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->setText(ACaption);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    TControlHelper::SetAlign(b, alLeft);
-    return b;
-}
-
 } // namespace jxcframefriendgrid_detail
 
 namespace friendgrid_d = jxcframefriendgrid_detail;
@@ -109,7 +90,7 @@ TJxcFrameFriendGrid::TJxcFrameFriendGrid(QWidget* AParent)
         TDateTimeProcedure::Calc_YYYYMMDD_Today123(
             &ADataSet, QStringLiteral("UpdateDateTime"), QStringLiteral("Calc_UpdateDateTime"));
     };
-    TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Friend"), friendgrid_d::CalcFields);
+    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Friend"), friendgrid_d::CalcFields);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -137,9 +118,9 @@ void TJxcFrameFriendGrid::BuildMenusAndToolBars()
     using namespace friendgrid_d;
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
-    popAdd = AddItem(PopupMenuRight, "popAdd", QStringLiteral("添加Friend"));
-    popModify = AddItem(PopupMenuRight, "popModify", QStringLiteral("/修改Friend"));
-    popDelete = AddItem(PopupMenuRight, "popDelete", QStringLiteral("/删除Friend"));
+    popAdd = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAdd", QStringLiteral("添加Friend"));
+    popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("/修改Friend"));
+    popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("/删除Friend"));
     auto* moveMenu = new QMenu(QStringLiteral("移动到"), this);
     moveMenu->setObjectName(QStringLiteral("mnuMoveTo"));
     popMoveTo = PopupMenuRight->addMenu(moveMenu);
@@ -147,10 +128,12 @@ void TJxcFrameFriendGrid::BuildMenusAndToolBars()
     auto* printMenu = new QMenu(QStringLiteral("/打印快递单"), this);
     printMenu->setObjectName(QStringLiteral("mnuPrint"));
     PopupMenuRight->addMenu(printMenu);
-    popPrintExpress = AddItem(printMenu, "popPrintExpress", QStringLiteral("打印快递单、托运单"));
-    popPrintEwb = AddItem(printMenu, "popPrintEwb", QStringLiteral("打印菜鸟电子面单"));
+    popPrintExpress
+        = TJxcListFrameParts::AddMenuItem(printMenu, "popPrintExpress", QStringLiteral("打印快递单、托运单"));
+    popPrintEwb
+        = TJxcListFrameParts::AddMenuItem(printMenu, "popPrintEwb", QStringLiteral("打印菜鸟电子面单"));
     PopupMenuRight->addSeparator();
-    popRefresh = AddItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
+    popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(PopupMenuRight, &QMenu::aboutToShow, this, &TJxcFrameFriendGrid::RebuildMoveToMenu);
 
     connect(popAdd, &QAction::triggered, this, [this] { Sub_AddRecord(); });
@@ -160,12 +143,16 @@ void TJxcFrameFriendGrid::BuildMenusAndToolBars()
     connect(popPrintEwb, &QAction::triggered, this, [this] { Sub_PrintExpress2_Ewb(); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
 
-    btnPrintExpress
-        = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
-    btnDelete = AddButton(pnlBasicToolBar, btnBaseSearch, "btnDelete", QStringLiteral("删除"));
-    btnModify = AddButton(pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
-    btnAdd = AddButton(pnlBasicToolBar, btnBaseSearch, "btnAdd", QStringLiteral("添加Friend"));
-    btnAddOrder = AddButton(pnlBasicToolBar, btnBaseSearch, "btnAddOrder", QStringLiteral("销售单"));
+    btnPrintExpress = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
+    btnDelete = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnDelete", QStringLiteral("删除"));
+    btnModify = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
+    btnAdd = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnAdd", QStringLiteral("添加Friend"));
+    btnAddOrder = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnAddOrder", QStringLiteral("销售单"));
     btnPrintExpress->setMenu(printMenu);
     btnPrintExpress->setPopupMode(QToolButton::InstantPopup);
     connect(btnDelete, &QToolButton::clicked, popDelete, &QAction::trigger);
@@ -178,10 +165,20 @@ void TJxcFrameFriendGrid::SetFriendKind(int AFriendKind)
 {
     FFriendKind = AFriendKind;
     btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
-    popAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
-    popModify->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("/修改Friend"), AFriendKind));
-    popDelete->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("/删除Friend"), AFriendKind));
-    FCachedMenuItemList->BackupMenus(this);
+    // The items' captions as the list base keeps them (a leading "/": only
+    // with rows), and as shown.
+    const std::pair<QAction*, QString> items[] = {{popAdd, QStringLiteral("添加Friend")},
+        {popModify, QStringLiteral("/修改Friend")}, {popDelete, QStringLiteral("/删除Friend")}};
+    for (const auto& [action, design] : items) {
+        const QString caption = TJxcFriendUtils::ReplaceFriendToChs(design, AFriendKind);
+        const QString shown = caption.startsWith(u'/') ? caption.mid(1) : caption;
+        action->setText(shown);
+        for (TCachedMenuItem& cached : FCachedMenuItemList->Items)
+            if (cached.FMenuItem == action) {
+                cached.FOriginalCaption = caption;
+                cached.FNoSlashCaption = shown;
+            }
+    }
     if (TColumnEh* c = Grid1->FieldColumn(QStringLiteral("FriendName"))) {
         c->Title.Caption = TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("Friend名称"), AFriendKind);
         c->Changed();
@@ -213,7 +210,7 @@ bool TJxcFrameFriendGrid::EnsureFields()
 {
     if (FQuery->DataFieldCount() > 0)
         return true;
-    if (!TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Friend"), friendgrid_d::CalcFields))
+    if (!TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Friend"), friendgrid_d::CalcFields))
         return false;
     RebuildGridColumns();
     SetFriendKind(FFriendKind);
@@ -430,11 +427,7 @@ TJxcDlgSelectFriend::TJxcDlgSelectFriend(QWidget* AOwner)
     cboKey->setEditable(true);
     cboKey->setMinimumWidth(180);
     auto tool = [bar](const char* AName, const QString& ACaption) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(AName));
-        b->setText(ACaption);
-        b->setAutoRaise(true);
-        return b;
+        return TJxcListFrameParts::NewToolButton(bar, AName, ACaption);
     };
     btnSearch = tool("btnSearch", QStringLiteral("查找 "));
     btnCancelSearch = tool("btnCancelSearch", QStringLiteral("取消查找"));

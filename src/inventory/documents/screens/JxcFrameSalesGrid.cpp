@@ -8,7 +8,7 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
-#include "inventory/documents/screens/JxcListFrameFields.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIDStrings.h"
@@ -87,26 +87,6 @@ const char* const MoneySums = "GoodsMoney,GoodsCostMoney,OtherCostMoney,Profit,C
 const QString StateColumns
     = QStringLiteral("Calc_CollectionStateString,Calc_StockOutStateString,Calc_InvoiceStateString");
 
-QAction* AddItem(QMenu* AMenu, const char* AName, const QString& ACaption)
-{
-    QAction* a = AMenu->addAction(ACaption);
-    a->setObjectName(QString::fromLatin1(AName));
-    return a;
-}
-
-// Before the search button, in the order added.
-QToolButton* AddButton(QWidget* AParent, const QWidget* ABefore, const char* AName, const QString& ACaption)
-{
-    auto* b = new QToolButton(AParent);
-    b->move(ABefore->x() - 1, 0);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->setText(ACaption);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    TControlHelper::SetAlign(b, alLeft);
-    return b;
-}
-
 } // namespace jxcframesalesgrid_detail
 
 namespace salesgrid_d = jxcframesalesgrid_detail;
@@ -125,7 +105,7 @@ TJxcFrameSalesGrid::TJxcFrameSalesGrid(QWidget* AParent)
     FQuery->SetName(QStringLiteral("QuerySales"));
     FQuery->SetSQL(QStringLiteral("select * \r\nfrom T_JXC_SALES\r\nwhere 1=2"));
     FQuery->OnCalcFields = [this](TDataSet& ADataSet) { CalcFields(ADataSet); };
-    TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Sales"), salesgrid_d::CalcFields);
+    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Sales"), salesgrid_d::CalcFields);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -169,16 +149,19 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     using namespace salesgrid_d;
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
-    popAdd = AddItem(PopupMenuRight, "popAdd", QStringLiteral("添加销售单"));
-    popCopy = AddItem(PopupMenuRight, "popCopy", QStringLiteral("/复制销售单"));
-    popModify = AddItem(PopupMenuRight, "popModify", QStringLiteral("/修改"));
-    popDelete = AddItem(PopupMenuRight, "popDelete", QStringLiteral("/删除"));
+    popAdd = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAdd", QStringLiteral("添加销售单"));
+    popCopy = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popCopy", QStringLiteral("/复制销售单"));
+    popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("/修改"));
+    popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("/删除"));
     PopupMenuRight->addSeparator();
-    popCollectSingle = AddItem(PopupMenuRight, "popCollectSingle", QStringLiteral("/单笔收款"));
-    popStockOutSingle = AddItem(PopupMenuRight, "popStockOutSingle", QStringLiteral("/单笔出库"));
-    popInvoiceSingle = AddItem(PopupMenuRight, "popInvoiceSingle", QStringLiteral("/单笔开票"));
+    popCollectSingle
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popCollectSingle", QStringLiteral("/单笔收款"));
+    popStockOutSingle
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popStockOutSingle", QStringLiteral("/单笔出库"));
+    popInvoiceSingle
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popInvoiceSingle", QStringLiteral("/单笔开票"));
     PopupMenuRight->addSeparator();
-    popRefresh = AddItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
+    popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
 
     connect(popAdd, &QAction::triggered, this, [this] { Sub_AddRecord_Auto(); });
     connect(popCopy, &QAction::triggered, this, [this] { Sub_AddRecord_Repeat(); });
@@ -202,16 +185,24 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
         RunState(JxcSalesGridHooks().StockOutSingle, true);
     });
 
-    btnAdd = AddButton(pnlBasicToolBar, btnBaseSearch, "btnAdd", QStringLiteral("添加销售"));
-    btnCopy = AddButton(pnlBasicToolBar, btnBaseSearch, "btnCopy", QStringLiteral("重复销售"));
-    btnModify = AddButton(pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
-    btnDelete = AddButton(pnlBasicToolBar, btnBaseSearch, "btnDelete", QStringLiteral("删除"));
-    btnStockOut = AddButton(pnlBasicToolBar, btnBaseSearch, "btnStockOut", QStringLiteral("出库"));
-    btnCollect = AddButton(pnlBasicToolBar, btnBaseSearch, "btnCollect", QStringLiteral("收款"));
-    btnInvoice = AddButton(pnlBasicToolBar, btnBaseSearch, "btnInvoice", QStringLiteral("开票"));
-    btnPrintOrder = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintOrder", QStringLiteral("打印销售单"));
-    btnPrintExpress
-        = AddButton(pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
+    btnAdd = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnAdd", QStringLiteral("添加销售"));
+    btnCopy = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnCopy", QStringLiteral("重复销售"));
+    btnModify = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
+    btnDelete = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnDelete", QStringLiteral("删除"));
+    btnStockOut = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnStockOut", QStringLiteral("出库"));
+    btnCollect = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnCollect", QStringLiteral("收款"));
+    btnInvoice = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnInvoice", QStringLiteral("开票"));
+    btnPrintOrder = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnPrintOrder", QStringLiteral("打印销售单"));
+    btnPrintExpress = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnPrintExpress", QStringLiteral("打印快递单"));
     connect(btnAdd, &QToolButton::clicked, popAdd, &QAction::trigger);
     connect(btnCopy, &QToolButton::clicked, popCopy, &QAction::trigger);
     connect(btnModify, &QToolButton::clicked, popModify, &QAction::trigger);
@@ -263,7 +254,7 @@ bool TJxcFrameSalesGrid::EnsureFields()
 {
     if (FQuery->DataFieldCount() > 0)
         return true;
-    if (!TJxcListFrameFields::Define(*FQuery, QStringLiteral("t_Jxc_Sales"), salesgrid_d::CalcFields))
+    if (!TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Sales"), salesgrid_d::CalcFields))
         return false;
     RebuildGridColumns();
     return true;
