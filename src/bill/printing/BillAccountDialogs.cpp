@@ -83,16 +83,18 @@ public:
         it->setText(2, a.AccountNumber);
         it->setText(3, a.BankName);
         QStringList other;
-        for (const QString* s : {&a.Province, &a.City, &a.PhoneNumber, &a.IDType, &a.IDNumber, &a.Nationality,
-                 &a.Profession})
+        for (const QString* s :
+            {&a.Province, &a.City, &a.PhoneNumber, &a.IDType, &a.IDNumber, &a.Nationality, &a.Profession})
             if (!s->isEmpty())
                 other << *s;
         it->setText(4, other.join(QLatin1Char(' ')));
         it->setText(5,
-            a.LastPrintedDateTime <= 36526 ? QString()
-                                           : TxDateTime::ToChsReadable_LanshanPrint_20120910(a.LastPrintedDateTime));
+            a.LastPrintedDateTime <= 36526
+                ? QString()
+                : TxDateTime::ToChsReadable_LanshanPrint_20120910(a.LastPrintedDateTime));
         QString remark = a.Remark;
-        remark.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        remark.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
         it->setText(6, remark.trimmed());
     }
 };
@@ -311,8 +313,9 @@ TDlgSelectBillAccount::TDlgSelectBillAccount(QWidget* AOwner)
     lvMain = new QTreeWidget(body);
     lvMain->setRootIsDecorated(false);
     lvMain->setColumnCount(7);
-    lvMain->setHeaderLabels({QString(), QStringLiteral("账户名称"), QStringLiteral("账号卡号"),
-        QStringLiteral("银行名称"), QStringLiteral("其它"), QStringLiteral("最近打印时间"), QStringLiteral("备注")});
+    lvMain->setHeaderLabels(
+        {QString(), QStringLiteral("账户名称"), QStringLiteral("账号卡号"), QStringLiteral("银行名称"),
+            QStringLiteral("其它"), QStringLiteral("最近打印时间"), QStringLiteral("备注")});
     const int widths[] = {25, 170, 170, 160, 100, 86, 300};
     for (int i = 0; i < 7; ++i)
         lvMain->setColumnWidth(i, widths[i]);
@@ -348,7 +351,8 @@ TDlgSelectBillAccount::TDlgSelectBillAccount(QWidget* AOwner)
         if (!TListViewHelper::HasCheckboxes(lvMain))
             TListViewHelper::SetCheckboxes(lvMain, true);
         QMenu menu(this);
-        menu.addAction(QStringLiteral("全部打勾"), this, [this] { TListViewHelper::SetAllChecked(lvMain, true); });
+        menu.addAction(
+            QStringLiteral("全部打勾"), this, [this] { TListViewHelper::SetAllChecked(lvMain, true); });
         menu.addAction(QStringLiteral("反向打勾"), this, [this] { TListViewHelper::ReverseChecked(lvMain); });
         menu.addAction(QStringLiteral("取消勾选"), this, [this] { TListViewHelper::UncheckAll(lvMain); });
         menu.addSeparator();
@@ -488,7 +492,8 @@ void TDlgSelectBillAccount::btnDeleteClick()
         return;
     QTreeWidgetItem* item = TListViewHelper::MakeSelectedVisible(lvMain);
     const TBillAccount* a = bad2::FaceOf(item)->FData;
-    if (!bad2::AskYesNo(this, QStringLiteral("真的删除选中的记录吗？\r\n\r\n") + a->AccountRecord().ToString_WithHeader(),
+    if (!bad2::AskYesNo(this,
+            QStringLiteral("真的删除选中的记录吗？\r\n\r\n") + a->AccountRecord().ToString_WithHeader(),
             QStringLiteral("删除确认")))
         return;
     if (BillAccountList()->DeleteAccounts({a->AccountID}) != 1)
@@ -511,7 +516,8 @@ void TDlgSelectBillAccount::btnCopyClick()
 
 void TDlgSelectBillAccount::DeleteChecked(bool AAll)
 {
-    if (AAll ? TListViewHelper::IsEmpty_ShowHint(lvMain) : TListViewHelper::IsEmptyOrNoneChecked_ShowHint(lvMain))
+    if (AAll ? TListViewHelper::IsEmpty_ShowHint(lvMain)
+             : TListViewHelper::IsEmptyOrNoneChecked_ShowHint(lvMain))
         return;
     const int count = AAll ? TListViewHelper::GetItemCount(lvMain) : TListViewHelper::GetCheckedCount(lvMain);
     const QString text = AAll ? QStringLiteral("真的要删除全部记录吗？")

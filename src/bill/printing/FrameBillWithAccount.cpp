@@ -43,6 +43,8 @@ void TFrameBillWithAccount::UpdateButtons_ByBillAccountConfig(
         if (valid) {
             b->setText(QStringLiteral("选择") + config.NickName);
             b->setIcon(QIcon(QPixmap(QStringLiteral(":/res/") + bmp)));
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->resize(b->sizeHint().width() + 8, b->height());
         }
         b->setVisible(valid);
     }

@@ -17,8 +17,8 @@
 
 namespace billaccounttest_detail {
 
-TAccountRecord Rec(const QString& AName, const QString& ANumber, const QString& ABank,
-    const QString& APhone = QString())
+TAccountRecord Rec(
+    const QString& AName, const QString& ANumber, const QString& ABank, const QString& APhone = QString())
 {
     TAccountRecord r;
     r.AccountName = AName;
@@ -103,7 +103,8 @@ TEST_F(BillAccountTest, PrintCompletesTheRememberedAccountAndCountsIt)
     EXPECT_DOUBLE_EQ(a.LastPrintedDateTime, 45001);
 
     // A phone-only record never matches: a new account with count 0.
-    ASSERT_TRUE(accounts->SaveRecord(Rec(QString(), QString(), QString(), QStringLiteral("0571-1")), P::ptMe));
+    ASSERT_TRUE(
+        accounts->SaveRecord(Rec(QString(), QString(), QString(), QStringLiteral("0571-1")), P::ptMe));
     db.CommitTrans();
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(Stored(accounts->Items(1)->AccountID).PrintedCount, 0);
@@ -115,10 +116,12 @@ TEST_F(BillAccountTest, ExactMatchWinsThenTheMostRecentlyPrintedCompatibleOne)
 {
     const TAccountRecord full = Rec(QStringLiteral("李四"), QStringLiteral("888"), QStringLiteral("农行"));
     const int exact = Insert(full, P::ptFriend, 45000);
-    const int older = Insert(Rec(QStringLiteral("李四"), QStringLiteral("888"), QString(), QStringLiteral("1")),
-        P::ptFriend, 45001);
-    const int recent = Insert(Rec(QStringLiteral("李四"), QStringLiteral("888"), QString(), QStringLiteral("2")),
-        P::ptFriend, 45002);
+    const int older
+        = Insert(Rec(QStringLiteral("李四"), QStringLiteral("888"), QString(), QStringLiteral("1")),
+            P::ptFriend, 45001);
+    const int recent
+        = Insert(Rec(QStringLiteral("李四"), QStringLiteral("888"), QString(), QStringLiteral("2")),
+            P::ptFriend, 45002);
     ASSERT_EQ(Rows(), 3);
     // Name and number equal, bank empty on the remembered ones: the exact row
     // receives the print although the others were printed later.
@@ -195,7 +198,8 @@ TEST_F(BillAccountTest, PrintingABankBillWritesItsRecordsAndAccounts)
     TBillSheet& sheet = bank->BillPanel1->Sheet();
     for (const char* f : {"出票人名称", "出票人账号", "付款行名称", "收款人", "支票金额", "用途"})
         ASSERT_TRUE(sheet.AddBlock_ByFieldName(QString::fromUtf8(f))) << f;
-    bank->Set_AccountRecord(1, Rec(QStringLiteral("杭州ABC"), QStringLiteral("6222"), QStringLiteral("杭州银行")));
+    bank->Set_AccountRecord(
+        1, Rec(QStringLiteral("杭州ABC"), QStringLiteral("6222"), QStringLiteral("杭州银行")));
     bank->Set_AccountRecord(2, Rec(QStringLiteral("深圳XYZ"), QString(), QString()));
     bank->SetFieldValue(QStringLiteral("支票金额"), QStringLiteral("1234.50"));
     bank->SetFieldValue(QStringLiteral("用途"), QStringLiteral("货款"));

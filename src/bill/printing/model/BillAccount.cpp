@@ -108,17 +108,17 @@ QString TAccountRecord::ToString_NoHeader() const
 void TAccountRecord::SetDemo_Me()
 {
     *this = {QStringLiteral("杭州ABC软件有限公司"), QStringLiteral("623xxxxxxxxxxxxxxx8888"),
-        QStringLiteral("杭州银行"), QStringLiteral("浙江"), QStringLiteral("杭州"), QStringLiteral("0571-8888xxxx"),
-        QStringLiteral("居民身份证"), QStringLiteral("330xxxxxxxxxx8888"), QStringLiteral("中国"),
-        QStringLiteral("无")};
+        QStringLiteral("杭州银行"), QStringLiteral("浙江"), QStringLiteral("杭州"),
+        QStringLiteral("0571-8888xxxx"), QStringLiteral("居民身份证"), QStringLiteral("330xxxxxxxxxx8888"),
+        QStringLiteral("中国"), QStringLiteral("无")};
 }
 
 void TAccountRecord::SetDemo_Friend()
 {
     *this = {QStringLiteral("深圳XYZ电子有限公司"), QStringLiteral("623xxxxxxxxxxxxxxx9999"),
-        QStringLiteral("深圳银行"), QStringLiteral("广东"), QStringLiteral("深圳"), QStringLiteral("0755-9999xxxx"),
-        QStringLiteral("居民身份证"), QStringLiteral("440xxxxxxxxxx9999"), QStringLiteral("中国"),
-        QStringLiteral("无")};
+        QStringLiteral("深圳银行"), QStringLiteral("广东"), QStringLiteral("深圳"),
+        QStringLiteral("0755-9999xxxx"), QStringLiteral("居民身份证"), QStringLiteral("440xxxxxxxxxx9999"),
+        QStringLiteral("中国"), QStringLiteral("无")};
 }
 
 // --- TAccountRecordUtils ---
@@ -137,7 +137,8 @@ bool TAccountRecordUtils::IsSameRecord_All(const TAccountRecord& A, const TAccou
     return true;
 }
 
-TAccountRecord TAccountRecordUtils::MergeRecords(const TAccountRecord& ROld, const TAccountRecord& RJustPrinted)
+TAccountRecord TAccountRecordUtils::MergeRecords(
+    const TAccountRecord& ROld, const TAccountRecord& RJustPrinted)
 {
     TAccountRecord r;
     for (int i = 0; i < TAccountRecord::FieldCount; ++i)
@@ -274,7 +275,8 @@ bool TBillAccountList::LoadFromDB()
     IsLoaded = true;
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    const auto ds = db.DoSelect_DataSet(QStringLiteral("Select * From t_Bill_Account Order By AccountID ASC"));
+    const auto ds
+        = db.DoSelect_DataSet(QStringLiteral("Select * From t_Bill_Account Order By AccountID ASC"));
     if (!ds || !ds->Active())
         return false;
     for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -390,7 +392,8 @@ bool TBillAccountList::SaveRecord(const TAccountRecord& ANewRecord, TAccountPart
     return true;
 }
 
-int TBillAccountList::AddAccount(const TAccountRecord& ARecord, const QString& ARemark, TAccountPartyType APartyT)
+int TBillAccountList::AddAccount(
+    const TAccountRecord& ARecord, const QString& ARemark, TAccountPartyType APartyT)
 {
     auto a = std::make_unique<TBillAccount>();
     a->SetAccountRecord(ARecord);
@@ -438,8 +441,9 @@ int TBillAccountList::DeleteAccounts(const std::vector<int>& AAccountIDs)
 
 void TBillAccountList::Sort_ByPrintDateTime_Asc()
 {
-    std::stable_sort(FItems.begin(), FItems.end(),
-        [](const TBillAccount* A, const TBillAccount* B) { return A->LastPrintedDateTime < B->LastPrintedDateTime; });
+    std::stable_sort(FItems.begin(), FItems.end(), [](const TBillAccount* A, const TBillAccount* B) {
+        return A->LastPrintedDateTime < B->LastPrintedDateTime;
+    });
 }
 
 void TBillAccountList::Sort_ByPrintDateTime_Desc()

@@ -128,7 +128,8 @@ QString TBillTrackCalc::Party(int ABillID, int AButtonID, const QString& AInnerV
     const TBillAccountButtonConfig& c = bill->BillAccountButtonConfigs[size_t(AButtonID - 1)];
     QStringList parts;
     for (const QString& name : {c.AccountName, c.AccountNumber, c.BankName}) {
-        const QString v = name.isEmpty() ? QString() : TBillFieldList::ValueOfItem(AInnerValues, name).trimmed();
+        const QString v
+            = name.isEmpty() ? QString() : TBillFieldList::ValueOfItem(AInnerValues, name).trimmed();
         if (!v.isEmpty())
             parts << v;
     }
