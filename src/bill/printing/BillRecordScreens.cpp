@@ -1,6 +1,7 @@
 #include "bill/printing/BillRecordScreens.h"
 
 #include "app/AppSingletons.h"
+#include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FormPrintAccountBills.h"
 #include "bill/printing/model/BillAccount.h"
 #include "ui/DmBusinessModules.h"
@@ -18,6 +19,7 @@ QWidget* ActiveWindow()
 
 void TBillRecordScreens::Register()
 {
+    TFormExpressTrack_UI::RegisterOpener();
     TAppSingletons::RegisterCreator(TGlobalSingleton::BillAccountList,
         [](TVarMan& m) { m.AddObject(new TBillAccountList(true), BillAccountListSlot()); });
     struct Opener {
@@ -27,7 +29,8 @@ void TBillRecordScreens::Register()
     };
     for (const Opener& o : {Opener {"Show_SlipPrinter_2001_ZhiPiao", 2001, true},
              Opener {"Show_SlipPrinter_2002_JinZhangDan", 2002, true},
-             Opener {"Show_SlipPrinter_2003_TuoShou", 2003, true}, Opener {"Show_SlipPrinter_2004_XJJKD", 2004, true},
+             Opener {"Show_SlipPrinter_2003_TuoShou", 2003, true},
+             Opener {"Show_SlipPrinter_2004_XJJKD", 2004, true},
              Opener {"Show_SlipPrinter_2021_JieSuanYeWu", 2021, true},
              Opener {"Show_SlipPrinter_2022_HuiKuanDan", 2022, true},
              Opener {"Show_SlipPrinter_3001_Receipt", 3001, false},
@@ -37,7 +40,8 @@ void TBillRecordScreens::Register()
             TBusinessModules::RegisterOpener(QString::fromUtf8(o.Name),
                 [id] { TFormPrintBank_UI::Show_ByBillID(billrecordscreens_detail::ActiveWindow(), id); });
         else
-            TBusinessModules::RegisterOpener(QString::fromUtf8(o.Name),
-                [id] { TFormPrintEnterpriseBill_UI::Show_ByBillID(billrecordscreens_detail::ActiveWindow(), id); });
+            TBusinessModules::RegisterOpener(QString::fromUtf8(o.Name), [id] {
+                TFormPrintEnterpriseBill_UI::Show_ByBillID(billrecordscreens_detail::ActiveWindow(), id);
+            });
     }
 }

@@ -39,7 +39,8 @@ QToolButton* ToolButton(QWidget* ABar, QAction* AAction, const QString& AName)
     return b;
 }
 
-QToolButton* BarButton(QWidget* ABar, const QString& ACaption, const std::function<void(QToolButton*)>& AClick)
+QToolButton* BarButton(
+    QWidget* ABar, const QString& ACaption, const std::function<void(QToolButton*)>& AClick)
 {
     auto* b = new QToolButton(ABar);
     b->setText(ACaption);
@@ -135,9 +136,10 @@ bool TFrameBillTrackGrid::DefineFields()
         bool Right;
         const char* Format;
     };
-    const Look looks[] = {{"Calc_TemplateName", "票据名称", 25, false, ""}, {"Calc_Party1", "", 35, false, ""},
-        {"Calc_Party2", "", 35, false, ""}, {"Calc_Text", "摘要事项", 20, false, ""},
-        {"Amount", "金额", 13, true, "0.00"}, {"PrintedDateTime", "打印时间", 18, false, "YYYY-MM-DD hh:nn"},
+    const Look looks[] = {{"Calc_TemplateName", "票据名称", 25, false, ""},
+        {"Calc_Party1", "", 35, false, ""}, {"Calc_Party2", "", 35, false, ""},
+        {"Calc_Text", "摘要事项", 20, false, ""}, {"Amount", "金额", 13, true, "0.00"},
+        {"PrintedDateTime", "打印时间", 18, false, "YYYY-MM-DD hh:nn"},
         {"MyRemark", "我的备注", 50, false, ""}};
     for (int i = 0; i < FQuery->FieldCount(); ++i)
         FQuery->Fields(i)->SetVisible(false);

@@ -63,8 +63,8 @@ TFormPrintAccountBillBase::TFormPrintAccountBillBase(QWidget* AOwner, TFrameBill
     mnuTrackFolder->setVisible(fpab::IsInventoryEdition());
 
     TFrameBillWithAccount* f = FFrame;
-    btnPrint = Parts.AddButton(
-        QStringLiteral("btnPrint"), QStringLiteral("立即打印"), [AFrame](QToolButton*) { AFrame->PrintDocument_Manual(); });
+    btnPrint = Parts.AddButton(QStringLiteral("btnPrint"), QStringLiteral("立即打印"),
+        [AFrame](QToolButton*) { AFrame->PrintDocument_Manual(); });
     btnBestTemplates = Parts.AddButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用模板"),
         [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
     btnAccount1 = Parts.AddButton(
@@ -73,8 +73,8 @@ TFormPrintAccountBillBase::TFormPrintAccountBillBase(QWidget* AOwner, TFrameBill
         QStringLiteral("btnAccount2"), QString(), [f](QToolButton*) { f->Show_DlgSelectBillAccount(2); });
     btnDesign = Parts.AddButton(QStringLiteral("btnDesign"), QStringLiteral("模板设计"),
         [f](QToolButton* b) { f->Sub_PopupMenu_Design(b); });
-    btnInputAccount = Parts.AddButton(
-        QStringLiteral("btnInputAccount"), QStringLiteral("填写账号"), [f](QToolButton*) { f->Show_DlgInputBillAccount(); });
+    btnInputAccount = Parts.AddButton(QStringLiteral("btnInputAccount"), QStringLiteral("填写账号"),
+        [f](QToolButton*) { f->Show_DlgInputBillAccount(); });
     btnClose = Parts.AddButton(
         QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { close(); }, true);
 
@@ -156,8 +156,9 @@ TFormPrintBank::TFormPrintBank(QWidget* AOwner)
     TFrameBillForBank* f = frmBank;
     btnAccount1->setText(QStringLiteral("选择我方账号"));
     btnAccount2->setText(QStringLiteral("选择对方账号"));
-    btnPrintQuicklyThenClose = Parts.AddButton(QStringLiteral("btnPrintQuicklyThenClose"),
-        QStringLiteral("快速打印并关闭"), [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenClose(b); }, true);
+    btnPrintQuicklyThenClose = Parts.AddButton(
+        QStringLiteral("btnPrintQuicklyThenClose"), QStringLiteral("快速打印并关闭"),
+        [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenClose(b); }, true);
     fpab::PlaceForm(this, 1050, 680);
 }
 
@@ -184,7 +185,8 @@ TFormPrintEnterpriseBill::TFormPrintEnterpriseBill(QWidget* AOwner)
         [f](QToolButton*) { f->Sub_InputAddress(); });
     btnPasteReceiver = Parts.AddButton(QStringLiteral("btnPasteReceiver"), QStringLiteral("粘贴识别地址"),
         [f](QToolButton*) { f->Sub_PasteReceiver(); });
-    btnPrintQuickly = Parts.AddButton(QStringLiteral("btnPrintQuickly"), QStringLiteral("快速打印"),
+    btnPrintQuickly = Parts.AddButton(
+        QStringLiteral("btnPrintQuickly"), QStringLiteral("快速打印"),
         [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenHold(b); }, true);
     fpab::PlaceForm(this, 1050, 650);
 }
