@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -106,8 +105,8 @@ TFace_Account* FaceOf(const QTreeWidgetItem* AItem)
 
 bool AskYesNo(QWidget* AOwner, const QString& AText, const QString& ACaption)
 {
-    return QMessageBox::warning(AOwner, ACaption, AText, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    // Warning icon, Yes and No; 6 is Yes.
+    return TProcedure::MsgBox(AOwner, AText, ACaption, 52) == 6;
 }
 
 } // namespace billaccountdialogs_detail

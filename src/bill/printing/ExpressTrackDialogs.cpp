@@ -41,7 +41,8 @@ public:
         TListItemHelper::SetText_ByCol(it, 0, QString::number(OldRowNo));
         TListItemHelper::SetText_ByCol(it, 1, t.SenderName);
         TListItemHelper::SetText_ByCol(it, 2, TExpressTrackRecords::ReceiverText(t));
-        TListItemHelper::SetText_ByCol(it, 3, list ? list->GetTemplateName_ByTemplateID(t.TemplateID) : QString());
+        TListItemHelper::SetText_ByCol(
+            it, 3, list ? list->GetTemplateName_ByTemplateID(t.TemplateID) : QString());
         TListItemHelper::SetText_ByCol(it, 4, NewExpressNo);
         TListItemHelper::SetText_ByCol(it, 5, TxDateTime::ToChsReadable_LanshanPrint_3(t.PrintedDateTime));
     }
@@ -49,7 +50,8 @@ public:
 
 namespace expresstrackdialogs_detail {
 
-QToolButton* BarButton(QWidget* ABar, const QString& ACaption, bool ARight, const std::function<void(QToolButton*)>& AClick)
+QToolButton* BarButton(
+    QWidget* ABar, const QString& ACaption, bool ARight, const std::function<void(QToolButton*)>& AClick)
 {
     auto* b = new QToolButton(ABar);
     b->setText(ACaption);
@@ -170,10 +172,11 @@ TDlgFillExpressNo::TDlgFillExpressNo(QWidget* AOwner)
     auto* body = new QWidget(this);
     TControlHelper::SetAlign(body, alClient);
     auto* col = new QVBoxLayout(body);
-    auto* note = new QLabel(
-        QStringLiteral("注意事项1、面单上的快递单号必须是连续的，否则不能使用此功能（如顺丰快递的单号就是没有规律的）\r\n\r\n"
-                       "注意事项2、打印时，快递单也必须顺序放入打印，否则不能使用此功能\r\n"),
-        body);
+    auto* note
+        = new QLabel(QStringLiteral("注意事项1、面单上的快递单号必须是连续的，否则不能使用此功能（如顺丰快递"
+                                    "的单号就是没有规律的）\r\n\r\n"
+                                    "注意事项2、打印时，快递单也必须顺序放入打印，否则不能使用此功能\r\n"),
+            body);
     note->setWordWrap(true);
     col->addWidget(note);
     lblNoSelection
@@ -190,7 +193,8 @@ TDlgFillExpressNo::TDlgFillExpressNo(QWidget* AOwner)
     tools->addWidget(new QLabel(QStringLiteral("单号递增、递减"), pnlTools));
     cboInterval = new QComboBox(pnlTools);
     cboInterval->setEditable(true);
-    cboInterval->addItems({QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("-4")});
+    cboInterval->addItems(
+        {QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("-4")});
     tools->addWidget(cboInterval);
     tools->addWidget(new QLabel(QStringLiteral("（负数表示递减）"), pnlTools));
     btnGenerate = new QPushButton(QStringLiteral("生成后续单号"), pnlTools);
@@ -243,7 +247,8 @@ void TDlgFillExpressNo::Init_ForTrackList(
     const TBillTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
     setWindowTitle(QStringLiteral("批量填写后续单号(%1)").arg(t ? t->TemplateName : QString()));
     if (t) {
-        for (const QString& line : t->GetNearExpressNosText().split(QRegularExpression(QStringLiteral("\r?\n"))))
+        for (const QString& line :
+            t->GetNearExpressNosText().split(QRegularExpression(QStringLiteral("\r?\n"))))
             cboExpressNo->addItem(line);
         cboInterval->setCurrentText(QString::number(t->ExpressNoInterval == 0 ? 1 : t->ExpressNoInterval));
     }

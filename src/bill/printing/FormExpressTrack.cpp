@@ -24,7 +24,8 @@
 
 namespace formexpresstrack_detail {
 
-QToolButton* BarButton(QWidget* ABar, const QString& AName, const QString& ACaption, const std::function<void(QToolButton*)>& AClick)
+QToolButton* BarButton(QWidget* ABar, const QString& AName, const QString& ACaption,
+    const std::function<void(QToolButton*)>& AClick)
 {
     auto* b = new QToolButton(ABar);
     b->setObjectName(AName);
@@ -127,10 +128,10 @@ TFormExpressTrack::TFormExpressTrack(QWidget* AOwner)
         [f](QToolButton*) { f->LoadAndDisplay_ByLastWhere(); });
     btnDelete = fet::BarButton(pnlToolbar, QStringLiteral("btnDelete"), QStringLiteral("删除"),
         [f](QToolButton*) { f->Sub_DeleteSelectedRecord(); });
-    btnRePrint = fet::BarButton(
-        pnlToolbar, QStringLiteral("btnRePrint"), QStringLiteral("查看/重打"), [f](QToolButton*) { f->Sub_RePrint(); });
-    btnInputExpressNo = fet::BarButton(pnlToolbar, QStringLiteral("btnInputExpressNo"), QStringLiteral("填写快递单号"),
-        [f](QToolButton*) { f->Sub_InputExpressNo(); });
+    btnRePrint = fet::BarButton(pnlToolbar, QStringLiteral("btnRePrint"), QStringLiteral("查看/重打"),
+        [f](QToolButton*) { f->Sub_RePrint(); });
+    btnInputExpressNo = fet::BarButton(pnlToolbar, QStringLiteral("btnInputExpressNo"),
+        QStringLiteral("填写快递单号"), [f](QToolButton*) { f->Sub_InputExpressNo(); });
     btnExport = fet::BarButton(pnlToolbar, QStringLiteral("btnExport"), QStringLiteral("导出Excel"),
         [f](QToolButton* b) { f->Sub_PopupMenu_Export(b); });
     btnBatch = fet::BarButton(pnlToolbar, QStringLiteral("btnBatch"), QStringLiteral("批处理"),
@@ -144,8 +145,9 @@ TFormExpressTrack::TFormExpressTrack(QWidget* AOwner)
         const char* Caption;
         int Range;
     };
-    for (const Item& it : {Item {"今天快递", rtToday}, Item {"昨天快递", rtYesterday}, Item {"最近10天", rtRecent10Days},
-             Item {"本月快递", rtThisMonth}, Item {"上月快递", rtPreMonth}, Item {"其它时段", -1}}) {
+    for (const Item& it :
+        {Item {"今天快递", rtToday}, Item {"昨天快递", rtYesterday}, Item {"最近10天", rtRecent10Days},
+            Item {"本月快递", rtThisMonth}, Item {"上月快递", rtPreMonth}, Item {"其它时段", -1}}) {
         QAction* a = root->addAction(QString::fromUtf8(it.Caption));
         const int range = it.Range;
         connect(a, &QAction::triggered, this, [this, range] {

@@ -8,6 +8,7 @@
 #include "data/SimpleMaker.h"
 #include "data/widgets/DlgExcelExport.h"
 #include "ui/DmBusinessModules.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/ListViewHelper.h"
@@ -18,11 +19,9 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -35,8 +34,8 @@ namespace frameexpresstracklistview_detail {
 
 bool AskYesNo(QWidget* AOwner, const QString& AText, const QString& ACaption)
 {
-    return QMessageBox::warning(AOwner, ACaption, AText, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    // Warning icon, Yes and No; 6 is Yes.
+    return TProcedure::MsgBox(AOwner, AText, ACaption, 52) == 6;
 }
 
 TFace_Track* FaceOf(const QTreeWidgetItem* AItem)
@@ -62,9 +61,11 @@ void TFace_Track::Display()
     TListItemHelper::SetText_ByCol(it, TLV::colGoods, t.GoodsContent);
     TListItemHelper::SetText_ByCol(it, TLV::colQty, t.GoodsQty);
     TListItemHelper::SetText_ByCol(it, TLV::colRemark, t.Remark);
-    TListItemHelper::SetText_ByCol(it, TLV::colTemplate, TExpressTrackNames::TemplateNameNoSpace(t.TemplateID));
+    TListItemHelper::SetText_ByCol(
+        it, TLV::colTemplate, TExpressTrackNames::TemplateNameNoSpace(t.TemplateID));
     TListItemHelper::SetText_ByCol(it, TLV::colExpressNo, t.ExpressNoAndEwbNo());
-    TListItemHelper::SetText_ByCol(it, TLV::colPrinted, TxDateTime::ToChsReadable_LanshanPrint_3(t.PrintedDateTime));
+    TListItemHelper::SetText_ByCol(
+        it, TLV::colPrinted, TxDateTime::ToChsReadable_LanshanPrint_3(t.PrintedDateTime));
     TListItemHelper::SetText_ByCol(it, TLV::colMyRemark, TExpressTrackRecords::MyRemarkText(t));
     TListItemHelper::SetText_ByCol(it, TLV::colBuyer, TExpressTrackRecords::BuyerText(t));
 }
@@ -103,9 +104,10 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
     lvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvMain->setColumnCount(ColCount);
-    lvMain->setHeaderLabels({QString(), QStringLiteral("序号"), QStringLiteral("发件方"), QStringLiteral("收件方"),
-        QStringLiteral("货物名称"), QStringLiteral("货物数量"), QStringLiteral("备注"), QStringLiteral("快递模板"),
-        QStringLiteral("快递单号"), QStringLiteral("打印时间"), QStringLiteral("我的备注"), QStringLiteral("买家昵称")});
+    lvMain->setHeaderLabels({QString(), QStringLiteral("序号"), QStringLiteral("发件方"),
+        QStringLiteral("收件方"), QStringLiteral("货物名称"), QStringLiteral("货物数量"),
+        QStringLiteral("备注"), QStringLiteral("快递模板"), QStringLiteral("快递单号"),
+        QStringLiteral("打印时间"), QStringLiteral("我的备注"), QStringLiteral("买家昵称")});
     const int widths[ColCount] = {26, 40, 80, 350, 100, 60, 120, 190, 200, 120, 300, 70};
     for (int i = 0; i < ColCount; ++i)
         lvMain->setColumnWidth(i, widths[i]);
@@ -152,7 +154,8 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
     recordItem(QStringLiteral("查看/重新打印"), [this] { Sub_RePrint(); });
     recordItem(QStringLiteral("删除"), [this] { Sub_DeleteSelectedRecord(); });
     PopupMenu_Record->addSeparator();
-    recordItem(QStringLiteral("修改商品名称"), [this] { ActionModifyGoodsContent(); }, false);
+    recordItem(
+        QStringLiteral("修改商品名称"), [this] { ActionModifyGoodsContent(); }, false);
     recordItem(QStringLiteral("填写快递单号"), [this] { Sub_InputExpressNo(); });
     recordItem(QStringLiteral("修改短信发送标记"), nullptr, false);
     PopupMenu_Record->addSeparator();
@@ -169,13 +172,17 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
     mnuByTemplate = PopupMenu_Batch->addMenu(QStringLiteral("根据模板打勾"));
     FNoRecordsBatch = mnuByTemplate->addAction(QStringLiteral("(无记录)"));
     PopupMenu_Batch->addSeparator()->setVisible(false);
-    PopupMenu_Batch->addAction(QStringLiteral("清除打勾的快递单号"), this, [this] { ActionBatch_ClearExpressNo(false); })
+    PopupMenu_Batch
+        ->addAction(QStringLiteral("清除打勾的快递单号"), this, [this] { ActionBatch_ClearExpressNo(false); })
         ->setVisible(false);
-    PopupMenu_Batch->addAction(QStringLiteral("清除全部快递单号"), this, [this] { ActionBatch_ClearExpressNo(true); })
+    PopupMenu_Batch
+        ->addAction(QStringLiteral("清除全部快递单号"), this, [this] { ActionBatch_ClearExpressNo(true); })
         ->setVisible(false);
     PopupMenu_Batch->addSeparator();
-    PopupMenu_Batch->addAction(QStringLiteral("删除打勾的打印记录"), this, [this] { ActionBatch_DeleteRecords(false); });
-    PopupMenu_Batch->addAction(QStringLiteral("删除全部打印记录"), this, [this] { ActionBatch_DeleteRecords(true); });
+    PopupMenu_Batch->addAction(
+        QStringLiteral("删除打勾的打印记录"), this, [this] { ActionBatch_DeleteRecords(false); });
+    PopupMenu_Batch->addAction(
+        QStringLiteral("删除全部打印记录"), this, [this] { ActionBatch_DeleteRecords(true); });
     PopupMenu_Batch->addSeparator();
 
     // The export menu.
@@ -484,10 +491,12 @@ int TFrameExpressTrackListView::Batch_ClearExpressNo(bool AIsAll)
 
 void TFrameExpressTrackListView::ActionBatch_DeleteRecords(bool AIsAll)
 {
-    if (AIsAll ? TListViewHelper::IsEmpty_ShowHint(lvMain) : TListViewHelper::IsEmptyOrNoneChecked_ShowHint(lvMain))
+    if (AIsAll ? TListViewHelper::IsEmpty_ShowHint(lvMain)
+               : TListViewHelper::IsEmptyOrNoneChecked_ShowHint(lvMain))
         return;
     const QString text = AIsAll
-        ? QStringLiteral("真的要删除全部打印记录吗？\r\n\r\n共 %1 条记录").arg(TListViewHelper::GetItemCount(lvMain))
+        ? QStringLiteral("真的要删除全部打印记录吗？\r\n\r\n共 %1 条记录")
+              .arg(TListViewHelper::GetItemCount(lvMain))
         : QStringLiteral("真的要删除打勾的 %1 条打印记录吗？").arg(TListViewHelper::GetCheckedCount(lvMain));
     if (fetl::AskYesNo(window(), text, AIsAll ? QStringLiteral("全部删除") : QStringLiteral("删除记录")))
         Batch_DeleteRecords(AIsAll);
@@ -495,7 +504,8 @@ void TFrameExpressTrackListView::ActionBatch_DeleteRecords(bool AIsAll)
 
 void TFrameExpressTrackListView::ActionBatch_ClearExpressNo(bool AIsAll)
 {
-    if (AIsAll ? TListViewHelper::IsEmpty_ShowHint(lvMain) : TListViewHelper::IsEmptyOrNoneChecked_ShowHint(lvMain))
+    if (AIsAll ? TListViewHelper::IsEmpty_ShowHint(lvMain)
+               : TListViewHelper::IsEmptyOrNoneChecked_ShowHint(lvMain))
         return;
     const QString text = AIsAll
         ? QStringLiteral("真的要清除全部快递单号吗？")
@@ -509,10 +519,9 @@ void TFrameExpressTrackListView::ActionModifyGoodsContent()
     TExpressTrack* t = SelectedTrack();
     if (!t)
         return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        window(), QStringLiteral("修改商品名称"), QStringLiteral("请输入新的商品名称"), QLineEdit::Normal, t->GoodsContent, &ok);
-    if (ok && TExpressTrackRecords::SaveGoodsContent(*t, text))
+    QString text = t->GoodsContent;
+    if (Ui().InputBox(QStringLiteral("修改商品名称"), QStringLiteral("请输入新的商品名称"), text)
+        && TExpressTrackRecords::SaveGoodsContent(*t, text))
         SelectedFace()->Display();
 }
 
@@ -521,7 +530,8 @@ void TFrameExpressTrackListView::ActionEwb_CancelEwb()
     if (TListViewHelper::IsEmptyOrNoneSelected_ShowHint(lvMain))
         return;
     const TExpressTrack* t = SelectedTrack();
-    auto stop = [this](const QString& AText) { TProcedure::MsgBox(window(), AText, QStringLiteral("提示"), 16); };
+    auto stop
+        = [this](const QString& AText) { TProcedure::MsgBox(window(), AText, QStringLiteral("提示"), 16); };
     if (!t->IsEwb())
         return stop(QStringLiteral("这是传统五联单快递单，非电子面单记录，不需要回收！"));
     if (t->RealEwbNo().isEmpty())
@@ -640,9 +650,11 @@ bool TFrameExpressTrackListView::ExportRecords(int AScope)
         scopeName = TExpressTrackNames::TemplateName(AScope);
     }
     FLastExportTemplateID = AScope;
-    return TExcelExport_UI::Show_DlgExport(QStringLiteral("导出打印记录 - %1").arg(scopeName),
-        QStringLiteral("%1打印记录").arg(scopeName),
-        [this](const QString& APath, TDlgExcelExport* ADlg, bool& AIsOK) { AIsOK = WriteExportFile(APath, ADlg); },
+    return TExcelExport_UI::Show_DlgExport(
+        QStringLiteral("导出打印记录 - %1").arg(scopeName), QStringLiteral("%1打印记录").arg(scopeName),
+        [this](const QString& APath, TDlgExcelExport* ADlg, bool& AIsOK) {
+            AIsOK = WriteExportFile(APath, ADlg);
+        },
         TProcedure::GetFilePath_OptionIni());
 }
 
@@ -658,7 +670,8 @@ bool TFrameExpressTrackListView::WriteExportFile(const QString& AFilePath, TDlgE
         const TFace_Track* f = fetl::FaceOf(it);
         if (!f)
             continue;
-        const bool take = FLastExportTemplateID == 0 || (FLastExportTemplateID == -1 && TListItemHelper::GetChecked(it))
+        const bool take = FLastExportTemplateID == 0
+            || (FLastExportTemplateID == -1 && TListItemHelper::GetChecked(it))
             || (FLastExportTemplateID > 0 && f->FTrack->TemplateID == FLastExportTemplateID);
         if (take)
             rows.push_back(f->FTrack);

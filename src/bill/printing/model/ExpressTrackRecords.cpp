@@ -88,7 +88,8 @@ QString TExpressTrackRecords::BuyerText(const TExpressTrack& ATrack)
 
 bool TExpressTrackRecords::IsEwbView(const TExpressTrack& ATrack)
 {
-    return TExpressTrack::IsCainiaoTemplateID(ATrack.TemplateID) || etr::BillIDOf(ATrack.TemplateID) == etr::EwbBillID;
+    return TExpressTrack::IsCainiaoTemplateID(ATrack.TemplateID)
+        || etr::BillIDOf(ATrack.TemplateID) == etr::EwbBillID;
 }
 
 QString TExpressTrackRecords::NumberChangeRefusal(const TExpressTrack& ATrack)
@@ -212,8 +213,8 @@ QString TExpressTrackRecords::MemoText(const TExpressTrack& ATrack)
     l << QString() << QStringLiteral("快递公司：%1").arg(TExpressTrackNames::CompanyName(ATrack.TemplateID))
       << QStringLiteral("快递单号：%1").arg(ATrack.ExpressNoAndEwbNo()) << QString();
     if (!ATrack.ChildEwbNo.isEmpty())
-        l << QStringLiteral("主 单 号：%1").arg(ATrack.EwbNo) << QStringLiteral("子 单 号：%1").arg(ATrack.ChildEwbNo)
-          << QString();
+        l << QStringLiteral("主 单 号：%1").arg(ATrack.EwbNo)
+          << QStringLiteral("子 单 号：%1").arg(ATrack.ChildEwbNo) << QString();
     TExpressTrackList children;
     if (!ATrack.EwbNo.isEmpty() && children.LoadRecords_ChildEwbs(ATrack.EwbNo) && children.Count() > 0) {
         l << dash << QStringLiteral("主 单 号：%1").arg(ATrack.EwbNo);
@@ -240,7 +241,8 @@ QString TExpressTrackRecords::MemoText(const TExpressTrack& ATrack)
     if (ATrack.IsEwb())
         l << QStringLiteral("开放平台：%1").arg(ATrack.OpenPlatform);
     l << QStringLiteral("打印模板：%1").arg(TExpressTrackNames::TemplateName(ATrack.TemplateID))
-      << QStringLiteral("打印时间：%1").arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), ATrack.PrintedDateTime));
+      << QStringLiteral("打印时间：%1")
+             .arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), ATrack.PrintedDateTime));
     return l.join(QLatin1Char('\n'));
 }
 
@@ -250,8 +252,9 @@ QStringList TExpressTrackRecords::ExportCaptions()
         QStringLiteral("发件人电话"), QStringLiteral("发件人邮编"), QStringLiteral("收件人姓名"),
         QStringLiteral("收件人地址"), QStringLiteral("收件人公司名称"), QStringLiteral("收件人电话"),
         QStringLiteral("收件人邮编"), QStringLiteral("买家ID昵称"), QStringLiteral("货物名称"),
-        QStringLiteral("货物数量"), QStringLiteral("备注"), QStringLiteral("快递公司"), QStringLiteral("快递模板"),
-        QStringLiteral("快递单号"), QStringLiteral("打印时间"), QStringLiteral("我的备注")};
+        QStringLiteral("货物数量"), QStringLiteral("备注"), QStringLiteral("快递公司"),
+        QStringLiteral("快递模板"), QStringLiteral("快递单号"), QStringLiteral("打印时间"),
+        QStringLiteral("我的备注")};
 }
 
 void TExpressTrackRecords::WriteExport(TSimpleMaker& AMaker, const std::vector<const TExpressTrack*>& ATracks,

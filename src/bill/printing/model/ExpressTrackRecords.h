@@ -45,14 +45,16 @@ public:
 
     // The selected row and, walking down, the rows of its template up to the
     // first that already has a number (rows of other templates skipped).
-    static std::vector<int> FollowingOfSameTemplate(const std::vector<const TExpressTrack*>& ARows, int ASelected);
+    static std::vector<int> FollowingOfSameTemplate(
+        const std::vector<const TExpressTrack*>& ARows, int ASelected);
 
     // The number stored and kept as the template's last one; one transaction.
     // False with the reason when refused.
     static bool SaveExpressNo(TExpressTrack& ATrack, const QString& AExpressNo, QString& AError);
     // Many numbers at once (the fill dialog); the last non-empty one becomes
     // the template's last number. All or nothing.
-    static bool SaveExpressNos(const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError);
+    static bool SaveExpressNos(
+        const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError);
     static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark);
     static bool SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent);
     // Deletes the rows; all or nothing. False when the database refused.
