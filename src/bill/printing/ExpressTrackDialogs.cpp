@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/printing/BillPrintFormParts.h"
 #include "bill/printing/ExpressTrackFace.h"
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForBusiness.h"
@@ -48,24 +49,6 @@ public:
     }
 };
 
-namespace expresstrackdialogs_detail {
-
-QToolButton* BarButton(
-    QWidget* ABar, const QString& ACaption, bool ARight, const std::function<void(QToolButton*)>& AClick)
-{
-    auto* b = new QToolButton(ABar);
-    b->setText(ACaption);
-    b->setAutoRaise(true);
-    b->resize(b->sizeHint().width() + 8, 28);
-    TControlHelper::SetAlign(b, ARight ? alRight : alLeft);
-    QObject::connect(b, &QToolButton::clicked, b, [b, AClick] { AClick(b); });
-    return b;
-}
-
-} // namespace expresstrackdialogs_detail
-
-namespace etdd = expresstrackdialogs_detail;
-
 // --- TDlgPrintExpressForTrack ---
 
 TDlgPrintExpressForTrack::TDlgPrintExpressForTrack(QWidget* AOwner)
@@ -78,17 +61,22 @@ TDlgPrintExpressForTrack::TDlgPrintExpressForTrack(QWidget* AOwner)
                 AStep(FFrame, b);
         };
     };
-    btnBestTemplates = etdd::BarButton(pnlToolbar, QStringLiteral("常用快递"), false,
+    auto add = [this](const QString& ACaption, bool ARight, std::function<void(QToolButton*)> AClick) {
+        return TBillPrintFormParts::AddBarButton(pnlToolbar, QString(), ACaption, std::move(AClick), ARight);
+    };
+    btnBestTemplates = add(QStringLiteral("常用快递"), false,
         run([](TFrameBillForBusiness* f, QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); }));
-    btnDesign = etdd::BarButton(pnlToolbar, QStringLiteral("模板设计"), false,
+    btnDesign = add(QStringLiteral("模板设计"), false,
         run([](TFrameBillForBusiness* f, QToolButton* b) { f->Sub_PopupMenu_Design(b); }));
-    btnInputAddress = etdd::BarButton(pnlToolbar, QStringLiteral("填写面单"), false,
+    btnInputAddress = add(QStringLiteral("填写面单"), false,
         run([](TFrameBillForBusiness* f, QToolButton*) { f->Sub_InputAddress(); }));
-    btnPrint = etdd::BarButton(pnlToolbar, QStringLiteral("打印快递单"), false,
+    btnPrint = add(QStringLiteral("打印快递单"), false,
         run([](TFrameBillForBusiness* f, QToolButton*) { f->PrintDocument_Manual(); }));
-    btnPrintQuicklyThenClose = etdd::BarButton(pnlToolbar, QStringLiteral("快速打印并关闭"), true,
+    // The quick prints stand left of "关闭返回".
+    pnlToolbar->setProperty("ppNextRight", btnClose->x());
+    btnPrintQuicklyThenClose = add(QStringLiteral("快速打印并关闭"), true,
         run([](TFrameBillForBusiness* f, QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenClose(b); }));
-    btnPrintQuickly = etdd::BarButton(pnlToolbar, QStringLiteral("快速打印"), true,
+    btnPrintQuickly = add(QStringLiteral("快速打印"), true,
         run([](TFrameBillForBusiness* f, QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenHold(b); }));
     resize(1100, 720);
 }

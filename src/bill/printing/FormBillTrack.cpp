@@ -3,6 +3,7 @@
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/printing/BillPrintFormParts.h"
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForBusiness.h"
 #include "bill/printing/model/BillTrack.h"
@@ -36,18 +37,6 @@ QToolButton* ToolButton(QWidget* ABar, QAction* AAction, const QString& AName)
     b->setDefaultAction(AAction);
     b->setAutoRaise(true);
     TControlHelper::SetAlign(b, alLeft);
-    return b;
-}
-
-QToolButton* BarButton(
-    QWidget* ABar, const QString& ACaption, const std::function<void(QToolButton*)>& AClick)
-{
-    auto* b = new QToolButton(ABar);
-    b->setText(ACaption);
-    b->setAutoRaise(true);
-    b->resize(b->sizeHint().width() + 8, 28);
-    TControlHelper::SetAlign(b, alLeft);
-    QObject::connect(b, &QToolButton::clicked, b, [b, AClick] { AClick(b); });
     return b;
 }
 
@@ -334,18 +323,21 @@ TDlgPrintBillTrack::TDlgPrintBillTrack(QWidget* AOwner)
     : TBaseFormSizable_WithTopToolBar(AOwner)
 {
     setWindowTitle(QStringLiteral("查看打印记录"));
-    btnBestTemplates = fbt::BarButton(pnlToolbar, QStringLiteral("常用模板"), [this](QToolButton* b) {
-        if (FFrame)
-            FFrame->Sub_PopupMenu_BestTemplates(b);
-    });
-    btnDesign = fbt::BarButton(pnlToolbar, QStringLiteral("模板设计"), [this](QToolButton* b) {
-        if (FFrame)
-            FFrame->Sub_PopupMenu_Design(b);
-    });
-    btnPrint = fbt::BarButton(pnlToolbar, QStringLiteral("重新打印"), [this](QToolButton*) {
-        if (FFrame)
-            FFrame->PrintDocument_Manual();
-    });
+    btnBestTemplates = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QString(), QStringLiteral("常用模板"), [this](QToolButton* b) {
+            if (FFrame)
+                FFrame->Sub_PopupMenu_BestTemplates(b);
+        });
+    btnDesign = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QString(), QStringLiteral("模板设计"), [this](QToolButton* b) {
+            if (FFrame)
+                FFrame->Sub_PopupMenu_Design(b);
+        });
+    btnPrint = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QString(), QStringLiteral("重新打印"), [this](QToolButton*) {
+            if (FFrame)
+                FFrame->PrintDocument_Manual();
+        });
     resize(1100, 720);
 }
 

@@ -1,6 +1,7 @@
 #include "bill/printing/FormExpressTrack.h"
 
 #include "app/Procedure.h"
+#include "bill/printing/BillPrintFormParts.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "ui/DmBusinessModules.h"
@@ -21,25 +22,6 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace formexpresstrack_detail {
-
-QToolButton* BarButton(QWidget* ABar, const QString& AName, const QString& ACaption,
-    const std::function<void(QToolButton*)>& AClick)
-{
-    auto* b = new QToolButton(ABar);
-    b->setObjectName(AName);
-    b->setText(ACaption);
-    b->setAutoRaise(true);
-    b->resize(b->sizeHint().width() + 8, 28);
-    TControlHelper::SetAlign(b, alLeft);
-    QObject::connect(b, &QToolButton::clicked, b, [b, AClick] { AClick(b); });
-    return b;
-}
-
-} // namespace formexpresstrack_detail
-
-namespace fet = formexpresstrack_detail;
 
 // --- TFrameExpressTrackMemo ---
 
@@ -122,22 +104,22 @@ TFormExpressTrack::TFormExpressTrack(QWidget* AOwner)
         [this] { frmMemo->DisplayMemo_001(frmList->SelectedTrack()); });
 
     TFrameExpressTrackListView* f = frmList;
-    btnSearch = fet::BarButton(pnlToolbar, QStringLiteral("btnSearch"), QStringLiteral("查找"),
-        [f](QToolButton*) { f->SetSearchPanelVisible(!f->SearchPanelVisible()); });
-    btnRefresh = fet::BarButton(pnlToolbar, QStringLiteral("btnRefresh"), QStringLiteral("刷新"),
-        [f](QToolButton*) { f->LoadAndDisplay_ByLastWhere(); });
-    btnDelete = fet::BarButton(pnlToolbar, QStringLiteral("btnDelete"), QStringLiteral("删除"),
-        [f](QToolButton*) { f->Sub_DeleteSelectedRecord(); });
-    btnRePrint = fet::BarButton(pnlToolbar, QStringLiteral("btnRePrint"), QStringLiteral("查看/重打"),
-        [f](QToolButton*) { f->Sub_RePrint(); });
-    btnInputExpressNo = fet::BarButton(pnlToolbar, QStringLiteral("btnInputExpressNo"),
+    btnSearch = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnSearch"),
+        QStringLiteral("查找"), [f](QToolButton*) { f->SetSearchPanelVisible(!f->SearchPanelVisible()); });
+    btnRefresh = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnRefresh"),
+        QStringLiteral("刷新"), [f](QToolButton*) { f->LoadAndDisplay_ByLastWhere(); });
+    btnDelete = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnDelete"),
+        QStringLiteral("删除"), [f](QToolButton*) { f->Sub_DeleteSelectedRecord(); });
+    btnRePrint = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnRePrint"),
+        QStringLiteral("查看/重打"), [f](QToolButton*) { f->Sub_RePrint(); });
+    btnInputExpressNo = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnInputExpressNo"),
         QStringLiteral("填写快递单号"), [f](QToolButton*) { f->Sub_InputExpressNo(); });
-    btnExport = fet::BarButton(pnlToolbar, QStringLiteral("btnExport"), QStringLiteral("导出Excel"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_Export(b); });
-    btnBatch = fet::BarButton(pnlToolbar, QStringLiteral("btnBatch"), QStringLiteral("批处理"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_Batch(b); });
-    btnRemark = fet::BarButton(pnlToolbar, QStringLiteral("btnRemark"), QStringLiteral("修改备注"),
-        [f](QToolButton*) { f->Sub_InputRemark(); });
+    btnExport = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnExport"),
+        QStringLiteral("导出Excel"), [f](QToolButton* b) { f->Sub_PopupMenu_Export(b); });
+    btnBatch = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnBatch"),
+        QStringLiteral("批处理"), [f](QToolButton* b) { f->Sub_PopupMenu_Batch(b); });
+    btnRemark = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnRemark"),
+        QStringLiteral("修改备注"), [f](QToolButton*) { f->Sub_InputRemark(); });
 
     PopupMenu_Left = new QMenu(this);
     QMenu* root = PopupMenu_Left->addMenu(QStringLiteral("快递单打印记录"));

@@ -1,5 +1,6 @@
 #include "bill/printing/model/BillAccount.h"
 #include "BillPrintingFixture.h"
+#include "bill/printing/BillAccountDialogs.h"
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForBank.h"
 #include "bill/printing/FrameBillForEnterprise.h"
@@ -10,6 +11,10 @@
 #include "bill/screens/BillPanel.h"
 #include "support/ScopedSlot.h"
 #include "utils/text/DateTimeValue.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -251,4 +256,43 @@ TEST_F(BillAccountTest, FactoryMakesTheBankAndEnterpriseLeaves)
         EXPECT_TRUE(dynamic_cast<TFrameBillForEnterprise*>(f.get())) << id;
     }
     EXPECT_EQ(TFrameBillFactory::CreateFrame_ByBillID(nullptr, 1006), nullptr);
+}
+
+// The chooser lists only the button's party and opens on the old account;
+// OK needs a selection; the editor refuses an account without name, number
+// and bank.
+TEST_F(BillAccountTest, ChooserListsThePartyAndEditorRefusesAnEmptyAccount)
+{
+    Insert(Rec(QStringLiteral("我方公司"), QStringLiteral("111"), QStringLiteral("工行")), P::ptMe, 45000);
+    const int friendID = Insert(
+        Rec(QStringLiteral("客户甲"), QStringLiteral("222"), QStringLiteral("农行"), QStringLiteral("0571")),
+        P::ptFriend, 45001);
+    Insert(Rec(QStringLiteral("客户乙"), QStringLiteral("333"), QString()), P::ptFriend, 45002);
+    accounts->IsLoaded = true;
+
+    TDlgSelectBillAccount dlg;
+    // Bill kind 2002: button 1 is the other party ("Friend").
+    ASSERT_TRUE(
+        dlg.Init_(2002, 1, Rec(QStringLiteral("客户甲"), QStringLiteral("222"), QStringLiteral("农行"))));
+    ASSERT_EQ(dlg.lvMain->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(dlg.lvMain->topLevelItem(i)->text(1), QStringLiteral("我方公司"));
+    ASSERT_TRUE(dlg.SelectedAccount());
+    EXPECT_EQ(dlg.SelectedAccount()->AccountID, friendID);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("选择/查找出票人   [共2条记录]"));
+    dlg.lvMain->clearSelection();
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.Hints.value(0), QStringLiteral("请先选中一条记录！"));
+    EXPECT_EQ(dlg.result(), 0);
+    // A button without a nickname cannot open the chooser.
+    TDlgSelectBillAccount none;
+    EXPECT_FALSE(none.Init_(2002, 3, TAccountRecord()));
+
+    TDlgBillAccount editor;
+    ASSERT_TRUE(editor.Init_ForAdd(P::ptFriend));
+    editor.Edits[5]->setText(QStringLiteral("13800000000"));
+    editor.btnOK->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("账户内容不能为空！"));
+    EXPECT_EQ(Rows(), 3);
 }

@@ -1,7 +1,7 @@
-#include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/BillRecordScreens.h"
 #include "bill/printing/ExpressTrackDialogs.h"
 #include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FormPrintAccountBills.h"
 #include "bill/printing/FrameBillForEnterprise.h"
 #include "bill/printing/FrameExpressTrackListView.h"
@@ -59,7 +59,8 @@ protected:
         company->CompanyName = QStringLiteral("圆通速递");
         companies.Add(std::move(company));
     }
-    int Insert(int ATemplateID, const QString& AExpressNo, const QString& AReceiver = QStringLiteral("收件人"))
+    int Insert(
+        int ATemplateID, const QString& AExpressNo, const QString& AReceiver = QStringLiteral("收件人"))
     {
         TExpressTrack t;
         t.TemplateID = ATemplateID;
@@ -144,7 +145,8 @@ TEST_F(ExpressTrackScreenTest, FillingFollowingNumbersTakesTheTemplatesRowsUpToA
     EXPECT_EQ(rowNos, QList<int>({3, 4, 5}));
     auto number = [this](int AID) {
         return db.DoSelect_ScalarStr(
-            QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"), QStringLiteral("ID"), AID);
+            QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"), QStringLiteral("ID"),
+            AID);
     };
     EXPECT_EQ(number(row3), QStringLiteral("YT5005"));
     EXPECT_EQ(number(row4), QStringLiteral("YT5004"));
@@ -177,10 +179,11 @@ TEST_F(ExpressTrackScreenTest, CainiaoRecordRefusesANumberChange)
     EXPECT_EQ(ui.Messages[0].Text, TBusinessModules::NotInstalledText());
     TExpressTrackHooks::HasCancelAction = [](int) { return false; };
     QStringList cancelled;
-    TExpressTrackHooks::CancelEwb = [&cancelled](QWidget*, QWidget*, int, const QString&, const QString& AEwbNo) {
-        cancelled << AEwbNo;
-        return true;
-    };
+    TExpressTrackHooks::CancelEwb
+        = [&cancelled](QWidget*, QWidget*, int, const QString&, const QString& AEwbNo) {
+              cancelled << AEwbNo;
+              return true;
+          };
     frame.ActionEwb_CancelEwb();
     ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("此电子面单不支持回收！"));
@@ -261,9 +264,10 @@ TEST_F(ExpressTrackScreenTest, OpenersAreRegisteredAndABankKindWithoutTemplateDo
 {
     TBillRecordScreens::Register();
     for (const char* name : {"Show_SlipPrinter_ExpressTrack", "Show_SlipPrinter_2001_ZhiPiao",
-             "Show_SlipPrinter_2002_JinZhangDan", "Show_SlipPrinter_2003_TuoShou", "Show_SlipPrinter_2004_XJJKD",
-             "Show_SlipPrinter_2021_JieSuanYeWu", "Show_SlipPrinter_2022_HuiKuanDan",
-             "Show_SlipPrinter_3001_Receipt", "Show_SlipPrinter_3003_Payment"})
+             "Show_SlipPrinter_2002_JinZhangDan", "Show_SlipPrinter_2003_TuoShou",
+             "Show_SlipPrinter_2004_XJJKD", "Show_SlipPrinter_2021_JieSuanYeWu",
+             "Show_SlipPrinter_2022_HuiKuanDan", "Show_SlipPrinter_3001_Receipt",
+             "Show_SlipPrinter_3003_Payment"})
         EXPECT_TRUE(TBusinessModules::IsOpenerRegistered(QString::fromUtf8(name))) << name;
 
     int downloads = 0;
