@@ -1,6 +1,7 @@
 #include "bill/printing/model/BillAccount.h"
 #include "BillPrintingFixture.h"
 #include "bill/printing/BillAccountDialogs.h"
+#include "bill/printing/FormBillTrack.h"
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForBank.h"
 #include "bill/printing/FrameBillForEnterprise.h"
@@ -9,6 +10,7 @@
 #include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
 #include "bill/screens/BillPanel.h"
+#include "data/DataSet.h"
 #include "support/ScopedSlot.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -295,4 +297,45 @@ TEST_F(BillAccountTest, ChooserListsThePartyAndEditorRefusesAnEmptyAccount)
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("账户内容不能为空！"));
     EXPECT_EQ(Rows(), 3);
+}
+
+// The records screen of a kind: its caption, the party columns named by the
+// buttons (hidden without a nickname) and the computed texts of a print.
+TEST_F(BillAccountTest, BillRecordScreenListsTheKindsPrintsWithParties)
+{
+    const QString sep = TBillFieldList::ValuesSeparator;
+    TBillTrack t;
+    t.BillID = 2004;
+    t.TemplateID = 1;
+    t.Amount = 88.5;
+    t.CopiesCount = 1;
+    t.PrintedDateTime = dtv::Now();
+    t.InnerValues = QStringLiteral("收款人全称=杭州ABC") + sep + QStringLiteral("款项来源=货款") + sep;
+    ASSERT_TRUE(t.DB_Insert());
+    db.CommitTrans();
+
+    TFormBillTrack form;
+    ASSERT_TRUE(form.Init_ByBillID(2004));
+    EXPECT_FALSE(form.Init_ByBillID(0));
+    ASSERT_TRUE(form.Init_ByBillID(2004));
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" - 打印记录")))
+        << form.windowTitle().toStdString();
+    ASSERT_TRUE(form.frmGrid->LoadRecords_ByBillID(2004));
+    TDataSet* ds = form.frmGrid->QueryTrack();
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Party1")).AsString(), QStringLiteral("杭州ABC"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Text")).AsString(), QStringLiteral("款项来源：货款"));
+    // 2004 has one account button: the second party's column is hidden.
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("Calc_Party1")).Visible());
+    EXPECT_FALSE(ds->FieldByName(QStringLiteral("Calc_Party2")).Visible());
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Party1")).DisplayLabel(), QStringLiteral("收款人"));
+
+    // The remark is changed in one call; the reprint of a record whose
+    // template is gone shows nothing.
+    ASSERT_TRUE(TBillTrackDB::Update_MyRemark(t.TrackID, QStringLiteral("已寄出")));
+    TBillTrack again;
+    ASSERT_TRUE(again.DB_LoadByID(t.TrackID));
+    EXPECT_EQ(again.MyRemark, QStringLiteral("已寄出"));
+    TDlgPrintBillTrack reprint;
+    EXPECT_FALSE(reprint.Init_ByTrackID(t.TrackID));
 }
