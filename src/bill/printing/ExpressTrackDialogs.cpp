@@ -86,20 +86,10 @@ bool TDlgPrintExpressForTrack::Init_ByTrackID(int ATrackID)
     TExpressTrack track;
     if (ATrackID <= 0 || !track.LoadFromDB(ATrackID))
         return false;
-    const TBillTemplateList* list = BillTemplateList();
-    const TBillTemplate* t = list ? list->Find_ByTemplateID(track.TemplateID) : nullptr;
-    if (!t)
-        return false;
-    FFrame = TFrameBillFactory::CreateFrame_ByBillID(this, t->BillID);
+    FFrame = TFrameBillFactory::CreateFrame_ForStoredPrint(this, track.TemplateID, track.InnerValuesText);
     if (!FFrame)
         return false;
-    TControlHelper::SetAlign(FFrame, alClient);
-    FFrame->show();
-    FFrame->SetBillID(t->BillID);
-    FFrame->SetTemplateID(t->TemplateID);
-    FFrame->BillPanel1->Sheet().SetBlocksValues(track.InnerValuesText);
     FFrame->Set_SendDateTime(dtv::Now());
-    FFrame->BillPanel1->Sheet().RepaintAllBlocks_Force();
     FFrame->BillPanel1->setFocus();
     return true;
 }

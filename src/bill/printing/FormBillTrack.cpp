@@ -105,15 +105,8 @@ TDataSet* TFrameBillTrackGrid::QueryTrack() const
 
 bool TFrameBillTrackGrid::DefineFields()
 {
-    TDataSet columns;
-    if (!AnyDB().IsConnected() || !AnyDB().OpenDataSet_NoRecord(&columns, QStringLiteral("t_Bill_Track")))
+    if (!AnyDB().DefineFields_ByTable(FQuery.get(), QStringLiteral("t_Bill_Track")))
         return false;
-    FQuery->Close();
-    FQuery->ClearFields();
-    for (int i = 0; i < columns.FieldCount(); ++i) {
-        const TField* f = columns.Fields(i);
-        FQuery->AddField(f->FieldName(), f->DataType(), f->Size());
-    }
     FQuery->AddCalcField(QStringLiteral("Calc_TemplateName"), ftString, 50);
     FQuery->AddCalcField(QStringLiteral("Calc_Party1"), ftString, 500);
     FQuery->AddCalcField(QStringLiteral("Calc_Party2"), ftString, 500);
@@ -346,19 +339,9 @@ bool TDlgPrintBillTrack::Init_ByTrackID(int ATrackID)
     TBillTrack track;
     if (ATrackID <= 0 || !track.DB_LoadByID(ATrackID))
         return false;
-    const TBillTemplateList* list = BillTemplateList();
-    const TBillTemplate* t = list ? list->Find_ByTemplateID(track.TemplateID) : nullptr;
-    if (!t)
-        return false;
-    FFrame = TFrameBillFactory::CreateFrame_ByBillID(this, t->BillID);
+    FFrame = TFrameBillFactory::CreateFrame_ForStoredPrint(this, track.TemplateID, track.InnerValues);
     if (!FFrame)
         return false;
-    TControlHelper::SetAlign(FFrame, alClient);
-    FFrame->show();
-    FFrame->SetBillID(t->BillID);
-    FFrame->SetTemplateID(t->TemplateID);
-    FFrame->BillPanel1->Sheet().SetBlocksValues(track.InnerValues);
-    FFrame->BillPanel1->Sheet().RepaintAllBlocks_Force();
     FFrame->BillPanel1->setFocus();
     return true;
 }

@@ -50,30 +50,18 @@ void TFrameBillWithAccount::UpdateButtons_ByBillAccountConfig(
     }
 }
 
-TAccountRecord TFrameBillWithAccount::Get_AccountRecord(int AButtonID) const
+TAccountRecord TFrameBillWithAccount::ReadAccount(int AButtonID, bool AVisibleOnly) const
 {
     TAccountRecord r;
     const TBill* bill = CurrentBill();
     if (!bill || AButtonID < 1 || AButtonID > 3)
         return r;
     const auto names = fbwa::FieldNames(bill->BillAccountButtonConfigs[size_t(AButtonID - 1)]);
-    for (int i = 0; i < TAccountRecord::FieldCount; ++i)
-        if (!names[size_t(i)].isEmpty())
-            r.Field(i) = FieldValue(names[size_t(i)]);
-    r.TrimAll();
-    return r;
-}
-
-TAccountRecord TFrameBillWithAccount::GetAccountValue_VisibleOnly(int AButtonID) const
-{
-    TAccountRecord r;
-    const TBill* bill = CurrentBill();
-    if (!bill || AButtonID < 1 || AButtonID > 3)
-        return r;
-    const auto names = fbwa::FieldNames(bill->BillAccountButtonConfigs[size_t(AButtonID - 1)]);
-    for (int i = 0; i < TAccountRecord::FieldCount; ++i)
-        if (!names[size_t(i)].isEmpty())
-            r.Field(i) = VisibleValue(names[size_t(i)]);
+    for (int i = 0; i < TAccountRecord::FieldCount; ++i) {
+        const QString& name = names[size_t(i)];
+        if (!name.isEmpty())
+            r.Field(i) = AVisibleOnly ? VisibleValue(name) : FieldValue(name);
+    }
     r.TrimAll();
     return r;
 }

@@ -23,8 +23,8 @@ public:
 
     // The account of button 1..3 from its configured fields (all values, or
     // only those a visible block shows), trimmed; empty for an unknown kind.
-    TAccountRecord Get_AccountRecord(int AButtonID) const;
-    TAccountRecord GetAccountValue_VisibleOnly(int AButtonID) const;
+    TAccountRecord Get_AccountRecord(int AButtonID) const { return ReadAccount(AButtonID, false); }
+    TAccountRecord GetAccountValue_VisibleOnly(int AButtonID) const { return ReadAccount(AButtonID, true); }
     // Writes the values into the button's fields (no repaint).
     void Set_AccountRecord(int AButtonID, const TAccountRecord& AValue);
     TAccountRecords AccountRecords() const;
@@ -37,6 +37,7 @@ public:
     bool Show_DlgSelectBillAccount(int AButtonID);
 
 protected:
+    TAccountRecord ReadAccount(int AButtonID, bool AVisibleOnly) const;
     // Bank and enterprise bills: the accounts of the buttons learnt before
     // the first copy, and a bill print record per copy.
     void SetUpAccountBillJob(TBillPrintJob& AJob);
