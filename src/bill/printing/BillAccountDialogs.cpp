@@ -367,7 +367,23 @@ TDlgSelectBillAccount::TDlgSelectBillAccount(QWidget* AOwner)
         if (AColumn == 0 && lvMain->hasFocus())
             TListItemHelper::SelectAndMakeVisible(AItem);
     });
+    cboKey->installEventFilter(this);
+    lvMain->viewport()->installEventFilter(this);
     resize(1040, 520);
+}
+
+bool TDlgSelectBillAccount::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == cboKey && AEvent->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Down) {
+        lvMain->setFocus();
+        if (!TListViewHelper::GetSelected(lvMain))
+            TListViewHelper::SelectFirst(lvMain, true);
+        return true;
+    }
+    if (AWatched == lvMain->viewport() && AEvent->type() == QEvent::MouseMove && !lvMain->hasFocus())
+        lvMain->setFocus();
+    return TBaseDlgOKCancel::eventFilter(AWatched, AEvent);
 }
 
 TDlgSelectBillAccount::~TDlgSelectBillAccount()

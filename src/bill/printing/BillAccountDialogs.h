@@ -101,6 +101,8 @@ public:
 
 protected:
     bool CheckAndSave() override;
+    // Down in the key box goes to the list; the mouse over the list focuses it.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void Sort();

@@ -14,6 +14,9 @@
 #include "support/ScopedSlot.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -286,6 +289,10 @@ TEST_F(BillAccountTest, ChooserListsThePartyAndEditorRefusesAnEmptyAccount)
     dlg.btnOK->click();
     EXPECT_EQ(ui.Hints.value(0), QStringLiteral("请先选中一条记录！"));
     EXPECT_EQ(dlg.result(), 0);
+    // Down in the key box puts the first row under the cursor.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(dlg.cboKey, &down);
+    EXPECT_TRUE(dlg.SelectedAccount());
     // A button without a nickname cannot open the chooser.
     TDlgSelectBillAccount none;
     EXPECT_FALSE(none.Init_(2002, 3, TAccountRecord()));
