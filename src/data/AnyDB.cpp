@@ -1183,6 +1183,20 @@ bool TAnyDB::OpenDataSet_NoRecord(TDataSet* ADataSet, const QString& ATableName)
     return OpenDataSet(ADataSet);
 }
 
+bool TAnyDB::DefineFields_ByTable(TDataSet* ADataSet, const QString& ATableName)
+{
+    TDataSet columns;
+    if (!IsConnected() || !OpenDataSet_NoRecord(&columns, ATableName))
+        return false;
+    ADataSet->Close();
+    ADataSet->ClearFields();
+    for (int i = 0; i < columns.FieldCount(); ++i) {
+        const TField* f = columns.Fields(i);
+        ADataSet->AddField(f->FieldName(), f->DataType(), f->Size());
+    }
+    return true;
+}
+
 bool TAnyDB::OpenDataSet_NoRecord(TDataSet* ADataSet, const QString& ATableName1, const QString& ATableName2)
 {
     if (CheckTable(ATableName1) && CheckTable(ATableName2)) {

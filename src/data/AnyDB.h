@@ -247,6 +247,10 @@ public:
     bool OpenDataSet_NoRecord(TDataSet* ADataSet, const QString& ATableName);
     bool OpenDataSet_NoRecord(TDataSet* ADataSet, const QString& ATableName1, const QString& ATableName2);
     bool OpenDataSet_0Record(TDataSet* ADataSet, const QString& ATableName);
+    // Closes ADataSet and gives it the table's columns as its data fields
+    // (a list adds its calculated fields after them). False without a
+    // connection or when the table cannot be read; ADataSet is then untouched.
+    bool DefineFields_ByTable(TDataSet* ADataSet, const QString& ATableName);
     // Reads the dataset's current row into the entity; the names filled.
     QString ReadSingleRecord_EntityInfo(TDataSet* ADataSet, const TRttiInstance& AInfo);
 

@@ -69,15 +69,8 @@ TDataSet* TFrameLogGrid::QueryLog() const
 bool TFrameLogGrid::DefineFields()
 {
     // The table's columns, then the calculated action text after them.
-    TDataSet columns;
-    if (!AnyDB().IsConnected() || !AnyDB().OpenDataSet_NoRecord(&columns, QStringLiteral("t_Log")))
+    if (!AnyDB().DefineFields_ByTable(FQuery.get(), QStringLiteral("t_Log")))
         return false;
-    FQuery->Close();
-    FQuery->ClearFields();
-    for (int i = 0; i < columns.FieldCount(); ++i) {
-        const TField* f = columns.Fields(i);
-        FQuery->AddField(f->FieldName(), f->DataType(), f->Size());
-    }
     if (TField* f = FQuery->AddCalcField(QStringLiteral("Calc_ActionText"), ftString, 100))
         f->SetDisplayLabel(QStringLiteral("操作事项"));
     return true;

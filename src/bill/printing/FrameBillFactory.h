@@ -2,14 +2,20 @@
 // again (the reprint dialogs).
 #pragma once
 
+class QString;
 class QWidget;
 class TFrameBillForBusiness;
 
 class TFrameBillFactory {
 public:
     TFrameBillFactory() = delete;
-    // A new frame owned by AOwner: the paper express leaf for 1001; none for
-    // every other kind. The bank (2001-2004, 2021, 2022) and enterprise
-    // (3001, 3003) kinds join when their leaves are built.
+    // A new frame owned by AOwner: the paper express leaf for 1001, the bank
+    // leaf for 2001-2004, 2021 and 2022, the enterprise leaf for 3001 and
+    // 3003; none for every other kind.
     static TFrameBillForBusiness* CreateFrame_ByBillID(QWidget* AOwner, int ABillID);
+    // The frame of a stored print, filling AOwner: the kind and the template
+    // of ATemplateID with the stored values in the blocks. Null when the
+    // template is not cached or its kind has no frame.
+    static TFrameBillForBusiness* CreateFrame_ForStoredPrint(
+        QWidget* AOwner, int ATemplateID, const QString& AValuesText);
 };
