@@ -96,6 +96,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        // These programs are killed, maybe while the embedded database holds
+        // its process-shared lock: give them a lock folder nobody else uses.
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), root.filePath(QStringLiteral("fb-lock")));
         p->setProcessEnvironment(env);
         p->setWorkingDirectory(QFileInfo(AProgram).path());
         p->start(AProgram, {});
@@ -178,6 +181,9 @@ TEST_F(CoreSingleInstanceProcessTest, ReplacerWithoutWindowEnds)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        // These programs are killed, maybe while the embedded database holds
+        // its process-shared lock: give them a lock folder nobody else uses.
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), root.filePath(QStringLiteral("fb-lock")));
         p->setProcessEnvironment(env);
         p->start(replacer, args);
         ASSERT_TRUE(p->waitForFinished(30000)) << args.join(u' ').toStdString();
