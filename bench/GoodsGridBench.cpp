@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -423,20 +424,26 @@ static void BM_GoodsGrid_SortByGroupAndName100k_Floor(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsGrid_SortByGroupAndName100k_Floor)->Unit(benchmark::kMillisecond);
 
-// The goods cache read at log-in, and its floor.
+// The goods cache read on first use, and its floor. Each round fills a
+// fresh list; the previous one goes while the clock stands, as the floor
+// has nothing to throw away.
 static void BM_GoodsCache_Load100k(benchmark::State& state)
 {
     ShopInUse shop(state);
     if (!shop.ok)
         return;
+    std::unique_ptr<TJxcGoodsList> list;
     for (auto _ : state) {
-        TJxcGoodsList list;
-        if (!list.LoadFromDB_All()) {
+        state.PauseTiming();
+        list = std::make_unique<TJxcGoodsList>();
+        state.ResumeTiming();
+        if (!list->LoadFromDB_All()) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(list.Count());
+        benchmark::DoNotOptimize(list->Count());
     }
+    state.counters["goods"] = list ? list->Count() : 0;
 }
 BENCHMARK(BM_GoodsCache_Load100k)->Unit(benchmark::kMillisecond);
 
