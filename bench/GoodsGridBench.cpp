@@ -5,6 +5,7 @@
 // under a second, so the list never stalls.
 
 #include "BenchApp.h"
+#include "PlainTableFloor.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/Bcd.h"
@@ -38,21 +39,29 @@ namespace goodsgridbench_detail {
 
 using benchapp::EnsureApp;
 
-// Every open loads the rows, as the grid's select would.
-void Provide(TJxcFrameGoodsGrid& AFrame, int ARows)
+// The grid's rows: the three index fields, then the table's columns; the
+// floor's (APlain) decimals as doubles.
+QList<QList<QVariant>> GoodsRows(int ARows, bool APlain)
 {
+    const auto decimal = [APlain](qint64 AValue) {
+        return APlain ? QVariant(double(AValue) / 100000) : QVariant::fromValue(TBcd(AValue, 5));
+    };
     QList<QList<QVariant>> rows;
     rows.reserve(ARows);
     for (int i = 0; i < ARows; ++i) {
-        // Data fields: the three index fields, then the table's columns.
         rows.append({QVariant(), QVariant(), QVariant(), i + 1, 1 + i % 40, QStringLiteral("H%1").arg(i),
             QString(), QStringLiteral("M%1").arg(i % 97), QStringLiteral("%1mm").arg(i % 13), QString(),
-            QString(), QString(), QStringLiteral("个"), QVariant::fromValue(TBcd(150000, 5)),
-            QVariant::fromValue(TBcd(80000, 5)), 12, QStringLiteral("箱"),
-            QVariant::fromValue(TBcd(qint64(i % 50) * 100000, 5)), QString(),
-            QStringLiteral("螺丝%1号").arg(i * 7919 % 100000), QString(), 0, QString(),
-            QVariant::fromValue(TBcd(0, 5))});
+            QString(), QString(), QStringLiteral("个"), decimal(150000), decimal(80000), 12,
+            QStringLiteral("箱"), decimal(qint64(i % 50) * 100000), QString(),
+            QStringLiteral("螺丝%1号").arg(i * 7919 % 100000), QString(), 0, QString(), decimal(0)});
     }
+    return rows;
+}
+
+// Every open loads the rows, as the grid's select would.
+void Provide(TJxcFrameGoodsGrid& AFrame, int ARows)
+{
+    const QList<QList<QVariant>> rows = GoodsRows(ARows, false);
     TDataSet& data = *AFrame.QueryGoods();
     data.SetDataProvider([rows, ARows](TDataSet& ds, QString&) {
         ds.ReserveRecords(ARows);
@@ -114,6 +123,55 @@ static void BM_GoodsGrid_FooterSums100k(benchmark::State& state)
         frame.Grid1->RecalcFooters();
 }
 BENCHMARK(BM_GoodsGrid_FooterSums100k)->Unit(benchmark::kMillisecond);
+
+// Floors: the same rows in Qt's QTableView over a minimal model
+// (PlainTableFloor.h); the footer's stock and stock money summed by a plain
+// loop over the rows' values.
+static void BM_GoodsGrid_Open100k_Floor(benchmark::State& state)
+{
+    EnsureApp();
+    const QList<QList<QVariant>> rows = GoodsRows(100000, true);
+    plaintablefloor::TTable table;
+    for (auto _ : state) {
+        table.Open(rows);
+        // The grid's order: group, then name and specs by Qt's plain compare.
+        std::vector<int> order(rows.size());
+        for (int i = 0; i < int(order.size()); ++i)
+            order[size_t(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&rows](int A, int B) {
+            const QList<QVariant>& a = rows.at(A);
+            const QList<QVariant>& b = rows.at(B);
+            if (a.at(4).toInt() != b.at(4).toInt())
+                return a.at(4).toInt() < b.at(4).toInt();
+            for (const int column : {19, 7, 8})
+                if (const int c = a.at(column).toString().compare(b.at(column).toString()))
+                    return c < 0;
+            return false;
+        });
+        emit table.Model.layoutAboutToBeChanged();
+        table.Model.Order.swap(order);
+        emit table.Model.layoutChanged();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GoodsGrid_Open100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_GoodsGrid_FooterSums100k_Floor(benchmark::State& state)
+{
+    const QList<QList<QVariant>> rows = GoodsRows(100000, true);
+    for (auto _ : state) {
+        double stock = 0;
+        double money = 0;
+        for (const QList<QVariant>& row : rows) {
+            const double qty = row.at(17).toDouble();
+            stock += qty;
+            money += qty * row.at(14).toDouble();
+        }
+        benchmark::DoNotOptimize(stock);
+        benchmark::DoNotOptimize(money);
+    }
+}
+BENCHMARK(BM_GoodsGrid_FooterSums100k_Floor)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // What a user waits for with 100,000 goods in the shop's database: opening
