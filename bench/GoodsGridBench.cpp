@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <utility>
@@ -124,6 +125,42 @@ static void BM_GoodsGrid_FooterSums100k(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsGrid_FooterSums100k)->Unit(benchmark::kMillisecond);
 
+namespace goodsgridbench_detail {
+
+// The grid's order by a plain stable sort: group, then name and specs by
+// Qt's plain compare, the keys taken out of the rows once.
+std::vector<int> PlainOrder(const QList<QList<QVariant>>& ARows)
+{
+    struct Key {
+        int Group;
+        QString Name;
+        QString Spec1;
+        QString Spec2;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(ARows.size()));
+    for (const QList<QVariant>& row : ARows)
+        keys.push_back(
+            {row.at(4).toInt(), row.at(19).toString(), row.at(7).toString(), row.at(8).toString()});
+    std::vector<int> order(keys.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](int A, int B) {
+        const Key& a = keys[size_t(A)];
+        const Key& b = keys[size_t(B)];
+        if (a.Group != b.Group)
+            return a.Group < b.Group;
+        if (const int c = a.Name.compare(b.Name))
+            return c < 0;
+        if (const int c = a.Spec1.compare(b.Spec1))
+            return c < 0;
+        return a.Spec2.compare(b.Spec2) < 0;
+    });
+    return order;
+}
+
+} // namespace goodsgridbench_detail
+
 // Floors: the same rows in Qt's QTableView over a minimal model
 // (PlainTableFloor.h); the footer's stock and stock money summed by a plain
 // loop over the rows' values.
@@ -134,22 +171,8 @@ static void BM_GoodsGrid_Open100k_Floor(benchmark::State& state)
     plaintablefloor::TTable table;
     for (auto _ : state) {
         table.Open(rows);
-        // The grid's order: group, then name and specs by Qt's plain compare.
-        std::vector<int> order(rows.size());
-        for (int i = 0; i < int(order.size()); ++i)
-            order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(), [&rows](int A, int B) {
-            const QList<QVariant>& a = rows.at(A);
-            const QList<QVariant>& b = rows.at(B);
-            if (a.at(4).toInt() != b.at(4).toInt())
-                return a.at(4).toInt() < b.at(4).toInt();
-            for (const int column : {19, 7, 8})
-                if (const int c = a.at(column).toString().compare(b.at(column).toString()))
-                    return c < 0;
-            return false;
-        });
         emit table.Model.layoutAboutToBeChanged();
-        table.Model.Order.swap(order);
+        table.Model.Order = PlainOrder(rows);
         emit table.Model.layoutChanged();
         QApplication::processEvents();
     }
@@ -172,6 +195,14 @@ static void BM_GoodsGrid_FooterSums100k_Floor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GoodsGrid_FooterSums100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_GoodsGrid_GroupTreeOrder500_Floor(benchmark::State& state)
+{
+    const QList<QList<QVariant>> rows = GoodsRows(500, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainOrder(rows));
+}
+BENCHMARK(BM_GoodsGrid_GroupTreeOrder500_Floor)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // What a user waits for with 100,000 goods in the shop's database: opening
@@ -590,3 +621,30 @@ static void BM_FriendSelectDialog_Open100k_Floor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FriendSelectDialog_Open100k_Floor)->Unit(benchmark::kMillisecond);
+
+// The search's floor: the customers' texts compared by QString::contains.
+static void BM_FriendSelectDialog_Search100k_Floor(benchmark::State& state)
+{
+    TJxcFriendList friends;
+    FillFriends(friends);
+    std::vector<std::array<QString, 3>> texts;
+    std::vector<int> kinds;
+    for (int i = 0; i < friends.Count(); ++i) {
+        const TJxcFriend* f = friends.Items(i);
+        texts.push_back({f->FriendName, f->Address, f->PhoneNumbers});
+        kinds.push_back(f->FriendKind);
+    }
+    const QString key = QStringLiteral("9999");
+    std::vector<int> picked;
+    for (auto _ : state) {
+        picked.clear();
+        for (int i = 0; i < int(texts.size()); ++i)
+            if (kinds[size_t(i)] == fkJxcCustomer
+                && (texts[size_t(i)][0].contains(key, Qt::CaseInsensitive)
+                    || texts[size_t(i)][1].contains(key, Qt::CaseInsensitive)
+                    || texts[size_t(i)][2].contains(key)))
+                picked.push_back(i);
+        benchmark::DoNotOptimize(picked.data());
+    }
+}
+BENCHMARK(BM_FriendSelectDialog_Search100k_Floor)->Unit(benchmark::kMillisecond);
