@@ -61,6 +61,18 @@ QStringList MixedTexts(int count)
     return texts;
 }
 
+// Texts that need the fuzzy breaker's blank-split retry.
+QStringList BlankSeparatedTexts()
+{
+    QStringList texts;
+    for (int i = 0; i < 10000; ++i)
+        texts << QStringLiteral("3100%1 1390000%2 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路%3号")
+                     .arg(10 + i % 89)
+                     .arg(1000 + i % 8999)
+                     .arg(i);
+    return texts;
+}
+
 } // namespace addressbench_detail
 
 static void BM_AddressChain_100kMixedTexts(benchmark::State& state)
@@ -85,12 +97,7 @@ BENCHMARK(BM_AddressChain_100kMixedTexts)->Unit(benchmark::kMillisecond);
 // The fuzzy breaker alone on texts that need its blank-split retry.
 static void BM_FuzzyBreaker_BlankSeparated(benchmark::State& state)
 {
-    QStringList texts;
-    for (int i = 0; i < 10000; ++i)
-        texts << QStringLiteral("3100%1 1390000%2 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路%3号")
-                     .arg(10 + i % 89)
-                     .arg(1000 + i % 8999)
-                     .arg(i);
+    const QStringList texts = addressbench_detail::BlankSeparatedTexts();
     for (auto _ : state) {
         for (const QString& text : texts) {
             TAddressFuzzyBreaker2017 breaker;
@@ -116,12 +123,7 @@ BENCHMARK(BM_AddressChain_100kMixedTexts_Floor)->Unit(benchmark::kMillisecond);
 
 static void BM_FuzzyBreaker_BlankSeparated_Floor(benchmark::State& state)
 {
-    QStringList texts;
-    for (int i = 0; i < 10000; ++i)
-        texts << QStringLiteral("3100%1 1390000%2 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路%3号")
-                     .arg(10 + i % 89)
-                     .arg(1000 + i % 8999)
-                     .arg(i);
+    const QStringList texts = addressbench_detail::BlankSeparatedTexts();
     for (auto _ : state) {
         for (const QString& text : texts)
             benchmark::DoNotOptimize(addressfloor::Read(text));

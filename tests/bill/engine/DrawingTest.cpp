@@ -44,9 +44,9 @@ QVector<bool> InkColumns(const QImage& img, int top, int bottom)
     return ink;
 }
 
-void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
+// A 230 x 127 mm PDF page without margins.
+void SetUpPdf(QPrinter& printer, const QString& path, int dpi)
 {
-    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setResolution(dpi);
@@ -54,6 +54,12 @@ void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setPageSize(QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer, path, dpi);
     QPainter p(&printer);
     sheet.DrawAllBlocksToPrinter(printer, p);
 }
@@ -575,13 +581,7 @@ TEST_F(DrawingFixture, TextBlocksPrintWhereQtsOwnTextDrawingPutsThem)
     PrintToPdf(sheet, engine, 300);
     {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(qt);
-        printer.setResolution(300);
-        printer.setFullPage(true);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        printer.setPageSize(
-            QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        SetUpPdf(printer, qt, 300);
         QPainter p(&printer);
         DrawWithQtText(sheet, printer, p);
     }
