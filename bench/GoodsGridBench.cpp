@@ -209,13 +209,7 @@ BENCHMARK(BM_GoodsGrid_GroupTreeOrder500_Floor)->Unit(benchmark::kMillisecond);
 // the list (fetch, order, footer sums, first paint), a search, a group click.
 // Each step has its floor beside it: the same select read through the
 // client API alone, or a plain stable sort of the same keys.
-// Measured optimised (PP_BUILD_TYPE=Release) on a shared 8-core machine under
-// load, medians: open 0.72 s (fetch floor 0.32 s; the fetch into the grid's
-// query alone 0.47 s), sort 0.19 s in pinyin order (floor 0.03 s; most of
-// the rest is making the collation's sort keys), footer sums 15 ms,
-// search 0.22 s (floor 0.15 s), group click 0.25 s (floor 0.20 s: the
-// database scans for the group), goods cache at log-in about 2 s, customer
-// select dialog 0.11 s and its search 65 ms.
+// Figures beside their floors: bench/README.md.
 
 namespace goodsgridbench_detail {
 

@@ -2,10 +2,7 @@
 // province, city, district and street) on a mix of shop texts: order pages,
 // chat messages and labelled forms, beside the same texts through the place
 // model alone. Goal: at least 20,000 texts a second on one core.
-// Measured (scripts/bench.sh, Release, one core, on a shared machine): the
-// road about 45,000 texts a second, the place model alone about 143,000; a
-// paste of 100,000 characters about 32 ms through the whole chain, 1.8 ms as
-// the dialog cuts it.
+// Figures beside their floors: bench/README.md.
 
 #include "AddressFloor.h"
 #include "address/AddressExtracter.h"
