@@ -1,6 +1,7 @@
 // Pasted address texts through the extracter chain, as a batch import runs
 // them. Goal: at least 20,000 texts a second on one core.
 
+#include "AddressFloor.h"
 #include "address/AddressExtracter.h"
 #include "address/AddressFuzzyBreaker.h"
 
@@ -60,6 +61,18 @@ QStringList MixedTexts(int count)
     return texts;
 }
 
+// Texts that need the fuzzy breaker's blank-split retry.
+QStringList BlankSeparatedTexts()
+{
+    QStringList texts;
+    for (int i = 0; i < 10000; ++i)
+        texts << QStringLiteral("3100%1 1390000%2 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路%3号")
+                     .arg(10 + i % 89)
+                     .arg(1000 + i % 8999)
+                     .arg(i);
+    return texts;
+}
+
 } // namespace addressbench_detail
 
 static void BM_AddressChain_100kMixedTexts(benchmark::State& state)
@@ -84,12 +97,7 @@ BENCHMARK(BM_AddressChain_100kMixedTexts)->Unit(benchmark::kMillisecond);
 // The fuzzy breaker alone on texts that need its blank-split retry.
 static void BM_FuzzyBreaker_BlankSeparated(benchmark::State& state)
 {
-    QStringList texts;
-    for (int i = 0; i < 10000; ++i)
-        texts << QStringLiteral("3100%1 1390000%2 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路%3号")
-                     .arg(10 + i % 89)
-                     .arg(1000 + i % 8999)
-                     .arg(i);
+    const QStringList texts = addressbench_detail::BlankSeparatedTexts();
     for (auto _ : state) {
         for (const QString& text : texts) {
             TAddressFuzzyBreaker2017 breaker;
@@ -99,3 +107,27 @@ static void BM_FuzzyBreaker_BlankSeparated(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_FuzzyBreaker_BlankSeparated)->Unit(benchmark::kMillisecond);
+
+// Their floor (AddressFloor.h): the same texts read by one pass of Qt's
+// regular expressions each.
+static void BM_AddressChain_100kMixedTexts_Floor(benchmark::State& state)
+{
+    const QStringList texts = addressbench_detail::MixedTexts(100000);
+    for (auto _ : state) {
+        for (const QString& text : texts)
+            benchmark::DoNotOptimize(addressfloor::Read(text));
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_AddressChain_100kMixedTexts_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_FuzzyBreaker_BlankSeparated_Floor(benchmark::State& state)
+{
+    const QStringList texts = addressbench_detail::BlankSeparatedTexts();
+    for (auto _ : state) {
+        for (const QString& text : texts)
+            benchmark::DoNotOptimize(addressfloor::Read(text));
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_FuzzyBreaker_BlankSeparated_Floor)->Unit(benchmark::kMillisecond);

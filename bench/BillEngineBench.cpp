@@ -1,7 +1,8 @@
 // One 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
 // picture) drawn onto a 300 dpi printer, and a batch of 1,000 pages to one
 // PDF, each beside plain QPainter drawing the same content; goals as ratios
-// in bench/README.md.
+// in bench/README.md. As in a real batch, the recipient's 12 fields change
+// from page to page and the sender's stay.
 #include "bill/model/BillSheet.h"
 #include "bill/model/BlockKinds.h"
 
@@ -29,9 +30,20 @@ void EnsureGuiApp()
     }
 }
 
+constexpr int RecipientFields = 12;
+
+// Field AField's text on page APage.
+QString FieldText(int AField, int APage)
+{
+    if (AField < RecipientFields)
+        return QStringLiteral("上海市浦东新区世纪大道%1号%2室").arg(APage % 1000).arg(AField);
+    return QStringLiteral("北京市朝阳区建国路%1号").arg(AField);
+}
+
 struct Page {
     TBillSheet sheet;
     QImage paper;
+    int number = 0;
     Page()
     {
         EnsureGuiApp();
@@ -49,9 +61,15 @@ struct Page {
         config += QStringLiteral("[Kind=Barcode][Name=单号][Left=500][Top=240][Width=300][Height=80]\r\n");
         sheet.SetBlocksConfig_WhenStart(config);
         for (int i = 0; i < 25; ++i)
-            sheet.Fields.SetValues(
-                QStringLiteral("字段%1").arg(i), QStringLiteral("北京市朝阳区建国路%1号").arg(i));
+            sheet.Fields.SetValues(QStringLiteral("字段%1").arg(i), FieldText(i, 0));
         sheet.Fields.SetValues(QStringLiteral("单号"), QStringLiteral("SF1234567890"));
+    }
+    // The next page's recipient.
+    void Turn()
+    {
+        ++number;
+        for (int i = 0; i < RecipientFields; ++i)
+            sheet.Fields.SetValues(QStringLiteral("字段%1").arg(i), FieldText(i, number));
     }
 };
 
@@ -66,6 +84,7 @@ void SetUpPrinter(QPrinter& printer, const QString& path)
 
 void DrawEnginePage(Page& page, QPrinter& printer, QPainter& p)
 {
+    page.Turn();
     p.drawImage(QRect(0, 0, printer.width(), printer.height()), page.paper);
     page.sheet.DrawAllBlocksToPrinter(printer, p);
 }
@@ -79,6 +98,7 @@ struct PlainItem {
     QFont Font;
     QString Text;
     QVector<bool> Bars; // a barcode when not empty
+    int Field = -1; // the text's field
 };
 
 std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
@@ -96,6 +116,7 @@ std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
         } else {
             item.Font = b->DrawFont();
             item.Text = dynamic_cast<TDataBlock*>(b)->FField->AsString();
+            item.Field = i;
         }
         items.push_back(item);
     }
@@ -105,7 +126,8 @@ std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
 void DrawPlainBlocks(Page& page, QPrinter& printer, QPainter& p)
 {
     const double module = 2 * printer.logicalDpiX() / 96.0;
-    for (const PlainItem& item : PlainItems(page, printer)) {
+    ++page.number;
+    for (PlainItem& item : PlainItems(page, printer)) {
         if (!item.Bars.isEmpty()) {
             for (int m = 0; m < item.Bars.size(); ++m) {
                 if (item.Bars.at(m))
@@ -114,6 +136,8 @@ void DrawPlainBlocks(Page& page, QPrinter& printer, QPainter& p)
             }
             continue;
         }
+        if (item.Field < RecipientFields)
+            item.Text = FieldText(item.Field, page.number);
         p.setFont(item.Font);
         p.setPen(Qt::black);
         p.drawText(item.Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, item.Text);
@@ -157,6 +181,7 @@ BENCHMARK(BM_BillPage_PlainQPainter300dpi)->Unit(benchmark::kMillisecond);
 
 void DrawEngineBlocks(Page& page, QPrinter& printer, QPainter& p)
 {
+    page.Turn();
     page.sheet.DrawAllBlocksToPrinter(printer, p);
 }
 

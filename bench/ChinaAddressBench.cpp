@@ -2,6 +2,7 @@
 // receivers from an order import); every receiver's address goes through the
 // place library once. Goal: at least 20,000 addresses a second on one core,
 // so a batch of 1,000 breaks in well under a tenth of a second.
+#include "AddressFloor.h"
 #include "address/ChinaAddress.h"
 #include "address/DetailedAddressBreaker.h"
 #include "address/EwbRecords.h"
@@ -89,3 +90,31 @@ static void BM_DetailedAddressBreaker_DoBreak(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_DetailedAddressBreaker_DoBreak)->Unit(benchmark::kMillisecond);
+
+// The floor of the three: each address cut after its province, city and
+// district words by QString::indexOf (AddressFloor.h); the waybill record
+// also reads its phone text.
+static void BM_ChinaAddress_PlaceCutFloor(benchmark::State& state)
+{
+    const QStringList texts = chinaaddressbench_detail::Addresses();
+    for (auto _ : state) {
+        for (const QString& t : texts)
+            benchmark::DoNotOptimize(addressfloor::CutPlaces(t));
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_ChinaAddress_PlaceCutFloor)->Unit(benchmark::kMillisecond);
+
+static void BM_EwbAddressRecord_Floor(benchmark::State& state)
+{
+    const QStringList texts = chinaaddressbench_detail::Addresses();
+    const QString phones = QStringLiteral("13912345678，0571-88889999");
+    for (auto _ : state) {
+        for (const QString& t : texts) {
+            benchmark::DoNotOptimize(addressfloor::CutPlaces(t));
+            benchmark::DoNotOptimize(addressfloor::Read(phones));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+}
+BENCHMARK(BM_EwbAddressRecord_Floor)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace expressaddressbench_detail {
 
@@ -57,5 +59,77 @@ void BM_FindByRecord(benchmark::State& AState)
         benchmark::DoNotOptimize(book.FindByRecord(r, false));
 }
 BENCHMARK(BM_FindByRecord)->Unit(benchmark::kMillisecond);
+
+// Floors: the same entries as plain structs, picked by a plain loop (the
+// key by QString::contains) and ordered by a stable sort with the time or
+// Qt's plain text compare; the match as a loop comparing the two texts.
+struct PlainEntry {
+    QString Name;
+    QString Address;
+    QString Phones;
+    QString Remark;
+    double Last = 0;
+    bool Sender = false;
+};
+
+std::vector<PlainEntry> PlainBook()
+{
+    std::vector<PlainEntry> plain;
+    const TExpressAddressList& book = Book();
+    for (int i = 0; i < book.Count(); ++i) {
+        const TExpressAddress* e = book.Items(i);
+        plain.push_back(
+            {e->Name, e->DetailedAddress, e->PhoneMobileNo, e->Remark, e->LastPrintedDateTime, e->IsSender});
+    }
+    return plain;
+}
+
+void BM_ListRows_Floor(benchmark::State& AState)
+{
+    const std::vector<PlainEntry> book = PlainBook();
+    const bool byName = AState.range(0) == 1;
+    const QString key = AState.range(1) == 1 ? QStringLiteral("老客户") : QString();
+    std::vector<const PlainEntry*> rows;
+    for (auto _ : AState) {
+        rows.clear();
+        for (const PlainEntry& e : book) {
+            if (e.Sender)
+                continue;
+            if (!key.isEmpty() && !e.Name.contains(key, Qt::CaseInsensitive)
+                && !e.Address.contains(key, Qt::CaseInsensitive) && !e.Phones.contains(key)
+                && !e.Remark.contains(key, Qt::CaseInsensitive))
+                continue;
+            rows.push_back(&e);
+        }
+        if (byName)
+            std::stable_sort(rows.begin(), rows.end(),
+                [](const PlainEntry* A, const PlainEntry* B) { return A->Name.compare(B->Name) < 0; });
+        else
+            std::stable_sort(rows.begin(), rows.end(),
+                [](const PlainEntry* A, const PlainEntry* B) { return A->Last > B->Last; });
+        benchmark::DoNotOptimize(rows.data());
+    }
+    AState.SetLabel(QStringLiteral("%1 rows").arg(rows.size()).toStdString());
+}
+BENCHMARK(BM_ListRows_Floor)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+
+void BM_FindByRecord_Floor(benchmark::State& AState)
+{
+    const std::vector<PlainEntry> book = PlainBook();
+    const QString name = QStringLiteral("不存在的人");
+    const QString address = QStringLiteral("上海市");
+    for (auto _ : AState) {
+        const PlainEntry* found = nullptr;
+        for (const PlainEntry& e : book) {
+            if (!e.Sender && e.Name.compare(name, Qt::CaseInsensitive) == 0
+                && e.Address.compare(address, Qt::CaseInsensitive) == 0) {
+                found = &e;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindByRecord_Floor)->Unit(benchmark::kMillisecond);
 
 } // namespace expressaddressbench_detail

@@ -5,6 +5,7 @@
 // under a second, so the list never stalls.
 
 #include "BenchApp.h"
+#include "PlainTableFloor.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/Bcd.h"
@@ -29,6 +30,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -37,21 +40,29 @@ namespace goodsgridbench_detail {
 
 using benchapp::EnsureApp;
 
-// Every open loads the rows, as the grid's select would.
-void Provide(TJxcFrameGoodsGrid& AFrame, int ARows)
+// The grid's rows: the three index fields, then the table's columns; the
+// floor's (APlain) decimals as doubles.
+QList<QList<QVariant>> GoodsRows(int ARows, bool APlain)
 {
+    const auto decimal = [APlain](qint64 AValue) {
+        return APlain ? QVariant(double(AValue) / 100000) : QVariant::fromValue(TBcd(AValue, 5));
+    };
     QList<QList<QVariant>> rows;
     rows.reserve(ARows);
     for (int i = 0; i < ARows; ++i) {
-        // Data fields: the three index fields, then the table's columns.
         rows.append({QVariant(), QVariant(), QVariant(), i + 1, 1 + i % 40, QStringLiteral("H%1").arg(i),
             QString(), QStringLiteral("M%1").arg(i % 97), QStringLiteral("%1mm").arg(i % 13), QString(),
-            QString(), QString(), QStringLiteral("个"), QVariant::fromValue(TBcd(150000, 5)),
-            QVariant::fromValue(TBcd(80000, 5)), 12, QStringLiteral("箱"),
-            QVariant::fromValue(TBcd(qint64(i % 50) * 100000, 5)), QString(),
-            QStringLiteral("螺丝%1号").arg(i * 7919 % 100000), QString(), 0, QString(),
-            QVariant::fromValue(TBcd(0, 5))});
+            QString(), QString(), QStringLiteral("个"), decimal(150000), decimal(80000), 12,
+            QStringLiteral("箱"), decimal(qint64(i % 50) * 100000), QString(),
+            QStringLiteral("螺丝%1号").arg(i * 7919 % 100000), QString(), 0, QString(), decimal(0)});
     }
+    return rows;
+}
+
+// Every open loads the rows, as the grid's select would.
+void Provide(TJxcFrameGoodsGrid& AFrame, int ARows)
+{
+    const QList<QList<QVariant>> rows = GoodsRows(ARows, false);
     TDataSet& data = *AFrame.QueryGoods();
     data.SetDataProvider([rows, ARows](TDataSet& ds, QString&) {
         ds.ReserveRecords(ARows);
@@ -114,18 +125,91 @@ static void BM_GoodsGrid_FooterSums100k(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsGrid_FooterSums100k)->Unit(benchmark::kMillisecond);
 
+namespace goodsgridbench_detail {
+
+// The grid's order by a plain stable sort: group, then name and specs by
+// Qt's plain compare, the keys taken out of the rows once.
+std::vector<int> PlainOrder(const QList<QList<QVariant>>& ARows)
+{
+    struct Key {
+        int Group;
+        QString Name;
+        QString Spec1;
+        QString Spec2;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(ARows.size()));
+    for (const QList<QVariant>& row : ARows)
+        keys.push_back(
+            {row.at(4).toInt(), row.at(19).toString(), row.at(7).toString(), row.at(8).toString()});
+    std::vector<int> order(keys.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](int A, int B) {
+        const Key& a = keys[size_t(A)];
+        const Key& b = keys[size_t(B)];
+        if (a.Group != b.Group)
+            return a.Group < b.Group;
+        if (const int c = a.Name.compare(b.Name))
+            return c < 0;
+        if (const int c = a.Spec1.compare(b.Spec1))
+            return c < 0;
+        return a.Spec2.compare(b.Spec2) < 0;
+    });
+    return order;
+}
+
+} // namespace goodsgridbench_detail
+
+// Floors: the same rows in Qt's QTableView over a minimal model
+// (PlainTableFloor.h); the footer's stock and stock money summed by a plain
+// loop over the rows' values.
+static void BM_GoodsGrid_Open100k_Floor(benchmark::State& state)
+{
+    EnsureApp();
+    const QList<QList<QVariant>> rows = GoodsRows(100000, true);
+    plaintablefloor::TTable table;
+    for (auto _ : state) {
+        table.Open(rows);
+        emit table.Model.layoutAboutToBeChanged();
+        table.Model.Order = PlainOrder(rows);
+        emit table.Model.layoutChanged();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GoodsGrid_Open100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_GoodsGrid_FooterSums100k_Floor(benchmark::State& state)
+{
+    const QList<QList<QVariant>> rows = GoodsRows(100000, true);
+    for (auto _ : state) {
+        double stock = 0;
+        double money = 0;
+        for (const QList<QVariant>& row : rows) {
+            const double qty = row.at(17).toDouble();
+            stock += qty;
+            money += qty * row.at(14).toDouble();
+        }
+        benchmark::DoNotOptimize(stock);
+        benchmark::DoNotOptimize(money);
+    }
+}
+BENCHMARK(BM_GoodsGrid_FooterSums100k_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_GoodsGrid_GroupTreeOrder500_Floor(benchmark::State& state)
+{
+    const QList<QList<QVariant>> rows = GoodsRows(500, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainOrder(rows));
+}
+BENCHMARK(BM_GoodsGrid_GroupTreeOrder500_Floor)->Unit(benchmark::kMillisecond);
+
 // ---------------------------------------------------------------------------
 // What a user waits for with 100,000 goods in the shop's database: opening
 // the list (fetch, order, footer sums, first paint), a search, a group click.
 // Each step has its floor beside it: the same select read through the
 // client API alone, or a plain stable sort of the same keys.
-// Measured optimised (PP_BUILD_TYPE=Release) on a shared 8-core machine under
-// load, medians: open 0.72 s (fetch floor 0.32 s; the fetch into the grid's
-// query alone 0.47 s), sort 0.19 s in pinyin order (floor 0.03 s; most of
-// the rest is making the collation's sort keys), footer sums 15 ms,
-// search 0.22 s (floor 0.15 s), group click 0.25 s (floor 0.20 s: the
-// database scans for the group), goods cache at log-in about 2 s, customer
-// select dialog 0.11 s and its search 65 ms.
+// Figures beside their floors: bench/README.md.
 
 namespace goodsgridbench_detail {
 
@@ -423,20 +507,26 @@ static void BM_GoodsGrid_SortByGroupAndName100k_Floor(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsGrid_SortByGroupAndName100k_Floor)->Unit(benchmark::kMillisecond);
 
-// The goods cache read at log-in, and its floor.
+// The goods cache read on first use, and its floor. Each round fills a
+// fresh list; the previous one goes while the clock stands, as the floor
+// has nothing to throw away.
 static void BM_GoodsCache_Load100k(benchmark::State& state)
 {
     ShopInUse shop(state);
     if (!shop.ok)
         return;
+    std::unique_ptr<TJxcGoodsList> list;
     for (auto _ : state) {
-        TJxcGoodsList list;
-        if (!list.LoadFromDB_All()) {
+        state.PauseTiming();
+        list = std::make_unique<TJxcGoodsList>();
+        state.ResumeTiming();
+        if (!list->LoadFromDB_All()) {
             state.SkipWithError("load failed");
             break;
         }
-        benchmark::DoNotOptimize(list.Count());
+        benchmark::DoNotOptimize(list->Count());
     }
+    state.counters["goods"] = list ? list->Count() : 0;
 }
 BENCHMARK(BM_GoodsCache_Load100k)->Unit(benchmark::kMillisecond);
 
@@ -525,3 +615,30 @@ static void BM_FriendSelectDialog_Open100k_Floor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FriendSelectDialog_Open100k_Floor)->Unit(benchmark::kMillisecond);
+
+// The search's floor: the customers' texts compared by QString::contains.
+static void BM_FriendSelectDialog_Search100k_Floor(benchmark::State& state)
+{
+    TJxcFriendList friends;
+    FillFriends(friends);
+    std::vector<std::array<QString, 3>> texts;
+    std::vector<int> kinds;
+    for (int i = 0; i < friends.Count(); ++i) {
+        const TJxcFriend* f = friends.Items(i);
+        texts.push_back({f->FriendName, f->Address, f->PhoneNumbers});
+        kinds.push_back(f->FriendKind);
+    }
+    const QString key = QStringLiteral("9999");
+    std::vector<int> picked;
+    for (auto _ : state) {
+        picked.clear();
+        for (int i = 0; i < int(texts.size()); ++i)
+            if (kinds[size_t(i)] == fkJxcCustomer
+                && (texts[size_t(i)][0].contains(key, Qt::CaseInsensitive)
+                    || texts[size_t(i)][1].contains(key, Qt::CaseInsensitive)
+                    || texts[size_t(i)][2].contains(key)))
+                picked.push_back(i);
+        benchmark::DoNotOptimize(picked.data());
+    }
+}
+BENCHMARK(BM_FriendSelectDialog_Search100k_Floor)->Unit(benchmark::kMillisecond);

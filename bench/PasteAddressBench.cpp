@@ -2,11 +2,9 @@
 // province, city, district and street) on a mix of shop texts: order pages,
 // chat messages and labelled forms, beside the same texts through the place
 // model alone. Goal: at least 20,000 texts a second on one core.
-// Measured (scripts/bench.sh, Release, one core, on a shared machine): the
-// road about 45,000 texts a second, the place model alone about 143,000; a
-// paste of 100,000 characters about 32 ms through the whole chain, 1.8 ms as
-// the dialog cuts it.
+// Figures beside their floors: bench/README.md.
 
+#include "AddressFloor.h"
 #include "address/AddressExtracter.h"
 #include "address/ChinaAddress.h"
 
@@ -117,3 +115,22 @@ static void BM_PasteDialog_CappedPaste(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PasteDialog_CappedPaste)->Unit(benchmark::kMillisecond);
+
+// Floors of the long paste: the same text read by one pass of Qt's
+// regular expressions (AddressFloor.h), whole and as the dialog cuts it.
+static void BM_PasteRoad_100kCharacterPaste_Floor(benchmark::State& state)
+{
+    const QString text = pasteaddressbench_detail::LongPaste();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(addressfloor::Read(text));
+}
+BENCHMARK(BM_PasteRoad_100kCharacterPaste_Floor)->Unit(benchmark::kMillisecond);
+
+static void BM_PasteDialog_CappedPaste_Floor(benchmark::State& state)
+{
+    bool cut = false;
+    const QString text = TAddressExtracterProcedure::TextToRead(pasteaddressbench_detail::LongPaste(), cut);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(addressfloor::Read(text));
+}
+BENCHMARK(BM_PasteDialog_CappedPaste_Floor)->Unit(benchmark::kMillisecond);

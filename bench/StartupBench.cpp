@@ -8,6 +8,7 @@
 //   Goods100k: the usual start with 100,000 goods in the database.
 //   WindowFloor: the floor, a Qt program showing one window with a label
 //   (bench/window_floor), started and ended the same way.
+//   FirstStart_Floor: a finished database copied into place, then the floor.
 // Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
 
 #include "data/firebird/FbConnection.h"
@@ -149,6 +150,30 @@ void BM_Startup_FirstStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Startup_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The first start's floor: a finished empty database copied into place
+// (what a program shipping one would do) and the one-label window.
+void BM_Startup_FirstStart_Floor(benchmark::State& state)
+{
+    ProgramFolder made;
+    ProgramFolder folder;
+    if (!made.Prepare(BuiltProgram()) || !made.Run()
+        || !folder.Prepare(BuiltProgram(QStringLiteral("pp_window_floor")))) {
+        state.SkipWithError("the programs are not built or do not start");
+        return;
+    }
+    const QString ready = made.dir.filePath(QStringLiteral("data.fdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.RemoveDatabase();
+        state.ResumeTiming();
+        if (!QFile::copy(ready, folder.dir.filePath(QStringLiteral("data.fdb"))) || !folder.Run()) {
+            state.SkipWithError("the floor did not run");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Startup_FirstStart_Floor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Startup_Goods100k(benchmark::State& state)
 {

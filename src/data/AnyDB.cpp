@@ -746,6 +746,24 @@ std::unique_ptr<TDataSet> TAnyDB::SelectOf(const QString& ASql)
     return result;
 }
 
+bool TAnyDB::DoSelect_EachRow(const QString& ASql, const std::function<void(const TDataSet&)>& ARow)
+{
+    if (!ASql.isEmpty())
+        SetSqlText(ASql);
+    AddWhereClauseIfNeeded();
+    return Virtual_SelectEachRow(ARow, true);
+}
+
+bool TAnyDB::Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear)
+{
+    std::unique_ptr<TDataSet> ds = Virtual_DoSelect_DataSet(AClear);
+    if (!ds || !ds->Active())
+        return false;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        ARow(*ds);
+    return true;
+}
+
 std::unique_ptr<TDataSet> TAnyDB::DoSelect_DataSet(const QString& ASql)
 {
     return SelectOf(ASql);

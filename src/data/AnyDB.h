@@ -155,6 +155,11 @@ public:
     std::unique_ptr<TDataSet> DoSelect_DataSet(const QString& ASql = QString());
     std::unique_ptr<TDataSet> DoSelect_DataSet(
         const QString& ASql, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    // The select's rows handed to ARow one at a time, none kept: ARow sees
+    // a dataset on that row (for a cache filling its objects). False when
+    // the query failed, reported as DoSelect_DataSet reports it; rows
+    // handed on before a failure stay handed on.
+    bool DoSelect_EachRow(const QString& ASql, const std::function<void(const TDataSet&)>& ARow);
     // First column of the first row; 0 without a row or on failure; an
     // invalid QVariant for NULL. Date-times come as TVarDateTime, NUMERIC as TBcd.
     QVariant DoSelect_Scalar(const QString& ASql = QString());
@@ -288,6 +293,8 @@ protected:
     virtual QVariant Virtual_ExecuteScalar(bool AClear);
     // Null only in this abstract class; callers get DoSelect_DataSet's dataset.
     virtual std::unique_ptr<TDataSet> Virtual_DoSelect_DataSet(bool AClear);
+    // This class walks Virtual_DoSelect_DataSet's rows.
+    virtual bool Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear);
     virtual bool GetIsConnected() const;
 
     // Names a table (and a field of it) that statements may use; false with

@@ -366,6 +366,22 @@ std::unique_ptr<TDataSet> TAnyDB_Firedac::Virtual_DoSelect_DataSet(bool AClear)
     return query;
 }
 
+bool TAnyDB_Firedac::Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear)
+{
+    const QString action = QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRow");
+    ResetExecution();
+    QString error = BlockingReason();
+    if (error.isEmpty()) {
+        TDataSet window;
+        TFbQuery::ReadEachRow(window, *FConnection, SqlText(), BindValues(), ARow, error);
+    }
+    if (!error.isEmpty())
+        ReportFailure(action, error);
+    if (AClear)
+        ClearSqlTextAndParams();
+    return error.isEmpty();
+}
+
 bool TAnyDB_Firedac::OpenDataSet(TDataSet* ADataSet)
 {
     bool ok = false;

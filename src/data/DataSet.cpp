@@ -1233,6 +1233,48 @@ bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANe
     return ok;
 }
 
+bool TDataSet::StreamRecordsFrom(
+    const std::function<bool(QVariant* AValues)>& ANext, const std::function<void()>& AEach)
+{
+    if (m_filtered && m_filter) {
+        Fail(QStringLiteral("过滤中的数据集不能逐行读取"));
+        return false;
+    }
+    if (!EmptyDataSet())
+        return false;
+    std::vector<TField*> dataFields;
+    const std::vector<int> wanted = LoadPlan(dataFields);
+    auto fresh = std::make_unique<Row>();
+    fresh->Values.resize(m_dataFieldCount);
+    Row* row = fresh.get();
+    bool shown = false;
+    for (;;) {
+        QVariant* values = row->Values.data();
+        std::fill(values, values + m_dataFieldCount, QVariant());
+        if (!ANext(values))
+            break;
+        for (int i = 0; i < m_dataFieldCount; ++i) {
+            if (!ToStoredInPlace(values[i], wanted[size_t(i)], dataFields[size_t(i)])) {
+                const QString error = m_lastError;
+                EmptyDataSet();
+                Fail(error);
+                return false;
+            }
+        }
+        if (!shown) {
+            // The one record, kept; later rows overwrite its values.
+            row->Id = m_store->NextId++;
+            m_store->Rows.push_back(std::move(fresh));
+            FinishLoad(1);
+            shown = true;
+        } else {
+            InvalidateCalc();
+        }
+        AEach();
+    }
+    return true;
+}
+
 bool TDataSet::AppendRecordValues(const QList<QVariant>& AValues)
 {
     return LoadRecords(QList<QList<QVariant>> {AValues});

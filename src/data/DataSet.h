@@ -342,6 +342,13 @@ public:
     // form are converted once. The observers are told once; an exception
     // from ANext leaves the rows before it loaded and is passed on.
     bool LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANext);
+    // Rows built as LoadRecordsFrom builds them, each shown as the only
+    // record (emptied first) and handed to AEach before the next replaces
+    // it: a reader that fills objects from many rows keeps none. For an
+    // unfiltered dataset without observers (they hear of the first row
+    // only). False (emptied) at a value that does not convert.
+    bool StreamRecordsFrom(
+        const std::function<bool(QVariant* AValues)>& ANext, const std::function<void()>& AEach);
     // Removes all rows (edits are discarded).
     bool EmptyDataSet();
 

@@ -156,39 +156,52 @@ std::vector<int> MapColumns(const TDataSet& ADataSet, const QStringList& AColumn
     return map;
 }
 
+std::vector<Reader> ReadersOf(const fb::Statement& AStatement)
+{
+    std::vector<Reader> readers;
+    for (int c = 0; c < AStatement.columnCount(); ++c)
+        readers.push_back(ReaderOf(AStatement.column(c)));
+    return readers;
+}
+
+// The fetched row's values into the data slots (all invalid on entry).
+void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReaders,
+    const std::vector<int>& AMap, QVariant* AValues)
+{
+    const int slotCount = int(AMap.size());
+    for (int slot = 0; slot < slotCount; ++slot) {
+        const int c = AMap[size_t(slot)];
+        if (c < 0)
+            continue;
+        switch (AReaders[size_t(c)]) {
+        case Reader::DateTime:
+            if (!AStatement.isNull(c))
+                AValues[slot] = QVariant(AStatement.dateTimeValue(c));
+            break;
+        case Reader::FixedText: {
+            QVariant v = AStatement.value(c);
+            if (v.typeId() == QMetaType::QString)
+                v = QVariant(prim::TrimRight(v.toString()));
+            AValues[slot] = std::move(v);
+            break;
+        }
+        case Reader::Plain:
+            AValues[slot] = AStatement.value(c);
+            break;
+        }
+    }
+}
+
 // Reads every remaining row of the open cursor into the open dataset, each
 // value read once straight into the row the dataset keeps.
 // Throws fb::Error on a failed fetch or a value the dataset refuses.
 void LoadRows(fb::Statement& AStatement, TDataSet& ADataSet, const std::vector<int>& AMap)
 {
-    std::vector<Reader> readers;
-    for (int c = 0; c < AStatement.columnCount(); ++c)
-        readers.push_back(ReaderOf(AStatement.column(c)));
-    const int slotCount = int(AMap.size());
+    const std::vector<Reader> readers = ReadersOf(AStatement);
     const bool loaded = ADataSet.LoadRecordsFrom([&](QVariant* AValues) {
         if (!AStatement.fetch())
             return false;
-        for (int slot = 0; slot < slotCount; ++slot) {
-            const int c = AMap[size_t(slot)];
-            if (c < 0)
-                continue;
-            switch (readers[size_t(c)]) {
-            case Reader::DateTime:
-                if (!AStatement.isNull(c))
-                    AValues[slot] = QVariant(AStatement.dateTimeValue(c));
-                break;
-            case Reader::FixedText: {
-                QVariant v = AStatement.value(c);
-                if (v.typeId() == QMetaType::QString)
-                    v = QVariant(prim::TrimRight(v.toString()));
-                AValues[slot] = std::move(v);
-                break;
-            }
-            case Reader::Plain:
-                AValues[slot] = AStatement.value(c);
-                break;
-            }
-        }
+        ReadRow(AStatement, readers, AMap, AValues);
         return true;
     });
     if (!loaded)
@@ -296,5 +309,39 @@ bool TFbQuery::OpenSelect(TDataSet& ADataSet, TAnyDBConnection& AConnection, con
             return false;
         }
     });
+    return true;
+}
+
+bool TFbQuery::ReadEachRow(TDataSet& AWindow, TAnyDBConnection& AConnection, const QString& ASql,
+    const TAnyDBBindValues& AValues, const std::function<void(const TDataSet&)>& ARow, QString& AError)
+{
+    namespace d = fbquery_detail;
+    AError.clear();
+    AWindow.Close();
+    try {
+        AConnection.OpenSql(ASql, AValues, [&](fb::Statement& st) {
+            const QStringList names = d::ColumnNames(st);
+            d::DefineFields(st, names, AWindow);
+            if (!AWindow.Open())
+                throw fb::Error(AWindow.LastError());
+            const std::vector<int> map = d::MapColumns(AWindow, names);
+            const std::vector<d::Reader> readers = d::ReadersOf(st);
+            const bool read = AWindow.StreamRecordsFrom(
+                [&](QVariant* AValues) {
+                    if (!st.fetch())
+                        return false;
+                    d::ReadRow(st, readers, map, AValues);
+                    return true;
+                },
+                [&] { ARow(AWindow); });
+            if (!read)
+                throw fb::Error(AWindow.LastError());
+        });
+    } catch (const fb::Error& e) {
+        AError = e.message();
+        AWindow.Close();
+        return false;
+    }
+    AWindow.Close();
     return true;
 }

@@ -24,6 +24,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TFbQuery : public TDataSet {
 public:
     explicit TFbQuery(TAnyDBConnection* AConnection = nullptr);
@@ -51,6 +53,12 @@ public:
     // the reason in AError. Throws nothing.
     static bool OpenSelect(TDataSet& ADataSet, TAnyDBConnection& AConnection, const QString& ASql,
         const TAnyDBBindValues& AValues, QString& AError);
+    // Runs the select and hands its rows to ARow one at a time, AWindow
+    // (fields as OpenSelect would give them) holding that row alone: a
+    // reader filling objects from a large table keeps no rows. False with
+    // the reason in AError; throws what ARow throws.
+    static bool ReadEachRow(TDataSet& AWindow, TAnyDBConnection& AConnection, const QString& ASql,
+        const TAnyDBBindValues& AValues, const std::function<void(const TDataSet&)>& ARow, QString& AError);
 
 private:
     TAnyDBBindValues CurrentValues() const;

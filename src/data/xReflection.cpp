@@ -25,26 +25,68 @@ QString MemberName(const QMetaProperty& AMember)
     return QString::fromLatin1(AMember.name());
 }
 
+// The member types a cache reads most, told apart once per column.
+enum class TMemberKind { String, DateTime, Integer, Double, Other };
+
+TMemberKind KindOf(const QString& ATypeName)
+{
+    if (ATypeName == u"String")
+        return TMemberKind::String;
+    if (ATypeName == u"TDateTime")
+        return TMemberKind::DateTime;
+    if (ATypeName == u"Integer")
+        return TMemberKind::Integer;
+    if (ATypeName == u"Double")
+        return TMemberKind::Double;
+    return TMemberKind::Other;
+}
+
 // The value of the field in the form the member (of type name ATypeName) takes. False, with the
 // reason in AError, when the stored value cannot become the member's type.
-bool FieldValueForMember(const TField& AField, const QString& ATypeName, QVariant& AOut, QString& AError)
+bool FieldValueForMember(
+    const TField& AField, TMemberKind AKind, const QString& ATypeName, QVariant& AOut, QString& AError)
 {
     // The stored value is looked up once: a cache load comes here for every
     // column of every row.
     QVariant raw = AField.AsVariant();
-    if (!raw.isValid())
+    if (!raw.isValid()) {
+        // A null as the conversion by type name makes it: "", 0, date 0.
+        switch (AKind) {
+        case TMemberKind::String:
+            AOut = QVariant(u""_qs);
+            return true;
+        case TMemberKind::DateTime:
+            AOut = QVariant::fromValue(TVarDateTime(0));
+            return true;
+        case TMemberKind::Integer:
+            AOut = QVariant(0);
+            return true;
+        case TMemberKind::Double:
+            AOut = QVariant(0.0);
+            return true;
+        case TMemberKind::Other:
+            break;
+        }
         return TxRtti::TryVariantToTypeName(QVariant(), ATypeName, AOut);
-    if (ATypeName == u"String") {
+    }
+    if (AKind == TMemberKind::String) {
         AOut = raw.typeId() == QMetaType::QString ? raw : QVariant(AField.AsString());
         return true;
     }
-    if (ATypeName == u"TDateTime" && TField::IsDateTimeType(AField.DataType())) {
+    if (AKind == TMemberKind::DateTime && TField::IsDateTimeType(AField.DataType())) {
         AOut = QVariant::fromValue(TVarDateTime(AField.AsDateTime()));
         return true;
     }
     if (raw.metaType() == QMetaType::fromType<TBcd>()) {
         const TBcd bcd = raw.value<TBcd>();
         raw = bcd.Scale == 0 ? QVariant(qlonglong(bcd.Value)) : QVariant(bcd.ToDouble());
+    }
+    // A value already of the member's type goes as it is (what the
+    // conversion by type name would give).
+    if ((AKind == TMemberKind::Integer && raw.typeId() == QMetaType::Int)
+        || (AKind == TMemberKind::Double && raw.typeId() == QMetaType::Double)) {
+        AOut = std::move(raw);
+        return true;
     }
     if (TxRtti::TryVariantToTypeName(raw, ATypeName, AOut))
         return true;
@@ -161,6 +203,7 @@ QString TxReflection::DataSetToT2(
         QMetaProperty Member;
         int Field;
         QString TypeName;
+        xreflection_detail::TMemberKind Kind;
     };
     struct TPlan {
         std::vector<TColumn> Columns;
@@ -179,7 +222,9 @@ QString TxReflection::DataSetToT2(
                 continue;
             const QString name = xreflection_detail::MemberName(member);
             if (const TField* field = ADataSet.FindField(name)) {
-                made->Columns.push_back({member, field->Index(), TxRtti::MemberTypeName(member)});
+                const QString typeName = TxRtti::MemberTypeName(member);
+                made->Columns.push_back(
+                    {member, field->Index(), typeName, xreflection_detail::KindOf(typeName)});
                 names.append(name);
             }
         }
@@ -195,7 +240,7 @@ QString TxReflection::DataSetToT2(
         const TField& field = *ADataSet.Fields(column.Field);
         QVariant value;
         QString error;
-        if (xreflection_detail::FieldValueForMember(field, column.TypeName, value, error)
+        if (xreflection_detail::FieldValueForMember(field, column.Kind, column.TypeName, value, error)
             && ADest.Write(column.Member, value)) {
             if (!allFilled)
                 filled.append(xreflection_detail::MemberName(column.Member));

@@ -532,6 +532,48 @@ TEST_F(DatabaseObject, DatasetFieldsFollowTheColumnTypes)
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("A")).IsNull());
 }
 
+// Rows handed on one at a time show the values a whole dataset holds, and a
+// fetch failing halfway is reported after the rows before it.
+TEST_F(DatabaseObject, RowsHandedOnOneAtATimeMatchTheDataset)
+{
+    Exec(QStringLiteral("insert into t_X (ID, A, Price, OrderDateTime, Code) values "
+                        "(1, '甲', 1234.5, '2024-03-05 13:45:12.345', 'AB')"));
+    Exec(QStringLiteral("insert into t_X (ID, A, B) values (2, null, 7)"));
+    Exec(QStringLiteral("insert into t_X (ID, A, Code) values (4, '丁', 'XYZ')"));
+    const QString sql = QStringLiteral("select ID, A, B, Price, OrderDateTime, Code from t_X order by ID");
+    std::unique_ptr<TDataSet> whole = db.DoSelect_DataSet(sql);
+    ASSERT_TRUE(whole->Active()) << db.LastExceptionMessage.toStdString();
+    QList<QStringList> expected;
+    for (whole->First(); !whole->Eof(); whole->Next()) {
+        QStringList row;
+        for (int i = 0; i < whole->FieldCount(); ++i)
+            row << whole->Fields(i)->FieldName() + u'=' + whole->Fields(i)->AsVariant().toString();
+        expected << row;
+    }
+    QList<QStringList> handed;
+    ASSERT_TRUE(db.DoSelect_EachRow(sql, [&handed](const TDataSet& ARow) {
+        EXPECT_EQ(ARow.RecordCount(), 1);
+        QStringList row;
+        for (int i = 0; i < ARow.FieldCount(); ++i)
+            row << ARow.Fields(i)->FieldName() + u'=' + ARow.Fields(i)->AsVariant().toString();
+        handed << row;
+    }));
+    EXPECT_EQ(handed, expected);
+    EXPECT_EQ(handed.size(), 3);
+    EXPECT_TRUE(db.SqlText().isEmpty());
+
+    // 10/(ID-4) fails at the third row: two rows were handed on.
+    QStringList actions;
+    db.SetExceptionEvent([&actions](TAnyDB&, const QString& action, const QString&) { actions << action; });
+    QList<int> ids;
+    EXPECT_FALSE(db.DoSelect_EachRow(QStringLiteral("select ID, 10/(ID-4) as Q from t_X order by ID"),
+        [&ids](const TDataSet& ARow) { ids << ARow.FieldByName(QStringLiteral("ID")).AsInteger(); }));
+    EXPECT_EQ(ids, QList<int>({1, 2}));
+    EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
+    EXPECT_EQ(actions, QStringList({QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRow")}));
+    EXPECT_TRUE(db.SqlText().isEmpty());
+}
+
 TEST_F(DatabaseObject, NextKeysAndDayCounters)
 {
     Exec(QStringLiteral(

@@ -24,6 +24,19 @@ protected:
     void WriteStyleItems(TConfigLine& C) const override;
     void ReadStyleItems(const TConfigLine& C) override;
     bool FIsLessArea = false;
+
+private:
+    // The text word-wrapped at screen resolution (what paper grows to),
+    // kept for the next page that prints the same text.
+    QRect ScreenMeasure(const QString& AText, int AWidth);
+    struct TScreenMeasure {
+        QString Text;
+        QFont Font;
+        int Width = -1;
+        int PPI = 0;
+        QRect Rect;
+    };
+    TScreenMeasure FScreenMeasure;
 };
 
 class TTextBlock_Check : public TTextBlock {

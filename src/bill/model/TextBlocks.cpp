@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -13,6 +14,91 @@ QImage& ScreenDevice()
 {
     return TMyUtil::ScreenDevice();
 }
+
+// Word-wrapped text laid out once, the way QPainter::drawText and
+// QFontMetrics::boundingRect lay it out (left to right, lines on whole
+// pixels one leading apart), so the measure and the drawing share it.
+class TWrappedText {
+public:
+    // False for texts only Qt's own drawing handles (length variants).
+    bool LayOut(const QFont& AFont, QPaintDevice* ADevice, const QString& AText, int AWidth,
+        Qt::LayoutDirection ADirection = Qt::LeftToRight)
+    {
+        QString text = AText;
+        for (QChar& c : text) {
+            if (c == u'\r' || c == u'\t')
+                c = u' ';
+            else if (c == u'\n')
+                c = QChar::LineSeparator;
+            else if (c == QChar(0x9c))
+                return false;
+        }
+        // The font at the device's resolution, shared by the layout and the
+        // leading, so the font engine is looked up once.
+        const QFont font = ADevice ? QFont(AFont, ADevice) : AFont;
+        FLayout.setText(text);
+        FLayout.setFont(font);
+        QTextOption option;
+        option.setTextDirection(ADirection);
+        FLayout.setTextOption(option);
+        FLayout.setCacheEnabled(true);
+        const qreal leading = QFontMetricsF(font).leading();
+        FWidth = 0;
+        FHeight = -leading;
+        FLayout.beginLayout();
+        for (;;) {
+            QTextLine line = FLayout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax<qreal>(0, AWidth));
+            FHeight = std::ceil(FHeight + leading);
+            line.setPosition(QPointF(0, FHeight));
+            FHeight += line.ascent() + line.descent();
+            FWidth = qMax(FWidth, line.naturalTextWidth());
+        }
+        FLayout.endLayout();
+        FSegments = int(text.count(QChar::LineSeparator)) + 1;
+        return true;
+    }
+    // What QFontMetrics::boundingRect gives for the text at the left top.
+    QRect Bounds() const { return QRectF(0, 0, FWidth, FHeight).toAlignedRect(); }
+    // No line was broken for the width: the unwrapped text has these lines.
+    bool Unwrapped() const { return FLayout.lineCount() == FSegments; }
+    // As QPainter::drawText(ARect, AHorAlign | Qt::AlignTop | Qt::TextWordWrap)
+    // with a rectangle at least as high as the text.
+    void Draw(QPainter& c, const QRect& ARect, int AHorAlign) const
+    {
+        const QRectF r(ARect);
+        qreal x = 0;
+        if (AHorAlign & Qt::AlignRight)
+            x = r.width() - FWidth;
+        else if (AHorAlign & Qt::AlignHCenter)
+            x = (r.width() - FWidth) / 2;
+        const bool clip = !r.contains(QRectF(r.x() + x, r.y(), FWidth, FHeight));
+        if (clip) {
+            c.save();
+            c.setClipRect(r, Qt::IntersectClip);
+        }
+        for (int i = 0; i < FLayout.lineCount(); ++i) {
+            const QTextLine line = FLayout.lineAt(i);
+            const qreal advance = line.horizontalAdvance();
+            qreal xoff = 0;
+            if (AHorAlign & Qt::AlignRight)
+                xoff = r.width() - advance;
+            else if (AHorAlign & Qt::AlignHCenter)
+                xoff = (r.width() - advance) / 2;
+            line.draw(&c, QPointF(r.x() + xoff, r.y()));
+        }
+        if (clip)
+            c.restore();
+    }
+
+private:
+    QTextLayout FLayout;
+    qreal FWidth = 0;
+    qreal FHeight = 0;
+    int FSegments = 1;
+};
 
 QRect Measure(const QFontMetrics& fm, const QString& text, int width, bool wrap)
 {
@@ -42,16 +128,18 @@ void FillCross(QPainter& c, const QRect& r)
 }
 
 // Normal drawing: word-wrapped by the block's alignment, vertically centred.
-void DrawNormal(TBlock* b, QPainter& c, TDrawDestination dest, const QString& text, const QRect& r)
+// The text is laid out once for the measure and the drawing.
+void DrawNormal(
+    TBlock* b, QPainter& c, TDrawDestination dest, const QFont& font, const QString& text, const QRect& r)
 {
     b->SetIsLessArea(false);
     if (text.isEmpty())
         return;
-    QFont font = b->DrawFont();
     c.setFont(font);
     QColor color = TextColor(dest);
-    const QFontMetrics fm(font, c.device());
-    const QRect W = Measure(fm, text, r.width(), true);
+    TWrappedText wrapped;
+    const bool laidOut = wrapped.LayOut(font, c.device(), text, qMax(1, r.width()), c.layoutDirection());
+    const QRect W = laidOut ? wrapped.Bounds() : Measure(font, c.device(), text, r.width(), true);
     if (dest == ddControl && (W.width() > r.width() || W.height() > r.height())) {
         FillCross(c, r);
         color = Qt::red;
@@ -69,9 +157,11 @@ void DrawNormal(TBlock* b, QPainter& c, TDrawDestination dest, const QString& te
         h = Qt::AlignRight;
         break;
     case haAuto:
-        // The single-line measure is only needed here.
+        // Centred when the text takes one line's height unwrapped; a text
+        // the width did not break has the same lines unwrapped.
         h = (b->Width() < 130 && W.width() < r.width()
-                && Measure(fm, text, r.width(), false).height() >= W.height())
+                && ((laidOut && wrapped.Unwrapped())
+                    || Measure(font, c.device(), text, r.width(), false).height() >= W.height()))
             ? Qt::AlignHCenter
             : Qt::AlignLeft;
         break;
@@ -81,11 +171,15 @@ void DrawNormal(TBlock* b, QPainter& c, TDrawDestination dest, const QString& te
         d.translate(0, (r.height() - W.height()) / 2);
     d.setHeight(qMax(d.height(), W.height()));
     c.setPen(color);
-    c.drawText(d, h | Qt::AlignTop | Qt::TextWordWrap, text);
+    if (laidOut)
+        wrapped.Draw(c, d, h);
+    else
+        c.drawText(d, h | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 // One character per cell.
-void DrawTiled(TBlock* b, QPainter& c, TDrawDestination dest, const QString& text, const QRect& r, int hdpi)
+void DrawTiled(TBlock* b, QPainter& c, TDrawDestination dest, const QFont& font, const QString& text,
+    const QRect& r, int hdpi)
 {
     b->SetIsLessArea(false);
     const int n = b->Styles().CellCount();
@@ -94,7 +188,6 @@ void DrawTiled(TBlock* b, QPainter& c, TDrawDestination dest, const QString& tex
     const int g = TMyUtil::RoundHalfEven(b->Styles().CellSpaceMM() * D / 25.4);
     const double w = double(r.width() - g * (n - 1)) / n;
     const double yc = r.top() + double(r.height()) / 2;
-    QFont font = b->DrawFont();
     c.setFont(font);
     QColor color = TextColor(dest);
     const QFontMetrics fm(font, c.device());
@@ -187,6 +280,25 @@ void TTextBlock::ReadStyleItems(const TConfigLine& C)
     Styles().SetSuffix(C.ReadString(QStringLiteral("Suffix"), QString()));
 }
 
+QRect TTextBlock::ScreenMeasure(const QString& AText, int AWidth)
+{
+    // A batch prints the sender's fields with the same text on every page.
+    TScreenMeasure& last = FScreenMeasure;
+    const int ppi = TMyUtil::ScreenPPI();
+    if (last.Width == AWidth && last.PPI == ppi && last.Text == AText && last.Font == Font)
+        return last.Rect;
+    TWrappedText wrapped;
+    const QFont font = DrawFont();
+    last.Rect = wrapped.LayOut(font, &ScreenDevice(), AText, qMax(1, AWidth))
+        ? wrapped.Bounds()
+        : Measure(font, &ScreenDevice(), AText, AWidth, true);
+    last.Text = AText;
+    last.Font = Font;
+    last.Width = AWidth;
+    last.PPI = ppi;
+    return last.Rect;
+}
+
 void TTextBlock::DrawToCanvas(TDrawParams& DP)
 {
     QPainter& c = *DP.Canvas;
@@ -208,9 +320,8 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     }
     // On paper the rectangle grows so that the text is never cut off.
     QRect r = Bounds();
-    const QFont font = DrawFont();
     // Growing the height leaves the width, so one measure serves both steps.
-    const QRect m = text.isEmpty() ? QRect() : Measure(font, &ScreenDevice(), text, r.width(), true);
+    const QRect m = text.isEmpty() ? QRect() : ScreenMeasure(text, r.width());
     if (m.height() > r.height())
         r.setBottom(r.bottom() + m.height() - r.height());
     if (m.width() > r.width())
@@ -230,11 +341,12 @@ void TTextDrawUtils::DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestinatio
     if (!ABlock || !ABlock->IsTextBlock())
         return;
     ACanvas.save();
+    const QFont font = ABlock->DrawFont();
     const int n = ABlock->Styles().CellCount();
     if (n > 0 && n >= AText.size() && !AText.isEmpty())
-        DrawTiled(ABlock, ACanvas, ADrawDestination, AText, ARect, ACanvas.device()->logicalDpiX());
+        DrawTiled(ABlock, ACanvas, ADrawDestination, font, AText, ARect, ACanvas.device()->logicalDpiX());
     else
-        DrawNormal(ABlock, ACanvas, ADrawDestination, AText, ARect);
+        DrawNormal(ABlock, ACanvas, ADrawDestination, font, AText, ARect);
     ACanvas.restore();
 }
 

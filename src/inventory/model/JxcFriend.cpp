@@ -19,6 +19,8 @@
 #include "utils/text/xCompare.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace jxcfriend_detail {
 
@@ -211,17 +213,20 @@ bool TJxcFriendList::LoadFromDB_All()
     if (!db.IsConnected())
         return false;
     db.ClearSqlTextAndParams();
-    std::unique_ptr<TDataSet> ds
-        = db.DoSelect_DataSet(QStringLiteral("select * from t_Jxc_Friend order by FriendID"));
-    if (!ds || !ds->Active())
+    // Rows straight into the friends; the list changes only after the
+    // whole select was read.
+    std::vector<std::unique_ptr<TJxcFriend>> read;
+    const bool ok = db.DoSelect_EachRow(
+        QStringLiteral("select * from t_Jxc_Friend order by FriendID"), [&read](const TDataSet& ARow) {
+            read.push_back(std::make_unique<TJxcFriend>());
+            read.back()->ReadFromDataSet(ARow);
+        });
+    if (!ok)
         return false;
     Clear();
-    FItems.reserve(ds->RecordCount());
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        auto* f = new TJxcFriend;
-        f->ReadFromDataSet(*ds);
-        FItems.append(f);
-    }
+    FItems.reserve(qsizetype(read.size()));
+    for (std::unique_ptr<TJxcFriend>& f : read)
+        FItems.append(f.release());
     Reindex();
     return true;
 }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace jxcgoods_detail {
 
@@ -213,6 +214,12 @@ void TJxcGoodsList::Reindex()
         FIndex.insert(FItems[i]->GoodsID, i);
 }
 
+void TJxcGoodsList::Reserve(int ACount)
+{
+    FItems.reserve(ACount);
+    FIndex.reserve(ACount);
+}
+
 void TJxcGoodsList::Add(TJxcGoods* AGoods)
 {
     if (!AGoods)
@@ -236,15 +243,19 @@ bool LoadInto(TJxcGoodsList& AList, TAnyDB& ADB, const QString& ASql)
 {
     if (!ADB.IsConnected())
         return false;
-    std::unique_ptr<TDataSet> ds = ADB.DoSelect_DataSet(ASql);
-    if (!ds || !ds->Active())
+    // Each row goes straight into its goods (100,000 of them keep no rows
+    // besides); the list changes only when the whole select was read.
+    std::vector<std::unique_ptr<TJxcGoods>> read;
+    const bool ok = ADB.DoSelect_EachRow(ASql, [&read](const TDataSet& ARow) {
+        read.push_back(std::make_unique<TJxcGoods>());
+        read.back()->ReadFromDataSet(ARow);
+    });
+    if (!ok)
         return false;
     AList.Clear();
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        auto* g = new TJxcGoods;
-        g->ReadFromDataSet(*ds);
-        AList.Add(g);
-    }
+    AList.Reserve(int(read.size()));
+    for (std::unique_ptr<TJxcGoods>& g : read)
+        AList.Add(g.release());
     return true;
 }
 

@@ -67,6 +67,7 @@ public:
     int Count() const { return int(FItems.size()); }
     TJxcGoods* Items(int AIndex) const { return AIndex >= 0 && AIndex < Count() ? FItems[AIndex] : nullptr; }
     void Add(TJxcGoods* AGoods);
+    void Reserve(int ACount);
     void Clear();
 
     // Empties and loads every row in database order; false (unchanged)

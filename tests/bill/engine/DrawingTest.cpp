@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -43,9 +44,9 @@ QVector<bool> InkColumns(const QImage& img, int top, int bottom)
     return ink;
 }
 
-void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
+// A 230 x 127 mm PDF page without margins.
+void SetUpPdf(QPrinter& printer, const QString& path, int dpi)
 {
-    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setResolution(dpi);
@@ -53,6 +54,12 @@ void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setPageSize(QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+void PrintToPdf(TBillSheet& sheet, const QString& path, int dpi)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdf(printer, path, dpi);
     QPainter p(&printer);
     sheet.DrawAllBlocksToPrinter(printer, p);
 }
@@ -473,4 +480,136 @@ TEST_F(DrawingFixture, PaperWithoutPictureShowsItsOutlineAndSizeOnScreenAndInPre
     ASSERT_TRUE(sheet.LoadJpgFromFile(dir.filePath("paper.jpg")));
     EXPECT_EQ(InkOnEdges(panel.grab().toImage()), 0);
     EXPECT_EQ(InkIn(sheet.MakePreviewImage(), sizeCorner), 0);
+}
+
+namespace drawingtest_detail {
+
+// Text blocks of every alignment, wrapped, broken by line ends, too narrow
+// for a word, too low for their lines, in several fonts and sizes.
+void FillTextPage(TBillSheet& sheet)
+{
+    sheet.SetPaperWidthMM(230);
+    sheet.SetPaperHeightMM(127);
+    const QStringList texts = {QStringLiteral("北京市朝阳区建国路88号现代城5号楼1单元"),
+        QStringLiteral("张三"), QStringLiteral("Tel 13800138000 转 8001, please call before 18:00"),
+        QStringLiteral("第一行\r\n第二行 second line\r\n三"),
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), QStringLiteral("易碎品 轻放 Fragile!"),
+        QStringLiteral("国")};
+    QString config;
+    int n = 0;
+    for (int align = 0; align <= 3; ++align)
+        for (int t = 0; t < texts.size(); ++t, ++n) {
+            const int width = t % 3 == 0 ? 100 : t % 3 == 1 ? 125 : 190;
+            const int height = t == 3 ? 20 : 18 + 9 * (t % 2);
+            config
+                += QStringLiteral("[Kind=Text][Name=f%1][Left=%2][Top=%3][Width=%4][Height=%5][FontName=%6]"
+                                  "[FontSize=%7][FontBold=%8][FontItalic=%9][HorAlign=%10]\r\n")
+                       .arg(n)
+                       .arg(4 + align * 210)
+                       .arg(4 + t * 66)
+                       .arg(width)
+                       .arg(height)
+                       .arg(t % 2 ? QStringLiteral("黑体") : QStringLiteral("宋体"))
+                       .arg(QStringList({"9", "11", "14", "20"}).at((t + align) % 4))
+                       .arg(t == 5 ? 1 : 0)
+                       .arg(t == 2 ? 1 : 0)
+                       .arg(align);
+        }
+    sheet.SetBlocksConfig_WhenStart(config);
+    for (int i = 0; i < sheet.Blocks.Count(); ++i)
+        dynamic_cast<TDataBlock*>(sheet.Blocks[i])->FField->FDataString = texts.at(i % texts.size());
+}
+
+// The page as QPainter::drawText lays text out: the rectangle grown to the
+// text measured at screen resolution and scaled to the device, the
+// wrapped text's height centred, short text centred in narrow auto blocks.
+void DrawWithQtText(TBillSheet& sheet, QPaintDevice& device, QPainter& p)
+{
+    const double rate = device.logicalDpiX() / double(TMyUtil::ScreenPPI());
+    for (int i = 0; i < sheet.Blocks.Count(); ++i) {
+        auto* b = dynamic_cast<TTextBlock*>(sheet.Blocks[i]);
+        const QString text = b->TextToDraw();
+        const QFont font = b->DrawFont();
+        const int wrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        QRect r = b->Bounds();
+        const QRect m = QFontMetrics(font, &TMyUtil::ScreenDevice())
+                            .boundingRect(QRect(0, 0, r.width(), 1 << 20), wrap, text);
+        r.setBottom(r.bottom() + qMax(0, m.height() - r.height()));
+        r.setRight(r.right() + qMax(0, m.width() - r.width()));
+        r = TMyUtil::ScaleRect(r, rate, rate);
+        const QFontMetrics fm(font, &device);
+        const QRect w = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), wrap, text);
+        int h = Qt::AlignLeft;
+        if (b->Styles().HorAlign() == haCenter)
+            h = Qt::AlignHCenter;
+        else if (b->Styles().HorAlign() == haRight)
+            h = Qt::AlignRight;
+        else if (b->Styles().HorAlign() == haAuto && b->Width() < 130 && w.width() < r.width()
+            && fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text).height()
+                >= w.height())
+            h = Qt::AlignHCenter;
+        QRect d = r;
+        if (w.height() < r.height())
+            d.translate(0, (r.height() - w.height()) / 2);
+        d.setHeight(qMax(d.height(), w.height()));
+        p.save();
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(d, h | Qt::AlignTop | Qt::TextWordWrap, text);
+        p.restore();
+    }
+}
+
+QString PdfWordBoxes(const QString& APdf)
+{
+    const QString html = RunTool("pdftotext", {"-bbox", APdf, "-"});
+    static const QRegularExpression word(QStringLiteral("<word [^>]*>[^<]*</word>"));
+    QStringList words;
+    for (auto it = word.globalMatch(html); it.hasNext();)
+        words << it.next().captured(0);
+    return words.join(u'\n');
+}
+
+} // namespace drawingtest_detail
+
+TEST_F(DrawingFixture, TextBlocksPrintWhereQtsOwnTextDrawingPutsThem)
+{
+    TBillSheet sheet;
+    FillTextPage(sheet);
+    const QString engine = dir.filePath("engine.pdf");
+    const QString qt = dir.filePath("qt.pdf");
+    PrintToPdf(sheet, engine, 300);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, qt, 300);
+        QPainter p(&printer);
+        DrawWithQtText(sheet, printer, p);
+    }
+    const QString words = PdfWordBoxes(engine);
+    EXPECT_GT(words.count(u'\n'), 60);
+    EXPECT_EQ(words.toStdString(), PdfWordBoxes(qt).toStdString());
+    for (const QString& pdf : {engine, qt})
+        RunTool("pdftoppm", {"-r", "150", "-gray", "-png", "-singlefile", pdf, pdf.chopped(4)});
+    const QImage a(dir.filePath("engine.png"));
+    const QImage b(dir.filePath("qt.png"));
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // The preview at screen resolution as well.
+    TBillSheet blank;
+    FillTextPage(blank);
+    for (int i = 0; i < blank.Blocks.Count(); ++i)
+        dynamic_cast<TDataBlock*>(blank.Blocks[i])->FField->FDataString.clear();
+    QImage preview = blank.MakePreviewImage();
+    {
+        QPainter p(&preview);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        DrawWithQtText(sheet, preview, p);
+    }
+    EXPECT_TRUE(sheet.MakePreviewImage() == preview);
 }

@@ -16,6 +16,7 @@
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/screens/JxcDlgFriend.h"
+#include "utils/system/zRtti.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/StringList.h"
 
@@ -377,6 +378,44 @@ TEST_F(GoodsFriendDb, GoodsCacheFindsUnitsAndRecentPrices)
     db.CommitTrans();
     EXPECT_TRUE(goods.ReloadOne(a));
     EXPECT_EQ(goods.Find_ByGoodsID(a)->StockQty, 12.5);
+}
+
+// The cache reads its rows straight from the select: every member as the
+// single-goods read gives it, nulls as empty texts and zeros.
+TEST_F(GoodsFriendDb, GoodsCacheReadsEveryMemberAsTheSingleGoodsRead)
+{
+    const int full = AddGoods(3, "不锈钢螺丝", "M3", "10mm");
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "update t_Jxc_Goods set GoodsNo='H01', BarCode='6901234567890', GoodsSpec3='A', GoodsSpec4='B', "
+        "GoodsSpec5='C', GoodsUnit='个', CostPrice=12.34567, SalesPrice=20.5, AgencyPrices='1=%90', "
+        "PackageIncluded=12, PackageUnit='箱', StockQty=-3.5, Remark='第二排\r\n货架', LowerLimit=10, "
+        "PictureFileName='a.jpg', Weight=0.125 where GoodsID=%1")
+                         .arg(full)));
+    const int bare = AddGoods(0, "垫片");
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GroupID=null, GoodsSpec1=null, CostPrice=null, "
+                                    "StockQty=null, PackageIncluded=null where GoodsID=%1")
+                         .arg(bare)));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    ASSERT_EQ(goods.Count(), 2);
+    TRttiMan members;
+    members.OpenClass(&TEntity_Jxc_Goods::staticMetaObject);
+    for (const int id : {full, bare}) {
+        const TJxcGoods* cached = goods.Find_ByGoodsID(id);
+        ASSERT_NE(cached, nullptr) << id;
+        TJxcGoods single;
+        ASSERT_TRUE(single.LoadFromDB_ByGoodsID(id));
+        for (const QMetaProperty& m : members.Members())
+            EXPECT_EQ(TRttiInstance(*cached).Read(m), TRttiInstance(single).Read(m)) << id << " " << m.name();
+    }
+    const TJxcGoods* g = goods.Find_ByGoodsID(full);
+    EXPECT_EQ(g->CostPrice, 12.34567);
+    EXPECT_EQ(g->StockQty, -3.5);
+    EXPECT_EQ(g->Remark, QStringLiteral("第二排\r\n货架"));
+    EXPECT_EQ(g->Weight, 0.125);
+    g = goods.Find_ByGoodsID(bare);
+    EXPECT_EQ(g->GroupID, 0);
+    EXPECT_EQ(g->StockQty, 0);
+    EXPECT_TRUE(g->GoodsSpec1.isEmpty());
 }
 
 TEST_F(GoodsFriendDb, GoodsSortsKeepGroupPlacesAndFollowGroupOrder)
