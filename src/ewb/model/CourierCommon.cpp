@@ -56,7 +56,8 @@ void WriteNode(const TCourierXmlNode& ANode, int ALevel, const QStringList& ACDA
         for (QChar c : ANode.Text)
             cdata = cdata || specials.contains(c);
         AOut << indent + QStringLiteral("<%1>").arg(ANode.Name)
-                + (cdata ? TCourierXml::CData(ANode.Text) : ANode.Text) + QStringLiteral("</%1>").arg(ANode.Name);
+                + (cdata ? TCourierXml::CData(ANode.Text) : ANode.Text)
+                + QStringLiteral("</%1>").arg(ANode.Name);
         return;
     }
     AOut << indent + QStringLiteral("<%1>").arg(ANode.Name);
@@ -101,9 +102,10 @@ QString TCourierUtils::GenerateTradeOrderID32()
             tick = last + 1;
         last = tick;
     }
-    const QString s = QStringLiteral("VR-%1-%2-%3")
-                          .arg(now.toString(QStringLiteral("yyyyMMdd")), now.toString(QStringLiteral("HHmmss")))
-                          .arg(tick);
+    const QString s
+        = QStringLiteral("VR-%1-%2-%3")
+              .arg(now.toString(QStringLiteral("yyyyMMdd")), now.toString(QStringLiteral("HHmmss")))
+              .arg(tick);
     return s.left(32);
 }
 
@@ -115,8 +117,8 @@ QString TCourierUtils::GetTimeStampLong()
 
 QString TCourierUtils::Md5Hex(const QString& AText, bool AUpperCase)
 {
-    const QString hex = QString::fromLatin1(
-        QCryptographicHash::hash(AText.toUtf8(), QCryptographicHash::Md5).toHex());
+    const QString hex
+        = QString::fromLatin1(QCryptographicHash::hash(AText.toUtf8(), QCryptographicHash::Md5).toHex());
     return AUpperCase ? hex.toUpper() : hex;
 }
 
@@ -171,7 +173,8 @@ QString TCourierUtils::JoinLines(const QStringList& ALines)
     return s;
 }
 
-QString TCourierUtils::MaskSecrets(const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames)
+QString TCourierUtils::MaskSecrets(
+    const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames)
 {
     QString s = AText;
     for (const auto& [secret, name] : ASecretsAndNames)
@@ -190,7 +193,8 @@ bool TCourierPost::Run(QString& AHttpErrorText, QString& AResponseText) const
     rq.Method = Method;
     rq.Url = QUrl(Url);
     rq.IdleTimeoutMs = TCainiaoHttpUtils::TimeOutMs(TimeOutMillSeconds);
-    rq.Headers = {{"Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*"},
+    rq.Headers = {
+        {"Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*"},
         {"Accept-Language", "zh-cn"},
         {"User-Agent",
             "Mozilla/5.0 (Windows NT 6.2; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "

@@ -45,7 +45,8 @@ QString Str(const QJsonObject& O, const char* AName)
 
 } // namespace kyclient_detail
 
-QString TKyRequestUtils::MakeMD5_2019(const QString& AAPPSecret, const QString& ATimestamp, const QString& ABodyJson)
+QString TKyRequestUtils::MakeMD5_2019(
+    const QString& AAPPSecret, const QString& ATimestamp, const QString& ABodyJson)
 {
     return TCourierUtils::Md5Hex(AAPPSecret + ATimestamp + ABodyJson, true);
 }
@@ -236,13 +237,14 @@ bool TKyHttpClient::Call(const QString& AApiName, const TJsonOrderedObject& AReq
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         FErrorList << QStringLiteral("DeJson失败，解析服务器返回的ResponseText时失败，")
                 + (parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                  : QStringLiteral("不是Json对象"));
+                                                                : QStringLiteral("不是Json对象"));
         return false;
     }
     FResponse = doc.object();
     const QJsonValue data = FResponse.value(QLatin1String("data"));
     if (!data.isUndefined() && !data.isNull() && !data.isArray()) {
-        FErrorList << QStringLiteral("DeJson失败，解析服务器返回的ResponseText时失败，字段类型声明不匹配：data应为数组");
+        FErrorList << QStringLiteral(
+            "DeJson失败，解析服务器返回的ResponseText时失败，字段类型声明不匹配：data应为数组");
         return false;
     }
     if (!kyclient_detail::IsSuccess(FResponse)) {

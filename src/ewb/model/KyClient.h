@@ -15,7 +15,8 @@ class TKyRequestUtils {
 public:
     TKyRequestUtils() = delete;
     // Upper-case hex MD5 of secret + timestamp + body.
-    static QString MakeMD5_2019(const QString& AAPPSecret, const QString& ATimestamp, const QString& ABodyJson);
+    static QString MakeMD5_2019(
+        const QString& AAPPSecret, const QString& ATimestamp, const QString& ABodyJson);
 };
 
 // The process-wide token: memory only, refreshed when it has expired.

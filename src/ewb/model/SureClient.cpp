@@ -140,7 +140,8 @@ QString TSureTokenHttp::GetSureToken(QString& AError)
     if (!reason.isEmpty()) {
         // The answer's lines without the token values.
         AError = reason + QStringLiteral("\r\n\r\n")
-            + TCourierUtils::MaskSecrets(answer.trimmed(), {{token1, QStringLiteral("Token")}, {token2, QStringLiteral("Token")}});
+            + TCourierUtils::MaskSecrets(
+                answer.trimmed(), {{token1, QStringLiteral("Token")}, {token2, QStringLiteral("Token")}});
         return QString();
     }
     return token1;
@@ -160,7 +161,8 @@ QString TSureTokenHttp::GetSureTokenFromVrel()
 bool TSureHttpClient_NewMaster::Post()
 {
     using sureclient_detail::Log;
-    const QString url = TCourierUtils::JoinUrl(TDirectCourierSettings::Current().SureGatewayRoot, QLatin1String(Path));
+    const QString url
+        = TCourierUtils::JoinUrl(TDirectCourierSettings::Current().SureGatewayRoot, QLatin1String(Path));
     if (url.isEmpty()) {
         FErrorList << QStringLiteral("NewMaster - Post输入参数不正确，ApiUrl为空");
         return false;

@@ -12,8 +12,8 @@
 
 struct TSureParams {
     QString expressCompany, waybillNum, sonBillNum, clientId, secretKey, serverIp, clineType, name,
-        clineOrderNum, branchNum, clineNum, courierNum, sender, senderPhone, senderCompany, senderAddr, receiver,
-        receiverPhone, receiverCompany, receiverProv, receiverCity, receiverAddr, judgeDestination,
+        clineOrderNum, branchNum, clineNum, courierNum, sender, senderPhone, senderCompany, senderAddr,
+        receiver, receiverPhone, receiverCompany, receiverProv, receiverCity, receiverAddr, judgeDestination,
         goodsCateogory, goodsName;
     double weight = 0;
     int casesNum = 0;

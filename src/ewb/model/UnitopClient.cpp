@@ -71,7 +71,8 @@ bool TUnitopHttpClient_NewMaster::Post()
         FErrorList << QStringLiteral("全一电子面单密钥为空！");
     if (!FErrorList.isEmpty())
         return false;
-    const QString url = TCourierUtils::JoinUrl(TDirectCourierSettings::Current().UnitopRoot, QLatin1String(Path));
+    const QString url
+        = TCourierUtils::JoinUrl(TDirectCourierSettings::Current().UnitopRoot, QLatin1String(Path));
     if (url.isEmpty()) {
         FErrorList << QStringLiteral("NewMaster - Post输入参数不正确，ApiUrl为空");
         return false;
@@ -122,7 +123,10 @@ bool TUnitopHttpClient_NewMaster::Post()
     r.subcode = root->ChildText(QStringLiteral("subcode"));
     r.mcitycode = root->ChildText(QStringLiteral("mcitycode"));
     r.dcitycode = root->ChildText(QStringLiteral("dcitycode"));
-    r.success = root->ChildText(QStringLiteral("success")).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    r.success = root->ChildText(QStringLiteral("success"))
+                    .trimmed()
+                    .compare(QLatin1String("true"), Qt::CaseInsensitive)
+        == 0;
     r.Urban = root->ChildText(QStringLiteral("Urban"));
     r.Outskirts = root->ChildText(QStringLiteral("Outskirts"));
     r.Customer = root->ChildText(QStringLiteral("Customer"));

@@ -88,8 +88,8 @@ bool TYundaHttpClient::Post(
     FRequestXmlDataBase64Encoded = QString::fromLatin1(QUrl::toPercentEncoding(FRequestXmlDataBase64));
     FRequestText = QStringLiteral("partnerid=%1&version=1.0&request=%2&xmldata=%3&validation=%4")
                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(partnerID)),
-                           QString::fromLatin1(QUrl::toPercentEncoding(ARequestKind)), FRequestXmlDataBase64Encoded,
-                           FValidation);
+                           QString::fromLatin1(QUrl::toPercentEncoding(ARequestKind)),
+                           FRequestXmlDataBase64Encoded, FValidation);
 
     const QString dashes(27, QLatin1Char('-'));
     Log(dashes);
@@ -180,8 +180,9 @@ bool TYundaHttpClient_NewMaster::Post_ForGetEwbNo()
     }
     const QString json = UnwrapPdfInfo(first.pdf_info.trimmed());
     if (!TCourierUtils::IsJsonString(json)) {
-        FErrorList << QStringLiteral(
-            "韵达返回的pdf_info是加密格式，请联系韵达总部，告知您用的是岚杉软件，让韵达业务员将您的账号配置为未加密的json格式");
+        FErrorList << QStringLiteral("韵达返回的pdf_"
+                                     "info是加密格式，请联系韵达总部，告知您用的是岚杉软件，让韵达业务员将您"
+                                     "的账号配置为未加密的json格式");
         FErrorList << QStringLiteral("韵达总部客服电话：95546");
         return false;
     }

@@ -48,7 +48,8 @@ public:
     explicit TYundaHttpClient(const QString& AClassName);
     virtual ~TYundaHttpClient() = default;
 
-    static constexpr const char* NewMasterPath = "/cus_order/order_interface/interface_receive_order__mailno.php";
+    static constexpr const char* NewMasterPath
+        = "/cus_order/order_interface/interface_receive_order__mailno.php";
     static constexpr const char* CancelPath = "/cus_order/order_interface/interface_cancel_order.php";
 
     QString ErrorText() const { return TCourierUtils::JoinLines(FErrorList); }
@@ -65,7 +66,8 @@ public:
 
 protected:
     // The signed form post of ARequest ("data" or "cancel_order").
-    bool Post(const QString& APath, const QString& ARequestKind, const TCourierXmlNode& ARequest, int ATimeOut);
+    bool Post(
+        const QString& APath, const QString& ARequestKind, const TCourierXmlNode& ARequest, int ATimeOut);
     QString FClassName;
 };
 

@@ -6,6 +6,7 @@
 #include "bill/model/BillNames.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/screens/FormEwbBillPrint.h"
 
 void TEwbSetup::InstallHooks()
 {
@@ -23,6 +24,7 @@ void TEwbSetup::InstallHooks()
         return list ? list->FirstTemplateID() : 0;
     };
     TDlgDeleteBillTemplates::CloudTemplates() = &TEwbSetup::FavouriteCloudTemplates;
+    TDirectCourierSetup::Install();
 }
 
 void TEwbSetup::Register()
