@@ -29,7 +29,8 @@ TRegistry& Registry()
 }
 
 // The creator registered for the template's courier; null when none.
-template <class TCreator> TCreator CreatorFor(const QMap<int, TCreator>& AMap, int ATemplateID)
+template <class TCreator>
+TCreator CreatorFor(const QMap<int, TCreator>& AMap, int ATemplateID)
 {
     const int company = TEwbUtils::CompanyID_ByTemplateID(ATemplateID);
     return company > 0 ? AMap.value(company) : TCreator();
@@ -201,7 +202,7 @@ std::unique_ptr<TEwbMasterAction> TEwbMasterActionFactory::CreateNewAction(int A
 {
     const auto& r = ea::Registry();
     const auto create = TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? r.CainiaoMaster
-                                                                    : ea::CreatorFor(r.Masters, ATemplateID);
+                                                                     : ea::CreatorFor(r.Masters, ATemplateID);
     std::unique_ptr<TEwbMasterAction> action = create ? create() : nullptr;
     if (action)
         action->FTemplateID = ATemplateID;
@@ -228,7 +229,7 @@ std::unique_ptr<TEwbCancelAction> TEwbCancelActionFactory::CreateCancelAction(in
 {
     const auto& r = ea::Registry();
     const auto create = TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? r.CainiaoCancel
-                                                                    : ea::CreatorFor(r.Cancels, ATemplateID);
+                                                                     : ea::CreatorFor(r.Cancels, ATemplateID);
     std::unique_ptr<TEwbCancelAction> action = create ? create() : nullptr;
     if (action)
         action->FTemplateID = ATemplateID;
