@@ -14,8 +14,8 @@ namespace courierclientstest_detail {
 
 using couriertest::CourierScope;
 
-TAddressRecord Party(const QString& AName, const QString& APhone, const QString& AAddress,
-    const QString& ACompany = QString())
+TAddressRecord Party(
+    const QString& AName, const QString& APhone, const QString& AAddress, const QString& ACompany = QString())
 {
     TAddressRecord r;
     r.SetName(AName);
@@ -39,17 +39,20 @@ TEwbContentRecord Content()
     return c;
 }
 
-QString Xml(const QString& AStatus, const QString& AMsg, const QString& APdfInfo, const QString& ARoot = "responses")
+QString Xml(
+    const QString& AStatus, const QString& AMsg, const QString& APdfInfo, const QString& ARoot = "responses")
 {
-    return QStringLiteral("<%1><response><order_serial_no>VR-1</order_serial_no><mail_no>%2</mail_no>"
-                          "<pdf_info><![CDATA[%3]]></pdf_info><status>%4</status><msg>%5</msg></response></%1>")
+    return QStringLiteral(
+        "<%1><response><order_serial_no>VR-1</order_serial_no><mail_no>%2</mail_no>"
+        "<pdf_info><![CDATA[%3]]></pdf_info><status>%4</status><msg>%5</msg></response></%1>")
         .arg(ARoot, AStatus == QLatin1String("1") ? QStringLiteral("3100012345678") : QString(), APdfInfo,
             AStatus, AMsg);
 }
 
-const QString kPdfInfo = QStringLiteral(R"({"mailno":"3100012345678","position":"杭州","position_no":"571",)"
-                                        R"("package_wd":"310000","package_wdjc":"杭州分拨","bigpen_code":"浙A-01",)"
-                                        R"("shi1":{"a":1}})");
+const QString kPdfInfo
+    = QStringLiteral(R"({"mailno":"3100012345678","position":"杭州","position_no":"571",)"
+                     R"("package_wd":"310000","package_wdjc":"杭州分拨","bigpen_code":"浙A-01",)"
+                     R"("shi1":{"a":1}})");
 
 // The Yunda fake: answers only orders whose validation it can recompute.
 FakeHttpServer::Handler YundaFake(const CourierScope& AScope, const QString& AAnswer)
@@ -102,7 +105,8 @@ TEST(YundaClient, SignedOrderKeepsAmpersandCompanyAndReadsTheWrappedLabelData)
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<company><![CDATA[A&B 商贸]]></company>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<company></company>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<name>") + QString(100, QChar(u'布')) + QStringLiteral("</name>")));
+    EXPECT_TRUE(
+        xml.contains(QStringLiteral("<name>") + QString(100, QChar(u'布')) + QStringLiteral("</name>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<number>2</number>")));
     // A land-line only: no mobile, the number as phone.
     EXPECT_TRUE(xml.contains(QStringLiteral("<phone>0571-88886666</phone>\r\n        <mobile></mobile>")))
@@ -129,7 +133,8 @@ TEST(YundaClient, FailedAnswersGiveTheirOwnLines)
         bool ok;
     };
     const QString encrypted = QStringLiteral(
-        "韵达返回的pdf_info是加密格式，请联系韵达总部，告知您用的是岚杉软件，让韵达业务员将您的账号配置为未加密的json格式");
+        "韵达返回的pdf_"
+        "info是加密格式，请联系韵达总部，告知您用的是岚杉软件，让韵达业务员将您的账号配置为未加密的json格式");
     const QList<Case> cases {
         {"status 0", FakeHttpResponse::text(200, Xml("0", QStringLiteral("余额不足"), {})),
             {QStringLiteral("余额不足")}, false},
@@ -139,12 +144,15 @@ TEST(YundaClient, FailedAnswersGiveTheirOwnLines)
             false},
         {"no label number", FakeHttpResponse::text(200, Xml("1", {}, QStringLiteral(R"({"mailno":""})"))),
             {QStringLiteral("韵达返回的PdfInfo信息中的电子面单单号为空")}, false},
-        {"label data of the wrong type", FakeHttpResponse::text(200, Xml("1", {}, QStringLiteral(R"({"mailno":5})"))),
+        {"label data of the wrong type",
+            FakeHttpResponse::text(200, Xml("1", {}, QStringLiteral(R"({"mailno":5})"))),
             {QStringLiteral("Json解析pdf_info时失败")}, false},
         {"html", FakeHttpResponse::text(200, QStringLiteral("html error")),
             {QStringLiteral("韵达返回数据不是XML格式！")}, false},
-        {"empty", FakeHttpResponse::text(200, QStringLiteral("  ")), {QStringLiteral("韵达返回数据为空！")}, false},
-        {"status 500", FakeHttpResponse::text(500, QStringLiteral("x")), {QStringLiteral("Http异常代码500")}, false},
+        {"empty", FakeHttpResponse::text(200, QStringLiteral("  ")), {QStringLiteral("韵达返回数据为空！")},
+            false},
+        {"status 500", FakeHttpResponse::text(500, QStringLiteral("x")), {QStringLiteral("Http异常代码500")},
+            false},
     };
     for (const Case& c : cases) {
         FakeHttpServer server;
@@ -191,7 +199,9 @@ TEST(AnnengClient, EnvelopeInOrderWithAVerifiedDigest)
         const QJsonObject o = QJsonDocument::fromJson(rq.body).object();
         const QString params = o.value(QLatin1String("params")).toString();
         const QString digest = QString::fromLatin1(
-            CourierScope::Md5(params + o.value(QLatin1String("code")).toString() + secret).toLatin1().toBase64());
+            CourierScope::Md5(params + o.value(QLatin1String("code")).toString() + secret)
+                .toLatin1()
+                .toBase64());
         if (o.value(QLatin1String("digest")).toString() != digest)
             return FakeHttpResponse::json(200, R"({"result":false,"resultcode":"401","reason":"digest"})");
         return FakeHttpResponse::json(200,
@@ -205,7 +215,8 @@ TEST(AnnengClient, EnvelopeInOrderWithAVerifiedDigest)
     ASSERT_TRUE(action.FHttpClient.Post_ForGetEwbNo()) << action.FHttpClient.ErrorText().toStdString();
 
     const QString body = QString::fromUtf8(server.lastRequest().body);
-    static const QRegularExpression names(QStringLiteral(R"re(^\{"params":".*","timestamp":"(\d+)","digest":"[A-Za-z0-9+/=]{44}","code":"VR"\}$)re"));
+    static const QRegularExpression names(QStringLiteral(
+        R"re(^\{"params":".*","timestamp":"(\d+)","digest":"[A-Za-z0-9+/=]{44}","code":"VR"\}$)re"));
     const auto m = names.match(body);
     ASSERT_TRUE(m.hasMatch()) << body.toStdString();
     EXPECT_TRUE(m.captured(1).endsWith(QStringLiteral("000")));
@@ -215,10 +226,12 @@ TEST(AnnengClient, EnvelopeInOrderWithAVerifiedDigest)
         QJsonDocument::fromJson(body.toUtf8()).object().value(QLatin1String("params")).toString().toUtf8())
                                    .object();
     EXPECT_EQ(params.value(QLatin1String("dispatchPhoneSms")).toString(), QStringLiteral("13812345678"));
-    EXPECT_EQ(params.value(QLatin1String("dispatchPhone")).toString(), QStringLiteral("13812345678 0571-88886666"));
+    EXPECT_EQ(
+        params.value(QLatin1String("dispatchPhone")).toString(), QStringLiteral("13812345678 0571-88886666"));
     EXPECT_EQ(params.value(QLatin1String("customerCode")).toString(), QStringLiteral("AN-55"));
     EXPECT_EQ(params.value(QLatin1String("ewbNo")).toString(), QStringLiteral("/"));
-    EXPECT_EQ(params.value(QLatin1String("orderItemList")).toArray().first().toObject().value("piece").toInt(), 2);
+    EXPECT_EQ(
+        params.value(QLatin1String("orderItemList")).toArray().first().toObject().value("piece").toInt(), 2);
     EXPECT_EQ(action.FHttpClient.FResponse_ResultInfo.ewbNo, QStringLiteral("AN300001"));
     TEwbLabelJob job;
     job.Values = action.LabelValues();
@@ -231,7 +244,8 @@ TEST(AnnengClient, EnvelopeInOrderWithAVerifiedDigest)
         {"<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>",
             QStringLiteral("服务器返回的ResponseText不是有效的Json格式(<html><head><title>5..dy></html>)")},
         {R"({"result":true,"resultInfo":"{\"ewbNo\":7}"})",
-            QStringLiteral("DeJson失败，解析Response.ResultInfo时失败，字段类型声明不匹配：ewbNo应为字符串，实为数字")},
+            QStringLiteral(
+                "DeJson失败，解析Response.ResultInfo时失败，字段类型声明不匹配：ewbNo应为字符串，实为数字")},
         {R"({"result":true,"resultInfo":"{}"})", QStringLiteral("返回的运单号码为空")},
     };
     for (const auto& [answer, line] : failures) {
@@ -248,12 +262,13 @@ TEST(KyClient, TwoWaybillsShareOneTokenAndEverySignatureIsChecked)
     ASSERT_TRUE(server.start());
     CourierScope scope(server.baseUrl());
     server.on("POST", QLatin1String(TKyHttpClient::TokenPath),
-        FakeHttpResponse::json(
-            200, R"({"code":0,"msg":"ok","success":true,"data":{"token":"TOK-9f8e7d6c5b","expire_time":3600}})"));
+        FakeHttpResponse::json(200,
+            R"({"code":0,"msg":"ok","success":true,"data":{"token":"TOK-9f8e7d6c5b","expire_time":3600}})"));
     const QString secret = scope.Settings.KyAppSecret;
     server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [secret](const FakeHttpRequest& rq) {
         const QString ts = QString::fromLatin1(rq.header("timestamp"));
-        if (QString::fromLatin1(rq.header("sign")) != CourierScope::Md5(secret + ts + QString::fromUtf8(rq.body), true)
+        if (QString::fromLatin1(rq.header("sign"))
+                != CourierScope::Md5(secret + ts + QString::fromUtf8(rq.body), true)
             || rq.header("token") != "TOK-9f8e7d6c5b")
             return FakeHttpResponse::json(200, R"({"code":401,"success":false,"msg":"sign"})");
         const QByteArray method = rq.header("method");
@@ -281,7 +296,8 @@ TEST(KyClient, TwoWaybillsShareOneTokenAndEverySignatureIsChecked)
         EXPECT_EQ(info.value("count").toInt(), 1);
         EXPECT_EQ(info.value("payMode").toInt(), 10);
         EXPECT_EQ(info.value("paymentCustomer").toString(), QStringLiteral("0755888"));
-        EXPECT_TRUE(QString::fromLatin1(server.lastRequest().header("timestamp")).endsWith(QStringLiteral("000")));
+        EXPECT_TRUE(
+            QString::fromLatin1(server.lastRequest().header("timestamp")).endsWith(QStringLiteral("000")));
         EXPECT_EQ(server.lastRequest().header("format"), "json");
     }
     int tokenRequests = 0;
@@ -299,7 +315,8 @@ TEST(KyClient, TwoWaybillsShareOneTokenAndEverySignatureIsChecked)
     ASSERT_TRUE(child.Post_ForGetChildEwbNos()) << child.ErrorText().toStdString();
     ASSERT_EQ(child.FData.size(), 2);
     EXPECT_EQ(child.FData[1].childYdNo, QStringLiteral("KY1-3"));
-    EXPECT_EQ(QString::fromUtf8(server.lastRequest().body), QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
+    EXPECT_EQ(QString::fromUtf8(server.lastRequest().body),
+        QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
 
     // A refused call shows the answer.
     server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
@@ -316,11 +333,13 @@ TEST(KyClient, AreaCheckAsksOnlyOutsideTheGoodAreas)
     ASSERT_TRUE(server.start());
     CourierScope scope(server.baseUrl());
     server.on("POST", QLatin1String(TKyHttpClient::TokenPath),
-        FakeHttpResponse::json(200, R"({"code":0,"success":true,"data":{"token":"TOK-1234567890","expire_time":60}})"));
+        FakeHttpResponse::json(
+            200, R"({"code":0,"success":true,"data":{"token":"TOK-1234567890","expire_time":60}})"));
     ScriptedUi ui;
     for (const auto& [type, reminder] : {std::pair {QStringLiteral("10"), QString()},
              std::pair {QStringLiteral("20"), QStringLiteral("跨越提醒：非优势地区！")},
-             std::pair {QStringLiteral("40"), QStringLiteral("跨越提醒：此地址不规范或者不完整，无法确定是否超区！")},
+             std::pair {QStringLiteral("40"),
+                 QStringLiteral("跨越提醒：此地址不规范或者不完整，无法确定是否超区！")},
              std::pair {QStringLiteral("x"), QStringLiteral("跨越提醒：此目的地址异常！")}}) {
         server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
             FakeHttpResponse::json(200,
@@ -361,7 +380,8 @@ TEST(SureClient, TokenCheckedRequestEndsWithTypeAndLogHidesCredentials)
         FakeHttpResponse::text(200, QStringLiteral("Token1=abcdefghi\r\nToken2=abcdefghi\r\n")));
     QString error;
     EXPECT_EQ(TSureTokenHttp::GetSureToken(error), QString());
-    EXPECT_TRUE(error.startsWith(QStringLiteral("读取速尔AccessToken时失败，Token太短"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("读取速尔AccessToken时失败，Token太短")))
+        << error.toStdString();
     server.on("GET", QLatin1String(TSureTokenHttp::Route),
         FakeHttpResponse::text(200, QStringLiteral("Token1=abc\r\nToken2=abd\r\n")));
     EXPECT_EQ(TSureTokenHttp::GetSureToken(error), QString());
@@ -444,8 +464,9 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     CourierScope scope(server.baseUrl());
     server.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200,
-            QStringLiteral("<Response><mailNo>UT7001</mailNo><mcitycode>杭州</mcitycode><dcitycode>上海</dcitycode>"
-                           "<success>true</success></Response>"),
+            QStringLiteral(
+                "<Response><mailNo>UT7001</mailNo><mcitycode>杭州</mcitycode><dcitycode>上海</dcitycode>"
+                "<success>true</success></Response>"),
             "text/xml"));
     TEwbMasterAction_Unitop action;
     action.FInputContentRecord = Content();
@@ -457,8 +478,10 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     const FakeHttpRequest rq = server.lastRequest();
     EXPECT_EQ(rq.formValue(QStringLiteral("type")), QStringLiteral("online"));
     const QString xml = rq.formValue(QStringLiteral("Logistics_interface"));
-    EXPECT_TRUE(xml.startsWith(QStringLiteral("<RequestOrder>\r\n  <logisticProviderID>UAPEX</logisticProviderID>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<mailNo></mailNo>\r\n  <type>1</type>\r\n  <ecCompanyId>UT-CO</ecCompanyId>")));
+    EXPECT_TRUE(
+        xml.startsWith(QStringLiteral("<RequestOrder>\r\n  <logisticProviderID>UAPEX</logisticProviderID>")));
+    EXPECT_TRUE(xml.contains(
+        QStringLiteral("<mailNo></mailNo>\r\n  <type>1</type>\r\n  <ecCompanyId>UT-CO</ecCompanyId>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<remark>含ORDER_TYPE字样</remark>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<itemName><![CDATA[A&B 配件]]></itemName>")));
     EXPECT_TRUE(xml.endsWith(QStringLiteral("</RequestOrder>")));
@@ -469,5 +492,6 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     TUnitopHttpClient_NewMaster refused;
     refused.FRequest = action.FHttpClient.FRequest;
     EXPECT_FALSE(refused.Post_ForGetEwbNo());
-    EXPECT_EQ(refused.FErrorList, QStringList({QStringLiteral("全一服务器返回失败，success=False"), QString()}));
+    EXPECT_EQ(
+        refused.FErrorList, QStringList({QStringLiteral("全一服务器返回失败，success=False"), QString()}));
 }

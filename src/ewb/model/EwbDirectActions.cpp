@@ -157,7 +157,8 @@ QString TEwbMasterActionUtils::PrepareEwbPrinter(int ATemplateID, bool& ABillFou
     if (!bill)
         return QString();
     const TOptions* options = Options();
-    const QString printer = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
+    const QString printer
+        = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
     bill->LastPrinterName = printer;
     bill->SaveToIni();
     return printer;
@@ -232,7 +233,8 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
 {
     const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(AJob, [this, ANewRecord](TBillSheet& ASheet) {
         if (ANewRecord)
-            TEwbMasterActionUtils::SaveExpressTrackAndJpg(*this, ASheet, ResponseText(), RequestText(), OpenPlatform());
+            TEwbMasterActionUtils::SaveExpressTrackAndJpg(
+                *this, ASheet, ResponseText(), RequestText(), OpenPlatform());
         return FOutput.TrackID;
     });
     switch (outcome) {
@@ -242,8 +244,9 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
         // The number is kept (its record waits as "obtained"): the caller
         // prints it again with this output instead of asking for another.
         TProcedure::MsgBox(FCaller,
-            QStringLiteral("已经取得电子面单号%1，但面单没有打印出来。\n\n单号已经保存，请检查打印机后重新打印，"
-                           "将使用同一个单号。")
+            QStringLiteral(
+                "已经取得电子面单号%1，但面单没有打印出来。\n\n单号已经保存，请检查打印机后重新打印，"
+                "将使用同一个单号。")
                 .arg(FOutput.EwbNo),
             QStringLiteral("电子面单没有打印"), 48);
         return false;
@@ -251,7 +254,8 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
         break;
     }
     TProcedure::MsgBox(FCaller,
-        QStringLiteral("已经取得电子面单号%1，但无法打开电子面单模板%2。").arg(FOutput.EwbNo, CurrentFullTemplateName()),
+        QStringLiteral("已经取得电子面单号%1，但无法打开电子面单模板%2。")
+            .arg(FOutput.EwbNo, CurrentFullTemplateName()),
         QStringLiteral("电子面单没有打印"), 16);
     return false;
 }
@@ -374,8 +378,10 @@ QList<TEwbLabelValue> TEwbMasterAction_Anneng::LabelValues() const
     using eda::V;
     const TAnnengResultInfo& i = FHttpClient.FResponse_ResultInfo;
     return {V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::EwbDestSiteName, i.destSiteName),
-        V(TEwbLabelField::EwbDestSiteCode, i.destSiteId), V(TEwbLabelField::EwbAllocateName, i.destAllocateName),
-        V(TEwbLabelField::EwbAllocateCode, i.destAllocateId), V(TEwbLabelField::EwbPrintMarker, i.paintMarker)};
+        V(TEwbLabelField::EwbDestSiteCode, i.destSiteId),
+        V(TEwbLabelField::EwbAllocateName, i.destAllocateName),
+        V(TEwbLabelField::EwbAllocateCode, i.destAllocateId),
+        V(TEwbLabelField::EwbPrintMarker, i.paintMarker)};
 }
 
 // ---------------------------------------------------------------- Ky
@@ -423,8 +429,8 @@ bool TEwbMasterAction_Ky::CheckAreaStatus()
     }
     const QStringList lines {QStringLiteral("目的地址：") + r.Province + QLatin1Char(' ') + r.City
             + QLatin1Char(' ') + r.TownAndStreet,
-        QString(), reminder, QStringLiteral("提醒代码：%1").arg(type), QString(), QStringLiteral("是否继续打印？"),
-        QString()};
+        QString(), reminder, QStringLiteral("提醒代码：%1").arg(type), QString(),
+        QStringLiteral("是否继续打印？"), QString()};
     return eda::Box(FCaller, lines, QStringLiteral("目的地址异常"), 52) == 6;
 }
 
@@ -488,7 +494,8 @@ QList<TEwbLabelValue> TEwbMasterAction_Ky::LabelValues() const
         Named(QStringLiteral("电子面单服务摘要1"), TEwbMasterActionUtils::MakeServiceText1(c)),
         Named(QStringLiteral("电子面单服务摘要2"), TEwbMasterActionUtils::MakeServiceText2(c)),
         V(TEwbLabelField::ServiceName, c.ServiceText), V(TEwbLabelField::PaymentName, c.PaymentText),
-        V(TEwbLabelField::GoodsPackageNo, QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
+        V(TEwbLabelField::GoodsPackageNo,
+            QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
         V(TEwbLabelField::EwbDestSiteName, d.network), V(TEwbLabelField::EwbDestSiteCode, d.threeCode),
         V(TEwbLabelField::EwbDestAreaCode, d.areaCode), V(TEwbLabelField::EwbFlightInfo, d.threeCode)};
 }
@@ -581,7 +588,8 @@ QList<TEwbLabelValue> TEwbMasterAction_Sure::LabelValues() const
 {
     using eda::V;
     return {V(TEwbLabelField::GoodsWeight, FInputContentRecord.GetGoodsWeightAsFloatString_2f(0)),
-        V(TEwbLabelField::GoodsPackageNo, QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
+        V(TEwbLabelField::GoodsPackageNo,
+            QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
         V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::MasterNo, FOutput.EwbNo),
         V(TEwbLabelField::EwbDestSiteName, FOutput.SureDestSiteName),
         V(TEwbLabelField::EwbAllocateName, FOutput.SureAllocateName)};
@@ -645,7 +653,8 @@ QList<TEwbLabelValue> TEwbMasterAction_Unitop::LabelValues() const
 {
     using eda::V;
     return {V(TEwbLabelField::GoodsWeight, FInputContentRecord.GetGoodsWeightAsFloatString_2f(0)),
-        V(TEwbLabelField::GoodsPackageNo, QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
+        V(TEwbLabelField::GoodsPackageNo,
+            QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
         V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::MasterNo, FOutput.EwbNo),
         V(TEwbLabelField::EwbOriginSiteName, FOutput.UnitopOriginSiteName),
         V(TEwbLabelField::EwbDestSiteName, FOutput.UnitopDestSiteName),
@@ -753,9 +762,10 @@ bool TEwbChildAction_Ky::Virtual_Execute()
             eda::V(TEwbLabelField::ServiceName, content.ServiceText),
             eda::V(TEwbLabelField::PaymentName, content.PaymentText),
             eda::V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + FInput.FMasterTrack->EwbNo),
-            eda::V(TEwbLabelField::EwbDestSiteName, d.network), eda::V(TEwbLabelField::EwbDestAreaCode, d.areaCode)};
-        if (!PrintChildLabel(d.childYdNo, QStringLiteral("%1/%2").arg(no).arg(total), values, FHttpClient.FRequestText,
-                FHttpClient.FResponseText, QStringLiteral("vr\\ky")))
+            eda::V(TEwbLabelField::EwbDestSiteName, d.network),
+            eda::V(TEwbLabelField::EwbDestAreaCode, d.areaCode)};
+        if (!PrintChildLabel(d.childYdNo, QStringLiteral("%1/%2").arg(no).arg(total), values,
+                FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky")))
             notPrinted << d.childYdNo;
         if (!d.childYdNo.trimmed().isEmpty())
             numbers << d.childYdNo.trimmed();
@@ -812,9 +822,10 @@ namespace ewbdirectactions_detail {
 
 QString CancelledText(const QString& ACourier, const QString& AEwbNo)
 {
-    return QStringList {QStringLiteral("您已经主动回收了%1电子面单，单号%2。").arg(ACourier, AEwbNo), QString(),
-        QStringLiteral("注意事项："), QString(), QStringLiteral("1、主动回收后，快递公司会在15天内将此单号真正回收"),
-        QString(), QStringLiteral("2、不主动回收，快递公司会在30天后将此单号自动回收")}
+    return QStringList {QStringLiteral("您已经主动回收了%1电子面单，单号%2。").arg(ACourier, AEwbNo),
+        QString(), QStringLiteral("注意事项："), QString(),
+        QStringLiteral("1、主动回收后，快递公司会在15天内将此单号真正回收"), QString(),
+        QStringLiteral("2、不主动回收，快递公司会在30天后将此单号自动回收")}
         .join(QLatin1Char('\n'));
 }
 
@@ -825,8 +836,9 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
     const QString caption = QStringLiteral("回收韵达电子面单失败");
     if (VROrderNo.isEmpty()) {
         TProcedure::MsgBox(FCaller,
-            QStringLiteral("只有V6.5.7及之后打印的韵达电子面单才支持回收。\n此版本之前打印的电子面单记录无法回收。\n\n"
-                           "请尽快升级到最新版，升级之后打印的记录可以回收。"),
+            QStringLiteral(
+                "只有V6.5.7及之后打印的韵达电子面单才支持回收。\n此版本之前打印的电子面单记录无法回收。\n\n"
+                "请尽快升级到最新版，升级之后打印的记录可以回收。"),
             caption, 16);
         return false;
     }
@@ -837,7 +849,8 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
         return false;
     }
     MarkRecordCancelled();
-    TProcedure::MsgBox(FCaller, eda::CancelledText(QStringLiteral("韵达"), EwbNo), QStringLiteral("提示"), 64);
+    TProcedure::MsgBox(
+        FCaller, eda::CancelledText(QStringLiteral("韵达"), EwbNo), QStringLiteral("提示"), 64);
     return true;
 }
 
@@ -857,7 +870,8 @@ bool TEwbCancelAction_Ky::Virtual_Execute()
 {
     const TBillTemplateList* templates = BillTemplateList();
     const QString name = templates ? templates->GetFullTemplateName_ByTemplateID(FTemplateID) : QString();
-    TProcedure::MsgBox(FCaller, QStringLiteral("%1 没有单号回收功能！").arg(name), QStringLiteral("提示"), 16);
+    TProcedure::MsgBox(
+        FCaller, QStringLiteral("%1 没有单号回收功能！").arg(name), QStringLiteral("提示"), 16);
     return false;
 }
 

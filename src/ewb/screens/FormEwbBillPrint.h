@@ -25,7 +25,8 @@ public:
     static void WriteValue(TFrameBillWithAddress& AFrame, const TEwbLabelValue& AValue);
 
     // The host the model prints its labels with (TEwbLabelPrinter).
-    static TEwbLabelOutcome PrintLabel(const TEwbLabelJob& AJob, const TEwbLabelPrinter::TRecordWriter& AWriter);
+    static TEwbLabelOutcome PrintLabel(
+        const TEwbLabelJob& AJob, const TEwbLabelPrinter::TRecordWriter& AWriter);
 };
 
 class TDirectCourierSetup {
