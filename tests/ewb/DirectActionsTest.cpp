@@ -103,6 +103,10 @@ protected:
     }
     void TearDown() override
     {
+        TExpressTrackList stored;
+        stored.LoadRecords_Ewb_Recent(100);
+        for (int i = 0; i < stored.Count(); ++i)
+            pictures << stored.Items(i)->MakeJpgFilePath();
         for (const QString& path : pictures)
             QFile::remove(path);
         TEwbLabelPrinter::Install({});
