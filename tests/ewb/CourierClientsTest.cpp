@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,19 @@ TEST(YundaClient, FailedAnswersGiveTheirOwnLines)
     EXPECT_FALSE(client.Post_ForGetEwbNo());
     EXPECT_EQ(client.FErrorList, QStringList {QStringLiteral("韵达电子面单密码为空！")});
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(CourierUtils, OrderNumbersAreUniqueAndNeverNegative)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const QString no = TCourierUtils::GenerateTradeOrderID32();
+        EXPECT_LE(no.size(), 32);
+        EXPECT_FALSE(no.contains(QStringLiteral("--"))) << no.toStdString();
+        EXPECT_TRUE(no.startsWith(QStringLiteral("VR-")));
+        seen.insert(no);
+    }
+    EXPECT_EQ(seen.size(), 2000);
 }
 
 TEST(CourierXml, CDataSplitsItsEndAndUnitopReadsAnyRoot)

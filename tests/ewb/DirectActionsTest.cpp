@@ -31,14 +31,17 @@ void AnswerAsCouriers(FakeHttpServer& AServer)
 {
     AServer.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
         FakeHttpResponse::text(200,
-            QStringLiteral("<responses><response><mail_no>3100012345678</mail_no><status>1</status>"
-                           "<pdf_info><![CDATA[{\"mailno\":\"3100012345678\",\"position\":\"杭州\","
-                           "\"position_no\":\"571\",\"bigpen_code\":\"浙A-01\"}]]></pdf_info></response></responses>"),
+            QStringLiteral(
+                "<responses><response><mail_no>3100012345678</mail_no><status>1</status>"
+                "<pdf_info><![CDATA[{\"mailno\":\"3100012345678\",\"position\":\"杭州\","
+                "\"position_no\":\"571\",\"bigpen_code\":\"浙A-01\"}]]></pdf_info></response></responses>"),
             "text/xml"));
     AServer.on("POST", QLatin1String(TAnnengHttpClient::NewPath),
-        FakeHttpResponse::json(200, R"({"result":true,"resultInfo":"{\"ewbNo\":\"AN300001\",\"destSiteName\":\"浦东站\"}"})"));
+        FakeHttpResponse::json(
+            200, R"({"result":true,"resultInfo":"{\"ewbNo\":\"AN300001\",\"destSiteName\":\"浦东站\"}"})"));
     AServer.on("POST", QLatin1String(TKyHttpClient::TokenPath),
-        FakeHttpResponse::json(200, R"({"code":0,"success":true,"data":{"token":"TOK-abcdef123","expire_time":600}})"));
+        FakeHttpResponse::json(
+            200, R"({"code":0,"success":true,"data":{"token":"TOK-abcdef123","expire_time":600}})"));
     AServer.on("POST", QLatin1String(TKyHttpClient::RouterPath), [](const FakeHttpRequest& rq) {
         if (rq.header("method") == "open.api.openCommon.createChildYdCode")
             return FakeHttpResponse::json(200,
@@ -55,7 +58,8 @@ void AnswerAsCouriers(FakeHttpServer& AServer)
             R"({"waybillNum":"SU900","sonOfOddNum":"SU901"}]})"));
     AServer.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200,
-            QStringLiteral("<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
+            QStringLiteral(
+                "<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
 }
 
 class DirectActionsTest : public billprintingfixture::BillPrintingFixture {
@@ -74,8 +78,8 @@ protected:
         TEwbLabelPrinter::Install(&TFormEwbBillPrint::PrintLabel);
         TEwbDirectChildAction::PauseMs() = 0;
         int id = kFirstTemplate;
-        for (int company : {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure,
-                 EwbCompany::Unitop}) {
+        for (int company :
+            {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop}) {
             TBillTemplate t;
             t.TemplateID = id;
             t.BillID = 1002;
@@ -116,7 +120,8 @@ protected:
         BillPrintingFixture::TearDown();
     }
 
-    std::unique_ptr<TEwbMasterAction> Master(int ACompany, int ACount = 1, TMutiplePackageMode AMode = mmMasterMaster)
+    std::unique_ptr<TEwbMasterAction> Master(
+        int ACompany, int ACount = 1, TMutiplePackageMode AMode = mmMasterMaster)
     {
         auto action = TEwbMasterActionFactory::CreateNewAction(templateOf.value(ACompany));
         EXPECT_TRUE(action);
@@ -144,9 +149,15 @@ protected:
             pictures << t->MakeJpgFilePath();
         return t;
     }
-    int TrackCount() { return db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt(); }
+    int TrackCount()
+    {
+        return db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt();
+    }
     // The job's text without blanks and line breaks (a block wraps its text).
-    QString JobText(qsizetype AJob) const { return PdfText(pdf.FilePath(AJob)).remove(QRegularExpression(QStringLiteral("\\s"))); }
+    QString JobText(qsizetype AJob) const
+    {
+        return PdfText(pdf.FilePath(AJob)).remove(QRegularExpression(QStringLiteral("\\s")));
+    }
 
     FakeHttpServer server;
     std::unique_ptr<CourierScope> scope;
@@ -172,7 +183,8 @@ TEST_F(DirectActionsTest, EveryCourierPrintsItsLabelAndStoresAPrintedRecord)
     };
     const QList<Case> cases {{EwbCompany::Yunda, QStringLiteral("3100012345678"), QStringLiteral("vr\\yunda"),
                                  QStringLiteral("杭州571")},
-        {EwbCompany::Anneng, QStringLiteral("AN300001"), QStringLiteral("vr\\Anneng"), QStringLiteral("浦东站")},
+        {EwbCompany::Anneng, QStringLiteral("AN300001"), QStringLiteral("vr\\Anneng"),
+            QStringLiteral("浦东站")},
         {EwbCompany::Ky, QStringLiteral("KY10001"), QStringLiteral("vr\\ky"), QStringLiteral("深圳宝安")},
         {EwbCompany::Sure, QStringLiteral("SU900"), QStringLiteral("vr\\sure"), QStringLiteral("上海中心")},
         {EwbCompany::Unitop, QStringLiteral("UT7001"), QStringLiteral("vr\\Unitop"), QStringLiteral("上海")}};
@@ -204,7 +216,7 @@ TEST_F(DirectActionsTest, EveryCourierPrintsItsLabelAndStoresAPrintedRecord)
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
     // Sure and Unitop send no order number of the system's own.
     EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where VROrderNo=''"
-                                                 " or VROrderNo is null"))
+                                                " or VROrderNo is null"))
                   .toInt(),
         2);
 }
@@ -274,7 +286,8 @@ TEST_F(DirectActionsTest, KyChildrenFollowTheirMasterAsTwoOfThreeAndThreeOfThree
     child->FInput.ChildEwbCount = 2;
     ASSERT_TRUE(child->Virtual_Execute()) << ui.Messages.value(0).Text.toStdString();
     EXPECT_EQ(child->FOutput.ChildEwbNos, QStringLiteral("KY1-2,KY1-3"));
-    EXPECT_EQ(QString::fromUtf8(server.lastRequest().body), QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
+    EXPECT_EQ(QString::fromUtf8(server.lastRequest().body),
+        QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
 
     TExpressTrackList children;
     ASSERT_TRUE(children.LoadRecords_ChildEwbs(QStringLiteral("KY10001")));

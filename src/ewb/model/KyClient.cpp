@@ -115,10 +115,8 @@ bool TKyHttpClient_AccessToken::Post_ForGetToken(QString& AToken, qint64& AExpir
     QString answer;
     if (!post.Run(httpError, answer))
         FErrorList << httpError;
-    else {
+    else
         FResponseText = answer;
-        Log(TCourierUtils::MaskSecrets(answer, {}));
-    }
     if (!FErrorList.isEmpty()) {
         Log(ErrorText());
         return false;
@@ -135,9 +133,14 @@ bool TKyHttpClient_AccessToken::Post_ForGetToken(QString& AToken, qint64& AExpir
     const QJsonObject data = o.value(QLatin1String("data")).toObject();
     AToken = data.value(QLatin1String("token")).toString();
     AExpireTime = data.value(QLatin1String("expire_time")).toInteger();
+    // The answer goes to the log (and to messages) without its tokens.
+    const QString shown = TCourierUtils::MaskSecrets(FResponseText,
+        {{AToken, QStringLiteral("Token")},
+            {data.value(QLatin1String("refresh_token")).toString(), QStringLiteral("RefreshToken")}});
+    Log(shown);
     if (!good || AToken.isEmpty()) {
         FErrorList << QStringLiteral("获取AccessToken失败");
-        FErrorList << FResponseText;
+        FErrorList << shown;
         return false;
     }
     return true;

@@ -85,8 +85,7 @@ public:
     QJsonObject FResponse;
 
 protected:
-    // The call; with ACheckSuccess also the success test (success true and
-    // code 10000).
+    // The call and the success test (success true and code 10000).
     bool Call(const QString& AApiName, const TJsonOrderedObject& ARequest);
     QString FClassName;
 };
