@@ -1,19 +1,9 @@
 #include "ewb/model/AnnengClient.h"
 
 #include "ewb/model/CainiaoGateway.h"
-#include "utils/system/TextFileLog.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
-
-namespace annengclient_detail {
-
-void Log(const QString& ALine)
-{
-    TBasicTextFileLogUtils::WriteToFile_Auto(ALine, 0);
-}
-
-} // namespace annengclient_detail
 
 TJsonOrderedObject TAnnengNewParams::ToJson() const
 {
@@ -59,7 +49,6 @@ QString TAnnengRequestUtils::MakeSign(const QString& AParams, const QString& ACo
 
 bool TAnnengHttpClient::Post(const QString& APath, const QString& AParamsText)
 {
-    using annengclient_detail::Log;
     const TDirectCourierSettings& settings = TDirectCourierSettings::Current();
     const QString url = TCourierUtils::JoinUrl(settings.AnnengRoot, APath);
     if (url.isEmpty()) {
@@ -75,38 +64,16 @@ bool TAnnengHttpClient::Post(const QString& APath, const QString& AParamsText)
         .Add(QStringLiteral("code"), settings.AnnengAppCode);
     FRequestText = envelope.ToJsonText();
 
-    const QString dashes(27, QLatin1Char('-'));
-    Log(dashes);
-    Log(QStringLiteral("%1.Request").arg(FClassName));
-    Log(url);
-    Log(FRequestText);
-    TCourierPost post;
-    post.Url = url;
-    post.ContentType = "application/json";
-    post.Body = FRequestText.toUtf8();
-    post.TimeOutMillSeconds = 10000;
-    post.LogCaption = QStringLiteral("Anneng");
+    const TCourierPost post(url, "application/json", FRequestText, 10000, QStringLiteral("Anneng"));
     QString httpError;
     QString answer;
-    const bool posted = post.Run(httpError, answer);
-    Log(QStringLiteral("%1.Response").arg(FClassName));
-    Log(httpError.trimmed());
-    Log(answer);
-    Log(dashes);
-    if (!posted) {
+    if (!post.RunLogged(FClassName, {url, FRequestText}, httpError, answer)) {
         FErrorList << httpError;
         return false;
     }
     FResponseText = answer.trimmed();
-    if (FResponseText.isEmpty()) {
-        FErrorList << QStringLiteral("服务器返回的ResponseText为空");
+    if (!TCourierUtils::CheckJsonAnswer(FResponseText, FErrorList, true))
         return false;
-    }
-    if (!TCourierUtils::IsJsonString(FResponseText, true)) {
-        FErrorList << QStringLiteral("服务器返回的ResponseText不是有效的Json格式")
-                + TCourierUtils::HeadAndTail(FResponseText);
-        return false;
-    }
     const QJsonDocument doc = QJsonDocument::fromJson(FResponseText.toUtf8());
     TCainiaoJsonReader r;
     if (doc.isObject()) {

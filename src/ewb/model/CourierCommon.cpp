@@ -4,6 +4,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/HttpExchange.h"
 #include "utils/system/IniFile.h"
+#include "utils/system/TextFileLog.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -173,6 +174,44 @@ QString TCourierUtils::JoinLines(const QStringList& ALines)
     return s;
 }
 
+void TCourierUtils::Log(const QString& ALine)
+{
+    TBasicTextFileLogUtils::WriteToFile_Auto(ALine, 0);
+}
+
+bool TCourierUtils::CheckJsonAnswer(const QString& AText, QStringList& AErrors, bool AWithHeadAndTail)
+{
+    if (AText.isEmpty()) {
+        AErrors << QStringLiteral("服务器返回的ResponseText为空");
+        return false;
+    }
+    if (IsJsonString(AText, true))
+        return true;
+    const QString line = QStringLiteral("服务器返回的ResponseText不是有效的Json格式");
+    if (AWithHeadAndTail)
+        AErrors << line + HeadAndTail(AText);
+    else
+        AErrors << line << AText;
+    return false;
+}
+
+std::optional<TCourierXmlNode> TCourierUtils::ReadXmlAnswer(
+    const QString& AText, const QString& ACourier, QStringList& AErrors)
+{
+    if (AText.isEmpty()) {
+        AErrors << QStringLiteral("%1返回数据为空！").arg(ACourier);
+        return std::nullopt;
+    }
+    if (!IsXmlString(AText)) {
+        AErrors << QStringLiteral("%1返回数据不是XML格式！").arg(ACourier);
+        return std::nullopt;
+    }
+    std::optional<TCourierXmlNode> root = TCourierXml::Parse(AText);
+    if (!root)
+        AErrors << QStringLiteral("无法解析%1返回的数据，可能不是有效的XML格式！").arg(ACourier);
+    return root;
+}
+
 QString TCourierUtils::MaskSecrets(
     const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames)
 {
@@ -221,6 +260,22 @@ bool TCourierPost::Run(QString& AHttpErrorText, QString& AResponseText) const
     }
     AResponseText = QString::fromUtf8(r.Body);
     return true;
+}
+
+bool TCourierPost::RunLogged(const QString& ACaption, const QStringList& ARequestLines,
+    QString& AHttpErrorText, QString& AResponseText) const
+{
+    const QString dashes(27, QLatin1Char('-'));
+    TCourierUtils::Log(dashes);
+    TCourierUtils::Log(ACaption + QStringLiteral(".Request"));
+    for (const QString& line : ARequestLines)
+        TCourierUtils::Log(line);
+    const bool posted = Run(AHttpErrorText, AResponseText);
+    TCourierUtils::Log(ACaption + QStringLiteral(".Response"));
+    TCourierUtils::Log(AHttpErrorText.trimmed());
+    TCourierUtils::Log(AResponseText.trimmed());
+    TCourierUtils::Log(dashes);
+    return posted;
 }
 
 // ---------------------------------------------------------------- XML

@@ -43,6 +43,8 @@ struct TDirectCourierSettings {
     static void ResetCurrent();
 };
 
+struct TCourierXmlNode;
+
 class TCourierUtils {
 public:
     TCourierUtils() = delete;
@@ -67,6 +69,16 @@ public:
     static QString HeadAndTail(const QString& S);
     // Each line followed by CR LF.
     static QString JoinLines(const QStringList& ALines);
+    // One line of the daily log.
+    static void Log(const QString& ALine);
+    // The checks of a JSON answer: empty, or not in braces (with its head and
+    // tail when AWithHeadAndTail, else the answer on its own line). False
+    // with the line added.
+    static bool CheckJsonAnswer(const QString& AText, QStringList& AErrors, bool AWithHeadAndTail);
+    // The root of an XML answer of the courier (its name in the messages),
+    // or nullopt with the line added.
+    static std::optional<TCourierXmlNode> ReadXmlAnswer(
+        const QString& AText, const QString& ACourier, QStringList& AErrors);
     // AText with each secret replaced by its name (secrets shorter than 4
     // characters are left, they would mask ordinary words).
     static QString MaskSecrets(const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames);
@@ -76,6 +88,17 @@ public:
 // gets, read time-out (below 500 taken as seconds). True with the answer for
 // status 200; otherwise "Http异常代码%d" or "数据发送到服务器时发生异常，" and the reason.
 struct TCourierPost {
+    TCourierPost() = default;
+    TCourierPost(const QString& AUrl, const QByteArray& AContentType, const QString& ABody, int ATimeOut,
+        const QString& ALogCaption)
+        : Url(AUrl)
+        , ContentType(AContentType)
+        , Body(ABody.toUtf8())
+        , TimeOutMillSeconds(ATimeOut)
+        , LogCaption(ALogCaption)
+    {
+    }
+
     QString Url;
     QByteArray Method = "POST";
     QByteArray ContentType;
@@ -86,6 +109,11 @@ struct TCourierPost {
     QStringList LogHiddenFormFields;
 
     bool Run(QString& AHttpErrorText, QString& AResponseText) const;
+    // Run between the log lines every courier writes: dashes, "<caption>.Request"
+    // and ARequestLines, then "<caption>.Response", the error, the answer
+    // (both trimmed) and dashes.
+    bool RunLogged(const QString& ACaption, const QStringList& ARequestLines, QString& AHttpErrorText,
+        QString& AResponseText) const;
 };
 
 // An element of the XML the couriers exchange: a leaf with text or a parent

@@ -670,6 +670,16 @@ int& TEwbDirectChildAction::PauseMs()
     return ms;
 }
 
+void TEwbDirectChildAction::ReportNotPrinted(const QStringList& ANumbers) const
+{
+    if (ANumbers.isEmpty())
+        return;
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("这些子单已经取得，但没有打印出来：%1\n\n请在电子面单记录中重新打印。")
+            .arg(ANumbers.join(QLatin1Char(','))),
+        QStringLiteral("子单没有打印"), 48);
+}
+
 void TEwbDirectChildAction::Pause() const
 {
     if (PauseMs() > 0)
@@ -773,11 +783,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     }
     FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
     CloseWaitingPanel();
-    if (!notPrinted.isEmpty())
-        TProcedure::MsgBox(FCaller,
-            QStringLiteral("这些子单已经取得，但没有打印出来：%1\n\n请在电子面单记录中重新打印。")
-                .arg(notPrinted.join(QLatin1Char(','))),
-            QStringLiteral("子单没有打印"), 48);
+    ReportNotPrinted(notPrinted);
     return true;
 }
 
@@ -808,11 +814,7 @@ bool TEwbChildAction_Sure::Virtual_Execute()
     }
     CloseWaitingPanel();
     FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
-    if (!notPrinted.isEmpty())
-        TProcedure::MsgBox(FCaller,
-            QStringLiteral("这些子单已经取得，但没有打印出来：%1\n\n请在电子面单记录中重新打印。")
-                .arg(notPrinted.join(QLatin1Char(','))),
-            QStringLiteral("子单没有打印"), 48);
+    ReportNotPrinted(notPrinted);
     return true;
 }
 

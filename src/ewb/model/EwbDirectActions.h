@@ -215,6 +215,8 @@ protected:
         const QList<TEwbLabelValue>& AValues, const QString& ARequestText, const QString& AResponseText,
         const QString& AOpenPlatform);
     void Pause() const;
+    // Children that got a number but no label, in one box.
+    void ReportNotPrinted(const QStringList& ANumbers) const;
 };
 
 class TEwbChildAction_Ky : public TEwbDirectChildAction {

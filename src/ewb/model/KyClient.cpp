@@ -1,7 +1,6 @@
 #include "ewb/model/KyClient.h"
 
 #include "ewb/model/CainiaoGateway.h"
-#include "utils/system/TextFileLog.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,11 +8,6 @@
 #include <QMutex>
 
 namespace kyclient_detail {
-
-void Log(const QString& ALine)
-{
-    TBasicTextFileLogUtils::WriteToFile_Auto(ALine, 0);
-}
 
 struct TokenCache {
     QMutex Mutex;
@@ -87,7 +81,7 @@ void TKyToken::Clear()
 
 bool TKyHttpClient_AccessToken::Post_ForGetToken(QString& AToken, qint64& AExpireTime)
 {
-    using kyclient_detail::Log;
+    const auto Log = &TCourierUtils::Log;
     const TDirectCourierSettings& s = TDirectCourierSettings::Current();
     const QString url = TCourierUtils::JoinUrl(s.KyRoot, QLatin1String(TKyHttpClient::TokenPath));
     if (url.isEmpty()) {
@@ -104,13 +98,8 @@ bool TKyHttpClient_AccessToken::Post_ForGetToken(QString& AToken, qint64& AExpir
     Log(QString());
     Log(QStringLiteral("获取跨越Token，接口地址：") + url);
 
-    TCourierPost post;
-    post.Url = url;
-    post.ContentType = "application/json";
-    post.Body = FRequestText.toUtf8();
+    TCourierPost post(url, "application/json", FRequestText, 15000, QStringLiteral("KyToken"));
     post.ExtraHeaders = {{"X-from", "openapi_app"}};
-    post.TimeOutMillSeconds = 15000;
-    post.LogCaption = QStringLiteral("KyToken");
     QString httpError;
     QString answer;
     if (!post.Run(httpError, answer))
@@ -164,7 +153,6 @@ TJsonOrderedObject TKyAddress::ToJson() const
 
 bool TKyHttpClient::Call(const QString& AApiName, const TJsonOrderedObject& ARequest)
 {
-    using kyclient_detail::Log;
     const qsizetype u = FClassName.indexOf(QLatin1Char('_'));
     const QString actionName = u < 0 ? FClassName : FClassName.mid(u + 1);
     if (AApiName.isEmpty()) {
@@ -199,42 +187,21 @@ bool TKyHttpClient::Call(const QString& AApiName, const TJsonOrderedObject& AReq
         .Add(QStringLiteral("token"), token);
 
     const QList<QPair<QString, QString>> secrets = {{token, QStringLiteral("Token")}};
-    Log(QString());
-    Log(QStringLiteral("------------"));
-    Log(QString());
-    Log(QStringLiteral("%1.Request").arg(FClassName));
-    Log(AApiName);
-    Log(QStringLiteral("Header：") + TCourierUtils::MaskSecrets(header.ToJsonText(), secrets));
-    Log(QStringLiteral("Request：") + FRequestText);
-
-    TCourierPost post;
-    post.Url = url;
-    post.ContentType = "application/json";
-    post.Body = FRequestText.toUtf8();
-    post.TimeOutMillSeconds = 15000;
-    post.LogCaption = QStringLiteral("Ky");
+    TCourierPost post(url, "application/json", FRequestText, 15000, QStringLiteral("Ky"));
     for (int i = 0; i < header.Count(); ++i)
         post.ExtraHeaders.append({header.Name(i).toLatin1(), header.Value(i).toString().toUtf8()});
     QString httpError;
     QString answer;
-    const bool posted = post.Run(httpError, answer);
-    Log(QString());
-    Log(QStringLiteral("%1.Response").arg(FClassName));
-    Log(httpError.trimmed());
-    Log(answer.trimmed());
-    if (!posted) {
+    if (!post.RunLogged(FClassName,
+            {AApiName, QStringLiteral("Header：") + TCourierUtils::MaskSecrets(header.ToJsonText(), secrets),
+                QStringLiteral("Request：") + FRequestText},
+            httpError, answer)) {
         FErrorList << httpError;
         return false;
     }
     FResponseText = answer.trimmed();
-    if (FResponseText.isEmpty()) {
-        FErrorList << QStringLiteral("服务器返回的ResponseText为空");
+    if (!TCourierUtils::CheckJsonAnswer(FResponseText, FErrorList, false))
         return false;
-    }
-    if (!TCourierUtils::IsJsonString(FResponseText, true)) {
-        FErrorList << QStringLiteral("服务器返回的ResponseText不是有效的Json格式") << FResponseText;
-        return false;
-    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(FResponseText.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {

@@ -1,7 +1,6 @@
 #include "ewb/model/SureClient.h"
 
 #include "ewb/model/CainiaoGateway.h"
-#include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xUrl.h"
 
@@ -10,11 +9,6 @@
 #include <QMutex>
 
 namespace sureclient_detail {
-
-void Log(const QString& ALine)
-{
-    TBasicTextFileLogUtils::WriteToFile_Auto(ALine, 0);
-}
 
 QMutex& TokenMutex()
 {
@@ -160,7 +154,6 @@ QString TSureTokenHttp::GetSureTokenFromVrel()
 
 bool TSureHttpClient_NewMaster::Post()
 {
-    using sureclient_detail::Log;
     const QString url
         = TCourierUtils::JoinUrl(TDirectCourierSettings::Current().SureGatewayRoot, QLatin1String(Path));
     if (url.isEmpty()) {
@@ -178,38 +171,18 @@ bool TSureHttpClient_NewMaster::Post()
     FRequestText = rq.ToJsonText();
     const QList<QPair<QString, QString>> secrets = {{appkey, QStringLiteral("AppKey")},
         {params.secretKey, QStringLiteral("SecretKey")}, {token, QStringLiteral("Token")}};
-    Log(QString());
-    Log(QStringLiteral("TSureHttpClient_NewMaster.Request"));
-    Log(url);
-    Log(TCourierUtils::MaskSecrets(FRequestText, secrets));
-
-    TCourierPost post;
-    post.Url = url;
-    post.ContentType = "application/json; charset=UTF-8";
-    post.Body = FRequestText.toUtf8();
-    post.TimeOutMillSeconds = 15000;
-    post.LogCaption = QStringLiteral("Sure");
+    const TCourierPost post(
+        url, "application/json; charset=UTF-8", FRequestText, 15000, QStringLiteral("Sure"));
     QString httpError;
     QString answer;
-    const bool posted = post.Run(httpError, answer);
-    Log(QString());
-    Log(QStringLiteral("TSureHttpClient_NewMaster.Response"));
-    if (!posted) {
-        Log(httpError.trimmed());
+    if (!post.RunLogged(QStringLiteral("TSureHttpClient_NewMaster"),
+            {url, TCourierUtils::MaskSecrets(FRequestText, secrets)}, httpError, answer)) {
         FErrorList << httpError;
         return false;
     }
     FResponseText = answer.trimmed();
-    Log(FResponseText);
-    if (FResponseText.isEmpty()) {
-        FErrorList << QStringLiteral("服务器返回的ResponseText为空");
+    if (!TCourierUtils::CheckJsonAnswer(FResponseText, FErrorList, true))
         return false;
-    }
-    if (!TCourierUtils::IsJsonString(FResponseText, true)) {
-        FErrorList << QStringLiteral("服务器返回的ResponseText不是有效的Json格式")
-                + TCourierUtils::HeadAndTail(FResponseText);
-        return false;
-    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(FResponseText.toUtf8(), &parseError);
     QString reason;

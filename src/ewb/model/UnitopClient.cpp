@@ -1,17 +1,6 @@
 #include "ewb/model/UnitopClient.h"
 
-#include "utils/system/TextFileLog.h"
-
 #include <QUrl>
-
-namespace unitopclient_detail {
-
-void Log(const QString& ALine)
-{
-    TBasicTextFileLogUtils::WriteToFile_Auto(ALine, 0);
-}
-
-} // namespace unitopclient_detail
 
 TCourierXmlNode TUnitopParty::ToXml(const QString& AElementName) const
 {
@@ -64,7 +53,6 @@ TCourierXmlNode TUnitopOrder::ToXml() const
 
 bool TUnitopHttpClient_NewMaster::Post()
 {
-    using unitopclient_detail::Log;
     if (FRequest.ecCompanyId.trimmed().isEmpty())
         FErrorList << QStringLiteral("全一电子面单账号为空！");
     if (FRequest.customerId.trimmed().isEmpty())
@@ -80,42 +68,20 @@ bool TUnitopHttpClient_NewMaster::Post()
     FRequestXmlData = TCourierXml::ToXmlString(FRequest.ToXml(), QStringLiteral("RequestOrder"));
     FRequestText = QStringLiteral("Logistics_interface=%1&type=online")
                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(FRequestXmlData)));
-    const QString dashes(27, QLatin1Char('-'));
-    Log(dashes);
-    Log(QStringLiteral("全一电子面单.TUnitopHttpClient_NewMaster.Request"));
-    Log(url);
-    Log(FRequestXmlData);
-    TCourierPost post;
-    post.Url = url;
-    post.ContentType = "application/x-www-form-urlencoded;charset=UTF-8";
-    post.Body = FRequestText.toUtf8();
-    post.TimeOutMillSeconds = 10000;
-    post.LogCaption = QStringLiteral("Unitop");
+    const TCourierPost post(url, "application/x-www-form-urlencoded;charset=UTF-8", FRequestText, 10000,
+        QStringLiteral("Unitop"));
     QString httpError;
     QString answer;
-    const bool posted = post.Run(httpError, answer);
-    Log(QStringLiteral("全一电子面单.TUnitopHttpClient_NewMaster.Response"));
-    Log(httpError.trimmed());
-    Log(answer.trimmed());
-    Log(dashes);
-    if (!posted) {
+    if (!post.RunLogged(QStringLiteral("全一电子面单.TUnitopHttpClient_NewMaster"), {url, FRequestXmlData},
+            httpError, answer)) {
         FErrorList << httpError;
         return false;
     }
     FResponseText = answer.trimmed();
-    if (FResponseText.isEmpty()) {
-        FErrorList << QStringLiteral("全一返回数据为空！");
+    const std::optional<TCourierXmlNode> root
+        = TCourierUtils::ReadXmlAnswer(FResponseText, QStringLiteral("全一"), FErrorList);
+    if (!root)
         return false;
-    }
-    if (!TCourierUtils::IsXmlString(FResponseText)) {
-        FErrorList << QStringLiteral("全一返回数据不是XML格式！");
-        return false;
-    }
-    const std::optional<TCourierXmlNode> root = TCourierXml::Parse(FResponseText);
-    if (!root) {
-        FErrorList << QStringLiteral("无法解析全一返回的数据，可能不是有效的XML格式！");
-        return false;
-    }
     TUnitopResponse& r = FResponse;
     r.logisticProviderID = root->ChildText(QStringLiteral("logisticProviderID"));
     r.txLogisticID = root->ChildText(QStringLiteral("txLogisticID"));

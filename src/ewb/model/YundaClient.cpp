@@ -1,19 +1,9 @@
 #include "ewb/model/YundaClient.h"
 
 #include "ewb/model/CainiaoGateway.h"
-#include "utils/system/TextFileLog.h"
 
 #include <QJsonDocument>
 #include <QUrl>
-
-namespace yundaclient_detail {
-
-void Log(const QString& ALine)
-{
-    TBasicTextFileLogUtils::WriteToFile_Auto(ALine, 0);
-}
-
-} // namespace yundaclient_detail
 
 TCourierXmlNode TYundaParty::ToXml(const QString& AElementName) const
 {
@@ -66,7 +56,6 @@ TYundaHttpClient::TYundaHttpClient(const QString& AClassName)
 bool TYundaHttpClient::Post(
     const QString& APath, const QString& ARequestKind, const TCourierXmlNode& ARequest, int ATimeOut)
 {
-    using yundaclient_detail::Log;
     const TDirectCourierAccount account = TDirectCourierAccount::Current();
     const QString partnerID = account.YundaCustomerNo.trimmed();
     const QString password = account.YundaCustomerPassword;
@@ -91,47 +80,22 @@ bool TYundaHttpClient::Post(
                            QString::fromLatin1(QUrl::toPercentEncoding(ARequestKind)),
                            FRequestXmlDataBase64Encoded, FValidation);
 
-    const QString dashes(27, QLatin1Char('-'));
-    Log(dashes);
-    Log(QStringLiteral("韵达电子面单.%1.Request").arg(FClassName));
-    Log(url);
-    Log(QStringLiteral("---xmldata---"));
-    Log(FRequestXmlData);
-    Log(QStringLiteral("--- request ---"));
-    Log(FRequestText);
-
-    TCourierPost post;
-    post.Url = url;
-    post.ContentType = "application/x-www-form-urlencoded";
-    post.Body = FRequestText.toUtf8();
-    post.TimeOutMillSeconds = ATimeOut;
-    post.LogCaption = QStringLiteral("Yunda");
+    const TCourierPost post(
+        url, "application/x-www-form-urlencoded", FRequestText, ATimeOut, QStringLiteral("Yunda"));
     QString httpError;
     QString answer;
-    const bool posted = post.Run(httpError, answer);
-    Log(QStringLiteral("韵达电子面单.%1.Response").arg(FClassName));
-    Log(httpError.trimmed());
-    Log(answer.trimmed());
-    Log(dashes);
-
-    if (!posted) {
+    if (!post.RunLogged(QStringLiteral("韵达电子面单.") + FClassName,
+            {url, QStringLiteral("---xmldata---"), FRequestXmlData, QStringLiteral("--- request ---"),
+                FRequestText},
+            httpError, answer)) {
         FErrorList << httpError;
         return false;
     }
     FResponseText = answer.trimmed();
-    if (FResponseText.isEmpty()) {
-        FErrorList << QStringLiteral("韵达返回数据为空！");
+    const std::optional<TCourierXmlNode> root
+        = TCourierUtils::ReadXmlAnswer(FResponseText, QStringLiteral("韵达"), FErrorList);
+    if (!root)
         return false;
-    }
-    if (!TCourierUtils::IsXmlString(FResponseText)) {
-        FErrorList << QStringLiteral("韵达返回数据不是XML格式！");
-        return false;
-    }
-    const std::optional<TCourierXmlNode> root = TCourierXml::Parse(FResponseText);
-    if (!root) {
-        FErrorList << QStringLiteral("无法解析韵达返回的数据，可能不是有效的XML格式！");
-        return false;
-    }
     // The answer has one member, the list: the root itself, whatever its name.
     FResponses.clear();
     for (const TCourierXmlNode& c : root->Children) {
