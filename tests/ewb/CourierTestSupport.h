@@ -4,6 +4,7 @@
 // in a file of the test's own, and the process-wide tokens forgotten.
 
 #include "EwbTestSupport.h"
+#include "app/Sys.h"
 #include "ewb/model/CourierCommon.h"
 #include "ewb/model/KyClient.h"
 #include "ewb/model/SureClient.h"
@@ -41,7 +42,7 @@ public:
         Account.UnitopCompanyID = QStringLiteral("UT-CO");
         Account.UnitopCustomerID = QStringLiteral("UT-KEY");
         Account.UnitopCustomerCode = QStringLiteral("UT-CODE");
-        TDirectCourierAccount::SetSource([this] { return Account; });
+        TDirectCourierAccount::SetSource([this] { return &Account; });
         TKyToken::Clear();
         TSureConst::ClearToken();
     }
@@ -63,7 +64,7 @@ public:
     }
 
     TDirectCourierSettings Settings;
-    TDirectCourierAccount Account;
+    TSettingField_Ewb Account;
 
 private:
     ewbtest::GatewayScope log;

@@ -1,5 +1,7 @@
 #include "ewb/model/CourierCommon.h"
 
+#include "app/Sys.h"
+
 #include "ewb/model/CainiaoGateway.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/HttpExchange.h"
@@ -389,8 +391,13 @@ void TDirectCourierAccount::SetSource(TSource ASource)
     couriercommon_detail::AccountSource() = std::move(ASource);
 }
 
-TDirectCourierAccount TDirectCourierAccount::Current()
+const TSettingField_Ewb& TDirectCourierAccount::Current()
 {
+    static const TSettingField_Ewb empty;
     const TSource& source = couriercommon_detail::AccountSource();
-    return source ? source() : TDirectCourierAccount();
+    if (source)
+        return source() ? *source() : empty;
+    const TSys* sys = Sys();
+    const TSettingField* setting = sys ? sys->Setting() : nullptr;
+    return setting && setting->Ewb ? *setting->Ewb : empty;
 }

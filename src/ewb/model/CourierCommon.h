@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class TSettingField_Ewb;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,22 +159,13 @@ public:
     static QString FloatText(double AValue);
 };
 
-// The shop's own accounts with the direct couriers (the per-database
-// settings). Installed by the application; unset, every field is empty.
-struct TDirectCourierAccount {
-    QString YundaCustomerNo;
-    QString YundaCustomerPassword;
-    QString AnnengCustomerCode;
-    QString KyClientID;
-    bool KyCheckAreaStatus = true;
-    QString SureSiteNo;
-    QString SureCustomerNo;
-    QString SurePickerName;
-    QString UnitopCompanyID;
-    QString UnitopCustomerID;
-    QString UnitopCustomerCode;
-
-    using TSource = std::function<TDirectCourierAccount()>;
+// The shop's own accounts with the direct couriers: the per-database
+// settings (TSettingField_Ewb of Sys()), or what a test installs.
+class TDirectCourierAccount {
+public:
+    TDirectCourierAccount() = delete;
+    using TSource = std::function<const TSettingField_Ewb*()>;
     static void SetSource(TSource ASource);
-    static TDirectCourierAccount Current();
+    // Empty accounts when there are no settings.
+    static const TSettingField_Ewb& Current();
 };

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
+#include "app/Sys.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
@@ -511,7 +512,7 @@ bool TEwbMasterAction_Sure::PrepareRequest()
 void TEwbMasterAction_Sure::FillRequest()
 {
     const TDirectCourierSettings& s = TDirectCourierSettings::Current();
-    const TDirectCourierAccount account = TDirectCourierAccount::Current();
+    const TSettingField_Ewb& account = TDirectCourierAccount::Current();
     const TEwbContentRecord& c = FInputContentRecord;
     FHttpClient.appkey = s.SureAppKey;
     TSureParams& p = FHttpClient.params;
@@ -611,7 +612,7 @@ void TEwbMasterAction_Unitop::FillRequest()
         P.mobile = e.MobileNumber;
         P.postCode = e.PostCode;
     };
-    const TDirectCourierAccount account = TDirectCourierAccount::Current();
+    const TSettingField_Ewb& account = TDirectCourierAccount::Current();
     const TEwbContentRecord& c = FInputContentRecord;
     TUnitopOrder& o = FHttpClient.FRequest;
     o.logisticProviderID = QStringLiteral("UAPEX");

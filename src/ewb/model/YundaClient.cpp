@@ -1,5 +1,6 @@
 #include "ewb/model/YundaClient.h"
 
+#include "app/Sys.h"
 #include "ewb/model/CainiaoGateway.h"
 
 #include <QJsonDocument>
@@ -56,7 +57,7 @@ TYundaHttpClient::TYundaHttpClient(const QString& AClassName)
 bool TYundaHttpClient::Post(
     const QString& APath, const QString& ARequestKind, const TCourierXmlNode& ARequest, int ATimeOut)
 {
-    const TDirectCourierAccount account = TDirectCourierAccount::Current();
+    const TSettingField_Ewb& account = TDirectCourierAccount::Current();
     const QString partnerID = account.YundaCustomerNo.trimmed();
     const QString password = account.YundaCustomerPassword;
     if (partnerID.isEmpty())

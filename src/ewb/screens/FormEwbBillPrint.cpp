@@ -1,6 +1,5 @@
 #include "ewb/screens/FormEwbBillPrint.h"
 
-#include "app/Sys.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
 #include "bill/screens/BillPanel.h"
@@ -117,24 +116,4 @@ void TDirectCourierSetup::Install()
 {
     TEwbDirectCouriers::RegisterActions();
     TEwbLabelPrinter::Install(&TFormEwbBillPrint::PrintLabel);
-    TDirectCourierAccount::SetSource([] {
-        TDirectCourierAccount a;
-        const TSys* sys = Sys();
-        const TSettingField* setting = sys ? sys->Setting() : nullptr;
-        const TSettingField_Ewb* e = setting ? setting->Ewb : nullptr;
-        if (!e)
-            return a;
-        a.YundaCustomerNo = e->YundaCustomerNo;
-        a.YundaCustomerPassword = e->YundaCustomerPassword;
-        a.AnnengCustomerCode = e->AnnengCustomerCode;
-        a.KyClientID = e->KyClientID;
-        a.KyCheckAreaStatus = e->KyCheckAreaStatus;
-        a.SureSiteNo = e->SureSiteNo;
-        a.SureCustomerNo = e->SureCustomerNo;
-        a.SurePickerName = e->SurePickerName;
-        a.UnitopCompanyID = e->UnitopCompanyID;
-        a.UnitopCustomerID = e->UnitopCustomerID;
-        a.UnitopCustomerCode = e->UnitopCustomerCode;
-        return a;
-    });
 }

@@ -32,6 +32,6 @@ public:
 class TDirectCourierSetup {
 public:
     TDirectCourierSetup() = delete;
-    // The couriers' actions, the label host and the accounts source.
+    // The couriers' actions and the label host.
     static void Install();
 };
