@@ -81,8 +81,12 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
     if (!t)
         return false;
     const TOptions* options = Options();
-    const QString printer = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(FTemplateID) : QString();
+    const QString printer
+        = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(FTemplateID) : QString();
     if (printer.isEmpty())
+        return false;
+    // No number is taken while the component that prints it is not there.
+    if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true))
         return false;
 
     if (IsRetryOfObtainedNumber()) {
@@ -98,7 +102,8 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
         FOutput.PrintedDateTime = dtv::Now();
         if (!Sub_SaveExpressTrack())
             TProcedure::MsgBox(FCaller,
-                QStringLiteral("电子面单单号%1的打印记录无法保存：\r\n%2").arg(FOutput.EwbNo, FLastTrackError),
+                QStringLiteral("电子面单单号%1的打印记录无法保存：\r\n%2")
+                    .arg(FOutput.EwbNo, FLastTrackError),
                 QStringLiteral("保存打印记录"), 48);
     }
 
@@ -112,7 +117,8 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
             true, printer, true, true, t->PaperWidth, t->PaperHeight, 0, 0))
         return false;
     eca::Log(QStringLiteral("准备生成图片："));
-    FPreviewJpgUrl = TCainiaoClientFunctions::Sub_GetJpgUrl_WithLogo(true, printer, FPrintData, areaUrl, remark);
+    FPreviewJpgUrl
+        = TCainiaoClientFunctions::Sub_GetJpgUrl_WithLogo(true, printer, FPrintData, areaUrl, remark);
     if (FPreviewJpgUrl.isEmpty()) {
         eca::Log(QStringLiteral("生成图片，失败，退出"));
         return false;
@@ -232,11 +238,12 @@ void TEwbMasterAction_Cainiao::ShowGatewayFailure()
     if (eca::SameText(code, "subscribe service not found")
         || eca::SameText(msg, QStringLiteral("面单订购服务不存在"))) {
         TProcedure::MsgBoxWithHelpID(FCaller,
-            first + QStringLiteral("\r\n当前模板：%1\r\n").arg(CurrentFullTemplateName()) + error, eca::kCaption,
-            156, 16);
+            first + QStringLiteral("\r\n当前模板：%1\r\n").arg(CurrentFullTemplateName()) + error,
+            eca::kCaption, 156, 16);
         return;
     }
-    if (eca::SameText(code, "isp.WAYBILL_APPLY_NEW_ERROR") && eca::SameText(msg, "fail to apply new waybillCode")) {
+    if (eca::SameText(code, "isp.WAYBILL_APPLY_NEW_ERROR")
+        && eca::SameText(msg, "fail to apply new waybillCode")) {
         TProcedure::MsgBoxWithHelpID(FCaller,
             first + QStringLiteral("\r\n") + error
                 + QStringLiteral("\r\n可能收件地址中含有错别字、生僻字，请仔细检查。"),
@@ -297,8 +304,8 @@ bool TEwbMasterAction_Cainiao::Sub_SaveJpg()
 {
     if (FPreviewJpgUrl.isEmpty() || FOutput.TrackID <= 0 || FOutput.EwbNo.isEmpty())
         return false;
-    const QString path
-        = TEwbPictureUtils::MakeJpgFilePath(FOutput.TrackID, FOutput.EwbNo, QString(), FOutput.PrintedDateTime);
+    const QString path = TEwbPictureUtils::MakeJpgFilePath(
+        FOutput.TrackID, FOutput.EwbNo, QString(), FOutput.PrintedDateTime);
     if (path.isEmpty())
         return false;
     TxFile::DownloadFile(FPreviewJpgUrl, path, true);
@@ -323,8 +330,9 @@ bool TEwbCancelAction_Cainiao::Virtual_Execute()
     }
     MarkRecordCancelled();
     const QStringList lines {QStringLiteral("您已经主动回收了电子面单，单号%1。").arg(EwbNo), QString(),
-        QStringLiteral("注意事项："), QString(), QStringLiteral("1、主动回收后，快递公司会在15天内将此单号真正回收"),
-        QString(), QStringLiteral("2、不主动回收，快递公司会在30天后将此单号自动回收")};
+        QStringLiteral("注意事项："), QString(),
+        QStringLiteral("1、主动回收后，快递公司会在15天内将此单号真正回收"), QString(),
+        QStringLiteral("2、不主动回收，快递公司会在30天后将此单号自动回收")};
     TProcedure::MsgBox(FCaller, lines.join(QStringLiteral("\r\n")), QString(), 64);
     return true;
 }

@@ -26,8 +26,8 @@ public:
 
     // The sender-address correction dialog lives with the screens; it
     // installs itself here (owner, template, new address out, old address).
-    using TCorrectSenderAddressDialog
-        = std::function<bool(QWidget* AOwner, int ATemplateID, QString& ANewAddress, const QString& AOldAddress)>;
+    using TCorrectSenderAddressDialog = std::function<bool(
+        QWidget* AOwner, int ATemplateID, QString& ANewAddress, const QString& AOldAddress)>;
     static TCorrectSenderAddressDialog& CorrectSenderAddressDialog();
 
     // "VR-yyyymmdd-hhnnss-<tick>", at most 32 characters.
