@@ -154,7 +154,8 @@ TEST_F(EwbCainiaoActionsTest, AFullRunAsksOnceConfiguresPreviewsPrintsAndRecords
                                  .toArray()
                                  .first()
                                  .toObject();
-    EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QString(32, QChar(0x886B))) << sent.toStdString();
+    EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QString(32, QChar(0x886B)))
+        << sent.toStdString();
     EXPECT_EQ(item.value(QStringLiteral("count")).toInt(), 1);
     EXPECT_EQ(rq.value(QStringLiteral("cpCode")).toString(), QStringLiteral("YTO"));
     EXPECT_EQ(rq.value(QStringLiteral("sender")).toObject().value(QStringLiteral("mobile")).toString(),
@@ -226,7 +227,8 @@ TEST_F(EwbCainiaoActionsTest, GatewayRefusalsAreExplainedWithTheCourier)
         TEwbMasterAction_OutputRecord out;
         EXPECT_FALSE(RunMaster(out));
         ASSERT_EQ(ui.Messages.size(), 1) << c.shows.toStdString();
-        EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("申请电子面单单号失败（菜鸟\\圆通速递）！")));
+        EXPECT_TRUE(
+            ui.Messages[0].Text.startsWith(QStringLiteral("申请电子面单单号失败（菜鸟\\圆通速递）！")));
         EXPECT_TRUE(ui.Messages[0].Text.contains(c.shows)) << ui.Messages[0].Text.toStdString();
     }
     EXPECT_TRUE(ComponentCommands().isEmpty());
@@ -246,7 +248,8 @@ TEST_F(EwbCainiaoActionsTest, GatewayRefusalsAreExplainedWithTheCourier)
               return true;
           };
     server.on("POST", kGateway,
-        FakeHttpResponse::json(200, R"({"success":false,"errorCode":"shipping address cannot match any service"})"));
+        FakeHttpResponse::json(
+            200, R"({"success":false,"errorCode":"shipping address cannot match any service"})"));
     auto action = TEwbMasterActionFactory::CreateNewAction(kTemplateID);
     action->FInputContentRecord = content;
     action->frmEwbPointer = &frame;
@@ -279,7 +282,8 @@ TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsMarkedAndNeverPrintedAgain)
     EXPECT_TRUE(cancel->Virtual_Execute());
     const QString sent = server.lastRequest().formValue(QStringLiteral("logistics_interface"));
     EXPECT_TRUE(sent.contains(QStringLiteral(R"("waybillCode":"YT9000000004")"))) << sent.toStdString();
-    EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("您已经主动回收了电子面单，单号YT9000000004。")));
+    EXPECT_TRUE(
+        ui.Messages.last().Text.startsWith(QStringLiteral("您已经主动回收了电子面单，单号YT9000000004。")));
     ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
     EXPECT_EQ(track.CopiesCount, EwbState::Cancelled);
 
