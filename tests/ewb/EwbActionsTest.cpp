@@ -35,17 +35,20 @@ protected:
     {
         TEwbActionFactories::Clear();
         // What the courier libraries register, by the table of couriers.
-        const QList<int> masters {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure,
-            EwbCompany::Unitop};
+        const QList<int> masters {
+            EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop};
         for (int c : masters)
-            TEwbActionFactories::RegisterMaster(c, [c] { return std::make_unique<Named<TEwbMasterAction>>(c); });
+            TEwbActionFactories::RegisterMaster(
+                c, [c] { return std::make_unique<Named<TEwbMasterAction>>(c); });
         for (int c : {EwbCompany::Ky, EwbCompany::Sure}) {
-            TEwbActionFactories::RegisterChild(c, [c] { return std::make_unique<Named<TEwbChildAction>>(c); });
+            TEwbActionFactories::RegisterChild(
+                c, [c] { return std::make_unique<Named<TEwbChildAction>>(c); });
             TEwbActionFactories::RegisterChecker(
                 c, [c] { return std::make_unique<Named<TEwbContentChecker>>(c); });
         }
         for (int c : {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky})
-            TEwbActionFactories::RegisterCancel(c, [c] { return std::make_unique<Named<TEwbCancelAction>>(c); });
+            TEwbActionFactories::RegisterCancel(
+                c, [c] { return std::make_unique<Named<TEwbCancelAction>>(c); });
         TEwbActionFactories::RegisterCainiao([] { return std::make_unique<Named<TEwbMasterAction>>(1); },
             [] { return std::make_unique<Named<TEwbCancelAction>>(1); });
 

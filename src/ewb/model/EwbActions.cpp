@@ -29,8 +29,7 @@ TRegistry& Registry()
 }
 
 // The creator registered for the template's courier; null when none.
-template <class TCreator>
-TCreator CreatorFor(const QMap<int, TCreator>& AMap, int ATemplateID)
+template <class TCreator> TCreator CreatorFor(const QMap<int, TCreator>& AMap, int ATemplateID)
 {
     const int company = TEwbUtils::CompanyID_ByTemplateID(ATemplateID);
     return company > 0 ? AMap.value(company) : TCreator();
@@ -141,14 +140,8 @@ bool TEwbChildAction::CheckMasterNotCancelled() const
 
 void TEwbCancelAction::MarkRecordCancelled() const
 {
-    if (TrackID <= 0)
-        return;
-    TAnyDB& db = AnyDB();
-    TAnyDBTransaction::Run(db, [&db, this] {
-        db.ClearSqlTextAndParams();
-        db.AddInParam(QStringLiteral("CopiesCount"), EwbState::Cancelled);
-        return db.DoUpdate(QStringLiteral("t_Express_Track"), QStringLiteral("TrackID"), TrackID);
-    });
+    if (TrackID > 0)
+        TEwbUtils::SetTrackState(TrackID, EwbState::Cancelled);
 }
 
 // ---------------------------------------------------------------- TEwbUtils
@@ -163,6 +156,34 @@ int TEwbUtils::CompanyID_ByTemplateID(int ATemplateID)
 {
     const TBillTemplateList* templates = BillTemplateList();
     return templates ? templates->GetCompanyID_ByTemplateID(ATemplateID) : 0;
+}
+
+bool TEwbUtils::InsertTrack(TExpressTrack& ATrack)
+{
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&ATrack] { return ATrack.DB_Insert(); });
+    } catch (const std::exception& e) {
+        ATrack.LastErrorText = QString::fromUtf8(e.what());
+        ATrack.TrackID = 0;
+        return false;
+    }
+}
+
+bool TEwbUtils::SetTrackState(int ATrackID, int AState)
+{
+    if (ATrackID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&db, ATrackID, AState] {
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("CopiesCount"), AState);
+            return db.DoUpdate(QStringLiteral("t_Express_Track"), QStringLiteral("TrackID"), ATrackID);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // ---------------------------------------------------------------- factories
@@ -202,7 +223,7 @@ std::unique_ptr<TEwbMasterAction> TEwbMasterActionFactory::CreateNewAction(int A
 {
     const auto& r = ea::Registry();
     const auto create = TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? r.CainiaoMaster
-                                                                     : ea::CreatorFor(r.Masters, ATemplateID);
+                                                                    : ea::CreatorFor(r.Masters, ATemplateID);
     std::unique_ptr<TEwbMasterAction> action = create ? create() : nullptr;
     if (action)
         action->FTemplateID = ATemplateID;
@@ -229,7 +250,7 @@ std::unique_ptr<TEwbCancelAction> TEwbCancelActionFactory::CreateCancelAction(in
 {
     const auto& r = ea::Registry();
     const auto create = TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? r.CainiaoCancel
-                                                                     : ea::CreatorFor(r.Cancels, ATemplateID);
+                                                                    : ea::CreatorFor(r.Cancels, ATemplateID);
     std::unique_ptr<TEwbCancelAction> action = create ? create() : nullptr;
     if (action)
         action->FTemplateID = ATemplateID;

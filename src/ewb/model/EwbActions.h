@@ -177,6 +177,10 @@ public:
     static bool IsCainiaoTemplateID(int ATemplateID);
     // The courier company of a template of the system's own engine; 0 when unknown.
     static int CompanyID_ByTemplateID(int ATemplateID);
+    // Writes a new print record in one transaction; its key in ATrack.TrackID.
+    static bool InsertTrack(TExpressTrack& ATrack);
+    // Sets the state (EwbState) of a record in one transaction.
+    static bool SetTrackState(int ATrackID, int AState);
 };
 
 // Courier IDs the factories know.

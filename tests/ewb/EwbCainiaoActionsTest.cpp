@@ -1,0 +1,298 @@
+#include "ewb/model/EwbCainiaoActions.h"
+
+#include "EwbTestSupport.h"
+#include "FakeComponent.h"
+#include "app/Procedure.h"
+#include "app/forms/DlgMsgBoxWithUrl.h"
+#include "bill/BillDbTest.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace ewbcainiaoactionstest {
+
+const int kTemplateID = 81000101;
+const QString kGateway = QStringLiteral("/gateway/link.do");
+
+QByteArray WaybillAnswer(const QString& ANo)
+{
+    return QStringLiteral(R"({"success":true,"waybillCloudPrintResponseList":[{"waybillCode":"%1",)"
+                          R"("printData":"{\"encryptedData\":\"e\",\"signature\":\"s\"}","objectId":"o1"}]})")
+        .arg(ANo)
+        .toUtf8();
+}
+
+} // namespace ewbcainiaoactionstest
+
+using namespace ewbcainiaoactionstest;
+
+class EwbCainiaoActionsTest : public billdbtest::BillDbTest {
+protected:
+    void SetUp() override
+    {
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.start());
+        gateway = std::make_unique<ewbtest::GatewayScope>(server.baseUrl());
+        answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
+        component = std::make_unique<ewbtest::FakeComponent>(std::ref(answers));
+        componentScope = std::make_unique<ewbtest::ComponentScope>(component->Url());
+        server.on("GET", QStringLiteral("/preview.jpg"),
+            FakeHttpResponse::bytes(200, QByteArray("\xFF\xD8\xFF\xE0JPEG", 8), "image/jpeg"));
+
+        auto t = std::make_unique<TCainiaoTemplate>();
+        t->TemplateID = kTemplateID;
+        t->cpCode = QStringLiteral("YTO");
+        t->cpName = QStringLiteral("圆通速递");
+        t->TemplateName = QStringLiteral("圆通 一联单");
+        t->PaperWidth = 76;
+        t->PaperHeight = 130;
+        t->StandardTemplateUrl = QStringLiteral("https://cloudprint.cainiao.com/template/standard/1/2");
+        cainiao.Add(std::move(t));
+        options.EwbPrinters.AddPrinterName(kTemplateID, QStringLiteral("HP 1020"));
+        TEwbActionFactories::Clear();
+        TEwbCainiaoActions::Register();
+        // Boxes with a help link are recorded like every other box.
+        TProcedure::SetMsgBoxWithUrlHandler(
+            [this](QWidget* AOwner, const QString& AText, const QString& ATitle, const QString&, int AFlag) {
+                return ui.MessageBoxFor(AOwner, AText, ATitle, AFlag);
+            });
+
+        content.SenderAddress.SetName(QStringLiteral("张三"));
+        content.SenderAddress.SetPhoneMobileNo(QStringLiteral("13800000001"));
+        content.SenderAddress.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文三路100号"));
+        content.ReceiverAddress.SetName(QStringLiteral("李四"));
+        content.ReceiverAddress.SetPhoneMobileNo(QStringLiteral("0755-12345678"));
+        content.ReceiverAddress.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
+        content.GoodsName = QString(40, QChar(0x886B)); // 40 × "衫"
+        content.GoodsQty = QStringLiteral("abc");
+    }
+    void TearDown() override
+    {
+        TEwbActionFactories::Clear();
+        TProcedure::SetMsgBoxWithUrlHandler(&TDlgMsgBoxWithUrl_UI::Show);
+        for (const QString& path : pictures)
+            QFile::remove(path);
+        componentScope.reset();
+        component.reset();
+        gateway.reset();
+        BillDbTest::TearDown();
+    }
+
+    // One master run as the frame drives it; AEarlier: the output of a failed run.
+    bool RunMaster(TEwbMasterAction_OutputRecord& AOutput, const TEwbMasterAction_OutputRecord& AEarlier = {})
+    {
+        auto action = TEwbMasterActionFactory::CreateNewAction(kTemplateID);
+        EXPECT_TRUE(dynamic_cast<TEwbMasterAction_Cainiao*>(action.get()));
+        action->FInputContentRecord = content;
+        action->FOutput = AEarlier;
+        const bool ok = action->Virtual_Execute_Print();
+        AOutput = action->FOutput;
+        if (!AOutput.JpgFilePath.isEmpty())
+            pictures << AOutput.JpgFilePath;
+        return ok;
+    }
+    int GatewayPosts() const
+    {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == kGateway;
+        return n;
+    }
+    QStringList ComponentCommands() const
+    {
+        QStringList cmds;
+        for (const QString& text : component->Requests()) {
+            const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+            const QString cmd = o.value(QStringLiteral("cmd")).toString();
+            if (cmd == QLatin1String("print"))
+                cmds << (o.value(QStringLiteral("task")).toObject().value(QStringLiteral("preview")).toBool()
+                        ? QStringLiteral("preview")
+                        : QStringLiteral("print"));
+            else if (cmd != QLatin1String("getAgentInfo"))
+                cmds << cmd;
+        }
+        return cmds;
+    }
+
+    ScriptedUi ui;
+    FakeHttpServer server;
+    std::unique_ptr<ewbtest::GatewayScope> gateway;
+    ewbtest::Answers answers;
+    std::unique_ptr<ewbtest::FakeComponent> component;
+    std::unique_ptr<ewbtest::ComponentScope> componentScope;
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    TEwbContentRecord content;
+    QStringList pictures;
+};
+
+TEST_F(EwbCainiaoActionsTest, AFullRunAsksOnceConfiguresPreviewsPrintsAndRecords)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000001"))));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out)) << (ui.Messages.isEmpty() ? "" : ui.Messages.last().Text.toStdString());
+    EXPECT_EQ(out.EwbNo, QStringLiteral("YT9000000001"));
+
+    // The request: goods cut to 32 characters, a count that is no number sent as 1.
+    const QString sent = server.requests().first().formValue(QStringLiteral("logistics_interface"));
+    const QJsonObject rq = QJsonDocument::fromJson(sent.toUtf8()).object();
+    const QJsonObject order = rq.value(QStringLiteral("tradeOrderInfoDtos")).toArray().first().toObject();
+    const QJsonObject item = order.value(QStringLiteral("packageInfo"))
+                                 .toObject()
+                                 .value(QStringLiteral("items"))
+                                 .toArray()
+                                 .first()
+                                 .toObject();
+    EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QString(32, QChar(0x886B)))
+        << sent.toStdString();
+    EXPECT_EQ(item.value(QStringLiteral("count")).toInt(), 1);
+    EXPECT_EQ(rq.value(QStringLiteral("cpCode")).toString(), QStringLiteral("YTO"));
+    EXPECT_EQ(rq.value(QStringLiteral("sender")).toObject().value(QStringLiteral("mobile")).toString(),
+        QStringLiteral("13800000001"));
+
+    EXPECT_EQ(ComponentCommands(),
+        QStringList({QStringLiteral("setPrinterConfig"), QStringLiteral("setPrinterConfig"),
+            QStringLiteral("preview"), QStringLiteral("setPrinterConfig"), QStringLiteral("print")}));
+
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(out.TrackID));
+    EXPECT_EQ(track.OpenPlatform, QStringLiteral("cainiao"));
+    EXPECT_EQ(track.EwbNo, QStringLiteral("YT9000000001"));
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+    EXPECT_EQ(track.EwbRequestJson, sent);
+    EXPECT_TRUE(track.EwbResponseJson.contains(QStringLiteral("YT9000000001")));
+    EXPECT_EQ(track.ReceiverName, QStringLiteral("李四"));
+    ASSERT_FALSE(out.JpgFilePath.isEmpty());
+    EXPECT_TRUE(QFile::exists(out.JpgFilePath));
+}
+
+TEST_F(EwbCainiaoActionsTest, AFailedPrintKeepsTheNumberAndTheRetryPrintsItWithoutAskingAgain)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000002"))));
+    answers.realPrintStatus = QStringLiteral("failed");
+    TEwbMasterAction_OutputRecord failed;
+    EXPECT_FALSE(RunMaster(failed));
+    EXPECT_EQ(GatewayPosts(), 1);
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.EwbNo, QStringLiteral("YT9000000002"));
+    EXPECT_EQ(track.CopiesCount, EwbState::Obtained);
+
+    answers.realPrintStatus.clear();
+    TEwbMasterAction_OutputRecord retried;
+    ASSERT_TRUE(RunMaster(retried, failed));
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_EQ(retried.EwbNo, QStringLiteral("YT9000000002"));
+    EXPECT_EQ(retried.TrackID, failed.TrackID);
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+
+    // A printed number is never handed out again: the next run asks for a new one.
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000003"))));
+    TEwbMasterAction_OutputRecord next;
+    ASSERT_TRUE(RunMaster(next, retried));
+    EXPECT_EQ(GatewayPosts(), 2);
+    EXPECT_EQ(next.EwbNo, QStringLiteral("YT9000000003"));
+}
+
+TEST_F(EwbCainiaoActionsTest, GatewayRefusalsAreExplainedWithTheCourier)
+{
+    struct Case {
+        QByteArray answer;
+        QString shows;
+    };
+    const Case cases[] {
+        {R"({"success":false,"errorCode":"subscribe service not found","errorMsg":"x"})",
+            QStringLiteral("当前模板：圆通 一联单")},
+        {R"({"success":false,"errorCode":"isp.WAYBILL_APPLY_NEW_ERROR","errorMsg":"fail to apply new waybillCode"})",
+            QStringLiteral("可能收件地址中含有错别字、生僻字，请仔细检查。")},
+        {R"({"success":false,"errorMsg":"电子面单账户余额不足"})", QStringLiteral("一个单号的价格为2元-5元")},
+        {R"({"success":true,"waybillCloudPrintResponseList":[]})", QStringLiteral("返回的快递单号为空")},
+    };
+    for (const Case& c : cases) {
+        server.on("POST", kGateway, FakeHttpResponse::json(200, c.answer));
+        ui.Messages.clear();
+        TEwbMasterAction_OutputRecord out;
+        EXPECT_FALSE(RunMaster(out));
+        ASSERT_EQ(ui.Messages.size(), 1) << c.shows.toStdString();
+        EXPECT_TRUE(
+            ui.Messages[0].Text.startsWith(QStringLiteral("申请电子面单单号失败（菜鸟\\圆通速递）！")));
+        EXPECT_TRUE(ui.Messages[0].Text.contains(c.shows)) << ui.Messages[0].Text.toStdString();
+    }
+    EXPECT_TRUE(ComponentCommands().isEmpty());
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 0);
+
+    // An address the account does not serve: the correction dialog gets the
+    // sender's address, and the frame the chosen one.
+    struct Frame : IEwbActionFrame {
+        QString address;
+        void ReplaceSenderDetailedAddress(const QString& A) override { address = A; }
+    } frame;
+    QString asked;
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog()
+        = [&asked](QWidget*, int, QString& ANew, const QString& AOld) {
+              asked = AOld;
+              ANew = QStringLiteral("浙江省杭州市余杭区仓前街道1号");
+              return true;
+          };
+    server.on("POST", kGateway,
+        FakeHttpResponse::json(
+            200, R"({"success":false,"errorCode":"shipping address cannot match any service"})"));
+    auto action = TEwbMasterActionFactory::CreateNewAction(kTemplateID);
+    action->FInputContentRecord = content;
+    action->frmEwbPointer = &frame;
+    EXPECT_FALSE(action->Virtual_Execute_Print());
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = nullptr;
+    EXPECT_EQ(asked, QStringLiteral("浙江省杭州市西湖区文三路100号"));
+    EXPECT_EQ(frame.address, QStringLiteral("浙江省杭州市余杭区仓前街道1号"));
+}
+
+TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsMarkedAndNeverPrintedAgain)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000004"))));
+    answers.realPrintStatus = QStringLiteral("failed");
+    TEwbMasterAction_OutputRecord failed;
+    EXPECT_FALSE(RunMaster(failed));
+
+    // A refused give-back leaves the record as it was.
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":false,"errorMsg":"单号不存在"})"));
+    auto cancel = TEwbCancelActionFactory::CreateCancelAction(kTemplateID);
+    ASSERT_TRUE(cancel);
+    cancel->EwbNo = failed.EwbNo;
+    cancel->TrackID = failed.TrackID;
+    EXPECT_FALSE(cancel->Virtual_Execute());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("回收电子面单失败"));
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Obtained);
+
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+    EXPECT_TRUE(cancel->Virtual_Execute());
+    const QString sent = server.lastRequest().formValue(QStringLiteral("logistics_interface"));
+    EXPECT_TRUE(sent.contains(QStringLiteral(R"("waybillCode":"YT9000000004")"))) << sent.toStdString();
+    EXPECT_TRUE(
+        ui.Messages.last().Text.startsWith(QStringLiteral("您已经主动回收了电子面单，单号YT9000000004。")));
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Cancelled);
+
+    // Printing again asks for a new number; the given-back one stays given back.
+    answers.realPrintStatus.clear();
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000005"))));
+    TEwbMasterAction_OutputRecord next;
+    ASSERT_TRUE(RunMaster(next, failed));
+    EXPECT_EQ(next.EwbNo, QStringLiteral("YT9000000005"));
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Cancelled);
+}
