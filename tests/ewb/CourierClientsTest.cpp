@@ -76,9 +76,6 @@ QString DecodedXml(const FakeHttpRequest& rq)
     return QString::fromUtf8(QByteArray::fromBase64(rq.formValue(QStringLiteral("xmldata")).toLatin1()));
 }
 
-} // namespace courierclientstest_detail
-
-using namespace courierclientstest_detail;
 
 TEST(YundaClient, SignedOrderKeepsAmpersandCompanyAndReadsTheWrappedLabelData)
 {
@@ -509,3 +506,5 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     EXPECT_EQ(
         refused.FErrorList, QStringList({QStringLiteral("全一服务器返回失败，success=False"), QString()}));
 }
+
+} // namespace courierclientstest_detail

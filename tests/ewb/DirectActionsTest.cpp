@@ -167,9 +167,6 @@ protected:
     QStringList pictures;
 };
 
-} // namespace directactionstest_detail
-
-using namespace directactionstest_detail;
 
 // Every direct courier: the number is asked for, the label printed on the
 // template and its record stored as printed, with its picture.
@@ -329,3 +326,5 @@ TEST_F(DirectActionsTest, SureChildrenArePrintedFromTheMastersAnswer)
     EXPECT_EQ(track->CopiesCount, 1);
     EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("上海中心")));
 }
+
+} // namespace directactionstest_detail
