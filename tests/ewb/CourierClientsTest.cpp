@@ -76,7 +76,6 @@ QString DecodedXml(const FakeHttpRequest& rq)
     return QString::fromUtf8(QByteArray::fromBase64(rq.formValue(QStringLiteral("xmldata")).toLatin1()));
 }
 
-
 TEST(YundaClient, SignedOrderKeepsAmpersandCompanyAndReadsTheWrappedLabelData)
 {
     FakeHttpServer server;

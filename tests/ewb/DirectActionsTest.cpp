@@ -167,7 +167,6 @@ protected:
     QStringList pictures;
 };
 
-
 // Every direct courier: the number is asked for, the label printed on the
 // template and its record stored as printed, with its picture.
 TEST_F(DirectActionsTest, EveryCourierPrintsItsLabelAndStoresAPrintedRecord)
