@@ -4,10 +4,10 @@
 #include "app/Procedure.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
-#include "utils/system/UiServices.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbPrintRoad.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/widgets/FormHelper.h"
@@ -128,9 +128,11 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
 void TDlgSelectEwbPrinter::Init_ForManual(int ATemplateID, int ACopies, TMutiplePackageMode AMode)
 {
     FTemplateID = ATemplateID;
-    setWindowTitle(QStringLiteral("打印电子面单 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
+    setWindowTitle(QStringLiteral("打印电子面单 - %1")
+                       .arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
     const TOptions* options = Options();
-    const QString printer = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
+    const QString printer
+        = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
     if (const int at = cboPrinter->findText(printer); !printer.isEmpty() && at >= 0)
         cboPrinter->setCurrentIndex(at);
     if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
@@ -169,7 +171,8 @@ void TDlgSelectEwbPrinter::CopiesChanged()
     if (n <= 1)
         return;
     if (!TEwbChildActionFactory::IsSupportChild(FTemplateID)) {
-        lblCopiesNotice_MutipleEwbNos->setText(QStringLiteral("（%1张独立电子面单，%2个不同的快递单号）").arg(n).arg(n));
+        lblCopiesNotice_MutipleEwbNos->setText(
+            QStringLiteral("（%1张独立电子面单，%2个不同的快递单号）").arg(n).arg(n));
         lblCopiesNotice_MutipleEwbNos->show();
         return;
     }
@@ -316,7 +319,8 @@ void TDlgEwbSuccess::SaveJpg()
     const QString name = QStringLiteral("%1_%2_%3.jpg")
                              .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
                                  TEwbTemplateValues::GetCompanyName_ByTemplateID(FTemplateID), no);
-    const QString path = Ui().SaveFileDialog(QStringLiteral("保存图片"), QStringLiteral("图片|*.jpg"), QString(), name);
+    const QString path
+        = Ui().SaveFileDialog(QStringLiteral("保存图片"), QStringLiteral("图片|*.jpg"), QString(), name);
     if (path.isEmpty())
         return;
     QFile::remove(path);
@@ -398,22 +402,27 @@ bool TDlgCorrectCainiaoSenderAddress_UI::Show(
 
 QStringList TDlgEwbBrokenContent_UI::Lines(const TEwbContentRecord& ARecord)
 {
-    const auto part = [](const QString& AValue, const QString& AEmpty) { return AValue.isEmpty() ? AEmpty : AValue; };
+    const auto part
+        = [](const QString& AValue, const QString& AEmpty) { return AValue.isEmpty() ? AEmpty : AValue; };
     const auto address = [&part](const TAddressRecord& A, const QString& AStreetEmpty) {
         TEwbAddressRecord r;
         r.FromAddressRecord(A);
-        const QString province = r.IsProvinceAbsent() ? QStringLiteral("{%1}").arg(r.AbsentProvince) : r.Province;
+        const QString province
+            = r.IsProvinceAbsent() ? QStringLiteral("{%1}").arg(r.AbsentProvince) : r.Province;
         const QString city = r.IsCityAbsent() ? QStringLiteral("{%1}").arg(r.AbsentCity) : r.City;
-        return std::make_pair(r, QStringLiteral("%1 \\ %2 \\ %3 \\ %4")
-                                     .arg(part(province, QStringLiteral(" [省] ")), part(city, QStringLiteral(" [市] ")),
-                                         part(r.District, QStringLiteral(" [县] ")), part(r.TownAndStreet, AStreetEmpty)));
+        return std::make_pair(r,
+            QStringLiteral("%1 \\ %2 \\ %3 \\ %4")
+                .arg(part(province, QStringLiteral(" [省] ")), part(city, QStringLiteral(" [市] ")),
+                    part(r.District, QStringLiteral(" [县] ")), part(r.TownAndStreet, AStreetEmpty)));
     };
     const auto [s, sText] = address(ARecord.SenderAddress, QStringLiteral("[门牌号]"));
     const auto [r, rText] = address(ARecord.ReceiverAddress, QStringLiteral("[街道门牌号]"));
     return {QStringLiteral("发件人姓名：%1").arg(s.Name), QStringLiteral("发件人地址：%1").arg(sText),
-        QStringLiteral("发件人手机：%1").arg(s.MobileNumber), QStringLiteral("发件人电话：%1").arg(s.PhoneNumber),
-        QString(), QStringLiteral("收件人姓名：%1").arg(r.Name), QStringLiteral("收件人地址：%1").arg(rText),
-        QStringLiteral("收件人手机：%1").arg(r.MobileNumber), QStringLiteral("收件人电话：%1").arg(r.PhoneNumber)};
+        QStringLiteral("发件人手机：%1").arg(s.MobileNumber),
+        QStringLiteral("发件人电话：%1").arg(s.PhoneNumber), QString(),
+        QStringLiteral("收件人姓名：%1").arg(r.Name), QStringLiteral("收件人地址：%1").arg(rText),
+        QStringLiteral("收件人手机：%1").arg(r.MobileNumber),
+        QStringLiteral("收件人电话：%1").arg(r.PhoneNumber)};
 }
 
 bool TDlgEwbBrokenContent_UI::Show(QWidget* AOwner, const TEwbContentRecord& ARecord)

@@ -51,8 +51,7 @@ class TDlgSelectEwbPrinter_UI {
 public:
     TDlgSelectEwbPrinter_UI() = delete;
     // Printer, copies and package mode; false on Cancel or without a printer.
-    static bool Show_ForManual(
-        QWidget* AOwner, int ATemplateID, TMutiplePackageMode& AMode, int& ACopies);
+    static bool Show_ForManual(QWidget* AOwner, int ATemplateID, TMutiplePackageMode& AMode, int& ACopies);
     // Tests answer instead of the dialog (null: the dialog).
     using TRunner = std::function<bool(int ATemplateID, TMutiplePackageMode& AMode, int& ACopies)>;
     static TRunner& Runner();

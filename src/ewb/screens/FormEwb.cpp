@@ -1,9 +1,9 @@
 #include "ewb/screens/FormEwb.h"
 
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "ewb/model/EwbPrintRoad.h"
-#include "address/screens/FrameAddressRecord.h"
 #include "ewb/screens/FrameEwb.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"
@@ -43,10 +43,11 @@ TFormEwb::TFormEwb(QWidget* AOwner)
         [f](QToolButton*) { f->Sub_PrintEwb(nullptr, false, mmMasterMaster); });
     Parts.AddButton(QStringLiteral("btnToolsBox"), QStringLiteral("工具箱"),
         [this](QToolButton* b) { PopupMenu_ToolsBox->popup(b->mapToGlobal(QPoint(0, b->height()))); });
-    Parts.AddButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用电子面单模板"), [this](QToolButton* b) {
-        FillTemplatesMenu();
-        PopupMenu_Templates->popup(b->mapToGlobal(QPoint(0, b->height())));
-    });
+    Parts.AddButton(
+        QStringLiteral("btnBestTemplates"), QStringLiteral("常用电子面单模板"), [this](QToolButton* b) {
+            FillTemplatesMenu();
+            PopupMenu_Templates->popup(b->mapToGlobal(QPoint(0, b->height())));
+        });
     Parts.AddButton(QStringLiteral("btnMorePrint"), QStringLiteral("更多打印"),
         [this](QToolButton* b) { PopupMenu_MorePrint->popup(b->mapToGlobal(QPoint(0, b->height()))); });
 
@@ -64,7 +65,8 @@ TFormEwb::~TFormEwb()
         frmEwb->SaveLastValue_Terminate();
 }
 
-QAction* TFormEwb::NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption, std::function<void()> AHandler)
+QAction* TFormEwb::NewItem(
+    QMenu* AMenu, const QString& AName, const QString& ACaption, std::function<void()> AHandler)
 {
     QAction* a = AMenu->addAction(ACaption);
     a->setObjectName(AName);
@@ -90,7 +92,8 @@ void TFormEwb::CreateMenus()
     NewItem(cainiao, QStringLiteral("menuCainiaoHelp"), QStringLiteral("支持10多种快递"),
         [] { TWebHelpID::OpenBrowser_ByHelpID(154); });
     NewItem(cainiao, QStringLiteral("menuCainiaoAccount"), QStringLiteral("菜鸟电子面单账号"), [this] {
-        TProcedure::MsgBox(this, QStringLiteral("请按步骤开通菜鸟电子面单：登录菜鸟账号，授权本软件，然后选择菜鸟电子面单模板。"),
+        TProcedure::MsgBox(this,
+            QStringLiteral("请按步骤开通菜鸟电子面单：登录菜鸟账号，授权本软件，然后选择菜鸟电子面单模板。"),
             QStringLiteral("菜鸟电子面单账号"), 64);
     });
     QMenu* direct = PopupMenu_Left->addMenu(QStringLiteral("直连电子面单"));
@@ -99,7 +102,8 @@ void TFormEwb::CreateMenus()
         const TDirectEwbCompany c = couriers.Items(i);
         QAction* a = NewItem(direct, QStringLiteral("menuDirect%1").arg(c.ThirdNo()),
             QStringLiteral("%1电子面单").arg(c.ChsName), [this, c] {
-                TProcedure::MsgBox(this, QStringLiteral("%1电子面单账号在【电子面单账号设置】中填写。").arg(c.ChsName),
+                TProcedure::MsgBox(this,
+                    QStringLiteral("%1电子面单账号在【电子面单账号设置】中填写。").arg(c.ChsName),
                     QStringLiteral("%1电子面单").arg(c.ChsName), 64);
             });
         a->setData(c.ThirdID);
@@ -125,9 +129,11 @@ void TFormEwb::CreateMenus()
     PopupMenu_MorePrint->setObjectName(QStringLiteral("PopupMenu_MorePrint"));
     NewItem(PopupMenu_MorePrint, QStringLiteral("popPrint1"), QStringLiteral("打印电子面单（1张）"),
         [f] { f->Sub_PrintEwb(nullptr, false, mmMasterMaster); });
-    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrintMasterMaster"), QStringLiteral("按件数打印（每件一个单号）"),
+    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrintMasterMaster"),
+        QStringLiteral("按件数打印（每件一个单号）"),
         [f] { f->Sub_PrintEwb(nullptr, true, mmMasterMaster); });
-    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrintMasterChild"), QStringLiteral("按件数打印（一票多件，母单+子单）"),
+    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrintMasterChild"),
+        QStringLiteral("按件数打印（一票多件，母单+子单）"),
         [f] { f->Sub_PrintEwb(nullptr, true, mmMasteChild); });
 }
 

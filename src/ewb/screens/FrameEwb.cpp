@@ -87,11 +87,13 @@ public:
     }
     void OpenCainiaoWizard() override
     {
-        TProcedure::MsgBox(&F, QStringLiteral("请在【工具箱\\菜鸟电子面单账号】中开通菜鸟电子面单。"), QString(), 64);
+        TProcedure::MsgBox(
+            &F, QStringLiteral("请在【工具箱\\菜鸟电子面单账号】中开通菜鸟电子面单。"), QString(), 64);
     }
     void OpenAccountSettings(int) override
     {
-        TProcedure::MsgBox(&F, QStringLiteral("请在【电子面单账号设置】中填写快递公司的电子面单账号。"), QString(), 64);
+        TProcedure::MsgBox(
+            &F, QStringLiteral("请在【电子面单账号设置】中填写快递公司的电子面单账号。"), QString(), 64);
     }
     bool CheckCainiaoComponent(int ATemplateID) override
     {
@@ -100,11 +102,13 @@ public:
         const TCainiaoTemplateList* list = CainiaoTemplateList();
         const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
         if (!t) {
-            TProcedure::MsgBox(&F, QStringLiteral("Check_CainiaoClientIsRunning异常：找不到模板"), QStringLiteral("异常"), 16);
+            TProcedure::MsgBox(&F, QStringLiteral("Check_CainiaoClientIsRunning异常：找不到模板"),
+                QStringLiteral("异常"), 16);
             return false;
         }
         return t->CustomAreaTemplateName.isEmpty()
-            || TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(t->CustomAreaTemplateName);
+            || TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
+                t->CustomAreaTemplateName);
     }
     bool CheckContent(TEwbContentChecker& AChecker) override
     {
@@ -203,7 +207,8 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
 
 TFrameEwb::~TFrameEwb() = default;
 
-void TFrameEwb::AddField(const QString& AName, const QString& ACaption, QWidget* AControl, int ARow, int AColumn)
+void TFrameEwb::AddField(
+    const QString& AName, const QString& ACaption, QWidget* AControl, int ARow, int AColumn)
 {
     auto* grid = static_cast<QGridLayout*>(pnlGoods->layout());
     QLabel* label = nullptr;
@@ -459,13 +464,15 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     }
     if (outputs.isEmpty())
         return false;
-    TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(ContentRecord().ToLastValuesText(), FTemplateID);
+    TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
+        ContentRecord().ToLastValuesText(), FTemplateID);
     TDlgEwbSuccess_UI::Show(this, FTemplateID, outputs, input.Content.ReceiverAddress);
     // Several independent labels: every page counts, a failed one was reported by its action.
     return outputs.size() == (mode == mmMasterMaster ? copies : 1);
 }
 
-bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(const TPrintCopies& APrintCopies, TEwbMasterAction_OutputRecord& AOutput)
+bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(
+    const TPrintCopies& APrintCopies, TEwbMasterAction_OutputRecord& AOutput)
 {
     TPrintCopies copies = APrintCopies;
     copies.PageNo = qMax(1, copies.PageNo);

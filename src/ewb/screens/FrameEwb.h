@@ -60,7 +60,8 @@ public:
     // Validates, asks for printer and copies, prints, shows the result.
     bool Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TMutiplePackageMode AMode);
     // One master waybill of the current content (the batch's step).
-    virtual bool Sub_GetMasterEwb_ThenPrint(const TPrintCopies& APrintCopies, TEwbMasterAction_OutputRecord& AOutput);
+    virtual bool Sub_GetMasterEwb_ThenPrint(
+        const TPrintCopies& APrintCopies, TEwbMasterAction_OutputRecord& AOutput);
     // The shorter check chain of a batch.
     bool CheckForBatch();
 
