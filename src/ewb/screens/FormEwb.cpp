@@ -154,6 +154,12 @@ void TFormEwb::FillTemplatesMenu()
         PopupMenu_Templates->addAction(QStringLiteral("（没有电子面单模板）"))->setEnabled(false);
 }
 
+void TFormEwb::FormShow()
+{
+    TBaseChildForm::FormShow();
+    FormActivate();
+}
+
 void TFormEwb::FormActivate()
 {
     TBaseChildForm::FormActivate();

@@ -30,6 +30,8 @@ public:
     static void RegisterModule();
 
 protected:
+    // A tab page becomes active when it is shown as well.
+    void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
 

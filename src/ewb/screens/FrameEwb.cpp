@@ -179,6 +179,10 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     AddField(QStringLiteral("NeedReturnBill"), QString(), cbxNeedReturnBill, 5, 1);
     AddField(QStringLiteral("MonthlyAccountNo"), QStringLiteral("月结账号："), EditMonthlyAccountNo, 6, 0);
     AddField(QStringLiteral("Freight"), QStringLiteral("运费："), EditFreight, 6, 1);
+    auto* grid = static_cast<QGridLayout*>(pnlGoods->layout());
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 90);
     layout->addWidget(pnlGoods);
 
     auto* bottom = new QHBoxLayout;
