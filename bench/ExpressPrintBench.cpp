@@ -14,19 +14,27 @@
 // the program keeps glibc's defaults.
 
 #include "BenchApp.h"
+#include "address/ExpressAddressImport.h"
 #include "app/Options.h"
 #include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/model/BlockKinds.h"
 #include "bill/printing/BillPrinter.h"
+#include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/FrameExpressP2.h"
 #include "bill/screens/BillPanel.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -241,5 +249,184 @@ void BM_ExpressBatch1000PdfFloor(benchmark::State& AState)
     AState.SetItemsProcessed(AState.iterations() * 1000);
 }
 BENCHMARK(BM_ExpressBatch1000PdfFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace expressprintbench_detail
+
+// ---------------------------------------------------------------- batch from a sheet
+
+namespace expressprintbench_import_detail {
+
+constexpr int kSheetRows = 10000;
+
+// A free-format sheet as a shop exports it: titles, then one order a row.
+QString WriteSheet(const QString& ADir)
+{
+    const QString path = ADir + QStringLiteral("/orders.csv");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray text = QStringLiteral("姓名,手机电话,收件地址,商品,备注\r\n").toUtf8();
+    for (int i = 0; i < kSheetRows; ++i)
+        text
+            += QStringLiteral("客户%1,138%2,广东省深圳市南山区科技园%1号,女装连衣裙 %3件,易碎品 小心轻放\r\n")
+                   .arg(i + 1)
+                   .arg(i, 8, 10, QLatin1Char('0'))
+                   .arg(i % 5 + 1)
+                   .toUtf8();
+    f.write(text);
+    return path;
+}
+
+// The receiver blocks at fixed places; the goods and remark blocks come from
+// the batch window itself (the optional fields checked in the tree).
+void PlaceBlocks(TFrameBillForExpress& AFrame)
+{
+    TBillSheet& sheet = AFrame.BillPanel1->Sheet();
+    for (const char16_t* field : {u"收件人姓名", u"收件人手机电话", u"收件详细地址"})
+        if (!sheet.IsExistBlock_ByFieldName(QString::fromUtf16(field)))
+            sheet.AddBlock_ByFieldName(QString::fromUtf16(field));
+    int placed = 0;
+    for (int i = 0; i < sheet.Blocks.Count(); ++i)
+        if (auto* b = dynamic_cast<TDataBlock*>(sheet.Blocks[i])) {
+            b->SetLeftMM(10 + (placed % 2) * 110);
+            b->SetTopMM(8 + (placed / 2) * 14);
+            b->SetWidthMM(100);
+            b->SetHeightMM(10);
+            ++placed;
+        }
+}
+
+struct SheetBatch {
+    expressprintbench_detail::Batch Env;
+    QString SheetPath;
+    TBaseFrameExpressP2Grid Grid;
+    TBaseFrameExpressP2TreeView Tree;
+    SheetBatch()
+    {
+        if (!Env.Ok)
+            return;
+        Env.Names.Find_ByBillID(1001)->LastTemplateID = 77;
+        TExpressP2Files::Folder() = Env.Dir.path() + QLatin1Char('/');
+        SheetPath = WriteSheet(Env.Dir.path());
+        Tree.BuildFieldsTree();
+        Tree.SetCheckedFieldsName(QStringLiteral("[GoodsContent],[Remark1]"));
+    }
+    ~SheetBatch() { TExpressP2Files::Folder().clear(); }
+    // The import dialog's road: read, bind by titles, preview, copy into the table.
+    bool Import()
+    {
+        QList<QStringList> rows;
+        QString error;
+        if (!TExpressAddressImport::ReadSheetFile(SheetPath, rows, error))
+            return false;
+        TExpressP2Sheet sheet;
+        sheet.SetRows(rows);
+        sheet.BindAuto();
+        TBaseFrameExpressP2Grid preview;
+        sheet.BuildPreview(*preview.FDataSet);
+        Grid.Sub_CreateEmptyDataSet();
+        TExpressP2Table::CopyRecordsFrom(*Grid.FDataSet, *preview.FDataSet);
+        Grid.HideExtendColumns_ByNames(Tree.GetUnCheckedFieldsName());
+        Grid.ShowExtendColumns_ByNames(Tree.CheckedFieldsName());
+        Grid.FDataSet->First();
+        return Grid.FDataSet->RecordCount() == kSheetRows;
+    }
+};
+
+} // namespace expressprintbench_import_detail
+
+namespace expressprintbench_detail {
+
+using namespace expressprintbench_import_detail;
+
+// 10,000 rows of a sheet imported (read, bound, previewed, copied into the
+// batch table) and printed by the batch window: each row its own PDF job
+// with its print record, the row marked printed.
+void BM_ExpressSheetImport10kPrintToPdf(benchmark::State& AState)
+{
+    EnsureApp();
+    SheetBatch batch;
+    if (!batch.Env.Ok || batch.SheetPath.isEmpty()) {
+        AState.SkipWithError("no database");
+        return;
+    }
+    int printed = 0;
+    double importSeconds = 0;
+    for (auto _ : AState) {
+        QElapsedTimer t;
+        t.start();
+        if (!batch.Import())
+            AState.SkipWithError("import failed");
+        importSeconds = t.elapsed() / 1000.0;
+        TFormPrintExpressForP2 window;
+        window.Init(&batch.Grid, &batch.Tree);
+        PlaceBlocks(*window.frmExpress);
+        printed = window.PrintRows(0, 0, true);
+    }
+    AState.SetItemsProcessed(AState.iterations() * kSheetRows);
+    AState.counters["printed"] = printed;
+    AState.counters["import_s"] = importSeconds;
+    AState.counters["pdfs"] = batch.Env.Pdf.Jobs;
+}
+BENCHMARK(BM_ExpressSheetImport10kPrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The floor: the same texts at the same places in the same fonts drawn by
+// QPainter into one QPdfWriter file per row; no import, no records.
+void BM_ExpressSheet10kPdfFloor(benchmark::State& AState)
+{
+    EnsureApp();
+    SheetBatch batch;
+    if (!batch.Env.Ok || !batch.Import()) {
+        AState.SkipWithError("no database");
+        return;
+    }
+    struct Item {
+        QRectF MM;
+        QFont Font;
+    };
+    std::vector<Item> items;
+    std::vector<QStringList> texts;
+    {
+        TFormPrintExpressForP2 window;
+        window.Init(&batch.Grid, &batch.Tree);
+        PlaceBlocks(*window.frmExpress);
+        const TBlockList& blocks = window.frmExpress->BillPanel1->Sheet().Blocks;
+        std::vector<TDataBlock*> shown;
+        for (int i = 0; i < blocks.Count(); ++i)
+            if (auto* b = dynamic_cast<TDataBlock*>(blocks[i])) {
+                shown.push_back(b);
+                items.push_back(
+                    {QRectF(b->LeftMM(), b->TopMM(), b->WidthMM(), b->HeightMM()), b->DrawFont()});
+            }
+        TDataSet& d = *batch.Grid.FDataSet;
+        for (int r = 1; r <= d.RecordCount(); ++r) {
+            d.SetRecNo(r);
+            window.RefreshExpress();
+            QStringList row;
+            for (TDataBlock* b : shown)
+                row << b->GetOutputText();
+            texts.push_back(row);
+        }
+    }
+    int files = 0;
+    for (auto _ : AState) {
+        for (const QStringList& row : texts) {
+            QPdfWriter writer(batch.Env.Dir.filePath(QStringLiteral("floor%1.pdf").arg(++files)));
+            writer.setResolution(1200);
+            writer.setPageSize(
+                QPageSize(QSizeF(230, 127), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF());
+            QPainter p(&writer);
+            const double pxPerMM = 1200 / 25.4;
+            for (size_t i = 0; i < items.size(); ++i) {
+                p.setFont(items[i].Font);
+                const QRectF r(items[i].MM.topLeft() * pxPerMM, items[i].MM.size() * pxPerMM);
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, row[int(i)]);
+            }
+        }
+    }
+    AState.SetItemsProcessed(AState.iterations() * kSheetRows);
+}
+BENCHMARK(BM_ExpressSheet10kPdfFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace expressprintbench_detail

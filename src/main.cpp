@@ -18,6 +18,8 @@
 #include "app/forms/DlgUpdate.h"
 #include "app/forms/DmMainMenu.h"
 #include "app/forms/MainForm.h"
+#include "bill/printing/BillRecordScreens.h"
+#include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
@@ -58,8 +60,10 @@ int main(int argc, char* argv[])
     TFrameBillCatalogue::Install();
     TEwbSetup::Register();
     TFormPrintExpress::RegisterModule();
+    TExpressBatchScreens::Register();
     TFormPrintShippingLabel_UI::RegisterOpener();
     TFormPrintGeneralLabel_UI::RegisterOpener();
+    TBillRecordScreens::Register();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
     TFormRecentExpressTrack_UI::Install();
 

@@ -752,6 +752,11 @@ QString TField::DisplayText() const
         return QString();
     if (IsDateTimeType(m_dataType))
         return dtv::FormatDateTime(m_displayFormat, AsDateTime());
+    // Booleans: "text when true;text when false".
+    if (m_dataType == ftBoolean && m_displayFormat.contains(QLatin1Char(';'))) {
+        const int part = v.toBool() ? 0 : 1;
+        return m_displayFormat.section(QLatin1Char(';'), part, part);
+    }
     if (src == Src::Int || src == Src::Float || src == Src::Bcd)
         return TDisplayFormat::FormatNumber(m_displayFormat, v);
     return AsString();

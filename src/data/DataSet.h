@@ -167,7 +167,8 @@ public:
     Qt::Alignment Alignment() const { return m_alignment; }
     void SetAlignment(Qt::Alignment AAlignment);
     // Numbers: "0.00", "#,##0.00", "0.##;-0.##;" ... (rounds half away from
-    // zero); date-times: the FormatDateTime patterns. Used by DisplayText.
+    // zero); date-times: the FormatDateTime patterns; booleans: "yes;no"
+    // texts. Used by DisplayText.
     QString DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString& AFormat);
     bool ReadOnly() const { return m_readOnly; }

@@ -316,6 +316,26 @@ TFormExpressImportHome::TFormExpressImportHome(QWidget* AOwner)
     TLayoutUtils::SetFormStyle_WebHome(this);
     if (auto* b = TWebBrowserHelper::AsBrowser(wbMain))
         b->OnBeforeNavigate = [this](const QString& AUrl) { return wbMainBeforeNavigate2(AUrl); };
+    if (InitGlobals())
+        InitGlobals()();
+}
+
+TFormExpressImportHome::~TFormExpressImportHome()
+{
+    if (FreeGlobals())
+        FreeGlobals()();
+}
+
+std::function<void()>& TFormExpressImportHome::InitGlobals()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& TFormExpressImportHome::FreeGlobals()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 std::function<QString(const QString&, const QString&)>& TFormExpressImportHome::DecryptFormName()

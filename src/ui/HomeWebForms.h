@@ -105,6 +105,11 @@ public:
     // link address and the text after the marker); until it is installed
     // the text is taken as the name itself.
     static std::function<QString(const QString& AUrl, const QString& ACipher)>& DecryptFormName();
+    // The module prepares its globals (field catalogue) with this window and
+    // frees them with it; it installs both, as it sits above this library.
+    static std::function<void()>& InitGlobals();
+    static std::function<void()>& FreeGlobals();
+    ~TFormExpressImportHome() override;
 
     void NavigateToHome() override;
     bool wbMainBeforeNavigate2(const QString& AUrl);

@@ -204,6 +204,8 @@ TEST(DataSetValues, DisplayTextAppliesTheDisplayFormat)
         {ftBCD, 3, QStringLiteral("12345678901234.565"), "0.00", "12345678901234.57"},
         {ftDateTime, 0, 45000.75, "yyyy年m月d日 hh:nn", "2023年3月15日 18:00"},
         {ftString, 0, QStringLiteral("abc"), "0.00", "abc"},
+        {ftBoolean, 0, true, "√已打印;未打印", "√已打印"},
+        {ftBoolean, 0, false, "√已打印;未打印", "未打印"},
     };
     for (const datasettest_detail::FormatCase& c : cases) {
         SCOPED_TRACE(c.Format);

@@ -3,16 +3,28 @@
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
 #include "app/Procedure.h"
+#include "app/Sys.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
 #include "bill/BillDbTest.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/FrameEwb.h"
 #include "support/FakeHttpServer.h"
+#include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +39,16 @@ QByteArray WaybillAnswer(const QString& ANo)
                           R"("printData":"{\"encryptedData\":\"e\",\"signature\":\"s\"}","objectId":"o1"}]})")
         .arg(ANo)
         .toUtf8();
+}
+
+QByteArray SmallJpeg()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return buffer.data();
 }
 
 } // namespace ewbcainiaoactionstest
@@ -45,8 +67,8 @@ protected:
         answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
         component = std::make_unique<ewbtest::FakeComponent>(std::ref(answers));
         componentScope = std::make_unique<ewbtest::ComponentScope>(component->Url());
-        server.on("GET", QStringLiteral("/preview.jpg"),
-            FakeHttpResponse::bytes(200, QByteArray("\xFF\xD8\xFF\xE0JPEG", 8), "image/jpeg"));
+        server.on(
+            "GET", QStringLiteral("/preview.jpg"), FakeHttpResponse::bytes(200, SmallJpeg(), "image/jpeg"));
 
         auto t = std::make_unique<TCainiaoTemplate>();
         t->TemplateID = kTemplateID;
@@ -295,4 +317,62 @@ TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsMarkedAndNeverPrintedAgain)
     EXPECT_EQ(next.EwbNo, QStringLiteral("YT9000000005"));
     ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
     EXPECT_EQ(track.CopiesCount, EwbState::Cancelled);
+}
+
+TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithItsNumber)
+{
+    TSys sys;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    int dialogCopies = 0;
+    TDlgSelectEwbPrinter_UI::Runner() = [&dialogCopies](int, TMutiplePackageMode&, int& ACopies) {
+        dialogCopies = ACopies;
+        ACopies = 1;
+        return true;
+    };
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000007"))));
+
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    // A Cainiao template shows goods name, quantity and remark only.
+    EXPECT_TRUE(frame.cboGoodsName->isVisibleTo(&frame));
+    EXPECT_FALSE(frame.cboPayment->isVisibleTo(&frame));
+    EXPECT_FALSE(frame.EditCodMoney->isVisibleTo(&frame));
+
+    TEwbContentRecord noSender = content;
+    noSender.SenderAddress.SetName(QString());
+    frame.SetContentRecord(noSender);
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    EXPECT_EQ(ui.Hints.last(), QStringLiteral("发件人姓名为空，请填写发件人姓名！"));
+    EXPECT_EQ(GatewayPosts(), 0);
+
+    content.GoodsQty = QStringLiteral("3件");
+    frame.SetContentRecord(content);
+    answers.realPrintStatus = QStringLiteral("failed");
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    EXPECT_EQ(dialogCopies, 1);
+    EXPECT_EQ(GatewayPosts(), 1);
+
+    // The same content again: the label of the number already taken, and the success window.
+    answers.realPrintStatus.clear();
+    QString shown;
+    modaldriver::WhenShown<TDlgEwbSuccess>([&shown](TDlgEwbSuccess* d) {
+        shown = d->lblText->text() + QLatin1Char('|') + d->WebBrowser1->toPlainText();
+        d->OpenLink(QUrl(QStringLiteral("about:blank#Action?Name=btnCopy001")));
+    });
+    EXPECT_TRUE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_EQ(dialogCopies, 3); // the goods quantity proposed as copies
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("恭喜，已经将电子面单打印任务发送给打印机！ 快递单号：YT9000000007。")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("快递名称：圆通速递"))) << shown.toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("货已发出，请注意查收。\r\n快递名称：圆通速递\r\n快递单号：YT9000000007"));
+    TDlgSelectEwbPrinter_UI::Runner() = nullptr;
+    TExpressTrack track;
+    ASSERT_TRUE(
+        track.LoadFromDB(db.DoSelect_ScalarInt(QStringLiteral("select max(TrackID) from t_Express_Track"))));
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
 }

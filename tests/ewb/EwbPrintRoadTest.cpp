@@ -80,33 +80,41 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
             },
             QStringLiteral("发件人姓名为空，请填写发件人姓名！"), TEwbInputField::SenderName},
         {"receiver address",
-            [](TEwbCheckInput& I, TSettingField&) { I.Content.ReceiverAddress.SetDetailedAddress(QString()); },
+            [](TEwbCheckInput& I, TSettingField&) {
+                I.Content.ReceiverAddress.SetDetailedAddress(QString());
+            },
             QStringLiteral("收件人地址为空，请填写收件人地址！"), TEwbInputField::ReceiverAddress},
         {"no region",
             [](TEwbCheckInput& I, TSettingField&) {
                 I.Content.ReceiverAddress.SetDetailedAddress(QStringLiteral("科技园1号楼301"));
             },
-            QStringLiteral("收件人地址不完整|收件人地址中没有省、市、县、区，不允许打印！"), TEwbInputField::None},
+            QStringLiteral("收件人地址不完整|收件人地址中没有省、市、县、区，不允许打印！"),
+            TEwbInputField::None},
         {"no template", [](TEwbCheckInput& I, TSettingField&) { I.TemplateID = 0; },
             QStringLiteral("|模板为空(TemplateID=0)，请选择模板，再打印"), TEwbInputField::None},
-        {"collection money", [](TEwbCheckInput& I, TSettingField&) {
+        {"collection money",
+            [](TEwbCheckInput& I, TSettingField&) {
                 I.CodMoneyVisible = true;
                 I.CodMoneyText = QStringLiteral("12元");
             },
-            QStringLiteral("数字不正确|【代收货款 12元】不是有效的数字，请检查输入！"), TEwbInputField::CodMoney},
-        {"negative freight", [](TEwbCheckInput& I, TSettingField&) {
+            QStringLiteral("数字不正确|【代收货款 12元】不是有效的数字，请检查输入！"),
+            TEwbInputField::CodMoney},
+        {"negative freight",
+            [](TEwbCheckInput& I, TSettingField&) {
                 I.FreightVisible = true;
                 I.FreightText = QStringLiteral("-3");
             },
             QStringLiteral("负数|【运费 -3】不能为负数，请检查输入！"), TEwbInputField::Freight},
         {"no token", [](TEwbCheckInput&, TSettingField& S) { S.Cainiao->AccessToken.clear(); },
             QStringLiteral("|菜鸟电子面单账号为空，请按步骤开通菜鸟电子面单！"), TEwbInputField::None},
-        {"expired token", [](TEwbCheckInput&, TSettingField& S) {
+        {"expired token",
+            [](TEwbCheckInput&, TSettingField& S) {
                 S.Cainiao->ExpireDate = dtv::FromQDate(QDate(2020, 1, 1));
             },
             QStringLiteral("|菜鸟电子面单账号授权号已经过期，请重新关联绑定！"), TEwbInputField::None},
         {"yunda account", [](TEwbCheckInput& I, TSettingField&) { I.TemplateID = 7000001; },
-            QStringLiteral("|韵达电子面单账号、密码为空，请在确定之后输入韵达电子面单账号密码！"), TEwbInputField::None},
+            QStringLiteral("|韵达电子面单账号、密码为空，请在确定之后输入韵达电子面单账号密码！"),
+            TEwbInputField::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +178,7 @@ TEST_F(EwbPrintRoadTest, EveryParcelGetsOneNumberAndAFailedPageKeepsItsOwn)
     // Three parcels, the second label fails: pages 1 and 3 printed with their own numbers.
     courier.printResults = {true, false, true};
     QList<int> failed;
-    auto outputs = road.Run(input.TemplateID, input.Content, {3, mmMasterMaster, 1}, run, &failed);
+    auto outputs = road.RunAll(input.TemplateID, input.Content, {3, mmMasterMaster, 1}, run, &failed);
     ASSERT_EQ(outputs.size(), 2);
     EXPECT_EQ(outputs[0].EwbNo, QStringLiteral("N1"));
     EXPECT_EQ(outputs[1].EwbNo, QStringLiteral("N3"));
@@ -178,7 +186,7 @@ TEST_F(EwbPrintRoadTest, EveryParcelGetsOneNumberAndAFailedPageKeepsItsOwn)
     EXPECT_EQ(road.Pending(input.TemplateID, input.Content, 2).EwbNo, QStringLiteral("N2"));
 
     // Printing from page 2 of the same content again reuses N2; page 3 is a new parcel.
-    outputs = road.Run(input.TemplateID, input.Content, {3, mmMasterMaster, 2}, run);
+    outputs = road.RunAll(input.TemplateID, input.Content, {3, mmMasterMaster, 2}, run);
     EXPECT_EQ(courier.asked, 4);
     ASSERT_EQ(outputs.size(), 2);
     EXPECT_EQ(outputs[0].EwbNo, QStringLiteral("N2"));
@@ -187,10 +195,10 @@ TEST_F(EwbPrintRoadTest, EveryParcelGetsOneNumberAndAFailedPageKeepsItsOwn)
 
     // Another content never gets that number.
     courier.printResults = {false};
-    road.Run(input.TemplateID, input.Content, {1, mmMasterMaster, 1}, run);
+    road.RunAll(input.TemplateID, input.Content, {1, mmMasterMaster, 1}, run);
     TEwbContentRecord other = input.Content;
     other.ReceiverAddress.SetName(QStringLiteral("王五"));
-    outputs = road.Run(input.TemplateID, other, {1, mmMasterMaster, 1}, run);
+    outputs = road.RunAll(input.TemplateID, other, {1, mmMasterMaster, 1}, run);
     ASSERT_EQ(outputs.size(), 1);
     EXPECT_NE(outputs[0].EwbNo, road.Pending(input.TemplateID, input.Content, 1).EwbNo);
     TEwbActionFactories::Clear();
@@ -228,11 +236,12 @@ TEST_F(EwbPrintRoadTest, TheBatchStopsAtTheFirstFailureWithTheNumbersOfThePrinte
         return true;
     };
     QStringList log;
-    const TEwbBatchResult r = TEwbBatchRun::Run(rows, true, 0, QStringLiteral("圆通速递"), print, nullptr,
-        [&log](const QString& A) { log << A; });
+    const TEwbBatchResult r = TEwbBatchRun::Run(
+        rows, true, 0, QStringLiteral("圆通速递"), print, nullptr, [&log](const QString& A) { log << A; });
     EXPECT_EQ(r.Printed, 2);
     EXPECT_TRUE(r.StoppedOnFailure);
-    EXPECT_EQ(rows.numbers, QStringList({QString(), QStringLiteral("B1"), QStringLiteral("B2"), QString(), QString()}));
+    EXPECT_EQ(rows.numbers,
+        QStringList({QString(), QStringLiteral("B1"), QStringLiteral("B2"), QString(), QString()}));
     EXPECT_EQ(rows.at, 3); // the failed row stays current
     EXPECT_EQ(log.first(), QStringLiteral("正在打印第1个电子面单..."));
 
@@ -242,7 +251,8 @@ TEST_F(EwbPrintRoadTest, TheBatchStopsAtTheFirstFailureWithTheNumbersOfThePrinte
     more.numbers = QStringList(5, QString());
     n = 10;
     QList<QPair<int, int>> pauses;
-    const TEwbBatchResult p = TEwbBatchRun::Run(more, false, 2, QString(),
+    const TEwbBatchResult p = TEwbBatchRun::Run(
+        more, false, 2, QString(),
         [&n](TEwbMasterAction_OutputRecord& O) {
             O.EwbNo = QString::number(++n);
             return true;
@@ -284,8 +294,8 @@ TEST_F(EwbPrintRoadTest, ContentConfigurationAndSuccessTexts)
     receiver.SetName(QStringLiteral("李四"));
     const QStringList t1 = TEwbSuccessTexts::CopyText1(QStringLiteral("圆通速递"), records);
     EXPECT_EQ(t1.last(), QStringLiteral("快递单号：A1，A3"));
-    const QString page
-        = TEwbSuccessTexts::MakePage(t1, TEwbSuccessTexts::CopyText2(QStringLiteral("圆通速递"), receiver, records), records);
+    const QString page = TEwbSuccessTexts::MakePage(
+        t1, TEwbSuccessTexts::CopyText2(QStringLiteral("圆通速递"), receiver, records), records);
     EXPECT_TRUE(page.contains(QStringLiteral("货已发出，请注意查收。<br />快递名称：圆通速递")));
     EXPECT_TRUE(page.contains(QStringLiteral("姓名：李四")));
     EXPECT_EQ(page.count(QStringLiteral("<img ")), 3);

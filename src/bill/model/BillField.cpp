@@ -360,6 +360,13 @@ QString TBillFieldList::ValuesTextOf(const TBillFieldRefList& AFields)
     return r;
 }
 
+QString TBillFieldList::ValueOfItem(const QString& AValuesText, const QString& AFieldName)
+{
+    const auto items = ParseItems(AValuesText);
+    const TItem* it = FindItem(items, AFieldName);
+    return it ? it->Value : QString();
+}
+
 QString TBillFieldList::ValuesText() const
 {
     TBillFieldRefList all;

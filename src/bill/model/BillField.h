@@ -142,6 +142,8 @@ public:
     // One values-text item for each named field (used by the panel for the
     // fields that blocks show).
     static QString ValuesTextOf(const TBillFieldRefList& AFields);
+    // The value of the named item of a values text (name without case); "" when absent.
+    static QString ValueOfItem(const QString& AValuesText, const QString& AFieldName);
     // The text between ";Fields{" and ";Fields}", or the whole text.
     static QString FieldsPartOf(const QString& AText);
 

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QToolButton>
+#include <QVariant>
 
 namespace billprintformparts_detail {
 
@@ -54,6 +55,33 @@ QToolButton* TBillPrintFormParts::AddButton(
     }
     TControlHelper::SetAlignWithMargins(b, true);
     TControlHelper::SetMargins(b, QMargins(2, 3, 2, 3));
+    TControlHelper::SetAlign(b, ARight ? alRight : alLeft);
+    QObject::connect(b, &QToolButton::clicked, b, [b, AClick] {
+        if (AClick)
+            AClick(b);
+    });
+    return b;
+}
+
+QToolButton* TBillPrintFormParts::AddBarButton(QWidget* ABar, const QString& AName, const QString& ACaption,
+    std::function<void(QToolButton*)> AClick, bool ARight)
+{
+    // The docking keeps the order of the positions: each button starts beyond the last.
+    const char* key = ARight ? "ppNextRight" : "ppNextLeft";
+    int next = ABar->property(key).isValid() ? ABar->property(key).toInt() : (ARight ? 100000 : 0);
+    auto* b = new QToolButton(ABar);
+    b->setObjectName(AName);
+    b->setText(ACaption);
+    b->setAutoRaise(true);
+    b->resize(b->sizeHint().width() + 8, 28);
+    if (ARight) {
+        next -= b->width() + 4;
+        b->move(next, 0);
+    } else {
+        b->move(next, 0);
+        next += b->width() + 4;
+    }
+    ABar->setProperty(key, next);
     TControlHelper::SetAlign(b, ARight ? alRight : alLeft);
     QObject::connect(b, &QToolButton::clicked, b, [b, AClick] {
         if (AClick)

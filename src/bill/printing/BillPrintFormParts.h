@@ -23,6 +23,10 @@ struct TBillPrintFormParts {
     // A speed button docked left (or right) on the toolbar; AClick gets the button.
     QToolButton* AddButton(const QString& AName, const QString& ACaption,
         std::function<void(QToolButton*)> AClick, bool ARight = false);
+    // A speed button docked on any toolbar, after (or, right-docked, before)
+    // the buttons added to that toolbar this way before.
+    static QToolButton* AddBarButton(QWidget* ABar, const QString& AName, const QString& ACaption,
+        std::function<void(QToolButton*)> AClick, bool ARight = false);
     // Puts AFrame into the client area below the toolbar, filling it.
     void PlaceFrame(QWidget* AFrame);
 

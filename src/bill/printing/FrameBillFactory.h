@@ -8,8 +8,8 @@ class TFrameBillForBusiness;
 class TFrameBillFactory {
 public:
     TFrameBillFactory() = delete;
-    // A new frame owned by AOwner: the paper express leaf for 1001; none for
-    // every other kind. The bank (2001-2004, 2021, 2022) and enterprise
-    // (3001, 3003) kinds join when their leaves are built.
+    // A new frame owned by AOwner: the paper express leaf for 1001, the bank
+    // leaf for 2001-2004, 2021 and 2022, the enterprise leaf for 3001 and
+    // 3003; none for every other kind.
     static TFrameBillForBusiness* CreateFrame_ByBillID(QWidget* AOwner, int ABillID);
 };

@@ -1,5 +1,6 @@
 #include "bill/screens/DlgImportingBillTemplates.h"
 
+#include "app/Procedure.h"
 #include "bill/model/BillTemplate.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -7,12 +8,17 @@
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
+#include "utils/system/UiServices.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QThread>
+#include <QVBoxLayout>
 #include <QVariant>
 
+#include <cmath>
 #include <vector>
 
 namespace dlgimportingbilltemplates_detail {
@@ -166,11 +172,13 @@ void ImportTemplate(TAnyDBConnection& AConn, const TSourceTemplate& ATemplate)
         values);
 }
 
-void ShowProgress(void* AContext, int ADone, int ATotal)
+void ShowProgress(void* AContext, int AStep, int ADone, int ATotal)
 {
-    auto* dialog = static_cast<QProgressDialog*>(AContext);
-    dialog->setMaximum(ATotal);
-    dialog->setValue(ADone);
+    auto* label = static_cast<QLabel*>(AContext);
+    const QString text = TDlgImportingBillTemplates::ProgressText(AStep, ADone, ATotal);
+    if (label->text() == text)
+        return;
+    label->setText(text);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -198,19 +206,19 @@ bool TDlgImportingBillTemplates::Import(
         AError = QStringLiteral("数据库连接不可用");
         return false;
     }
-    const int total = int(source.Companies.size() + source.Templates.size());
     int done = 0;
     try {
         conn->StartTransaction();
         for (const TSourceCompany& c : source.Companies) {
             ImportCompany(*conn, c);
             if (AProgress)
-                AProgress(AContext, ++done, total);
+                AProgress(AContext, 1, ++done, int(source.Companies.size()));
         }
+        done = 0;
         for (const TSourceTemplate& t : source.Templates) {
             ImportTemplate(*conn, t);
             if (AProgress)
-                AProgress(AContext, ++done, total);
+                AProgress(AContext, 2, ++done, int(source.Templates.size()));
         }
         conn->Commit();
     } catch (const fb::Error& e) {
@@ -231,12 +239,35 @@ bool TDlgImportingBillTemplates_UI::Show_(QWidget* AOwner, const QString& ADatab
     QString error;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return TDlgImportingBillTemplates::Import(ADatabaseFilePath, error);
-    QProgressDialog dialog(QStringLiteral("正在导入模板，请稍候..."), QString(), 0, 0, AOwner);
-    dialog.setWindowTitle(QStringLiteral("导入模板"));
+    // No buttons: the import cannot be stopped half way.
+    QDialog dialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setObjectName(QStringLiteral("DlgImportingBillTemplates"));
+    dialog.setWindowTitle(QStringLiteral("正在导入模板数据..."));
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setCancelButton(nullptr);
-    dialog.setMinimumDuration(0);
+    dialog.resize(360, 90);
+    auto* label = new QLabel(QStringLiteral("正在导入，请稍候..."), &dialog);
+    label->setObjectName(QStringLiteral("lblStatus"));
+    label->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(&dialog))->addWidget(label);
     dialog.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return TDlgImportingBillTemplates::Import(ADatabaseFilePath, error, &ShowProgress, &dialog);
+    const bool ok = TDlgImportingBillTemplates::Import(ADatabaseFilePath, error, &ShowProgress, label);
+    if (ok) {
+        label->setText(TDlgImportingBillTemplates::DoneText());
+        label->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(100);
+    }
+    dialog.hide();
+    if (!ok)
+        TProcedure::MsgBox(AOwner, error, QStringLiteral("导入模板失败"), MsgFlags::IconStop);
+    return ok;
+}
+
+QString TDlgImportingBillTemplates::ProgressText(int AStep, int ADone, int ATotal)
+{
+    const int percent = ATotal > 0 ? int(std::lround(100.0 * ADone / ATotal)) : 100;
+    return (AStep == 1 ? QStringLiteral("正在导入公司，请稍候...%1%")
+                       : QStringLiteral("正在导入模板，请稍候...%1%"))
+        .arg(percent);
 }

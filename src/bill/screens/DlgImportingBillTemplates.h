@@ -15,16 +15,21 @@ class QWidget;
 class TDlgImportingBillTemplates {
 public:
     TDlgImportingBillTemplates() = delete;
-    // Progress: rows done of all rows; may be empty.
-    using TProgress = void (*)(void* AContext, int ADone, int ATotal);
+    // Progress: rows done of the step's rows (step 1 companies, 2
+    // templates); may be empty.
+    using TProgress = void (*)(void* AContext, int AStep, int ADone, int ATotal);
     // True when every row was imported; AError says why not.
     static bool Import(const QString& ADatabaseFilePath, QString& AError, TProgress AProgress = nullptr,
         void* AContext = nullptr);
+    // "正在导入公司，请稍候...%d%%" / "正在导入模板，请稍候...%d%%".
+    static QString ProgressText(int AStep, int ADone, int ATotal);
+    static QString DoneText() { return QStringLiteral("导入完毕！"); }
 };
 
 class TDlgImportingBillTemplates_UI {
 public:
     TDlgImportingBillTemplates_UI() = delete;
-    // Imports with a modal progress window over AOwner; true on success.
+    // Imports with a modal progress window over AOwner; true on success. A
+    // failure is shown with its reason before it returns.
     static bool Show_(QWidget* AOwner, const QString& ADatabaseFilePath);
 };

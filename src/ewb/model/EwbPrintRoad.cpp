@@ -2,6 +2,8 @@
 
 #include "app/Sys.h"
 #include "bill/model/BillTemplate.h"
+#include "data/AnyDBTransaction.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "utils/system/xRes.h"
 #include "utils/text/DateTimeValue.h"
@@ -65,7 +67,8 @@ TDirectEwbCompanyList::TDirectEwbCompanyList()
         const char* Text;
         int CompanyID;
     } couriers[] {{"001_Yunda_韵达", EwbCompany::Yunda}, {"002_Anneng_安能", EwbCompany::Anneng},
-        {"003_Ky_跨越", EwbCompany::Ky}, {"004_Sure_速尔", EwbCompany::Sure}, {"005_Unitop_全一", EwbCompany::Unitop}};
+        {"003_Ky_跨越", EwbCompany::Ky}, {"004_Sure_速尔", EwbCompany::Sure},
+        {"005_Unitop_全一", EwbCompany::Unitop}};
     for (const auto& c : couriers) {
         const QStringList parts = QString::fromUtf8(c.Text).split(QLatin1Char('_'));
         FItems.append({parts[0].trimmed().toInt(), parts[1].trimmed(), parts[2].trimmed(), c.CompanyID});
@@ -127,8 +130,8 @@ QStringList EwbContentFieldNames()
 
 void TEwbContentConfig::ReadConfig_ByTemplateID(int ATemplateID)
 {
-    ReadConfig_ByTemplateID(
-        ATemplateID, TxRes::ReadStringsFromRes(QStringLiteral("EwbContentConfig_ini"), QStringLiteral("RES")));
+    ReadConfig_ByTemplateID(ATemplateID,
+        TxRes::ReadStringsFromRes(QStringLiteral("EwbContentConfig_ini"), QStringLiteral("RES")));
 }
 
 void TEwbContentConfig::ReadConfig_ByTemplateID(int ATemplateID, const QString& AIniText)
@@ -154,7 +157,8 @@ void TEwbContentConfig::ReadConfig_ByTemplateID(int ATemplateID, const QString& 
         if (s == ini.constEnd())
             continue;
         for (const QString& field : epr::SplitItems(s->value(QStringLiteral("fields"))))
-            if (known.contains(field, Qt::CaseInsensitive) && !FFieldNames.contains(field, Qt::CaseInsensitive))
+            if (known.contains(field, Qt::CaseInsensitive)
+                && !FFieldNames.contains(field, Qt::CaseInsensitive))
                 FFieldNames << field;
         if (s->contains(QStringLiteral("payments")))
             Payments = s->value(QStringLiteral("payments"));
@@ -177,9 +181,78 @@ QList<TDropDownTextValue> TEwbContentConfig::ParseChoices(const QString& AText)
             continue;
         }
         const int colon = item.indexOf(QLatin1Char(':'));
-        items.append(colon < 0 ? TDropDownTextValue {item, item} : TDropDownTextValue {item.left(colon), item.mid(colon + 1)});
+        items.append(colon < 0 ? TDropDownTextValue {item, item}
+                               : TDropDownTextValue {item.left(colon), item.mid(colon + 1)});
     }
     return items;
+}
+
+// ---------------------------------------------------------------- template values
+
+namespace ewbprintroad {
+
+QString TemplateTable(int ATemplateID)
+{
+    return TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? QStringLiteral("t_Cainiao_Template")
+                                                       : QStringLiteral("t_Bill_Template");
+}
+
+} // namespace ewbprintroad
+
+QString TEwbTemplateValues::LoadLastEwbContentValues_ByTemplateID(int ATemplateID)
+{
+    if (ATemplateID <= 0)
+        return QString();
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    return db.DoSelect_ScalarStr(QStringLiteral("select LastEwbContent from %1 where TemplateID=:TemplateID")
+                                     .arg(epr::TemplateTable(ATemplateID)),
+        QStringLiteral("TemplateID"), ATemplateID);
+}
+
+bool TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(const QString& AValuesText, int ATemplateID)
+{
+    if (ATemplateID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&] {
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("LastEwbContent"), AValuesText);
+            return db.DoUpdate(epr::TemplateTable(ATemplateID), QStringLiteral("TemplateID"), ATemplateID);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString TEwbTemplateValues::GetCompanyName_ByTemplateID(int ATemplateID)
+{
+    TEwbMasterAction probe;
+    probe.FTemplateID = ATemplateID;
+    return ATemplateID > 0 ? probe.CurrentCompanyName() : QString();
+}
+
+QString TEwbTemplateValues::GetTemplateName_ByTemplateID(int ATemplateID)
+{
+    TEwbMasterAction probe;
+    probe.FTemplateID = ATemplateID;
+    return probe.CurrentFullTemplateName();
+}
+
+QList<QPair<int, QString>> TEwbTemplateValues::PrintableTemplates()
+{
+    QList<QPair<int, QString>> rows;
+    if (const TCainiaoTemplateList* list = CainiaoTemplateList())
+        for (int i = 0; i < list->Count(); ++i)
+            rows.append({list->Items(i)->TemplateID, list->Items(i)->TemplateName});
+    if (const TBillTemplateList* templates = BillTemplateList())
+        for (int i = 0; i < templates->Count(); ++i) {
+            const TBillTemplate* t = templates->Items(i);
+            if (t->BillID == 1002 && DirectEwbCompanyList().Find_ByCompanyID(t->CompanyID))
+                rows.append({t->TemplateID, templates->GetFullTemplateName_ByTemplateID(t->TemplateID)});
+        }
+    return rows;
 }
 
 // ---------------------------------------------------------------- the check chain
@@ -189,14 +262,16 @@ bool TEwbPrintChecks::Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
     return Check_Parties(AInput, AUi) && Check_ReceiverRegion(AInput, AUi) && Check_WrongChars(AInput, AUi)
         && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi) && Check_Money(AInput, AUi)
         && Check_Account(AInput, AUi) && Check_Content(AInput, AUi)
-        && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID) || AUi.CheckCainiaoComponent(AInput.TemplateID));
+        && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
+            || AUi.CheckCainiaoComponent(AInput.TemplateID));
 }
 
 bool TEwbPrintChecks::Check_Batch(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 {
     return Check_Parties(AInput, AUi) && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi)
         && Check_Account(AInput, AUi)
-        && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID) || AUi.CheckCainiaoComponent(AInput.TemplateID));
+        && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
+            || AUi.CheckCainiaoComponent(AInput.TemplateID));
 }
 
 bool TEwbPrintChecks::Check_Parties(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
@@ -207,7 +282,8 @@ bool TEwbPrintChecks::Check_Parties(const TEwbCheckInput& AInput, IEwbCheckUi& A
         TEwbInputField Field;
         const char* Text;
     } checks[] {
-        {c.SenderAddress.Name().trimmed().isEmpty(), TEwbInputField::SenderName, "发件人姓名为空，请填写发件人姓名！"},
+        {c.SenderAddress.Name().trimmed().isEmpty(), TEwbInputField::SenderName,
+            "发件人姓名为空，请填写发件人姓名！"},
         {c.SenderAddress.DetailedAddress().trimmed().isEmpty(), TEwbInputField::SenderAddress,
             "发件人地址为空，请填写发件人地址！"},
         {c.ReceiverAddress.Name().trimmed().isEmpty(), TEwbInputField::ReceiverName,
@@ -229,7 +305,8 @@ bool TEwbPrintChecks::Check_ReceiverRegion(const TEwbCheckInput& AInput, IEwbChe
     TEwbAddressRecord r;
     r.FromAddressRecord(AInput.Content.ReceiverAddress);
     if (r.GetProvinceOrAbsent().isEmpty() && r.GetCityOrAbsent().isEmpty() && r.District.isEmpty()) {
-        AUi.Box(QStringLiteral("收件人地址中没有省、市、县、区，不允许打印！"), QStringLiteral("收件人地址不完整"), 16);
+        AUi.Box(QStringLiteral("收件人地址中没有省、市、县、区，不允许打印！"),
+            QStringLiteral("收件人地址不完整"), 16);
         return false;
     }
     return true;
@@ -239,8 +316,9 @@ bool TEwbPrintChecks::Check_WrongChars(const TEwbCheckInput& AInput, IEwbCheckUi
 {
     if (!AInput.Content.ReceiverAddress.DetailedAddress().trimmed().startsWith(QStringLiteral("安微")))
         return true;
-    const QString text = QStringLiteral("收件人地址中发现错误字：安微，正确的应该是：安徽\r\n\r\n要继续打印吗？\r\n\r\n"
-                                        "是(Y)：继续打印\r\n否(N)：取消打印，纠正错别字");
+    const QString text
+        = QStringLiteral("收件人地址中发现错误字：安微，正确的应该是：安徽\r\n\r\n要继续打印吗？\r\n\r\n"
+                         "是(Y)：继续打印\r\n否(N)：取消打印，纠正错别字");
     return AUi.Box(text, QStringLiteral("发现%1个可疑字符").arg(1), 52) == 6;
 }
 
@@ -252,7 +330,9 @@ bool TEwbPrintChecks::Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& 
         return false;
     }
     if (TBillTemplateUtils::IsDeadTemplateID(id)) {
-        AUi.Box(QStringLiteral("模板(%1,TempalteID=%2)已经失效，请选择其它模板！").arg(AInput.TemplateName).arg(id),
+        AUi.Box(QStringLiteral("模板(%1,TempalteID=%2)已经失效，请选择其它模板！")
+                    .arg(AInput.TemplateName)
+                    .arg(id),
             QString(), 16);
         return false;
     }
@@ -261,11 +341,14 @@ bool TEwbPrintChecks::Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& 
     const TBillTemplateList* templates = BillTemplateList();
     const TBillTemplate* t = templates ? templates->Find_ByTemplateID(id) : nullptr;
     if (!t) {
-        AUi.Box(QStringLiteral("系统中找不到模板(TempalteID=%1)已经失效，请重新运行软件！").arg(id), QString(), 16);
+        AUi.Box(QStringLiteral("系统中找不到模板(TempalteID=%1)已经失效，请重新运行软件！").arg(id),
+            QString(), 16);
         return false;
     }
     if (!DirectEwbCompanyList().Find_ByCompanyID(t->CompanyID)) {
-        AUi.Box(QStringLiteral("此模板不支持电子面单，请升级岚杉软件，TemplateID=%1，CompanyID=%2！").arg(id).arg(t->CompanyID),
+        AUi.Box(QStringLiteral("此模板不支持电子面单，请升级岚杉软件，TemplateID=%1，CompanyID=%2！")
+                    .arg(id)
+                    .arg(t->CompanyID),
             QString(), 16);
         return false;
     }
@@ -301,13 +384,15 @@ bool TEwbPrintChecks::Check_Money(const TEwbCheckInput& AInput, IEwbCheckUi& AUi
             continue;
         double value = 0;
         if (!epr::ReadMoney(e.Text, value)) {
-            AUi.Box(QStringLiteral("【%1 %2】不是有效的数字，请检查输入！").arg(QString::fromUtf8(e.Name), e.Text),
+            AUi.Box(QStringLiteral("【%1 %2】不是有效的数字，请检查输入！")
+                        .arg(QString::fromUtf8(e.Name), e.Text),
                 QStringLiteral("数字不正确"), 16);
             AUi.Focus(e.Field);
             return false;
         }
         if (value < 0) {
-            AUi.Box(QStringLiteral("【%1 %2】不能为负数，请检查输入！").arg(QString::fromUtf8(e.Name), e.Text),
+            AUi.Box(
+                QStringLiteral("【%1 %2】不能为负数，请检查输入！").arg(QString::fromUtf8(e.Name), e.Text),
                 QStringLiteral("负数"), 16);
             AUi.Focus(e.Field);
             return false;
@@ -359,11 +444,14 @@ bool TEwbPrintChecks::Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& A
         text = QStringLiteral("速尔电子面单账号为空，请在确定之后输入速尔电子面单账号！");
         break;
     case EwbCompany::Unitop:
-        set = !s.UnitopCompanyID.isEmpty() && !s.UnitopCustomerID.isEmpty() && !s.UnitopCustomerCode.isEmpty();
+        set = !s.UnitopCompanyID.isEmpty() && !s.UnitopCustomerID.isEmpty()
+            && !s.UnitopCustomerCode.isEmpty();
         text = QStringLiteral("全一电子面单账号为空，请在确定之后输入全一电子面单账号！");
         break;
     default:
-        AUi.Box(QStringLiteral("未加入电子面单账号为空判断。函数名：Check_IsValid_AccessTokenOrEwbAccoun。！"), QString(), 16);
+        AUi.Box(
+            QStringLiteral("未加入电子面单账号为空判断。函数名：Check_IsValid_AccessTokenOrEwbAccoun。！"),
+            QString(), 16);
         return true;
     }
     if (set)
@@ -411,38 +499,45 @@ TEwbMasterAction_OutputRecord TEwbPrintRoad::Pending(
     return FPending.value(Key(ATemplateID, AContent, APageNo));
 }
 
-TEwbMasterAction_OutputRecords TEwbPrintRoad::Run(int ATemplateID, const TEwbContentRecord& AContent,
+bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, const TPrintCopies& ACopies,
+    const TRunPage& ARunPage, TEwbMasterAction_OutputRecord& AOutput)
+{
+    AOutput = TEwbMasterAction_OutputRecord();
+    std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(ATemplateID);
+    if (!action)
+        return false;
+    const int page = qMax(1, ACopies.PageNo);
+    const QString key = Key(ATemplateID, AContent, page);
+    action->FInputContentRecord = AContent;
+    action->FPrintCopies = {qMax(1, ACopies.Count), ACopies.Mode, page};
+    action->FPageIndex = page - 1;
+    // Each page starts from nothing but its own number still waiting.
+    action->FOutput = FPending.value(key);
+    if (ARunPage(*action)) {
+        FPending.remove(key);
+        AOutput = action->FOutput;
+        return true;
+    }
+    if (!action->FOutput.EwbNo.isEmpty() && action->FOutput.TrackID > 0)
+        FPending.insert(key, action->FOutput);
+    else
+        FPending.remove(key);
+    return false;
+}
+
+TEwbMasterAction_OutputRecords TEwbPrintRoad::RunAll(int ATemplateID, const TEwbContentRecord& AContent,
     const TPrintCopies& ACopies, const TRunPage& ARunPage, QList<int>* AFailedPages)
 {
     TEwbMasterAction_OutputRecords outputs;
     const int count = qMax(1, ACopies.Count);
     const int first = ACopies.Mode == mmMasteChild ? 1 : qMax(1, ACopies.PageNo);
-    const int last = ACopies.Mode == mmMasteChild || count == 1 ? first : count;
+    const int last = ACopies.Mode == mmMasteChild ? first : count;
     for (int page = first; page <= last; ++page) {
-        std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(ATemplateID);
-        if (!action) {
-            if (AFailedPages)
-                *AFailedPages << page;
-            continue;
-        }
-        const QString key = Key(ATemplateID, AContent, page);
-        action->FInputContentRecord = AContent;
-        action->FPrintCopies = {count, ACopies.Mode, page};
-        action->FPageIndex = page - 1;
-        // Each page starts from nothing but its own number still waiting.
-        action->FOutput = FPending.value(key);
-        const bool ok = ARunPage(*action);
-        if (ok) {
-            FPending.remove(key);
-            outputs << action->FOutput;
-        } else {
-            if (!action->FOutput.EwbNo.isEmpty() && action->FOutput.TrackID > 0)
-                FPending.insert(key, action->FOutput);
-            else
-                FPending.remove(key);
-            if (AFailedPages)
-                *AFailedPages << page;
-        }
+        TEwbMasterAction_OutputRecord output;
+        if (RunPage(ATemplateID, AContent, {count, ACopies.Mode, page}, ARunPage, output))
+            outputs << output;
+        else if (AFailedPages)
+            *AFailedPages << page;
     }
     return outputs;
 }
@@ -452,7 +547,8 @@ TEwbMasterAction_OutputRecords TEwbPrintRoad::Run(int ATemplateID, const TEwbCon
 QString TEwbSuccessTexts::LabelText(const TEwbMasterAction_OutputRecords& ARecords)
 {
     if (ARecords.size() == 1)
-        return QStringLiteral("恭喜，已经将电子面单打印任务发送给打印机！ 快递单号：%1。").arg(ARecords.first().EwbNo);
+        return QStringLiteral("恭喜，已经将电子面单打印任务发送给打印机！ 快递单号：%1。")
+            .arg(ARecords.first().EwbNo);
     return QStringLiteral("恭喜，已经将 %1 个电子面单打印任务发送给打印机！ ").arg(ARecords.size());
 }
 
@@ -465,19 +561,21 @@ QString TEwbSuccessTexts::EwbNos(const TEwbMasterAction_OutputRecords& ARecords)
     return nos.join(QStringLiteral("，"));
 }
 
-QStringList TEwbSuccessTexts::CopyText1(const QString& ACompanyName, const TEwbMasterAction_OutputRecords& ARecords)
+QStringList TEwbSuccessTexts::CopyText1(
+    const QString& ACompanyName, const TEwbMasterAction_OutputRecords& ARecords)
 {
     return {QStringLiteral("货已发出，请注意查收。"), QStringLiteral("快递名称：%1").arg(ACompanyName),
         QStringLiteral("快递单号：%1").arg(EwbNos(ARecords))};
 }
 
-QStringList TEwbSuccessTexts::CopyText2(
-    const QString& ACompanyName, const TAddressRecord& AReceiver, const TEwbMasterAction_OutputRecords& ARecords)
+QStringList TEwbSuccessTexts::CopyText2(const QString& ACompanyName, const TAddressRecord& AReceiver,
+    const TEwbMasterAction_OutputRecords& ARecords)
 {
     return {QStringLiteral("货已发出，请注意查收。"), QStringLiteral("姓名：%1").arg(AReceiver.Name()),
         QStringLiteral("地址：%1").arg(AReceiver.DetailedAddress()),
         QStringLiteral("单位：%1").arg(AReceiver.CompanyName()),
-        QStringLiteral("电话：%1").arg(AReceiver.PhoneMobileNo()), QStringLiteral("快递名称：%1").arg(ACompanyName),
+        QStringLiteral("电话：%1").arg(AReceiver.PhoneMobileNo()),
+        QStringLiteral("快递名称：%1").arg(ACompanyName),
         QStringLiteral("快递单号：%1").arg(EwbNos(ARecords))};
 }
 
@@ -523,7 +621,8 @@ int TEwbSuccessTexts::CopyLinkIndex(const QString& AUrl)
 
 TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int APauseEvery,
     const QString& AExpressName, const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,
-    const std::function<bool(int AFrom, int ATo)>& APause, const std::function<void(const QString&)>& AProgress)
+    const std::function<bool(int AFrom, int ATo)>& APause,
+    const std::function<void(const QString&)>& AProgress)
 {
     TEwbBatchResult result;
     int sincePause = 0;

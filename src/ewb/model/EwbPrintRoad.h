@@ -71,6 +71,21 @@ private:
 // The fourteen input fields, in the frame's order.
 QStringList EwbContentFieldNames();
 
+// The contents last printed with a template (column LastEwbContent of
+// t_Cainiao_Template or t_Bill_Template), and the template lists the frame
+// offers: the Cainiao templates, then the own templates of the direct couriers.
+class TEwbTemplateValues {
+public:
+    TEwbTemplateValues() = delete;
+    static QString LoadLastEwbContentValues_ByTemplateID(int ATemplateID);
+    // One update in one transaction; false for no template.
+    static bool SaveLastEwbContentValues_ToTemplateTable(const QString& AValuesText, int ATemplateID);
+    static QString GetCompanyName_ByTemplateID(int ATemplateID);
+    static QString GetTemplateName_ByTemplateID(int ATemplateID);
+    // (ID, name) of every template an electronic waybill can be printed with.
+    static QList<QPair<int, QString>> PrintableTemplates();
+};
+
 // ---------------------------------------------------------------- the check chain
 
 enum class TEwbInputField {
@@ -149,12 +164,17 @@ public:
     // container and frame pointer). Tests put in their own.
     using TRunPage = std::function<bool(TEwbMasterAction& AAction)>;
 
-    // The outputs of the pages that succeeded, in page order; empty when
-    // none did. AFailedPages: the pages that did not.
-    TEwbMasterAction_OutputRecords Run(int ATemplateID, const TEwbContentRecord& AContent,
+    // One page (ACopies.PageNo): a new action, the number still waiting for
+    // this content and page handed in, the number kept when the label failed.
+    bool RunPage(int ATemplateID, const TEwbContentRecord& AContent, const TPrintCopies& ACopies,
+        const TRunPage& ARunPage, TEwbMasterAction_OutputRecord& AOutput);
+    // Pages PageNo..Count (only the master page in master-child mode): the
+    // outputs of the pages that succeeded, in page order. AFailedPages: the others.
+    TEwbMasterAction_OutputRecords RunAll(int ATemplateID, const TEwbContentRecord& AContent,
         const TPrintCopies& ACopies, const TRunPage& ARunPage, QList<int>* AFailedPages = nullptr);
     // The number waiting to be printed again for this content and page; empty when none.
-    TEwbMasterAction_OutputRecord Pending(int ATemplateID, const TEwbContentRecord& AContent, int APageNo) const;
+    TEwbMasterAction_OutputRecord Pending(
+        int ATemplateID, const TEwbContentRecord& AContent, int APageNo) const;
     void ClearPending() { FPending.clear(); }
 
 private:
@@ -173,8 +193,8 @@ public:
     static QStringList CopyText2(const QString& ACompanyName, const TAddressRecord& AReceiver,
         const TEwbMasterAction_OutputRecords& ARecords);
     // The page of resource "html_CopyEwbNo_html" with the two texts and the pictures.
-    static QString MakePage(const QStringList& AText1, const QStringList& AText2,
-        const TEwbMasterAction_OutputRecords& ARecords);
+    static QString MakePage(
+        const QStringList& AText1, const QStringList& AText2, const TEwbMasterAction_OutputRecords& ARecords);
     // "btnCopy001" -> 1, "btnCopy002" -> 2 from a link "#Action?Name=...", else 0.
     static int CopyLinkIndex(const QString& AUrl);
 };

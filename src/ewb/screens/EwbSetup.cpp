@@ -6,6 +6,9 @@
 #include "bill/model/BillNames.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbCainiaoActions.h"
+#include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/FormEwb.h"
 #include "ewb/screens/FormEwbBillPrint.h"
 
 void TEwbSetup::InstallHooks()
@@ -30,6 +33,9 @@ void TEwbSetup::InstallHooks()
 void TEwbSetup::Register()
 {
     InstallHooks();
+    TEwbCainiaoActions::Register();
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = &TDlgCorrectCainiaoSenderAddress_UI::Show;
+    TFormEwb::RegisterModule();
     TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoResPartnerList, [](TVarMan& AVarMan) {
         auto* partners = new TCainiaoResPartnerList;
         partners->LoadFromRes_Auto();

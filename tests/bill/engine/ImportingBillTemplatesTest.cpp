@@ -7,6 +7,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
+#include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 
 #include <QFile>
@@ -193,4 +194,24 @@ TEST_F(ImportingBillTemplatesTest, TheProgramRegistersTheImportForDownloads)
     FillDownloaded();
     EXPECT_TRUE(registered(nullptr, downloaded.path()));
     EXPECT_EQ(Row(1).Blocks, fresh);
+}
+
+TEST_F(ImportingBillTemplatesTest, TheWindowCountsEachStepAndShowsWhyItFailed)
+{
+    using T = TDlgImportingBillTemplates;
+    EXPECT_EQ(T::ProgressText(1, 1, 3), QStringLiteral("正在导入公司，请稍候...33%"));
+    EXPECT_EQ(T::ProgressText(2, 2, 3), QStringLiteral("正在导入模板，请稍候...67%"));
+    EXPECT_EQ(T::ProgressText(2, 0, 0), QStringLiteral("正在导入模板，请稍候...100%"));
+
+    ScriptedUi ui;
+    FillDownloaded();
+    EXPECT_TRUE(TDlgImportingBillTemplates_UI::Show_(nullptr, downloaded.path()));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    EXPECT_EQ(Row(2).Blocks, fresh);
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(TDlgImportingBillTemplates_UI::Show_(nullptr, dir.filePath(QStringLiteral("missing.fdb"))));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板数据库文件不存在"));
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("导入模板失败"));
 }

@@ -1,4 +1,4 @@
-#include "bill/printing/FormPrintExpress.h"
+#include "bill/printing/model/ClientDataSetFile.h"
 
 #include "data/Bcd.h"
 #include "data/DataSet.h"

@@ -17,6 +17,7 @@
 #include "utils/system/IniFile.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -93,6 +93,8 @@ void TBillPrintJob::SaveBeforePrint()
         ExpressAddressList()->SaveAddressRecord(Sender, true);
         ExpressAddressList()->SaveAddressRecord(Receiver, false);
     }
+    if (SaveExtraBeforePrint)
+        SaveExtraBeforePrint();
     if (HotData)
         WriteHotData(*HotData, FSheet, FBill.BillID);
 }

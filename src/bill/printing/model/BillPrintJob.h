@@ -44,6 +44,9 @@ public:
     using TPrintCopy = std::function<bool(TBillSheet&, const TBillPageSetup&, const QString& AJobTitle,
         const QString& AFileTitle, QString& AError)>;
     TPrintCopy PrintCopy;
+    // The leaf's own writes before the first copy, in the same transaction
+    // (the bank-account book of bank and enterprise bills).
+    std::function<void()> SaveExtraBeforePrint;
     // After each printed copy and its record (0 when it has none).
     std::function<void(int ATrackID)> AfterCopy;
 

@@ -129,6 +129,11 @@ TEwbContentRecord TExpressTrack::EwbContentRecord() const
     return r;
 }
 
+bool TExpressTrack::IsCainiaoTemplateID(int ATemplateID)
+{
+    return etd::IsCainiaoTemplateID(ATemplateID);
+}
+
 bool TExpressTrack::IsEwb() const
 {
     if (etd::IsCainiaoTemplateID(TemplateID))
@@ -305,6 +310,14 @@ int TExpressTrack::SaveFromBill(const TExpressTrackBillValues& AValues, bool ARe
 }
 
 // --- TExpressTrackList ---
+
+void TExpressTrackList::Remove(const TExpressTrack* AItem)
+{
+    const auto it
+        = std::find_if(FItems.begin(), FItems.end(), [AItem](const auto& p) { return p.get() == AItem; });
+    if (it != FItems.end())
+        FItems.erase(it);
+}
 
 bool TExpressTrackList::LoadFromStatement()
 {

@@ -59,6 +59,8 @@ public:
     TEwbContentRecord EwbContentRecord() const;
 
     bool IsEwb() const;
+    // The ID ranges of the Cainiao cloud-print templates.
+    static bool IsCainiaoTemplateID(int ATemplateID);
     QString RealEwbNo() const { return ChildEwbNo.isEmpty() ? EwbNo : ChildEwbNo; }
     QString ExpressNoAndEwbNo() const;
     QString WebIDString() const;
@@ -103,6 +105,8 @@ public:
     TExpressTrack* Items(int AIndex) const { return FItems[size_t(AIndex)].get(); }
     void Clear() { FItems.clear(); }
     void Add(std::unique_ptr<TExpressTrack> AItem) { FItems.push_back(std::move(AItem)); }
+    // Takes the record out of the list and frees it.
+    void Remove(const TExpressTrack* AItem);
 
     bool LoadFromDB_Key(const QString& AKey);
     bool LoadFromDB_Today();

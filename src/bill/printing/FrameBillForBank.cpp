@@ -1,0 +1,6 @@
+#include "bill/printing/FrameBillForBank.h"
+
+bool TFrameBillForBank::PrintDocument(int ACopiesCount)
+{
+    return PrintPaperCopies(ACopiesCount);
+}

@@ -1,0 +1,293 @@
+#include "bill/printing/model/ExpressTrackRecords.h"
+
+#include "app/Procedure.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillTemplate.h"
+#include "data/AnyDBTransaction.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/SimpleMaker.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QStringList>
+
+namespace expresstrackrecords_detail {
+
+constexpr int EwbBillID = 1002;
+
+QString JoinNonEmpty(const QStringList& AParts, const QString& ASeparator)
+{
+    QStringList kept;
+    for (const QString& s : AParts)
+        if (!s.isEmpty())
+            kept << s;
+    return kept.join(ASeparator);
+}
+
+int BillIDOf(int ATemplateID)
+{
+    const TBillTemplateList* list = BillTemplateList();
+    return list ? list->GetBillID_ByTemplateID(ATemplateID) : 0;
+}
+
+QString OneLine(QString AText)
+{
+    AText.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    AText.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return AText;
+}
+
+} // namespace expresstrackrecords_detail
+
+namespace etr = expresstrackrecords_detail;
+
+// --- TExpressTrackNames ---
+
+QString TExpressTrackNames::TemplateName(int ATemplateID)
+{
+    if (TExpressTrack::IsCainiaoTemplateID(ATemplateID) && CloudTemplateName)
+        return CloudTemplateName(ATemplateID);
+    const TBillTemplateList* list = BillTemplateList();
+    return list ? list->GetTemplateName_ByTemplateID(ATemplateID) : QString();
+}
+
+QString TExpressTrackNames::TemplateNameNoSpace(int ATemplateID)
+{
+    QString s = TemplateName(ATemplateID);
+    s.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return s;
+}
+
+QString TExpressTrackNames::CompanyName(int ATemplateID)
+{
+    if (TExpressTrack::IsCainiaoTemplateID(ATemplateID) && CloudCompanyName)
+        return CloudCompanyName(ATemplateID);
+    const TBillCompanyList* list = BillCompanyList();
+    return list ? list->GetCompanyName_ByTemplateID(ATemplateID) : QString();
+}
+
+// --- TExpressTrackRecords ---
+
+QString TExpressTrackRecords::ReceiverText(const TExpressTrack& ATrack)
+{
+    return ATrack.ReceiverName.leftJustified(6, QLatin1Char(' ')) + QStringLiteral("  ")
+        + etr::JoinNonEmpty(
+            {ATrack.ReceiverDetailedAddress, ATrack.ReceiverCompanyName, ATrack.ReceiverPhoneMobileNo},
+            QStringLiteral("， "));
+}
+
+QString TExpressTrackRecords::MyRemarkText(const TExpressTrack& ATrack)
+{
+    return etr::OneLine(ATrack.MyRemark.trimmed());
+}
+
+QString TExpressTrackRecords::BuyerText(const TExpressTrack& ATrack)
+{
+    const QString web = ATrack.WebIDString();
+    return (web.isEmpty() ? QString() : web + QStringLiteral("：")) + ATrack.EBuyerID;
+}
+
+bool TExpressTrackRecords::IsEwbView(const TExpressTrack& ATrack)
+{
+    return TExpressTrack::IsCainiaoTemplateID(ATrack.TemplateID)
+        || etr::BillIDOf(ATrack.TemplateID) == etr::EwbBillID;
+}
+
+QString TExpressTrackRecords::NumberChangeRefusal(const TExpressTrack& ATrack)
+{
+    if (TExpressTrack::IsCainiaoTemplateID(ATrack.TemplateID))
+        return QStringLiteral("这是菜鸟电子面单打印记录，不能修改快递单号！");
+    if (etr::BillIDOf(ATrack.TemplateID) == etr::EwbBillID || !ATrack.EwbNo.isEmpty()
+        || !ATrack.OpenPlatform.isEmpty())
+        return QStringLiteral("这是电子面单打印记录，不能修改快递单号！");
+    return QString();
+}
+
+std::vector<int> TExpressTrackRecords::FollowingOfSameTemplate(
+    const std::vector<const TExpressTrack*>& ARows, int ASelected)
+{
+    std::vector<int> r;
+    if (ASelected < 0 || ASelected >= int(ARows.size()) || !ARows[size_t(ASelected)])
+        return r;
+    r.push_back(ASelected);
+    const int templateID = ARows[size_t(ASelected)]->TemplateID;
+    for (int i = ASelected + 1; i < int(ARows.size()); ++i) {
+        const TExpressTrack* t = ARows[size_t(i)];
+        if (!t || t->TemplateID != templateID)
+            continue;
+        if (!t->ExpressNo.isEmpty())
+            break;
+        r.push_back(i);
+    }
+    return r;
+}
+
+bool TExpressTrackRecords::SaveExpressNo(TExpressTrack& ATrack, const QString& AExpressNo, QString& AError)
+{
+    return SaveExpressNos({{&ATrack, AExpressNo}}, AError);
+}
+
+bool TExpressTrackRecords::SaveExpressNos(
+    const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError)
+{
+    AError.clear();
+    for (const auto& [track, number] : ANumbers)
+        if (!TExpressTrack::Check_ExpressNoFits(number, AError))
+            return false;
+    std::vector<QString> old;
+    for (const auto& p : ANumbers)
+        old.push_back(p.first->ExpressNo);
+    const bool ok = TAnyDBTransaction::Run(AnyDB(), [&] {
+        for (const auto& [track, number] : ANumbers) {
+            track->ExpressNo = number;
+            if (!track->DB_Update_ExpressNo()) {
+                AError = track->LastErrorText;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!ok) {
+        // The shown records keep what is stored.
+        for (size_t i = 0; i < ANumbers.size(); ++i)
+            ANumbers[i].first->ExpressNo = old[i];
+        if (AError.isEmpty())
+            AError = AnyDB().LastExceptionMessage;
+        return false;
+    }
+    QString last;
+    int templateID = 0;
+    for (const auto& [track, number] : ANumbers)
+        if (!number.isEmpty()) {
+            last = number;
+            templateID = track->TemplateID;
+        }
+    if (!last.isEmpty())
+        TProcedure::Sub_UpdateLastExpressNo(templateID, last);
+    return true;
+}
+
+bool TExpressTrackRecords::SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark)
+{
+    const QString old = ATrack.MyRemark;
+    ATrack.MyRemark = AMyRemark.left(TExpressTrack::RemarkLength);
+    if (TAnyDBTransaction::Run(AnyDB(), [&] { return ATrack.DB_Update_MyRemark(); }))
+        return true;
+    ATrack.MyRemark = old;
+    return false;
+}
+
+bool TExpressTrackRecords::SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent)
+{
+    const QString old = ATrack.GoodsContent;
+    ATrack.GoodsContent = AGoodsContent;
+    if (TAnyDBTransaction::Run(AnyDB(), [&] { return ATrack.DB_Update_GoodsContent(); }))
+        return true;
+    ATrack.GoodsContent = old;
+    return false;
+}
+
+bool TExpressTrackRecords::DeleteRecords(const std::vector<TExpressTrack*>& ATracks)
+{
+    return TAnyDBTransaction::Run(AnyDB(), [&] {
+        for (TExpressTrack* t : ATracks)
+            if (!t->DB_Delete())
+                return false;
+        return true;
+    });
+}
+
+int TExpressTrackRecords::ClearExpressNos(const std::vector<TExpressTrack*>& ATracks)
+{
+    std::vector<std::pair<TExpressTrack*, QString>> numbers;
+    for (TExpressTrack* t : ATracks)
+        if (!t->ExpressNo.isEmpty())
+            numbers.emplace_back(t, QString());
+    QString error;
+    return SaveExpressNos(numbers, error) ? int(numbers.size()) : -1;
+}
+
+QString TExpressTrackRecords::MemoText(const TExpressTrack& ATrack)
+{
+    const QString dash = QString(50, QLatin1Char('-'));
+    QStringList l;
+    l << QString() << QStringLiteral("快递公司：%1").arg(TExpressTrackNames::CompanyName(ATrack.TemplateID))
+      << QStringLiteral("快递单号：%1").arg(ATrack.ExpressNoAndEwbNo()) << QString();
+    if (!ATrack.ChildEwbNo.isEmpty())
+        l << QStringLiteral("主 单 号：%1").arg(ATrack.EwbNo)
+          << QStringLiteral("子 单 号：%1").arg(ATrack.ChildEwbNo) << QString();
+    TExpressTrackList children;
+    if (!ATrack.EwbNo.isEmpty() && children.LoadRecords_ChildEwbs(ATrack.EwbNo) && children.Count() > 0) {
+        l << dash << QStringLiteral("主 单 号：%1").arg(ATrack.EwbNo);
+        for (int i = 0; i < children.Count(); ++i) {
+            const QString child = children.Items(i)->ChildEwbNo;
+            l << QStringLiteral("第%1个子单：%2").arg(i + 1).arg(child)
+                    + (child == ATrack.ChildEwbNo && !child.isEmpty() ? QStringLiteral(" *") : QString());
+        }
+        l << QString()
+          << QStringLiteral("共%1个单号（母单1个，子单%2个)").arg(children.Count() + 1).arg(children.Count())
+          << QString();
+    }
+    l << dash << QStringLiteral("发件人姓名：%1").arg(ATrack.SenderName)
+      << QStringLiteral("发件人地址：%1").arg(ATrack.SenderDetailedAddress)
+      << QStringLiteral("发件人单位：%1").arg(ATrack.SenderCompanyName)
+      << QStringLiteral("发件人电话：%1").arg(ATrack.SenderPhoneMobileNo)
+      << QStringLiteral("发件人邮编：%1").arg(ATrack.SenderPostCode) << QString() << dash
+      << QStringLiteral("收件人姓名：%1").arg(ATrack.ReceiverName)
+      << QStringLiteral("收件人地址：%1").arg(ATrack.ReceiverDetailedAddress)
+      << QStringLiteral("收件人单位：%1").arg(ATrack.ReceiverCompanyName)
+      << QStringLiteral("收件人电话：%1").arg(ATrack.ReceiverPhoneMobileNo)
+      << QStringLiteral("收件人邮编：%1").arg(ATrack.ReceiverPostCode) << QString() << dash
+      << QStringLiteral("货物内容：%1").arg(ATrack.GoodsContent) << QString() << dash;
+    if (ATrack.IsEwb())
+        l << QStringLiteral("开放平台：%1").arg(ATrack.OpenPlatform);
+    l << QStringLiteral("打印模板：%1").arg(TExpressTrackNames::TemplateName(ATrack.TemplateID))
+      << QStringLiteral("打印时间：%1")
+             .arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), ATrack.PrintedDateTime));
+    return l.join(QLatin1Char('\n'));
+}
+
+QStringList TExpressTrackRecords::ExportCaptions()
+{
+    return {QStringLiteral("发件人姓名"), QStringLiteral("发件人地址"), QStringLiteral("发件人公司名称"),
+        QStringLiteral("发件人电话"), QStringLiteral("发件人邮编"), QStringLiteral("收件人姓名"),
+        QStringLiteral("收件人地址"), QStringLiteral("收件人公司名称"), QStringLiteral("收件人电话"),
+        QStringLiteral("收件人邮编"), QStringLiteral("买家ID昵称"), QStringLiteral("货物名称"),
+        QStringLiteral("货物数量"), QStringLiteral("备注"), QStringLiteral("快递公司"),
+        QStringLiteral("快递模板"), QStringLiteral("快递单号"), QStringLiteral("打印时间"),
+        QStringLiteral("我的备注")};
+}
+
+void TExpressTrackRecords::WriteExport(TSimpleMaker& AMaker, const std::vector<const TExpressTrack*>& ATracks,
+    const std::function<void(int, int)>& AProgress)
+{
+    static const int widths[] = {10, 60, 25, 30, 10, 10, 60, 25, 30, 10, 10, 20, 10, 30, 15, 20, 20, 20, 30};
+    const QStringList captions = ExportCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        AMaker.AddColumn(captions[i], widths[i]);
+    AMaker.AddLineBreak();
+    const int count = int(ATracks.size());
+    for (int i = 0; i < count; ++i) {
+        const TExpressTrack& t = *ATracks[size_t(i)];
+        if (AProgress)
+            AProgress(i + 1, count);
+        const TAddressRecord s = t.SenderAddressRecord();
+        const TAddressRecord r = t.ReceiverAddressRecord();
+        for (const TAddressRecord* a : {&s, &r}) {
+            AMaker.AddCell(a->Name());
+            AMaker.AddCell(a->DetailedAddress());
+            AMaker.AddCell(a->CompanyName());
+            AMaker.AddCell(a->PhoneMobileNo());
+            AMaker.AddCell(a->PostCode());
+        }
+        AMaker.AddCell(t.EBuyerID);
+        AMaker.AddCell(t.GoodsContent);
+        AMaker.AddCell(t.GoodsQty);
+        AMaker.AddCell(t.Remark);
+        AMaker.AddCell(TExpressTrackNames::CompanyName(t.TemplateID));
+        AMaker.AddCell(TExpressTrackNames::TemplateName(t.TemplateID));
+        AMaker.AddCell(t.ExpressNoAndEwbNo());
+        AMaker.AddCell(t.PrintedDateTime);
+        AMaker.AddCell(t.MyRemark);
+        AMaker.AddLineBreak();
+    }
+}

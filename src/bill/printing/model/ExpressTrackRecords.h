@@ -1,0 +1,72 @@
+#pragma once
+// What the express-record screen shows and changes, without widgets: the
+// texts of a record's row and of its text view, the records that follow a
+// record of the same template, the writes of numbers, remarks and deletions
+// (each one transaction) and the export lines.
+
+#include "bill/printing/model/ExpressTrack.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class TSimpleMaker;
+
+// Template and courier names; the electronic-waybill side answers for its
+// cloud templates through the hooks.
+class TExpressTrackNames {
+public:
+    TExpressTrackNames() = delete;
+    static inline std::function<QString(int ATemplateID)> CloudTemplateName;
+    static inline std::function<QString(int ATemplateID)> CloudCompanyName;
+
+    static QString TemplateName(int ATemplateID);
+    static QString TemplateNameNoSpace(int ATemplateID);
+    static QString CompanyName(int ATemplateID);
+};
+
+class TExpressTrackRecords {
+public:
+    TExpressTrackRecords() = delete;
+
+    // "收件方": the name padded to 6, two blanks, then address, company and
+    // phone joined by "， ".
+    static QString ReceiverText(const TExpressTrack& ATrack);
+    // "我的备注" on one line, trimmed.
+    static QString MyRemarkText(const TExpressTrack& ATrack);
+    // "买家昵称": the platform's name and "：" when known, then the buyer.
+    static QString BuyerText(const TExpressTrack& ATrack);
+    // Records shown in the waybill view: Cainiao templates and kind 1002.
+    static bool IsEwbView(const TExpressTrack& ATrack);
+    // Why the number of a record cannot be changed; "" when it can.
+    static QString NumberChangeRefusal(const TExpressTrack& ATrack);
+
+    // The selected row and, walking down, the rows of its template up to the
+    // first that already has a number (rows of other templates skipped).
+    static std::vector<int> FollowingOfSameTemplate(
+        const std::vector<const TExpressTrack*>& ARows, int ASelected);
+
+    // The number stored and kept as the template's last one; one transaction.
+    // False with the reason when refused.
+    static bool SaveExpressNo(TExpressTrack& ATrack, const QString& AExpressNo, QString& AError);
+    // Many numbers at once (the fill dialog); the last non-empty one becomes
+    // the template's last number. All or nothing.
+    static bool SaveExpressNos(
+        const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError);
+    static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark);
+    static bool SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent);
+    // Deletes the rows; all or nothing. False when the database refused.
+    static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks);
+    // Empties the numbers of the records that have one; their count, -1 on failure.
+    static int ClearExpressNos(const std::vector<TExpressTrack*>& ATracks);
+
+    // The text view of one record (with its child waybills when it has any).
+    static QString MemoText(const TExpressTrack& ATrack);
+
+    // The export header in order, then one line per record.
+    static QStringList ExportCaptions();
+    static void WriteExport(TSimpleMaker& AMaker, const std::vector<const TExpressTrack*>& ATracks,
+        const std::function<void(int ACurrent, int ACount)>& AProgress = {});
+};

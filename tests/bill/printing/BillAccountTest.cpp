@@ -1,0 +1,341 @@
+#include "bill/printing/model/BillAccount.h"
+#include "BillPrintingFixture.h"
+#include "bill/printing/BillAccountDialogs.h"
+#include "bill/printing/FormBillTrack.h"
+#include "bill/printing/FrameBillFactory.h"
+#include "bill/printing/FrameBillForBank.h"
+#include "bill/printing/FrameBillForEnterprise.h"
+#include "bill/printing/model/BillTrack.h"
+
+#include "bill/model/BillField.h"
+#include "bill/model/BillSheet.h"
+#include "bill/screens/BillPanel.h"
+#include "data/DataSet.h"
+#include "support/ScopedSlot.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace billaccounttest_detail {
+
+TAccountRecord Rec(
+    const QString& AName, const QString& ANumber, const QString& ABank, const QString& APhone = QString())
+{
+    TAccountRecord r;
+    r.AccountName = AName;
+    r.AccountNumber = ANumber;
+    r.BankName = ABank;
+    r.PhoneNumber = APhone;
+    return r;
+}
+
+class BillAccountTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Account where AccountID>0"));
+        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Track where TrackID>0"));
+        db.CommitTrans();
+        accounts = std::make_unique<TBillAccountList>();
+        slot = std::make_unique<ScopedSlot<TBillAccountList>>(BillAccountListSlot(), accounts.get());
+    }
+    void TearDown() override
+    {
+        slot.reset();
+        accounts.reset();
+        dtv::SetNowOverride(std::nullopt);
+        BillPrintingFixture::TearDown();
+    }
+    // A remembered account as a print at day ADay left it.
+    int Remember(const TAccountRecord& ARecord, TAccountPartyType AParty, TDateTime ADay)
+    {
+        dtv::SetNowOverride(ADay);
+        EXPECT_TRUE(accounts->SaveRecord(ARecord, AParty));
+        db.CommitTrans();
+        return accounts->Items(accounts->Count() - 1)->AccountID;
+    }
+    // A remembered account stored as it is, without matching.
+    int Insert(const TAccountRecord& ARecord, TAccountPartyType AParty, TDateTime ALastPrinted)
+    {
+        auto* a = new TBillAccount;
+        a->SetAccountRecord(ARecord);
+        a->SetPartyT(AParty);
+        a->LastPrintedDateTime = ALastPrinted;
+        EXPECT_TRUE(a->DB_Insert());
+        db.CommitTrans();
+        accounts->Add(a);
+        return a->AccountID;
+    }
+    int Rows() { return db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Bill_Account")).toInt(); }
+    // The stored row as the list reads it again.
+    TBillAccount Stored(int AAccountID)
+    {
+        TBillAccountList fresh;
+        fresh.LoadFromDB();
+        const TBillAccount* a = fresh.Find_ByAccountID(AAccountID);
+        return a ? *a : TBillAccount();
+    }
+
+    std::unique_ptr<TBillAccountList> accounts;
+    std::unique_ptr<ScopedSlot<TBillAccountList>> slot;
+};
+
+} // namespace billaccounttest_detail
+
+using namespace billaccounttest_detail;
+using P = TAccountPartyType;
+
+// A later print completes the remembered account instead of adding one; a
+// remembered value is never overwritten.
+TEST_F(BillAccountTest, PrintCompletesTheRememberedAccountAndCountsIt)
+{
+    const int id = Remember(Rec(QStringLiteral("张三"), QStringLiteral("6222"), QString()), P::ptMe, 45000);
+    ASSERT_GT(id, 0);
+    dtv::SetNowOverride(45001);
+    ASSERT_TRUE(accounts->SaveRecord(
+        Rec(QStringLiteral(" 张三 "), QStringLiteral("6222"), QStringLiteral("工商银行")), P::ptMe));
+    db.CommitTrans();
+    EXPECT_EQ(Rows(), 1);
+    const TBillAccount a = Stored(id);
+    EXPECT_EQ(a.BankName, QStringLiteral("工商银行"));
+    EXPECT_EQ(a.AccountName, QStringLiteral("张三"));
+    EXPECT_EQ(a.PrintedCount, 1);
+    EXPECT_DOUBLE_EQ(a.LastPrintedDateTime, 45001);
+
+    // A phone-only record never matches: a new account with count 0.
+    ASSERT_TRUE(
+        accounts->SaveRecord(Rec(QString(), QString(), QString(), QStringLiteral("0571-1")), P::ptMe));
+    db.CommitTrans();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Stored(accounts->Items(1)->AccountID).PrintedCount, 0);
+    // An empty record is not saved.
+    EXPECT_FALSE(accounts->SaveRecord(TAccountRecord(), P::ptMe));
+}
+
+TEST_F(BillAccountTest, ExactMatchWinsThenTheMostRecentlyPrintedCompatibleOne)
+{
+    const TAccountRecord full = Rec(QStringLiteral("李四"), QStringLiteral("888"), QStringLiteral("农行"));
+    const int exact = Insert(full, P::ptFriend, 45000);
+    const int older
+        = Insert(Rec(QStringLiteral("李四"), QStringLiteral("888"), QString(), QStringLiteral("1")),
+            P::ptFriend, 45001);
+    const int recent
+        = Insert(Rec(QStringLiteral("李四"), QStringLiteral("888"), QString(), QStringLiteral("2")),
+            P::ptFriend, 45002);
+    ASSERT_EQ(Rows(), 3);
+    // Name and number equal, bank empty on the remembered ones: the exact row
+    // receives the print although the others were printed later.
+    EXPECT_EQ(accounts->Find_ByAccountRecord_Fuzzy(full, P::ptFriend)->AccountID, exact);
+    // Without an exact row the most recent compatible one is merged.
+    const TAccountRecord noPhone = Rec(QStringLiteral("李四"), QStringLiteral("888"), QStringLiteral("建行"));
+    EXPECT_EQ(accounts->Find_ByAccountRecord_Fuzzy(noPhone, P::ptFriend)->AccountID, recent);
+    ASSERT_TRUE(accounts->SaveRecord(noPhone, P::ptFriend));
+    db.CommitTrans();
+    EXPECT_EQ(Stored(recent).BankName, QStringLiteral("建行"));
+    EXPECT_EQ(Stored(recent).PhoneNumber, QStringLiteral("2"));
+    EXPECT_EQ(Stored(older).BankName, QString());
+    EXPECT_EQ(Rows(), 3);
+}
+
+// Matching stays within the account's party: our own account is never
+// counted for the other side.
+TEST_F(BillAccountTest, AccountsOfTheOtherPartyAreNotMatched)
+{
+    const TAccountRecord r = Rec(QStringLiteral("王五"), QStringLiteral("777"), QStringLiteral("中行"));
+    const int mine = Remember(r, P::ptMe, 45000);
+    ASSERT_TRUE(accounts->SaveRecord(r, P::ptFriend));
+    db.CommitTrans();
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Stored(mine).PrintedCount, 0);
+    EXPECT_EQ(accounts->Items(1)->PartyT(), P::ptFriend);
+    EXPECT_EQ(accounts->PickList_ByAccountNumber(QStringLiteral(" 777 "), P::ptMe)->Count(), 1);
+}
+
+TEST_F(BillAccountTest, PartyNamesAndKeySearch)
+{
+    EXPECT_EQ(TBillAccountUtils::PartyNameToT(QStringLiteral("  friend ")), P::ptFriend);
+    EXPECT_EQ(TBillAccountUtils::PartyNameToT(QStringLiteral("ME")), P::ptMe);
+    EXPECT_EQ(TBillAccountUtils::PartyNameToT(QStringLiteral("Partner")), P::ptZero);
+    EXPECT_EQ(TBillAccountUtils::PartyNameToT(QString()), P::ptZero);
+    TBillAccount a;
+    a.Remark = QStringLiteral("老客户，月结");
+    EXPECT_TRUE(a.IsMatchByKey(QStringLiteral(" 月结 ")));
+    EXPECT_TRUE(a.IsMatchByKey(QString()));
+    EXPECT_FALSE(a.IsMatchByKey(QStringLiteral("现结")));
+}
+
+// The record list's computed columns from the stored values.
+TEST_F(BillAccountTest, BillRecordPartyAndSummaryColumns)
+{
+    const QString sep = TBillFieldList::ValuesSeparator;
+    const QString v2001 = QStringLiteral("出票人名称=杭州ABC") + sep + QStringLiteral("出票人账号=") + sep
+        + QStringLiteral("付款行名称=杭州银行") + sep + QStringLiteral("用途=货款") + sep;
+    EXPECT_EQ(TBillTrackCalc::Party(2001, 1, v2001), QStringLiteral("杭州ABC，杭州银行"));
+    EXPECT_EQ(TBillTrackCalc::Party(2001, 2, v2001), QString());
+    EXPECT_EQ(TBillTrackCalc::Text(2001, v2001), QStringLiteral("用途：货款"));
+    const QString v2002 = QStringLiteral("票据种类=转账支票") + sep + QStringLiteral("票据张数= ") + sep
+        + QStringLiteral("票据号码=0012") + sep;
+    EXPECT_EQ(TBillTrackCalc::Text(2002, v2002), QStringLiteral("票据种类：转账支票，票据号码：0012"));
+    EXPECT_EQ(TBillTrackCalc::Text(0, v2002), QString());
+
+    TBillTrack t;
+    t.InnerValues = v2001;
+    EXPECT_EQ(t.GetInnerValue(QStringLiteral("用途")), QStringLiteral("货款"));
+    EXPECT_DOUBLE_EQ(t.GetInnerValueAsDateTime(QStringLiteral("出票日期")), 36526);
+}
+
+// Printing a cheque: the accounts of the buttons are learnt and every copy
+// leaves a bill record with the values shown and the amount.
+TEST_F(BillAccountTest, PrintingABankBillWritesItsRecordsAndAccounts)
+{
+    printers.Names = {QStringLiteral("P1")};
+    AddTemplate(301, 240, 100, 0, 0, 2001, QStringLiteral("工行支票"));
+    std::unique_ptr<TFrameBillForBusiness> frame(TFrameBillFactory::CreateFrame_ByBillID(nullptr, 2001));
+    ASSERT_TRUE(dynamic_cast<TFrameBillForBank*>(frame.get()));
+    auto* bank = static_cast<TFrameBillForBank*>(frame.get());
+    bank->SetBillID(2001);
+    bank->SetTemplateID(301);
+    TBillSheet& sheet = bank->BillPanel1->Sheet();
+    for (const char* f : {"出票人名称", "出票人账号", "付款行名称", "收款人", "支票金额", "用途"})
+        ASSERT_TRUE(sheet.AddBlock_ByFieldName(QString::fromUtf8(f))) << f;
+    bank->Set_AccountRecord(
+        1, Rec(QStringLiteral("杭州ABC"), QStringLiteral("6222"), QStringLiteral("杭州银行")));
+    bank->Set_AccountRecord(2, Rec(QStringLiteral("深圳XYZ"), QString(), QString()));
+    bank->SetFieldValue(QStringLiteral("支票金额"), QStringLiteral("1234.50"));
+    bank->SetFieldValue(QStringLiteral("用途"), QStringLiteral("货款"));
+    sheet.RepaintAllBlocks_Force();
+
+    ASSERT_TRUE(bank->PrintDocument(2));
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    EXPECT_TRUE(PdfText(pdf.FilePath(1)).contains(QStringLiteral("杭州ABC")));
+    EXPECT_EQ(pdf.titles.value(0), QStringLiteral("工行支票"));
+    TBillAccountList stored;
+    stored.LoadFromDB();
+    ASSERT_EQ(stored.Count(), 2);
+    EXPECT_EQ(stored.Items(0)->AccountRecord().BankName, QStringLiteral("杭州银行"));
+    EXPECT_EQ(stored.Items(0)->PartyT(), P::ptMe);
+    EXPECT_EQ(stored.Items(1)->AccountName, QStringLiteral("深圳XYZ"));
+    EXPECT_EQ(stored.Items(1)->PartyT(), P::ptFriend);
+
+    const auto ds = db.DoSelect_DataSet(QStringLiteral("select * from t_Bill_Track order by TrackID"));
+    int rows = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        TBillTrack t;
+        t.ReadFromDataSet(*ds);
+        ++rows;
+        EXPECT_EQ(t.BillID, 2001);
+        EXPECT_EQ(t.TemplateID, 301);
+        EXPECT_EQ(t.CopiesCount, 1);
+        EXPECT_DOUBLE_EQ(t.Amount, 1234.5);
+        EXPECT_EQ(t.GetInnerValue(QStringLiteral("用途")), QStringLiteral("货款"));
+        EXPECT_EQ(TBillTrackCalc::Party(2001, 1, t.InnerValues), QStringLiteral("杭州ABC，6222，杭州银行"));
+    }
+    EXPECT_EQ(rows, 2);
+
+    // A second print counts the same accounts instead of adding rows.
+    ASSERT_TRUE(bank->PrintDocument(1));
+    stored.LoadFromDB();
+    ASSERT_EQ(stored.Count(), 2);
+    EXPECT_EQ(stored.Items(0)->PrintedCount, 1);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+}
+
+TEST_F(BillAccountTest, FactoryMakesTheBankAndEnterpriseLeaves)
+{
+    for (int id : {2001, 2002, 2003, 2004, 2021, 2022}) {
+        std::unique_ptr<TFrameBillForBusiness> f(TFrameBillFactory::CreateFrame_ByBillID(nullptr, id));
+        EXPECT_TRUE(dynamic_cast<TFrameBillForBank*>(f.get())) << id;
+    }
+    for (int id : {3001, 3003}) {
+        std::unique_ptr<TFrameBillForBusiness> f(TFrameBillFactory::CreateFrame_ByBillID(nullptr, id));
+        EXPECT_TRUE(dynamic_cast<TFrameBillForEnterprise*>(f.get())) << id;
+    }
+    EXPECT_EQ(TFrameBillFactory::CreateFrame_ByBillID(nullptr, 1006), nullptr);
+}
+
+// The chooser lists only the button's party and opens on the old account;
+// OK needs a selection; the editor refuses an account without name, number
+// and bank.
+TEST_F(BillAccountTest, ChooserListsThePartyAndEditorRefusesAnEmptyAccount)
+{
+    Insert(Rec(QStringLiteral("我方公司"), QStringLiteral("111"), QStringLiteral("工行")), P::ptMe, 45000);
+    const int friendID = Insert(
+        Rec(QStringLiteral("客户甲"), QStringLiteral("222"), QStringLiteral("农行"), QStringLiteral("0571")),
+        P::ptFriend, 45001);
+    Insert(Rec(QStringLiteral("客户乙"), QStringLiteral("333"), QString()), P::ptFriend, 45002);
+    accounts->IsLoaded = true;
+
+    TDlgSelectBillAccount dlg;
+    // Bill kind 2002: button 1 is the other party ("Friend").
+    ASSERT_TRUE(
+        dlg.Init_(2002, 1, Rec(QStringLiteral("客户甲"), QStringLiteral("222"), QStringLiteral("农行"))));
+    ASSERT_EQ(dlg.lvMain->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(dlg.lvMain->topLevelItem(i)->text(1), QStringLiteral("我方公司"));
+    ASSERT_TRUE(dlg.SelectedAccount());
+    EXPECT_EQ(dlg.SelectedAccount()->AccountID, friendID);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("选择/查找出票人   [共2条记录]"));
+    dlg.lvMain->clearSelection();
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.Hints.value(0), QStringLiteral("请先选中一条记录！"));
+    EXPECT_EQ(dlg.result(), 0);
+    // A button without a nickname cannot open the chooser.
+    TDlgSelectBillAccount none;
+    EXPECT_FALSE(none.Init_(2002, 3, TAccountRecord()));
+
+    TDlgBillAccount editor;
+    ASSERT_TRUE(editor.Init_ForAdd(P::ptFriend));
+    editor.Edits[5]->setText(QStringLiteral("13800000000"));
+    editor.btnOK->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("账户内容不能为空！"));
+    EXPECT_EQ(Rows(), 3);
+}
+
+// The records screen of a kind: its caption, the party columns named by the
+// buttons (hidden without a nickname) and the computed texts of a print.
+TEST_F(BillAccountTest, BillRecordScreenListsTheKindsPrintsWithParties)
+{
+    const QString sep = TBillFieldList::ValuesSeparator;
+    TBillTrack t;
+    t.BillID = 2004;
+    t.TemplateID = 1;
+    t.Amount = 88.5;
+    t.CopiesCount = 1;
+    t.PrintedDateTime = dtv::Now();
+    t.InnerValues = QStringLiteral("收款人全称=杭州ABC") + sep + QStringLiteral("款项来源=货款") + sep;
+    ASSERT_TRUE(t.DB_Insert());
+    db.CommitTrans();
+
+    TFormBillTrack form;
+    ASSERT_TRUE(form.Init_ByBillID(2004));
+    EXPECT_FALSE(form.Init_ByBillID(0));
+    ASSERT_TRUE(form.Init_ByBillID(2004));
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral(" - 打印记录")))
+        << form.windowTitle().toStdString();
+    ASSERT_TRUE(form.frmGrid->LoadRecords_ByBillID(2004));
+    TDataSet* ds = form.frmGrid->QueryTrack();
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Party1")).AsString(), QStringLiteral("杭州ABC"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Text")).AsString(), QStringLiteral("款项来源：货款"));
+    // 2004 has one account button: the second party's column is hidden.
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("Calc_Party1")).Visible());
+    EXPECT_FALSE(ds->FieldByName(QStringLiteral("Calc_Party2")).Visible());
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Party1")).DisplayLabel(), QStringLiteral("收款人"));
+
+    // The remark is changed in one call; the reprint of a record whose
+    // template is gone shows nothing.
+    ASSERT_TRUE(TBillTrackDB::Update_MyRemark(t.TrackID, QStringLiteral("已寄出")));
+    TBillTrack again;
+    ASSERT_TRUE(again.DB_LoadByID(t.TrackID));
+    EXPECT_EQ(again.MyRemark, QStringLiteral("已寄出"));
+    TDlgPrintBillTrack reprint;
+    EXPECT_FALSE(reprint.Init_ByTrackID(t.TrackID));
+}

@@ -1,0 +1,149 @@
+#include "BillPrintingFixture.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/FrameExpressP2.h"
+
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/screens/BillPanel.h"
+#include "support/ModalDriver.h"
+#include "ui/HomeWebForms.h"
+#include "utils/system/xClass.h"
+#include "utils/system/xEnglishEncrypt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace expressbatchwindowstest_detail {
+
+class ExpressBatchWindowsTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        printers.Names = {QStringLiteral("P1")};
+        AddTemplate(77, 230, 127, 0, 0, 1001, QStringLiteral("测试快递"));
+        names.Find_ByBillID(1001)->LastTemplateID = 77;
+        TExpressP2Files::Folder() = files.path() + QLatin1Char('/');
+    }
+    void TearDown() override
+    {
+        TExpressP2Files::Folder().clear();
+        BillPrintingFixture::TearDown();
+    }
+    // Confirms the batch printer dialog with the pause interval AEvery.
+    static void ConfirmBatchPrinter(int AEvery)
+    {
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([AEvery](TDlgSelectBatchPrinter* d) {
+            d->SetOneCount(AEvery);
+            d->chkIngorePrinted->setChecked(true);
+            d->btnOK->click();
+        });
+    }
+    QStringList PrintedNames()
+    {
+        QStringList r;
+        for (int job = 1; job <= pdf.jobs.size(); ++job) {
+            const QString text = PdfText(pdf.FilePath(job));
+            for (const char* n : {"甲一", "乙二", "丙三", "丁四", "戊五"})
+                if (text.contains(QString::fromUtf8(n)))
+                    r << QString::fromUtf8(n);
+        }
+        return r;
+    }
+    void AddNameBlock(TFrameBillForExpress* AFrame)
+    {
+        ASSERT_TRUE(AFrame->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+    }
+
+    QTemporaryDir files;
+};
+
+const char* const Names[] = {"甲一", "乙二", "丙三", "丁四", "戊五"};
+
+} // namespace expressbatchwindowstest_detail
+
+using namespace expressbatchwindowstest_detail;
+
+TEST_F(ExpressBatchWindowsTest, FixedFormatBatchStartsAtTheSelectedRowAndSkipsPrintedRows)
+{
+    TFormExpressP1 list;
+    for (const char* n : Names)
+        list.Rows << TExpressP1Row {
+            TExpressP1_Address {QString::fromUtf8(n), QStringLiteral("北京市朝阳区一号")}, false};
+    list.Rows[3].IsPrinted = true; // skipped
+    list.DisplayAll();
+    list.SetIsOpened(true);
+    list.SelectRow(2);
+
+    TFormPrintExpressForP1 window(&list);
+    AddNameBlock(window.frmExpress);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("批量打印快递单 [3/5]"));
+    ConfirmBatchPrinter(9999);
+    window.btnPrintMore->click();
+
+    EXPECT_EQ(PrintedNames(), (QStringList {QStringLiteral("丙三"), QStringLiteral("戊五")}));
+    EXPECT_EQ(list.ListView1->item(2, 6)->text(), QStringLiteral("√已打印"));
+    EXPECT_EQ(list.ListView1->item(1, 6)->text(), QStringLiteral("  未打印"));
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+}
+
+TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    for (int i = 0; i < 5; ++i) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+        d.FieldByName(QStringLiteral("Group1"))
+            .SetAsString(i % 2 ? QStringLiteral("乙组") : QStringLiteral("甲组"));
+        d.Post();
+    }
+    form.frmGrid->SetFilter(QStringLiteral("Group1"), QStringLiteral("甲组"));
+    ASSERT_EQ(d.RecordCount(), 3);
+    d.SetRecNo(2);
+
+    TFormPrintExpressForP2 window(&form);
+    window.Init(form.frmGrid, form.frmTree);
+    AddNameBlock(window.frmExpress);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("批量打印快递单 [2/3]"));
+    ConfirmBatchPrinter(9999);
+    window.btnPrintMore->click();
+
+    EXPECT_EQ(PrintedNames(), (QStringList {QStringLiteral("丙三"), QStringLiteral("戊五")}));
+    form.frmGrid->ClearFilter();
+    const TField* printed = d.FindField(QStringLiteral("IsPrinted"));
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(d.ValueAt(r, printed).toBool(), r == 2 || r == 4) << r;
+
+    // The sender columns checked in the tree but empty refuse printing.
+    form.frmTree->SetCheckedFieldsName(QStringLiteral("[SenderName]"));
+    form.ApplyExtendColumns();
+    EXPECT_TRUE(form.Check_SenderIsChecked_But_SenderIsEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
+}
+
+TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)
+{
+    TExpressBatchScreens::Register();
+    const QString url = QStringLiteral("http://www.example.cn/ExpressP2/Home_700#cmd_");
+    for (const char* name : {"TFormExpressP1", "TFormExpressP2", "TFormExpressP202"}) {
+        const QString cipher = TxEnglishEncrypt::Encrypt_001_Custom(
+            QLatin1String(name), TExpressBatchScreens::CipherKeyOf(url));
+        EXPECT_EQ(TFormExpressImportHome::CmdFormClass(url + cipher), QLatin1String(name));
+        std::unique_ptr<QWidget> form = TxClass::CreateAsForm_ByClassName(QLatin1String(name));
+        ASSERT_TRUE(form) << name;
+        EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("批量打印 - Excel"))) << name;
+    }
+    EXPECT_EQ(TFormExpressImportHome::CmdFormClass(url + QStringLiteral("TFormMain")), QString());
+}
