@@ -28,6 +28,7 @@
 #include "utils/system/xWin.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
