@@ -28,12 +28,12 @@
 #include "utils/system/xWin.h"
 
 #include <QAction>
-#include <QToolButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
