@@ -39,6 +39,15 @@ TEwbLabelValue Named(const QString& AFieldName, const QString& AValue)
     return {TEwbLabelField::Named, AValue, AFieldName};
 }
 
+// The client's new-number request; its failure lines on failure.
+template <class TClient> bool Posted(TClient& AClient, QStringList& AErrorLines)
+{
+    if (AClient.Post_ForGetEwbNo())
+        return true;
+    AErrorLines = AClient.FErrorList;
+    return false;
+}
+
 const QString kWaitingText = QStringLiteral("正在打印%1电子面单...（第%2/%3张）");
 
 // The caller's box: the failure lines joined by line breaks.
@@ -308,10 +317,8 @@ void TEwbMasterAction_Yunda::FillRequest()
 
 bool TEwbMasterAction_Yunda::PostRequest(QStringList& AErrorLines)
 {
-    if (!FHttpClient.Post_ForGetEwbNo()) {
-        AErrorLines = FHttpClient.FErrorList;
+    if (!eda::Posted(FHttpClient, AErrorLines))
         return false;
-    }
     FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
     return true;
 }
@@ -366,10 +373,8 @@ void TEwbMasterAction_Anneng::FillRequest()
 
 bool TEwbMasterAction_Anneng::PostRequest(QStringList& AErrorLines)
 {
-    if (!FHttpClient.Post_ForGetEwbNo()) {
-        AErrorLines = FHttpClient.FErrorList;
+    if (!eda::Posted(FHttpClient, AErrorLines))
         return false;
-    }
     FOutput.EwbNo = FHttpClient.FResponse_ResultInfo.ewbNo.trimmed();
     return true;
 }
@@ -476,10 +481,8 @@ void TEwbMasterAction_Ky::FillRequest()
 
 bool TEwbMasterAction_Ky::PostRequest(QStringList& AErrorLines)
 {
-    if (!FHttpClient.Post_ForGetEwbNo()) {
-        AErrorLines = FHttpClient.FErrorList;
+    if (!eda::Posted(FHttpClient, AErrorLines))
         return false;
-    }
     FOutput.EwbNo = FHttpClient.FData.first().waybillNumber.trimmed();
     return true;
 }
@@ -565,10 +568,8 @@ void TEwbMasterAction_Sure::FillRequest()
 
 bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
 {
-    if (!FHttpClient.Post_ForGetEwbNo()) {
-        AErrorLines = FHttpClient.FErrorList;
+    if (!eda::Posted(FHttpClient, AErrorLines))
         return false;
-    }
     const TSureData& first = FHttpClient.data.first();
     FOutput.EwbNo = first.waybillNum.trimmed();
     QStringList children;
@@ -640,10 +641,8 @@ void TEwbMasterAction_Unitop::FillRequest()
 
 bool TEwbMasterAction_Unitop::PostRequest(QStringList& AErrorLines)
 {
-    if (!FHttpClient.Post_ForGetEwbNo()) {
-        AErrorLines = FHttpClient.FErrorList;
+    if (!eda::Posted(FHttpClient, AErrorLines))
         return false;
-    }
     FOutput.EwbNo = FHttpClient.FResponse.mailNo.trimmed();
     FOutput.UnitopOriginSiteName = FHttpClient.FResponse.mcitycode;
     FOutput.UnitopDestSiteName = FHttpClient.FResponse.dcitycode;
