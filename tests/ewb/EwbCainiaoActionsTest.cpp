@@ -2,13 +2,21 @@
 
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
 #include "bill/BillDbTest.h"
+#include "bill/printing/ExpressImportHooks.h"
+#include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "data/DataSet.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbSetup.h"
+#include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
@@ -24,6 +32,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -375,4 +384,73 @@ TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithI
         track.LoadFromDB(db.DoSelect_ScalarInt(QStringLiteral("select max(TrackID) from t_Express_Track"))));
     EXPECT_EQ(track.CopiesCount, EwbState::Printed);
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+}
+
+TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGivesNumbersBack)
+{
+    TSys sys;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    QAtomicInt asked = 0;
+    server.on("POST", kGateway, [&asked](const FakeHttpRequest&) {
+        const int n = ++asked;
+        return n == 3 ? FakeHttpResponse::json(200, R"({"success":false,"errorMsg":"电子面单账户余额不足"})")
+                      : FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT800000000%1").arg(n)));
+    });
+    if (TBill* bill = names.Find_EwbBill_1002()) {
+        bill->LastTemplateID = kTemplateID;
+        bill->Batch_IngorePrinted = true;
+        bill->Batch_PrintCountOnce = 0;
+    }
+    TEwbSetup::InstallScreenHooks();
+
+    TBaseFrameExpressP2Grid grid;
+    TDataSet& d = *grid.FDataSet;
+    const QStringList receivers {
+        QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三"), QStringLiteral("丁四")};
+    for (const QString& name : receivers) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(name);
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(QStringLiteral("广东省深圳市南山区科技园1号"));
+        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QStringLiteral("13900001111"));
+        d.Post();
+    }
+    d.First();
+    // Hidden sender columns leave the frame's sender as it is.
+    grid.HideExtendColumns_ByNames(QStringLiteral(
+        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
+
+    modaldriver::WhenShown<TFormPrintEwbForP2>([](TFormPrintEwbForP2* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("批量打印电子面单 [1/4]"));
+        EXPECT_EQ(w->frmEwb->frmReceiver->EditName->text(), QStringLiteral("甲一"));
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        EXPECT_EQ(w->frmEwb->TemplateID(), kTemplateID);
+        EXPECT_EQ(w->frmEwb->frmSender->EditName->text(), QStringLiteral("张三"));
+        w->btnPrintBatch->click();
+        w->reject();
+    });
+    TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+
+    QStringList numbers;
+    for (int r = 0; r < 4; ++r)
+        numbers << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
+    EXPECT_EQ(numbers,
+        QStringList({QStringLiteral("YT8000000001"), QStringLiteral("YT8000000002"), QString(), QString()}));
+    EXPECT_EQ(asked, 3);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+
+    // The express-record screen gives the second number back; its record is marked.
+    ASSERT_TRUE(TExpressTrackHooks::HasCancelAction(kTemplateID));
+    EXPECT_FALSE(TExpressTrackHooks::HasCancelAction(1518));
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+    EXPECT_TRUE(TExpressTrackHooks::CancelEwb(
+        nullptr, nullptr, kTemplateID, QString(), QStringLiteral("YT8000000002")));
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000002'")),
+        EwbState::Cancelled);
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000001'")),
+        EwbState::Printed);
 }

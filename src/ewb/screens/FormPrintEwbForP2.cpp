@@ -80,17 +80,22 @@ TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
     resize(1200, 720);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    const auto button = [this, bar](const QString& AName, const QString& ACaption, std::function<void()> AClick) {
-        auto* b = new QPushButton(ACaption);
-        b->setObjectName(AName);
-        bar->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [AClick] { AClick(); });
-        return b;
-    };
-    btnPrintCurrent = button(QStringLiteral("btnPrintCurrent"), QStringLiteral("打印当前电子面单"), [this] { Sub_PrintCurrent(); });
-    btnPrintBatch = button(QStringLiteral("btnPrintBatch"), QStringLiteral("按顺序批量打印电子面单"), [this] { Sub_PrintEwb_Batch(); });
-    button(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"), [this] { frmEwb->Sub_SelectSender(); });
-    btnPrintNext = button(QStringLiteral("btnPrintNext"), QStringLiteral("打印下一个电子面单"), [this] { Sub_PrintNext(); });
+    const auto button
+        = [this, bar](const QString& AName, const QString& ACaption, std::function<void()> AClick) {
+              auto* b = new QPushButton(ACaption);
+              b->setObjectName(AName);
+              bar->addWidget(b);
+              connect(b, &QPushButton::clicked, this, [AClick] { AClick(); });
+              return b;
+          };
+    btnPrintCurrent = button(QStringLiteral("btnPrintCurrent"), QStringLiteral("打印当前电子面单"),
+        [this] { Sub_PrintCurrent(); });
+    btnPrintBatch = button(QStringLiteral("btnPrintBatch"), QStringLiteral("按顺序批量打印电子面单"),
+        [this] { Sub_PrintEwb_Batch(); });
+    button(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
+        [this] { frmEwb->Sub_SelectSender(); });
+    btnPrintNext = button(
+        QStringLiteral("btnPrintNext"), QStringLiteral("打印下一个电子面单"), [this] { Sub_PrintNext(); });
     btnFirst = button(QStringLiteral("btnFirst"), QStringLiteral("|<"), [this] { Move(&TDataSet::First); });
     btnPrior = button(QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { Move(&TDataSet::Prior); });
     lblPosition = new QLabel;
@@ -141,13 +146,27 @@ void TFormPrintEwbForP2::RefreshExpress()
         {QStringLiteral("receiverdetailedaddress"), r->EditDetailedAddress},
         {QStringLiteral("receivercompanyname"), r->EditCompanyName},
         {QStringLiteral("receiverphonemobileno"), r->EditPhoneMobileNo},
-        {QStringLiteral("receiverpostcode"), r->EditPostCode}, {QStringLiteral("goodscontent"), frmEwb->cboGoodsName},
-        {QStringLiteral("goodsqty"), frmEwb->cboGoodsQty}, {QStringLiteral("goodsweight"), frmEwb->cboGoodsWeight},
+        {QStringLiteral("receiverpostcode"), r->EditPostCode},
+        {QStringLiteral("goodscontent"), frmEwb->cboGoodsName},
+        {QStringLiteral("goodsqty"), frmEwb->cboGoodsQty},
+        {QStringLiteral("goodsweight"), frmEwb->cboGoodsWeight},
         {QStringLiteral("remark1"), frmEwb->cboRemark}, {QStringLiteral("codmoney"), frmEwb->EditCodMoney}};
-    for (TColumnEh* column : FGrid->Grid->ShownColumns()) {
-        const TExpressP2Field* field = ExpressP2Fields().Find_ByFieldName(column->FieldName());
-        TField* data = FDataSet->FindField(column->FieldName());
-        QWidget* control = controls.value(column->FieldName().toLower());
+    // The grid's visible columns; before the grid built any, the visible fields.
+    QStringList shown;
+    for (int i = 0; i < FGrid->Grid->ColumnCount(); ++i) {
+        const TColumnEh* c = FGrid->Grid->Column(i);
+        const TField* f = FDataSet->FindField(c->FieldName());
+        if (c->Visible() && f && f->Visible())
+            shown << c->FieldName();
+    }
+    if (FGrid->Grid->ColumnCount() == 0)
+        for (int i = 0; i < FDataSet->FieldCount(); ++i)
+            if (FDataSet->Fields(i)->Visible())
+                shown << FDataSet->Fields(i)->FieldName();
+    for (const QString& name : shown) {
+        const TExpressP2Field* field = ExpressP2Fields().Find_ByFieldName(name);
+        TField* data = FDataSet->FindField(name);
+        QWidget* control = controls.value(name.toLower());
         if (!field || !field->IsDataField || !data || !control)
             continue;
         if (auto* e = qobject_cast<QLineEdit*>(control))
@@ -220,11 +239,10 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
     pnlPrinting->move((width() - pnlPrinting->width()) / 2, int((height() - pnlPrinting->height()) * 0.4));
     pnlPrinting->show();
     pnlPrinting->raise();
-    fpe::TDataSetRows rows(*FDataSet, [this] {
-        RefreshNavBar();
-    });
-    const TEwbBatchResult result = TEwbBatchRun::Run(rows, bill && bill->Batch_IngorePrinted,
-        bill ? bill->Batch_PrintCountOnce : 0, frmEwb->CurrentCompanyName(),
+    fpe::TDataSetRows rows(*FDataSet, [this] { RefreshNavBar(); });
+    const TEwbBatchResult result = TEwbBatchRun::Run(
+        rows, bill && bill->Batch_IngorePrinted, bill ? bill->Batch_PrintCountOnce : 0,
+        frmEwb->CurrentCompanyName(),
         [this](TEwbMasterAction_OutputRecord& AOutput) {
             RefreshExpress();
             RefreshNavBar();
@@ -238,7 +256,8 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
             TBasicTextFileLogUtils::WriteToFile_Auto(AText, 0);
         });
     pnlPrinting->hide();
-    TProcedure::MsgBox(this, QStringLiteral("已经将 %1 个打印任务下发给打印机！").arg(result.Printed), QString(), 64);
+    TProcedure::MsgBox(
+        this, QStringLiteral("已经将 %1 个打印任务下发给打印机！").arg(result.Printed), QString(), 64);
     return true;
 }
 

@@ -47,5 +47,6 @@ private:
 class TFormPrintEwbForP2_UI {
 public:
     TFormPrintEwbForP2_UI() = delete;
-    static void Show(QWidget* AOwner, TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree);
+    static void Show(
+        QWidget* AOwner, TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree);
 };
