@@ -13,9 +13,11 @@
 #include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "data/DataSet.h"
+#include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbSetup.h"
+#include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 #include "support/FakeHttpServer.h"
@@ -24,6 +26,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -453,4 +456,43 @@ TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGi
     EXPECT_EQ(db.DoSelect_ScalarInt(
                   QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000001'")),
         EwbState::Printed);
+}
+
+TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyOnOk)
+{
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    sys.Setting()->Ewb->YundaCustomerPassword = QStringLiteral("pw-7781");
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+
+    modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("跨越电子面单"));
+        EXPECT_TRUE(d->cbxKyCheckAreaStatus->isChecked());
+        EXPECT_EQ(d->Edit(QStringLiteral("YundaCustomerPassword"))->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->Edit(QStringLiteral("UnitopCustomerID"))->echoMode(), QLineEdit::Password);
+        d->Edit(QStringLiteral("SureCustomerNo"))->setText(QStringLiteral("S-1"));
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 3));
+    EXPECT_TRUE(sys.Setting()->Ewb->SureCustomerNo.isEmpty());
+
+    modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("韵达电子面单"));
+        d->Edit(QStringLiteral("SureCustomerNo"))->setText(QStringLiteral("S-1"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 0));
+    EXPECT_EQ(sys.Setting()->Ewb->SureCustomerNo, QStringLiteral("S-1"));
+    EXPECT_EQ(sys.Setting()->Ewb->YundaCustomerPassword, QStringLiteral("pw-7781"));
+    QString stored;
+    connection.OpenSql(QStringLiteral("select SettingText from t_Sys where ID=1"), TAnyDBBindValues(),
+        [&stored](fb::Statement& st) {
+            if (st.fetch())
+                stored = st.value(0).toString();
+        });
+    EXPECT_TRUE(stored.contains(QStringLiteral("SureCustomerNo=S-1"))) << stored.toStdString();
+    EXPECT_FALSE(gateway->Log().contains(QStringLiteral("pw-7781")));
 }

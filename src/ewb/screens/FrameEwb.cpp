@@ -11,6 +11,7 @@
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/PrintComponent.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/FormEwbSetting.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/text/DateTimeValue.h"
 
