@@ -45,7 +45,10 @@ struct THelp {
 };
 
 const THelp kHelps[] {
-    {1, "韵达电子面单账号由韵达公司分配，请联系韵达网点业务员，点击查看详情。\n韵达直连电子面单账号，韵达后台称为“VIP账号”，请不要错选。", 126},
+    {1,
+        "韵达电子面单账号由韵达公司分配，请联系韵达网点业务员，点击查看详情。\n韵达直连电子面单账号，韵达后台"
+        "称为“VIP账号”，请不要错选。",
+        126},
     {2, "安能电子面单账号由安能公司分配，请联系安能网点业务员，点击查看详情。", 121},
     {3, "跨越电子面单账号由跨越公司分配，请联系跨越网点业务员，点击查看详情。", 152},
     {4, "速尔网点编号、客户编号由速尔公司分配，请联系速尔网点业务员，点击查看详情。", 170},
@@ -111,14 +114,17 @@ TFormEwbSetting::TFormEwbSetting(QWidget* AOwner)
         for (const fes::THelp& h : fes::kHelps)
             if (h.ThirdID == third) {
                 auto* help = new QLabel(QStringLiteral("<a href=\"#\">%1</a>")
-                                            .arg(QString::fromUtf8(h.Text).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
+                                            .arg(QString::fromUtf8(h.Text).toHtmlEscaped().replace(
+                                                QLatin1Char('\n'), QStringLiteral("<br>"))));
                 help->setWordWrap(true);
                 const int article = h.ArticleID;
-                connect(help, &QLabel::linkActivated, this, [article] { TWebHelpID::OpenBrowser_ByHelpID(article); });
+                connect(help, &QLabel::linkActivated, this,
+                    [article] { TWebHelpID::OpenBrowser_ByHelpID(article); });
                 form->addRow(help);
             }
         Sheet1->addWidget(page);
-        auto* item = new QListWidgetItem(QStringLiteral("%1电子面单").arg(couriers.GetCompanyName_ByThirdID(third)));
+        auto* item
+            = new QListWidgetItem(QStringLiteral("%1电子面单").arg(couriers.GetCompanyName_ByThirdID(third)));
         item->setData(Qt::UserRole, third);
         tvLeft->addItem(item);
     }
@@ -141,7 +147,8 @@ void TFormEwbSetting::ShowPage(int AThirdID)
             if (tvLeft->currentRow() != i)
                 tvLeft->setCurrentRow(i);
         }
-    lblSheetCaption->setText(QStringLiteral("%1电子面单").arg(DirectEwbCompanyList().GetCompanyName_ByThirdID(AThirdID)));
+    lblSheetCaption->setText(
+        QStringLiteral("%1电子面单").arg(DirectEwbCompanyList().GetCompanyName_ByThirdID(AThirdID)));
 }
 
 QLineEdit* TFormEwbSetting::Edit(const QString& AKey) const
