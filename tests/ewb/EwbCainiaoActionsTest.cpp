@@ -30,12 +30,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -495,4 +497,34 @@ TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyO
         });
     EXPECT_TRUE(stored.contains(QStringLiteral("SureCustomerNo=S-1"))) << stored.toStdString();
     EXPECT_FALSE(gateway->Log().contains(QStringLiteral("pw-7781")));
+}
+
+TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeepsThePrinter)
+{
+    TDlgSelectEwbPrinter dlg;
+    dlg.Init_ForManual(kTemplateID, 501, mmMasterMaster);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打印电子面单 - 圆通 一联单"));
+    EXPECT_TRUE(dlg.grpNeedLogo->isVisibleTo(&dlg));
+    // A Cainiao template has no child waybills: N independent labels.
+    EXPECT_EQ(dlg.lblCopiesNotice_MutipleEwbNos->text(),
+        QStringLiteral("（501张独立电子面单，501个不同的快递单号）"));
+    dlg.show();
+    dlg.btnOK->click();
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("请分批打印"));
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("一次最多打印500张，超出500张，请分批打印！"));
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Two labels are confirmed first; a "No" keeps the dialog open.
+    dlg.EditBasicCopies->setValue(2);
+    ui.MessageAnswers.enqueue(7);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("真的要一次性打印 2 张电子面单吗？"));
+    EXPECT_TRUE(dlg.isVisible());
+    ui.MessageAnswers.enqueue(6);
+    dlg.cbxNeedLogo->setChecked(true);
+    dlg.btnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(options.EwbPrinters.GetPrinterName_ByTemplateID(kTemplateID), dlg.cboPrinter->currentText());
+    EXPECT_TRUE(options.Ewb.NeedLogoTemplates().IsNeedLogo(kTemplateID));
 }
