@@ -2,13 +2,23 @@
 
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
 #include "bill/BillDbTest.h"
+#include "bill/printing/ExpressImportHooks.h"
+#include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "data/DataSet.h"
+#include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbSetup.h"
+#include "ewb/screens/FormEwbSetting.h"
+#include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
@@ -16,14 +26,18 @@
 #include "support/ScriptedUi.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -375,4 +389,142 @@ TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithI
         track.LoadFromDB(db.DoSelect_ScalarInt(QStringLiteral("select max(TrackID) from t_Express_Track"))));
     EXPECT_EQ(track.CopiesCount, EwbState::Printed);
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+}
+
+TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGivesNumbersBack)
+{
+    TSys sys;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    QAtomicInt asked = 0;
+    server.on("POST", kGateway, [&asked](const FakeHttpRequest&) {
+        const int n = ++asked;
+        return n == 3 ? FakeHttpResponse::json(200, R"({"success":false,"errorMsg":"电子面单账户余额不足"})")
+                      : FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT800000000%1").arg(n)));
+    });
+    if (TBill* bill = names.Find_EwbBill_1002()) {
+        bill->LastTemplateID = kTemplateID;
+        bill->Batch_IngorePrinted = true;
+        bill->Batch_PrintCountOnce = 0;
+    }
+    TEwbSetup::InstallScreenHooks();
+
+    TBaseFrameExpressP2Grid grid;
+    TDataSet& d = *grid.FDataSet;
+    const QStringList receivers {
+        QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三"), QStringLiteral("丁四")};
+    for (const QString& name : receivers) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(name);
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(QStringLiteral("广东省深圳市南山区科技园1号"));
+        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QStringLiteral("13900001111"));
+        d.Post();
+    }
+    d.First();
+    // Hidden sender columns leave the frame's sender as it is.
+    grid.HideExtendColumns_ByNames(QStringLiteral(
+        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
+
+    modaldriver::WhenShown<TFormPrintEwbForP2>([](TFormPrintEwbForP2* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("批量打印电子面单 [1/4]"));
+        EXPECT_EQ(w->frmEwb->frmReceiver->EditName->text(), QStringLiteral("甲一"));
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        EXPECT_EQ(w->frmEwb->TemplateID(), kTemplateID);
+        EXPECT_EQ(w->frmEwb->frmSender->EditName->text(), QStringLiteral("张三"));
+        w->btnPrintBatch->click();
+        w->reject();
+    });
+    TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+
+    QStringList numbers;
+    for (int r = 0; r < 4; ++r)
+        numbers << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
+    EXPECT_EQ(numbers,
+        QStringList({QStringLiteral("YT8000000001"), QStringLiteral("YT8000000002"), QString(), QString()}));
+    EXPECT_EQ(asked, 3);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+
+    // The express-record screen gives the second number back; its record is marked.
+    ASSERT_TRUE(TExpressTrackHooks::HasCancelAction(kTemplateID));
+    EXPECT_FALSE(TExpressTrackHooks::HasCancelAction(1518));
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+    EXPECT_TRUE(TExpressTrackHooks::CancelEwb(
+        nullptr, nullptr, kTemplateID, QString(), QStringLiteral("YT8000000002")));
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000002'")),
+        EwbState::Cancelled);
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000001'")),
+        EwbState::Printed);
+}
+
+TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyOnOk)
+{
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    sys.Setting()->Ewb->YundaCustomerPassword = QStringLiteral("pw-7781");
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+
+    modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("跨越电子面单"));
+        EXPECT_TRUE(d->cbxKyCheckAreaStatus->isChecked());
+        EXPECT_EQ(d->Edit(QStringLiteral("YundaCustomerPassword"))->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->Edit(QStringLiteral("UnitopCustomerID"))->echoMode(), QLineEdit::Password);
+        d->Edit(QStringLiteral("SureCustomerNo"))->setText(QStringLiteral("S-1"));
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 3));
+    EXPECT_TRUE(sys.Setting()->Ewb->SureCustomerNo.isEmpty());
+
+    modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("韵达电子面单"));
+        d->Edit(QStringLiteral("SureCustomerNo"))->setText(QStringLiteral("S-1"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 0));
+    EXPECT_EQ(sys.Setting()->Ewb->SureCustomerNo, QStringLiteral("S-1"));
+    EXPECT_EQ(sys.Setting()->Ewb->YundaCustomerPassword, QStringLiteral("pw-7781"));
+    QString stored;
+    connection.OpenSql(QStringLiteral("select SettingText from t_Sys where ID=1"), TAnyDBBindValues(),
+        [&stored](fb::Statement& st) {
+            if (st.fetch())
+                stored = st.value(0).toString();
+        });
+    EXPECT_TRUE(stored.contains(QStringLiteral("SureCustomerNo=S-1"))) << stored.toStdString();
+    EXPECT_FALSE(gateway->Log().contains(QStringLiteral("pw-7781")));
+}
+
+TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeepsThePrinter)
+{
+    TDlgSelectEwbPrinter dlg;
+    dlg.Init_ForManual(kTemplateID, 501, mmMasterMaster);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打印电子面单 - 圆通 一联单"));
+    EXPECT_TRUE(dlg.grpNeedLogo->isVisibleTo(&dlg));
+    // A Cainiao template has no child waybills: N independent labels.
+    EXPECT_EQ(dlg.lblCopiesNotice_MutipleEwbNos->text(),
+        QStringLiteral("（501张独立电子面单，501个不同的快递单号）"));
+    dlg.show();
+    dlg.btnOK->click();
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("请分批打印"));
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("一次最多打印500张，超出500张，请分批打印！"));
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Two labels are confirmed first; a "No" keeps the dialog open.
+    dlg.EditBasicCopies->setValue(2);
+    ui.MessageAnswers.enqueue(7);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("真的要一次性打印 2 张电子面单吗？"));
+    EXPECT_TRUE(dlg.isVisible());
+    ui.MessageAnswers.enqueue(6);
+    dlg.cbxNeedLogo->setChecked(true);
+    dlg.btnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(options.EwbPrinters.GetPrinterName_ByTemplateID(kTemplateID), dlg.cboPrinter->currentText());
+    EXPECT_TRUE(options.Ewb.NeedLogoTemplates().IsNeedLogo(kTemplateID));
 }

@@ -26,6 +26,8 @@ struct FakeUi : IEwbCheckUi {
     void OpenAccountSettings(int AThirdID) override { settings << AThirdID; }
     bool CheckCainiaoComponent(int) override { return component; }
     bool CheckContent(TEwbContentChecker& AChecker) override { return AChecker.DoCheck_IsValid(); }
+    int switchedTo = 0;
+    void SwitchTemplate(int ATemplateID) override { switchedTo = ATemplateID; }
 };
 
 TEwbContentRecord Content()
@@ -139,6 +141,27 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
     ui.answer = 7;
     EXPECT_FALSE(TEwbPrintChecks::Check_All(input, ui));
     EXPECT_TRUE(ui.shown.last().startsWith(QStringLiteral("发现1个可疑字符|收件人地址中发现错误字：安微")));
+
+    // A child template is switched to its master and refused.
+    FakeUi child;
+    auto master = std::make_unique<TBillTemplate>();
+    master->TemplateID = 7000009;
+    master->TemplateName = QStringLiteral("跨越一联");
+    templates.Add(std::move(master));
+    TEwbCheckInput childInput = input;
+    childInput.TemplateName = QStringLiteral("跨越一联(子单)");
+    EXPECT_FALSE(TEwbPrintChecks::Check_ChildTemplate(childInput, child));
+    EXPECT_EQ(child.switchedTo, 7000009);
+    ASSERT_EQ(child.shown.size(), 2);
+    EXPECT_TRUE(child.shown[0].startsWith(QStringLiteral("|您选择的是子单专用模板！")));
+    EXPECT_EQ(child.shown[1], QStringLiteral("模板切换成功|已经成功切换为模板：跨越一联\r\n\r\n请重试。"));
+
+    // The broken-up addresses show what a courier receives.
+    TEwbContentRecord noDistrict = input.Content;
+    noDistrict.ReceiverAddress.SetDetailedAddress(QStringLiteral("广东省深圳市科技园1号"));
+    const QStringList lines = TEwbTemplateValues::BrokenContentLines(noDistrict);
+    EXPECT_TRUE(lines[6].contains(QStringLiteral(" [县] "))) << lines[6].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("发件人姓名：张三"));
 
     QString text, caption;
     EXPECT_TRUE(TEwbPrintChecks::Check_Copies(500, text, caption));

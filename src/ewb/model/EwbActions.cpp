@@ -140,8 +140,8 @@ bool TEwbChildAction::CheckMasterNotCancelled() const
 
 void TEwbCancelAction::MarkRecordCancelled() const
 {
-    if (TrackID > 0)
-        TEwbUtils::SetTrackState(TrackID, EwbState::Cancelled);
+    TEwbUtils::SetTrackState(
+        TrackID > 0 ? TrackID : TEwbUtils::TrackID_ByEwbNo(FTemplateID, EwbNo), EwbState::Cancelled);
 }
 
 // ---------------------------------------------------------------- TEwbUtils
@@ -168,6 +168,27 @@ bool TEwbUtils::InsertTrack(TExpressTrack& ATrack)
         ATrack.TrackID = 0;
         return false;
     }
+}
+
+int TEwbUtils::TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo)
+{
+    if (AEwbNo.trimmed().isEmpty())
+        return 0;
+    TAnyDB& db = AnyDB();
+    // A child number first, then a master whose own row it is.
+    const QString where[] {
+        QStringLiteral("ChildEwbNo=:EwbNo"), QStringLiteral("EwbNo=:EwbNo and coalesce(ChildEwbNo,'')=''")};
+    for (const QString& w : where) {
+        db.ClearSqlTextAndParams();
+        const int id = db.DoSelect_ScalarInt(
+            QStringLiteral("select max(TrackID) from t_Express_Track where TemplateID=%1 and ")
+                    .arg(ATemplateID)
+                + w,
+            QStringLiteral("EwbNo"), AEwbNo.trimmed());
+        if (id > 0)
+            return id;
+    }
+    return 0;
 }
 
 bool TEwbUtils::SetTrackState(int ATrackID, int AState)

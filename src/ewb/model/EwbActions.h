@@ -152,7 +152,8 @@ public:
     int FTemplateID = 0;
     QString VROrderNo;
     QString EwbNo;
-    // The print record of the number; when set, a successful give-back marks it cancelled.
+    // The print record of the number (0: found by the number); a successful
+    // give-back marks it cancelled.
     int TrackID = 0;
 
     virtual bool Virtual_Execute() { return false; }
@@ -179,6 +180,8 @@ public:
     static int CompanyID_ByTemplateID(int ATemplateID);
     // Writes a new print record in one transaction; its key in ATrack.TrackID.
     static bool InsertTrack(TExpressTrack& ATrack);
+    // The newest record of the number (a child number's own row first); 0 when none.
+    static int TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo);
     // Sets the state (EwbState) of a record in one transaction.
     static bool SetTrackState(int ATrackID, int AState);
 };

@@ -1,7 +1,9 @@
 #include "ewb/model/EwbPrintRoad.h"
 
 #include "app/Sys.h"
+#include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/printing/model/HotData.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoTemplates.h"
@@ -240,6 +242,54 @@ QString TEwbTemplateValues::GetTemplateName_ByTemplateID(int ATemplateID)
     return probe.CurrentFullTemplateName();
 }
 
+void TEwbTemplateValues::RememberPrintedValues(TBillHotDataList& AHotData, const TEwbContentRecord& AContent)
+{
+    const QPair<const char*, QString> values[] {{"Ewb-GoodsName", AContent.GoodsName},
+        {"Ewb-GoodsQty", AContent.GoodsQty}, {"Ewb-Remark", AContent.Remark}};
+    for (const auto& [name, value] : values)
+        if (!value.trimmed().isEmpty())
+            AHotData.Try_AddNewData_SaveToDB(1002, QLatin1String(name), value.trimmed());
+    if (!AContent.ReturnNo.trimmed().isEmpty())
+        ReturnNoCacheList().AddOne(AContent.ReturnNo.trimmed(), AContent.ReceiverAddress);
+}
+
+QStringList TEwbTemplateValues::HotValues(const TBillHotDataList& AHotData, const QString& AInnerName)
+{
+    QStringList values;
+    for (int i = 0; i < AHotData.Count(); ++i) {
+        const TBillHotData* d = AHotData.Items(i);
+        if (d->BillID == 1002 && d->InnerName.compare(AInnerName, Qt::CaseInsensitive) == 0
+            && !values.contains(d->InnerValue))
+            values << d->InnerValue;
+    }
+    return values;
+}
+
+QStringList TEwbTemplateValues::BrokenContentLines(const TEwbContentRecord& ARecord)
+{
+    const auto part
+        = [](const QString& AValue, const QString& AEmpty) { return AValue.isEmpty() ? AEmpty : AValue; };
+    const auto address = [&part](const TAddressRecord& A, const QString& AStreetEmpty) {
+        TEwbAddressRecord r;
+        r.FromAddressRecord(A);
+        const QString province
+            = r.IsProvinceAbsent() ? QStringLiteral("{%1}").arg(r.AbsentProvince) : r.Province;
+        const QString city = r.IsCityAbsent() ? QStringLiteral("{%1}").arg(r.AbsentCity) : r.City;
+        return std::make_pair(r,
+            QStringLiteral("%1 \\ %2 \\ %3 \\ %4")
+                .arg(part(province, QStringLiteral(" [省] ")), part(city, QStringLiteral(" [市] ")),
+                    part(r.District, QStringLiteral(" [县] ")), part(r.TownAndStreet, AStreetEmpty)));
+    };
+    const auto [s, sText] = address(ARecord.SenderAddress, QStringLiteral("[门牌号]"));
+    const auto [r, rText] = address(ARecord.ReceiverAddress, QStringLiteral("[街道门牌号]"));
+    return {QStringLiteral("发件人姓名：%1").arg(s.Name), QStringLiteral("发件人地址：%1").arg(sText),
+        QStringLiteral("发件人手机：%1").arg(s.MobileNumber),
+        QStringLiteral("发件人电话：%1").arg(s.PhoneNumber), QString(),
+        QStringLiteral("收件人姓名：%1").arg(r.Name), QStringLiteral("收件人地址：%1").arg(rText),
+        QStringLiteral("收件人手机：%1").arg(r.MobileNumber),
+        QStringLiteral("收件人电话：%1").arg(r.PhoneNumber)};
+}
+
 QList<QPair<int, QString>> TEwbTemplateValues::PrintableTemplates()
 {
     QList<QPair<int, QString>> rows;
@@ -468,6 +518,44 @@ bool TEwbPrintChecks::Check_Content(const TEwbCheckInput& AInput, IEwbCheckUi& A
         return true;
     checker->FContentRecord = AInput.Content;
     return AUi.CheckContent(*checker);
+}
+
+bool TEwbPrintChecks::Check_ChildTemplate(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
+{
+    const QString tail = QStringLiteral("(子单)");
+    if (!AInput.TemplateName.endsWith(tail))
+        return true;
+    const QString masterName = AInput.TemplateName.left(AInput.TemplateName.size() - tail.size());
+    const TBillTemplateList* templates = BillTemplateList();
+    const int master = templates ? templates->GetTemplateID_ByTemplateName(masterName) : 0;
+    AUi.Box(QStringLiteral("您选择的是子单专用模板！\r\n\r\n子单模板：%1\r\n母单模板：%2\r\n\r\n"
+                           "点击【确定】之后，软件将自动切换为母单模板！")
+                .arg(AInput.TemplateName, masterName),
+        QString(), 16);
+    if (master > 0) {
+        AUi.SwitchTemplate(master);
+        AUi.Box(QStringLiteral("已经成功切换为模板：%1\r\n\r\n请重试。").arg(masterName),
+            QStringLiteral("模板切换成功"), 64);
+        if (TBillNames* names = BillNames())
+            if (TBill* bill = names->Find_EwbBill_1002()) {
+                bill->LastTemplateID = master;
+                bill->SaveToIni();
+            }
+    }
+    return false;
+}
+
+bool TEwbPrintChecks::Check_ReturnNo(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
+{
+    const QString no = AInput.Content.ReturnNo.trimmed();
+    if (!AInput.ReturnNoVisible || no.isEmpty())
+        return true;
+    if (!ReturnNoCacheList().Find_ByReturnNo_ByReceiverRecord(no, AInput.Content.ReceiverAddress))
+        return true;
+    if (AUi.Box(QStringLiteral("回单号 %1 已经重复，要继续打印吗？").arg(no), QString(), 52) == 6)
+        return true;
+    AUi.Focus(TEwbInputField::ReturnNo);
+    return false;
 }
 
 bool TEwbPrintChecks::Check_Copies(int ACopies, QString& AText, QString& ACaption)

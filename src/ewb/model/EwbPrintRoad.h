@@ -82,6 +82,14 @@ public:
     static bool SaveLastEwbContentValues_ToTemplateTable(const QString& AValuesText, int ATemplateID);
     static QString GetCompanyName_ByTemplateID(int ATemplateID);
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
+    // Goods name, quantity and remark kept as hot data of bill kind 1002
+    // ("Ewb-GoodsName", "Ewb-GoodsQty", "Ewb-Remark"), the return number cached
+    // with its receiver.
+    static void RememberPrintedValues(class TBillHotDataList& AHotData, const TEwbContentRecord& AContent);
+    // The remembered values of one inner name, most used first.
+    static QStringList HotValues(const class TBillHotDataList& AHotData, const QString& AInnerName);
+    // The lines of the broken-content window: how both addresses are split.
+    static QStringList BrokenContentLines(const TEwbContentRecord& ARecord);
     // (ID, name) of every template an electronic waybill can be printed with.
     static QList<QPair<int, QString>> PrintableTemplates();
 };
@@ -109,6 +117,7 @@ struct TEwbCheckInput {
     bool PaymentVisible = false;
     bool CodMoneyVisible = false;
     bool FreightVisible = false;
+    bool ReturnNoVisible = false;
     QString ServiceText;
     QString PaymentText;
     QString CodMoneyText;
@@ -129,6 +138,8 @@ public:
     // (they report themselves).
     virtual bool CheckCainiaoComponent(int ATemplateID) = 0;
     virtual bool CheckContent(TEwbContentChecker& AChecker) = 0;
+    // Puts the frame on another template (a child template's master).
+    virtual void SwitchTemplate(int ATemplateID) = 0;
 };
 
 class TEwbPrintChecks {
@@ -148,6 +159,10 @@ public:
     static bool Check_Money(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_Content(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // A template named "...(子单)" is switched to its master and refused.
+    static bool Check_ChildTemplate(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // A return number already printed for another receiver asks first.
+    static bool Check_ReturnNo(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
 
     // A copies count the printer dialog accepts: 1..500; the message otherwise.
     static bool Check_Copies(int ACopies, QString& AText, QString& ACaption);

@@ -400,31 +400,6 @@ bool TDlgCorrectCainiaoSenderAddress_UI::Show(
 
 // ---------------------------------------------------------------- broken content
 
-QStringList TDlgEwbBrokenContent_UI::Lines(const TEwbContentRecord& ARecord)
-{
-    const auto part
-        = [](const QString& AValue, const QString& AEmpty) { return AValue.isEmpty() ? AEmpty : AValue; };
-    const auto address = [&part](const TAddressRecord& A, const QString& AStreetEmpty) {
-        TEwbAddressRecord r;
-        r.FromAddressRecord(A);
-        const QString province
-            = r.IsProvinceAbsent() ? QStringLiteral("{%1}").arg(r.AbsentProvince) : r.Province;
-        const QString city = r.IsCityAbsent() ? QStringLiteral("{%1}").arg(r.AbsentCity) : r.City;
-        return std::make_pair(r,
-            QStringLiteral("%1 \\ %2 \\ %3 \\ %4")
-                .arg(part(province, QStringLiteral(" [省] ")), part(city, QStringLiteral(" [市] ")),
-                    part(r.District, QStringLiteral(" [县] ")), part(r.TownAndStreet, AStreetEmpty)));
-    };
-    const auto [s, sText] = address(ARecord.SenderAddress, QStringLiteral("[门牌号]"));
-    const auto [r, rText] = address(ARecord.ReceiverAddress, QStringLiteral("[街道门牌号]"));
-    return {QStringLiteral("发件人姓名：%1").arg(s.Name), QStringLiteral("发件人地址：%1").arg(sText),
-        QStringLiteral("发件人手机：%1").arg(s.MobileNumber),
-        QStringLiteral("发件人电话：%1").arg(s.PhoneNumber), QString(),
-        QStringLiteral("收件人姓名：%1").arg(r.Name), QStringLiteral("收件人地址：%1").arg(rText),
-        QStringLiteral("收件人手机：%1").arg(r.MobileNumber),
-        QStringLiteral("收件人电话：%1").arg(r.PhoneNumber)};
-}
-
 bool TDlgEwbBrokenContent_UI::Show(QWidget* AOwner, const TEwbContentRecord& ARecord)
 {
     TBaseDlgOKCancel dlg(AOwner);
@@ -432,7 +407,7 @@ bool TDlgEwbBrokenContent_UI::Show(QWidget* AOwner, const TEwbContentRecord& ARe
     QVBoxLayout* layout = ewd::ClientLayout(&dlg, 560, 260);
     auto* memo = new QPlainTextEdit;
     memo->setReadOnly(true);
-    memo->setPlainText(Lines(ARecord).join(QLatin1Char('\n')));
+    memo->setPlainText(TEwbTemplateValues::BrokenContentLines(ARecord).join(QLatin1Char('\n')));
     layout->addWidget(memo);
     dlg.btnCancel->hide();
     dlg.exec();

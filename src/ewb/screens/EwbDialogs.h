@@ -106,7 +106,5 @@ public:
 class TDlgEwbBrokenContent_UI {
 public:
     TDlgEwbBrokenContent_UI() = delete;
-    // The memo's lines for a content record.
-    static QStringList Lines(const TEwbContentRecord& ARecord);
     static bool Show(QWidget* AOwner, const TEwbContentRecord& ARecord);
 };

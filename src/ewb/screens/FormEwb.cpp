@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "ewb/model/EwbPrintRoad.h"
+#include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FrameEwb.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/LayoutUtils.h"

@@ -7,10 +7,12 @@
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "bill/printing/model/HotData.h"
 #include "data/DataSet.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/PrintComponent.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/FormEwbSetting.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -110,6 +112,7 @@ public:
             || TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
                 t->CustomAreaTemplateName);
     }
+    void SwitchTemplate(int ATemplateID) override { F.SetTemplateID(ATemplateID); }
     bool CheckContent(TEwbContentChecker& AChecker) override
     {
         AChecker.FCaller = &F;
@@ -123,6 +126,7 @@ private:
 
 TFrameEwb::TFrameEwb(QWidget* AParent)
     : QFrame(AParent)
+    , FHotDataList(std::make_unique<TBillHotDataList>())
 {
     setObjectName(QStringLiteral("frmEwb"));
     auto* layout = new QVBoxLayout(this);
@@ -207,6 +211,20 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     });
     FillTemplates();
     UpdateControls();
+    FHotDataList->LoadFromDB_ByBillID(BillID);
+    FillHotValues();
+}
+
+void TFrameEwb::FillHotValues()
+{
+    const QPair<QComboBox*, const char*> boxes[] {
+        {cboGoodsName, "Ewb-GoodsName"}, {cboGoodsQty, "Ewb-GoodsQty"}, {cboRemark, "Ewb-Remark"}};
+    for (const auto& [box, name] : boxes) {
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(TEwbTemplateValues::HotValues(*FHotDataList, QLatin1String(name)));
+        box->setEditText(text);
+    }
 }
 
 TFrameEwb::~TFrameEwb() = default;
@@ -381,6 +399,7 @@ TEwbCheckInput TFrameEwb::CheckInput() const
     in.PaymentVisible = cboPayment->isVisibleTo(this);
     in.CodMoneyVisible = EditCodMoney->isVisibleTo(this);
     in.FreightVisible = EditFreight->isVisibleTo(this);
+    in.ReturnNoVisible = EditReturnNo->isVisibleTo(this);
     in.ServiceText = cboService->currentText();
     in.PaymentText = cboPayment->currentText();
     in.CodMoneyText = EditCodMoney->text();
@@ -424,9 +443,8 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     TBasicTextFileLogUtils::WriteToFile_Auto(QString(54, QLatin1Char('-')), 0);
     TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("准备打印"), 0);
 
-    for (QComboBox* c : {cboGoodsName, cboGoodsQty, cboRemark})
-        if (!c->currentText().trimmed().isEmpty() && c->findText(c->currentText()) < 0)
-            c->addItem(c->currentText());
+    TEwbTemplateValues::RememberPrintedValues(*FHotDataList, input.Content);
+    FillHotValues();
 
     if (copies > 1 && mode == mmMasteChild && !TEwbChildActionFactory::IsSupportChild(FTemplateID))
         mode = mmMasterMaster;

@@ -10,11 +10,14 @@
 #include <QFrame>
 #include <QMap>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TBillHotDataList;
 class TDataSet;
 class TFrameAddressRecord1;
 class TFrameAddressRecord2;
@@ -91,7 +94,9 @@ private:
     void UpdateControls();
     void UpdateBatchRow(TDataSet* ADataSet, const TEwbMasterAction_OutputRecord& AOutput) const;
 
+    void FillHotValues();
     int FTemplateID = 0;
+    std::unique_ptr<TBillHotDataList> FHotDataList;
     TEwbPrintRoad FRoad;
     QMap<QString, QWidget*> FControls;
     QMap<QString, QLabel*> FLabels;
