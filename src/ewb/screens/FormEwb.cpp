@@ -102,11 +102,8 @@ void TFormEwb::CreateMenus()
     for (int i = 0; i < couriers.Count(); ++i) {
         const TDirectEwbCompany c = couriers.Items(i);
         QAction* a = NewItem(direct, QStringLiteral("menuDirect%1").arg(c.ThirdNo()),
-            QStringLiteral("%1电子面单").arg(c.ChsName), [this, c] {
-                TProcedure::MsgBox(this,
-                    QStringLiteral("%1电子面单账号在【电子面单账号设置】中填写。").arg(c.ChsName),
-                    QStringLiteral("%1电子面单").arg(c.ChsName), 64);
-            });
+            QStringLiteral("%1电子面单").arg(c.ChsName),
+            [this, c] { TFormEwbSetting_UI::Show_ByThirdID(this, c.ThirdID); });
         a->setData(c.ThirdID);
     }
     QMenu* templates = PopupMenu_Left->addMenu(QStringLiteral("电子面单模板"));

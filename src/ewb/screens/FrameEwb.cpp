@@ -92,11 +92,7 @@ public:
         TProcedure::MsgBox(
             &F, QStringLiteral("请在【工具箱\\菜鸟电子面单账号】中开通菜鸟电子面单。"), QString(), 64);
     }
-    void OpenAccountSettings(int) override
-    {
-        TProcedure::MsgBox(
-            &F, QStringLiteral("请在【电子面单账号设置】中填写快递公司的电子面单账号。"), QString(), 64);
-    }
+    void OpenAccountSettings(int AThirdID) override { TFormEwbSetting_UI::Show_ByThirdID(&F, AThirdID); }
     bool CheckCainiaoComponent(int ATemplateID) override
     {
         if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true))
