@@ -54,6 +54,11 @@ protected:
         t->TemplateID = 7000001;
         t->CompanyID = EwbCompany::Yunda;
         templates.Add(std::move(t));
+        auto newer = std::make_unique<TBillTemplate>();
+        newer->TemplateID = 7000077;
+        newer->CompanyID = EwbCompany::Yunda;
+        newer->NeedVersion = QStringLiteral("99.5");
+        templates.Add(std::move(newer));
         input.TemplateID = 81000101;
         input.Content = Content();
     }
@@ -116,6 +121,15 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
             QStringLiteral("|菜鸟电子面单账号授权号已经过期，请重新关联绑定！"), TEwbInputField::None},
         {"yunda account", [](TEwbCheckInput& I, TSettingField&) { I.TemplateID = 7000001; },
             QStringLiteral("|韵达电子面单账号、密码为空，请在确定之后输入韵达电子面单账号密码！"),
+            TEwbInputField::None},
+        {"template for a newer program",
+            [](TEwbCheckInput& I, TSettingField&) {
+                I.TemplateID = 7000077;
+                I.TemplateName = QStringLiteral("韵达新版");
+            },
+            QStringLiteral("|这是一个新的模板，您的岚杉软件太旧，不能打印此模板，请升级岚杉软件！\r\n\r\n"
+                           "模板名称：韵达新版\r\n模板版本：V99.5\r\n\r\n"
+                           "升级方法：点击岚杉软件上方的菜单【系统\\软件升级】"),
             TEwbInputField::None},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "ewb/model/EwbPrintRoad.h"
 
+#include "app/Software.h"
+
 #include "app/Sys.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
@@ -399,6 +401,19 @@ bool TEwbPrintChecks::Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& 
         AUi.Box(QStringLiteral("此模板不支持电子面单，请升级岚杉软件，TemplateID=%1，CompanyID=%2！")
                     .arg(id)
                     .arg(t->CompanyID),
+            QString(), 16);
+        return false;
+    }
+    // A template published for a newer program may use fields this one does not know.
+    bool isNumber = false;
+    const double needed = t->NeedVersion.trimmed().toDouble(&isNumber);
+    if (isNumber && TCopyright::VersionAsFloat() < needed) {
+        AUi.Box(QStringList {QStringLiteral(
+                                 "这是一个新的模板，您的岚杉软件太旧，不能打印此模板，请升级岚杉软件！"),
+                    QString(), QStringLiteral("模板名称：%1").arg(AInput.TemplateName),
+                    QStringLiteral("模板版本：V%1").arg(t->NeedVersion), QString(),
+                    QStringLiteral("升级方法：点击岚杉软件上方的菜单【系统\\软件升级】")}
+                    .join(QStringLiteral("\r\n")),
             QString(), 16);
         return false;
     }
