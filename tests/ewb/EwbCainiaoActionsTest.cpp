@@ -371,7 +371,7 @@ TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithI
     answers.realPrintStatus.clear();
     QString shown;
     modaldriver::WhenShown<TDlgEwbSuccess>([&shown](TDlgEwbSuccess* d) {
-        shown = d->lblText->text() + QLatin1Char('|') + d->WebBrowser1->toPlainText();
+        shown = d->lblText->text() + QLatin1Char('|') + d->PageText();
         d->OpenLink(QUrl(QStringLiteral("about:blank#Action?Name=btnCopy001")));
     });
     EXPECT_TRUE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));

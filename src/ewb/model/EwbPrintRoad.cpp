@@ -230,6 +230,61 @@ bool TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(const QString&
     }
 }
 
+QString TEwbTemplateValues::LoadLastEwbContent_Sys()
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    return db.DoSelect_ScalarStr(
+        QStringLiteral("select LastEwbContent from t_Sys where ID=:ID"), QStringLiteral("ID"), 1);
+}
+
+bool TEwbTemplateValues::SaveLastEwbContent_Sys(const QString& AValuesText)
+{
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&] {
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("LastEwbContent"), AValuesText);
+            return db.DoUpdate(QStringLiteral("t_Sys"), QStringLiteral("ID"), 1);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TEwbTemplateValues::GetTemplateOffset_ByTempalteID(
+    int ATemplateID, double& AHorOffset, double& AVerOffset)
+{
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list && list->GetTemplateOffset_ByTempalteID(ATemplateID, AHorOffset, AVerOffset);
+    }
+    const TBillTemplateList* list = BillTemplateList();
+    return list && list->GetTemplateOffset_ByTempalteID(ATemplateID, AHorOffset, AVerOffset);
+}
+
+bool TEwbTemplateValues::SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset)
+{
+    if (ATemplateID <= 0)
+        return false;
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
+        if (!t)
+            return false;
+        t->HorOffset = AHorOffset;
+        t->VEROFFSET = AVerOffset;
+        return t->DB_Update_Offset();
+    }
+    const TBillTemplateList* list = BillTemplateList();
+    TBillTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
+    if (!t)
+        return false;
+    t->Offset_Hor = AHorOffset;
+    t->Offset_Ver = AVerOffset;
+    return t->DB_Update_Offset();
+}
+
 QString TEwbTemplateValues::GetCompanyName_ByTemplateID(int ATemplateID)
 {
     TEwbMasterAction probe;

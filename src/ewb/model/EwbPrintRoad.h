@@ -80,8 +80,14 @@ public:
     static QString LoadLastEwbContentValues_ByTemplateID(int ATemplateID);
     // One update in one transaction; false for no template.
     static bool SaveLastEwbContentValues_ToTemplateTable(const QString& AValuesText, int ATemplateID);
+    // The whole content when the electronic-waybill tab last closed (t_Sys row 1).
+    static QString LoadLastEwbContent_Sys();
+    static bool SaveLastEwbContent_Sys(const QString& AValuesText);
     static QString GetCompanyName_ByTemplateID(int ATemplateID);
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
+    // The text offsets (mm) of a Cainiao or an own template; false when not found.
+    static bool GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHorOffset, double& AVerOffset);
+    static bool SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset);
     // Goods name, quantity and remark kept as hot data of bill kind 1002
     // ("Ewb-GoodsName", "Ewb-GoodsQty", "Ewb-Remark"), the return number cached
     // with its receiver.

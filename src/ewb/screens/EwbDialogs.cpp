@@ -2,11 +2,14 @@
 
 #include "app/Options.h"
 #include "app/Procedure.h"
+#include "app/Software.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/model/DrawParams.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbPrintRoad.h"
+#include "ui/LayoutUtils.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
@@ -25,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,6 +51,12 @@ QVBoxLayout* ClientLayout(QWidget* ADialog, int AWidth, int AHeight)
     return layout;
 }
 
+// An offset edit's millimetres; 0 when empty or not a number.
+double OffsetValue(const QLineEdit* AEdit)
+{
+    return AEdit->text().trimmed().toDouble();
+}
+
 } // namespace ewbdialogs
 
 namespace ewd = ewbdialogs;
@@ -57,7 +68,7 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("DlgSelectEwbPrinter"));
     setWindowTitle(QStringLiteral("打印电子面单"));
-    QVBoxLayout* layout = ewd::ClientLayout(this, 460, 330);
+    QVBoxLayout* layout = ewd::ClientLayout(this, 480, 420);
 
     auto* grpPrinter = new QGroupBox(QStringLiteral("打印机"));
     auto* p = new QGridLayout(grpPrinter);
@@ -65,7 +76,18 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     cboPrinter = new QComboBox;
     cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
     p->addWidget(cboPrinter, 0, 1);
+    btnProperty = new QPushButton(QStringLiteral("属性(&P)..."));
+    btnProperty->setObjectName(QStringLiteral("btnProperty"));
+    p->addWidget(btnProperty, 0, 2);
+    p->setColumnStretch(1, 1);
     layout->addWidget(grpPrinter);
+    connect(btnProperty, &QPushButton::clicked, this, [this] {
+        const QString name = cboPrinter->currentText();
+        TxPrinter::SetCurrentPrint(name);
+        QPrinter printer;
+        TPrinterHelper::SetPrinterName(printer, name);
+        ShowPrinterPropertyDialog(printer, this);
+    });
 
     grpOffset = new QGroupBox(QStringLiteral("文字偏移"));
     grpOffset->setObjectName(QStringLiteral("grpOffset"));
@@ -74,11 +96,25 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     EditHorOffset = new QLineEdit(QStringLiteral("0"));
     EditHorOffset->setObjectName(QStringLiteral("EditHorOffset"));
     o->addWidget(EditHorOffset, 0, 1);
-    o->addWidget(new QLabel(QStringLiteral("上下偏移：")), 0, 2);
+    o->addWidget(new QLabel(QStringLiteral("上下偏移：")), 1, 0);
     EditVerOffset = new QLineEdit(QStringLiteral("0"));
     EditVerOffset->setObjectName(QStringLiteral("EditVerOffset"));
-    o->addWidget(EditVerOffset, 0, 3);
+    o->addWidget(EditVerOffset, 1, 1);
+    pnlAdjustOffset = new QFrame;
+    pnlAdjustOffset->setObjectName(QStringLiteral("pnlAdjustOffset"));
+    auto* pad = new QVBoxLayout(pnlAdjustOffset);
+    pad->setContentsMargins(0, 0, 0, 0);
+    frmOffset = new TFrameAdjustTextOffset(pnlAdjustOffset);
+    frmOffset->EditHorOffset = EditHorOffset;
+    frmOffset->EditVerOffset = EditVerOffset;
+    pad->addWidget(frmOffset);
+    o->addWidget(pnlAdjustOffset, 0, 2, 3, 1);
+    o->setRowStretch(2, 1);
     layout->addWidget(grpOffset);
+    connect(EditHorOffset, &QLineEdit::textEdited, this,
+        [this] { frmOffset->SetHorOffset(ewd::OffsetValue(EditHorOffset)); });
+    connect(EditVerOffset, &QLineEdit::textEdited, this,
+        [this] { frmOffset->SetVerOffset(ewd::OffsetValue(EditVerOffset)); });
 
     grpBasicCopies = new QGroupBox(QStringLiteral("打印数量"));
     grpBasicCopies->setObjectName(QStringLiteral("grpBasicCopies"));
@@ -107,6 +143,10 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     cbxNeedLogo = new QCheckBox(QStringLiteral("打印快递公司Logo （适用于未印刷Logo的空白菜鸟电子面单）"));
     cbxNeedLogo->setObjectName(QStringLiteral("cbxNeedLogo"));
     l->addWidget(cbxNeedLogo);
+    auto* help = new QLabel(QStringLiteral("<a href=\"#\">查看详细说明</a>"));
+    help->setObjectName(QStringLiteral("lblNeedLogoHelp"));
+    connect(help, &QLabel::linkActivated, this, [] { TWebHelpID::OpenBrowser_ByHelpID(241); });
+    l->addWidget(help);
     grpNeedLogo->hide();
     layout->addWidget(grpNeedLogo);
     layout->addStretch();
@@ -135,13 +175,14 @@ void TDlgSelectEwbPrinter::Init_ForManual(int ATemplateID, int ACopies, TMutiple
         = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
     if (const int at = cboPrinter->findText(printer); !printer.isEmpty() && at >= 0)
         cboPrinter->setCurrentIndex(at);
+    double hor = 0, ver = 0;
+    if (TEwbTemplateValues::GetTemplateOffset_ByTempalteID(ATemplateID, hor, ver)) {
+        EditHorOffset->setText(QString::number(hor, 'f', 1));
+        EditVerOffset->setText(QString::number(ver, 'f', 1));
+        frmOffset->SetHorOffset(hor);
+        frmOffset->SetVerOffset(ver);
+    }
     if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
-        double hor = 0, ver = 0;
-        if (const TCainiaoTemplateList* list = CainiaoTemplateList();
-            list && list->GetTemplateOffset_ByTempalteID(ATemplateID, hor, ver)) {
-            EditHorOffset->setText(QString::number(hor, 'f', 1));
-            EditVerOffset->setText(QString::number(ver, 'f', 1));
-        }
         grpNeedLogo->show();
         cbxNeedLogo->setChecked(options && options->Ewb.NeedLogoTemplates().IsNeedLogo(ATemplateID));
     }
@@ -222,13 +263,8 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
             bill->LastPrinterName = cboPrinter->currentText();
             bill->SaveToIni();
         }
-    if (TEwbUtils::IsCainiaoTemplateID(FTemplateID))
-        if (const TCainiaoTemplateList* list = CainiaoTemplateList())
-            if (TCainiaoTemplate* t = list->Find_ByTemplateID(FTemplateID)) {
-                t->HorOffset = EditHorOffset->text().trimmed().toDouble();
-                t->VEROFFSET = EditVerOffset->text().trimmed().toDouble();
-                t->DB_Update_Offset();
-            }
+    TEwbTemplateValues::SaveTemplateOffset(
+        FTemplateID, ewd::OffsetValue(EditHorOffset), ewd::OffsetValue(EditVerOffset));
     return true;
 }
 
@@ -274,11 +310,24 @@ TDlgEwbSuccess::TDlgEwbSuccess(QWidget* AOwner)
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setWordWrap(true);
     layout->addWidget(lblText);
-    WebBrowser1 = new QTextBrowser;
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setOpenLinks(false);
+    WebBrowser1 = TWebBrowserHelper::CreateBrowser(this, QStringLiteral("WebBrowser1"));
+    if (IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(WebBrowser1)) {
+        browser->OnBeforeNavigate = [this](const QString& AUrl) {
+            if (TEwbSuccessTexts::CopyLinkIndex(AUrl) == 0)
+                return false;
+            OpenLink(QUrl(AUrl));
+            return true;
+        };
+        TWebBrowserHelper::NavigateBlank(WebBrowser1);
+    } else {
+        delete WebBrowser1;
+        auto* page = new QTextBrowser;
+        page->setObjectName(QStringLiteral("WebBrowser1"));
+        page->setOpenLinks(false);
+        connect(page, &QTextBrowser::anchorClicked, this, [this](const QUrl& AUrl) { OpenLink(AUrl); });
+        WebBrowser1 = page;
+    }
     layout->addWidget(WebBrowser1, 1);
-    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [this](const QUrl& AUrl) { OpenLink(AUrl); });
     btnSaveJpg = new QPushButton(QStringLiteral("保存图片"), pnlOKCancel);
     btnSaveJpg->setObjectName(QStringLiteral("btnSaveJpg"));
     btnSaveJpg->setGeometry(16, 10, 82, 28);
@@ -297,8 +346,19 @@ bool TDlgEwbSuccess::Init_(
     const QString company = TEwbTemplateValues::GetCompanyName_ByTemplateID(ATemplateID);
     FText1 = TEwbSuccessTexts::CopyText1(company, ARecords);
     FText2 = TEwbSuccessTexts::CopyText2(company, AReceiverAddress, ARecords);
-    WebBrowser1->setHtml(TEwbSuccessTexts::MakePage(FText1, FText2, ARecords));
+    FHtml = TEwbSuccessTexts::MakePage(FText1, FText2, ARecords);
+    if (IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(WebBrowser1))
+        browser->WriteDocument(FHtml);
+    else if (auto* page = qobject_cast<QTextBrowser*>(WebBrowser1))
+        page->setHtml(FHtml);
     return true;
+}
+
+QString TDlgEwbSuccess::PageText() const
+{
+    if (auto* page = qobject_cast<QTextBrowser*>(WebBrowser1))
+        return page->toPlainText();
+    return QTextDocumentFragment::fromHtml(FHtml).toPlainText();
 }
 
 void TDlgEwbSuccess::OpenLink(const QUrl& AUrl)

@@ -8,6 +8,8 @@
 #include "ui/BaseDlgOKCancel.h"
 
 class QCheckBox;
+class QFrame;
+class TFrameAdjustTextOffset;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -23,7 +25,10 @@ public:
     explicit TDlgSelectEwbPrinter(QWidget* AOwner = nullptr);
 
     QComboBox* cboPrinter = nullptr;
+    QPushButton* btnProperty = nullptr;
     QGroupBox* grpOffset = nullptr;
+    QFrame* pnlAdjustOffset = nullptr;
+    TFrameAdjustTextOffset* frmOffset = nullptr;
     QLineEdit* EditHorOffset = nullptr;
     QLineEdit* EditVerOffset = nullptr;
     QGroupBox* grpBasicCopies = nullptr;
@@ -63,8 +68,11 @@ public:
     explicit TDlgEwbSuccess(QWidget* AOwner = nullptr);
 
     QLabel* lblText = nullptr;
-    QTextBrowser* WebBrowser1 = nullptr;
+    // The program's browser view; a plain page view when no browser is installed.
+    QWidget* WebBrowser1 = nullptr;
     QPushButton* btnSaveJpg = nullptr;
+    // The page as text (what the user reads).
+    QString PageText() const;
 
     bool Init_(int ATemplateID, const TAddressRecord& AReceiverAddress,
         const TEwbMasterAction_OutputRecords& ARecords);
@@ -78,6 +86,7 @@ private:
     TEwbMasterAction_OutputRecords FEwbRecords;
     QStringList FText1;
     QStringList FText2;
+    QString FHtml;
 };
 
 class TDlgEwbSuccess_UI {

@@ -43,21 +43,18 @@ TFormEwb::TFormEwb(QWidget* AOwner)
     Parts.AddButton(QStringLiteral("btnPrint"), QStringLiteral("打印电子面单"),
         [f](QToolButton*) { f->Sub_PrintEwb(nullptr, false, mmMasterMaster); });
     Parts.AddButton(QStringLiteral("btnToolsBox"), QStringLiteral("工具箱"),
-        [this](QToolButton* b) { PopupMenu_ToolsBox->popup(b->mapToGlobal(QPoint(0, b->height()))); });
-    Parts.AddButton(
-        QStringLiteral("btnBestTemplates"), QStringLiteral("常用电子面单模板"), [this](QToolButton* b) {
-            FillTemplatesMenu();
-            PopupMenu_Templates->popup(b->mapToGlobal(QPoint(0, b->height())));
-        });
+        [f](QToolButton* b) { f->Sub_PopupMenu_ToolsBox(b); });
+    Parts.AddButton(QStringLiteral("btnBestTemplates"), QStringLiteral("常用电子面单模板"),
+        [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
     Parts.AddButton(QStringLiteral("btnMorePrint"), QStringLiteral("更多打印"),
-        [this](QToolButton* b) { PopupMenu_MorePrint->popup(b->mapToGlobal(QPoint(0, b->height()))); });
+        [f](QToolButton* b) { f->Sub_PopupMenu_MorePrint(b); });
 
     TLayoutUtils::SetFormStyle_Left_Client(this);
     frmLeftTree = TFrameGeneralMenuTreeFactory::CreateAt(Parts.layoutLeft, PopupMenu_Left);
     if (frmLeftTree)
         frmLeftTree->FAutoClearSelectionAfterMenuClick = true;
 
-    frmEwb->LoadLastValue_Startup();
+    frmEwb->SetUp_ForHostForm();
 }
 
 TFormEwb::~TFormEwb()
@@ -92,11 +89,8 @@ void TFormEwb::CreateMenus()
     QMenu* cainiao = PopupMenu_Left->addMenu(QStringLiteral("菜鸟电子面单"));
     NewItem(cainiao, QStringLiteral("menuCainiaoHelp"), QStringLiteral("支持10多种快递"),
         [] { TWebHelpID::OpenBrowser_ByHelpID(154); });
-    NewItem(cainiao, QStringLiteral("menuCainiaoAccount"), QStringLiteral("菜鸟电子面单账号"), [this] {
-        TProcedure::MsgBox(this,
-            QStringLiteral("请按步骤开通菜鸟电子面单：登录菜鸟账号，授权本软件，然后选择菜鸟电子面单模板。"),
-            QStringLiteral("菜鸟电子面单账号"), 64);
-    });
+    NewItem(cainiao, QStringLiteral("menuCainiaoAccount"), QStringLiteral("菜鸟电子面单账号"),
+        [f] { f->Sub_ShowDialog_DlgRegisterCainiaoSteps(); });
     QMenu* direct = PopupMenu_Left->addMenu(QStringLiteral("直连电子面单"));
     const TDirectEwbCompanyList& couriers = DirectEwbCompanyList();
     for (int i = 0; i < couriers.Count(); ++i) {
@@ -107,49 +101,16 @@ void TFormEwb::CreateMenus()
         a->setData(c.ThirdID);
     }
     QMenu* templates = PopupMenu_Left->addMenu(QStringLiteral("电子面单模板"));
-    NewItem(templates, QStringLiteral("menuSelectTemplate"), QStringLiteral("选择模板"), [this] {
-        FillTemplatesMenu();
-        PopupMenu_Templates->popup(QCursor::pos());
-    });
+    NewItem(templates, QStringLiteral("menuSelectTemplate"), QStringLiteral("选择模板"),
+        [f] { f->Sub_PopupMenu_BestTemplates(nullptr); });
     QMenu* records = PopupMenu_Left->addMenu(QStringLiteral("打印记录"));
     NewItem(records, QStringLiteral("menuTrack"), QStringLiteral("快递单打印记录"),
         [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
 
-    PopupMenu_ToolsBox = new QMenu(this);
-    PopupMenu_ToolsBox->setObjectName(QStringLiteral("PopupMenu_ToolsBox"));
-    NewItem(PopupMenu_ToolsBox, QStringLiteral("popBrokenContent"), QStringLiteral("查看电子面单内容"),
-        [f] { f->Sub_ShowEwbBrokenContent(); });
-
-    PopupMenu_Templates = new QMenu(this);
-    PopupMenu_Templates->setObjectName(QStringLiteral("PopupMenu_BestTemplates"));
-
-    PopupMenu_MorePrint = new QMenu(this);
-    PopupMenu_MorePrint->setObjectName(QStringLiteral("PopupMenu_MorePrint"));
-    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrint1"), QStringLiteral("打印电子面单（1张）"),
-        [f] { f->Sub_PrintEwb(nullptr, false, mmMasterMaster); });
-    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrintMasterMaster"),
-        QStringLiteral("按件数打印（每件一个单号）"),
-        [f] { f->Sub_PrintEwb(nullptr, true, mmMasterMaster); });
-    NewItem(PopupMenu_MorePrint, QStringLiteral("popPrintMasterChild"),
-        QStringLiteral("按件数打印（一票多件，母单+子单）"),
-        [f] { f->Sub_PrintEwb(nullptr, true, mmMasteChild); });
-}
-
-void TFormEwb::FillTemplatesMenu()
-{
-    PopupMenu_Templates->clear();
-    for (const auto& [id, name] : TEwbTemplateValues::PrintableTemplates()) {
-        QAction* a = PopupMenu_Templates->addAction(name);
-        a->setCheckable(true);
-        a->setChecked(id == frmEwb->TemplateID());
-        const int templateID = id;
-        connect(a, &QAction::triggered, this, [this, templateID] {
-            frmEwb->SaveLastValue_Terminate();
-            frmEwb->SetTemplateID(templateID);
-        });
-    }
-    if (PopupMenu_Templates->isEmpty())
-        PopupMenu_Templates->addAction(QStringLiteral("（没有电子面单模板）"))->setEnabled(false);
+    // The frame owns the tool, template and print menus; the toolbar drops them.
+    PopupMenu_ToolsBox = f->PopupMenuToolsBox;
+    PopupMenu_Templates = f->PopupMenuBestTemplates;
+    PopupMenu_MorePrint = f->PopupMenuMorePrint;
 }
 
 void TFormEwb::FormShow()

@@ -39,6 +39,5 @@ private:
     QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption,
         std::function<void()> AHandler = nullptr);
     void CreateMenus();
-    void FillTemplatesMenu();
     bool m_saved = false;
 };

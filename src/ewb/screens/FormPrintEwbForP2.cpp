@@ -92,8 +92,15 @@ TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
         [this] { Sub_PrintCurrent(); });
     btnPrintBatch = button(QStringLiteral("btnPrintBatch"), QStringLiteral("按顺序批量打印电子面单"),
         [this] { Sub_PrintEwb_Batch(); });
+    QPushButton* btnTemplates
+        = button(QStringLiteral("btnBestTemplates"), QStringLiteral("常用电子面单模板"), [] {});
+    connect(btnTemplates, &QPushButton::clicked, this,
+        [this, btnTemplates] { frmEwb->Sub_PopupMenu_BestTemplates(btnTemplates); });
     button(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
         [this] { frmEwb->Sub_SelectSender(); });
+    QPushButton* btnTools = button(QStringLiteral("btnToolsBox"), QStringLiteral("工具箱"), [] {});
+    connect(btnTools, &QPushButton::clicked, this,
+        [this, btnTools] { frmEwb->Sub_PopupMenu_ToolsBox(btnTools); });
     btnPrintNext = button(
         QStringLiteral("btnPrintNext"), QStringLiteral("打印下一个电子面单"), [this] { Sub_PrintNext(); });
     btnFirst = button(QStringLiteral("btnFirst"), QStringLiteral("|<"), [this] { Move(&TDataSet::First); });
@@ -108,7 +115,7 @@ TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
     layout->addLayout(bar);
     frmEwb = TFrameEwbFactory::CreateFrame(this, QStringLiteral("TFrameEwbBill"));
     layout->addWidget(frmEwb, 1);
-    frmEwb->LoadLastValue_Startup();
+    frmEwb->SetUp_ForHostForm();
     pnlPrinting = new QLabel(QStringLiteral("正在打印 ..."), this);
     pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
     pnlPrinting->setAlignment(Qt::AlignCenter);
