@@ -57,12 +57,13 @@ protected:
             db.AddInParam(QStringLiteral("BillID"), 1002);
             db.AddInParam(QStringLiteral("CompanyID"), company);
             db.AddInParam(QStringLiteral("TemplateName"), QString::fromUtf8(name));
-            ASSERT_TRUE(db.DoInsert(QStringLiteral("t_Bill_Template"))) << db.LastExceptionMessage.toStdString();
+            ASSERT_TRUE(db.DoInsert(QStringLiteral("t_Bill_Template")))
+                << db.LastExceptionMessage.toStdString();
         }
         db.CommitTrans();
-        for (const auto& [id, cp, name] : {std::tuple {88010101, "YTO", "圆通一联"},
-                 std::tuple {88010102, "YTO", "圆通二联"}, std::tuple {88010201, "ZTO", "中通一联"},
-                 std::tuple {88010103, "ZTO", "中通二联"}}) {
+        for (const auto& [id, cp, name] :
+            {std::tuple {88010101, "YTO", "圆通一联"}, std::tuple {88010102, "YTO", "圆通二联"},
+                std::tuple {88010201, "ZTO", "中通一联"}, std::tuple {88010103, "ZTO", "中通二联"}}) {
             auto t = std::make_unique<TCainiaoTemplate>();
             t->TemplateID = id;
             t->cpCode = QString::fromUtf8(cp);
@@ -148,8 +149,9 @@ TEST_F(FrameEwbTest, OffsetsAreKeptForOwnTemplatesToo)
     ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(kKy, hor, ver));
     EXPECT_EQ(QPair(hor, ver), QPair(1.5, -2.0));
     db.ClearSqlTextAndParams();
-    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select Offset_Hor from t_Bill_Template where TemplateID=:TemplateID"),
-                  QStringLiteral("TemplateID"), kKy)
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                    QStringLiteral("select Offset_Hor from t_Bill_Template where TemplateID=:TemplateID"),
+                    QStringLiteral("TemplateID"), kKy)
                   .toDouble(),
         1.5);
     EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(0, 1, 1));
@@ -182,13 +184,15 @@ TEST_F(FrameEwbTest, MenusOfferTheFavouritesAndCountTheParcels)
     frame.cboGoodsQty->setEditText(QStringLiteral("3件"));
     frame.UpdateMorePrintCaptions();
     EXPECT_EQ(frame.popPrint1->text(), QStringLiteral("打印电子面单（1张）"));
-    EXPECT_EQ(frame.popPrintMasterMaster->text(), QStringLiteral("打印电子面单（3张，3件货物对应3张独立电子面单）"));
+    EXPECT_EQ(frame.popPrintMasterMaster->text(),
+        QStringLiteral("打印电子面单（3张，3件货物对应3张独立电子面单）"));
     EXPECT_EQ(frame.popPrintMasterChild->text(), QStringLiteral("打印电子面单（3张，1张主单，2张子单）"));
     EXPECT_TRUE(frame.popPrintMasterChild->isVisible());
     frame.SwitchTemplate(88010101);
     frame.cboGoodsQty->setEditText(QStringLiteral("几件"));
     frame.UpdateMorePrintCaptions();
-    EXPECT_EQ(frame.popPrintMasterMaster->text(), QStringLiteral("打印电子面单（1张，1件货物对应1张独立电子面单）"));
+    EXPECT_EQ(frame.popPrintMasterMaster->text(),
+        QStringLiteral("打印电子面单（1张，1件货物对应1张独立电子面单）"));
     EXPECT_FALSE(frame.popPrintMasterChild->isVisible());
 
     // The factory makes registered classes by name, any other name a TFrameEwbBill.

@@ -102,6 +102,7 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     o->addWidget(EditVerOffset, 1, 1);
     pnlAdjustOffset = new QFrame;
     pnlAdjustOffset->setObjectName(QStringLiteral("pnlAdjustOffset"));
+    pnlAdjustOffset->setMinimumSize(170, 110);
     auto* pad = new QVBoxLayout(pnlAdjustOffset);
     pad->setContentsMargins(0, 0, 0, 0);
     frmOffset = new TFrameAdjustTextOffset(pnlAdjustOffset);

@@ -102,6 +102,14 @@ void NotInstalled(QWidget* AOwner)
     TProcedure::MsgBox(AOwner, QStringLiteral("此功能的组件尚未安装。"), QString(), 64);
 }
 
+void RunHook(const std::function<void(TFrameEwb*)>& AHook, TFrameEwb* AFrame)
+{
+    if (AHook)
+        AHook(AFrame);
+    else
+        NotInstalled(AFrame);
+}
+
 } // namespace frameewb
 
 namespace few = frameewb;
@@ -327,12 +335,8 @@ void TFrameEwb::CreateMenus()
         [this] { Sub_PrintEwb(nullptr, true, mmMasteChild); });
     PopupMenuMorePrint->addSeparator();
     item(PopupMenuMorePrint, QStringLiteral("popPrintChild"),
-        QStringLiteral("打印子单 (仅支持跨越直连电子面单)"), [this] {
-            if (FrameEwbHooks().ShowChildEwb)
-                FrameEwbHooks().ShowChildEwb(this);
-            else
-                few::NotInstalled(this);
-        });
+        QStringLiteral("打印子单 (仅支持跨越直连电子面单)"),
+        [this] { few::RunHook(FrameEwbHooks().ShowChildEwb, this); });
     // Shown as offered, but not offered by any courier yet.
     item(PopupMenuMorePrint, QStringLiteral("popPrintTwoSheets"),
         QStringLiteral("打印电子面单（同一快递单号吐出2张纸，一份用于留存）"), nullptr)
@@ -344,19 +348,10 @@ void TFrameEwb::CreateMenus()
     item(PopupMenuToolsBox, QStringLiteral("popExpressTrack"), QStringLiteral("查看打印记录"),
         [this] { TFormExpressTrack_UI::Show(this); });
     item(PopupMenuToolsBox, QStringLiteral("popOldEwb"), QStringLiteral("重打旧单 (使用旧的电子面单单号)"),
-        [this] {
-            if (FrameEwbHooks().ShowOldEwb)
-                FrameEwbHooks().ShowOldEwb(this);
-            else
-                few::NotInstalled(this);
-        });
+        [this] { few::RunHook(FrameEwbHooks().ShowOldEwb, this); });
     item(PopupMenuToolsBox, QStringLiteral("popChildEwb"),
-        QStringLiteral("补打子单 (仅支持跨越直连电子面单)"), [this] {
-            if (FrameEwbHooks().ShowChildEwb)
-                FrameEwbHooks().ShowChildEwb(this);
-            else
-                few::NotInstalled(this);
-        });
+        QStringLiteral("补打子单 (仅支持跨越直连电子面单)"),
+        [this] { few::RunHook(FrameEwbHooks().ShowChildEwb, this); });
     PopupMenuToolsBox->addSeparator();
     QMenu* analyse = PopupMenuToolsBox->addMenu(QStringLiteral("查看分析"));
     analyse->setObjectName(QStringLiteral("popAnalyse"));
@@ -757,10 +752,7 @@ bool TFrameEwb::Sub_ShowEwbBrokenContent()
 
 void TFrameEwb::Sub_ShowDialog_DlgRegisterCainiaoSteps()
 {
-    if (FrameEwbHooks().ShowCainiaoWizard)
-        FrameEwbHooks().ShowCainiaoWizard(this);
-    else
-        few::NotInstalled(this);
+    few::RunHook(FrameEwbHooks().ShowCainiaoWizard, this);
 }
 
 void TFrameEwb::Sub_Show_EwbAccountSetting(int AThirdID)
