@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -348,9 +350,18 @@ bool TDlgEwbSuccess::Init_(
     FText1 = TEwbSuccessTexts::CopyText1(company, ARecords);
     FText2 = TEwbSuccessTexts::CopyText2(company, AReceiverAddress, ARecords);
     FHtml = TEwbSuccessTexts::MakePage(FText1, FText2, ARecords);
-    if (IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(WebBrowser1))
-        browser->WriteDocument(FHtml);
-    else if (auto* page = qobject_cast<QTextBrowser*>(WebBrowser1))
+    if (IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(WebBrowser1)) {
+        // A page written into a blank view may not show local pictures; a
+        // page file beside them may.
+        m_pageFile
+            = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/EwbSuccess_XXXXXX.html"));
+        if (m_pageFile->open() && m_pageFile->write("\xEF\xBB\xBF" + FHtml.toUtf8()) > 0
+            && m_pageFile->flush())
+            TWebBrowserHelper::NavigateUrl(
+                WebBrowser1, QUrl::fromLocalFile(m_pageFile->fileName()).toString());
+        else
+            browser->WriteDocument(FHtml);
+    } else if (auto* page = qobject_cast<QTextBrowser*>(WebBrowser1))
         page->setHtml(FHtml);
     return true;
 }

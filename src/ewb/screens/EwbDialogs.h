@@ -7,6 +7,10 @@
 #include "ewb/model/EwbActions.h"
 #include "ui/BaseDlgOKCancel.h"
 
+#include <QTemporaryFile>
+
+#include <memory>
+
 class QCheckBox;
 class QFrame;
 class TFrameAdjustTextOffset;
@@ -87,6 +91,7 @@ private:
     QStringList FText1;
     QStringList FText2;
     QString FHtml;
+    std::unique_ptr<QTemporaryFile> m_pageFile;
 };
 
 class TDlgEwbSuccess_UI {
