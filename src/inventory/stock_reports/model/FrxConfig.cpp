@@ -102,10 +102,11 @@ void TFrxCompanyRecord::SetFooterRemark(int AIndex1To5, const QString& AText)
 
 QString TFrxGridColumn::LineText() const
 {
-    return QStringLiteral("%1,%2,%3,%4,%5")
-        .arg(FieldName, Visible ? QStringLiteral("1") : QStringLiteral("0"),
-            fc::NeedsEscape(Title) ? fc::EscapeTitle(Title) : Title, QString::number(Width, 'f', 2))
-        .arg(HAlign);
+    // Joined, not arg(): an escaped title holds "%2C".
+    return QStringList {FieldName, Visible ? QStringLiteral("1") : QStringLiteral("0"),
+        fc::NeedsEscape(Title) ? fc::EscapeTitle(Title) : Title, QString::number(Width, 'f', 2),
+        QString::number(HAlign)}
+        .join(',');
 }
 
 void TFrxGridColumn::SetLineText(const QString& AText)
@@ -147,7 +148,8 @@ TFrxGridColumn* TFrxGridColumnList::Find_ByFieldName(const QString& AFieldName)
 
 QString TStandardPaper::PaperNameWithSize() const
 {
-    const QString size = QStringLiteral("%1*%2").arg(QString::number(Width, 'g', 6), QString::number(Height, 'g', 6));
+    const QString size
+        = QStringLiteral("%1*%2").arg(QString::number(Width, 'g', 6), QString::number(Height, 'g', 6));
     return PaperName.isEmpty() ? size : QStringLiteral("%1(%2)").arg(PaperName, size);
 }
 
@@ -167,7 +169,8 @@ void TStandardPaperList::Init_List()
     AddOne7(100, 150);
 }
 
-TStandardPaper* TStandardPaperList::AddOne(int APaperID, const QString& APaperName, double AWidth, double AHeight)
+TStandardPaper* TStandardPaperList::AddOne(
+    int APaperID, const QString& APaperName, double AWidth, double AHeight)
 {
     FItems.append(TStandardPaper {APaperID, APaperName, AWidth, AHeight});
     return &FItems.last();
@@ -232,9 +235,11 @@ QString TBandList::GetBandName_Def(int ABandID) const
 void TFrxConfig_General::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
 {
     const QString s = QStringLiteral("General");
-    fc::ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("QuotationTemplateID"), QuotationTemplateID, 1);
+    fc::ih::ReadOrWriteInteger(
+        AIni, AOperation, s, QStringLiteral("QuotationTemplateID"), QuotationTemplateID, 1);
     fc::ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("SalesTemplateID"), SalesTemplateID, 1);
-    fc::ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("PurchaseTemplateID"), PurchaseTemplateID, 1);
+    fc::ih::ReadOrWriteInteger(
+        AIni, AOperation, s, QStringLiteral("PurchaseTemplateID"), PurchaseTemplateID, 1);
     fc::ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("ReturnTemplateID"), ReturnTemplateID, 1);
 }
 
@@ -263,13 +268,15 @@ const std::vector<TFrxConfig_Template::TVisibleFlag>& TFrxConfig_Template::Visib
     return flags;
 }
 
-TBand& TFrxConfig_Template::AddTitleBand(int ABandID, const QString& ABandEngName, const QString& ABandChsName)
+TBand& TFrxConfig_Template::AddTitleBand(
+    int ABandID, const QString& ABandEngName, const QString& ABandChsName)
 {
     FTitleBands.append(TBand {ABandID, ABandEngName, ABandChsName});
     return FTitleBands.last();
 }
 
-TBand& TFrxConfig_Template::AddFriendBand(int ABandID, const QString& ABandEngName, const QString& ABandChsName)
+TBand& TFrxConfig_Template::AddFriendBand(
+    int ABandID, const QString& ABandEngName, const QString& ABandChsName)
 {
     FFriendBands.append(TBand {ABandID, ABandEngName, ABandChsName});
     return FFriendBands.last();
@@ -324,11 +331,14 @@ void TFrxConfig_Template::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperatio
     for (int n = 0; n < 5; ++n) {
         TFrxCompanyRecord& r = CompanyRecords[size_t(n)];
         const QString p = QStringLiteral("%1_").arg(n);
-        fc::ih::ReadOrWriteString(AIni, AOperation, s, p + QStringLiteral("CompanyName"), r.CompanyName, QString());
-        fc::ih::ReadOrWriteString(AIni, AOperation, s, p + QStringLiteral("CompanyAddr"), r.CompanyAddr, QString());
-        fc::ih::ReadOrWriteString(AIni, AOperation, s, p + QStringLiteral("CompanyTel"), r.CompanyTel, QString());
-        fc::ih::ReadOrWriteString(AIni, AOperation, s, p + QStringLiteral("ReportSuffixName"), r.ReportSuffixName,
-            fc::DefaultSuffixName(OrderKind));
+        fc::ih::ReadOrWriteString(
+            AIni, AOperation, s, p + QStringLiteral("CompanyName"), r.CompanyName, QString());
+        fc::ih::ReadOrWriteString(
+            AIni, AOperation, s, p + QStringLiteral("CompanyAddr"), r.CompanyAddr, QString());
+        fc::ih::ReadOrWriteString(
+            AIni, AOperation, s, p + QStringLiteral("CompanyTel"), r.CompanyTel, QString());
+        fc::ih::ReadOrWriteString(AIni, AOperation, s, p + QStringLiteral("ReportSuffixName"),
+            r.ReportSuffixName, fc::DefaultSuffixName(OrderKind));
         for (int k = 1; k <= 5; ++k) {
             QString v = r.FooterRemark(k);
             QString def;
@@ -336,23 +346,33 @@ void TFrxConfig_Template::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperatio
                 def = QStringLiteral("注1：本公司专业生产****，欢迎咨询采购。");
             else if (n == 0 && k == 2)
                 def = QStringLiteral("注2：农业银行账号：95599*********123");
-            fc::ih::ReadOrWriteString(AIni, AOperation, s, p + QStringLiteral("FooterRemark%1").arg(k), v, def);
+            fc::ih::ReadOrWriteString(
+                AIni, AOperation, s, p + QStringLiteral("FooterRemark%1").arg(k), v, def);
             r.SetFooterRemark(k, v);
         }
     }
-    fc::ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("TitleBandID"), TitleBandID, 0);
-    fc::ih::ReadOrWriteInteger_DeleteDefault(AIni, AOperation, s, QStringLiteral("FriendBandID"), FriendBandID, 0);
+    fc::ih::ReadOrWriteInteger_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("TitleBandID"), TitleBandID, 0);
+    fc::ih::ReadOrWriteInteger_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("FriendBandID"), FriendBandID, 0);
     fc::ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("PaperID"), PaperID, 3002);
     fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("PaperCustomWidth"), PaperCustomWidth, 241);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("PaperCustomHeight"), PaperCustomHeight, 279.4);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("ReportMargin_TopMM"), ReportMargin_TopMM, 10);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("PaperCustomHeight"), PaperCustomHeight, 279.4);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("ReportMargin_TopMM"), ReportMargin_TopMM, 10);
     fc::ih::ReadOrWriteFloat(
         AIni, AOperation, s, QStringLiteral("ReportMargin_BottomMM"), ReportMargin_BottomMM, 0);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("ReportMargin_LeftMM"), ReportMargin_LeftMM, 30);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("ReportMargin_RightMM"), ReportMargin_RightMM, 30);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("GridHeaderHeightCM"), GridHeaderHeightCM, 0.6);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("GridMasterHeightCM"), GridMasterHeightCM, 0.6);
-    fc::ih::ReadOrWriteFloat(AIni, AOperation, s, QStringLiteral("GridFooterHeightCM"), GridFooterHeightCM, 0.6);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("ReportMargin_LeftMM"), ReportMargin_LeftMM, 30);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("ReportMargin_RightMM"), ReportMargin_RightMM, 30);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("GridHeaderHeightCM"), GridHeaderHeightCM, 0.6);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("GridMasterHeightCM"), GridMasterHeightCM, 0.6);
+    fc::ih::ReadOrWriteFloat(
+        AIni, AOperation, s, QStringLiteral("GridFooterHeightCM"), GridFooterHeightCM, 0.6);
     fc::ih::ReadOrWriteInteger(AIni, AOperation, s, QStringLiteral("SpaceRowCount"), SpaceRowCount, 5);
     fc::ih::ReadOrWriteBool(
         AIni, AOperation, s, QStringLiteral("IsHidePriceWhenZeros"), IsHidePriceWhenZeros, false);
@@ -387,7 +407,8 @@ void TFrxConfig_Template::TryReadFrom585(TCustomIniFile& AIni)
 {
     const QString g = QStringLiteral("General");
     if (!AIni.SectionExists(g) || !AIni.SectionExists(QStringLiteral("Sales"))
-        || !AIni.SectionExists(QStringLiteral("Purchase")) || !AIni.ValueExists(g, QStringLiteral("ReportPaper_Width"))
+        || !AIni.SectionExists(QStringLiteral("Purchase"))
+        || !AIni.ValueExists(g, QStringLiteral("ReportPaper_Width"))
         || !AIni.ValueExists(g, QStringLiteral("ReportPaper_Height")))
         return;
     ReportMargin_TopMM = AIni.ReadFloat(g, QStringLiteral("ReportMargin_TopMM"), 10);
@@ -402,7 +423,8 @@ void TFrxConfig_Template::TryReadFrom585(TCustomIniFile& AIni)
     if (from.isEmpty())
         return;
     for (int k = 1; k <= 5; ++k)
-        CompanyRecords[0].SetFooterRemark(k, AIni.ReadString(from, QStringLiteral("FooterRemark%1").arg(k), QString()));
+        CompanyRecords[0].SetFooterRemark(
+            k, AIni.ReadString(from, QStringLiteral("FooterRemark%1").arg(k), QString()));
 }
 
 void TFrxConfig_Template::TryReadFrom587(TCustomIniFile& AIni, const QString& ASection)
@@ -513,12 +535,13 @@ bool TFrxLogoProcedure::LoadLogoFromDB(int ACompanyID, QByteArray& ABytes)
     db.ClearSqlTextAndParams();
     const QString field = MakeLogoFieldName(ACompanyID);
     bool found = false;
-    db.DoSelect_EachRow(QStringLiteral("select %1 from t_Sys where ID=1").arg(field), [&](const TDataSet& ARow) {
-        if (const TField* f = ARow.FindField(field)) {
-            ABytes = f->AsVariant().toByteArray();
-            found = true;
-        }
-    });
+    db.DoSelect_EachRow(
+        QStringLiteral("select %1 from t_Sys where ID=1").arg(field), [&](const TDataSet& ARow) {
+            if (const TField* f = ARow.FindField(field)) {
+                ABytes = f->AsVariant().toByteArray();
+                found = true;
+            }
+        });
     return found;
 }
 
@@ -531,7 +554,8 @@ bool TFrxLogoProcedure::SaveLogosToDB(const std::array<QByteArray, 5>& ALogos, Q
         [&](TAnyDBTransaction::TFailure& AFailure) {
             for (int i = 0; i < 5; ++i) {
                 db.ClearSqlTextAndParams();
-                db.AddSqlText(QStringLiteral("update t_Sys set %1=:FrxLogo where ID=1").arg(MakeLogoFieldName(i)));
+                db.AddSqlText(
+                    QStringLiteral("update t_Sys set %1=:FrxLogo where ID=1").arg(MakeLogoFieldName(i)));
                 db.AddWhereParam(QStringLiteral("FrxLogo"), ALogos[size_t(i)]);
                 if (!db.DoExecNonQuery(QString())) {
                     AFailure.Step = QStringLiteral("TFrxLogoProcedure.SaveLogoToDB");

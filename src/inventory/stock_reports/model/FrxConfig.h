@@ -174,8 +174,8 @@ private:
 
 class TFrxConfig_TemplateList : public std::vector<std::unique_ptr<TFrxConfig_Template>> {
 public:
-    TFrxConfig_Template* AddOne(
-        TfrxReport* AReport, const QString& ATemplateName, bool AIsSmallLabel, TJxcReportOrderKind AOrderKind);
+    TFrxConfig_Template* AddOne(TfrxReport* AReport, const QString& ATemplateName, bool AIsSmallLabel,
+        TJxcReportOrderKind AOrderKind);
     TFrxConfig_Template* Find_ByTemplateID(int ATemplateID, TJxcReportOrderKind AReportKind) const;
 };
 
@@ -194,7 +194,10 @@ public:
 class TFrxCompanyProcedure {
 public:
     TFrxCompanyProcedure() = delete;
-    static int LimitedCompanyID(int ACompanyID) { return ACompanyID >= 0 && ACompanyID <= 4 ? ACompanyID : 0; }
+    static int LimitedCompanyID(int ACompanyID)
+    {
+        return ACompanyID >= 0 && ACompanyID <= 4 ? ACompanyID : 0;
+    }
 };
 
 class TFrxLogoProcedure {

@@ -63,7 +63,8 @@ QString FormatValue(const QVariant& AValue, const QString& AFormat)
         if (!dt.isValid())
             return QString();
         QString q = fmt.isEmpty() ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : fmt;
-        q.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
+        q.replace(QStringLiteral("mm"), QStringLiteral("MM"))
+            .replace(QStringLiteral("nn"), QStringLiteral("mm"));
         return dt.toString(q);
     }
     if (fmt.isEmpty())
@@ -559,7 +560,8 @@ int TfrxPreviewHelper::ZoomOut(double AZoomPercent)
 
 // ---- helpers by name ----
 
-void TfrxComponentHelper::ForEach(const TfrxComponent& AComponent, const std::function<void(TfrxComponent&)>& AFn)
+void TfrxComponentHelper::ForEach(
+    const TfrxComponent& AComponent, const std::function<void(TfrxComponent&)>& AFn)
 {
     for (const auto& o : AComponent.Objects()) {
         AFn(*o);

@@ -220,7 +220,8 @@ public:
     static bool SetMemoText(TfrxReport& AReport, const QString& AName, const QString& AText);
     static bool SetMemoDataField(TfrxReport& AReport, const QString& AName, const QString& AField);
     static void SetObjectVisible(TfrxReport& AReport, const QString& AName, bool AVisible);
-    static bool SetObjectHeightCM(TfrxReport& AReport, const QString& AName, bool AWithMemos, double AHeightCM);
+    static bool SetObjectHeightCM(
+        TfrxReport& AReport, const QString& AName, bool AWithMemos, double AHeightCM);
     static void SetObjectsTop(TfrxReport& AReport, const QString& ANames, double ATopCM);
     static bool IsAllHiddenOrZeroHeight(const TfrxReport& AReport, const QString& ANames);
     static TfrxReportPage* GetFirstReportPage(const TfrxReport& AReport);

@@ -38,7 +38,8 @@ TfrxMemoView* Memo(TfrxComponent* AParent, const QString& AName, double L, doubl
     return m;
 }
 
-TfrxBand* Band(TfrxReportPage* APage, const QString& AName, TfrxBandKind AKind, double AHeight, bool AVisible = true)
+TfrxBand* Band(
+    TfrxReportPage* APage, const QString& AName, TfrxBandKind AKind, double AHeight, bool AVisible = true)
 {
     TfrxBand* b = APage->Add<TfrxBand>(AName);
     b->Kind = AKind;
@@ -61,8 +62,8 @@ QString Str(const TDataSet& ADs, const char* AField)
     return f ? f->AsString() : QString();
 }
 
-const char* const FriendPairs[] = {"FriendName", "FriendAddr", "FriendTel", "CreationDateTime", "OrderIDString",
-    "LogisticsName"};
+const char* const FriendPairs[]
+    = {"FriendName", "FriendAddr", "FriendTel", "CreationDateTime", "OrderIDString", "LogisticsName"};
 
 QString PairsOf(const QString& ABand)
 {
@@ -100,17 +101,18 @@ const std::vector<TOrderReport::TColumnDef>& TOrderReport::GridColumns()
 TOrderReport::TOrderReport()
 {
     TableOrder.Name = QStringLiteral("dsMain");
-    TableOrder.Fields = {QStringLiteral("OrderIDString"), QStringLiteral("FRIENDNAME"), QStringLiteral("CONTACTNAME"),
-        QStringLiteral("ADDRESS"), QStringLiteral("PHONENUMBERS"), QStringLiteral("GOODSQTY"),
-        QStringLiteral("GOODSMONEY"), QStringLiteral("TRANSACTIONMODE"), QStringLiteral("LOGISTICSNAME"),
-        QStringLiteral("LOGISTICSWAYBILLNO"), QStringLiteral("BusinessDateTime"), QStringLiteral("BusinessEmpName"),
-        QStringLiteral("REMARKFORPRINT")};
+    TableOrder.Fields
+        = {QStringLiteral("OrderIDString"), QStringLiteral("FRIENDNAME"), QStringLiteral("CONTACTNAME"),
+            QStringLiteral("ADDRESS"), QStringLiteral("PHONENUMBERS"), QStringLiteral("GOODSQTY"),
+            QStringLiteral("GOODSMONEY"), QStringLiteral("TRANSACTIONMODE"), QStringLiteral("LOGISTICSNAME"),
+            QStringLiteral("LOGISTICSWAYBILLNO"), QStringLiteral("BusinessDateTime"),
+            QStringLiteral("BusinessEmpName"), QStringLiteral("REMARKFORPRINT")};
     TableOrderDetail.Name = QStringLiteral("dsDetail");
     TableOrderDetail.Fields = {QStringLiteral("DetailID"), QStringLiteral("ROWNO"), QStringLiteral("GOODSNO"),
         QStringLiteral("BARCODE"), QStringLiteral("GOODSNAME"), QStringLiteral("GOODSSPEC1"),
         QStringLiteral("GOODSSPEC2"), QStringLiteral("GOODSSPEC3"), QStringLiteral("GOODSSPEC4"),
-        QStringLiteral("GOODSSPEC5"), QStringLiteral("GOODSUNIT"), QStringLiteral("QTYSTR"), QStringLiteral("Qty"),
-        QStringLiteral("PRICE"), QStringLiteral("MONEY"), QStringLiteral("REMARK")};
+        QStringLiteral("GOODSSPEC5"), QStringLiteral("GOODSUNIT"), QStringLiteral("QTYSTR"),
+        QStringLiteral("Qty"), QStringLiteral("PRICE"), QStringLiteral("MONEY"), QStringLiteral("REMARK")};
     FStandardPaperList.Init_List();
     BuildDesign001();
     BuildDesign002();
@@ -130,7 +132,8 @@ void TOrderReport::BindTemplates()
     };
     auto friends = [](TFrxConfig_Template* t, const QString& AWord, int ACount) {
         for (int i = 1; i <= ACount; ++i)
-            t->AddFriendBand(i, QStringLiteral("bandFriend00%1").arg(i), QStringLiteral("%1子模板00%2").arg(AWord).arg(i));
+            t->AddFriendBand(
+                i, QStringLiteral("bandFriend00%1").arg(i), QStringLiteral("%1子模板00%2").arg(AWord).arg(i));
     };
     const QString customer = QStringLiteral("客户");
     TFrxConfig_Template* t = list.AddOne(&frxReport001, QStringLiteral("报价单001"), false, rkQuotation);
@@ -169,14 +172,19 @@ void TOrderReport::BuildDesign001()
     TfrxPictureView* logo = b->Add<TfrxPictureView>(QStringLiteral("pic_bandTitle001_Logo"));
     logo->WidthCM = 2.5;
     logo->HeightCM = 1.8;
-    TfrxMemoView* m = orp::Memo(b, QStringLiteral("mv_Title001_Title"), 2.6, 0, 16.4, 1.0, QStringLiteral("XX销售单"), 18);
+    TfrxMemoView* m = orp::Memo(
+        b, QStringLiteral("mv_Title001_Title"), 2.6, 0, 16.4, 1.0, QStringLiteral("XX销售单"), 18);
     m->Bold = true;
     m->HAlign = TfrxHAlign::Center;
     m->WordWrap = false;
-    orp::Memo(b, QStringLiteral("mv_Title001_CompanyAddr"), 2.6, 1.0, 16.4, 0.5, QStringLiteral("[CompanyAddr]"), 9)
-        ->HAlign = TfrxHAlign::Center;
-    orp::Memo(b, QStringLiteral("mv_Title001_CompanyTel"), 2.6, 1.5, 16.4, 0.5, QStringLiteral("[CompanyTel]"), 9)
-        ->HAlign = TfrxHAlign::Center;
+    orp::Memo(
+        b, QStringLiteral("mv_Title001_CompanyAddr"), 2.6, 1.0, 16.4, 0.5, QStringLiteral("[CompanyAddr]"), 9)
+        ->HAlign
+        = TfrxHAlign::Center;
+    orp::Memo(
+        b, QStringLiteral("mv_Title001_CompanyTel"), 2.6, 1.5, 16.4, 0.5, QStringLiteral("[CompanyTel]"), 9)
+        ->HAlign
+        = TfrxHAlign::Center;
     orp::Memo(b, QStringLiteral("mv_Title001_Right"), 19.1, 0, 2.5, 1.8);
 
     b = orp::Band(p, QStringLiteral("bandTitle002"), TfrxBandKind::Child, 1.0, false);
@@ -206,15 +214,15 @@ void TOrderReport::BuildDesign001()
     auto pair = [](TfrxBand* AB, const TPair& APair, double L, double T, double LW, double VW) {
         orp::Memo(AB, QStringLiteral("lbl_%1_%2").arg(AB->Name, QLatin1String(APair.Name)), L, T, LW, 0.5,
             QString::fromUtf8(APair.Caption));
-        TfrxMemoView* v = orp::Memo(
-            AB, QStringLiteral("mv_%1_%2").arg(AB->Name, QLatin1String(APair.Name)), L + LW, T, VW, 0.5, APair.Value);
+        TfrxMemoView* v = orp::Memo(AB, QStringLiteral("mv_%1_%2").arg(AB->Name, QLatin1String(APair.Name)),
+            L + LW, T, VW, 0.5, APair.Value);
         if (QLatin1String(APair.Name) == QLatin1String("CreationDateTime"))
             v->DisplayFormat = QStringLiteral("yyyy-mm-dd ");
     };
     // Left: name, address, telephone; right: date, number, logistics.
     for (int band = 1; band <= 3; ++band) {
-        b = orp::Band(p, QStringLiteral("bandFriend00%1").arg(band), TfrxBandKind::Child, band == 2 ? 0.5 : 1.5,
-            band == 1);
+        b = orp::Band(p, QStringLiteral("bandFriend00%1").arg(band), TfrxBandKind::Child,
+            band == 2 ? 0.5 : 1.5, band == 1);
         if (band == 2) {
             pair(b, pairs[0], 0, 0, 2.0, 7.0);
             pair(b, pairs[4], 9.2, 0, 2.0, 4.4);
@@ -243,7 +251,8 @@ void TOrderReport::BuildDesign001()
     for (const TColumnDef& c : GridColumns()) {
         const QString name = QLatin1String(c.Name);
         const TfrxAlign align = name == QLatin1String("Remark") ? TfrxAlign::ToRight : TfrxAlign::ToLeft;
-        TfrxMemoView* h = orp::Memo(header, QStringLiteral("Header_") + name, 0, 0, c.Width, 0.6, QString::fromUtf8(c.Caption));
+        TfrxMemoView* h = orp::Memo(
+            header, QStringLiteral("Header_") + name, 0, 0, c.Width, 0.6, QString::fromUtf8(c.Caption));
         h->TagText = h->Text;
         h->Frame = true;
         h->Bold = true;
@@ -305,7 +314,8 @@ void TOrderReport::BuildDesign002()
     p->BottomMarginMM = 10;
     const double w = 21.6;
     TfrxBand* b = orp::Band(p, QStringLiteral("bandTitle001"), TfrxBandKind::ReportTitle, 0.8);
-    TfrxMemoView* m = orp::Memo(b, QStringLiteral("mv_Title001_Title"), 0, 0, w, 0.8, QStringLiteral("XX销售单"), 12);
+    TfrxMemoView* m
+        = orp::Memo(b, QStringLiteral("mv_Title001_Title"), 0, 0, w, 0.8, QStringLiteral("XX销售单"), 12);
     m->Frame = true;
     m->Bold = true;
     m->HAlign = TfrxHAlign::Center;
@@ -313,18 +323,18 @@ void TOrderReport::BuildDesign002()
     b->Add<TfrxMemoView>(QStringLiteral("x"))->Visible = false;
 
     b = orp::Band(p, QStringLiteral("bandFriend001"), TfrxBandKind::Child, 3.0);
-    const char* names[] = {"FriendName", "FriendAddr", "FriendTel", "CreationDateTime", "OrderIDString",
-        "LogisticsName"};
+    const char* names[]
+        = {"FriendName", "FriendAddr", "FriendTel", "CreationDateTime", "OrderIDString", "LogisticsName"};
     const char* captions[] = {"客户名称", "客户地址", "客户电话", "销售时间", "销售单号", "物流公司"};
-    const char* fields[] = {"FRIENDNAME", "ADDRESS", "PHONENUMBERS", "BusinessDateTime", "OrderIDString",
-        "LOGISTICSNAME"};
+    const char* fields[]
+        = {"FRIENDNAME", "ADDRESS", "PHONENUMBERS", "BusinessDateTime", "OrderIDString", "LOGISTICSNAME"};
     for (int i = 0; i < 6; ++i) {
         m = orp::Memo(b, QStringLiteral("lbl_bandFriend001_") + QLatin1String(names[i]), 0, 0.5 * i, 1.6, 0.5,
             QString::fromUtf8(captions[i]), 9);
         m->Frame = true;
         m->Align = TfrxAlign::None;
-        m = orp::Memo(b, QStringLiteral("mv_bandFriend001_") + QLatin1String(names[i]), 1.6, 0.5 * i, w - 1.6, 0.5,
-            orp::Ds(fields[i]), 9);
+        m = orp::Memo(b, QStringLiteral("mv_bandFriend001_") + QLatin1String(names[i]), 1.6, 0.5 * i, w - 1.6,
+            0.5, orp::Ds(fields[i]), 9);
         m->Frame = true;
         if (i == 3)
             m->DisplayFormat = QStringLiteral("yyyy-mm-dd ");
@@ -341,12 +351,14 @@ void TOrderReport::BuildDesign002()
         const QString name = QLatin1String(c.Name);
         if (name == QLatin1String("Barcode"))
             continue;
-        const QString caption = name == QLatin1String("GoodsNo") ? QStringLiteral("编码") : QString::fromUtf8(c.Caption);
+        const QString caption
+            = name == QLatin1String("GoodsNo") ? QStringLiteral("编码") : QString::fromUtf8(c.Caption);
         TfrxMemoView* h = orp::Memo(header, QStringLiteral("Header_") + name, 0, 0, c.Width, 0.6, caption, 9);
         h->TagText = caption;
         h->Bold = true;
         h->HAlign = TfrxHAlign::Center;
-        TfrxMemoView* d = orp::Memo(master, QStringLiteral("Master_") + name, 0, 0, c.Width, 0.6, QString(), 9);
+        TfrxMemoView* d
+            = orp::Memo(master, QStringLiteral("Master_") + name, 0, 0, c.Width, 0.6, QString(), 9);
         d->DataSet = QStringLiteral("dsDetail");
         d->DataField = QLatin1String(c.Field);
         if (name == QLatin1String("Price"))
@@ -368,7 +380,8 @@ void TOrderReport::BuildDesign002()
         m->Frame = true;
         m->Align = TfrxAlign::ToLeft;
         const QString s = QLatin1String(n);
-        m->Visible = s != QLatin1String("Qty") && s != QLatin1String("GoodsUnit") && s != QLatin1String("Price");
+        m->Visible
+            = s != QLatin1String("Qty") && s != QLatin1String("GoodsUnit") && s != QLatin1String("Price");
     }
     m = TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Money"));
     m->Text = orp::Ds("GOODSMONEY");
@@ -386,7 +399,8 @@ void TOrderReport::BuildDesign002()
 
 // ---- loading ----
 
-bool TOrderReport::Init_ByDataSet(TJxcReportOrderKind AOrderKind, const TDataSet* AMaster, const TDataSet& ADetail)
+bool TOrderReport::Init_ByDataSet(
+    TJxcReportOrderKind AOrderKind, const TDataSet* AMaster, const TDataSet& ADetail)
 {
     FReportKind = AOrderKind;
     TableOrder.Rows.clear();
@@ -395,7 +409,9 @@ bool TOrderReport::Init_ByDataSet(TJxcReportOrderKind AOrderKind, const TDataSet
         return false;
     const TDataSet& M = *AMaster;
     const int r = TableOrder.AppendRow();
-    auto set = [&](const char* AField, const QVariant& AValue) { TableOrder.SetValue(r, QLatin1String(AField), AValue); };
+    auto set = [&](const char* AField, const QVariant& AValue) {
+        TableOrder.SetValue(r, QLatin1String(AField), AValue);
+    };
     set("OrderIDString", QStringLiteral("None"));
     set("FRIENDNAME", orp::Str(M, "FriendName"));
     set("ADDRESS", orp::Str(M, "Address"));
@@ -445,8 +461,8 @@ bool TOrderReport::Init_ByDataSet(TJxcReportOrderKind AOrderKind, const TDataSet
         const TField* detailID = D.FindField(QStringLiteral("DetailID"));
         put("DetailID", detailID ? detailID->AsInteger() : 0);
         put("ROWNO", ++rowNo);
-        for (const char* f : {"GOODSNO", "BARCODE", "GOODSNAME", "GOODSSPEC1", "GOODSSPEC2", "GOODSSPEC3", "GOODSSPEC4",
-                 "GOODSSPEC5", "GOODSUNIT", "QTYSTR", "REMARK"})
+        for (const char* f : {"GOODSNO", "BARCODE", "GOODSNAME", "GOODSSPEC1", "GOODSSPEC2", "GOODSSPEC3",
+                 "GOODSSPEC4", "GOODSSPEC5", "GOODSUNIT", "QTYSTR", "REMARK"})
             put(f, orp::Str(D, f));
         for (const char* f : {"Qty", "PRICE", "MONEY"})
             put(f, orp::Amount(D.FindField(QLatin1String(f))));
@@ -456,7 +472,8 @@ bool TOrderReport::Init_ByDataSet(TJxcReportOrderKind AOrderKind, const TDataSet
 
 namespace orderreport {
 
-bool OpenBy(TOrderReport& AReport, TJxcReportOrderKind AKind, const QString& ATable, const QString& AKey, int AID)
+bool OpenBy(
+    TOrderReport& AReport, TJxcReportOrderKind AKind, const QString& ATable, const QString& AKey, int AID)
 {
     AReport.SetOrderKind(AKind);
     TAnyDB& db = AnyDB();
@@ -478,7 +495,8 @@ bool TOrderReport::OpenDataSet_BySalesID(int ASalesID)
 
 bool TOrderReport::OpenDataSet_ByPurchaseID(int APurchaseID)
 {
-    return orp::OpenBy(*this, rkPurchase, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), APurchaseID);
+    return orp::OpenBy(
+        *this, rkPurchase, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), APurchaseID);
 }
 
 bool TOrderReport::OpenDataSet_ByQuotationID(int AQuotationID)
@@ -489,7 +507,8 @@ bool TOrderReport::OpenDataSet_ByQuotationID(int AQuotationID)
 
 bool TOrderReport::OpenDataSet_ByReturnID(int AReturnID)
 {
-    return orp::OpenBy(*this, rkReturn, QStringLiteral("t_Jxc_Return"), QStringLiteral("ReturnID"), AReturnID);
+    return orp::OpenBy(
+        *this, rkReturn, QStringLiteral("t_Jxc_Return"), QStringLiteral("ReturnID"), AReturnID);
 }
 
 bool TOrderReport::OpenDataSet_ByStockOutID(int AOutID)
@@ -527,7 +546,8 @@ bool TOrderReport::OpenDataSet_ByStockOutID(int AOutID)
             continue;
         row[TableOrderDetail.FieldIndex(QStringLiteral("ROWNO"))] = int(kept.size()) + 1;
         sumQty += TJxcDecimal::ToScaled(row[fQty].toDouble());
-        sumMoney += TJxcDecimal::ToScaled(row[TableOrderDetail.FieldIndex(QStringLiteral("MONEY"))].toDouble());
+        sumMoney
+            += TJxcDecimal::ToScaled(row[TableOrderDetail.FieldIndex(QStringLiteral("MONEY"))].toDouble());
         kept << row;
     }
     TableOrderDetail.Rows = kept;
@@ -716,7 +736,8 @@ void TOrderReport::ApplySummaryBand(TfrxReport& R, const TFrxConfig_Template& T)
     if (qty)
         qty->Text = QString::number(TJxcDecimal::Round(goodsQty), 'g', 15);
     if (big)
-        big->Text = QStringLiteral("合计金额：") + TxMoneyString::MoneyToBigChs(TJxcDecimal::RoundCents(goodsMoney));
+        big->Text = QStringLiteral("合计金额：")
+            + TxMoneyString::MoneyToBigChs(TJxcDecimal::RoundCents(goodsMoney));
     if (money) {
         money->WidthCM = H::GetMemoWidthCM(R, QStringLiteral("Header_Money"));
         money->Visible = H::GetMemoVisible(R, QStringLiteral("Header_Money"));
@@ -799,8 +820,8 @@ TfrxPreparedReport TOrderReport::BuildReport()
     R.SetVariable(QStringLiteral("RowCount"), QString::number(T->SpaceRowCount));
     auto fallback = [T] {
         TFrxCompanyRecord& r0 = T->CompanyRecords[0];
-        if (T->CompanyID == 0 && r0.CompanyName.isEmpty() && r0.CompanyAddr.isEmpty() && r0.CompanyTel.isEmpty()
-            && Sys()) {
+        if (T->CompanyID == 0 && r0.CompanyName.isEmpty() && r0.CompanyAddr.isEmpty()
+            && r0.CompanyTel.isEmpty() && Sys()) {
             r0.CompanyName = Sys()->CompanyName;
             r0.CompanyAddr = Sys()->CompanyAddr;
             r0.CompanyTel = Sys()->CompanyTel;
@@ -828,7 +849,8 @@ TfrxPreparedReport TOrderReport::BuildReport()
     for (int i = 1; i <= 2; ++i) {
         const QString band = QStringLiteral("bandTitle00%1").arg(i);
         const TfrxComponent* b = H::FindObjectByName(R, band);
-        auto* pic = dynamic_cast<TfrxPictureView*>(H::FindObjectByName(R, QStringLiteral("pic_%1_Logo").arg(band)));
+        auto* pic
+            = dynamic_cast<TfrxPictureView*>(H::FindObjectByName(R, QStringLiteral("pic_%1_Logo").arg(band)));
         if (!b || !b->Visible || !pic || !pic->Visible)
             continue;
         QByteArray bytes;
@@ -873,8 +895,8 @@ TfrxPreparedReport TOrderReport::BuildReport()
         }
         if (&R == &frxReport002) {
             const double w = (p->PaperWidthMM - p->LeftMarginMM - p->RightMarginMM) / 10;
-            for (const char* n : {"mv_Title001_Title", "mvFooterRemark0", "mvFooterRemark1", "mvFooterRemark2",
-                     "mvFooterRemark3", "mvFooterRemark4", "mvFooterRemark5"})
+            for (const char* n : {"mv_Title001_Title", "mvFooterRemark0", "mvFooterRemark1",
+                     "mvFooterRemark2", "mvFooterRemark3", "mvFooterRemark4", "mvFooterRemark5"})
                 H::SetMemoWidthCM(R, QLatin1String(n), w);
             for (const char* n : orp::FriendPairs)
                 H::SetMemoWidthCM(R, QStringLiteral("mv_bandFriend001_") + QLatin1String(n),
@@ -906,21 +928,24 @@ TfrxPreparedReport TOrderReport::BuildReport()
             if (!isLabel && !rest.startsWith(QStringLiteral("mv")))
                 continue;
             const QString field = rest.mid(isLabel ? 3 : 2);
-            H::SetObjectVisible(R, QStringLiteral("%1_%2_%3").arg(isLabel ? "lbl" : "mv", band, field), T->*f.Field);
+            H::SetObjectVisible(
+                R, QStringLiteral("%1_%2_%3").arg(isLabel ? "lbl" : "mv", band, field), T->*f.Field);
         }
     }
     H::SetObjectVisible(R, QStringLiteral("bandSummary"), T->IsVisible_GridSummary);
     for (int i = 1; i <= 3; ++i)
         AlignLabelValuePairs(R, orp::PairsOf(QStringLiteral("bandFriend00%1").arg(i)));
     for (int i = 1; i <= 3; ++i)
-        if (TfrxComponent* b = H::FindObjectByName(R, QStringLiteral("bandFriend00%1").arg(i)); b && b->Visible)
+        if (TfrxComponent* b = H::FindObjectByName(R, QStringLiteral("bandFriend00%1").arg(i));
+            b && b->Visible)
             TfrxComponentHelper::FitHeightToContent(*b);
     H::LinkChildBands(R,
         QStringLiteral("ReportTitle1,bandTitle001,bandTitle002,bandTitle003,bandTitle004,bandTitle005,,,,,,,"
                        "bandFriend001,bandFriend002,bandFriend003,bandFriend004,bandFriend005,,,,,,,,"));
     H::LinkChildBands(R,
-        QStringLiteral("ReportSummary1,bandSummary,bandRemark0,bandRemark1,bandRemark2,bandRemark3,bandRemark4,"
-                       "bandremark5"));
+        QStringLiteral(
+            "ReportSummary1,bandSummary,bandRemark0,bandRemark1,bandRemark2,bandRemark3,bandRemark4,"
+            "bandremark5"));
     if (FPriceMode == pmNormal) {
         H::SetMemoDataField(R, QStringLiteral("Master_Price"), QStringLiteral("Price"));
         H::SetMemoDataField(R, QStringLiteral("Master_Money"), QStringLiteral("Money"));
