@@ -1,10 +1,10 @@
 // The report engine, the report settings and the order report: what ends
 // up on the printed page (PDF text, page pictures) and in t_Sys.
 
+#include "inventory/stock_reports/model/OrderReport.h"
 #include "DocumentsFixture.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/model/JxcStockMove.h"
-#include "inventory/stock_reports/model/OrderReport.h"
 
 #include <QImage>
 #include <QProcess>
@@ -58,8 +58,10 @@ struct SmallReport {
             b->Visible = AVisible;
             return b;
         };
-        AddMemo(band(QStringLiteral("Title"), TfrxBandKind::ReportTitle, 1), QStringLiteral("t"), 8, QStringLiteral("标题甲"));
-        AddMemo(band(QStringLiteral("Head"), TfrxBandKind::Header, 0.6), QStringLiteral("h"), 8, QStringLiteral("表头乙"));
+        AddMemo(band(QStringLiteral("Title"), TfrxBandKind::ReportTitle, 1), QStringLiteral("t"), 8,
+            QStringLiteral("标题甲"));
+        AddMemo(band(QStringLiteral("Head"), TfrxBandKind::Header, 0.6), QStringLiteral("h"), 8,
+            QStringLiteral("表头乙"));
         TfrxBand* m = band(QStringLiteral("Master"), TfrxBandKind::MasterData, 0.6);
         m->DataSetName = QStringLiteral("dsDetail");
         AddMemo(m, QStringLiteral("m"), 8, QStringLiteral("[dsDetail.\"NAME\"]"));
@@ -67,7 +69,8 @@ struct SmallReport {
         f->FillRowsVariable = QStringLiteral("RowCount");
         f->Child = band(QStringLiteral("Space"), TfrxBandKind::Child, 0.6, false);
         AddMemo(f->Child, QStringLiteral("s"), 8, QString());
-        AddMemo(band(QStringLiteral("Sum"), TfrxBandKind::ReportSummary, 0.6), QStringLiteral("z"), 8, QStringLiteral("合计丙"));
+        AddMemo(band(QStringLiteral("Sum"), TfrxBandKind::ReportSummary, 0.6), QStringLiteral("z"), 8,
+            QStringLiteral("合计丙"));
     }
 };
 
@@ -85,12 +88,14 @@ TEST(ReportEngine, ChildBandsLinkOnlyVisibleBandsAndZoomStepsAsThePreview)
     }
     TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Visible = false;
     TfrxReportHelper::LinkChildBands(R, QStringLiteral("A,B,,C"));
-    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("a"))->Child, TfrxReportHelper::FindBand(R, QStringLiteral("C")));
+    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("a"))->Child,
+        TfrxReportHelper::FindBand(R, QStringLiteral("C")));
     EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Child, nullptr);
     // A first name that finds nothing starts the chain at the next band.
     TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Visible = true;
     TfrxReportHelper::LinkChildBands(R, QStringLiteral("Nope|?B?,C"));
-    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Child, TfrxReportHelper::FindBand(R, QStringLiteral("C")));
+    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Child,
+        TfrxReportHelper::FindBand(R, QStringLiteral("C")));
 
     struct {
         double zoom;
@@ -209,7 +214,8 @@ TEST_F(OrderReportDb, SettingsComeBackAsTypedAndReturnAndStockOutKeepTheirOwn)
 
     // Older texts kept return and stock-out in one unnamed section.
     TOrderReport c;
-    c.FConfig.FromText(QStringLiteral("[General]\r\nSalesTemplateID=1\r\n[]\r\nSpaceRowCount=7\r\nCompanyID=9\r\n"));
+    c.FConfig.FromText(
+        QStringLiteral("[General]\r\nSalesTemplateID=1\r\n[]\r\nSpaceRowCount=7\r\nCompanyID=9\r\n"));
     const TFrxConfig_Template* r3 = c.FConfig.FTemplateList.Find_ByTemplateID(1, rkReturn);
     EXPECT_EQ(r3->SpaceRowCount, 7);
     EXPECT_EQ(r3->CompanyID_LimitedIn01234(), 0);
@@ -283,7 +289,8 @@ TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)
     EXPECT_FALSE(text.contains(QStringLiteral("苹果")));
     EXPECT_TRUE(text.contains(QStringLiteral("6.00")));
     EXPECT_TRUE(text.contains(QStringLiteral("合计金额：陆元整"))) << text.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b1\\s+香蕉")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b1\\s+香蕉")).match(text).hasMatch())
+        << text.toStdString();
 
     r.FPriceMode = pmZeroPrice;
     const QStringList zero = r.BuildReport().Texts();
