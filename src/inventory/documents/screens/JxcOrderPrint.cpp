@@ -21,8 +21,8 @@ bool TJxcOrderPrint::Show(QWidget* AOwner, TJxcReportOrderKind AKind, int AID)
     if (AID <= 0)
         return false;
     if (!jxcorderprint::Opener()) {
-        Ui().MessageBoxFor(AOwner, TBusinessModules::NotInstalledText(), QStringLiteral("提示"),
-            MsgFlags::IconInformation);
+        Ui().MessageBoxFor(
+            AOwner, TBusinessModules::NotInstalledText(), QStringLiteral("提示"), MsgFlags::IconInformation);
         return false;
     }
     jxcorderprint::Opener()(AOwner, AKind, AID);

@@ -90,9 +90,11 @@ void ApplyAlign(TfrxComponent& ABand, double ABandWidthCM)
 {
     double right = 0;
     for (const auto& o : ABand.Objects()) {
-        if (o->Align == TfrxAlign::ToLeft && o->Visible) {
+        if (o->Align == TfrxAlign::ToLeft) {
+            // A hidden one keeps its place in the order without taking room.
             o->LeftCM = right;
-            right = o->LeftCM + o->WidthCM;
+            if (o->Visible)
+                right = o->LeftCM + o->WidthCM;
         } else if (o->Align == TfrxAlign::ToRight) {
             o->LeftCM = ABandWidthCM - o->WidthCM;
         }

@@ -103,27 +103,28 @@ TDlgFrxPageMargins::TDlgFrxPageMargins(QWidget* AOwner)
     setWindowTitle(QStringLiteral("页面边距"));
     resize(380, 230);
     auto* form = new QFormLayout(dlgfrx::Body(this));
-    auto row = [this, form](const QString& ACaption, const QString& AHint, QLineEdit*& AEdit, const char* AName) {
-        AEdit = new QLineEdit(this);
-        AEdit->setObjectName(QLatin1String(AName));
-        auto* line = new QWidget(this);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(AEdit);
-        QLineEdit* edit = AEdit;
-        for (int step : {1, -1}) {
-            auto* b = new QToolButton(line);
-            b->setText(step > 0 ? QStringLiteral("▲") : QStringLiteral("▼"));
-            connect(b, &QToolButton::clicked, this, [edit, step] {
-                edit->setText(QString::asprintf("%.1f", dlgfrx::ReadNum(edit->text()) + step));
-                edit->selectAll();
-                edit->setFocus();
-            });
-            h->addWidget(b);
-        }
-        h->addWidget(new QLabel(AHint, line));
-        form->addRow(ACaption, line);
-    };
+    auto row
+        = [this, form](const QString& ACaption, const QString& AHint, QLineEdit*& AEdit, const char* AName) {
+              AEdit = new QLineEdit(this);
+              AEdit->setObjectName(QLatin1String(AName));
+              auto* line = new QWidget(this);
+              auto* h = new QHBoxLayout(line);
+              h->setContentsMargins(0, 0, 0, 0);
+              h->addWidget(AEdit);
+              QLineEdit* edit = AEdit;
+              for (int step : {1, -1}) {
+                  auto* b = new QToolButton(line);
+                  b->setText(step > 0 ? QStringLiteral("▲") : QStringLiteral("▼"));
+                  connect(b, &QToolButton::clicked, this, [edit, step] {
+                      edit->setText(QString::asprintf("%.1f", dlgfrx::ReadNum(edit->text()) + step));
+                      edit->selectAll();
+                      edit->setFocus();
+                  });
+                  h->addWidget(b);
+              }
+              h->addWidget(new QLabel(AHint, line));
+              form->addRow(ACaption, line);
+          };
     row(QStringLiteral("上边距"), QStringLiteral("（推荐10毫米）"), edtTop, "edtTop");
     row(QStringLiteral("下边距"), QStringLiteral("（推荐0毫米）"), edtBottom, "edtBottom");
     row(QStringLiteral("左边距"), QStringLiteral("（推荐30毫米）"), edtLeft, "edtLeft");
@@ -133,8 +134,8 @@ TDlgFrxPageMargins::TDlgFrxPageMargins(QWidget* AOwner)
 void TDlgFrxPageMargins::FocusByItemName(const QString& AItemName)
 {
     QLineEdit* focus = nullptr;
-    const std::pair<const char*, QLineEdit*> words[] = {
-        {"top", edtTop}, {"bottom", edtBottom}, {"left", edtLeft}, {"right", edtRight}};
+    const std::pair<const char*, QLineEdit*> words[]
+        = {{"top", edtTop}, {"bottom", edtBottom}, {"left", edtLeft}, {"right", edtRight}};
     for (const auto& [w, e] : words)
         if (AItemName.contains(QLatin1String(w), Qt::CaseInsensitive))
             focus = e;
@@ -181,7 +182,8 @@ TDlgFrxGridHeight::TDlgFrxGridHeight(QWidget* AOwner)
     form->addRow(QStringLiteral("空白行数量："), edtSpaceRowCount);
 }
 
-bool TDlgFrxGridHeight_UI::Show(QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster)
+bool TDlgFrxGridHeight_UI::Show(
+    QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster)
 {
     TDlgFrxGridHeight dlg(AOwner);
     dlg.cboHeader->setEditText(dlgfrx::Num(AHeader));
@@ -207,8 +209,8 @@ TDlgFrxGridWidth::TDlgFrxGridWidth(QWidget* AOwner)
     resize(560, 460);
     auto* v = new QVBoxLayout(dlgfrx::Body(this));
     grid = new QTableWidget(0, 4, this);
-    grid->setHorizontalHeaderLabels(
-        {QStringLiteral("显示"), QStringLiteral("自定义标题"), QStringLiteral("宽度(厘米)"), QStringLiteral("对齐")});
+    grid->setHorizontalHeaderLabels({QStringLiteral("显示"), QStringLiteral("自定义标题"),
+        QStringLiteral("宽度(厘米)"), QStringLiteral("对齐")});
     grid->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(grid);
 }
@@ -246,7 +248,9 @@ bool TDlgFrxGridWidth::Fill(const TfrxReport& AReport)
         grid->setItem(r, 2, new QTableWidgetItem(w));
         auto* align = new QComboBox(grid);
         align->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
-        align->setCurrentIndex(master->HAlign == TfrxHAlign::Center ? 1 : master->HAlign == TfrxHAlign::Right ? 2 : 0);
+        align->setCurrentIndex(master->HAlign == TfrxHAlign::Center ? 1
+                : master->HAlign == TfrxHAlign::Right               ? 2
+                                                                    : 0);
         grid->setCellWidget(r, 3, align);
     }
     grid->setVerticalHeaderLabels(rowNames);
@@ -324,8 +328,8 @@ TFrameFrxCompany::TFrameFrxCompany(QWidget* AParent)
     connect(save, &QPushButton::clicked, this, [this] {
         if (Logo.isEmpty())
             return;
-        const QString f = Ui().SaveFileDialog(QStringLiteral("保存为..."), QStringLiteral("All Files(*.*)|*.*"),
-            QString(), QStringLiteral("logo.jpg"));
+        const QString f = Ui().SaveFileDialog(QStringLiteral("保存为..."),
+            QStringLiteral("All Files(*.*)|*.*"), QString(), QStringLiteral("logo.jpg"));
         if (f.isEmpty())
             return;
         QFile out(f);
@@ -340,7 +344,8 @@ void TFrameFrxCompany::Init(int ACompanyID, TJxcReportOrderKind AOrderKind)
     cboReportSuffixName->clear();
     switch (AOrderKind) {
     case rkSales:
-        cboReportSuffixName->addItems({QStringLiteral("销售单"), QStringLiteral("发货单"), QStringLiteral("送货单")});
+        cboReportSuffixName->addItems(
+            {QStringLiteral("销售单"), QStringLiteral("发货单"), QStringLiteral("送货单")});
         break;
     case rkPurchase:
         cboReportSuffixName->addItem(QStringLiteral("采购单"));
@@ -385,7 +390,8 @@ bool TFrameFrxCompany::LoadLogoFile(const QString& AFileName)
 {
     const QFileInfo fi(AFileName);
     if (!fi.exists() || fi.size() == 0) {
-        Ui().MessageBoxFor(this, QStringLiteral("这是一个空文件！"), QStringLiteral("提示"), MsgFlags::IconStop);
+        Ui().MessageBoxFor(
+            this, QStringLiteral("这是一个空文件！"), QStringLiteral("提示"), MsgFlags::IconStop);
         return false;
     }
     if (fi.size() > 512000) {
@@ -399,7 +405,8 @@ bool TFrameFrxCompany::LoadLogoFile(const QString& AFileName)
         return false;
     const QByteArray bytes = f.readAll();
     if (QImage::fromData(bytes).isNull()) {
-        Ui().MessageBoxFor(this, QStringLiteral("无法识别的图片文件！"), QStringLiteral("提示"), MsgFlags::IconStop);
+        Ui().MessageBoxFor(
+            this, QStringLiteral("无法识别的图片文件！"), QStringLiteral("提示"), MsgFlags::IconStop);
         return false;
     }
     Logo = bytes;
@@ -410,7 +417,8 @@ bool TFrameFrxCompany::LoadLogoFile(const QString& AFileName)
 void TFrameFrxCompany::ShowLogo()
 {
     const QImage img = QImage::fromData(Logo);
-    imgLogo->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img.scaled(imgLogo->size(), Qt::KeepAspectRatio)));
+    imgLogo->setPixmap(
+        img.isNull() ? QPixmap() : QPixmap::fromImage(img.scaled(imgLogo->size(), Qt::KeepAspectRatio)));
     imgLogo->setToolTip(QStringLiteral("图片大小：%1KB").arg(Logo.size() / 1024));
 }
 
@@ -487,8 +495,8 @@ bool TDlgFrxPaperCustomSize::CheckAndSave()
         bool ok = false;
         const double v = edit->text().trimmed().toDouble(&ok);
         if (!ok || !(v > 0) || v > 10000) {
-            Ui().MessageBoxFor(this, ok && v > 10000 ? QStringLiteral("纸张尺寸过大！") : text, QStringLiteral("提示"),
-                MsgFlags::IconStop);
+            Ui().MessageBoxFor(this, ok && v > 10000 ? QStringLiteral("纸张尺寸过大！") : text,
+                QStringLiteral("提示"), MsgFlags::IconStop);
             edit->setFocus();
             return false;
         }

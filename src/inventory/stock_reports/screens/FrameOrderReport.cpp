@@ -140,12 +140,14 @@ bool TFrameOrderReport::Sub_SaveJpgToFile()
 {
     if (!GetActiveReport())
         return false;
-    const QString f = Ui().SaveFileDialog(QStringLiteral("保存图片"), QStringLiteral("JPEG Image File (*.jpg)|*.jpg"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), Report.MakeJpgFileName());
+    const QString f
+        = Ui().SaveFileDialog(QStringLiteral("保存图片"), QStringLiteral("JPEG Image File (*.jpg)|*.jpg"),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), Report.MakeJpgFileName());
     if (f.isEmpty())
         return false;
     if (!Preview1->Report().SaveAsJpg(f)) {
-        Ui().MessageBoxFor(this, QStringLiteral("图片保存失败！"), QStringLiteral("提示"), MsgFlags::IconStop);
+        Ui().MessageBoxFor(
+            this, QStringLiteral("图片保存失败！"), QStringLiteral("提示"), MsgFlags::IconStop);
         return false;
     }
     TProcedure::ShowHintText(Preview1, QStringLiteral("图片保存成功。"), MsgFlags::IconInformation, 1500);
@@ -157,7 +159,7 @@ bool TFrameOrderReport::Sub_CopyJpgToClipboard()
     if (!GetActiveReport())
         return false;
     QApplication::clipboard()->setImage(QImage::fromData(Preview1->Report().ToJpg(), "JPG"));
-    TProcedure::ShowHintText(
-        Preview1, QStringLiteral("图片复制成功，右击QQ、微信，即可粘贴发送。"), MsgFlags::IconInformation, 1500);
+    TProcedure::ShowHintText(Preview1, QStringLiteral("图片复制成功，右击QQ、微信，即可粘贴发送。"),
+        MsgFlags::IconInformation, 1500);
     return true;
 }

@@ -104,22 +104,23 @@ TJxcFormOrderFrx::TJxcFormOrderFrx(QWidget* AOwner)
     FConfigRef->LoadFromDB();
 
     PopupMenu_MorePrint = new QMenu(this);
-    PopupMenu_MorePrint->addAction(QStringLiteral("立即打印"), this, [this] { frmReport->Sub_SelectPrinterAndPrint(); });
+    PopupMenu_MorePrint->addAction(
+        QStringLiteral("立即打印"), this, [this] { frmReport->Sub_SelectPrinterAndPrint(); });
     PopupMenu_MorePrint->addSeparator();
-    PopupMenu_MorePrint->addAction(
-        QStringLiteral("立即打印 （价格、金额显示为空白）"), this, [this] { Sub_Print_ByPriceMode(pmBlankPrice); });
-    PopupMenu_MorePrint->addAction(
-        QStringLiteral("立即打印 （价格、金额显示为0.00）"), this, [this] { Sub_Print_ByPriceMode(pmZeroPrice); });
+    PopupMenu_MorePrint->addAction(QStringLiteral("立即打印 （价格、金额显示为空白）"), this,
+        [this] { Sub_Print_ByPriceMode(pmBlankPrice); });
+    PopupMenu_MorePrint->addAction(QStringLiteral("立即打印 （价格、金额显示为0.00）"), this,
+        [this] { Sub_Print_ByPriceMode(pmZeroPrice); });
     PopupMenu_MorePrint->addSeparator();
-    PopupMenu_MorePrint->addAction(
-        QStringLiteral("保存图片 （价格、金额显示为空白）"), this, [this] { Sub_SaveJpg_ByPriceMode(pmBlankPrice); });
-    PopupMenu_MorePrint->addAction(
-        QStringLiteral("保存图片 （价格、金额显示为0.00）"), this, [this] { Sub_SaveJpg_ByPriceMode(pmZeroPrice); });
+    PopupMenu_MorePrint->addAction(QStringLiteral("保存图片 （价格、金额显示为空白）"), this,
+        [this] { Sub_SaveJpg_ByPriceMode(pmBlankPrice); });
+    PopupMenu_MorePrint->addAction(QStringLiteral("保存图片 （价格、金额显示为0.00）"), this,
+        [this] { Sub_SaveJpg_ByPriceMode(pmZeroPrice); });
     PopupMenu_MorePrint->addSeparator();
-    PopupMenu_MorePrint->addAction(
-        QStringLiteral("复制图片 （价格、金额显示为空白）"), this, [this] { Sub_CopyJpg_ByPriceMode(pmBlankPrice); });
-    PopupMenu_MorePrint->addAction(
-        QStringLiteral("复制图片 （价格、金额显示为0.00）"), this, [this] { Sub_CopyJpg_ByPriceMode(pmZeroPrice); });
+    PopupMenu_MorePrint->addAction(QStringLiteral("复制图片 （价格、金额显示为空白）"), this,
+        [this] { Sub_CopyJpg_ByPriceMode(pmBlankPrice); });
+    PopupMenu_MorePrint->addAction(QStringLiteral("复制图片 （价格、金额显示为0.00）"), this,
+        [this] { Sub_CopyJpg_ByPriceMode(pmZeroPrice); });
 
     connect(btnZoomIn, &QToolButton::clicked, this, [this] {
         frmReport->Preview1->ZoomIn();
@@ -282,7 +283,8 @@ void TJxcFormOrderFrx::BuildMenuTree()
     }
     QTreeWidgetItem* custom = child(n,
         QStringLiteral("自定义(%1*%2)")
-            .arg(QString::number(T->PaperCustomWidth, 'g', 10), QString::number(T->PaperCustomHeight, 'g', 10)),
+            .arg(QString::number(T->PaperCustomWidth, 'g', 10),
+                QString::number(T->PaperCustomHeight, 'g', 10)),
         onConfirm([this](TFrxConfig_Template& t) {
             if (!TDlgFrxPaperCustomSize_UI::Show(this, t))
                 return false;
