@@ -32,7 +32,10 @@ public:
     QStringList Names {QStringLiteral("票据打印机")};
     QStringList PrinterNames() override { return Names; }
     bool IsPortrait(const QString&) override { return true; }
-    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
 };
 
 class PrintFormDb : public DocumentsDb {
@@ -140,7 +143,8 @@ TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)
     const TfrxPreparedReport& r = next.frmReport->Preview1->Report();
     ASSERT_GT(r.PageCount(), 0);
     EXPECT_EQ(r.Pages[0].WidthMM, 200);
-    EXPECT_NEAR(TfrxReportHelper::GetMemoWidthCM(next.frmReport->Report.frxReport001, QStringLiteral("Header_Remark")),
+    EXPECT_NEAR(TfrxReportHelper::GetMemoWidthCM(
+                    next.frmReport->Report.frxReport001, QStringLiteral("Header_Remark")),
         2.2, 1e-9);
 }
 
