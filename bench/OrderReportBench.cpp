@@ -96,7 +96,8 @@ static void BM_OrderReport3PagesToPdf_Floor(benchmark::State& state)
     for (const TfrxPreparedPage& pg : report.BuildReport().Pages) {
         QList<TItem> items;
         for (const TfrxPreparedItem& it : pg.Items)
-            items.append({QRectF(it.RectCM.x() * 10, it.RectCM.y() * 10, it.RectCM.width() * 10, it.RectCM.height() * 10),
+            items.append({QRectF(it.RectCM.x() * 10, it.RectCM.y() * 10, it.RectCM.width() * 10,
+                              it.RectCM.height() * 10),
                 it.Text, it.FontSizePt, it.Frame, it.Bold});
         pages << items;
     }
@@ -111,7 +112,8 @@ static void BM_OrderReport3PagesToPdf_Floor(benchmark::State& state)
             if (i > 0)
                 w.newPage();
             for (const TItem& it : pages[i]) {
-                const QRectF r(it.rectMM.x() * s, it.rectMM.y() * s, it.rectMM.width() * s, it.rectMM.height() * s);
+                const QRectF r(
+                    it.rectMM.x() * s, it.rectMM.y() * s, it.rectMM.width() * s, it.rectMM.height() * s);
                 if (it.frame)
                     p.drawRect(r);
                 if (it.text.isEmpty())

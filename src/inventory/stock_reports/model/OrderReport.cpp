@@ -73,6 +73,89 @@ QString PairsOf(const QString& ABand)
     return pairs.join('/');
 }
 
+TfrxReportPage* NewPage(TfrxReport& R)
+{
+    TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
+    p->PaperWidthMM = 241;
+    p->PaperHeightMM = 293;
+    p->LeftMarginMM = 5;
+    p->RightMarginMM = 20;
+    p->TopMarginMM = 10;
+    p->BottomMarginMM = 10;
+    return p;
+}
+
+// Column header, data rows, and the empty rows up to "RowCount"; the label
+// receipt has no barcode column and calls the goods number "编码".
+void AddGrid(TfrxReportPage* p, bool ALabel)
+{
+    const double pt = ALabel ? 9 : 10;
+    TfrxBand* header = Band(p, QStringLiteral("bandGridHeader"), TfrxBandKind::Header, 0.6);
+    TfrxBand* master = Band(p, QStringLiteral("bandGridMaster"), TfrxBandKind::MasterData, 0.6);
+    master->DataSetName = QStringLiteral("dsDetail");
+    master->Stretch = true;
+    TfrxBand* footer = Band(p, QStringLiteral("bandGridFooter"), TfrxBandKind::Footer, 0.2, false);
+    footer->FillRowsVariable = QStringLiteral("RowCount");
+    TfrxBand* space = Band(p, QStringLiteral("bandGridFooterSpace"), TfrxBandKind::Child, 0.6, false);
+    footer->Child = space;
+    for (const TOrderReport::TColumnDef& c : TOrderReport::GridColumns()) {
+        const QString name = QLatin1String(c.Name);
+        if (ALabel && name == QLatin1String("Barcode"))
+            continue;
+        const QString caption = ALabel && name == QLatin1String("GoodsNo") ? QStringLiteral("编码")
+                                                                           : QString::fromUtf8(c.Caption);
+        TfrxMemoView* h = Memo(header, QStringLiteral("Header_") + name, 0, 0, c.Width, 0.6, caption, pt);
+        h->TagText = caption;
+        h->Bold = true;
+        h->HAlign = TfrxHAlign::Center;
+        TfrxMemoView* d = Memo(master, QStringLiteral("Master_") + name, 0, 0, c.Width, 0.6, QString(), pt);
+        d->DataSet = QStringLiteral("dsDetail");
+        d->DataField = QLatin1String(c.Field);
+        if (name == QLatin1String("Price") || name == QLatin1String("Money")) {
+            d->DisplayFormat
+                = name == QLatin1String("Price") ? QStringLiteral("0.00###") : QStringLiteral("%.2f");
+            d->HAlign = TfrxHAlign::Right;
+        }
+        TfrxMemoView* sp = Memo(space, QStringLiteral("ChildSpace_") + name, 0, 0, c.Width, 0.6);
+        const TfrxAlign align = name == QLatin1String("Remark") ? TfrxAlign::ToRight : TfrxAlign::ToLeft;
+        for (TfrxMemoView* x : {h, d, sp}) {
+            x->Frame = true;
+            x->Visible = c.Visible;
+            x->Align = align;
+        }
+    }
+}
+
+// The summary row and the print remark and footer terms below it; the
+// label receipt shows no quantity, unit or price total.
+void AddClosing(TfrxReport& R, TfrxReportPage* p, double AWidth, bool ALabel)
+{
+    const double pt = ALabel ? 9 : 10;
+    Band(p, QStringLiteral("ReportSummary1"), TfrxBandKind::ReportSummary, 0);
+    TfrxBand* b = Band(p, QStringLiteral("bandSummary"), TfrxBandKind::Child, 0.6);
+    for (const char* n : {"BigMoney", "Qty", "GoodsUnit", "Price", "Money", "Remark"}) {
+        TfrxMemoView* m
+            = Memo(b, QStringLiteral("mv_Summary_") + QLatin1String(n), 0, 0, 1.0, 0.6, QString(), pt);
+        m->Frame = true;
+        m->Align = TfrxAlign::ToLeft;
+        const QString s = QLatin1String(n);
+        m->Visible = !ALabel
+            || (s != QLatin1String("Qty") && s != QLatin1String("GoodsUnit") && s != QLatin1String("Price"));
+    }
+    TfrxMemoView* m = TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Money"));
+    m->Text = Ds("GOODSMONEY");
+    m->DisplayFormat = QStringLiteral("%2.2f");
+    m->HAlign = TfrxHAlign::Right;
+    TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Qty"))->HAlign = TfrxHAlign::Center;
+    b = Band(p, QStringLiteral("bandRemark0"), TfrxBandKind::Child, 0.6);
+    b->Stretch = true;
+    Memo(b, QStringLiteral("mvFooterRemark0"), 0, 0, AWidth, 0.6, QString(), pt)->Frame = true;
+    for (int i = 1; i <= 5; ++i) {
+        b = Band(p, QStringLiteral("bandRemark%1").arg(i), TfrxBandKind::Child, 0.5);
+        Memo(b, QStringLiteral("mvFooterRemark%1").arg(i), 0, 0, AWidth, 0.5, QString(), pt - 1);
+    }
+}
+
 } // namespace orderreport
 
 namespace orp = orderreport;
@@ -159,13 +242,7 @@ void TOrderReport::BuildDesign001()
     TfrxReport& R = frxReport001;
     R.Name = QStringLiteral("frxReport001");
     R.Tag = 1;
-    TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
-    p->PaperWidthMM = 241;
-    p->PaperHeightMM = 293;
-    p->LeftMarginMM = 5;
-    p->RightMarginMM = 20;
-    p->TopMarginMM = 10;
-    p->BottomMarginMM = 10;
+    TfrxReportPage* p = orp::NewPage(R);
     orp::Band(p, QStringLiteral("ReportTitle1"), TfrxBandKind::ReportTitle, 0);
 
     TfrxBand* b = orp::Band(p, QStringLiteral("bandTitle001"), TfrxBandKind::Child, 2.0);
@@ -240,62 +317,8 @@ void TOrderReport::BuildDesign001()
         }
     }
 
-    TfrxBand* header = orp::Band(p, QStringLiteral("bandGridHeader"), TfrxBandKind::Header, 0.6);
-    TfrxBand* master = orp::Band(p, QStringLiteral("bandGridMaster"), TfrxBandKind::MasterData, 0.6);
-    master->DataSetName = QStringLiteral("dsDetail");
-    master->Stretch = true;
-    TfrxBand* footer = orp::Band(p, QStringLiteral("bandGridFooter"), TfrxBandKind::Footer, 0.2, false);
-    footer->FillRowsVariable = QStringLiteral("RowCount");
-    TfrxBand* space = orp::Band(p, QStringLiteral("bandGridFooterSpace"), TfrxBandKind::Child, 0.6, false);
-    footer->Child = space;
-    for (const TColumnDef& c : GridColumns()) {
-        const QString name = QLatin1String(c.Name);
-        const TfrxAlign align = name == QLatin1String("Remark") ? TfrxAlign::ToRight : TfrxAlign::ToLeft;
-        TfrxMemoView* h = orp::Memo(
-            header, QStringLiteral("Header_") + name, 0, 0, c.Width, 0.6, QString::fromUtf8(c.Caption));
-        h->TagText = h->Text;
-        h->Frame = true;
-        h->Bold = true;
-        h->HAlign = TfrxHAlign::Center;
-        TfrxMemoView* d = orp::Memo(master, QStringLiteral("Master_") + name, 0, 0, c.Width, 0.6);
-        d->Frame = true;
-        d->DataSet = QStringLiteral("dsDetail");
-        d->DataField = QLatin1String(c.Field);
-        if (name == QLatin1String("Price")) {
-            d->DisplayFormat = QStringLiteral("0.00###");
-            d->HAlign = TfrxHAlign::Right;
-        } else if (name == QLatin1String("Money")) {
-            d->DisplayFormat = QStringLiteral("%.2f");
-            d->HAlign = TfrxHAlign::Right;
-        }
-        TfrxMemoView* s = orp::Memo(space, QStringLiteral("ChildSpace_") + name, 0, 0, c.Width, 0.6);
-        s->Frame = true;
-        for (TfrxMemoView* x : {h, d, s}) {
-            x->Visible = c.Visible;
-            x->Align = align;
-        }
-    }
-
-    orp::Band(p, QStringLiteral("ReportSummary1"), TfrxBandKind::ReportSummary, 0);
-    b = orp::Band(p, QStringLiteral("bandSummary"), TfrxBandKind::Child, 0.6);
-    for (const char* n : {"BigMoney", "Qty", "GoodsUnit", "Price", "Money", "Remark"}) {
-        m = orp::Memo(b, QStringLiteral("mv_Summary_") + QLatin1String(n), 0, 0, 1.0, 0.6);
-        m->Frame = true;
-        m->Align = TfrxAlign::ToLeft;
-    }
-    m = TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Money"));
-    m->Text = orp::Ds("GOODSMONEY");
-    m->DisplayFormat = QStringLiteral("%2.2f");
-    m->HAlign = TfrxHAlign::Right;
-    TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Qty"))->HAlign = TfrxHAlign::Center;
-
-    b = orp::Band(p, QStringLiteral("bandRemark0"), TfrxBandKind::Child, 0.6);
-    b->Stretch = true;
-    orp::Memo(b, QStringLiteral("mvFooterRemark0"), 0, 0, 21.6, 0.6)->Frame = true;
-    for (int i = 1; i <= 5; ++i) {
-        b = orp::Band(p, QStringLiteral("bandRemark%1").arg(i), TfrxBandKind::Child, 0.5);
-        orp::Memo(b, QStringLiteral("mvFooterRemark%1").arg(i), 0, 0, 21.6, 0.5, QString(), 9);
-    }
+    orp::AddGrid(p, false);
+    orp::AddClosing(R, p, 21.6, false);
     for (const char* v : {"RowCount", "CompanyName", "CompanyAddr", "CompanyTel", "ReportSuffixName"})
         R.SetVariable(QLatin1String(v), QString());
 }
@@ -305,13 +328,7 @@ void TOrderReport::BuildDesign002()
     TfrxReport& R = frxReport002;
     R.Name = QStringLiteral("frxReport002");
     R.Tag = 2;
-    TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
-    p->PaperWidthMM = 241;
-    p->PaperHeightMM = 293;
-    p->LeftMarginMM = 5;
-    p->RightMarginMM = 20;
-    p->TopMarginMM = 10;
-    p->BottomMarginMM = 10;
+    TfrxReportPage* p = orp::NewPage(R);
     const double w = 21.6;
     TfrxBand* b = orp::Band(p, QStringLiteral("bandTitle001"), TfrxBandKind::ReportTitle, 0.8);
     TfrxMemoView* m
@@ -339,61 +356,8 @@ void TOrderReport::BuildDesign002()
         if (i == 3)
             m->DisplayFormat = QStringLiteral("yyyy-mm-dd ");
     }
-    TfrxBand* header = orp::Band(p, QStringLiteral("bandGridHeader"), TfrxBandKind::Header, 0.6);
-    TfrxBand* master = orp::Band(p, QStringLiteral("bandGridMaster"), TfrxBandKind::MasterData, 0.6);
-    master->DataSetName = QStringLiteral("dsDetail");
-    master->Stretch = true;
-    TfrxBand* footer = orp::Band(p, QStringLiteral("bandGridFooter"), TfrxBandKind::Footer, 0.2, false);
-    footer->FillRowsVariable = QStringLiteral("RowCount");
-    TfrxBand* space = orp::Band(p, QStringLiteral("bandGridFooterSpace"), TfrxBandKind::Child, 0.6, false);
-    footer->Child = space;
-    for (const TColumnDef& c : GridColumns()) {
-        const QString name = QLatin1String(c.Name);
-        if (name == QLatin1String("Barcode"))
-            continue;
-        const QString caption
-            = name == QLatin1String("GoodsNo") ? QStringLiteral("编码") : QString::fromUtf8(c.Caption);
-        TfrxMemoView* h = orp::Memo(header, QStringLiteral("Header_") + name, 0, 0, c.Width, 0.6, caption, 9);
-        h->TagText = caption;
-        h->Bold = true;
-        h->HAlign = TfrxHAlign::Center;
-        TfrxMemoView* d
-            = orp::Memo(master, QStringLiteral("Master_") + name, 0, 0, c.Width, 0.6, QString(), 9);
-        d->DataSet = QStringLiteral("dsDetail");
-        d->DataField = QLatin1String(c.Field);
-        if (name == QLatin1String("Price"))
-            d->DisplayFormat = QStringLiteral("0.00###");
-        else if (name == QLatin1String("Money"))
-            d->DisplayFormat = QStringLiteral("%.2f");
-        TfrxMemoView* s = orp::Memo(space, QStringLiteral("ChildSpace_") + name, 0, 0, c.Width, 0.6);
-        const TfrxAlign align = name == QLatin1String("Remark") ? TfrxAlign::ToRight : TfrxAlign::ToLeft;
-        for (TfrxMemoView* x : {h, d, s}) {
-            x->Frame = true;
-            x->Visible = c.Visible;
-            x->Align = align;
-        }
-    }
-    orp::Band(p, QStringLiteral("ReportSummary1"), TfrxBandKind::ReportSummary, 0);
-    b = orp::Band(p, QStringLiteral("bandSummary"), TfrxBandKind::Child, 0.6);
-    for (const char* n : {"BigMoney", "Qty", "GoodsUnit", "Price", "Money", "Remark"}) {
-        m = orp::Memo(b, QStringLiteral("mv_Summary_") + QLatin1String(n), 0, 0, 1.0, 0.6, QString(), 9);
-        m->Frame = true;
-        m->Align = TfrxAlign::ToLeft;
-        const QString s = QLatin1String(n);
-        m->Visible
-            = s != QLatin1String("Qty") && s != QLatin1String("GoodsUnit") && s != QLatin1String("Price");
-    }
-    m = TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Money"));
-    m->Text = orp::Ds("GOODSMONEY");
-    m->DisplayFormat = QStringLiteral("%2.2f");
-    m->HAlign = TfrxHAlign::Right;
-    b = orp::Band(p, QStringLiteral("bandRemark0"), TfrxBandKind::Child, 0.6);
-    b->Stretch = true;
-    orp::Memo(b, QStringLiteral("mvFooterRemark0"), 0, 0, w, 0.6, QString(), 9)->Frame = true;
-    for (int i = 1; i <= 5; ++i) {
-        b = orp::Band(p, QStringLiteral("bandRemark%1").arg(i), TfrxBandKind::Child, 0.5);
-        orp::Memo(b, QStringLiteral("mvFooterRemark%1").arg(i), 0, 0, w, 0.5, QString(), 8);
-    }
+    orp::AddGrid(p, true);
+    orp::AddClosing(R, p, w, true);
     R.SetVariable(QStringLiteral("RowCount"), QString());
 }
 
