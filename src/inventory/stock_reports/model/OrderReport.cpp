@@ -89,7 +89,8 @@ TfrxReportPage* NewPage(TfrxReport& R)
 // receipt has no barcode column and calls the goods number "编码".
 void AddGrid(TfrxReportPage* p, bool ALabel)
 {
-    const double pt = ALabel ? 9 : 10;
+    // 9 pt keeps "序号" on one line in its 0.8 cm.
+    const double pt = 9;
     TfrxBand* header = Band(p, QStringLiteral("bandGridHeader"), TfrxBandKind::Header, 0.6);
     TfrxBand* master = Band(p, QStringLiteral("bandGridMaster"), TfrxBandKind::MasterData, 0.6);
     master->DataSetName = QStringLiteral("dsDetail");
