@@ -221,6 +221,12 @@ TEST_F(OrderReportDb, SettingsComeBackAsTypedAndReturnAndStockOutKeepTheirOwn)
     EXPECT_EQ(r3->CompanyID_LimitedIn01234(), 0);
     EXPECT_EQ(TFrxLogoProcedure::MakeLogoFieldName(9), QStringLiteral("FrxLogo"));
     EXPECT_EQ(TFrxLogoProcedure::MakeLogoFieldName(4), QStringLiteral("FrxLogo5"));
+    // Without the settings row nothing is stored, and the caller hears why.
+    ASSERT_TRUE(Exec(QStringLiteral("delete from t_Sys where ID=1")));
+    db.CommitTrans();
+    error.clear();
+    EXPECT_FALSE(a.FConfig.SaveToDB(&error));
+    EXPECT_FALSE(error.isEmpty());
     TStandardPaperList papers;
     papers.Init_List();
     EXPECT_EQ(papers.GetPaperNameWithSize_ByPaperID(780100), QStringLiteral("不干胶(80*100)"));
