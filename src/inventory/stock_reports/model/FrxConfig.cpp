@@ -35,38 +35,29 @@ QString UnescapeTitle(const QString& AText)
     return s;
 }
 
+// Per kind: the section suffix, the default report name, the order word.
+struct TKindWords {
+    const char* Section;
+    const char* SuffixName;
+    const char* OrderWord;
+};
+
+TKindWords WordsOf(TJxcReportOrderKind AKind)
+{
+    static const TKindWords words[] = {{"Sales", "销售单", "销售"}, {"Purchase", "采购单", "采购"},
+        {"Quotation", "报价单", "报价"}, {"Return", "退货单", "退货"}, {"StockOut", "出库单", "出库"}};
+    const int i = int(AKind);
+    return i >= 0 && i < 5 ? words[i] : TKindWords {"", "", ""};
+}
+
 QString KindSuffix(TJxcReportOrderKind AKind)
 {
-    switch (AKind) {
-    case rkSales:
-        return QStringLiteral("Sales");
-    case rkPurchase:
-        return QStringLiteral("Purchase");
-    case rkQuotation:
-        return QStringLiteral("Quotation");
-    case rkReturn:
-        return QStringLiteral("Return");
-    case rkSalesStockOut:
-        return QStringLiteral("StockOut");
-    }
-    return QString();
+    return QString::fromUtf8(WordsOf(AKind).Section);
 }
 
 QString DefaultSuffixName(TJxcReportOrderKind AKind)
 {
-    switch (AKind) {
-    case rkSales:
-        return QStringLiteral("销售单");
-    case rkPurchase:
-        return QStringLiteral("采购单");
-    case rkQuotation:
-        return QStringLiteral("报价单");
-    case rkReturn:
-        return QStringLiteral("退货单");
-    case rkSalesStockOut:
-        return QStringLiteral("出库单");
-    }
-    return QString();
+    return QString::fromUtf8(WordsOf(AKind).SuffixName);
 }
 
 } // namespace frxconfig
@@ -575,19 +566,7 @@ bool TFrxLogoProcedure::SaveLogosToDB(const std::array<QByteArray, 5>& ALogos, Q
 
 QString TFrxChsUtils::OrderWord(TJxcReportOrderKind AOrderKind)
 {
-    switch (AOrderKind) {
-    case rkSales:
-        return QStringLiteral("销售");
-    case rkPurchase:
-        return QStringLiteral("采购");
-    case rkQuotation:
-        return QStringLiteral("报价");
-    case rkReturn:
-        return QStringLiteral("退货");
-    case rkSalesStockOut:
-        return QStringLiteral("出库");
-    }
-    return QString();
+    return QString::fromUtf8(fc::WordsOf(AOrderKind).OrderWord);
 }
 
 QString TFrxChsUtils::ReplaceOrderToChs_S(const QString& AText, TJxcReportOrderKind AOrderKind)
