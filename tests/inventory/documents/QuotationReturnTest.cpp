@@ -223,8 +223,8 @@ TEST_F(DocsDb, MoneyListsKeepToTheirKindAndOrdersListOnlyTheirOwnKind)
 TEST_F(DocsDb, BusinessRecordsRememberThePagePerPageSetAndCaptionTheOrder)
 {
     TJxcBusinessRecordsPageMemory memory;
-    const QString key = TJxcBusinessRecordsPageMemory::KeyOf(
-        {"TJxcFrameAccountChangeGrid1_SalesCollection", "TJxcFrameSalesStockOutGrid", "TJxcFrameSalesInvoiceGrid"});
+    const QString key = TJxcBusinessRecordsPageMemory::KeyOf({"TJxcFrameAccountChangeGrid1_SalesCollection",
+        "TJxcFrameSalesStockOutGrid", "TJxcFrameSalesInvoiceGrid"});
     EXPECT_EQ(memory.GetActivePageIndex(key), 0);
     memory.SetActivePageIndex(key, 2);
     EXPECT_EQ(memory.GetActivePageIndex(key.toUpper()), 2);
@@ -235,7 +235,8 @@ TEST_F(DocsDb, BusinessRecordsRememberThePagePerPageSetAndCaptionTheOrder)
     s.CreationDateTime = dtv::EncodeDate(2026, 12, 1);
     s.GoodsQty = 5;
     s.GoodsMoney = 150;
-    EXPECT_EQ(TJxcBusinessRecordsText::SalesText(s), "销售单：XS-20261201-000012，商品数量：5，销售金额：￥150.00");
+    EXPECT_EQ(
+        TJxcBusinessRecordsText::SalesText(s), "销售单：XS-20261201-000012，商品数量：5，销售金额：￥150.00");
     const int a = AddFriend(fkJxcSupplier, "五金批发");
     EXPECT_EQ(TJxcBusinessRecordsText::FriendText(friends.Find_ByFriendID(a)), "供应商：五金批发");
     EXPECT_EQ(TJxcBusinessRecordsText::FriendText(nullptr, fkJxcCustomer), "客户：");

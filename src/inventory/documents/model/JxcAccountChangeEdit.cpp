@@ -41,12 +41,14 @@ TJxcListLoad Make(const QString& AWhere, const QString& AOrder = QStringLiteral(
 }
 
 // AWhere for the all-kinds list, with the kind added for the others.
-TJxcListLoad ByMode(int AMode, const QString& AWhere, const QString& AOrder = QStringLiteral("order by A.ChangeID"))
+TJxcListLoad ByMode(
+    int AMode, const QString& AWhere, const QString& AOrder = QStringLiteral("order by A.ChangeID"))
 {
     if (AMode == TJxcAccountChangeListLoads::AllKinds)
         return Make(AWhere, AOrder);
     const QString kind = QStringLiteral("A.AccountChangeAction=:AccountChangeAction");
-    TJxcListLoad load = Make(AWhere.isEmpty() ? QStringLiteral("where ") + kind : AWhere + QStringLiteral(" and ") + kind, AOrder);
+    TJxcListLoad load = Make(
+        AWhere.isEmpty() ? QStringLiteral("where ") + kind : AWhere + QStringLiteral(" and ") + kind, AOrder);
     load.AddParam(QStringLiteral("AccountChangeAction"), AMode);
     return load;
 }
@@ -110,8 +112,10 @@ bool TJxcAccountChangeEdit::SaveOther(
                 TJxcAccountChange stored;
                 // Collections and payments belong to their orders' dialogs.
                 if (!stored.LoadFromDB_ByChangeID(AModifyingChangeID)
-                    || (stored.AccountChangeAction != acOtherIncome && stored.AccountChangeAction != acOtherExpense)) {
-                    F = {QStringLiteral("TJxcAccountChange.LoadFromDB_ByChangeID"), QStringLiteral("该记录已不存在")};
+                    || (stored.AccountChangeAction != acOtherIncome
+                        && stored.AccountChangeAction != acOtherExpense)) {
+                    F = {QStringLiteral("TJxcAccountChange.LoadFromDB_ByChangeID"),
+                        QStringLiteral("该记录已不存在")};
                     return false;
                 }
                 row.ChangeID = stored.ChangeID;
@@ -124,7 +128,8 @@ bool TJxcAccountChangeEdit::SaveOther(
                 db.ClearSqlTextAndParams();
                 db.AddInParams_FromEntify(
                     TRttiInstance(static_cast<const TEntity_Jxc_AccountChange&>(row)), QStringLiteral("all"));
-                if (!db.DoUpdate(d_ace::Table, QStringLiteral("ChangeID"), row.ChangeID) || db.LastExecutionFailed()) {
+                if (!db.DoUpdate(d_ace::Table, QStringLiteral("ChangeID"), row.ChangeID)
+                    || db.LastExecutionFailed()) {
                     F = {QStringLiteral("TJxcAccountChange.DB_Update"), d_ace::Reason()};
                     return false;
                 }
@@ -138,8 +143,8 @@ bool TJxcAccountChangeEdit::SaveOther(
                 }
             }
             // The amount as an exact decimal, whatever the row's binary copy held.
-            if (!TJxcTable::UpdateColumn(
-                    d_ace::Table, QStringLiteral("ChangeID"), row.ChangeID, moneyColumn, TJxcDecimal::ToVariant(entered))) {
+            if (!TJxcTable::UpdateColumn(d_ace::Table, QStringLiteral("ChangeID"), row.ChangeID, moneyColumn,
+                    TJxcDecimal::ToVariant(entered))) {
                 F = {QStringLiteral("TJxcAccountChange.DB_Update"), d_ace::Reason()};
                 return false;
             }

@@ -8,8 +8,11 @@
 #include "inventory/documents/model/JxcReturn.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcQuotation.h"
 #include "inventory/model/JxcTable.h"
+
+#include "utils/text/StringList.h"
 
 #include <QSet>
 
@@ -30,16 +33,18 @@ const DocKind<TJxcQuotation, TEntity_Jxc_Quotation, TJxcQuotationDetailList>& Qu
 {
     static const DocKind<TJxcQuotation, TEntity_Jxc_Quotation, TJxcQuotationDetailList> kind {
         QStringLiteral("TJxcQuotation"), QStringLiteral("t_Jxc_Quotation"),
-        QStringLiteral("t_Jxc_Quotation_Detail"), QStringLiteral("QuotationID"), &TEntity_Jxc_Quotation::QuotationID,
-        &TJxcQuotationDB::GetNextQuotationID, &TJxcQuotationDetailDB::GetNextDetailID};
+        QStringLiteral("t_Jxc_Quotation_Detail"), QStringLiteral("QuotationID"),
+        &TEntity_Jxc_Quotation::QuotationID, &TJxcQuotationDB::GetNextQuotationID,
+        &TJxcQuotationDetailDB::GetNextDetailID};
     return kind;
 }
 
 const DocKind<TJxcReturn, TEntity_Jxc_Return, TJxcReturnDetailList>& Return()
 {
-    static const DocKind<TJxcReturn, TEntity_Jxc_Return, TJxcReturnDetailList> kind {QStringLiteral("TJxcReturn"),
-        QStringLiteral("t_Jxc_Return"), QStringLiteral("t_Jxc_Return_Detail"), QStringLiteral("ReturnID"),
-        &TEntity_Jxc_Return::ReturnID, &TJxcReturnDB::GetNextReturnID, &TJxcReturnDetailDB::GetNextDetailID};
+    static const DocKind<TJxcReturn, TEntity_Jxc_Return, TJxcReturnDetailList> kind {
+        QStringLiteral("TJxcReturn"), QStringLiteral("t_Jxc_Return"), QStringLiteral("t_Jxc_Return_Detail"),
+        QStringLiteral("ReturnID"), &TEntity_Jxc_Return::ReturnID, &TJxcReturnDB::GetNextReturnID,
+        &TJxcReturnDetailDB::GetNextDetailID};
     return kind;
 }
 
@@ -62,7 +67,8 @@ QString ErrorText(const TAnyDBTransaction::TFailure& F)
 
 template <class TDoc> bool ApplyFriend(TDoc& ADoc, int AFriendID)
 {
-    const TJxcFriend* f = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    const TJxcFriend* f
+        = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     if (!f)
         return false;
     ADoc.FriendID = f->FriendID;
@@ -105,8 +111,8 @@ bool UpdateRow(const TKestBaseEntityInfo& ARow, const QString& ATable, const QSt
 }
 
 template <class TDoc, class TEntity, class TLines>
-bool Save(const DocKind<TDoc, TEntity, TLines>& K, TDoc& ADoc, const TJxcDetailLines& ALines, int& AModifyingID,
-    QString& AError)
+bool Save(const DocKind<TDoc, TEntity, TLines>& K, TDoc& ADoc, const TJxcDetailLines& ALines,
+    int& AModifyingID, QString& AError)
 {
     AError.clear();
     const int oldKey = ADoc.*K.Key;
@@ -231,7 +237,8 @@ TJxcListLoad TJxcQuotationEdit::Load_All()
 TJxcListLoad TJxcQuotationEdit::Load_ByDateRange(TDateTime SS, TDateTime EE)
 {
     TJxcListLoad load = d_qe::Load(QStringLiteral("t_JXC_Quotation"),
-        QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE"), QStringLiteral("QuotationID"));
+        QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE"),
+        QStringLiteral("QuotationID"));
     load.AddParam(QStringLiteral("SS"), d_qe::DateParam(SS));
     load.AddParam(QStringLiteral("EE"), d_qe::DateParam(EE));
     return load;
@@ -239,8 +246,8 @@ TJxcListLoad TJxcQuotationEdit::Load_ByDateRange(TDateTime SS, TDateTime EE)
 
 TJxcListLoad TJxcQuotationEdit::Load_ByFriendID(int AFriendID)
 {
-    TJxcListLoad load = d_qe::Load(
-        QStringLiteral("t_JXC_Quotation"), QStringLiteral("where FriendID=:FriendID"), QStringLiteral("QuotationID"));
+    TJxcListLoad load = d_qe::Load(QStringLiteral("t_JXC_Quotation"),
+        QStringLiteral("where FriendID=:FriendID"), QStringLiteral("QuotationID"));
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
     return load;
 }
@@ -255,7 +262,8 @@ bool TJxcReturnEdit::ApplyFriend(TJxcReturn& AReturn, int AFriendID)
     return d_qe::ApplyFriend(AReturn, AFriendID);
 }
 
-bool TJxcReturnEdit::Save(TJxcReturn& AReturn, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError)
+bool TJxcReturnEdit::Save(
+    TJxcReturn& AReturn, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError)
 {
     return d_qe::Save(d_qe::Return(), AReturn, ALines, AModifyingID, AError);
 }
@@ -273,7 +281,8 @@ TJxcListLoad TJxcReturnEdit::Load_All()
 TJxcListLoad TJxcReturnEdit::Load_ByDateRange(TDateTime SS, TDateTime EE)
 {
     TJxcListLoad load = d_qe::Load(QStringLiteral("t_Jxc_Return"),
-        QStringLiteral("where (CreationDateTime>=:SS and CreationDateTime<:EE) or (CreationDateTime is null)"),
+        QStringLiteral(
+            "where (CreationDateTime>=:SS and CreationDateTime<:EE) or (CreationDateTime is null)"),
         QStringLiteral("ReturnID"));
     load.AddParam(QStringLiteral("SS"), d_qe::DateParam(SS));
     load.AddParam(QStringLiteral("EE"), d_qe::DateParam(EE));
@@ -282,8 +291,8 @@ TJxcListLoad TJxcReturnEdit::Load_ByDateRange(TDateTime SS, TDateTime EE)
 
 TJxcListLoad TJxcReturnEdit::Load_ByFriendID(int AFriendID)
 {
-    TJxcListLoad load = d_qe::Load(
-        QStringLiteral("t_Jxc_Return"), QStringLiteral("where FriendID=:FriendID"), QStringLiteral("ReturnID"));
+    TJxcListLoad load = d_qe::Load(QStringLiteral("t_Jxc_Return"), QStringLiteral("where FriendID=:FriendID"),
+        QStringLiteral("ReturnID"));
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
     return load;
 }
@@ -302,4 +311,23 @@ TJxcListLoad TJxcReturnEdit::Load_ByKey(const QString& AKey)
         key, &AnyDB());
     load.Where << QStringLiteral("order by ReturnID");
     return load;
+}
+
+QStringList TJxcDocChoices::Used(const QString& ATable, const QString& AColumn, const QStringList& ADesigned)
+{
+    TStringList used;
+    TJxcTable::GetDistinctValues(ATable, AColumn, used);
+    QStringList out = ADesigned;
+    for (const QString& v : used.ToStringList())
+        if (!out.contains(v))
+            out << v;
+    return out;
+}
+
+TJxcChoiceList TJxcDocChoices::ReturnSalesMen()
+{
+    TJxcChoiceList own = TJxcSalesChoices::FromOwnList(TLargeTextDB::GetLargeText_JxcSales_SalesMan());
+    if (!own.Fixed)
+        own.Items = Used(QStringLiteral("t_Jxc_Return"), QStringLiteral("BusinessEmpName"), {});
+    return own;
 }

@@ -5,9 +5,11 @@
 // one transaction, and the list loads. Neither kind moves stock or money.
 
 #include "inventory/documents/model/JxcListLoad.h"
+#include "inventory/documents/model/JxcSalesEdit.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QString>
+#include <QStringList>
 
 class TJxcDetailLines;
 class TJxcQuotation;
@@ -26,7 +28,8 @@ public:
     // shown, sums and goods summary from them) in one transaction. A new
     // document (AModifyingID 0) takes its key inside the insert; on success
     // AModifyingID is the stored key. False with AError, nothing written.
-    static bool Save(TJxcQuotation& AQuotation, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
+    static bool Save(
+        TJxcQuotation& AQuotation, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
     // Lines and master row together.
     static bool Delete(int AQuotationID, QString& AError);
 
@@ -52,4 +55,15 @@ public:
     // Empty: all. Else the return whose number (or bare key) is typed, or
     // any whose text columns hold the text.
     static TJxcListLoad Load_ByKey(const QString& AKey);
+};
+
+// The drop-downs of the two dialogs.
+class TJxcDocChoices {
+public:
+    TJxcDocChoices() = delete;
+    // ADesigned, then the values of the column used so far, no repeats.
+    // ATable and AColumn are the dialog's own names, never outside input.
+    static QStringList Used(const QString& ATable, const QString& AColumn, const QStringList& ADesigned);
+    // The user's own salesman list (fixed), else the names used on returns.
+    static TJxcChoiceList ReturnSalesMen();
 };

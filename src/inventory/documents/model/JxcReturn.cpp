@@ -41,7 +41,8 @@ bool TJxcReturn::LoadFromDB_ByReturnID(int AReturnID)
 
 bool TJxcReturn::DB_Insert()
 {
-    return TJxcTable::InsertRow_NewKey<TEntity_Jxc_Return>(*this, &TEntity_Jxc_Return::ReturnID, d_ret::ReturnID)
+    return TJxcTable::InsertRow_NewKey<TEntity_Jxc_Return>(
+               *this, &TEntity_Jxc_Return::ReturnID, d_ret::ReturnID)
         > 0;
 }
 
@@ -106,7 +107,8 @@ QString TJxcReturnDataSet::MakeReturnIDString(const TDataSet& ADataSet)
     const TField* created = ADataSet.FindField(QStringLiteral("CreationDateTime"));
     if (!key || !created || !TDataSetHelper::HasRecordOrInserting(ADataSet))
         return QString();
-    return TJxcReturnUtils::MakeReturnIDString(key->AsInteger(), created->IsNull() ? 0 : created->AsDateTime());
+    return TJxcReturnUtils::MakeReturnIDString(
+        key->AsInteger(), created->IsNull() ? 0 : created->AsDateTime());
 }
 
 void TJxcReturnDataSet::Calc_ReturnIDString(TDataSet& ADataSet)
