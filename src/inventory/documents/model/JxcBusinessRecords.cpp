@@ -2,6 +2,7 @@
 
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/BLL_Type.h"
 
@@ -46,4 +47,11 @@ QString TJxcBusinessRecordsText::SalesText(const TJxcSales& ASales)
     return QStringLiteral("销售单：%1，商品数量：%2，销售金额：￥%3")
         .arg(ASales.SalesIDString(), QString::number(TJxcDecimal::Round(ASales.GoodsQty), 'g', 15),
             TJxcDecimal::Text2(ASales.GoodsMoney));
+}
+
+QString TJxcBusinessRecordsText::PurchaseText(const TJxcPurchase& APurchase)
+{
+    return QStringLiteral("采购单：%1，商品数量：%2，采购金额：￥%3")
+        .arg(APurchase.PurchaseIDString(), QString::number(TJxcDecimal::Round(APurchase.GoodsQty), 'g', 15),
+            TJxcDecimal::Text2(APurchase.GoodsMoney));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TJxcFriend;
+class TJxcPurchase;
 class TJxcSales;
 
 // Keyed by the pages' list class names in page order joined by "-",
@@ -38,4 +39,6 @@ public:
     static QString FriendText(const TJxcFriend* AFriend, int ADefaultKind = -1);
     // "销售单：XS-…，商品数量：5，销售金额：￥150.00".
     static QString SalesText(const TJxcSales& ASales);
+    // "采购单：CG-…，商品数量：5，采购金额：￥150.00".
+    static QString PurchaseText(const TJxcPurchase& APurchase);
 };
