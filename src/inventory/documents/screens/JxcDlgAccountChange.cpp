@@ -64,7 +64,8 @@ void NotInstalled(QWidget* AOwner)
 
 QString FriendName(int AFriendID)
 {
-    const TJxcFriend* f = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    const TJxcFriend* f
+        = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     return f ? f->FriendName : QString();
 }
 
@@ -179,8 +180,8 @@ bool TJxcDlgAccountChange::Init_ForAdd(int AAccountChangeAction, int AFriendID)
     if (!TJxcAccountChangeEdit::NewOther(FRow, AAccountChangeAction, AFriendID))
         return false;
     SetupKind(AAccountChangeAction);
-    setWindowTitle(
-        AAccountChangeAction == acOtherExpense ? QStringLiteral("增加其它支出") : QStringLiteral("增加其它收入"));
+    setWindowTitle(AAccountChangeAction == acOtherExpense ? QStringLiteral("增加其它支出")
+                                                          : QStringLiteral("增加其它收入"));
     ShowRow();
     return true;
 }
@@ -194,7 +195,8 @@ bool TJxcDlgAccountChange::Init_ForModify(int AChangeID)
     FModifyingChangeID = AChangeID;
     FRow = stored;
     SetupKind(stored.AccountChangeAction);
-    setWindowTitle(stored.AccountChangeAction == acOtherExpense ? QStringLiteral("修改支出") : QStringLiteral("修改收入"));
+    setWindowTitle(stored.AccountChangeAction == acOtherExpense ? QStringLiteral("修改支出")
+                                                                : QStringLiteral("修改收入"));
     ShowRow();
     SelectFriend(stored.FriendID);
     return true;
@@ -203,10 +205,12 @@ bool TJxcDlgAccountChange::Init_ForModify(int AChangeID)
 void TJxcDlgAccountChange::ShowRow()
 {
     const double money = FAccountChangeAction == acOtherExpense ? FRow.OutMoney : FRow.InMoney;
-    EditMoney->setText(money == 0 ? QStringLiteral("0") : QString::number(TJxcDecimal::Round(money), 'g', 15));
+    EditMoney->setText(
+        money == 0 ? QStringLiteral("0") : QString::number(TJxcDecimal::Round(money), 'g', 15));
     cboReason->setEditText(FRow.Reason);
     cboAccountName->setEditText(FRow.AccountName);
-    DBDateTimePicker1->setDate(dtv::ToQDate(FRow.BusinessDateTime > 0 ? FRow.BusinessDateTime : FRow.CreationDateTime));
+    DBDateTimePicker1->setDate(
+        dtv::ToQDate(FRow.BusinessDateTime > 0 ? FRow.BusinessDateTime : FRow.CreationDateTime));
     DBMemo1->setPlainText(FRow.Remark);
     DBEdit1->setText(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), FRow.CreationDateTime));
 }
@@ -225,7 +229,8 @@ int TJxcDlgAccountChange::SelectedFriendID() const
 void TJxcDlgAccountChange::FillFriendComboBox()
 {
     const int selected = SelectedFriendID();
-    TJxcFriendComboBox::FillCboWithNull(cboFriend, FAccountChangeAction == acOtherExpense ? fkJxcSupplier : fkJxcCustomer);
+    TJxcFriendComboBox::FillCboWithNull(
+        cboFriend, FAccountChangeAction == acOtherExpense ? fkJxcSupplier : fkJxcCustomer);
     SelectFriend(selected);
 }
 
@@ -316,9 +321,9 @@ TJxcFrameAccountChangeGrid0::~TJxcFrameAccountChangeGrid0()
 
 void TJxcFrameAccountChangeGrid0::Build()
 {
-    static const char* const names[] = {"JxcFrameAccountChangeGrid0", "JxcFrameAccountChangeGrid1_SalesCollection",
-        "JxcFrameAccountChangeGrid2_PurchasePayment", "JxcFrameAccountChangeGrid3_OtherMoneyIn",
-        "JxcFrameAccountChangeGrid4_OtherMoneyOut"};
+    static const char* const names[] = {"JxcFrameAccountChangeGrid0",
+        "JxcFrameAccountChangeGrid1_SalesCollection", "JxcFrameAccountChangeGrid2_PurchasePayment",
+        "JxcFrameAccountChangeGrid3_OtherMoneyIn", "JxcFrameAccountChangeGrid4_OtherMoneyOut"};
     setObjectName(QString::fromLatin1(names[FMode >= 1 && FMode <= 4 ? FMode : 0]));
     FQuery->SetName(QStringLiteral("QueryAccountChange"));
     FQuery->SetSQL(QStringLiteral("select * \r\nfrom t_Jxc_Account_Change\r\nwhere 1=2"));
@@ -327,8 +332,9 @@ void TJxcFrameAccountChangeGrid0::Build()
     if (TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Account_Change"), {})) {
         FQuery->AddField(QStringLiteral("SalesCreationDateTime"), ftDateTime);
         FQuery->AddField(QStringLiteral("PurchaseCreationDateTime"), ftDateTime);
-        for (const char* name : {"Calc_ChangeIDString", "Calc_AccountChangeAction", "Calc_SalesIDString",
-                 "Calc_PurchaseIDString", "Calc_FriendName", "Calc_FriendNameAndReason", "Calc_CreationDatetime"})
+        for (const char* name :
+            {"Calc_ChangeIDString", "Calc_AccountChangeAction", "Calc_SalesIDString", "Calc_PurchaseIDString",
+                "Calc_FriendName", "Calc_FriendNameAndReason", "Calc_CreationDatetime"})
             FQuery->AddCalcField(QString::fromLatin1(name), ftString, 200);
         FQuery->AddCalcField(QStringLiteral("Calc_Money"), ftFloat);
     }
@@ -387,7 +393,9 @@ void TJxcFrameAccountChangeGrid0::CalcFields(TDataSet& ADataSet)
     TJxcAccountChangeDataSet::Calc_Money(ADataSet);
     if (TField* f = ADataSet.FindField(QStringLiteral("Calc_CreationDatetime"))) {
         const TField* c = ADataSet.FindField(QStringLiteral("CreationDateTime"));
-        f->SetAsString(c && !c->IsNull() ? dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), c->AsDateTime()) : QString());
+        f->SetAsString(c && !c->IsNull()
+                ? dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), c->AsDateTime())
+                : QString());
     }
 }
 
@@ -508,7 +516,8 @@ bool TJxcFrameAccountChangeGrid0::Sub_ModifyRecord()
     case acPurchasePayment: {
         // Collections and payments change with their orders' states: their own dialogs.
         const bool collection = CurrentIntegerOf(QStringLiteral("AccountChangeAction")) == acSalesCollection;
-        const auto& open = collection ? JxcAccountChangeHooks().ModifyCollection : JxcAccountChangeHooks().ModifyPayment;
+        const auto& open
+            = collection ? JxcAccountChangeHooks().ModifyCollection : JxcAccountChangeHooks().ModifyPayment;
         if (!open) {
             dlgac_d::NotInstalled(this);
             return false;
@@ -562,14 +571,15 @@ void TJxcFrameAccountChangeGrid1_SalesCollection::BuildRightMenu()
     MenuItem("popShowRecordsByAccounName", QStringLiteral("/查看收款记录 <账户名称：AccountName>"),
         [this] { UI::Show_AccountName_SalesCollection(this, CurrentAccountName()); });
     PopupMenuRight->addSeparator();
-    QAction* all = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popShowRecords1All", QStringLiteral("查看全部收款记录"));
+    QAction* all = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popShowRecords1All", QStringLiteral("查看全部收款记录"));
     connect(all, &QAction::triggered, this, [this] { UI::Show_AllRecords_SalesCollection(this); });
     QAction* refresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(refresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
 }
 
-void TJxcFrameAccountChangeGrid0::BuildKindMenu(
-    const QString& AModify, const QList<TView>& AViews, const QString& AAll, const std::function<void()>& AShowAll)
+void TJxcFrameAccountChangeGrid0::BuildKindMenu(const QString& AModify, const QList<TView>& AViews,
+    const QString& AAll, const std::function<void()>& AShowAll)
 {
     MenuItem("popModifyRecord", AModify, [this] { Sub_ModifyRecord(); });
     for (const TView& v : AViews) {
@@ -609,7 +619,8 @@ void TJxcFrameAccountChangeGrid2_PurchasePayment::BuildRightMenu()
     });
     connect(PopupMenuRight, &QMenu::aboutToShow, this, [this, purchase] {
         const bool rows = !IsEmpty() && CurrentIntegerOf(QStringLiteral("AccountChangeAction")) == FMode;
-        purchase->setText(rows ? QStringLiteral("查看采购单 <%1>").arg(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString")))
+        purchase->setText(rows ? QStringLiteral("查看采购单 <%1>")
+                                     .arg(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString")))
                                : QStringLiteral("查看采购单"));
     });
     BuildKindMenu(QStringLiteral("修改付款记录"),
@@ -638,7 +649,8 @@ void TJxcFrameAccountChangeGrid3_OtherMoneyIn::BuildRightMenu()
         {{"popShowRecordsByFriendID", QStringLiteral("查看收入记录 <客户名称：%1>"),
              [this] { return CurrentTextOf(QStringLiteral("Calc_FriendName")); },
              [this] { UI::Show_FriendID_OtherMoneyIn(this, CurrentFriendID()); }},
-            {"popShowRecordsByReason", QStringLiteral("查看收入记录 <收支事项：%1>"), [this] { return CurrentReason(); },
+            {"popShowRecordsByReason", QStringLiteral("查看收入记录 <收支事项：%1>"),
+                [this] { return CurrentReason(); },
                 [this] { UI::Show_Reason_OtherMoneyIn(this, CurrentReason()); }},
             {"popShowRecordsByAccounName", QStringLiteral("查看收入记录 <账户名称：%1>"),
                 [this] { return CurrentAccountName(); },
@@ -659,7 +671,8 @@ void TJxcFrameAccountChangeGrid4_OtherMoneyOut::BuildRightMenu()
         {{"popShowRecordsByFriendID", QStringLiteral("查看支出记录 <供 应 商：%1>"),
              [this] { return CurrentTextOf(QStringLiteral("Calc_FriendName")); },
              [this] { UI::Show_FriendID_OtherMoneyOut(this, CurrentFriendID()); }},
-            {"popShowRecordsByReason", QStringLiteral("查看支出记录 <收支事项：%1>"), [this] { return CurrentReason(); },
+            {"popShowRecordsByReason", QStringLiteral("查看支出记录 <收支事项：%1>"),
+                [this] { return CurrentReason(); },
                 [this] { UI::Show_Reason_OtherMoneyOut(this, CurrentReason()); }},
             {"popShowRecordsByAccounName", QStringLiteral("查看支出记录 <账户名称：%1>"),
                 [this] { return CurrentAccountName(); },

@@ -87,7 +87,8 @@ bool ByPurchase(QWidget* AOwner, int APurchaseID, const QString& APrefix, const 
 
 bool ByGoods(QWidget* AOwner, int AGoodsID, const QString& ACaption, const QList<Page>& APages)
 {
-    const TJxcGoods* goods = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
+    const TJxcGoods* goods
+        = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
     if (!goods)
         return false;
     return Show(AOwner, ACaption.arg(goods->GoodsName), APages, {AGoodsID, {}});
@@ -106,31 +107,46 @@ template <class TFrame> QWidget* Made(QWidget* AParent, bool AOk, TFrame* AFrame
 
 template <class TFrame> void RegisterAccountChange(const QString& AName)
 {
-    TJxcBusinessRecordsPages::Register(AName, [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
-        auto* f = new TFrame(AParent);
-        bool ok = true;
-        switch (ALoad) {
-        case L::All: ok = f->LoadRecords_All(); break;
-        case L::ByFriendID: ok = f->LoadRecords_ByFriendID(A.ID); break;
-        case L::BySalesID: ok = f->LoadRecords_BySalesID(A.ID); break;
-        case L::ByPurchaseID: ok = f->LoadRecords_ByPurchaseID(A.ID); break;
-        case L::ByAccountName: ok = f->LoadRecords_ByAccountName(A.Text); break;
-        case L::ByReason: ok = f->LoadRecords_ByReason(A.Text); break;
-        default: ok = false;
-        }
-        return Made(AParent, ok, f);
-    });
+    TJxcBusinessRecordsPages::Register(
+        AName, [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
+            auto* f = new TFrame(AParent);
+            bool ok = true;
+            switch (ALoad) {
+            case L::All:
+                ok = f->LoadRecords_All();
+                break;
+            case L::ByFriendID:
+                ok = f->LoadRecords_ByFriendID(A.ID);
+                break;
+            case L::BySalesID:
+                ok = f->LoadRecords_BySalesID(A.ID);
+                break;
+            case L::ByPurchaseID:
+                ok = f->LoadRecords_ByPurchaseID(A.ID);
+                break;
+            case L::ByAccountName:
+                ok = f->LoadRecords_ByAccountName(A.Text);
+                break;
+            case L::ByReason:
+                ok = f->LoadRecords_ByReason(A.Text);
+                break;
+            default:
+                ok = false;
+            }
+            return Made(AParent, ok, f);
+        });
 }
 
 template <class TFrame> void RegisterCustomerDocs(const QString& AName)
 {
-    TJxcBusinessRecordsPages::Register(AName, [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
-        auto* f = new TFrame(AParent);
-        const bool ok = ALoad == L::All ? f->LoadRecords_All()
-            : ALoad == L::ByFriendID    ? (f->LoadRecords_ByFriendID(A.ID), true)
-                                        : false;
-        return Made(AParent, ok, f);
-    });
+    TJxcBusinessRecordsPages::Register(
+        AName, [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
+            auto* f = new TFrame(AParent);
+            const bool ok = ALoad == L::All ? f->LoadRecords_All()
+                : ALoad == L::ByFriendID    ? (f->LoadRecords_ByFriendID(A.ID), true)
+                                            : false;
+            return Made(AParent, ok, f);
+        });
 }
 
 } // namespace jxcdlgbusinessrecords_detail
@@ -141,7 +157,11 @@ namespace bizrec_d = jxcdlgbusinessrecords_detail;
 
 void TJxcBusinessRecordsPages::Register(const QString& AFrameClassName, TFactory AFactory)
 {
-    bizrec_d::Factories().insert(AFrameClassName, std::move(AFactory));
+    // An empty factory takes the list away again.
+    if (AFactory)
+        bizrec_d::Factories().insert(AFrameClassName, std::move(AFactory));
+    else
+        bizrec_d::Factories().remove(AFrameClassName);
 }
 
 bool TJxcBusinessRecordsPages::IsRegistered(const QString& AFrameClassName)
@@ -158,37 +178,48 @@ void TJxcBusinessRecordsPages::RegisterOwnLists()
     RegisterAccountChange<TJxcFrameAccountChangeGrid4_OtherMoneyOut>(OtherOut);
     RegisterCustomerDocs<TJxcFrameQuotationGrid>(QStringLiteral("TJxcFrameQuotationGrid"));
     RegisterCustomerDocs<TJxcFrameReturnGrid>(QStringLiteral("TJxcFrameReturnGrid"));
-    Register(QStringLiteral("TJxcFrameSalesGrid"), [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
-        auto* f = new TJxcFrameSalesGrid(AParent);
-        bool ok = true;
-        switch (ALoad) {
-        case L::ByFriendID: ok = f->LoadRecords_ByFriendID(A.ID); break;
-        case L::ByFriendID_CollectionNone: ok = f->LoadRecords_ByFriendID_CollectionState(A.ID, false); break;
-        case L::ByFriendID_StockOutNone: ok = f->LoadRecords_ByFriendID_StockOutState(A.ID, false); break;
-        default: ok = false;
-        }
-        return Made(AParent, ok, f);
-    });
-    Register(QStringLiteral("TJxcFrameFriendTalkGrid"), [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
-        auto* f = new TJxcFrameFriendTalkGrid(AParent);
-        return Made(AParent, ALoad == L::ByFriendID && f->LoadRecords_ByFriendID(A.ID), f);
-    });
-    Register(QStringLiteral("TJxcFrameFriendMemo"), [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
-        const TJxcFriend* fr = Friend(A.ID);
-        if (ALoad != L::ByFriendID || !fr)
-            return nullptr;
-        auto* f = new TJxcFrameFriendMemo(AParent);
-        f->SetFriendKind(fr->FriendKind);
-        f->Display_ByFriendID(A.ID);
-        return f;
-    });
-    Register(QStringLiteral("TJxcFrameGoodsMemo"), [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
-        if (ALoad != L::ByGoodsID)
-            return nullptr;
-        auto* f = new TJxcFrameGoodsMemo(AParent);
-        f->Display_ByGoodsID(A.ID);
-        return f;
-    });
+    Register(QStringLiteral("TJxcFrameSalesGrid"),
+        [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
+            auto* f = new TJxcFrameSalesGrid(AParent);
+            bool ok = true;
+            switch (ALoad) {
+            case L::ByFriendID:
+                ok = f->LoadRecords_ByFriendID(A.ID);
+                break;
+            case L::ByFriendID_CollectionNone:
+                ok = f->LoadRecords_ByFriendID_CollectionState(A.ID, false);
+                break;
+            case L::ByFriendID_StockOutNone:
+                ok = f->LoadRecords_ByFriendID_StockOutState(A.ID, false);
+                break;
+            default:
+                ok = false;
+            }
+            return Made(AParent, ok, f);
+        });
+    Register(QStringLiteral("TJxcFrameFriendTalkGrid"),
+        [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
+            auto* f = new TJxcFrameFriendTalkGrid(AParent);
+            return Made(AParent, ALoad == L::ByFriendID && f->LoadRecords_ByFriendID(A.ID), f);
+        });
+    Register(QStringLiteral("TJxcFrameFriendMemo"),
+        [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
+            const TJxcFriend* fr = Friend(A.ID);
+            if (ALoad != L::ByFriendID || !fr)
+                return nullptr;
+            auto* f = new TJxcFrameFriendMemo(AParent);
+            f->SetFriendKind(fr->FriendKind);
+            f->Display_ByFriendID(A.ID);
+            return f;
+        });
+    Register(QStringLiteral("TJxcFrameGoodsMemo"),
+        [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
+            if (ALoad != L::ByGoodsID)
+                return nullptr;
+            auto* f = new TJxcFrameGoodsMemo(AParent);
+            f->Display_ByGoodsID(A.ID);
+            return f;
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -210,11 +241,11 @@ bool TJxcDlgBusinessRecords::Init_ByFriendID(int AFriendID)
     return FFriend != nullptr;
 }
 
-bool TJxcDlgBusinessRecords::CreateOneBusinessFrame(
-    const QString& AFrameClassName, const QString& ACaption, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)
+bool TJxcDlgBusinessRecords::CreateOneBusinessFrame(const QString& AFrameClassName, const QString& ACaption,
+    TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)
 {
     const auto found = bizrec_d::Factories().constFind(AFrameClassName);
-    if (found == bizrec_d::Factories().constEnd() || !*found)
+    if (found == bizrec_d::Factories().constEnd())
         return false;
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("TabSheet%1").arg(PageControlDetails->count() + 1));
@@ -319,8 +350,8 @@ bool TJxcDlgBusinessRecords_UI::Show_SalesID_AllFrames(QWidget* AOwner, int ASal
 bool TJxcDlgBusinessRecords_UI::Show_SalesID_SalesCollection(QWidget* AOwner, int ASalesID)
 {
     using namespace bizrec_d;
-    return BySales(
-        AOwner, ASalesID, QStringLiteral("收款记录 - "), {{Collection, QStringLiteral("收款记录"), L::BySalesID}});
+    return BySales(AOwner, ASalesID, QStringLiteral("收款记录 - "),
+        {{Collection, QStringLiteral("收款记录"), L::BySalesID}});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_SalesID_SalesStockOut(QWidget* AOwner, int ASalesID)
@@ -349,8 +380,8 @@ bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_AllFrames(QWidget* AOwner, int A
 bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_PurchasePayment(QWidget* AOwner, int APurchaseID)
 {
     using namespace bizrec_d;
-    return ByPurchase(
-        AOwner, APurchaseID, QStringLiteral("付款记录 - "), {{Payment, QStringLiteral("付款记录"), L::ByPurchaseID}});
+    return ByPurchase(AOwner, APurchaseID, QStringLiteral("付款记录 - "),
+        {{Payment, QStringLiteral("付款记录"), L::ByPurchaseID}});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_StockIn(QWidget* AOwner, int APurchaseID)
@@ -444,7 +475,8 @@ bool TJxcDlgBusinessRecords_UI::Show_AllRecords_Quotation(QWidget* AOwner)
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesCollection(QWidget* AOwner)
 {
     using namespace bizrec_d;
-    return Show(AOwner, QStringLiteral("全部收款记录"), {{Collection, QStringLiteral("收款记录"), L::All}}, {});
+    return Show(
+        AOwner, QStringLiteral("全部收款记录"), {{Collection, QStringLiteral("收款记录"), L::All}}, {});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_PurchasePayment(QWidget* AOwner)
@@ -472,25 +504,48 @@ void TJxcDlgBusinessRecords_UI::Install()
         QWidget* owner = AFrame ? AFrame->window() : nullptr;
         using K = TRelatedRecordsKind;
         switch (AKind) {
-        case K::SalesPayment: Show_SalesID_SalesCollection(owner, AID); break;
-        case K::SalesStockOut: Show_SalesID_SalesStockOut(owner, AID); break;
-        case K::SalesInvoice: Show_SalesID_SalesInvoice(owner, AID); break;
-        case K::SalesAll: Show_SalesID_AllFrames(owner, AID); break;
-        case K::PurchasePayment: Show_PurchaseID_PurchasePayment(owner, AID); break;
-        case K::PurchaseStockIn: Show_PurchaseID_StockIn(owner, AID); break;
-        case K::PurchaseInvoice: Show_PurchaseID_PurchaseInvoice(owner, AID); break;
-        case K::PurchaseAll: Show_PurchaseID_AllFrames(owner, AID); break;
-        case K::GoodsSalesDetail: Show_GoodsID_SalesDetail(owner, AID); break;
-        case K::GoodsPurchaseDetail: Show_GoodsID_PurchaseDetail(owner, AID); break;
-        case K::GoodsAll: Show_GoodsID_AllFrames(owner, AID); break;
-        case K::FriendAll: Show_FriendID_AllFrames(owner, AID); break;
+        case K::SalesPayment:
+            Show_SalesID_SalesCollection(owner, AID);
+            break;
+        case K::SalesStockOut:
+            Show_SalesID_SalesStockOut(owner, AID);
+            break;
+        case K::SalesInvoice:
+            Show_SalesID_SalesInvoice(owner, AID);
+            break;
+        case K::SalesAll:
+            Show_SalesID_AllFrames(owner, AID);
+            break;
+        case K::PurchasePayment:
+            Show_PurchaseID_PurchasePayment(owner, AID);
+            break;
+        case K::PurchaseStockIn:
+            Show_PurchaseID_StockIn(owner, AID);
+            break;
+        case K::PurchaseInvoice:
+            Show_PurchaseID_PurchaseInvoice(owner, AID);
+            break;
+        case K::PurchaseAll:
+            Show_PurchaseID_AllFrames(owner, AID);
+            break;
+        case K::GoodsSalesDetail:
+            Show_GoodsID_SalesDetail(owner, AID);
+            break;
+        case K::GoodsPurchaseDetail:
+            Show_GoodsID_PurchaseDetail(owner, AID);
+            break;
+        case K::GoodsAll:
+            Show_GoodsID_AllFrames(owner, AID);
+            break;
+        case K::FriendAll:
+            Show_FriendID_AllFrames(owner, AID);
+            break;
         }
         // Records may have been changed through the pages: the list reloads them.
         return true;
     });
-    TJxcDlgGoods::BusinessRecordsOpener() = [](QWidget* AOwner, int AGoodsID) {
-        Show_GoodsID_AllFrames(AOwner, AGoodsID);
-    };
+    TJxcDlgGoods::BusinessRecordsOpener()
+        = [](QWidget* AOwner, int AGoodsID) { Show_GoodsID_AllFrames(AOwner, AGoodsID); };
     TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
         = [](QWidget* AOwner, int AGoodsID, TFrameEditGrid_ForJxcGoods::TRecordsKind AKind) {
               if (AKind == TFrameEditGrid_ForJxcGoods::rkSalesDetail)

@@ -40,7 +40,9 @@ class TJxcBusinessRecordsPages {
 public:
     TJxcBusinessRecordsPages() = delete;
     // The list made in AParent and loaded, or nullptr when it has no such load.
-    using TFactory = std::function<QWidget*(QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)>;
+    using TFactory
+        = std::function<QWidget*(QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)>;
+    // An empty factory removes the list.
     static void Register(const QString& AFrameClassName, TFactory AFactory);
     static bool IsRegistered(const QString& AFrameClassName);
     // The lists of the documents screens themselves.
@@ -57,8 +59,8 @@ public:
 
     bool Init_ByFriendID(int AFriendID);
     // A page of the registered list; false (no page) when it is not registered.
-    bool CreateOneBusinessFrame(
-        const QString& AFrameClassName, const QString& ACaption, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs);
+    bool CreateOneBusinessFrame(const QString& AFrameClassName, const QString& ACaption,
+        TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs);
     // The class names of the pages' lists in page order.
     QStringList FrameClassNames() const { return FFrameClassNames; }
     // The remembered page made current, shown modally, the page remembered.

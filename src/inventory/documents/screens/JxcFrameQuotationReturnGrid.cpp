@@ -75,8 +75,9 @@ TJxcFrameCustomerDocGrid::TJxcFrameCustomerDocGrid(QWidget* AParent, const TKind
     , FQuery(std::make_unique<TFbQuery>())
 {
     setObjectName(QString::fromLatin1(FKind.Name));
-    const QString idField = FKind.Key == QStringLiteral("ReturnID") ? QStringLiteral("Calc_ReturnIDString")
-                                                                      : QStringLiteral("Calc_QuotationIDString");
+    const QString idField = FKind.Key == QStringLiteral("ReturnID")
+        ? QStringLiteral("Calc_ReturnIDString")
+        : QStringLiteral("Calc_QuotationIDString");
     FQuery->SetName(QStringLiteral("Query") + FKind.Module);
     FQuery->SetSQL(QStringLiteral("select * \r\nfrom %1\r\nwhere 1=2").arg(FKind.Table));
     FQuery->OnCalcFields = [this](TDataSet& ADataSet) { CalcFields(ADataSet); };
@@ -220,22 +221,24 @@ bool TJxcFrameCustomerDocGrid::Sub_PrintOrder()
 
 TJxcFrameQuotationGrid::TJxcFrameQuotationGrid(QWidget* AParent)
     : TJxcFrameCustomerDocGrid(AParent,
-          {"JxcFrameQuotationGrid", QStringLiteral("t_Jxc_Quotation"), QStringLiteral("QuotationID"),
-              QStringLiteral("报价单"), QStringLiteral("添加报价"), QStringLiteral("增加报价单"),
-              qrgrid_d::QuotationColumns})
+        {"JxcFrameQuotationGrid", QStringLiteral("t_Jxc_Quotation"), QStringLiteral("QuotationID"),
+            QStringLiteral("报价单"), QStringLiteral("添加报价"), QStringLiteral("增加报价单"),
+            qrgrid_d::QuotationColumns})
 {
-    popCopyToSales = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popCopyToSales", QStringLiteral("转为销售单"));
+    popCopyToSales
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popCopyToSales", QStringLiteral("转为销售单"));
     PopupMenuRight->addSeparator();
-    popAllRecords
-        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAllRecords", QStringLiteral("查看全部报价记录"));
-    btnCopyToSales
-        = TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, "btnCopyToSales", QStringLiteral("转为销售单"));
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部报价记录"));
+    btnCopyToSales = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnCopyToSales", QStringLiteral("转为销售单"));
     auto add = [this] { AddedRecord(Sub_AddRecord(GetMasterKeyID())); };
     connect(popAdd, &QAction::triggered, this, add);
     connect(btnAdd, &QToolButton::clicked, this, add);
     connect(popCopyToSales, &QAction::triggered, this, [this] { Sub_CopyToSales(); });
     connect(btnCopyToSales, &QToolButton::clicked, this, [this] { Sub_CopyToSales(); });
-    connect(popAllRecords, &QAction::triggered, this, [this] { TJxcDlgBusinessRecords_UI::Show_AllRecords_Quotation(this); });
+    connect(popAllRecords, &QAction::triggered, this,
+        [this] { TJxcDlgBusinessRecords_UI::Show_AllRecords_Quotation(this); });
 }
 
 bool TJxcFrameQuotationGrid::LoadRecords_All()
@@ -300,8 +303,9 @@ void TJxcFrameQuotationGrid::CalcFields(TDataSet& ADataSet)
 
 TJxcFrameReturnGrid::TJxcFrameReturnGrid(QWidget* AParent)
     : TJxcFrameCustomerDocGrid(AParent,
-          {"JxcFrameReturnGrid", QStringLiteral("t_Jxc_Return"), QStringLiteral("ReturnID"), QStringLiteral("退货单"),
-              QStringLiteral("添加退货"), QStringLiteral("增加退货单"), qrgrid_d::ReturnColumns})
+        {"JxcFrameReturnGrid", QStringLiteral("t_Jxc_Return"), QStringLiteral("ReturnID"),
+            QStringLiteral("退货单"), QStringLiteral("添加退货"), QStringLiteral("增加退货单"),
+            qrgrid_d::ReturnColumns})
 {
     // The document's customer: the master list's, else the filter's, else the current row's.
     auto add = [this] {
