@@ -11,6 +11,7 @@
 #include "inventory/documents/model/JxcQuotationEdit.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgFriendTalk.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcFormReturnAccountChange.h"
@@ -151,6 +152,7 @@ TEST_F(ScreensDb, ReturnDialogKeepsThePickedDateAndTheTabListsReturns)
     TDmBaseDataGrid_RightMenu::SetOpener({});
     TJxcDlgGoods::BusinessRecordsOpener() = {};
     TFrameEditGrid_ForJxcGoods::BusinessRecordsHook() = {};
+    TJxcFrameFriendTalkGrid::ShowAllTalksHook() = {};
 }
 
 TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
@@ -223,8 +225,8 @@ TEST_F(ScreensDb, RelatedRecordsCaptionTheOrderAndComeBackOnTheLastPage)
     modaldriver::WhenShown<TJxcDlgBusinessRecords>([](TJxcDlgBusinessRecords* D) {
         EXPECT_EQ(D->windowTitle(), "客户：华强五金");
         EXPECT_EQ(TabTexts(D->PageControlDetails),
-            QStringList({"客户资料", "交流记录", "报价单", "销售单", "/未收款", "/未出库", "收款记录", "出库记录",
-                "开票记录"}));
+            QStringList({"客户资料", "交流记录", "报价单", "销售单", "/未收款", "/未出库", "收款记录",
+                "出库记录", "开票记录"}));
         D->reject();
     });
     EXPECT_TRUE(TJxcDlgBusinessRecords_UI::Show_FriendID_AllFrames(nullptr, a));

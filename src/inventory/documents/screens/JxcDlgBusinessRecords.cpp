@@ -472,6 +472,13 @@ bool TJxcDlgBusinessRecords_UI::Show_AllRecords_Quotation(QWidget* AOwner)
         {{QStringLiteral("TJxcFrameQuotationGrid"), QStringLiteral("报价单"), L::All}}, {});
 }
 
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_FriendTalk(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(AOwner, QStringLiteral("全部交流记录"),
+        {{QStringLiteral("TJxcFrameFriendTalkGrid"), QStringLiteral("交流记录"), L::All}}, {});
+}
+
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesCollection(QWidget* AOwner)
 {
     using namespace bizrec_d;

@@ -101,6 +101,7 @@ public:
     static bool Show_Reason_OtherMoneyOut(QWidget* AOwner, const QString& AReason);
     // All records of one kind.
     static bool Show_AllRecords_Quotation(QWidget* AOwner);
+    static bool Show_AllRecords_FriendTalk(QWidget* AOwner);
     static bool Show_AllRecords_SalesCollection(QWidget* AOwner);
     static bool Show_AllRecords_PurchasePayment(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyIn(QWidget* AOwner);
