@@ -644,18 +644,7 @@ TJxcFrameAccountChangeGrid3_OtherMoneyIn::TJxcFrameAccountChangeGrid3_OtherMoney
 
 void TJxcFrameAccountChangeGrid3_OtherMoneyIn::BuildRightMenu()
 {
-    using UI = TJxcDlgBusinessRecords_UI;
-    BuildKindMenu(QStringLiteral("修改收入记录"),
-        {{"popShowRecordsByFriendID", QStringLiteral("查看收入记录 <客户名称：%1>"),
-             [this] { return CurrentTextOf(QStringLiteral("Calc_FriendName")); },
-             [this] { UI::Show_FriendID_OtherMoneyIn(this, CurrentFriendID()); }},
-            {"popShowRecordsByReason", QStringLiteral("查看收入记录 <收支事项：%1>"),
-                [this] { return CurrentReason(); },
-                [this] { UI::Show_Reason_OtherMoneyIn(this, CurrentReason()); }},
-            {"popShowRecordsByAccounName", QStringLiteral("查看收入记录 <账户名称：%1>"),
-                [this] { return CurrentAccountName(); },
-                [this] { UI::Show_AccountName_OtherMoneyIn(this, CurrentAccountName()); }}},
-        QStringLiteral("查看全部收入记录"), [this] { UI::Show_AllRecords_OtherMoneyIn(this); });
+    BuildOtherMoneyMenu();
 }
 
 TJxcFrameAccountChangeGrid4_OtherMoneyOut::TJxcFrameAccountChangeGrid4_OtherMoneyOut(QWidget* AParent)
@@ -666,16 +655,32 @@ TJxcFrameAccountChangeGrid4_OtherMoneyOut::TJxcFrameAccountChangeGrid4_OtherMone
 
 void TJxcFrameAccountChangeGrid4_OtherMoneyOut::BuildRightMenu()
 {
+    BuildOtherMoneyMenu();
+}
+
+// Other income and other expense differ only in their words and windows.
+void TJxcFrameAccountChangeGrid0::BuildOtherMoneyMenu()
+{
     using UI = TJxcDlgBusinessRecords_UI;
-    BuildKindMenu(QStringLiteral("修改支出记录"),
-        {{"popShowRecordsByFriendID", QStringLiteral("查看支出记录 <供 应 商：%1>"),
+    const bool out = FMode == acOtherExpense;
+    const QString word = out ? QStringLiteral("支出") : QStringLiteral("收入");
+    auto byFriend = out ? &UI::Show_FriendID_OtherMoneyOut : &UI::Show_FriendID_OtherMoneyIn;
+    auto byReason = out ? &UI::Show_Reason_OtherMoneyOut : &UI::Show_Reason_OtherMoneyIn;
+    auto byAccount = out ? &UI::Show_AccountName_OtherMoneyOut : &UI::Show_AccountName_OtherMoneyIn;
+    auto all = out ? &UI::Show_AllRecords_OtherMoneyOut : &UI::Show_AllRecords_OtherMoneyIn;
+    BuildKindMenu(QStringLiteral("修改%1记录").arg(word),
+        {{"popShowRecordsByFriendID",
+             QStringLiteral("查看%1记录 <%2：%3>")
+                 .arg(word, out ? QStringLiteral("供 应 商") : QStringLiteral("客户名称"),
+                     QStringLiteral("%1")),
              [this] { return CurrentTextOf(QStringLiteral("Calc_FriendName")); },
-             [this] { UI::Show_FriendID_OtherMoneyOut(this, CurrentFriendID()); }},
-            {"popShowRecordsByReason", QStringLiteral("查看支出记录 <收支事项：%1>"),
-                [this] { return CurrentReason(); },
-                [this] { UI::Show_Reason_OtherMoneyOut(this, CurrentReason()); }},
-            {"popShowRecordsByAccounName", QStringLiteral("查看支出记录 <账户名称：%1>"),
+             [this, byFriend] { byFriend(this, CurrentFriendID()); }},
+            {"popShowRecordsByReason",
+                QStringLiteral("查看%1记录 <收支事项：%2>").arg(word, QStringLiteral("%1")),
+                [this] { return CurrentReason(); }, [this, byReason] { byReason(this, CurrentReason()); }},
+            {"popShowRecordsByAccounName",
+                QStringLiteral("查看%1记录 <账户名称：%2>").arg(word, QStringLiteral("%1")),
                 [this] { return CurrentAccountName(); },
-                [this] { UI::Show_AccountName_OtherMoneyOut(this, CurrentAccountName()); }}},
-        QStringLiteral("查看全部支出记录"), [this] { UI::Show_AllRecords_OtherMoneyOut(this); });
+                [this, byAccount] { byAccount(this, CurrentAccountName()); }}},
+        QStringLiteral("查看全部%1记录").arg(word), [this, all] { all(this); });
 }

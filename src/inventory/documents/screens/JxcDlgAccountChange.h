@@ -147,6 +147,8 @@ protected:
     // Modify, the view items, "all" and refresh.
     void BuildKindMenu(const QString& AModify, const QList<TView>& AViews, const QString& AAll,
         const std::function<void()>& AShowAll);
+    // The menu of the other-income or other-expense list.
+    void BuildOtherMoneyMenu();
 
     int FMode = -99;
     std::unique_ptr<TFbQuery> FQuery;

@@ -34,16 +34,6 @@ namespace jxcdlgquotationreturn_detail {
 
 constexpr int RemarkForSelfMax = 500;
 
-QComboBox* Combo(QWidget* AParent, const char* AName, int AMaxLength)
-{
-    auto* c = new QComboBox(AParent);
-    c->setObjectName(QString::fromLatin1(AName));
-    c->setEditable(true);
-    c->setMaxVisibleItems(30);
-    c->lineEdit()->setMaxLength(AMaxLength);
-    return c;
-}
-
 QLineEdit* Edit(QWidget* AParent, const char* AName, int AMaxLength)
 {
     auto* e = new QLineEdit(AParent);
@@ -55,21 +45,9 @@ QLineEdit* Edit(QWidget* AParent, const char* AName, int AMaxLength)
     return e;
 }
 
-void SetValue(QComboBox* ABox, const QString& AValue)
-{
-    TDBComboBoxHelper::AddCurrentValueToItems(*ABox, AValue);
-    const int i = ABox->findText(AValue);
-    if (i >= 0)
-        ABox->setCurrentIndex(i);
-    else if (ABox->isEditable())
-        ABox->setEditText(AValue);
-}
-
 void Fill(QComboBox* ABox, const QStringList& AItems, bool AFixed = false)
 {
-    ABox->clear();
-    ABox->addItems(AItems);
-    ABox->setEditable(!AFixed);
+    TJxcDialogParts::Fill(ABox, AItems, AFixed);
     if (!AFixed)
         ABox->setEditText(QString());
 }
@@ -110,21 +88,9 @@ TJxcQuotationReturnHooks& JxcQuotationReturnHooks()
     return hooks;
 }
 
-class TJxcDlgCustomerDocument::TMasterObserver : public TDataSetObserver {
+class TJxcDlgCustomerDocument::TMasterObserver : public TJxcDataSetChangeObserver {
 public:
-    explicit TMasterObserver(TJxcDlgCustomerDocument* ADialog)
-        : m_dialog(ADialog)
-    {
-    }
-    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
-    {
-        if (AEvent == deRecordChange || AEvent == deDataSetChange)
-            m_dialog->SumsChanged();
-    }
-    void DataSetDestroyed(TDataSet&) override { }
-
-private:
-    TJxcDlgCustomerDocument* m_dialog;
+    using TJxcDataSetChangeObserver::TJxcDataSetChangeObserver;
 };
 
 TJxcDlgCustomerDocument::TJxcDlgCustomerDocument(
@@ -210,8 +176,8 @@ void TJxcDlgCustomerDocument::Build()
     DBDateTimePicker1->setObjectName(QStringLiteral("DBDateTimePicker1"));
     DBDateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DBDateTimePicker1->setCalendarPopup(true);
-    cboTransactionMode = Combo(header, "cboTransactionMode", 20);
-    cboLogisticsName = Combo(header, "cboLogisticsName", 20);
+    cboTransactionMode = TJxcDialogParts::NewComboBox(header, "cboTransactionMode", 20);
+    cboLogisticsName = TJxcDialogParts::NewComboBox(header, "cboLogisticsName", 20);
     auto label = [header](const QString& AText) { return new QLabel(AText, header); };
     g->addWidget(label(QStringLiteral("客户名称")), 0, 0);
     g->addLayout(friendBox, 0, 1);
@@ -251,13 +217,13 @@ void TJxcDlgCustomerDocument::Build()
         PageControlSummary->addTab(w, isReturn ? QStringLiteral("常规") : QStringLiteral(" 常规 "));
         auto* l = new QGridLayout(w);
         EditGoodsMoney = Edit(w, "EditGoodsMoney", 0);
-        cboRemarkForPrint = Combo(w, "cboRemarkForPrint", 100);
+        cboRemarkForPrint = TJxcDialogParts::NewComboBox(w, "cboRemarkForPrint", 100);
         l->addWidget(new QLabel(FTexts.Money, w), 0, 0);
         l->addWidget(EditGoodsMoney, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("打印备注"), w), 1, 0);
         l->addWidget(cboRemarkForPrint, 1, 1, 1, 3);
         if (isReturn) {
-            cboBusinessEmpName = Combo(w, "cboBusinessEmpName", 20);
+            cboBusinessEmpName = TJxcDialogParts::NewComboBox(w, "cboBusinessEmpName", 20);
             l->addWidget(new QLabel(QStringLiteral("业务员"), w), 0, 2);
             l->addWidget(cboBusinessEmpName, 0, 3);
         }
@@ -317,7 +283,7 @@ void TJxcDlgCustomerDocument::Build()
         btnOK->setFocus();
         more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
-    m_observer = std::make_unique<TMasterObserver>(this);
+    m_observer = std::make_unique<TMasterObserver>([this] { SumsChanged(); });
     m_master->AddObserver(m_observer.get());
 }
 
@@ -338,9 +304,9 @@ template <class TDoc> void TJxcDlgCustomerDocument::ShowCommon(const TDoc& ADoc,
     EditPhoneNumbers->setText(ADoc.PhoneNumbers);
     EditIDString->setText(AIDString);
     DBDateTimePicker1->setDate(dtv::ToQDate(ADoc.CreationDateTime));
-    dlgqr_d::SetValue(cboTransactionMode, ADoc.TransactionMode);
-    dlgqr_d::SetValue(cboLogisticsName, ADoc.LogisticsName);
-    dlgqr_d::SetValue(cboRemarkForPrint, ADoc.RemarkForPrint);
+    TJxcDialogParts::SetValue(cboTransactionMode, ADoc.TransactionMode);
+    TJxcDialogParts::SetValue(cboLogisticsName, ADoc.LogisticsName);
+    TJxcDialogParts::SetValue(cboRemarkForPrint, ADoc.RemarkForPrint);
     MemoRemarkForSelf->setPlainText(ADoc.RemarkForSelf);
     EditGoodsMoney->setText(TJxcDecimal::Text2(ADoc.GoodsMoney));
     TDataSet& m = *m_master;
@@ -548,7 +514,7 @@ void TJxcDlgReturn::ShowDocument()
 {
     ShowCommon(FReturn, FReturn.ReturnIDString());
     // A salesman no longer in the user's list still shows.
-    dlgqr_d::SetValue(cboBusinessEmpName, FReturn.BusinessEmpName);
+    TJxcDialogParts::SetValue(cboBusinessEmpName, FReturn.BusinessEmpName);
 }
 
 void TJxcDlgReturn::ReadControls()
