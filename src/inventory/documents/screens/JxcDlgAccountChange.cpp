@@ -483,26 +483,23 @@ bool TJxcFrameAccountChangeGrid0::Sub_AddRecord_PurchaseOut()
 
 int TJxcFrameAccountChangeGrid0::Sub_AddRecord_OtherIn()
 {
-    const int id = TJxcDlgAccountChange_UI::Show_AddIn(this);
-    if (id > 0) {
-        if (!FQuery->Active())
-            LoadRecords_All();
-        ReopenDataSet_LocateNew(id);
-        DoAction_AfterModify();
-    }
-    return id;
+    return ShowNew(TJxcDlgAccountChange_UI::Show_AddIn(this));
 }
 
 int TJxcFrameAccountChangeGrid0::Sub_AddRecord_OtherOut()
 {
-    const int id = TJxcDlgAccountChange_UI::Show_AddOut(this);
-    if (id > 0) {
+    return ShowNew(TJxcDlgAccountChange_UI::Show_AddOut(this));
+}
+
+int TJxcFrameAccountChangeGrid0::ShowNew(int AChangeID)
+{
+    if (AChangeID > 0) {
         if (!FQuery->Active())
             LoadRecords_All();
-        ReopenDataSet_LocateNew(id);
+        ReopenDataSet_LocateNew(AChangeID);
         DoAction_AfterModify();
     }
-    return id;
+    return AChangeID;
 }
 
 bool TJxcFrameAccountChangeGrid0::Sub_ModifyRecord()

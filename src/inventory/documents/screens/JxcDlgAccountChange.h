@@ -156,6 +156,8 @@ protected:
 private:
     void Build();
     void CalcFields(TDataSet& ADataSet);
+    // A new row listed and made current.
+    int ShowNew(int AChangeID);
     struct TViewItem {
         QAction* Action;
         QString Pattern;
