@@ -17,6 +17,7 @@
 #include "inventory/documents/screens/JxcFormReturnAccountChange.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "support/ModalDriver.h"
 #include "ui/GridMenus.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -232,4 +234,33 @@ TEST_F(ScreensDb, RelatedRecordsCaptionTheOrderAndComeBackOnTheLastPage)
     EXPECT_TRUE(TJxcDlgBusinessRecords_UI::Show_FriendID_AllFrames(nullptr, a));
     for (const char* name : {"TJxcFrameSalesStockOutGrid", "TJxcFrameSalesInvoiceGrid"})
         TJxcBusinessRecordsPages::Register(QString::fromLatin1(name), {});
+}
+
+TEST_F(ScreensDb, TheSalesListsRelatedRecordsMenuOpensTheCustomersRecords)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddSales(12, a, "华强五金", 150);
+    TJxcDlgBusinessRecords_UI::Install();
+    TJxcFrameSalesGrid list;
+    ASSERT_TRUE(list.LoadRecords_All());
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("PopupMenuRight"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* friendItem = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->text().contains(QStringLiteral("客户名称：华强五金")))
+            friendItem = item;
+    ASSERT_NE(friendItem, nullptr);
+    QString title;
+    modaldriver::WhenShown<TJxcDlgBusinessRecords>([&title](TJxcDlgBusinessRecords* D) {
+        title = D->windowTitle();
+        D->reject();
+    });
+    friendItem->trigger();
+    EXPECT_EQ(title, "客户：华强五金");
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    TDmBaseDataGrid_RightMenu::SetOpener({});
+    TJxcDlgGoods::BusinessRecordsOpener() = {};
+    TFrameEditGrid_ForJxcGoods::BusinessRecordsHook() = {};
+    TJxcFrameFriendTalkGrid::ShowAllTalksHook() = {};
 }

@@ -346,6 +346,9 @@ void TJxcFrameAccountChangeGrid0::Build()
 
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
+    // The all-kinds list has no menu of its own: the related records of the row.
+    if (FMode == TJxcAccountChangeListLoads::AllKinds)
+        TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popHolder_All", QStringLiteral("popHolder_All"));
     auto button = [this](const char* AName, const QString& ACaption) {
         return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
     };

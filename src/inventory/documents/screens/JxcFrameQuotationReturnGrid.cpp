@@ -97,6 +97,9 @@ TJxcFrameCustomerDocGrid::TJxcFrameCustomerDocGrid(QWidget* AParent, const TKind
     popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("删除"));
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(popDelete, &QAction::triggered, this, [this] { Sub_DeleteRecord(); });
+    // The related records of the row's customer go here.
+    PopupMenuRight->addSeparator();
+    TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popHolder_All", QStringLiteral("popHolder_All"));
     auto button = [this](const char* AName, const QString& ACaption) {
         return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
     };
