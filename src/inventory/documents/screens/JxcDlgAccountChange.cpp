@@ -152,6 +152,8 @@ TJxcDlgAccountChange::TJxcDlgAccountChange(QWidget* AOwner)
             EditMoney->setFocus();
     });
     connect(btnSelectFriend, &QToolButton::clicked, this, &TJxcDlgAccountChange::PickFriend);
+    // What the money is for is typed first.
+    cboReason->setFocus();
 }
 
 void TJxcDlgAccountChange::SetupKind(int AAction)

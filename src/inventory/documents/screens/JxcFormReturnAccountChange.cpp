@@ -3,6 +3,8 @@
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
+#include "ui/DmBusinessModules.h"
+#include "ui/FrameTabs.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
@@ -65,5 +67,10 @@ void TJxcReturnMoneyScreensSetup::Register()
 {
     TModuleFormRegistry::Register<TJxcFormReturn>(TTabModuleID::tmJxcReturn);
     TModuleFormRegistry::Register<TJxcFormAccountChange>(TTabModuleID::tmJxcAccountChange);
+    // The income and expense window is this tab until a window of its own is built.
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Income_All"), [] {
+        if (TFrameTabs* tabs = FrameTabs())
+            tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcAccountChange);
+    });
     TJxcDlgBusinessRecords_UI::Install();
 }
