@@ -2,6 +2,7 @@
 
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFormReturnAccountChange.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
@@ -56,4 +57,5 @@ void TJxcSalesScreensSetup::Register()
     TModuleFormRegistry::Register<TJxcFormSales>(TTabModuleID::tmJxcSales);
     TJxcDlgSales_UI::InstallListHooks();
     TJxcDlgSalesStockOut_UI::InstallListHooks();
+    TJxcReturnMoneyScreensSetup::Register();
 }
