@@ -2,6 +2,7 @@
 // and what a confirmed setting leaves in t_Sys.
 
 #include "DocumentsFixture.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
@@ -201,6 +202,15 @@ TEST_F(PrintFormDb, TheSalesScreensReachTheFormThroughTheirHooks)
         f->btnClose->click();
     });
     EXPECT_TRUE(TJxcOrderPrint::Show(nullptr, rkReturn, 77));
+    // The quotation and return screens print through the same form.
+    ASSERT_TRUE(bool(JxcQuotationReturnHooks().PrintReturn));
+    WhenShown<TJxcFormOrderFrx>([](TJxcFormOrderFrx* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("打印退货单"));
+        f->btnClose->click();
+    });
+    JxcQuotationReturnHooks().PrintReturn(nullptr, 77);
+    EXPECT_TRUE(bool(JxcQuotationReturnHooks().PrintQuotation));
+    JxcQuotationReturnHooks() = {};
     JxcSalesGridHooks() = saved;
     TJxcOrderPrint::SetOpener(nullptr);
     EXPECT_FALSE(TJxcOrderPrint::Show(nullptr, rkReturn, 77));

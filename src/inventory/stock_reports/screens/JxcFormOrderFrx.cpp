@@ -2,6 +2,7 @@
 
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
@@ -428,5 +429,7 @@ void TJxcFormOrderFrx_UI::Show_ByStockOutID(QWidget* AOwner, int AOutID)
 void TJxcOrderFrxSetup::Register()
 {
     JxcSalesGridHooks().PrintOrder = &TJxcFormOrderFrx_UI::Show_BySalesID;
+    JxcQuotationReturnHooks().PrintQuotation = &TJxcFormOrderFrx_UI::Show_ByQuotationID;
+    JxcQuotationReturnHooks().PrintReturn = &TJxcFormOrderFrx_UI::Show_ByReturnID;
     TJxcOrderPrint::SetOpener(&TJxcFormOrderFrx_UI::Show_ByKind);
 }
