@@ -25,7 +25,9 @@ QByteArray TokensReply(const QStringList& AApis)
         items << QStringLiteral(R"({"accessCode":"c1","accessToken":"TOKEN-%1-SECRETVALUE","apiId":"%1",)"
                                 R"("grantBy":"u","principal":"p","expireDate":"2027-12-14 10:30:00"})")
                      .arg(api);
-    return QStringLiteral(R"({"success":true,"accessTokens":[%1]})").arg(items.join(QLatin1Char(','))).toUtf8();
+    return QStringLiteral(R"({"success":true,"accessTokens":[%1]})")
+        .arg(items.join(QLatin1Char(',')))
+        .toUtf8();
 }
 
 class CainiaoAuthTest : public billdbtest::BillDbTest {
@@ -76,16 +78,17 @@ protected:
 TEST_F(CainiaoAuthTest, TheExchangeSignsTheCodeStoresEveryTokenAndShowsThemMasked)
 {
     server.on("GET", kExchange,
-        FakeHttpResponse::json(200, TokensReply({QStringLiteral("TMS_WAYBILL_GET"), QStringLiteral("TMS_WAYBILL_DISCARD")})));
+        FakeHttpResponse::json(
+            200, TokensReply({QStringLiteral("TMS_WAYBILL_GET"), QStringLiteral("TMS_WAYBILL_DISCARD")})));
     const QString code = QStringLiteral("a&b=c");
     ASSERT_TRUE(TGetAccessToken_UI::GetAccessTokens(nullptr, code)) << ui.LastMessage().toStdString();
 
     const FakeHttpRequest rq = server.lastRequest();
     EXPECT_EQ(rq.queryValue(QStringLiteral("accessCode")), code) << rq.query.toStdString();
     EXPECT_EQ(rq.queryValue(QStringLiteral("isvAppKey")), QStringLiteral("123456"));
-    const QString sign = QString::fromLatin1(
-        QCryptographicHash::hash((code + QStringLiteral(",123456,") + gateway->Secret).toUtf8(), QCryptographicHash::Md5)
-            .toHex());
+    const QString sign = QString::fromLatin1(QCryptographicHash::hash(
+        (code + QStringLiteral(",123456,") + gateway->Secret).toUtf8(), QCryptographicHash::Md5)
+                                                 .toHex());
     EXPECT_EQ(rq.queryValue(QStringLiteral("sign")), sign);
     EXPECT_EQ(sign, sign.toLower());
 
@@ -116,8 +119,10 @@ TEST_F(CainiaoAuthTest, ARefusedReplyStoresNothingAndSaysWhy)
             QStringLiteral("调用Cainiao.GetAccessToken出错，没有TMS_WAYBILL_GET的记录")},
         {R"({"success":false,"state":"9","errorMsg":"accessCode expired","desc":""})",
             QStringLiteral("accessCode expired")},
-        {R"({"success":false,"accessTokens":[]})", QStringLiteral("调用Cainiao.GetAccessToken出错，返回的success=false")},
-        {R"({"success":true,"accessTokens":[]})", QStringLiteral("调用Cainiao.GetAccessToken出错，返回的AccessToken个数为0")},
+        {R"({"success":false,"accessTokens":[]})",
+            QStringLiteral("调用Cainiao.GetAccessToken出错，返回的success=false")},
+        {R"({"success":true,"accessTokens":[]})",
+            QStringLiteral("调用Cainiao.GetAccessToken出错，返回的AccessToken个数为0")},
         {"<html>busy</html>", QStringLiteral("调用Cainiao.GetAccessToken出错，返回的内容不是json")},
         {"  ", QStringLiteral("调用Cainiao.GetAccessToken出错，返回的内容为空")},
     };
@@ -149,8 +154,10 @@ TEST_F(CainiaoAuthTest, CodesAreReadFromPastedTypedTextsAndTheCallbackAddress)
     const QString callback = TAssoVrelUtils::VrelCallbackUrl_NoAnchor();
     EXPECT_TRUE(callback.endsWith(QStringLiteral("/CainiaoAuth/AssoCallBack")));
     EXPECT_FALSE(callback.contains(QStringLiteral("//CainiaoAuth")));
-    EXPECT_EQ(TAssoVrelUtils::AccessCodeOfUrl(callback + QStringLiteral("?x=1&accessCode=Q77")), QStringLiteral("Q77"));
-    EXPECT_EQ(TAssoVrelUtils::AccessCodeOfUrl(callback + QStringLiteral("?accessCode=Q78&y=2")), QStringLiteral("Q78"));
+    EXPECT_EQ(TAssoVrelUtils::AccessCodeOfUrl(callback + QStringLiteral("?x=1&accessCode=Q77")),
+        QStringLiteral("Q77"));
+    EXPECT_EQ(TAssoVrelUtils::AccessCodeOfUrl(callback + QStringLiteral("?accessCode=Q78&y=2")),
+        QStringLiteral("Q78"));
 
     const QUrlQuery grant(QUrl(TAssoVrelUtils::MakeAssoEntranceUrl_WinXP()).query());
     EXPECT_EQ(grant.queryItemValue(QStringLiteral("ext")), QStringLiteral("WinXP"));
@@ -163,23 +170,27 @@ TEST_F(CainiaoAuthTest, TheWizardTellsTheDaysLeftOrPastAndListsDifferingTokens)
 {
     const TDateTime today = dtv::EncodeDate(2026, 12, 14);
     EXPECT_EQ(TCainiaoAccountTexts::DaysText(today + 10.5, today), QStringLiteral("还剩10天"));
-    EXPECT_EQ(TCainiaoAccountTexts::DaysText(today - 3, today), QStringLiteral("通行证已经过期！过期3天！！"));
+    EXPECT_EQ(
+        TCainiaoAccountTexts::DaysText(today - 3, today), QStringLiteral("通行证已经过期！过期3天！！"));
 
     TSettingField_Cainiao c;
     EXPECT_EQ(TCainiaoAccountTexts::TokenLines(c, today).value(1),
         QStringLiteral("菜鸟账号通行证为空，无法使用菜鸟电子面单。"));
-    TMyUtils::ApplyApiTokens(c, {{QString(), QStringLiteral("SAME-TOKEN-0001"), QStringLiteral("TMS_WAYBILL_GET"),
-                                     QString(), QString(), today + 10.5}});
+    TMyUtils::ApplyApiTokens(c,
+        {{QString(), QStringLiteral("SAME-TOKEN-0001"), QStringLiteral("TMS_WAYBILL_GET"), QString(),
+            QString(), today + 10.5}});
     EXPECT_EQ(TCainiaoAccountTexts::TokenLines(c, today).last(),
         QStringLiteral("通行证有效期到：2026-12-24 12:00，还剩10天"));
     TMyUtils::ApplyApiTokens(c,
-        {{QString(), QStringLiteral("TOKEN-A-0000001"), QStringLiteral("TMS_WAYBILL_GET"), QString(), QString(), today},
-            {QString(), QStringLiteral("TOKEN-B-0000002"), QStringLiteral("TMS_WAYBILL_DISCARD"), QString(), QString(),
-                today}});
+        {{QString(), QStringLiteral("TOKEN-A-0000001"), QStringLiteral("TMS_WAYBILL_GET"), QString(),
+             QString(), today},
+            {QString(), QStringLiteral("TOKEN-B-0000002"), QStringLiteral("TMS_WAYBILL_DISCARD"), QString(),
+                QString(), today}});
     const QStringList lines = TCainiaoAccountTexts::TokenLines(c, today);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("TMS_WAYBILL_GET"))) << lines.join('|').toStdString();
-    EXPECT_TRUE(lines[2].contains(QStringLiteral("TOKE****0001  有效期到2026-12-14 00:00"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("TOKE****0001  有效期到2026-12-14 00:00")))
+        << lines[2].toStdString();
 }
 
 } // namespace cainiaoauthtest

@@ -62,7 +62,8 @@ QString WithQuery(const QString& ARoot, const QString& APath, const QList<QPair<
 
 QString AssoEntrance(const QString& AExt)
 {
-    return WithQuery(TCainiaoAuthSettings::Current().GrantRoot, QStringLiteral("/permission/isv/grantpage.do"),
+    return WithQuery(TCainiaoAuthSettings::Current().GrantRoot,
+        QStringLiteral("/permission/isv/grantpage.do"),
         {{QStringLiteral("isvAppKey"), TCainiaoConst::AppKey()}, {QStringLiteral("ext"), AExt},
             {QStringLiteral("redirectUrl"), TAssoVrelUtils::VrelCallbackUrl_WithAnchor()}});
 }
@@ -249,7 +250,8 @@ TGetAccessTokenResult TGetAccessTokenResult::FromReply(const QString& AReply)
     if (reply.contains(QLatin1String("errorMsg"), Qt::CaseInsensitive)) {
         if (!doc.isObject() || (!o.value(QLatin1String("errorMsg")).isString()))
             return cad::Failure(cad::kNotJson);
-        return cad::Failure(o.value(QLatin1String("errorMsg")).toString(), QStringLiteral("关联失败，请重试"));
+        return cad::Failure(
+            o.value(QLatin1String("errorMsg")).toString(), QStringLiteral("关联失败，请重试"));
     }
     const QJsonValue tokens = o.value(QLatin1String("accessTokens"));
     if (!doc.isObject() || !o.value(QLatin1String("success")).isBool()
@@ -289,7 +291,8 @@ QString TGetAccessTokenResult::SuccessText() const
         QStringLiteral("恭喜，关联成功！"), QString(), QStringLiteral("关联标记如下："), QString()};
     for (const TCainiaoAccessToken& t : Tokens) {
         lines << QStringLiteral("%1：%2").arg(t.apiId, TCainiaoAccountTexts::MaskToken(t.accessToken))
-              << QStringLiteral("有效期到 %1").arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), t.expireDate))
+              << QStringLiteral("有效期到 %1")
+                     .arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), t.expireDate))
               << QString();
     }
     return lines.join(QLatin1Char('\n'));
@@ -313,7 +316,8 @@ bool TGetAccessToken_UI::GetAccessTokens(QWidget* AOwner, const QString& AAccess
         return false;
     }
     if (!TMyUtils::SaveApiTokensToSys(r.Tokens)) {
-        TProcedure::MsgBox(AOwner, QStringLiteral("关联标记保存失败，请重试。"), QStringLiteral("关联失败，请重试"), 16);
+        TProcedure::MsgBox(
+            AOwner, QStringLiteral("关联标记保存失败，请重试。"), QStringLiteral("关联失败，请重试"), 16);
         return false;
     }
     TProcedure::MsgBox(AOwner, r.SuccessText(), QString(), 64);
@@ -373,7 +377,8 @@ QStringList TCainiaoAccountTexts::TokenLines(const TSettingField_Cainiao& ACaini
         return {QString(), QStringLiteral("菜鸟账号通行证为空，无法使用菜鸟电子面单。"), QString(),
             QStringLiteral("请按下方的操作步骤，注册菜鸟账号，开通菜鸟电子面单")};
     if (ACainiao.GetIsSameAccessToken()) {
-        lines << QString() << QStringLiteral("菜鸟账号通行证：") + MaskToken(ACainiao.AccessToken) << QString()
+        lines << QString() << QStringLiteral("菜鸟账号通行证：") + MaskToken(ACainiao.AccessToken)
+              << QString()
               << QStringLiteral("通行证有效期到：") + ACainiao.GetExpireDateString() + QStringLiteral("，")
                 + DaysText(ACainiao.ExpireDate, AToday);
         return lines;

@@ -82,11 +82,14 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
     const TExpressTrack& t = *FTrack;
     if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true))
         return false;
-    if (t.EwbNo.trimmed().isEmpty() || t.EwbResponseJson.trimmed().isEmpty() || t.EwbContent.trimmed().isEmpty())
+    if (t.EwbNo.trimmed().isEmpty() || t.EwbResponseJson.trimmed().isEmpty()
+        || t.EwbContent.trimmed().isEmpty())
         return false;
     const TCainiaoTemplateList* list = CainiaoTemplateList();
     const TCainiaoTemplate* tpl = list ? list->Find_ByTemplateID(t.TemplateID) : nullptr;
-    if (!tpl || !TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(tpl->CustomAreaTemplateName))
+    if (!tpl
+        || !TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
+            tpl->CustomAreaTemplateName))
         return false;
 
     QString error;
@@ -139,14 +142,13 @@ bool TPrintOldEwbAction::DoPrint_Direct()
     job.Content = t.EwbContentRecord();
     job.WriteContent = false;
     job.RestoreValuesText = t.InnerValuesText;
-    job.Values = {{TEwbLabelField::EwbNo, t.RealEwbNo(), QString()},
-        {TEwbLabelField::MasterNo, t.EwbNo, QString()}};
+    job.Values
+        = {{TEwbLabelField::EwbNo, t.RealEwbNo(), QString()}, {TEwbLabelField::MasterNo, t.EwbNo, QString()}};
     job.Caller = FCaller;
     SetWaitingPanelText(QStringLiteral("正在重打直连电子面单..."));
     const int trackID = t.TrackID;
     // The old record is the label's record: its print marks it printed, no new one is written.
-    const TEwbLabelOutcome outcome
-        = TEwbLabelPrinter::Print(job, [trackID](TBillSheet&) { return trackID; });
+    const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(job, [trackID](TBillSheet&) { return trackID; });
     Pause(500);
     SetWaitingPanelText(QStringLiteral("打印任务已经发送给打印机"));
     Pause(1000);
@@ -242,7 +244,8 @@ bool TEwbChildNumbersText::Make(int AMasterTrackID, const QString& AChildEwbNos,
     Label = QStringLiteral("恭喜，已经将打印任务发送给打印机！（母单%1个，子单%2个）")
                 .arg(AMasterAndChild ? 1 : 0)
                 .arg(news.size());
-    MemoLines << QString() << QStringLiteral("快递公司：%1").arg(TExpressTrackNames::CompanyName(master.TemplateID))
+    MemoLines << QString()
+              << QStringLiteral("快递公司：%1").arg(TExpressTrackNames::CompanyName(master.TemplateID))
               << QStringLiteral("快递单号：%1").arg(master.EwbNo);
     for (int i = 0; i < children.Count(); ++i)
         MemoLines << QStringLiteral("第%1个子单：%2").arg(i + 1).arg(children.Items(i)->ChildEwbNo);
@@ -278,6 +281,6 @@ QString TEwbTrackViewPage::Html(const QString& APictureSource)
         return QString();
     const bool remote = APictureSource.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
     const QString src = remote || APictureSource.isEmpty() ? APictureSource
-                                                          : QUrl::fromLocalFile(APictureSource).toString();
+                                                           : QUrl::fromLocalFile(APictureSource).toString();
     return page.replace(QStringLiteral("IMAGE_URL"), src.toHtmlEscaped());
 }

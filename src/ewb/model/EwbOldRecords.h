@@ -58,8 +58,8 @@ public:
     static QString SupportChildRefusal(int ATemplateID);
     // Runs the child action of the master's template for ACount children in
     // append mode; the new numbers (comma list) in AChildEwbNos.
-    static bool Run(QWidget* ACaller, QWidget* AHintContainer, int AMasterTrackID, int ACount,
-        QString& AChildEwbNos);
+    static bool Run(
+        QWidget* ACaller, QWidget* AHintContainer, int AMasterTrackID, int ACount, QString& AChildEwbNos);
 };
 
 // What the child-number window shows after children were printed.
