@@ -4,16 +4,25 @@
 #include "app/Options.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
+#include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/screens/BillPanel.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "support/FakeHttpServer.h"
+#include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -429,6 +438,40 @@ TEST_F(DirectActionsTest, AReprintUsesTheOldNumbersAndACancelledRecordIsRefused)
     EXPECT_EQ(pdf.jobs.size(), printed);
     EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("已经回收")));
     TPrintOldEwbAction::PauseMs() = 1;
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// The child dialog as the user drives it: the newest record is selected, the
+// printer dialog asks for two children, the numbers window lists them.
+TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndListsThem)
+{
+    auto master = Master(EwbCompany::Ky);
+    ASSERT_TRUE(master->Virtual_Execute_Print());
+    QString label, memo;
+    modaldriver::WhenShown<TDlgCopyChildEwbNo>([&label, &memo](TDlgCopyChildEwbNo* d) {
+        label = d->lblText->text();
+        memo = d->Memo1->toPlainText();
+        d->btnOK->click();
+    });
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>([](TDlgSelectEwbPrinterForRecord* d) {
+        EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("打印子单 - ")));
+        EXPECT_FALSE(d->grpBasicCopies->isVisible());
+        d->EditChildCount->setValue(2);
+        d->btnOK->click();
+    });
+    int rows = 0;
+    modaldriver::WhenShown<TDlgPrintChildEwb>([&rows](TDlgPrintChildEwb* d) {
+        rows = d->frmTrack->lvMain->topLevelItemCount();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgPrintChildEwb_UI::Show(nullptr));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(label, QStringLiteral("恭喜，已经将打印任务发送给打印机！（母单0个，子单2个）"));
+    EXPECT_TRUE(memo.contains(QStringLiteral("第2个子单：KY1-3"))) << memo.toStdString();
+    EXPECT_EQ(pdf.jobs.size(), 3);
 }
 
 } // namespace directactionstest_detail

@@ -561,8 +561,9 @@ TEST_F(EwbCainiaoActionsTest, AReprintSendsTheStoredLabelWithoutLogosAndAsksNoGa
             EXPECT_FALSE(printer.value(QStringLiteral("needTopLogo")).toBool(true)) << text.toStdString();
             EXPECT_FALSE(printer.value(QStringLiteral("needBottomLogo")).toBool(true));
         }
-        if (cmd == QLatin1String("print"))
+        if (cmd == QLatin1String("print")) {
             EXPECT_TRUE(text.contains(QStringLiteral("encryptedData"))) << text.toStdString();
+        }
         if (cmd != QLatin1String("getAgentInfo"))
             cmds << cmd;
     }

@@ -3,7 +3,9 @@
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "app/Sys.h"
+#include "ewb/model/CainiaoApiMessages.h"
 #include "ewb/model/CainiaoGateway.h"
+#include "ewb/model/CainiaoTemplates.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/HttpExchange.h"
 #include "utils/system/IniFile.h"
@@ -392,4 +394,54 @@ QStringList TCainiaoAccountTexts::TokenLines(const TSettingField_Cainiao& ACaini
                      .arg(MaskToken(t->AccessToken), t->GetExpireDateAsYYYYMMDDHHNN());
     }
     return lines;
+}
+
+// ---------------------------------------------------------------- subscriptions
+
+bool TCainiaoSubscriptionCheck::Run(bool AShowPlaceholders)
+{
+    Lines.clear();
+    ErrorText.clear();
+    TCainiaoHttpClient_TmsWaybillSubscriptionQuery client;
+    if (!client.Post_ForQuerySubscription(4000) || !client.Response()) {
+        ErrorText = client.ErrorText().trimmed();
+        Lines << QString() << QStringLiteral("检测菜鸟账号失败") << ErrorText;
+        return false;
+    }
+    const T_Response_TmsWaybillSubscriptionQuery& r = *client.Response();
+    if (TCainiaoSubscription* kept = CainiaoSubscription())
+        kept->ReadFromResponse(r);
+    const QString codes = r.GetCpCodes();
+    if (!codes.isEmpty())
+        if (TSys* sys = Sys(); sys && sys->Setting() && sys->Setting()->Cainiao) {
+            sys->Setting()->Cainiao->CpCodes = codes;
+            sys->SaveToDB_SettingsStates();
+        }
+    const TCainiaoTemplateList* templates = CainiaoTemplateList();
+    Lines << QString() << QStringLiteral("共有 %1 个关联的快递公司").arg(r.GetBranchCount());
+    int branches = 0;
+    for (const T_Response_WaybillApplySubscriptionCol& s : r.waybillApplySubscriptionCols)
+        for (const T_Response_x_Branchaccountcol& b : s.branchAccountCols) {
+            ++branches;
+            const QString company = templates ? templates->GetCompanyName_ByCpCode(s.cpCode) : s.cpCode;
+            Lines << QString()
+                  << QStringLiteral("快递公司名称：%1(%2)")
+                         .arg(
+                             company, s.cpType == QLatin1String("1") ? b.branchName : QStringLiteral("直营"));
+            for (const T_Response_xx_ShippAddressCol& a : b.shippAddressCols)
+                Lines << QStringLiteral("我的发件地址：")
+                        + (AShowPlaceholders ? a.DisplayText() : a.FullText());
+            Lines << QStringLiteral("剩余面单数量：") + b.quantity;
+        }
+    if (branches > 0) {
+        Lines << QString();
+        for (int i = 0; i < 3; ++i)
+            Lines << QStringLiteral("***** 菜鸟要求：快递单上的发件地址必须和上述发件地址一致 *****");
+    }
+    return true;
+}
+
+bool TCainiaoSubscriptionCheck::NeedRenew() const
+{
+    return ErrorText.contains(QStringLiteral("鉴权失败:Invoke is denied by LCP"));
 }

@@ -102,3 +102,14 @@ public:
     // The lines the set-up wizard shows about the stored tokens (step 2 and 3 of the detection).
     static QStringList TokenLines(const TSettingField_Cainiao& ACainiao, TDateTime AToday);
 };
+
+// Step 4 of the account detection: the shop's subscriptions.
+struct TCainiaoSubscriptionCheck {
+    QStringList Lines;
+    QString ErrorText;
+    // Asks the platform (4000 ms); on success the subscriptions are kept for
+    // the sender-address checks and the courier codes stored. False with
+    // ErrorText; NeedRenew when the pass has expired at the platform.
+    bool Run(bool AShowPlaceholders = false);
+    bool NeedRenew() const;
+};

@@ -13,6 +13,7 @@
 #include "utils/system/xRes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -279,8 +280,14 @@ QString TEwbTrackViewPage::Html(const QString& APictureSource)
     QString page = TxRes::ReadStringsFromRes(QStringLiteral("html_EwbTrackView_html"), QStringLiteral("RES"));
     if (page.isEmpty())
         return QString();
-    const bool remote = APictureSource.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
-    const QString src = remote || APictureSource.isEmpty() ? APictureSource
-                                                           : QUrl::fromLocalFile(APictureSource).toString();
+    QString src = APictureSource;
+    // A local picture goes into the page itself: a page written into the
+    // browser may not read local files.
+    if (!src.startsWith(QLatin1String("http"), Qt::CaseInsensitive) && !src.isEmpty()) {
+        QFile file(src);
+        src = file.open(QIODevice::ReadOnly)
+            ? QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(file.readAll().toBase64())
+            : QString();
+    }
     return page.replace(QStringLiteral("IMAGE_URL"), src.toHtmlEscaped());
 }

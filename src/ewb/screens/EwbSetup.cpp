@@ -9,7 +9,9 @@
 #include "bill/printing/ExpressTrackHooks.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbCainiaoActions.h"
+#include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FormEwb.h"
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
@@ -79,6 +81,8 @@ void TEwbSetup::InstallScreenHooks()
         return action->Virtual_Execute();
     };
     TExpressImportHooks::ShowPrintEwbForP2() = &TFormPrintEwbForP2_UI::Show;
+    TExpressTrackHooks::ShowEwbTrackView = &TDlgEwbTrackView_UI::Show_ByTrack;
+    TPrintOldEwbAction::PrinterDialog() = &TEwbRecordPrinterDialogs::Show_ForOldEwb;
 }
 
 QList<TFavouriteCloudTemplate> TEwbSetup::FavouriteCloudTemplates()

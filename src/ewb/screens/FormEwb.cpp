@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "ewb/model/EwbPrintRoad.h"
+#include "ewb/screens/FormEwbRecordItems.h"
 #include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FrameEwb.h"
 #include "ui/DmBusinessModules.h"
@@ -32,6 +33,7 @@ TFormEwb::TFormEwb(QWidget* AOwner)
                               .arg(QRandomGenerator::global()->bounded(10000000)));
     Parts.PlaceFrame(frmEwb);
     CreateMenus();
+    TFormEwbRecordItems::AddTo(this);
 
     TFrameEwb* f = frmEwb;
     Parts.AddButton(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
@@ -92,11 +94,8 @@ void TFormEwb::CreateMenus()
     QMenu* cainiao = PopupMenu_Left->addMenu(QStringLiteral("菜鸟电子面单"));
     NewItem(cainiao, QStringLiteral("menuCainiaoHelp"), QStringLiteral("支持10多种快递"),
         [] { TWebHelpID::OpenBrowser_ByHelpID(154); });
-    NewItem(cainiao, QStringLiteral("menuCainiaoAccount"), QStringLiteral("菜鸟电子面单账号"), [this] {
-        TProcedure::MsgBox(this,
-            QStringLiteral("请按步骤开通菜鸟电子面单：登录菜鸟账号，授权本软件，然后选择菜鸟电子面单模板。"),
-            QStringLiteral("菜鸟电子面单账号"), 64);
-    });
+    // Opens the Cainiao wizard (TFormEwbRecordItems).
+    NewItem(cainiao, QStringLiteral("menuCainiaoAccount"), QStringLiteral("菜鸟电子面单账号"));
     QMenu* direct = PopupMenu_Left->addMenu(QStringLiteral("直连电子面单"));
     const TDirectEwbCompanyList& couriers = DirectEwbCompanyList();
     for (int i = 0; i < couriers.Count(); ++i) {
