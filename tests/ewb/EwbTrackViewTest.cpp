@@ -2,11 +2,11 @@
 
 #include "bill/BillDbTest.h"
 #include "bill/model/BillTemplate.h"
-#include "data/AnyDBTransaction.h"
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "data/AnyDBTransaction.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbSetup.h"
@@ -14,9 +14,9 @@
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +114,8 @@ TEST_F(EwbTrackViewTest, TheRecordListOpensTheViewWithPictureAndDataOnTheLastShe
     TExpressTrack t;
     ASSERT_TRUE(t.LoadFromDB(list.SelectedTrack()->TrackID));
     const QString html = TEwbTrackViewPage::Html(TEwbTrackViewPage::PictureSource(t));
-    EXPECT_TRUE(html.contains(QStringLiteral("src=\"data:image/jpeg;base64,"))) << html.left(300).toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"data:image/jpeg;base64,")))
+        << html.left(300).toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("max-width:400px")));
 }
 
@@ -133,7 +134,8 @@ TEST_F(EwbTrackViewTest, ThePastedTemporaryCodeLosesItsLabel)
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("临时令牌不能为空，请先打开关联链接，然后复制临时令牌！"));
     // The grant page is opened again for a new code.
     ASSERT_FALSE(ui.ShellOpened.isEmpty());
-    EXPECT_TRUE(ui.ShellOpened.last().contains(QStringLiteral("/permission/isv/grantpage.do?"))) << ui.ShellOpened.last().toStdString();
+    EXPECT_TRUE(ui.ShellOpened.last().contains(QStringLiteral("/permission/isv/grantpage.do?")))
+        << ui.ShellOpened.last().toStdString();
 }
 
 } // namespace ewbtrackviewtest

@@ -37,7 +37,9 @@ void OpenUrl(const QString& AUrl)
 // A label that runs AClick when its link is clicked.
 QLabel* LinkLabel(QWidget* AParent, const QString& ACaption, std::function<void()> AClick)
 {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0645AD\">%1</a>").arg(ACaption.toHtmlEscaped()), AParent);
+    auto* l = new QLabel(
+        QStringLiteral("<a href=\"#\" style=\"color:#0645AD\">%1</a>").arg(ACaption.toHtmlEscaped()),
+        AParent);
     l->setTextFormat(Qt::RichText);
     l->setCursor(Qt::PointingHandCursor);
     l->setToolTip(ACaption);
@@ -82,8 +84,8 @@ TDlgAssoVrelWinXP::TDlgAssoVrelWinXP(QWidget* AOwner, bool ARenew)
     g->addWidget(btnOpen, 0, 2);
     g->addWidget(btnCopy, 0, 3);
     int row = 1;
-    for (const char* line : {"1、请打开上面的链接，用菜鸟账号或者手机号登录。", "2、登录成功后，会显示一个临时令牌",
-             "3、将临时令牌手动复制到下面的编辑框中，然后点【确定】",
+    for (const char* line : {"1、请打开上面的链接，用菜鸟账号或者手机号登录。",
+             "2、登录成功后，会显示一个临时令牌", "3、将临时令牌手动复制到下面的编辑框中，然后点【确定】",
              "4、临时令牌在【确定】之后立即失效，无需保存，也不能重复使用"})
         g->addWidget(new QLabel(QString::fromUtf8(line)), row++, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("输入临时令牌：")), row, 0);
@@ -137,7 +139,8 @@ bool TDlgAssoVrelWinXP::CheckAndSave()
 {
     const QString code = TAssoVrelUtils::CodeOfTypedText(EditCode->text());
     if (code.isEmpty()) {
-        TProcedure::MsgBox(this, QStringLiteral("临时令牌不能为空，请先打开关联链接，然后复制临时令牌！"), QString(), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("临时令牌不能为空，请先打开关联链接，然后复制临时令牌！"), QString(), 16);
         EditCode->setFocus();
         cad2::OpenUrl(EditUrl->text());
         return false;
@@ -170,7 +173,8 @@ TDlgAssoVrelWin10::TDlgAssoVrelWin10(QWidget* AOwner)
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("pnlToolbar"));
     TControlHelper::SetAlign(bar, alTop);
-    TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { reject(); });
+    TBillPrintFormParts::AddBarButton(
+        bar, QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { reject(); });
     auto* hint = new QLabel(QStringLiteral("请使用菜鸟账号登录，不要使用淘宝账号登录！"), bar);
     hint->setStyleSheet(QStringLiteral("color:#C00000"));
     hint->move(120, 12);
@@ -254,9 +258,10 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("pnlToolbar"));
     TControlHelper::SetAlign(bar, alTop);
-    TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { reject(); });
     TBillPrintFormParts::AddBarButton(
-        bar, QStringLiteral("btnDetect"), QStringLiteral("检测菜鸟账号"), [this](QToolButton*) { DetectAccount(); });
+        bar, QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { reject(); });
+    TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnDetect"), QStringLiteral("检测菜鸟账号"),
+        [this](QToolButton*) { DetectAccount(); });
     TBillPrintFormParts::AddBarButton(
         bar, QStringLiteral("btnRenew"), QStringLiteral("菜鸟通行证续期"), [this](QToolButton*) { Renew(); });
 
@@ -282,28 +287,37 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
             TimerDetect->start();
     };
     auto* steps = new QVBoxLayout(tsSteps);
-    steps->addWidget(new QLabel(QStringLiteral("要使用菜鸟电子面单，请点击以下操作步骤，开通菜鸟电子面单。")));
+    steps->addWidget(
+        new QLabel(QStringLiteral("要使用菜鸟电子面单，请点击以下操作步骤，开通菜鸟电子面单。")));
     steps->addWidget(cad2::Note(tsSteps,
-        QStringLiteral("菜鸟目前支持多种快递：顺丰 申通 中通 圆通 韵达 天天 百世 国通 邮政快递 EMS 宅急送 德邦 全峰 速尔 快捷 安能 跨越")));
+        QStringLiteral("菜鸟目前支持多种快递：顺丰 申通 中通 圆通 韵达 天天 百世 国通 邮政快递 EMS 宅急送 "
+                       "德邦 全峰 速尔 快捷 安能 跨越")));
     const QString reg = s.RegisterUrl;
     const QString sub = s.SubscribeUrl;
-    steps->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("步骤1、打开菜鸟官网，注册菜鸟账号"), [reg] { cad2::OpenUrl(reg); }));
+    steps->addWidget(cad2::LinkLabel(
+        tsSteps, QStringLiteral("步骤1、打开菜鸟官网，注册菜鸟账号"), [reg] { cad2::OpenUrl(reg); }));
     steps->addWidget(cad2::Note(tsSteps, QStringLiteral("（用手机号即可注册，不要用淘宝账号注册）")));
-    steps->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("步骤2、用菜鸟账号登录，订购快递公司"), [sub] { cad2::OpenUrl(sub); }));
-    steps->addWidget(cad2::Note(tsSteps, QStringLiteral("（创建订购关系，输入寄件地址，选择合作的快递公司）")));
-    steps->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("步骤3、用菜鸟账号登录，关联菜鸟账号，获取菜鸟通行证"),
-        [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); }));
+    steps->addWidget(cad2::LinkLabel(
+        tsSteps, QStringLiteral("步骤2、用菜鸟账号登录，订购快递公司"), [sub] { cad2::OpenUrl(sub); }));
+    steps->addWidget(
+        cad2::Note(tsSteps, QStringLiteral("（创建订购关系，输入寄件地址，选择合作的快递公司）")));
+    steps->addWidget(
+        cad2::LinkLabel(tsSteps, QStringLiteral("步骤3、用菜鸟账号登录，关联菜鸟账号，获取菜鸟通行证"),
+            [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); }));
     steps->addWidget(cad2::Note(tsSteps, QStringLiteral("（关联之后岚杉软件才能打印菜鸟电子面单）")));
     auto* assoRow = new QHBoxLayout;
-    assoRow->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("自动关联 （Win7、Win10，自带IE11浏览器时适用）"),
-        [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); }));
-    assoRow->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("手动关联 （WindowsXP，没有IE11浏览器时使用）"),
-        [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); }));
+    assoRow->addWidget(
+        cad2::LinkLabel(tsSteps, QStringLiteral("自动关联 （Win7、Win10，自带IE11浏览器时适用）"),
+            [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); }));
+    assoRow->addWidget(
+        cad2::LinkLabel(tsSteps, QStringLiteral("手动关联 （WindowsXP，没有IE11浏览器时使用）"),
+            [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); }));
     assoRow->addStretch();
     steps->addLayout(assoRow);
     steps->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("步骤4、菜鸟通行证续期"), [this] { Renew(); }));
     steps->addWidget(cad2::Note(tsSteps,
-        QStringLiteral("（菜鸟通行证有效期一年，开通一年之后，岚杉软件会提示通行证到期，到期后请重新关联菜鸟账号）")));
+        QStringLiteral(
+            "（菜鸟通行证有效期一年，开通一年之后，岚杉软件会提示通行证到期，到期后请重新关联菜鸟账号）")));
     steps->addStretch();
 
     auto* renew = new QVBoxLayout(tsRenew);
@@ -311,9 +325,10 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
     btnRenew2->setObjectName(QStringLiteral("btnRenew2"));
     connect(btnRenew2, &QPushButton::clicked, this, [this] { Renew(); });
     renew->addWidget(btnRenew2, 0, Qt::AlignLeft);
-    for (const char* line : {"菜鸟通行证有效期为一年。一年之后自动失效，需要续期才能继续使用，请点击【菜鸟通行证续期】。",
-             "1、根据岚杉提示，打开菜鸟网站，登录菜鸟账号（可以用菜鸟账号登录，也可以用手机短信方式登录）",
-             "2、登录成功之后，会出现一个【临时令牌】，把【临时令牌】复制到岚杉软件"}) {
+    for (const char* line :
+        {"菜鸟通行证有效期为一年。一年之后自动失效，需要续期才能继续使用，请点击【菜鸟通行证续期】。",
+            "1、根据岚杉提示，打开菜鸟网站，登录菜鸟账号（可以用菜鸟账号登录，也可以用手机短信方式登录）",
+            "2、登录成功之后，会出现一个【临时令牌】，把【临时令牌】复制到岚杉软件"}) {
         auto* l = new QLabel(QString::fromUtf8(line));
         l->setWordWrap(true);
         renew->addWidget(l);
@@ -408,7 +423,8 @@ void TDlgRegisterCainiaoSteps::DetectAccount()
     }
     PageControl1->setCurrentWidget(tsRenew);
     for (const QString& line : {QString(),
-             QStringLiteral("菜鸟通行证的有效期为一年，一年之后需要续期才能继续使用。请根据岚杉软件提示，登录菜鸟账号续期。"),
+             QStringLiteral("菜鸟通行证的有效期为一年，一年之后需要续期才能继续使用。请根据岚杉软件提示，登录"
+                            "菜鸟账号续期。"),
              QString(), QStringLiteral("您的菜鸟通行证已经过期，请点击【菜鸟通行证续期】")})
         AddLine(line);
     Wait(300);

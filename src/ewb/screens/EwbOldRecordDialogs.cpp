@@ -60,7 +60,8 @@ void TDlgSelectEwbPrinterForRecord::Init_ForOld(int ATemplateID)
 {
     Init_ForManual(ATemplateID, 1, mmMasterMaster);
     grpBasicCopies->hide();
-    setWindowTitle(QStringLiteral("重打旧电子面单 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
+    setWindowTitle(QStringLiteral("重打旧电子面单 - %1")
+                       .arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
 }
 
 void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
@@ -68,7 +69,8 @@ void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
     Init_ForOld(ATemplateID);
     grpOffset->hide();
     grpChildCopies->show();
-    setWindowTitle(QStringLiteral("打印子单 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
+    setWindowTitle(
+        QStringLiteral("打印子单 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
 }
 
 bool TDlgSelectEwbPrinterForRecord::CheckAndSave()
@@ -133,10 +135,8 @@ TDlgEwbTrackList::TDlgEwbTrackList(QWidget* AOwner)
     frmTrack->FAllowRightMenu = false;
     frmTrack->SetColumnsVisible_ForPrintOldEwb();
     col->addWidget(frmTrack);
-    btnRecent10 = TBillPrintFormParts::AddBarButton(
-        pnlTopToolbar, QStringLiteral("btnRecent10"), QStringLiteral("最近10条记录"), [this](QToolButton*) {
-            LoadRecent10();
-        });
+    btnRecent10 = TBillPrintFormParts::AddBarButton(pnlTopToolbar, QStringLiteral("btnRecent10"),
+        QStringLiteral("最近10条记录"), [this](QToolButton*) { LoadRecent10(); });
 }
 
 void TDlgEwbTrackList::LoadRecent10()
@@ -175,8 +175,8 @@ TDlgPrintOldEwb::TDlgPrintOldEwb(QWidget* AOwner)
     for (const Range& r : {Range {"btnToday", "今天", rtToday}, Range {"btnYesterday", "昨天", rtYesterday},
              Range {"btnRecent10Days", "最近10天", rtRecent10Days}}) {
         const int type = r.Type;
-        TBillPrintFormParts::AddBarButton(pnlTopToolbar, QString::fromUtf8(r.Name), QString::fromUtf8(r.Caption),
-            [this, type](QToolButton*) {
+        TBillPrintFormParts::AddBarButton(pnlTopToolbar, QString::fromUtf8(r.Name),
+            QString::fromUtf8(r.Caption), [this, type](QToolButton*) {
                 TDateTime SS = 0, EE = 0;
                 if (!TxDateTimeRangeType::GetDateTimeRangeVar(TDateTimeRangeType(type), SS, EE))
                     return;
@@ -184,7 +184,8 @@ TDlgPrintOldEwb::TDlgPrintOldEwb(QWidget* AOwner)
                 TListViewHelper::SelectLast(frmTrack->lvMain, true);
             });
     }
-    auto* note = new QLabel(QStringLiteral("本功能适用情况：面单丢失、撕毁、打印不完整、打印模糊报废"), pnlOKCancel);
+    auto* note
+        = new QLabel(QStringLiteral("本功能适用情况：面单丢失、撕毁、打印不完整、打印模糊报废"), pnlOKCancel);
     note->setObjectName(QStringLiteral("lblNote"));
     note->move(12, 16);
     note->adjustSize();
@@ -287,8 +288,8 @@ TDlgEwbTrackView::TDlgEwbTrackView(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("DlgEwbTrackView"));
     resize(900, 640);
-    btnPrintOld = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnPrintOld"), eord::kOldTitle,
-        [this](QToolButton*) {
+    btnPrintOld = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QStringLiteral("btnPrintOld"), eord::kOldTitle, [this](QToolButton*) {
             if (FTrack)
                 TPrintOldEwbAction_UI::Execute(this, this, FTrack);
         });
@@ -346,7 +347,8 @@ bool TDlgEwbTrackView::Init_ByTrack(TExpressTrack* ATrack)
         if (pixmap.isNull())
             lblPicture->setText(QStringLiteral("没有面单图片"));
         else
-            lblPicture->setPixmap(pixmap.width() > 400 ? pixmap.scaledToWidth(400, Qt::SmoothTransformation) : pixmap);
+            lblPicture->setPixmap(
+                pixmap.width() > 400 ? pixmap.scaledToWidth(400, Qt::SmoothTransformation) : pixmap);
     }
     frmMemo->DisplayMemo_001(ATrack);
     return true;

@@ -54,7 +54,8 @@ bool TFormEwbBillDesigner::Init_(int ATemplateID, const TEwbContentRecord& ACont
     frmBill->SetTemplateID(ATemplateID);
     if (frmBill->TemplateID() != ATemplateID || !frmBill->CurrentTemplate())
         return false;
-    setWindowTitle(QStringLiteral("模板设计 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
+    setWindowTitle(
+        QStringLiteral("模板设计 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
     frmBill->SetEwbContentRecord(AContentRecord);
     frmBill->Set_EwbNo(QStringLiteral("00000000000"));
     return true;
@@ -91,10 +92,11 @@ bool TFormEwbBillDesignerUI::Show_ForFrame(
         return false;
     }
     if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
-        const QString name = TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID).remove(QLatin1Char(' '));
+        const QString name
+            = TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID).remove(QLatin1Char(' '));
         TProcedure::MsgBox(AOwner,
-            QStringList {QStringLiteral("这是菜鸟电子面单模板，不能修改，只有直连电子面单才能修改模板！"), QString(),
-                QStringLiteral("菜鸟电子面单模板由菜鸟统一制作、发布，不允许用户修改"), QString(),
+            QStringList {QStringLiteral("这是菜鸟电子面单模板，不能修改，只有直连电子面单才能修改模板！"),
+                QString(), QStringLiteral("菜鸟电子面单模板由菜鸟统一制作、发布，不允许用户修改"), QString(),
                 QStringLiteral("模板名称：") + name}
                 .join(QLatin1Char('\n')),
             name, 16);

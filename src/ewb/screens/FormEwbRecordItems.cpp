@@ -26,13 +26,15 @@ void TFormEwbRecordItems::AddTo(TFormEwb* AForm)
 {
     QMenu* more = AForm->PopupMenu_MorePrint;
     more->addSeparator();
-    QObject::connect(feri::Add(more, QStringLiteral("popPrintChildEwb"), QStringLiteral("打印子单 (仅支持跨越直连电子面单)")),
+    QObject::connect(feri::Add(more, QStringLiteral("popPrintChildEwb"),
+                         QStringLiteral("打印子单 (仅支持跨越直连电子面单)")),
         &QAction::triggered, AForm, [AForm] { TDlgPrintChildEwb_UI::Show(AForm); });
-    QObject::connect(feri::Add(more, QStringLiteral("popPrintOldEwb"), QStringLiteral("重打旧电子面单 (使用旧电子单号)")),
+    QObject::connect(
+        feri::Add(more, QStringLiteral("popPrintOldEwb"), QStringLiteral("重打旧电子面单 (使用旧电子单号)")),
         &QAction::triggered, AForm, [AForm] { TDlgPrintOldEwb_UI::Show(AForm); });
     more->addSeparator();
-    QObject::connect(feri::Add(more, QStringLiteral("popDesign"), QStringLiteral("模板设计")), &QAction::triggered,
-        AForm, [AForm] {
+    QObject::connect(feri::Add(more, QStringLiteral("popDesign"), QStringLiteral("模板设计")),
+        &QAction::triggered, AForm, [AForm] {
             TFrameEwb* f = AForm->frmEwb;
             TFormEwbBillDesignerUI::Show_ForFrame(AForm, f->TemplateID(), f->ContentRecord());
         });

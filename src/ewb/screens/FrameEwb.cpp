@@ -1,4 +1,5 @@
 #include "ewb/screens/FrameEwb.h"
+#include "ewb/screens/CainiaoAccountDialogs.h"
 
 #include "address/ExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
@@ -87,11 +88,7 @@ public:
             e->selectAll();
         w->setFocus();
     }
-    void OpenCainiaoWizard() override
-    {
-        TProcedure::MsgBox(
-            &F, QStringLiteral("请在【工具箱\\菜鸟电子面单账号】中开通菜鸟电子面单。"), QString(), 64);
-    }
+    void OpenCainiaoWizard() override { TDlgRegisterCainiaoSteps_UI::Show(&F); }
     void OpenAccountSettings(int AThirdID) override { TFormEwbSetting_UI::Show_ByThirdID(&F, AThirdID); }
     bool CheckCainiaoComponent(int ATemplateID) override
     {
