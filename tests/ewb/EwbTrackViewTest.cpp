@@ -1,15 +1,19 @@
 #include "ewb/screens/EwbOldRecordDialogs.h"
 
 #include "bill/BillDbTest.h"
+#include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/FormExpressTrack.h"
+#include "bill/printing/FrameBillForEwb.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "bill/screens/BillPanel.h"
 #include "data/AnyDBTransaction.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbSetup.h"
+#include "ewb/screens/FormEwbBillDesigner.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 
@@ -136,6 +140,31 @@ TEST_F(EwbTrackViewTest, ThePastedTemporaryCodeLosesItsLabel)
     ASSERT_FALSE(ui.ShellOpened.isEmpty());
     EXPECT_TRUE(ui.ShellOpened.last().contains(QStringLiteral("/permission/isv/grantpage.do?")))
         << ui.ShellOpened.last().toStdString();
+}
+
+} // namespace ewbtrackviewtest
+
+namespace ewbtrackviewtest {
+
+// The designer shows a direct courier's template filled with the contents
+// and a placeholder number; a Cainiao template is refused.
+TEST_F(EwbTrackViewTest, TheDesignerOpensADirectTemplateWithTheContentsAndRefusesCainiao)
+{
+    StoreRecord();
+    TEwbContentRecord content;
+    content.ReceiverAddress.SetName(QStringLiteral("王五"));
+    TFormEwbBillDesigner form;
+    ASSERT_TRUE(form.Init_(880003, content));
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("模板设计 - ")))
+        << form.windowTitle().toStdString();
+    EXPECT_TRUE(form.frmBill->BillPanel1->Sheet().BlocksValues().contains(QStringLiteral("00000000000")))
+        << form.frmBill->BillPanel1->Sheet().BlocksValues().toStdString();
+
+    EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 81000101, content));
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("这是菜鸟电子面单模板，不能修改")))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 0, content));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("未选择模板"));
 }
 
 } // namespace ewbtrackviewtest
