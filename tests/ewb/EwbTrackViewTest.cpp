@@ -1,5 +1,6 @@
 #include "ewb/screens/EwbOldRecordDialogs.h"
 
+#include "app/App.h"
 #include "bill/BillDbTest.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
@@ -15,6 +16,7 @@
 #include "ewb/screens/EwbSetup.h"
 #include "ewb/screens/FormEwbBillDesigner.h"
 #include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -121,6 +123,16 @@ TEST_F(EwbTrackViewTest, TheRecordListOpensTheViewWithPictureAndDataOnTheLastShe
     EXPECT_TRUE(html.contains(QStringLiteral("src=\"data:image/jpeg;base64,")))
         << html.left(300).toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("max-width:400px")));
+
+    // A LAN client without the picture asks the master for it.
+    TApp app;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
+    app.FAppDeployment = TAppDeployment::adLanClient;
+    EXPECT_EQ(TEwbTrackViewPage::PictureSource(t), picture);
+    QFile::remove(picture);
+    const QString remote = TEwbTrackViewPage::PictureSource(t);
+    EXPECT_TRUE(remote.startsWith(QStringLiteral("http://"))) << remote.toStdString();
+    EXPECT_TRUE(remote.endsWith(t.MakeJpgFileName())) << remote.toStdString();
 }
 
 // The manual association takes the code as the grant page shows it.

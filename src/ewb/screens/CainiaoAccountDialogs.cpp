@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -319,6 +320,17 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
         QStringLiteral(
             "（菜鸟通行证有效期一年，开通一年之后，岚杉软件会提示通行证到期，到期后请重新关联菜鸟账号）")));
     steps->addStretch();
+    // The two associations also by right click on the steps.
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenu_Asso"));
+    connect(popup->addAction(QStringLiteral("关联菜鸟账号 （Win10系统，自带IE11浏览器时使用）")),
+        &QAction::triggered, this, [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); });
+    connect(popup->addAction(QStringLiteral("关联菜鸟账号 （推荐方式，WinXP、Win7、Win10 均适用）")),
+        &QAction::triggered, this,
+        [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); });
+    tsSteps->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tsSteps, &QWidget::customContextMenuRequested, this,
+        [this, popup](const QPoint& APos) { popup->popup(tsSteps->mapToGlobal(APos)); });
 
     auto* renew = new QVBoxLayout(tsRenew);
     auto* btnRenew2 = new QPushButton(QStringLiteral("菜鸟通行证续期"));
