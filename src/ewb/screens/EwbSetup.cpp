@@ -7,6 +7,7 @@
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbCainiaoActions.h"
 #include "ewb/model/EwbOldRecords.h"
@@ -32,6 +33,15 @@ void TEwbSetup::InstallHooks()
         return list ? list->FirstTemplateID() : 0;
     };
     TDlgDeleteBillTemplates::CloudTemplates() = &TEwbSetup::FavouriteCloudTemplates;
+    // The print records name their Cainiao templates and couriers.
+    TExpressTrackNames::CloudTemplateName = [](int ATemplateID) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->GetTemplateName_ByTemplateID(ATemplateID) : QString();
+    };
+    TExpressTrackNames::CloudCompanyName = [](int ATemplateID) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->GetCompanyName_ByTemplateID(ATemplateID) : QString();
+    };
     TDirectCourierSetup::Install();
 }
 
