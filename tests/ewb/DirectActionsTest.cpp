@@ -4,15 +4,25 @@
 #include "app/Options.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
+#include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/screens/BillPanel.h"
 #include "ewb/model/EwbDirectActions.h"
+#include "ewb/model/EwbOldRecords.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "support/FakeHttpServer.h"
+#include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +334,144 @@ TEST_F(DirectActionsTest, SureChildrenArePrintedFromTheMastersAnswer)
     EXPECT_EQ(track->EwbNo, QStringLiteral("SU900"));
     EXPECT_EQ(track->CopiesCount, 1);
     EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("上海中心")));
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// Two Ky children added later to a master printed before: labels 1/2 and
+// 2/2 under the master's number, listed in the child-number window.
+TEST_F(DirectActionsTest, ChildrenAddedToAnOldKyMasterAreOneOfTwoAndTwoOfTwo)
+{
+    auto master = Master(EwbCompany::Ky);
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    const int masterID = master->FOutput.TrackID;
+    EXPECT_TRUE(TEwbAppendChildren::SupportChildRefusal(templateOf.value(EwbCompany::Ky)).isEmpty());
+
+    QString numbers;
+    ASSERT_TRUE(TEwbAppendChildren::Run(nullptr, nullptr, masterID, 2, numbers))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(numbers, QStringLiteral("KY1-2,KY1-3"));
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    EXPECT_TRUE(JobText(3).contains(QStringLiteral("母单号KY10001")));
+    for (const auto& [no, package] : {std::pair {"KY1-2", "1/2"}, std::pair {"KY1-3", "2/2"}}) {
+        const auto t = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(EwbCompany::Ky), QLatin1String(no)));
+        EXPECT_TRUE(t->InnerValuesText.contains(QStringLiteral("件号=") + QLatin1String(package)))
+            << t->InnerValuesText.toStdString();
+        EXPECT_EQ(t->CopiesCount, EwbState::Printed);
+    }
+
+    TEwbChildNumbersText text;
+    ASSERT_TRUE(text.Make(masterID, numbers, false));
+    EXPECT_EQ(text.Label, QStringLiteral("恭喜，已经将打印任务发送给打印机！（母单0个，子单2个）"));
+    EXPECT_EQ(text.MemoLines.mid(2),
+        QStringList({QStringLiteral("快递单号：KY10001"), QStringLiteral("第1个子单：KY1-2"),
+            QStringLiteral("第2个子单：KY1-3"), QString(),
+            QStringLiteral("------------ 本次打印 ------------"), QStringLiteral("子单单号：KY1-2"),
+            QStringLiteral("子单单号：KY1-3")}));
+    EXPECT_FALSE(text.Make(masterID, QString(), false));
+
+    // A given-back master gets no children.
+    ASSERT_TRUE(TEwbUtils::SetTrackState(masterID, EwbState::Cancelled));
+    EXPECT_FALSE(TEwbAppendChildren::Run(nullptr, nullptr, masterID, 1, numbers));
+    EXPECT_EQ(pdf.jobs.size(), 3);
+}
+
+// Couriers without children, or whose children only come with the master,
+// refuse before anything is asked.
+TEST_F(DirectActionsTest, YundaAndSureRecordsRefuseChildrenBeforeAnyRequest)
+{
+    const QString yunda = TEwbAppendChildren::SupportChildRefusal(templateOf.value(EwbCompany::Yunda));
+    EXPECT_TRUE(
+        yunda.startsWith(QStringLiteral("【")) && yunda.endsWith(QStringLiteral("】不支持子单功能！")))
+        << yunda.toStdString();
+    EXPECT_TRUE(TEwbAppendChildren::SupportChildRefusal(templateOf.value(EwbCompany::Sure))
+                    .contains(QStringLiteral("不能给已打印的母单增加子单")));
+    EXPECT_EQ(TEwbAppendChildren::SupportChildRefusal(81000101),
+        QStringLiteral("这是一个菜鸟电子面单打印记录，菜鸟电子面单不支持子单功能！"));
+
+    auto master = Master(EwbCompany::Sure);
+    ASSERT_TRUE(master->Virtual_Execute_Print());
+    const int requests = server.requestCount();
+    QString numbers;
+    EXPECT_FALSE(TEwbAppendChildren::Run(nullptr, nullptr, master->FOutput.TrackID, 2, numbers));
+    EXPECT_EQ(server.requestCount(), requests);
+    EXPECT_EQ(pdf.jobs.size(), 1);
+}
+
+// A reprint draws the old label again with its own number and the master's
+// in the master field, asks no courier and writes no record; a given-back
+// number is refused.
+TEST_F(DirectActionsTest, AReprintUsesTheOldNumbersAndACancelledRecordIsRefused)
+{
+    auto master = Master(EwbCompany::Ky, 2, mmMasteChild);
+    ASSERT_TRUE(master->Virtual_Execute_Print());
+    QString numbers;
+    ASSERT_TRUE(TEwbAppendChildren::Run(nullptr, nullptr, master->FOutput.TrackID, 2, numbers));
+    const int records = TrackCount();
+    const int requests = server.requestCount();
+    TPrintOldEwbAction::PauseMs() = 0;
+
+    QList<TEwbLabelJob> jobs;
+    TEwbLabelPrinter::Install(
+        [&jobs](const TEwbLabelJob& AJob, const TEwbLabelPrinter::TRecordWriter& AWriter) {
+            jobs << AJob;
+            return TFormEwbBillPrint::PrintLabel(AJob, AWriter);
+        });
+    auto child = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(EwbCompany::Ky), QStringLiteral("KY1-2")));
+    ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, child.get()))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(server.requestCount(), requests);
+    EXPECT_EQ(TrackCount(), records);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].ValueOf(TEwbLabelField::EwbNo), QStringLiteral("KY1-2"));
+    EXPECT_EQ(jobs[0].ValueOf(TEwbLabelField::MasterNo), QStringLiteral("KY10001"));
+    const QString page = JobText(pdf.jobs.size());
+    EXPECT_TRUE(page.contains(QStringLiteral("KY10001子件"))) << page.toStdString();
+
+    const qsizetype printed = pdf.jobs.size();
+    auto old = Track(master->FOutput.TrackID);
+    ASSERT_TRUE(TEwbUtils::SetTrackState(old->TrackID, EwbState::Cancelled));
+    ASSERT_TRUE(old->LoadFromDB(old->TrackID));
+    EXPECT_FALSE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, old.get()));
+    EXPECT_EQ(pdf.jobs.size(), printed);
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("已经回收")));
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// The child dialog as the user drives it: the newest record is selected, the
+// printer dialog asks for two children, the numbers window lists them.
+TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndListsThem)
+{
+    auto master = Master(EwbCompany::Ky);
+    ASSERT_TRUE(master->Virtual_Execute_Print());
+    QString label, memo;
+    modaldriver::WhenShown<TDlgCopyChildEwbNo>([&label, &memo](TDlgCopyChildEwbNo* d) {
+        label = d->lblText->text();
+        memo = d->Memo1->toPlainText();
+        d->btnOK->click();
+    });
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>([](TDlgSelectEwbPrinterForRecord* d) {
+        EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("打印子单 - ")));
+        EXPECT_FALSE(d->grpBasicCopies->isVisible());
+        d->EditChildCount->setValue(2);
+        d->btnOK->click();
+    });
+    int rows = 0;
+    modaldriver::WhenShown<TDlgPrintChildEwb>([&rows](TDlgPrintChildEwb* d) {
+        rows = d->frmTrack->lvMain->topLevelItemCount();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgPrintChildEwb_UI::Show(nullptr));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(label, QStringLiteral("恭喜，已经将打印任务发送给打印机！（母单0个，子单2个）"));
+    EXPECT_TRUE(memo.contains(QStringLiteral("第2个子单：KY1-3"))) << memo.toStdString();
+    EXPECT_EQ(pdf.jobs.size(), 3);
 }
 
 } // namespace directactionstest_detail

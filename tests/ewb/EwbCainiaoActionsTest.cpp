@@ -1,4 +1,5 @@
 #include "ewb/model/EwbCainiaoActions.h"
+#include "ewb/model/EwbOldRecords.h"
 
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
@@ -527,4 +528,52 @@ TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeeps
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(options.EwbPrinters.GetPrinterName_ByTemplateID(kTemplateID), dlg.cboPrinter->currentText());
     EXPECT_TRUE(options.Ewb.NeedLogoTemplates().IsNeedLogo(kTemplateID));
+}
+
+// A Cainiao label printed again: the stored print data goes to the component
+// with the logos off; the gateway is not asked and no record is written.
+TEST_F(EwbCainiaoActionsTest, AReprintSendsTheStoredLabelWithoutLogosAndAsksNoGateway)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000011"))));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out));
+    const int commands = component->Requests().size();
+    TPrintOldEwbAction::PauseMs() = 0;
+    int asked = 0;
+    TPrintOldEwbAction::PrinterDialog() = [&asked](QWidget*, int ATemplateID) {
+        asked += ATemplateID == kTemplateID;
+        return true;
+    };
+
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(out.TrackID));
+    EXPECT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+    const QStringList sent = component->Requests().mid(commands);
+    QStringList cmds;
+    for (const QString& text : sent) {
+        const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+        const QString cmd = o.value(QStringLiteral("cmd")).toString();
+        if (cmd == QLatin1String("setPrinterConfig")) {
+            const QJsonObject printer = o.value(QStringLiteral("printer")).toObject();
+            EXPECT_FALSE(printer.value(QStringLiteral("needTopLogo")).toBool(true)) << text.toStdString();
+            EXPECT_FALSE(printer.value(QStringLiteral("needBottomLogo")).toBool(true));
+        }
+        if (cmd == QLatin1String("print")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("encryptedData"))) << text.toStdString();
+        }
+        if (cmd != QLatin1String("getAgentInfo"))
+            cmds << cmd;
+    }
+    EXPECT_EQ(cmds, QStringList({QStringLiteral("setPrinterConfig"), QStringLiteral("print")}));
+
+    // Printed before the answer was stored: nothing to send, nothing said.
+    track.EwbResponseJson.clear();
+    const int shown = ui.Messages.size();
+    EXPECT_FALSE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track));
+    EXPECT_EQ(ui.Messages.size(), shown);
+    TPrintOldEwbAction::PrinterDialog() = nullptr;
+    TPrintOldEwbAction::PauseMs() = 1;
 }

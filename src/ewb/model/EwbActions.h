@@ -142,6 +142,8 @@ public:
     TEwbChildAction_Output FOutput;
 
     virtual bool Virtual_Execute() { return false; }
+    // False for a courier whose children come only with their master.
+    virtual bool CanAppendToOldMaster() const { return true; }
     // False (with a message) when the master's record was given back: a
     // cancelled number gets no children. Subclasses call it first.
     bool CheckMasterNotCancelled() const;

@@ -791,6 +791,12 @@ bool TEwbChildAction_Sure::Virtual_Execute()
 {
     if (!CheckMasterNotCancelled())
         return false;
+    if (FInput.ChildMode == TChildMode::cmAppendChild) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("速尔的子单只能和母单一起打印，不能给已打印的母单增加子单！"),
+            QStringLiteral("增加子单"), 16);
+        return false;
+    }
     TBillNames* names = BillNames();
     if (!names || !names->Find_EwbBill_1002())
         return false;

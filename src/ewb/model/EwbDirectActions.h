@@ -228,6 +228,8 @@ public:
 class TEwbChildAction_Sure : public TEwbDirectChildAction {
 public:
     bool Virtual_Execute() override;
+    // Sure numbers its children in the master's answer only.
+    bool CanAppendToOldMaster() const override { return false; }
 };
 
 class TEwbCancelAction_Yunda : public TEwbCancelAction {

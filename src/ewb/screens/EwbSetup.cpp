@@ -7,12 +7,18 @@
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbCainiaoActions.h"
+#include "ewb/model/EwbOldRecords.h"
+#include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FormEwb.h"
+#include "ewb/screens/FormEwbBillDesigner.h"
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
+#include "ewb/screens/FrameEwb.h"
 
 void TEwbSetup::InstallHooks()
 {
@@ -30,6 +36,15 @@ void TEwbSetup::InstallHooks()
         return list ? list->FirstTemplateID() : 0;
     };
     TDlgDeleteBillTemplates::CloudTemplates() = &TEwbSetup::FavouriteCloudTemplates;
+    // The print records name their Cainiao templates and couriers.
+    TExpressTrackNames::CloudTemplateName = [](int ATemplateID) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->GetTemplateName_ByTemplateID(ATemplateID) : QString();
+    };
+    TExpressTrackNames::CloudCompanyName = [](int ATemplateID) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->GetCompanyName_ByTemplateID(ATemplateID) : QString();
+    };
     TDirectCourierSetup::Install();
 }
 
@@ -79,6 +94,15 @@ void TEwbSetup::InstallScreenHooks()
         return action->Virtual_Execute();
     };
     TExpressImportHooks::ShowPrintEwbForP2() = &TFormPrintEwbForP2_UI::Show;
+    TExpressTrackHooks::ShowEwbTrackView = &TDlgEwbTrackView_UI::Show_ByTrack;
+    TPrintOldEwbAction::PrinterDialog() = &TEwbRecordPrinterDialogs::Show_ForOldEwb;
+    FrameEwbHooks().ShowChildEwb = [](TFrameEwb* AFrame) { TDlgPrintChildEwb_UI::Show(AFrame->window()); };
+    FrameEwbHooks().ShowOldEwb = [](TFrameEwb* AFrame) { TDlgPrintOldEwb_UI::Show(AFrame->window()); };
+    FrameEwbHooks().ShowDesigner = [](TFrameEwb* AFrame, int ATemplateID, const TEwbContentRecord& AContent) {
+        TFormEwbBillDesignerUI::Show(AFrame->window(), ATemplateID, AContent);
+    };
+    FrameEwbHooks().ShowCainiaoWizard
+        = [](TFrameEwb* AFrame) { TDlgRegisterCainiaoSteps_UI::Show(AFrame->window()); };
 }
 
 QList<TFavouriteCloudTemplate> TEwbSetup::FavouriteCloudTemplates()

@@ -1,0 +1,293 @@
+#include "ewb/model/EwbOldRecords.h"
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
+#include "ewb/model/CainiaoApiMessages.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbDirectActions.h"
+#include "ewb/model/PrintComponent.h"
+#include "utils/system/xRes.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+#include <QUrl>
+
+namespace ewboldrecords_detail {
+
+QString PrinterOf(int ATemplateID)
+{
+    const TOptions* options = Options();
+    return options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
+}
+
+bool AskPrinter(QWidget* AOwner, int ATemplateID)
+{
+    const auto& dialog = TPrintOldEwbAction::PrinterDialog();
+    return dialog ? dialog(AOwner, ATemplateID) : true;
+}
+
+} // namespace ewboldrecords_detail
+
+namespace eor = ewboldrecords_detail;
+
+// ---------------------------------------------------------------- reprint
+
+TPrintOldEwbAction::TPrinterDialog& TPrintOldEwbAction::PrinterDialog()
+{
+    static TPrinterDialog dialog;
+    return dialog;
+}
+
+int& TPrintOldEwbAction::PauseMs()
+{
+    static int ms = 1;
+    return ms;
+}
+
+void TPrintOldEwbAction::Pause(int AMs) const
+{
+    QCoreApplication::processEvents();
+    if (PauseMs() > 0)
+        QThread::msleep(ulong(AMs));
+}
+
+QString TPrintOldEwbAction::ReprintRefusal(const TExpressTrack& ATrack)
+{
+    if (ATrack.CopiesCount == EwbState::Cancelled)
+        return QStringLiteral("电子面单%1已经回收，不能再打印！").arg(ATrack.RealEwbNo());
+    return QString();
+}
+
+bool TPrintOldEwbAction::DoPrint()
+{
+    if (!FTrack)
+        return false;
+    const QString refusal = ReprintRefusal(*FTrack);
+    if (!refusal.isEmpty()) {
+        TProcedure::MsgBox(FCaller, refusal, QStringLiteral("重打旧电子面单"), 48);
+        return false;
+    }
+    return TEwbUtils::IsCainiaoTemplateID(FTrack->TemplateID) ? DoPrint_Cainiao() : DoPrint_Direct();
+}
+
+bool TPrintOldEwbAction::DoPrint_Cainiao()
+{
+    const TExpressTrack& t = *FTrack;
+    if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true))
+        return false;
+    if (t.EwbNo.trimmed().isEmpty() || t.EwbResponseJson.trimmed().isEmpty()
+        || t.EwbContent.trimmed().isEmpty())
+        return false;
+    const TCainiaoTemplateList* list = CainiaoTemplateList();
+    const TCainiaoTemplate* tpl = list ? list->Find_ByTemplateID(t.TemplateID) : nullptr;
+    if (!tpl
+        || !TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
+            tpl->CustomAreaTemplateName))
+        return false;
+
+    QString error;
+    const QJsonObject o = QJsonDocument::fromJson(t.EwbResponseJson.toUtf8()).object();
+    const auto answer = TCainiaoJsonReader::ReadRecord<T_Response_TmsWaybillGet>(o, error);
+    if (!answer || answer->waybillCloudPrintResponseList.isEmpty())
+        return false;
+    const QString printData = answer->waybillCloudPrintResponseList.first().printData;
+    if (printData.trimmed().isEmpty())
+        return false;
+    const TCainiaoIsvCustomAreaTemplateList* areas = CainiaoIsvCustomAreaTemplateList();
+    const QString areaUrl = areas ? areas->GetUrl_ByName(tpl->CustomAreaTemplateName) : QString();
+    TEwbContentRecord content;
+    content.FromLastValuesText(t.EwbContent);
+    const QString remark = content.GetGoodsInfoAndRemark();
+
+    if (!eor::AskPrinter(FCaller, t.TemplateID))
+        return false;
+    const QString printer = eor::PrinterOf(t.TemplateID);
+    SetWaitingPanelText(QStringLiteral("正在重打菜鸟电子面单..."));
+    double hor = 0;
+    double ver = 0;
+    list->GetTemplateOffset_ByTempalteID(t.TemplateID, hor, ver);
+    // The stored label already carries what it needs: no logos over it.
+    if (!TCainiaoClientFunctions::SetPrinterConfig_NeedLogoOffset(
+            true, printer, false, false, tpl->PaperWidth, tpl->PaperHeight, hor, ver)) {
+        CloseWaitingPanel();
+        return false;
+    }
+    const bool printed = TCainiaoClientFunctions::Print(true, printer, printData, areaUrl, remark);
+    Pause(1000);
+    CloseWaitingPanel();
+    if (printed)
+        ShowHintPanel(QStringLiteral("打印任务已经发送给打印机"), 64);
+    Pause(300);
+    return printed;
+}
+
+bool TPrintOldEwbAction::DoPrint_Direct()
+{
+    const TExpressTrack& t = *FTrack;
+    if (!eor::AskPrinter(FCaller, t.TemplateID))
+        return false;
+    bool billFound = false;
+    TEwbMasterActionUtils::PrepareEwbPrinter(t.TemplateID, billFound);
+    if (!billFound)
+        return false;
+    TEwbLabelJob job;
+    job.TemplateID = t.TemplateID;
+    job.Content = t.EwbContentRecord();
+    job.WriteContent = false;
+    job.RestoreValuesText = t.InnerValuesText;
+    job.Values
+        = {{TEwbLabelField::EwbNo, t.RealEwbNo(), QString()}, {TEwbLabelField::MasterNo, t.EwbNo, QString()}};
+    job.Caller = FCaller;
+    SetWaitingPanelText(QStringLiteral("正在重打直连电子面单..."));
+    const int trackID = t.TrackID;
+    // The old record is the label's record: its print marks it printed, no new one is written.
+    const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(job, [trackID](TBillSheet&) { return trackID; });
+    Pause(500);
+    SetWaitingPanelText(QStringLiteral("打印任务已经发送给打印机"));
+    Pause(1000);
+    CloseWaitingPanel();
+    if (outcome == TEwbLabelOutcome::Printed && FTrack->CopiesCount == EwbState::Obtained)
+        FTrack->CopiesCount = EwbState::Printed;
+    return outcome == TEwbLabelOutcome::Printed;
+}
+
+bool TPrintOldEwbAction_UI::Execute(QWidget* ACallerForm, QWidget* AHintContainer, TExpressTrack* ATrack)
+{
+    TPrintOldEwbAction action;
+    action.FCaller = ACallerForm;
+    action.FHintContainer = AHintContainer;
+    action.FTrack = ATrack;
+    return action.DoPrint();
+}
+
+// ---------------------------------------------------------------- children
+
+QString TEwbAppendChildren::SupportChildRefusal(int ATemplateID)
+{
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID))
+        return QStringLiteral("这是一个菜鸟电子面单打印记录，菜鸟电子面单不支持子单功能！");
+    const TBillTemplateList* templates = BillTemplateList();
+    const int billID = templates ? templates->GetBillID_ByTemplateID(ATemplateID) : 0;
+    if (billID == 1001)
+        return QStringLiteral("这是传统五联快递单，传统五联单不支持子单功能！");
+    if (billID != 1002)
+        return QStringLiteral("不是电子面单，不支持子单功能！");
+    const std::unique_ptr<TEwbChildAction> action = TEwbChildActionFactory::CreateChildAction(ATemplateID);
+    const TBillCompanyList* companies = BillCompanyList();
+    const QString company = companies ? companies->GetCompanyName_ByTemplateID(ATemplateID) : QString();
+    if (!action)
+        return QStringLiteral("【%1】不支持子单功能！").arg(company);
+    // Some couriers hand out children only together with their master.
+    if (!action->CanAppendToOldMaster())
+        return QStringLiteral("【%1】的子单只能和母单一起打印，不能给已打印的母单增加子单！").arg(company);
+    return QString();
+}
+
+bool TEwbAppendChildren::Check_IsSupportChild(QWidget* ACaller, int ATemplateID)
+{
+    const QString refusal = SupportChildRefusal(ATemplateID);
+    if (refusal.isEmpty())
+        return true;
+    TProcedure::MsgBox(ACaller, refusal, QString(), 16);
+    return false;
+}
+
+bool TEwbAppendChildren::Run(
+    QWidget* ACaller, QWidget* AHintContainer, int AMasterTrackID, int ACount, QString& AChildEwbNos)
+{
+    AChildEwbNos.clear();
+    std::unique_ptr<TEwbChildAction> action;
+    {
+        TExpressTrack master;
+        if (!master.LoadFromDB(AMasterTrackID))
+            return false;
+        action = TEwbChildActionFactory::CreateChildAction(master.TemplateID);
+    }
+    if (!action || ACount <= 0)
+        return false;
+    action->FCaller = ACaller;
+    action->FHintContainer = AHintContainer;
+    if (!action->FInput.FMasterTrack->LoadFromDB(AMasterTrackID))
+        return false;
+    const TExpressTrack& m = *action->FInput.FMasterTrack;
+    action->FInput.FMasterRecord.EwbNo = m.EwbNo;
+    action->FInput.FMasterRecord.VROrderNo = m.VROrderNo;
+    action->FInput.FMasterRecord.TrackID = m.TrackID;
+    action->FInput.ChildEwbCount = ACount;
+    action->FInput.ChildMode = TChildMode::cmAppendChild;
+    if (!action->Virtual_Execute())
+        return false;
+    AChildEwbNos = action->FOutput.ChildEwbNos;
+    return true;
+}
+
+bool TEwbChildNumbersText::Make(int AMasterTrackID, const QString& AChildEwbNos, bool AMasterAndChild)
+{
+    Label.clear();
+    MemoLines.clear();
+    TExpressTrack master;
+    if (!master.LoadFromDB(AMasterTrackID) || master.EwbNo.trimmed().isEmpty())
+        return false;
+    TExpressTrackList children;
+    if (!children.LoadRecords_ChildEwbs(master.EwbNo) || children.Count() == 0)
+        return false;
+    const QStringList news = AChildEwbNos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (news.isEmpty())
+        return false;
+    Label = QStringLiteral("恭喜，已经将打印任务发送给打印机！（母单%1个，子单%2个）")
+                .arg(AMasterAndChild ? 1 : 0)
+                .arg(news.size());
+    MemoLines << QString()
+              << QStringLiteral("快递公司：%1").arg(TExpressTrackNames::CompanyName(master.TemplateID))
+              << QStringLiteral("快递单号：%1").arg(master.EwbNo);
+    for (int i = 0; i < children.Count(); ++i)
+        MemoLines << QStringLiteral("第%1个子单：%2").arg(i + 1).arg(children.Items(i)->ChildEwbNo);
+    if (!AMasterAndChild) {
+        MemoLines << QString() << QStringLiteral("------------ 本次打印 ------------");
+        for (const QString& no : news)
+            MemoLines << QStringLiteral("子单单号：%1").arg(no.trimmed());
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- view
+
+QString TEwbTrackViewPage::Title(const TExpressTrack& ATrack)
+{
+    return QStringLiteral("%1 - 快递单号%2 - %3")
+        .arg(TExpressTrackNames::TemplateName(ATrack.TemplateID), ATrack.EwbNo, ATrack.ReceiverName);
+}
+
+QString TEwbTrackViewPage::PictureSource(const TExpressTrack& ATrack)
+{
+    const QString path = ATrack.MakeJpgFilePath();
+    const TApp* app = App();
+    if (app && app->IsLanClientDeployment() && !QFileInfo::exists(path))
+        return ATrack.MakeJpgUrl();
+    return path;
+}
+
+QString TEwbTrackViewPage::Html(const QString& APictureSource)
+{
+    QString page = TxRes::ReadStringsFromRes(QStringLiteral("html_EwbTrackView_html"), QStringLiteral("RES"));
+    if (page.isEmpty())
+        return QString();
+    QString src = APictureSource;
+    // A local picture goes into the page itself: a page written into the
+    // browser may not read local files.
+    if (!src.startsWith(QLatin1String("http"), Qt::CaseInsensitive) && !src.isEmpty()) {
+        QFile file(src);
+        src = file.open(QIODevice::ReadOnly)
+            ? QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(file.readAll().toBase64())
+            : QString();
+    }
+    return page.replace(QStringLiteral("IMAGE_URL"), src.toHtmlEscaped());
+}

@@ -1,0 +1,131 @@
+#pragma once
+// Screens around electronic waybills printed earlier: choosing a master for
+// child waybills (TDlgPrintChildEwb), choosing a record to print again
+// (TDlgPrintOldEwb), the child numbers after a run (TDlgCopyChildEwbNo), the
+// view of one record with its label picture (TDlgEwbTrackView) and the
+// printer dialog's old-waybill and child modes.
+
+#include "ewb/screens/EwbDialogs.h"
+#include "ui/BaseDlgOKCancel.h"
+#include "ui/BaseFormSizable.h"
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TExpressTrack;
+class TFrameExpressTrackListView;
+class TFrameExpressTrackMemo;
+
+// The printer dialog for a reprint (offsets, no copies) or for children
+// (the number of children instead of copies).
+class TDlgSelectEwbPrinterForRecord : public TDlgSelectEwbPrinter {
+    Q_OBJECT
+public:
+    explicit TDlgSelectEwbPrinterForRecord(QWidget* AOwner = nullptr);
+    QGroupBox* grpChildCopies = nullptr;
+    QSpinBox* EditChildCount = nullptr;
+    void Init_ForOld(int ATemplateID);
+    void Init_ForChild(int ATemplateID);
+
+protected:
+    bool CheckAndSave() override;
+};
+
+class TEwbRecordPrinterDialogs {
+public:
+    TEwbRecordPrinterDialogs() = delete;
+    static bool Show_ForOldEwb(QWidget* AOwner, int ATemplateID);
+    static bool Show_ForChildEwb(QWidget* AOwner, int ATemplateID, int& ACopies);
+};
+
+// A list of the electronic-waybill records, newest last.
+class TDlgEwbTrackList : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgEwbTrackList(QWidget* AOwner = nullptr);
+    TFrameExpressTrackListView* frmTrack = nullptr;
+    QFrame* pnlTopToolbar = nullptr;
+    QToolButton* btnRecent10 = nullptr;
+    // "最近10条记录": the 10 newest records, the last one selected.
+    void LoadRecent10();
+
+protected:
+    void FormActivate() override;
+    // The selected record; null (the list shows its hint) when none.
+    TExpressTrack* SelectedTrackOrHint();
+};
+
+class TDlgPrintOldEwb : public TDlgEwbTrackList {
+    Q_OBJECT
+public:
+    explicit TDlgPrintOldEwb(QWidget* AOwner = nullptr);
+
+protected:
+    bool CheckAndSave() override;
+};
+
+class TDlgPrintOldEwb_UI {
+public:
+    TDlgPrintOldEwb_UI() = delete;
+    static bool Show(QWidget* AOwner);
+};
+
+class TDlgPrintChildEwb : public TDlgEwbTrackList {
+    Q_OBJECT
+public:
+    explicit TDlgPrintChildEwb(QWidget* AOwner = nullptr);
+
+protected:
+    bool CheckAndSave() override;
+};
+
+class TDlgPrintChildEwb_UI {
+public:
+    TDlgPrintChildEwb_UI() = delete;
+    static bool Show(QWidget* AOwner);
+};
+
+class TDlgCopyChildEwbNo : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgCopyChildEwbNo(QWidget* AOwner = nullptr);
+    QLabel* lblText = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    bool Init_(int AMasterTrackID, const QString& AChildEwbNos, bool AMasterAndChild);
+};
+
+class TDlgCopyChildEwbNo_UI {
+public:
+    TDlgCopyChildEwbNo_UI() = delete;
+    static bool Show(QWidget* AOwner, int AMasterTrackID, bool AMasterAndChild, const QString& AChildEwbNos);
+};
+
+class TDlgEwbTrackView : public TBaseFormSizable_WithTopToolBar {
+    Q_OBJECT
+public:
+    explicit TDlgEwbTrackView(QWidget* AOwner = nullptr);
+    ~TDlgEwbTrackView() override;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* tsPicture = nullptr;
+    QWidget* tsData = nullptr;
+    // The embedded browser, or null in a build without it (then lblPicture).
+    QWidget* WebBrowser1 = nullptr;
+    QLabel* lblPicture = nullptr;
+    TFrameExpressTrackMemo* frmMemo = nullptr;
+    QToolButton* btnPrintOld = nullptr;
+    bool Init_ByTrack(TExpressTrack* ATrack);
+    // The page the view opens on (kept for the run).
+    static int& LastPageIndex();
+
+private:
+    TExpressTrack* FTrack = nullptr;
+};
+
+class TDlgEwbTrackView_UI {
+public:
+    TDlgEwbTrackView_UI() = delete;
+    static bool Show_ByTrack(QWidget* AOwner, TExpressTrack* ATrack);
+};

@@ -1,0 +1,196 @@
+#include "ewb/model/CainiaoAuth.h"
+
+#include "EwbTestSupport.h"
+#include "app/Software.h"
+#include "app/Sys.h"
+#include "bill/BillDbTest.h"
+#include "data/firebird/FbStatement.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
+
+#include <QCryptographicHash>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace cainiaoauthtest {
+
+const QString kExchange = QStringLiteral("/api/permission/exchangeToken.do");
+
+QByteArray TokensReply(const QStringList& AApis)
+{
+    QStringList items;
+    for (const QString& api : AApis)
+        items << QStringLiteral(R"({"accessCode":"c1","accessToken":"TOKEN-%1-SECRETVALUE","apiId":"%1",)"
+                                R"("grantBy":"u","principal":"p","expireDate":"2027-12-14 10:30:00"})")
+                     .arg(api);
+    return QStringLiteral(R"({"success":true,"accessTokens":[%1]})")
+        .arg(items.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
+class CainiaoAuthTest : public billdbtest::BillDbTest {
+protected:
+    void SetUp() override
+    {
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.start());
+        gateway = std::make_unique<ewbtest::GatewayScope>(server.baseUrl());
+        TCainiaoAuthSettings s;
+        s.GrantRoot = server.baseUrl();
+        s.ExchangeRoot = server.baseUrl();
+        TCainiaoAuthSettings::SetCurrent(s);
+        if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+            db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+            db.CommitTrans();
+        }
+        sys.Setting()->Cainiao->AccessToken = QStringLiteral("OLD-TOKEN");
+    }
+    void TearDown() override
+    {
+        TCainiaoAuthSettings::ResetCurrent();
+        gateway.reset();
+        BillDbTest::TearDown();
+    }
+    QString StoredSettingText()
+    {
+        QString stored;
+        connection.OpenSql(QStringLiteral("select SettingText from t_Sys where ID=1"), TAnyDBBindValues(),
+            [&stored](fb::Statement& st) {
+                if (st.fetch())
+                    stored = st.value(0).toString();
+            });
+        return stored;
+    }
+
+    ScriptedUi ui;
+    FakeHttpServer server;
+    std::unique_ptr<ewbtest::GatewayScope> gateway;
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+};
+
+// The exchange: code, key and signature as the platform checks them, the
+// tokens stored at once and shown masked.
+TEST_F(CainiaoAuthTest, TheExchangeSignsTheCodeStoresEveryTokenAndShowsThemMasked)
+{
+    server.on("GET", kExchange,
+        FakeHttpResponse::json(
+            200, TokensReply({QStringLiteral("TMS_WAYBILL_GET"), QStringLiteral("TMS_WAYBILL_DISCARD")})));
+    const QString code = QStringLiteral("a&b=c");
+    ASSERT_TRUE(TGetAccessToken_UI::GetAccessTokens(nullptr, code)) << ui.LastMessage().toStdString();
+
+    const FakeHttpRequest rq = server.lastRequest();
+    EXPECT_EQ(rq.queryValue(QStringLiteral("accessCode")), code) << rq.query.toStdString();
+    EXPECT_EQ(rq.queryValue(QStringLiteral("isvAppKey")), QStringLiteral("123456"));
+    const QString sign = QString::fromLatin1(QCryptographicHash::hash(
+        (code + QStringLiteral(",123456,") + gateway->Secret).toUtf8(), QCryptographicHash::Md5)
+                                                 .toHex());
+    EXPECT_EQ(rq.queryValue(QStringLiteral("sign")), sign);
+    EXPECT_EQ(sign, sign.toLower());
+
+    const TSettingField_Cainiao& c = *sys.Setting()->Cainiao;
+    EXPECT_EQ(c.AccessToken, QStringLiteral("TOKEN-TMS_WAYBILL_GET-SECRETVALUE"));
+    EXPECT_EQ(c.GetExpireDateString(), QStringLiteral("2027-12-14 10:30"));
+    EXPECT_EQ(c.ApiTokenList()->Count(), 2);
+    EXPECT_TRUE(StoredSettingText().contains(QStringLiteral("TOKEN-TMS_WAYBILL_DISCARD-SECRETVALUE")));
+
+    const QString shown = ui.LastMessage();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("恭喜，关联成功！"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("有效期到 2027-12-14 10:30")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("SECRETVALUE"))) << shown.toStdString();
+    const QString log = gateway->Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("CainiaoGetAccessToken.Response"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("SECRETVALUE"))) << log.toStdString();
+}
+
+// Every refused reply leaves the stored token as it was and says why.
+TEST_F(CainiaoAuthTest, ARefusedReplyStoresNothingAndSaysWhy)
+{
+    const struct {
+        QByteArray reply;
+        QString message;
+    } cases[] = {
+        {TokensReply({QStringLiteral("TMS_WAYBILL_DISCARD"), QStringLiteral("TMS_WAYBILL_SUBSCRIPTION_QUERY"),
+             QStringLiteral("CLOUDPRINT_ISV_TEMPLATES")}),
+            QStringLiteral("调用Cainiao.GetAccessToken出错，没有TMS_WAYBILL_GET的记录")},
+        {R"({"success":false,"state":"9","errorMsg":"accessCode expired","desc":""})",
+            QStringLiteral("accessCode expired")},
+        {R"({"success":false,"accessTokens":[]})",
+            QStringLiteral("调用Cainiao.GetAccessToken出错，返回的success=false")},
+        {R"({"success":true,"accessTokens":[]})",
+            QStringLiteral("调用Cainiao.GetAccessToken出错，返回的AccessToken个数为0")},
+        {"<html>busy</html>", QStringLiteral("调用Cainiao.GetAccessToken出错，返回的内容不是json")},
+        {"  ", QStringLiteral("调用Cainiao.GetAccessToken出错，返回的内容为空")},
+    };
+    for (const auto& c : cases) {
+        server.on("GET", kExchange, FakeHttpResponse::json(200, c.reply));
+        EXPECT_FALSE(TGetAccessToken_UI::GetAccessTokens(nullptr, QStringLiteral("CODE1")));
+        EXPECT_EQ(ui.LastMessage(), c.message) << c.reply.toStdString();
+        EXPECT_EQ(sys.Setting()->Cainiao->AccessToken, QStringLiteral("OLD-TOKEN"));
+    }
+    EXPECT_FALSE(StoredSettingText().contains(QStringLiteral("SECRETVALUE")));
+
+    // An address that is neither https nor this computer is never asked.
+    const int asked = server.requestCount();
+    TCainiaoAuthSettings s;
+    s.ExchangeRoot = QStringLiteral("http://203.0.113.9");
+    TCainiaoAuthSettings::SetCurrent(s);
+    EXPECT_FALSE(TGetAccessToken_UI::GetAccessTokens(nullptr, QStringLiteral("CODE1")));
+    EXPECT_EQ(server.requestCount(), asked);
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("Http网络异常"));
+}
+
+// What the association dialogs read from the grant page and the user.
+TEST_F(CainiaoAuthTest, CodesAreReadFromPastedTypedTextsAndTheCallbackAddress)
+{
+    EXPECT_EQ(TAssoVrelUtils::CodeOfPastedText(QStringLiteral("临时令牌：ABC")), QStringLiteral("ABC"));
+    EXPECT_EQ(TAssoVrelUtils::CodeOfPastedText(QStringLiteral("：ABC")), QStringLiteral("ABC"));
+    EXPECT_EQ(TAssoVrelUtils::CodeOfTypedText(QStringLiteral("临时令牌:XYZ ")), QStringLiteral("XYZ"));
+    EXPECT_EQ(TAssoVrelUtils::CodeOfTypedText(QStringLiteral("临时令牌：XYZ")), QStringLiteral("XYZ"));
+    const QString callback = TAssoVrelUtils::VrelCallbackUrl_NoAnchor();
+    EXPECT_TRUE(callback.endsWith(QStringLiteral("/CainiaoAuth/AssoCallBack")));
+    EXPECT_FALSE(callback.contains(QStringLiteral("//CainiaoAuth")));
+    EXPECT_EQ(TAssoVrelUtils::AccessCodeOfUrl(callback + QStringLiteral("?x=1&accessCode=Q77")),
+        QStringLiteral("Q77"));
+    EXPECT_EQ(TAssoVrelUtils::AccessCodeOfUrl(callback + QStringLiteral("?accessCode=Q78&y=2")),
+        QStringLiteral("Q78"));
+
+    const QUrlQuery grant(QUrl(TAssoVrelUtils::MakeAssoEntranceUrl_WinXP()).query());
+    EXPECT_EQ(grant.queryItemValue(QStringLiteral("ext")), QStringLiteral("WinXP"));
+    EXPECT_EQ(grant.queryItemValue(QStringLiteral("redirectUrl"), QUrl::FullyDecoded),
+        TAssoVrelUtils::VrelCallbackUrl_WithAnchor());
+}
+
+// The account lines of the set-up wizard.
+TEST_F(CainiaoAuthTest, TheWizardTellsTheDaysLeftOrPastAndListsDifferingTokens)
+{
+    const TDateTime today = dtv::EncodeDate(2026, 12, 14);
+    EXPECT_EQ(TCainiaoAccountTexts::DaysText(today + 10.5, today), QStringLiteral("还剩10天"));
+    EXPECT_EQ(
+        TCainiaoAccountTexts::DaysText(today - 3, today), QStringLiteral("通行证已经过期！过期3天！！"));
+
+    TSettingField_Cainiao c;
+    EXPECT_EQ(TCainiaoAccountTexts::TokenLines(c, today).value(1),
+        QStringLiteral("菜鸟账号通行证为空，无法使用菜鸟电子面单。"));
+    TMyUtils::ApplyApiTokens(c,
+        {{QString(), QStringLiteral("SAME-TOKEN-0001"), QStringLiteral("TMS_WAYBILL_GET"), QString(),
+            QString(), today + 10.5}});
+    EXPECT_EQ(TCainiaoAccountTexts::TokenLines(c, today).last(),
+        QStringLiteral("通行证有效期到：2026-12-24 12:00，还剩10天"));
+    TMyUtils::ApplyApiTokens(c,
+        {{QString(), QStringLiteral("TOKEN-A-0000001"), QStringLiteral("TMS_WAYBILL_GET"), QString(),
+             QString(), today},
+            {QString(), QStringLiteral("TOKEN-B-0000002"), QStringLiteral("TMS_WAYBILL_DISCARD"), QString(),
+                QString(), today}});
+    const QStringList lines = TCainiaoAccountTexts::TokenLines(c, today);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("TMS_WAYBILL_GET"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("TOKE****0001  有效期到2026-12-14 00:00")))
+        << lines[2].toStdString();
+}
+
+} // namespace cainiaoauthtest

@@ -1,0 +1,211 @@
+#include "ewb/screens/EwbOldRecordDialogs.h"
+
+#include "app/App.h"
+#include "bill/BillDbTest.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/FormExpressTrack.h"
+#include "bill/printing/FrameBillForEwb.h"
+#include "bill/printing/FrameExpressTrackListView.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "bill/screens/BillPanel.h"
+#include "data/AnyDBTransaction.h"
+#include "ewb/model/EwbOldRecords.h"
+#include "ewb/screens/CainiaoAccountDialogs.h"
+#include "ewb/screens/EwbSetup.h"
+#include "ewb/screens/FormEwbBillDesigner.h"
+#include "ewb/screens/FrameEwb.h"
+#include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace ewbtrackviewtest {
+
+class EwbTrackViewTest : public billdbtest::BillDbTest {
+protected:
+    void TearDown() override
+    {
+        TExpressTrackHooks::ShowEwbTrackView = nullptr;
+        TPrintOldEwbAction::PrinterDialog() = nullptr;
+        if (!picture.isEmpty())
+            QFile::remove(picture);
+        BillDbTest::TearDown();
+    }
+    // A direct-courier record with its label picture.
+    int StoreRecord()
+    {
+        TBillTemplate tpl;
+        tpl.TemplateID = 880003;
+        tpl.BillID = 1002;
+        tpl.CompanyID = 10057;
+        tpl.TemplateName = QStringLiteral("跨越电子面单");
+        tpl.PaperWidthMM = 100;
+        tpl.PaperHeightMM = 150;
+        EXPECT_TRUE(tpl.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        TExpressTrack t;
+        t.TemplateID = 880003;
+        t.EwbNo = QStringLiteral("KY20001");
+        t.ReceiverName = QStringLiteral("张三");
+        t.GoodsContent = QStringLiteral("衣服");
+        t.OpenPlatform = QStringLiteral("vr\\ky");
+        t.CopiesCount = 1;
+        t.PrintedDateTime = dtv::EncodeDate(2026, 12, 14);
+        EXPECT_TRUE(TAnyDBTransaction::Run(db, [&t] { return t.DB_Insert(); }));
+        picture = t.MakeJpgFilePath();
+        QDir().mkpath(QFileInfo(picture).path());
+        QImage image(600, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        EXPECT_TRUE(image.save(picture, "JPG"));
+        return t.TrackID;
+    }
+
+    ScriptedUi ui;
+    QString picture;
+};
+
+// Reached from the record list's "查看/重打": without the embedded browser
+// the view shows the picture and the record's data, and it reopens on the
+// sheet it was closed on.
+TEST_F(EwbTrackViewTest, TheRecordListOpensTheViewWithPictureAndDataOnTheLastSheet)
+{
+    StoreRecord();
+    TEwbSetup::InstallScreenHooks();
+    ASSERT_TRUE(TExpressTrackHooks::ShowEwbTrackView);
+    TFrameExpressTrackListView list;
+    ASSERT_TRUE(list.LoadAndDisplay_Ewb_Recent(10));
+    list.lvMain->setCurrentItem(list.lvMain->topLevelItem(0));
+
+    QString title, memo;
+    int width = 0;
+    TDlgEwbTrackView::LastPageIndex() = 0;
+    modaldriver::WhenShown<TDlgEwbTrackView>([&](TDlgEwbTrackView* d) {
+        title = d->windowTitle();
+        EXPECT_EQ(d->WebBrowser1, nullptr);
+        ASSERT_NE(d->lblPicture, nullptr);
+        width = d->lblPicture->pixmap().width();
+        memo = d->frmMemo->Memo1->toPlainText();
+        d->PageControl1->setCurrentIndex(1);
+        d->close();
+    });
+    EXPECT_TRUE(list.Sub_RePrint());
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" - 快递单号KY20001 - 张三"))) << title.toStdString();
+    EXPECT_EQ(width, 400);
+    EXPECT_TRUE(memo.contains(QStringLiteral("KY20001"))) << memo.toStdString();
+
+    int page = -1;
+    modaldriver::WhenShown<TDlgEwbTrackView>([&page](TDlgEwbTrackView* d) {
+        page = d->PageControl1->currentIndex();
+        d->close();
+    });
+    EXPECT_TRUE(list.Sub_RePrint());
+    EXPECT_EQ(page, 1);
+
+    // The page the embedded browser gets: the picture itself, at most 400 pixels wide.
+    TExpressTrack t;
+    ASSERT_TRUE(t.LoadFromDB(list.SelectedTrack()->TrackID));
+    const QString html = TEwbTrackViewPage::Html(TEwbTrackViewPage::PictureSource(t));
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"data:image/jpeg;base64,")))
+        << html.left(300).toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("max-width:400px")));
+
+    // A LAN client without the picture asks the master for it.
+    TApp app;
+    ScopedSlot<TApp> appSlot {AppSlot(), &app};
+    app.FAppDeployment = TAppDeployment::adLanClient;
+    EXPECT_EQ(TEwbTrackViewPage::PictureSource(t), picture);
+    QFile::remove(picture);
+    const QString remote = TEwbTrackViewPage::PictureSource(t);
+    EXPECT_TRUE(remote.startsWith(QStringLiteral("http://"))) << remote.toStdString();
+    EXPECT_TRUE(remote.endsWith(t.MakeJpgFileName())) << remote.toStdString();
+}
+
+// The manual association takes the code as the grant page shows it.
+TEST_F(EwbTrackViewTest, ThePastedTemporaryCodeLosesItsLabel)
+{
+    TDlgAssoVrelWinXP dlg(nullptr, true);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("菜鸟通行证续期"));
+    EXPECT_EQ(dlg.lblEntrance->text(), QStringLiteral("打开续期入口："));
+    EXPECT_EQ(dlg.lblCountDown->text(), QStringLiteral("(3)"));
+    dlg.TimerCountDown->stop();
+    dlg.Paste(QStringLiteral("临时令牌：ABC"));
+    EXPECT_EQ(dlg.EditCode->text(), QStringLiteral("ABC"));
+    dlg.EditCode->clear();
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("临时令牌不能为空，请先打开关联链接，然后复制临时令牌！"));
+    // The grant page is opened again for a new code.
+    ASSERT_FALSE(ui.ShellOpened.isEmpty());
+    EXPECT_TRUE(ui.ShellOpened.last().contains(QStringLiteral("/permission/isv/grantpage.do?")))
+        << ui.ShellOpened.last().toStdString();
+}
+
+} // namespace ewbtrackviewtest
+
+namespace ewbtrackviewtest {
+
+// The designer shows a direct courier's template filled with the contents
+// and a placeholder number; a Cainiao template is refused.
+TEST_F(EwbTrackViewTest, TheDesignerOpensADirectTemplateWithTheContentsAndRefusesCainiao)
+{
+    StoreRecord();
+    TEwbContentRecord content;
+    content.ReceiverAddress.SetName(QStringLiteral("王五"));
+    TFormEwbBillDesigner form;
+    ASSERT_TRUE(form.Init_(880003, content));
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("模板设计 - ")))
+        << form.windowTitle().toStdString();
+    EXPECT_TRUE(form.frmBill->BillPanel1->Sheet().BlocksValues().contains(QStringLiteral("00000000000")))
+        << form.frmBill->BillPanel1->Sheet().BlocksValues().toStdString();
+
+    EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 81000101, content));
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("这是菜鸟电子面单模板，不能修改")))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 0, content));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("未选择模板"));
+}
+
+// The electronic-waybill frame's tool entries open this library's windows
+// once the screens' hooks are installed.
+TEST_F(EwbTrackViewTest, TheFramesToolEntriesOpenTheOldAndChildWaybillWindows)
+{
+    TEwbSetup::InstallScreenHooks();
+    TFrameEwb frame;
+    const auto trigger = [&frame](const char* AName) {
+        auto* action = frame.PopupMenuToolsBox->findChild<QAction*>(QString::fromLatin1(AName));
+        ASSERT_NE(action, nullptr) << AName;
+        action->trigger();
+    };
+    bool oldShown = false, childShown = false;
+    modaldriver::WhenShown<TDlgPrintOldEwb>([&oldShown](TDlgPrintOldEwb* d) {
+        oldShown = true;
+        d->reject();
+    });
+    trigger("popOldEwb");
+    modaldriver::WhenShown<TDlgPrintChildEwb>([&childShown](TDlgPrintChildEwb* d) {
+        childShown = true;
+        d->reject();
+    });
+    trigger("popChildEwb");
+    EXPECT_TRUE(oldShown);
+    EXPECT_TRUE(childShown);
+}
+
+} // namespace ewbtrackviewtest
