@@ -252,6 +252,24 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
     for (const auto& [suffix, opener] : stats)
         AddAction(QStringLiteral("Action_Stat_") + QLatin1String(suffix), opener);
 
+    // The home page is a web page; without the network (or the embedded
+    // browser) these buttons still reach the modules.
+    const std::pair<const char*, const char*> entries[] = {
+        {"Button_Sales", "销售单"},
+        {"Button_Purchase", "采购单"},
+        {"Basic_Return", "退货单"},
+        {"Button_Customer", "客户"},
+        {"Button_Supplier", "供应商"},
+        {"Button_Goods", "商品"},
+        {"Button_Stock", "库存"},
+        {"Button_Income", "收入支出"},
+    };
+    for (const auto& [name, caption] : entries) {
+        QAction* action = FindAction(QLatin1String(name));
+        NewButton(pnlToolbar, QStringLiteral("btnHome") + QLatin1String(name), QString::fromUtf8(caption),
+            [action] { action->trigger(); });
+    }
+
     PopupMenuSalesRight = new QMenu(this);
     PopupMenuSalesRight->setObjectName(QStringLiteral("PopupMenuSalesRight"));
     PopupMenuSalesRight->addAction(QStringLiteral("销售单"), this, [] { TBusinessModules::Show_Sales(); });

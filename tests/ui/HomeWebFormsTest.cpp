@@ -163,6 +163,15 @@ TEST_F(HomeFixture, InventoryHomeRunsActionLinksAndCtrlOpensTheSalesPopup)
     HomeSettle();
     EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcSales);
     EXPECT_TRUE(ui.Messages.isEmpty());
+
+    // Offline the page shows no links: the toolbar reaches the same modules.
+    tabs->SetAcitveTabModuleID(TTabModuleID::tmHome);
+    auto* returns = form.findChild<QToolButton*>(QStringLiteral("btnHomeBasic_Return"));
+    ASSERT_NE(returns, nullptr);
+    EXPECT_EQ(returns->text(), QStringLiteral("退货单"));
+    returns->click();
+    HomeSettle();
+    EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcReturn);
 }
 
 TEST_F(HomeFixture, BatchHomeOpensOnlyItsOwnForms)
