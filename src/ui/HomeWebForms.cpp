@@ -264,7 +264,9 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
         {"Button_Stock", "库存"},
         {"Button_Income", "收入支出"},
     };
-    for (const auto& [name, caption] : entries) {
+    // A left-aligned button goes in front of those added before it.
+    for (auto it = std::rbegin(entries); it != std::rend(entries); ++it) {
+        const auto& [name, caption] = *it;
         QAction* action = FindAction(QLatin1String(name));
         NewButton(pnlToolbar, QStringLiteral("btnHome") + QLatin1String(name), QString::fromUtf8(caption),
             [action] { action->trigger(); });
