@@ -26,38 +26,43 @@ class PurchaseDb : public SalesDb {
 protected:
     void AddPurchase(int AID, int AFriendID, double AGoodsMoney, double AGoodsQty = 0)
     {
-        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, GoodsMoney, "
-                                        "GoodsQty, PaidMoney, InvoicedMoney, StockInQty, PaymentState, StockInState, "
-                                        "InvoiceState, CreationDateTime) values (%1, %2, 'S', %3, %4, 0, 0, 0, 0, 0, "
-                                        "0, '2024-03-15 10:00:00')")
-                             .arg(AID)
-                             .arg(AFriendID)
-                             .arg(AGoodsMoney)
-                             .arg(AGoodsQty)))
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, GoodsMoney, "
+                                "GoodsQty, PaidMoney, InvoicedMoney, StockInQty, PaymentState, StockInState, "
+                                "InvoiceState, CreationDateTime) values (%1, %2, 'S', %3, %4, 0, 0, 0, 0, 0, "
+                                "0, '2024-03-15 10:00:00')")
+                     .arg(AID)
+                     .arg(AFriendID)
+                     .arg(AGoodsMoney)
+                     .arg(AGoodsQty)))
             << db.LastExceptionMessage.toStdString();
         db.CommitTrans();
     }
-    void AddPurchaseLine(int ADetailID, int APurchaseID, int ARowNo, int AGoodsID, double AQty, double AStockInQty)
+    void AddPurchaseLine(
+        int ADetailID, int APurchaseID, int ARowNo, int AGoodsID, double AQty, double AStockInQty)
     {
-        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, "
-                                        "GoodsName, QtyKind, QtyStr, Qty, Price, Money, StockInQty, Remark) values "
-                                        "(%1, %2, %3, %4, 'G%4', 0, '%5', %5, 1, %5, %6, '')")
-                             .arg(ADetailID)
-                             .arg(APurchaseID)
-                             .arg(ARowNo)
-                             .arg(AGoodsID)
-                             .arg(AQty)
-                             .arg(AStockInQty)))
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, "
+                                "GoodsName, QtyKind, QtyStr, Qty, Price, Money, StockInQty, Remark) values "
+                                "(%1, %2, %3, %4, 'G%4', 0, '%5', %5, 1, %5, %6, '')")
+                     .arg(ADetailID)
+                     .arg(APurchaseID)
+                     .arg(ARowNo)
+                     .arg(AGoodsID)
+                     .arg(AQty)
+                     .arg(AStockInQty)))
             << db.LastExceptionMessage.toStdString();
         db.CommitTrans();
     }
     int Purchase(const QString& AColumn, int AID)
     {
-        return Scalar(QStringLiteral("select %1 from t_Jxc_Purchase where PurchaseID=%2").arg(AColumn).arg(AID));
+        return Scalar(
+            QStringLiteral("select %1 from t_Jxc_Purchase where PurchaseID=%2").arg(AColumn).arg(AID));
     }
     double PurchaseMoney(const QString& AColumn, int AID)
     {
-        return Float(QStringLiteral("select %1 from t_Jxc_Purchase where PurchaseID=%2").arg(AColumn).arg(AID));
+        return Float(
+            QStringLiteral("select %1 from t_Jxc_Purchase where PurchaseID=%2").arg(AColumn).arg(AID));
     }
     int Count(const QString& ATable) { return Scalar(QStringLiteral("select count(*) from %1").arg(ATable)); }
     static QList<int> Keys(TFbQuery& Q)
@@ -111,7 +116,8 @@ TEST_F(PurchaseDb, AutoPayPaysTheOpenAmountOnTheSuppliersLastAccount)
     ASSERT_TRUE(TJxcPurchasePaymentUtils::Pay(e, id, error)) << error.toStdString();
     AddPurchase(2, s, 7.5);
     ASSERT_TRUE(TJxcPurchasePaymentUtils::Sub_AutoPay(2));
-    EXPECT_EQ(Text("select AccountName from t_Jxc_Account_Change where PurchaseID=2"), QStringLiteral("微信"));
+    EXPECT_EQ(
+        Text("select AccountName from t_Jxc_Account_Change where PurchaseID=2"), QStringLiteral("微信"));
     EXPECT_EQ(Scalar("select AccountChangeAction from t_Jxc_Account_Change where PurchaseID=2"), 2);
     EXPECT_EQ(Float("select OutMoney from t_Jxc_Account_Change where PurchaseID=2"), 7.5);
     EXPECT_EQ(PurchaseMoney("PaidMoney", 2), 7.5);
@@ -153,7 +159,8 @@ TEST_F(PurchaseDb, BatchPaymentAndInvoiceAreAllOrNothing)
         EXPECT_EQ(Purchase("PaymentState", k), int(nsAll)) << k;
     EXPECT_FALSE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 99}, QString(), error));
     EXPECT_EQ(Count("t_Jxc_Purchase_Invoice"), 0);
-    ASSERT_TRUE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 2}, QStringLiteral("月结"), error)) << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 2}, QStringLiteral("月结"), error))
+        << error.toStdString();
     EXPECT_EQ(PurchaseMoney("InvoicedMoney", 2), 200);
     EXPECT_EQ(Purchase("InvoiceState", 2), int(nsAll));
     EXPECT_EQ(Purchase("InvoiceState", 3), int(nsNone));
@@ -174,7 +181,8 @@ TEST_F(PurchaseDb, StockInWritesTheReceiptLedgerAndStates)
     single.FThisQtyList->AddOne(11, 6);
     ASSERT_TRUE(single.SaveData()) << single.FError.toStdString();
     ASSERT_GT(single.FInID, 0);
-    EXPECT_EQ(Scalar(QStringLiteral("select InTimes from t_Jxc_Stock_In where InID=%1").arg(single.FInID)), 1);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select InTimes from t_Jxc_Stock_In where InID=%1").arg(single.FInID)), 1);
     const QString number = TJxcStockInDB::GetStockInIDString_ByInID(single.FInID);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^RK-20\\d{6}-%1$").arg(single.FInID, 6, 10, QChar('0')))
                     .match(number)
@@ -187,7 +195,9 @@ TEST_F(PurchaseDb, StockInWritesTheReceiptLedgerAndStates)
     QString error;
     ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
     EXPECT_EQ(Scalar("select max(InTimes) from t_Jxc_Stock_In where PurchaseID=1"), 2);
-    EXPECT_EQ(Float("select InQty from t_Jxc_Stock_Change where PurchaseDetailID=11 order by ChangeID desc rows 1"), -1);
+    EXPECT_EQ(
+        Float("select InQty from t_Jxc_Stock_Change where PurchaseDetailID=11 order by ChangeID desc rows 1"),
+        -1);
     EXPECT_EQ(Float("select InQty from t_Jxc_Stock_Change where PurchaseDetailID=12"), 4);
     EXPECT_EQ(Stock(1), 15);
     EXPECT_EQ(Stock(2), 4);
@@ -222,10 +232,14 @@ TEST_F(PurchaseDb, QuickPurchaseStoresOrderPaymentAndReceiptTogether)
     q.Price = 2.5;
     ASSERT_TRUE(TJxcPurchaseQuick::Save(q, id, error)) << error.toStdString();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase_Detail where PurchaseID=%1").arg(id)), 1);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase_Detail where PurchaseID=%1").arg(id)), 1);
     EXPECT_EQ(PurchaseMoney("GoodsMoney", id), 7.5);
-    EXPECT_EQ(Float(QStringLiteral("select sum(OutMoney) from t_Jxc_Account_Change where PurchaseID=%1").arg(id)), 7.5);
-    EXPECT_EQ(Float(QStringLiteral("select sum(InGoodsQty) from t_Jxc_Stock_In where PurchaseID=%1").arg(id)), 3);
+    EXPECT_EQ(
+        Float(QStringLiteral("select sum(OutMoney) from t_Jxc_Account_Change where PurchaseID=%1").arg(id)),
+        7.5);
+    EXPECT_EQ(
+        Float(QStringLiteral("select sum(InGoodsQty) from t_Jxc_Stock_In where PurchaseID=%1").arg(id)), 3);
     EXPECT_EQ(Stock(1), 5);
     EXPECT_EQ(Purchase("PaymentState", id), int(nsAll));
     EXPECT_EQ(Purchase("StockInState", id), int(nsAll));
@@ -244,7 +258,8 @@ TEST_F(PurchaseDb, ListLoadsAndKeySearch)
     const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
     AddPurchase(12, s, 10);
     AddPurchase(13, 0, 0);
-    ASSERT_TRUE(Exec("update t_Jxc_Purchase set PhoneNumbers='13800001111', PaymentState=4 where PurchaseID=13"));
+    ASSERT_TRUE(
+        Exec("update t_Jxc_Purchase set PhoneNumbers='13800001111', PaymentState=4 where PurchaseID=13"));
     db.CommitTrans();
     TFbQuery q;
     ASSERT_TRUE(TJxcPurchaseListLoads::ByKey(QStringLiteral("CG-20240315-000012"), &db).Open(db, q))

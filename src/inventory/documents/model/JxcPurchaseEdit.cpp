@@ -18,6 +18,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/text/IntegerList.h"
 
 namespace jxcpurchaseedit_detail {
 
@@ -132,7 +133,8 @@ bool TJxcPurchaseDelete::Delete(int APurchaseID, QString& AError)
             if (!TJxcPurchaseDetailProcedure::DB_DeleteRecords_ByPurchaseID(APurchaseID)
                 || C.DB.LastExecutionFailed())
                 return C.Fail(QStringLiteral("TJxcPurchaseDetailProcedure.DB_DeleteRecords_ByPurchaseID"));
-            if (!TJxcTable::DeleteByKey(QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), APurchaseID)
+            if (!TJxcTable::DeleteByKey(
+                    QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), APurchaseID)
                 || C.DB.LastExecutionFailed())
                 return C.Fail(QStringLiteral("TJxcPurchase.DB_Delete"));
             if (!log.SaveToDB(QStringLiteral("Jxc")))
@@ -202,7 +204,8 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
     line.GoodsSpec5 = g->GoodsSpec5;
     line.GoodsUnit = g->GoodsUnit;
     line.Qty = order.GoodsQty;
-    line.QtyStr = AEntry.QtyStr.isEmpty() ? QString::number(TJxcDecimal::Round(AEntry.Qty), 'g', 15) : AEntry.QtyStr;
+    line.QtyStr
+        = AEntry.QtyStr.isEmpty() ? QString::number(TJxcDecimal::Round(AEntry.Qty), 'g', 15) : AEntry.QtyStr;
     line.Price = TJxcDecimal::Round(AEntry.Price);
     line.Money = money;
     line.RowNo = 1;
@@ -212,10 +215,14 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& C) {
-            if (TJxcTable::InsertRow_NewKey<TEntity_Jxc_Purchase>(order, &TEntity_Jxc_Purchase::PurchaseID, TJxcKeySources::PurchaseID) <= 0)
+            if (TJxcTable::InsertRow_NewKey<TEntity_Jxc_Purchase>(
+                    order, &TEntity_Jxc_Purchase::PurchaseID, TJxcKeySources::PurchaseID)
+                <= 0)
                 return C.Fail(QStringLiteral("TJxcPurchase.DB_Insert"));
             line.PurchaseID = order.PurchaseID;
-            if (TJxcTable::InsertRow_NewKey<TEntity_Jxc_PurchaseDetail>(line, &TEntity_Jxc_PurchaseDetail::DetailID, TJxcKeySources::PurchaseDetailID) <= 0)
+            if (TJxcTable::InsertRow_NewKey<TEntity_Jxc_PurchaseDetail>(
+                    line, &TEntity_Jxc_PurchaseDetail::DetailID, TJxcKeySources::PurchaseDetailID)
+                <= 0)
                 return C.Fail(QStringLiteral("TJxcPurchaseDetail.DB_Insert"));
             if (!TJxcPurchasePaymentUtils::AutoPaySteps(C, order.PurchaseID))
                 return false;
@@ -224,8 +231,10 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
             request.FriendID = order.FriendID;
             request.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(order.FriendID, order.FriendName);
             request.Lines.append(TJxcOrderStock::MoveLine(line, line.Qty));
-            return TJxcStockMoveGoods::CheckGoods(C, request, QStringLiteral("TPrivateUtils.ExecPurchaseDetailStockIn"))
-                && TJxcStockMove::PurchaseStockInSteps(C, request, in) && TJxcOrderStock::PurchaseOrderInStep(C, in);
+            return TJxcStockMoveGoods::CheckGoods(
+                       C, request, QStringLiteral("TPrivateUtils.ExecPurchaseDetailStockIn"))
+                && TJxcStockMove::PurchaseStockInSteps(C, request, in)
+                && TJxcOrderStock::PurchaseOrderInStep(C, in);
         },
         &AError);
     TJxcStockMoveGoods::ReloadCache(request);
@@ -261,4 +270,19 @@ bool TJxcPurchaseQuick::Propose_ByPurchaseDetailID(int ADetailID, TJxcQuickPurch
     AEntry.Price = d.Price;
     AEntry.Remark = p.RemarkForPrint;
     return true;
+}
+
+QList<int> TJxcPurchaseQuick::UsedFriendIDs(int AGoodsID)
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    TIntegerList list;
+    db.DoSelect_IntegerList(
+        QStringLiteral("select distinct FriendID from t_Jxc_Purchase A,t_Jxc_Purchase_Detail B "
+                       "where A.PurchaseID=B.PurchaseID and B.GoodsID=:GoodsID"),
+        list, QStringLiteral("GoodsID"), AGoodsID);
+    QList<int> ids;
+    for (int i = 0; i < list.Count(); ++i)
+        ids << list[i];
+    return ids;
 }

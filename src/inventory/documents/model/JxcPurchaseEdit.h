@@ -7,6 +7,7 @@
 
 #include "utils/text/DateTimeValue.h"
 
+#include <QList>
 #include <QString>
 
 class TJxcPurchase;
@@ -72,4 +73,6 @@ public:
     // the goods is not cached.
     static bool Propose(int AGoodsID, TJxcQuickPurchase& AEntry);
     static bool Propose_ByPurchaseDetailID(int ADetailID, TJxcQuickPurchase& AEntry);
+    // The suppliers that have sold this goods before.
+    static QList<int> UsedFriendIDs(int AGoodsID);
 };

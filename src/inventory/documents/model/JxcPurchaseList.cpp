@@ -60,7 +60,8 @@ TJxcPurchaseLoad TJxcPurchaseListLoads::RecentCount(int ARecentCount, int ARecor
 
 TJxcPurchaseLoad TJxcPurchaseListLoads::ByDateRange(TDateTime EE, TDateTime SS)
 {
-    TJxcPurchaseLoad load = d_plist::Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
+    TJxcPurchaseLoad load
+        = d_plist::Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
     load.AddParam(QStringLiteral("SS"), d_plist::DateParam(SS));
     load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
     return load;
@@ -92,7 +93,8 @@ TJxcPurchaseLoad TJxcPurchaseListLoads::ByStockInState(bool AIsAllIn)
 TJxcPurchaseLoad TJxcPurchaseListLoads::ByInvoiceState(bool AIsAllInvoiced)
 {
     TJxcPurchaseLoad load = d_plist::ByState(QStringLiteral("InvoiceState"), AIsAllInvoiced,
-        AIsAllInvoiced ? QString() : QStringLiteral("  and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null) "));
+        AIsAllInvoiced ? QString()
+                       : QStringLiteral("  and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null) "));
     load.RedColumn = QStringLiteral("Calc_InvoiceStateString");
     return load;
 }

@@ -28,7 +28,8 @@ bool Recompute(TJxcTransContext& ACtx, int APurchaseID)
 bool LoadOrder(TJxcTransContext& ACtx, int APurchaseID, TJxcPurchase& AOrder)
 {
     if (APurchaseID < 1 || !AOrder.LoadFromDB_ByPurchaseID(APurchaseID))
-        return ACtx.Fail(QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"), QStringLiteral("该采购单已不存在"));
+        return ACtx.Fail(
+            QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"), QStringLiteral("该采购单已不存在"));
     return true;
 }
 
@@ -169,8 +170,8 @@ bool TJxcPurchasePaymentUtils::Pay(const TJxcPurchaseMoneyEntry& AEntry, int& AC
     return ok;
 }
 
-bool TJxcPurchasePaymentUtils::ModifyPayment(
-    int AChangeID, const QString& AAccountName, const QString& ARemark, TDateTime ABusinessDateTime, QString& AError)
+bool TJxcPurchasePaymentUtils::ModifyPayment(int AChangeID, const QString& AAccountName,
+    const QString& ARemark, TDateTime ABusinessDateTime, QString& AError)
 {
     TJxcAccountChange c;
     if (AChangeID < 1 || !c.LoadFromDB_ByChangeID(AChangeID) || c.AccountChangeAction != acPurchasePayment) {
@@ -196,17 +197,18 @@ bool TJxcPurchasePaymentUtils::ModifyPayment(
 bool TJxcPurchasePaymentUtils::PayBatch(
     const QList<int>& APurchaseIDs, const QString& AAccountName, const QString& ARemark, QString& AError)
 {
-    return d_money::Batch(APurchaseIDs, AError, [&](TJxcTransContext& C, int AID, const TJxcPurchase& AOrder) {
-        bool ok = true;
-        TJxcPurchaseMoneyEntry e;
-        e.PurchaseID = AID;
-        e.Money = d_money::OpenPayment(AID, AOrder, ok);
-        e.AccountName = AAccountName;
-        e.Remark = ARemark;
-        if (!ok)
-            return C.Fail(QStringLiteral("TJxcAccountChangeDB.GetPaidMoney_ByPurchaseID"));
-        return e.Money == 0 || d_money::PaySteps(C, e, nullptr);
-    });
+    return d_money::Batch(
+        APurchaseIDs, AError, [&](TJxcTransContext& C, int AID, const TJxcPurchase& AOrder) {
+            bool ok = true;
+            TJxcPurchaseMoneyEntry e;
+            e.PurchaseID = AID;
+            e.Money = d_money::OpenPayment(AID, AOrder, ok);
+            e.AccountName = AAccountName;
+            e.Remark = ARemark;
+            if (!ok)
+                return C.Fail(QStringLiteral("TJxcAccountChangeDB.GetPaidMoney_ByPurchaseID"));
+            return e.Money == 0 || d_money::PaySteps(C, e, nullptr);
+        });
 }
 
 QString TJxcPurchaseInvoiceSave::CheckInvoice(double AMoney)
@@ -214,7 +216,8 @@ QString TJxcPurchaseInvoiceSave::CheckInvoice(double AMoney)
     return TJxcDecimal::Round(AMoney) == 0 ? QStringLiteral("发票金额不能为0元") : QString();
 }
 
-bool TJxcPurchaseInvoiceSave::AddInvoice(const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError)
+bool TJxcPurchaseInvoiceSave::AddInvoice(
+    const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError)
 {
     AInvoiceID = 0;
     AError = CheckInvoice(AEntry.Money);
@@ -232,7 +235,8 @@ bool TJxcPurchaseInvoiceSave::ModifyInvoice(
 {
     TJxcPurchaseInvoice inv;
     if (AInvoiceID < 1
-        || !TJxcTable::LoadRow(inv, QStringLiteral("t_Jxc_Purchase_Invoice"), QStringLiteral("InvoiceID"), AInvoiceID)) {
+        || !TJxcTable::LoadRow(
+            inv, QStringLiteral("t_Jxc_Purchase_Invoice"), QStringLiteral("InvoiceID"), AInvoiceID)) {
         AError = QStringLiteral("该发票记录已不存在");
         return false;
     }
@@ -250,18 +254,20 @@ bool TJxcPurchaseInvoiceSave::ModifyInvoice(
         &AError);
 }
 
-bool TJxcPurchaseInvoiceSave::InvoiceBatch(const QList<int>& APurchaseIDs, const QString& ARemark, QString& AError)
+bool TJxcPurchaseInvoiceSave::InvoiceBatch(
+    const QList<int>& APurchaseIDs, const QString& ARemark, QString& AError)
 {
-    return d_money::Batch(APurchaseIDs, AError, [&](TJxcTransContext& C, int AID, const TJxcPurchase& AOrder) {
-        bool ok = true;
-        TJxcPurchaseMoneyEntry e;
-        e.PurchaseID = AID;
-        e.Money = d_money::OpenInvoice(AID, AOrder, ok);
-        e.Remark = ARemark;
-        if (!ok)
-            return C.Fail(QStringLiteral("TJxcPurchaseInvoiceDB.GetInvoiceMoney_ByPurchaseID"));
-        return e.Money == 0 || d_money::InvoiceSteps(C, e, nullptr);
-    });
+    return d_money::Batch(
+        APurchaseIDs, AError, [&](TJxcTransContext& C, int AID, const TJxcPurchase& AOrder) {
+            bool ok = true;
+            TJxcPurchaseMoneyEntry e;
+            e.PurchaseID = AID;
+            e.Money = d_money::OpenInvoice(AID, AOrder, ok);
+            e.Remark = ARemark;
+            if (!ok)
+                return C.Fail(QStringLiteral("TJxcPurchaseInvoiceDB.GetInvoiceMoney_ByPurchaseID"));
+            return e.Money == 0 || d_money::InvoiceSteps(C, e, nullptr);
+        });
 }
 
 QString TJxcPurchaseBatchText::SumText(double ASum, bool ATwoDecimalsOnly)

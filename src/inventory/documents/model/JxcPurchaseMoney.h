@@ -51,7 +51,8 @@ public:
     static QString CheckInvoice(double AMoney);
     static bool AddInvoice(const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError);
     // Remark and date of a stored invoice; the order's invoice date follows.
-    static bool ModifyInvoice(int AInvoiceID, const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
+    static bool ModifyInvoice(
+        int AInvoiceID, const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
     // The open invoice amount of every order, all or nothing.
     static bool InvoiceBatch(const QList<int>& APurchaseIDs, const QString& ARemark, QString& AError);
 };

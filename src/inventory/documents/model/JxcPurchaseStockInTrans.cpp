@@ -24,7 +24,8 @@ TJxcStockMoveRequest MakeRequest(const TJxcPurchase& AOrder, const TJxcPurchaseD
     r.DocID = AOrder.PurchaseID;
     r.FriendID = AOrder.FriendID;
     const TJxcFriend* f = JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AOrder.FriendID) : nullptr;
-    r.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(AOrder.FriendID, f ? f->FriendName : AOrder.FriendName);
+    r.FriendRef
+        = TJxcFriendUtils::MakeFriendReferenceString(AOrder.FriendID, f ? f->FriendName : AOrder.FriendName);
     r.BusinessDateTime = ABusinessDateTime;
     r.RemarkForSelf = ARemarkForSelf;
     for (int i = 0; i < ALines.Count(); ++i) {
@@ -40,7 +41,8 @@ QString MapStep(const QString& AStep)
 {
     static const QStringList lineSteps = {QStringLiteral("TJxcGoods.DB_Reload"),
         QStringLiteral("TJxcStockChangeDB.InsertRecord_ForPurchaseDetailStockIn"),
-        QStringLiteral("TJxcGoodsDB.Update_StockQty"), QStringLiteral("TJxcPurchaseDetailDB.Update_StockInQty")};
+        QStringLiteral("TJxcGoodsDB.Update_StockQty"),
+        QStringLiteral("TJxcPurchaseDetailDB.Update_StockInQty")};
     return lineSteps.contains(AStep) ? LinesStep : AStep;
 }
 
@@ -64,7 +66,8 @@ double TJxcPurchaseStockInTrans::GetStockInQty() const
 
 QString TJxcPurchaseStockInTrans::MakeStockInGoodsText_500() const
 {
-    return TJxcStockMove::MakeGoodsText(d_in::MakeRequest(*FPurchase, *FDetailList, *FThisQtyList, 0, QString()));
+    return TJxcStockMove::MakeGoodsText(
+        d_in::MakeRequest(*FPurchase, *FDetailList, *FThisQtyList, 0, QString()));
 }
 
 bool TJxcPurchaseStockInTrans::LoadOrder()
@@ -73,7 +76,8 @@ bool TJxcPurchaseStockInTrans::LoadOrder()
     if (FPurchaseID <= 0)
         return false;
     if (!FPurchase->LoadFromDB_ByPurchaseID(FPurchaseID)) {
-        FError = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage : QStringLiteral("该采购单已不存在");
+        FError = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage
+                                               : QStringLiteral("该采购单已不存在");
         return false;
     }
     return true;
@@ -139,8 +143,8 @@ bool TJxcPurchaseStockInReview::Save(
     return TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& C) {
-            if (!TJxcTable::UpdateColumn(
-                    table, key, AInID, QStringLiteral("BusinessDateTime"), QVariant::fromValue(TVarDateTime(ABusinessDateTime))))
+            if (!TJxcTable::UpdateColumn(table, key, AInID, QStringLiteral("BusinessDateTime"),
+                    QVariant::fromValue(TVarDateTime(ABusinessDateTime))))
                 return C.Fail(QStringLiteral("TJxcStockIn.DB_Update"));
             if (!TJxcTable::UpdateColumn(table, key, AInID, QStringLiteral("RemarkForSelf"), ARemarkForSelf))
                 return C.Fail(QStringLiteral("TJxcStockIn.DB_Update"));
