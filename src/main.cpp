@@ -25,6 +25,7 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "ewb/screens/EwbSetup.h"
+#include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
 #include "utils/system/ApplicationHelper.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
+    TJxcPurchaseScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

@@ -19,6 +19,7 @@
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/text/IntegerList.h"
+#include "utils/text/StringList.h"
 
 namespace jxcpurchaseedit_detail {
 
@@ -84,6 +85,43 @@ bool TJxcPurchaseEdit::Save(
     AModifyingPurchaseID = AOrder.PurchaseID;
     TJxcCachingPurchaseID::UpdateCreationDateTime(AOrder.PurchaseID, AOrder.CreationDateTime);
     return true;
+}
+
+namespace jxcpurchaseedit_detail {
+
+QStringList Used(const QString& AColumn, const QStringList& ADesigned)
+{
+    TStringList values;
+    TJxcTable::GetDistinctValues(QStringLiteral("t_Jxc_Purchase"), AColumn, values);
+    QStringList items;
+    for (int i = 0; i < values.Count(); ++i)
+        if (!items.contains(values[i]))
+            items << values[i];
+    if (ADesigned.isEmpty())
+        return items;
+    items << QString();
+    for (const QString& d : ADesigned)
+        if (!items.contains(d))
+            items << d;
+    return items;
+}
+
+} // namespace jxcpurchaseedit_detail
+
+QStringList TJxcPurchaseEdit::TransactionModes()
+{
+    return d_pedit::Used(QStringLiteral("TransactionMode"),
+        QStringLiteral("现款现货,带收货款,淘宝采购,阿里巴巴采购").split(u','));
+}
+
+QStringList TJxcPurchaseEdit::LogisticsNames()
+{
+    return d_pedit::Used(QStringLiteral("LogisticsName"), {});
+}
+
+QStringList TJxcPurchaseEdit::RemarksForPrint()
+{
+    return d_pedit::Used(QStringLiteral("RemarkForPrint"), {});
 }
 
 // --- delete ---

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TJxcPurchase;
 class TJxcPurchaseDetailList;
@@ -30,6 +31,11 @@ public:
     // inside the insert), else its key; set to the stored key on success.
     static bool Save(
         TJxcPurchase& AOrder, TJxcPurchaseDetailList& ALines, int& AModifyingPurchaseID, QString& AError);
+    // What the dialog's drop-downs offer: the values used so far, then an
+    // empty item and the designed ones not yet present.
+    static QStringList TransactionModes();
+    static QStringList LogisticsNames();
+    static QStringList RemarksForPrint();
 };
 
 class TJxcPurchaseDelete {

@@ -47,7 +47,8 @@ TJxcDlgPurchaseOne::TJxcDlgPurchaseOne(QWidget* AOwner)
     cboFriend = new QComboBox(body);
     cboFriend->setObjectName(QStringLiteral("cboFriend"));
     cboFriend->setMaxVisibleItems(30);
-    btnSelectFriend = TJxcListFrameParts::NewToolButton(body, "btnSelectFriend", QStringLiteral("选择供应商"));
+    btnSelectFriend
+        = TJxcListFrameParts::NewToolButton(body, "btnSelectFriend", QStringLiteral("选择供应商"));
     auto* friendRow = new QHBoxLayout;
     friendRow->addWidget(cboFriend, 1);
     friendRow->addWidget(btnSelectFriend);
@@ -134,7 +135,8 @@ void TJxcDlgPurchaseOne::Show(const TJxcQuickPurchase& AEntry)
     FUsedFriendIDList = TJxcPurchaseQuick::UsedFriendIDs(FGoodsID);
     FillFriends();
     SelectFriend(AEntry.FriendID);
-    EditGoodsName->setText(JxcGoodsList() ? JxcGoodsList()->GetGoodsNameAndSpecs_ByGoodsID(FGoodsID) : QString());
+    EditGoodsName->setText(
+        JxcGoodsList() ? JxcGoodsList()->GetGoodsNameAndSpecs_ByGoodsID(FGoodsID) : QString());
     EditQty->setText(QStringLiteral("0"));
     EditPrice->setText(QString::asprintf("%.2f", AEntry.Price));
     MemoRemark->setText(AEntry.Remark);
@@ -209,11 +211,13 @@ template <class TInit> int ShowOne(QWidget* AOwner, const TInit& AInit)
 
 int TJxcDlgPurchaseOne_UI::Show_ByGoodsID(QWidget* AOwner, int AGoodsID)
 {
-    return dlgpone_d::ShowOne(AOwner, [AGoodsID](TJxcDlgPurchaseOne& D) { return D.Init_ForAdd_ByGoodsID(AGoodsID); });
+    return dlgpone_d::ShowOne(
+        AOwner, [AGoodsID](TJxcDlgPurchaseOne& D) { return D.Init_ForAdd_ByGoodsID(AGoodsID); });
 }
 
 int TJxcDlgPurchaseOne_UI::Show_ByPurchaseDetailID(QWidget* AOwner, int APurchaseDetailID)
 {
-    return dlgpone_d::ShowOne(AOwner,
-        [APurchaseDetailID](TJxcDlgPurchaseOne& D) { return D.Init_ForAdd_ByPurchaseDetailID(APurchaseDetailID); });
+    return dlgpone_d::ShowOne(AOwner, [APurchaseDetailID](TJxcDlgPurchaseOne& D) {
+        return D.Init_ForAdd_ByPurchaseDetailID(APurchaseDetailID);
+    });
 }

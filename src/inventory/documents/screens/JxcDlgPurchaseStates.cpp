@@ -103,7 +103,8 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForAdd(int APurchaseID)
 {
     if (APurchaseID <= 0 || !FPurchase->LoadFromDB_ByPurchaseID(APurchaseID)
         || !frmDetail->LoadRecords_ByOrderID(APurchaseID)) {
-        TProcedure::MsgBox(this, QStringLiteral("读取采购单失败，请刷新后再试。"), QStringLiteral("入库"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("读取采购单失败，请刷新后再试。"), QStringLiteral("入库"), 16);
         return false;
     }
     setWindowTitle(QStringLiteral("单笔入库 <采购单号：%1>").arg(FPurchase->PurchaseIDString()));
@@ -139,7 +140,8 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     , FPurchase(std::make_unique<TJxcPurchase>())
 {
     const bool pay = AKind == kPayment;
-    setObjectName(pay ? QStringLiteral("JxcDlgPurchasePayment") : QStringLiteral("JxcDlgPurchaseInvoice_Single"));
+    setObjectName(
+        pay ? QStringLiteral("JxcDlgPurchasePayment") : QStringLiteral("JxcDlgPurchaseInvoice_Single"));
     resize(520, 300);
     auto* body = new QWidget(this);
     auto* form = new QFormLayout(body);
@@ -173,12 +175,14 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForAdd(int APurchaseID)
     setWindowTitle(pay ? QStringLiteral("单笔付款 <采购单号：%1>").arg(number)
                        : QStringLiteral("单笔收票 <采购单号：%1>").arg(number));
     const double open = pay ? FPurchase->PaymentMoney3() : FPurchase->InvoiceMoney3();
-    lblPurchase->setText(QStringLiteral("%1\n商品金额：%2    %3：%4")
-                             .arg(dlgpstates_d::OrderLine(*FPurchase), TJxcDecimal::Text2(FPurchase->GoodsMoney),
-                                 pay ? QStringLiteral("未付款") : QStringLiteral("未收票"), TJxcDecimal::Text2(open)));
+    lblPurchase->setText(
+        QStringLiteral("%1\n商品金额：%2    %3：%4")
+            .arg(dlgpstates_d::OrderLine(*FPurchase), TJxcDecimal::Text2(FPurchase->GoodsMoney),
+                pay ? QStringLiteral("未付款") : QStringLiteral("未收票"), TJxcDecimal::Text2(open)));
     EditThisMoney->setText(TJxcDecimal::Text2(open));
     if (cboAccountName)
-        cboAccountName->setCurrentText(TJxcAccountChangeDB::GetLastAccountName_ByFriendID(FPurchase->FriendID));
+        cboAccountName->setCurrentText(
+            TJxcAccountChangeDB::GetLastAccountName_ByFriendID(FPurchase->FriendID));
     EditThisMoney->selectAll();
     EditThisMoney->setFocus();
     return true;
@@ -193,8 +197,8 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
     e.Remark = MemoRemark->text().trimmed();
     e.BusinessDateTime = dtv::FromQDateTime(dtpBusinessDateTime->dateTime());
     const bool pay = FKind == kPayment;
-    const QString refusal
-        = pay ? TJxcPurchasePaymentUtils::CheckPayment(e.Money) : TJxcPurchaseInvoiceSave::CheckInvoice(e.Money);
+    const QString refusal = pay ? TJxcPurchasePaymentUtils::CheckPayment(e.Money)
+                                : TJxcPurchaseInvoiceSave::CheckInvoice(e.Money);
     if (!refusal.isEmpty()) {
         TProcedure::MsgBox(this, refusal, QString(), 16);
         EditThisMoney->selectAll();
@@ -214,7 +218,8 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
 namespace jxcdlgpurchasestates_detail {
 
 struct BatchKind {
-    QString Caption, OkText, ColumnState, Column1, Column2, Column3, NoneOpen, Question, Title, Working, Final;
+    QString Caption, OkText, ColumnState, Column1, Column2, Column3, NoneOpen, Question, Title, Working,
+        Final;
 };
 
 const BatchKind& KindOf(TJxcDlgPurchaseBatch::TKind AKind)
@@ -223,19 +228,20 @@ const BatchKind& KindOf(TJxcDlgPurchaseBatch::TKind AKind)
         QStringLiteral("Calc_PaymentStateString"), QStringLiteral("Calc_PaymentMoney1"),
         QStringLiteral("Calc_PaymentMoney2"), QStringLiteral("Calc_PaymentMoney3"),
         QStringLiteral("所有采购单均已经完成付款，等以后有新采购单之后再执行本操作！"),
-        QStringLiteral("真的要对%1个采购单批量付款吗？"), QStringLiteral("批量付款"), QStringLiteral("正在批量付款..."),
-        QStringLiteral("批处理结束，一共付款%1元！")};
+        QStringLiteral("真的要对%1个采购单批量付款吗？"), QStringLiteral("批量付款"),
+        QStringLiteral("正在批量付款..."), QStringLiteral("批处理结束，一共付款%1元！")};
     static const BatchKind in {QStringLiteral("采购单 - 批量入库"), QStringLiteral("确定，批量入库"),
-        QStringLiteral("Calc_StockInStateString"), QStringLiteral("Calc_StockInQty1"), QStringLiteral("Calc_StockInQty2"),
-        QStringLiteral("Calc_StockInQty3"), QStringLiteral("当前所有采购单均已入库！请新建采购单之后再执行本操作！"),
-        QStringLiteral("真的要对%1个采购单批量入库吗？"), QStringLiteral("批量入库"), QStringLiteral("正在批量入库..."),
-        QStringLiteral("批处理结束，一共入库数量%1！")};
+        QStringLiteral("Calc_StockInStateString"), QStringLiteral("Calc_StockInQty1"),
+        QStringLiteral("Calc_StockInQty2"), QStringLiteral("Calc_StockInQty3"),
+        QStringLiteral("当前所有采购单均已入库！请新建采购单之后再执行本操作！"),
+        QStringLiteral("真的要对%1个采购单批量入库吗？"), QStringLiteral("批量入库"),
+        QStringLiteral("正在批量入库..."), QStringLiteral("批处理结束，一共入库数量%1！")};
     static const BatchKind inv {QStringLiteral("采购单 - 批量收票"), QStringLiteral("确定，批量收票"),
         QStringLiteral("Calc_InvoiceStateString"), QStringLiteral("Calc_InvoiceMoney1"),
         QStringLiteral("Calc_InvoiceMoney2"), QStringLiteral("Calc_InvoiceMoney3"),
         QStringLiteral("所有采购单均已经完成收票，等以后有新采购单之后再执行本操作！"),
-        QStringLiteral("真的要对%1个采购单批量收票吗？"), QStringLiteral("批量收票"), QStringLiteral("正在批量收票..."),
-        QStringLiteral("批处理结束，一共收票%1元！")};
+        QStringLiteral("真的要对%1个采购单批量收票吗？"), QStringLiteral("批量收票"),
+        QStringLiteral("正在批量收票..."), QStringLiteral("批处理结束，一共收票%1元！")};
     switch (AKind) {
     case TJxcDlgPurchaseBatch::kPayment:
         return pay;
@@ -265,10 +271,10 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
     layout->setContentsMargins(6, 6, 6, 0);
     frmPurchase = new TJxcFramePurchaseGrid(body);
     frmPurchase->setObjectName(QStringLiteral("frmPurchase"));
-    frmPurchase->SetBatchForm({QStringLiteral("Calc_PurchaseIDString"), QStringLiteral("FriendName"),
-                                  QStringLiteral("GoodsText"), QStringLiteral("GoodsMoney"), k.ColumnState, k.Column1,
-                                  k.Column2, k.Column3, QStringLiteral("LogisticsName"),
-                                  QStringLiteral("Calc_CreationDateTime")},
+    frmPurchase->SetBatchForm(
+        {QStringLiteral("Calc_PurchaseIDString"), QStringLiteral("FriendName"), QStringLiteral("GoodsText"),
+            QStringLiteral("GoodsMoney"), k.ColumnState, k.Column1, k.Column2, k.Column3,
+            QStringLiteral("LogisticsName"), QStringLiteral("Calc_CreationDateTime")},
         AKind == kStockIn ? k.ColumnState : k.Column3);
     layout->addWidget(frmPurchase, 1);
     auto* summary = new QWidget(body);
@@ -284,13 +290,15 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
         row->addWidget(cboAccountName);
     }
     if (AKind != kStockIn) {
-        row->addWidget(new QLabel(AKind == kPayment ? QStringLiteral("付款备注") : QStringLiteral("发票备注"), summary));
+        row->addWidget(
+            new QLabel(AKind == kPayment ? QStringLiteral("付款备注") : QStringLiteral("发票备注"), summary));
         Memo1 = dlgpstates_d::LineEdit(summary, "Memo1", 200);
         row->addWidget(Memo1, 1);
     } else {
         row->addStretch(1);
     }
-    row->addWidget(new QLabel(AKind == kStockIn ? QStringLiteral("入库数量") : QStringLiteral("金额"), summary));
+    row->addWidget(
+        new QLabel(AKind == kStockIn ? QStringLiteral("入库数量") : QStringLiteral("金额"), summary));
     EditSum = dlgpstates_d::LineEdit(summary, AKind == kStockIn ? "EditSumQty" : "EditSumMoney", 30);
     EditSum->setReadOnly(true);
     EditSum->setText(AKind == kStockIn ? QStringLiteral("0") : QStringLiteral("0.00"));
@@ -332,9 +340,10 @@ void TJxcDlgPurchaseBatch::ActionEvent_AfterChecked()
             frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("StockInQty")));
         EditSum->setText(QString::number(open, 'g', 15));
     } else {
-        const double open = TJxcDecimal::Sub(frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("GoodsMoney")),
-            frmPurchase->Chk_GetCheckedSumValue(
-                FKind == kPayment ? QStringLiteral("PaidMoney") : QStringLiteral("InvoicedMoney")));
+        const double open
+            = TJxcDecimal::Sub(frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("GoodsMoney")),
+                frmPurchase->Chk_GetCheckedSumValue(
+                    FKind == kPayment ? QStringLiteral("PaidMoney") : QStringLiteral("InvoicedMoney")));
         EditSum->setText(TJxcPurchaseBatchText::SumText(open, FKind == kInvoice));
     }
     lblCheckedRecordCount->setText(TJxcPurchaseBatchText::CountText(count));
@@ -401,7 +410,8 @@ bool TJxcDlgPurchaseBatch::CheckAndSave()
     if (ok)
         TProcedure::MsgBox(this, k.Final.arg(sum), QStringLiteral("批处理结束！"), 64);
     else
-        TProcedure::MsgBox(this, QStringLiteral("批处理失败！\r\n\r\n%1").arg(error), QStringLiteral("批处理失败！"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("批处理失败！\r\n\r\n%1").arg(error), QStringLiteral("批处理失败！"), 16);
     // Closed with OK either way: the calling list refreshes.
     return true;
 }

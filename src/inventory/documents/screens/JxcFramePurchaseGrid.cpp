@@ -287,7 +287,8 @@ bool TJxcFramePurchaseGrid::LoadRecords_All()
 
 bool TJxcFramePurchaseGrid::LoadRecords_RecentCount(int ARecentCount)
 {
-    return LoadRecords(TJxcPurchaseListLoads::RecentCount(ARecentCount, TJxcPurchaseListLoads::RecordCount()));
+    return LoadRecords(
+        TJxcPurchaseListLoads::RecentCount(ARecentCount, TJxcPurchaseListLoads::RecordCount()));
 }
 
 bool TJxcFramePurchaseGrid::LoadRecords_ByDateRange(TDateTime EE, TDateTime SS)
@@ -405,16 +406,19 @@ bool TJxcFramePurchaseGrid::Sub_DeleteRecord()
     const QString number = CurrentPurchaseIDString();
     const QString related = TJxcPurchaseDelete::RelatedRecordsText(id);
     if (!related.isEmpty()) {
-        TProcedure::MsgBox(this, TJxcPurchaseDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
+        TProcedure::MsgBox(
+            this, TJxcPurchaseDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
         return false;
     }
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除采购单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
+    if (TProcedure::MsgBox(
+            this, QStringLiteral("真的要删除采购单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
         != MsgFlags::ResultYes)
         return false;
     QString error;
     const bool deleted = TJxcPurchaseDelete::Delete(id, error);
     if (!deleted)
-        TProcedure::MsgBox(this, QStringLiteral("删除采购单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("删除采购单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
     else
         RefreshAllRecords_Silent();
     Grid1->setFocus();
