@@ -52,7 +52,6 @@ const char* const ColumnRules = "Calc_PurchaseIDString,采购单号,20,left\n"
                                 "Calc_Remark,备注,25,left\n";
 
 const std::vector<TJxcCalcFieldDef> CalcFields = {
-    {"Calc_Checked", ftBoolean, 0},
     {"Calc_CreationDateTime", ftString, 30},
     {"Calc_PurchaseIDString", ftString, 30},
     {"Calc_PaymentStateString", ftString, 50},
@@ -75,6 +74,14 @@ const char* const MoneySums = "GoodsMoney,Calc_PaymentMoney1,Calc_PaymentMoney2,
 const QString StateColumns
     = QStringLiteral("Calc_PaymentStateString,Calc_StockInStateString,Calc_InvoiceStateString");
 
+// The check mark is kept per row (not recomputed), so the batch dialogs
+// can tick orders.
+bool Define(TDataSet& ADataSet)
+{
+    return TJxcListFrameParts::Define(ADataSet, QStringLiteral("t_Jxc_Purchase"), CalcFields)
+        && ADataSet.AddField(QStringLiteral("Calc_Checked"), ftBoolean);
+}
+
 } // namespace jxcframepurchasegrid_detail
 
 namespace purchasegrid_d = jxcframepurchasegrid_detail;
@@ -93,7 +100,7 @@ TJxcFramePurchaseGrid::TJxcFramePurchaseGrid(QWidget* AParent)
     FQuery->SetName(QStringLiteral("QueryPurchase"));
     FQuery->SetSQL(QStringLiteral("select * \r\nfrom T_JXC_PURCHASE\r\nwhere 1=2"));
     FQuery->OnCalcFields = [this](TDataSet& ADataSet) { CalcFields(ADataSet); };
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Purchase"), purchasegrid_d::CalcFields);
+    purchasegrid_d::Define(*FQuery);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -251,7 +258,7 @@ bool TJxcFramePurchaseGrid::EnsureFields()
 {
     if (FQuery->DataFieldCount() > 0)
         return true;
-    if (!TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Purchase"), purchasegrid_d::CalcFields))
+    if (!purchasegrid_d::Define(*FQuery))
         return false;
     RebuildGridColumns();
     return true;

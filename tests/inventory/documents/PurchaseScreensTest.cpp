@@ -1,0 +1,131 @@
+// The purchase windows as the user sees them: the "采购单" tab with its
+// list, the order dialog saving once and then modifying, the batch
+// payment's sum and run, and the quick purchase's refusals.
+
+#include "PurchaseFixture.h"
+
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseOne.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcFormPurchase.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/model/NumberState.h"
+#include "ui/ModuleTable.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+class PurchaseScreensDb : public PurchaseDb {
+protected:
+    void TearDown() override
+    {
+        JxcPurchaseGridHooks() = TJxcPurchaseGridHooks();
+        PurchaseDb::TearDown();
+    }
+};
+
+TEST_F(PurchaseScreensDb, ThePurchaseTabOpensTheListOnTheNewestOrders)
+{
+    TJxcPurchaseScreensSetup::Register();
+    TTabModuleDefineList table;
+    table.Init_Defines();
+    const TTabModuleDefine* tab = table.Find_ByModuleID(TTabModuleID::tmJxcPurchase);
+    ASSERT_NE(tab, nullptr);
+    const TFormClass form = TModuleFormRegistry::Find(*tab);
+    ASSERT_TRUE(form.Create);
+    std::unique_ptr<QWidget> w(form.Create(nullptr));
+    auto* f = qobject_cast<TJxcFormPurchase*>(w.get());
+    ASSERT_NE(f, nullptr);
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(12, s, 10);
+    f->show();
+    ASSERT_TRUE(f->frmPurchase->QueryPurchase()->Active());
+    EXPECT_EQ(f->frmPurchase->Grid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->frmPurchase->CurrentPurchaseIDString(), QStringLiteral("CG-20240315-000012"));
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
+}
+
+TEST_F(PurchaseScreensDb, PurchaseDialogSavesOnceThenModifies)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"), QStringLiteral("东门路1号"));
+    AddGoods(1, QStringLiteral("螺丝"), 0, 10);
+    TJxcDlgPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(s));
+    EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("华强五金"));
+    EXPECT_EQ(dlg.EditAddress->text(), QStringLiteral("东门路1号"));
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2.5));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(4));
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Count("t_Jxc_Purchase"), 1);
+    EXPECT_EQ(Count("t_Jxc_Purchase_Detail"), 1);
+    const int key = dlg.ModifyingPurchaseID();
+    EXPECT_EQ(PurchaseMoney("GoodsMoney", key), 10);
+    EXPECT_EQ(Purchase("StockInState", key), int(nsNone));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("采购单  %1").arg(TJxcPurchaseDB::GetPurchaseIDString(key)));
+    EXPECT_EQ(dlg.EditGoodsMoney->text(), QStringLiteral("10.00"));
+
+    TJxcDlgPurchase copy;
+    ASSERT_TRUE(copy.Init_ForAdd_CopyFromPurchase(key));
+    EXPECT_EQ(copy.windowTitle(), QStringLiteral("采购单 - 重复采购"));
+    EXPECT_EQ(copy.frmDetail->Lines().RecordCount(), 1);
+    TJxcDlgPurchase missing;
+    EXPECT_FALSE(missing.Init_ForModify(99, 0));
+}
+
+TEST_F(PurchaseScreensDb, BatchPaymentShowsTheOpenSumAndPaysTheTickedOrders)
+{
+    TJxcDlgPurchaseBatch none(TJxcDlgPurchaseBatch::kPayment);
+    EXPECT_FALSE(none.Init());
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("所有采购单均已经完成付款，等以后有新采购单之后再执行本操作！"));
+
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 100);
+    AddPurchase(2, s, 200);
+    AddPurchase(3, s, 300);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set PaidMoney=50, PaymentState=1 where PurchaseID=3"));
+    db.CommitTrans();
+    TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kPayment);
+    ASSERT_TRUE(dlg.Init());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("采购单 - 批量付款"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有打勾！请在要批处理的单据前打勾！"));
+    dlg.frmPurchase->Chk_CheckAll();
+    dlg.ActionEvent_AfterChecked();
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("550.00"));
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共3笔)"));
+    ui.MessageAnswers.clear();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共付款550.00元！"));
+    EXPECT_TRUE(dlg.Ran());
+    for (int k : {1, 2, 3})
+        EXPECT_EQ(Purchase("PaymentState", k), int(nsAll)) << k;
+}
+
+TEST_F(PurchaseScreensDb, QuickPurchaseRefusesAQuantityOfZeroAndStoresOtherwise)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    TJxcDlgPurchaseOne dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd_ByGoodsID(1));
+    EXPECT_EQ(dlg.EditQty->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.EditPrice->text(), QStringLiteral("1.00"));
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("数量必须大于0"));
+    EXPECT_EQ(Count("t_Jxc_Purchase"), 0);
+    dlg.EditQty->setText(QStringLiteral("3"));
+    dlg.EditPrice->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(dlg.EditMoney->text(), QStringLiteral("7.50"));
+    dlg.cboFriend->setCurrentIndex(dlg.cboFriend->findData(s));
+    dlg.btnOK->click();
+    ASSERT_GT(dlg.NewPurchaseID(), 0) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Stock(1), 3);
+    EXPECT_EQ(Purchase("PaymentState", dlg.NewPurchaseID()), int(nsAll));
+}
