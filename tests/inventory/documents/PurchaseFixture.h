@@ -5,7 +5,6 @@
 
 #include "data/FbQuery.h"
 
-
 class PurchaseDb : public SalesDb {
 protected:
     void AddPurchase(int AID, int AFriendID, double AGoodsMoney, double AGoodsQty = 0)
@@ -57,4 +56,3 @@ protected:
         return keys;
     }
 };
-

@@ -82,7 +82,8 @@ TEST_F(PurchaseScreensDb, BatchPaymentShowsTheOpenSumAndPaysTheTickedOrders)
 {
     TJxcDlgPurchaseBatch none(TJxcDlgPurchaseBatch::kPayment);
     EXPECT_FALSE(none.Init());
-    EXPECT_EQ(ui.LastMessage(), QStringLiteral("所有采购单均已经完成付款，等以后有新采购单之后再执行本操作！"));
+    EXPECT_EQ(
+        ui.LastMessage(), QStringLiteral("所有采购单均已经完成付款，等以后有新采购单之后再执行本操作！"));
 
     const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
     AddPurchase(1, s, 100);

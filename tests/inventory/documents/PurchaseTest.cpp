@@ -241,3 +241,38 @@ TEST_F(PurchaseDb, DeleteIsRefusedWithRecordsAndOtherwiseWhole)
     db.CommitTrans();
     EXPECT_EQ(TJxcPurchaseDB::GetNextPurchaseID(), 3);
 }
+
+TEST_F(PurchaseDb, ModifyingAPaymentInvoiceOrReceiptMovesOnlyItsDateAndRemark)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("A"), 0);
+    AddPurchase(1, s, 10, 1);
+    AddPurchaseLine(11, 1, 1, 1, 1, 0);
+    QString error;
+    TJxcPurchaseMoneyEntry e;
+    e.PurchaseID = 1;
+    e.Money = 4;
+    e.BusinessDateTime = dtv::EncodeDate(2024, 3, 16);
+    int changeID = 0, invoiceID = 0;
+    ASSERT_TRUE(TJxcPurchasePaymentUtils::Pay(e, changeID, error)) << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseInvoiceSave::AddInvoice(e, invoiceID, error)) << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    const int inID = Scalar("select max(InID) from t_Jxc_Stock_In");
+    const TDateTime later = dtv::EncodeDate(2024, 4, 1);
+    ASSERT_TRUE(TJxcPurchasePaymentUtils::ModifyPayment(
+        changeID, QStringLiteral("微信"), QStringLiteral("尾款"), later, error))
+        << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseInvoiceSave::ModifyInvoice(invoiceID, QStringLiteral("普票"), later, error))
+        << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseStockInReview::Save(inID, later, QStringLiteral("到货"), error))
+        << error.toStdString();
+    // The amounts stay; the order's payment and invoice dates follow.
+    EXPECT_EQ(PurchaseMoney("PaidMoney", 1), 4);
+    EXPECT_EQ(PurchaseMoney("InvoicedMoney", 1), 4);
+    EXPECT_EQ(Text("select AccountName from t_Jxc_Account_Change"), QStringLiteral("微信"));
+    EXPECT_EQ(Text("select cast(PaymentDateTime as date) from t_Jxc_Purchase"), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(Text("select cast(InvoiceDateTime as date) from t_Jxc_Purchase"), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(Text("select RemarkForSelf from t_Jxc_Stock_In"), QStringLiteral("到货"));
+    EXPECT_EQ(Stock(1), 1);
+    EXPECT_FALSE(TJxcPurchasePaymentUtils::ModifyPayment(99, QString(), QString(), later, error));
+}
