@@ -1,11 +1,9 @@
 #include "inventory/documents/model/JxcPurchaseEdit.h"
 
-#include "app/BusinessLog.h"
-#include "app/ManualConfig.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
-#include "data/RelatedRecord.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/model/JxcPurchaseMoney.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/model/JxcDecimal.h"
@@ -126,66 +124,38 @@ QStringList TJxcPurchaseEdit::RemarksForPrint()
 
 // --- delete ---
 
+namespace jxcpurchaseedit_detail {
+
+// Invoices count too, so none stays behind for a later order.
+const TJxcOrderDeleteSpec& DeleteSpec()
+{
+    static const TJxcOrderDeleteSpec spec {QStringLiteral("采购单"), QStringLiteral("t_Jxc_Purchase"),
+        QStringLiteral("PurchaseID"),
+        {{QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("采购入库记录：%d条")},
+            {QStringLiteral("t_Jxc_Account_Change"), QStringLiteral("采购付款记录：%d条")},
+            {QStringLiteral("t_Jxc_Purchase_Invoice"), QStringLiteral("采购发票记录：%d条")}}};
+    return spec;
+}
+
+} // namespace jxcpurchaseedit_detail
+
 QString TJxcPurchaseDelete::RelatedRecordsText(int APurchaseID)
 {
-    TRelatedRecordMan man;
-    const QString key = QStringLiteral("PurchaseID");
-    man.AddNew(QStringLiteral("t_Jxc_Stock_In"), key, QStringLiteral("采购入库记录：%d条"));
-    man.AddNew(QStringLiteral("t_Jxc_Account_Change"), key, QStringLiteral("采购付款记录：%d条"));
-    man.AddNew(QStringLiteral("t_Jxc_Purchase_Invoice"), key, QStringLiteral("采购发票记录：%d条"));
-    QString lines;
-    man.GetRecords_ByIntID(AnyDB(), APurchaseID, lines);
-    return lines;
+    return TJxcOrderDelete::RelatedRecordsText(d_pedit::DeleteSpec(), APurchaseID);
 }
 
 QString TJxcPurchaseDelete::RefusalText(const QString& APurchaseIDString, const QString& ARelatedRecords)
 {
-    return QStringLiteral(
-        "不能删除采购单 %1 \r\n\r\n因为该采购单已经发生过业务，系统中存在多个与他相关的记录。\r\n\r\n%2")
-        .arg(APurchaseIDString, ARelatedRecords);
+    return TJxcOrderDelete::RefusalText(d_pedit::DeleteSpec(), APurchaseIDString, ARelatedRecords);
 }
 
 bool TJxcPurchaseDelete::Delete(int APurchaseID, QString& AError)
 {
-    AError.clear();
     TJxcPurchase order;
-    if (APurchaseID < 1 || !order.LoadFromDB_ByPurchaseID(APurchaseID)) {
-        AError = QStringLiteral("该采购单已不存在。");
-        return false;
-    }
-    const QString related = RelatedRecordsText(APurchaseID);
-    if (!related.isEmpty()) {
-        AError = RefusalText(order.PurchaseIDString(), related);
-        return false;
-    }
-    TBusinessLogRecord_Deleting log;
-    log.ModuleChsName = QStringLiteral("采购单");
-    log.OldObjectIDString = order.PurchaseIDString();
-    log.OldText = TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(order);
-    const bool ok = TJxcTransaction::Run(
-        AnyDB(),
-        [&](TJxcTransContext& C) {
-            if (!RelatedRecordsText(APurchaseID).isEmpty())
-                return C.Fail(QStringLiteral("TRelatedRecordMan.GetRecords_ByIntID"),
-                    QStringLiteral("该采购单已经发生过业务"));
-            if (!TJxcPurchaseDetailProcedure::DB_DeleteRecords_ByPurchaseID(APurchaseID)
-                || C.DB.LastExecutionFailed())
-                return C.Fail(QStringLiteral("TJxcPurchaseDetailProcedure.DB_DeleteRecords_ByPurchaseID"));
-            if (!TJxcTable::DeleteByKey(
-                    QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), APurchaseID)
-                || C.DB.LastExecutionFailed())
-                return C.Fail(QStringLiteral("TJxcPurchase.DB_Delete"));
-            if (!log.SaveToDB(QStringLiteral("Jxc")))
-                return C.Fail(QStringLiteral("TBusinessLogRecord_Deleting.SaveToDB"));
-            return true;
-        },
-        &AError);
-    if (!ok)
-        return false;
-    const TManualConfig* config = ManualConfig();
-    if (config && config->EnableJxcFileLog)
-        log.SaveToFile();
-    return true;
+    const bool found = APurchaseID >= 1 && order.LoadFromDB_ByPurchaseID(APurchaseID);
+    return TJxcOrderDelete::Delete(d_pedit::DeleteSpec(), APurchaseID, found, order.PurchaseIDString(),
+        TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase(order),
+        &TJxcPurchaseDetailProcedure::DB_DeleteRecords_ByPurchaseID, AError);
 }
 
 // --- quick purchase ---

@@ -203,20 +203,8 @@ void TJxcFramePurchaseGrid::BuildMenusAndToolBars()
     // "付款", "入库", "发票": the single command for the current order and the batch run.
     auto statePopup = [this](QToolButton* AButton, const char* AName, const QString& ASingle,
                           QAction* ASingleAction, const QString& ABatch, std::function<void()> ARunBatch) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(AName));
-        QAction* single = menu->addAction(ASingle);
-        connect(single, &QAction::triggered, ASingleAction, &QAction::trigger);
-        QAction* batch = menu->addAction(ABatch);
-        connect(batch, &QAction::triggered, this, ARunBatch);
-        connect(menu, &QMenu::aboutToShow, this, [this, single, ASingle] {
-            const bool rows = FQuery->Active() && !FQuery->IsEmpty();
-            single->setEnabled(rows);
-            single->setText(
-                rows ? QStringLiteral("%1 <采购单号：%2>").arg(ASingle, CurrentPurchaseIDString()) : ASingle);
-        });
-        connect(AButton, &QToolButton::clicked, this,
-            [menu, AButton] { menu->popup(AButton->mapToGlobal(QPoint(0, AButton->height()))); });
+        P::AddStatePopup(this, AButton, AName, ASingle, ASingleAction, ABatch, ARunBatch, *FQuery,
+            QStringLiteral("采购单号"), [this] { return CurrentPurchaseIDString(); });
     };
     statePopup(btnPay, "PopupMenuPay", QStringLiteral("单笔付款"), popPaySingle, QStringLiteral("批量付款"),
         [this] { RunBatch(JxcPurchaseGridHooks().PayBatch); });
@@ -351,10 +339,7 @@ void TJxcFramePurchaseGrid::btnSearchOKClick()
 
 bool TJxcFramePurchaseGrid::IsEmptyWithHint()
 {
-    if (FQuery->Active() && !FQuery->IsEmpty())
-        return false;
-    Ui().ShowHintOver(this, QStringLiteral("一条记录也没有！"), 1, TProcedure::HintMilliseconds);
-    return true;
+    return TJxcListFrameParts::IsEmptyWithHint(this, *FQuery);
 }
 
 void TJxcFramePurchaseGrid::ShowNew(int APurchaseID)
@@ -410,23 +395,12 @@ bool TJxcFramePurchaseGrid::Sub_DeleteRecord()
     const int id = CurrentPurchaseID();
     if (id < 1)
         return false;
-    const QString number = CurrentPurchaseIDString();
     const QString related = TJxcPurchaseDelete::RelatedRecordsText(id);
-    if (!related.isEmpty()) {
-        TProcedure::MsgBox(
-            this, TJxcPurchaseDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
-        return false;
-    }
-    if (TProcedure::MsgBox(
-            this, QStringLiteral("真的要删除采购单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
-        != MsgFlags::ResultYes)
-        return false;
-    QString error;
-    const bool deleted = TJxcPurchaseDelete::Delete(id, error);
-    if (!deleted)
-        TProcedure::MsgBox(
-            this, QStringLiteral("删除采购单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
-    else
+    const QString number = CurrentPurchaseIDString();
+    const bool deleted = TJxcListFrameParts::DeleteOrder(this, QStringLiteral("采购单"), number,
+        related.isEmpty() ? QString() : TJxcPurchaseDelete::RefusalText(number, related),
+        [id](QString& AError) { return TJxcPurchaseDelete::Delete(id, AError); });
+    if (deleted)
         RefreshAllRecords_Silent();
     Grid1->setFocus();
     return deleted;

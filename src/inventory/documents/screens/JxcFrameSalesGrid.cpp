@@ -216,20 +216,8 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     // "出库", "收款", "开票": the single command for the current order and the batch run.
     auto statePopup = [this](QToolButton* AButton, const char* AName, const QString& ASingle,
                           QAction* ASingleAction, const QString& ABatch, std::function<void()> ARunBatch) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(AName));
-        QAction* single = menu->addAction(ASingle);
-        connect(single, &QAction::triggered, ASingleAction, &QAction::trigger);
-        QAction* batch = menu->addAction(ABatch);
-        connect(batch, &QAction::triggered, this, ARunBatch);
-        connect(menu, &QMenu::aboutToShow, this, [this, single, ASingle] {
-            const bool rows = FQuery->Active() && !FQuery->IsEmpty();
-            single->setEnabled(rows);
-            single->setText(
-                rows ? QStringLiteral("%1 <销售单号：%2>").arg(ASingle, CurrentSalesIDString()) : ASingle);
-        });
-        connect(AButton, &QToolButton::clicked, this,
-            [menu, AButton] { menu->popup(AButton->mapToGlobal(QPoint(0, AButton->height()))); });
+        TJxcListFrameParts::AddStatePopup(this, AButton, AName, ASingle, ASingleAction, ABatch, ARunBatch,
+            *FQuery, QStringLiteral("销售单号"), [this] { return CurrentSalesIDString(); });
     };
     statePopup(btnStockOut, "PopupMenuStockOut", QStringLiteral("单笔出库"), popStockOutSingle,
         QStringLiteral("批量出库"), [this] { RunBatch(JxcSalesGridHooks().StockOutBatch, false); });
@@ -398,10 +386,7 @@ void TJxcFrameSalesGrid::btnSearchOKClick()
 
 bool TJxcFrameSalesGrid::IsEmptyWithHint()
 {
-    if (FQuery->Active() && !FQuery->IsEmpty())
-        return false;
-    Ui().ShowHintOver(this, QStringLiteral("一条记录也没有！"), 1, TProcedure::HintMilliseconds);
-    return true;
+    return TJxcListFrameParts::IsEmptyWithHint(this, *FQuery);
 }
 
 void TJxcFrameSalesGrid::ShowNew(int ASalesID)
@@ -457,23 +442,12 @@ bool TJxcFrameSalesGrid::Sub_DeleteRecord()
     const int id = CurrentSalesID();
     if (id < 1)
         return false;
-    const QString number = CurrentSalesIDString();
     const QString related = TJxcSalesDelete::RelatedRecordsText(id);
-    if (!related.isEmpty()) {
-        TProcedure::MsgBox(
-            this, TJxcSalesDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
-        return false;
-    }
-    if (TProcedure::MsgBox(
-            this, QStringLiteral("真的要删除销售单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
-        != MsgFlags::ResultYes)
-        return false;
-    QString error;
-    const bool deleted = TJxcSalesDelete::Delete(id, error);
-    if (!deleted)
-        TProcedure::MsgBox(
-            this, QStringLiteral("删除销售单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
-    else
+    const QString number = CurrentSalesIDString();
+    const bool deleted = TJxcListFrameParts::DeleteOrder(this, QStringLiteral("销售单"), number,
+        related.isEmpty() ? QString() : TJxcSalesDelete::RefusalText(number, related),
+        [id](QString& AError) { return TJxcSalesDelete::Delete(id, AError); });
+    if (deleted)
         RefreshAllRecords_Silent();
     Grid1->setFocus();
     return deleted;

@@ -1,7 +1,9 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 
+#include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
@@ -55,4 +57,53 @@ QToolButton* TJxcListFrameParts::AddToolButton(
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     TControlHelper::SetAlign(b, alLeft);
     return b;
+}
+
+bool TJxcListFrameParts::IsEmptyWithHint(QWidget* AFrame, const TDataSet& ADataSet)
+{
+    if (ADataSet.Active() && !ADataSet.IsEmpty())
+        return false;
+    Ui().ShowHintOver(AFrame, QStringLiteral("一条记录也没有！"), 1, TProcedure::HintMilliseconds);
+    return true;
+}
+
+void TJxcListFrameParts::AddStatePopup(QWidget* AOwner, QToolButton* AButton, const char* AName,
+    const QString& ASingle, QAction* ASingleAction, const QString& ABatch,
+    const std::function<void()>& ARunBatch, const TDataSet& ADataSet, const QString& AOrderLabel,
+    const std::function<QString()>& ACurrentNumber)
+{
+    auto* menu = new QMenu(AOwner);
+    menu->setObjectName(QString::fromLatin1(AName));
+    QAction* single = menu->addAction(ASingle);
+    QObject::connect(single, &QAction::triggered, ASingleAction, &QAction::trigger);
+    QAction* batch = menu->addAction(ABatch);
+    QObject::connect(batch, &QAction::triggered, AOwner, ARunBatch);
+    const TDataSet* data = &ADataSet;
+    QObject::connect(menu, &QMenu::aboutToShow, AOwner, [=] {
+        const bool rows = data->Active() && !data->IsEmpty();
+        single->setEnabled(rows);
+        single->setText(
+            rows ? QStringLiteral("%1 <%2：%3>").arg(ASingle, AOrderLabel, ACurrentNumber()) : ASingle);
+    });
+    QObject::connect(AButton, &QToolButton::clicked, AOwner,
+        [menu, AButton] { menu->popup(AButton->mapToGlobal(QPoint(0, AButton->height()))); });
+}
+
+bool TJxcListFrameParts::DeleteOrder(QWidget* AFrame, const QString& AModule, const QString& ANumber,
+    const QString& ARefusal, const std::function<bool(QString&)>& ADelete)
+{
+    if (!ARefusal.isEmpty()) {
+        TProcedure::MsgBox(AFrame, ARefusal, QStringLiteral("不能删除"), 16);
+        return false;
+    }
+    if (TProcedure::MsgBox(AFrame, QStringLiteral("真的要删除%1 %2 吗？").arg(AModule, ANumber),
+            QStringLiteral("删除确认"), 52)
+        != MsgFlags::ResultYes)
+        return false;
+    QString error;
+    if (ADelete(error))
+        return true;
+    TProcedure::MsgBox(
+        AFrame, QStringLiteral("删除%1失败！\r\n\r\n%2").arg(AModule, error), QStringLiteral("删除"), 16);
+    return false;
 }

@@ -12,6 +12,7 @@ class QMenu;
 class QToolButton;
 class QWidget;
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,4 +35,19 @@ public:
     // are ordered by their left edge, so in the order added).
     static QToolButton* AddToolButton(
         QWidget* AParent, const QWidget* ABefore, const char* AName, const QString& ACaption);
+
+    // The order lists' commands alike.
+    // True after the hint "一条记录也没有！" when ADataSet shows no row.
+    static bool IsEmptyWithHint(QWidget* AFrame, const TDataSet& ADataSet);
+    // The menu of a state button ("出库", "付款", ...): the single command
+    // (its text with " <AOrderLabel：number>" of the current row, disabled
+    // without rows) and the batch run.
+    static void AddStatePopup(QWidget* AOwner, QToolButton* AButton, const char* AName,
+        const QString& ASingle, QAction* ASingleAction, const QString& ABatch,
+        const std::function<void()>& ARunBatch, const TDataSet& ADataSet, const QString& AOrderLabel,
+        const std::function<QString()>& ACurrentNumber);
+    // The guarded delete of one order: refused with ARefusal when records
+    // refer to it, else asked "真的要删除<module> %s 吗？" and run by ADelete.
+    static bool DeleteOrder(QWidget* AFrame, const QString& AModule, const QString& ANumber,
+        const QString& ARefusal, const std::function<bool(QString&)>& ADelete);
 };
