@@ -5,12 +5,14 @@
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcPurchaseStockInTrans.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/NumberState.h"
 #include "ui/ModuleTable.h"
 
@@ -129,4 +131,42 @@ TEST_F(PurchaseScreensDb, QuickPurchaseRefusesAQuantityOfZeroAndStoresOtherwise)
     ASSERT_GT(dlg.NewPurchaseID(), 0) << ui.LastMessage().toStdString();
     EXPECT_EQ(Stock(1), 3);
     EXPECT_EQ(Purchase("PaymentState", dlg.NewPurchaseID()), int(nsAll));
+}
+
+TEST_F(PurchaseScreensDb, StoredPaymentsAndReceiptsOpenWithTheirAmountFixed)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 10, 2);
+    AddPurchaseLine(11, 1, 1, 1, 2, 0);
+    TJxcDlgPurchaseMoney_Single pay(TJxcDlgPurchaseMoney_Single::kPayment);
+    ASSERT_TRUE(pay.Init_ForAdd(1));
+    EXPECT_EQ(pay.windowTitle(), QStringLiteral("单笔付款 <采购单号：CG-20240315-000001>"));
+    EXPECT_EQ(pay.EditThisMoney->text(), QStringLiteral("10.00"));
+    pay.EditThisMoney->setText(QStringLiteral("0"));
+    pay.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("付款金额不能为0元"));
+    pay.EditThisMoney->setText(QStringLiteral("4"));
+    pay.btnOK->click();
+    ASSERT_GT(pay.NewID(), 0) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Purchase("PaymentState", 1), int(nsSome));
+
+    TJxcDlgPurchaseMoney_Single modify(TJxcDlgPurchaseMoney_Single::kPayment);
+    ASSERT_TRUE(modify.Init_ForModify(pay.NewID()));
+    EXPECT_EQ(modify.windowTitle(), QStringLiteral("采购付款 <采购单号：CG-20240315-000001>"));
+    EXPECT_TRUE(modify.EditThisMoney->isReadOnly());
+    modify.MemoRemark->setText(QStringLiteral("尾款"));
+    modify.btnOK->click();
+    EXPECT_TRUE(modify.Saved()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Text("select Remark from t_Jxc_Account_Change"), QStringLiteral("尾款"));
+    EXPECT_EQ(PurchaseMoney("PaidMoney", 1), 4);
+
+    QString error;
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    TJxcDlgPurchaseStockIn_Single review;
+    ASSERT_TRUE(review.Init_ForReview(Scalar("select max(InID) from t_Jxc_Stock_In")));
+    EXPECT_TRUE(review.windowTitle().startsWith(
+        QStringLiteral("查看入库记录 <采购单号：CG-20240315-000001，入库编号：RK-")))
+        << review.windowTitle().toStdString();
+    EXPECT_EQ(review.frmDetail->Lines().GetTotal_ThisQty(), 2);
 }

@@ -5,12 +5,15 @@
 #include "data/FbQuery.h"
 #include "inventory/documents/model/JxcPurchaseMoney.h"
 #include "inventory/documents/model/JxcPurchaseStockInTrans.h"
+#include "inventory/documents/model/JxcStockInOutLines.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcPurchase.h"
+#include "inventory/model/JxcStock.h"
+#include "inventory/model/JxcTable.h"
 #include "utils/system/EventDelayTimer.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -114,8 +117,48 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForAdd(int APurchaseID)
     return true;
 }
 
+bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
+{
+    TJxcStockIn in;
+    TJxcStockChangeList moved;
+    if (AInID < 1 || !in.LoadFromDB_ByInID(AInID) || !FPurchase->LoadFromDB_ByPurchaseID(in.PurchaseID)
+        || !frmDetail->LoadRecords_ByOrderID(in.PurchaseID) || !moved.LoadRecords_ByStockInID(AInID))
+        return false;
+    FReviewInID = AInID;
+    setWindowTitle(QStringLiteral("查看入库记录 <采购单号：%1，入库编号：%2>")
+                       .arg(FPurchase->PurchaseIDString(), TJxcStockInDB::GetStockInIDString_ByInID(AInID)));
+    btnOK->setText(QStringLiteral("确定"));
+    lblPurchase->setText(dlgpstates_d::OrderLine(*FPurchase));
+    frmDetail->Init_As_Modify();
+    // Each line shows what this receipt brought of it.
+    TDataSet& lines = *frmDetail->FDataSetDetail;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (!lines.Edit())
+            break;
+        lines.FieldByName(QString::fromLatin1(TJxcStockInOutLines::ThisQtyField))
+            .SetAsFloat(
+                moved.GetInQty_ByPurchaseDetailID(lines.FieldByName(QStringLiteral("DetailID")).AsInteger()));
+        lines.Post();
+    }
+    lines.First();
+    edtBusinessDateTime->setDateTime(
+        dtv::ToQDateTime(in.BusinessDateTime > 0 ? in.BusinessDateTime : in.CreationDateTime));
+    edtRemarkForSelf->setText(in.RemarkForSelf);
+    return true;
+}
+
 bool TJxcDlgPurchaseStockIn_Single::CheckAndSave()
 {
+    if (FReviewInID > 0) {
+        QString error;
+        if (!TJxcPurchaseStockInReview::Save(FReviewInID, dtv::FromQDateTime(edtBusinessDateTime->dateTime()),
+                edtRemarkForSelf->text().trimmed(), error)) {
+            TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
+            return false;
+        }
+        FInID = FReviewInID;
+        return true;
+    }
     if (frmDetail->Check_ThisQty_HasErrors())
         return false;
     TJxcPurchaseStockInTrans_ForSingle trans;
@@ -188,8 +231,65 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForAdd(int APurchaseID)
     return true;
 }
 
+bool TJxcDlgPurchaseMoney_Single::Init_ForModify(int ARecordID)
+{
+    const bool pay = FKind == kPayment;
+    double money = 0;
+    int purchaseID = 0;
+    TDateTime business = 0, created = 0;
+    QString remark, caption;
+    if (pay) {
+        TJxcAccountChange c;
+        if (ARecordID < 1 || !c.LoadFromDB_ByChangeID(ARecordID))
+            return false;
+        money = c.OutMoney;
+        purchaseID = c.PurchaseID;
+        business = c.BusinessDateTime;
+        created = c.CreationDateTime;
+        remark = c.Remark;
+        cboAccountName->setCurrentText(c.AccountName);
+    } else {
+        TJxcPurchaseInvoice inv;
+        if (ARecordID < 1
+            || !TJxcTable::LoadRow(
+                inv, QStringLiteral("t_Jxc_Purchase_Invoice"), QStringLiteral("InvoiceID"), ARecordID))
+            return false;
+        money = inv.InvoiceMoney;
+        purchaseID = inv.PurchaseID;
+        business = inv.BusinessDateTime;
+        created = inv.CreationDateTime;
+        remark = inv.Remark;
+        caption = QStringLiteral("查看采购发票 <%1>").arg(inv.InvoiceIDString());
+    }
+    if (!FPurchase->LoadFromDB_ByPurchaseID(purchaseID))
+        return false;
+    FModifyingID = ARecordID;
+    setWindowTitle(
+        pay ? QStringLiteral("采购付款 <采购单号：%1>").arg(FPurchase->PurchaseIDString()) : caption);
+    lblPurchase->setText(dlgpstates_d::OrderLine(*FPurchase));
+    EditThisMoney->setText(TJxcDecimal::Text2(money));
+    EditThisMoney->setReadOnly(true);
+    MemoRemark->setText(remark);
+    // An undated record is dated by its creation.
+    dtpBusinessDateTime->setDateTime(dtv::ToQDateTime(business > 0 ? business : created));
+    MemoRemark->setFocus();
+    return true;
+}
+
 bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
 {
+    if (FModifyingID > 0) {
+        QString error;
+        const TDateTime date = dtv::FromQDateTime(dtpBusinessDateTime->dateTime());
+        const bool ok = FKind == kPayment
+            ? TJxcPurchasePaymentUtils::ModifyPayment(FModifyingID,
+                cboAccountName->currentText().trimmed().left(50), MemoRemark->text().trimmed(), date, error)
+            : TJxcPurchaseInvoiceSave::ModifyInvoice(FModifyingID, MemoRemark->text().trimmed(), date, error);
+        if (!ok)
+            TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
+        FSaved = ok;
+        return ok;
+    }
     TJxcPurchaseMoneyEntry e;
     e.PurchaseID = FPurchase->PurchaseID;
     e.Money = dlgpstates_d::NumberOf(EditThisMoney);
@@ -448,6 +548,38 @@ bool ShowBatch(TJxcDlgPurchaseBatch::TKind AKind, QWidget* AOwner)
 }
 
 } // namespace jxcdlgpurchasestates_detail
+
+bool TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview(QWidget* AOwner, int AInID)
+{
+    TJxcDlgPurchaseStockIn_Single dlg(AOwner);
+    if (!dlg.Init_ForReview(AInID))
+        return false;
+    dlg.exec();
+    return dlg.InID() > 0;
+}
+
+namespace jxcdlgpurchasestates_detail {
+
+bool ModifyMoney(TJxcDlgPurchaseMoney_Single::TKind AKind, QWidget* AOwner, int ARecordID)
+{
+    TJxcDlgPurchaseMoney_Single dlg(AKind, AOwner);
+    if (!dlg.Init_ForModify(ARecordID))
+        return false;
+    dlg.exec();
+    return dlg.Saved();
+}
+
+} // namespace jxcdlgpurchasestates_detail
+
+bool TJxcDlgPurchasePay_UI::Show_ForModify(QWidget* AOwner, int AChangeID)
+{
+    return dlgpstates_d::ModifyMoney(TJxcDlgPurchaseMoney_Single::kPayment, AOwner, AChangeID);
+}
+
+bool TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify(QWidget* AOwner, int AInvoiceID)
+{
+    return dlgpstates_d::ModifyMoney(TJxcDlgPurchaseMoney_Single::kInvoice, AOwner, AInvoiceID);
+}
 
 int TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(QWidget* AOwner, int APurchaseID)
 {

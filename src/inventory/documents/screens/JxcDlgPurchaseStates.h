@@ -31,6 +31,8 @@ public:
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn* frmDetail = nullptr;
 
     bool Init_ForAdd(int APurchaseID);
+    // A stored receipt: its quantities shown, its date and remark editable.
+    bool Init_ForReview(int AInID);
     int InID() const { return FInID; }
 
 protected:
@@ -39,6 +41,7 @@ protected:
 private:
     std::unique_ptr<TJxcPurchase> FPurchase;
     int FInID = 0;
+    int FReviewInID = 0;
 };
 
 // Paying ("付款") or taking an invoice ("收票") of one order.
@@ -56,7 +59,10 @@ public:
     QDateTimeEdit* dtpBusinessDateTime = nullptr; // "付款日期" / "发票日期"
 
     bool Init_ForAdd(int APurchaseID);
+    // A stored payment or invoice: its amount stays, the rest may change.
+    bool Init_ForModify(int ARecordID);
     int NewID() const { return FNewID; }
+    bool Saved() const { return FSaved; }
 
 protected:
     bool CheckAndSave() override;
@@ -65,6 +71,8 @@ private:
     TKind FKind;
     std::unique_ptr<TJxcPurchase> FPurchase;
     int FNewID = 0;
+    int FModifyingID = 0;
+    bool FSaved = false;
 };
 
 // One batch run over the open orders of a track.
@@ -103,18 +111,22 @@ public:
     TJxcDlgPurchaseStockIn_Single_UI() = delete;
     // The stored receipt's key, 0 when nothing was stored.
     static int Show_ForAdd(QWidget* AOwner, int APurchaseID);
+    // True when the reviewed receipt was saved again.
+    static bool Show_ForReview(QWidget* AOwner, int AInID);
 };
 
 class TJxcDlgPurchasePay_UI {
 public:
     TJxcDlgPurchasePay_UI() = delete;
     static int Show_ForAdd_Manual(QWidget* AOwner, int APurchaseID);
+    static bool Show_ForModify(QWidget* AOwner, int AChangeID);
 };
 
 class TJxcDlgPurchaseInvoice_Single_UI {
 public:
     TJxcDlgPurchaseInvoice_Single_UI() = delete;
     static int Show_ForAdd(QWidget* AOwner, int APurchaseID);
+    static bool Show_ForModify(QWidget* AOwner, int AInvoiceID);
 };
 
 // True when a batch ran (the caller refreshes its list).
