@@ -170,3 +170,15 @@ TEST_F(PurchaseScreensDb, StoredPaymentsAndReceiptsOpenWithTheirAmountFixed)
         << review.windowTitle().toStdString();
     EXPECT_EQ(review.frmDetail->Lines().GetTotal_ThisQty(), 2);
 }
+
+TEST_F(PurchaseScreensDb, PurchasePickerListsTheNewestOrdersAtTheOldOne)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    for (int k = 1; k <= 3; ++k)
+        AddPurchase(k, s, 10 * k);
+    TJxcDlgSelectPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ByOldPurchaseID(2));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("选择采购单（只显示最近2000条记录）"));
+    EXPECT_EQ(dlg.frmPurchase->Grid1->model()->rowCount(), 3);
+    EXPECT_EQ(dlg.SelectedPurchaseID(), 2);
+}

@@ -18,6 +18,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -604,4 +605,52 @@ bool TJxcDlgPurchaseStockIn_Batch_UI::Show(QWidget* AOwner)
 bool TJxcDlgPurchaseInvoice_Batch_UI::Show(QWidget* AOwner)
 {
     return dlgpstates_d::ShowBatch(TJxcDlgPurchaseBatch::kInvoice, AOwner);
+}
+
+// --- purchase picker ---
+
+TJxcDlgSelectPurchase::TJxcDlgSelectPurchase(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setObjectName(QStringLiteral("JxcDlgSelectPurchase"));
+    resize(900, 520);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(6, 6, 6, 0);
+    frmPurchase = new TJxcFramePurchaseGrid(body);
+    frmPurchase->setObjectName(QStringLiteral("frmPurchase"));
+    frmPurchase->FAllowRightMenu = false;
+    frmPurchase->pnlBasicToolBar->setVisible(false);
+    frmPurchase->HideFooter();
+    layout->addWidget(frmPurchase, 1);
+    TControlHelper::SetAlign(body, alClient);
+}
+
+TJxcDlgSelectPurchase::~TJxcDlgSelectPurchase() = default;
+
+bool TJxcDlgSelectPurchase::Init_ByOldPurchaseID(int AOldPurchaseID)
+{
+    setWindowTitle(QStringLiteral("选择采购单（只显示最近2000条记录）"));
+    frmPurchase->LoadRecords_RecentCount(2000);
+    if (AOldPurchaseID > 0)
+        frmPurchase->QueryPurchase()->Locate(QStringLiteral("PurchaseID"), AOldPurchaseID);
+    return true;
+}
+
+int TJxcDlgSelectPurchase::SelectedPurchaseID() const
+{
+    return frmPurchase->CurrentPurchaseID();
+}
+
+bool TJxcDlgSelectPurchase::CheckAndSave()
+{
+    return SelectedPurchaseID() > 0;
+}
+
+int TJxcDlgSelectPurchase_UI::Show(QWidget* AOwner, int AOldPurchaseID)
+{
+    TJxcDlgSelectPurchase dlg(AOwner);
+    if (!dlg.Init_ByOldPurchaseID(AOldPurchaseID))
+        return 0;
+    return dlg.exec() == TFormHelper::mrOk ? dlg.SelectedPurchaseID() : 0;
 }

@@ -147,3 +147,26 @@ public:
     TJxcDlgPurchaseInvoice_Batch_UI() = delete;
     static bool Show(QWidget* AOwner);
 };
+
+// Choosing an earlier purchase order among the newest 2000 (the line
+// editor's "导入旧采购单").
+class TJxcDlgSelectPurchase : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TJxcDlgSelectPurchase(QWidget* AOwner = nullptr);
+    ~TJxcDlgSelectPurchase() override;
+
+    TJxcFramePurchaseGrid* frmPurchase = nullptr;
+    bool Init_ByOldPurchaseID(int AOldPurchaseID);
+    int SelectedPurchaseID() const;
+
+protected:
+    bool CheckAndSave() override;
+};
+
+class TJxcDlgSelectPurchase_UI {
+public:
+    TJxcDlgSelectPurchase_UI() = delete;
+    // The chosen PurchaseID after OK, else 0.
+    static int Show(QWidget* AOwner, int AOldPurchaseID);
+};

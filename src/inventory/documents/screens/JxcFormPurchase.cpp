@@ -3,6 +3,7 @@
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
@@ -58,6 +59,8 @@ void TJxcPurchaseScreensSetup::Register()
     h.StockInBatch = &TJxcDlgPurchaseStockIn_Batch_UI::Show;
     h.InvoiceBatch = &TJxcDlgPurchaseInvoice_Batch_UI::Show;
 
+    TJxcFrameDetailEditor::PurchaseOrderPicker()
+        = [](QWidget* AOwner) { return TJxcDlgSelectPurchase_UI::Show(AOwner, 0); };
     JxcFriendGridHooks().AddPurchase = &TJxcDlgPurchase_UI::Show_ForAdd;
     JxcGoodsGridHooks().SinglePurchase = [](QWidget* AOwner, int AGoodsID) {
         return TJxcDlgPurchaseOne_UI::Show_ByGoodsID(AOwner, AGoodsID) > 0;
