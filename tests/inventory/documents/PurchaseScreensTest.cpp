@@ -11,6 +11,7 @@
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/NumberState.h"
@@ -181,4 +182,22 @@ TEST_F(PurchaseScreensDb, PurchasePickerListsTheNewestOrdersAtTheOldOne)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("选择采购单（只显示最近2000条记录）"));
     EXPECT_EQ(dlg.frmPurchase->Grid1->model()->rowCount(), 3);
     EXPECT_EQ(dlg.SelectedPurchaseID(), 2);
+}
+
+TEST_F(PurchaseScreensDb, PricePickerListsTheGoodsEarlierPurchaseLines)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddGoods(2, QStringLiteral("垫片"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 2);
+    AddPurchaseLine(12, 1, 2, 2, 1, 0);
+    TJxcDlgSelectPurchasePriceOrQty dlg;
+    ASSERT_TRUE(dlg.Init_ForSelectPrice(1));
+    TDBGridEh* grid = dlg.frmDetail->Grid1;
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(dlg.CurrentValue(QStringLiteral("Price")), 1);
+    EXPECT_EQ(dlg.frmDetail->QueryDetail()->FieldByName(QStringLiteral("Calc_PurchaseIDString")).AsString(),
+        QStringLiteral("CG-20240315-000001"));
+    EXPECT_EQ(dlg.frmDetail->QueryDetail()->FieldByName(QStringLiteral("Calc_StockInQty3")).AsFloat(), 3);
 }

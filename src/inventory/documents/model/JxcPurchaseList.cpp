@@ -142,3 +142,46 @@ int TJxcPurchaseListLoads::RecordCount()
     db.ClearSqlTextAndParams();
     return db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Jxc_Purchase"));
 }
+
+// --- purchase lines ---
+
+namespace jxcpurchaselist_detail {
+
+TJxcListLoad Lines(const QString& ACondition, const QString& AParam, const QVariant& AValue)
+{
+    TJxcListLoad load;
+    load.Select = QStringLiteral("select A.CreationDateTime,A.FriendID, A.FriendName ,A.StockInState,B.* ");
+    load.From = QStringLiteral("from T_JXC_PURCHASE A,T_JXC_PURCHASE_DETAIL B");
+    load.Where = {QStringLiteral("where A.PurchaseID=B.PurchaseID ") + ACondition,
+        QStringLiteral("order by B.PurchaseID,B.RowNo")};
+    if (!AParam.isEmpty())
+        load.AddParam(AParam, AValue);
+    return load;
+}
+
+} // namespace jxcpurchaselist_detail
+
+TJxcListLoad TJxcPurchaseDetailListLoads::ByFriendID(int AFriendID)
+{
+    return d_plist::Lines(QStringLiteral("and A.FriendID=:FriendID "), QStringLiteral("FriendID"), AFriendID);
+}
+
+TJxcListLoad TJxcPurchaseDetailListLoads::ByGoodsID(int AGoodsID)
+{
+    return d_plist::Lines(QStringLiteral("and B.GoodsID=:GoodsID "), QStringLiteral("GoodsID"), AGoodsID);
+}
+
+TJxcListLoad TJxcPurchaseDetailListLoads::ByPurchaseID(int APurchaseID)
+{
+    return d_plist::Lines(
+        QStringLiteral("and A.PurchaseID=:PurchaseID "), QStringLiteral("PurchaseID"), APurchaseID);
+}
+
+TJxcListLoad TJxcPurchaseDetailListLoads::ByPurchaseDateTime(TDateTime EE, TDateTime SS)
+{
+    TJxcListLoad load
+        = d_plist::Lines(QStringLiteral("and A.CreationDateTime>=:SS and A.CreationDateTime<:EE "),
+            QStringLiteral("SS"), d_plist::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
+    return load;
+}

@@ -27,3 +27,14 @@ public:
     // Number of orders; 0 on error.
     static int RecordCount();
 };
+
+// The purchase-line list: lines joined with their order, by PurchaseID and
+// RowNo.
+class TJxcPurchaseDetailListLoads {
+public:
+    TJxcPurchaseDetailListLoads() = delete;
+    static TJxcListLoad ByFriendID(int AFriendID);
+    static TJxcListLoad ByGoodsID(int AGoodsID);
+    static TJxcListLoad ByPurchaseID(int APurchaseID);
+    static TJxcListLoad ByPurchaseDateTime(TDateTime EE, TDateTime SS);
+};
