@@ -5,6 +5,7 @@
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcPurchaseMoney.h"
 #include "inventory/documents/model/JxcPurchaseStockInTrans.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
@@ -13,6 +14,7 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/NumberState.h"
 #include "ui/ModuleTable.h"
@@ -200,4 +202,31 @@ TEST_F(PurchaseScreensDb, PricePickerListsTheGoodsEarlierPurchaseLines)
     EXPECT_EQ(dlg.frmDetail->QueryDetail()->FieldByName(QStringLiteral("Calc_PurchaseIDString")).AsString(),
         QStringLiteral("CG-20240315-000001"));
     EXPECT_EQ(dlg.frmDetail->QueryDetail()->FieldByName(QStringLiteral("Calc_StockInQty3")).AsFloat(), 3);
+}
+
+TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    AddPurchase(2, s, 7, 0);
+    QString error;
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 2}, QString(), error)) << error.toStdString();
+
+    TJxcFramePurchaseStockInGrid receipts;
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
+    ASSERT_EQ(receipts.Grid1->model()->rowCount(), 1);
+    EXPECT_TRUE(receipts.Query()->FieldByName("Calc_StockInIDString").AsString().startsWith("RK-"));
+    EXPECT_EQ(receipts.Query()->FieldByName("Calc_PurchaseIDString").AsString(), "CG-20240315-000001");
+    EXPECT_EQ(receipts.Query()->FieldByName("Calc_FriendName").AsString(), QStringLiteral("华强五金"));
+
+    TJxcFramePurchaseInvoiceGrid invoices;
+    ASSERT_TRUE(invoices.LoadRecords_ByPurchaseID(2));
+    ASSERT_EQ(invoices.Grid1->model()->rowCount(), 1);
+    EXPECT_TRUE(invoices.Query()->FieldByName("Calc_InvoiceIDString").AsString().startsWith("CGFP-"));
+    EXPECT_EQ(invoices.Query()->FieldByName("InvoiceMoney").AsFloat(), 7);
+    ASSERT_TRUE(invoices.LoadRecords_All());
+    EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
 }
