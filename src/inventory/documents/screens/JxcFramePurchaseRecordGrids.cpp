@@ -8,11 +8,14 @@
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcListLoad.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStock.h"
 #include "utils/system/xClass.h"
+
+#include <QAction>
 
 PP_REGISTER_CLASS(TJxcFramePurchaseStockInGrid);
 PP_REGISTER_CLASS(TJxcFramePurchaseInvoiceGrid);
@@ -78,6 +81,21 @@ TJxcFramePurchaseRecordGrid::TJxcFramePurchaseRecordGrid(const QString& ATable, 
 
 TJxcFramePurchaseRecordGrid::~TJxcFramePurchaseRecordGrid() = default;
 
+QAction* TJxcFramePurchaseRecordGrid::AddRowCommand(
+    const char* AName, const QString& ACaption, std::function<bool(QWidget*, int)> AOpen)
+{
+    QAction* a = new QAction(ACaption, this);
+    a->setObjectName(QString::fromLatin1(AName));
+    connect(a, &QAction::triggered, this, [this, AOpen] {
+        if (TJxcListFrameParts::IsEmptyWithHint(this, *FQuery))
+            return;
+        if (AOpen(this, CurrentKeyID()))
+            RefreshAllRecords_Silent();
+    });
+    FDoubleClickTarget = a;
+    return a;
+}
+
 bool TJxcFramePurchaseRecordGrid::EnsureFields()
 {
     if (FQuery->DataFieldCount() > 0)
@@ -88,7 +106,8 @@ bool TJxcFramePurchaseRecordGrid::EnsureFields()
     return true;
 }
 
-bool TJxcFramePurchaseRecordGrid::LoadWhere(const QString& AWhere, const QString& AParam, const QVariant& AValue)
+bool TJxcFramePurchaseRecordGrid::LoadWhere(
+    const QString& AWhere, const QString& AParam, const QVariant& AValue)
 {
     ClearLastWhereAndTextColor();
     if (!EnsureFields())
@@ -119,14 +138,17 @@ bool TJxcFramePurchaseRecordGrid::LoadRecords_ByFriendID(int AFriendID)
 
 bool TJxcFramePurchaseRecordGrid::LoadRecords_ByPurchaseID(int APurchaseID)
 {
-    return LoadWhere(QStringLiteral("where PurchaseID=:PurchaseID"), QStringLiteral("PurchaseID"), APurchaseID);
+    return LoadWhere(
+        QStringLiteral("where PurchaseID=:PurchaseID"), QStringLiteral("PurchaseID"), APurchaseID);
 }
 
 TJxcFramePurchaseStockInGrid::TJxcFramePurchaseStockInGrid(QWidget* AParent)
-    : TJxcFramePurchaseRecordGrid(QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("InID"), precgrids_d::StockInRules,
-        precgrids_d::StockInCalc, AParent)
+    : TJxcFramePurchaseRecordGrid(QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("InID"),
+        precgrids_d::StockInRules, precgrids_d::StockInCalc, AParent)
 {
     setObjectName(QStringLiteral("JxcFramePurchaseStockInGrid"));
+    popModify = AddRowCommand(
+        "popModify", QStringLiteral("查看/修改"), &TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview);
 }
 
 void TJxcFramePurchaseStockInGrid::CalcRow(TDataSet& ADataSet)
@@ -143,6 +165,8 @@ TJxcFramePurchaseInvoiceGrid::TJxcFramePurchaseInvoiceGrid(QWidget* AParent)
         precgrids_d::InvoiceRules, precgrids_d::InvoiceCalc, AParent)
 {
     setObjectName(QStringLiteral("JxcFramePurchaseInvoiceGrid"));
+    popModify = AddRowCommand(
+        "popModify", QStringLiteral("/修改"), &TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify);
 }
 
 bool TJxcFramePurchaseInvoiceGrid::LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS)
@@ -151,7 +175,8 @@ bool TJxcFramePurchaseInvoiceGrid::LoadRecords_ByCreationDateTime(TDateTime EE, 
     TJxcListLoad load;
     load.Select = QStringLiteral("select *");
     load.From = QStringLiteral("from T_JXC_Purchase_INVOICE");
-    load.Where = {QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE"), QStringLiteral("order by InvoiceID")};
+    load.Where = {QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE"),
+        QStringLiteral("order by InvoiceID")};
     load.AddParam(QStringLiteral("SS"), QVariant::fromValue(TVarDateTime(SS)));
     load.AddParam(QStringLiteral("EE"), QVariant::fromValue(TVarDateTime(EE)));
     if (!load.Open(AnyDB(), *Query()))

@@ -4,8 +4,10 @@
 
 #include "ui/BaseFrameDataGrid.h"
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class TDataSetModel;
 class TDataSetTranslator;
 class TFbQuery;
@@ -29,6 +31,9 @@ public:
     bool LoadRecords_ByPurchaseID(int APurchaseID);
 
 protected:
+    // A command on the current row's key: the opener's true refreshes the list.
+    QAction* AddRowCommand(
+        const char* AName, const QString& ACaption, std::function<bool(QWidget*, int)> AOpen);
     bool LoadWhere(const QString& AWhere, const QString& AParam, const QVariant& AValue);
     virtual void CalcRow(TDataSet& ADataSet) = 0;
 
@@ -42,6 +47,7 @@ class TJxcFramePurchaseStockInGrid : public TJxcFramePurchaseRecordGrid {
     Q_OBJECT
 public:
     explicit TJxcFramePurchaseStockInGrid(QWidget* AParent = nullptr);
+    QAction* popModify = nullptr; // "查看/修改" (also a double click)
 
 protected:
     void CalcRow(TDataSet& ADataSet) override;
@@ -51,6 +57,7 @@ class TJxcFramePurchaseInvoiceGrid : public TJxcFramePurchaseRecordGrid {
     Q_OBJECT
 public:
     explicit TJxcFramePurchaseInvoiceGrid(QWidget* AParent = nullptr);
+    QAction* popModify = nullptr; // "/修改" (also a double click)
     bool LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS);
 
 protected:
