@@ -342,48 +342,23 @@ bool TJxcFramePurchaseGrid::IsEmptyWithHint()
     return TJxcListFrameParts::IsEmptyWithHint(this, *FQuery);
 }
 
-void TJxcFramePurchaseGrid::ShowNew(int APurchaseID)
-{
-    if (!FQuery->Active())
-        LoadRecords_All();
-    ReopenDataSet_LocateNew(APurchaseID);
-}
-
 int TJxcFramePurchaseGrid::Sub_AddRecord_Auto()
 {
-    const auto& show = JxcPurchaseGridHooks().ShowForAdd;
-    if (!show)
-        return 0;
-    const int id = show(this, LastWhereFriendID_Or_CurrentFriendID());
-    if (id > 0)
-        ShowNew(id);
-    return id;
+    return TJxcOrderListCommands::AddNew(
+        this, *FQuery, JxcPurchaseGridHooks().ShowForAdd, [this] { return LoadRecords_All(); });
 }
 
 int TJxcFramePurchaseGrid::Sub_AddRecord_Repeat()
 {
-    const auto& show = JxcPurchaseGridHooks().ShowForCopy;
-    if (!show || IsEmptyWithHint() || CurrentPurchaseID() <= 0)
-        return 0;
-    Ui().ShowHintOver(this, QStringLiteral("正在读取旧的采购单..."), 1, 800);
-    const int id = show(this, CurrentPurchaseID());
-    if (id > 0)
-        ShowNew(id);
-    return id;
+    return TJxcOrderListCommands::AddCopy(this, *FQuery, CurrentPurchaseID(),
+        QStringLiteral("正在读取旧的采购单..."), JxcPurchaseGridHooks().ShowForCopy,
+        [this] { return LoadRecords_All(); });
 }
 
 bool TJxcFramePurchaseGrid::Sub_ModifyRecord()
 {
-    const auto& show = JxcPurchaseGridHooks().ShowForModify;
-    if (!show || IsEmptyWithHint() || CurrentPurchaseID() <= 0)
-        return false;
-    if (!TEmployeePermissionUI::Check_AllowModifyOrder(this))
-        return false;
-    const bool saved = show(this, CurrentPurchaseID());
-    if (saved)
-        RefreshAllRecords_Silent();
-    Grid1->setFocus();
-    return saved;
+    return TJxcOrderListCommands::Modify(
+        this, *FQuery, CurrentPurchaseID(), JxcPurchaseGridHooks().ShowForModify);
 }
 
 bool TJxcFramePurchaseGrid::Sub_DeleteRecord()
@@ -408,16 +383,10 @@ bool TJxcFramePurchaseGrid::Sub_DeleteRecord()
 
 void TJxcFramePurchaseGrid::RunState(const std::function<int(QWidget*, int)>& ASingle)
 {
-    if (!ASingle || IsEmptyWithHint() || CurrentPurchaseID() <= 0)
-        return;
-    if (ASingle(this, CurrentPurchaseID()) > 0) {
-        DoAction_AfterModify();
-        RefreshAllRecords_Silent();
-    }
+    TJxcOrderListCommands::RunState(this, *FQuery, CurrentPurchaseID(), ASingle, true);
 }
 
 void TJxcFramePurchaseGrid::RunBatch(const std::function<bool(QWidget*)>& ABatch)
 {
-    if (ABatch && ABatch(this))
-        RefreshAllRecords_Silent();
+    TJxcOrderListCommands::RunBatch(this, ABatch, false);
 }

@@ -93,7 +93,6 @@ private:
     bool IsEmptyWithHint();
     void RunState(const std::function<int(QWidget*, int)>& ASingle);
     void RunBatch(const std::function<bool(QWidget*)>& ABatch);
-    void ShowNew(int APurchaseID);
 
     std::unique_ptr<TFbQuery> FQuery;
 };

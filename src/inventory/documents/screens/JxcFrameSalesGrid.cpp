@@ -389,48 +389,22 @@ bool TJxcFrameSalesGrid::IsEmptyWithHint()
     return TJxcListFrameParts::IsEmptyWithHint(this, *FQuery);
 }
 
-void TJxcFrameSalesGrid::ShowNew(int ASalesID)
-{
-    if (!FQuery->Active())
-        LoadRecords_All();
-    ReopenDataSet_LocateNew(ASalesID);
-}
-
 int TJxcFrameSalesGrid::Sub_AddRecord_Auto()
 {
-    const auto& show = JxcSalesGridHooks().ShowForAdd;
-    if (!show)
-        return 0;
-    const int id = show(this, LastWhereFriendID_Or_CurrentFriendID());
-    if (id > 0)
-        ShowNew(id);
-    return id;
+    return TJxcOrderListCommands::AddNew(
+        this, *FQuery, JxcSalesGridHooks().ShowForAdd, [this] { return LoadRecords_All(); });
 }
 
 int TJxcFrameSalesGrid::Sub_AddRecord_Repeat()
 {
-    const auto& show = JxcSalesGridHooks().ShowForCopy;
-    if (!show || IsEmptyWithHint() || CurrentSalesID() <= 0)
-        return 0;
-    Ui().ShowHintOver(this, QStringLiteral("正在读取旧的销售单..."), 1, 800);
-    const int id = show(this, CurrentSalesID());
-    if (id > 0)
-        ShowNew(id);
-    return id;
+    return TJxcOrderListCommands::AddCopy(this, *FQuery, CurrentSalesID(),
+        QStringLiteral("正在读取旧的销售单..."), JxcSalesGridHooks().ShowForCopy,
+        [this] { return LoadRecords_All(); });
 }
 
 bool TJxcFrameSalesGrid::Sub_ModifyRecord()
 {
-    const auto& show = JxcSalesGridHooks().ShowForModify;
-    if (!show || IsEmptyWithHint() || CurrentSalesID() <= 0)
-        return false;
-    if (!TEmployeePermissionUI::Check_AllowModifyOrder(this))
-        return false;
-    const bool saved = show(this, CurrentSalesID());
-    if (saved)
-        RefreshAllRecords_Silent();
-    Grid1->setFocus();
-    return saved;
+    return TJxcOrderListCommands::Modify(this, *FQuery, CurrentSalesID(), JxcSalesGridHooks().ShowForModify);
 }
 
 bool TJxcFrameSalesGrid::Sub_DeleteRecord()
@@ -463,20 +437,10 @@ bool TJxcFrameSalesGrid::Sub_PrintOrder()
 
 void TJxcFrameSalesGrid::RunState(const std::function<int(QWidget*, int)>& ASingle, bool ATellOwner)
 {
-    if (!ASingle || IsEmptyWithHint() || CurrentSalesID() <= 0)
-        return;
-    if (ASingle(this, CurrentSalesID()) > 0) {
-        if (ATellOwner)
-            DoAction_AfterModify();
-        RefreshAllRecords_Silent();
-    }
+    TJxcOrderListCommands::RunState(this, *FQuery, CurrentSalesID(), ASingle, ATellOwner);
 }
 
 void TJxcFrameSalesGrid::RunBatch(const std::function<bool(QWidget*)>& ABatch, bool ATellOwner)
 {
-    if (!ABatch || !ABatch(this))
-        return;
-    if (ATellOwner)
-        DoAction_AfterModify();
-    RefreshAllRecords_Silent();
+    TJxcOrderListCommands::RunBatch(this, ABatch, ATellOwner);
 }

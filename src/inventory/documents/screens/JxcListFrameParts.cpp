@@ -1,8 +1,11 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 
+#include "app/Employee.h"
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/widgets/DBGridEh.h"
+#include "ui/BaseFrameDataGrid.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -106,4 +109,76 @@ bool TJxcListFrameParts::DeleteOrder(QWidget* AFrame, const QString& AModule, co
     TProcedure::MsgBox(
         AFrame, QStringLiteral("删除%1失败！\r\n\r\n%2").arg(AModule, error), QStringLiteral("删除"), 16);
     return false;
+}
+
+// --- order list commands ---
+
+namespace jxclistframeparts_detail {
+
+void ShowNew(TBaseFrameDataGrid* AFrame, TDataSet& AData, int AID, const std::function<bool()>& ALoadAll)
+{
+    if (!AData.Active())
+        ALoadAll();
+    AFrame->ReopenDataSet_LocateNew(AID);
+}
+
+} // namespace jxclistframeparts_detail
+
+int TJxcOrderListCommands::AddNew(
+    TBaseFrameDataGrid* AFrame, TDataSet& AData, const TShow& AShow, const std::function<bool()>& ALoadAll)
+{
+    if (!AShow)
+        return 0;
+    const int id = AShow(AFrame, AFrame->LastWhereFriendID_Or_CurrentFriendID());
+    if (id > 0)
+        jxclistframeparts_detail::ShowNew(AFrame, AData, id, ALoadAll);
+    return id;
+}
+
+int TJxcOrderListCommands::AddCopy(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID,
+    const QString& AHint, const TShow& AShow, const std::function<bool()>& ALoadAll)
+{
+    if (!AShow || TJxcListFrameParts::IsEmptyWithHint(AFrame, AData) || ACurrentID <= 0)
+        return 0;
+    Ui().ShowHintOver(AFrame, AHint, 1, 800);
+    const int id = AShow(AFrame, ACurrentID);
+    if (id > 0)
+        jxclistframeparts_detail::ShowNew(AFrame, AData, id, ALoadAll);
+    return id;
+}
+
+bool TJxcOrderListCommands::Modify(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID,
+    const std::function<bool(QWidget*, int)>& AShow)
+{
+    if (!AShow || TJxcListFrameParts::IsEmptyWithHint(AFrame, AData) || ACurrentID <= 0)
+        return false;
+    if (!TEmployeePermissionUI::Check_AllowModifyOrder(AFrame))
+        return false;
+    const bool saved = AShow(AFrame, ACurrentID);
+    if (saved)
+        AFrame->RefreshAllRecords_Silent();
+    AFrame->Grid1->setFocus();
+    return saved;
+}
+
+void TJxcOrderListCommands::RunState(
+    TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const TShow& ASingle, bool ATellOwner)
+{
+    if (!ASingle || TJxcListFrameParts::IsEmptyWithHint(AFrame, AData) || ACurrentID <= 0)
+        return;
+    if (ASingle(AFrame, ACurrentID) > 0) {
+        if (ATellOwner)
+            AFrame->DoAction_AfterModify();
+        AFrame->RefreshAllRecords_Silent();
+    }
+}
+
+void TJxcOrderListCommands::RunBatch(
+    TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner)
+{
+    if (!ABatch || !ABatch(AFrame))
+        return;
+    if (ATellOwner)
+        AFrame->DoAction_AfterModify();
+    AFrame->RefreshAllRecords_Silent();
 }

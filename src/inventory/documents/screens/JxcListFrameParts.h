@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class TBaseFrameDataGrid;
 class QToolButton;
 class QWidget;
 
@@ -50,4 +51,27 @@ public:
     // refer to it, else asked "真的要删除<module> %s 吗？" and run by ADelete.
     static bool DeleteOrder(QWidget* AFrame, const QString& AModule, const QString& ANumber,
         const QString& ARefusal, const std::function<bool(QString&)>& ADelete);
+};
+
+// The order lists' (sales, purchases) add, copy, change and state commands
+// over the dialogs their hooks open; an unset hook does nothing.
+class TJxcOrderListCommands {
+public:
+    TJxcOrderListCommands() = delete;
+    using TShow = std::function<int(QWidget*, int)>;
+    // The new order's key; the list reopens on it (ALoadAll first when closed).
+    static int AddNew(TBaseFrameDataGrid* AFrame, TDataSet& AData, const TShow& AShow,
+        const std::function<bool()>& ALoadAll);
+    // A copy of the current order (AHint shown while it is read).
+    static int AddCopy(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const QString& AHint,
+        const TShow& AShow, const std::function<bool()>& ALoadAll);
+    // The modify permission, then the dialog; a save refreshes the list.
+    static bool Modify(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID,
+        const std::function<bool(QWidget*, int)>& AShow);
+    // A single state dialog for the current order; a stored record tells
+    // the owner (when asked) and refreshes the list.
+    static void RunState(
+        TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const TShow& ASingle, bool ATellOwner);
+    static void RunBatch(
+        TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner);
 };
