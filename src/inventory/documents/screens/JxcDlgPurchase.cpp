@@ -68,24 +68,6 @@ QString StateLine(const QString& AText, TDateTime ADate, double ATotal, double A
 
 namespace dlgpurchase_d = jxcdlgpurchase_detail;
 
-// The editor writes the line sums into the master row; the dialog shows them.
-class TJxcDlgPurchase::TMasterObserver : public TDataSetObserver {
-public:
-    explicit TMasterObserver(TJxcDlgPurchase* ADialog)
-        : m_dialog(ADialog)
-    {
-    }
-    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
-    {
-        if (AEvent == deRecordChange || AEvent == deDataSetChange)
-            m_dialog->SumsChanged();
-    }
-    void DataSetDestroyed(TDataSet&) override { }
-
-private:
-    TJxcDlgPurchase* m_dialog;
-};
-
 TJxcDlgPurchase::TJxcDlgPurchase(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
 {
@@ -98,11 +80,7 @@ TJxcDlgPurchase::TJxcDlgPurchase(TBySender ASender)
     Build();
 }
 
-TJxcDlgPurchase::~TJxcDlgPurchase()
-{
-    if (m_master && m_observer)
-        m_master->RemoveObserver(m_observer.get());
-}
+TJxcDlgPurchase::~TJxcDlgPurchase() = default;
 
 void TJxcDlgPurchase::Build()
 {
@@ -285,8 +263,8 @@ void TJxcDlgPurchase::Build()
     });
     connect(btnSort, &QToolButton::clicked, this, [this] { frmDetail->Sub_SortRecords(); });
 
-    m_observer = std::make_unique<TMasterObserver>(this);
-    m_master->AddObserver(m_observer.get());
+    // The editor writes the line sums into the master row; the dialog shows them.
+    m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
 }
 
 void TJxcDlgPurchase::FormActivate()

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class TDataSet;
+class TJxcDataSetChangeWatcher;
 class TJxcFrameDetailEditorForPurchase;
 
 class TJxcDlgPurchase : public TBaseDlgOKCancel {
@@ -82,8 +83,7 @@ private:
     int FModifyingPurchaseID = 0;
     bool FResult_IsSaved = false;
     std::unique_ptr<TDataSet> m_master;
-    class TMasterObserver;
-    std::unique_ptr<TMasterObserver> m_observer;
+    std::unique_ptr<TJxcDataSetChangeWatcher> m_observer;
     bool m_showing = false;
 };
 

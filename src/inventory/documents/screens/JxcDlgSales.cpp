@@ -107,24 +107,6 @@ QLabel* Label(QWidget* AParent, const QString& AText)
 
 namespace dlgsales_d = jxcdlgsales_detail;
 
-// The editor writes the line sums into the master row; the dialog shows them.
-class TJxcDlgSales::TMasterObserver : public TDataSetObserver {
-public:
-    explicit TMasterObserver(TJxcDlgSales* ADialog)
-        : m_dialog(ADialog)
-    {
-    }
-    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
-    {
-        if (AEvent == deRecordChange || AEvent == deDataSetChange)
-            m_dialog->SumsChanged();
-    }
-    void DataSetDestroyed(TDataSet&) override { }
-
-private:
-    TJxcDlgSales* m_dialog;
-};
-
 TJxcDlgSales::TJxcDlgSales(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
 {
@@ -137,11 +119,7 @@ TJxcDlgSales::TJxcDlgSales(TBySender ASender)
     Build();
 }
 
-TJxcDlgSales::~TJxcDlgSales()
-{
-    if (m_master && m_observer)
-        m_master->RemoveObserver(m_observer.get());
-}
+TJxcDlgSales::~TJxcDlgSales() = default;
 
 void TJxcDlgSales::Build()
 {
@@ -394,8 +372,8 @@ void TJxcDlgSales::Build()
         more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
 
-    m_observer = std::make_unique<TMasterObserver>(this);
-    m_master->AddObserver(m_observer.get());
+    // The editor writes the line sums into the master row; the dialog shows them.
+    m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
     FillChoices();
 }
 

@@ -182,3 +182,29 @@ void TJxcOrderListCommands::RunBatch(
         AFrame->DoAction_AfterModify();
     AFrame->RefreshAllRecords_Silent();
 }
+
+// --- dataset watcher ---
+
+TJxcDataSetChangeWatcher::TJxcDataSetChangeWatcher(TDataSet& ADataSet, std::function<void()> AOnChange)
+    : m_dataSet(&ADataSet)
+    , m_onChange(std::move(AOnChange))
+{
+    m_dataSet->AddObserver(this);
+}
+
+TJxcDataSetChangeWatcher::~TJxcDataSetChangeWatcher()
+{
+    if (m_dataSet)
+        m_dataSet->RemoveObserver(this);
+}
+
+void TJxcDataSetChangeWatcher::DataSetEvent(TDataSet&, TDataSetEvent AEvent)
+{
+    if ((AEvent == deRecordChange || AEvent == deDataSetChange) && m_onChange)
+        m_onChange();
+}
+
+void TJxcDataSetChangeWatcher::DataSetDestroyed(TDataSet&)
+{
+    m_dataSet = nullptr;
+}

@@ -75,3 +75,20 @@ public:
     static void RunBatch(
         TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner);
 };
+
+// Runs AOnChange when ADataSet's record or data changes (an order dialog
+// shows the sums the line editor writes into its master row). Removes
+// itself from the dataset when destroyed first.
+class TJxcDataSetChangeWatcher : public TDataSetObserver {
+public:
+    TJxcDataSetChangeWatcher(TDataSet& ADataSet, std::function<void()> AOnChange);
+    ~TJxcDataSetChangeWatcher() override;
+    TJxcDataSetChangeWatcher(const TJxcDataSetChangeWatcher&) = delete;
+    TJxcDataSetChangeWatcher& operator=(const TJxcDataSetChangeWatcher&) = delete;
+    void DataSetEvent(TDataSet& ADataSet, TDataSetEvent AEvent) override;
+    void DataSetDestroyed(TDataSet& ADataSet) override;
+
+private:
+    TDataSet* m_dataSet;
+    std::function<void()> m_onChange;
+};
