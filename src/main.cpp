@@ -25,6 +25,7 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "ewb/screens/EwbSetup.h"
+#include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();
+    TJxcPurchaseScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

@@ -19,8 +19,8 @@ TDateTime DateOf(const QVariant& AValue)
 // The cash-account changes are searched for PurchaseID but not for SalesID.
 const TJxcKeySource TJxcKeySources::SalesID {
     "t_Jxc_Sales", "SalesID", "t_Jxc_Sales_Detail t_Jxc_Sales_Invoice t_Jxc_Stock_Out t_Jxc_Stock_Change"};
-const TJxcKeySource TJxcKeySources::PurchaseID {
-    "t_Jxc_Purchase", "PurchaseID", "t_Jxc_Purchase_Detail t_Jxc_Stock_In t_Jxc_Account_Change"};
+const TJxcKeySource TJxcKeySources::PurchaseID {"t_Jxc_Purchase", "PurchaseID",
+    "t_Jxc_Purchase_Detail t_Jxc_Stock_In t_Jxc_Account_Change t_Jxc_Purchase_Invoice"};
 const TJxcKeySource TJxcKeySources::SalesDetailID {
     "t_Jxc_Sales_Detail", "DetailID", "t_Jxc_Stock_Change.SalesDetailID"};
 const TJxcKeySource TJxcKeySources::PurchaseDetailID {

@@ -3,6 +3,7 @@
 
 #include "DocumentsFixture.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
@@ -210,6 +211,8 @@ TEST_F(PrintFormDb, TheSalesScreensReachTheFormThroughTheirHooks)
     });
     JxcQuotationReturnHooks().PrintReturn(nullptr, 77);
     EXPECT_TRUE(bool(JxcQuotationReturnHooks().PrintQuotation));
+    EXPECT_TRUE(bool(JxcPurchaseGridHooks().PrintOrder));
+    JxcPurchaseGridHooks().PrintOrder = nullptr;
     JxcQuotationReturnHooks() = {};
     JxcSalesGridHooks() = saved;
     TJxcOrderPrint::SetOpener(nullptr);

@@ -1,7 +1,13 @@
 #include "inventory/documents/model/JxcListLoad.h"
 
+#include "app/BusinessLog.h"
+#include "app/ManualConfig.h"
 #include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
+#include "data/RelatedRecord.h"
+#include "inventory/model/JxcStockMove.h"
+#include "inventory/model/JxcTable.h"
 
 QVariant TJxcListLoad::Param(const QString& AName) const
 {
@@ -63,4 +69,66 @@ void TJxcLikeSql::AddGroup(
         const int length = ADB ? ADB->VarcharFieldList().GetFieldLength(fields.at(i)) : 0;
         ALoad.AddParam(QStringLiteral("Key%1").arg(i), Pattern(AKey, length));
     }
+}
+
+// --- deleting an order ---
+
+QString TJxcOrderDelete::RelatedRecordsText(const TJxcOrderDeleteSpec& ASpec, int AKey)
+{
+    TRelatedRecordMan man;
+    for (const auto& r : ASpec.Related)
+        man.AddNew(r.first, ASpec.KeyField, r.second);
+    QString lines;
+    man.GetRecords_ByIntID(AnyDB(), AKey, lines);
+    return lines;
+}
+
+QString TJxcOrderDelete::RefusalText(
+    const TJxcOrderDeleteSpec& ASpec, const QString& AIDString, const QString& ARelated)
+{
+    return QStringLiteral(
+        "不能删除%1 %2 \r\n\r\n因为该%1已经发生过业务，系统中存在多个与他相关的记录。\r\n\r\n%3")
+        .arg(ASpec.ModuleChsName, AIDString, ARelated);
+}
+
+bool TJxcOrderDelete::Delete(const TJxcOrderDeleteSpec& ASpec, int AKey, bool AFound,
+    const QString& AIDString, const QString& ALogText, bool (*ADeleteLines)(int), QString& AError)
+{
+    AError.clear();
+    if (AKey < 1 || !AFound) {
+        AError = QStringLiteral("该%1已不存在。").arg(ASpec.ModuleChsName);
+        return false;
+    }
+    const QString related = RelatedRecordsText(ASpec, AKey);
+    if (!related.isEmpty()) {
+        AError = RefusalText(ASpec, AIDString, related);
+        return false;
+    }
+    TBusinessLogRecord_Deleting log;
+    log.ModuleChsName = ASpec.ModuleChsName;
+    log.OldObjectIDString = AIDString;
+    log.OldText = ALogText;
+    const bool ok = TJxcTransaction::Run(
+        AnyDB(),
+        [&](TJxcTransContext& C) {
+            // Guarded again inside the transaction: another workstation may
+            // have moved stock or money meanwhile.
+            if (!RelatedRecordsText(ASpec, AKey).isEmpty())
+                return C.Fail(QStringLiteral("TRelatedRecordMan.GetRecords_ByIntID"),
+                    QStringLiteral("该%1已经发生过业务").arg(ASpec.ModuleChsName));
+            if (!ADeleteLines(AKey) || C.DB.LastExecutionFailed())
+                return C.Fail(QStringLiteral("DB_DeleteRecords_By%1").arg(ASpec.KeyField));
+            if (!TJxcTable::DeleteByKey(ASpec.OrderTable, ASpec.KeyField, AKey) || C.DB.LastExecutionFailed())
+                return C.Fail(QStringLiteral("%1.DB_Delete").arg(ASpec.OrderTable));
+            if (!log.SaveToDB(QStringLiteral("Jxc")))
+                return C.Fail(QStringLiteral("TBusinessLogRecord_Deleting.SaveToDB"));
+            return true;
+        },
+        &AError);
+    if (!ok)
+        return false;
+    const TManualConfig* config = ManualConfig();
+    if (config && config->EnableJxcFileLog)
+        log.SaveToFile();
+    return true;
 }

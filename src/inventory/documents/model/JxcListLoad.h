@@ -41,3 +41,27 @@ public:
     // fits a column of AMaxLength characters (0: no limit).
     static QString Pattern(const QString& AKey, int AMaxLength = 0);
 };
+
+// Deleting one order of a list (sales, purchases): refused while records
+// of the order exist elsewhere, else its lines, the order and the log row
+// "删除<module>" in one transaction; the text log after the commit.
+struct TJxcOrderDeleteSpec {
+    QString ModuleChsName; // "销售单"
+    QString OrderTable; // "t_Jxc_Sales"
+    QString KeyField; // "SalesID"
+    // The related tables and their count lines ("销售出库记录：%d条").
+    QList<QPair<QString, QString>> Related;
+};
+
+class TJxcOrderDelete {
+public:
+    TJxcOrderDelete() = delete;
+    static QString RelatedRecordsText(const TJxcOrderDeleteSpec& ASpec, int AKey);
+    // "不能删除<module> %s \r\n\r\n因为该<module>已经发生过业务，..." and the lines.
+    static QString RefusalText(
+        const TJxcOrderDeleteSpec& ASpec, const QString& AIDString, const QString& ARelated);
+    // AIDString and ALogText describe the loaded order (false, "该<module>
+    // 已不存在。" when it was not found); ADeleteLines removes its lines.
+    static bool Delete(const TJxcOrderDeleteSpec& ASpec, int AKey, bool AFound, const QString& AIDString,
+        const QString& ALogText, bool (*ADeleteLines)(int), QString& AError);
+};

@@ -335,64 +335,35 @@ TJxcSalesLoad TJxcSalesListLoads::ByComboArgs(const TSalesComboSelectArgs& A, TD
 
 // --- delete ---
 
+namespace jxcsaleslist_detail {
+
+const TJxcOrderDeleteSpec& DeleteSpec()
+{
+    static const TJxcOrderDeleteSpec spec {QStringLiteral("销售单"), QStringLiteral("t_Jxc_Sales"),
+        QStringLiteral("SalesID"),
+        {{QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("销售出库记录：%d条")},
+            {QStringLiteral("t_Jxc_Sales_Invoice"), QStringLiteral("销售开票记录：%d条")},
+            {QStringLiteral("t_Jxc_Account_Change"), QStringLiteral("销售收款记录：%d条")}}};
+    return spec;
+}
+
+} // namespace jxcsaleslist_detail
+
 QString TJxcSalesDelete::RelatedRecordsText(int ASalesID)
 {
-    TRelatedRecordMan man;
-    const QString key = QStringLiteral("SalesID");
-    man.AddNew(QStringLiteral("t_Jxc_Stock_Out"), key, QStringLiteral("销售出库记录：%d条"));
-    man.AddNew(QStringLiteral("t_Jxc_Sales_Invoice"), key, QStringLiteral("销售开票记录：%d条"));
-    man.AddNew(QStringLiteral("t_Jxc_Account_Change"), key, QStringLiteral("销售收款记录：%d条"));
-    QString lines;
-    man.GetRecords_ByIntID(AnyDB(), ASalesID, lines);
-    return lines;
+    return TJxcOrderDelete::RelatedRecordsText(saleslist_d::DeleteSpec(), ASalesID);
 }
 
 QString TJxcSalesDelete::RefusalText(const QString& ASalesIDString, const QString& ARelatedRecords)
 {
-    return QStringLiteral(
-        "不能删除销售单 %1 \r\n\r\n因为该销售单已经发生过业务，系统中存在多个与他相关的记录。\r\n\r\n%2")
-        .arg(ASalesIDString, ARelatedRecords);
+    return TJxcOrderDelete::RefusalText(saleslist_d::DeleteSpec(), ASalesIDString, ARelatedRecords);
 }
 
 bool TJxcSalesDelete::Delete(int ASalesID, QString& AError)
 {
-    AError.clear();
     TJxcSales order;
-    if (ASalesID < 1 || !order.LoadFromDB_BySalesID(ASalesID)) {
-        AError = QStringLiteral("该销售单已不存在。");
-        return false;
-    }
-    const QString related = RelatedRecordsText(ASalesID);
-    if (!related.isEmpty()) {
-        AError = RefusalText(order.SalesIDString(), related);
-        return false;
-    }
-    TBusinessLogRecord_Deleting log;
-    log.ModuleChsName = QStringLiteral("销售单");
-    log.OldObjectIDString = order.SalesIDString();
-    log.OldText = TJxcSalesLogText::GetSalesLogText_BySales(order);
-    const bool ok = TJxcTransaction::Run(
-        AnyDB(),
-        [&](TJxcTransContext& C) {
-            // Guarded again inside the transaction: another workstation may
-            // have shipped or collected meanwhile.
-            if (!RelatedRecordsText(ASalesID).isEmpty())
-                return C.Fail(QStringLiteral("TRelatedRecordMan.GetRecords_ByIntID"),
-                    QStringLiteral("该销售单已经发生过业务"));
-            if (!TJxcSalesDetailProcedure::DB_DeleteRecords_BySalesID(ASalesID) || C.DB.LastExecutionFailed())
-                return C.Fail(QStringLiteral("TJxcSalesDetailProcedure.DB_DeleteRecords_BySalesID"));
-            if (!TJxcTable::DeleteByKey(QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"), ASalesID)
-                || C.DB.LastExecutionFailed())
-                return C.Fail(QStringLiteral("TJxcSales.DB_Delete"));
-            if (!log.SaveToDB(QStringLiteral("Jxc")))
-                return C.Fail(QStringLiteral("TBusinessLogRecord_Deleting.SaveToDB"));
-            return true;
-        },
-        &AError);
-    if (!ok)
-        return false;
-    const TManualConfig* config = ManualConfig();
-    if (config && config->EnableJxcFileLog)
-        log.SaveToFile();
-    return true;
+    const bool found = ASalesID >= 1 && order.LoadFromDB_BySalesID(ASalesID);
+    return TJxcOrderDelete::Delete(saleslist_d::DeleteSpec(), ASalesID, found, order.SalesIDString(),
+        TJxcSalesLogText::GetSalesLogText_BySales(order),
+        &TJxcSalesDetailProcedure::DB_DeleteRecords_BySalesID, AError);
 }

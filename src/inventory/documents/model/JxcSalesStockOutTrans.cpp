@@ -34,7 +34,13 @@ TJxcStockMoveRequest MakeRequest(
     return r;
 }
 
-QList<int> MovedGoods(const TJxcStockMoveRequest& ARequest)
+} // namespace jxcsalesstockouttrans_detail
+
+namespace d_out = jxcsalesstockouttrans_detail;
+
+// --- the moved goods ---
+
+QList<int> TJxcStockMoveGoods::MovedGoods(const TJxcStockMoveRequest& ARequest)
 {
     QList<int> ids;
     for (const TJxcStockMoveLine& l : ARequest.Lines)
@@ -44,10 +50,8 @@ QList<int> MovedGoods(const TJxcStockMoveRequest& ARequest)
     return ids;
 }
 
-// Every moved goods must still be in the catalogue: locked in key order
-// (as the movement locks them), then the first line of a missing goods
-// named in line order.
-bool CheckGoods(TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest)
+bool TJxcStockMoveGoods::CheckGoods(
+    TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, const QString& ALinesStep)
 {
     QSet<int> missing;
     for (int id : MovedGoods(ARequest)) {
@@ -61,7 +65,7 @@ bool CheckGoods(TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest)
     }
     for (const TJxcStockMoveLine& l : ARequest.Lines) {
         if (l.ThisQty != 0 && missing.contains(l.Line.GoodsID))
-            return ACtx.Fail(LinesStep,
+            return ACtx.Fail(ALinesStep,
                 QStringLiteral("找不到商品，[行号：%1，商品名称：%2]")
                     .arg(l.Line.RowNo)
                     .arg(l.Line.GoodsName));
@@ -69,9 +73,12 @@ bool CheckGoods(TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest)
     return true;
 }
 
-} // namespace jxcsalesstockouttrans_detail
-
-namespace d_out = jxcsalesstockouttrans_detail;
+void TJxcStockMoveGoods::ReloadCache(const TJxcStockMoveRequest& ARequest)
+{
+    if (TJxcGoodsList* goods = JxcGoodsList())
+        for (int id : MovedGoods(ARequest))
+            goods->ReloadOne(id);
+}
 
 // --- TJxcSalesStockOutTrans ---
 
@@ -133,7 +140,7 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& ctx) {
-            const bool done = d_out::CheckGoods(ctx, request)
+            const bool done = TJxcStockMoveGoods::CheckGoods(ctx, request, d_out::LinesStep)
                 && TJxcStockMove::SalesStockOutSteps(ctx, request, out)
                 && TJxcOrderStock::SalesOrderOutStep(ctx, out);
             if (!done)
@@ -143,9 +150,7 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
         &FError);
     FOutID = ok ? out.OutID : 0;
     // The cache never keeps a balance of a run that was rolled back.
-    if (TJxcGoodsList* goods = JxcGoodsList())
-        for (int id : d_out::MovedGoods(request))
-            goods->ReloadOne(id);
+    TJxcStockMoveGoods::ReloadCache(request);
     return ok;
 }
 

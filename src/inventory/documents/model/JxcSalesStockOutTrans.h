@@ -34,6 +34,8 @@
 #include <memory>
 
 class TDataSet;
+class TJxcTransContext;
+struct TJxcStockMoveRequest;
 class TJxcSales;
 class TJxcSalesDetailList;
 class TJxcThisQtyList;
@@ -83,6 +85,22 @@ public:
 class TJxcSalesStockOutTrans_ForBatch : public TJxcSalesStockOutTrans {
 public:
     bool SaveData() override;
+};
+
+// The goods of a movement, shared by the stock-out and stock-in runs.
+class TJxcStockMoveGoods {
+public:
+    TJxcStockMoveGoods() = delete;
+    // The goods of the lines that move, each once, ascending.
+    static QList<int> MovedGoods(const TJxcStockMoveRequest& ARequest);
+    // Every moved goods must still be in the catalogue: locked in key order
+    // (as the movement locks them), then the first line of a missing goods
+    // named in line order under ALinesStep.
+    static bool CheckGoods(
+        TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, const QString& ALinesStep);
+    // The goods cache reads the moved goods again (after a commit or a
+    // rollback alike).
+    static void ReloadCache(const TJxcStockMoveRequest& ARequest);
 };
 
 // The goods text of one movement: "name*qty" per line that moves, "，"

@@ -88,11 +88,6 @@ TJxcQuotationReturnHooks& JxcQuotationReturnHooks()
     return hooks;
 }
 
-class TJxcDlgCustomerDocument::TMasterObserver : public TJxcDataSetChangeObserver {
-public:
-    using TJxcDataSetChangeObserver::TJxcDataSetChangeObserver;
-};
-
 TJxcDlgCustomerDocument::TJxcDlgCustomerDocument(
     QWidget* AOwner, const TTexts& ATexts, TJxcFrameDetailEditor* AEditor)
     : TBaseDlgOKCancel(AOwner)
@@ -102,11 +97,7 @@ TJxcDlgCustomerDocument::TJxcDlgCustomerDocument(
     Build();
 }
 
-TJxcDlgCustomerDocument::~TJxcDlgCustomerDocument()
-{
-    if (m_master && m_observer)
-        m_master->RemoveObserver(m_observer.get());
-}
+TJxcDlgCustomerDocument::~TJxcDlgCustomerDocument() = default;
 
 void TJxcDlgCustomerDocument::Build()
 {
@@ -283,8 +274,7 @@ void TJxcDlgCustomerDocument::Build()
         btnOK->setFocus();
         more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
-    m_observer = std::make_unique<TMasterObserver>([this] { SumsChanged(); });
-    m_master->AddObserver(m_observer.get());
+    m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
 }
 
 void TJxcDlgCustomerDocument::FormActivate()

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class TJxcDataSetChangeWatcher;
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -111,8 +113,7 @@ private:
     void ModifyFriend();
 
     std::unique_ptr<TDataSet> m_master;
-    class TMasterObserver;
-    std::unique_ptr<TMasterObserver> m_observer;
+    std::unique_ptr<TJxcDataSetChangeWatcher> m_observer;
     bool m_showing = false;
 };
 

@@ -92,12 +92,6 @@ QLabel* Label(QWidget* AParent, const QString& AText)
 
 namespace dlgsales_d = jxcdlgsales_detail;
 
-// The editor writes the line sums into the master row; the dialog shows them.
-class TJxcDlgSales::TMasterObserver : public TJxcDataSetChangeObserver {
-public:
-    using TJxcDataSetChangeObserver::TJxcDataSetChangeObserver;
-};
-
 TJxcDlgSales::TJxcDlgSales(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
 {
@@ -110,11 +104,7 @@ TJxcDlgSales::TJxcDlgSales(TBySender ASender)
     Build();
 }
 
-TJxcDlgSales::~TJxcDlgSales()
-{
-    if (m_master && m_observer)
-        m_master->RemoveObserver(m_observer.get());
-}
+TJxcDlgSales::~TJxcDlgSales() = default;
 
 void TJxcDlgSales::Build()
 {
@@ -367,8 +357,8 @@ void TJxcDlgSales::Build()
         more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
 
-    m_observer = std::make_unique<TMasterObserver>([this] { SumsChanged(); });
-    m_master->AddObserver(m_observer.get());
+    // The editor writes the line sums into the master row; the dialog shows them.
+    m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
     FillChoices();
 }
 

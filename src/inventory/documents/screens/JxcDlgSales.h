@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class TDataSet;
+class TJxcDataSetChangeWatcher;
 class TDataSetModel;
 class TJxcFrameDetailEditorForSales;
 
@@ -108,8 +109,7 @@ private:
     bool FResult_IsSaved = false;
     std::unique_ptr<TDataSet> m_master;
     TDataSetModel* DataSourceMaster = nullptr;
-    class TMasterObserver;
-    std::unique_ptr<TMasterObserver> m_observer;
+    std::unique_ptr<TJxcDataSetChangeWatcher> m_observer;
     bool m_showing = false;
 };
 

@@ -218,20 +218,8 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     // "出库", "收款", "开票": the single command for the current order and the batch run.
     auto statePopup = [this](QToolButton* AButton, const char* AName, const QString& ASingle,
                           QAction* ASingleAction, const QString& ABatch, std::function<void()> ARunBatch) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromLatin1(AName));
-        QAction* single = menu->addAction(ASingle);
-        connect(single, &QAction::triggered, ASingleAction, &QAction::trigger);
-        QAction* batch = menu->addAction(ABatch);
-        connect(batch, &QAction::triggered, this, ARunBatch);
-        connect(menu, &QMenu::aboutToShow, this, [this, single, ASingle] {
-            const bool rows = FQuery->Active() && !FQuery->IsEmpty();
-            single->setEnabled(rows);
-            single->setText(
-                rows ? QStringLiteral("%1 <销售单号：%2>").arg(ASingle, CurrentSalesIDString()) : ASingle);
-        });
-        connect(AButton, &QToolButton::clicked, this,
-            [menu, AButton] { menu->popup(AButton->mapToGlobal(QPoint(0, AButton->height()))); });
+        TJxcListFrameParts::AddStatePopup(this, AButton, AName, ASingle, ASingleAction, ABatch, ARunBatch,
+            *FQuery, QStringLiteral("销售单号"), [this] { return CurrentSalesIDString(); });
     };
     statePopup(btnStockOut, "PopupMenuStockOut", QStringLiteral("单笔出库"), popStockOutSingle,
         QStringLiteral("批量出库"), [this] { RunBatch(JxcSalesGridHooks().StockOutBatch, false); });
@@ -400,54 +388,25 @@ void TJxcFrameSalesGrid::btnSearchOKClick()
 
 bool TJxcFrameSalesGrid::IsEmptyWithHint()
 {
-    if (FQuery->Active() && !FQuery->IsEmpty())
-        return false;
-    Ui().ShowHintOver(this, QStringLiteral("一条记录也没有！"), 1, TProcedure::HintMilliseconds);
-    return true;
-}
-
-void TJxcFrameSalesGrid::ShowNew(int ASalesID)
-{
-    if (!FQuery->Active())
-        LoadRecords_All();
-    ReopenDataSet_LocateNew(ASalesID);
+    return TJxcListFrameParts::IsEmptyWithHint(this, *FQuery);
 }
 
 int TJxcFrameSalesGrid::Sub_AddRecord_Auto()
 {
-    const auto& show = JxcSalesGridHooks().ShowForAdd;
-    if (!show)
-        return 0;
-    const int id = show(this, LastWhereFriendID_Or_CurrentFriendID());
-    if (id > 0)
-        ShowNew(id);
-    return id;
+    return TJxcOrderListCommands::AddNew(
+        this, *FQuery, JxcSalesGridHooks().ShowForAdd, [this] { return LoadRecords_All(); });
 }
 
 int TJxcFrameSalesGrid::Sub_AddRecord_Repeat()
 {
-    const auto& show = JxcSalesGridHooks().ShowForCopy;
-    if (!show || IsEmptyWithHint() || CurrentSalesID() <= 0)
-        return 0;
-    Ui().ShowHintOver(this, QStringLiteral("正在读取旧的销售单..."), 1, 800);
-    const int id = show(this, CurrentSalesID());
-    if (id > 0)
-        ShowNew(id);
-    return id;
+    return TJxcOrderListCommands::AddCopy(this, *FQuery, CurrentSalesID(),
+        QStringLiteral("正在读取旧的销售单..."), JxcSalesGridHooks().ShowForCopy,
+        [this] { return LoadRecords_All(); });
 }
 
 bool TJxcFrameSalesGrid::Sub_ModifyRecord()
 {
-    const auto& show = JxcSalesGridHooks().ShowForModify;
-    if (!show || IsEmptyWithHint() || CurrentSalesID() <= 0)
-        return false;
-    if (!TEmployeePermissionUI::Check_AllowModifyOrder(this))
-        return false;
-    const bool saved = show(this, CurrentSalesID());
-    if (saved)
-        RefreshAllRecords_Silent();
-    Grid1->setFocus();
-    return saved;
+    return TJxcOrderListCommands::Modify(this, *FQuery, CurrentSalesID(), JxcSalesGridHooks().ShowForModify);
 }
 
 bool TJxcFrameSalesGrid::Sub_DeleteRecord()
@@ -459,23 +418,12 @@ bool TJxcFrameSalesGrid::Sub_DeleteRecord()
     const int id = CurrentSalesID();
     if (id < 1)
         return false;
-    const QString number = CurrentSalesIDString();
     const QString related = TJxcSalesDelete::RelatedRecordsText(id);
-    if (!related.isEmpty()) {
-        TProcedure::MsgBox(
-            this, TJxcSalesDelete::RefusalText(number, related), QStringLiteral("不能删除"), 16);
-        return false;
-    }
-    if (TProcedure::MsgBox(
-            this, QStringLiteral("真的要删除销售单 %1 吗？").arg(number), QStringLiteral("删除确认"), 52)
-        != MsgFlags::ResultYes)
-        return false;
-    QString error;
-    const bool deleted = TJxcSalesDelete::Delete(id, error);
-    if (!deleted)
-        TProcedure::MsgBox(
-            this, QStringLiteral("删除销售单失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), 16);
-    else
+    const QString number = CurrentSalesIDString();
+    const bool deleted = TJxcListFrameParts::DeleteOrder(this, QStringLiteral("销售单"), number,
+        related.isEmpty() ? QString() : TJxcSalesDelete::RefusalText(number, related),
+        [id](QString& AError) { return TJxcSalesDelete::Delete(id, AError); });
+    if (deleted)
         RefreshAllRecords_Silent();
     Grid1->setFocus();
     return deleted;
@@ -491,20 +439,10 @@ bool TJxcFrameSalesGrid::Sub_PrintOrder()
 
 void TJxcFrameSalesGrid::RunState(const std::function<int(QWidget*, int)>& ASingle, bool ATellOwner)
 {
-    if (!ASingle || IsEmptyWithHint() || CurrentSalesID() <= 0)
-        return;
-    if (ASingle(this, CurrentSalesID()) > 0) {
-        if (ATellOwner)
-            DoAction_AfterModify();
-        RefreshAllRecords_Silent();
-    }
+    TJxcOrderListCommands::RunState(this, *FQuery, CurrentSalesID(), ASingle, ATellOwner);
 }
 
 void TJxcFrameSalesGrid::RunBatch(const std::function<bool(QWidget*)>& ABatch, bool ATellOwner)
 {
-    if (!ABatch || !ABatch(this))
-        return;
-    if (ATellOwner)
-        DoAction_AfterModify();
-    RefreshAllRecords_Silent();
+    TJxcOrderListCommands::RunBatch(this, ABatch, ATellOwner);
 }

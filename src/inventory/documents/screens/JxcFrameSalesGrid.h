@@ -108,7 +108,6 @@ private:
     bool IsEmptyWithHint();
     void RunState(const std::function<int(QWidget*, int)>& ASingle, bool ATellOwner);
     void RunBatch(const std::function<bool(QWidget*)>& ABatch, bool ATellOwner);
-    void ShowNew(int ASalesID);
 
     std::unique_ptr<TFbQuery> FQuery;
 };

@@ -1,7 +1,12 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 
+#include "app/Employee.h"
+#include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/widgets/DBGridEh.h"
+#include "ui/BaseFrameDataGrid.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -87,4 +92,151 @@ void TJxcDialogParts::SetValue(QComboBox* ABox, const QString& AValue)
         ABox->setCurrentIndex(i);
     else if (ABox->isEditable())
         ABox->setEditText(AValue);
+}
+
+bool TJxcListFrameParts::IsEmptyWithHint(QWidget* AFrame, const TDataSet& ADataSet)
+{
+    if (ADataSet.Active() && !ADataSet.IsEmpty())
+        return false;
+    Ui().ShowHintOver(AFrame, QStringLiteral("一条记录也没有！"), 1, TProcedure::HintMilliseconds);
+    return true;
+}
+
+void TJxcListFrameParts::AddStatePopup(QWidget* AOwner, QToolButton* AButton, const char* AName,
+    const QString& ASingle, QAction* ASingleAction, const QString& ABatch,
+    const std::function<void()>& ARunBatch, const TDataSet& ADataSet, const QString& AOrderLabel,
+    const std::function<QString()>& ACurrentNumber)
+{
+    auto* menu = new QMenu(AOwner);
+    menu->setObjectName(QString::fromLatin1(AName));
+    QAction* single = menu->addAction(ASingle);
+    QObject::connect(single, &QAction::triggered, ASingleAction, &QAction::trigger);
+    QAction* batch = menu->addAction(ABatch);
+    QObject::connect(batch, &QAction::triggered, AOwner, ARunBatch);
+    const TDataSet* data = &ADataSet;
+    QObject::connect(menu, &QMenu::aboutToShow, AOwner, [=] {
+        const bool rows = data->Active() && !data->IsEmpty();
+        single->setEnabled(rows);
+        single->setText(
+            rows ? QStringLiteral("%1 <%2：%3>").arg(ASingle, AOrderLabel, ACurrentNumber()) : ASingle);
+    });
+    QObject::connect(AButton, &QToolButton::clicked, AOwner,
+        [menu, AButton] { menu->popup(AButton->mapToGlobal(QPoint(0, AButton->height()))); });
+}
+
+bool TJxcListFrameParts::DeleteOrder(QWidget* AFrame, const QString& AModule, const QString& ANumber,
+    const QString& ARefusal, const std::function<bool(QString&)>& ADelete)
+{
+    if (!ARefusal.isEmpty()) {
+        TProcedure::MsgBox(AFrame, ARefusal, QStringLiteral("不能删除"), 16);
+        return false;
+    }
+    if (TProcedure::MsgBox(AFrame, QStringLiteral("真的要删除%1 %2 吗？").arg(AModule, ANumber),
+            QStringLiteral("删除确认"), 52)
+        != MsgFlags::ResultYes)
+        return false;
+    QString error;
+    if (ADelete(error))
+        return true;
+    TProcedure::MsgBox(
+        AFrame, QStringLiteral("删除%1失败！\r\n\r\n%2").arg(AModule, error), QStringLiteral("删除"), 16);
+    return false;
+}
+
+// --- order list commands ---
+
+namespace jxclistframeparts_detail {
+
+void ShowNew(TBaseFrameDataGrid* AFrame, TDataSet& AData, int AID, const std::function<bool()>& ALoadAll)
+{
+    if (!AData.Active())
+        ALoadAll();
+    AFrame->ReopenDataSet_LocateNew(AID);
+}
+
+} // namespace jxclistframeparts_detail
+
+int TJxcOrderListCommands::AddNew(
+    TBaseFrameDataGrid* AFrame, TDataSet& AData, const TShow& AShow, const std::function<bool()>& ALoadAll)
+{
+    if (!AShow)
+        return 0;
+    const int id = AShow(AFrame, AFrame->LastWhereFriendID_Or_CurrentFriendID());
+    if (id > 0)
+        jxclistframeparts_detail::ShowNew(AFrame, AData, id, ALoadAll);
+    return id;
+}
+
+int TJxcOrderListCommands::AddCopy(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID,
+    const QString& AHint, const TShow& AShow, const std::function<bool()>& ALoadAll)
+{
+    if (!AShow || TJxcListFrameParts::IsEmptyWithHint(AFrame, AData) || ACurrentID <= 0)
+        return 0;
+    Ui().ShowHintOver(AFrame, AHint, 1, 800);
+    const int id = AShow(AFrame, ACurrentID);
+    if (id > 0)
+        jxclistframeparts_detail::ShowNew(AFrame, AData, id, ALoadAll);
+    return id;
+}
+
+bool TJxcOrderListCommands::Modify(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID,
+    const std::function<bool(QWidget*, int)>& AShow)
+{
+    if (!AShow || TJxcListFrameParts::IsEmptyWithHint(AFrame, AData) || ACurrentID <= 0)
+        return false;
+    if (!TEmployeePermissionUI::Check_AllowModifyOrder(AFrame))
+        return false;
+    const bool saved = AShow(AFrame, ACurrentID);
+    if (saved)
+        AFrame->RefreshAllRecords_Silent();
+    AFrame->Grid1->setFocus();
+    return saved;
+}
+
+void TJxcOrderListCommands::RunState(
+    TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const TShow& ASingle, bool ATellOwner)
+{
+    if (!ASingle || TJxcListFrameParts::IsEmptyWithHint(AFrame, AData) || ACurrentID <= 0)
+        return;
+    if (ASingle(AFrame, ACurrentID) > 0) {
+        if (ATellOwner)
+            AFrame->DoAction_AfterModify();
+        AFrame->RefreshAllRecords_Silent();
+    }
+}
+
+void TJxcOrderListCommands::RunBatch(
+    TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner)
+{
+    if (!ABatch || !ABatch(AFrame))
+        return;
+    if (ATellOwner)
+        AFrame->DoAction_AfterModify();
+    AFrame->RefreshAllRecords_Silent();
+}
+
+// --- dataset watcher ---
+
+TJxcDataSetChangeWatcher::TJxcDataSetChangeWatcher(TDataSet& ADataSet, std::function<void()> AOnChange)
+    : m_dataSet(&ADataSet)
+    , m_onChange(std::move(AOnChange))
+{
+    m_dataSet->AddObserver(this);
+}
+
+TJxcDataSetChangeWatcher::~TJxcDataSetChangeWatcher()
+{
+    if (m_dataSet)
+        m_dataSet->RemoveObserver(this);
+}
+
+void TJxcDataSetChangeWatcher::DataSetEvent(TDataSet&, TDataSetEvent AEvent)
+{
+    if ((AEvent == deRecordChange || AEvent == deDataSetChange) && m_onChange)
+        m_onChange();
+}
+
+void TJxcDataSetChangeWatcher::DataSetDestroyed(TDataSet&)
+{
+    m_dataSet = nullptr;
 }

@@ -13,9 +13,11 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class TBaseFrameDataGrid;
 class QToolButton;
 class QWidget;
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,10 +40,65 @@ public:
     // are ordered by their left edge, so in the order added).
     static QToolButton* AddToolButton(
         QWidget* AParent, const QWidget* ABefore, const char* AName, const QString& ACaption);
+
+    // The order lists' commands alike.
+    // True after the hint "一条记录也没有！" when ADataSet shows no row.
+    static bool IsEmptyWithHint(QWidget* AFrame, const TDataSet& ADataSet);
+    // The menu of a state button ("出库", "付款", ...): the single command
+    // (its text with " <AOrderLabel：number>" of the current row, disabled
+    // without rows) and the batch run.
+    static void AddStatePopup(QWidget* AOwner, QToolButton* AButton, const char* AName,
+        const QString& ASingle, QAction* ASingleAction, const QString& ABatch,
+        const std::function<void()>& ARunBatch, const TDataSet& ADataSet, const QString& AOrderLabel,
+        const std::function<QString()>& ACurrentNumber);
+    // The guarded delete of one order: refused with ARefusal when records
+    // refer to it, else asked "真的要删除<module> %s 吗？" and run by ADelete.
+    static bool DeleteOrder(QWidget* AFrame, const QString& AModule, const QString& ANumber,
+        const QString& ARefusal, const std::function<bool(QString&)>& ADelete);
 };
 
-// What the document dialogs build alike: their drop-downs, and the watcher
-// of the master row the line editor writes its sums into.
+// The order lists' (sales, purchases) add, copy, change and state commands
+// over the dialogs their hooks open; an unset hook does nothing.
+class TJxcOrderListCommands {
+public:
+    TJxcOrderListCommands() = delete;
+    using TShow = std::function<int(QWidget*, int)>;
+    // The new order's key; the list reopens on it (ALoadAll first when closed).
+    static int AddNew(TBaseFrameDataGrid* AFrame, TDataSet& AData, const TShow& AShow,
+        const std::function<bool()>& ALoadAll);
+    // A copy of the current order (AHint shown while it is read).
+    static int AddCopy(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const QString& AHint,
+        const TShow& AShow, const std::function<bool()>& ALoadAll);
+    // The modify permission, then the dialog; a save refreshes the list.
+    static bool Modify(TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID,
+        const std::function<bool(QWidget*, int)>& AShow);
+    // A single state dialog for the current order; a stored record tells
+    // the owner (when asked) and refreshes the list.
+    static void RunState(
+        TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const TShow& ASingle, bool ATellOwner);
+    static void RunBatch(
+        TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner);
+};
+
+// Runs AOnChange when ADataSet's record or data changes (an order dialog
+// shows the sums the line editor writes into its master row). Removes
+// itself from the dataset when destroyed first.
+class TJxcDataSetChangeWatcher : public TDataSetObserver {
+public:
+    TJxcDataSetChangeWatcher(TDataSet& ADataSet, std::function<void()> AOnChange);
+    ~TJxcDataSetChangeWatcher() override;
+    TJxcDataSetChangeWatcher(const TJxcDataSetChangeWatcher&) = delete;
+    TJxcDataSetChangeWatcher& operator=(const TJxcDataSetChangeWatcher&) = delete;
+    void DataSetEvent(TDataSet& ADataSet, TDataSetEvent AEvent) override;
+    void DataSetDestroyed(TDataSet& ADataSet) override;
+
+private:
+    TDataSet* m_dataSet;
+    std::function<void()> m_onChange;
+};
+
+// What the document dialogs build alike: their drop-downs (the master row the
+// line editor writes its sums into is watched by TJxcDataSetChangeWatcher).
 class TJxcDialogParts {
 public:
     TJxcDialogParts() = delete;
@@ -51,22 +108,4 @@ public:
     static void Fill(QComboBox* ABox, const QStringList& AItems, bool AFixed);
     // A stored value outside the list still shows.
     static void SetValue(QComboBox* ABox, const QString& AValue);
-};
-
-// Runs AOnChange when the watched row or data set changed.
-class TJxcDataSetChangeObserver : public TDataSetObserver {
-public:
-    explicit TJxcDataSetChangeObserver(std::function<void()> AOnChange)
-        : m_onChange(std::move(AOnChange))
-    {
-    }
-    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
-    {
-        if (AEvent == deRecordChange || AEvent == deDataSetChange)
-            m_onChange();
-    }
-    void DataSetDestroyed(TDataSet&) override { }
-
-private:
-    std::function<void()> m_onChange;
 };

@@ -3,6 +3,7 @@
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
@@ -431,5 +432,6 @@ void TJxcOrderFrxSetup::Register()
     JxcSalesGridHooks().PrintOrder = &TJxcFormOrderFrx_UI::Show_BySalesID;
     JxcQuotationReturnHooks().PrintQuotation = &TJxcFormOrderFrx_UI::Show_ByQuotationID;
     JxcQuotationReturnHooks().PrintReturn = &TJxcFormOrderFrx_UI::Show_ByReturnID;
+    JxcPurchaseGridHooks().PrintOrder = &TJxcFormOrderFrx_UI::Show_ByPurchaseID;
     TJxcOrderPrint::SetOpener(&TJxcFormOrderFrx_UI::Show_ByKind);
 }

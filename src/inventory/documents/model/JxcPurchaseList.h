@@ -1,0 +1,40 @@
+#pragma once
+// The purchase order list: every load it offers over t_Jxc_Purchase,
+// ordered by PurchaseID, in the shape of the sales list's loads.
+
+#include "inventory/documents/model/JxcSalesList.h"
+
+using TJxcPurchaseLoad = TJxcSalesLoad;
+
+class TJxcPurchaseListLoads {
+public:
+    TJxcPurchaseListLoads() = delete;
+    static TJxcPurchaseLoad All();
+    // The newest ARecentCount orders in key order (all when not more).
+    static TJxcPurchaseLoad RecentCount(int ARecentCount, int ARecordCount);
+    static TJxcPurchaseLoad ByDateRange(TDateTime EE, TDateTime SS);
+    static TJxcPurchaseLoad ByFriendID(int AFriendID);
+    static TJxcPurchaseLoad ByPaymentState(bool AIsAllPaid);
+    static TJxcPurchaseLoad ByStockInState(bool AIsAllIn);
+    // Open ones leave out the orders that need no invoice.
+    static TJxcPurchaseLoad ByInvoiceState(bool AIsAllInvoiced);
+    static TJxcPurchaseLoad ByInvoiceState_IsNoInvoiceRequired();
+    static TJxcPurchaseLoad ByTransactionMode(const QString& AMode);
+    static TJxcPurchaseLoad ByLogisticsName(const QString& AName);
+    // A "CG-" number, a plain order number or any part of the searched
+    // texts; an empty key loads all.
+    static TJxcPurchaseLoad ByKey(const QString& AKey, TAnyDB* ADB = nullptr);
+    // Number of orders; 0 on error.
+    static int RecordCount();
+};
+
+// The purchase-line list: lines joined with their order, by PurchaseID and
+// RowNo.
+class TJxcPurchaseDetailListLoads {
+public:
+    TJxcPurchaseDetailListLoads() = delete;
+    static TJxcListLoad ByFriendID(int AFriendID);
+    static TJxcListLoad ByGoodsID(int AGoodsID);
+    static TJxcListLoad ByPurchaseID(int APurchaseID);
+    static TJxcListLoad ByPurchaseDateTime(TDateTime EE, TDateTime SS);
+};

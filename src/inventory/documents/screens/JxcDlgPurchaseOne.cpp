@@ -1,0 +1,223 @@
+#include "inventory/documents/screens/JxcDlgPurchaseOne.h"
+
+#include "app/Procedure.h"
+#include "inventory/documents/model/JxcPurchaseEdit.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcGoods.h"
+#include "utils/system/UiServices.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/widgets/ControlHelper.h"
+
+#include <QBrush>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace jxcdlgpurchaseone_detail {
+
+double NumberOf(const QLineEdit* AEdit)
+{
+    bool ok = false;
+    const double v = AEdit->text().trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+} // namespace jxcdlgpurchaseone_detail
+
+namespace dlgpone_d = jxcdlgpurchaseone_detail;
+
+TJxcDlgPurchaseOne::TJxcDlgPurchaseOne(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setObjectName(QStringLiteral("JxcDlgPurchaseOne"));
+    setWindowTitle(QStringLiteral("单品采购入库"));
+    resize(480, 330);
+    auto* body = new QWidget(this);
+    auto* form = new QFormLayout(body);
+    cboFriend = new QComboBox(body);
+    cboFriend->setObjectName(QStringLiteral("cboFriend"));
+    cboFriend->setMaxVisibleItems(30);
+    btnSelectFriend
+        = TJxcListFrameParts::NewToolButton(body, "btnSelectFriend", QStringLiteral("选择供应商"));
+    auto* friendRow = new QHBoxLayout;
+    friendRow->addWidget(cboFriend, 1);
+    friendRow->addWidget(btnSelectFriend);
+    form->addRow(QStringLiteral("供 应 商"), friendRow);
+    auto edit = [body](const char* AName, bool AReadOnly) {
+        auto* e = new QLineEdit(body);
+        e->setObjectName(QString::fromLatin1(AName));
+        e->setReadOnly(AReadOnly);
+        return e;
+    };
+    EditGoodsName = edit("EditGoodsName", true);
+    btnHistory = TJxcListFrameParts::NewToolButton(body, "btnHistory", QStringLiteral("采购历史记录"));
+    auto* goodsRow = new QHBoxLayout;
+    goodsRow->addWidget(EditGoodsName, 1);
+    goodsRow->addWidget(btnHistory);
+    form->addRow(QStringLiteral("商品名称"), goodsRow);
+    EditQty = edit("EditQty", false);
+    form->addRow(QStringLiteral("数量"), EditQty);
+    EditPrice = edit("EditPrice", false);
+    form->addRow(QStringLiteral("单价"), EditPrice);
+    EditMoney = edit("EditMoney", true);
+    form->addRow(QStringLiteral("金额"), EditMoney);
+    MemoRemark = edit("MemoRemark", false);
+    MemoRemark->setMaxLength(100);
+    form->addRow(QStringLiteral("备注"), MemoRemark);
+    dtpCreationDateTime = new QDateTimeEdit(QDateTime::currentDateTime(), body);
+    dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
+    dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    dtpCreationDateTime->setCalendarPopup(true);
+    form->addRow(QStringLiteral("时间"), dtpCreationDateTime);
+    form->addRow(new QLabel(QStringLiteral("注：单品采购会自动执行付款、入库操作"), body));
+    TControlHelper::SetAlign(body, alClient);
+
+    connect(EditQty, &QLineEdit::textChanged, this, &TJxcDlgPurchaseOne::UpdateMoney);
+    connect(EditPrice, &QLineEdit::textChanged, this, &TJxcDlgPurchaseOne::UpdateMoney);
+    connect(btnSelectFriend, &QToolButton::clicked, this, [this] {
+        const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcSupplier, SelectedFriendID());
+        FillFriends();
+        if (id > 0)
+            SelectFriend(id);
+    });
+    connect(btnHistory, &QToolButton::clicked, this, [this] {
+        if (const auto& hook = TFrameEditGrid_ForJxcGoods::BusinessRecordsHook())
+            hook(this, FGoodsID, TFrameEditGrid_ForJxcGoods::rkPurchaseDetail);
+    });
+    FillFriends();
+}
+
+TJxcDlgPurchaseOne::~TJxcDlgPurchaseOne() = default;
+
+void TJxcDlgPurchaseOne::FillFriends()
+{
+    const int old = SelectedFriendID();
+    TJxcFriendComboBox::FillCboWithNull(cboFriend, fkJxcSupplier);
+    // Suppliers that sold this goods before stand out in red.
+    for (int i = 0; i < cboFriend->count(); ++i) {
+        const int id = cboFriend->itemData(i).toInt();
+        if (id > 0 && FUsedFriendIDList.contains(id))
+            cboFriend->setItemData(i, QBrush(Qt::red), Qt::ForegroundRole);
+    }
+    SelectFriend(old);
+}
+
+void TJxcDlgPurchaseOne::SelectFriend(int AFriendID)
+{
+    const int i = AFriendID > 0 ? cboFriend->findData(AFriendID) : -1;
+    cboFriend->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+int TJxcDlgPurchaseOne::SelectedFriendID() const
+{
+    return cboFriend->currentIndex() >= 0 ? cboFriend->currentData().toInt() : 0;
+}
+
+void TJxcDlgPurchaseOne::UpdateMoney()
+{
+    EditMoney->setText(TJxcDecimal::Text2(
+        TJxcPurchaseQuick::Money(dlgpone_d::NumberOf(EditQty), dlgpone_d::NumberOf(EditPrice))));
+}
+
+void TJxcDlgPurchaseOne::Show(const TJxcQuickPurchase& AEntry)
+{
+    FGoodsID = AEntry.GoodsID;
+    FUsedFriendIDList = TJxcPurchaseQuick::UsedFriendIDs(FGoodsID);
+    FillFriends();
+    SelectFriend(AEntry.FriendID);
+    EditGoodsName->setText(
+        JxcGoodsList() ? JxcGoodsList()->GetGoodsNameAndSpecs_ByGoodsID(FGoodsID) : QString());
+    EditQty->setText(QStringLiteral("0"));
+    EditPrice->setText(QString::asprintf("%.2f", AEntry.Price));
+    MemoRemark->setText(AEntry.Remark);
+    EditQty->selectAll();
+    EditQty->setFocus();
+}
+
+bool TJxcDlgPurchaseOne::Init_ForAdd_ByGoodsID(int AGoodsID)
+{
+    TJxcQuickPurchase e;
+    if (!TJxcPurchaseQuick::Propose(AGoodsID, e))
+        return false;
+    Show(e);
+    return true;
+}
+
+bool TJxcDlgPurchaseOne::Init_ForAdd_ByPurchaseDetailID(int APurchaseDetailID)
+{
+    TJxcQuickPurchase e;
+    if (!TJxcPurchaseQuick::Propose_ByPurchaseDetailID(APurchaseDetailID, e))
+        return false;
+    Show(e);
+    return true;
+}
+
+bool TJxcDlgPurchaseOne::CheckAndSave()
+{
+    TJxcQuickPurchase e;
+    e.GoodsID = FGoodsID;
+    e.FriendID = SelectedFriendID();
+    e.Qty = TJxcDecimal::Round(dlgpone_d::NumberOf(EditQty));
+    e.QtyStr = EditQty->text().trimmed();
+    e.Price = TJxcDecimal::Round(dlgpone_d::NumberOf(EditPrice));
+    e.Remark = MemoRemark->text().trimmed();
+    e.CreationDateTime = dtv::FromQDateTime(dtpCreationDateTime->dateTime());
+    const QString refusal = TJxcPurchaseQuick::Check(e);
+    if (!refusal.isEmpty()) {
+        TProcedure::MsgBox(this, refusal, QString(), 16);
+        QLineEdit* wrong = e.Qty > 0 ? EditPrice : EditQty;
+        wrong->selectAll();
+        wrong->setFocus();
+        return false;
+    }
+    if (e.FriendID <= 0) {
+        cboFriend->setFocus();
+        if (TProcedure::MsgBox(this, QStringLiteral("供应商未选择，要继续保存吗？"), QString(), 52)
+            != MsgFlags::ResultYes)
+            return false;
+    }
+    TProcedure::ShowWaitingText(this, QStringLiteral("正在保存采购单并自动执行“付款”、“入库”操作..."));
+    QString error;
+    const bool ok = TJxcPurchaseQuick::Save(e, FNewPurchaseID, error);
+    TProcedure::CloseWaitingPanel(this);
+    if (!ok)
+        TProcedure::MsgBox(this, QStringLiteral("单品采购失败，什么也没有保存。\r\n\r\n%1").arg(error),
+            QStringLiteral("保存失败"), 16);
+    return ok;
+}
+
+namespace jxcdlgpurchaseone_detail {
+
+template <class TInit> int ShowOne(QWidget* AOwner, const TInit& AInit)
+{
+    TJxcDlgPurchaseOne dlg(AOwner);
+    if (!AInit(dlg))
+        return 0;
+    dlg.exec();
+    return dlg.NewPurchaseID();
+}
+
+} // namespace jxcdlgpurchaseone_detail
+
+int TJxcDlgPurchaseOne_UI::Show_ByGoodsID(QWidget* AOwner, int AGoodsID)
+{
+    return dlgpone_d::ShowOne(
+        AOwner, [AGoodsID](TJxcDlgPurchaseOne& D) { return D.Init_ForAdd_ByGoodsID(AGoodsID); });
+}
+
+int TJxcDlgPurchaseOne_UI::Show_ByPurchaseDetailID(QWidget* AOwner, int APurchaseDetailID)
+{
+    return dlgpone_d::ShowOne(AOwner, [APurchaseDetailID](TJxcDlgPurchaseOne& D) {
+        return D.Init_ForAdd_ByPurchaseDetailID(APurchaseDetailID);
+    });
+}

@@ -1,0 +1,194 @@
+#include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
+
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DataSetTranslator.h"
+#include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/model/JxcListLoad.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcPurchase.h"
+#include "inventory/model/JxcStock.h"
+#include "utils/system/xClass.h"
+
+#include <QAction>
+
+PP_REGISTER_CLASS(TJxcFramePurchaseStockInGrid);
+PP_REGISTER_CLASS(TJxcFramePurchaseInvoiceGrid);
+
+namespace jxcframepurchaserecordgrids_detail {
+
+const char* const StockInRules = "Calc_StockInIDString,入库编号,20,left\n"
+                                 "Calc_FriendName,供应商名称,20,left\n"
+                                 "Calc_PurchaseIDString,采购单号,20,left\n"
+                                 "InGoodsText,入库摘要,25,left\n"
+                                 "InGoodsQty,入库数量,10,center,0.######\n"
+                                 "BusinessDateTime,入库日期,12,center,YYYY-MM-DD\n"
+                                 "CreatorEmployeeName,操作员,10,center\n"
+                                 "CreationDateTime,操作时间,16,center,YYYY-MM-DD hh:nn\n"
+                                 "RemarkForSelf,入库备注,20,left\n";
+
+const std::vector<TJxcCalcFieldDef> StockInCalc = {
+    {"Calc_StockInIDString", ftString, 30},
+    {"Calc_FriendName", ftString, 50},
+    {"Calc_PurchaseIDString", ftString, 30},
+    {"Calc_InTimes", ftInteger, 0},
+    {"Calc_CreationDateTime", ftString, 30},
+};
+
+const char* const InvoiceRules = "Calc_InvoiceIDString,采购发票序号,20,left\n"
+                                 "Calc_FriendName,供应商名称,20,left\n"
+                                 "Calc_PurchaseIDString,采购单号,20,left\n"
+                                 "InvoiceMoney,发票金额,12,right,￥0.00###\n"
+                                 "BusinessDateTime,发票日期,12,center,yyyy-mm-dd\n"
+                                 "CreatorEmployeeName,操作人,10,center\n"
+                                 "Calc_CreationDateTime,操作时间,18,left\n"
+                                 "Remark,备注,20,left\n";
+
+const std::vector<TJxcCalcFieldDef> InvoiceCalc = {
+    {"Calc_InvoiceIDString", ftString, 30},
+    {"Calc_FriendName", ftString, 50},
+    {"Calc_PurchaseIDString", ftString, 30},
+    {"Calc_CreationDateTime", ftString, 30},
+};
+
+} // namespace jxcframepurchaserecordgrids_detail
+
+namespace precgrids_d = jxcframepurchaserecordgrids_detail;
+
+TJxcFramePurchaseRecordGrid::TJxcFramePurchaseRecordGrid(const QString& ATable, const QString& AKeyField,
+    const char* AColumnRules, const std::vector<TJxcCalcFieldDef>& ACalc, QWidget* AParent)
+    : TBaseFrameDataGrid(AParent)
+    , FQuery(std::make_unique<TFbQuery>())
+    , FCalc(ACalc)
+{
+    FQuery->SetName(QStringLiteral("Query1"));
+    FQuery->OnCalcFields = [this](TDataSet& ADataSet) { CalcRow(ADataSet); };
+    TJxcListFrameParts::Define(*FQuery, ATable, FCalc);
+    DataSource1 = new TDataSetModel(FQuery.get(), this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSetTranslator1 = new TDataSetTranslator(this);
+    DataSetTranslator1->setObjectName(QStringLiteral("DataSetTranslator1"));
+    DataSetTranslator1->LangStrings1().SetText(QString::fromUtf8(AColumnRules));
+    F_TableName = ATable;
+    F_KeyFieldName = AKeyField;
+    AfterConstruction();
+}
+
+TJxcFramePurchaseRecordGrid::~TJxcFramePurchaseRecordGrid() = default;
+
+QAction* TJxcFramePurchaseRecordGrid::AddRowCommand(
+    const char* AName, const QString& ACaption, std::function<bool(QWidget*, int)> AOpen)
+{
+    QAction* a = new QAction(ACaption, this);
+    a->setObjectName(QString::fromLatin1(AName));
+    connect(a, &QAction::triggered, this, [this, AOpen] {
+        if (TJxcListFrameParts::IsEmptyWithHint(this, *FQuery))
+            return;
+        if (AOpen(this, CurrentKeyID()))
+            RefreshAllRecords_Silent();
+    });
+    FDoubleClickTarget = a;
+    return a;
+}
+
+bool TJxcFramePurchaseRecordGrid::EnsureFields()
+{
+    if (FQuery->DataFieldCount() > 0)
+        return true;
+    if (!TJxcListFrameParts::Define(*FQuery, F_TableName, FCalc))
+        return false;
+    RebuildGridColumns();
+    return true;
+}
+
+bool TJxcFramePurchaseRecordGrid::LoadWhere(
+    const QString& AWhere, const QString& AParam, const QVariant& AValue)
+{
+    ClearLastWhereAndTextColor();
+    if (!EnsureFields())
+        return false;
+    TJxcListLoad load;
+    load.Select = QStringLiteral("select *");
+    load.From = QStringLiteral("from %1").arg(F_TableName);
+    if (!AWhere.isEmpty())
+        load.Where << AWhere;
+    load.Where << QStringLiteral("order by %1").arg(F_KeyFieldName);
+    if (!AParam.isEmpty())
+        load.AddParam(AParam, AValue);
+    if (!load.Open(AnyDB(), *FQuery))
+        return false;
+    FQuery->Last();
+    return true;
+}
+
+bool TJxcFramePurchaseRecordGrid::LoadRecords_All()
+{
+    return LoadWhere(QString(), QString(), {});
+}
+
+bool TJxcFramePurchaseRecordGrid::LoadRecords_ByFriendID(int AFriendID)
+{
+    return LoadWhere(QStringLiteral("where FriendID=:FriendID"), QStringLiteral("FriendID"), AFriendID);
+}
+
+bool TJxcFramePurchaseRecordGrid::LoadRecords_ByPurchaseID(int APurchaseID)
+{
+    return LoadWhere(
+        QStringLiteral("where PurchaseID=:PurchaseID"), QStringLiteral("PurchaseID"), APurchaseID);
+}
+
+TJxcFramePurchaseStockInGrid::TJxcFramePurchaseStockInGrid(QWidget* AParent)
+    : TJxcFramePurchaseRecordGrid(QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("InID"),
+        precgrids_d::StockInRules, precgrids_d::StockInCalc, AParent)
+{
+    setObjectName(QStringLiteral("JxcFramePurchaseStockInGrid"));
+    popModify = AddRowCommand(
+        "popModify", QStringLiteral("查看/修改"), &TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview);
+}
+
+void TJxcFramePurchaseStockInGrid::CalcRow(TDataSet& ADataSet)
+{
+    TJxcDataSet::Calc_CreationDateTime(ADataSet);
+    TJxcCachingPurchaseID::Calc_PurchaseIDString(ADataSet);
+    TJxcStockInDataSet::Calc_StockInIDString(ADataSet);
+    TJxcStockInDataSet::Calc_InTimes(ADataSet);
+    TJxcDataSet::Calc_FriendName(ADataSet);
+}
+
+TJxcFramePurchaseInvoiceGrid::TJxcFramePurchaseInvoiceGrid(QWidget* AParent)
+    : TJxcFramePurchaseRecordGrid(QStringLiteral("t_Jxc_Purchase_Invoice"), QStringLiteral("InvoiceID"),
+        precgrids_d::InvoiceRules, precgrids_d::InvoiceCalc, AParent)
+{
+    setObjectName(QStringLiteral("JxcFramePurchaseInvoiceGrid"));
+    popModify = AddRowCommand(
+        "popModify", QStringLiteral("/修改"), &TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify);
+}
+
+bool TJxcFramePurchaseInvoiceGrid::LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS)
+{
+    ClearLastWhereAndTextColor();
+    TJxcListLoad load;
+    load.Select = QStringLiteral("select *");
+    load.From = QStringLiteral("from T_JXC_Purchase_INVOICE");
+    load.Where = {QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE"),
+        QStringLiteral("order by InvoiceID")};
+    load.AddParam(QStringLiteral("SS"), QVariant::fromValue(TVarDateTime(SS)));
+    load.AddParam(QStringLiteral("EE"), QVariant::fromValue(TVarDateTime(EE)));
+    if (!load.Open(AnyDB(), *Query()))
+        return false;
+    Query()->Last();
+    return true;
+}
+
+void TJxcFramePurchaseInvoiceGrid::CalcRow(TDataSet& ADataSet)
+{
+    TJxcCachingPurchaseID::Calc_PurchaseIDString(ADataSet);
+    TJxcPurchaseInvoiceDataSet::Calc_InvoiceIDString(ADataSet);
+    TJxcDataSet::Calc_FriendName(ADataSet);
+    TJxcDataSet::Calc_CreationDateTime(ADataSet);
+}

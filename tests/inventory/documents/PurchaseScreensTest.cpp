@@ -1,0 +1,232 @@
+// The purchase windows as the user sees them: the "采购单" tab with its
+// list, the order dialog saving once and then modifying, the batch
+// payment's sum and run, and the quick purchase's refusals.
+
+#include "PurchaseFixture.h"
+
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcPurchaseMoney.h"
+#include "inventory/documents/model/JxcPurchaseStockInTrans.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseOne.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcFormPurchase.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/NumberState.h"
+#include "ui/ModuleTable.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+class PurchaseScreensDb : public PurchaseDb {
+protected:
+    void TearDown() override
+    {
+        JxcPurchaseGridHooks() = TJxcPurchaseGridHooks();
+        PurchaseDb::TearDown();
+    }
+};
+
+TEST_F(PurchaseScreensDb, ThePurchaseTabOpensTheListOnTheNewestOrders)
+{
+    TJxcPurchaseScreensSetup::Register();
+    TTabModuleDefineList table;
+    table.Init_Defines();
+    const TTabModuleDefine* tab = table.Find_ByModuleID(TTabModuleID::tmJxcPurchase);
+    ASSERT_NE(tab, nullptr);
+    const TFormClass form = TModuleFormRegistry::Find(*tab);
+    ASSERT_TRUE(form.Create);
+    std::unique_ptr<QWidget> w(form.Create(nullptr));
+    auto* f = qobject_cast<TJxcFormPurchase*>(w.get());
+    ASSERT_NE(f, nullptr);
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(12, s, 10);
+    f->show();
+    ASSERT_TRUE(f->frmPurchase->QueryPurchase()->Active());
+    EXPECT_EQ(f->frmPurchase->Grid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->frmPurchase->CurrentPurchaseIDString(), QStringLiteral("CG-20240315-000012"));
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
+}
+
+TEST_F(PurchaseScreensDb, PurchaseDialogSavesOnceThenModifies)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"), QStringLiteral("东门路1号"));
+    AddGoods(1, QStringLiteral("螺丝"), 0, 10);
+    TJxcDlgPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(s));
+    EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("华强五金"));
+    EXPECT_EQ(dlg.EditAddress->text(), QStringLiteral("东门路1号"));
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2.5));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(4));
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Count("t_Jxc_Purchase"), 1);
+    EXPECT_EQ(Count("t_Jxc_Purchase_Detail"), 1);
+    const int key = dlg.ModifyingPurchaseID();
+    EXPECT_EQ(PurchaseMoney("GoodsMoney", key), 10);
+    EXPECT_EQ(Purchase("StockInState", key), int(nsNone));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("采购单  %1").arg(TJxcPurchaseDB::GetPurchaseIDString(key)));
+    EXPECT_EQ(dlg.EditGoodsMoney->text(), QStringLiteral("10.00"));
+
+    TJxcDlgPurchase copy;
+    ASSERT_TRUE(copy.Init_ForAdd_CopyFromPurchase(key));
+    EXPECT_EQ(copy.windowTitle(), QStringLiteral("采购单 - 重复采购"));
+    EXPECT_EQ(copy.frmDetail->Lines().RecordCount(), 1);
+    TJxcDlgPurchase missing;
+    EXPECT_FALSE(missing.Init_ForModify(99, 0));
+}
+
+TEST_F(PurchaseScreensDb, BatchPaymentShowsTheOpenSumAndPaysTheTickedOrders)
+{
+    TJxcDlgPurchaseBatch none(TJxcDlgPurchaseBatch::kPayment);
+    EXPECT_FALSE(none.Init());
+    EXPECT_EQ(
+        ui.LastMessage(), QStringLiteral("所有采购单均已经完成付款，等以后有新采购单之后再执行本操作！"));
+
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 100);
+    AddPurchase(2, s, 200);
+    AddPurchase(3, s, 300);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set PaidMoney=50, PaymentState=1 where PurchaseID=3"));
+    db.CommitTrans();
+    TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kPayment);
+    ASSERT_TRUE(dlg.Init());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("采购单 - 批量付款"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有打勾！请在要批处理的单据前打勾！"));
+    dlg.frmPurchase->Chk_CheckAll();
+    dlg.ActionEvent_AfterChecked();
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("550.00"));
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共3笔)"));
+    ui.MessageAnswers.clear();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共付款550.00元！"));
+    EXPECT_TRUE(dlg.Ran());
+    for (int k : {1, 2, 3})
+        EXPECT_EQ(Purchase("PaymentState", k), int(nsAll)) << k;
+}
+
+TEST_F(PurchaseScreensDb, QuickPurchaseRefusesAQuantityOfZeroAndStoresOtherwise)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    TJxcDlgPurchaseOne dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd_ByGoodsID(1));
+    EXPECT_EQ(dlg.EditQty->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.EditPrice->text(), QStringLiteral("1.00"));
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("数量必须大于0"));
+    EXPECT_EQ(Count("t_Jxc_Purchase"), 0);
+    dlg.EditQty->setText(QStringLiteral("3"));
+    dlg.EditPrice->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(dlg.EditMoney->text(), QStringLiteral("7.50"));
+    dlg.cboFriend->setCurrentIndex(dlg.cboFriend->findData(s));
+    dlg.btnOK->click();
+    ASSERT_GT(dlg.NewPurchaseID(), 0) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Stock(1), 3);
+    EXPECT_EQ(Purchase("PaymentState", dlg.NewPurchaseID()), int(nsAll));
+}
+
+TEST_F(PurchaseScreensDb, StoredPaymentsAndReceiptsOpenWithTheirAmountFixed)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 10, 2);
+    AddPurchaseLine(11, 1, 1, 1, 2, 0);
+    TJxcDlgPurchaseMoney_Single pay(TJxcDlgPurchaseMoney_Single::kPayment);
+    ASSERT_TRUE(pay.Init_ForAdd(1));
+    EXPECT_EQ(pay.windowTitle(), QStringLiteral("单笔付款 <采购单号：CG-20240315-000001>"));
+    EXPECT_EQ(pay.EditThisMoney->text(), QStringLiteral("10.00"));
+    pay.EditThisMoney->setText(QStringLiteral("0"));
+    pay.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("付款金额不能为0元"));
+    pay.EditThisMoney->setText(QStringLiteral("4"));
+    pay.btnOK->click();
+    ASSERT_GT(pay.NewID(), 0) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Purchase("PaymentState", 1), int(nsSome));
+
+    TJxcDlgPurchaseMoney_Single modify(TJxcDlgPurchaseMoney_Single::kPayment);
+    ASSERT_TRUE(modify.Init_ForModify(pay.NewID()));
+    EXPECT_EQ(modify.windowTitle(), QStringLiteral("采购付款 <采购单号：CG-20240315-000001>"));
+    EXPECT_TRUE(modify.EditThisMoney->isReadOnly());
+    modify.MemoRemark->setText(QStringLiteral("尾款"));
+    modify.btnOK->click();
+    EXPECT_TRUE(modify.Saved()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Text("select Remark from t_Jxc_Account_Change"), QStringLiteral("尾款"));
+    EXPECT_EQ(PurchaseMoney("PaidMoney", 1), 4);
+
+    QString error;
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    TJxcDlgPurchaseStockIn_Single review;
+    ASSERT_TRUE(review.Init_ForReview(Scalar("select max(InID) from t_Jxc_Stock_In")));
+    EXPECT_TRUE(review.windowTitle().startsWith(
+        QStringLiteral("查看入库记录 <采购单号：CG-20240315-000001，入库编号：RK-")))
+        << review.windowTitle().toStdString();
+    EXPECT_EQ(review.frmDetail->Lines().GetTotal_ThisQty(), 2);
+}
+
+TEST_F(PurchaseScreensDb, PurchasePickerListsTheNewestOrdersAtTheOldOne)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    for (int k = 1; k <= 3; ++k)
+        AddPurchase(k, s, 10 * k);
+    TJxcDlgSelectPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ByOldPurchaseID(2));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("选择采购单（只显示最近2000条记录）"));
+    EXPECT_EQ(dlg.frmPurchase->Grid1->model()->rowCount(), 3);
+    EXPECT_EQ(dlg.SelectedPurchaseID(), 2);
+}
+
+TEST_F(PurchaseScreensDb, PricePickerListsTheGoodsEarlierPurchaseLines)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddGoods(2, QStringLiteral("垫片"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 2);
+    AddPurchaseLine(12, 1, 2, 2, 1, 0);
+    TJxcDlgSelectPurchasePriceOrQty dlg;
+    ASSERT_TRUE(dlg.Init_ForSelectPrice(1));
+    TDBGridEh* grid = dlg.frmDetail->Grid1;
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(dlg.CurrentValue(QStringLiteral("Price")), 1);
+    EXPECT_EQ(dlg.frmDetail->QueryDetail()->FieldByName(QStringLiteral("Calc_PurchaseIDString")).AsString(),
+        QStringLiteral("CG-20240315-000001"));
+    EXPECT_EQ(dlg.frmDetail->QueryDetail()->FieldByName(QStringLiteral("Calc_StockInQty3")).AsFloat(), 3);
+}
+
+TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    AddPurchase(2, s, 7, 0);
+    QString error;
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    ASSERT_TRUE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 2}, QString(), error)) << error.toStdString();
+
+    TJxcFramePurchaseStockInGrid receipts;
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
+    ASSERT_EQ(receipts.Grid1->model()->rowCount(), 1);
+    EXPECT_TRUE(receipts.Query()->FieldByName("Calc_StockInIDString").AsString().startsWith("RK-"));
+    EXPECT_EQ(receipts.Query()->FieldByName("Calc_PurchaseIDString").AsString(), "CG-20240315-000001");
+    EXPECT_EQ(receipts.Query()->FieldByName("Calc_FriendName").AsString(), QStringLiteral("华强五金"));
+
+    TJxcFramePurchaseInvoiceGrid invoices;
+    ASSERT_TRUE(invoices.LoadRecords_ByPurchaseID(2));
+    ASSERT_EQ(invoices.Grid1->model()->rowCount(), 1);
+    EXPECT_TRUE(invoices.Query()->FieldByName("Calc_InvoiceIDString").AsString().startsWith("CGFP-"));
+    EXPECT_EQ(invoices.Query()->FieldByName("InvoiceMoney").AsFloat(), 7);
+    ASSERT_TRUE(invoices.LoadRecords_All());
+    EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
+}
