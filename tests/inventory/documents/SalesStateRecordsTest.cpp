@@ -42,7 +42,8 @@ protected:
     }
     double Money(const QString& AColumn, int ASalesID)
     {
-        return Float(QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2").arg(AColumn).arg(ASalesID));
+        return Float(
+            QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2").arg(AColumn).arg(ASalesID));
     }
     // A statement that changes no row (DDL) counts as done when it did not fail.
     bool Ddl(const QString& ASql)
@@ -66,10 +67,11 @@ protected:
     // write of that order would.
     void FailOrder2(const QString& ATable)
     {
-        ASSERT_TRUE(Ddl(QStringLiteral("create exception E_TEST_FAIL 'order 2 refused'"))) << db.LastExceptionMessage.toStdString();
+        ASSERT_TRUE(Ddl(QStringLiteral("create exception E_TEST_FAIL 'order 2 refused'")))
+            << db.LastExceptionMessage.toStdString();
         ASSERT_TRUE(Ddl(QStringLiteral("create trigger T_TEST_FAIL for %1 before insert as begin "
-                                        "if (new.SalesID = 2) then exception E_TEST_FAIL; end")
-                             .arg(ATable)))
+                                       "if (new.SalesID = 2) then exception E_TEST_FAIL; end")
+                            .arg(ATable)))
             << db.LastExceptionMessage.toStdString();
     }
 };
@@ -137,8 +139,8 @@ TEST_F(StateRecordsDb, AReviewKeepsTheAmountWithinTheOpenMoneyButAlwaysSavesDate
     const int id = TJxcSalesMoneyRecords::SaveNew(Track::Collection, 1, in);
     ASSERT_GT(id, 0);
     // A record stored without a business date shows its creation time.
-    ASSERT_TRUE(Exec(QStringLiteral(
-        "update t_Jxc_Account_Change set BusinessDateTime=null, CreationDateTime='2026-12-02 09:00:00' where ChangeID>0")))
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Account_Change set BusinessDateTime=null, "
+                                    "CreationDateTime='2026-12-02 09:00:00' where ChangeID>0")))
         << db.LastExceptionMessage.toStdString();
     TJxcSalesMoneyRecords::TStored stored;
     ASSERT_TRUE(TJxcSalesMoneyRecords::LoadStored(Track::Collection, id, stored));
@@ -186,7 +188,7 @@ struct BatchCase {
     int kept; // records of the run left after order 2 failed
 };
 
-class BatchPolicyDb : public StateRecordsDb, public ::testing::WithParamInterface<BatchCase> {};
+class BatchPolicyDb : public StateRecordsDb, public ::testing::WithParamInterface<BatchCase> { };
 
 TEST_P(BatchPolicyDb, ARunKeepsWhatItsPolicySaysWhenTheSecondOrderFails)
 {
@@ -217,9 +219,11 @@ TEST_P(BatchPolicyDb, ARunKeepsWhatItsPolicySaysWhenTheSecondOrderFails)
     EXPECT_TRUE(text.contains(QStringLiteral("失败：XS-20261201-000002"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("未处理：XS-20261201-000003"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n\n")) && text.contains(QStringLiteral("order 2 refused"))
-        && text.indexOf(QStringLiteral("未处理")) < text.indexOf(QStringLiteral("order 2 refused"))) << text.toStdString();
+        && text.indexOf(QStringLiteral("未处理")) < text.indexOf(QStringLiteral("order 2 refused")))
+        << text.toStdString();
     if (c.kind == Kind::StockOut) {
-        EXPECT_TRUE(text.contains(QStringLiteral("\n\nTJxcStockOut.DB_Insert时出错\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\n\nTJxcStockOut.DB_Insert时出错\n")))
+            << text.toStdString();
     }
 
     // Without the failure the rest goes through and the total is said.
@@ -235,7 +239,8 @@ TEST_P(BatchPolicyDb, ARunKeepsWhatItsPolicySaysWhenTheSecondOrderFails)
 
 INSTANTIATE_TEST_SUITE_P(SalesBatch, BatchPolicyDb,
     ::testing::Values(BatchCase {Kind::Collection, "t_Jxc_Account_Change", 1},
-        BatchCase {Kind::Invoice, "t_Jxc_Sales_Invoice", 0}, BatchCase {Kind::StockOut, "t_Jxc_Stock_Out", 1}));
+        BatchCase {Kind::Invoice, "t_Jxc_Sales_Invoice", 0},
+        BatchCase {Kind::StockOut, "t_Jxc_Stock_Out", 1}));
 
 TEST_F(StateRecordsDb, AnOrderThatIsGoneIsSkippedByInvoicingAndFailsACollection)
 {
@@ -259,7 +264,8 @@ TEST_F(StateRecordsDb, AnOrderThatIsGoneIsSkippedByInvoicingAndFailsACollection)
 
 TEST(SalesBatchHelper, PausesSpreadALargeRunOverFourSeconds)
 {
-    const std::pair<int, int> cases[] = {{0, 300}, {-1, 300}, {10, 300}, {11, 363}, {14, 285}, {100, 40}, {4001, 0}};
+    const std::pair<int, int> cases[]
+        = {{0, 300}, {-1, 300}, {10, 300}, {11, 363}, {14, 285}, {100, 40}, {4001, 0}};
     for (auto [count, ms] : cases)
         EXPECT_EQ(TJxcOrderStateBatchHelper::GetDelayms(count), ms) << count;
     EXPECT_EQ(TJxcSalesBatchRun::ConfirmText(TJxcSalesBatchKind::Invoice, 3),
@@ -314,5 +320,6 @@ TEST_F(StateRecordsDb, TwoWorkstationsStockingOutOneOrderGetDifferentOutTimes)
     TJxcStockOut mine;
     ASSERT_TRUE(mine.LoadFromDB_ByOutID(trans.FOutID));
     EXPECT_EQ(mine.OutTimes, 2);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(distinct OutTimes) from t_Jxc_Stock_Out where SalesID=5")), 2);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(distinct OutTimes) from t_Jxc_Stock_Out where SalesID=5")), 2);
 }

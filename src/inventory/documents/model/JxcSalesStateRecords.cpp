@@ -158,7 +158,8 @@ namespace d_rec = jxcsalesstaterecords_detail;
 
 QString TJxcSalesMoneyRecords::ZeroText(TJxcSalesMoneyTrack ATrack)
 {
-    return d_rec::IsCollection(ATrack) ? QStringLiteral("收款金额不能为0元") : QStringLiteral("开票金额不能为0元");
+    return d_rec::IsCollection(ATrack) ? QStringLiteral("收款金额不能为0元")
+                                       : QStringLiteral("开票金额不能为0元");
 }
 
 QString TJxcSalesMoneyRecords::OverText(TJxcSalesMoneyTrack ATrack)
@@ -277,7 +278,8 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
             }
             TAnyDB& db = AnyDB();
             db.ClearSqlTextAndParams();
-            db.AddInParam(d_rec::IsCollection(ATrack) ? QStringLiteral("InMoney") : QStringLiteral("InvoiceMoney"),
+            db.AddInParam(
+                d_rec::IsCollection(ATrack) ? QStringLiteral("InMoney") : QStringLiteral("InvoiceMoney"),
                 TJxcDecimal::ToVariant(money));
             db.AddInParam(QStringLiteral("BusinessDateTime"),
                 QVariant::fromValue(TVarDateTime(
@@ -289,8 +291,8 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
                 return d_rec::Fail(AFailure,
                     d_rec::IsCollection(ATrack) ? QStringLiteral("TJxcAccountChange.DB_Update")
                                                 : QStringLiteral("TJxcSalesInvoice.DB_Update"));
-            return d_rec::WriteDoneAndState(ATrack, sales.SalesID,
-                TJxcDecimal::Add(d_rec::Done(ATrack, sales), raise), AFailure);
+            return d_rec::WriteDoneAndState(
+                ATrack, sales.SalesID, TJxcDecimal::Add(d_rec::Done(ATrack, sales), raise), AFailure);
         },
         &failure);
     if (ok)
@@ -418,7 +420,8 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
                     before(i);
                     double money = 0;
                     bool skip = false;
-                    if (!d_rec::MoneyOrder(TJxcSalesMoneyTrack::Invoice, AArgs, ids[i], money, skip, AFailure)) {
+                    if (!d_rec::MoneyOrder(
+                            TJxcSalesMoneyTrack::Invoice, AArgs, ids[i], money, skip, AFailure)) {
                         failedAt = i;
                         return false;
                     }
@@ -460,7 +463,8 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
         const bool ok = TAnyDBTransaction::Run(
             AnyDB(),
             [&](TAnyDBTransaction::TFailure& AFailure) {
-                return d_rec::MoneyOrder(TJxcSalesMoneyTrack::Collection, AArgs, ids[i], money, skip, AFailure);
+                return d_rec::MoneyOrder(
+                    TJxcSalesMoneyTrack::Collection, AArgs, ids[i], money, skip, AFailure);
             },
             &failure);
         if (!ok) {

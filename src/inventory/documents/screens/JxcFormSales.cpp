@@ -1,6 +1,7 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 
 #include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
@@ -56,4 +57,5 @@ void TJxcSalesScreensSetup::Register()
     TModuleFormRegistry::Register<TJxcFormSales>(TTabModuleID::tmJxcSales);
     TJxcDlgSales_UI::InstallListHooks();
     TJxcDlgSalesStockOut_UI::InstallListHooks();
+    TJxcSalesStateScreensSetup::Register();
 }

@@ -1,0 +1,105 @@
+// The sales state dialogs as the user sees them: the single collection's
+// proposal and refusal, the batch dialog's customer filter, count and total,
+// and a confirmed batch run with its end message.
+
+#include "DocumentsFixture.h"
+
+#include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace salesstatescreenstest_detail {
+
+class StateScreensDb : public DocumentsDb {
+protected:
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        TJxcCachingSalesID::Reset();
+        AddCustomer(3, QStringLiteral("张三商行"));
+        AddCustomer(4, QStringLiteral("李四五金"));
+        AddSales(1, 3, QStringLiteral("张三商行"), 100);
+        AddSales(2, 4, QStringLiteral("李四五金"), 200);
+        AddSales(3, 3, QStringLiteral("张三商行"), 300);
+    }
+    double Collected(int ASalesID)
+    {
+        return Float(QStringLiteral("select CollectedMoney from t_Jxc_Sales where SalesID=%1").arg(ASalesID));
+    }
+};
+
+} // namespace salesstatescreenstest_detail
+
+using namespace salesstatescreenstest_detail;
+
+TEST_F(StateScreensDb, ASingleCollectionProposesTheOpenMoneyAndRefusesZero)
+{
+    TJxcDlgSalesMoney_Single dlg(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(dlg.Init_ForAdd(3));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("单笔收款 <销售单号：XS-20261201-000003>"));
+    EXPECT_EQ(dlg.EditThisMoney->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(dlg.frmHeader->EditQty3->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(dlg.frmHeader->lblQty3->text(), QStringLiteral("未收款"));
+    dlg.EditThisMoney->setText(QStringLiteral("0"));
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("收款金额不能为0元"));
+    EXPECT_EQ(Collected(3), 0);
+    dlg.EditThisMoney->setText(QStringLiteral("120.5"));
+    dlg.cboAccountName->setCurrentText(QStringLiteral("微信"));
+    dlg.btnOK->click();
+    EXPECT_GT(dlg.NewRecordID(), 0);
+    EXPECT_EQ(Collected(3), 120.5);
+
+    TJxcDlgSalesMoney_Single review(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(review.Init_ForModify(dlg.NewRecordID()));
+    EXPECT_TRUE(review.EditThisMoney->isReadOnly());
+    EXPECT_EQ(review.cboAccountName->currentText(), QStringLiteral("微信"));
+    EXPECT_TRUE(review.frmHeader->EditQty3->isHidden());
+    TJxcDlgSalesMoney_Single missing(nullptr, TJxcSalesMoneyTrack::Invoice);
+    EXPECT_FALSE(missing.Init_ForAdd(99));
+}
+
+TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)
+{
+    TJxcDlgSalesState_Batch dlg(nullptr, TJxcSalesBatchKind::Collection);
+    dlg.FPauseOverride = 0;
+    ASSERT_TRUE(dlg.Init());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售单 - 批量收款"));
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共0笔)"));
+
+    dlg.btnOK->click(); // nothing ticked
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有打勾！请在要批处理的单据前打勾！"));
+
+    dlg.FilterByFriendID(3);
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共2笔)"));
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("400.00"));
+    EXPECT_EQ(dlg.CheckedShownSalesIDs(), QList<int>({1, 3}));
+    dlg.cboAccountName->setCurrentText(QStringLiteral("现金"));
+    dlg.btnOK->click();
+    ASSERT_GE(ui.Messages.size(), 3);
+    EXPECT_EQ(ui.Messages[ui.Messages.size() - 2].Text, QStringLiteral("真的要对2个销售单批量收款吗？"));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共收款400.00元！"));
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(Collected(1), 100);
+    EXPECT_EQ(Collected(2), 0);
+    EXPECT_EQ(Collected(3), 300);
+
+    // A search ticks the rows it shows; cancelling it shows all again.
+    TJxcDlgSalesState_Batch invoice(nullptr, TJxcSalesBatchKind::Invoice);
+    ASSERT_TRUE(invoice.Init());
+    invoice.Search(QStringLiteral("李四"));
+    EXPECT_EQ(invoice.CheckedShownSalesIDs(), QList<int>({2}));
+    EXPECT_EQ(invoice.EditSum->text(), QStringLiteral("200.00"));
+
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set StockOutState=2 where SalesID>0")));
+    TJxcDlgSalesState_Batch none(nullptr, TJxcSalesBatchKind::StockOut);
+    EXPECT_FALSE(none.Init());
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("当前所有销售单均已出库！请新建销售单之后再执行本操作！"));
+}
