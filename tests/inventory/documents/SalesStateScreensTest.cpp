@@ -4,9 +4,11 @@
 
 #include "DocumentsFixture.h"
 
+#include "data/FbQuery.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -102,4 +104,63 @@ TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)
     TJxcDlgSalesState_Batch none(nullptr, TJxcSalesBatchKind::StockOut);
     EXPECT_FALSE(none.Init());
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("当前所有销售单均已出库！请新建销售单之后再执行本操作！"));
+}
+
+TEST_F(StateScreensDb, RecordListsShowStoredCountsAndNumbersAndLoadByTheirOwnDates)
+{
+    AddGoods(1, QStringLiteral("A"), 10);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("A"), 2);
+    TJxcSalesBatchArgs args;
+    args.Kind = TJxcSalesBatchKind::StockOut;
+    args.SalesIDs = {1};
+    ASSERT_TRUE(TJxcSalesBatchRun::Run(args).Ok);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Stock_Out set BusinessDateTime='1899-12-31', "
+                                    "CreationDateTime='2026-12-03 08:00:00' where OutID>0")));
+
+    TJxcFrameSalesStockOutGrid outs;
+    ASSERT_TRUE(outs.LoadRecords_BySalesID(1));
+    TDataSet& o = *outs.Query();
+    ASSERT_EQ(o.RecordCount(), 1);
+    const int outID = o.FieldByName(QStringLiteral("OutID")).AsInteger();
+    EXPECT_EQ(o.FieldByName(QStringLiteral("Calc_OutTimes")).AsInteger(), 1); // the first, as stored
+    // No business date: numbered by the creation date.
+    EXPECT_EQ(o.FieldByName(QStringLiteral("Calc_StockOutIDString")).AsString(),
+        QStringLiteral("CK-20261203-%1")
+            .arg(o.FieldByName(QStringLiteral("OutID")).AsInteger(), 6, 10, QChar(u'0')));
+    EXPECT_EQ(
+        o.FieldByName(QStringLiteral("Calc_SalesIDString")).AsString(), QStringLiteral("XS-20261201-000001"));
+    EXPECT_EQ(o.FieldByName(QStringLiteral("Calc_FriendName")).AsString(), QStringLiteral("张三商行"));
+    ASSERT_TRUE(outs.LoadRecords_BySalesID(2));
+    EXPECT_EQ(outs.Query()->RecordCount(), 0);
+
+    // A stock-out under review shows what it moved and saves only its remark.
+    TJxcSalesStockOutReview::TStored stored;
+    ASSERT_TRUE(TJxcSalesStockOutReview::Load(outID, stored));
+    EXPECT_EQ(stored.MovedQty.value(11), 2);
+    ASSERT_TRUE(TJxcSalesStockOutReview::Save(outID, 0, QStringLiteral("司机带走")));
+    EXPECT_EQ(Float(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=1")), 8);
+    ASSERT_TRUE(TJxcSalesStockOutReview::Load(outID, stored));
+    EXPECT_EQ(stored.RemarkForSelf, QStringLiteral("司机带走"));
+
+    // Invoices load by the invoice's creation date, not the order's.
+    TJxcSalesMoneyInput in;
+    in.Money = 50;
+    const int inv = TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Invoice, 2, in);
+    ASSERT_GT(inv, 0);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales_Invoice set CreationDateTime='2026-12-05 10:00:00' "
+                                    "where InvoiceID>0")));
+    TJxcFrameSalesInvoiceGrid invoices;
+    const TDateTime day = dtv::EncodeDate(2026, 12, 5);
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(day, day + 1));
+    ASSERT_EQ(invoices.Query()->RecordCount(), 1);
+    EXPECT_EQ(invoices.GetCurrentInvoiceID(), inv);
+    TDataSet& v = *invoices.Query();
+    EXPECT_EQ(
+        v.FieldByName(QStringLiteral("Calc_SalesIDString")).AsString(), QStringLiteral("XS-20261201-000002"));
+    EXPECT_EQ(v.FieldByName(QStringLiteral("Calc_InvoiceIDString")).AsString(),
+        QStringLiteral("KP-20261205-%1").arg(inv, 6, 10, QChar(u'0')));
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(day - 4, day - 3)); // the order's day
+    EXPECT_EQ(invoices.Query()->RecordCount(), 0);
+    ASSERT_TRUE(invoices.LoadRecords_ByFriendID(4));
+    EXPECT_EQ(invoices.Query()->RecordCount(), 1);
 }

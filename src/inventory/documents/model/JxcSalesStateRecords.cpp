@@ -8,8 +8,10 @@
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/system/zRtti.h"
 
@@ -302,6 +304,63 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
     if (AError)
         *AError = refused ? OverText(ATrack) : d_rec::FailureText(failure);
     return false;
+}
+
+// --- stock-out review ---
+
+bool TJxcSalesStockOutReview::Load(int AOutID, TStored& AStored)
+{
+    TJxcStockOut out;
+    if (AOutID <= 0 || !out.LoadFromDB_ByOutID(AOutID) || out.SalesID <= 0)
+        return false;
+    AStored.OutID = out.OutID;
+    AStored.SalesID = out.SalesID;
+    AStored.CreationDateTime = out.CreationDateTime;
+    AStored.BusinessDateTime = out.BusinessDateTime > 3 ? out.BusinessDateTime : out.CreationDateTime;
+    AStored.RemarkForSelf = out.RemarkForSelf;
+    AStored.OutGoodsQty = out.OutGoodsQty;
+    AStored.IDString = TJxcStockOutDB::GetStockOutIDString_ByOutID(AOutID);
+    TJxcStockChangeList ledger;
+    if (!ledger.LoadRecords_ByStockOutID(AOutID))
+        return false;
+    AStored.MovedQty.clear();
+    for (int i = 0; i < ledger.Count(); ++i) {
+        const TJxcStockChange& c = *ledger.Items(i);
+        AStored.MovedQty[c.SalesDetailID]
+            = TJxcDecimal::Add(AStored.MovedQty.value(c.SalesDetailID), c.OutQty);
+    }
+    return true;
+}
+
+bool TJxcSalesStockOutReview::Save(
+    int AOutID, TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString* AError)
+{
+    TStored stored;
+    if (!Load(AOutID, stored)) {
+        if (AError)
+            *AError = QStringLiteral("该出库记录已不存在");
+        return false;
+    }
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        AnyDB(),
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            TAnyDB& db = AnyDB();
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("BusinessDateTime"),
+                QVariant::fromValue(
+                    TVarDateTime(ABusinessDateTime > 0 ? ABusinessDateTime : stored.CreationDateTime)));
+            db.AddInParam(QStringLiteral("RemarkForSelf"), ARemarkForSelf.left(500));
+            if (!db.DoUpdate(QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("OutID"), AOutID))
+                return d_rec::Fail(AFailure, QStringLiteral("DataSetMaster.ApplyUpdates"));
+            if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_StockOutState(stored.SalesID))
+                return d_rec::Fail(AFailure, QStringLiteral("TJxcSalesDB.Update_StockOutState"));
+            return true;
+        },
+        &failure);
+    if (!ok && AError)
+        *AError = d_rec::FailureText(failure);
+    return ok;
 }
 
 // --- batches ---

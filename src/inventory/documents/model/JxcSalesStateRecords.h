@@ -12,6 +12,7 @@
 
 #include "utils/text/DateTimeValue.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,26 @@ public:
 
     static QString ZeroText(TJxcSalesMoneyTrack ATrack);
     static QString OverText(TJxcSalesMoneyTrack ATrack);
+};
+
+// A stored stock-out under review: only its date and remark change (no
+// stock, line or order quantity); the order's stock-out date follows.
+class TJxcSalesStockOutReview {
+public:
+    TJxcSalesStockOutReview() = delete;
+    struct TStored {
+        int OutID = 0;
+        int SalesID = 0;
+        TDateTime BusinessDateTime = 0; // the creation time when none was stored
+        TDateTime CreationDateTime = 0;
+        QString RemarkForSelf;
+        double OutGoodsQty = 0;
+        QString IDString; // "CK-..."
+        QHash<int, double> MovedQty; // by sales DetailID
+    };
+    static bool Load(int AOutID, TStored& AStored);
+    static bool Save(
+        int AOutID, TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString* AError = nullptr);
 };
 
 class TJxcOrderStateBatchHelper {

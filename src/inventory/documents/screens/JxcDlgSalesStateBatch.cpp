@@ -109,7 +109,8 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     btnCheckAll = d_batch::ToolButton(body, "btnCheckAll", QStringLiteral("全部打勾"));
     btnCheckClear = d_batch::ToolButton(body, "btnCheckClear", QStringLiteral("全部取消"));
     btnCheckByFriend = d_batch::ToolButton(body, "btnCheckByFriend", QStringLiteral("筛选客户"));
-    btnCheckByLogisticsName = d_batch::ToolButton(body, "btnCheckByLogisticsName", QStringLiteral("筛选物流公司"));
+    btnCheckByLogisticsName
+        = d_batch::ToolButton(body, "btnCheckByLogisticsName", QStringLiteral("筛选物流公司"));
     for (QToolButton* b : {btnCheckAll, btnCheckClear, btnCheckByFriend, btnCheckByLogisticsName})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -142,7 +143,7 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     auto* summary = new QHBoxLayout;
     const bool stockOut = AKind == TJxcSalesBatchKind::StockOut;
     summary->addWidget(new QLabel(AKind == TJxcSalesBatchKind::Collection ? QStringLiteral("收款金额")
-                                      : stockOut                          ? QStringLiteral("出库数量")
+            : stockOut                                                    ? QStringLiteral("出库数量")
                                                                           : QStringLiteral("开票金额"),
         body));
     EditSum = new QLineEdit(stockOut ? QStringLiteral("0") : QStringLiteral("0.00"), body);
@@ -163,7 +164,8 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     }
     if (!stockOut) {
         summary->addWidget(new QLabel(
-            AKind == TJxcSalesBatchKind::Collection ? QStringLiteral("收款备注") : QStringLiteral("开票备注"), body));
+            AKind == TJxcSalesBatchKind::Collection ? QStringLiteral("收款备注") : QStringLiteral("开票备注"),
+            body));
         Memo1 = new QPlainTextEdit(body);
         Memo1->setObjectName(QStringLiteral("Memo1"));
         Memo1->setFixedHeight(48);
@@ -202,7 +204,8 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
         TicksChanged();
     });
     connect(btnCheckByFriend, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildFriendMenu);
-    connect(btnCheckByLogisticsName, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildLogisticsMenu);
+    connect(
+        btnCheckByLogisticsName, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildLogisticsMenu);
     connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
     connect(cboKey->lineEdit(), &QLineEdit::returnPressed, this, [this] { Search(cboKey->currentText()); });
     connect(btnSearchCancel, &QPushButton::clicked, this, [this] {
@@ -281,7 +284,7 @@ void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
             TJxcDecimal::Sub(ARow.FieldByName(totalField).AsFloat(), ARow.FieldByName(doneField).AsFloat()));
     });
     EditSum->setText(FKind == TJxcSalesBatchKind::StockOut ? QString::asprintf("%g", total)
-                                                            : QString::asprintf("%.2f", total));
+                                                           : QString::asprintf("%.2f", total));
     lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(count));
 }
 
@@ -377,7 +380,8 @@ void TJxcDlgSalesState_Batch::BuildFriendMenu()
         connect(a, &QAction::triggered, this, [this, id] { FilterByFriendID(id); });
     }
     menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("取消筛选")), &QAction::triggered, this, [this] { FilterByFriendID(0); });
+    connect(menu.addAction(QStringLiteral("取消筛选")), &QAction::triggered, this,
+        [this] { FilterByFriendID(0); });
     menu.exec(btnCheckByFriend->mapToGlobal(QPoint(0, btnCheckByFriend->height())));
 }
 
@@ -416,14 +420,16 @@ bool TJxcDlgSalesState_Batch::CheckAndSave()
 {
     const QList<int> ids = CheckedShownSalesIDs();
     if (ids.isEmpty()) {
-        TProcedure::MsgBox(this, QStringLiteral("没有打勾！请在要批处理的单据前打勾！"), QStringLiteral("没有打勾"), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("没有打勾！请在要批处理的单据前打勾！"), QStringLiteral("没有打勾"), 16);
         return false;
     }
     if (TProcedure::MsgBox(this, TJxcSalesBatchRun::ConfirmText(FKind, ids.size()),
             TJxcSalesBatchRun::CaptionText(FKind), 36)
         != 6)
         return false;
-    const int pause = FPauseOverride >= 0 ? FPauseOverride : TJxcOrderStateBatchHelper::GetDelayms(ids.size());
+    const int pause
+        = FPauseOverride >= 0 ? FPauseOverride : TJxcOrderStateBatchHelper::GetDelayms(ids.size());
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->setEnabled(false);
     lblProcessing->setText(QString::fromUtf8(d_batch::Texts(FKind).Processing));

@@ -53,10 +53,10 @@ TJxcFrameOrderState_Single_OrderHeader::TJxcFrameOrderState_Single_OrderHeader(
     setObjectName(QStringLiteral("frmHeader"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 4);
-    static const char* const captions[] = {"客户名称/销售单号/销售金额/已收款/未收款",
-        "客户名称/销售单号/销售数量/已出库/未出库", "客户名称/销售单号/销售金额/已开票/未开票",
-        "供 应 商/采购单号/采购金额/已付款/未付款", "供 应 商/采购单号/采购数量/已入库/未入库",
-        "供 应 商/采购单号/采购金额/已收发票/未收发票"};
+    static const char* const captions[]
+        = {"客户名称/销售单号/销售金额/已收款/未收款", "客户名称/销售单号/销售数量/已出库/未出库",
+            "客户名称/销售单号/销售金额/已开票/未开票", "供 应 商/采购单号/采购金额/已付款/未付款",
+            "供 应 商/采购单号/采购数量/已入库/未入库", "供 应 商/采购单号/采购金额/已收发票/未收发票"};
     const QStringList parts = QString::fromUtf8(captions[int(AType)]).split(u'/');
     QLabel** labels[] = {&lblFriendName, &lblOrderID, &lblQty1, &lblQty2, &lblQty3};
     for (int i = 0; i < 5; ++i)
@@ -130,13 +130,14 @@ TJxcDlgSalesMoney_Single::TJxcDlgSalesMoney_Single(QWidget* AOwner, TJxcSalesMon
     , FTrack(ATrack)
 {
     const bool collect = d_single::IsCollection(ATrack);
-    setObjectName(collect ? QStringLiteral("JxcDlgSalesCollect_Single")
-                          : QStringLiteral("JxcDlgSalesInvoice_Single"));
+    setObjectName(
+        collect ? QStringLiteral("JxcDlgSalesCollect_Single") : QStringLiteral("JxcDlgSalesInvoice_Single"));
     setWindowTitle(collect ? QStringLiteral("单笔收款") : QStringLiteral("单笔开票 "));
     resize(640, 420);
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, collect ? htSalesCollection : htSalesInvoice);
+    frmHeader
+        = new TJxcFrameOrderState_Single_OrderHeader(body, collect ? htSalesCollection : htSalesInvoice);
     layout->addWidget(frmHeader);
     auto* form = new QFormLayout;
     EditThisMoney = new QLineEdit(body);
@@ -184,7 +185,8 @@ bool TJxcDlgSalesMoney_Single::Init_ForAdd(int ASalesID)
     EditThisMoney->setText(d_single::Money2fOrG(p.Money));
     if (cboAccountName)
         cboAccountName->setCurrentText(p.AccountName);
-    edtCreationDateTime->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    edtCreationDateTime->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     EditThisMoney->selectAll();
     EditThisMoney->setFocus();
     return true;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Procedure.h"
+#include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
@@ -22,6 +23,7 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     setObjectName(QStringLiteral("JxcDlgSalesStockOut"));
     setWindowTitle(QStringLiteral("销售出库"));
     resize(950, 520);
+    btnOK->setText(QStringLiteral("确定，立即出库"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(8, 8, 8, 0);
@@ -67,8 +69,37 @@ bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
     return true;
 }
 
+bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
+{
+    TJxcSalesStockOutReview::TStored stored;
+    if (!TJxcSalesStockOutReview::Load(AOutID, stored) || !FSales->LoadFromDB_BySalesID(stored.SalesID)
+        || !frmDetail->LoadRecords_ByOrderID(stored.SalesID))
+        return false;
+    FModifyingOutID = AOutID;
+    FSalesID = stored.SalesID;
+    setWindowTitle(QStringLiteral("查看出库记录 <销售单号：%1，出库编号：%2>")
+                       .arg(FSales->SalesIDString(), stored.IDString));
+    btnOK->setText(QStringLiteral("确定"));
+    lblSales->setText(
+        QStringLiteral("销售单号：%1    客户：%2").arg(FSales->SalesIDString(), FSales->FriendName));
+    frmDetail->Init_As_Modify();
+    frmDetail->Lines().SetThisQty_ByDetailID(stored.MovedQty);
+    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(stored.BusinessDateTime));
+    edtRemarkForSelf->setText(stored.RemarkForSelf);
+    return true;
+}
+
 bool TJxcDlgSalesStockOut::CheckAndSave()
 {
+    if (FModifyingOutID > 0) {
+        QString error;
+        if (TJxcSalesStockOutReview::Save(FModifyingOutID,
+                dtv::FromQDateTime(edtBusinessDateTime->dateTime()), edtRemarkForSelf->text().trimmed(),
+                &error))
+            return true;
+        TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
+        return false;
+    }
     if (frmDetail->Check_ThisQty_HasErrors())
         return false;
     TJxcSalesStockOutTrans_ForSingle trans;
@@ -92,6 +123,14 @@ int TJxcDlgSalesStockOut_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
         return 0;
     dlg.exec();
     return dlg.OutID();
+}
+
+bool TJxcDlgSalesStockOut_UI::Show_ForModify(QWidget* AOwner, int AStockOutID)
+{
+    TJxcDlgSalesStockOut dlg(AOwner);
+    if (!dlg.Init_ForModify(AStockOutID))
+        return false;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void TJxcDlgSalesStockOut_UI::InstallListHooks()

@@ -1,0 +1,75 @@
+#pragma once
+// The sales record lists: stock-outs and invoices. "查看/修改" opens the
+// record for review (its date and remark); the invoice list's "销售开票"
+// runs the batch invoice dialog. The stock-out count column shows the
+// stored OutTimes (the first stock-out of an order is 1).
+
+#include "ui/BaseFrameDataGrid.h"
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class TDataSetModel;
+class TDataSetTranslator;
+class TFbQuery;
+struct TJxcListLoad;
+
+class TJxcFrameSalesRecordGrid : public TBaseFrameDataGrid {
+    Q_OBJECT
+public:
+    TFbQuery* Query() const { return FQuery.get(); }
+    TDataSetModel* DataSource1 = nullptr;
+    TDataSetTranslator* DataSetTranslator1 = nullptr;
+    QMenu* PopupMenuRight = nullptr;
+    QAction* popModify = nullptr; // "查看/修改"
+    QAction* popRefresh = nullptr; // "刷新"
+
+    // Runs one load; the newest row current.
+    bool LoadRecords(const TJxcListLoad& ALoad);
+    // Opens the current record for review; true when it was saved.
+    bool Sub_ModifyRecord();
+
+protected:
+    explicit TJxcFrameSalesRecordGrid(QWidget* AParent);
+    ~TJxcFrameSalesRecordGrid() override;
+    // The list's table, key, columns and review dialog.
+    void Build(const char* AName, const QString& ATable, const QString& AKey, const char* ARules);
+    virtual bool EnsureFields() = 0;
+    virtual void CalcFields(TDataSet& ADataSet) = 0;
+    virtual bool ShowForModify(int AKeyID) = 0;
+    std::unique_ptr<TFbQuery> FQuery;
+};
+
+class TJxcFrameSalesStockOutGrid : public TJxcFrameSalesRecordGrid {
+    Q_OBJECT
+public:
+    explicit TJxcFrameSalesStockOutGrid(QWidget* AParent = nullptr);
+    bool LoadRecords_All();
+    bool LoadRecords_ByFriendID(int AFriendID);
+    bool LoadRecords_BySalesID(int ASalesID);
+
+protected:
+    bool EnsureFields() override;
+    void CalcFields(TDataSet& ADataSet) override;
+    bool ShowForModify(int AKeyID) override;
+};
+
+class TJxcFrameSalesInvoiceGrid : public TJxcFrameSalesRecordGrid {
+    Q_OBJECT
+public:
+    explicit TJxcFrameSalesInvoiceGrid(QWidget* AParent = nullptr);
+    QToolButton* btnInvoiceBatch = nullptr; // "销售开票"
+    bool LoadRecords_All();
+    bool LoadRecords_ByCreationDateTime(TDateTime SS, TDateTime EE);
+    bool LoadRecords_ByFriendID(int AFriendID);
+    bool LoadRecords_BySalesID(int ASalesID);
+    // 0 for an empty list.
+    int GetCurrentInvoiceID() const;
+
+protected:
+    bool EnsureFields() override;
+    void CalcFields(TDataSet& ADataSet) override;
+    bool ShowForModify(int AKeyID) override;
+};
