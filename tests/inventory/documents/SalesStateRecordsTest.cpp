@@ -282,21 +282,10 @@ TEST_F(StateRecordsDb, TwoWorkstationsStockingOutOneOrderGetDifferentOutTimes)
     AddSalesLine(12, 5, 2, 2, QStringLiteral("B"), 3);
 
     // The other workstation has stocked out line B and not yet committed.
-    TAnyDBConnection other;
-    TAnyDB_Firedac_Firebird otherDb;
-    otherDb.BindConnection(&other);
-    otherDb.SetConnectionParams_Local_UTF8(tempDb.path());
-    ASSERT_TRUE(otherDb.OpenConnection(false)) << otherDb.LastExceptionMessage.toStdString();
-    TJxcStockMoveRequest sale;
-    sale.DocID = 5;
-    TJxcStockMoveLine line;
-    line.Line.DetailID = 12;
-    line.Line.DocID = 5;
-    line.Line.RowNo = 2;
-    line.Line.GoodsID = 2;
-    line.Line.GoodsName = QStringLiteral("B");
-    line.ThisQty = 3;
-    sale.Lines << line;
+    OtherWorkstation other;
+    OpenOther(other);
+    TAnyDB_Firedac_Firebird& otherDb = other.Db;
+    const TJxcStockMoveRequest sale = OneLineSale(5, 12, 2, 2, QStringLiteral("B"), 3);
     TJxcTransContext ctx(otherDb);
     otherDb.BeginTrans();
     TJxcStockOut otherOut;
