@@ -5,9 +5,11 @@
 #include "DocumentsFixture.h"
 
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 
 #include <QComboBox>
@@ -75,6 +77,12 @@ TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)
     ASSERT_TRUE(dlg.Init());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售单 - 批量收款"));
     EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共0笔)"));
+    // The tick column first, then the track's columns.
+    const QList<TColumnEh*> shown = dlg.frmGrid->Grid1->ShownColumns();
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown[0]->FieldName(), QStringLiteral("Calc_Checked"));
+    EXPECT_GT(shown[0]->Width(), 0);
+    EXPECT_EQ(shown[8]->FieldName(), QStringLiteral("Calc_CollectionMoney3"));
 
     dlg.btnOK->click(); // nothing ticked
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有打勾！请在要批处理的单据前打勾！"));

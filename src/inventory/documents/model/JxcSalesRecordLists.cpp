@@ -37,12 +37,14 @@ TJxcListLoad TJxcSalesRecordLoads::StockOut_All()
 
 TJxcListLoad TJxcSalesRecordLoads::StockOut_ByFriendID(int AFriendID)
 {
-    return d_reclists::StockOut(QStringLiteral("where FriendID=:FriendID"), QStringLiteral("FriendID"), AFriendID);
+    return d_reclists::StockOut(
+        QStringLiteral("where FriendID=:FriendID"), QStringLiteral("FriendID"), AFriendID);
 }
 
 TJxcListLoad TJxcSalesRecordLoads::StockOut_BySalesID(int ASalesID)
 {
-    return d_reclists::StockOut(QStringLiteral("where SalesID=:SalesID"), QStringLiteral("SalesID"), ASalesID);
+    return d_reclists::StockOut(
+        QStringLiteral("where SalesID=:SalesID"), QStringLiteral("SalesID"), ASalesID);
 }
 
 TJxcListLoad TJxcSalesRecordLoads::Invoice_All()
@@ -61,14 +63,16 @@ TJxcListLoad TJxcSalesRecordLoads::Invoice_ByCreationDateTime(TDateTime SS, TDat
 
 TJxcListLoad TJxcSalesRecordLoads::Invoice_ByFriendID(int AFriendID)
 {
-    TJxcListLoad load = d_reclists::Invoice(QStringLiteral("where A.SalesID=B.SalesID and A.FriendID=:FriendID "));
+    TJxcListLoad load
+        = d_reclists::Invoice(QStringLiteral("where A.SalesID=B.SalesID and A.FriendID=:FriendID "));
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
     return load;
 }
 
 TJxcListLoad TJxcSalesRecordLoads::Invoice_BySalesID(int ASalesID)
 {
-    TJxcListLoad load = d_reclists::Invoice(QStringLiteral("where A.SalesID=B.SalesID and A.SalesID=:SalesID "));
+    TJxcListLoad load
+        = d_reclists::Invoice(QStringLiteral("where A.SalesID=B.SalesID and A.SalesID=:SalesID "));
     load.AddParam(QStringLiteral("SalesID"), ASalesID);
     return load;
 }

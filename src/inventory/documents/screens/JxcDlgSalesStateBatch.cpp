@@ -237,19 +237,24 @@ bool TJxcDlgSalesState_Batch::Init()
         return false;
     }
     // Only the track's columns, in their order; the open one red.
+    const QStringList columns = QString::fromLatin1(d_batch::Texts(FKind).Columns).split(u',');
+    for (int i = 0; i < data->FieldCount(); ++i) {
+        TField* f = data->Fields(i);
+        f->SetVisible(columns.contains(f->FieldName(), Qt::CaseInsensitive));
+    }
+    frmGrid->RebuildGridColumns();
     TDBGridEh* grid = frmGrid->Grid1;
     grid->BeginColumnsUpdate();
-    for (TColumnEh* c : grid->ShownColumns())
-        c->SetVisible(false);
-    const QStringList columns = QString::fromLatin1(d_batch::Texts(FKind).Columns).split(u',');
     for (int i = 0; i < columns.size(); ++i) {
         if (TColumnEh* c = grid->FieldColumn(columns[i])) {
             c->SetVisible(true);
             c->SetIndex(i);
         }
     }
-    if (TColumnEh* c = grid->FieldColumn(QStringLiteral("Calc_Checked")))
+    if (TColumnEh* c = grid->FieldColumn(QStringLiteral("Calc_Checked"))) {
         c->Title.Caption = QStringLiteral(" ");
+        c->SetWidth(28); // the list's own rules give it no width
+    }
     grid->EndColumnsUpdate();
     frmGrid->SetColumnTextColor_Red(QString::fromLatin1(d_batch::Texts(FKind).Red));
     FChecked.clear();

@@ -205,12 +205,13 @@ void TJxcFrameSalesInvoiceGrid::CalcFields(TDataSet& ADataSet)
     ADataSet.FieldByName(QStringLiteral("Calc_InvoiceIDString"))
         .SetAsString(TJxcSalesInvoiceUtils::MakeInvoiceIDString(id, created));
     ADataSet.FieldByName(QStringLiteral("Calc_SalesIDString"))
-        .SetAsString(TJxcSalesUtils::MakeSalesIDString(ADataSet.FieldByName(QStringLiteral("SalesID")).AsInteger(),
-            ADataSet.FieldByName(QStringLiteral("SalesDateTime")).AsDateTime()));
+        .SetAsString(
+            TJxcSalesUtils::MakeSalesIDString(ADataSet.FieldByName(QStringLiteral("SalesID")).AsInteger(),
+                ADataSet.FieldByName(QStringLiteral("SalesDateTime")).AsDateTime()));
     TJxcDataSet::Calc_FriendName(ADataSet);
     ADataSet.FieldByName(QStringLiteral("Calc_CreationDatetime"))
-        .SetAsString(created > 0 ? dtv::ToQDateTime(created).toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                                 : QString());
+        .SetAsString(
+            created > 0 ? dtv::ToQDateTime(created).toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString());
 }
 
 bool TJxcFrameSalesInvoiceGrid::ShowForModify(int AKeyID)
