@@ -91,6 +91,8 @@ TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)
     EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共2笔)"));
     EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("400.00"));
     EXPECT_EQ(dlg.CheckedShownSalesIDs(), QList<int>({1, 3}));
+    EXPECT_EQ(dlg.frmGrid->QuerySales()->FieldByName(QStringLiteral("Calc_Checked")).DisplayText(),
+        QStringLiteral("√"));
     dlg.cboAccountName->setCurrentText(QStringLiteral("现金"));
     dlg.btnOK->click();
     ASSERT_GE(ui.Messages.size(), 3);

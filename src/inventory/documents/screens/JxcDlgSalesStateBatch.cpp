@@ -242,6 +242,7 @@ bool TJxcDlgSalesState_Batch::Init()
         TField* f = data->Fields(i);
         f->SetVisible(columns.contains(f->FieldName(), Qt::CaseInsensitive));
     }
+    data->FieldByName(QStringLiteral("Calc_Checked")).SetDisplayFormat(QStringLiteral("√;"));
     frmGrid->RebuildGridColumns();
     TDBGridEh* grid = frmGrid->Grid1;
     grid->BeginColumnsUpdate();
@@ -254,6 +255,16 @@ bool TJxcDlgSalesState_Batch::Init()
     if (TColumnEh* c = grid->FieldColumn(QStringLiteral("Calc_Checked"))) {
         c->Title.Caption = QStringLiteral(" ");
         c->SetWidth(28); // the list's own rules give it no width
+    }
+    for (const QString& name :
+        {QStringLiteral("GoodsMoney"), QString::fromLatin1(d_batch::Texts(FKind).Red)}) {
+        if (TColumnEh* c = grid->FieldColumn(name)) {
+            c->Footer.ValueType = fvtSum;
+            c->Footer.DisplayFormat
+                = FKind == TJxcSalesBatchKind::StockOut && name != QLatin1String("GoodsMoney")
+                ? QStringLiteral("0.######")
+                : QStringLiteral("0.00");
+        }
     }
     grid->EndColumnsUpdate();
     frmGrid->SetColumnTextColor_Red(QString::fromLatin1(d_batch::Texts(FKind).Red));
