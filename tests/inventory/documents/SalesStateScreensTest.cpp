@@ -33,6 +33,11 @@ protected:
         AddSales(2, 4, QStringLiteral("李四五金"), 200);
         AddSales(3, 3, QStringLiteral("张三商行"), 300);
     }
+    QString Text(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarStr(ASql);
+    }
     double Collected(int ASalesID)
     {
         return Float(QStringLiteral("select CollectedMoney from t_Jxc_Sales where SalesID=%1").arg(ASalesID));
@@ -173,4 +178,44 @@ TEST_F(StateScreensDb, RecordListsShowStoredCountsAndNumbersAndLoadByTheirOwnDat
     EXPECT_EQ(invoices.Query()->RecordCount(), 0);
     ASSERT_TRUE(invoices.LoadRecords_ByFriendID(4));
     EXPECT_EQ(invoices.Query()->RecordCount(), 1);
+}
+
+TEST_F(StateScreensDb, StockOutLinesListTheirStockOutsDateAndEditOnlyTheRemark)
+{
+    AddGoods(1, QStringLiteral("A"), 10);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("A"), 2);
+    AddSalesLine(21, 2, 1, 1, QStringLiteral("A"), 3);
+    TJxcSalesBatchArgs args;
+    args.Kind = TJxcSalesBatchKind::StockOut;
+    args.SalesIDs = {1, 2};
+    ASSERT_TRUE(TJxcSalesBatchRun::Run(args).Ok);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Stock_Out set BusinessDateTime='2026-12-06 09:30:00' "
+                                    "where SalesID=2")));
+
+    TJxcFrameSalesStockOutDetailGrid lines;
+    ASSERT_TRUE(lines.LoadRecords_ByFriendID(4));
+    TDataSet& d = *lines.Query();
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("OutQty")).AsFloat(), 3);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_FriendName")).AsString(), QStringLiteral("李四五金"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_BusinessDateTime")).AsString(),
+        QStringLiteral("2026-12-06 09:30"));
+    const int changeID = d.FieldByName(QStringLiteral("ChangeID")).AsInteger();
+    ASSERT_TRUE(lines.LoadRecords_ByGoodsID(1));
+    EXPECT_EQ(lines.Query()->RecordCount(), 2);
+    ASSERT_TRUE(lines.LoadRecords_BySalesDetailID(11));
+    EXPECT_EQ(lines.Query()->RecordCount(), 1);
+
+    TJxcDlgSalesStockOutDetail dlg;
+    ASSERT_TRUE(dlg.Init_ByChangeID(changeID));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售出库 - 销售单：XS-20261201-000002，商品名称：A"));
+    EXPECT_EQ(dlg.EditOutQty->text(), QStringLiteral("3"));
+    EXPECT_TRUE(dlg.EditOutQty->isReadOnly());
+    dlg.EditRemark->setText(QStringLiteral("少一箱"));
+    dlg.btnOK->click();
+    EXPECT_EQ(Text(QStringLiteral("select Remark from t_Jxc_Stock_Change where ChangeID=%1").arg(changeID)),
+        QStringLiteral("少一箱"));
+    EXPECT_EQ(Stock(1), 5);
+    TJxcDlgSalesStockOutDetail none;
+    EXPECT_FALSE(none.Init_ByChangeID(999));
 }

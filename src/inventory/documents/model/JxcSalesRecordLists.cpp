@@ -26,6 +26,20 @@ TJxcListLoad Invoice(const QString& AWhere)
     return load;
 }
 
+TJxcListLoad StockOutDetail(const QString& ACondition, const QString& AParam, int AValue)
+{
+    TJxcListLoad load;
+    load.Select = QStringLiteral("select B.BusinessDateTime, B.FriendID, C.*");
+    load.From = QStringLiteral("from t_Jxc_Stock_Out B, t_Jxc_Stock_Change C");
+    load.Where << QStringLiteral("where B.OutID=C.OutID");
+    if (!ACondition.isEmpty()) {
+        load.Where << ACondition;
+        load.AddParam(AParam, AValue);
+    }
+    load.Where << QStringLiteral("order by C.ChangeID");
+    return load;
+}
+
 } // namespace jxcsalesrecordlists_detail
 
 namespace d_reclists = jxcsalesrecordlists_detail;
@@ -45,6 +59,35 @@ TJxcListLoad TJxcSalesRecordLoads::StockOut_BySalesID(int ASalesID)
 {
     return d_reclists::StockOut(
         QStringLiteral("where SalesID=:SalesID"), QStringLiteral("SalesID"), ASalesID);
+}
+
+TJxcListLoad TJxcSalesRecordLoads::StockOutDetail_All()
+{
+    return d_reclists::StockOutDetail(QString(), QString(), 0);
+}
+
+TJxcListLoad TJxcSalesRecordLoads::StockOutDetail_ByFriendID(int AFriendID)
+{
+    return d_reclists::StockOutDetail(
+        QStringLiteral("  and B.FriendID=:FriendID"), QStringLiteral("FriendID"), AFriendID);
+}
+
+TJxcListLoad TJxcSalesRecordLoads::StockOutDetail_BySalesID(int ASalesID)
+{
+    return d_reclists::StockOutDetail(
+        QStringLiteral("  and B.SalesID=:SalesID"), QStringLiteral("SalesID"), ASalesID);
+}
+
+TJxcListLoad TJxcSalesRecordLoads::StockOutDetail_BySalesDetailID(int ASalesDetailID)
+{
+    return d_reclists::StockOutDetail(QStringLiteral("  and C.SalesDetailID=:SalesDetailID"),
+        QStringLiteral("SalesDetailID"), ASalesDetailID);
+}
+
+TJxcListLoad TJxcSalesRecordLoads::StockOutDetail_ByGoodsID(int AGoodsID)
+{
+    return d_reclists::StockOutDetail(
+        QStringLiteral("  and C.GoodsID=:GoodsID"), QStringLiteral("GoodsID"), AGoodsID);
 }
 
 TJxcListLoad TJxcSalesRecordLoads::Invoice_All()

@@ -14,6 +14,14 @@ public:
     static TJxcListLoad StockOut_ByFriendID(int AFriendID);
     static TJxcListLoad StockOut_BySalesID(int ASalesID);
 
+    // Ledger rows of sales stock-outs with their stock-out's
+    // "BusinessDateTime" and "FriendID", by ChangeID.
+    static TJxcListLoad StockOutDetail_All();
+    static TJxcListLoad StockOutDetail_ByFriendID(int AFriendID);
+    static TJxcListLoad StockOutDetail_BySalesID(int ASalesID);
+    static TJxcListLoad StockOutDetail_BySalesDetailID(int ASalesDetailID);
+    static TJxcListLoad StockOutDetail_ByGoodsID(int AGoodsID);
+
     // Invoices with "SalesDateTime", the order's creation date.
     static TJxcListLoad Invoice_All();
     // The invoice's own creation date, half open [SS, EE).

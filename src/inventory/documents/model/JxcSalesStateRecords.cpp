@@ -363,6 +363,46 @@ bool TJxcSalesStockOutReview::Save(
     return ok;
 }
 
+bool TJxcSalesStockOutReview::LoadLine(int AChangeID, TStoredLine& ALine)
+{
+    TJxcStockChange row;
+    TJxcSales sales;
+    TJxcSalesDetail line;
+    if (AChangeID <= 0
+        || !TJxcTable::LoadRow(
+            row, QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID"), AChangeID)
+        || row.StockChangeAction != 2 || row.SalesID <= 0 || row.SalesDetailID <= 0
+        || !sales.LoadFromDB_BySalesID(row.SalesID) || !line.Load_ByDetailID(row.SalesDetailID))
+        return false;
+    ALine.ChangeID = AChangeID;
+    ALine.SalesIDString = sales.SalesIDString();
+    const TJxcFriendList* friends = JxcFriendList();
+    const QString name = friends ? friends->GetFriendName_ByFriendID(sales.FriendID) : QString();
+    ALine.FriendName = name.isEmpty() ? sales.FriendName : name;
+    QStringList specs;
+    for (const QString& s : {row.GoodsSpec1, row.GoodsSpec2, row.GoodsSpec3, row.GoodsSpec4, row.GoodsSpec5})
+        if (!s.trimmed().isEmpty())
+            specs << s.trimmed();
+    ALine.GoodsText = specs.isEmpty()
+        ? row.GoodsName
+        : QStringLiteral("%1（%2）").arg(row.GoodsName, specs.join(QLatin1Char(' ')));
+    ALine.SalesQty = line.Qty;
+    ALine.OutQty = row.OutQty;
+    ALine.CreationDateTime = row.CreationDateTime;
+    ALine.Remark = row.Remark;
+    return true;
+}
+
+bool TJxcSalesStockOutReview::SaveLineRemark(int AChangeID, const QString& ARemark, QString* AError)
+{
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::StoreField(AnyDB(), QStringLiteral("t_Jxc_Stock_Change"),
+        QStringLiteral("ChangeID"), AChangeID, QStringLiteral("Remark"), ARemark, &failure);
+    if (!ok && AError)
+        *AError = d_rec::FailureText(failure);
+    return ok;
+}
+
 // --- batches ---
 
 int TJxcOrderStateBatchHelper::GetDelayms(int ACheckedCount)

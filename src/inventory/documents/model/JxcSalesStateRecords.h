@@ -85,6 +85,22 @@ public:
     static bool Load(int AOutID, TStored& AStored);
     static bool Save(
         int AOutID, TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString* AError = nullptr);
+
+    // One line of a sales stock-out (a ledger row): false unless it is a
+    // sales stock-out whose order and line still exist.
+    struct TStoredLine {
+        int ChangeID = 0;
+        QString SalesIDString;
+        QString FriendName;
+        QString GoodsText; // name and shown specs
+        double SalesQty = 0; // the line's Qty
+        double OutQty = 0;
+        TDateTime CreationDateTime = 0;
+        QString Remark;
+    };
+    static bool LoadLine(int AChangeID, TStoredLine& ALine);
+    // Only the remark changes.
+    static bool SaveLineRemark(int AChangeID, const QString& ARemark, QString* AError = nullptr);
 };
 
 class TJxcOrderStateBatchHelper {

@@ -15,7 +15,13 @@
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcIDStrings.h"
 
+#include "app/Procedure.h"
+#include "inventory/documents/model/JxcSalesStateRecords.h"
+#include "utils/widgets/ControlHelper.h"
+
 #include <QAction>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -38,6 +44,26 @@ const std::vector<TJxcCalcFieldDef> StockOutCalc = {
     {"Calc_OutTimes", ftInteger, 0},
     {"Calc_FriendName", ftString, 100},
 };
+
+const char* const StockOutDetailRules = "Calc_SalesIDString,销售单号,20,left\n"
+                                        "Calc_FriendName,客户名称,25,left\n"
+                                        "GoodsName,商品名称,25,left\n"
+                                        "OutQty,出库数量,10,center,0.######\n"
+                                        "Qty0,出库前库存,10,center,0.######\n"
+                                        "Qty1,出库后库存,10,center,0.######\n"
+                                        "Remark,出库备注,20,left\n"
+                                        "Calc_BusinessDateTime,出库时间,18,left\n";
+
+const std::vector<TJxcCalcFieldDef> StockOutDetailCalc = {
+    {"Calc_SalesIDString", ftString, 30},
+    {"Calc_FriendName", ftString, 100},
+    {"Calc_BusinessDateTime", ftString, 30},
+};
+
+QString Readable(TDateTime AValue)
+{
+    return AValue > 0 ? dtv::ToQDateTime(AValue).toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+}
 
 const char* const InvoiceRules = "Calc_InvoiceIDString,开票编号,20,left\n"
                                  "Calc_SalesIDString,销售单号,20,left\n"
@@ -163,6 +189,146 @@ bool TJxcFrameSalesStockOutGrid::LoadRecords_ByFriendID(int AFriendID)
 bool TJxcFrameSalesStockOutGrid::LoadRecords_BySalesID(int ASalesID)
 {
     return LoadRecords(TJxcSalesRecordLoads::StockOut_BySalesID(ASalesID));
+}
+
+// --- stock-out lines ---
+
+TJxcFrameSalesStockOutDetailGrid::TJxcFrameSalesStockOutDetailGrid(QWidget* AParent)
+    : TJxcFrameSalesRecordGrid(AParent)
+{
+    FQuery->SetSQL(QStringLiteral("select B.BusinessDateTime, B.FriendID, C.* from t_Jxc_Stock_Out B, "
+                                  "t_Jxc_Stock_Change C where 1=2"));
+    EnsureFields();
+    Build("JxcFrameSalesStockOutDetailGrid", QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID"),
+        d_grids::StockOutDetailRules);
+    popModify->setText(QStringLiteral("修改"));
+    btnStockOutBatch = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnStockOutBatch", QStringLiteral("销售出库"));
+    connect(btnStockOutBatch, &QToolButton::clicked, this, [this] {
+        if (TJxcDlgSalesStockOut_Batch_UI::Show(this))
+            RefreshAllRecords_Silent();
+    });
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::EnsureFields()
+{
+    if (FQuery->DataFieldCount() > 0)
+        return true;
+    if (FQuery->Active()
+        || !TJxcListFrameParts::Define(
+            *FQuery, QStringLiteral("t_Jxc_Stock_Change"), d_grids::StockOutDetailCalc))
+        return false;
+    // The stock-out's date and customer the select joins in.
+    FQuery->AddField(QStringLiteral("BusinessDateTime"), ftDateTime);
+    FQuery->AddField(QStringLiteral("FriendID"), ftInteger);
+    if (Grid1)
+        RebuildGridColumns();
+    return true;
+}
+
+void TJxcFrameSalesStockOutDetailGrid::CalcFields(TDataSet& ADataSet)
+{
+    ADataSet.FieldByName(QStringLiteral("Calc_SalesIDString"))
+        .SetAsString(TJxcCachingSalesID::MakeSalesIDString(
+            ADataSet.FieldByName(QStringLiteral("SalesID")).AsInteger()));
+    TJxcDataSet::Calc_FriendName(ADataSet);
+    // The stock-out's business date, else the line's creation.
+    const TDateTime business = ADataSet.FieldByName(QStringLiteral("BusinessDateTime")).AsDateTime();
+    ADataSet.FieldByName(QStringLiteral("Calc_BusinessDateTime"))
+        .SetAsString(d_grids::Readable(
+            business > 3 ? business : ADataSet.FieldByName(QStringLiteral("CreationDateTime")).AsDateTime()));
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::ShowForModify(int AKeyID)
+{
+    return TJxcDlgSalesStockOutDetail_UI::Show_ByChangeID(this, AKeyID);
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_All()
+{
+    return LoadRecords(TJxcSalesRecordLoads::StockOutDetail_All());
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_ByFriendID(int AFriendID)
+{
+    return LoadRecords(TJxcSalesRecordLoads::StockOutDetail_ByFriendID(AFriendID));
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_BySalesID(int ASalesID)
+{
+    return LoadRecords(TJxcSalesRecordLoads::StockOutDetail_BySalesID(ASalesID));
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_BySalesDetailID(int ASalesDetailID)
+{
+    return LoadRecords(TJxcSalesRecordLoads::StockOutDetail_BySalesDetailID(ASalesDetailID));
+}
+
+bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_ByGoodsID(int AGoodsID)
+{
+    return LoadRecords(TJxcSalesRecordLoads::StockOutDetail_ByGoodsID(AGoodsID));
+}
+
+// --- one stock-out line ---
+
+TJxcDlgSalesStockOutDetail::TJxcDlgSalesStockOutDetail(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setObjectName(QStringLiteral("JxcDlgSalesStockOutDetail"));
+    setWindowTitle(QStringLiteral("销售出库"));
+    resize(520, 330);
+    auto* body = new QWidget(this);
+    auto* form = new QFormLayout(body);
+    auto edit = [body, form](const QString& ACaption, bool AReadOnly) {
+        auto* e = new QLineEdit(body);
+        e->setReadOnly(AReadOnly);
+        form->addRow(ACaption, e);
+        return e;
+    };
+    EditSalesID = edit(QStringLiteral("销售单号"), true);
+    EditFriendName = edit(QStringLiteral("客户名称"), true);
+    EditGoods = edit(QStringLiteral("销售商品"), true);
+    EditSalesQty = edit(QStringLiteral("销售数量"), true);
+    EditOutQty = edit(QStringLiteral("出库数量"), true);
+    EditCreationDateTime = edit(QStringLiteral("出库时间"), true);
+    EditRemark = edit(QStringLiteral("出库备注"), false);
+    TControlHelper::SetAlign(body, alClient);
+}
+
+bool TJxcDlgSalesStockOutDetail::Init_ByChangeID(int AChangeID)
+{
+    TJxcSalesStockOutReview::TStoredLine line;
+    if (!TJxcSalesStockOutReview::LoadLine(AChangeID, line))
+        return false;
+    FModifyingChangeID = AChangeID;
+    setWindowTitle(
+        QStringLiteral("销售出库 - 销售单：%1，商品名称：%2").arg(line.SalesIDString, line.GoodsText));
+    EditSalesID->setText(line.SalesIDString);
+    EditFriendName->setText(line.FriendName);
+    EditGoods->setText(line.GoodsText);
+    EditSalesQty->setText(QString::asprintf("%g", line.SalesQty));
+    EditOutQty->setText(QString::asprintf("%g", line.OutQty));
+    EditCreationDateTime->setText(d_grids::Readable(line.CreationDateTime));
+    EditRemark->setText(line.Remark);
+    EditRemark->setFocus();
+    return true;
+}
+
+bool TJxcDlgSalesStockOutDetail::CheckAndSave()
+{
+    QString error;
+    if (TJxcSalesStockOutReview::SaveLineRemark(FModifyingChangeID, EditRemark->text(), &error))
+        return true;
+    TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
+    return false;
+}
+
+bool TJxcDlgSalesStockOutDetail_UI::Show_ByChangeID(QWidget* AOwner, int AChangeID)
+{
+    TJxcDlgSalesStockOutDetail dlg(AOwner);
+    if (!dlg.Init_ByChangeID(AChangeID))
+        return false;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // --- invoices ---

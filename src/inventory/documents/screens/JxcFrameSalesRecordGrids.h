@@ -4,11 +4,13 @@
 // runs the batch invoice dialog. The stock-out count column shows the
 // stored OutTimes (the first stock-out of an order is 1).
 
+#include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFrameDataGrid.h"
 
 #include <memory>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class TDataSetModel;
@@ -56,6 +58,24 @@ protected:
     bool ShowForModify(int AKeyID) override;
 };
 
+// The lines of sales stock-outs (ledger rows); "修改" edits a line's remark.
+class TJxcFrameSalesStockOutDetailGrid : public TJxcFrameSalesRecordGrid {
+    Q_OBJECT
+public:
+    explicit TJxcFrameSalesStockOutDetailGrid(QWidget* AParent = nullptr);
+    QToolButton* btnStockOutBatch = nullptr; // "销售出库"
+    bool LoadRecords_All();
+    bool LoadRecords_ByFriendID(int AFriendID);
+    bool LoadRecords_BySalesID(int ASalesID);
+    bool LoadRecords_BySalesDetailID(int ASalesDetailID);
+    bool LoadRecords_ByGoodsID(int AGoodsID);
+
+protected:
+    bool EnsureFields() override;
+    void CalcFields(TDataSet& ADataSet) override;
+    bool ShowForModify(int AKeyID) override;
+};
+
 class TJxcFrameSalesInvoiceGrid : public TJxcFrameSalesRecordGrid {
     Q_OBJECT
 public:
@@ -72,4 +92,31 @@ protected:
     bool EnsureFields() override;
     void CalcFields(TDataSet& ADataSet) override;
     bool ShowForModify(int AKeyID) override;
+};
+
+// One line of a sales stock-out: what moved, read-only; its remark editable.
+class TJxcDlgSalesStockOutDetail : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TJxcDlgSalesStockOutDetail(QWidget* AOwner = nullptr);
+    QLineEdit* EditSalesID = nullptr; // "销售单号"
+    QLineEdit* EditFriendName = nullptr; // "客户名称"
+    QLineEdit* EditGoods = nullptr; // "销售商品"
+    QLineEdit* EditSalesQty = nullptr; // "销售数量"
+    QLineEdit* EditOutQty = nullptr; // "出库数量"
+    QLineEdit* EditCreationDateTime = nullptr; // "出库时间"
+    QLineEdit* EditRemark = nullptr; // "出库备注"
+    bool Init_ByChangeID(int AChangeID);
+
+protected:
+    bool CheckAndSave() override;
+
+private:
+    int FModifyingChangeID = 0;
+};
+
+class TJxcDlgSalesStockOutDetail_UI {
+public:
+    TJxcDlgSalesStockOutDetail_UI() = delete;
+    static bool Show_ByChangeID(QWidget* AOwner, int AChangeID);
 };
