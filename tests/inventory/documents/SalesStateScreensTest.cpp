@@ -11,6 +11,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/model/NumberState.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -218,4 +219,37 @@ TEST_F(StateScreensDb, StockOutLinesListTheirStockOutsDateAndEditOnlyTheRemark)
     EXPECT_EQ(Stock(1), 5);
     TJxcDlgSalesStockOutDetail none;
     EXPECT_FALSE(none.Init_ByChangeID(999));
+}
+
+TEST_F(StateScreensDb, SalesLinesLoadByTheirOrdersAndSearchOnlyAfterALoadByCustomer)
+{
+    AddSalesLine(11, 1, 1, 0, QStringLiteral("螺丝"), 5, 2, 2);
+    AddSalesLine(12, 1, 2, 0, QStringLiteral("垫片"), 3, 1);
+    AddSalesLine(21, 2, 1, 0, QStringLiteral("螺丝"), 4, 2);
+    TJxcFrameSalesDetailGrid list;
+    ASSERT_TRUE(list.LoadRecords_ByFriendID_ByKey(3, QStringLiteral("   "))); // blanks: by customer
+    TDataSet& d = *list.Query();
+    ASSERT_EQ(d.RecordCount(), 2);
+    d.First();
+    EXPECT_EQ(
+        d.FieldByName(QStringLiteral("Calc_SalesIDString")).AsString(), QStringLiteral("XS-20261201-000001"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_StockOutBalance")).AsFloat(), 3);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_StockOutStateString")).AsString(),
+        TNumberStateUtils::GetStockOutStateString(2, 5));
+    EXPECT_TRUE(list.Search(QStringLiteral("垫")));
+    EXPECT_EQ(d.RecordCount(), 1);
+    EXPECT_TRUE(list.Search(QString()));
+    EXPECT_EQ(d.RecordCount(), 2);
+
+    ASSERT_TRUE(list.LoadRecords_ByFriendID_ByKey(3, QStringLiteral("垫片")));
+    EXPECT_EQ(d.RecordCount(), 1);
+    ASSERT_TRUE(list.LoadRecords_BySalesID(2)); // keeps the customer: search still filters
+    EXPECT_TRUE(list.Search(QStringLiteral("螺")));
+    const TDateTime day = dtv::EncodeDate(2026, 12, 1);
+    ASSERT_TRUE(list.LoadRecords_BySalesDateTime(day, day + 1));
+    EXPECT_EQ(d.RecordCount(), 3);
+    EXPECT_FALSE(list.Search(QStringLiteral("垫"))); // not loaded by customer
+    EXPECT_EQ(d.RecordCount(), 3);
+    ASSERT_TRUE(list.LoadRecords_BySalesDateTime(day + 1, day + 2));
+    EXPECT_EQ(d.RecordCount(), 0);
 }

@@ -6,6 +6,35 @@
 #include "inventory/documents/model/JxcListLoad.h"
 #include "utils/text/DateTimeValue.h"
 
+// A load of the sales line list; the friend it remembers (0: none), so
+// that the search box filters only after a load by friend.
+struct TJxcSalesDetailLoad : TJxcListLoad {
+    int FilterFriendID = 0;
+    bool KeepFilter = false; // the load by order keeps the remembered friend
+    QString RedColumn;
+};
+
+class TJxcSalesDetailLoads {
+public:
+    TJxcSalesDetailLoads() = delete;
+    static TJxcSalesDetailLoad All();
+    static TJxcSalesDetailLoad ByFriendID(int AFriendID);
+    static TJxcSalesDetailLoad ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
+    static TJxcSalesDetailLoad ByFriendID_ByGoodsID_ByDateTime(
+        int AFriendID, int AGoodsID, TDateTime SS, TDateTime EE);
+    // A key of blanks: as ByFriendID.
+    static TJxcSalesDetailLoad ByFriendID_ByKey(int AFriendID, const QString& AKey);
+    static TJxcSalesDetailLoad ByGoodsID(int AGoodsID);
+    static TJxcSalesDetailLoad ByGoodsID_BySalesDateTime(int AGoodsID, TDateTime SS, TDateTime EE);
+    static TJxcSalesDetailLoad BySalesDateTime(TDateTime SS, TDateTime EE);
+    static TJxcSalesDetailLoad BySalesID(int ASalesID);
+    static TJxcSalesDetailLoad BySalesman(const QString& ASalesman);
+    static TJxcSalesDetailLoad BySalesman_ByDateTime(const QString& ASalesman, TDateTime SS, TDateTime EE);
+    // The search box: the row's goods name, specs or remark holds the text
+    // (case ignored); an empty text passes every row.
+    static bool SearchPasses(const QStringList& ARowTexts, const QString& AText);
+};
+
 class TJxcSalesRecordLoads {
 public:
     TJxcSalesRecordLoads() = delete;

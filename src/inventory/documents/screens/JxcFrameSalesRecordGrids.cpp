@@ -11,18 +11,23 @@
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/NumberState.h"
 
 #include "app/Procedure.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace jxcframesalesrecordgrids_detail {
@@ -58,6 +63,28 @@ const std::vector<TJxcCalcFieldDef> StockOutDetailCalc = {
     {"Calc_SalesIDString", ftString, 30},
     {"Calc_FriendName", ftString, 100},
     {"Calc_BusinessDateTime", ftString, 30},
+};
+
+const char* const SalesDetailRules = "Calc_SalesIDString,销售单号,20,left\n"
+                                     "Calc_CreationDateTime,销售时间,18,left\n"
+                                     "FriendName,客户名称,25,left\n"
+                                     "GoodsName,商品名称,25,left\n"
+                                     "QtyStr,数量,8,center\n"
+                                     "Price,单价,10,right,0.00###\n"
+                                     "Money,金额,12,right,0.00\n"
+                                     "StockOutQty,已出库,8,center,0.######\n"
+                                     "Calc_StockOutBalance,未出库,8,center,0.######\n"
+                                     "Calc_StockOutStateString,出库状态,10,center\n"
+                                     "Remark,备注,20,left\n";
+
+const std::vector<TJxcCalcFieldDef> SalesDetailCalc = {
+    {"Calc_SalesIDString", ftString, 30},
+    {"Calc_StockOutBalance", ftFloat, 0},
+    {"Calc_StockOutStateString", ftString, 50},
+    {"Calc_StockOutQty1", ftFloat, 0},
+    {"Calc_StockOutQty2", ftFloat, 0},
+    {"Calc_StockOutQty3", ftFloat, 0},
+    {"Calc_CreationDateTime", ftString, 30},
 };
 
 QString Readable(TDateTime AValue)
@@ -267,6 +294,149 @@ bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_BySalesDetailID(int ASalesDet
 bool TJxcFrameSalesStockOutDetailGrid::LoadRecords_ByGoodsID(int AGoodsID)
 {
     return LoadRecords(TJxcSalesRecordLoads::StockOutDetail_ByGoodsID(AGoodsID));
+}
+
+// --- sales lines ---
+
+TJxcFrameSalesDetailGrid::TJxcFrameSalesDetailGrid(QWidget* AParent)
+    : TJxcFrameSalesRecordGrid(AParent)
+{
+    FQuery->SetSQL(QStringLiteral("select A.CreationDateTime, A.FriendID, A.FriendName, A.StockOutState, "
+                                  "A.SalesMan, B.* from T_JXC_SALES A, T_JXC_SALES_DETAIL B where 1=2"));
+    EnsureFields();
+    Build("JxcFrameSalesDetailGrid", QStringLiteral("t_Jxc_Sales_Detail"), QStringLiteral("DetailID"),
+        d_grids::SalesDetailRules);
+    popModify->setText(QStringLiteral("修改"));
+    connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
+}
+
+bool TJxcFrameSalesDetailGrid::EnsureFields()
+{
+    if (FQuery->DataFieldCount() > 0)
+        return true;
+    if (FQuery->Active()
+        || !TJxcListFrameParts::Define(
+            *FQuery, QStringLiteral("t_Jxc_Sales_Detail"), d_grids::SalesDetailCalc))
+        return false;
+    // The order's columns the select joins in.
+    FQuery->AddField(QStringLiteral("CreationDateTime"), ftDateTime);
+    FQuery->AddField(QStringLiteral("FriendID"), ftInteger);
+    FQuery->AddField(QStringLiteral("FriendName"), ftString, 100);
+    FQuery->AddField(QStringLiteral("StockOutState"), ftInteger);
+    FQuery->AddField(QStringLiteral("SalesMan"), ftString, 50);
+    if (Grid1)
+        RebuildGridColumns();
+    return true;
+}
+
+void TJxcFrameSalesDetailGrid::CalcFields(TDataSet& ADataSet)
+{
+    const double qty = ADataSet.FieldByName(QStringLiteral("Qty")).AsFloat();
+    const double out = ADataSet.FieldByName(QStringLiteral("StockOutQty")).AsFloat();
+    const double open = TJxcDecimal::Sub(qty, out);
+    ADataSet.FieldByName(QStringLiteral("Calc_SalesIDString"))
+        .SetAsString(
+            TJxcSalesUtils::MakeSalesIDString(ADataSet.FieldByName(QStringLiteral("SalesID")).AsInteger(),
+                ADataSet.FieldByName(QStringLiteral("CreationDateTime")).AsDateTime()));
+    ADataSet.FieldByName(QStringLiteral("Calc_StockOutBalance")).SetAsFloat(open);
+    ADataSet.FieldByName(QStringLiteral("Calc_StockOutStateString"))
+        .SetAsString(TNumberStateUtils::GetStockOutStateString(out, qty));
+    ADataSet.FieldByName(QStringLiteral("Calc_StockOutQty1")).SetAsFloat(qty);
+    ADataSet.FieldByName(QStringLiteral("Calc_StockOutQty2")).SetAsFloat(out);
+    ADataSet.FieldByName(QStringLiteral("Calc_StockOutQty3")).SetAsFloat(open);
+    TJxcDataSet::Calc_CreationDateTime(ADataSet);
+}
+
+bool TJxcFrameSalesDetailGrid::ShowForModify(int)
+{
+    const auto& open = JxcSalesGridHooks().ShowForModify;
+    return open && open(this, CurrentSalesID());
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords(const TJxcSalesDetailLoad& ALoad)
+{
+    const int keep = FFriendID;
+    FQuery->SetFiltered(false);
+    if (!TJxcFrameSalesRecordGrid::LoadRecords(ALoad))
+        return false;
+    FFriendID = ALoad.KeepFilter ? keep : ALoad.FilterFriendID;
+    if (!ALoad.RedColumn.isEmpty())
+        SetColumnTextColor_Red(ALoad.RedColumn);
+    return true;
+}
+
+bool TJxcFrameSalesDetailGrid::Search(const QString& AText)
+{
+    if (FFriendID < 1)
+        return false;
+    FQuery->SetFilterPredicate([AText](TDataSet& ARow) {
+        QStringList texts;
+        for (const char* f :
+            {"GoodsName", "GoodsSpec1", "GoodsSpec2", "GoodsSpec3", "GoodsSpec4", "GoodsSpec5", "Remark"})
+            texts << ARow.FieldByName(QLatin1String(f)).AsString();
+        return TJxcSalesDetailLoads::SearchPasses(texts, AText);
+    });
+    FQuery->SetFiltered(false);
+    FQuery->SetFiltered(true);
+    FQuery->Last();
+    return true;
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_All()
+{
+    return LoadRecords(TJxcSalesDetailLoads::All());
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_ByFriendID(int AFriendID)
+{
+    return LoadRecords(TJxcSalesDetailLoads::ByFriendID(AFriendID));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcSalesDetailLoads::ByFriendID_ByDateTime(AFriendID, SS, EE));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_ByFriendID_ByGoodsID_ByDateTime(
+    int AFriendID, int AGoodsID, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcSalesDetailLoads::ByFriendID_ByGoodsID_ByDateTime(AFriendID, AGoodsID, SS, EE));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_ByFriendID_ByKey(int AFriendID, const QString& AKey)
+{
+    return LoadRecords(TJxcSalesDetailLoads::ByFriendID_ByKey(AFriendID, AKey));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_ByGoodsID(int AGoodsID)
+{
+    return LoadRecords(TJxcSalesDetailLoads::ByGoodsID(AGoodsID));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_ByGoodsID_BySalesDateTime(int AGoodsID, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcSalesDetailLoads::ByGoodsID_BySalesDateTime(AGoodsID, SS, EE));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_BySalesDateTime(TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcSalesDetailLoads::BySalesDateTime(SS, EE));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_BySalesID(int ASalesID)
+{
+    return LoadRecords(TJxcSalesDetailLoads::BySalesID(ASalesID));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_BySalesman(const QString& ASalesman)
+{
+    return LoadRecords(TJxcSalesDetailLoads::BySalesman(ASalesman));
+}
+
+bool TJxcFrameSalesDetailGrid::LoadRecords_BySalesman_ByDateTime(
+    const QString& ASalesman, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcSalesDetailLoads::BySalesman_ByDateTime(ASalesman, SS, EE));
 }
 
 // --- one stock-out line ---

@@ -4,6 +4,7 @@
 // runs the batch invoice dialog. The stock-out count column shows the
 // stored OutTimes (the first stock-out of an order is 1).
 
+#include "inventory/documents/model/JxcSalesRecordLists.h"
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFrameDataGrid.h"
 
@@ -74,6 +75,37 @@ protected:
     bool EnsureFields() override;
     void CalcFields(TDataSet& ADataSet) override;
     bool ShowForModify(int AKeyID) override;
+};
+
+// The lines of sales orders with their order's date, customer and
+// delivery; "修改" opens the order. The search box filters by goods name,
+// specs or remark after a load by customer only.
+class TJxcFrameSalesDetailGrid : public TJxcFrameSalesRecordGrid {
+    Q_OBJECT
+public:
+    explicit TJxcFrameSalesDetailGrid(QWidget* AParent = nullptr);
+    bool LoadRecords(const TJxcSalesDetailLoad& ALoad);
+    bool LoadRecords_All();
+    bool LoadRecords_ByFriendID(int AFriendID);
+    bool LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
+    bool LoadRecords_ByFriendID_ByGoodsID_ByDateTime(int AFriendID, int AGoodsID, TDateTime SS, TDateTime EE);
+    bool LoadRecords_ByFriendID_ByKey(int AFriendID, const QString& AKey);
+    bool LoadRecords_ByGoodsID(int AGoodsID);
+    bool LoadRecords_ByGoodsID_BySalesDateTime(int AGoodsID, TDateTime SS, TDateTime EE);
+    bool LoadRecords_BySalesDateTime(TDateTime SS, TDateTime EE);
+    bool LoadRecords_BySalesID(int ASalesID);
+    bool LoadRecords_BySalesman(const QString& ASalesman);
+    bool LoadRecords_BySalesman_ByDateTime(const QString& ASalesman, TDateTime SS, TDateTime EE);
+    // False (nothing filtered) unless the list was loaded by customer.
+    bool Search(const QString& AText);
+
+protected:
+    bool EnsureFields() override;
+    void CalcFields(TDataSet& ADataSet) override;
+    bool ShowForModify(int AKeyID) override;
+
+private:
+    int FFriendID = 0;
 };
 
 class TJxcFrameSalesInvoiceGrid : public TJxcFrameSalesRecordGrid {
