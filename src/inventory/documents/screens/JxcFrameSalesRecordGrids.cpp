@@ -144,6 +144,20 @@ void TJxcFrameSalesRecordGrid::Build(
     AfterConstruction();
 }
 
+bool TJxcFrameSalesRecordGrid::DefineFields(const QString& ATable, const std::vector<TJxcCalcFieldDef>& ACalc,
+    const std::vector<TJoinedField>& AJoined)
+{
+    if (FQuery->DataFieldCount() > 0)
+        return true;
+    if (FQuery->Active() || !TJxcListFrameParts::Define(*FQuery, ATable, ACalc))
+        return false;
+    for (const TJoinedField& f : AJoined)
+        FQuery->AddField(QLatin1String(f.Name), f.Type, f.Size);
+    if (Grid1)
+        RebuildGridColumns();
+    return true;
+}
+
 bool TJxcFrameSalesRecordGrid::LoadRecords(const TJxcListLoad& ALoad)
 {
     ClearLastWhereAndTextColor();
@@ -170,19 +184,14 @@ TJxcFrameSalesStockOutGrid::TJxcFrameSalesStockOutGrid(QWidget* AParent)
     : TJxcFrameSalesRecordGrid(AParent)
 {
     FQuery->SetSQL(QStringLiteral("select * from t_Jxc_Stock_Out where 1=2"));
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Stock_Out"), d_grids::StockOutCalc);
+    EnsureFields();
     Build("JxcFrameSalesStockOutGrid", QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("OutID"),
         d_grids::StockOutRules);
 }
 
 bool TJxcFrameSalesStockOutGrid::EnsureFields()
 {
-    if (FQuery->DataFieldCount() > 0)
-        return true;
-    if (!TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Stock_Out"), d_grids::StockOutCalc))
-        return false;
-    RebuildGridColumns();
-    return true;
+    return DefineFields(QStringLiteral("t_Jxc_Stock_Out"), d_grids::StockOutCalc);
 }
 
 void TJxcFrameSalesStockOutGrid::CalcFields(TDataSet& ADataSet)
@@ -239,18 +248,9 @@ TJxcFrameSalesStockOutDetailGrid::TJxcFrameSalesStockOutDetailGrid(QWidget* APar
 
 bool TJxcFrameSalesStockOutDetailGrid::EnsureFields()
 {
-    if (FQuery->DataFieldCount() > 0)
-        return true;
-    if (FQuery->Active()
-        || !TJxcListFrameParts::Define(
-            *FQuery, QStringLiteral("t_Jxc_Stock_Change"), d_grids::StockOutDetailCalc))
-        return false;
     // The stock-out's date and customer the select joins in.
-    FQuery->AddField(QStringLiteral("BusinessDateTime"), ftDateTime);
-    FQuery->AddField(QStringLiteral("FriendID"), ftInteger);
-    if (Grid1)
-        RebuildGridColumns();
-    return true;
+    return DefineFields(QStringLiteral("t_Jxc_Stock_Change"), d_grids::StockOutDetailCalc,
+        {{"BusinessDateTime", ftDateTime, 0}, {"FriendID", ftInteger, 0}});
 }
 
 void TJxcFrameSalesStockOutDetailGrid::CalcFields(TDataSet& ADataSet)
@@ -312,21 +312,10 @@ TJxcFrameSalesDetailGrid::TJxcFrameSalesDetailGrid(QWidget* AParent)
 
 bool TJxcFrameSalesDetailGrid::EnsureFields()
 {
-    if (FQuery->DataFieldCount() > 0)
-        return true;
-    if (FQuery->Active()
-        || !TJxcListFrameParts::Define(
-            *FQuery, QStringLiteral("t_Jxc_Sales_Detail"), d_grids::SalesDetailCalc))
-        return false;
     // The order's columns the select joins in.
-    FQuery->AddField(QStringLiteral("CreationDateTime"), ftDateTime);
-    FQuery->AddField(QStringLiteral("FriendID"), ftInteger);
-    FQuery->AddField(QStringLiteral("FriendName"), ftString, 100);
-    FQuery->AddField(QStringLiteral("StockOutState"), ftInteger);
-    FQuery->AddField(QStringLiteral("SalesMan"), ftString, 50);
-    if (Grid1)
-        RebuildGridColumns();
-    return true;
+    return DefineFields(QStringLiteral("t_Jxc_Sales_Detail"), d_grids::SalesDetailCalc,
+        {{"CreationDateTime", ftDateTime, 0}, {"FriendID", ftInteger, 0}, {"FriendName", ftString, 100},
+            {"StockOutState", ftInteger, 0}, {"SalesMan", ftString, 50}});
 }
 
 void TJxcFrameSalesDetailGrid::CalcFields(TDataSet& ADataSet)
@@ -521,17 +510,9 @@ TJxcFrameSalesInvoiceGrid::TJxcFrameSalesInvoiceGrid(QWidget* AParent)
 
 bool TJxcFrameSalesInvoiceGrid::EnsureFields()
 {
-    if (FQuery->DataFieldCount() > 0)
-        return true;
-    if (FQuery->Active())
-        return false;
-    if (!TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Sales_Invoice"), d_grids::InvoiceCalc))
-        return false;
     // The order's creation date the select joins in.
-    FQuery->AddField(QStringLiteral("SalesDateTime"), ftDateTime);
-    if (Grid1)
-        RebuildGridColumns();
-    return true;
+    return DefineFields(
+        QStringLiteral("t_Jxc_Sales_Invoice"), d_grids::InvoiceCalc, {{"SalesDateTime", ftDateTime, 0}});
 }
 
 void TJxcFrameSalesInvoiceGrid::CalcFields(TDataSet& ADataSet)

@@ -5,10 +5,12 @@
 // stored OutTimes (the first stock-out of an order is 1).
 
 #include "inventory/documents/model/JxcSalesRecordLists.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFrameDataGrid.h"
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -39,6 +41,16 @@ protected:
     ~TJxcFrameSalesRecordGrid() override;
     // The list's table, key, columns and review dialog.
     void Build(const char* AName, const QString& ATable, const QString& AKey, const char* ARules);
+    // A column the select joins in from another table.
+    struct TJoinedField {
+        const char* Name;
+        TFieldType Type;
+        int Size;
+    };
+    // The table's columns, the joined ones and the calculated fields, once;
+    // false while they cannot be described (no connection yet).
+    bool DefineFields(const QString& ATable, const std::vector<TJxcCalcFieldDef>& ACalc,
+        const std::vector<TJoinedField>& AJoined = {});
     virtual bool EnsureFields() = 0;
     virtual void CalcFields(TDataSet& ADataSet) = 0;
     virtual bool ShowForModify(int AKeyID) = 0;
