@@ -58,7 +58,9 @@ pp_layer(pp_bill_printing_model bill/printing/model NO_WIDGETS CALLS pp_bill_mod
 pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 # Electronic waybills: the platform clients and caches without widgets, and
 # the screens that install them into the waybill side.
-pp_layer(pp_ewb_model        ewb/model        NO_WIDGETS CALLS pp_data pp_utils_system pp_utils_text)
+# Its actions write print records and read the courier templates.
+pp_layer(pp_ewb_model        ewb/model        NO_WIDGETS
+         CALLS pp_bill_printing_model pp_bill_model pp_address ${pp_model_core})
 pp_layer(pp_ewb_screens      ewb/screens
          CALLS pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
 pp_layer(pp_inventory_model  inventory/model  NO_WIDGETS CALLS pp_address ${pp_model_core})

@@ -27,6 +27,7 @@
 #include "ewb/screens/EwbSetup.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     TDlgMsgBoxWithUrl_UI::InstallForProcedures();
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
+    TJxcOrderFrxSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

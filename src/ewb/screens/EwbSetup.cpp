@@ -5,7 +5,14 @@
 #include "app/forms/MainFormStartup.h"
 #include "bill/model/BillNames.h"
 #include "bill/printing/BillDesignDialogs.h"
+#include "bill/printing/ExpressImportHooks.h"
+#include "bill/printing/ExpressTrackHooks.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbCainiaoActions.h"
+#include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/FormEwb.h"
+#include "ewb/screens/FormEwbBillPrint.h"
+#include "ewb/screens/FormPrintEwbForP2.h"
 
 void TEwbSetup::InstallHooks()
 {
@@ -23,11 +30,16 @@ void TEwbSetup::InstallHooks()
         return list ? list->FirstTemplateID() : 0;
     };
     TDlgDeleteBillTemplates::CloudTemplates() = &TEwbSetup::FavouriteCloudTemplates;
+    TDirectCourierSetup::Install();
 }
 
 void TEwbSetup::Register()
 {
     InstallHooks();
+    TEwbCainiaoActions::Register();
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = &TDlgCorrectCainiaoSenderAddress_UI::Show;
+    TFormEwb::RegisterModule();
+    InstallScreenHooks();
     TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoResPartnerList, [](TVarMan& AVarMan) {
         auto* partners = new TCainiaoResPartnerList;
         partners->LoadFromRes_Auto();
@@ -49,6 +61,24 @@ void TEwbSetup::Register()
         TCainiaoConst::CheckConditionCompile_TestConst(lines);
         return lines;
     });
+}
+
+void TEwbSetup::InstallScreenHooks()
+{
+    TExpressTrackHooks::HasCancelAction
+        = [](int ATemplateID) { return TEwbCancelActionFactory::CreateCancelAction(ATemplateID) != nullptr; };
+    TExpressTrackHooks::CancelEwb = [](QWidget* ACaller, QWidget* AHintContainer, int ATemplateID,
+                                        const QString& AVROrderNo, const QString& AEwbNo) {
+        std::unique_ptr<TEwbCancelAction> action = TEwbCancelActionFactory::CreateCancelAction(ATemplateID);
+        if (!action)
+            return false;
+        action->FCaller = ACaller;
+        action->FHintContainer = AHintContainer;
+        action->VROrderNo = AVROrderNo;
+        action->EwbNo = AEwbNo;
+        return action->Virtual_Execute();
+    };
+    TExpressImportHooks::ShowPrintEwbForP2() = &TFormPrintEwbForP2_UI::Show;
 }
 
 QList<TFavouriteCloudTemplate> TEwbSetup::FavouriteCloudTemplates()

@@ -15,6 +15,9 @@ public:
     static void Register();
     // The hooks alone (no places), for callers that fill the places themselves.
     static void InstallHooks();
+    // The entries the waybill-printing screens leave for this library: the
+    // give-back from the express-record screen, the batch of the free-format window.
+    static void InstallScreenHooks();
     // The Cainiao templates as rows of the favourites dialog, in list order.
     static QList<TFavouriteCloudTemplate> FavouriteCloudTemplates();
 };

@@ -73,6 +73,11 @@ public:
     TLine* Items(int AIndex) const { return FItems[size_t(AIndex)].get(); }
     void Clear() { FItems.clear(); }
     void Add(std::unique_ptr<TLine> AItem) { FItems.push_back(std::move(AItem)); }
+    TLine* Add()
+    {
+        FItems.push_back(std::make_unique<TLine>());
+        return FItems.back().get();
+    }
     TLine* Find_ByDetailID(int ADetailID) const
     {
         for (const auto& line : FItems) {

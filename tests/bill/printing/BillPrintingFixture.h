@@ -5,6 +5,7 @@
 
 #include "bill/BillDbTest.h"
 #include "bill/printing/BillPrinter.h"
+#include "support/PdfPrintTarget.h"
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -28,33 +29,7 @@ public:
     }
 };
 
-// Every job becomes "job<N>.pdf" in the folder; its printer and title are recorded.
-class PdfTarget final : public IBillPrintTarget {
-public:
-    explicit PdfTarget(const QString& ADir)
-        : dir(ADir)
-    {
-    }
-    bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString& AJobName) override
-    {
-        if (RefuseFromJob > 0 && jobs.size() + 1 >= RefuseFromJob)
-            return false;
-        const QPageLayout layout = APrinter.pageLayout();
-        APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(FilePath(jobs.size() + 1));
-        APrinter.setPageLayout(layout);
-        jobs << APrinterName;
-        titles << AJobName;
-        return true;
-    }
-    QString FilePath(qsizetype AJob) const { return QStringLiteral("%1/job%2.pdf").arg(dir).arg(AJob); }
-
-    QString dir;
-    // Jobs from this number on are refused (0: none).
-    int RefuseFromJob = 0;
-    QStringList jobs;
-    QStringList titles;
-};
+using PdfTarget = PdfPrintTarget<IBillPrintTarget>;
 
 class BillPrintingFixture : public billdbtest::BillDbTest {
 protected:

@@ -210,6 +210,11 @@ bool TExpressTrack::DB_Insert()
     return TrackID > 0;
 }
 
+bool TExpressTrack::DB_Update_CopiesCount()
+{
+    return UpdateColumn(QStringLiteral("CopiesCount"));
+}
+
 bool TExpressTrack::UpdateColumn(const QString& AColumn)
 {
     TAnyDB& db = AnyDB();

@@ -72,6 +72,8 @@ public:
     bool DB_Update_ExpressNo();
     bool DB_Update_GoodsContent();
     bool DB_Update_MyRemark();
+    // The copies printed of an electronic waybill's label (its state, EwbState).
+    bool DB_Update_CopiesCount();
     bool LoadFromDB(int ATrackID);
 
     QString MakeJpgFileName() const;

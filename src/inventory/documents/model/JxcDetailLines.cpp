@@ -654,6 +654,20 @@ void TJxcDetailLines::ReadLines(TJxcPurchaseDetailList& ALines, int AMasterID) c
     });
 }
 
+void TJxcDetailLines::ReadLines(TJxcQuotationDetailList& ALines, int AMasterID) const
+{
+    d_lines::ReadLines(FDataSet, ALines, [AMasterID](const TDataSet& D, TJxcQuotationDetail& R) {
+        R.QuotationID = AMasterID;
+        R.CostPrice = D.FieldByName(QStringLiteral("CostPrice")).AsFloat();
+    });
+}
+
+void TJxcDetailLines::ReadLines(TJxcReturnDetailList& ALines, int AMasterID) const
+{
+    d_lines::ReadLines(
+        FDataSet, ALines, [AMasterID](const TDataSet&, TJxcReturnDetail& R) { R.ReturnID = AMasterID; });
+}
+
 int TJxcDetailLines::RecordCount() const
 {
     return FDataSet.Active() ? FDataSet.RecordCount() : 0;

@@ -131,6 +131,8 @@ public:
     // new lines keep their temporary DetailID (the save gives them keys).
     void ReadLines(TJxcSalesDetailList& ALines, int AMasterID) const;
     void ReadLines(TJxcPurchaseDetailList& ALines, int AMasterID) const;
+    void ReadLines(TJxcQuotationDetailList& ALines, int AMasterID) const;
+    void ReadLines(TJxcReturnDetailList& ALines, int AMasterID) const;
     int RecordCount() const;
     int GetCurrentDetailID() const;
     int GetCurrentGoodsID() const;

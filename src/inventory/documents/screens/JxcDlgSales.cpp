@@ -65,12 +65,7 @@ QLineEdit* ReadOnly(QWidget* AParent, const char* AName)
 
 QComboBox* Combo(QWidget* AParent, const char* AName, int AMaxLength)
 {
-    auto* c = new QComboBox(AParent);
-    c->setObjectName(QString::fromLatin1(AName));
-    c->setEditable(true);
-    c->setMaxVisibleItems(30);
-    c->lineEdit()->setMaxLength(AMaxLength);
-    return c;
+    return TJxcDialogParts::NewComboBox(AParent, AName, AMaxLength);
 }
 
 QToolButton* Tool(QWidget* AParent, const char* AName, const QString& ACaption)
@@ -80,22 +75,12 @@ QToolButton* Tool(QWidget* AParent, const char* AName, const QString& ACaption)
 
 void Fill(QComboBox* ABox, const TJxcChoiceList& AList)
 {
-    const QString current = ABox->currentText();
-    ABox->clear();
-    ABox->addItems(AList.Items);
-    ABox->setEditable(!AList.Fixed);
-    ABox->setCurrentText(current);
+    TJxcDialogParts::Fill(ABox, AList.Items, AList.Fixed);
 }
 
 void SetValue(QComboBox* ABox, const QString& AValue)
 {
-    // A stored value outside the list still shows.
-    TDBComboBoxHelper::AddCurrentValueToItems(*ABox, AValue);
-    const int i = ABox->findText(AValue);
-    if (i >= 0)
-        ABox->setCurrentIndex(i);
-    else if (ABox->isEditable())
-        ABox->setEditText(AValue);
+    TJxcDialogParts::SetValue(ABox, AValue);
 }
 
 QLabel* Label(QWidget* AParent, const QString& AText)
@@ -108,21 +93,9 @@ QLabel* Label(QWidget* AParent, const QString& AText)
 namespace dlgsales_d = jxcdlgsales_detail;
 
 // The editor writes the line sums into the master row; the dialog shows them.
-class TJxcDlgSales::TMasterObserver : public TDataSetObserver {
+class TJxcDlgSales::TMasterObserver : public TJxcDataSetChangeObserver {
 public:
-    explicit TMasterObserver(TJxcDlgSales* ADialog)
-        : m_dialog(ADialog)
-    {
-    }
-    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
-    {
-        if (AEvent == deRecordChange || AEvent == deDataSetChange)
-            m_dialog->SumsChanged();
-    }
-    void DataSetDestroyed(TDataSet&) override { }
-
-private:
-    TJxcDlgSales* m_dialog;
+    using TJxcDataSetChangeObserver::TJxcDataSetChangeObserver;
 };
 
 TJxcDlgSales::TJxcDlgSales(QWidget* AOwner)
@@ -394,7 +367,7 @@ void TJxcDlgSales::Build()
         more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
 
-    m_observer = std::make_unique<TMasterObserver>(this);
+    m_observer = std::make_unique<TMasterObserver>([this] { SumsChanged(); });
     m_master->AddObserver(m_observer.get());
     FillChoices();
 }

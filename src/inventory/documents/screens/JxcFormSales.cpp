@@ -3,6 +3,7 @@
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFormReturnAccountChange.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
@@ -58,4 +59,5 @@ void TJxcSalesScreensSetup::Register()
     TJxcDlgSales_UI::InstallListHooks();
     TJxcDlgSalesStockOut_UI::InstallListHooks();
     TJxcSalesStateScreensSetup::Register();
+    TJxcReturnMoneyScreensSetup::Register();
 }

@@ -161,6 +161,8 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     popInvoiceSingle
         = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popInvoiceSingle", QStringLiteral("/单笔开票"));
     PopupMenuRight->addSeparator();
+    // The related records of the row's order and customer.
+    TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popHolder_All", QStringLiteral("popHolder_All"));
     popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
 
     connect(popAdd, &QAction::triggered, this, [this] { Sub_AddRecord_Auto(); });

@@ -2,9 +2,12 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -55,4 +58,33 @@ QToolButton* TJxcListFrameParts::AddToolButton(
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     TControlHelper::SetAlign(b, alLeft);
     return b;
+}
+
+QComboBox* TJxcDialogParts::NewComboBox(QWidget* AParent, const char* AName, int AMaxLength)
+{
+    auto* c = new QComboBox(AParent);
+    c->setObjectName(QString::fromLatin1(AName));
+    c->setEditable(true);
+    c->setMaxVisibleItems(30);
+    c->lineEdit()->setMaxLength(AMaxLength);
+    return c;
+}
+
+void TJxcDialogParts::Fill(QComboBox* ABox, const QStringList& AItems, bool AFixed)
+{
+    const QString current = ABox->currentText();
+    ABox->clear();
+    ABox->addItems(AItems);
+    ABox->setEditable(!AFixed);
+    ABox->setCurrentText(current);
+}
+
+void TJxcDialogParts::SetValue(QComboBox* ABox, const QString& AValue)
+{
+    TDBComboBoxHelper::AddCurrentValueToItems(*ABox, AValue);
+    const int i = ABox->findText(AValue);
+    if (i >= 0)
+        ABox->setCurrentIndex(i);
+    else if (ABox->isEditable())
+        ABox->setEditText(AValue);
 }

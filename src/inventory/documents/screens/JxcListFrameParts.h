@@ -6,8 +6,12 @@
 #include "data/DataSet.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -34,4 +38,35 @@ public:
     // are ordered by their left edge, so in the order added).
     static QToolButton* AddToolButton(
         QWidget* AParent, const QWidget* ABefore, const char* AName, const QString& ACaption);
+};
+
+// What the document dialogs build alike: their drop-downs, and the watcher
+// of the master row the line editor writes its sums into.
+class TJxcDialogParts {
+public:
+    TJxcDialogParts() = delete;
+    // Editable, 30 rows dropped down, at most AMaxLength characters typed.
+    static QComboBox* NewComboBox(QWidget* AParent, const char* AName, int AMaxLength);
+    // AItems; AFixed: pick only. The text shown stays.
+    static void Fill(QComboBox* ABox, const QStringList& AItems, bool AFixed);
+    // A stored value outside the list still shows.
+    static void SetValue(QComboBox* ABox, const QString& AValue);
+};
+
+// Runs AOnChange when the watched row or data set changed.
+class TJxcDataSetChangeObserver : public TDataSetObserver {
+public:
+    explicit TJxcDataSetChangeObserver(std::function<void()> AOnChange)
+        : m_onChange(std::move(AOnChange))
+    {
+    }
+    void DataSetEvent(TDataSet&, TDataSetEvent AEvent) override
+    {
+        if (AEvent == deRecordChange || AEvent == deDataSetChange)
+            m_onChange();
+    }
+    void DataSetDestroyed(TDataSet&) override { }
+
+private:
+    std::function<void()> m_onChange;
 };

@@ -1,0 +1,290 @@
+#include "ewb/model/EwbActions.h"
+
+#include "app/Procedure.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "data/AnyDBTransaction.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "utils/system/UiServices.h"
+
+#include <QCoreApplication>
+#include <QMap>
+
+namespace ewbactions {
+
+struct TRegistry {
+    QMap<int, TEwbActionFactories::TMasterCreator> Masters;
+    QMap<int, TEwbActionFactories::TChildCreator> Children;
+    QMap<int, TEwbActionFactories::TCancelCreator> Cancels;
+    QMap<int, TEwbActionFactories::TCheckerCreator> Checkers;
+    TEwbActionFactories::TMasterCreator CainiaoMaster;
+    TEwbActionFactories::TCancelCreator CainiaoCancel;
+};
+
+TRegistry& Registry()
+{
+    static TRegistry r;
+    return r;
+}
+
+// The creator registered for the template's courier; null when none.
+template <class TCreator> TCreator CreatorFor(const QMap<int, TCreator>& AMap, int ATemplateID)
+{
+    const int company = TEwbUtils::CompanyID_ByTemplateID(ATemplateID);
+    return company > 0 ? AMap.value(company) : TCreator();
+}
+
+} // namespace ewbactions
+
+namespace ea = ewbactions;
+
+// ---------------------------------------------------------------- TEwbAction
+
+TEwbAction::~TEwbAction()
+{
+    // A waiting panel never outlives the action that opened it.
+    if (FHintContainer)
+        TProcedure::CloseWaitingPanel(FHintContainer);
+}
+
+void TEwbAction::ShowHintPanel(const QString& AText, int AFlags) const
+{
+    TProcedure::ShowHintText(FHintContainer, AText, AFlags, TProcedure::HintMilliseconds);
+}
+
+void TEwbAction::SetWaitingPanelText(const QString& AText) const
+{
+    TProcedure::CloseWaitingPanel(FHintContainer);
+    if (!AText.isEmpty()) {
+        TProcedure::ShowWaitingText(FHintContainer, AText);
+        QCoreApplication::processEvents();
+    }
+}
+
+void TEwbAction::CloseWaitingPanel() const
+{
+    TProcedure::CloseWaitingPanel(FHintContainer);
+    QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------- TEwbMasterAction
+
+QString TEwbMasterAction::CurrentCompanyName() const
+{
+    if (FTemplateID <= 0)
+        return QStringLiteral("0");
+    if (TEwbUtils::IsCainiaoTemplateID(FTemplateID)) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->GetCompanyName_ByTemplateID(FTemplateID) : QString();
+    }
+    const TBillCompanyList* companies = BillCompanyList();
+    return companies ? companies->GetCompanyName_ByTemplateID(FTemplateID) : QString();
+}
+
+QString TEwbMasterAction::CurrentFullTemplateName() const
+{
+    if (TEwbUtils::IsCainiaoTemplateID(FTemplateID)) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        return list ? list->GetTemplateName_ByTemplateID(FTemplateID) : QString();
+    }
+    const TBillTemplateList* templates = BillTemplateList();
+    return templates ? templates->GetFullTemplateName_ByTemplateID(FTemplateID) : QString();
+}
+
+QString TEwbMasterAction::CurrentFullTemplateName_NoSpace() const
+{
+    return CurrentFullTemplateName().remove(QLatin1Char(' '));
+}
+
+bool TEwbMasterAction::IsRetryOfObtainedNumber() const
+{
+    if (FOutput.EwbNo.isEmpty() || FOutput.TrackID <= 0)
+        return false;
+    TExpressTrack track;
+    return track.LoadFromDB(FOutput.TrackID) && track.TemplateID == FTemplateID
+        && track.EwbNo == FOutput.EwbNo && track.CopiesCount == EwbState::Obtained;
+}
+
+void TEwbMasterAction::ShowRequestFailure(const QStringList& AErrorLines) const
+{
+    QStringList lines {QStringLiteral("申请电子面单失败！"), QString(),
+        QStringLiteral("快递公司：%1").arg(CurrentCompanyName()),
+        QStringLiteral("模板名称：%1").arg(CurrentFullTemplateName_NoSpace()), QString()};
+    lines << AErrorLines;
+    TProcedure::MsgBox(FCaller, lines.join(QLatin1Char('\n')), QStringLiteral("申请电子面单失败"), 16);
+}
+
+// ---------------------------------------------------------------- TEwbChildAction
+
+TEwbChildAction::TEwbChildAction()
+{
+    FInput.FMasterTrack = std::make_unique<TExpressTrack>();
+}
+
+TEwbChildAction::~TEwbChildAction() = default;
+
+bool TEwbChildAction::CheckMasterNotCancelled() const
+{
+    if (FInput.FMasterTrack && FInput.FMasterTrack->TrackID > 0
+        && FInput.FMasterTrack->CopiesCount == EwbState::Cancelled) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("电子面单%1已经回收，不能再增加子单！").arg(FInput.FMasterTrack->EwbNo),
+            QStringLiteral("增加子单"), 48);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- TEwbCancelAction
+
+void TEwbCancelAction::MarkRecordCancelled() const
+{
+    TEwbUtils::SetTrackState(
+        TrackID > 0 ? TrackID : TEwbUtils::TrackID_ByEwbNo(FTemplateID, EwbNo), EwbState::Cancelled);
+}
+
+// ---------------------------------------------------------------- TEwbUtils
+
+bool TEwbUtils::IsCainiaoTemplateID(int ATemplateID)
+{
+    const int q = ATemplateID / 10000;
+    return (q >= 8100 && q <= 8199) || (q >= 8800 && q <= 8899) || (q >= 9100 && q <= 9199);
+}
+
+int TEwbUtils::CompanyID_ByTemplateID(int ATemplateID)
+{
+    const TBillTemplateList* templates = BillTemplateList();
+    return templates ? templates->GetCompanyID_ByTemplateID(ATemplateID) : 0;
+}
+
+bool TEwbUtils::InsertTrack(TExpressTrack& ATrack)
+{
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&ATrack] { return ATrack.DB_Insert(); });
+    } catch (const std::exception& e) {
+        ATrack.LastErrorText = QString::fromUtf8(e.what());
+        ATrack.TrackID = 0;
+        return false;
+    }
+}
+
+int TEwbUtils::TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo)
+{
+    if (AEwbNo.trimmed().isEmpty())
+        return 0;
+    TAnyDB& db = AnyDB();
+    // A child number first, then a master whose own row it is.
+    const QString where[] {
+        QStringLiteral("ChildEwbNo=:EwbNo"), QStringLiteral("EwbNo=:EwbNo and coalesce(ChildEwbNo,'')=''")};
+    for (const QString& w : where) {
+        db.ClearSqlTextAndParams();
+        const int id = db.DoSelect_ScalarInt(
+            QStringLiteral("select max(TrackID) from t_Express_Track where TemplateID=%1 and ")
+                    .arg(ATemplateID)
+                + w,
+            QStringLiteral("EwbNo"), AEwbNo.trimmed());
+        if (id > 0)
+            return id;
+    }
+    return 0;
+}
+
+bool TEwbUtils::SetTrackState(int ATrackID, int AState)
+{
+    if (ATrackID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&db, ATrackID, AState] {
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("CopiesCount"), AState);
+            return db.DoUpdate(QStringLiteral("t_Express_Track"), QStringLiteral("TrackID"), ATrackID);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- factories
+
+void TEwbActionFactories::RegisterMaster(int ACompanyID, TMasterCreator ACreator)
+{
+    ea::Registry().Masters.insert(ACompanyID, std::move(ACreator));
+}
+
+void TEwbActionFactories::RegisterChild(int ACompanyID, TChildCreator ACreator)
+{
+    ea::Registry().Children.insert(ACompanyID, std::move(ACreator));
+}
+
+void TEwbActionFactories::RegisterCancel(int ACompanyID, TCancelCreator ACreator)
+{
+    ea::Registry().Cancels.insert(ACompanyID, std::move(ACreator));
+}
+
+void TEwbActionFactories::RegisterChecker(int ACompanyID, TCheckerCreator ACreator)
+{
+    ea::Registry().Checkers.insert(ACompanyID, std::move(ACreator));
+}
+
+void TEwbActionFactories::RegisterCainiao(TMasterCreator AMaster, TCancelCreator ACancel)
+{
+    ea::Registry().CainiaoMaster = std::move(AMaster);
+    ea::Registry().CainiaoCancel = std::move(ACancel);
+}
+
+void TEwbActionFactories::Clear()
+{
+    ea::Registry() = ea::TRegistry();
+}
+
+std::unique_ptr<TEwbMasterAction> TEwbMasterActionFactory::CreateNewAction(int ATemplateID)
+{
+    const auto& r = ea::Registry();
+    const auto create = TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? r.CainiaoMaster
+                                                                    : ea::CreatorFor(r.Masters, ATemplateID);
+    std::unique_ptr<TEwbMasterAction> action = create ? create() : nullptr;
+    if (action)
+        action->FTemplateID = ATemplateID;
+    return action;
+}
+
+std::unique_ptr<TEwbChildAction> TEwbChildActionFactory::CreateChildAction(int ATemplateID)
+{
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID))
+        return nullptr;
+    const auto create = ea::CreatorFor(ea::Registry().Children, ATemplateID);
+    std::unique_ptr<TEwbChildAction> action = create ? create() : nullptr;
+    if (action)
+        action->FInput.FTemplateID = ATemplateID;
+    return action;
+}
+
+bool TEwbChildActionFactory::IsSupportChild(int ATemplateID)
+{
+    return CreateChildAction(ATemplateID) != nullptr;
+}
+
+std::unique_ptr<TEwbCancelAction> TEwbCancelActionFactory::CreateCancelAction(int ATemplateID)
+{
+    const auto& r = ea::Registry();
+    const auto create = TEwbUtils::IsCainiaoTemplateID(ATemplateID) ? r.CainiaoCancel
+                                                                    : ea::CreatorFor(r.Cancels, ATemplateID);
+    std::unique_ptr<TEwbCancelAction> action = create ? create() : nullptr;
+    if (action)
+        action->FTemplateID = ATemplateID;
+    return action;
+}
+
+std::unique_ptr<TEwbContentChecker> TEwbContentCheckerFactory::CreateChecker(int ATemplateID)
+{
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID))
+        return nullptr;
+    const auto create = ea::CreatorFor(ea::Registry().Checkers, ATemplateID);
+    std::unique_ptr<TEwbContentChecker> checker = create ? create() : nullptr;
+    if (checker)
+        checker->FTemplateID = ATemplateID;
+    return checker;
+}

@@ -1,0 +1,248 @@
+#pragma once
+// Every exchange with a courier or the Cainiao platform about one electronic
+// waybill is an action object: a master action obtains a number with its label
+// and prints it, a child action adds child waybills to a multi-parcel
+// shipment, a cancel action gives a number back ("回收"), a content checker
+// refuses contents a courier's API would reject. Screens never name a
+// courier: they ask a factory for the action of a template, fill its inputs,
+// run its one operation and read its outputs. An action lives for one run;
+// no exception leaves it, it shows its own failures (parented to FCaller).
+//
+// The courier actions register with the factories by company ID
+// (TEwbActionFactories::Register...); Cainiao templates are recognised by ID.
+
+#include "address/EwbRecords.h"
+#include "app/Options.h" // TMutiplePackageMode
+#include "utils/text/DateTimeValue.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TExpressTrack;
+
+enum class TChildMode {
+    cmMasterChild, // children right after their new master
+    cmAppendChild, // children added later to a master printed before
+};
+
+struct TPrintCopies {
+    int Count = 1;
+    TMutiplePackageMode Mode = mmMasterMaster;
+    int PageNo = 1; // 1-based, within Count
+};
+
+struct TEwbMasterAction_OutputRecord {
+    QString VROrderNo;
+    QString EwbNo;
+    TDateTime PrintedDateTime = 0;
+    int TrackID = 0;
+    QString JpgFilePath;
+    QString SureChildEwbNos; // comma-separated
+    QString SureAllocateName;
+    QString SureDestSiteName;
+    QString UnitopOriginSiteName;
+    QString UnitopDestSiteName;
+};
+using TEwbMasterAction_OutputRecords = QList<TEwbMasterAction_OutputRecord>;
+
+// States of an electronic waybill's print record, kept in its CopiesCount
+// (copies printed): a number is recorded the moment it arrives, with 0
+// copies, so a print that fails afterwards never loses it: the record is
+// printed again with the same number, or given back (-1).
+namespace EwbState {
+constexpr int Printed = 1;
+constexpr int Obtained = 0; // number allocated, label not printed yet
+constexpr int Cancelled = -1; // given back; never printed again, no children
+} // namespace EwbState
+
+// The frame an action works for, as far as an action may touch it.
+class IEwbActionFrame {
+public:
+    virtual ~IEwbActionFrame() = default;
+    // Puts a corrected sender address into the sender's address edit,
+    // selected and focused.
+    virtual void ReplaceSenderDetailedAddress(const QString& AAddress) = 0;
+};
+
+class TEwbAction {
+public:
+    virtual ~TEwbAction();
+    TEwbAction(const TEwbAction&) = delete;
+    TEwbAction& operator=(const TEwbAction&) = delete;
+
+    QWidget* FCaller = nullptr; // parent of every message box
+    QWidget* FHintContainer = nullptr; // waiting and hint panels are centred over it
+
+    QWidget* FCallerHandle() const { return FCaller; }
+    // A hint over FHintContainer for 1500 ms; AFlags picks the icon (16, 48, 64).
+    void ShowHintPanel(const QString& AText, int AFlags) const;
+    // Closes the waiting panel; a non-empty text opens a new one and lets it paint.
+    void SetWaitingPanelText(const QString& AText) const;
+    void CloseWaitingPanel() const;
+
+protected:
+    TEwbAction() = default;
+};
+
+class TEwbMasterAction : public TEwbAction {
+public:
+    IEwbActionFrame* frmEwbPointer = nullptr;
+    int FTemplateID = 0;
+    TEwbContentRecord FInputContentRecord;
+    TPrintCopies FPrintCopies;
+    int FPageIndex = 0; // kept for callers; no action reads it
+    // The result. A caller that retries a failed print hands in the output of
+    // the earlier run (EwbNo and TrackID of a record still "obtained"): the
+    // action then prints that number again instead of asking for another.
+    TEwbMasterAction_OutputRecord FOutput;
+
+    virtual bool Virtual_Execute_Preview() { return false; }
+    virtual bool Virtual_Execute_Print() { return false; }
+
+    // "0" for no template; the courier of a Cainiao template, else the
+    // template's company.
+    QString CurrentCompanyName() const;
+    QString CurrentFullTemplateName() const;
+    QString CurrentFullTemplateName_NoSpace() const;
+
+    // True when FOutput names a number obtained earlier for this template whose
+    // record is still waiting to be printed.
+    bool IsRetryOfObtainedNumber() const;
+    // The master-action failure box of the direct couriers: "申请电子面单失败！",
+    // courier, template, then every line of AErrorLines.
+    void ShowRequestFailure(const QStringList& AErrorLines) const;
+};
+
+struct TEwbChildAction_Input {
+    TEwbMasterAction_OutputRecord FMasterRecord;
+    std::unique_ptr<TExpressTrack> FMasterTrack; // loaded by the caller by the master's TrackID
+    int FTemplateID = 0;
+    TChildMode ChildMode = TChildMode::cmMasterChild;
+    int ChildEwbCount = 0;
+};
+
+struct TEwbChildAction_Output {
+    QString ChildEwbNos; // comma-separated
+    QString ChildNo;
+    TDateTime PrintedDateTime = 0;
+    int TrackID = 0;
+    QString JpgFilePath;
+};
+
+class TEwbChildAction : public TEwbAction {
+public:
+    TEwbChildAction();
+    ~TEwbChildAction() override;
+
+    TEwbChildAction_Input FInput;
+    TEwbChildAction_Output FOutput;
+
+    virtual bool Virtual_Execute() { return false; }
+    // False (with a message) when the master's record was given back: a
+    // cancelled number gets no children. Subclasses call it first.
+    bool CheckMasterNotCancelled() const;
+};
+
+class TEwbCancelAction : public TEwbAction {
+public:
+    int FTemplateID = 0;
+    QString VROrderNo;
+    QString EwbNo;
+    // The print record of the number (0: found by the number); a successful
+    // give-back marks it cancelled.
+    int TrackID = 0;
+
+    virtual bool Virtual_Execute() { return false; }
+
+protected:
+    // After a successful give-back: the record becomes cancelled (one transaction).
+    void MarkRecordCancelled() const;
+};
+
+class TEwbContentChecker : public TEwbAction {
+public:
+    int FTemplateID = 0;
+    TEwbContentRecord FContentRecord;
+
+    virtual bool DoCheck_IsValid() { return true; }
+};
+
+class TEwbUtils {
+public:
+    TEwbUtils() = delete;
+    // The whole part of ID / 10000 in 8100..8199, 8800..8899 or 9100..9199.
+    static bool IsCainiaoTemplateID(int ATemplateID);
+    // The courier company of a template of the system's own engine; 0 when unknown.
+    static int CompanyID_ByTemplateID(int ATemplateID);
+    // Writes a new print record in one transaction; its key in ATrack.TrackID.
+    static bool InsertTrack(TExpressTrack& ATrack);
+    // The newest record of the number (a child number's own row first); 0 when none.
+    static int TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo);
+    // Sets the state (EwbState) of a record in one transaction.
+    static bool SetTrackState(int ATrackID, int AState);
+};
+
+// Courier IDs the factories know.
+namespace EwbCompany {
+constexpr int Yunda = 10006;
+constexpr int Anneng = 10134;
+constexpr int Ky = 10057;
+constexpr int Sure = 10023;
+constexpr int Unitop = 10031;
+} // namespace EwbCompany
+
+// Where the courier libraries put their actions. Cainiao templates are
+// answered by the factories themselves; every other template by the creator
+// registered for its company (none: no such action).
+class TEwbActionFactories {
+public:
+    TEwbActionFactories() = delete;
+    using TMasterCreator = std::function<std::unique_ptr<TEwbMasterAction>()>;
+    using TChildCreator = std::function<std::unique_ptr<TEwbChildAction>()>;
+    using TCancelCreator = std::function<std::unique_ptr<TEwbCancelAction>()>;
+    using TCheckerCreator = std::function<std::unique_ptr<TEwbContentChecker>()>;
+
+    static void RegisterMaster(int ACompanyID, TMasterCreator ACreator);
+    static void RegisterChild(int ACompanyID, TChildCreator ACreator);
+    static void RegisterCancel(int ACompanyID, TCancelCreator ACreator);
+    static void RegisterChecker(int ACompanyID, TCheckerCreator ACreator);
+    // The Cainiao actions (TEwbMasterAction_Cainiao, TEwbCancelAction_Cainiao).
+    static void RegisterCainiao(TMasterCreator AMaster, TCancelCreator ACancel);
+    // Forgets every registration (tests).
+    static void Clear();
+
+private:
+    friend class TEwbMasterActionFactory;
+    friend class TEwbChildActionFactory;
+    friend class TEwbCancelActionFactory;
+    friend class TEwbContentCheckerFactory;
+};
+
+class TEwbMasterActionFactory {
+public:
+    TEwbMasterActionFactory() = delete;
+    static std::unique_ptr<TEwbMasterAction> CreateNewAction(int ATemplateID);
+};
+
+class TEwbChildActionFactory {
+public:
+    TEwbChildActionFactory() = delete;
+    static std::unique_ptr<TEwbChildAction> CreateChildAction(int ATemplateID);
+    static bool IsSupportChild(int ATemplateID);
+};
+
+class TEwbCancelActionFactory {
+public:
+    TEwbCancelActionFactory() = delete;
+    static std::unique_ptr<TEwbCancelAction> CreateCancelAction(int ATemplateID);
+};
+
+class TEwbContentCheckerFactory {
+public:
+    TEwbContentCheckerFactory() = delete;
+    static std::unique_ptr<TEwbContentChecker> CreateChecker(int ATemplateID);
+};

@@ -1,0 +1,936 @@
+#include "ewb/model/EwbDirectActions.h"
+
+#include "app/App.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "app/Sys.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/printing/model/EwbPictureUtils.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "data/AnyDBTransaction.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/TextFileLog.h"
+
+#include <QThread>
+
+namespace ewbdirectactions_detail {
+
+TEwbLabelPrinter::THost& Host()
+{
+    static TEwbLabelPrinter::THost host;
+    return host;
+}
+
+TDateTime NowDateTime()
+{
+    const TApp* app = App();
+    return app ? app->CurrentDateTime() : dtv::Now();
+}
+
+TEwbLabelValue V(TEwbLabelField AField, const QString& AValue)
+{
+    return {AField, AValue, QString()};
+}
+
+TEwbLabelValue Named(const QString& AFieldName, const QString& AValue)
+{
+    return {TEwbLabelField::Named, AValue, AFieldName};
+}
+
+// The client's new-number request; its failure lines on failure.
+template <class TClient> bool Posted(TClient& AClient, QStringList& AErrorLines)
+{
+    if (AClient.Post_ForGetEwbNo())
+        return true;
+    AErrorLines = AClient.FErrorList;
+    return false;
+}
+
+const QString kWaitingText = QStringLiteral("正在打印%1电子面单...（第%2/%3张）");
+
+// The caller's box: the failure lines joined by line breaks.
+int Box(QWidget* ACaller, const QStringList& ALines, const QString& ACaption, int AFlags)
+{
+    return TProcedure::MsgBox(ACaller, ALines.join(QLatin1Char('\n')), ACaption, AFlags);
+}
+
+QString CompanyNameOf(int ATemplateID)
+{
+    const TBillCompanyList* companies = BillCompanyList();
+    return companies ? companies->GetCompanyName_ByTemplateID(ATemplateID) : QString();
+}
+
+} // namespace ewbdirectactions_detail
+
+namespace eda = ewbdirectactions_detail;
+
+// ---------------------------------------------------------------- label printer
+
+QString TEwbLabelJob::ValueOf(TEwbLabelField AField, const QString& AFieldName) const
+{
+    QString value;
+    for (const TEwbLabelValue& v : Values)
+        if (v.Field == AField && (AField != TEwbLabelField::Named || v.FieldName == AFieldName))
+            value = v.Value;
+    return value;
+}
+
+void TEwbLabelPrinter::Install(THost AHost)
+{
+    eda::Host() = std::move(AHost);
+}
+
+TEwbLabelOutcome TEwbLabelPrinter::Print(const TEwbLabelJob& AJob, const TRecordWriter& AWriter)
+{
+    const THost& host = eda::Host();
+    return host ? host(AJob, AWriter) : TEwbLabelOutcome::NoHost;
+}
+
+// ---------------------------------------------------------------- utils
+
+int TEwbMasterActionUtils::InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
+{
+    AJpgFilePath.clear();
+    ATrack.ExpressNo.clear();
+    ATrack.CopiesCount = EwbState::Obtained;
+    ATrack.InnerValuesText = ASheet.BlocksValues();
+    ATrack.PrintedDateTime = eda::NowDateTime();
+    bool stored = false;
+    try {
+        stored = TAnyDBTransaction::Run(AnyDB(), [&ATrack] { return ATrack.DB_Insert(); });
+    } catch (const std::exception& e) {
+        ATrack.LastErrorText = QString::fromUtf8(e.what());
+    }
+    if (!stored) {
+        zBasicTextFileLog::WriteLog_Auto(
+            QStringLiteral("TEwbMasterActionUtils.InsertTrackAndJpg 时出错：") + ATrack.LastErrorText);
+        return 0;
+    }
+    const QString path = ATrack.MakeJpgFilePath();
+    if (!path.isEmpty() && ASheet.SavePreviewJpgToFile(path)) {
+        TEwbPictureUtils::Try_UploadJpgToMaster(path);
+        AJpgFilePath = path;
+    }
+    return ATrack.TrackID;
+}
+
+bool TEwbMasterActionUtils::SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
+    const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform)
+{
+    const TEwbContentRecord& c = AAction.FInputContentRecord;
+    TExpressTrack track;
+    track.TemplateID = AAction.FTemplateID;
+    track.SetSenderAddressRecord(c.SenderAddress);
+    track.SetReceiverAddressRecord(c.ReceiverAddress);
+    track.WebID = 0;
+    track.EBuyerID.clear();
+    track.EOrderID.clear();
+    track.GoodsContent = c.GoodsName;
+    track.GoodsQty = c.GoodsQty;
+    track.Remark = c.Remark;
+    track.CODMoney = 0;
+    track.VROrderNo = AAction.FOutput.VROrderNo;
+    track.EwbNo = AAction.FOutput.EwbNo;
+    track.ChildEwbNo.clear();
+    track.OpenPlatform = AOpenPlatform;
+    track.EwbContent = c.ToLastValuesText();
+    track.EwbRequestJson = ARequestText;
+    track.EwbResponseJson = AResponseText;
+    QString jpg;
+    AAction.FOutput.TrackID = InsertTrackAndJpg(track, ASheet, jpg);
+    AAction.FOutput.JpgFilePath = jpg;
+    if (AAction.FOutput.TrackID <= 0)
+        TProcedure::MsgBox(AAction.FCaller,
+            QStringLiteral("电子面单%1已经取得，但打印记录没有保存，原因如下：\n\n%2\n\n请记下这个单号。")
+                .arg(track.EwbNo, track.LastErrorText),
+            QStringLiteral("打印记录保存失败"), 48);
+    return AAction.FOutput.TrackID > 0;
+}
+
+bool TEwbMasterActionUtils::MarkPrinted(int ATrackID)
+{
+    if (ATrackID <= 0)
+        return false;
+    TExpressTrack track;
+    track.TrackID = ATrackID;
+    track.CopiesCount = EwbState::Printed;
+    return TAnyDBTransaction::Run(AnyDB(), [&track] { return track.DB_Update_CopiesCount(); });
+}
+
+QString TEwbMasterActionUtils::PrepareEwbPrinter(int ATemplateID, bool& ABillFound)
+{
+    TBillNames* names = BillNames();
+    TBill* bill = names ? names->Find_EwbBill_1002() : nullptr;
+    ABillFound = bill != nullptr;
+    if (!bill)
+        return QString();
+    const TOptions* options = Options();
+    const QString printer
+        = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(ATemplateID) : QString();
+    bill->LastPrinterName = printer;
+    bill->SaveToIni();
+    return printer;
+}
+
+QString TEwbMasterActionUtils::MakeServiceText1(const TEwbContentRecord& R)
+{
+    QStringList items;
+    if (!R.MonthlyAccountNo.isEmpty())
+        items << QStringLiteral("月结卡号：%1").arg(R.MonthlyAccountNo);
+    if (R.GetInsureanceAmountAsFloat(0) > 0)
+        items << QStringLiteral("声明价值：￥%1").arg(R.InsureanceAmount);
+    if (R.GetCodMoneyAsFloat(0) > 0)
+        items << QStringLiteral("代收货款：￥%1").arg(R.CodMoney);
+    if (R.NeedReturnBill)
+        items << QStringLiteral("签回单：1份");
+    return items.join(QStringLiteral("   ")).trimmed();
+}
+
+QString TEwbMasterActionUtils::MakeServiceText2(const TEwbContentRecord& R)
+{
+    const QString blank(6, QLatin1Char(' '));
+    const QString line1 = QStringList {QStringLiteral("托寄物：%1").arg(R.GoodsName),
+        QStringLiteral("件数：%1").arg(R.GoodsQty), QStringLiteral("实重：%1").arg(R.GoodsWeight),
+        QStringLiteral("计重：%1").arg(R.GoodsWeight), QStringLiteral("运费：%1").arg(blank),
+        QStringLiteral("合计费用：%1").arg(blank)}
+                              .join(QStringLiteral("  "));
+    QStringList items {QStringLiteral("付款方式：%1").arg(R.PaymentValue),
+        QStringLiteral("月结卡号：%1").arg(R.MonthlyAccountNo)};
+    if (R.GetInsureanceAmountAsFloat(0) > 0)
+        items << QStringLiteral("声明价值：￥%1").arg(R.InsureanceAmount);
+    if (R.GetCodMoneyAsFloat(0) > 0)
+        items << QStringLiteral("代收货款：￥%1").arg(R.CodMoney);
+    if (R.NeedReturnBill)
+        items << QStringLiteral("签回单：1份");
+    return QStringList {line1, items.join(QStringLiteral("  ")), QStringLiteral("尺寸："),
+        QStringLiteral("备注：") + R.Remark}
+        .join(QStringLiteral("\r\n"))
+        .trimmed();
+}
+
+// ---------------------------------------------------------------- master sequence
+
+bool TEwbDirectMasterAction::Virtual_Execute_Print()
+{
+    bool billFound = false;
+    const QString printer = TEwbMasterActionUtils::PrepareEwbPrinter(FTemplateID, billFound);
+    if (!billFound || printer.isEmpty())
+        return false;
+    if (IsRetryOfObtainedNumber())
+        return Reprint();
+    if (!BeforeRequest())
+        return false;
+    if (!PrepareRequest())
+        return false;
+    FillRequest();
+    QStringList errors;
+    if (!PostRequest(errors)) {
+        ShowRequestFailure(errors);
+        return false;
+    }
+    FOutput.PrintedDateTime = eda::NowDateTime();
+    TEwbLabelJob job;
+    job.TemplateID = FTemplateID;
+    job.Content = FInputContentRecord;
+    job.Values = LabelValues();
+    job.Caller = FCaller;
+    return PrintLabel(job, true);
+}
+
+bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecord)
+{
+    const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(AJob, [this, ANewRecord](TBillSheet& ASheet) {
+        if (ANewRecord)
+            TEwbMasterActionUtils::SaveExpressTrackAndJpg(
+                *this, ASheet, ResponseText(), RequestText(), OpenPlatform());
+        return FOutput.TrackID;
+    });
+    switch (outcome) {
+    case TEwbLabelOutcome::Printed:
+        return true;
+    case TEwbLabelOutcome::NotPrinted:
+        // The number is kept (its record waits as "obtained"): the caller
+        // prints it again with this output instead of asking for another.
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral(
+                "已经取得电子面单号%1，但面单没有打印出来。\n\n单号已经保存，请检查打印机后重新打印，"
+                "将使用同一个单号。")
+                .arg(FOutput.EwbNo),
+            QStringLiteral("电子面单没有打印"), 48);
+        return false;
+    case TEwbLabelOutcome::NoHost:
+        break;
+    }
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("已经取得电子面单号%1，但无法打开电子面单模板%2。")
+            .arg(FOutput.EwbNo, CurrentFullTemplateName()),
+        QStringLiteral("电子面单没有打印"), 16);
+    return false;
+}
+
+bool TEwbDirectMasterAction::Reprint()
+{
+    TExpressTrack track;
+    if (!track.LoadFromDB(FOutput.TrackID))
+        return false;
+    FOutput.VROrderNo = track.VROrderNo;
+    FOutput.JpgFilePath = track.MakeJpgFilePath();
+    FOutput.PrintedDateTime = eda::NowDateTime();
+    TEwbLabelJob job;
+    job.TemplateID = FTemplateID;
+    job.Content = track.EwbContentRecord();
+    job.WriteContent = false;
+    job.RestoreValuesText = track.InnerValuesText;
+    job.Caller = FCaller;
+    return PrintLabel(job, false);
+}
+
+// ---------------------------------------------------------------- Yunda
+
+void TEwbMasterAction_Yunda::FillRequest()
+{
+    const auto party = [](const TAddressRecord& A, TYundaParty& P) {
+        TEwbAddressRecord e;
+        e.FromAddressRecord(A);
+        P.name = e.Name;
+        P.company = e.CompanyName;
+        P.city = e.Province + e.City + e.District;
+        P.address = A.DetailedAddress();
+        P.postcode = e.PostCode;
+        P.mobile = e.MobileNumber;
+        P.phone = e.PhoneNumber;
+        P.branch.clear();
+    };
+    TYundaOrder& o = FHttpClient.FRequest;
+    FOutput.VROrderNo = TCourierUtils::GenerateTradeOrderID32();
+    o.order_serial_no = FOutput.VROrderNo;
+    o.khddh = FOutput.VROrderNo;
+    party(FInputContentRecord.SenderAddress, o.sender);
+    party(FInputContentRecord.ReceiverAddress, o.receiver);
+    o.item.name = FInputContentRecord.GoodsName.left(100);
+    if (o.item.name.isEmpty())
+        o.item.name = QStringLiteral("物品");
+    o.item.number = FInputContentRecord.GetGoodsQtyAsInteger(1);
+}
+
+bool TEwbMasterAction_Yunda::PostRequest(QStringList& AErrorLines)
+{
+    if (!eda::Posted(FHttpClient, AErrorLines))
+        return false;
+    FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
+    return true;
+}
+
+QList<TEwbLabelValue> TEwbMasterAction_Yunda::LabelValues() const
+{
+    using eda::V;
+    const TYundaPdfInfo& p = FHttpClient.FPdfInfo;
+    return {V(TEwbLabelField::EwbNo, FOutput.EwbNo),
+        V(TEwbLabelField::EwbDestSiteName, p.position + QLatin1Char(' ') + p.position_no),
+        V(TEwbLabelField::EwbDestSiteCode, p.position_no), V(TEwbLabelField::EwbAllocateName, p.package_wdjc),
+        V(TEwbLabelField::EwbAllocateCode, p.package_wd), V(TEwbLabelField::EwbPrintMarker, p.bigpen_code)};
+}
+
+// ---------------------------------------------------------------- Anneng
+
+void TEwbMasterAction_Anneng::FillRequest()
+{
+    TAnnengNewParams& p = FHttpClient.FRequest_Params;
+    const TEwbContentRecord& c = FInputContentRecord;
+    FOutput.VROrderNo = TCourierUtils::GenerateTradeOrderID32();
+    p.orderNo = FOutput.VROrderNo;
+    p.logisticNo = FOutput.VROrderNo;
+    p.ewbNo = QStringLiteral("/");
+    p.paySideId = 105;
+    p.payModeId = 102;
+    p.packageDesc = QStringLiteral("淘宝包装");
+    TEwbAddressRecord s;
+    s.FromAddressRecord(c.SenderAddress);
+    p.sendLinkMan = s.Name;
+    p.sendAddress = c.SenderAddress.DetailedAddress();
+    p.sendCompanyName = s.CompanyName;
+    p.sendPhoneSms = s.MobileNumber;
+    p.sendphone = c.SenderAddress.PhoneMobileNo();
+    p.sendPostcode = s.PostCode;
+    TEwbAddressRecord r;
+    r.FromAddressRecord(c.ReceiverAddress);
+    p.dispatchLinkMan = r.Name;
+    p.dispatchAddress = c.ReceiverAddress.DetailedAddress();
+    p.dispatchCompanyName = r.CompanyName;
+    p.dispatchPhoneSms = r.MobileNumber;
+    p.dispatchPhone = c.ReceiverAddress.PhoneMobileNo();
+    p.dispatchPostcode = r.PostCode;
+    p.customerCode = TDirectCourierAccount::Current().AnnengCustomerCode;
+    p.orderId = 0;
+    p.goodsOrder = 1;
+    p.goodsType = 1;
+    p.goodsName = c.GoodsName.isEmpty() ? QStringLiteral("未知货物") : c.GoodsName;
+    p.piece = c.GetGoodsQtyAsInteger(1);
+    p.remark.clear();
+}
+
+bool TEwbMasterAction_Anneng::PostRequest(QStringList& AErrorLines)
+{
+    if (!eda::Posted(FHttpClient, AErrorLines))
+        return false;
+    FOutput.EwbNo = FHttpClient.FResponse_ResultInfo.ewbNo.trimmed();
+    return true;
+}
+
+QList<TEwbLabelValue> TEwbMasterAction_Anneng::LabelValues() const
+{
+    using eda::V;
+    const TAnnengResultInfo& i = FHttpClient.FResponse_ResultInfo;
+    return {V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::EwbDestSiteName, i.destSiteName),
+        V(TEwbLabelField::EwbDestSiteCode, i.destSiteId),
+        V(TEwbLabelField::EwbAllocateName, i.destAllocateName),
+        V(TEwbLabelField::EwbAllocateCode, i.destAllocateId),
+        V(TEwbLabelField::EwbPrintMarker, i.paintMarker)};
+}
+
+// ---------------------------------------------------------------- Ky
+
+bool TEwbMasterAction_Ky::BeforeRequest()
+{
+    return !TDirectCourierAccount::Current().KyCheckAreaStatus || CheckAreaStatus();
+}
+
+bool TEwbMasterAction_Ky::CheckAreaStatus()
+{
+    TEwbAddressRecord r;
+    r.FromAddressRecord(FInputContentRecord.ReceiverAddress);
+    FAreatHttpClient.companyNo = TDirectCourierAccount::Current().KyClientID;
+    FAreatHttpClient.provinceName = r.Province;
+    FAreatHttpClient.cityName = r.City;
+    FAreatHttpClient.countyName = r.District;
+    FAreatHttpClient.address = r.TownAndStreet;
+    if (!FAreatHttpClient.Post_ForGetAreaStatus()) {
+        QStringList lines {QStringLiteral("目的地派送区域查询失败！"), QString(),
+            QStringLiteral("快递公司：%1").arg(CurrentCompanyName()),
+            QStringLiteral("模板名称：%1").arg(CurrentFullTemplateName_NoSpace()), QString()};
+        lines << FAreatHttpClient.FErrorList;
+        eda::Box(FCaller, lines, QStringLiteral("目的地派送区域查询失败"), 16);
+        return false;
+    }
+    const QString type = FAreatHttpClient.ServiceType.trimmed();
+    bool isNumber = false;
+    const int value = type.toInt(&isNumber);
+    if (isNumber && value == 10)
+        return true;
+    QString reminder;
+    switch (isNumber ? value : 0) {
+    case 20:
+        reminder = QStringLiteral("跨越提醒：非优势地区！");
+        break;
+    case 30:
+        reminder = QStringLiteral("跨越提醒：劣势区域！");
+        break;
+    case 40:
+        reminder = QStringLiteral("跨越提醒：此地址不规范或者不完整，无法确定是否超区！");
+        break;
+    default:
+        reminder = QStringLiteral("跨越提醒：此目的地址异常！");
+    }
+    const QStringList lines {QStringLiteral("目的地址：") + r.Province + QLatin1Char(' ') + r.City
+            + QLatin1Char(' ') + r.TownAndStreet,
+        QString(), reminder, QStringLiteral("提醒代码：%1").arg(type), QString(),
+        QStringLiteral("是否继续打印？"), QString()};
+    return eda::Box(FCaller, lines, QStringLiteral("目的地址异常"), 52) == 6;
+}
+
+void TEwbMasterAction_Ky::FillRequest()
+{
+    const auto party = [](const TAddressRecord& A, TKyAddress& P) {
+        TEwbAddressRecord e;
+        e.FromAddressRecord(A);
+        P.person = e.Name;
+        P.companyName = e.CompanyName;
+        P.mobile = e.MobileNumber;
+        P.phone = e.PhoneNumber;
+        P.provinceName = e.Province;
+        P.cityName = e.City;
+        P.countyName = e.District;
+        P.address = e.TownAndStreet;
+    };
+    const TEwbContentRecord& c = FInputContentRecord;
+    FHttpClient.customerCode = TDirectCourierAccount::Current().KyClientID;
+    FHttpClient.platformFlag = TDirectCourierSettings::Current().KyPlatformFlag;
+    TKyOrderInfo& o = FHttpClient.FOrder;
+    party(c.SenderAddress, o.preWaybillDelivery);
+    party(c.ReceiverAddress, o.preWaybillPickup);
+    o.goodsType = c.GoodsName.isEmpty() ? QStringLiteral("物品") : c.GoodsName;
+    o.specification = c.GoodsSpec;
+    o.count = qMax(1, c.GetGoodsQtyAsInteger(1));
+    o.actualWeight = c.GetGoodsWeightAsFloat(1);
+    FOutput.VROrderNo = TCourierUtils::GenerateTradeOrderID32();
+    o.orderId = FOutput.VROrderNo;
+    o.serviceMode = c.GetServiceValueAsInteger(10);
+    o.payMode = c.GetPaymentValueAsInteger(10);
+    o.paymentCustomer = c.MonthlyAccountNo;
+    o.insuranceValue = c.GetInsureanceAmountAsFloat(0);
+    o.collectionAmount = c.GetCodMoneyAsFloat(0);
+    o.receiptFlag = c.NeedReturnBill ? 10 : 20;
+    o.receiptCount = c.NeedReturnBill ? 1 : 0;
+    o.waybillRemark = c.Remark;
+    o.dismantling = 20;
+    o.waybillNumber.clear();
+    o.deliveryTime.clear();
+}
+
+bool TEwbMasterAction_Ky::PostRequest(QStringList& AErrorLines)
+{
+    if (!eda::Posted(FHttpClient, AErrorLines))
+        return false;
+    FOutput.EwbNo = FHttpClient.FData.first().waybillNumber.trimmed();
+    return true;
+}
+
+QList<TEwbLabelValue> TEwbMasterAction_Ky::LabelValues() const
+{
+    using eda::Named;
+    using eda::V;
+    const TEwbContentRecord& c = FInputContentRecord;
+    const TKyWaybillData d = FHttpClient.FData.value(0);
+    return {V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::MasterNo, FOutput.EwbNo),
+        Named(QStringLiteral("电子面单子单标记"), QString()),
+        Named(QStringLiteral("电子面单服务摘要1"), TEwbMasterActionUtils::MakeServiceText1(c)),
+        Named(QStringLiteral("电子面单服务摘要2"), TEwbMasterActionUtils::MakeServiceText2(c)),
+        V(TEwbLabelField::ServiceName, c.ServiceText), V(TEwbLabelField::PaymentName, c.PaymentText),
+        V(TEwbLabelField::GoodsPackageNo,
+            QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
+        V(TEwbLabelField::EwbDestSiteName, d.network), V(TEwbLabelField::EwbDestSiteCode, d.threeCode),
+        V(TEwbLabelField::EwbDestAreaCode, d.areaCode), V(TEwbLabelField::EwbFlightInfo, d.threeCode)};
+}
+
+// ---------------------------------------------------------------- Sure
+
+bool TEwbMasterAction_Sure::PrepareRequest()
+{
+    FHttpClient.token = TSureConst::Token();
+    return !FHttpClient.token.isEmpty();
+}
+
+void TEwbMasterAction_Sure::FillRequest()
+{
+    const TDirectCourierSettings& s = TDirectCourierSettings::Current();
+    const TSettingField_Ewb& account = TDirectCourierAccount::Current();
+    const TEwbContentRecord& c = FInputContentRecord;
+    FHttpClient.appkey = s.SureAppKey;
+    TSureParams& p = FHttpClient.params;
+    p.expressCompany = QStringLiteral("SUR");
+    p.waybillNum.clear();
+    p.sonBillNum.clear();
+    p.clientId = s.SureClientId;
+    p.secretKey = s.SureSecretKey;
+    p.serverIp = QStringLiteral("127.0.0.1");
+    p.clineType = QStringLiteral("P");
+    p.name = s.SureClientName;
+    p.clineOrderNum.clear();
+    p.branchNum = account.SureSiteNo;
+    p.clineNum = account.SureCustomerNo;
+    p.courierNum = account.SurePickerName;
+    p.sender = c.SenderAddress.Name();
+    p.senderPhone = c.SenderAddress.PhoneMobileNo().left(20);
+    p.senderCompany = c.SenderAddress.CompanyName();
+    p.senderAddr = c.SenderAddress.DetailedAddress();
+    TEwbAddressRecord r;
+    r.FromAddressRecord(c.ReceiverAddress);
+    p.receiver = c.ReceiverAddress.Name();
+    p.receiverPhone = c.ReceiverAddress.PhoneMobileNo().left(20);
+    p.receiverCompany = c.ReceiverAddress.CompanyName();
+    p.receiverProv = r.GetProvinceOrAbsent();
+    p.receiverCity = r.GetCityOrAbsent();
+    p.receiverAddr = c.ReceiverAddress.DetailedAddress();
+    p.judgeDestination = QStringLiteral("N");
+    const double weight = c.GetGoodsWeightAsFloat(0);
+    p.goodsCateogory = weight < 0.5 ? QStringLiteral("文件") : QStringLiteral("货样");
+    p.goodsName = c.GoodsName.isEmpty() ? QStringLiteral("未知") : c.GoodsName;
+    p.weight = weight < 1 ? 1 : weight;
+    p.casesNum = FPrintCopies.Mode == mmMasteChild ? FPrintCopies.Count : 1;
+    p.cod = c.GetCodMoneyAsFloat(0);
+    p.serviceMode = QStringLiteral("派送");
+    p.shipmentType = QStringLiteral("汽运");
+    p.paymentMethod = c.PaymentValue;
+    const double freight = c.GetFreightAsFloat(0);
+    p.money = freight < 1 ? 1 : freight;
+    const bool withReturn = !c.ReturnNo.trimmed().isEmpty();
+    p.signLabel = withReturn ? QStringLiteral("Y") : QStringLiteral("N");
+    p.backOfOddNum = withReturn ? c.ReturnNo.trimmed() : QString();
+    const double insured = c.GetInsureanceAmountAsFloat(0);
+    p.supportValue = insured > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    p.supportMoney = insured > 0 ? insured : 0;
+    p.fetchDate.clear();
+    p.remark = c.Remark;
+    p.type = QStringLiteral("3");
+}
+
+bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
+{
+    if (!eda::Posted(FHttpClient, AErrorLines))
+        return false;
+    const TSureData& first = FHttpClient.data.first();
+    FOutput.EwbNo = first.waybillNum.trimmed();
+    QStringList children;
+    for (const TSureData& d : FHttpClient.data)
+        if (!d.sonOfOddNum.trimmed().isEmpty())
+            children << d.sonOfOddNum.trimmed();
+    FOutput.SureChildEwbNos = children.join(QLatin1Char(','));
+    FOutput.SureAllocateName = first.disCenterName;
+    FOutput.SureDestSiteName = first.destination;
+    if (FOutput.EwbNo.isEmpty()) {
+        AErrorLines << QStringLiteral("返回的运单号码为空");
+        return false;
+    }
+    return true;
+}
+
+QList<TEwbLabelValue> TEwbMasterAction_Sure::LabelValues() const
+{
+    using eda::V;
+    return {V(TEwbLabelField::GoodsWeight, FInputContentRecord.GetGoodsWeightAsFloatString_2f(0)),
+        V(TEwbLabelField::GoodsPackageNo,
+            QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
+        V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::MasterNo, FOutput.EwbNo),
+        V(TEwbLabelField::EwbDestSiteName, FOutput.SureDestSiteName),
+        V(TEwbLabelField::EwbAllocateName, FOutput.SureAllocateName)};
+}
+
+// ---------------------------------------------------------------- Unitop
+
+void TEwbMasterAction_Unitop::FillRequest()
+{
+    const auto party = [](const TAddressRecord& A, TUnitopParty& P) {
+        TEwbAddressRecord e;
+        e.FromAddressRecord(A);
+        P.name = e.Name;
+        P.prov = e.GetProvinceOrAbsent();
+        P.city = e.GetCityOrAbsent();
+        P.area = e.District;
+        P.address = e.TownAndStreet;
+        P.phone = e.PhoneNumber;
+        P.mobile = e.MobileNumber;
+        P.postCode = e.PostCode;
+    };
+    const TSettingField_Ewb& account = TDirectCourierAccount::Current();
+    const TEwbContentRecord& c = FInputContentRecord;
+    TUnitopOrder& o = FHttpClient.FRequest;
+    o.logisticProviderID = QStringLiteral("UAPEX");
+    o.ecCompanyId = account.UnitopCompanyID;
+    o.customerId = account.UnitopCustomerID;
+    o.type = 1;
+    o.flag = 0;
+    party(c.SenderAddress, o.sender);
+    party(c.ReceiverAddress, o.receiver);
+    o.txLogisticID = TUnitopRequestUtils::MakeLogisiticOrderNo();
+    o.tradeNo.clear();
+    o.mailNo.clear();
+    o.goodsValue = c.GetFreightAsFloat(0);
+    o.piece = c.GetGoodsQtyAsInteger(1);
+    o.itemName = c.GoodsName.isEmpty() ? QStringLiteral("未填写") : c.GoodsName;
+    o.number = o.piece;
+    o.itemValue = 0;
+    o.getbarcode = QStringLiteral("Y");
+    o.getcitycode = QStringLiteral("Y");
+    o.getsubcode = QStringLiteral("N");
+    o.getbackcode = QStringLiteral("N");
+    o.Custcode = account.UnitopCustomerCode;
+    o.remark = c.Remark;
+}
+
+bool TEwbMasterAction_Unitop::PostRequest(QStringList& AErrorLines)
+{
+    if (!eda::Posted(FHttpClient, AErrorLines))
+        return false;
+    FOutput.EwbNo = FHttpClient.FResponse.mailNo.trimmed();
+    FOutput.UnitopOriginSiteName = FHttpClient.FResponse.mcitycode;
+    FOutput.UnitopDestSiteName = FHttpClient.FResponse.dcitycode;
+    return true;
+}
+
+QList<TEwbLabelValue> TEwbMasterAction_Unitop::LabelValues() const
+{
+    using eda::V;
+    return {V(TEwbLabelField::GoodsWeight, FInputContentRecord.GetGoodsWeightAsFloatString_2f(0)),
+        V(TEwbLabelField::GoodsPackageNo,
+            QStringLiteral("%1/%2").arg(FPrintCopies.PageNo).arg(FPrintCopies.Count)),
+        V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::MasterNo, FOutput.EwbNo),
+        V(TEwbLabelField::EwbOriginSiteName, FOutput.UnitopOriginSiteName),
+        V(TEwbLabelField::EwbDestSiteName, FOutput.UnitopDestSiteName),
+        V(TEwbLabelField::SenderCode, TDirectCourierAccount::Current().UnitopCustomerCode),
+        V(TEwbLabelField::Freight, FInputContentRecord.Freight)};
+}
+
+// ---------------------------------------------------------------- children
+
+int& TEwbDirectChildAction::PauseMs()
+{
+    static int ms = 500;
+    return ms;
+}
+
+void TEwbDirectChildAction::ReportNotPrinted(const QStringList& ANumbers) const
+{
+    if (ANumbers.isEmpty())
+        return;
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("这些子单已经取得，但没有打印出来：%1\n\n请在电子面单记录中重新打印。")
+            .arg(ANumbers.join(QLatin1Char(','))),
+        QStringLiteral("子单没有打印"), 48);
+}
+
+void TEwbDirectChildAction::Pause() const
+{
+    if (PauseMs() > 0)
+        QThread::msleep(ulong(PauseMs()));
+}
+
+bool TEwbDirectChildAction::PrintChildLabel(const QString& AChildNo, const QString& APackageText,
+    const QList<TEwbLabelValue>& AValues, const QString& ARequestText, const QString& AResponseText,
+    const QString& AOpenPlatform)
+{
+    const TExpressTrack& master = *FInput.FMasterTrack;
+    TEwbLabelJob job;
+    job.TemplateID = FInput.FTemplateID;
+    job.Content = master.EwbContentRecord();
+    job.RestoreValuesText = master.InnerValuesText;
+    job.Values = AValues;
+    job.Values << eda::V(TEwbLabelField::GoodsPackageNo, APackageText);
+    job.Caller = FCaller;
+    int trackID = 0;
+    const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(job, [&](TBillSheet& ASheet) {
+        TExpressTrack t;
+        t.TemplateID = FInput.FTemplateID;
+        t.SetSenderAddressRecord(master.SenderAddressRecord());
+        t.SetReceiverAddressRecord(master.ReceiverAddressRecord());
+        t.WebID = 0;
+        t.GoodsContent = master.GoodsContent;
+        t.GoodsQty = master.GoodsQty;
+        t.Remark = master.Remark;
+        t.CODMoney = 0;
+        t.VROrderNo.clear();
+        t.EwbNo = master.EwbNo;
+        t.ChildEwbNo = AChildNo;
+        t.OpenPlatform = AOpenPlatform;
+        t.EwbContent = master.EwbContent;
+        t.EwbRequestJson = ARequestText;
+        t.EwbResponseJson = AResponseText;
+        QString jpg;
+        trackID = TEwbMasterActionUtils::InsertTrackAndJpg(t, ASheet, jpg);
+        if (trackID > 0) {
+            FOutput.TrackID = trackID;
+            FOutput.JpgFilePath = jpg;
+        }
+        return trackID;
+    });
+    FOutput.PrintedDateTime = eda::NowDateTime();
+    return outcome == TEwbLabelOutcome::Printed;
+}
+
+bool TEwbChildAction_Ky::Virtual_Execute()
+{
+    if (!CheckMasterNotCancelled())
+        return false;
+    bool billFound = false;
+    TEwbMasterActionUtils::PrepareEwbPrinter(FInput.FTemplateID, billFound);
+    if (!billFound)
+        return false;
+    const int count = FInput.ChildEwbCount;
+    const bool afterMaster = FInput.ChildMode == TChildMode::cmMasterChild;
+    const int first = afterMaster ? 2 : 1;
+    const int total = afterMaster ? count + 1 : count;
+    const QString company = eda::CompanyNameOf(FInput.FTemplateID);
+    SetWaitingPanelText(eda::kWaitingText.arg(company).arg(first).arg(total));
+
+    FHttpClient.mailNo = FInput.FMasterTrack->EwbNo;
+    FHttpClient.parcelquantity = QString::number(count);
+    const QString caption = QStringLiteral("调用跨越子单接口时出错");
+    if (!FHttpClient.Post_ForGetChildEwbNos()) {
+        CloseWaitingPanel();
+        eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
+        return false;
+    }
+    if (FHttpClient.FData.size() != count) {
+        CloseWaitingPanel();
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("申请数量和返回数量不一致。\n\n申请%1个子单，返回%2个子单")
+                .arg(count)
+                .arg(FHttpClient.FData.size()),
+            caption, 16);
+        return false;
+    }
+    QStringList numbers;
+    QStringList notPrinted;
+    const TEwbContentRecord content = FInput.FMasterTrack->EwbContentRecord();
+    for (int i = 0; i < FHttpClient.FData.size(); ++i) {
+        const TKyChildData& d = FHttpClient.FData[i];
+        const int no = first + i;
+        SetWaitingPanelText(eda::kWaitingText.arg(company).arg(no).arg(total));
+        const QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, d.childYdNo),
+            eda::Named(QStringLiteral("电子面单子单标记"), QStringLiteral("子件")),
+            eda::V(TEwbLabelField::ServiceName, content.ServiceText),
+            eda::V(TEwbLabelField::PaymentName, content.PaymentText),
+            eda::V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + FInput.FMasterTrack->EwbNo),
+            eda::V(TEwbLabelField::EwbDestSiteName, d.network),
+            eda::V(TEwbLabelField::EwbDestAreaCode, d.areaCode)};
+        if (!PrintChildLabel(d.childYdNo, QStringLiteral("%1/%2").arg(no).arg(total), values,
+                FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky")))
+            notPrinted << d.childYdNo;
+        if (!d.childYdNo.trimmed().isEmpty())
+            numbers << d.childYdNo.trimmed();
+        Pause();
+    }
+    FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
+    CloseWaitingPanel();
+    ReportNotPrinted(notPrinted);
+    return true;
+}
+
+bool TEwbChildAction_Sure::Virtual_Execute()
+{
+    if (!CheckMasterNotCancelled())
+        return false;
+    TBillNames* names = BillNames();
+    if (!names || !names->Find_EwbBill_1002())
+        return false;
+    const QStringList numbers
+        = FInput.FMasterRecord.SureChildEwbNos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString company = eda::CompanyNameOf(FInput.FTemplateID);
+    const int total = int(numbers.size()) + 1;
+    const QString siteNo = TDirectCourierAccount::Current().SureSiteNo;
+    QStringList notPrinted;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString package = QStringLiteral("%1/%2").arg(i + 2).arg(total);
+        SetWaitingPanelText(eda::kWaitingText.arg(company).arg(i + 2).arg(total));
+        const QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, numbers[i]),
+            eda::V(TEwbLabelField::MasterNo, FInput.FMasterRecord.EwbNo),
+            eda::V(TEwbLabelField::EwbOriginSiteName, siteNo),
+            eda::V(TEwbLabelField::EwbDestSiteName, FInput.FMasterRecord.SureDestSiteName),
+            eda::V(TEwbLabelField::EwbAllocateName, FInput.FMasterRecord.SureAllocateName)};
+        if (!PrintChildLabel(numbers[i], package, values, QString(), QString(), QStringLiteral("vr\\sure")))
+            notPrinted << numbers[i];
+        Pause();
+    }
+    CloseWaitingPanel();
+    FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
+    ReportNotPrinted(notPrinted);
+    return true;
+}
+
+// ---------------------------------------------------------------- cancel
+
+namespace ewbdirectactions_detail {
+
+QString CancelledText(const QString& ACourier, const QString& AEwbNo)
+{
+    return QStringList {QStringLiteral("您已经主动回收了%1电子面单，单号%2。").arg(ACourier, AEwbNo),
+        QString(), QStringLiteral("注意事项："), QString(),
+        QStringLiteral("1、主动回收后，快递公司会在15天内将此单号真正回收"), QString(),
+        QStringLiteral("2、不主动回收，快递公司会在30天后将此单号自动回收")}
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace ewbdirectactions_detail
+
+bool TEwbCancelAction_Yunda::Virtual_Execute()
+{
+    const QString caption = QStringLiteral("回收韵达电子面单失败");
+    if (VROrderNo.isEmpty()) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral(
+                "只有V6.5.7及之后打印的韵达电子面单才支持回收。\n此版本之前打印的电子面单记录无法回收。\n\n"
+                "请尽快升级到最新版，升级之后打印的记录可以回收。"),
+            caption, 16);
+        return false;
+    }
+    FHttpClient.order_serial_no = VROrderNo;
+    FHttpClient.mailno = EwbNo;
+    if (!FHttpClient.Post_ForCancelOrder()) {
+        eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
+        return false;
+    }
+    MarkRecordCancelled();
+    TProcedure::MsgBox(
+        FCaller, eda::CancelledText(QStringLiteral("韵达"), EwbNo), QStringLiteral("提示"), 64);
+    return true;
+}
+
+bool TEwbCancelAction_Anneng::Virtual_Execute()
+{
+    FHttpClient.ewbNo = EwbNo;
+    if (!FHttpClient.Post_ForCancelOrder()) {
+        eda::Box(FCaller, FHttpClient.FErrorList, QStringLiteral("回收安能电子面单失败"), 16);
+        return false;
+    }
+    MarkRecordCancelled();
+    TProcedure::MsgBox(FCaller, QStringLiteral("安能电子面单回收成功"), QStringLiteral("提示"), 64);
+    return true;
+}
+
+bool TEwbCancelAction_Ky::Virtual_Execute()
+{
+    const TBillTemplateList* templates = BillTemplateList();
+    const QString name = templates ? templates->GetFullTemplateName_ByTemplateID(FTemplateID) : QString();
+    TProcedure::MsgBox(
+        FCaller, QStringLiteral("%1 没有单号回收功能！").arg(name), QStringLiteral("提示"), 16);
+    return false;
+}
+
+// ---------------------------------------------------------------- checkers
+
+bool TEwbContentChecker_003_Ky::DoCheck_IsValid()
+{
+    if (!FContentRecord.MonthlyAccountNo.trimmed().isEmpty())
+        return true;
+    QString text;
+    switch (FContentRecord.GetPaymentValueAsInteger(0)) {
+    case 10:
+        text = QStringLiteral("付款方式为寄方付时，请填写月结账号！");
+        break;
+    case 30:
+        text = QStringLiteral("付款方式为第三方付时，请填写月结账号！");
+        break;
+    default:
+        return true;
+    }
+    TProcedure::MsgBox(FCaller, text, QStringLiteral("月结账号为空"), 16);
+    return false;
+}
+
+bool TEwbContentChecker_Sure::DoCheck_IsValid()
+{
+    // Cents, so 5000.01 is above the limit however the text was typed.
+    const qint64 codCents = qRound64(FContentRecord.GetCodMoneyAsFloat(0) * 100);
+    if (codCents > 500000) {
+        TProcedure::MsgBox(FCaller, QStringLiteral("代收货款金额不能超过5000元，请修改代收货款金额!"),
+            QStringLiteral("带收货款金额过大"), 16);
+        return false;
+    }
+    if (FContentRecord.PaymentValue != QStringLiteral("到付"))
+        return true;
+    if (FContentRecord.GetFreightAsFloat(0) > 0)
+        return true;
+    TProcedure::MsgBox(FCaller, QStringLiteral("付款方式为【到付】时，到付运费必须大于0，请修改!"),
+        QStringLiteral("到付运费必须大于0"), 16);
+    return false;
+}
+
+// ---------------------------------------------------------------- registration
+
+void TEwbDirectCouriers::RegisterActions()
+{
+    using F = TEwbActionFactories;
+    F::RegisterMaster(EwbCompany::Yunda, [] { return std::make_unique<TEwbMasterAction_Yunda>(); });
+    F::RegisterMaster(EwbCompany::Anneng, [] { return std::make_unique<TEwbMasterAction_Anneng>(); });
+    F::RegisterMaster(EwbCompany::Ky, [] { return std::make_unique<TEwbMasterAction_Ky>(); });
+    F::RegisterMaster(EwbCompany::Sure, [] { return std::make_unique<TEwbMasterAction_Sure>(); });
+    F::RegisterMaster(EwbCompany::Unitop, [] { return std::make_unique<TEwbMasterAction_Unitop>(); });
+    F::RegisterChild(EwbCompany::Ky, [] { return std::make_unique<TEwbChildAction_Ky>(); });
+    F::RegisterChild(EwbCompany::Sure, [] { return std::make_unique<TEwbChildAction_Sure>(); });
+    F::RegisterCancel(EwbCompany::Yunda, [] { return std::make_unique<TEwbCancelAction_Yunda>(); });
+    F::RegisterCancel(EwbCompany::Anneng, [] { return std::make_unique<TEwbCancelAction_Anneng>(); });
+    F::RegisterCancel(EwbCompany::Ky, [] { return std::make_unique<TEwbCancelAction_Ky>(); });
+    F::RegisterChecker(EwbCompany::Ky, [] { return std::make_unique<TEwbContentChecker_003_Ky>(); });
+    F::RegisterChecker(EwbCompany::Sure, [] { return std::make_unique<TEwbContentChecker_Sure>(); });
+}

@@ -1,0 +1,256 @@
+#pragma once
+// What the electronic-waybill frame does without widgets: the direct
+// couriers, the fields each template asks for, the chain of checks before a
+// number is requested, the run of the copies of one print (one number per
+// parcel, a failed page kept for its retry), the copy texts of the success
+// window and the batch over the rows of an address sheet.
+
+#include "ewb/model/EwbActions.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// ---------------------------------------------------------------- direct couriers
+
+struct TDirectEwbCompany {
+    int ThirdID = 0;
+    QString EngName;
+    QString ChsName;
+    int CompanyID = 0;
+    QString ThirdNo() const { return QStringLiteral("%1").arg(ThirdID, 3, 10, QLatin1Char('0')); }
+};
+
+// The five couriers whose APIs are called directly, by company ID.
+class TDirectEwbCompanyList {
+public:
+    TDirectEwbCompanyList();
+    int Count() const { return int(FItems.size()); }
+    const TDirectEwbCompany& Items(int AIndex) const { return FItems[AIndex]; }
+    const TDirectEwbCompany* Find_ByThirdID(int AThirdID) const;
+    const TDirectEwbCompany* Find_ByCompanyID(int ACompanyID) const;
+    int GetCompanyID_ByThirdID(int AThirdID) const;
+    QString GetCompanyName_ByThirdID(int AThirdID) const;
+    int GetThirdID_ByCompanyID(int ACompanyID) const;
+
+private:
+    QList<TDirectEwbCompany> FItems;
+};
+
+const TDirectEwbCompanyList& DirectEwbCompanyList();
+
+// ---------------------------------------------------------------- content configuration
+
+struct TDropDownTextValue {
+    QString Text;
+    QString Value;
+    bool IsEmptyLine() const { return Text.isEmpty() && Value.isEmpty(); }
+};
+
+// Which goods fields a template shows and the choices of its payment and
+// service boxes (resource "EwbContentConfig_ini").
+class TEwbContentConfig {
+public:
+    void ReadConfig_ByTemplateID(int ATemplateID);
+    // Reads from the given ini text instead of the resource (tests).
+    void ReadConfig_ByTemplateID(int ATemplateID, const QString& AIniText);
+    bool IsNeedShowField(const QString& AFieldName) const;
+    const QStringList& FieldNames() const { return FFieldNames; }
+    QString Payments;
+    QString Services;
+    // "a:1  $ b" -> {a,1}, {"",""}, {b,b}.
+    static QList<TDropDownTextValue> ParseChoices(const QString& AText);
+
+private:
+    QStringList FFieldNames;
+};
+
+// The fourteen input fields, in the frame's order.
+QStringList EwbContentFieldNames();
+
+// The contents last printed with a template (column LastEwbContent of
+// t_Cainiao_Template or t_Bill_Template), and the template lists the frame
+// offers: the Cainiao templates, then the own templates of the direct couriers.
+class TEwbTemplateValues {
+public:
+    TEwbTemplateValues() = delete;
+    static QString LoadLastEwbContentValues_ByTemplateID(int ATemplateID);
+    // One update in one transaction; false for no template.
+    static bool SaveLastEwbContentValues_ToTemplateTable(const QString& AValuesText, int ATemplateID);
+    // The whole content when the electronic-waybill tab last closed (t_Sys row 1).
+    static QString LoadLastEwbContent_Sys();
+    static bool SaveLastEwbContent_Sys(const QString& AValuesText);
+    static QString GetCompanyName_ByTemplateID(int ATemplateID);
+    static QString GetTemplateName_ByTemplateID(int ATemplateID);
+    // The text offsets (mm) of a Cainiao or an own template; false when not found.
+    static bool GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHorOffset, double& AVerOffset);
+    static bool SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset);
+    // Goods name, quantity and remark kept as hot data of bill kind 1002
+    // ("Ewb-GoodsName", "Ewb-GoodsQty", "Ewb-Remark"), the return number cached
+    // with its receiver.
+    static void RememberPrintedValues(class TBillHotDataList& AHotData, const TEwbContentRecord& AContent);
+    // The remembered values of one inner name, most used first.
+    static QStringList HotValues(const class TBillHotDataList& AHotData, const QString& AInnerName);
+    // The lines of the broken-content window: how both addresses are split.
+    static QStringList BrokenContentLines(const TEwbContentRecord& ARecord);
+    // (ID, name) of every template an electronic waybill can be printed with.
+    static QList<QPair<int, QString>> PrintableTemplates();
+};
+
+// ---------------------------------------------------------------- the check chain
+
+enum class TEwbInputField {
+    None,
+    SenderName,
+    SenderAddress,
+    ReceiverName,
+    ReceiverAddress,
+    Service,
+    Payment,
+    CodMoney,
+    Freight,
+    ReturnNo
+};
+
+struct TEwbCheckInput {
+    int TemplateID = 0;
+    QString TemplateName;
+    TEwbContentRecord Content;
+    bool ServiceVisible = false;
+    bool PaymentVisible = false;
+    bool CodMoneyVisible = false;
+    bool FreightVisible = false;
+    bool ReturnNoVisible = false;
+    QString ServiceText;
+    QString PaymentText;
+    QString CodMoneyText;
+    QString FreightText;
+};
+
+// What the chain asks of the screen.
+class IEwbCheckUi {
+public:
+    virtual ~IEwbCheckUi() = default;
+    virtual void Hint(TEwbInputField AField, const QString& AText) = 0;
+    virtual int Box(const QString& AText, const QString& ACaption, int AFlags) = 0;
+    // Focuses the field (its text selected).
+    virtual void Focus(TEwbInputField AField) = 0;
+    virtual void OpenCainiaoWizard() = 0;
+    virtual void OpenAccountSettings(int AThirdID) = 0;
+    // The print component runs and the template's custom area is valid
+    // (they report themselves).
+    virtual bool CheckCainiaoComponent(int ATemplateID) = 0;
+    virtual bool CheckContent(TEwbContentChecker& AChecker) = 0;
+    // Puts the frame on another template (a child template's master).
+    virtual void SwitchTemplate(int ATemplateID) = 0;
+};
+
+class TEwbPrintChecks {
+public:
+    TEwbPrintChecks() = delete;
+    // The whole chain before a print; false at the first refusal (shown).
+    static bool Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // The shorter chain of a batch: parties, template, service, payment,
+    // account, the print component.
+    static bool Check_Batch(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+
+    static bool Check_Parties(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_ReceiverRegion(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_WrongChars(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_ServicePayment(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_Money(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    static bool Check_Content(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // A template named "...(子单)" is switched to its master and refused.
+    static bool Check_ChildTemplate(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // A return number already printed for another receiver asks first.
+    static bool Check_ReturnNo(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+
+    // A copies count the printer dialog accepts: 1..500; the message otherwise.
+    static bool Check_Copies(int ACopies, QString& AText, QString& ACaption);
+};
+
+// ---------------------------------------------------------------- the print run
+
+// One print of one content: every parcel gets its own number, each page
+// starts from an empty output, and a page whose label failed after its number
+// arrived keeps that number for the next try of the same content.
+class TEwbPrintRoad {
+public:
+    // Makes and runs the action of one page (the frame fills caller, hint
+    // container and frame pointer). Tests put in their own.
+    using TRunPage = std::function<bool(TEwbMasterAction& AAction)>;
+
+    // One page (ACopies.PageNo): a new action, the number still waiting for
+    // this content and page handed in, the number kept when the label failed.
+    bool RunPage(int ATemplateID, const TEwbContentRecord& AContent, const TPrintCopies& ACopies,
+        const TRunPage& ARunPage, TEwbMasterAction_OutputRecord& AOutput);
+    // Pages PageNo..Count (only the master page in master-child mode): the
+    // outputs of the pages that succeeded, in page order. AFailedPages: the others.
+    TEwbMasterAction_OutputRecords RunAll(int ATemplateID, const TEwbContentRecord& AContent,
+        const TPrintCopies& ACopies, const TRunPage& ARunPage, QList<int>* AFailedPages = nullptr);
+    // The number waiting to be printed again for this content and page; empty when none.
+    TEwbMasterAction_OutputRecord Pending(
+        int ATemplateID, const TEwbContentRecord& AContent, int APageNo) const;
+    void ClearPending() { FPending.clear(); }
+
+private:
+    static QString Key(int ATemplateID, const TEwbContentRecord& AContent, int APageNo);
+    QMap<QString, TEwbMasterAction_OutputRecord> FPending;
+};
+
+// ---------------------------------------------------------------- success texts
+
+class TEwbSuccessTexts {
+public:
+    TEwbSuccessTexts() = delete;
+    static QString LabelText(const TEwbMasterAction_OutputRecords& ARecords);
+    static QString EwbNos(const TEwbMasterAction_OutputRecords& ARecords);
+    static QStringList CopyText1(const QString& ACompanyName, const TEwbMasterAction_OutputRecords& ARecords);
+    static QStringList CopyText2(const QString& ACompanyName, const TAddressRecord& AReceiver,
+        const TEwbMasterAction_OutputRecords& ARecords);
+    // The page of resource "html_CopyEwbNo_html" with the two texts and the pictures.
+    static QString MakePage(
+        const QStringList& AText1, const QStringList& AText2, const TEwbMasterAction_OutputRecords& ARecords);
+    // "btnCopy001" -> 1, "btnCopy002" -> 2 from a link "#Action?Name=...", else 0.
+    static int CopyLinkIndex(const QString& AUrl);
+};
+
+// ---------------------------------------------------------------- batch
+
+// One row of an address sheet as the batch sees it.
+class IEwbBatchRows {
+public:
+    virtual ~IEwbBatchRows() = default;
+    virtual bool Eof() const = 0;
+    virtual bool IsPrinted() const = 0;
+    virtual void Next() = 0;
+    // The current row's number and company, printed mark set; false when it
+    // could not be written.
+    virtual bool WritePrinted(const QString& AExpressName, const QString& AExpressNo) = 0;
+};
+
+struct TEwbBatchResult {
+    int Printed = 0;
+    bool StoppedOnFailure = false;
+    bool StoppedByUser = false;
+};
+
+class TEwbBatchRun {
+public:
+    TEwbBatchRun() = delete;
+    // From the current row to the end: skips printed rows when AIgnorePrinted,
+    // prints one master waybill per row (APrintRow fills the frame from the
+    // row and prints), writes the number into the row, and stops at the first
+    // failure, leaving that row current and unprinted. After every
+    // APauseEvery prints (0: never) APause(from, to) may stop the batch.
+    static TEwbBatchResult Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int APauseEvery,
+        const QString& AExpressName,
+        const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,
+        const std::function<bool(int AFrom, int ATo)>& APause,
+        const std::function<void(const QString&)>& AProgress = {});
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Unitop (company 10031): one XML order in a form post, an XML answer; only
+// master waybills.
+
+#include "ewb/model/CourierCommon.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TUnitopParty {
+    QString name, postCode, phone, prov, city, area, address, mobile;
+    TCourierXmlNode ToXml(const QString& AElementName) const;
+};
+
+struct TUnitopOrder {
+    QString logisticProviderID, customerId, txLogisticID, tradeNo, mailNo;
+    int type = 0; // the order kind
+    QString ecCompanyId;
+    int flag = 0;
+    QString getbarcode, getcitycode, getsubcode, getbackcode, Custcode;
+    TUnitopParty sender;
+    TUnitopParty receiver;
+    QString sendStartTime, sendEndTime;
+    double goodsValue = 0, itemsValue = 0;
+    QString itemName;
+    int number = 0;
+    double itemValue = 0;
+    double insuranceValue = 0;
+    QString remark;
+    int piece = 0;
+    TCourierXmlNode ToXml() const;
+};
+
+struct TUnitopResponse {
+    QString logisticProviderID, txLogisticID, mailNo, subcode, mcitycode, dcitycode;
+    bool success = false;
+    QString Urban, Outskirts, Customer, Remarks;
+};
+
+class TUnitopRequestUtils {
+public:
+    TUnitopRequestUtils() = delete;
+    static QString MakeLogisiticOrderNo() { return TCourierUtils::GenerateTradeOrderID32(); }
+};
+
+class TUnitopHttpClient_NewMaster {
+public:
+    static constexpr const char* Path = "//ApexOrder/Orders.aspx";
+
+    TUnitopOrder FRequest;
+    TUnitopResponse FResponse;
+    QString ErrorText() const { return TCourierUtils::JoinLines(FErrorList); }
+    QStringList FErrorList;
+    QString FRequestXmlData;
+    QString FRequestText;
+    QString FResponseText;
+
+    bool Post_ForGetEwbNo();
+
+private:
+    bool Post();
+};

@@ -1,0 +1,283 @@
+#include "ewb/screens/FormPrintEwbForP2.h"
+
+#include "address/screens/FrameAddressRecord.h"
+#include "app/Options.h"
+#include "app/Procedure.h"
+#include "bill/model/BillNames.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/model/ExpressBatch.h"
+#include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
+#include "ewb/screens/FrameEwb.h"
+#include "utils/system/TextFileLog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace formprintewbforp2 {
+
+// The rows of the address table as the batch loop sees them.
+class TDataSetRows final : public IEwbBatchRows {
+public:
+    TDataSetRows(TDataSet& ADataSet, const std::function<void()>& ARefresh)
+        : D(ADataSet)
+        , Refresh(ARefresh)
+    {
+    }
+    bool Eof() const override { return D.Eof(); }
+    bool IsPrinted() const override
+    {
+        const TField* f = D.FindField(QStringLiteral("IsPrinted"));
+        return f && f->AsBoolean();
+    }
+    void Next() override
+    {
+        D.Next();
+        Refresh();
+    }
+    bool WritePrinted(const QString& AExpressName, const QString& AExpressNo) override
+    {
+        D.Edit();
+        if (TField* f = D.FindField(QStringLiteral("ExpressName")))
+            f->SetAsString(AExpressName);
+        if (TField* f = D.FindField(QStringLiteral("ExpressNo")))
+            f->SetAsString(AExpressNo);
+        if (TField* f = D.FindField(QStringLiteral("IsPrinted")))
+            f->SetAsBoolean(true);
+        return D.Post();
+    }
+
+private:
+    TDataSet& D;
+    std::function<void()> Refresh;
+};
+
+QPointer<TFormPrintEwbForP2>& Current()
+{
+    static QPointer<TFormPrintEwbForP2> current;
+    return current;
+}
+
+} // namespace formprintewbforp2
+
+namespace fpe = formprintewbforp2;
+
+TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
+    : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("FormPrintEwbForP2"));
+    setWindowTitle(QStringLiteral("批量打印电子面单"));
+    resize(1200, 720);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    const auto button
+        = [this, bar](const QString& AName, const QString& ACaption, std::function<void()> AClick) {
+              auto* b = new QPushButton(ACaption);
+              b->setObjectName(AName);
+              bar->addWidget(b);
+              connect(b, &QPushButton::clicked, this, [AClick] { AClick(); });
+              return b;
+          };
+    btnPrintCurrent = button(QStringLiteral("btnPrintCurrent"), QStringLiteral("打印当前电子面单"),
+        [this] { Sub_PrintCurrent(); });
+    btnPrintBatch = button(QStringLiteral("btnPrintBatch"), QStringLiteral("按顺序批量打印电子面单"),
+        [this] { Sub_PrintEwb_Batch(); });
+    QPushButton* btnTemplates
+        = button(QStringLiteral("btnBestTemplates"), QStringLiteral("常用电子面单模板"), [] {});
+    connect(btnTemplates, &QPushButton::clicked, this,
+        [this, btnTemplates] { frmEwb->Sub_PopupMenu_BestTemplates(btnTemplates); });
+    button(QStringLiteral("btnSelectSender"), QStringLiteral("选择发件人"),
+        [this] { frmEwb->Sub_SelectSender(); });
+    QPushButton* btnTools = button(QStringLiteral("btnToolsBox"), QStringLiteral("工具箱"), [] {});
+    connect(btnTools, &QPushButton::clicked, this,
+        [this, btnTools] { frmEwb->Sub_PopupMenu_ToolsBox(btnTools); });
+    btnPrintNext = button(
+        QStringLiteral("btnPrintNext"), QStringLiteral("打印下一个电子面单"), [this] { Sub_PrintNext(); });
+    btnFirst = button(QStringLiteral("btnFirst"), QStringLiteral("|<"), [this] { Move(&TDataSet::First); });
+    btnPrior = button(QStringLiteral("btnPrior"), QStringLiteral("<"), [this] { Move(&TDataSet::Prior); });
+    lblPosition = new QLabel;
+    lblPosition->setObjectName(QStringLiteral("lblPosition"));
+    bar->addWidget(lblPosition);
+    btnNext = button(QStringLiteral("btnNext"), QStringLiteral(">"), [this] { Move(&TDataSet::Next); });
+    btnLast = button(QStringLiteral("btnLast"), QStringLiteral(">|"), [this] { Move(&TDataSet::Last); });
+    bar->addStretch();
+    button(QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this] { reject(); });
+    layout->addLayout(bar);
+    frmEwb = TFrameEwbFactory::CreateFrame(this, QStringLiteral("TFrameEwbBill"));
+    layout->addWidget(frmEwb, 1);
+    frmEwb->SetUp_ForHostForm();
+    pnlPrinting = new QLabel(QStringLiteral("正在打印 ..."), this);
+    pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
+    pnlPrinting->setAlignment(Qt::AlignCenter);
+    pnlPrinting->setFrameShape(QFrame::Panel);
+    pnlPrinting->setAutoFillBackground(true);
+    pnlPrinting->resize(360, 60);
+    pnlPrinting->hide();
+}
+
+TFormPrintEwbForP2::~TFormPrintEwbForP2()
+{
+    frmEwb->SaveLastValue_Terminate();
+}
+
+void TFormPrintEwbForP2::Init(TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree)
+{
+    FGrid = AFrameGrid;
+    FTree = AFrameTree;
+    FDataSet = AFrameGrid ? AFrameGrid->FDataSet : nullptr;
+    RefreshExpress();
+    RefreshNavBar();
+}
+
+void TFormPrintEwbForP2::RefreshExpress()
+{
+    if (!FDataSet || !FGrid || !FGrid->Grid || FDataSet->IsEmpty())
+        return;
+    TFrameAddressRecord1* s = frmEwb->frmSender;
+    TFrameAddressRecord1* r = frmEwb->frmReceiver;
+    const QMap<QString, QWidget*> controls {{QStringLiteral("sendername"), s->EditName},
+        {QStringLiteral("senderdetailedaddress"), s->EditDetailedAddress},
+        {QStringLiteral("sendercompanyname"), s->EditCompanyName},
+        {QStringLiteral("senderphonemobileno"), s->EditPhoneMobileNo},
+        {QStringLiteral("senderpostcode"), s->EditPostCode}, {QStringLiteral("receivername"), r->EditName},
+        {QStringLiteral("receiverdetailedaddress"), r->EditDetailedAddress},
+        {QStringLiteral("receivercompanyname"), r->EditCompanyName},
+        {QStringLiteral("receiverphonemobileno"), r->EditPhoneMobileNo},
+        {QStringLiteral("receiverpostcode"), r->EditPostCode},
+        {QStringLiteral("goodscontent"), frmEwb->cboGoodsName},
+        {QStringLiteral("goodsqty"), frmEwb->cboGoodsQty},
+        {QStringLiteral("goodsweight"), frmEwb->cboGoodsWeight},
+        {QStringLiteral("remark1"), frmEwb->cboRemark}, {QStringLiteral("codmoney"), frmEwb->EditCodMoney}};
+    // The grid's visible columns; before the grid built any, the visible fields.
+    QStringList shown;
+    for (int i = 0; i < FGrid->Grid->ColumnCount(); ++i) {
+        const TColumnEh* c = FGrid->Grid->Column(i);
+        const TField* f = FDataSet->FindField(c->FieldName());
+        if (c->Visible() && f && f->Visible())
+            shown << c->FieldName();
+    }
+    if (FGrid->Grid->ColumnCount() == 0)
+        for (int i = 0; i < FDataSet->FieldCount(); ++i)
+            if (FDataSet->Fields(i)->Visible())
+                shown << FDataSet->Fields(i)->FieldName();
+    for (const QString& name : shown) {
+        const TExpressP2Field* field = ExpressP2Fields().Find_ByFieldName(name);
+        TField* data = FDataSet->FindField(name);
+        QWidget* control = controls.value(name.toLower());
+        if (!field || !field->IsDataField || !data || !control)
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(control))
+            e->setText(data->AsString());
+        else if (auto* c = qobject_cast<QComboBox*>(control))
+            c->setEditText(data->AsString());
+    }
+}
+
+void TFormPrintEwbForP2::RefreshNavBar()
+{
+    const int no = FDataSet ? FDataSet->RecNo() : 0;
+    const int count = FDataSet ? FDataSet->RecordCount() : 0;
+    setWindowTitle(QStringLiteral("批量打印电子面单 [%1/%2]").arg(no).arg(count));
+    lblPosition->setText(QStringLiteral("第%1/%2个地址").arg(no).arg(count));
+    btnFirst->setEnabled(no > 1);
+    btnPrior->setEnabled(no > 1);
+    btnNext->setEnabled(no < count);
+    btnLast->setEnabled(no < count);
+}
+
+void TFormPrintEwbForP2::Move(bool (TDataSet::*AStep)())
+{
+    if (!FDataSet)
+        return;
+    (FDataSet->*AStep)();
+    RefreshExpress();
+    RefreshNavBar();
+}
+
+bool TFormPrintEwbForP2::Sub_PrintCurrent()
+{
+    return frmEwb->Sub_PrintEwb(FDataSet, false, mmMasterMaster);
+}
+
+bool TFormPrintEwbForP2::Sub_PrintNext()
+{
+    if (!FDataSet)
+        return false;
+    const auto printed = [this] {
+        const TField* f = FDataSet->FindField(QStringLiteral("IsPrinted"));
+        return f && f->AsBoolean();
+    };
+    while (!FDataSet->Eof() && printed() && FDataSet->RecNo() < FDataSet->RecordCount())
+        FDataSet->Next();
+    RefreshExpress();
+    RefreshNavBar();
+    QCoreApplication::processEvents();
+    if (printed()) {
+        TProcedure::MsgBox(this, QStringLiteral("已经是最后一条记录了！"), QString(), 16);
+        return false;
+    }
+    return Sub_PrintCurrent();
+}
+
+bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
+{
+    if (!FDataSet)
+        return false;
+    TBill* bill = BillNames() ? BillNames()->Find_EwbBill_1002() : nullptr;
+    if (bill)
+        if (const TOptions* options = Options()) {
+            bill->LastPrinterName = options->EwbPrinters.GetPrinterName_ByTemplateID(frmEwb->TemplateID());
+            bill->SaveToIni();
+        }
+    if (!frmEwb->CheckForBatch())
+        return false;
+    if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmEwb->TemplateID()))
+        return false;
+    pnlPrinting->move((width() - pnlPrinting->width()) / 2, int((height() - pnlPrinting->height()) * 0.4));
+    pnlPrinting->show();
+    pnlPrinting->raise();
+    fpe::TDataSetRows rows(*FDataSet, [this] { RefreshNavBar(); });
+    const TEwbBatchResult result = TEwbBatchRun::Run(
+        rows, bill && bill->Batch_IngorePrinted, bill ? bill->Batch_PrintCountOnce : 0,
+        frmEwb->CurrentCompanyName(),
+        [this](TEwbMasterAction_OutputRecord& AOutput) {
+            RefreshExpress();
+            RefreshNavBar();
+            QCoreApplication::processEvents();
+            return frmEwb->Sub_GetMasterEwb_ThenPrint({1, mmMasterMaster, 1}, AOutput);
+        },
+        [this](int AFrom, int ATo) { return TDlgPrintExpressPause_UI::Show(this, AFrom, ATo); },
+        [this](const QString& AText) {
+            if (AText.startsWith(QStringLiteral("正在打印")))
+                pnlPrinting->setText(AText);
+            TBasicTextFileLogUtils::WriteToFile_Auto(AText, 0);
+        });
+    pnlPrinting->hide();
+    TProcedure::MsgBox(
+        this, QStringLiteral("已经将 %1 个打印任务下发给打印机！").arg(result.Printed), QString(), 64);
+    return true;
+}
+
+void TFormPrintEwbForP2_UI::Show(
+    QWidget* AOwner, TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree)
+{
+    if (fpe::Current()) {
+        // A window left over is closed first; it frees itself when its showing ends.
+        TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("TFormPrintEwbForP2已经存在，先释放"), 0);
+        fpe::Current()->reject();
+    }
+    auto form = std::make_unique<TFormPrintEwbForP2>(AOwner);
+    fpe::Current() = form.get();
+    form->Init(AFrameGrid, AFrameTree);
+    form->exec();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// "批量打印电子面单": the rows of the free-format address table printed as
+// electronic waybills, one row at a time or all rows from the current one;
+// each printed row gets its courier, number and printed mark.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class TBaseFrameExpressP2Grid;
+class TBaseFrameExpressP2TreeView;
+class TDataSet;
+class TFrameEwb;
+
+class TFormPrintEwbForP2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPrintEwbForP2(QWidget* AOwner = nullptr);
+    ~TFormPrintEwbForP2() override;
+
+    TFrameEwb* frmEwb = nullptr;
+    QPushButton* btnPrintCurrent = nullptr;
+    QPushButton* btnPrintBatch = nullptr;
+    QPushButton* btnPrintNext = nullptr;
+    QPushButton* btnFirst = nullptr;
+    QPushButton* btnPrior = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnLast = nullptr;
+    QLabel* lblPosition = nullptr;
+    QLabel* pnlPrinting = nullptr;
+
+    void Init(TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree);
+    // The current row into the frame (visible data columns only).
+    void RefreshExpress();
+    void RefreshNavBar();
+    bool Sub_PrintEwb_Batch();
+    bool Sub_PrintCurrent();
+    bool Sub_PrintNext();
+
+private:
+    void Move(bool (TDataSet::*AStep)());
+    TBaseFrameExpressP2Grid* FGrid = nullptr;
+    TBaseFrameExpressP2TreeView* FTree = nullptr;
+    TDataSet* FDataSet = nullptr;
+};
+
+class TFormPrintEwbForP2_UI {
+public:
+    TFormPrintEwbForP2_UI() = delete;
+    static void Show(
+        QWidget* AOwner, TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExpressP2TreeView* AFrameTree);
+};

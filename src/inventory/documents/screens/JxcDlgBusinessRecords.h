@@ -1,0 +1,113 @@
+#pragma once
+// The related records of one subject (a customer or supplier, a goods, a
+// sales or purchase order, a money account or a reason), or all records
+// of one kind: one modal window with a tab page per list. The page last
+// used is remembered per set of pages until the program ends.
+//
+// The pages are lists of many screens. Each list registers how to make
+// itself and load one subject (TJxcBusinessRecordsPages); a page whose
+// list is not registered is left out, so this window never calls upward.
+
+#include "ui/BaseFormSizable.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QTabWidget;
+class TJxcFriend;
+
+// How a page's list is loaded.
+enum class TJxcRecordsLoad {
+    All,
+    ByFriendID,
+    ByFriendID_CollectionNone, // the customer's orders not collected
+    ByFriendID_StockOutNone, // the customer's orders not out
+    BySalesID,
+    ByPurchaseID,
+    ByGoodsID,
+    ByAccountName,
+    ByReason,
+};
+
+struct TJxcRecordsArgs {
+    int ID = 0;
+    QString Text;
+};
+
+class TJxcBusinessRecordsPages {
+public:
+    TJxcBusinessRecordsPages() = delete;
+    // The list made in AParent and loaded, or nullptr when it has no such load.
+    using TFactory
+        = std::function<QWidget*(QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)>;
+    // An empty factory removes the list.
+    static void Register(const QString& AFrameClassName, TFactory AFactory);
+    static bool IsRegistered(const QString& AFrameClassName);
+    // The lists of the documents screens themselves.
+    static void RegisterOwnLists();
+};
+
+class TJxcDlgBusinessRecords : public TBaseFormSizable_WithTopToolBar {
+    Q_OBJECT
+public:
+    explicit TJxcDlgBusinessRecords(QWidget* AOwner = nullptr);
+
+    QTabWidget* PageControlDetails = nullptr;
+    const TJxcFriend* FFriend = nullptr; // cached, not owned
+
+    bool Init_ByFriendID(int AFriendID);
+    // A page of the registered list; false (no page) when it is not registered.
+    bool CreateOneBusinessFrame(const QString& AFrameClassName, const QString& ACaption,
+        TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs);
+    // The class names of the pages' lists in page order.
+    QStringList FrameClassNames() const { return FFrameClassNames; }
+    // The remembered page made current, shown modally, the page remembered.
+    void ShowPages();
+
+private:
+    QStringList FFrameClassNames;
+};
+
+class TJxcDlgBusinessRecords_UI {
+public:
+    TJxcDlgBusinessRecords_UI() = delete;
+    // By customer or supplier: false without showing when it is not cached.
+    static bool Show_FriendID_AllFrames(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_SalesCollection(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_PurchasePayment(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_OtherMoneyIn(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_OtherMoneyOut(QWidget* AOwner, int AFriendID);
+    // By order: false without showing when it is not stored.
+    static bool Show_SalesID_AllFrames(QWidget* AOwner, int ASalesID);
+    static bool Show_SalesID_SalesCollection(QWidget* AOwner, int ASalesID);
+    static bool Show_SalesID_SalesStockOut(QWidget* AOwner, int ASalesID);
+    static bool Show_SalesID_SalesInvoice(QWidget* AOwner, int ASalesID);
+    static bool Show_PurchaseID_AllFrames(QWidget* AOwner, int APurchaseID);
+    static bool Show_PurchaseID_PurchasePayment(QWidget* AOwner, int APurchaseID);
+    static bool Show_PurchaseID_StockIn(QWidget* AOwner, int APurchaseID);
+    static bool Show_PurchaseID_PurchaseInvoice(QWidget* AOwner, int APurchaseID);
+    // By goods: false without showing when it is not cached.
+    static bool Show_GoodsID_AllFrames(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_SalesDetail(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_PurchaseDetail(QWidget* AOwner, int AGoodsID);
+    // By account or reason.
+    static bool Show_AccountName_SalesCollection(QWidget* AOwner, const QString& AAccountName);
+    static bool Show_AccountName_PurchasePayment(QWidget* AOwner, const QString& AAccountName);
+    static bool Show_AccountName_OtherMoneyIn(QWidget* AOwner, const QString& AAccountName);
+    static bool Show_AccountName_OtherMoneyOut(QWidget* AOwner, const QString& AAccountName);
+    static bool Show_Reason_OtherMoneyIn(QWidget* AOwner, const QString& AReason);
+    static bool Show_Reason_OtherMoneyOut(QWidget* AOwner, const QString& AReason);
+    // All records of one kind.
+    static bool Show_AllRecords_Quotation(QWidget* AOwner);
+    static bool Show_AllRecords_FriendTalk(QWidget* AOwner);
+    static bool Show_AllRecords_SalesCollection(QWidget* AOwner);
+    static bool Show_AllRecords_PurchasePayment(QWidget* AOwner);
+    static bool Show_AllRecords_OtherMoneyIn(QWidget* AOwner);
+    static bool Show_AllRecords_OtherMoneyOut(QWidget* AOwner);
+
+    // The lists' related-records menu and the goods dialog's button open
+    // this window; main() calls it through the documents screens' setup.
+    static void Install();
+};

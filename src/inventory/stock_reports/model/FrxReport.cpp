@@ -1,0 +1,781 @@
+#include "inventory/stock_reports/model/FrxReport.h"
+
+#include "inventory/model/JxcDecimal.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace frxreport {
+
+// Drawing and measuring work in units of 1/1000 cm, fonts in pixels of that
+// unit, so no device resolution rounds a font size.
+constexpr double UnitsPerCM = 1000;
+constexpr double CMPerPoint = 2.54 / 72;
+constexpr double PaddingCM = 0.05;
+
+QFont FontOf(const QString& AName, double APt, bool ABold)
+{
+    QFont f(AName);
+    f.setPixelSize(std::max(1, int(std::lround(APt * CMPerPoint * UnitsPerCM))));
+    f.setBold(ABold);
+    return f;
+}
+
+int TextFlags(TfrxHAlign AAlign, bool AWrap)
+{
+    int flags = Qt::AlignVCenter;
+    flags |= AAlign == TfrxHAlign::Right ? Qt::AlignRight
+        : AAlign == TfrxHAlign::Center   ? Qt::AlignHCenter
+                                         : Qt::AlignLeft;
+    if (AWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+// The height the text needs inside a memo of that width, padding included.
+double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText)
+{
+    if (AText.isEmpty())
+        return 0;
+    const QFontMetricsF fm(FontOf(AMemo.FontName, AMemo.FontSizePt, AMemo.Bold));
+    const double w = std::max(1.0, (AMemo.WidthCM - 2 * PaddingCM) * UnitsPerCM);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e9), TextFlags(AMemo.HAlign, AMemo.WordWrap), AText);
+    return r.height() / UnitsPerCM + 2 * PaddingCM;
+}
+
+QString FormatValue(const QVariant& AValue, const QString& AFormat)
+{
+    if (!AValue.isValid() || AValue.isNull())
+        return QString();
+    const QString fmt = AFormat.trimmed();
+    if (AValue.typeId() == QMetaType::QDateTime || AValue.typeId() == QMetaType::QDate) {
+        const QDateTime dt = AValue.toDateTime();
+        if (!dt.isValid())
+            return QString();
+        QString q = fmt.isEmpty() ? QStringLiteral("yyyy-MM-dd hh:mm:ss") : fmt;
+        q.replace(QStringLiteral("mm"), QStringLiteral("MM"))
+            .replace(QStringLiteral("nn"), QStringLiteral("mm"));
+        return dt.toString(q);
+    }
+    if (fmt.isEmpty())
+        return AValue.toString();
+    bool ok = false;
+    const double v = AValue.toDouble(&ok);
+    if (!ok)
+        return AValue.toString();
+    if (fmt == QStringLiteral("%2.2f") || fmt == QStringLiteral("%.2f") || fmt == QStringLiteral("0.00"))
+        return TJxcDecimal::Text2(v);
+    if (fmt == QStringLiteral("0.00###")) {
+        QString s = QString::number(TJxcDecimal::Round(v), 'f', TJxcDecimal::Scale);
+        while (s.endsWith('0') && s.indexOf('.') < s.size() - 3)
+            s.chop(1);
+        return s;
+    }
+    if (fmt == QStringLiteral("%g"))
+        return QString::number(TJxcDecimal::Round(v), 'g', 15);
+    return AValue.toString();
+}
+
+void ApplyAlign(TfrxComponent& ABand, double ABandWidthCM)
+{
+    double right = 0;
+    for (const auto& o : ABand.Objects()) {
+        if (o->Align == TfrxAlign::ToLeft) {
+            // A hidden one keeps its place in the order without taking room.
+            o->LeftCM = right;
+            if (o->Visible)
+                right = o->LeftCM + o->WidthCM;
+        } else if (o->Align == TfrxAlign::ToRight) {
+            o->LeftCM = ABandWidthCM - o->WidthCM;
+        }
+    }
+}
+
+} // namespace frxreport
+
+namespace fr = frxreport;
+
+void TfrxComponent::CloneChildrenInto(TfrxComponent& ATarget) const
+{
+    ATarget.Name = Name;
+    ATarget.LeftCM = LeftCM;
+    ATarget.TopCM = TopCM;
+    ATarget.WidthCM = WidthCM;
+    ATarget.HeightCM = HeightCM;
+    ATarget.Visible = Visible;
+    ATarget.Align = Align;
+    ATarget.TagText = TagText;
+    for (const auto& o : m_objects) {
+        std::unique_ptr<TfrxComponent> c = o->Clone();
+        c->Parent = &ATarget;
+        ATarget.m_objects.push_back(std::move(c));
+    }
+}
+
+std::unique_ptr<TfrxComponent> TfrxMemoView::Clone() const
+{
+    auto c = std::make_unique<TfrxMemoView>();
+    CloneChildrenInto(*c);
+    c->Text = Text;
+    c->DataSet = DataSet;
+    c->DataField = DataField;
+    c->DisplayFormat = DisplayFormat;
+    c->HAlign = HAlign;
+    c->Frame = Frame;
+    c->Bold = Bold;
+    c->WordWrap = WordWrap;
+    c->FontSizePt = FontSizePt;
+    c->FontName = FontName;
+    return c;
+}
+
+std::unique_ptr<TfrxComponent> TfrxPictureView::Clone() const
+{
+    auto c = std::make_unique<TfrxPictureView>();
+    CloneChildrenInto(*c);
+    c->Picture = Picture;
+    return c;
+}
+
+std::unique_ptr<TfrxComponent> TfrxBand::Clone() const
+{
+    auto c = std::make_unique<TfrxBand>();
+    CloneChildrenInto(*c);
+    c->Kind = Kind;
+    c->DataSetName = DataSetName;
+    c->Stretch = Stretch;
+    c->FillRowsVariable = FillRowsVariable;
+    return c;
+}
+
+std::unique_ptr<TfrxComponent> TfrxReportPage::Clone() const
+{
+    auto c = std::make_unique<TfrxReportPage>();
+    CloneChildrenInto(*c);
+    c->PaperWidthMM = PaperWidthMM;
+    c->PaperHeightMM = PaperHeightMM;
+    c->LeftMarginMM = LeftMarginMM;
+    c->RightMarginMM = RightMarginMM;
+    c->TopMarginMM = TopMarginMM;
+    c->BottomMarginMM = BottomMarginMM;
+    return c;
+}
+
+// ---- data ----
+
+int TfrxDataSet::FieldIndex(const QString& AField) const
+{
+    for (int i = 0; i < Fields.size(); ++i)
+        if (Fields[i].compare(AField, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TfrxDataSet::Value(int ARow, const QString& AField) const
+{
+    const int f = FieldIndex(AField);
+    if (f < 0 || ARow < 0 || ARow >= Rows.size() || f >= Rows[ARow].size())
+        return QVariant();
+    return Rows[ARow][f];
+}
+
+void TfrxDataSet::SetValue(int ARow, const QString& AField, const QVariant& AValue)
+{
+    const int f = FieldIndex(AField);
+    if (f < 0 || ARow < 0 || ARow >= Rows.size())
+        return;
+    Rows[ARow][f] = AValue;
+}
+
+int TfrxDataSet::AppendRow()
+{
+    QVariantList row;
+    for (int i = 0; i < Fields.size(); ++i)
+        row << QVariant();
+    Rows << row;
+    return int(Rows.size()) - 1;
+}
+
+// ---- prepared pages ----
+
+void TfrxPreparedReport::DrawPage(QPainter& APainter, int APage, double ADotsPerCM) const
+{
+    if (APage < 0 || APage >= Pages.size())
+        return;
+    APainter.save();
+    APainter.scale(ADotsPerCM / fr::UnitsPerCM, ADotsPerCM / fr::UnitsPerCM);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.02 * fr::UnitsPerCM);
+    for (const TfrxPreparedItem& it : Pages[APage].Items) {
+        const QRectF r(it.RectCM.x() * fr::UnitsPerCM, it.RectCM.y() * fr::UnitsPerCM,
+            it.RectCM.width() * fr::UnitsPerCM, it.RectCM.height() * fr::UnitsPerCM);
+        if (it.IsPicture) {
+            if (it.Picture.isNull() || r.isEmpty())
+                continue;
+            QSizeF s = it.Picture.size();
+            s.scale(r.size(), Qt::KeepAspectRatio);
+            APainter.drawImage(QRectF(r.topLeft(), s), it.Picture);
+            continue;
+        }
+        if (it.Frame) {
+            APainter.setPen(pen);
+            APainter.setBrush(Qt::NoBrush);
+            APainter.drawRect(r);
+        }
+        if (it.Text.isEmpty())
+            continue;
+        APainter.setPen(Qt::black);
+        APainter.setFont(fr::FontOf(it.FontName, it.FontSizePt, it.Bold));
+        const double pad = fr::PaddingCM * fr::UnitsPerCM;
+        APainter.drawText(r.adjusted(pad, 0, -pad, 0), fr::TextFlags(it.HAlign, it.WordWrap), it.Text);
+    }
+    APainter.restore();
+}
+
+bool TfrxPreparedReport::ExportPdf(const QString& AFileName, const QString& ATitle) const
+{
+    QPdfWriter w(AFileName);
+    constexpr int dpi = 300;
+    w.setResolution(dpi);
+    w.setTitle(ATitle);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    auto sizeOf = [this](int i) {
+        return QPageSize(QSizeF(Pages[i].WidthMM, Pages[i].HeightMM), QPageSize::Millimeter, QString(),
+            QPageSize::ExactMatch);
+    };
+    if (!Pages.isEmpty())
+        w.setPageSize(sizeOf(0));
+    QPainter p;
+    if (!p.begin(&w))
+        return false;
+    for (int i = 0; i < Pages.size(); ++i) {
+        if (i > 0) {
+            w.setPageSize(sizeOf(i));
+            w.newPage();
+        }
+        DrawPage(p, i, dpi / 2.54);
+    }
+    return p.end();
+}
+
+QImage TfrxPreparedReport::ToImage(double ADpi) const
+{
+    const double dpcm = ADpi / 2.54;
+    int width = 1;
+    int height = 0;
+    QList<int> heights;
+    for (const TfrxPreparedPage& pg : Pages) {
+        width = std::max(width, int(std::lround(pg.WidthMM / 10 * dpcm)));
+        heights << int(std::lround(pg.HeightMM / 10 * dpcm));
+        height += heights.last();
+    }
+    QImage img(width, std::max(1, height), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpcm * 100)));
+    img.setDotsPerMeterY(int(std::lround(dpcm * 100)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    int top = 0;
+    for (int i = 0; i < Pages.size(); ++i) {
+        p.save();
+        p.translate(0, top);
+        DrawPage(p, i, dpcm);
+        p.restore();
+        top += heights[i];
+    }
+    return img;
+}
+
+QByteArray TfrxPreparedReport::ToJpg() const
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    ToImage().save(&buf, "JPG", 90);
+    return bytes;
+}
+
+bool TfrxPreparedReport::SaveAsJpg(const QString& AFileName) const
+{
+    const QFileInfo fi(AFileName);
+    if (!QDir().mkpath(fi.absolutePath()))
+        return false;
+    return ToImage().save(AFileName, "JPG", 90);
+}
+
+QStringList TfrxPreparedReport::Texts() const
+{
+    QStringList r;
+    for (const TfrxPreparedPage& pg : Pages)
+        for (const TfrxPreparedItem& it : pg.Items)
+            if (!it.IsPicture && !it.Text.isEmpty())
+                r << it.Text;
+    return r;
+}
+
+// ---- report ----
+
+TfrxReport::TfrxReport() = default;
+TfrxReport::~TfrxReport() = default;
+
+TfrxReportPage* TfrxReport::AddPage(const QString& AName)
+{
+    auto p = std::make_unique<TfrxReportPage>();
+    p->Name = AName;
+    m_pages.push_back(std::move(p));
+    return m_pages.back().get();
+}
+
+namespace frxreport {
+
+void CopyPages(const std::vector<std::unique_ptr<TfrxReportPage>>& AFrom,
+    std::vector<std::unique_ptr<TfrxReportPage>>& ATo)
+{
+    ATo.clear();
+    for (const auto& p : AFrom) {
+        std::unique_ptr<TfrxComponent> c = p->Clone();
+        auto* page = static_cast<TfrxReportPage*>(c.release());
+        // Child links by name, into the copy.
+        for (const auto& o : p->Objects()) {
+            const auto* b = dynamic_cast<const TfrxBand*>(o.get());
+            if (!b || !b->Child)
+                continue;
+            TfrxBand* from = nullptr;
+            TfrxBand* to = nullptr;
+            for (const auto& n : page->Objects()) {
+                auto* nb = dynamic_cast<TfrxBand*>(n.get());
+                if (nb && nb->Name == b->Name)
+                    from = nb;
+                if (nb && nb->Name == b->Child->Name)
+                    to = nb;
+            }
+            if (from)
+                from->Child = to;
+        }
+        ATo.emplace_back(page);
+    }
+}
+
+} // namespace frxreport
+
+void TfrxReport::SaveTo(std::vector<std::unique_ptr<TfrxReportPage>>& ABody) const
+{
+    fr::CopyPages(m_pages, ABody);
+}
+
+void TfrxReport::LoadFrom(const std::vector<std::unique_ptr<TfrxReportPage>>& ABody)
+{
+    fr::CopyPages(ABody, m_pages);
+}
+
+void TfrxReport::SetVariable(const QString& AName, const QString& AValue)
+{
+    Variables.insert(AName.toLower(), AValue);
+}
+
+QString TfrxReport::Variable(const QString& AName) const
+{
+    return Variables.value(AName.toLower());
+}
+
+TfrxDataSet* TfrxReport::FindDataSet(const QString& AName) const
+{
+    for (TfrxDataSet* d : DataSets)
+        if (d && d->Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return d;
+    return nullptr;
+}
+
+QString TfrxReport::MemoText(const TfrxMemoView& AMemo, int ARow) const
+{
+    if (!AMemo.DataField.isEmpty()) {
+        const TfrxDataSet* ds = FindDataSet(AMemo.DataSet);
+        return ds ? fr::FormatValue(ds->Value(ARow, AMemo.DataField), AMemo.DisplayFormat) : QString();
+    }
+    static const QRegularExpression expr(QStringLiteral(R"(\[([^\[\]]*)\])"));
+    QString out;
+    qsizetype last = 0;
+    auto it = expr.globalMatch(AMemo.Text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += AMemo.Text.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString e = m.captured(1).trimmed();
+        const qsizetype dot = e.indexOf('.');
+        if (dot > 0 && e.endsWith('"')) {
+            const TfrxDataSet* ds = FindDataSet(e.left(dot));
+            const QString field = e.mid(dot + 1).remove('"');
+            // The master row is row 0; the detail rows follow the band.
+            const int row = ds && ds->Rows.size() == 1 && ARow < 0 ? 0 : ARow;
+            out += ds ? fr::FormatValue(ds->Value(std::max(row, 0), field), AMemo.DisplayFormat) : QString();
+        } else {
+            out += Variable(e);
+        }
+    }
+    out += AMemo.Text.mid(last);
+    return out;
+}
+
+TfrxPreparedReport TfrxReport::Prepare()
+{
+    TfrxPreparedReport result;
+    for (const auto& page : m_pages) {
+        const double bandWidth = (page->PaperWidthMM - page->LeftMarginMM - page->RightMarginMM) / 10;
+        const double left = page->LeftMarginMM / 10;
+        const double top = page->TopMarginMM / 10;
+        const double bottom = (page->PaperHeightMM - page->BottomMarginMM) / 10;
+        for (const auto& o : page->Objects())
+            fr::ApplyAlign(*o, bandWidth);
+
+        TfrxPreparedPage* cur = nullptr;
+        double y = top;
+        auto newPage = [&] {
+            result.Pages.append(TfrxPreparedPage {page->PaperWidthMM, page->PaperHeightMM, {}});
+            cur = &result.Pages.last();
+            y = top;
+        };
+        newPage();
+        auto printBand = [&](const TfrxBand& b, int row) {
+            double h = b.HeightCM;
+            QHash<const TfrxMemoView*, QString> texts;
+            for (const auto& o : b.Objects()) {
+                if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get()); m && m->Visible) {
+                    const QString t = MemoText(*m, row);
+                    texts.insert(m, t);
+                    if (b.Stretch && m->HeightCM > 0)
+                        h = std::max(h, m->TopCM + fr::NeededHeightCM(*m, t));
+                }
+            }
+            if (y + h > bottom + 1e-9 && y > top + 1e-9)
+                newPage();
+            const double grow = h - b.HeightCM;
+            for (const auto& o : b.Objects()) {
+                if (!o->Visible || o->HeightCM <= 0 || o->WidthCM <= 0)
+                    continue;
+                TfrxPreparedItem it;
+                double oh = o->HeightCM;
+                if (b.Stretch && std::abs(o->TopCM + o->HeightCM - b.HeightCM) < 1e-6)
+                    oh += grow;
+                it.RectCM = QRectF(left + o->LeftCM, y + o->TopCM, o->WidthCM, oh);
+                if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get())) {
+                    it.Text = texts.value(m);
+                    it.FontName = m->FontName;
+                    it.FontSizePt = m->FontSizePt;
+                    it.Bold = m->Bold;
+                    it.Frame = m->Frame;
+                    it.WordWrap = m->WordWrap;
+                    it.HAlign = m->HAlign;
+                } else if (const auto* p = dynamic_cast<const TfrxPictureView*>(o.get())) {
+                    it.IsPicture = true;
+                    it.Picture = p->Picture;
+                } else {
+                    continue;
+                }
+                cur->Items << it;
+            }
+            y += h;
+        };
+        auto printChain = [&](const TfrxBand& b, int row) {
+            if (!b.Visible)
+                return;
+            printBand(b, row);
+            int guard = 0;
+            for (const TfrxBand* c = b.Child; c && guard < 100; c = c->Child, ++guard)
+                if (c->Visible)
+                    printBand(*c, row);
+        };
+        int dataRows = 0;
+        for (const auto& o : page->Objects()) {
+            const auto* b = dynamic_cast<const TfrxBand*>(o.get());
+            if (!b)
+                continue;
+            switch (b->Kind) {
+            case TfrxBandKind::Child:
+                break;
+            case TfrxBandKind::MasterData: {
+                const TfrxDataSet* ds = FindDataSet(b->DataSetName);
+                dataRows = ds ? int(ds->Rows.size()) : 0;
+                for (int r = 0; r < dataRows; ++r)
+                    printChain(*b, r);
+                break;
+            }
+            case TfrxBandKind::Footer:
+                if (!b->FillRowsVariable.isEmpty() && b->Child) {
+                    const int want = Variable(b->FillRowsVariable).toInt();
+                    for (int i = dataRows; i < want; ++i)
+                        printBand(*b->Child, -1);
+                }
+                if (b->Visible)
+                    printBand(*b, -1);
+                break;
+            default:
+                printChain(*b, -1);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QSizeF TfrxReport::TextSizeCM(const TfrxMemoView& AMemo, const QString& AText)
+{
+    const QFontMetricsF fm(fr::FontOf(AMemo.FontName, AMemo.FontSizePt, AMemo.Bold));
+    const QRectF r = fm.boundingRect(QRectF(0, 0, 1e9, 1e9), fr::TextFlags(AMemo.HAlign, false), AText);
+    return QSizeF(r.width() / fr::UnitsPerCM + 2 * fr::PaddingCM, r.height() / fr::UnitsPerCM);
+}
+
+// ---- zoom ----
+
+namespace frxreport {
+constexpr int ZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+}
+
+int TfrxPreviewHelper::ZoomIn(double AZoomPercent)
+{
+    const int z = int(std::lround(AZoomPercent));
+    for (int s : fr::ZoomSteps)
+        if (s > z)
+            return s;
+    return z;
+}
+
+int TfrxPreviewHelper::ZoomOut(double AZoomPercent)
+{
+    const int z = int(std::lround(AZoomPercent));
+    int r = z;
+    for (int s : fr::ZoomSteps)
+        if (s < z)
+            r = s;
+    return r;
+}
+
+// ---- helpers by name ----
+
+void TfrxComponentHelper::ForEach(
+    const TfrxComponent& AComponent, const std::function<void(TfrxComponent&)>& AFn)
+{
+    for (const auto& o : AComponent.Objects()) {
+        AFn(*o);
+        ForEach(*o, AFn);
+    }
+}
+
+QStringList TfrxReportHelper::SplitNames(const QString& ANames)
+{
+    QStringList r;
+    QString s = ANames;
+    s.replace('|', ',');
+    for (QString n : s.split(',')) {
+        n.remove('?');
+        n = n.trimmed();
+        if (!n.isEmpty())
+            r << n;
+    }
+    return r;
+}
+
+TfrxComponent* TfrxReportHelper::FindObjectByName(const TfrxReport& AReport, const QString& AName)
+{
+    if (AName.isEmpty())
+        return nullptr;
+    for (const auto& p : AReport.Pages()) {
+        if (p->Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return p.get();
+        TfrxComponent* found = nullptr;
+        TfrxComponentHelper::ForEach(*p, [&](TfrxComponent& c) {
+            if (!found && c.Name.compare(AName, Qt::CaseInsensitive) == 0)
+                found = &c;
+        });
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+TfrxMemoView* TfrxReportHelper::FindMemo(const TfrxReport& AReport, const QString& AName)
+{
+    return dynamic_cast<TfrxMemoView*>(FindObjectByName(AReport, AName));
+}
+
+TfrxBand* TfrxReportHelper::FindBand(const TfrxReport& AReport, const QString& AName)
+{
+    return dynamic_cast<TfrxBand*>(FindObjectByName(AReport, AName));
+}
+
+bool TfrxReportHelper::GetMemoVisible(const TfrxReport& AReport, const QString& AName)
+{
+    const TfrxMemoView* m = FindMemo(AReport, AName);
+    return m && m->Visible;
+}
+
+double TfrxReportHelper::GetMemoWidthCM(const TfrxReport& AReport, const QString& AName)
+{
+    const TfrxMemoView* m = FindMemo(AReport, AName);
+    return m ? m->WidthCM : 0;
+}
+
+double TfrxReportHelper::GetMemoVisibleWidthCM(const TfrxReport& AReport, const QString& AName)
+{
+    const TfrxMemoView* m = FindMemo(AReport, AName);
+    return m && m->Visible ? m->WidthCM : 0;
+}
+
+void TfrxReportHelper::SetMemoVisible(TfrxReport& AReport, const QString& AName, bool AVisible)
+{
+    if (TfrxMemoView* m = FindMemo(AReport, AName))
+        m->Visible = AVisible;
+}
+
+void TfrxReportHelper::SetMemoWidthCM(TfrxReport& AReport, const QString& AName, double AWidthCM)
+{
+    if (TfrxMemoView* m = FindMemo(AReport, AName))
+        m->WidthCM = AWidthCM;
+}
+
+bool TfrxReportHelper::SetMemoText(TfrxReport& AReport, const QString& AName, const QString& AText)
+{
+    TfrxMemoView* m = FindMemo(AReport, AName);
+    if (m)
+        m->Text = AText;
+    return m != nullptr;
+}
+
+bool TfrxReportHelper::SetMemoDataField(TfrxReport& AReport, const QString& AName, const QString& AField)
+{
+    TfrxMemoView* m = FindMemo(AReport, AName);
+    if (m)
+        m->DataField = AField;
+    return m != nullptr;
+}
+
+void TfrxReportHelper::SetObjectVisible(TfrxReport& AReport, const QString& AName, bool AVisible)
+{
+    if (TfrxComponent* c = FindObjectByName(AReport, AName); c && c->Visible != AVisible)
+        c->Visible = AVisible;
+}
+
+bool TfrxReportHelper::SetObjectHeightCM(
+    TfrxReport& AReport, const QString& AName, bool AWithMemos, double AHeightCM)
+{
+    TfrxComponent* c = FindObjectByName(AReport, AName);
+    if (!c)
+        return false;
+    c->HeightCM = AHeightCM;
+    if (AWithMemos)
+        TfrxComponentHelper::SetMemoHeightsCM(*c, AHeightCM);
+    return true;
+}
+
+void TfrxReportHelper::SetObjectsTop(TfrxReport& AReport, const QString& ANames, double ATopCM)
+{
+    for (const QString& n : SplitNames(ANames))
+        if (TfrxComponent* c = FindObjectByName(AReport, n))
+            c->TopCM = ATopCM;
+}
+
+bool TfrxReportHelper::IsAllHiddenOrZeroHeight(const TfrxReport& AReport, const QString& ANames)
+{
+    for (const QString& n : SplitNames(ANames)) {
+        const TfrxComponent* c = FindObjectByName(AReport, n);
+        if (c && !TfrxComponentHelper::IsHiddenOrZeroHeight(*c))
+            return false;
+    }
+    return true;
+}
+
+TfrxReportPage* TfrxReportHelper::GetFirstReportPage(const TfrxReport& AReport)
+{
+    return AReport.Pages().empty() ? nullptr : AReport.Pages().front().get();
+}
+
+void TfrxReportHelper::SetPaperWidthMM(TfrxReport& AReport, double AMM)
+{
+    for (const auto& p : AReport.Pages())
+        p->PaperWidthMM = AMM;
+}
+
+void TfrxReportHelper::SetPaperHeightMM(TfrxReport& AReport, double AMM)
+{
+    for (const auto& p : AReport.Pages())
+        p->PaperHeightMM = AMM;
+}
+
+void TfrxReportHelper::ClearBandChildren(TfrxReport& AReport, const QString& ANames)
+{
+    for (const QString& n : SplitNames(ANames))
+        if (TfrxBand* b = FindBand(AReport, n))
+            b->Child = nullptr;
+}
+
+void TfrxReportHelper::LinkChildBands(TfrxReport& AReport, const QString& ANames)
+{
+    ClearBandChildren(AReport, ANames);
+    TfrxBand* last = nullptr;
+    for (const QString& n : SplitNames(ANames)) {
+        TfrxBand* b = FindBand(AReport, n);
+        if (!b)
+            continue;
+        if (!last) {
+            last = b;
+            continue;
+        }
+        if (b->Kind == TfrxBandKind::Child && !TfrxComponentHelper::IsHiddenOrZeroHeight(*b)) {
+            last->Child = b;
+            last = b;
+        }
+    }
+}
+
+QList<TfrxMemoView*> TfrxComponentHelper::CollectMemos(const TfrxComponent& AComponent)
+{
+    QList<TfrxMemoView*> r;
+    ForEach(AComponent, [&r](TfrxComponent& c) {
+        if (auto* m = dynamic_cast<TfrxMemoView*>(&c))
+            r << m;
+    });
+    // Exchange sort by left edge, as the settings list them.
+    for (int i = 0; i < r.size(); ++i)
+        for (int j = i + 1; j < r.size(); ++j)
+            if (r[j]->LeftCM < r[i]->LeftCM)
+                std::swap(r[i], r[j]);
+    return r;
+}
+
+bool TfrxComponentHelper::IsHiddenOrZeroHeight(const TfrxComponent& AComponent)
+{
+    return !AComponent.Visible || AComponent.HeightCM == 0;
+}
+
+double TfrxComponentHelper::GetContentHeightCM(const TfrxComponent& AComponent)
+{
+    double h = 0;
+    ForEach(AComponent, [&h](TfrxComponent& c) {
+        if (dynamic_cast<TfrxMemoView*>(&c) && c.Visible && c.HeightCM > 0)
+            h = std::max(h, c.TopCM + c.HeightCM);
+    });
+    return h;
+}
+
+void TfrxComponentHelper::FitHeightToContent(TfrxComponent& AComponent)
+{
+    AComponent.HeightCM = GetContentHeightCM(AComponent);
+}
+
+void TfrxComponentHelper::SetMemoHeightsCM(TfrxComponent& AComponent, double AHeightCM)
+{
+    ForEach(AComponent, [AHeightCM](TfrxComponent& c) {
+        if (dynamic_cast<TfrxMemoView*>(&c))
+            c.HeightCM = AHeightCM;
+    });
+}

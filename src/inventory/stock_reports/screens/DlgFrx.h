@@ -1,0 +1,156 @@
+#pragma once
+// The small setting dialogs of the order print form: printer, page margins,
+// row heights, grid columns, company heading with logos and footer terms,
+// custom paper and shown fields. Each edits one template in memory and says
+// whether the user confirmed; the form then saves and builds again. Only the
+// company dialog writes to the database (the logos), on OK.
+
+#include "inventory/stock_reports/model/FrxConfig.h"
+#include "ui/BaseDlgOKCancel.h"
+
+#include <QByteArray>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTabWidget;
+class TfrxReport;
+
+class TKestDlgSelectPrinter : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TKestDlgSelectPrinter(QWidget* AOwner = nullptr);
+    QComboBox* cboPrinter = nullptr;
+    QString PrinterName() const;
+    void SetPrinterName(const QString& AName);
+};
+
+class TKestDlgSelectPrinter_UI {
+public:
+    static bool Show(QWidget* AOwner, QString& APrinterName);
+};
+
+class TDlgFrxPageMargins : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgFrxPageMargins(QWidget* AOwner = nullptr);
+    QLineEdit* edtTop = nullptr;
+    QLineEdit* edtBottom = nullptr;
+    QLineEdit* edtLeft = nullptr;
+    QLineEdit* edtRight = nullptr;
+    // "popMarginTop" focuses the top edit; the last of top/bottom/left/right found wins.
+    void FocusByItemName(const QString& AItemName);
+};
+
+class TDlgFrxPageMargins_UI {
+public:
+    static bool Show(QWidget* AOwner, double& ATop, const QString& AItemName, double& ARight, double& ALeft,
+        double& ABottom);
+};
+
+class TDlgFrxGridHeight : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgFrxGridHeight(QWidget* AOwner = nullptr);
+    QComboBox* cboHeader = nullptr;
+    QComboBox* cboMaster = nullptr;
+    QComboBox* cboFooter = nullptr;
+    QLineEdit* edtSpaceRowCount = nullptr;
+};
+
+class TDlgFrxGridHeight_UI {
+public:
+    static bool Show(QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster);
+};
+
+class TDlgFrxGridWidth : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgFrxGridWidth(QWidget* AOwner = nullptr);
+    QTableWidget* grid = nullptr;
+    // False when the design has no column header.
+    bool Fill(const TfrxReport& AReport);
+    void WriteTo(TFrxConfig_Template& ATemplate) const;
+
+private:
+    QStringList m_fieldNames;
+};
+
+class TDlgFrxGridWidth_UI {
+public:
+    static bool Show(QWidget* AOwner, const TfrxReport& AReport, TFrxConfig_Template& ATemplate);
+};
+
+class TFrameFrxCompany : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameFrxCompany(QWidget* AParent = nullptr);
+    void Init(int ACompanyID, TJxcReportOrderKind AOrderKind);
+    TFrxCompanyRecord CompanyRecord() const;
+    void SetCompanyRecord(const TFrxCompanyRecord& ARecord);
+    // The logo as chosen; refused files leave it as it was.
+    bool LoadLogoFile(const QString& AFileName);
+    QByteArray Logo;
+
+    QLineEdit* edtCompanyName = nullptr;
+    QLineEdit* edtCompanyAddr = nullptr;
+    QLineEdit* edtCompanyTel = nullptr;
+    QComboBox* cboReportSuffixName = nullptr;
+    QLineEdit* edtFooter[5] = {};
+    QLabel* imgLogo = nullptr;
+
+private:
+    void ShowLogo();
+};
+
+class TDlgFrxCompany : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgFrxCompany(QWidget* AOwner = nullptr);
+    QTabWidget* tabs = nullptr;
+    TFrameFrxCompany* frames[5] = {};
+    void Fill(const TFrxConfig_Template& ATemplate);
+
+protected:
+    bool CheckAndSave() override;
+
+public:
+    TFrxConfig_Template* m_template = nullptr;
+};
+
+class TDlgFrxCompany_UI {
+public:
+    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate);
+};
+
+class TDlgFrxPaperCustomSize : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgFrxPaperCustomSize(QWidget* AOwner = nullptr);
+    QLineEdit* edtWidth = nullptr;
+    QLineEdit* edtHeight = nullptr;
+
+protected:
+    bool CheckAndSave() override;
+};
+
+class TDlgFrxPaperCustomSize_UI {
+public:
+    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate);
+};
+
+class TDlgFrxComponentVisible : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgFrxComponentVisible(QWidget* AOwner = nullptr);
+    QList<QCheckBox*> boxes; // in the order of TFrxConfig_Template::VisibleFlags
+    void Fill(const TFrxConfig_Template& ATemplate);
+    void WriteTo(TFrxConfig_Template& ATemplate) const;
+};
+
+class TDlgFrxComponentVisible_UI {
+public:
+    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate);
+};

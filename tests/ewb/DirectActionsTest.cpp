@@ -1,0 +1,329 @@
+#include "CourierTestSupport.h"
+#include "bill/printing/BillPrintingFixture.h"
+
+#include "app/Options.h"
+#include "bill/model/BillSheet.h"
+#include "bill/printing/FrameBillForEwb.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "bill/screens/BillPanel.h"
+#include "ewb/model/EwbDirectActions.h"
+#include "ewb/screens/FormEwbBillPrint.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScopedSlot.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace directactionstest_detail {
+
+using couriertest::CourierScope;
+
+constexpr int kFirstTemplate = 880001; // not a Cainiao range (88)
+const QString kPrinter = QStringLiteral("标签打印机");
+
+const QStringList kShownFields {QStringLiteral("电子面单目的网点名称"), QStringLiteral("主单号"),
+    QStringLiteral("电子面单子单标记"), QStringLiteral("电子面单大头笔"), QStringLiteral("电子面单分拨名称")};
+
+// What each courier's fake answers, as its API gives a number for a label.
+void AnswerAsCouriers(FakeHttpServer& AServer)
+{
+    AServer.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral(
+                "<responses><response><mail_no>3100012345678</mail_no><status>1</status>"
+                "<pdf_info><![CDATA[{\"mailno\":\"3100012345678\",\"position\":\"杭州\","
+                "\"position_no\":\"571\",\"bigpen_code\":\"浙A-01\"}]]></pdf_info></response></responses>"),
+            "text/xml"));
+    AServer.on("POST", QLatin1String(TAnnengHttpClient::NewPath),
+        FakeHttpResponse::json(
+            200, R"({"result":true,"resultInfo":"{\"ewbNo\":\"AN300001\",\"destSiteName\":\"浦东站\"}"})"));
+    AServer.on("POST", QLatin1String(TKyHttpClient::TokenPath),
+        FakeHttpResponse::json(
+            200, R"({"code":0,"success":true,"data":{"token":"TOK-abcdef123","expire_time":600}})"));
+    AServer.on("POST", QLatin1String(TKyHttpClient::RouterPath), [](const FakeHttpRequest& rq) {
+        if (rq.header("method") == "open.api.openCommon.createChildYdCode")
+            return FakeHttpResponse::json(200,
+                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安"},)"
+                R"({"childYdNo":"KY1-3","network":"宝安"}]})");
+        return FakeHttpResponse::json(200,
+            R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001","network":"深圳宝安","threeCode":"SZX"}]})");
+    });
+    AServer.on("GET", QLatin1String(TSureTokenHttp::Route),
+        FakeHttpResponse::text(200, QStringLiteral("Token1=tok4567890\r\nToken2=tok4567890")));
+    AServer.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
+        FakeHttpResponse::json(200,
+            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
+            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"}]})"));
+    AServer.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
+        FakeHttpResponse::text(200,
+            QStringLiteral(
+                "<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
+}
+
+class DirectActionsTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.start());
+        scope = std::make_unique<CourierScope>(server.baseUrl());
+        AnswerAsCouriers(server);
+        printers.Names = {kPrinter};
+        TEwbActionFactories::Clear();
+        TEwbDirectCouriers::RegisterActions();
+        TEwbLabelPrinter::Install(&TFormEwbBillPrint::PrintLabel);
+        TEwbDirectChildAction::PauseMs() = 0;
+        int id = kFirstTemplate;
+        for (int company :
+            {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop}) {
+            TBillTemplate t;
+            t.TemplateID = id;
+            t.BillID = 1002;
+            t.CompanyID = company;
+            t.TemplateName = QStringLiteral("电子面单%1").arg(company);
+            t.PaperWidthMM = 100;
+            t.PaperHeightMM = 150;
+            ASSERT_TRUE(t.DB_Insert()) << db.LastExceptionMessage.toStdString();
+            templateOf[company] = id;
+            options.EwbPrinters.AddPrinterName(id, kPrinter);
+            ++id;
+        }
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        for (int tid : templateOf) {
+            TFrameBillForEwb frame;
+            frame.SetBillID(1002);
+            frame.SetTemplateID(tid);
+            for (const QString& f : kShownFields)
+                ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
+            frame.SaveBlocksConfig();
+        }
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+    }
+    void TearDown() override
+    {
+        TExpressTrackList stored;
+        stored.LoadRecords_Ewb_Recent(100);
+        for (int i = 0; i < stored.Count(); ++i)
+            pictures << stored.Items(i)->MakeJpgFilePath();
+        for (const QString& path : pictures)
+            QFile::remove(path);
+        TEwbLabelPrinter::Install({});
+        TEwbActionFactories::Clear();
+        TEwbDirectChildAction::PauseMs() = 500;
+        scope.reset();
+        BillPrintingFixture::TearDown();
+    }
+
+    std::unique_ptr<TEwbMasterAction> Master(
+        int ACompany, int ACount = 1, TMutiplePackageMode AMode = mmMasterMaster)
+    {
+        auto action = TEwbMasterActionFactory::CreateNewAction(templateOf.value(ACompany));
+        EXPECT_TRUE(action);
+        if (!action)
+            return action;
+        TEwbContentRecord& c = action->FInputContentRecord;
+        c.SenderAddress.SetName(QStringLiteral("李四"));
+        c.SenderAddress.SetPhoneMobileNo(QStringLiteral("13900001111"));
+        c.SenderAddress.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文一路100号"));
+        c.ReceiverAddress.SetName(QStringLiteral("张三"));
+        c.ReceiverAddress.SetPhoneMobileNo(QStringLiteral("13812345678"));
+        c.ReceiverAddress.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道1号"));
+        c.GoodsName = QStringLiteral("衣服");
+        c.GoodsQty = QString::number(ACount);
+        action->FPrintCopies = {ACount, AMode, 1};
+        return action;
+    }
+
+    // The print records as stored, by key.
+    std::unique_ptr<TExpressTrack> Track(int ATrackID)
+    {
+        auto t = std::make_unique<TExpressTrack>();
+        EXPECT_TRUE(t->LoadFromDB(ATrackID));
+        if (!t->MakeJpgFilePath().isEmpty())
+            pictures << t->MakeJpgFilePath();
+        return t;
+    }
+    int TrackCount()
+    {
+        return db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt();
+    }
+    // The job's text without blanks and line breaks (a block wraps its text).
+    QString JobText(qsizetype AJob) const
+    {
+        return PdfText(pdf.FilePath(AJob)).remove(QRegularExpression(QStringLiteral("\\s")));
+    }
+
+    FakeHttpServer server;
+    std::unique_ptr<CourierScope> scope;
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    QMap<int, int> templateOf;
+    QStringList pictures;
+};
+
+// Every direct courier: the number is asked for, the label printed on the
+// template and its record stored as printed, with its picture.
+TEST_F(DirectActionsTest, EveryCourierPrintsItsLabelAndStoresAPrintedRecord)
+{
+    struct Case {
+        int Company;
+        QString EwbNo;
+        QString Platform;
+        QString Shown; // a courier value the label shows
+    };
+    const QList<Case> cases {{EwbCompany::Yunda, QStringLiteral("3100012345678"), QStringLiteral("vr\\yunda"),
+                                 QStringLiteral("杭州571")},
+        {EwbCompany::Anneng, QStringLiteral("AN300001"), QStringLiteral("vr\\Anneng"),
+            QStringLiteral("浦东站")},
+        {EwbCompany::Ky, QStringLiteral("KY10001"), QStringLiteral("vr\\ky"), QStringLiteral("深圳宝安")},
+        {EwbCompany::Sure, QStringLiteral("SU900"), QStringLiteral("vr\\sure"), QStringLiteral("上海中心")},
+        {EwbCompany::Unitop, QStringLiteral("UT7001"), QStringLiteral("vr\\Unitop"), QStringLiteral("上海")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Platform.toStdString());
+        const qsizetype jobsBefore = pdf.jobs.size();
+        auto action = Master(c.Company);
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->Virtual_Execute_Print())
+            << ui.Messages.value(0).Text.toStdString() << ui.Messages.value(0).Caption.toStdString();
+        EXPECT_EQ(action->FOutput.EwbNo, c.EwbNo);
+        ASSERT_EQ(pdf.jobs.size(), jobsBefore + 1);
+        EXPECT_EQ(pdf.jobs.last(), kPrinter);
+        const QString text = JobText(pdf.jobs.size());
+        EXPECT_TRUE(text.contains(c.Shown)) << text.toStdString();
+
+        const auto track = Track(action->FOutput.TrackID);
+        EXPECT_EQ(track->EwbNo, c.EwbNo);
+        EXPECT_EQ(track->ExpressNo, QString());
+        EXPECT_EQ(track->CopiesCount, 1);
+        EXPECT_EQ(track->OpenPlatform, c.Platform);
+        EXPECT_EQ(track->ReceiverName, QStringLiteral("张三"));
+        EXPECT_EQ(track->VROrderNo, action->FOutput.VROrderNo);
+        EXPECT_FALSE(track->EwbRequestJson.isEmpty());
+        EXPECT_FALSE(track->EwbResponseJson.isEmpty());
+        EXPECT_EQ(action->FOutput.JpgFilePath, track->MakeJpgFilePath());
+        EXPECT_TRUE(QFile::exists(action->FOutput.JpgFilePath));
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    // Sure and Unitop send no order number of the system's own.
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where VROrderNo=''"
+                                                " or VROrderNo is null"))
+                  .toInt(),
+        2);
+}
+
+// A label that does not print keeps its number: the record waits with no
+// copy, and the next run prints the same number without a new request.
+TEST_F(DirectActionsTest, LabelThatFailsToPrintIsPrintedAgainWithTheSameNumber)
+{
+    pdf.RefuseFromJob = 1;
+    auto action = Master(EwbCompany::Yunda);
+    EXPECT_FALSE(action->Virtual_Execute_Print());
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("电子面单没有打印"));
+    EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("3100012345678")));
+    const TEwbMasterAction_OutputRecord kept = action->FOutput;
+    EXPECT_EQ(Track(kept.TrackID)->CopiesCount, 0);
+    const int requests = server.requestCount();
+
+    pdf.RefuseFromJob = 0;
+    ui.Messages.clear();
+    auto again = Master(EwbCompany::Yunda);
+    again->FOutput = kept;
+    ASSERT_TRUE(again->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(server.requestCount(), requests);
+    EXPECT_EQ(again->FOutput.EwbNo, kept.EwbNo);
+    EXPECT_EQ(Track(kept.TrackID)->CopiesCount, 1);
+    EXPECT_EQ(TrackCount(), 1);
+    EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("杭州571")));
+}
+
+// No printer chosen for the template: nothing is asked, nothing printed.
+TEST_F(DirectActionsTest, NoPrinterForTheTemplateAsksNothing)
+{
+    options.EwbPrinters.List().Clear();
+    auto action = Master(EwbCompany::Anneng);
+    EXPECT_FALSE(action->Virtual_Execute_Print());
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+// A refused request: the failure report names courier and template.
+TEST_F(DirectActionsTest, RefusedRequestShowsTheFailureReport)
+{
+    server.on("POST", QLatin1String(TAnnengHttpClient::NewPath),
+        FakeHttpResponse::json(200, R"({"result":false,"resultcode":"E01","reason":"客户编码错误"})"));
+    auto action = Master(EwbCompany::Anneng);
+    EXPECT_FALSE(action->Virtual_Execute_Print());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("申请电子面单失败"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("E01,客户编码错误,")));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("模板名称：电子面单10134")));
+    EXPECT_EQ(TrackCount(), 0);
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+}
+
+// A Ky master of three parcels, then its two children: labels 2/3 and 3/3,
+// each a record under the master's number.
+TEST_F(DirectActionsTest, KyChildrenFollowTheirMasterAsTwoOfThreeAndThreeOfThree)
+{
+    auto master = Master(EwbCompany::Ky, 3, mmMasteChild);
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    auto child = TEwbChildActionFactory::CreateChildAction(templateOf.value(EwbCompany::Ky));
+    ASSERT_TRUE(child);
+    child->FInput.FMasterRecord = master->FOutput;
+    ASSERT_TRUE(child->FInput.FMasterTrack->LoadFromDB(master->FOutput.TrackID));
+    child->FInput.ChildMode = TChildMode::cmMasterChild;
+    child->FInput.ChildEwbCount = 2;
+    ASSERT_TRUE(child->Virtual_Execute()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(child->FOutput.ChildEwbNos, QStringLiteral("KY1-2,KY1-3"));
+    EXPECT_EQ(QString::fromUtf8(server.lastRequest().body),
+        QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
+
+    TExpressTrackList children;
+    ASSERT_TRUE(children.LoadRecords_ChildEwbs(QStringLiteral("KY10001")));
+    ASSERT_EQ(children.Count(), 2);
+    QStringList packages;
+    for (int i = 0; i < children.Count(); ++i) {
+        const TExpressTrack* t = children.Items(i);
+        pictures << t->MakeJpgFilePath();
+        EXPECT_EQ(t->EwbNo, QStringLiteral("KY10001"));
+        EXPECT_EQ(t->OpenPlatform, QStringLiteral("vr\\ky"));
+        EXPECT_EQ(t->CopiesCount, 1);
+        EXPECT_TRUE(t->InnerValuesText.contains(QStringLiteral("子件")));
+        const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
+        packages << (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
+    }
+    packages.sort();
+    EXPECT_EQ(packages, QStringList({QStringLiteral("2/3"), QStringLiteral("3/3")}));
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    EXPECT_TRUE(JobText(3).contains(QStringLiteral("母单号KY10001"))) << JobText(3).toStdString();
+    EXPECT_TRUE(JobText(3).contains(QStringLiteral("子件")));
+}
+
+// Sure's children come with the master: printed without another request.
+TEST_F(DirectActionsTest, SureChildrenArePrintedFromTheMastersAnswer)
+{
+    auto master = Master(EwbCompany::Sure, 2, mmMasteChild);
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(master->FOutput.SureChildEwbNos, QStringLiteral("SU901"));
+    const int requests = server.requestCount();
+    auto child = TEwbChildActionFactory::CreateChildAction(templateOf.value(EwbCompany::Sure));
+    child->FInput.FMasterRecord = master->FOutput;
+    ASSERT_TRUE(child->FInput.FMasterTrack->LoadFromDB(master->FOutput.TrackID));
+    ASSERT_TRUE(child->Virtual_Execute());
+    EXPECT_EQ(server.requestCount(), requests);
+    EXPECT_EQ(child->FOutput.ChildEwbNos, QStringLiteral("SU901"));
+    const auto track = Track(child->FOutput.TrackID);
+    EXPECT_EQ(track->ChildEwbNo, QStringLiteral("SU901"));
+    EXPECT_EQ(track->EwbNo, QStringLiteral("SU900"));
+    EXPECT_EQ(track->CopiesCount, 1);
+    EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("上海中心")));
+}
+
+} // namespace directactionstest_detail

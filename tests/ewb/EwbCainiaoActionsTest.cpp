@@ -1,0 +1,530 @@
+#include "ewb/model/EwbCainiaoActions.h"
+
+#include "EwbTestSupport.h"
+#include "FakeComponent.h"
+#include "address/screens/FrameAddressRecord.h"
+#include "app/Procedure.h"
+#include "app/Sys.h"
+#include "app/forms/DlgMsgBoxWithUrl.h"
+#include "bill/BillDbTest.h"
+#include "bill/printing/ExpressImportHooks.h"
+#include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "data/DataSet.h"
+#include "data/firebird/FbStatement.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbSetup.h"
+#include "ewb/screens/FormEwbSetting.h"
+#include "ewb/screens/FormPrintEwbForP2.h"
+#include "ewb/screens/FrameEwb.h"
+#include "support/FakeHttpServer.h"
+#include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace ewbcainiaoactionstest {
+
+const int kTemplateID = 81000101;
+const QString kGateway = QStringLiteral("/gateway/link.do");
+
+QByteArray WaybillAnswer(const QString& ANo)
+{
+    return QStringLiteral(R"({"success":true,"waybillCloudPrintResponseList":[{"waybillCode":"%1",)"
+                          R"("printData":"{\"encryptedData\":\"e\",\"signature\":\"s\"}","objectId":"o1"}]})")
+        .arg(ANo)
+        .toUtf8();
+}
+
+QByteArray SmallJpeg()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return buffer.data();
+}
+
+} // namespace ewbcainiaoactionstest
+
+using namespace ewbcainiaoactionstest;
+
+class EwbCainiaoActionsTest : public billdbtest::BillDbTest {
+protected:
+    void SetUp() override
+    {
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.start());
+        gateway = std::make_unique<ewbtest::GatewayScope>(server.baseUrl());
+        answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
+        component = std::make_unique<ewbtest::FakeComponent>(std::ref(answers));
+        componentScope = std::make_unique<ewbtest::ComponentScope>(component->Url());
+        server.on(
+            "GET", QStringLiteral("/preview.jpg"), FakeHttpResponse::bytes(200, SmallJpeg(), "image/jpeg"));
+
+        auto t = std::make_unique<TCainiaoTemplate>();
+        t->TemplateID = kTemplateID;
+        t->cpCode = QStringLiteral("YTO");
+        t->cpName = QStringLiteral("圆通速递");
+        t->TemplateName = QStringLiteral("圆通 一联单");
+        t->PaperWidth = 76;
+        t->PaperHeight = 130;
+        t->StandardTemplateUrl = QStringLiteral("https://cloudprint.cainiao.com/template/standard/1/2");
+        cainiao.Add(std::move(t));
+        options.EwbPrinters.AddPrinterName(kTemplateID, QStringLiteral("HP 1020"));
+        TEwbActionFactories::Clear();
+        TEwbCainiaoActions::Register();
+        // Boxes with a help link are recorded like every other box.
+        TProcedure::SetMsgBoxWithUrlHandler(
+            [this](QWidget* AOwner, const QString& AText, const QString& ATitle, const QString&, int AFlag) {
+                return ui.MessageBoxFor(AOwner, AText, ATitle, AFlag);
+            });
+
+        content.SenderAddress.SetName(QStringLiteral("张三"));
+        content.SenderAddress.SetPhoneMobileNo(QStringLiteral("13800000001"));
+        content.SenderAddress.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文三路100号"));
+        content.ReceiverAddress.SetName(QStringLiteral("李四"));
+        content.ReceiverAddress.SetPhoneMobileNo(QStringLiteral("0755-12345678"));
+        content.ReceiverAddress.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
+        content.GoodsName = QString(40, QChar(0x886B)); // 40 × "衫"
+        content.GoodsQty = QStringLiteral("abc");
+    }
+    void TearDown() override
+    {
+        TEwbActionFactories::Clear();
+        TProcedure::SetMsgBoxWithUrlHandler(&TDlgMsgBoxWithUrl_UI::Show);
+        for (const QString& path : pictures)
+            QFile::remove(path);
+        componentScope.reset();
+        component.reset();
+        gateway.reset();
+        BillDbTest::TearDown();
+    }
+
+    // One master run as the frame drives it; AEarlier: the output of a failed run.
+    bool RunMaster(TEwbMasterAction_OutputRecord& AOutput, const TEwbMasterAction_OutputRecord& AEarlier = {})
+    {
+        auto action = TEwbMasterActionFactory::CreateNewAction(kTemplateID);
+        EXPECT_TRUE(dynamic_cast<TEwbMasterAction_Cainiao*>(action.get()));
+        action->FInputContentRecord = content;
+        action->FOutput = AEarlier;
+        const bool ok = action->Virtual_Execute_Print();
+        AOutput = action->FOutput;
+        if (!AOutput.JpgFilePath.isEmpty())
+            pictures << AOutput.JpgFilePath;
+        return ok;
+    }
+    int GatewayPosts() const
+    {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == kGateway;
+        return n;
+    }
+    QStringList ComponentCommands() const
+    {
+        QStringList cmds;
+        for (const QString& text : component->Requests()) {
+            const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+            const QString cmd = o.value(QStringLiteral("cmd")).toString();
+            if (cmd == QLatin1String("print"))
+                cmds << (o.value(QStringLiteral("task")).toObject().value(QStringLiteral("preview")).toBool()
+                        ? QStringLiteral("preview")
+                        : QStringLiteral("print"));
+            else if (cmd != QLatin1String("getAgentInfo"))
+                cmds << cmd;
+        }
+        return cmds;
+    }
+
+    ScriptedUi ui;
+    FakeHttpServer server;
+    std::unique_ptr<ewbtest::GatewayScope> gateway;
+    ewbtest::Answers answers;
+    std::unique_ptr<ewbtest::FakeComponent> component;
+    std::unique_ptr<ewbtest::ComponentScope> componentScope;
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    TEwbContentRecord content;
+    QStringList pictures;
+};
+
+TEST_F(EwbCainiaoActionsTest, AFullRunAsksOnceConfiguresPreviewsPrintsAndRecords)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000001"))));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out)) << (ui.Messages.isEmpty() ? "" : ui.Messages.last().Text.toStdString());
+    EXPECT_EQ(out.EwbNo, QStringLiteral("YT9000000001"));
+
+    // The request: goods cut to 32 characters, a count that is no number sent as 1.
+    const QString sent = server.requests().first().formValue(QStringLiteral("logistics_interface"));
+    const QJsonObject rq = QJsonDocument::fromJson(sent.toUtf8()).object();
+    const QJsonObject order = rq.value(QStringLiteral("tradeOrderInfoDtos")).toArray().first().toObject();
+    const QJsonObject item = order.value(QStringLiteral("packageInfo"))
+                                 .toObject()
+                                 .value(QStringLiteral("items"))
+                                 .toArray()
+                                 .first()
+                                 .toObject();
+    EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QString(32, QChar(0x886B)))
+        << sent.toStdString();
+    EXPECT_EQ(item.value(QStringLiteral("count")).toInt(), 1);
+    EXPECT_EQ(rq.value(QStringLiteral("cpCode")).toString(), QStringLiteral("YTO"));
+    EXPECT_EQ(rq.value(QStringLiteral("sender")).toObject().value(QStringLiteral("mobile")).toString(),
+        QStringLiteral("13800000001"));
+
+    EXPECT_EQ(ComponentCommands(),
+        QStringList({QStringLiteral("setPrinterConfig"), QStringLiteral("setPrinterConfig"),
+            QStringLiteral("preview"), QStringLiteral("setPrinterConfig"), QStringLiteral("print")}));
+
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(out.TrackID));
+    EXPECT_EQ(track.OpenPlatform, QStringLiteral("cainiao"));
+    EXPECT_EQ(track.EwbNo, QStringLiteral("YT9000000001"));
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+    EXPECT_EQ(track.EwbRequestJson, sent);
+    EXPECT_TRUE(track.EwbResponseJson.contains(QStringLiteral("YT9000000001")));
+    EXPECT_EQ(track.ReceiverName, QStringLiteral("李四"));
+    ASSERT_FALSE(out.JpgFilePath.isEmpty());
+    EXPECT_TRUE(QFile::exists(out.JpgFilePath));
+}
+
+TEST_F(EwbCainiaoActionsTest, AFailedPrintKeepsTheNumberAndTheRetryPrintsItWithoutAskingAgain)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000002"))));
+    answers.realPrintStatus = QStringLiteral("failed");
+    TEwbMasterAction_OutputRecord failed;
+    EXPECT_FALSE(RunMaster(failed));
+    EXPECT_EQ(GatewayPosts(), 1);
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.EwbNo, QStringLiteral("YT9000000002"));
+    EXPECT_EQ(track.CopiesCount, EwbState::Obtained);
+
+    answers.realPrintStatus.clear();
+    TEwbMasterAction_OutputRecord retried;
+    ASSERT_TRUE(RunMaster(retried, failed));
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_EQ(retried.EwbNo, QStringLiteral("YT9000000002"));
+    EXPECT_EQ(retried.TrackID, failed.TrackID);
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+
+    // A printed number is never handed out again: the next run asks for a new one.
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000003"))));
+    TEwbMasterAction_OutputRecord next;
+    ASSERT_TRUE(RunMaster(next, retried));
+    EXPECT_EQ(GatewayPosts(), 2);
+    EXPECT_EQ(next.EwbNo, QStringLiteral("YT9000000003"));
+}
+
+TEST_F(EwbCainiaoActionsTest, GatewayRefusalsAreExplainedWithTheCourier)
+{
+    struct Case {
+        QByteArray answer;
+        QString shows;
+    };
+    const Case cases[] {
+        {R"({"success":false,"errorCode":"subscribe service not found","errorMsg":"x"})",
+            QStringLiteral("当前模板：圆通 一联单")},
+        {R"({"success":false,"errorCode":"isp.WAYBILL_APPLY_NEW_ERROR","errorMsg":"fail to apply new waybillCode"})",
+            QStringLiteral("可能收件地址中含有错别字、生僻字，请仔细检查。")},
+        {R"({"success":false,"errorMsg":"电子面单账户余额不足"})", QStringLiteral("一个单号的价格为2元-5元")},
+        {R"({"success":true,"waybillCloudPrintResponseList":[]})", QStringLiteral("返回的快递单号为空")},
+    };
+    for (const Case& c : cases) {
+        server.on("POST", kGateway, FakeHttpResponse::json(200, c.answer));
+        ui.Messages.clear();
+        TEwbMasterAction_OutputRecord out;
+        EXPECT_FALSE(RunMaster(out));
+        ASSERT_EQ(ui.Messages.size(), 1) << c.shows.toStdString();
+        EXPECT_TRUE(
+            ui.Messages[0].Text.startsWith(QStringLiteral("申请电子面单单号失败（菜鸟\\圆通速递）！")));
+        EXPECT_TRUE(ui.Messages[0].Text.contains(c.shows)) << ui.Messages[0].Text.toStdString();
+    }
+    EXPECT_TRUE(ComponentCommands().isEmpty());
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 0);
+
+    // An address the account does not serve: the correction dialog gets the
+    // sender's address, and the frame the chosen one.
+    struct Frame : IEwbActionFrame {
+        QString address;
+        void ReplaceSenderDetailedAddress(const QString& A) override { address = A; }
+    } frame;
+    QString asked;
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog()
+        = [&asked](QWidget*, int, QString& ANew, const QString& AOld) {
+              asked = AOld;
+              ANew = QStringLiteral("浙江省杭州市余杭区仓前街道1号");
+              return true;
+          };
+    server.on("POST", kGateway,
+        FakeHttpResponse::json(
+            200, R"({"success":false,"errorCode":"shipping address cannot match any service"})"));
+    auto action = TEwbMasterActionFactory::CreateNewAction(kTemplateID);
+    action->FInputContentRecord = content;
+    action->frmEwbPointer = &frame;
+    EXPECT_FALSE(action->Virtual_Execute_Print());
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = nullptr;
+    EXPECT_EQ(asked, QStringLiteral("浙江省杭州市西湖区文三路100号"));
+    EXPECT_EQ(frame.address, QStringLiteral("浙江省杭州市余杭区仓前街道1号"));
+}
+
+TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsMarkedAndNeverPrintedAgain)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000004"))));
+    answers.realPrintStatus = QStringLiteral("failed");
+    TEwbMasterAction_OutputRecord failed;
+    EXPECT_FALSE(RunMaster(failed));
+
+    // A refused give-back leaves the record as it was.
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":false,"errorMsg":"单号不存在"})"));
+    auto cancel = TEwbCancelActionFactory::CreateCancelAction(kTemplateID);
+    ASSERT_TRUE(cancel);
+    cancel->EwbNo = failed.EwbNo;
+    cancel->TrackID = failed.TrackID;
+    EXPECT_FALSE(cancel->Virtual_Execute());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("回收电子面单失败"));
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Obtained);
+
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+    EXPECT_TRUE(cancel->Virtual_Execute());
+    const QString sent = server.lastRequest().formValue(QStringLiteral("logistics_interface"));
+    EXPECT_TRUE(sent.contains(QStringLiteral(R"("waybillCode":"YT9000000004")"))) << sent.toStdString();
+    EXPECT_TRUE(
+        ui.Messages.last().Text.startsWith(QStringLiteral("您已经主动回收了电子面单，单号YT9000000004。")));
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Cancelled);
+
+    // Printing again asks for a new number; the given-back one stays given back.
+    answers.realPrintStatus.clear();
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000005"))));
+    TEwbMasterAction_OutputRecord next;
+    ASSERT_TRUE(RunMaster(next, failed));
+    EXPECT_EQ(next.EwbNo, QStringLiteral("YT9000000005"));
+    ASSERT_TRUE(track.LoadFromDB(failed.TrackID));
+    EXPECT_EQ(track.CopiesCount, EwbState::Cancelled);
+}
+
+TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithItsNumber)
+{
+    TSys sys;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    int dialogCopies = 0;
+    TDlgSelectEwbPrinter_UI::Runner() = [&dialogCopies](int, TMutiplePackageMode&, int& ACopies) {
+        dialogCopies = ACopies;
+        ACopies = 1;
+        return true;
+    };
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000007"))));
+
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    // A Cainiao template shows goods name, quantity and remark only.
+    EXPECT_TRUE(frame.cboGoodsName->isVisibleTo(&frame));
+    EXPECT_FALSE(frame.cboPayment->isVisibleTo(&frame));
+    EXPECT_FALSE(frame.EditCodMoney->isVisibleTo(&frame));
+
+    TEwbContentRecord noSender = content;
+    noSender.SenderAddress.SetName(QString());
+    frame.SetContentRecord(noSender);
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    EXPECT_EQ(ui.Hints.last(), QStringLiteral("发件人姓名为空，请填写发件人姓名！"));
+    EXPECT_EQ(GatewayPosts(), 0);
+
+    content.GoodsQty = QStringLiteral("3件");
+    frame.SetContentRecord(content);
+    answers.realPrintStatus = QStringLiteral("failed");
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    EXPECT_EQ(dialogCopies, 1);
+    EXPECT_EQ(GatewayPosts(), 1);
+
+    // The same content again: the label of the number already taken, and the success window.
+    answers.realPrintStatus.clear();
+    QString shown;
+    modaldriver::WhenShown<TDlgEwbSuccess>([&shown](TDlgEwbSuccess* d) {
+        shown = d->lblText->text() + QLatin1Char('|') + d->PageText();
+        d->OpenLink(QUrl(QStringLiteral("about:blank#Action?Name=btnCopy001")));
+    });
+    EXPECT_TRUE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_EQ(dialogCopies, 3); // the goods quantity proposed as copies
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("恭喜，已经将电子面单打印任务发送给打印机！ 快递单号：YT9000000007。")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("快递名称：圆通速递"))) << shown.toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("货已发出，请注意查收。\r\n快递名称：圆通速递\r\n快递单号：YT9000000007"));
+    TDlgSelectEwbPrinter_UI::Runner() = nullptr;
+    TExpressTrack track;
+    ASSERT_TRUE(
+        track.LoadFromDB(db.DoSelect_ScalarInt(QStringLiteral("select max(TrackID) from t_Express_Track"))));
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+}
+
+TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGivesNumbersBack)
+{
+    TSys sys;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    QAtomicInt asked = 0;
+    server.on("POST", kGateway, [&asked](const FakeHttpRequest&) {
+        const int n = ++asked;
+        return n == 3 ? FakeHttpResponse::json(200, R"({"success":false,"errorMsg":"电子面单账户余额不足"})")
+                      : FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT800000000%1").arg(n)));
+    });
+    if (TBill* bill = names.Find_EwbBill_1002()) {
+        bill->LastTemplateID = kTemplateID;
+        bill->Batch_IngorePrinted = true;
+        bill->Batch_PrintCountOnce = 0;
+    }
+    TEwbSetup::InstallScreenHooks();
+
+    TBaseFrameExpressP2Grid grid;
+    TDataSet& d = *grid.FDataSet;
+    const QStringList receivers {
+        QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三"), QStringLiteral("丁四")};
+    for (const QString& name : receivers) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(name);
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(QStringLiteral("广东省深圳市南山区科技园1号"));
+        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QStringLiteral("13900001111"));
+        d.Post();
+    }
+    d.First();
+    // Hidden sender columns leave the frame's sender as it is.
+    grid.HideExtendColumns_ByNames(QStringLiteral(
+        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
+
+    modaldriver::WhenShown<TFormPrintEwbForP2>([](TFormPrintEwbForP2* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("批量打印电子面单 [1/4]"));
+        EXPECT_EQ(w->frmEwb->frmReceiver->EditName->text(), QStringLiteral("甲一"));
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        EXPECT_EQ(w->frmEwb->TemplateID(), kTemplateID);
+        EXPECT_EQ(w->frmEwb->frmSender->EditName->text(), QStringLiteral("张三"));
+        w->btnPrintBatch->click();
+        w->reject();
+    });
+    TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+
+    QStringList numbers;
+    for (int r = 0; r < 4; ++r)
+        numbers << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
+    EXPECT_EQ(numbers,
+        QStringList({QStringLiteral("YT8000000001"), QStringLiteral("YT8000000002"), QString(), QString()}));
+    EXPECT_EQ(asked, 3);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+
+    // The express-record screen gives the second number back; its record is marked.
+    ASSERT_TRUE(TExpressTrackHooks::HasCancelAction(kTemplateID));
+    EXPECT_FALSE(TExpressTrackHooks::HasCancelAction(1518));
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+    EXPECT_TRUE(TExpressTrackHooks::CancelEwb(
+        nullptr, nullptr, kTemplateID, QString(), QStringLiteral("YT8000000002")));
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000002'")),
+        EwbState::Cancelled);
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select CopiesCount from t_Express_Track where EwbNo='YT8000000001'")),
+        EwbState::Printed);
+}
+
+TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyOnOk)
+{
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    sys.Setting()->Ewb->YundaCustomerPassword = QStringLiteral("pw-7781");
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+
+    modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("跨越电子面单"));
+        EXPECT_TRUE(d->cbxKyCheckAreaStatus->isChecked());
+        EXPECT_EQ(d->Edit(QStringLiteral("YundaCustomerPassword"))->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(d->Edit(QStringLiteral("UnitopCustomerID"))->echoMode(), QLineEdit::Password);
+        d->Edit(QStringLiteral("SureCustomerNo"))->setText(QStringLiteral("S-1"));
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 3));
+    EXPECT_TRUE(sys.Setting()->Ewb->SureCustomerNo.isEmpty());
+
+    modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("韵达电子面单"));
+        d->Edit(QStringLiteral("SureCustomerNo"))->setText(QStringLiteral("S-1"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 0));
+    EXPECT_EQ(sys.Setting()->Ewb->SureCustomerNo, QStringLiteral("S-1"));
+    EXPECT_EQ(sys.Setting()->Ewb->YundaCustomerPassword, QStringLiteral("pw-7781"));
+    QString stored;
+    connection.OpenSql(QStringLiteral("select SettingText from t_Sys where ID=1"), TAnyDBBindValues(),
+        [&stored](fb::Statement& st) {
+            if (st.fetch())
+                stored = st.value(0).toString();
+        });
+    EXPECT_TRUE(stored.contains(QStringLiteral("SureCustomerNo=S-1"))) << stored.toStdString();
+    EXPECT_FALSE(gateway->Log().contains(QStringLiteral("pw-7781")));
+}
+
+TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeepsThePrinter)
+{
+    TDlgSelectEwbPrinter dlg;
+    dlg.Init_ForManual(kTemplateID, 501, mmMasterMaster);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打印电子面单 - 圆通 一联单"));
+    EXPECT_TRUE(dlg.grpNeedLogo->isVisibleTo(&dlg));
+    // A Cainiao template has no child waybills: N independent labels.
+    EXPECT_EQ(dlg.lblCopiesNotice_MutipleEwbNos->text(),
+        QStringLiteral("（501张独立电子面单，501个不同的快递单号）"));
+    dlg.show();
+    dlg.btnOK->click();
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("请分批打印"));
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("一次最多打印500张，超出500张，请分批打印！"));
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Two labels are confirmed first; a "No" keeps the dialog open.
+    dlg.EditBasicCopies->setValue(2);
+    ui.MessageAnswers.enqueue(7);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("真的要一次性打印 2 张电子面单吗？"));
+    EXPECT_TRUE(dlg.isVisible());
+    ui.MessageAnswers.enqueue(6);
+    dlg.cbxNeedLogo->setChecked(true);
+    dlg.btnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(options.EwbPrinters.GetPrinterName_ByTemplateID(kTemplateID), dlg.cboPrinter->currentText());
+    EXPECT_TRUE(options.Ewb.NeedLogoTemplates().IsNeedLogo(kTemplateID));
+}

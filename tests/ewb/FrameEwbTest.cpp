@@ -1,0 +1,203 @@
+#include "ewb/screens/FrameEwb.h"
+
+#include "../bill/BillDbTest.h"
+#include "address/screens/FrameAddressRecord.h"
+#include "app/StartupUtils.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbDirectActions.h"
+#include "support/ScopedSlot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace frameewbtest {
+
+constexpr int kKy = 7100001;
+constexpr int kSure = 7100002;
+
+QStringList MenuCaptions(QMenu* AMenu, QAction* AStop)
+{
+    QStringList captions;
+    for (QAction* a : AMenu->actions()) {
+        if (a == AStop)
+            break;
+        captions << (a->isSeparator() ? QStringLiteral("-")
+                                      : a->text() + (a->isChecked() ? QStringLiteral("✓") : QString()));
+    }
+    return captions;
+}
+
+} // namespace frameewbtest
+
+using namespace frameewbtest;
+
+class FrameEwbTest : public billdbtest::BillDbTest {
+protected:
+    void SetUp() override
+    {
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TStartupUtils::TryAppendRecord_Sys_1();
+        for (const auto& [id, company, name] : {std::tuple {kKy, EwbCompany::Ky, "跨越标准"},
+                 std::tuple {kSure, EwbCompany::Sure, "速尔标准"}}) {
+            auto t = std::make_unique<TBillTemplate>();
+            t->TemplateID = id;
+            t->BillID = 1002;
+            t->CompanyID = company;
+            t->TemplateName = QString::fromUtf8(name);
+            templates.Add(std::move(t));
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("TemplateID"), id);
+            db.AddInParam(QStringLiteral("BillID"), 1002);
+            db.AddInParam(QStringLiteral("CompanyID"), company);
+            db.AddInParam(QStringLiteral("TemplateName"), QString::fromUtf8(name));
+            ASSERT_TRUE(db.DoInsert(QStringLiteral("t_Bill_Template")))
+                << db.LastExceptionMessage.toStdString();
+        }
+        db.CommitTrans();
+        for (const auto& [id, cp, name] :
+            {std::tuple {88010101, "YTO", "圆通一联"}, std::tuple {88010102, "YTO", "圆通二联"},
+                std::tuple {88010201, "ZTO", "中通一联"}, std::tuple {88010103, "ZTO", "中通二联"}}) {
+            auto t = std::make_unique<TCainiaoTemplate>();
+            t->TemplateID = id;
+            t->cpCode = QString::fromUtf8(cp);
+            t->TemplateName = QString::fromUtf8(name);
+            cainiao.Add(std::move(t));
+        }
+        TEwbActionFactories::Clear();
+        TEwbDirectCouriers::RegisterActions();
+    }
+    void TearDown() override
+    {
+        TEwbActionFactories::Clear();
+        BillDbTest::TearDown();
+    }
+
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+};
+
+TEST_F(FrameEwbTest, EachTemplateKeepsItsChoicesAndTheNextSessionStartsWithoutReceiverOrMoney)
+{
+    {
+        TFrameEwb frame;
+        frame.SetTemplateID(kKy);
+        EXPECT_EQ(frame.lblTemplateName->text(), templates.GetFullTemplateName_ByTemplateID(kKy));
+        // The Ky choices with their values; the freight edit is hidden and never read.
+        ASSERT_EQ(frame.cboPayment->count(), 4);
+        frame.cboPayment->setCurrentIndex(1);
+        frame.EditFreight->setText(QStringLiteral("9"));
+        frame.frmSender->EditName->setText(QStringLiteral("张三"));
+        frame.frmReceiver->EditName->setText(QStringLiteral("李四"));
+        frame.cboGoodsName->setEditText(QStringLiteral("衣服"));
+        TEwbContentRecord r = frame.ContentRecord();
+        EXPECT_EQ(r.PaymentText, QStringLiteral("收方付\\到付"));
+        EXPECT_EQ(r.PaymentValue, QStringLiteral("20"));
+        EXPECT_TRUE(r.Freight.isEmpty());
+
+        // Sure remembers no payment: its empty line, so the print asks for one.
+        frame.SwitchTemplate(kSure);
+        EXPECT_EQ(frame.TemplateID(), kSure);
+        EXPECT_EQ(frame.cboPayment->currentIndex(), 1);
+        EXPECT_TRUE(frame.cboPayment->currentText().isEmpty());
+        frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("收方付\\到付")));
+        frame.cboGoodsName->setEditText(QStringLiteral("鞋子"));
+
+        // Back to Ky: its own payment again, what was typed stays.
+        frame.SwitchTemplate(kKy);
+        r = frame.ContentRecord();
+        EXPECT_EQ(r.PaymentText, QStringLiteral("收方付\\到付"));
+        EXPECT_EQ(r.GoodsName, QStringLiteral("鞋子"));
+        EXPECT_EQ(r.ReceiverAddress.Name(), QStringLiteral("李四"));
+        frame.SwitchTemplate(kSure);
+        EXPECT_EQ(frame.cboPayment->currentText(), QStringLiteral("收方付\\到付"));
+        // A Ky choice Sure does not offer: Sure's first choice.
+        frame.SwitchTemplate(kKy);
+        TEwbContentRecord foreign;
+        foreign.PaymentText = QStringLiteral("第三方\\月结");
+        TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(foreign.ToLastValuesText(), kSure);
+        frame.SwitchTemplate(kSure);
+        EXPECT_EQ(frame.cboPayment->currentText(), QStringLiteral("寄方付\\现付"));
+        frame.SwitchTemplate(kKy);
+
+        frame.EditCodMoney->setText(QStringLiteral("50"));
+        frame.EditInsureanceAmount->setText(QStringLiteral("1000"));
+        frame.SaveLastValue_Terminate();
+    }
+    TFrameEwb next;
+    next.SetUp_ForHostForm();
+    EXPECT_EQ(next.TemplateID(), kKy);
+    const TEwbContentRecord r = next.ContentRecord();
+    EXPECT_EQ(r.SenderAddress.Name(), QStringLiteral("张三"));
+    EXPECT_EQ(r.GoodsName, QStringLiteral("鞋子"));
+    EXPECT_EQ(r.PaymentText, QStringLiteral("收方付\\到付"));
+    EXPECT_TRUE(r.ReceiverAddress.Name().isEmpty());
+    EXPECT_TRUE(r.CodMoney.isEmpty());
+    EXPECT_TRUE(r.InsureanceAmount.isEmpty());
+}
+
+TEST_F(FrameEwbTest, OffsetsAreKeptForOwnTemplatesToo)
+{
+    EXPECT_TRUE(TEwbTemplateValues::SaveTemplateOffset(kKy, 1.5, -2));
+    double hor = 0, ver = 0;
+    ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(kKy, hor, ver));
+    EXPECT_EQ(QPair(hor, ver), QPair(1.5, -2.0));
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                    QStringLiteral("select Offset_Hor from t_Bill_Template where TemplateID=:TemplateID"),
+                    QStringLiteral("TemplateID"), kKy)
+                  .toDouble(),
+        1.5);
+    EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(0, 1, 1));
+    EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(7199999, 1, 1));
+}
+
+TEST_F(FrameEwbTest, MenusOfferTheFavouritesAndCountTheParcels)
+{
+    TFrameEwb frame;
+    frame.SetTemplateID(kKy);
+
+    // No favourites: the default list; separators between couriers; the current one ticked.
+    names.Find_EwbBill_1002()->BestTemplateIDs.clear();
+    frame.BuildBestTemplateItems();
+    EXPECT_EQ(MenuCaptions(frame.PopupMenuBestTemplates, frame.popBestTemplateMod),
+        QStringList({QStringLiteral("圆通一联"), QStringLiteral("圆通二联"), QStringLiteral("-"),
+            QStringLiteral("中通二联"), QStringLiteral("-"),
+            templates.GetFullTemplateName_ByTemplateID(kKy) + QStringLiteral("✓")}));
+    // The ticked item changes nothing; another one switches.
+    frame.PopupMenuBestTemplates->actions()[4]->trigger();
+    EXPECT_EQ(frame.TemplateID(), kKy);
+    frame.PopupMenuBestTemplates->actions()[0]->trigger();
+    EXPECT_EQ(frame.TemplateID(), 88010101);
+    EXPECT_EQ(names.Find_EwbBill_1002()->LastTemplateID, 88010101);
+    frame.BuildBestTemplateItems();
+    EXPECT_EQ(MenuCaptions(frame.PopupMenuBestTemplates, frame.popBestTemplateMod).first(),
+        QStringLiteral("圆通一联✓"));
+
+    frame.SwitchTemplate(kKy);
+    frame.cboGoodsQty->setEditText(QStringLiteral("3件"));
+    frame.UpdateMorePrintCaptions();
+    EXPECT_EQ(frame.popPrint1->text(), QStringLiteral("打印电子面单（1张）"));
+    EXPECT_EQ(frame.popPrintMasterMaster->text(),
+        QStringLiteral("打印电子面单（3张，3件货物对应3张独立电子面单）"));
+    EXPECT_EQ(frame.popPrintMasterChild->text(), QStringLiteral("打印电子面单（3张，1张主单，2张子单）"));
+    EXPECT_TRUE(frame.popPrintMasterChild->isVisible());
+    frame.SwitchTemplate(88010101);
+    frame.cboGoodsQty->setEditText(QStringLiteral("几件"));
+    frame.UpdateMorePrintCaptions();
+    EXPECT_EQ(frame.popPrintMasterMaster->text(),
+        QStringLiteral("打印电子面单（1张，1件货物对应1张独立电子面单）"));
+    EXPECT_FALSE(frame.popPrintMasterChild->isVisible());
+
+    // The factory makes registered classes by name, any other name a TFrameEwbBill.
+    std::unique_ptr<TFrameEwb> plain(TFrameEwbFactory::CreateFrame(nullptr, QStringLiteral("TFrameEwb")));
+    EXPECT_EQ(plain->metaObject()->className(), QByteArray("TFrameEwb"));
+    std::unique_ptr<TFrameEwb> other(TFrameEwbFactory::CreateFrame(nullptr, QStringLiteral("TFrameNone")));
+    EXPECT_EQ(other->metaObject()->className(), QByteArray("TFrameEwbBill"));
+}

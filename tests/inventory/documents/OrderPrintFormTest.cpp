@@ -1,0 +1,218 @@
+// The order print form and its setting dialogs: what the user sees printed
+// and what a confirmed setting leaves in t_Sys.
+
+#include "DocumentsFixture.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcOrderPrint.h"
+#include "inventory/stock_reports/screens/DlgFrx.h"
+#include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "inventory/stock_reports/screens/OrderReportPrinter.h"
+#include "support/ModalDriver.h"
+#include "support/PdfPrintTarget.h"
+#include "support/ScriptedUi.h"
+#include "utils/widgets/xPrinter.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace orderprintformtest_detail {
+
+class FakePrinters final : public IPrinterProvider {
+public:
+    QStringList Names {QStringLiteral("票据打印机")};
+    QStringList PrinterNames() override { return Names; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+class PrintFormDb : public DocumentsDb {
+protected:
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0)
+            ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
+        AddGoods(1, QStringLiteral("苹果"), 20, 2.5);
+        AddCustomer(3, QStringLiteral("张三商行"));
+        AddSales(5, 3, QStringLiteral("张三商行"), 12.5);
+        AddSalesLine(11, 5, 1, 1, QStringLiteral("苹果"), 5, 2.5);
+        db.CommitTrans();
+        previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+        previousTarget = TOrderReportPrinter::SetPrintTarget(&pdf);
+    }
+    void TearDown() override
+    {
+        TOrderReportPrinter::SetPrintTarget(previousTarget);
+        TxPrinter::SetPrinterProvider(previousPrinters);
+        DocumentsDb::TearDown();
+    }
+    QString StoredConfig()
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarStr(QStringLiteral("select FrxConfig from t_Sys where ID=1"));
+    }
+    static QString PdfText(const QString& AFile)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {AFile, QStringLiteral("-")});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    ScriptedUi ui;
+    FakePrinters printers;
+    QTemporaryDir dir;
+    PdfPrintTarget<IOrderReportPrintTarget> pdf {dir.path()};
+    IPrinterProvider* previousPrinters = nullptr;
+    IOrderReportPrintTarget* previousTarget = nullptr;
+};
+
+} // namespace orderprintformtest_detail
+
+using namespace orderprintformtest_detail;
+using modaldriver::WhenShown;
+
+TEST_F(PrintFormDb, TheSalesOrderPrintsOnTheChosenPrinterAndZooms)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("打印销售单\\发货单\\送货单"));
+    EXPECT_EQ(form.btnSelectTemplate->text(), QStringLiteral("选择销售单模板"));
+    ASSERT_NE(form.FindNode(QStringLiteral("销售单001")), nullptr);
+    // The default paper (3002) is marked among the papers of the general form.
+    QTreeWidgetItem* paper = form.FindNode(QStringLiteral("二等分(241*139.7)"));
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->checkState(0), Qt::Checked);
+
+    WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
+        d->SetPrinterName(QStringLiteral("票据打印机"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(form.frmReport->Sub_SelectPrinterAndPrint()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(pdf.jobs, QStringList {QStringLiteral("票据打印机")});
+    const QString text = PdfText(pdf.FilePath(1));
+    for (const char* t : {"张三商行", "XS-20261201-000005", "苹果", "12.50", "合计金额：壹拾贰元伍角整"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << text.toStdString();
+
+    form.btnZoomIn->click();
+    EXPECT_EQ(form.lblZoom->text(), QStringLiteral("缩放：125%"));
+    form.btnZoomNo->click();
+    form.btnZoomOut->click();
+    EXPECT_EQ(form.lblZoom->text(), QStringLiteral("缩放：75%"));
+}
+
+TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)
+{
+    {
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+        QTreeWidgetItem* custom = form.FindNode(QStringLiteral("自定义(241*279.4)"));
+        ASSERT_NE(custom, nullptr);
+        WhenShown<TDlgFrxPaperCustomSize>([this](TDlgFrxPaperCustomSize* d) {
+            d->edtWidth->setText(QStringLiteral("abc"));
+            d->btnOK->click();
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("宽度必须大于0！"));
+            EXPECT_TRUE(d->isVisible());
+            d->edtWidth->setText(QStringLiteral("200"));
+            d->edtHeight->setText(QStringLiteral("0"));
+            d->btnOK->click();
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("高度必须大于0！"));
+            d->edtHeight->setText(QStringLiteral("150"));
+            d->btnOK->click();
+        });
+        form.RunNode(custom);
+        EXPECT_TRUE(StoredConfig().contains(QStringLiteral("PaperCustomWidth=200")));
+        EXPECT_NE(form.FindNode(QStringLiteral("自定义(200*150)")), nullptr);
+    }
+    TJxcFormOrderFrx next;
+    ASSERT_TRUE(next.Init_ByID(rkSales, 5));
+    EXPECT_EQ(next.FindNode(QStringLiteral("自定义(200*150)"))->checkState(0), Qt::Checked);
+    const TfrxPreparedReport& r = next.frmReport->Preview1->Report();
+    ASSERT_GT(r.PageCount(), 0);
+    EXPECT_EQ(r.Pages[0].WidthMM, 200);
+    EXPECT_NEAR(TfrxReportHelper::GetMemoWidthCM(
+                    next.frmReport->Report.frxReport001, QStringLiteral("Header_Remark")),
+        2.2, 1e-9);
+}
+
+TEST_F(PrintFormDb, ColumnSettingsKeepHiddenColumnsAndReadShortWidths)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    WhenShown<TDlgFrxGridWidth>([](TDlgFrxGridWidth* d) {
+        ASSERT_GE(d->grid->rowCount(), 12);
+        EXPECT_EQ(d->grid->verticalHeaderItem(1)->text(), QStringLiteral("2.货号"));
+        EXPECT_EQ(d->grid->item(1, 0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(d->grid->item(0, 2)->text(), QStringLiteral(".8"));
+        d->grid->item(3, 1)->setText(QStringLiteral("品名,规格"));
+        d->btnOK->click();
+    });
+    form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
+    const TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
+    ASSERT_GE(t->FColumns.size(), 12u);
+    EXPECT_EQ(t->FColumns[0].Width, 0.8);
+    EXPECT_FALSE(t->FColumns[1].Visible);
+    EXPECT_TRUE(form.frmReport->Preview1->Report().Texts().contains(QStringLiteral("品名,规格")));
+}
+
+TEST_F(PrintFormDb, ALogoOfAtMost512000BytesIsTakenAndALargerOneRefused)
+{
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    for (int size : {512000, 512001}) {
+        const QString f = dir.filePath(QStringLiteral("logo%1.png").arg(size));
+        ASSERT_TRUE(img.save(f, "PNG"));
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(QByteArray(int(size - file.size()), '\0'));
+        file.close();
+        TFrameFrxCompany frame;
+        ui.Messages.clear();
+        EXPECT_EQ(frame.LoadLogoFile(f), size == 512000) << size;
+        EXPECT_EQ(frame.Logo.size(), size == 512000 ? 512000 : 0);
+        if (size > 512000)
+            EXPECT_EQ(ui.Messages.value(0).Caption, QStringLiteral("图片文件过大"));
+    }
+}
+
+TEST_F(PrintFormDb, TheSalesScreensReachTheFormThroughTheirHooks)
+{
+    const TJxcSalesGridHooks saved = JxcSalesGridHooks();
+    TJxcOrderFrxSetup::Register();
+    EXPECT_TRUE(bool(JxcSalesGridHooks().PrintOrder));
+    // A stock-out that cannot be loaded shows nothing.
+    TJxcFormOrderFrx form;
+    EXPECT_FALSE(form.Init_ByID(rkSalesStockOut, 999));
+    WhenShown<TJxcFormOrderFrx>([](TJxcFormOrderFrx* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("打印退货单"));
+        f->btnClose->click();
+    });
+    EXPECT_TRUE(TJxcOrderPrint::Show(nullptr, rkReturn, 77));
+    // The quotation and return screens print through the same form.
+    ASSERT_TRUE(bool(JxcQuotationReturnHooks().PrintReturn));
+    WhenShown<TJxcFormOrderFrx>([](TJxcFormOrderFrx* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("打印退货单"));
+        f->btnClose->click();
+    });
+    JxcQuotationReturnHooks().PrintReturn(nullptr, 77);
+    EXPECT_TRUE(bool(JxcQuotationReturnHooks().PrintQuotation));
+    JxcQuotationReturnHooks() = {};
+    JxcSalesGridHooks() = saved;
+    TJxcOrderPrint::SetOpener(nullptr);
+    EXPECT_FALSE(TJxcOrderPrint::Show(nullptr, rkReturn, 77));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("本功能尚未安装。"));
+}

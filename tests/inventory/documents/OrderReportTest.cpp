@@ -1,0 +1,311 @@
+// The report engine, the report settings and the order report: what ends
+// up on the printed page (PDF text, page pictures) and in t_Sys.
+
+#include "inventory/stock_reports/model/OrderReport.h"
+#include "DocumentsFixture.h"
+#include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/model/JxcStockMove.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orderreporttest_detail {
+
+QString PdfText(const QString& AFile)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), AFile, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TfrxMemoView* AddMemo(TfrxBand* ABand, const QString& AName, double AWidth, const QString& AText)
+{
+    TfrxMemoView* m = ABand->Add<TfrxMemoView>(AName);
+    m->WidthCM = AWidth;
+    m->HeightCM = ABand->HeightCM;
+    m->Text = AText;
+    m->Frame = true;
+    m->Align = TfrxAlign::ToLeft;
+    m->FontName = QStringLiteral("WenQuanYi Micro Hei");
+    return m;
+}
+
+// A title, a header, a master band over dsDetail with an empty-row footer
+// and a summary; RowCount empty rows in all.
+struct SmallReport {
+    TfrxReport R;
+    TfrxDataSet detail;
+    SmallReport(int ARows, int ARowCount, double APageHeightMM = 100)
+    {
+        detail.Name = QStringLiteral("dsDetail");
+        detail.Fields = {QStringLiteral("NAME")};
+        for (int i = 0; i < ARows; ++i)
+            detail.SetValue(detail.AppendRow(), QStringLiteral("NAME"), QStringLiteral("货品%1").arg(i + 1));
+        R.DataSets = {&detail};
+        R.SetVariable(QStringLiteral("RowCount"), QString::number(ARowCount));
+        TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
+        p->PaperWidthMM = 100;
+        p->PaperHeightMM = APageHeightMM;
+        auto band = [p](const QString& AName, TfrxBandKind AKind, double AH, bool AVisible = true) {
+            TfrxBand* b = p->Add<TfrxBand>(AName);
+            b->Kind = AKind;
+            b->HeightCM = AH;
+            b->Visible = AVisible;
+            return b;
+        };
+        AddMemo(band(QStringLiteral("Title"), TfrxBandKind::ReportTitle, 1), QStringLiteral("t"), 8,
+            QStringLiteral("标题甲"));
+        AddMemo(band(QStringLiteral("Head"), TfrxBandKind::Header, 0.6), QStringLiteral("h"), 8,
+            QStringLiteral("表头乙"));
+        TfrxBand* m = band(QStringLiteral("Master"), TfrxBandKind::MasterData, 0.6);
+        m->DataSetName = QStringLiteral("dsDetail");
+        AddMemo(m, QStringLiteral("m"), 8, QStringLiteral("[dsDetail.\"NAME\"]"));
+        TfrxBand* f = band(QStringLiteral("Footer"), TfrxBandKind::Footer, 0.2, false);
+        f->FillRowsVariable = QStringLiteral("RowCount");
+        f->Child = band(QStringLiteral("Space"), TfrxBandKind::Child, 0.6, false);
+        AddMemo(f->Child, QStringLiteral("s"), 8, QString());
+        AddMemo(band(QStringLiteral("Sum"), TfrxBandKind::ReportSummary, 0.6), QStringLiteral("z"), 8,
+            QStringLiteral("合计丙"));
+    }
+};
+
+} // namespace orderreporttest_detail
+
+using namespace orderreporttest_detail;
+
+TEST(ReportEngine, ChildBandsLinkOnlyVisibleBandsAndZoomStepsAsThePreview)
+{
+    TfrxReport R;
+    TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
+    for (const char* n : {"A", "B", "C"}) {
+        TfrxBand* b = p->Add<TfrxBand>(QLatin1String(n));
+        b->HeightCM = 1;
+    }
+    TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Visible = false;
+    TfrxReportHelper::LinkChildBands(R, QStringLiteral("A,B,,C"));
+    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("a"))->Child,
+        TfrxReportHelper::FindBand(R, QStringLiteral("C")));
+    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Child, nullptr);
+    // A first name that finds nothing starts the chain at the next band.
+    TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Visible = true;
+    TfrxReportHelper::LinkChildBands(R, QStringLiteral("Nope|?B?,C"));
+    EXPECT_EQ(TfrxReportHelper::FindBand(R, QStringLiteral("B"))->Child,
+        TfrxReportHelper::FindBand(R, QStringLiteral("C")));
+
+    struct {
+        double zoom;
+        int in, out;
+    } cases[] = {{90, 100, 75}, {100, 125, 75}, {400, 400, 300}, {20, 25, 20}, {25, 50, 25}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TfrxPreviewHelper::ZoomIn(c.zoom), c.in) << c.zoom;
+        EXPECT_EQ(TfrxPreviewHelper::ZoomOut(c.zoom), c.out) << c.zoom;
+    }
+}
+
+TEST(ReportEngine, GridFillsUpWithEmptyFramedRowsAndPrintsInBandOrder)
+{
+    QTemporaryDir dir;
+    for (const auto& [rows, rowCount, framedEmpty] : {std::tuple {3, 5, 2}, std::tuple {7, 5, 0}}) {
+        SmallReport s(rows, rowCount);
+        const TfrxPreparedReport prepared = s.R.Prepare();
+        int empty = 0;
+        for (const TfrxPreparedPage& pg : prepared.Pages)
+            for (const TfrxPreparedItem& it : pg.Items)
+                empty += it.Frame && it.Text.isEmpty();
+        EXPECT_EQ(empty, framedEmpty) << rows;
+    }
+    // Three rows on a page that holds two: the text comes in band order over the pages.
+    SmallReport s(3, 5, 40);
+    const TfrxPreparedReport prepared = s.R.Prepare();
+    ASSERT_GE(prepared.PageCount(), 2);
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(prepared.ExportPdf(pdf));
+    const QString text = PdfText(pdf);
+    QList<qsizetype> at;
+    for (const char* t : {"标题甲", "表头乙", "货品1", "货品2", "货品3", "合计丙"})
+        at << text.indexOf(QString::fromUtf8(t));
+    for (int i = 0; i < at.size(); ++i) {
+        EXPECT_GE(at[i], 0) << i << text.toStdString();
+        if (i > 0)
+            EXPECT_GT(at[i], at[i - 1]) << i;
+    }
+    // The picture is all pages one below the other.
+    const QImage jpg = QImage::fromData(prepared.ToJpg(), "JPG");
+    ASSERT_FALSE(jpg.isNull());
+    EXPECT_NEAR(jpg.height(), prepared.PageCount() * 40 / 25.4 * 96, prepared.PageCount() + 1);
+    EXPECT_NEAR(jpg.width(), 100 / 25.4 * 96, 1);
+    // The title's ink is at the top of the first page.
+    const QImage img = prepared.ToImage();
+    bool ink = false;
+    for (int y = 0; y < 40 && !ink; ++y)
+        for (int x = 0; x < img.width() && !ink; ++x)
+            ink = qGray(img.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
+}
+
+class OrderReportDb : public DocumentsDb {
+protected:
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0)
+            ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
+        db.CommitTrans();
+    }
+    // Order 5 of customer 3: A 5 × 2.50 and B 3 × 3.
+    void Order()
+    {
+        AddGoods(1, QStringLiteral("苹果"), 20, 2.5);
+        AddGoods(2, QStringLiteral("香蕉"), 10, 3);
+        AddCustomer(3, QStringLiteral("张三商行"));
+        AddSales(5, 3, QStringLiteral("张三商行"), 21.5);
+        AddSalesLine(11, 5, 1, 1, QStringLiteral("苹果"), 5, 2.5);
+        AddSalesLine(12, 5, 2, 2, QStringLiteral("香蕉"), 3, 3);
+        db.CommitTrans();
+    }
+};
+
+TEST_F(OrderReportDb, SettingsComeBackAsTypedAndReturnAndStockOutKeepTheirOwn)
+{
+    TOrderReport a;
+    TFrxConfig_Template* sales = a.FConfig.FTemplateList.Find_ByTemplateID(1, rkSales);
+    TFrxConfig_Template* ret = a.FConfig.FTemplateList.Find_ByTemplateID(1, rkReturn);
+    TFrxConfig_Template* out = a.FConfig.FTemplateList.Find_ByTemplateID(1, rkSalesStockOut);
+    ASSERT_TRUE(sales && ret && out);
+    sales->CompanyID = 2;
+    sales->CompanyRecords[2].CompanyName = QStringLiteral("甲,乙|丙?公司");
+    sales->PaperID = 0;
+    sales->PaperCustomWidth = 200.5;
+    sales->IsVisible_SumQty = true;
+    sales->FColumns.push_back({QStringLiteral("GoodsName"), true, QStringLiteral("名称,规格?"), 4, 0});
+    sales->FColumns.push_back({QStringLiteral("Price"), false, QString(), 1.5, 1});
+    sales->FColumns.push_back({QStringLiteral("Money"), true, QStringLiteral("金 额"), 1.5, 2});
+    ret->SpaceRowCount = 2;
+    out->SpaceRowCount = 9;
+    a.FConfig.FGeneral.SalesTemplateID = 2;
+    QString error;
+    ASSERT_TRUE(a.FConfig.SaveToDB(&error)) << error.toStdString();
+    db.ClearSqlTextAndParams();
+    const QString text = db.DoSelect_ScalarStr(QStringLiteral("select FrxConfig from t_Sys where ID=1"));
+    EXPECT_TRUE(text.contains(QStringLiteral("GridColumn_2=Money,1,金 额,1.50,2"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("IsVisible_GridHeader")));
+
+    TOrderReport b;
+    b.FConfig.LoadFromDB();
+    const TFrxConfig_Template* s2 = b.FConfig.FTemplateList.Find_ByTemplateID(1, rkSales);
+    EXPECT_EQ(b.FConfig.FGeneral.SalesTemplateID, 2);
+    EXPECT_EQ(s2->CompanyID, 2);
+    EXPECT_EQ(s2->CompanyRecords[2].CompanyName, QStringLiteral("甲,乙|丙?公司"));
+    EXPECT_EQ(s2->PaperID, 0);
+    EXPECT_EQ(s2->PaperCustomWidth, 200.5);
+    EXPECT_TRUE(s2->IsVisible_SumQty);
+    ASSERT_EQ(s2->FColumns.size(), 3u);
+    EXPECT_EQ(s2->FColumns[0].Title, QStringLiteral("名称,规格?"));
+    EXPECT_EQ(s2->FColumns[1].Title, QString());
+    EXPECT_FALSE(s2->FColumns[1].Visible);
+    EXPECT_EQ(s2->FColumns[2].HAlign, 2);
+    EXPECT_EQ(b.FConfig.FTemplateList.Find_ByTemplateID(1, rkReturn)->SpaceRowCount, 2);
+    EXPECT_EQ(b.FConfig.FTemplateList.Find_ByTemplateID(1, rkSalesStockOut)->SpaceRowCount, 9);
+
+    // Older texts kept return and stock-out in one unnamed section.
+    TOrderReport c;
+    c.FConfig.FromText(
+        QStringLiteral("[General]\r\nSalesTemplateID=1\r\n[]\r\nSpaceRowCount=7\r\nCompanyID=9\r\n"));
+    const TFrxConfig_Template* r3 = c.FConfig.FTemplateList.Find_ByTemplateID(1, rkReturn);
+    EXPECT_EQ(r3->SpaceRowCount, 7);
+    EXPECT_EQ(r3->CompanyID_LimitedIn01234(), 0);
+    EXPECT_EQ(TFrxLogoProcedure::MakeLogoFieldName(9), QStringLiteral("FrxLogo"));
+    EXPECT_EQ(TFrxLogoProcedure::MakeLogoFieldName(4), QStringLiteral("FrxLogo5"));
+    // Without the settings row nothing is stored, and the caller hears why.
+    ASSERT_TRUE(Exec(QStringLiteral("delete from t_Sys where ID=1")));
+    db.CommitTrans();
+    error.clear();
+    EXPECT_FALSE(a.FConfig.SaveToDB(&error));
+    EXPECT_FALSE(error.isEmpty());
+    TStandardPaperList papers;
+    papers.Init_List();
+    EXPECT_EQ(papers.GetPaperNameWithSize_ByPaperID(780100), QStringLiteral("不干胶(80*100)"));
+    EXPECT_EQ(papers.GetPaperNameWithSize_ByPaperID(3002), QStringLiteral("二等分(241*139.7)"));
+}
+
+TEST_F(OrderReportDb, ASalesOrderPrintsItsHeadingLinesEmptyRowsAndCapitalTotal)
+{
+    Order();
+    TOrderReport r;
+    r.FConfig.LoadFromDB();
+    ASSERT_TRUE(r.OpenDataSet_BySalesID(5));
+    TFrxConfig_Template* t = r.GetActiveTemplateConfig();
+    ASSERT_EQ(t->TemplateName, QStringLiteral("销售单001"));
+    t->CompanyRecords[0].CompanyName = QStringLiteral("好运");
+    TfrxPreparedReport prepared = r.BuildReport();
+    // The remark column takes what is left: 18.1 − 11.8 cm on the default paper.
+    EXPECT_NEAR(TfrxReportHelper::GetMemoWidthCM(r.frxReport001, QStringLiteral("Header_Remark")), 6.3, 1e-9);
+    const QStringList texts = prepared.Texts();
+    EXPECT_EQ(texts.value(0), QStringLiteral("好运销售单"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("客户名称：")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("XS-20261201-000005")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("12.50")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("2.50")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("合计金额：贰拾壹元伍角整"))) << texts.join('|').toStdString();
+    int emptyRows = 0;
+    for (const TfrxPreparedItem& it : prepared.Pages[0].Items)
+        emptyRows += it.Frame && it.Text.isEmpty() && it.RectCM.width() > 0.79 && it.RectCM.width() < 0.81;
+    EXPECT_EQ(emptyRows, 3); // the ID column of 5 − 2 empty rows
+    // A 200 mm paper leaves 2.2 cm for the remark.
+    t->PaperID = 0;
+    t->PaperCustomWidth = 200;
+    r.BuildReport();
+    EXPECT_NEAR(TfrxReportHelper::GetMemoWidthCM(r.frxReport001, QStringLiteral("Header_Remark")), 2.2, 1e-9);
+    // Columns wider than label paper: the remark goes, the name shrinks, never below a minimum.
+    r.FConfig.FGeneral.SalesTemplateID = 2;
+    TFrxConfig_Template* label = r.GetActiveTemplateConfig();
+    ASSERT_TRUE(label->IsSmallLabel);
+    label->PaperID = 780100;
+    label->ReportMargin_LeftMM = label->ReportMargin_RightMM = 2;
+    r.BuildReport();
+    EXPECT_FALSE(TfrxReportHelper::GetMemoVisible(r.frxReport002, QStringLiteral("Master_Remark")));
+    EXPECT_GE(TfrxReportHelper::GetMemoWidthCM(r.frxReport002, QStringLiteral("Master_GoodsName")), 0.5);
+}
+
+TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)
+{
+    Order();
+    TJxcSalesStockOutTrans_ForSingle trans;
+    trans.FSalesID = 5;
+    ASSERT_TRUE(trans.FDetailList->LoadFromDB_BySalesID(5));
+    trans.FThisQtyList->AddOne(12, 2);
+    ASSERT_TRUE(trans.SaveData()) << trans.FError.toStdString();
+
+    TOrderReport r;
+    ASSERT_TRUE(r.OpenDataSet_ByStockOutID(trans.FOutID));
+    EXPECT_FALSE(r.OpenDataSet_ByStockOutID(trans.FOutID + 100));
+    ASSERT_TRUE(r.OpenDataSet_ByStockOutID(trans.FOutID));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(r.BuildReport().ExportPdf(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("出库单"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("CK-"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("香蕉")));
+    EXPECT_FALSE(text.contains(QStringLiteral("苹果")));
+    EXPECT_TRUE(text.contains(QStringLiteral("6.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("合计金额：陆元整"))) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b1\\s+香蕉")).match(text).hasMatch())
+        << text.toStdString();
+
+    r.FPriceMode = pmZeroPrice;
+    const QStringList zero = r.BuildReport().Texts();
+    EXPECT_TRUE(zero.contains(QStringLiteral("合计金额：零元整")));
+    EXPECT_FALSE(zero.contains(QStringLiteral("6.00")));
+    EXPECT_GE(zero.count(QStringLiteral("0.00")), 3);
+    EXPECT_TRUE(zero.contains(QStringLiteral("2"))); // the quantity stays
+    r.FPriceMode = pmBlankPrice;
+    const QStringList blank = r.BuildReport().Texts();
+    EXPECT_TRUE(blank.contains(QStringLiteral("合计金额：")));
+    EXPECT_FALSE(blank.contains(QStringLiteral("0.00")));
+}
