@@ -7,6 +7,8 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
@@ -252,4 +254,24 @@ TEST_F(StateScreensDb, SalesLinesLoadByTheirOrdersAndSearchOnlyAfterALoadByCusto
     EXPECT_EQ(d.RecordCount(), 3);
     ASSERT_TRUE(list.LoadRecords_BySalesDateTime(day + 1, day + 2));
     EXPECT_EQ(d.RecordCount(), 0);
+}
+
+TEST_F(StateScreensDb, TheSetupReachesTheDialogsFromTheListsAndTheRecordsPages)
+{
+    const TJxcSalesGridHooks salesHooks = JxcSalesGridHooks();
+    const TJxcAccountChangeHooks moneyHooks = JxcAccountChangeHooks();
+    TJxcSalesStateScreensSetup::Register();
+    EXPECT_TRUE(JxcSalesGridHooks().CollectSingle && JxcSalesGridHooks().InvoiceSingle
+        && JxcSalesGridHooks().CollectBatch && JxcSalesGridHooks().InvoiceBatch
+        && JxcSalesGridHooks().StockOutBatch);
+    EXPECT_TRUE(JxcAccountChangeHooks().CollectBatch && JxcAccountChangeHooks().ModifyCollection);
+    for (const char* name : {"TJxcFrameSalesDetailGrid", "TJxcFrameSalesStockOutGrid",
+             "TJxcFrameSalesStockOutDetailGrid", "TJxcFrameSalesInvoiceGrid"})
+        EXPECT_TRUE(TJxcBusinessRecordsPages::IsRegistered(QLatin1String(name))) << name;
+
+    JxcSalesGridHooks() = salesHooks;
+    JxcAccountChangeHooks() = moneyHooks;
+    for (const char* name : {"TJxcFrameSalesDetailGrid", "TJxcFrameSalesStockOutGrid",
+             "TJxcFrameSalesStockOutDetailGrid", "TJxcFrameSalesInvoiceGrid"})
+        TJxcBusinessRecordsPages::Register(QLatin1String(name), {});
 }

@@ -4,8 +4,11 @@
 #include "data/DataSet.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
@@ -493,6 +496,56 @@ bool ShowBatch(QWidget* AOwner, TJxcSalesBatchKind AKind)
     return dlg.exec() == QDialog::Accepted;
 }
 
+// The record lists as pages of the related-records window.
+template <class TFrame>
+void RegisterPage(
+    const QString& AName, std::function<bool(TFrame&, TJxcRecordsLoad, const TJxcRecordsArgs&)> ALoad)
+{
+    TJxcBusinessRecordsPages::Register(
+        AName, [ALoad](QWidget* AParent, TJxcRecordsLoad AKind, const TJxcRecordsArgs& AArgs) -> QWidget* {
+            auto* f = new TFrame(AParent);
+            if (ALoad(*f, AKind, AArgs))
+                return f;
+            delete f;
+            return nullptr;
+        });
+}
+
+void RegisterRecordPages()
+{
+    using L = TJxcRecordsLoad;
+    RegisterPage<TJxcFrameSalesStockOutGrid>(QStringLiteral("TJxcFrameSalesStockOutGrid"),
+        [](TJxcFrameSalesStockOutGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                                         : false;
+        });
+    RegisterPage<TJxcFrameSalesInvoiceGrid>(QStringLiteral("TJxcFrameSalesInvoiceGrid"),
+        [](TJxcFrameSalesInvoiceGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                                         : false;
+        });
+    RegisterPage<TJxcFrameSalesStockOutDetailGrid>(QStringLiteral("TJxcFrameSalesStockOutDetailGrid"),
+        [](TJxcFrameSalesStockOutDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                : ALoad == L::ByGoodsID  ? F.LoadRecords_ByGoodsID(A.ID)
+                                         : false;
+        });
+    RegisterPage<TJxcFrameSalesDetailGrid>(QStringLiteral("TJxcFrameSalesDetailGrid"),
+        [](TJxcFrameSalesDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                : ALoad == L::ByGoodsID  ? F.LoadRecords_ByGoodsID(A.ID)
+                                         : false;
+        });
+}
+
 QWidget* ActiveOwner()
 {
     return QApplication::activeWindow();
@@ -524,6 +577,9 @@ void TJxcSalesStateScreensSetup::Register()
     hooks.InvoiceBatch = &TJxcDlgSalesInvoice_Batch_UI::Show;
     hooks.StockOutBatch = &TJxcDlgSalesStockOut_Batch_UI::Show;
     JxcGoodsGridHooks().BatchStockOut = &TJxcDlgSalesStockOut_Batch_UI::Show;
+    JxcAccountChangeHooks().CollectBatch = &TJxcDlgSalesCollect_Batch_UI::Show;
+    JxcAccountChangeHooks().ModifyCollection = &TJxcDlgSalesCollect_Single_UI::Show_ForModify;
+    d_batch::RegisterRecordPages();
     TBusinessModules::RegisterOpener(QStringLiteral("Show_Sales_BatchCollect"),
         [] { TJxcDlgSalesCollect_Batch_UI::Show(d_batch::ActiveOwner()); });
     TBusinessModules::RegisterOpener(QStringLiteral("Show_Sales_BatchStockOut"),

@@ -6,14 +6,17 @@
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
@@ -44,6 +47,11 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     edtRemarkForSelf->setMaxLength(500);
     edtRemarkForSelf->setFixedWidth(220);
     top->addWidget(edtRemarkForSelf);
+    btnPrintReport = new QPushButton(QStringLiteral("打印出库单"), body);
+    btnPrintReport->setObjectName(QStringLiteral("btnPrintReport"));
+    btnPrintReport->setAutoDefault(false);
+    connect(btnPrintReport, &QPushButton::clicked, this, &TJxcDlgSalesStockOut::btnPrintReportClick);
+    top->addWidget(btnPrintReport);
     layout->addLayout(top);
     frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut(body);
     frmDetail->setObjectName(QStringLiteral("frmDetail"));
@@ -123,6 +131,24 @@ int TJxcDlgSalesStockOut_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
         return 0;
     dlg.exec();
     return dlg.OutID();
+}
+
+void TJxcDlgSalesStockOut::btnPrintReportClick()
+{
+    if (FModifyingOutID > 0) {
+        if (!CheckAndSave())
+            return;
+    } else {
+        if (TProcedure::MsgBox(this,
+                QStringLiteral("未出库，出库之后才能打印出库单。#13#10#13#10立即出库，继续打印吗？"),
+                QStringLiteral("未出库"), 36)
+            != 6)
+            return;
+        if (!CheckAndSave() || !Init_ForModify(FOutID))
+            return;
+    }
+    QApplication::processEvents();
+    TJxcOrderPrint::Show(this, rkSalesStockOut, FModifyingOutID);
 }
 
 bool TJxcDlgSalesStockOut_UI::Show_ForModify(QWidget* AOwner, int AStockOutID)

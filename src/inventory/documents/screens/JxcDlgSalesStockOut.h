@@ -11,6 +11,7 @@
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut;
 class TJxcSales;
 
@@ -24,6 +25,9 @@ public:
     QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库时间"
     QLineEdit* edtRemarkForSelf = nullptr; // "备注"
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut* frmDetail = nullptr;
+    QPushButton* btnPrintReport = nullptr; // "打印出库单"
+    // A new stock-out is stored first (after asking) and then reviewed.
+    void btnPrintReportClick();
 
     // False (after the message) when the order cannot be read.
     bool Init_ForAdd(int ASalesID);

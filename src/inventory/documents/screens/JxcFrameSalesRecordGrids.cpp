@@ -13,6 +13,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIDStrings.h"
@@ -187,6 +188,16 @@ TJxcFrameSalesStockOutGrid::TJxcFrameSalesStockOutGrid(QWidget* AParent)
     EnsureFields();
     Build("JxcFrameSalesStockOutGrid", QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("OutID"),
         d_grids::StockOutRules);
+    btnPrintStockOut = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnPrintStockOut", QStringLiteral("打印出库单"));
+    connect(btnPrintStockOut, &QToolButton::clicked, this, [this] { Sub_PrintStockOut(); });
+}
+
+bool TJxcFrameSalesStockOutGrid::Sub_PrintStockOut()
+{
+    if (Check_IsNoRecords() || CurrentOutID() <= 0)
+        return false;
+    return TJxcOrderPrint::Show(this, rkSalesStockOut, CurrentOutID());
 }
 
 bool TJxcFrameSalesStockOutGrid::EnsureFields()

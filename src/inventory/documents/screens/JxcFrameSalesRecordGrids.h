@@ -61,6 +61,9 @@ class TJxcFrameSalesStockOutGrid : public TJxcFrameSalesRecordGrid {
     Q_OBJECT
 public:
     explicit TJxcFrameSalesStockOutGrid(QWidget* AParent = nullptr);
+    QToolButton* btnPrintStockOut = nullptr; // "打印出库单"
+    // The current stock-out's print preview; false on an empty list.
+    bool Sub_PrintStockOut();
     bool LoadRecords_All();
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_BySalesID(int ASalesID);
