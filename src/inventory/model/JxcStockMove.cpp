@@ -236,6 +236,8 @@ template <class TEvent> struct EventKind {
     double TEvent::*GoodsQty;
     int (*NextTimes)(TAnyDB&, int);
     const LineKind* Lines;
+    QString DocTable; // the order row locked before its next times is read
+    QString DocKeyField;
 };
 
 const EventKind<TJxcStockOut>& StockOut()
@@ -243,7 +245,8 @@ const EventKind<TJxcStockOut>& StockOut()
     static const EventKind<TJxcStockOut> kind {QStringLiteral("TJxcStockOut.DB_Insert"),
         QStringLiteral("销售单编号无效"), &TJxcStockOut::SalesID, &TJxcStockOut::OutID,
         &TJxcStockOut::OutTimes, &TJxcStockOut::OutGoodsText, &TJxcStockOut::OutGoodsQty,
-        &TJxcStockOutDB::GetNextOutTimes_BySalesID, &SalesOut};
+        &TJxcStockOutDB::GetNextOutTimes_BySalesID, &SalesOut, QStringLiteral("t_Jxc_Sales"),
+        QStringLiteral("SalesID")};
     return kind;
 }
 
@@ -252,7 +255,7 @@ const EventKind<TJxcStockIn>& StockIn()
     static const EventKind<TJxcStockIn> kind {QStringLiteral("TJxcStockIn.DB_Insert"),
         QStringLiteral("采购单编号无效"), &TJxcStockIn::PurchaseID, &TJxcStockIn::InID, &TJxcStockIn::InTimes,
         &TJxcStockIn::InGoodsText, &TJxcStockIn::InGoodsQty, &TJxcStockInDB::GetNextInTimes_ByPurchaseID,
-        &PurchaseIn};
+        &PurchaseIn, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID")};
     return kind;
 }
 
@@ -263,6 +266,12 @@ bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind, const TJx
 {
     if (ARequest.DocID <= 0)
         return ACtx.Fail(AKind.InsertStep, AKind.NoDocText);
+    // Two workstations moving one order wait here for each other, so the
+    // second reads the first's times and never stores the same number. An
+    // order row that is not there has nothing to lock.
+    if (!LockRow(ACtx, AKind.DocTable, AKind.DocKeyField, ARequest.DocID, AKind.InsertStep)
+        && ACtx.DB.LastExecutionFailed())
+        return false;
     if (!TJxcStockMove::LockGoods(ACtx, MovedGoods(ARequest)))
         return false;
     AEvent = TEvent();

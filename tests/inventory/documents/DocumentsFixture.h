@@ -4,8 +4,11 @@
 
 #include "../model/InventoryFixture.h"
 
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcStockMove.h"
 
 #include <QString>
 
@@ -86,6 +89,33 @@ protected:
                              .arg(AQty * APrice)
                              .arg(AStockOutQty)))
             << db.LastExceptionMessage.toStdString();
+    }
+    // A second workstation on the same database.
+    struct OtherWorkstation {
+        TAnyDBConnection Connection;
+        TAnyDB_Firedac_Firebird Db;
+    };
+    void OpenOther(OtherWorkstation& AOther)
+    {
+        AOther.Db.BindConnection(&AOther.Connection);
+        AOther.Db.SetConnectionParams_Local_UTF8(tempDb.path());
+        ASSERT_TRUE(AOther.Db.OpenConnection(false)) << AOther.Db.LastExceptionMessage.toStdString();
+    }
+    // A shipment of one line of an order.
+    static TJxcStockMoveRequest OneLineSale(
+        int ASalesID, int ADetailID, int ARowNo, int AGoodsID, const QString& AName, double AQty)
+    {
+        TJxcStockMoveRequest sale;
+        sale.DocID = ASalesID;
+        TJxcStockMoveLine line;
+        line.Line.DetailID = ADetailID;
+        line.Line.DocID = ASalesID;
+        line.Line.RowNo = ARowNo;
+        line.Line.GoodsID = AGoodsID;
+        line.Line.GoodsName = AName;
+        line.ThisQty = AQty;
+        sale.Lines << line;
+        return sale;
     }
     double Float(const QString& ASql)
     {

@@ -206,6 +206,8 @@ TEST_F(ScreensDb, RelatedRecordsCaptionTheOrderAndComeBackOnTheLastPage)
     for (const char* name : {"TJxcFrameSalesStockOutGrid", "TJxcFrameSalesInvoiceGrid"})
         TJxcBusinessRecordsPages::Register(QString::fromLatin1(name),
             [](QWidget* AParent, TJxcRecordsLoad, const TJxcRecordsArgs&) { return new QWidget(AParent); });
+    // The sales line list may have been registered by an earlier test's setup.
+    TJxcBusinessRecordsPages::Register(QStringLiteral("TJxcFrameSalesDetailGrid"), {});
 
     modaldriver::WhenShown<TJxcDlgBusinessRecords>([](TJxcDlgBusinessRecords* D) {
         EXPECT_EQ(D->windowTitle(), "销售单：XS-20261201-000012，商品数量：5，销售金额：￥150.00");

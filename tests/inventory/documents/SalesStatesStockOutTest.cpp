@@ -261,21 +261,10 @@ TEST_F(StatesDb, AnotherWorkstationSellingBetweenLoadAndSaveIsCounted)
     ASSERT_EQ(goods.Find_ByGoodsID(1)->StockQty, 20);
 
     {
-        TAnyDBConnection other;
-        TAnyDB_Firedac_Firebird otherDb;
-        otherDb.BindConnection(&other);
-        otherDb.SetConnectionParams_Local_UTF8(tempDb.path());
-        ASSERT_TRUE(otherDb.OpenConnection(false)) << otherDb.LastExceptionMessage.toStdString();
-        TJxcStockMoveRequest sale;
-        sale.DocID = 9;
-        TJxcStockMoveLine line;
-        line.Line.DetailID = 31;
-        line.Line.DocID = 9;
-        line.Line.RowNo = 1;
-        line.Line.GoodsID = 1;
-        line.Line.GoodsName = QStringLiteral("A");
-        line.ThisQty = 4;
-        sale.Lines << line;
+        OtherWorkstation other;
+        OpenOther(other);
+        TAnyDB_Firedac_Firebird& otherDb = other.Db;
+        const TJxcStockMoveRequest sale = OneLineSale(9, 31, 1, 1, QStringLiteral("A"), 4);
         QString error;
         ASSERT_TRUE(TJxcStockMove::SalesStockOut(otherDb, sale, {}, &error)) << error.toStdString();
     }

@@ -136,6 +136,13 @@ void TJxcStockInOutLines::SetThisQty_Reverse()
         [done](const TDataSet& D) { return TJxcDecimal::Sub(0, D.FieldByName(done).AsFloat()); });
 }
 
+void TJxcStockInOutLines::SetThisQty_ByDetailID(const QHash<int, double>& AQty)
+{
+    d_inout::ForEachLine(FDataSet, QString::fromLatin1(ThisQtyField), [&AQty](const TDataSet& D) {
+        return AQty.value(D.FieldByName(QStringLiteral("DetailID")).AsInteger(), 0);
+    });
+}
+
 QString TJxcStockInOutLines::ReplaceInOutToChs(const QString& AText) const
 {
     return QString(AText).replace(QStringLiteral("InOut"), FInfo.Word, Qt::CaseInsensitive);

@@ -5,6 +5,7 @@
 // and the checks before a stock-out (stock-in) is saved. The checks only
 // report; they change nothing. Quantities are exact decimals.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,9 @@ public:
     void SetThisQty_Clear();
     void SetThisQty_Open();
     void SetThisQty_Reverse();
+    // A stored movement under review: what it moved of each line (0 for
+    // lines it did not move), by DetailID.
+    void SetThisQty_ByDetailID(const QHash<int, double>& AQty);
 
     enum TCheck { ckNone, ckAllZero, ckMore, ckLess };
     struct TCheckResult {

@@ -2,17 +2,21 @@
 
 #include "app/App.h"
 #include "app/Procedure.h"
+#include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
@@ -22,6 +26,7 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     setObjectName(QStringLiteral("JxcDlgSalesStockOut"));
     setWindowTitle(QStringLiteral("销售出库"));
     resize(950, 520);
+    btnOK->setText(QStringLiteral("确定，立即出库"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(8, 8, 8, 0);
@@ -42,6 +47,11 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     edtRemarkForSelf->setMaxLength(500);
     edtRemarkForSelf->setFixedWidth(220);
     top->addWidget(edtRemarkForSelf);
+    btnPrintReport = new QPushButton(QStringLiteral("打印出库单"), body);
+    btnPrintReport->setObjectName(QStringLiteral("btnPrintReport"));
+    btnPrintReport->setAutoDefault(false);
+    connect(btnPrintReport, &QPushButton::clicked, this, &TJxcDlgSalesStockOut::btnPrintReportClick);
+    top->addWidget(btnPrintReport);
     layout->addLayout(top);
     frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut(body);
     frmDetail->setObjectName(QStringLiteral("frmDetail"));
@@ -67,8 +77,37 @@ bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
     return true;
 }
 
+bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
+{
+    TJxcSalesStockOutReview::TStored stored;
+    if (!TJxcSalesStockOutReview::Load(AOutID, stored) || !FSales->LoadFromDB_BySalesID(stored.SalesID)
+        || !frmDetail->LoadRecords_ByOrderID(stored.SalesID))
+        return false;
+    FModifyingOutID = AOutID;
+    FSalesID = stored.SalesID;
+    setWindowTitle(QStringLiteral("查看出库记录 <销售单号：%1，出库编号：%2>")
+                       .arg(FSales->SalesIDString(), stored.IDString));
+    btnOK->setText(QStringLiteral("确定"));
+    lblSales->setText(
+        QStringLiteral("销售单号：%1    客户：%2").arg(FSales->SalesIDString(), FSales->FriendName));
+    frmDetail->Init_As_Modify();
+    frmDetail->Lines().SetThisQty_ByDetailID(stored.MovedQty);
+    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(stored.BusinessDateTime));
+    edtRemarkForSelf->setText(stored.RemarkForSelf);
+    return true;
+}
+
 bool TJxcDlgSalesStockOut::CheckAndSave()
 {
+    if (FModifyingOutID > 0) {
+        QString error;
+        if (TJxcSalesStockOutReview::Save(FModifyingOutID,
+                dtv::FromQDateTime(edtBusinessDateTime->dateTime()), edtRemarkForSelf->text().trimmed(),
+                &error))
+            return true;
+        TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
+        return false;
+    }
     if (frmDetail->Check_ThisQty_HasErrors())
         return false;
     TJxcSalesStockOutTrans_ForSingle trans;
@@ -92,6 +131,32 @@ int TJxcDlgSalesStockOut_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
         return 0;
     dlg.exec();
     return dlg.OutID();
+}
+
+void TJxcDlgSalesStockOut::btnPrintReportClick()
+{
+    if (FModifyingOutID > 0) {
+        if (!CheckAndSave())
+            return;
+    } else {
+        if (TProcedure::MsgBox(this,
+                QStringLiteral("未出库，出库之后才能打印出库单。#13#10#13#10立即出库，继续打印吗？"),
+                QStringLiteral("未出库"), 36)
+            != 6)
+            return;
+        if (!CheckAndSave() || !Init_ForModify(FOutID))
+            return;
+    }
+    QApplication::processEvents();
+    TJxcOrderPrint::Show(this, rkSalesStockOut, FModifyingOutID);
+}
+
+bool TJxcDlgSalesStockOut_UI::Show_ForModify(QWidget* AOwner, int AStockOutID)
+{
+    TJxcDlgSalesStockOut dlg(AOwner);
+    if (!dlg.Init_ForModify(AStockOutID))
+        return false;
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void TJxcDlgSalesStockOut_UI::InstallListHooks()

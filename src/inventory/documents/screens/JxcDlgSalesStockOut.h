@@ -11,6 +11,7 @@
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut;
 class TJxcSales;
 
@@ -24,9 +25,15 @@ public:
     QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库时间"
     QLineEdit* edtRemarkForSelf = nullptr; // "备注"
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut* frmDetail = nullptr;
+    QPushButton* btnPrintReport = nullptr; // "打印出库单"
+    // A new stock-out is stored first (after asking) and then reviewed.
+    void btnPrintReportClick();
 
     // False (after the message) when the order cannot be read.
     bool Init_ForAdd(int ASalesID);
+    // A stored stock-out: per line what it moved, read-only; its date and
+    // remark may change. False when it cannot be read.
+    bool Init_ForModify(int AOutID);
     // The stored stock-out, 0 until OK stored one.
     int OutID() const { return FOutID; }
 
@@ -37,6 +44,7 @@ private:
     std::unique_ptr<TJxcSales> FSales;
     int FSalesID = 0;
     int FOutID = 0;
+    int FModifyingOutID = 0;
 };
 
 class TJxcDlgSalesStockOut_UI {
@@ -44,6 +52,8 @@ public:
     TJxcDlgSalesStockOut_UI() = delete;
     // The new stock-out's key, 0 when nothing was stored.
     static int Show_ForAdd(QWidget* AOwner, int ASalesID);
+    // True when the user saved.
+    static bool Show_ForModify(QWidget* AOwner, int AStockOutID);
     // The sales list's "单笔出库" opens it.
     static void InstallListHooks();
 };

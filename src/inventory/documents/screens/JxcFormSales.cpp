@@ -1,6 +1,7 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 
 #include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFormReturnAccountChange.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
@@ -57,5 +58,6 @@ void TJxcSalesScreensSetup::Register()
     TModuleFormRegistry::Register<TJxcFormSales>(TTabModuleID::tmJxcSales);
     TJxcDlgSales_UI::InstallListHooks();
     TJxcDlgSalesStockOut_UI::InstallListHooks();
+    TJxcSalesStateScreensSetup::Register();
     TJxcReturnMoneyScreensSetup::Register();
 }

@@ -1,0 +1,589 @@
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
+
+#include "app/Procedure.h"
+#include "data/DataSet.h"
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/model/JxcAccountChange.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "ui/DmBusinessModules.h"
+#include "utils/system/EventDelayTimer.h"
+#include "utils/widgets/ControlHelper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxcdlgsalesstatebatch_detail {
+
+struct KindText {
+    const char* Caption;
+    const char* OK;
+    const char* Columns;
+    const char* Red;
+    const char* Done; // the done column of the open total
+    const char* Empty;
+    const char* Processing;
+};
+
+const KindText& Texts(TJxcSalesBatchKind AKind)
+{
+    static const KindText texts[] = {
+        {"销售单 - 批量收款", "确定，批量收款",
+            "Calc_Checked,Calc_SalesIDString,FriendName,GoodsText,GoodsMoney,Calc_CollectionStateString,"
+            "Calc_CollectionMoney1,Calc_CollectionMoney2,Calc_CollectionMoney3,LogisticsName,"
+            "Calc_CreationDateTime",
+            "Calc_CollectionMoney3", "CollectedMoney",
+            "所有销售单均已经完成收款，等以后有新销售单之后再执行本操作！", "正在批量收款..."},
+        {"销售单 - 批量开票", "确定，批量开票",
+            "Calc_Checked,Calc_SalesIDString,FriendName,GoodsText,GoodsMoney,LogisticsName,"
+            "Calc_InvoiceMoney1,Calc_InvoiceMoney2,Calc_InvoiceMoney3,Calc_CreationDateTime",
+            "Calc_InvoiceMoney3", "InvoicedMoney",
+            "所有销售单均已经完成开票，等以后有新销售单之后再执行本操作！", "正在批量开票..."},
+        {"销售单 - 批量出库", "确定，批量出库",
+            "Calc_Checked,Calc_SalesIDString,FriendName,GoodsText,GoodsMoney,Calc_StockOutStateString,"
+            "Calc_StockOutQty1,Calc_StockOutQty2,Calc_StockOutQty3,LogisticsName,Calc_CreationDateTime",
+            "Calc_StockOutQty3", "StockOutQty", "当前所有销售单均已出库！请新建销售单之后再执行本操作！",
+            "正在批量出库..."},
+    };
+    return texts[int(AKind)];
+}
+
+QToolButton* ToolButton(QWidget* AParent, const char* AName, const QString& ACaption)
+{
+    auto* b = new QToolButton(AParent);
+    b->setObjectName(QLatin1String(AName));
+    b->setText(ACaption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+// Every row the list shows, the current row kept.
+void ForShownRows(TDataSet& AData, const std::function<void(TDataSet&)>& AStep)
+{
+    if (!AData.Active())
+        return;
+    AData.DisableControls();
+    const TBookmark mark = AData.GetBookmark();
+    for (AData.First(); !AData.Eof(); AData.Next())
+        AStep(AData);
+    AData.GotoBookmark(mark);
+    AData.EnableControls();
+}
+
+} // namespace jxcdlgsalesstatebatch_detail
+
+namespace d_batch = jxcdlgsalesstatebatch_detail;
+
+TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatchKind AKind)
+    : TBaseDlgOKCancel(AOwner)
+    , FKind(AKind)
+{
+    const d_batch::KindText& t = d_batch::Texts(AKind);
+    setObjectName(QStringLiteral("JxcDlgSalesState_Batch"));
+    setWindowTitle(QString::fromUtf8(t.Caption));
+    resize(950, 550);
+    btnOK->setText(QString::fromUtf8(t.OK));
+    btnOK->setDefault(false);
+    btnOK->setAutoDefault(false);
+
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 0);
+    auto* bar = new QHBoxLayout;
+    btnCheckAll = d_batch::ToolButton(body, "btnCheckAll", QStringLiteral("全部打勾"));
+    btnCheckClear = d_batch::ToolButton(body, "btnCheckClear", QStringLiteral("全部取消"));
+    btnCheckByFriend = d_batch::ToolButton(body, "btnCheckByFriend", QStringLiteral("筛选客户"));
+    btnCheckByLogisticsName
+        = d_batch::ToolButton(body, "btnCheckByLogisticsName", QStringLiteral("筛选物流公司"));
+    for (QToolButton* b : {btnCheckAll, btnCheckClear, btnCheckByFriend, btnCheckByLogisticsName})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    cboKey = new QComboBox(body);
+    cboKey->setObjectName(QStringLiteral("cboKey"));
+    cboKey->setEditable(true);
+    cboKey->setMinimumWidth(160);
+    auto* btnSearchOK = new QPushButton(QStringLiteral("查找"), body);
+    auto* btnSearchCancel = new QPushButton(QStringLiteral("取消"), body);
+    bar->addWidget(cboKey);
+    bar->addWidget(btnSearchOK);
+    bar->addWidget(btnSearchCancel);
+    layout->addLayout(bar);
+
+    lblProcessing = new QLabel(body);
+    lblProcessing->setObjectName(QStringLiteral("lblProcessing"));
+    lblProcessing->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    lblProcessing->hide();
+    layout->addWidget(lblProcessing);
+
+    frmGrid = new TJxcFrameSalesGrid(body);
+    frmGrid->SetAllowComfortWidths(false);
+    frmGrid->FAllowDoubleClick = false;
+    frmGrid->FAllowRightMenu = false;
+    if (frmGrid->pnlBasicToolBar)
+        frmGrid->pnlBasicToolBar->hide();
+    frmGrid->SetRecNoVisible(false);
+    layout->addWidget(frmGrid, 1);
+
+    auto* summary = new QHBoxLayout;
+    const bool stockOut = AKind == TJxcSalesBatchKind::StockOut;
+    summary->addWidget(new QLabel(AKind == TJxcSalesBatchKind::Collection ? QStringLiteral("收款金额")
+            : stockOut                                                    ? QStringLiteral("出库数量")
+                                                                          : QStringLiteral("开票金额"),
+        body));
+    EditSum = new QLineEdit(stockOut ? QStringLiteral("0") : QStringLiteral("0.00"), body);
+    EditSum->setObjectName(QStringLiteral("EditSum"));
+    EditSum->setReadOnly(true);
+    EditSum->setFixedWidth(120);
+    summary->addWidget(EditSum);
+    lblCheckedRecordCount = new QLabel(QStringLiteral("(共0笔)"), body);
+    lblCheckedRecordCount->setObjectName(QStringLiteral("lblCheckedRecordCount"));
+    summary->addWidget(lblCheckedRecordCount);
+    if (AKind == TJxcSalesBatchKind::Collection) {
+        summary->addWidget(new QLabel(QStringLiteral("收款账户"), body));
+        cboAccountName = new QComboBox(body);
+        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+        cboAccountName->setEditable(true);
+        TJxcAccountChangeComboBox::FillAccountName(cboAccountName);
+        summary->addWidget(cboAccountName);
+    }
+    if (!stockOut) {
+        summary->addWidget(new QLabel(
+            AKind == TJxcSalesBatchKind::Collection ? QStringLiteral("收款备注") : QStringLiteral("开票备注"),
+            body));
+        Memo1 = new QPlainTextEdit(body);
+        Memo1->setObjectName(QStringLiteral("Memo1"));
+        Memo1->setFixedHeight(48);
+        summary->addWidget(Memo1, 1);
+    } else {
+        summary->addStretch(1);
+    }
+    layout->addLayout(summary);
+    TControlHelper::SetAlign(body, alClient);
+
+    // The tick marks are kept here by order key and shown through the
+    // list's calculated check column, which cannot hold a value itself.
+    TFbQuery* query = frmGrid->QuerySales();
+    query->OnCalcFields = [this, calc = query->OnCalcFields](TDataSet& ARow) {
+        if (calc)
+            calc(ARow);
+        ARow.FieldByName(QStringLiteral("Calc_Checked"))
+            .SetAsBoolean(FChecked.contains(ARow.FieldByName(QStringLiteral("SalesID")).AsInteger()));
+    };
+    connect(frmGrid->Grid1, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        const TColumnEh* c = frmGrid->Grid1->ColumnOfSection(AIndex.column());
+        if (!c || c->FieldName() != QLatin1String("Calc_Checked"))
+            return;
+        const int id = frmGrid->CurrentSalesID();
+        if (!FChecked.remove(id))
+            FChecked.insert(id);
+        TicksChanged();
+    });
+
+    connect(btnCheckAll, &QToolButton::clicked, this, [this] {
+        TickShown();
+        ActionEvent_AfterChecked();
+    });
+    connect(btnCheckClear, &QToolButton::clicked, this, [this] {
+        FChecked.clear();
+        TicksChanged();
+    });
+    connect(btnCheckByFriend, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildFriendMenu);
+    connect(
+        btnCheckByLogisticsName, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildLogisticsMenu);
+    connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
+    connect(cboKey->lineEdit(), &QLineEdit::returnPressed, this, [this] { Search(cboKey->currentText()); });
+    connect(btnSearchCancel, &QPushButton::clicked, this, [this] {
+        frmGrid->QuerySales()->SetFiltered(false);
+        ActionEvent_AfterChecked();
+    });
+}
+
+TJxcDlgSalesState_Batch::~TJxcDlgSalesState_Batch() = default;
+
+bool TJxcDlgSalesState_Batch::Init()
+{
+    bool ok = false;
+    switch (FKind) {
+    case TJxcSalesBatchKind::Collection:
+        ok = frmGrid->LoadRecords_ByCollectionState(false);
+        break;
+    case TJxcSalesBatchKind::Invoice:
+        ok = frmGrid->LoadRecords_ByInvoiceState(false);
+        break;
+    case TJxcSalesBatchKind::StockOut:
+        ok = frmGrid->LoadRecords_ByStockOutState(false);
+        break;
+    }
+    TDataSet* data = frmGrid->QuerySales();
+    if (!ok || data->IsEmpty()) {
+        TProcedure::MsgBox(parentWidget(), QString::fromUtf8(d_batch::Texts(FKind).Empty),
+            TJxcSalesBatchRun::CaptionText(FKind), 48);
+        return false;
+    }
+    // Only the track's columns, in their order; the open one red.
+    const QStringList columns = QString::fromLatin1(d_batch::Texts(FKind).Columns).split(u',');
+    for (int i = 0; i < data->FieldCount(); ++i) {
+        TField* f = data->Fields(i);
+        f->SetVisible(columns.contains(f->FieldName(), Qt::CaseInsensitive));
+    }
+    data->FieldByName(QStringLiteral("Calc_Checked")).SetDisplayFormat(QStringLiteral("√;"));
+    frmGrid->RebuildGridColumns();
+    TDBGridEh* grid = frmGrid->Grid1;
+    grid->BeginColumnsUpdate();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (TColumnEh* c = grid->FieldColumn(columns[i])) {
+            c->SetVisible(true);
+            c->SetIndex(i);
+        }
+    }
+    if (TColumnEh* c = grid->FieldColumn(QStringLiteral("Calc_Checked"))) {
+        c->Title.Caption = QStringLiteral(" ");
+        c->SetWidth(28); // the list's own rules give it no width
+    }
+    for (const QString& name :
+        {QStringLiteral("GoodsMoney"), QString::fromLatin1(d_batch::Texts(FKind).Red)}) {
+        if (TColumnEh* c = grid->FieldColumn(name)) {
+            c->Footer.ValueType = fvtSum;
+            c->Footer.DisplayFormat
+                = FKind == TJxcSalesBatchKind::StockOut && name != QLatin1String("GoodsMoney")
+                ? QStringLiteral("0.######")
+                : QStringLiteral("0.00");
+        }
+    }
+    grid->EndColumnsUpdate();
+    frmGrid->SetColumnTextColor_Red(QString::fromLatin1(d_batch::Texts(FKind).Red));
+    FChecked.clear();
+    TicksChanged();
+    frmGrid->setFocus();
+    return true;
+}
+
+QList<int> TJxcDlgSalesState_Batch::CheckedShownSalesIDs() const
+{
+    QList<int> ids;
+    d_batch::ForShownRows(*frmGrid->QuerySales(), [&ids, this](TDataSet& ARow) {
+        const int id = ARow.FieldByName(QStringLiteral("SalesID")).AsInteger();
+        if (FChecked.contains(id))
+            ids << id;
+    });
+    return ids;
+}
+
+void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
+{
+    int count = 0;
+    double total = 0;
+    const QString totalField
+        = FKind == TJxcSalesBatchKind::StockOut ? QStringLiteral("GoodsQty") : QStringLiteral("GoodsMoney");
+    const QString doneField = QString::fromLatin1(d_batch::Texts(FKind).Done);
+    d_batch::ForShownRows(*frmGrid->QuerySales(), [&](TDataSet& ARow) {
+        if (!FChecked.contains(ARow.FieldByName(QStringLiteral("SalesID")).AsInteger()))
+            return;
+        ++count;
+        total = TJxcDecimal::Add(total,
+            TJxcDecimal::Sub(ARow.FieldByName(totalField).AsFloat(), ARow.FieldByName(doneField).AsFloat()));
+    });
+    EditSum->setText(FKind == TJxcSalesBatchKind::StockOut ? QString::asprintf("%g", total)
+                                                           : QString::asprintf("%.2f", total));
+    lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(count));
+}
+
+void TJxcDlgSalesState_Batch::FilterByFriendID(int AFriendID)
+{
+    TFbQuery* data = frmGrid->QuerySales();
+    FChecked.clear();
+    if (AFriendID <= 0) {
+        data->SetFiltered(false);
+    } else {
+        data->SetFilterPredicate([AFriendID](TDataSet& ARow) {
+            return ARow.FieldByName(QStringLiteral("FriendID")).AsInteger() == AFriendID;
+        });
+        data->SetFiltered(true);
+        TickShown();
+    }
+    ActionEvent_AfterChecked();
+}
+
+void TJxcDlgSalesState_Batch::FilterByLogisticsName(const QString& AName, bool AOn)
+{
+    TFbQuery* data = frmGrid->QuerySales();
+    FChecked.clear();
+    if (!AOn) {
+        data->SetFiltered(false);
+    } else {
+        data->SetFilterPredicate([AName](TDataSet& ARow) {
+            return ARow.FieldByName(QStringLiteral("LogisticsName")).AsString() == AName;
+        });
+        data->SetFiltered(true);
+        TickShown();
+    }
+    ActionEvent_AfterChecked();
+}
+
+void TJxcDlgSalesState_Batch::Search(const QString& AText)
+{
+    TFbQuery* data = frmGrid->QuerySales();
+    const QString key = AText.trimmed();
+    QStringList fields;
+    for (TColumnEh* c : frmGrid->Grid1->ShownColumns())
+        fields << c->FieldName();
+    data->SetFilterPredicate([key, fields](TDataSet& ARow) {
+        if (key.isEmpty())
+            return true;
+        for (const QString& f : fields) {
+            if (ARow.FieldByName(f).AsString().contains(key, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    });
+    data->SetFiltered(false);
+    data->SetFiltered(true);
+    TickShown();
+    ActionEvent_AfterChecked();
+}
+
+void TJxcDlgSalesState_Batch::TickShown()
+{
+    d_batch::ForShownRows(*frmGrid->QuerySales(),
+        [this](TDataSet& ARow) { FChecked.insert(ARow.FieldByName(QStringLiteral("SalesID")).AsInteger()); });
+    TicksChanged();
+}
+
+void TJxcDlgSalesState_Batch::TicksChanged()
+{
+    frmGrid->Grid1->viewport()->update();
+    ActionEvent_AfterChecked();
+}
+
+void TJxcDlgSalesState_Batch::BuildFriendMenu()
+{
+    struct Entry {
+        QString Name;
+        int Count = 0;
+    };
+    QMap<int, Entry> friends;
+    TDataSet* data = frmGrid->QuerySales();
+    std::unique_ptr<TDataSet> rows = data->Clone();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int id = rows->FieldByName(QStringLiteral("FriendID")).AsInteger();
+        if (id <= 0)
+            continue;
+        Entry& e = friends[id];
+        e.Name = rows->FieldByName(QStringLiteral("FriendName")).AsString();
+        ++e.Count;
+    }
+    QList<int> ids = friends.keys();
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return friends[a].Name < friends[b].Name; });
+    QMenu menu(this);
+    for (int id : ids) {
+        QAction* a = menu.addAction(QStringLiteral("%1 (%2笔)").arg(friends[id].Name).arg(friends[id].Count));
+        connect(a, &QAction::triggered, this, [this, id] { FilterByFriendID(id); });
+    }
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("取消筛选")), &QAction::triggered, this,
+        [this] { FilterByFriendID(0); });
+    menu.exec(btnCheckByFriend->mapToGlobal(QPoint(0, btnCheckByFriend->height())));
+}
+
+void TJxcDlgSalesState_Batch::BuildLogisticsMenu()
+{
+    QMap<QString, int> names;
+    std::unique_ptr<TDataSet> rows = frmGrid->QuerySales()->Clone();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString name = rows->FieldByName(QStringLiteral("LogisticsName")).AsString();
+        if (!name.isEmpty())
+            ++names[name];
+    }
+    QMenu menu(this);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QString name = it.key();
+        QAction* a = menu.addAction(QStringLiteral("%1 (%2笔)").arg(name).arg(it.value()));
+        connect(a, &QAction::triggered, this, [this, name] { FilterByLogisticsName(name, true); });
+    }
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("取消筛选")), &QAction::triggered, this,
+        [this] { FilterByLogisticsName(QString(), false); });
+    menu.exec(btnCheckByLogisticsName->mapToGlobal(QPoint(0, btnCheckByLogisticsName->height())));
+}
+
+void TJxcDlgSalesState_Batch::Pause(int AMs)
+{
+    QApplication::processEvents();
+    if (AMs <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(AMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TJxcDlgSalesState_Batch::CheckAndSave()
+{
+    const QList<int> ids = CheckedShownSalesIDs();
+    if (ids.isEmpty()) {
+        TProcedure::MsgBox(
+            this, QStringLiteral("没有打勾！请在要批处理的单据前打勾！"), QStringLiteral("没有打勾"), 16);
+        return false;
+    }
+    if (TProcedure::MsgBox(this, TJxcSalesBatchRun::ConfirmText(FKind, ids.size()),
+            TJxcSalesBatchRun::CaptionText(FKind), 36)
+        != 6)
+        return false;
+    const int pause
+        = FPauseOverride >= 0 ? FPauseOverride : TJxcOrderStateBatchHelper::GetDelayms(ids.size());
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setEnabled(false);
+    lblProcessing->setText(QString::fromUtf8(d_batch::Texts(FKind).Processing));
+    lblProcessing->show();
+
+    TJxcSalesBatchArgs args;
+    args.Kind = FKind;
+    args.SalesIDs = ids;
+    args.AccountName = cboAccountName ? cboAccountName->currentText().trimmed() : QString();
+    args.Remark = Memo1 ? Memo1->toPlainText() : QString();
+    args.BeforeOrder = [this, pause](int, int ASalesID) {
+        if (FKind == TJxcSalesBatchKind::StockOut) {
+            TDataSet* data = frmGrid->QuerySales();
+            QString text;
+            std::unique_ptr<TDataSet> rows = data->Clone();
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                if (rows->FieldByName(QStringLiteral("SalesID")).AsInteger() == ASalesID)
+                    text = rows->FieldByName(QStringLiteral("Calc_SalesIDString")).AsString();
+            }
+            lblProcessing->setText(QStringLiteral("正在出库 <%1> ...").arg(text));
+        }
+        Pause(pause);
+    };
+    const TJxcSalesBatchOutcome out = TJxcSalesBatchRun::Run(args);
+    if (out.Ok) {
+        lblProcessing->setText(QStringLiteral("批处理结束！"));
+        QApplication::processEvents();
+        TProcedure::MsgBox(this, out.MessageText(FKind), TJxcSalesBatchRun::CaptionText(FKind), 64);
+    } else {
+        lblProcessing->setText(QStringLiteral("批处理失败！"));
+        TProcedure::MsgBox(this, out.MessageText(FKind), TJxcSalesBatchRun::CaptionText(FKind), 16);
+    }
+    return true;
+}
+
+// --- companions and wiring ---
+
+namespace jxcdlgsalesstatebatch_detail {
+
+bool ShowBatch(QWidget* AOwner, TJxcSalesBatchKind AKind)
+{
+    TJxcDlgSalesState_Batch dlg(AOwner, AKind);
+    if (!dlg.Init())
+        return false;
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// The record lists as pages of the related-records window.
+template <class TFrame>
+void RegisterPage(
+    const QString& AName, std::function<bool(TFrame&, TJxcRecordsLoad, const TJxcRecordsArgs&)> ALoad)
+{
+    TJxcBusinessRecordsPages::Register(
+        AName, [ALoad](QWidget* AParent, TJxcRecordsLoad AKind, const TJxcRecordsArgs& AArgs) -> QWidget* {
+            auto* f = new TFrame(AParent);
+            if (ALoad(*f, AKind, AArgs))
+                return f;
+            delete f;
+            return nullptr;
+        });
+}
+
+void RegisterRecordPages()
+{
+    using L = TJxcRecordsLoad;
+    RegisterPage<TJxcFrameSalesStockOutGrid>(QStringLiteral("TJxcFrameSalesStockOutGrid"),
+        [](TJxcFrameSalesStockOutGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                                         : false;
+        });
+    RegisterPage<TJxcFrameSalesInvoiceGrid>(QStringLiteral("TJxcFrameSalesInvoiceGrid"),
+        [](TJxcFrameSalesInvoiceGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                                         : false;
+        });
+    RegisterPage<TJxcFrameSalesStockOutDetailGrid>(QStringLiteral("TJxcFrameSalesStockOutDetailGrid"),
+        [](TJxcFrameSalesStockOutDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                : ALoad == L::ByGoodsID  ? F.LoadRecords_ByGoodsID(A.ID)
+                                         : false;
+        });
+    RegisterPage<TJxcFrameSalesDetailGrid>(QStringLiteral("TJxcFrameSalesDetailGrid"),
+        [](TJxcFrameSalesDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::All       ? F.LoadRecords_All()
+                : ALoad == L::ByFriendID ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::BySalesID  ? F.LoadRecords_BySalesID(A.ID)
+                : ALoad == L::ByGoodsID  ? F.LoadRecords_ByGoodsID(A.ID)
+                                         : false;
+        });
+}
+
+QWidget* ActiveOwner()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace jxcdlgsalesstatebatch_detail
+
+bool TJxcDlgSalesCollect_Batch_UI::Show(QWidget* AOwner)
+{
+    return d_batch::ShowBatch(AOwner, TJxcSalesBatchKind::Collection);
+}
+
+bool TJxcDlgSalesInvoice_Batch_UI::Show(QWidget* AOwner)
+{
+    return d_batch::ShowBatch(AOwner, TJxcSalesBatchKind::Invoice);
+}
+
+bool TJxcDlgSalesStockOut_Batch_UI::Show(QWidget* AOwner)
+{
+    return d_batch::ShowBatch(AOwner, TJxcSalesBatchKind::StockOut);
+}
+
+void TJxcSalesStateScreensSetup::Register()
+{
+    TJxcSalesGridHooks& hooks = JxcSalesGridHooks();
+    hooks.CollectSingle = &TJxcDlgSalesCollect_Single_UI::Show_ForAdd;
+    hooks.InvoiceSingle = &TJxcDlgSalesInvoice_Single_UI::Show_ForAdd;
+    hooks.CollectBatch = &TJxcDlgSalesCollect_Batch_UI::Show;
+    hooks.InvoiceBatch = &TJxcDlgSalesInvoice_Batch_UI::Show;
+    hooks.StockOutBatch = &TJxcDlgSalesStockOut_Batch_UI::Show;
+    JxcGoodsGridHooks().BatchStockOut = &TJxcDlgSalesStockOut_Batch_UI::Show;
+    JxcAccountChangeHooks().CollectBatch = &TJxcDlgSalesCollect_Batch_UI::Show;
+    JxcAccountChangeHooks().ModifyCollection = &TJxcDlgSalesCollect_Single_UI::Show_ForModify;
+    d_batch::RegisterRecordPages();
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Sales_BatchCollect"),
+        [] { TJxcDlgSalesCollect_Batch_UI::Show(d_batch::ActiveOwner()); });
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Sales_BatchStockOut"),
+        [] { TJxcDlgSalesStockOut_Batch_UI::Show(d_batch::ActiveOwner()); });
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Sales_BatchInvoice"),
+        [] { TJxcDlgSalesInvoice_Batch_UI::Show(d_batch::ActiveOwner()); });
+}

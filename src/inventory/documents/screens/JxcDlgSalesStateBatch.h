@@ -1,0 +1,89 @@
+#pragma once
+// Many sales orders one step along a track at once: "批量收款", "批量开票",
+// "批量出库". The orders not complete on the track are listed with tick
+// boxes; the toolbar ticks all, none, one customer's or one logistics
+// company's orders or the rows matching a search. OK runs the ticked rows
+// the list shows through TJxcSalesBatchRun (collection and stock-out commit
+// per order, invoicing is all or nothing) with a pause between orders, and
+// closes with OK after any confirmed run so the calling list refreshes.
+
+#include "inventory/documents/model/JxcSalesStateRecords.h"
+#include "ui/BaseDlgOKCancel.h"
+
+#include <QSet>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class TJxcFrameSalesGrid;
+
+class TJxcDlgSalesState_Batch : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatchKind AKind);
+    ~TJxcDlgSalesState_Batch() override;
+
+    QToolButton* btnCheckAll = nullptr; // "全部打勾"
+    QToolButton* btnCheckClear = nullptr; // "全部取消"
+    QToolButton* btnCheckByFriend = nullptr; // "筛选客户"
+    QToolButton* btnCheckByLogisticsName = nullptr; // "筛选物流公司"
+    QComboBox* cboKey = nullptr;
+    TJxcFrameSalesGrid* frmGrid = nullptr;
+    QLabel* lblProcessing = nullptr;
+    QLineEdit* EditSum = nullptr; // "收款金额" / "开票金额" / "出库数量"
+    QLabel* lblCheckedRecordCount = nullptr; // "(共%d笔)"
+    QComboBox* cboAccountName = nullptr; // collection
+    QPlainTextEdit* Memo1 = nullptr; // collection and invoice
+
+    // False (after the warning) when no order is open on the track.
+    bool Init();
+    // The ticked rows the list shows, in list order.
+    QList<int> CheckedShownSalesIDs() const;
+    void ActionEvent_AfterChecked();
+    // Ticks exactly the shown rows of one customer (0: none, filter off).
+    void FilterByFriendID(int AFriendID);
+    void FilterByLogisticsName(const QString& AName, bool AOn);
+    void Search(const QString& AText);
+    // The pause between orders; tests set it to 0.
+    int FPauseOverride = -1;
+
+protected:
+    bool CheckAndSave() override;
+
+private:
+    void TickShown();
+    void TicksChanged();
+    void BuildFriendMenu();
+    void BuildLogisticsMenu();
+    void Pause(int AMs);
+    TJxcSalesBatchKind FKind;
+    QSet<int> FChecked; // SalesIDs
+};
+
+class TJxcDlgSalesCollect_Batch_UI {
+public:
+    TJxcDlgSalesCollect_Batch_UI() = delete;
+    static bool Show(QWidget* AOwner);
+};
+
+class TJxcDlgSalesInvoice_Batch_UI {
+public:
+    TJxcDlgSalesInvoice_Batch_UI() = delete;
+    static bool Show(QWidget* AOwner);
+};
+
+class TJxcDlgSalesStockOut_Batch_UI {
+public:
+    TJxcDlgSalesStockOut_Batch_UI() = delete;
+    static bool Show(QWidget* AOwner);
+};
+
+// The sales list's state commands, the goods list's "批量出库" and the
+// openers of the module menu and the home page.
+class TJxcSalesStateScreensSetup {
+public:
+    TJxcSalesStateScreensSetup() = delete;
+    static void Register();
+};

@@ -1,0 +1,294 @@
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+
+#include "app/Procedure.h"
+#include "inventory/model/JxcAccountChange.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcSales.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/widgets/ControlHelper.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace jxcdlgsalesstatesingle_detail {
+
+QLineEdit* ReadOnlyEdit(QWidget* AParent, const char* AName)
+{
+    auto* e = new QLineEdit(AParent);
+    e->setObjectName(QLatin1String(AName));
+    e->setReadOnly(true);
+    return e;
+}
+
+// "%.2f" when the value has at most two decimals, else its shortest text.
+QString Money2fOrG(double AValue)
+{
+    const QString two = QString::asprintf("%.2f", AValue);
+    return two.toDouble() == AValue ? two : QString::asprintf("%g", AValue);
+}
+
+bool IsCollection(TJxcSalesMoneyTrack ATrack)
+{
+    return ATrack == TJxcSalesMoneyTrack::Collection;
+}
+
+} // namespace jxcdlgsalesstatesingle_detail
+
+namespace d_single = jxcdlgsalesstatesingle_detail;
+
+// --- header ---
+
+TJxcFrameOrderState_Single_OrderHeader::TJxcFrameOrderState_Single_OrderHeader(
+    QWidget* AParent, THeaderType AType)
+    : QFrame(AParent)
+    , FHeaderType(AType)
+{
+    setObjectName(QStringLiteral("frmHeader"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 4);
+    static const char* const captions[]
+        = {"客户名称/销售单号/销售金额/已收款/未收款", "客户名称/销售单号/销售数量/已出库/未出库",
+            "客户名称/销售单号/销售金额/已开票/未开票", "供 应 商/采购单号/采购金额/已付款/未付款",
+            "供 应 商/采购单号/采购数量/已入库/未入库", "供 应 商/采购单号/采购金额/已收发票/未收发票"};
+    const QStringList parts = QString::fromUtf8(captions[int(AType)]).split(u'/');
+    QLabel** labels[] = {&lblFriendName, &lblOrderID, &lblQty1, &lblQty2, &lblQty3};
+    for (int i = 0; i < 5; ++i)
+        *labels[i] = new QLabel(parts.value(i), this);
+    EditFriendName = d_single::ReadOnlyEdit(this, "EditFriendName");
+    EditSalesID = d_single::ReadOnlyEdit(this, "EditSalesID");
+    EditGoodsText = d_single::ReadOnlyEdit(this, "EditGoodsText");
+    EditQty1 = d_single::ReadOnlyEdit(this, "EditQty1");
+    EditQty2 = d_single::ReadOnlyEdit(this, "EditQty2");
+    EditQty3 = d_single::ReadOnlyEdit(this, "EditQty3");
+    grid->addWidget(lblFriendName, 0, 0);
+    grid->addWidget(EditFriendName, 0, 1);
+    grid->addWidget(lblOrderID, 0, 2);
+    grid->addWidget(EditSalesID, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("商品摘要"), this), 1, 0);
+    grid->addWidget(EditGoodsText, 1, 1, 1, 5);
+    grid->addWidget(lblQty1, 2, 0);
+    grid->addWidget(EditQty1, 2, 1);
+    grid->addWidget(lblQty2, 2, 2);
+    grid->addWidget(EditQty2, 2, 3);
+    grid->addWidget(lblQty3, 2, 4);
+    grid->addWidget(EditQty3, 2, 5);
+}
+
+void TJxcFrameOrderState_Single_OrderHeader::DisplayOrder(const TJxcSales& AOrder)
+{
+    const TJxcFriendList* friends = JxcFriendList();
+    const QString name = friends ? friends->GetFriendName_ByFriendID(AOrder.FriendID) : QString();
+    EditFriendName->setText(name.isEmpty() ? AOrder.FriendName : name);
+    EditSalesID->setText(AOrder.SalesIDString());
+    EditGoodsText->setText(AOrder.GoodsText);
+    double a = 0, b = 0;
+    switch (FHeaderType) {
+    case htSalesCollection:
+        a = AOrder.GoodsMoney;
+        b = AOrder.CollectedMoney;
+        break;
+    case htSalesStockOut:
+        a = AOrder.GoodsQty;
+        b = AOrder.StockOutQty;
+        break;
+    case htSalesInvoice:
+        a = AOrder.GoodsMoney;
+        b = AOrder.InvoicedMoney;
+        break;
+    default:
+        return; // the purchase side's amounts
+    }
+    const double open = TJxcDecimal::Sub(a, b);
+    if (FHeaderType == htSalesStockOut) {
+        EditQty1->setText(QString::asprintf("%g", a));
+        EditQty2->setText(QString::asprintf("%g", b));
+        EditQty3->setText(QString::asprintf("%g", open));
+    } else {
+        EditQty1->setText(d_single::Money2fOrG(a));
+        EditQty2->setText(d_single::Money2fOrG(b));
+        EditQty3->setText(d_single::Money2fOrG(open));
+    }
+}
+
+void TJxcFrameOrderState_Single_OrderHeader::Init_As_Modify()
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {lblQty2, lblQty3, EditQty2, EditQty3})
+        w->hide();
+}
+
+// --- collection / invoice dialog ---
+
+TJxcDlgSalesMoney_Single::TJxcDlgSalesMoney_Single(QWidget* AOwner, TJxcSalesMoneyTrack ATrack)
+    : TBaseDlgOKCancel(AOwner)
+    , FTrack(ATrack)
+{
+    const bool collect = d_single::IsCollection(ATrack);
+    setObjectName(
+        collect ? QStringLiteral("JxcDlgSalesCollect_Single") : QStringLiteral("JxcDlgSalesInvoice_Single"));
+    setWindowTitle(collect ? QStringLiteral("单笔收款") : QStringLiteral("单笔开票 "));
+    resize(640, 420);
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    frmHeader
+        = new TJxcFrameOrderState_Single_OrderHeader(body, collect ? htSalesCollection : htSalesInvoice);
+    layout->addWidget(frmHeader);
+    auto* form = new QFormLayout;
+    EditThisMoney = new QLineEdit(body);
+    EditThisMoney->setObjectName(QStringLiteral("EditThisMoney"));
+    form->addRow(collect ? QStringLiteral("收款金额") : QStringLiteral("发票金额"), EditThisMoney);
+    if (collect) {
+        cboAccountName = new QComboBox(body);
+        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
+        cboAccountName->setEditable(true); // a free account name is typed in
+        TJxcAccountChangeComboBox::FillAccountName(cboAccountName);
+        form->addRow(QStringLiteral("收款账户"), cboAccountName);
+    }
+    edtBusinessDateTime = new QDateTimeEdit(body);
+    edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
+    edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    edtBusinessDateTime->setCalendarPopup(true);
+    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
+    form->addRow(collect ? QStringLiteral("收款日期") : QStringLiteral("开票日期"), edtBusinessDateTime);
+    MemoRemark = new QPlainTextEdit(body);
+    MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
+    MemoRemark->setFixedHeight(70);
+    form->addRow(collect ? QStringLiteral("收款备注") : QStringLiteral("发票备注"), MemoRemark);
+    edtCreationDateTime = d_single::ReadOnlyEdit(body, "edtCreationDateTime");
+    form->addRow(QStringLiteral("操作时间"), edtCreationDateTime);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    TControlHelper::SetAlign(body, alClient);
+}
+
+TJxcDlgSalesMoney_Single::~TJxcDlgSalesMoney_Single() = default;
+
+bool TJxcDlgSalesMoney_Single::Init_ForAdd(int ASalesID)
+{
+    FModifyingID = 0;
+    FSalesID = ASalesID;
+    TJxcSales sales;
+    TJxcSalesMoneyProposal p;
+    if (ASalesID <= 0 || !sales.LoadFromDB_BySalesID(ASalesID)
+        || !TJxcSalesMoneyRecords::Propose(FTrack, ASalesID, p))
+        return false;
+    setWindowTitle((d_single::IsCollection(FTrack) ? QStringLiteral("单笔收款 <销售单号：%1>")
+                                                   : QStringLiteral("单笔开票 <%1>"))
+                       .arg(sales.SalesIDString()));
+    frmHeader->DisplayOrder(sales);
+    EditThisMoney->setText(d_single::Money2fOrG(p.Money));
+    if (cboAccountName)
+        cboAccountName->setCurrentText(p.AccountName);
+    edtCreationDateTime->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    EditThisMoney->selectAll();
+    EditThisMoney->setFocus();
+    return true;
+}
+
+bool TJxcDlgSalesMoney_Single::Init_ForModify(int ARecordID)
+{
+    FModifyingID = ARecordID;
+    TJxcSalesMoneyRecords::TStored stored;
+    TJxcSales sales;
+    if (!TJxcSalesMoneyRecords::LoadStored(FTrack, ARecordID, stored)
+        || !sales.LoadFromDB_BySalesID(stored.SalesID))
+        return false;
+    FSalesID = stored.SalesID;
+    setWindowTitle(d_single::IsCollection(FTrack)
+            ? QStringLiteral("销售收款 <销售单号：%1>").arg(sales.SalesIDString())
+            : QStringLiteral("查看销售开票记录 <%1>").arg(stored.IDString));
+    frmHeader->DisplayOrder(sales);
+    frmHeader->Init_As_Modify();
+    EditThisMoney->setText(d_single::Money2fOrG(stored.Input.Money));
+    EditThisMoney->setReadOnly(true);
+    if (cboAccountName)
+        cboAccountName->setCurrentText(stored.Input.AccountName);
+    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(stored.Input.BusinessDateTime));
+    MemoRemark->setPlainText(stored.Input.Remark);
+    edtCreationDateTime->setText(
+        dtv::ToQDateTime(stored.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    MemoRemark->setFocus();
+    return true;
+}
+
+TJxcSalesMoneyInput TJxcDlgSalesMoney_Single::Input() const
+{
+    TJxcSalesMoneyInput in;
+    bool ok = false;
+    const double v = EditThisMoney->text().trimmed().toDouble(&ok);
+    in.Money = ok ? v : 0;
+    in.AccountName = cboAccountName ? cboAccountName->currentText().trimmed() : QString();
+    in.BusinessDateTime = dtv::FromQDateTime(edtBusinessDateTime->dateTime());
+    in.Remark = MemoRemark->toPlainText();
+    return in;
+}
+
+bool TJxcDlgSalesMoney_Single::CheckAndSave()
+{
+    QString error;
+    bool refused = false;
+    bool ok = false;
+    if (FModifyingID > 0) {
+        ok = TJxcSalesMoneyRecords::SaveReviewed(FTrack, FModifyingID, Input(), &error, &refused);
+    } else {
+        FNewID = TJxcSalesMoneyRecords::SaveNew(FTrack, FSalesID, Input(), &error, &refused);
+        ok = FNewID > 0;
+    }
+    if (ok)
+        return true;
+    TProcedure::MsgBox(this, error, refused ? QString() : QStringLiteral("保存失败"), 16);
+    if (refused) {
+        EditThisMoney->selectAll();
+        EditThisMoney->setFocus();
+    }
+    return false;
+}
+
+// --- companions ---
+
+namespace jxcdlgsalesstatesingle_detail {
+
+int ShowAdd(QWidget* AOwner, TJxcSalesMoneyTrack ATrack, int ASalesID)
+{
+    TJxcDlgSalesMoney_Single dlg(AOwner, ATrack);
+    if (!dlg.Init_ForAdd(ASalesID))
+        return 0;
+    return dlg.exec() == QDialog::Accepted ? dlg.NewRecordID() : 0;
+}
+
+bool ShowModify(QWidget* AOwner, TJxcSalesMoneyTrack ATrack, int AID)
+{
+    TJxcDlgSalesMoney_Single dlg(AOwner, ATrack);
+    if (!dlg.Init_ForModify(AID))
+        return false;
+    return dlg.exec() == QDialog::Accepted;
+}
+
+} // namespace jxcdlgsalesstatesingle_detail
+
+int TJxcDlgSalesCollect_Single_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
+{
+    return d_single::ShowAdd(AOwner, TJxcSalesMoneyTrack::Collection, ASalesID);
+}
+
+bool TJxcDlgSalesCollect_Single_UI::Show_ForModify(QWidget* AOwner, int AChangeID)
+{
+    return d_single::ShowModify(AOwner, TJxcSalesMoneyTrack::Collection, AChangeID);
+}
+
+int TJxcDlgSalesInvoice_Single_UI::Show_ForAdd(QWidget* AOwner, int ASalesID)
+{
+    return d_single::ShowAdd(AOwner, TJxcSalesMoneyTrack::Invoice, ASalesID);
+}
+
+bool TJxcDlgSalesInvoice_Single_UI::Show_ForModify(QWidget* AOwner, int AInvoiceID)
+{
+    return d_single::ShowModify(AOwner, TJxcSalesMoneyTrack::Invoice, AInvoiceID);
+}

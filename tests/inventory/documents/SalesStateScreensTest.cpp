@@ -1,0 +1,277 @@
+// The sales state dialogs as the user sees them: the single collection's
+// proposal and refusal, the batch dialog's customer filter, count and total,
+// and a confirmed batch run with its end message.
+
+#include "DocumentsFixture.h"
+
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/model/NumberState.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace salesstatescreenstest_detail {
+
+class StateScreensDb : public DocumentsDb {
+protected:
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        TJxcCachingSalesID::Reset();
+        AddCustomer(3, QStringLiteral("张三商行"));
+        AddCustomer(4, QStringLiteral("李四五金"));
+        AddSales(1, 3, QStringLiteral("张三商行"), 100);
+        AddSales(2, 4, QStringLiteral("李四五金"), 200);
+        AddSales(3, 3, QStringLiteral("张三商行"), 300);
+    }
+    QString Text(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarStr(ASql);
+    }
+    double Collected(int ASalesID)
+    {
+        return Float(QStringLiteral("select CollectedMoney from t_Jxc_Sales where SalesID=%1").arg(ASalesID));
+    }
+};
+
+} // namespace salesstatescreenstest_detail
+
+using namespace salesstatescreenstest_detail;
+
+TEST_F(StateScreensDb, ASingleCollectionProposesTheOpenMoneyAndRefusesZero)
+{
+    TJxcDlgSalesMoney_Single dlg(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(dlg.Init_ForAdd(3));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("单笔收款 <销售单号：XS-20261201-000003>"));
+    EXPECT_EQ(dlg.EditThisMoney->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(dlg.frmHeader->EditQty3->text(), QStringLiteral("300.00"));
+    EXPECT_EQ(dlg.frmHeader->lblQty3->text(), QStringLiteral("未收款"));
+    dlg.EditThisMoney->setText(QStringLiteral("0"));
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("收款金额不能为0元"));
+    EXPECT_EQ(Collected(3), 0);
+    dlg.EditThisMoney->setText(QStringLiteral("120.5"));
+    dlg.cboAccountName->setCurrentText(QStringLiteral("微信"));
+    dlg.btnOK->click();
+    EXPECT_GT(dlg.NewRecordID(), 0);
+    EXPECT_EQ(Collected(3), 120.5);
+
+    TJxcDlgSalesMoney_Single review(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(review.Init_ForModify(dlg.NewRecordID()));
+    EXPECT_TRUE(review.EditThisMoney->isReadOnly());
+    EXPECT_EQ(review.cboAccountName->currentText(), QStringLiteral("微信"));
+    EXPECT_TRUE(review.frmHeader->EditQty3->isHidden());
+    TJxcDlgSalesMoney_Single missing(nullptr, TJxcSalesMoneyTrack::Invoice);
+    EXPECT_FALSE(missing.Init_ForAdd(99));
+}
+
+TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)
+{
+    TJxcDlgSalesState_Batch dlg(nullptr, TJxcSalesBatchKind::Collection);
+    dlg.FPauseOverride = 0;
+    ASSERT_TRUE(dlg.Init());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售单 - 批量收款"));
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共0笔)"));
+    // The tick column first, then the track's columns.
+    const QList<TColumnEh*> shown = dlg.frmGrid->Grid1->ShownColumns();
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown[0]->FieldName(), QStringLiteral("Calc_Checked"));
+    EXPECT_GT(shown[0]->Width(), 0);
+    EXPECT_EQ(shown[8]->FieldName(), QStringLiteral("Calc_CollectionMoney3"));
+
+    dlg.btnOK->click(); // nothing ticked
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有打勾！请在要批处理的单据前打勾！"));
+
+    dlg.FilterByFriendID(3);
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共2笔)"));
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("400.00"));
+    EXPECT_EQ(dlg.CheckedShownSalesIDs(), QList<int>({1, 3}));
+    EXPECT_EQ(dlg.frmGrid->QuerySales()->FieldByName(QStringLiteral("Calc_Checked")).DisplayText(),
+        QStringLiteral("√"));
+    dlg.cboAccountName->setCurrentText(QStringLiteral("现金"));
+    dlg.btnOK->click();
+    ASSERT_GE(ui.Messages.size(), 3);
+    EXPECT_EQ(ui.Messages[ui.Messages.size() - 2].Text, QStringLiteral("真的要对2个销售单批量收款吗？"));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共收款400.00元！"));
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(Collected(1), 100);
+    EXPECT_EQ(Collected(2), 0);
+    EXPECT_EQ(Collected(3), 300);
+
+    // A search ticks the rows it shows; cancelling it shows all again.
+    TJxcDlgSalesState_Batch invoice(nullptr, TJxcSalesBatchKind::Invoice);
+    ASSERT_TRUE(invoice.Init());
+    invoice.Search(QStringLiteral("李四"));
+    EXPECT_EQ(invoice.CheckedShownSalesIDs(), QList<int>({2}));
+    EXPECT_EQ(invoice.EditSum->text(), QStringLiteral("200.00"));
+
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set StockOutState=2 where SalesID>0")));
+    TJxcDlgSalesState_Batch none(nullptr, TJxcSalesBatchKind::StockOut);
+    EXPECT_FALSE(none.Init());
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("当前所有销售单均已出库！请新建销售单之后再执行本操作！"));
+}
+
+TEST_F(StateScreensDb, RecordListsShowStoredCountsAndNumbersAndLoadByTheirOwnDates)
+{
+    AddGoods(1, QStringLiteral("A"), 10);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("A"), 2);
+    TJxcSalesBatchArgs args;
+    args.Kind = TJxcSalesBatchKind::StockOut;
+    args.SalesIDs = {1};
+    ASSERT_TRUE(TJxcSalesBatchRun::Run(args).Ok);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Stock_Out set BusinessDateTime='1899-12-31', "
+                                    "CreationDateTime='2026-12-03 08:00:00' where OutID>0")));
+
+    TJxcFrameSalesStockOutGrid outs;
+    ASSERT_TRUE(outs.LoadRecords_BySalesID(1));
+    TDataSet& o = *outs.Query();
+    ASSERT_EQ(o.RecordCount(), 1);
+    const int outID = o.FieldByName(QStringLiteral("OutID")).AsInteger();
+    EXPECT_EQ(o.FieldByName(QStringLiteral("Calc_OutTimes")).AsInteger(), 1); // the first, as stored
+    // No business date: numbered by the creation date.
+    EXPECT_EQ(o.FieldByName(QStringLiteral("Calc_StockOutIDString")).AsString(),
+        QStringLiteral("CK-20261203-%1")
+            .arg(o.FieldByName(QStringLiteral("OutID")).AsInteger(), 6, 10, QChar(u'0')));
+    EXPECT_EQ(
+        o.FieldByName(QStringLiteral("Calc_SalesIDString")).AsString(), QStringLiteral("XS-20261201-000001"));
+    EXPECT_EQ(o.FieldByName(QStringLiteral("Calc_FriendName")).AsString(), QStringLiteral("张三商行"));
+    ASSERT_TRUE(outs.LoadRecords_BySalesID(2));
+    EXPECT_EQ(outs.Query()->RecordCount(), 0);
+
+    // A stock-out under review shows what it moved and saves only its remark.
+    TJxcSalesStockOutReview::TStored stored;
+    ASSERT_TRUE(TJxcSalesStockOutReview::Load(outID, stored));
+    EXPECT_EQ(stored.MovedQty.value(11), 2);
+    ASSERT_TRUE(TJxcSalesStockOutReview::Save(outID, 0, QStringLiteral("司机带走")));
+    EXPECT_EQ(Float(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=1")), 8);
+    ASSERT_TRUE(TJxcSalesStockOutReview::Load(outID, stored));
+    EXPECT_EQ(stored.RemarkForSelf, QStringLiteral("司机带走"));
+
+    // Invoices load by the invoice's creation date, not the order's.
+    TJxcSalesMoneyInput in;
+    in.Money = 50;
+    const int inv = TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Invoice, 2, in);
+    ASSERT_GT(inv, 0);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales_Invoice set CreationDateTime='2026-12-05 10:00:00' "
+                                    "where InvoiceID>0")));
+    TJxcFrameSalesInvoiceGrid invoices;
+    const TDateTime day = dtv::EncodeDate(2026, 12, 5);
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(day, day + 1));
+    ASSERT_EQ(invoices.Query()->RecordCount(), 1);
+    EXPECT_EQ(invoices.GetCurrentInvoiceID(), inv);
+    TDataSet& v = *invoices.Query();
+    EXPECT_EQ(
+        v.FieldByName(QStringLiteral("Calc_SalesIDString")).AsString(), QStringLiteral("XS-20261201-000002"));
+    EXPECT_EQ(v.FieldByName(QStringLiteral("Calc_InvoiceIDString")).AsString(),
+        QStringLiteral("KP-20261205-%1").arg(inv, 6, 10, QChar(u'0')));
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(day - 4, day - 3)); // the order's day
+    EXPECT_EQ(invoices.Query()->RecordCount(), 0);
+    ASSERT_TRUE(invoices.LoadRecords_ByFriendID(4));
+    EXPECT_EQ(invoices.Query()->RecordCount(), 1);
+}
+
+TEST_F(StateScreensDb, StockOutLinesListTheirStockOutsDateAndEditOnlyTheRemark)
+{
+    AddGoods(1, QStringLiteral("A"), 10);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("A"), 2);
+    AddSalesLine(21, 2, 1, 1, QStringLiteral("A"), 3);
+    TJxcSalesBatchArgs args;
+    args.Kind = TJxcSalesBatchKind::StockOut;
+    args.SalesIDs = {1, 2};
+    ASSERT_TRUE(TJxcSalesBatchRun::Run(args).Ok);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Stock_Out set BusinessDateTime='2026-12-06 09:30:00' "
+                                    "where SalesID=2")));
+
+    TJxcFrameSalesStockOutDetailGrid lines;
+    ASSERT_TRUE(lines.LoadRecords_ByFriendID(4));
+    TDataSet& d = *lines.Query();
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("OutQty")).AsFloat(), 3);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_FriendName")).AsString(), QStringLiteral("李四五金"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_BusinessDateTime")).AsString(),
+        QStringLiteral("2026-12-06 09:30"));
+    const int changeID = d.FieldByName(QStringLiteral("ChangeID")).AsInteger();
+    ASSERT_TRUE(lines.LoadRecords_ByGoodsID(1));
+    EXPECT_EQ(lines.Query()->RecordCount(), 2);
+    ASSERT_TRUE(lines.LoadRecords_BySalesDetailID(11));
+    EXPECT_EQ(lines.Query()->RecordCount(), 1);
+
+    TJxcDlgSalesStockOutDetail dlg;
+    ASSERT_TRUE(dlg.Init_ByChangeID(changeID));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("销售出库 - 销售单：XS-20261201-000002，商品名称：A"));
+    EXPECT_EQ(dlg.EditOutQty->text(), QStringLiteral("3"));
+    EXPECT_TRUE(dlg.EditOutQty->isReadOnly());
+    dlg.EditRemark->setText(QStringLiteral("少一箱"));
+    dlg.btnOK->click();
+    EXPECT_EQ(Text(QStringLiteral("select Remark from t_Jxc_Stock_Change where ChangeID=%1").arg(changeID)),
+        QStringLiteral("少一箱"));
+    EXPECT_EQ(Stock(1), 5);
+    TJxcDlgSalesStockOutDetail none;
+    EXPECT_FALSE(none.Init_ByChangeID(999));
+}
+
+TEST_F(StateScreensDb, SalesLinesLoadByTheirOrdersAndSearchOnlyAfterALoadByCustomer)
+{
+    AddSalesLine(11, 1, 1, 0, QStringLiteral("螺丝"), 5, 2, 2);
+    AddSalesLine(12, 1, 2, 0, QStringLiteral("垫片"), 3, 1);
+    AddSalesLine(21, 2, 1, 0, QStringLiteral("螺丝"), 4, 2);
+    TJxcFrameSalesDetailGrid list;
+    ASSERT_TRUE(list.LoadRecords_ByFriendID_ByKey(3, QStringLiteral("   "))); // blanks: by customer
+    TDataSet& d = *list.Query();
+    ASSERT_EQ(d.RecordCount(), 2);
+    d.First();
+    EXPECT_EQ(
+        d.FieldByName(QStringLiteral("Calc_SalesIDString")).AsString(), QStringLiteral("XS-20261201-000001"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_StockOutBalance")).AsFloat(), 3);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Calc_StockOutStateString")).AsString(),
+        TNumberStateUtils::GetStockOutStateString(2, 5));
+    EXPECT_TRUE(list.Search(QStringLiteral("垫")));
+    EXPECT_EQ(d.RecordCount(), 1);
+    EXPECT_TRUE(list.Search(QString()));
+    EXPECT_EQ(d.RecordCount(), 2);
+
+    ASSERT_TRUE(list.LoadRecords_ByFriendID_ByKey(3, QStringLiteral("垫片")));
+    EXPECT_EQ(d.RecordCount(), 1);
+    ASSERT_TRUE(list.LoadRecords_BySalesID(2)); // keeps the customer: search still filters
+    EXPECT_TRUE(list.Search(QStringLiteral("螺")));
+    const TDateTime day = dtv::EncodeDate(2026, 12, 1);
+    ASSERT_TRUE(list.LoadRecords_BySalesDateTime(day, day + 1));
+    EXPECT_EQ(d.RecordCount(), 3);
+    EXPECT_FALSE(list.Search(QStringLiteral("垫"))); // not loaded by customer
+    EXPECT_EQ(d.RecordCount(), 3);
+    ASSERT_TRUE(list.LoadRecords_BySalesDateTime(day + 1, day + 2));
+    EXPECT_EQ(d.RecordCount(), 0);
+}
+
+TEST_F(StateScreensDb, TheSetupReachesTheDialogsFromTheListsAndTheRecordsPages)
+{
+    const TJxcSalesGridHooks salesHooks = JxcSalesGridHooks();
+    const TJxcAccountChangeHooks moneyHooks = JxcAccountChangeHooks();
+    TJxcSalesStateScreensSetup::Register();
+    EXPECT_TRUE(JxcSalesGridHooks().CollectSingle && JxcSalesGridHooks().InvoiceSingle
+        && JxcSalesGridHooks().CollectBatch && JxcSalesGridHooks().InvoiceBatch
+        && JxcSalesGridHooks().StockOutBatch);
+    EXPECT_TRUE(JxcAccountChangeHooks().CollectBatch && JxcAccountChangeHooks().ModifyCollection);
+    for (const char* name : {"TJxcFrameSalesDetailGrid", "TJxcFrameSalesStockOutGrid",
+             "TJxcFrameSalesStockOutDetailGrid", "TJxcFrameSalesInvoiceGrid"})
+        EXPECT_TRUE(TJxcBusinessRecordsPages::IsRegistered(QLatin1String(name))) << name;
+
+    JxcSalesGridHooks() = salesHooks;
+    JxcAccountChangeHooks() = moneyHooks;
+    for (const char* name : {"TJxcFrameSalesDetailGrid", "TJxcFrameSalesStockOutGrid",
+             "TJxcFrameSalesStockOutDetailGrid", "TJxcFrameSalesInvoiceGrid"})
+        TJxcBusinessRecordsPages::Register(QLatin1String(name), {});
+}
