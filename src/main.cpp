@@ -29,6 +29,7 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
+#include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();
     TJxcClearDataSetup::Register();
+    TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();

@@ -146,8 +146,8 @@ TEST_F(ClearDataDb, NoKeepsTheDialogThenYesClearsWithProgress)
     const QStringList lines = memo.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 15) << memo.toStdString();
     // Padded to 30 ANSI columns: "正在删除销售单..." is 17 wide.
-    EXPECT_EQ(lines[3], QStringLiteral("正在删除销售单...") + QString(13, QLatin1Char(' '))
-            + QStringLiteral("[删除成功]"));
+    EXPECT_EQ(lines[3],
+        QStringLiteral("正在删除销售单...") + QString(13, QLatin1Char(' ')) + QStringLiteral("[删除成功]"));
     ASSERT_GE(ui.Messages.size(), 3);
     EXPECT_TRUE(ui.Messages[1].Text.contains(QStringLiteral("点击<是>之后，立即清空进销存数据！！")));
     EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("恭喜，数据清空完毕！按确定之后软件将重新启动！"));
@@ -171,4 +171,3 @@ TEST_F(ClearDataDb, AFailedClearingShowsTheErrorAndChangesNothing)
         << ui.Messages.last().Text.toStdString();
     EXPECT_EQ(Cleared(), all);
 }
-

@@ -126,7 +126,8 @@ bool TJxcDlgClearAllData::CheckAndSave()
 
 bool TJxcDlgClearAllData_UI::Show(QWidget* AOwner)
 {
-    if (TProcedure::MsgBox(AOwner, QStringLiteral("真的要清空进销存数据吗，清空之后将无法恢复！"), QString(), 52)
+    if (TProcedure::MsgBox(
+            AOwner, QStringLiteral("真的要清空进销存数据吗，清空之后将无法恢复！"), QString(), 52)
         != 6)
         return false;
     TJxcDlgClearAllData dlg(AOwner);
