@@ -27,11 +27,12 @@ protected:
     void AddSupplier(int AID, const QString& AName, const QString& AContact, const QString& AAddress,
         const QString& APhones)
     {
-        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
-                                        "ContactName, Address, PhoneNumbers) values (%1, 1, 0, '%2', '%3', "
-                                        "'%4', '%5')")
-                             .arg(AID)
-                             .arg(AName, AContact, AAddress, APhones)))
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                                "ContactName, Address, PhoneNumbers) values (%1, 1, 0, '%2', '%3', "
+                                "'%4', '%5')")
+                     .arg(AID)
+                     .arg(AName, AContact, AAddress, APhones)))
             << db.LastExceptionMessage.toStdString();
     }
     void SetUp() override
@@ -48,8 +49,8 @@ protected:
         // Known as a supplier (case and blanks aside): a repeat, not a customer.
         AddAddress(4, false, QStringLiteral("Zhao"), QStringLiteral("南京市鼓楼区中山路8号"), QString(),
             QStringLiteral("13600000004"));
-        AddSupplier(9, QStringLiteral("赵氏包装"), QStringLiteral(" ZHAO "), QStringLiteral("南京市鼓楼区中山路8号 "),
-            QStringLiteral("13600000004"));
+        AddSupplier(9, QStringLiteral("赵氏包装"), QStringLiteral(" ZHAO "),
+            QStringLiteral("南京市鼓楼区中山路8号 "), QStringLiteral("13600000004"));
         // Same receiver under another company name: one customer only.
         AddAddress(5, false, QStringLiteral("张三"), QStringLiteral("杭州市西湖区文三路100号"),
             QStringLiteral("西湖茶庄分店"), QStringLiteral("13800000001"));
@@ -73,7 +74,8 @@ TEST_F(ReceiversDb, ReceiversBecomeCustomersOnceAndRepeatsAreCounted)
     EXPECT_EQ(result.RepeatCount, 2);
     EXPECT_EQ(result.FailedCount, 0);
     EXPECT_TRUE(statuses.contains(QStringLiteral("正在转换... [4/4]"))) << statuses.join('|').toStdString();
-    EXPECT_EQ(TJxcMoveReceiverToCustomer::SummaryLine(result), QStringLiteral("成功转换客户 2 个，忽略重复 2 个"));
+    EXPECT_EQ(
+        TJxcMoveReceiverToCustomer::SummaryLine(result), QStringLiteral("成功转换客户 2 个，忽略重复 2 个"));
 
     // In the database and in the cache, with the fields and the stamp.
     const TJxcFriend* shop = friends.Find_ByFriendName(QStringLiteral("西湖茶庄"), fkJxcCustomer);

@@ -16,8 +16,8 @@ namespace jxcimportdata_detail {
 TJxcFriend* FindSameAddress(const TJxcFriendList& AList, const TAddressRecord& ARecord)
 {
     for (const int kind : {int(fkJxcCustomer), int(fkJxcSupplier)}) {
-        if (TJxcFriend* f = AList.Find_ByAddress(
-                ARecord.DetailedAddress(), ARecord.Name(), ARecord.PhoneMobileNo(), kind))
+        if (TJxcFriend* f
+            = AList.Find_ByAddress(ARecord.DetailedAddress(), ARecord.Name(), ARecord.PhoneMobileNo(), kind))
             return f;
     }
     return nullptr;
@@ -29,9 +29,11 @@ QString TJxcMoveReceiverToCustomer::CountText()
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    const int receivers = db.DoSelect_ScalarInt(QStringLiteral("select Count(*) from t_Express_Address where IsSender=0"));
+    const int receivers
+        = db.DoSelect_ScalarInt(QStringLiteral("select Count(*) from t_Express_Address where IsSender=0"));
     db.ClearSqlTextAndParams();
-    const int customers = db.DoSelect_ScalarInt(QStringLiteral("select Count(*) from t_Jxc_Friend where FriendKind=0"));
+    const int customers
+        = db.DoSelect_ScalarInt(QStringLiteral("select Count(*) from t_Jxc_Friend where FriendKind=0"));
     return QStringLiteral("当前共有%1个收件人，%2个客户").arg(receivers).arg(customers);
 }
 
@@ -114,7 +116,9 @@ bool TJxcMoveReceiverToCustomer::Run(TImportResult& AResult, const TImportStatus
 
 QString TJxcMoveReceiverToCustomer::SummaryLine(const TImportResult& AResult)
 {
-    QString line = QStringLiteral("成功转换客户 %1 个，忽略重复 %2 个").arg(AResult.SuccessCount).arg(AResult.RepeatCount);
+    QString line = QStringLiteral("成功转换客户 %1 个，忽略重复 %2 个")
+                       .arg(AResult.SuccessCount)
+                       .arg(AResult.RepeatCount);
     if (AResult.FailedCount > 0)
         line += QStringLiteral("，失败 %1 个").arg(AResult.FailedCount);
     return line;

@@ -7,6 +7,7 @@
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,7 +20,7 @@ TJxcDlgClearAllData::TJxcDlgClearAllData(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("JxcDlgClearAllData"));
     setWindowTitle(QStringLiteral("清空进销存数据"));
-    resize(520, 320);
+    resize(520, 280);
 
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("pnlBody"));
@@ -45,6 +46,8 @@ TJxcDlgClearAllData::TJxcDlgClearAllData(QWidget* AOwner)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    // Fixed pitch, so the padded results stand in one column.
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo1->hide();
 
     btnOK->setEnabled(false);

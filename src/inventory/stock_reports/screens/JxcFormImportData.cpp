@@ -38,7 +38,8 @@ bool TFrameMovingReceiverToCustomer::Sub_Import()
     if (!TJxcMoveReceiverToCustomer::Run(
             result, [this](const QString& AStatus) { DisplayStatus(AStatus); }, &error)) {
         DisplayStatus(QStringLiteral("转换失败"));
-        TProcedure::MsgBox(this, QStringLiteral("转换失败，没有导入任何客户。#13#10#13#10") + error, QString(), 16);
+        TProcedure::MsgBox(
+            this, QStringLiteral("转换失败，没有导入任何客户。#13#10#13#10") + error, QString(), 16);
         return false;
     }
     DisplayStatus(QStringLiteral("转换结束"));
@@ -59,9 +60,10 @@ TFormMoveReceiverToCustomer::TFormMoveReceiverToCustomer(QWidget* AOwner)
     FIntro = new QWidget(this);
     auto* layout = new QVBoxLayout(FIntro);
     layout->setContentsMargins(24, 16, 24, 16);
-    layout->addWidget(new QLabel(QStringLiteral("功能说明：\n\n1、将快递打印保存下来的收件人资料批量转换为客户资料"
-                                                "\n\n2、重复的地址会忽略"),
-        FIntro));
+    layout->addWidget(
+        new QLabel(QStringLiteral("功能说明：\n\n1、将快递打印保存下来的收件人资料批量转换为客户资料"
+                                  "\n\n2、重复的地址会忽略"),
+            FIntro));
     layout->addSpacing(12);
     lblCount = new QLabel(TJxcMoveReceiverToCustomer::CountText(), FIntro);
     lblCount->setObjectName(QStringLiteral("lblCount"));
