@@ -28,6 +28,8 @@
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
+#include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
@@ -58,6 +60,8 @@ int main(int argc, char* argv[])
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();
+    TJxcClearDataSetup::Register();
+    TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();

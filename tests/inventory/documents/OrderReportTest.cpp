@@ -4,6 +4,7 @@
 #include "inventory/stock_reports/model/OrderReport.h"
 #include "DocumentsFixture.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStockMove.h"
 
 #include <QImage>

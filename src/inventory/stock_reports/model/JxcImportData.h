@@ -1,0 +1,35 @@
+#pragma once
+// Bringing customers in from elsewhere: the receivers of the address book
+// become customers, skipping those already known as a customer or supplier.
+
+#include <QString>
+
+#include <functional>
+
+struct TImportResult {
+    int SuccessCount = 0;
+    int FailedCount = 0;
+    int RepeatCount = 0;
+};
+
+// The status line of a running import ("正在转换... [3/120]").
+using TImportStatus = std::function<void(const QString& AStatus)>;
+
+class TJxcMoveReceiverToCustomer {
+public:
+    TJxcMoveReceiverToCustomer() = delete;
+
+    // "当前共有%d个收件人，%d个客户" from the database.
+    static QString CountText();
+
+    // Reloads the friend cache, then turns every receiver of
+    // t_Express_Address into a customer unless a friend of either kind has
+    // the same address, contact and phones (trimmed, case ignored). One
+    // transaction: a row the database refuses is counted as failed, the
+    // others are kept; the cache takes the new customers after the commit.
+    // False when the run could not be committed (nothing written, AError).
+    static bool Run(TImportResult& AResult, const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
+    // "成功转换客户 %d 个，忽略重复 %d 个" and, with failures, their count.
+    static QString SummaryLine(const TImportResult& AResult);
+};

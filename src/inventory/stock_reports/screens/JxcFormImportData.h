@@ -1,0 +1,51 @@
+#pragma once
+// The windows that bring customers in from elsewhere. While an import runs
+// its frame covers the window and shows one status line.
+
+#include "app/forms/BaseFormSingle_WithTopToolBar.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+struct TImportResult;
+
+class TBaseFrameImportFromFdb : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBaseFrameImportFromFdb(QWidget* AParent = nullptr);
+    QLabel* lblStatus = nullptr;
+    // Shows the text and lets it paint (the import runs on this thread).
+    void DisplayStatus(const QString& ATitle);
+};
+
+class TFrameMovingReceiverToCustomer : public TBaseFrameImportFromFdb {
+    Q_OBJECT
+public:
+    using TBaseFrameImportFromFdb::TBaseFrameImportFromFdb;
+    // Runs the conversion and shows its summary; true when it was committed.
+    bool Sub_Import();
+};
+
+class TFormMoveReceiverToCustomer : public TBaseFormSingle {
+    Q_OBJECT
+public:
+    explicit TFormMoveReceiverToCustomer(QWidget* AOwner = nullptr);
+    QLabel* lblCount = nullptr;
+    QPushButton* btnStart = nullptr;
+    void btnStartClick();
+
+private:
+    QWidget* FIntro = nullptr;
+};
+
+class TFormMoveReceiverToCustomer_UI {
+public:
+    static bool Show(QWidget* AOwner);
+};
+
+class TJxcImportDataSetup {
+public:
+    // The main menu's "将快递收件人 导入为 客户资料".
+    static void Register();
+};
