@@ -12,6 +12,7 @@
 #include "address/AddressModule.h"
 #include "app/FileLogLines.h"
 #include "app/FlashUpdateCommon.h"
+#include "app/Procedure.h"
 #include "app/SingleInstance.h"
 #include "app/Software.h"
 #include "app/forms/DlgMsgBoxWithUrl.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     QApplication app(argc, argv);
+    TProcedure::WaitForRestartingProgram();
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));
     // Message boxes without a caption and window titles carry the program's

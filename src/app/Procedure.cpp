@@ -13,10 +13,15 @@
 #include "utils/text/xString.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
 
 namespace procedure_detail {
 
@@ -195,12 +200,33 @@ bool TProcedure::sub_RestartApp()
 {
     // The new process must find the single-instance lock free.
     TxWin::DestroyMutex(TSingleInstance::InstanceMutexHandle());
-    if (!QProcess::startDetached(TApplicationHelper::GetExeName(), {}))
+    // The new process waits for this one to close the database.
+    qputenv("PP_RESTART_AFTER_PID", QByteArray::number(QCoreApplication::applicationPid()));
+    const bool started = QProcess::startDetached(TApplicationHelper::GetExeName(), {});
+    qunsetenv("PP_RESTART_AFTER_PID");
+    if (!started)
         return false;
     if (const auto& quit = procedure_detail::QuitFunction())
         quit();
     else
         QCoreApplication::quit();
+    return true;
+}
+
+bool TProcedure::WaitForRestartingProgram(int AMaxMs)
+{
+    const QByteArray text = qgetenv("PP_RESTART_AFTER_PID");
+    qunsetenv("PP_RESTART_AFTER_PID");
+    bool ok = false;
+    const qint64 pid = text.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+        return true;
+    QDeadlineTimer deadline(AMaxMs);
+    while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
     return true;
 }
 

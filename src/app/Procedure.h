@@ -116,6 +116,11 @@ public:
     // Lets go of the single-instance lock, starts the program again and asks
     // this process to quit. False (and no quit) when the new process did not start.
     static bool sub_RestartApp();
+    // A program started by sub_RestartApp waits here until the program that
+    // started it has ended: the embedded database refuses a second engine
+    // while the old one still has the file open. False when it waited the
+    // whole AMaxMs in vain.
+    static bool WaitForRestartingProgram(int AMaxMs = 60000);
     // What "quit" does (QCoreApplication::quit); tests record it instead.
     // An empty function restores it.
     static void SetQuitFunction(std::function<void()> AQuit);

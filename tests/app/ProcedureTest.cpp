@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -24,6 +25,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <csignal>
 
 // Module windows for the host fake: a base module and one derived from it.
 class ProcedureTestModule : public QWidget {
@@ -394,7 +397,7 @@ TEST(ProcedureRestart, StartsTheProgramAgain)
     const QString marker = folder.Path(QStringLiteral("started"));
     QFile script(exe);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\necho \"$PP_RESTART_AFTER_PID\" > '%1'\n").arg(marker).toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -406,11 +409,38 @@ TEST(ProcedureRestart, StartsTheProgramAgain)
     while (!QFileInfo::exists(marker) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(QFileInfo::exists(marker));
+    // The new program is told whom to wait for; this process keeps no trace of it.
+    QFile told(marker);
+    ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+    EXPECT_EQ(told.readAll().trimmed().toLongLong(), QCoreApplication::applicationPid());
+    EXPECT_TRUE(qgetenv("PP_RESTART_AFTER_PID").isEmpty());
 
     TApplicationHelper::SetExeName(folder.Path(QStringLiteral("missing")));
     EXPECT_FALSE(TProcedure::sub_RestartApp());
     EXPECT_EQ(quits, 1);
     TProcedure::SetQuitFunction({});
+}
+
+// The restarted program opens the database only after the old one has
+// ended: it waits for the process named by its starter.
+TEST(ProcedureRestart, TheNewProgramWaitsForTheOldOneToEnd)
+{
+    // A process that is not our child (no zombie is left to wait for).
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("sleep 1 >/dev/null 2>&1 & echo $!")});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    const qint64 pid = shell.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), 0), 0);
+    qputenv("PP_RESTART_AFTER_PID", QByteArray::number(pid));
+    EXPECT_TRUE(TProcedure::WaitForRestartingProgram());
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+    EXPECT_TRUE(qgetenv("PP_RESTART_AFTER_PID").isEmpty());
+    // Started normally, or told nonsense, it goes on at once.
+    EXPECT_TRUE(TProcedure::WaitForRestartingProgram());
+    qputenv("PP_RESTART_AFTER_PID", "abc");
+    EXPECT_TRUE(TProcedure::WaitForRestartingProgram());
 }
 
 #include "ProcedureTest.moc"
