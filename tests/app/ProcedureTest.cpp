@@ -406,7 +406,7 @@ TEST(ProcedureRestart, StartsTheProgramAgain)
     EXPECT_TRUE(TProcedure::sub_RestartApp());
     EXPECT_EQ(quits, 1);
     QDeadlineTimer deadline(10000);
-    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
+    while (QFileInfo(marker).size() == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(QFileInfo::exists(marker));
     // The new program is told whom to wait for; this process keeps no trace of it.
