@@ -1,0 +1,104 @@
+// The stock correction: the counted balance, its ledger row and the
+// refusal when the balance moved since the dialog read it.
+
+#include "DocumentsFixture.h"
+
+#include "inventory/model/JxcStock.h"
+#include "inventory/stock_reports/model/JxcStockCorrect.h"
+
+class StockCorrectTest : public DocumentsDb {
+protected:
+    struct Ledger {
+        int Count = 0;
+        TJxcStockChange Row;
+    };
+    Ledger ReadLedger()
+    {
+        Ledger l;
+        l.Count = Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change"));
+        const int id = Scalar(QStringLiteral("select max(ChangeID) from t_Jxc_Stock_Change"));
+        if (id > 0)
+            EXPECT_TRUE(l.Row.Load_ByID(id));
+        return l;
+    }
+    double Balance(int AGoodsID)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarFloat(
+            QStringLiteral("select cast(StockQty as double precision) from t_Jxc_Goods where GoodsID=%1")
+                .arg(AGoodsID));
+    }
+};
+
+TEST_F(StockCorrectTest, CountedBalanceWritesCorrectionRowAndBalance)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    struct Case {
+        double NewQty;
+        double Take;
+    };
+    // 10 counted as 12, then 12 lowered by 3 through the increase entry.
+    const double inc = TJxcStockCorrect::ReadQty(QStringLiteral(" -3 "));
+    for (const Case& c : {Case {12, 2}, Case {TJxcStockCorrect::NewFromInc(12, inc), -3}}) {
+        const double before = Balance(1);
+        QString error;
+        int changeID = 0;
+        ASSERT_TRUE(TJxcStockCorrect::Save(db, {1, before, c.NewQty, 0, QStringLiteral("盘点")}, &error, &changeID))
+            << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+        const Ledger l = ReadLedger();
+        EXPECT_EQ(l.Row.ChangeID, changeID);
+        EXPECT_EQ(l.Row.StockChangeActionT(), saCorrectStockQty);
+        EXPECT_EQ(l.Row.GoodsName, QStringLiteral("螺丝"));
+        EXPECT_EQ(l.Row.GoodsUnit, QStringLiteral("个"));
+        EXPECT_DOUBLE_EQ(l.Row.Qty0, before);
+        EXPECT_DOUBLE_EQ(l.Row.TakeQty, c.Take);
+        EXPECT_DOUBLE_EQ(l.Row.Qty1, c.NewQty);
+        EXPECT_DOUBLE_EQ(l.Row.InQty, 0);
+        EXPECT_DOUBLE_EQ(l.Row.OutQty, 0);
+        EXPECT_EQ(l.Row.Remark, QStringLiteral("盘点"));
+        EXPECT_DOUBLE_EQ(Balance(1), c.NewQty);
+        EXPECT_DOUBLE_EQ(goods.GetGoodsBalance_ByGoodsID(1), c.NewQty); // the cache follows
+    }
+    EXPECT_EQ(ReadLedger().Count, 2);
+    EXPECT_DOUBLE_EQ(Balance(1), 9);
+}
+
+TEST_F(StockCorrectTest, RefusedSavesWriteNothing)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    struct Case {
+        double Shown;
+        double NewQty;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {10, 10, "旧库存，新库存一样，无需修正。"},
+        // Another workstation moved the goods after the dialog read 12.
+        {12, 15, "操作失败，商品库存已经发生了变动，请重新操作。"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(TJxcStockCorrect::Save(db, {1, c.Shown, c.NewQty, 0, {}}, &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.Message));
+        EXPECT_EQ(ReadLedger().Count, 0);
+        EXPECT_DOUBLE_EQ(Balance(1), 10);
+    }
+    QString error;
+    EXPECT_FALSE(TJxcStockCorrect::Save(db, {99, 0, 5, 0, {}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadLedger().Count, 0);
+}
+
+TEST_F(StockCorrectTest, RemarkOfExistingRowLeavesBalance)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    int changeID = 0;
+    ASSERT_TRUE(TJxcStockCorrect::Save(db, {1, 10, 4, 0, {}}, nullptr, &changeID));
+    ASSERT_TRUE(TJxcStockCorrect::SaveRemark(db, changeID, QString(60, QChar(u'备'))));
+    const Ledger l = ReadLedger();
+    EXPECT_EQ(l.Row.Remark, QString(50, QChar(u'备')));
+    EXPECT_DOUBLE_EQ(l.Row.Qty1, 4);
+    EXPECT_DOUBLE_EQ(Balance(1), 4);
+    EXPECT_DOUBLE_EQ(TJxcStockCorrect::ReadQty(QStringLiteral("abc")), 0);
+}
