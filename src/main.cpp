@@ -28,6 +28,7 @@
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();
     TJxcPurchaseScreensSetup::Register();
+    TJxcStockScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

@@ -4,7 +4,34 @@
 #include "DocumentsFixture.h"
 
 #include "inventory/model/JxcStock.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
+#include "inventory/stock_reports/screens/JxcDlgStockChange.h"
+#include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
+#include "support/ModalDriver.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace stockcorrecttest {
+
+// Typing replaces the edit's text the way the user does it.
+void Type(QLineEdit* AEdit, const QString& AText)
+{
+    AEdit->selectAll();
+    for (const QChar c : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(AEdit, &press);
+    }
+}
+
+} // namespace stockcorrecttest
+
+using modaldriver::WhenShown;
 
 class StockCorrectTest : public DocumentsDb {
 protected:
@@ -43,7 +70,8 @@ TEST_F(StockCorrectTest, CountedBalanceWritesCorrectionRowAndBalance)
         const double before = Balance(1);
         QString error;
         int changeID = 0;
-        ASSERT_TRUE(TJxcStockCorrect::Save(db, {1, before, c.NewQty, 0, QStringLiteral("盘点")}, &error, &changeID))
+        ASSERT_TRUE(
+            TJxcStockCorrect::Save(db, {1, before, c.NewQty, 0, QStringLiteral("盘点")}, &error, &changeID))
             << error.toStdString();
         EXPECT_TRUE(error.isEmpty());
         const Ledger l = ReadLedger();
@@ -101,4 +129,62 @@ TEST_F(StockCorrectTest, RemarkOfExistingRowLeavesBalance)
     EXPECT_DOUBLE_EQ(l.Row.Qty1, 4);
     EXPECT_DOUBLE_EQ(Balance(1), 4);
     EXPECT_DOUBLE_EQ(TJxcStockCorrect::ReadQty(QStringLiteral("abc")), 0);
+}
+
+TEST_F(StockCorrectTest, GoodsListCorrectionDialogLinksEntriesAndSaves)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    TJxcStockScreensSetup::Register();
+    ASSERT_TRUE(JxcGoodsGridHooks().CorrectStockQty);
+    QString incShown;
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("库存修正"));
+        EXPECT_EQ(d->lblGoods->text(), QStringLiteral("螺丝"));
+        EXPECT_EQ(d->EditOldQty->text(), QStringLiteral("10"));
+        stockcorrecttest::Type(d->EditNewQty, QStringLiteral("12"));
+        incShown = d->EditIncQty->text();
+        d->memoRemark->setPlainText(QStringLiteral("月底盘点"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(JxcGoodsGridHooks().CorrectStockQty(nullptr, 1));
+    EXPECT_EQ(incShown, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(Balance(1), 12);
+    const int changeID = ReadLedger().Row.ChangeID;
+
+    // The stored row: labels of a past correction, quantities fixed, only
+    // the remark saves; the balance stays.
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        EXPECT_EQ(d->lblOldQty->text(), QStringLiteral("修正之前库存"));
+        EXPECT_EQ(d->lblNewQty->text(), QStringLiteral("修正之后库存"));
+        EXPECT_TRUE(d->EditIncQty->isReadOnly());
+        EXPECT_TRUE(d->EditNewQty->isReadOnly());
+        EXPECT_EQ(d->EditIncQty->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->memoRemark->toPlainText(), QStringLiteral("月底盘点"));
+        d->memoRemark->setPlainText(QStringLiteral("复核"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, changeID));
+    EXPECT_EQ(ReadLedger().Row.Remark, QStringLiteral("复核"));
+    EXPECT_DOUBLE_EQ(Balance(1), 12);
+}
+
+TEST_F(StockCorrectTest, DialogRefusesWhenAnotherWorkstationMovedTheGoods)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    bool stayedOpen = false;
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        stockcorrecttest::Type(d->EditIncQty, QStringLiteral("-3"));
+        EXPECT_EQ(d->EditNewQty->text(), QStringLiteral("7"));
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=8 where GoodsID=1")));
+        d->btnOK->click();
+        stayedOpen = d->isVisible();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("操作失败，商品库存已经发生了变动，请重新操作。"));
+    EXPECT_EQ(ReadLedger().Count, 0);
+    EXPECT_DOUBLE_EQ(Balance(1), 8);
+    EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 99)); // not in the goods list
 }

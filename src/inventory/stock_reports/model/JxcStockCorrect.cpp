@@ -3,7 +3,9 @@
 #include "app/App.h"
 #include "data/AnyDB.h"
 #include "data/DataSet.h"
+#include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
 
@@ -16,12 +18,14 @@ bool ReadGoods(TJxcTransContext& ACtx, int AGoodsID, TJxcGoods& AGoods)
 {
     TAnyDB& db = ACtx.DB;
     db.ClearSqlTextAndParams();
-    std::unique_ptr<TDataSet> ds = db.DoSelect_DataSet(
-        QStringLiteral("select * from t_Jxc_Goods where GoodsID=:GoodsID"), QStringLiteral("GoodsID"), AGoodsID);
+    std::unique_ptr<TDataSet> ds
+        = db.DoSelect_DataSet(QStringLiteral("select * from t_Jxc_Goods where GoodsID=:GoodsID"),
+            QStringLiteral("GoodsID"), AGoodsID);
     if (!ds || !ds->Active())
         return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
     if (ds->IsEmpty())
-        return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"), QStringLiteral("商品不存在（编号%1）").arg(AGoodsID));
+        return ACtx.Fail(
+            QStringLiteral("TJxcGoods.DB_Reload"), QStringLiteral("商品不存在（编号%1）").arg(AGoodsID));
     AGoods.ReadFromDataSet(*ds);
     return true;
 }
@@ -129,9 +133,42 @@ bool TJxcStockCorrect::SaveRemark(TAnyDB& ADB, int AChangeID, const QString& ARe
         [&](TJxcTransContext& ACtx) {
             ACtx.DB.ClearSqlTextAndParams();
             ACtx.DB.AddInParam(QStringLiteral("Remark"), ARemark.left(RemarkSize));
-            if (!ACtx.DB.DoUpdate(QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID"), AChangeID))
+            if (!ACtx.DB.DoUpdate(
+                    QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID"), AChangeID))
                 return ACtx.Fail(QStringLiteral("TJxcStockChange.DB_Update"));
             return true;
         },
         AError);
+}
+
+bool TJxcStockCorrect::LoadView(int AChangeID, TJxcStockChangeView& AView)
+{
+    if (AChangeID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    if (!db.IsConnected())
+        return false;
+    db.ClearSqlTextAndParams();
+    std::unique_ptr<TDataSet> ds
+        = db.DoSelect_DataSet(QStringLiteral("select * from t_Jxc_Stock_Change where ChangeID=:ChangeID"),
+            QStringLiteral("ChangeID"), AChangeID);
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return false;
+    AView = TJxcStockChangeView();
+    AView.Row.ReadFromDataSet(*ds);
+    const TJxcStockChange& row = AView.Row;
+    if (row.StockChangeActionT() == saCorrectStockQty) {
+        AView.GoodsText = TJxcDataSet::GetGoodsNameAndSpecs_ComparedGlobalGoodsList(*ds);
+    } else if (JxcGoodsList()) {
+        if (const TJxcGoods* goods = JxcGoodsList()->Find_ByGoodsID(row.GoodsID))
+            AView.GoodsText = goods->GoodsNameAndSpecs();
+    }
+    if (row.StockChangeActionT() == saPurchaseIn && row.PurchaseID > 0) {
+        AView.DocText = TJxcPurchaseDB::GetPurchaseIDString(row.PurchaseID);
+        AView.FriendName = TJxcPurchaseDB::GetFriendName_ByPurchaseID(row.PurchaseID);
+    } else if (row.StockChangeActionT() == saSalesOut && row.SalesID > 0) {
+        AView.DocText = TJxcSalesDB::GetSalesIDString(row.SalesID);
+        AView.FriendName = TJxcSalesDB::GetFriendName_BySalesID(row.SalesID);
+    }
+    return true;
 }

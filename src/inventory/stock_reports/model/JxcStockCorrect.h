@@ -3,6 +3,7 @@
 // balance, with a ledger row of kind saCorrectStockQty. The balance the
 // user saw must still be the one stored, or nothing is written.
 
+#include "inventory/model/JxcStock.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QString>
@@ -15,6 +16,17 @@ struct TJxcStockCorrectRequest {
     double NewQty = 0; // the counted balance
     TDateTime CreationDateTime = 0; // 0: now
     QString Remark;
+};
+
+// One stored ledger row as the stock dialogs show it.
+struct TJxcStockChangeView {
+    TJxcStockChange Row;
+    // Correction rows: the stored name and specs, with the goods list's
+    // name after it when that differs; other rows: the cached goods' name
+    // and specs (empty when the goods is gone).
+    QString GoodsText;
+    QString DocText; // purchase or sales number
+    QString FriendName; // supplier or customer
 };
 
 class TJxcStockCorrect {
@@ -33,6 +45,8 @@ public:
     // AError: the message for the user. AChangeID: the new ledger key.
     static bool Save(TAnyDB& ADB, const TJxcStockCorrectRequest& ARequest, QString* AError = nullptr,
         int* AChangeID = nullptr);
+    // False for a key below 1 or no such row.
+    static bool LoadView(int AChangeID, TJxcStockChangeView& AView);
     // Only the remark of an existing ledger row (at most RemarkSize).
     static bool SaveRemark(TAnyDB& ADB, int AChangeID, const QString& ARemark, QString* AError = nullptr);
 };
