@@ -11,6 +11,7 @@
 #include "support/ModalDriver.h"
 
 #include <QCoreApplication>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,4 +188,42 @@ TEST_F(StockCorrectTest, DialogRefusesWhenAnotherWorkstationMovedTheGoods)
     EXPECT_EQ(ReadLedger().Count, 0);
     EXPECT_DOUBLE_EQ(Balance(1), 8);
     EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 99)); // not in the goods list
+}
+
+TEST_F(StockCorrectTest, StockChangeDialogShowsPurchaseAndSalesRowsOnly)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    for (int kind : {1, 2, 4})
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Stock_Change (ChangeID, GoodsID, GoodsName, "
+                                        "StockChangeAction, Qty0, InQty, OutQty, Qty1, CreationDateTime) "
+                                        "values (%1, 1, '螺丝', %1, 10, 3, 3, 13, '2026-12-01 09:30:00')")
+                             .arg(kind)))
+            << db.LastExceptionMessage.toStdString();
+    struct Case {
+        int ChangeID;
+        const char* Title;
+        const char* QtyLabel;
+    };
+    for (const Case& c : {Case {1, "采购入库", "入库数量"}, Case {2, "销售出库", "出库数量"}}) {
+        QStringList labels;
+        WhenShown<TJxcDlgStockChange>([&](TJxcDlgStockChange* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.Title));
+            for (int i = 0; i < d->Fields->rowCount(); ++i) {
+                auto* label = qobject_cast<QLabel*>(d->Fields->itemAt(i, QFormLayout::LabelRole)->widget());
+                labels << (label ? label->text() : QString());
+            }
+            d->edtRemark->setText(QStringLiteral("已核对"));
+            d->btnOK->click();
+        });
+        EXPECT_TRUE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, c.ChangeID));
+        ASSERT_EQ(labels.size(), 8);
+        EXPECT_EQ(labels[1], QString::fromUtf8(c.QtyLabel));
+        EXPECT_EQ(labels.last(), QStringLiteral("备注"));
+        TJxcStockChange row;
+        ASSERT_TRUE(row.Load_ByID(c.ChangeID));
+        EXPECT_EQ(row.Remark, QStringLiteral("已核对"));
+    }
+    EXPECT_FALSE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, 4)); // production rows are not shown
+    EXPECT_FALSE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, 77));
+    EXPECT_DOUBLE_EQ(Balance(1), 10);
 }
