@@ -4,6 +4,7 @@
 #include "data/AnyDB.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
+#include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -54,7 +55,8 @@ bool TJxcDlgStockChange::Init_ForModify(int AChangeID)
         Fields->addRow(ALabel, e);
     };
     add(QStringLiteral("商品名称"), view.GoodsText);
-    add(in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"), d_change::Qty(in ? row.InQty : row.OutQty));
+    add(in ? QStringLiteral("入库数量") : QStringLiteral("出库数量"),
+        d_change::Qty(in ? row.InQty : row.OutQty));
     add(QStringLiteral("原始库存"), d_change::Qty(row.Qty0));
     add(QStringLiteral("结余库存"), d_change::Qty(row.Qty1));
     add(in ? QStringLiteral("采购单号") : QStringLiteral("销售单号"), view.DocText);
@@ -92,4 +94,5 @@ bool TJxcDlgStockChange_UI::Show_ForModify(QWidget* AOwner, int AChangeID)
 void TJxcStockScreensSetup::Register()
 {
     JxcGoodsGridHooks().CorrectStockQty = &TJxcDlgStockCorrect_UI::Show_ForAdd;
+    JxcGoodsGridHooks().AskRevisePriceRate = &TJxcDlgRevisePriceBatch_UI::Show;
 }

@@ -67,15 +67,15 @@ void TJxcDlgStockCorrect::ShowQty(QLineEdit* AEdit, double AValue)
 void TJxcDlgStockCorrect::EditNewQtyEdited()
 {
     if (FModifyingChangeID == 0)
-        ShowQty(EditIncQty,
-            TJxcStockCorrect::IncFromNew(FOldQty, TJxcStockCorrect::ReadQty(EditNewQty->text())));
+        ShowQty(
+            EditIncQty, TJxcStockCorrect::IncFromNew(FOldQty, TJxcStockCorrect::ReadQty(EditNewQty->text())));
 }
 
 void TJxcDlgStockCorrect::EditIncQtyEdited()
 {
     if (FModifyingChangeID == 0)
-        ShowQty(EditNewQty,
-            TJxcStockCorrect::NewFromInc(FOldQty, TJxcStockCorrect::ReadQty(EditIncQty->text())));
+        ShowQty(
+            EditNewQty, TJxcStockCorrect::NewFromInc(FOldQty, TJxcStockCorrect::ReadQty(EditIncQty->text())));
 }
 
 bool TJxcDlgStockCorrect::Init_ForAdd(int AGoodsID)
