@@ -16,9 +16,11 @@
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
 #include "ui/ModuleTable.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

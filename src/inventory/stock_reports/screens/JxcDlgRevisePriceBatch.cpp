@@ -24,11 +24,12 @@ TJxcDlgRevisePriceBatch::TJxcDlgRevisePriceBatch(QWidget* AOwner)
     EditRate->setObjectName(QStringLiteral("EditRate"));
     row->addWidget(EditRate, 1);
     layout->addLayout(row);
-    auto* note = new QLabel(QStringLiteral("新价 = 原价 * 调价系数\r\n\r\n示例1：调价系数1.05，表示价格上调5%\r\n"
-                                           "示例2：调价系数1.10，表示价格上调10%\r\n\r\n"
-                                           "示例3：调价系数0.95，表示价格下调5%\r\n"
-                                           "示例4：调价系数0.90，表示价格下调10%"),
-        body);
+    auto* note
+        = new QLabel(QStringLiteral("新价 = 原价 * 调价系数\r\n\r\n示例1：调价系数1.05，表示价格上调5%\r\n"
+                                    "示例2：调价系数1.10，表示价格上调10%\r\n\r\n"
+                                    "示例3：调价系数0.95，表示价格下调5%\r\n"
+                                    "示例4：调价系数0.90，表示价格下调10%"),
+            body);
     note->setObjectName(QStringLiteral("lblNote"));
     layout->addWidget(note, 1);
     TControlHelper::SetAlign(body, alClient);

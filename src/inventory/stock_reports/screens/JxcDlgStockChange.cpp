@@ -6,6 +6,8 @@
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
+#include "inventory/stock_reports/screens/JxcFormGoods.h"
+#include "ui/DmBusinessModules.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QFormLayout>
@@ -95,4 +97,6 @@ void TJxcStockScreensSetup::Register()
 {
     JxcGoodsGridHooks().CorrectStockQty = &TJxcDlgStockCorrect_UI::Show_ForAdd;
     JxcGoodsGridHooks().AskRevisePriceRate = &TJxcDlgRevisePriceBatch_UI::Show;
+    TBusinessModules::RegisterOpener(
+        QStringLiteral("Show_Goods"), [] { TJxcFormGoods_UI::ShowForGoods(nullptr); });
 }
