@@ -27,16 +27,7 @@ TJxcFormGoods::TJxcFormGoods(QWidget* AOwner)
     auto* btnRefreshGroup = new QPushButton(QStringLiteral("刷新分组"), left);
     btnRefreshGroup->setObjectName(QStringLiteral("btnRefreshGroup"));
     leftLayout->addWidget(btnRefreshGroup);
-    pmTree = new QMenu(this);
-    pmTree->setObjectName(QStringLiteral("pmTree"));
-    menuGroupAll = pmTree->addAction(QStringLiteral("全部商品"));
-    menuGroupAll->setObjectName(QStringLiteral("menuGroupAll"));
-    menuGroupMod1 = pmTree->addAction(QStringLiteral("分组"));
-    menuGroupMod1->setObjectName(QStringLiteral("menuGroupMod1"));
-    menuGroupMod1->setVisible(false);
-    menuGroupMod2 = pmTree->addAction(QStringLiteral("二级分组"));
-    menuGroupMod2->setObjectName(QStringLiteral("menuGroupMod2"));
-    menuGroupMod2->setVisible(false);
+    TFrameGroupTreeMenu::BuildGoodsMenu(this, pmTree, menuGroupAll, menuGroupMod1, menuGroupMod2);
     frmLeftGroup = new TFrameGroupTreeMenu(left);
     frmLeftGroup->setObjectName(QStringLiteral("frmLeftGroup"));
     frmLeftGroup->Init(gkJxcGoods, pmTree, menuGroupAll, menuGroupMod1, menuGroupMod2);
