@@ -30,6 +30,7 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
+#include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "utils/system/ApplicationHelper.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
     TJxcClearDataSetup::Register();
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
+    TJxcStockScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

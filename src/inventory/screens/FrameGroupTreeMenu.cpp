@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QThread>
@@ -123,6 +124,21 @@ TFrameGroupTreeMenu::~TFrameGroupTreeMenu()
     if (GroupNoticeList())
         GroupNoticeList()->TryRemoveItem(this);
     ClearTree();
+}
+
+void TFrameGroupTreeMenu::BuildGoodsMenu(
+    QWidget* AOwner, QMenu*& AMenu, QAction*& AAll, QAction*& AMod1, QAction*& AMod2)
+{
+    AMenu = new QMenu(AOwner);
+    AMenu->setObjectName(QStringLiteral("pmTree"));
+    AAll = AMenu->addAction(QStringLiteral("全部商品"));
+    AAll->setObjectName(QStringLiteral("menuGroupAll"));
+    AMod1 = AMenu->addAction(QStringLiteral("分组"));
+    AMod1->setObjectName(QStringLiteral("menuGroupMod1"));
+    AMod1->setVisible(false);
+    AMod2 = AMenu->addAction(QStringLiteral("二级分组"));
+    AMod2->setObjectName(QStringLiteral("menuGroupMod2"));
+    AMod2->setVisible(false);
 }
 
 void TFrameGroupTreeMenu::Init(

@@ -56,6 +56,10 @@ public:
     void SetGroupKindT(TGroupKind AKind) { FGroupKindT = AKind; }
     void Init(
         TGroupKind AGroupKind, QMenu* AMenu, QAction* AGroupAll, QAction* AGroupMod1, QAction* AGroupMod2);
+    // The tree's menu of a goods list: "全部商品" and the hidden templates
+    // of group and child-group nodes, owned by AOwner.
+    static void BuildGoodsMenu(
+        QWidget* AOwner, QMenu*& AMenu, QAction*& AAll, QAction*& AMod1, QAction*& AMod2);
     bool AllowChildGroup() const { return !FMenuItem_GroupMod2.isNull(); }
     QAction* MenuItem_GroupAll() const { return FMenuItem_GroupAll; }
     QAction* MenuItem_GroupMod1() const { return FMenuItem_GroupMod1; }

@@ -60,20 +60,6 @@ void PlaceTopRight(QWidget* ADialog)
     ADialog->move(area.left() + area.width() - ADialog->width() - 5, area.top() + 5);
 }
 
-void BuildGroupMenu(QWidget* AOwner, QMenu*& AMenu, QAction*& AAll, QAction*& AMod1, QAction*& AMod2)
-{
-    AMenu = new QMenu(AOwner);
-    AMenu->setObjectName(QStringLiteral("pmTree"));
-    AAll = AMenu->addAction(QStringLiteral("全部商品"));
-    AAll->setObjectName(QStringLiteral("menuGroupAll"));
-    AMod1 = AMenu->addAction(QStringLiteral("分组"));
-    AMod1->setObjectName(QStringLiteral("menuGroupMod1"));
-    AMod1->setVisible(false);
-    AMod2 = AMenu->addAction(QStringLiteral("二级分组"));
-    AMod2->setObjectName(QStringLiteral("menuGroupMod2"));
-    AMod2->setVisible(false);
-}
-
 } // namespace jxcdlgselectgoods_detail
 
 namespace d_select = jxcdlgselectgoods_detail;
@@ -311,7 +297,7 @@ TJxcDlgSelectGoodsSingle::TJxcDlgSelectGoodsSingle(QWidget* AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* splitter = new QSplitter(body);
     layout->addWidget(splitter);
-    d_select::BuildGroupMenu(this, pmTree, menuGroupAll, menuGroupMod1, menuGroupMod2);
+    TFrameGroupTreeMenu::BuildGoodsMenu(this, pmTree, menuGroupAll, menuGroupMod1, menuGroupMod2);
     frmTree = new TFrameGroupTreeMenu(splitter);
     frmTree->setObjectName(QStringLiteral("frmTree"));
     frmTree->Init(gkJxcGoods, pmTree, menuGroupAll, menuGroupMod1, menuGroupMod2);

@@ -1,0 +1,27 @@
+#include "inventory/stock_reports/model/JxcRevisePriceRate.h"
+
+#include "inventory/model/JxcGoodsSave.h"
+#include "utils/text/TextPrimitives.h"
+
+QString TJxcRevisePriceRate::Accept(const QString& ARateText, double& ARate)
+{
+    double rate = 0;
+    if (!prim::TryStrToFloat(ARateText.trimmed(), rate))
+        rate = 0;
+    if (rate < 0)
+        return QStringLiteral("调价系数不能为负数");
+    if (rate == 0)
+        return QStringLiteral("调价系数不能为0");
+    if (rate == 1)
+        return QStringLiteral("调价系数为1.00，表示不调价");
+    if (rate > 2)
+        return QStringLiteral("调价系数不能大于2.00");
+    ARate = rate;
+    TJxcGoodsDialogMemory::LastRevisePriceRate = ARateText.trimmed();
+    return QString();
+}
+
+QString TJxcRevisePriceRate::LastText()
+{
+    return TJxcGoodsDialogMemory::LastRevisePriceRate;
+}

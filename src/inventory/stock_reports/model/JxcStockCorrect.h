@@ -1,0 +1,52 @@
+#pragma once
+// A stock correction: the user's counted balance of one goods becomes its
+// balance, with a ledger row of kind saCorrectStockQty. The balance the
+// user saw must still be the one stored, or nothing is written.
+
+#include "inventory/model/JxcStock.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QString>
+
+class TAnyDB;
+
+struct TJxcStockCorrectRequest {
+    int GoodsID = 0;
+    double OldQty = 0; // the balance the dialog showed
+    double NewQty = 0; // the counted balance
+    TDateTime CreationDateTime = 0; // 0: now
+    QString Remark;
+};
+
+// One stored ledger row as the stock dialogs show it.
+struct TJxcStockChangeView {
+    TJxcStockChange Row;
+    // Correction rows: the stored name and specs, with the goods list's
+    // name after it when that differs; other rows: the cached goods' name
+    // and specs (empty when the goods is gone).
+    QString GoodsText;
+    QString DocText; // purchase or sales number
+    QString FriendName; // supplier or customer
+};
+
+class TJxcStockCorrect {
+public:
+    TJxcStockCorrect() = delete;
+    static constexpr int RemarkSize = 50;
+
+    // A trimmed edit text as a quantity; an unreadable text counts as 0.
+    static double ReadQty(const QString& AText);
+    // The linked entries: increase from the counted balance and back.
+    static double IncFromNew(double AOld, double ANew);
+    static double NewFromInc(double AOld, double AInc);
+
+    // One transaction: the balance read under the goods lock must equal
+    // OldQty; then the ledger row (Qty0, TakeQty, Qty1) and the new balance.
+    // AError: the message for the user. AChangeID: the new ledger key.
+    static bool Save(TAnyDB& ADB, const TJxcStockCorrectRequest& ARequest, QString* AError = nullptr,
+        int* AChangeID = nullptr);
+    // False for a key below 1 or no such row.
+    static bool LoadView(int AChangeID, TJxcStockChangeView& AView);
+    // Only the remark of an existing ledger row (at most RemarkSize).
+    static bool SaveRemark(TAnyDB& ADB, int AChangeID, const QString& ARemark, QString* AError = nullptr);
+};

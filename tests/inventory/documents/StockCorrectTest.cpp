@@ -1,0 +1,229 @@
+// The stock correction: the counted balance, its ledger row and the
+// refusal when the balance moved since the dialog read it.
+
+#include "DocumentsFixture.h"
+
+#include "inventory/model/JxcStock.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/model/JxcStockCorrect.h"
+#include "inventory/stock_reports/screens/JxcDlgStockChange.h"
+#include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
+#include "support/ModalDriver.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace stockcorrecttest {
+
+// Typing replaces the edit's text the way the user does it.
+void Type(QLineEdit* AEdit, const QString& AText)
+{
+    AEdit->selectAll();
+    for (const QChar c : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(AEdit, &press);
+    }
+}
+
+} // namespace stockcorrecttest
+
+using modaldriver::WhenShown;
+
+class StockCorrectTest : public DocumentsDb {
+protected:
+    struct Ledger {
+        int Count = 0;
+        TJxcStockChange Row;
+    };
+    Ledger ReadLedger()
+    {
+        Ledger l;
+        l.Count = Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change"));
+        const int id = Scalar(QStringLiteral("select max(ChangeID) from t_Jxc_Stock_Change"));
+        if (id > 0)
+            EXPECT_TRUE(l.Row.Load_ByID(id));
+        return l;
+    }
+    double Balance(int AGoodsID)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_ScalarFloat(
+            QStringLiteral("select cast(StockQty as double precision) from t_Jxc_Goods where GoodsID=%1")
+                .arg(AGoodsID));
+    }
+};
+
+TEST_F(StockCorrectTest, CountedBalanceWritesCorrectionRowAndBalance)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    struct Case {
+        double NewQty;
+        double Take;
+    };
+    // 10 counted as 12, then 12 lowered by 3 through the increase entry.
+    const double inc = TJxcStockCorrect::ReadQty(QStringLiteral(" -3 "));
+    for (const Case& c : {Case {12, 2}, Case {TJxcStockCorrect::NewFromInc(12, inc), -3}}) {
+        const double before = Balance(1);
+        QString error;
+        int changeID = 0;
+        ASSERT_TRUE(
+            TJxcStockCorrect::Save(db, {1, before, c.NewQty, 0, QStringLiteral("盘点")}, &error, &changeID))
+            << error.toStdString();
+        EXPECT_TRUE(error.isEmpty());
+        const Ledger l = ReadLedger();
+        EXPECT_EQ(l.Row.ChangeID, changeID);
+        EXPECT_EQ(l.Row.StockChangeActionT(), saCorrectStockQty);
+        EXPECT_EQ(l.Row.GoodsName, QStringLiteral("螺丝"));
+        EXPECT_EQ(l.Row.GoodsUnit, QStringLiteral("个"));
+        EXPECT_DOUBLE_EQ(l.Row.Qty0, before);
+        EXPECT_DOUBLE_EQ(l.Row.TakeQty, c.Take);
+        EXPECT_DOUBLE_EQ(l.Row.Qty1, c.NewQty);
+        EXPECT_DOUBLE_EQ(l.Row.InQty, 0);
+        EXPECT_DOUBLE_EQ(l.Row.OutQty, 0);
+        EXPECT_EQ(l.Row.Remark, QStringLiteral("盘点"));
+        EXPECT_DOUBLE_EQ(Balance(1), c.NewQty);
+        EXPECT_DOUBLE_EQ(goods.GetGoodsBalance_ByGoodsID(1), c.NewQty); // the cache follows
+    }
+    EXPECT_EQ(ReadLedger().Count, 2);
+    EXPECT_DOUBLE_EQ(Balance(1), 9);
+}
+
+TEST_F(StockCorrectTest, RefusedSavesWriteNothing)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    struct Case {
+        double Shown;
+        double NewQty;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {10, 10, "旧库存，新库存一样，无需修正。"},
+        // Another workstation moved the goods after the dialog read 12.
+        {12, 15, "操作失败，商品库存已经发生了变动，请重新操作。"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(TJxcStockCorrect::Save(db, {1, c.Shown, c.NewQty, 0, {}}, &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.Message));
+        EXPECT_EQ(ReadLedger().Count, 0);
+        EXPECT_DOUBLE_EQ(Balance(1), 10);
+    }
+    QString error;
+    EXPECT_FALSE(TJxcStockCorrect::Save(db, {99, 0, 5, 0, {}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadLedger().Count, 0);
+}
+
+TEST_F(StockCorrectTest, RemarkOfExistingRowLeavesBalance)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    int changeID = 0;
+    ASSERT_TRUE(TJxcStockCorrect::Save(db, {1, 10, 4, 0, {}}, nullptr, &changeID));
+    ASSERT_TRUE(TJxcStockCorrect::SaveRemark(db, changeID, QString(60, QChar(u'备'))));
+    const Ledger l = ReadLedger();
+    EXPECT_EQ(l.Row.Remark, QString(50, QChar(u'备')));
+    EXPECT_DOUBLE_EQ(l.Row.Qty1, 4);
+    EXPECT_DOUBLE_EQ(Balance(1), 4);
+    EXPECT_DOUBLE_EQ(TJxcStockCorrect::ReadQty(QStringLiteral("abc")), 0);
+}
+
+TEST_F(StockCorrectTest, GoodsListCorrectionDialogLinksEntriesAndSaves)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    TJxcStockScreensSetup::Register();
+    ASSERT_TRUE(JxcGoodsGridHooks().CorrectStockQty);
+    QString incShown;
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("库存修正"));
+        EXPECT_EQ(d->lblGoods->text(), QStringLiteral("螺丝"));
+        EXPECT_EQ(d->EditOldQty->text(), QStringLiteral("10"));
+        stockcorrecttest::Type(d->EditNewQty, QStringLiteral("12"));
+        incShown = d->EditIncQty->text();
+        d->memoRemark->setPlainText(QStringLiteral("月底盘点"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(JxcGoodsGridHooks().CorrectStockQty(nullptr, 1));
+    EXPECT_EQ(incShown, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(Balance(1), 12);
+    const int changeID = ReadLedger().Row.ChangeID;
+
+    // The stored row: labels of a past correction, quantities fixed, only
+    // the remark saves; the balance stays.
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        EXPECT_EQ(d->lblOldQty->text(), QStringLiteral("修正之前库存"));
+        EXPECT_EQ(d->lblNewQty->text(), QStringLiteral("修正之后库存"));
+        EXPECT_TRUE(d->EditIncQty->isReadOnly());
+        EXPECT_TRUE(d->EditNewQty->isReadOnly());
+        EXPECT_EQ(d->EditIncQty->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->memoRemark->toPlainText(), QStringLiteral("月底盘点"));
+        d->memoRemark->setPlainText(QStringLiteral("复核"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, changeID));
+    EXPECT_EQ(ReadLedger().Row.Remark, QStringLiteral("复核"));
+    EXPECT_DOUBLE_EQ(Balance(1), 12);
+}
+
+TEST_F(StockCorrectTest, DialogRefusesWhenAnotherWorkstationMovedTheGoods)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    bool stayedOpen = false;
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        stockcorrecttest::Type(d->EditIncQty, QStringLiteral("-3"));
+        EXPECT_EQ(d->EditNewQty->text(), QStringLiteral("7"));
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=8 where GoodsID=1")));
+        d->btnOK->click();
+        stayedOpen = d->isVisible();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("操作失败，商品库存已经发生了变动，请重新操作。"));
+    EXPECT_EQ(ReadLedger().Count, 0);
+    EXPECT_DOUBLE_EQ(Balance(1), 8);
+    EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 99)); // not in the goods list
+}
+
+TEST_F(StockCorrectTest, StockChangeDialogShowsPurchaseAndSalesRowsOnly)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    for (int kind : {1, 2, 4})
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Stock_Change (ChangeID, GoodsID, GoodsName, "
+                                        "StockChangeAction, Qty0, InQty, OutQty, Qty1, CreationDateTime) "
+                                        "values (%1, 1, '螺丝', %1, 10, 3, 3, 13, '2026-12-01 09:30:00')")
+                             .arg(kind)))
+            << db.LastExceptionMessage.toStdString();
+    struct Case {
+        int ChangeID;
+        const char* Title;
+        const char* QtyLabel;
+    };
+    for (const Case& c : {Case {1, "采购入库", "入库数量"}, Case {2, "销售出库", "出库数量"}}) {
+        QStringList labels;
+        WhenShown<TJxcDlgStockChange>([&](TJxcDlgStockChange* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.Title));
+            for (int i = 0; i < d->Fields->rowCount(); ++i) {
+                auto* label = qobject_cast<QLabel*>(d->Fields->itemAt(i, QFormLayout::LabelRole)->widget());
+                labels << (label ? label->text() : QString());
+            }
+            d->edtRemark->setText(QStringLiteral("已核对"));
+            d->btnOK->click();
+        });
+        EXPECT_TRUE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, c.ChangeID));
+        ASSERT_EQ(labels.size(), 8);
+        EXPECT_EQ(labels[1], QString::fromUtf8(c.QtyLabel));
+        EXPECT_EQ(labels.last(), QStringLiteral("备注"));
+        TJxcStockChange row;
+        ASSERT_TRUE(row.Load_ByID(c.ChangeID));
+        EXPECT_EQ(row.Remark, QStringLiteral("已核对"));
+    }
+    EXPECT_FALSE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, 4)); // production rows are not shown
+    EXPECT_FALSE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, 77));
+    EXPECT_DOUBLE_EQ(Balance(1), 10);
+}
