@@ -8,6 +8,8 @@
 #include "utils/text/TextPrimitives.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -139,7 +141,20 @@ bool TAnyDB_Firedac::OpenConnection(bool AShowError)
         LastExceptionMessage = lines.last();
     } else {
         try {
-            FConnection->Open();
+            // An embedded database another process still holds (the program
+            // that restarted us, or its backup at exit) frees within seconds.
+            QDeadlineTimer heldUntil(15000);
+            for (;;) {
+                try {
+                    FConnection->Open();
+                    break;
+                } catch (const fb::Error& e) {
+                    if (!e.message().contains(QStringLiteral("already opened with engine instance"))
+                        || heldUntil.hasExpired())
+                        throw;
+                    QThread::msleep(250);
+                }
+            }
         } catch (const fb::Error& e) {
             lines << QStringLiteral("数据库连接失败！") << d::Dashes() << FConnection->GetConnectionText()
                   << d::Dashes() << e.message();
