@@ -8,8 +8,6 @@
 #include "utils/text/TextPrimitives.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -141,20 +139,7 @@ bool TAnyDB_Firedac::OpenConnection(bool AShowError)
         LastExceptionMessage = lines.last();
     } else {
         try {
-            // An embedded database another process still holds (the program
-            // that restarted us, or its backup at exit) frees within seconds.
-            QDeadlineTimer heldUntil(15000);
-            for (;;) {
-                try {
-                    FConnection->Open();
-                    break;
-                } catch (const fb::Error& e) {
-                    if (!e.message().contains(QStringLiteral("already opened with engine instance"))
-                        || heldUntil.hasExpired())
-                        throw;
-                    QThread::msleep(250);
-                }
-            }
+            FConnection->Open();
         } catch (const fb::Error& e) {
             lines << QStringLiteral("数据库连接失败！") << d::Dashes() << FConnection->GetConnectionText()
                   << d::Dashes() << e.message();

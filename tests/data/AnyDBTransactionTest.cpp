@@ -14,13 +14,8 @@
 #include "support/ServerDatabase.h"
 #include "utils/system/TextFileLog.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <chrono>
 #include <future>
@@ -324,45 +319,6 @@ TEST_F(DatabaseTransaction, ALockConflictEndsWithinTheLockTimeoutAsAFailure)
     EXPECT_FALSE(message.contains(QStringLiteral("|still open")));
     db.EndTrans(true);
     EXPECT_EQ(connectionScalar(QStringLiteral("select B from t_X where ID=5")).toInt(), 2);
-}
-
-// A program restarted after clearing its data found the embedded database
-// still held by the ending one ("already opened with engine instance") and
-// gave up: opening now waits for the file to be freed.
-TEST_F(DatabaseTransaction, OpeningWaitsForAnotherProcessToFreeTheDatabase)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
-        GTEST_SKIP() << "isql-fb is not installed";
-    TempFbDatabase held;
-    ASSERT_TRUE(held.isValid()) << held.error().toStdString();
-    QTemporaryDir other;
-    ASSERT_TRUE(other.isValid());
-    const QString marker = other.filePath(QStringLiteral("connected"));
-    QProcess holder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Another engine instance: its own lock folder.
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), other.path());
-    holder.setProcessEnvironment(env);
-    holder.start(QStringLiteral("isql-fb"),
-        {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), held.path()});
-    ASSERT_TRUE(holder.waitForStarted(10000));
-    holder.write(QStringLiteral("OUTPUT %1;\nselect 1 from rdb$database;\nOUTPUT;\nSHELL sleep 2;\n")
-                     .arg(marker)
-                     .toUtf8());
-    holder.closeWriteChannel();
-    QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
-        holder.waitForFinished(20);
-    ASSERT_TRUE(QFileInfo::exists(marker))
-        << holder.readAllStandardError().toStdString() << holder.readAllStandardOutput().toStdString();
-
-    TAnyDB_Firedac_Firebird later;
-    later.SetConnectionParams_Local_UTF8(held.path());
-    EXPECT_TRUE(later.OpenConnection(false)) << later.LastExceptionMessage.toStdString();
-    holder.waitForFinished(20000);
-    EXPECT_EQ(holder.state(), QProcess::NotRunning);
-    EXPECT_EQ(
-        later.DoSelect_ScalarStr(QStringLiteral("select 'ok' from rdb$database")), QStringLiteral("ok"));
 }
 
 TEST_F(DatabaseTransaction, AFailedConnectionIsShownOnlyWhenAsked)
