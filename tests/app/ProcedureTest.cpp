@@ -27,6 +27,8 @@
 #include <optional>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 // Module windows for the host fake: a base module and one derived from it.
 class ProcedureTestModule : public QWidget {
@@ -397,10 +399,19 @@ TEST(ProcedureRestart, StartsTheProgramAgain)
     const QString marker = folder.Path(QStringLiteral("started"));
     QFile script(exe);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho \"$PP_RESTART_AFTER_PID\" > '%1'\n").arg(marker).toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\nls /proc/$$/fd > '%1.fds'\necho \"$PP_RESTART_AFTER_PID\" > '%1'\n")
+            .arg(marker)
+            .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
+    // A file this program holds open (as the embedded database is) stays
+    // out of the new program.
+    // Opened as the engine does, without close-on-exec.
+    const int held = ::open(
+        QFile::encodeName(folder.Path(QStringLiteral("held"))).constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
     int quits = 0;
     TProcedure::SetQuitFunction([&quits] { ++quits; });
     EXPECT_TRUE(TProcedure::sub_RestartApp());
@@ -414,6 +425,11 @@ TEST(ProcedureRestart, StartsTheProgramAgain)
     ASSERT_TRUE(told.open(QIODevice::ReadOnly));
     EXPECT_EQ(told.readAll().trimmed().toLongLong(), QCoreApplication::applicationPid());
     EXPECT_TRUE(qgetenv("PP_RESTART_AFTER_PID").isEmpty());
+    QFile fds(marker + QStringLiteral(".fds"));
+    ASSERT_TRUE(fds.open(QIODevice::ReadOnly));
+    const QList<QByteArray> open = fds.readAll().split('\n');
+    EXPECT_FALSE(open.contains(QByteArray::number(held))) << fds.fileName().toStdString();
+    ::close(held);
 
     TApplicationHelper::SetExeName(folder.Path(QStringLiteral("missing")));
     EXPECT_FALSE(TProcedure::sub_RestartApp());
