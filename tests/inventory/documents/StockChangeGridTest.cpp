@@ -6,7 +6,14 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/JxcStock.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/screens/JxcDlgStockChange.h"
+#include "inventory/stock_reports/screens/JxcFormStock.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
+#include "ui/DmBusinessModules.h"
+#include "ui/ModuleTable.h"
+
+#include <QTabWidget>
 
 class StockChangeGridTest : public DocumentsDb {
 protected:
@@ -60,7 +67,8 @@ TEST_F(StockChangeGridTest, EachKindShowsItsTextAndColumnAndTheFooterSums)
     q.First();
     for (const Expect& e : rows) {
         SCOPED_TRACE(e.Text);
-        EXPECT_EQ(q.FieldByName(QStringLiteral("Calc_StockChangeAction")).AsString(), QString::fromUtf8(e.Text));
+        EXPECT_EQ(
+            q.FieldByName(QStringLiteral("Calc_StockChangeAction")).AsString(), QString::fromUtf8(e.Text));
         EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Calc_PurchaseIn")).AsFloat(), e.In);
         EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Calc_SalesOut")).AsFloat(), e.Out);
         EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("Calc_Take")).AsFloat(), e.Take);
@@ -84,4 +92,38 @@ TEST_F(StockChangeGridTest, EachKindShowsItsTextAndColumnAndTheFooterSums)
     EXPECT_EQ(q.RecordCount(), 0);
     EXPECT_EQ(Footer(frame, "Calc_PurchaseIn"), QStringLiteral("0"));
     frame.Sub_OpenRecord();
+}
+
+TEST_F(StockChangeGridTest, StockTabFollowsTheCurrentGoodsAndIsTheStockOpener)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    AddGoods(2, QStringLiteral("垫片"), 0);
+    AddRow(1, saPurchaseIn, 5, 0, 0);
+    AddRow(2, saSalesOut, 0, 2, 0);
+    AddRow(2, saCorrectStockQty, 0, 0, 4);
+
+    TJxcFormStock form;
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.show();
+    QStringList tabs;
+    for (int i = 0; i < form.PageControlDetails->count(); ++i)
+        tabs << form.PageControlDetails->tabText(i);
+    EXPECT_EQ(tabs,
+        (QStringList {QStringLiteral("采购记录"), QStringLiteral("销售记录"), QStringLiteral("库存变动")}));
+    for (const int goodsID : {2, 1}) {
+        SCOPED_TRACE(goodsID);
+        form.frmMain->ReopenDataSet_LocateNew(goodsID);
+        ASSERT_EQ(form.frmMain->CurrentGoodsID(), goodsID);
+        form.AfterMainScroll();
+        TFbQuery& q = *form.frmStockChange->QueryMain();
+        ASSERT_EQ(q.RecordCount(), goodsID == 2 ? 2 : 1);
+        EXPECT_EQ(form.frmStockChange->CurrentIntegerOf(QStringLiteral("GoodsID")), goodsID);
+    }
+    form.close();
+
+    TJxcStockScreensSetup::Register();
+    EXPECT_TRUE(TBusinessModules::IsOpenerRegistered(QStringLiteral("Show_Goods_Stock")));
+    const TFormClass formClass = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcGoods});
+    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    EXPECT_NE(qobject_cast<TJxcFormStock*>(made.get()), nullptr);
 }

@@ -26,7 +26,8 @@ public:
 
     // "采购入库" .. "生产完成\成品入库"; empty for an unknown kind.
     static QString ActionText(int AStockChangeAction);
-    static TJxcStockChangeColumns Columns(int AStockChangeAction, double AInQty, double AOutQty, double ATakeQty);
+    static TJxcStockChangeColumns Columns(
+        int AStockChangeAction, double AInQty, double AOutQty, double ATakeQty);
     // Fills Calc_StockChangeAction, Calc_PurchaseIn, Calc_SalesOut,
     // Calc_Take and Calc_CreationDateTime of the current row.
     static void CalcFields(TDataSet& ADataSet);

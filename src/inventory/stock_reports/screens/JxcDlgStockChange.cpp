@@ -7,7 +7,10 @@
 #include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
+#include "inventory/stock_reports/screens/JxcFormStock.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/FrameTabs.h"
+#include "ui/ModuleTable.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QFormLayout>
@@ -99,4 +102,10 @@ void TJxcStockScreensSetup::Register()
     JxcGoodsGridHooks().AskRevisePriceRate = &TJxcDlgRevisePriceBatch_UI::Show;
     TBusinessModules::RegisterOpener(
         QStringLiteral("Show_Goods"), [] { TJxcFormGoods_UI::ShowForGoods(nullptr); });
+    TModuleFormRegistry::Register<TJxcFormStock>(TTabModuleID::tmJxcGoods);
+    // The goods' stock is the "商品" tab.
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Goods_Stock"), [] {
+        if (TFrameTabs* tabs = FrameTabs())
+            tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcGoods);
+    });
 }

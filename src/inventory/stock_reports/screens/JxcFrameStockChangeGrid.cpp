@@ -132,9 +132,8 @@ void TJxcFrameStockChangeGrid::Sub_OpenRecord()
     // Production rows have no dialog of their own.
     if (action == saProductionMaterialOut || action == saProductionProductIn)
         return;
-    const bool changed = action == saCorrectStockQty
-        ? TJxcDlgStockCorrect_UI::Show_ForModify(this, changeID)
-        : TJxcDlgStockChange_UI::Show_ForModify(this, changeID);
+    const bool changed = action == saCorrectStockQty ? TJxcDlgStockCorrect_UI::Show_ForModify(this, changeID)
+                                                     : TJxcDlgStockChange_UI::Show_ForModify(this, changeID);
     if (changed)
         ReopenDataSet_HoldOld();
 }
