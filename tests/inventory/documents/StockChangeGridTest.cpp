@@ -5,6 +5,7 @@
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
@@ -126,4 +127,16 @@ TEST_F(StockChangeGridTest, StockTabFollowsTheCurrentGoodsAndIsTheStockOpener)
     const TFormClass formClass = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcGoods});
     std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
     EXPECT_NE(qobject_cast<TJxcFormStock*>(made.get()), nullptr);
+
+    // The goods' related records get the stock moves as a page.
+    TJxcDlgBusinessRecords dlg;
+    EXPECT_FALSE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"),
+        QStringLiteral("库存变动"), TJxcRecordsLoad::ByFriendID, {2, {}}));
+    ASSERT_TRUE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"),
+        QStringLiteral("库存变动"), TJxcRecordsLoad::ByGoodsID, {2, {}}));
+    ASSERT_EQ(dlg.PageControlDetails->count(), 1);
+    EXPECT_EQ(dlg.PageControlDetails->tabText(0), QStringLiteral("库存变动"));
+    auto* page = dlg.PageControlDetails->findChild<TJxcFrameStockChangeGrid*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->QueryMain()->RecordCount(), 2);
 }

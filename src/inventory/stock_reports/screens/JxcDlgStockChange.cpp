@@ -2,12 +2,14 @@
 
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 #include "inventory/stock_reports/screens/JxcFormStock.h"
+#include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/FrameTabs.h"
 #include "ui/ModuleTable.h"
@@ -103,6 +105,16 @@ void TJxcStockScreensSetup::Register()
     TBusinessModules::RegisterOpener(
         QStringLiteral("Show_Goods"), [] { TJxcFormGoods_UI::ShowForGoods(nullptr); });
     TModuleFormRegistry::Register<TJxcFormStock>(TTabModuleID::tmJxcGoods);
+    TJxcBusinessRecordsPages::Register(QStringLiteral("TJxcFrameStockChangeGrid"),
+        [](QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs) -> QWidget* {
+            if (ALoad != TJxcRecordsLoad::ByGoodsID)
+                return nullptr;
+            auto* f = new TJxcFrameStockChangeGrid(AParent);
+            if (f->LoadRecords_ByGoodsID(AArgs.ID))
+                return f;
+            delete f;
+            return nullptr;
+        });
     // The goods' stock is the "商品" tab.
     TBusinessModules::RegisterOpener(QStringLiteral("Show_Goods_Stock"), [] {
         if (TFrameTabs* tabs = FrameTabs())
