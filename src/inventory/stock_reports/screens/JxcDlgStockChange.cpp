@@ -2,12 +2,17 @@
 
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
+#include "inventory/stock_reports/screens/JxcFormStock.h"
+#include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/FrameTabs.h"
+#include "ui/ModuleTable.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QFormLayout>
@@ -99,4 +104,20 @@ void TJxcStockScreensSetup::Register()
     JxcGoodsGridHooks().AskRevisePriceRate = &TJxcDlgRevisePriceBatch_UI::Show;
     TBusinessModules::RegisterOpener(
         QStringLiteral("Show_Goods"), [] { TJxcFormGoods_UI::ShowForGoods(nullptr); });
+    TModuleFormRegistry::Register<TJxcFormStock>(TTabModuleID::tmJxcGoods);
+    TJxcBusinessRecordsPages::Register(QStringLiteral("TJxcFrameStockChangeGrid"),
+        [](QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs) -> QWidget* {
+            if (ALoad != TJxcRecordsLoad::ByGoodsID)
+                return nullptr;
+            auto* f = new TJxcFrameStockChangeGrid(AParent);
+            if (f->LoadRecords_ByGoodsID(AArgs.ID))
+                return f;
+            delete f;
+            return nullptr;
+        });
+    // The goods' stock is the "商品" tab.
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Goods_Stock"), [] {
+        if (TFrameTabs* tabs = FrameTabs())
+            tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcGoods);
+    });
 }
