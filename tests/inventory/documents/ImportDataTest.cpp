@@ -2,6 +2,9 @@
 // who counts as a repeat, and the window that runs it.
 
 #include "DocumentsFixture.h"
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
 #include "inventory/stock_reports/model/JxcImportData.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "support/ModalDriver.h"
@@ -110,4 +113,123 @@ TEST_F(ReceiversDb, TheWindowShowsTheCountsRunsAndSaysHowItWent)
     EXPECT_EQ(ui.Messages[0].Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
         QStringLiteral("转换结束。\n成功转换客户 2 个，忽略重复 2 个\n\n请关闭岚杉软件，重新打开！"));
     EXPECT_EQ(Customers(), 2);
+}
+
+namespace importdatatest_detail {
+
+// Another data file of this program, filled through its own attachment.
+class MergeDb : public DocumentsDb {
+protected:
+    void Source(const QString& ASql)
+    {
+        fb::Connection connection;
+        connection.attach(other.params());
+        fb::Transaction tr(connection);
+        tr.start();
+        fb::Statement(tr, ASql).execute();
+        tr.commit();
+    }
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(other.isValid()) << other.error().toStdString();
+        // Here: a customer group of the same name, a supplier group named like
+        // the source's customer group "零售", and a customer already known.
+        AddGroup(7, QStringLiteral("批发客户"), gkJxcCustomer);
+        AddGroup(8, QStringLiteral("零售"), gkJxcSupplier);
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                                "ContactName, Address, PhoneNumbers) values (1, 0, 7, '西湖茶庄', "
+                                "'张三', '杭州市文三路100号', '13800000001')")));
+        ASSERT_TRUE(friends.LoadFromDB_All());
+
+        Source(QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) values "
+                              "(31, ' 批发客户 ', 1, 0)"));
+        Source(QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) values "
+                              "(32, '零售', 1, 0)"));
+        Source(QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) values "
+                              "(33, '饮料', 0, 0)"));
+        // The known customer again, case and blanks aside: a repeat.
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                              "ContactName, Address, PhoneNumbers) values (5, 0, 31, ' 西湖茶庄', "
+                              "'张三 ', '杭州市文三路100号', '13800000001')"));
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                              "ContactName, Remark) values (6, 0, 31, '东湖商行', '李四', '老客户')"));
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
+                              "values (7, 0, 32, '街口小店')"));
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
+                              "values (8, 1, 0, '纸箱厂')"));
+        // Equal but for the cost price: two goods.
+        Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, GoodsUnit, SalesPrice, "
+                              "CostPrice, StockQty) values (3, 33, '矿泉水', '瓶', 2.5, 1.2, 40)"));
+        Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, GoodsUnit, SalesPrice, "
+                              "CostPrice) values (4, 33, '矿泉水', '瓶', 2.5, 1.3)"));
+    }
+    int GroupOf(const QString& AFriendName)
+    {
+        return Scalar(
+            QStringLiteral("select GroupID from t_Jxc_Friend where FriendName='%1'").arg(AFriendName));
+    }
+
+    TempFbDatabase other {TempFbDatabase::Kind::Schema};
+};
+
+} // namespace importdatatest_detail
+
+using importdatatest_detail::MergeDb;
+
+TEST_F(MergeDb, MergesByNameMapsGroupsAndASecondRunOnlyRepeats)
+{
+    TFdbImportResults results;
+    QStringList statuses;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::Run(
+        other.path(), tempDb.path(), results, [&](const QString& AStatus) { statuses << AStatus; }, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
+        QStringLiteral("导入结束。\n成功导入客户 2 个，忽略重复 1 个\n成功导入供应商 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 0 个"));
+    EXPECT_EQ(statuses.last(), QStringLiteral("导入结束"));
+
+    // The customer group matched by name; a name only known as a supplier
+    // group makes a customer group; the goods group is made.
+    EXPECT_EQ(GroupOf(QStringLiteral("东湖商行")), 7);
+    const int retail = GroupOf(QStringLiteral("街口小店"));
+    EXPECT_NE(retail, 0);
+    EXPECT_NE(retail, 8);
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupKind from t_Group where GroupID=%1").arg(retail)), 1);
+    EXPECT_EQ(GroupOf(QStringLiteral("纸箱厂")), 0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where p.GroupName='饮料' and p.GroupKind=0")),
+        2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend where Remark='老客户' and "
+                                    "ContactName='李四'")),
+        1);
+    EXPECT_TRUE(friends.Find_ByFriendName(QStringLiteral("纸箱厂"), fkJxcSupplier) != nullptr);
+
+    // The same file again: only repeats, nothing written.
+    ASSERT_TRUE(TJxcImportFromFdb::Run(other.path(), tempDb.path(), results, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
+        QStringLiteral("导入结束。\n成功导入客户 0 个，忽略重复 3 个\n成功导入供应商 0 个，忽略重复 1 个\n"
+                       "成功导入商品 0 个，忽略重复 2 个"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='零售'")), 2);
+}
+
+TEST_F(MergeDb, RefusesTheCurrentFileAndAFileItCannotRead)
+{
+    TFdbImportResults results;
+    QString error;
+    EXPECT_FALSE(TJxcImportFromFdb::Run(tempDb.path(), tempDb.path(), results, {}, &error));
+    EXPECT_EQ(error, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+
+    TempFbDatabase empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_FALSE(TJxcImportFromFdb::Run(empty.path(), tempDb.path(), results, {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("不是岚杉数据文件！"))) << error.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 1);
 }

@@ -33,3 +33,26 @@ public:
     // "成功转换客户 %d 个，忽略重复 %d 个" and, with failures, their count.
     static QString SummaryLine(const TImportResult& AResult);
 };
+
+struct TFdbImportResults {
+    TImportResult Customers;
+    TImportResult Suppliers;
+    TImportResult Goods;
+};
+
+// Merging customers, suppliers and goods from another data file of this
+// program. The other file is read through its own attachment (database
+// triggers off, read-only transaction); groups are matched by name and
+// kind, a missing one is made. Each kind is written in one transaction.
+class TJxcImportFromFdb {
+public:
+    TJxcImportFromFdb() = delete;
+
+    // False with AError when the file is the current one, cannot be read or
+    // a kind could not be committed (the kinds before it stay written).
+    static bool Run(const QString& ASourcePath, const QString& ACurrentPath, TFdbImportResults& AResults,
+        const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
+    // "导入结束。" and one line per kind.
+    static QString SummaryText(const TFdbImportResults& AResults);
+};
