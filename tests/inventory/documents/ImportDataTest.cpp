@@ -233,3 +233,19 @@ TEST_F(MergeDb, RefusesTheCurrentFileAndAFileItCannotRead)
     EXPECT_TRUE(error.startsWith(QStringLiteral("不是岚杉数据文件！"))) << error.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 1);
 }
+
+TEST_F(MergeDb, TheWindowMergesTheChosenFileAndRefusesTheCurrentOne)
+{
+    app.fdbFilePath = tempDb.path();
+    modaldriver::WhenShown<TFormImportSingleVersion>([&](TFormImportSingleVersion* f) {
+        f->ImportFile(tempDb.path());
+        f->ImportFile(other.path());
+    });
+    EXPECT_TRUE(TFormImportFormSingleVersion_UI::Show(nullptr));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+    EXPECT_EQ(ui.Messages[1].Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+        QStringLiteral("导入结束。\n成功导入客户 2 个，忽略重复 1 个\n成功导入供应商 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 0 个\n\n请关闭岚杉软件，重新打开！"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
+}

@@ -1,8 +1,10 @@
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 
+#include "app/App.h"
 #include "app/Procedure.h"
 #include "app/forms/DmMainMenu.h"
 #include "inventory/stock_reports/model/JxcImportData.h"
+#include "utils/system/xWin.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
@@ -100,8 +102,82 @@ bool TFormMoveReceiverToCustomer_UI::Show(QWidget* AOwner)
     return true;
 }
 
+bool TFrameImportingFromSingleVersion::Sub_Import(const QString& ASourcePath, const QString& ACurrentPath)
+{
+    DisplayStatus(QStringLiteral("准备导入..."));
+    TFdbImportResults results;
+    QString error;
+    if (!TJxcImportFromFdb::Run(
+            ASourcePath, ACurrentPath, results, [this](const QString& AStatus) { DisplayStatus(AStatus); },
+            &error)) {
+        TProcedure::MsgBox(this, error, QString(), 16);
+        return false;
+    }
+    TProcedure::MsgBox(this,
+        TJxcImportFromFdb::SummaryText(results).replace(QLatin1Char('\n'), QStringLiteral("#13#10"))
+            + QStringLiteral("#13#10#13#10请关闭岚杉软件，重新打开！"),
+        QString(), 64);
+    return true;
+}
+
+TFormImportSingleVersion::TFormImportSingleVersion(QWidget* AOwner)
+    : TBaseFormSingle(AOwner)
+{
+    setObjectName(QStringLiteral("FormImportSingleVersion"));
+    setWindowTitle(QStringLiteral("导入、合并单机版数据"));
+    resize(520, 360);
+    auto* root = new QVBoxLayout(this);
+    FIntro = new QWidget(this);
+    auto* layout = new QVBoxLayout(FIntro);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->addWidget(
+        new QLabel(QStringLiteral("多个单机版软件升级为局域网版时，合并数据：\n\n1、合并客户资料"
+                                  "\n2、合并供应商资料\n3、合并商品资料\n\n"
+                                  "销售单、采购单不会导入，不会合并！"),
+            FIntro));
+    layout->addStretch(1);
+    btnOpen = new QPushButton(QStringLiteral("选择数据库文件，并立即导入"), FIntro);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btnOpen->setMinimumSize(200, 32);
+    layout->addWidget(btnOpen, 0, Qt::AlignHCenter);
+    root->addWidget(FIntro);
+    connect(btnOpen, &QPushButton::clicked, this, &TFormImportSingleVersion::btnOpenClick);
+}
+
+void TFormImportSingleVersion::btnOpenClick()
+{
+    const QString path
+        = TxWin::ShowDialog_OpenFile(QCoreApplication::applicationDirPath() + QStringLiteral("/data.dat"),
+            QStringLiteral("请选择数据文件data.fdb"), QStringLiteral("fdb数据文件"), QStringLiteral("*.fdb"),
+            true);
+    if (!path.isEmpty())
+        ImportFile(path);
+}
+
+void TFormImportSingleVersion::ImportFile(const QString& APath)
+{
+    FIntro->hide();
+    auto* frame = new TFrameImportingFromSingleVersion(this);
+    layout()->addWidget(frame);
+    const bool ok = frame->Sub_Import(APath, App() ? App()->fdbFilePath : QString());
+    if (ok) {
+        TFormHelper::CloseAsOK(this);
+        return;
+    }
+    frame->deleteLater();
+    FIntro->show();
+}
+
+bool TFormImportFormSingleVersion_UI::Show(QWidget* AOwner)
+{
+    TFormImportSingleVersion form(AOwner);
+    return form.exec() == QDialog::Accepted;
+}
+
 void TJxcImportDataSetup::Register()
 {
+    TDmMainMenu::RegisterItemFunction(
+        QStringLiteral("menuImport_Qd"), &TFormImportFormSingleVersion_UI::Show);
     TDmMainMenu::RegisterItemFunction(
         QStringLiteral("menuJxcMoveReceiverToCustomer"), &TFormMoveReceiverToCustomer_UI::Show);
 }

@@ -44,8 +44,37 @@ public:
     static bool Show(QWidget* AOwner);
 };
 
+// Merging another data file of this program (several single-user
+// installations becoming one LAN installation).
+class TFrameImportingFromSingleVersion : public TBaseFrameImportFromFdb {
+    Q_OBJECT
+public:
+    using TBaseFrameImportFromFdb::TBaseFrameImportFromFdb;
+    // Runs the merge and shows its summary or the error; true when it ran.
+    bool Sub_Import(const QString& ASourcePath, const QString& ACurrentPath);
+};
+
+class TFormImportSingleVersion : public TBaseFormSingle {
+    Q_OBJECT
+public:
+    explicit TFormImportSingleVersion(QWidget* AOwner = nullptr);
+    QPushButton* btnOpen = nullptr;
+    void btnOpenClick();
+    // The chosen file merged into the current one; closes with OK when it ran.
+    void ImportFile(const QString& APath);
+
+private:
+    QWidget* FIntro = nullptr;
+};
+
+class TFormImportFormSingleVersion_UI {
+public:
+    static bool Show(QWidget* AOwner);
+};
+
 class TJxcImportDataSetup {
 public:
-    // The main menu's "将快递收件人 导入为 客户资料".
+    // The main menu's "将快递收件人 导入为 客户资料" and
+    // "导入免费版单机版（收件人地址、客户、供应商、商品）".
     static void Register();
 };
