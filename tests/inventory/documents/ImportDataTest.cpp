@@ -161,6 +161,20 @@ protected:
                               "values (7, 0, 32, '街口小店')"));
         Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
                               "values (8, 1, 0, '纸箱厂')"));
+        // An address known here (a leading colon and blanks aside), the same one as a
+        // sender, and a new receiver.
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, "
+                                        "DetailedAddress, CompanyName, PhoneMobileNo) values (1, 0, '张三', "
+                                        "'杭州市文三路100号', '西湖茶庄', '13800000001')")));
+        Source(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, DetailedAddress, "
+                              "CompanyName, PhoneMobileNo) values (11, 0, '：张三', ' 杭州市文三路100号', "
+                              "'西湖茶庄', '13800000001')"));
+        Source(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, DetailedAddress, "
+                              "CompanyName, PhoneMobileNo) values (12, 1, '张三', '杭州市文三路100号', "
+                              "'西湖茶庄', '13800000001')"));
+        Source(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, DetailedAddress, "
+                              "PhoneMobileNo, PrintedCount) values (13, 0, '李四', '上海市世纪大道1号', "
+                              "'13900000002', 3)"));
         // Equal but for the cost price: two goods.
         Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, GoodsUnit, SalesPrice, "
                               "CostPrice, StockQty) values (3, 33, '矿泉水', '瓶', 2.5, 1.2, 40)"));
@@ -189,7 +203,8 @@ TEST_F(MergeDb, MergesByNameMapsGroupsAndASecondRunOnlyRepeats)
         other.path(), tempDb.path(), results, [&](const QString& AStatus) { statuses << AStatus; }, &error))
         << error.toStdString();
     EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
-        QStringLiteral("导入结束。\n成功导入客户 2 个，忽略重复 1 个\n成功导入供应商 1 个，忽略重复 0 个\n"
+        QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 2 个，忽略重复 1 "
+                       "个\n成功导入供应商 1 个，忽略重复 0 个\n"
                        "成功导入商品 2 个，忽略重复 0 个"));
     EXPECT_EQ(statuses.last(), QStringLiteral("导入结束"));
 
@@ -209,12 +224,15 @@ TEST_F(MergeDb, MergesByNameMapsGroupsAndASecondRunOnlyRepeats)
                                     "ContactName='李四'")),
         1);
     EXPECT_TRUE(friends.Find_ByFriendName(QStringLiteral("纸箱厂"), fkJxcSupplier) != nullptr);
+    EXPECT_EQ(Scalar(QStringLiteral("select PrintedCount from t_Express_Address where Name='李四'")), 3);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Express_Address where IsSender=1")), 1);
 
     // The same file again: only repeats, nothing written.
     ASSERT_TRUE(TJxcImportFromFdb::Run(other.path(), tempDb.path(), results, {}, &error))
         << error.toStdString();
     EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
-        QStringLiteral("导入结束。\n成功导入客户 0 个，忽略重复 3 个\n成功导入供应商 0 个，忽略重复 1 个\n"
+        QStringLiteral("导入结束。\n成功导入地址 0 个，忽略重复 3 个\n成功导入客户 0 个，忽略重复 3 "
+                       "个\n成功导入供应商 0 个，忽略重复 1 个\n"
                        "成功导入商品 0 个，忽略重复 2 个"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='零售'")), 2);
@@ -245,7 +263,8 @@ TEST_F(MergeDb, TheWindowMergesTheChosenFileAndRefusesTheCurrentOne)
     ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
     EXPECT_EQ(ui.Messages[1].Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-        QStringLiteral("导入结束。\n成功导入客户 2 个，忽略重复 1 个\n成功导入供应商 1 个，忽略重复 0 个\n"
+        QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 2 个，忽略重复 1 "
+                       "个\n成功导入供应商 1 个，忽略重复 0 个\n"
                        "成功导入商品 2 个，忽略重复 0 个\n\n请关闭岚杉软件，重新打开！"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
 }

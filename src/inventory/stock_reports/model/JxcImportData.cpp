@@ -141,6 +141,7 @@ namespace jxcimportfromfdb_detail {
 
 struct TSourceData {
     QHash<int, QPair<int, QString>> Groups; // GroupID -> kind, name
+    std::vector<std::unique_ptr<TExpressAddress>> Addresses;
     std::vector<std::unique_ptr<TJxcFriend>> Friends;
     std::vector<std::unique_ptr<TJxcGoods>> Goods;
 };
@@ -175,6 +176,26 @@ TSourceData ReadSource(const QString& APath)
     while (groups.fetch())
         source.Groups.insert(
             groups.value(0).toInt(), {groups.value(1).toInt(), groups.value(2).toString().trimmed()});
+
+    fb::Statement addresses(tr,
+        QStringLiteral("select Name, DetailedAddress, CompanyName, PhoneMobileNo, PostCode, IsSender, "
+                       "PrintedCount, LastPrintedDateTime from t_Express_Address order by AddressID"));
+    addresses.open();
+    while (addresses.fetch()) {
+        TAddressRecord r;
+        r.SetName(addresses.value(0).toString());
+        r.SetDetailedAddress(addresses.value(1).toString());
+        r.SetCompanyName(addresses.value(2).toString());
+        r.SetPhoneMobileNo(addresses.value(3).toString());
+        r.SetPostCode(addresses.value(4).toString());
+        auto a = std::make_unique<TExpressAddress>();
+        a->SetAddressRecord(r);
+        a->IsSender = addresses.value(5).toBool();
+        a->PrintedCount = addresses.value(6).toInt();
+        a->LastPrintedDateTime
+            = addresses.isNull(7) ? TExpressAddress::NeverPrinted : addresses.dateTimeValue(7);
+        source.Addresses.push_back(std::move(a));
+    }
 
     fb::Statement friends(tr,
         QStringLiteral(
@@ -309,10 +330,40 @@ bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentP
     if (GroupList())
         GroupList()->LoadRecords_All();
 
+    TExpressAddressList book;
     TJxcFriendList friends;
     TJxcGoodsList goods;
-    if (!friends.LoadFromDB_All() || !goods.LoadFromDB_All())
+    if (!book.LoadFromDB_All() || !friends.LoadFromDB_All() || !goods.LoadFromDB_All())
         return fail(AnyDB().LastExceptionMessage);
+
+    status(QStringLiteral("准备导入快递地址..."));
+    TAnyDBTransaction::TFailure addressFailure;
+    if (!TAnyDBTransaction::Run(
+            AnyDB(),
+            [&](TAnyDBTransaction::TFailure&) {
+                AResults.Addresses = {};
+                const int count = int(source.Addresses.size());
+                for (int i = 0; i < count; ++i) {
+                    status(QStringLiteral("正在导入快递地址...[%1/%2]").arg(i + 1).arg(count));
+                    const TExpressAddress& a = *source.Addresses[i];
+                    if (book.FindByRecord(a.AddressRecord(), a.IsSender)) {
+                        ++AResults.Addresses.RepeatCount;
+                        continue;
+                    }
+                    auto copy = std::make_unique<TExpressAddress>(a);
+                    if (!copy->DB_Insert()) {
+                        ++AResults.Addresses.FailedCount;
+                        continue;
+                    }
+                    book.Add(copy.release());
+                    ++AResults.Addresses.SuccessCount;
+                }
+                return true;
+            },
+            &addressFailure)) {
+        AResults.Addresses = {};
+        return fail(addressFailure.Reason);
+    }
 
     const auto runFriends = [&](int AKind, TImportResult& AResult, const QString& ATitle) {
         status(ATitle);
@@ -381,6 +432,8 @@ bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentP
         return fail(failure.Reason);
     }
     // The screens read the caches; the summary still asks for a restart.
+    if (ExpressAddressList())
+        ExpressAddressList()->LoadFromDB_All();
     if (JxcFriendList())
         JxcFriendList()->LoadFromDB_All();
     if (JxcGoodsList())
@@ -400,7 +453,8 @@ QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults)
             s += QStringLiteral("，失败 %1 个").arg(AResult.FailedCount);
         return s;
     };
-    return QStringList {QStringLiteral("导入结束。"), line(QStringLiteral("客户"), AResults.Customers),
-        line(QStringLiteral("供应商"), AResults.Suppliers), line(QStringLiteral("商品"), AResults.Goods)}
+    return QStringList {QStringLiteral("导入结束。"), line(QStringLiteral("地址"), AResults.Addresses),
+        line(QStringLiteral("客户"), AResults.Customers), line(QStringLiteral("供应商"), AResults.Suppliers),
+        line(QStringLiteral("商品"), AResults.Goods)}
         .join(QLatin1Char('\n'));
 }

@@ -35,12 +35,13 @@ public:
 };
 
 struct TFdbImportResults {
+    TImportResult Addresses;
     TImportResult Customers;
     TImportResult Suppliers;
     TImportResult Goods;
 };
 
-// Merging customers, suppliers and goods from another data file of this
+// Merging address-book entries, customers, suppliers and goods from another data file of this
 // program. The other file is read through its own attachment (database
 // triggers off, read-only transaction); groups are matched by name and
 // kind, a missing one is made. Each kind is written in one transaction.
