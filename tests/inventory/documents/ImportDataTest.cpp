@@ -120,10 +120,11 @@ namespace importdatatest_detail {
 // Another data file of this program, filled through its own attachment.
 class MergeDb : public DocumentsDb {
 protected:
-    void Source(const QString& ASql)
+    void Source(const QString& ASql) { SourceIn(other, ASql); }
+    static void SourceIn(const TempFbDatabase& AFile, const QString& ASql)
     {
         fb::Connection connection;
-        connection.attach(other.params());
+        connection.attach(AFile.params());
         fb::Transaction tr(connection);
         tr.start();
         fb::Statement(tr, ASql).execute();
@@ -267,4 +268,67 @@ TEST_F(MergeDb, TheWindowMergesTheChosenFileAndRefusesTheCurrentOne)
                        "个\n成功导入供应商 1 个，忽略重复 0 个\n"
                        "成功导入商品 2 个，忽略重复 0 个\n\n请关闭岚杉软件，重新打开！"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
+}
+
+TEST_F(MergeDb, TakesTheSiblingProductsFileWithGroupsByName)
+{
+    TempFbDatabase qc;
+    ASSERT_TRUE(qc.isValid());
+    for (const char* sql :
+        {
+            "create table t_Rs_Customer_Group (GroupID integer, GroupName varchar(50))",
+            "create table t_Rs_Supplier_Group (GroupID integer, GroupName varchar(50))",
+            "create table t_Rs_Customer (CustomerID integer, CustomerName varchar(50), Address varchar(100), "
+            "ContactPerson varchar(50), PHONENUMBERS varchar(50), PostCode varchar(10), Remark varchar(100), "
+            "GroupID integer)",
+            "create table t_Rs_Supplier (SupplierID integer, SupplierName varchar(50), Address varchar(100), "
+            "ContactPerson varchar(50), PHONENUMBERS varchar(50), PostCode varchar(10), Remark varchar(100), "
+            "GroupID integer)",
+            "create table t_Goods (GoodsID integer, GoodsName varchar(50), GoodsType varchar(50), Goods_Spec "
+            "varchar(50), Goods_Model varchar(50), Goods_Brand varchar(50), Goods_Size varchar(50), "
+            "Goods_Color "
+            "varchar(50), GoodsUnit varchar(10), SalesPrice numeric(15,2), CostPrice numeric(15,2), "
+            "GoodsRemark "
+            "varchar(100), PackageUnit varchar(10), PackageIncluded integer)",
+            "insert into t_Rs_Customer_Group values (1, '批发客户')",
+            "insert into t_Rs_Supplier_Group values (1, '零售')",
+            "insert into t_Rs_Customer values (1, ' 东湖商行 ', '武汉市东湖路1号', '李四', '13900000002', "
+            "'', "
+            "'', 1)",
+            "insert into t_Rs_Supplier values (1, '纸箱厂', '', '', '', '', '', 1)",
+            "insert into t_Goods values (1, '矿泉水', '饮料', '550ml', '', '', '', '', '瓶', 2.5, 1.2, '', "
+            "'箱', "
+            "24)",
+            "insert into t_Goods values (2, '矿泉水', '饮料', '550ml', '', '', '', '', '瓶', 2.5, 1.3, '', "
+            "'箱', "
+            "24)",
+        })
+        SourceIn(qc, QString::fromUtf8(sql));
+
+    TFdbImportResults results;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::RunQc(qc.path(), results, {}, &error)) << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
+        QStringLiteral("导入结束。\n成功导入地址 0 个，忽略重复 0 个\n成功导入客户 1 个，忽略重复 0 个\n"
+                       "成功导入供应商 1 个，忽略重复 0 个\n成功导入商品 2 个，忽略重复 0 个"));
+    // Customer and supplier land in the groups of their names and kinds;
+    // goods differing only in cost price are two.
+    EXPECT_EQ(GroupOf(QStringLiteral("东湖商行")), 7);
+    EXPECT_EQ(GroupOf(QStringLiteral("纸箱厂")), 8);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend where FriendName='东湖商行' and "
+                                    "ContactName='李四' and CreatorEmployeeID=7")),
+        1);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where p.GroupName='饮料' and g.PackageIncluded=24 and g.GoodsSpec1='550ml'")),
+        2);
+
+    ASSERT_TRUE(TJxcImportFromFdb::RunQc(qc.path(), results, {}, &error)) << error.toStdString();
+    EXPECT_EQ(results.Customers.RepeatCount + results.Suppliers.RepeatCount + results.Goods.RepeatCount, 4);
+    EXPECT_EQ(
+        results.Customers.SuccessCount + results.Suppliers.SuccessCount + results.Goods.SuccessCount, 0);
+
+    // A file of this program is not the sibling product's.
+    EXPECT_FALSE(TJxcImportFromFdb::RunQc(other.path(), results, {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("不是Qc进销存文件！"))) << error.toStdString();
 }

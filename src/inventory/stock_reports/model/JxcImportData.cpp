@@ -144,6 +144,8 @@ struct TSourceData {
     std::vector<std::unique_ptr<TExpressAddress>> Addresses;
     std::vector<std::unique_ptr<TJxcFriend>> Friends;
     std::vector<std::unique_ptr<TJxcGoods>> Goods;
+    // The sibling product's goods have no number or bar code to compare.
+    bool GoodsWithoutNumbers = false;
 };
 
 QString Text(const fb::Statement& AS, const char* AName)
@@ -154,6 +156,29 @@ QString Text(const fb::Statement& AS, const char* AName)
 double Num(const fb::Statement& AS, const char* AName)
 {
     return TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(AS.value(QString::fromLatin1(AName))));
+}
+
+void ReadAddresses(fb::Transaction& tr, TSourceData& source)
+{
+    fb::Statement addresses(tr,
+        QStringLiteral("select Name, DetailedAddress, CompanyName, PhoneMobileNo, PostCode, IsSender, "
+                       "PrintedCount, LastPrintedDateTime from t_Express_Address order by AddressID"));
+    addresses.open();
+    while (addresses.fetch()) {
+        TAddressRecord r;
+        r.SetName(addresses.value(0).toString());
+        r.SetDetailedAddress(addresses.value(1).toString());
+        r.SetCompanyName(addresses.value(2).toString());
+        r.SetPhoneMobileNo(addresses.value(3).toString());
+        r.SetPostCode(addresses.value(4).toString());
+        auto a = std::make_unique<TExpressAddress>();
+        a->SetAddressRecord(r);
+        a->IsSender = addresses.value(5).toBool();
+        a->PrintedCount = addresses.value(6).toInt();
+        a->LastPrintedDateTime
+            = addresses.isNull(7) ? TExpressAddress::NeverPrinted : addresses.dateTimeValue(7);
+        source.Addresses.push_back(std::move(a));
+    }
 }
 
 // Throws fb::Error.
@@ -177,25 +202,7 @@ TSourceData ReadSource(const QString& APath)
         source.Groups.insert(
             groups.value(0).toInt(), {groups.value(1).toInt(), groups.value(2).toString().trimmed()});
 
-    fb::Statement addresses(tr,
-        QStringLiteral("select Name, DetailedAddress, CompanyName, PhoneMobileNo, PostCode, IsSender, "
-                       "PrintedCount, LastPrintedDateTime from t_Express_Address order by AddressID"));
-    addresses.open();
-    while (addresses.fetch()) {
-        TAddressRecord r;
-        r.SetName(addresses.value(0).toString());
-        r.SetDetailedAddress(addresses.value(1).toString());
-        r.SetCompanyName(addresses.value(2).toString());
-        r.SetPhoneMobileNo(addresses.value(3).toString());
-        r.SetPostCode(addresses.value(4).toString());
-        auto a = std::make_unique<TExpressAddress>();
-        a->SetAddressRecord(r);
-        a->IsSender = addresses.value(5).toBool();
-        a->PrintedCount = addresses.value(6).toInt();
-        a->LastPrintedDateTime
-            = addresses.isNull(7) ? TExpressAddress::NeverPrinted : addresses.dateTimeValue(7);
-        source.Addresses.push_back(std::move(a));
-    }
+    ReadAddresses(tr, source);
 
     fb::Statement friends(tr,
         QStringLiteral(
@@ -259,6 +266,97 @@ TSourceData ReadSource(const QString& APath)
     return source;
 }
 
+// The sibling product's file: its own customer and supplier tables, goods
+// with the group as a name. Throws fb::Error (a missing table or column).
+TSourceData ReadQcSource(const QString& APath)
+{
+    fb::ConnectParams params;
+    params.Database = APath;
+    params.NoDbTriggers = true;
+    fb::Connection connection;
+    connection.attach(params);
+    fb::TransactionOptions options;
+    options.ReadOnly = true;
+    options.LockTimeoutSeconds = 0;
+    fb::Transaction tr(connection, options);
+    tr.start();
+
+    TSourceData source;
+    source.GoodsWithoutNumbers = true;
+    // Source groups get keys of their own here: the two group tables share numbers.
+    int nextKey = 0;
+    const auto groupKey = [&](const QString& AName) {
+        source.Groups.insert(++nextKey, {0, AName.trimmed()});
+        return nextKey;
+    };
+    const auto readFriends
+        = [&](const QString& AGroupTable, const QString& ATable, const QString& ANameColumn, int AKind) {
+              QHash<int, int> keys;
+              fb::Statement groups(tr, QStringLiteral("select GroupID, GroupName from %1").arg(AGroupTable));
+              groups.open();
+              while (groups.fetch())
+                  keys.insert(groups.value(0).toInt(), groupKey(groups.value(1).toString()));
+              fb::Statement rows(tr,
+                  QStringLiteral(
+                      "select %1, Address, ContactPerson, PHONENUMBERS, PostCode, Remark, GroupID from %2")
+                      .arg(ANameColumn, ATable));
+              rows.open();
+              while (rows.fetch()) {
+                  auto f = std::make_unique<TJxcFriend>();
+                  f->FriendKind = AKind;
+                  f->FriendName = rows.value(0).toString().trimmed();
+                  f->Address = rows.value(1).toString().trimmed();
+                  f->ContactName = rows.value(2).toString().trimmed();
+                  f->PhoneNumbers = rows.value(3).toString().trimmed();
+                  f->PostCode = rows.value(4).toString().trimmed();
+                  f->Remark = rows.value(5).toString().trimmed();
+                  f->GroupID = keys.value(rows.value(6).toInt());
+                  TJxcTable::Stamp(*f);
+                  f->UpdateDateTime = f->CreationDateTime;
+                  source.Friends.push_back(std::move(f));
+              }
+          };
+    // Table names are fixed here, never taken from the file.
+    readFriends(QStringLiteral("t_Rs_Customer_Group"), QStringLiteral("t_Rs_Customer"),
+        QStringLiteral("CustomerName"), fkJxcCustomer);
+    readFriends(QStringLiteral("t_Rs_Supplier_Group"), QStringLiteral("t_Rs_Supplier"),
+        QStringLiteral("SupplierName"), fkJxcSupplier);
+
+    fb::Statement goods(tr,
+        QStringLiteral("select GoodsName, GoodsType, Goods_Spec, Goods_Model, Goods_Brand, Goods_Size, "
+                       "Goods_Color, GoodsUnit, SalesPrice, CostPrice, GoodsRemark, PackageUnit, "
+                       "PackageIncluded from t_Goods order by GoodsID"));
+    goods.open();
+    while (goods.fetch()) {
+        auto g = std::make_unique<TJxcGoods>();
+        g->GoodsName = Text(goods, "GoodsName").trimmed();
+        const QString type = Text(goods, "GoodsType").trimmed();
+        g->GroupID = type.isEmpty() ? 0 : groupKey(type);
+        g->GoodsSpec1 = Text(goods, "Goods_Spec").trimmed();
+        g->GoodsSpec2 = Text(goods, "Goods_Model").trimmed();
+        g->GoodsSpec3 = Text(goods, "Goods_Brand").trimmed();
+        g->GoodsSpec4 = Text(goods, "Goods_Size").trimmed();
+        g->GoodsSpec5 = Text(goods, "Goods_Color").trimmed();
+        g->GoodsUnit = Text(goods, "GoodsUnit").trimmed();
+        g->SalesPrice = Num(goods, "SalesPrice");
+        g->CostPrice = Num(goods, "CostPrice");
+        g->Remark = Text(goods, "GoodsRemark").trimmed();
+        g->PackageUnit = Text(goods, "PackageUnit").trimmed();
+        g->PackageIncluded = goods.value(12).toInt();
+        source.Goods.push_back(std::move(g));
+    }
+
+    fb::Statement hasBook(tr,
+        QStringLiteral("select count(*) from rdb$relations where "
+                       "rdb$relation_name = 'T_EXPRESS_ADDRESS'"));
+    hasBook.open();
+    if (hasBook.fetch() && hasBook.value(0).toInt() > 0)
+        ReadAddresses(tr, source);
+    tr.commit();
+    connection.detach();
+    return source;
+}
+
 bool SameFriend(const TJxcFriend& A, const TJxcFriend& B)
 {
     return A.FriendKind == B.FriendKind && TxStringConvert::SameTextTrim(A.FriendName, B.FriendName)
@@ -267,11 +365,12 @@ bool SameFriend(const TJxcFriend& A, const TJxcFriend& B)
         && TxStringConvert::SameTextTrim(A.PhoneNumbers, B.PhoneNumbers);
 }
 
-bool SameGoods(const TJxcGoods& A, const TJxcGoods& B)
+bool SameGoods(const TJxcGoods& A, const TJxcGoods& B, bool AWithoutNumbers)
 {
     const auto same
         = [](const QString& X, const QString& Y) { return X.compare(Y, Qt::CaseInsensitive) == 0; };
-    return same(A.GoodsName, B.GoodsName) && same(A.GoodsNo, B.GoodsNo) && same(A.BarCode, B.BarCode)
+    return same(A.GoodsName, B.GoodsName)
+        && (AWithoutNumbers || (same(A.GoodsNo, B.GoodsNo) && same(A.BarCode, B.BarCode)))
         && same(A.GoodsSpec1, B.GoodsSpec1) && same(A.GoodsSpec2, B.GoodsSpec2)
         && same(A.GoodsSpec3, B.GoodsSpec3) && same(A.GoodsSpec4, B.GoodsSpec4)
         && same(A.GoodsSpec5, B.GoodsSpec5) && same(A.GoodsUnit, B.GoodsUnit) && same(A.Remark, B.Remark)
@@ -293,34 +392,17 @@ int MapGroup(const TSourceData& ASource, int ASourceGroupID, TGroupKind AKind)
     return TGroupProcedure::DB_InsertGroup(AKind, name);
 }
 
-} // namespace jxcimportfromfdb_detail
-
-bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentPath,
-    TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
+bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
 {
-    using namespace jxcimportfromfdb_detail;
-    AResults = {};
     const auto fail = [&](const QString& AMessage) {
         if (AError)
             *AError = AMessage;
         return false;
     };
-    if (QFileInfo(ASourcePath)
-            .absoluteFilePath()
-            .compare(QFileInfo(ACurrentPath).absoluteFilePath(), Qt::CaseInsensitive)
-        == 0)
-        return fail(QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
     const auto status = [&](const QString& AText) {
         if (AStatus)
             AStatus(AText);
     };
-    status(QStringLiteral("准备导入..."));
-    TSourceData source;
-    try {
-        source = ReadSource(ASourcePath);
-    } catch (const fb::Error& e) {
-        return fail(QStringLiteral("不是岚杉数据文件！\n%1").arg(e.what()));
-    }
 
     // Groups first, outside the steps: a step's transaction then only writes its rows.
     for (auto& f : source.Friends)
@@ -411,7 +493,7 @@ bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentP
             for (auto& g : source.Goods) {
                 bool repeat = false;
                 for (int i = 0; i < goods.Count() && !repeat; ++i)
-                    repeat = SameGoods(*goods.Items(i), *g);
+                    repeat = SameGoods(*goods.Items(i), *g, source.GoodsWithoutNumbers);
                 if (repeat) {
                     ++AResults.Goods.RepeatCount;
                     continue;
@@ -440,6 +522,55 @@ bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentP
         JxcGoodsList()->LoadFromDB_All();
     status(QStringLiteral("导入结束"));
     return true;
+}
+
+} // namespace jxcimportfromfdb_detail
+
+bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentPath,
+    TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
+{
+    using namespace jxcimportfromfdb_detail;
+    AResults = {};
+    const auto fail = [&](const QString& AMessage) {
+        if (AError)
+            *AError = AMessage;
+        return false;
+    };
+    if (QFileInfo(ASourcePath)
+            .absoluteFilePath()
+            .compare(QFileInfo(ACurrentPath).absoluteFilePath(), Qt::CaseInsensitive)
+        == 0)
+        return fail(QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+    const auto status = [&](const QString& AText) {
+        if (AStatus)
+            AStatus(AText);
+    };
+    status(QStringLiteral("准备导入..."));
+    TSourceData source;
+    try {
+        source = ReadSource(ASourcePath);
+    } catch (const fb::Error& e) {
+        return fail(QStringLiteral("不是岚杉数据文件！\n%1").arg(e.what()));
+    }
+    return Merge(source, AResults, AStatus, AError);
+}
+
+bool TJxcImportFromFdb::RunQc(
+    const QString& ASourcePath, TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
+{
+    using namespace jxcimportfromfdb_detail;
+    AResults = {};
+    if (AStatus)
+        AStatus(QStringLiteral("准备导入..."));
+    TSourceData source;
+    try {
+        source = ReadQcSource(ASourcePath);
+    } catch (const fb::Error& e) {
+        if (AError)
+            *AError = QStringLiteral("不是Qc进销存文件！\n%1").arg(e.what());
+        return false;
+    }
+    return Merge(source, AResults, AStatus, AError);
 }
 
 QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults)

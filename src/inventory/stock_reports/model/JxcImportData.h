@@ -54,6 +54,12 @@ public:
     static bool Run(const QString& ASourcePath, const QString& ACurrentPath, TFdbImportResults& AResults,
         const TImportStatus& AStatus = {}, QString* AError = nullptr);
 
+    // The same from a file of the sibling inventory product (its customer,
+    // supplier and goods tables); new friends are stamped now and by the
+    // logged-in employee. False with "不是Qc进销存文件！" when a table is missing.
+    static bool RunQc(const QString& ASourcePath, TFdbImportResults& AResults,
+        const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
     // "导入结束。" and one line per kind.
     static QString SummaryText(const TFdbImportResults& AResults);
 };
