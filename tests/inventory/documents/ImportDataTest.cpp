@@ -2,6 +2,7 @@
 // who counts as a repeat, and the window that runs it.
 
 #include "DocumentsFixture.h"
+#include "app/forms/DmMainMenu.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
@@ -331,4 +332,23 @@ TEST_F(MergeDb, TakesTheSiblingProductsFileWithGroupsByName)
     // A file of this program is not the sibling product's.
     EXPECT_FALSE(TJxcImportFromFdb::RunQc(other.path(), results, {}, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("不是Qc进销存文件！"))) << error.toStdString();
+}
+
+TEST_F(MergeDb, TheQcWindowIsInTheMenuAndRefusesAFileOfThisProgram)
+{
+    TJxcImportDataSetup::Register();
+    for (const char* item : {"menuImport_Qc", "menuImport_Qd", "menuJxcMoveReceiverToCustomer"})
+        EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QString::fromLatin1(item))) << item;
+
+    QString caption;
+    modaldriver::WhenShown<TFormImportFromQc>([&](TFormImportFromQc* f) {
+        caption = f->windowTitle();
+        f->ImportFile(other.path());
+        f->reject();
+    });
+    EXPECT_FALSE(TFormImportFromQc_UI::Show(nullptr));
+    EXPECT_EQ(caption, QStringLiteral("导入Qc进销存数据"));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("不是Qc进销存文件！")));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 1);
 }
