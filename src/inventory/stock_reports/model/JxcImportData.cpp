@@ -158,6 +158,31 @@ double Num(const fb::Statement& AS, const char* AName)
     return TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(AS.value(QString::fromLatin1(AName))));
 }
 
+// Another data file, attached on its own with its database triggers off
+// and read in one read-only transaction.
+struct TReadOnlyFile {
+    fb::Connection Connection;
+    std::unique_ptr<fb::Transaction> Tr;
+    explicit TReadOnlyFile(const QString& APath)
+    {
+        fb::ConnectParams params;
+        params.Database = APath;
+        params.NoDbTriggers = true;
+        Connection.attach(params);
+        fb::TransactionOptions options;
+        options.ReadOnly = true;
+        options.LockTimeoutSeconds = 0;
+        Tr = std::make_unique<fb::Transaction>(Connection, options);
+        Tr->start();
+    }
+    void Finish()
+    {
+        Tr->commit();
+        Tr.reset();
+        Connection.detach();
+    }
+};
+
 void ReadAddresses(fb::Transaction& tr, TSourceData& source)
 {
     fb::Statement addresses(tr,
@@ -184,16 +209,8 @@ void ReadAddresses(fb::Transaction& tr, TSourceData& source)
 // Throws fb::Error.
 TSourceData ReadSource(const QString& APath)
 {
-    fb::ConnectParams params;
-    params.Database = APath;
-    params.NoDbTriggers = true;
-    fb::Connection connection;
-    connection.attach(params);
-    fb::TransactionOptions options;
-    options.ReadOnly = true;
-    options.LockTimeoutSeconds = 0;
-    fb::Transaction tr(connection, options);
-    tr.start();
+    TReadOnlyFile file(APath);
+    fb::Transaction& tr = *file.Tr;
 
     TSourceData source;
     fb::Statement groups(tr, QStringLiteral("select GroupID, GroupKind, GroupName from t_Group"));
@@ -261,8 +278,7 @@ TSourceData ReadSource(const QString& APath)
         g->Weight = Num(goods, "Weight");
         source.Goods.push_back(std::move(g));
     }
-    tr.commit();
-    connection.detach();
+    file.Finish();
     return source;
 }
 
@@ -270,16 +286,8 @@ TSourceData ReadSource(const QString& APath)
 // with the group as a name. Throws fb::Error (a missing table or column).
 TSourceData ReadQcSource(const QString& APath)
 {
-    fb::ConnectParams params;
-    params.Database = APath;
-    params.NoDbTriggers = true;
-    fb::Connection connection;
-    connection.attach(params);
-    fb::TransactionOptions options;
-    options.ReadOnly = true;
-    options.LockTimeoutSeconds = 0;
-    fb::Transaction tr(connection, options);
-    tr.start();
+    TReadOnlyFile file(APath);
+    fb::Transaction& tr = *file.Tr;
 
     TSourceData source;
     source.GoodsWithoutNumbers = true;
@@ -352,8 +360,7 @@ TSourceData ReadQcSource(const QString& APath)
     hasBook.open();
     if (hasBook.fetch() && hasBook.value(0).toInt() > 0)
         ReadAddresses(tr, source);
-    tr.commit();
-    connection.detach();
+    file.Finish();
     return source;
 }
 
