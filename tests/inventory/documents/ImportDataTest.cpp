@@ -352,3 +352,13 @@ TEST_F(MergeDb, TheQcWindowIsInTheMenuAndRefusesAFileOfThisProgram)
     EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("不是Qc进销存文件！")));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 1);
 }
+
+TEST(MergeSourceError, AFileOfTheOlderEngineGetsAdviceInsteadOfTheEnginesWords)
+{
+    EXPECT_TRUE(TJxcImportFromFdb::SourceErrorText(QStringLiteral("不是岚杉数据文件！"),
+        QStringLiteral("unsupported on-disk structure"), {335544344, 335544379})
+                    .contains(QStringLiteral("旧版数据库引擎")));
+    EXPECT_EQ(TJxcImportFromFdb::SourceErrorText(
+                  QStringLiteral("不是Qc进销存文件！"), QStringLiteral("Table unknown"), {335544569}),
+        QStringLiteral("不是Qc进销存文件！\nTable unknown"));
+}

@@ -557,7 +557,8 @@ bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentP
     try {
         source = ReadSource(ASourcePath);
     } catch (const fb::Error& e) {
-        return fail(QStringLiteral("不是岚杉数据文件！\n%1").arg(e.what()));
+        return fail(
+            SourceErrorText(QStringLiteral("不是岚杉数据文件！"), QString::fromUtf8(e.what()), e.gdsCodes()));
     }
     return Merge(source, AResults, AStatus, AError);
 }
@@ -574,10 +575,22 @@ bool TJxcImportFromFdb::RunQc(
         source = ReadQcSource(ASourcePath);
     } catch (const fb::Error& e) {
         if (AError)
-            *AError = QStringLiteral("不是Qc进销存文件！\n%1").arg(e.what());
+            *AError = SourceErrorText(
+                QStringLiteral("不是Qc进销存文件！"), QString::fromUtf8(e.what()), e.gdsCodes());
         return false;
     }
     return Merge(source, AResults, AStatus, AError);
+}
+
+QString TJxcImportFromFdb::SourceErrorText(
+    const QString& ANotOurs, const QString& AEngineMessage, const QList<int>& AGdsCodes)
+{
+    // isc_wrodsvers: a file of an older engine's on-disk structure.
+    constexpr int kOlderOnDiskStructure = 335544379;
+    if (AGdsCodes.contains(kOlderOnDiskStructure))
+        return QStringLiteral("这个数据文件由旧版数据库引擎创建，不能直接打开。请先用 Firebird 3 的 gbak "
+                              "备份并恢复成新格式，再导入。");
+    return ANotOurs + QLatin1Char('\n') + AEngineMessage;
 }
 
 QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults)

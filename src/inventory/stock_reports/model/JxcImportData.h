@@ -2,6 +2,7 @@
 // Bringing customers in from elsewhere: the receivers of the address book
 // become customers, skipping those already known as a customer or supplier.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -59,6 +60,11 @@ public:
     // logged-in employee. False with "不是Qc进销存文件！" when a table is missing.
     static bool RunQc(const QString& ASourcePath, TFdbImportResults& AResults,
         const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
+    // Why a file could not be read: ANotOurs with the engine's words, or
+    // the advice for a file of the older database engine.
+    static QString SourceErrorText(
+        const QString& ANotOurs, const QString& AEngineMessage, const QList<int>& AGdsCodes);
 
     // "导入结束。" and one line per kind.
     static QString SummaryText(const TFdbImportResults& AResults);
