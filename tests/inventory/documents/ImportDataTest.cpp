@@ -2,6 +2,10 @@
 // who counts as a repeat, and the window that runs it.
 
 #include "DocumentsFixture.h"
+#include "app/forms/DmMainMenu.h"
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
 #include "inventory/stock_reports/model/JxcImportData.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "support/ModalDriver.h"
@@ -110,4 +114,251 @@ TEST_F(ReceiversDb, TheWindowShowsTheCountsRunsAndSaysHowItWent)
     EXPECT_EQ(ui.Messages[0].Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
         QStringLiteral("转换结束。\n成功转换客户 2 个，忽略重复 2 个\n\n请关闭岚杉软件，重新打开！"));
     EXPECT_EQ(Customers(), 2);
+}
+
+namespace importdatatest_detail {
+
+// Another data file of this program, filled through its own attachment.
+class MergeDb : public DocumentsDb {
+protected:
+    void Source(const QString& ASql) { SourceIn(other, ASql); }
+    static void SourceIn(const TempFbDatabase& AFile, const QString& ASql)
+    {
+        fb::Connection connection;
+        connection.attach(AFile.params());
+        fb::Transaction tr(connection);
+        tr.start();
+        fb::Statement(tr, ASql).execute();
+        tr.commit();
+    }
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(other.isValid()) << other.error().toStdString();
+        // Here: a customer group of the same name, a supplier group named like
+        // the source's customer group "零售", and a customer already known.
+        AddGroup(7, QStringLiteral("批发客户"), gkJxcCustomer);
+        AddGroup(8, QStringLiteral("零售"), gkJxcSupplier);
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                                "ContactName, Address, PhoneNumbers) values (1, 0, 7, '西湖茶庄', "
+                                "'张三', '杭州市文三路100号', '13800000001')")));
+        ASSERT_TRUE(friends.LoadFromDB_All());
+
+        Source(QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) values "
+                              "(31, ' 批发客户 ', 1, 0)"));
+        Source(QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) values "
+                              "(32, '零售', 1, 0)"));
+        Source(QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) values "
+                              "(33, '饮料', 0, 0)"));
+        // The known customer again, case and blanks aside: a repeat.
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                              "ContactName, Address, PhoneNumbers) values (5, 0, 31, ' 西湖茶庄', "
+                              "'张三 ', '杭州市文三路100号', '13800000001')"));
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                              "ContactName, Remark) values (6, 0, 31, '东湖商行', '李四', '老客户')"));
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
+                              "values (7, 0, 32, '街口小店')"));
+        Source(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName) "
+                              "values (8, 1, 0, '纸箱厂')"));
+        // An address known here (a leading colon and blanks aside), the same one as a
+        // sender, and a new receiver.
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, "
+                                        "DetailedAddress, CompanyName, PhoneMobileNo) values (1, 0, '张三', "
+                                        "'杭州市文三路100号', '西湖茶庄', '13800000001')")));
+        Source(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, DetailedAddress, "
+                              "CompanyName, PhoneMobileNo) values (11, 0, '：张三', ' 杭州市文三路100号', "
+                              "'西湖茶庄', '13800000001')"));
+        Source(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, DetailedAddress, "
+                              "CompanyName, PhoneMobileNo) values (12, 1, '张三', '杭州市文三路100号', "
+                              "'西湖茶庄', '13800000001')"));
+        Source(QStringLiteral("insert into t_Express_Address (AddressID, IsSender, Name, DetailedAddress, "
+                              "PhoneMobileNo, PrintedCount) values (13, 0, '李四', '上海市世纪大道1号', "
+                              "'13900000002', 3)"));
+        // Equal but for the cost price: two goods.
+        Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, GoodsUnit, SalesPrice, "
+                              "CostPrice, StockQty) values (3, 33, '矿泉水', '瓶', 2.5, 1.2, 40)"));
+        Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName, GoodsUnit, SalesPrice, "
+                              "CostPrice) values (4, 33, '矿泉水', '瓶', 2.5, 1.3)"));
+    }
+    int GroupOf(const QString& AFriendName)
+    {
+        return Scalar(
+            QStringLiteral("select GroupID from t_Jxc_Friend where FriendName='%1'").arg(AFriendName));
+    }
+
+    TempFbDatabase other {TempFbDatabase::Kind::Schema};
+};
+
+} // namespace importdatatest_detail
+
+using importdatatest_detail::MergeDb;
+
+TEST_F(MergeDb, MergesByNameMapsGroupsAndASecondRunOnlyRepeats)
+{
+    TFdbImportResults results;
+    QStringList statuses;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::Run(
+        other.path(), tempDb.path(), results, [&](const QString& AStatus) { statuses << AStatus; }, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
+        QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 2 个，忽略重复 1 "
+                       "个\n成功导入供应商 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 0 个"));
+    EXPECT_EQ(statuses.last(), QStringLiteral("导入结束"));
+
+    // The customer group matched by name; a name only known as a supplier
+    // group makes a customer group; the goods group is made.
+    EXPECT_EQ(GroupOf(QStringLiteral("东湖商行")), 7);
+    const int retail = GroupOf(QStringLiteral("街口小店"));
+    EXPECT_NE(retail, 0);
+    EXPECT_NE(retail, 8);
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupKind from t_Group where GroupID=%1").arg(retail)), 1);
+    EXPECT_EQ(GroupOf(QStringLiteral("纸箱厂")), 0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where p.GroupName='饮料' and p.GroupKind=0")),
+        2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend where Remark='老客户' and "
+                                    "ContactName='李四'")),
+        1);
+    EXPECT_TRUE(friends.Find_ByFriendName(QStringLiteral("纸箱厂"), fkJxcSupplier) != nullptr);
+    EXPECT_EQ(Scalar(QStringLiteral("select PrintedCount from t_Express_Address where Name='李四'")), 3);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Express_Address where IsSender=1")), 1);
+
+    // The same file again: only repeats, nothing written.
+    ASSERT_TRUE(TJxcImportFromFdb::Run(other.path(), tempDb.path(), results, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
+        QStringLiteral("导入结束。\n成功导入地址 0 个，忽略重复 3 个\n成功导入客户 0 个，忽略重复 3 "
+                       "个\n成功导入供应商 0 个，忽略重复 1 个\n"
+                       "成功导入商品 0 个，忽略重复 2 个"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='零售'")), 2);
+}
+
+TEST_F(MergeDb, RefusesTheCurrentFileAndAFileItCannotRead)
+{
+    TFdbImportResults results;
+    QString error;
+    EXPECT_FALSE(TJxcImportFromFdb::Run(tempDb.path(), tempDb.path(), results, {}, &error));
+    EXPECT_EQ(error, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+
+    TempFbDatabase empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_FALSE(TJxcImportFromFdb::Run(empty.path(), tempDb.path(), results, {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("不是岚杉数据文件！"))) << error.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 1);
+}
+
+TEST_F(MergeDb, TheWindowMergesTheChosenFileAndRefusesTheCurrentOne)
+{
+    app.fdbFilePath = tempDb.path();
+    modaldriver::WhenShown<TFormImportSingleVersion>([&](TFormImportSingleVersion* f) {
+        f->ImportFile(tempDb.path());
+        f->ImportFile(other.path());
+    });
+    EXPECT_TRUE(TFormImportFormSingleVersion_UI::Show(nullptr));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+    EXPECT_EQ(ui.Messages[1].Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+        QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 2 个，忽略重复 1 "
+                       "个\n成功导入供应商 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 0 个\n\n请关闭岚杉软件，重新打开！"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
+}
+
+TEST_F(MergeDb, TakesTheSiblingProductsFileWithGroupsByName)
+{
+    TempFbDatabase qc;
+    ASSERT_TRUE(qc.isValid());
+    for (const char* sql :
+        {
+            "create table t_Rs_Customer_Group (GroupID integer, GroupName varchar(50))",
+            "create table t_Rs_Supplier_Group (GroupID integer, GroupName varchar(50))",
+            "create table t_Rs_Customer (CustomerID integer, CustomerName varchar(50), Address varchar(100), "
+            "ContactPerson varchar(50), PHONENUMBERS varchar(50), PostCode varchar(10), Remark varchar(100), "
+            "GroupID integer)",
+            "create table t_Rs_Supplier (SupplierID integer, SupplierName varchar(50), Address varchar(100), "
+            "ContactPerson varchar(50), PHONENUMBERS varchar(50), PostCode varchar(10), Remark varchar(100), "
+            "GroupID integer)",
+            "create table t_Goods (GoodsID integer, GoodsName varchar(50), GoodsType varchar(50), Goods_Spec "
+            "varchar(50), Goods_Model varchar(50), Goods_Brand varchar(50), Goods_Size varchar(50), "
+            "Goods_Color "
+            "varchar(50), GoodsUnit varchar(10), SalesPrice numeric(15,2), CostPrice numeric(15,2), "
+            "GoodsRemark "
+            "varchar(100), PackageUnit varchar(10), PackageIncluded integer)",
+            "insert into t_Rs_Customer_Group values (1, '批发客户')",
+            "insert into t_Rs_Supplier_Group values (1, '零售')",
+            "insert into t_Rs_Customer values (1, ' 东湖商行 ', '武汉市东湖路1号', '李四', '13900000002', "
+            "'', "
+            "'', 1)",
+            "insert into t_Rs_Supplier values (1, '纸箱厂', '', '', '', '', '', 1)",
+            "insert into t_Goods values (1, '矿泉水', '饮料', '550ml', '', '', '', '', '瓶', 2.5, 1.2, '', "
+            "'箱', "
+            "24)",
+            "insert into t_Goods values (2, '矿泉水', '饮料', '550ml', '', '', '', '', '瓶', 2.5, 1.3, '', "
+            "'箱', "
+            "24)",
+        })
+        SourceIn(qc, QString::fromUtf8(sql));
+
+    TFdbImportResults results;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::RunQc(qc.path(), results, {}, &error)) << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results),
+        QStringLiteral("导入结束。\n成功导入地址 0 个，忽略重复 0 个\n成功导入客户 1 个，忽略重复 0 个\n"
+                       "成功导入供应商 1 个，忽略重复 0 个\n成功导入商品 2 个，忽略重复 0 个"));
+    // Customer and supplier land in the groups of their names and kinds;
+    // goods differing only in cost price are two.
+    EXPECT_EQ(GroupOf(QStringLiteral("东湖商行")), 7);
+    EXPECT_EQ(GroupOf(QStringLiteral("纸箱厂")), 8);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend where FriendName='东湖商行' and "
+                                    "ContactName='李四' and CreatorEmployeeID=7")),
+        1);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where p.GroupName='饮料' and g.PackageIncluded=24 and g.GoodsSpec1='550ml'")),
+        2);
+
+    ASSERT_TRUE(TJxcImportFromFdb::RunQc(qc.path(), results, {}, &error)) << error.toStdString();
+    EXPECT_EQ(results.Customers.RepeatCount + results.Suppliers.RepeatCount + results.Goods.RepeatCount, 4);
+    EXPECT_EQ(
+        results.Customers.SuccessCount + results.Suppliers.SuccessCount + results.Goods.SuccessCount, 0);
+
+    // A file of this program is not the sibling product's.
+    EXPECT_FALSE(TJxcImportFromFdb::RunQc(other.path(), results, {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("不是Qc进销存文件！"))) << error.toStdString();
+}
+
+TEST_F(MergeDb, TheQcWindowIsInTheMenuAndRefusesAFileOfThisProgram)
+{
+    TJxcImportDataSetup::Register();
+    for (const char* item : {"menuImport_Qc", "menuImport_Qd", "menuJxcMoveReceiverToCustomer"})
+        EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QString::fromLatin1(item))) << item;
+
+    QString caption;
+    modaldriver::WhenShown<TFormImportFromQc>([&](TFormImportFromQc* f) {
+        caption = f->windowTitle();
+        f->ImportFile(other.path());
+        f->reject();
+    });
+    EXPECT_FALSE(TFormImportFromQc_UI::Show(nullptr));
+    EXPECT_EQ(caption, QStringLiteral("导入Qc进销存数据"));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("不是Qc进销存文件！")));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 1);
+}
+
+TEST(MergeSourceError, AFileOfTheOlderEngineGetsAdviceInsteadOfTheEnginesWords)
+{
+    EXPECT_TRUE(TJxcImportFromFdb::SourceErrorText(QStringLiteral("不是岚杉数据文件！"),
+        QStringLiteral("unsupported on-disk structure"), {335544344, 335544379})
+                    .contains(QStringLiteral("旧版数据库引擎")));
+    EXPECT_EQ(TJxcImportFromFdb::SourceErrorText(
+                  QStringLiteral("不是Qc进销存文件！"), QStringLiteral("Table unknown"), {335544569}),
+        QStringLiteral("不是Qc进销存文件！\nTable unknown"));
 }

@@ -2,6 +2,7 @@
 // Bringing customers in from elsewhere: the receivers of the address book
 // become customers, skipping those already known as a customer or supplier.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,4 +33,39 @@ public:
 
     // "成功转换客户 %d 个，忽略重复 %d 个" and, with failures, their count.
     static QString SummaryLine(const TImportResult& AResult);
+};
+
+struct TFdbImportResults {
+    TImportResult Addresses;
+    TImportResult Customers;
+    TImportResult Suppliers;
+    TImportResult Goods;
+};
+
+// Merging address-book entries, customers, suppliers and goods from another data file of this
+// program. The other file is read through its own attachment (database
+// triggers off, read-only transaction); groups are matched by name and
+// kind, a missing one is made. Each kind is written in one transaction.
+class TJxcImportFromFdb {
+public:
+    TJxcImportFromFdb() = delete;
+
+    // False with AError when the file is the current one, cannot be read or
+    // a kind could not be committed (the kinds before it stay written).
+    static bool Run(const QString& ASourcePath, const QString& ACurrentPath, TFdbImportResults& AResults,
+        const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
+    // The same from a file of the sibling inventory product (its customer,
+    // supplier and goods tables); new friends are stamped now and by the
+    // logged-in employee. False with "不是Qc进销存文件！" when a table is missing.
+    static bool RunQc(const QString& ASourcePath, TFdbImportResults& AResults,
+        const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
+    // Why a file could not be read: ANotOurs with the engine's words, or
+    // the advice for a file of the older database engine.
+    static QString SourceErrorText(
+        const QString& ANotOurs, const QString& AEngineMessage, const QList<int>& AGdsCodes);
+
+    // "导入结束。" and one line per kind.
+    static QString SummaryText(const TFdbImportResults& AResults);
 };

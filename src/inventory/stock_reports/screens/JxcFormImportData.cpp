@@ -1,14 +1,17 @@
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 
+#include "app/App.h"
 #include "app/Procedure.h"
 #include "app/forms/DmMainMenu.h"
 #include "inventory/stock_reports/model/JxcImportData.h"
+#include "utils/system/xWin.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 TBaseFrameImportFromFdb::TBaseFrameImportFromFdb(QWidget* AParent)
     : QWidget(AParent)
@@ -100,8 +103,140 @@ bool TFormMoveReceiverToCustomer_UI::Show(QWidget* AOwner)
     return true;
 }
 
+namespace jxcformimportdata_detail {
+
+using TRun = std::function<bool(TFdbImportResults&, const TImportStatus&, QString*)>;
+
+// Runs one file import in AFrame and shows its summary or the error.
+bool RunAndReport(TBaseFrameImportFromFdb* AFrame, const TRun& ARun)
+{
+    AFrame->DisplayStatus(QStringLiteral("准备导入..."));
+    TFdbImportResults results;
+    QString error;
+    if (!ARun(
+            results, [AFrame](const QString& AStatus) { AFrame->DisplayStatus(AStatus); }, &error)) {
+        TProcedure::MsgBox(AFrame, error, QString(), 16);
+        return false;
+    }
+    TProcedure::MsgBox(AFrame,
+        TJxcImportFromFdb::SummaryText(results).replace(QLatin1Char('\n'), QStringLiteral("#13#10"))
+            + QStringLiteral("#13#10#13#10请关闭岚杉软件，重新打开！"),
+        QString(), 64);
+    return true;
+}
+
+} // namespace jxcformimportdata_detail
+
+bool TFrameImportingFromSingleVersion::Sub_Import(const QString& ASourcePath, const QString& ACurrentPath)
+{
+    return jxcformimportdata_detail::RunAndReport(
+        this, [&](TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError) {
+            return TJxcImportFromFdb::Run(ASourcePath, ACurrentPath, AResults, AStatus, AError);
+        });
+}
+
+bool TFrameImportingQc::Sub_Import(const QString& ASourcePath)
+{
+    return jxcformimportdata_detail::RunAndReport(
+        this, [&](TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError) {
+            return TJxcImportFromFdb::RunQc(ASourcePath, AResults, AStatus, AError);
+        });
+}
+
+TFormImportFromFdbFile::TFormImportFromFdbFile(QWidget* AOwner, const QString& ACaption,
+    const QString& AIntro, const QString& ADialogPath, const QString& ADialogTitle)
+    : TBaseFormSingle(AOwner)
+    , FDialogPath(ADialogPath)
+    , FDialogTitle(ADialogTitle)
+{
+    setWindowTitle(ACaption);
+    resize(520, 360);
+    auto* root = new QVBoxLayout(this);
+    FIntro = new QWidget(this);
+    auto* layout = new QVBoxLayout(FIntro);
+    layout->setContentsMargins(24, 16, 24, 16);
+    layout->addWidget(new QLabel(AIntro, FIntro));
+    layout->addStretch(1);
+    btnOpen = new QPushButton(QStringLiteral("选择数据库文件，并立即导入"), FIntro);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    btnOpen->setMinimumSize(200, 32);
+    layout->addWidget(btnOpen, 0, Qt::AlignHCenter);
+    root->addWidget(FIntro);
+    connect(btnOpen, &QPushButton::clicked, this, &TFormImportFromFdbFile::btnOpenClick);
+}
+
+void TFormImportFromFdbFile::btnOpenClick()
+{
+    const QString path = TxWin::ShowDialog_OpenFile(
+        FDialogPath, FDialogTitle, QStringLiteral("fdb数据文件"), QStringLiteral("*.fdb"), true);
+    if (!path.isEmpty())
+        ImportFile(path);
+}
+
+void TFormImportFromFdbFile::ImportFile(const QString& APath)
+{
+    FIntro->hide();
+    if (RunFrame(APath)) {
+        TFormHelper::CloseAsOK(this);
+        return;
+    }
+    FIntro->show();
+}
+
+TFormImportSingleVersion::TFormImportSingleVersion(QWidget* AOwner)
+    : TFormImportFromFdbFile(AOwner, QStringLiteral("导入、合并单机版数据"),
+        QStringLiteral("多个单机版软件升级为局域网版时，合并数据：\n\n1、合并收件人地址\n2、合并客户资料"
+                       "\n3、合并供应商资料\n4、合并商品资料\n\n销售单、采购单不会导入，不会合并！"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/data.dat"),
+        QStringLiteral("请选择数据文件data.fdb"))
+{
+    setObjectName(QStringLiteral("FormImportSingleVersion"));
+}
+
+bool TFormImportSingleVersion::RunFrame(const QString& APath)
+{
+    auto* frame = new TFrameImportingFromSingleVersion(this);
+    layout()->addWidget(frame);
+    const bool ok = frame->Sub_Import(APath, App() ? App()->fdbFilePath : QString());
+    frame->deleteLater();
+    return ok;
+}
+
+TFormImportFromQc::TFormImportFromQc(QWidget* AOwner)
+    : TFormImportFromFdbFile(AOwner, QStringLiteral("导入Qc进销存数据"),
+        QStringLiteral("导入说明：\n\n1、可以导入Qc的快递地址、客户、供应商、商品资料\n\n"
+                       "2、不可以导入销售记录、采购记录"),
+        QStringLiteral("D:\\岚杉软件\\岚杉Qc标准版\\data.dat"), QStringLiteral("请选择Qc数据文件data.fdb"))
+{
+    setObjectName(QStringLiteral("FormImportFromQc"));
+}
+
+bool TFormImportFromQc::RunFrame(const QString& APath)
+{
+    auto* frame = new TFrameImportingQc(this);
+    layout()->addWidget(frame);
+    const bool ok = frame->Sub_Import(APath);
+    frame->deleteLater();
+    return ok;
+}
+
+bool TFormImportFormSingleVersion_UI::Show(QWidget* AOwner)
+{
+    TFormImportSingleVersion form(AOwner);
+    return form.exec() == QDialog::Accepted;
+}
+
+bool TFormImportFromQc_UI::Show(QWidget* AOwner)
+{
+    TFormImportFromQc form(AOwner);
+    return form.exec() == QDialog::Accepted;
+}
+
 void TJxcImportDataSetup::Register()
 {
+    TDmMainMenu::RegisterItemFunction(
+        QStringLiteral("menuImport_Qd"), &TFormImportFormSingleVersion_UI::Show);
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport_Qc"), &TFormImportFromQc_UI::Show);
     TDmMainMenu::RegisterItemFunction(
         QStringLiteral("menuJxcMoveReceiverToCustomer"), &TFormMoveReceiverToCustomer_UI::Show);
 }

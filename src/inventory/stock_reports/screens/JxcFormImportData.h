@@ -44,8 +44,76 @@ public:
     static bool Show(QWidget* AOwner);
 };
 
+// Merging another data file of this program (several single-user
+// installations becoming one LAN installation).
+class TFrameImportingFromSingleVersion : public TBaseFrameImportFromFdb {
+    Q_OBJECT
+public:
+    using TBaseFrameImportFromFdb::TBaseFrameImportFromFdb;
+    // Runs the merge and shows its summary or the error; true when it ran.
+    bool Sub_Import(const QString& ASourcePath, const QString& ACurrentPath);
+};
+
+// Importing a data file of the sibling inventory product.
+class TFrameImportingQc : public TBaseFrameImportFromFdb {
+    Q_OBJECT
+public:
+    using TBaseFrameImportFromFdb::TBaseFrameImportFromFdb;
+    bool Sub_Import(const QString& ASourcePath);
+};
+
+// A window that asks for a data file and imports it at once.
+class TFormImportFromFdbFile : public TBaseFormSingle {
+    Q_OBJECT
+public:
+    TFormImportFromFdbFile(QWidget* AOwner, const QString& ACaption, const QString& AIntro,
+        const QString& ADialogPath, const QString& ADialogTitle);
+    QPushButton* btnOpen = nullptr;
+    void btnOpenClick();
+    // The chosen file imported; closes with OK when it ran.
+    void ImportFile(const QString& APath);
+
+protected:
+    virtual bool RunFrame(const QString& APath) = 0;
+
+private:
+    QWidget* FIntro = nullptr;
+    QString FDialogPath;
+    QString FDialogTitle;
+};
+
+class TFormImportSingleVersion : public TFormImportFromFdbFile {
+    Q_OBJECT
+public:
+    explicit TFormImportSingleVersion(QWidget* AOwner = nullptr);
+
+protected:
+    bool RunFrame(const QString& APath) override;
+};
+
+class TFormImportFromQc : public TFormImportFromFdbFile {
+    Q_OBJECT
+public:
+    explicit TFormImportFromQc(QWidget* AOwner = nullptr);
+
+protected:
+    bool RunFrame(const QString& APath) override;
+};
+
+class TFormImportFormSingleVersion_UI {
+public:
+    static bool Show(QWidget* AOwner);
+};
+
+class TFormImportFromQc_UI {
+public:
+    static bool Show(QWidget* AOwner);
+};
+
 class TJxcImportDataSetup {
 public:
-    // The main menu's "将快递收件人 导入为 客户资料".
+    // The main menu's "将快递收件人 导入为 客户资料" and
+    // "导入免费版单机版（收件人地址、客户、供应商、商品）" and the sibling
+    // product's "导入Qc进销存数据（收件人地址、客户、供应商、商品）".
     static void Register();
 };
