@@ -461,7 +461,7 @@ void TEwbMasterAction_Ky::FillRequest()
     party(c.SenderAddress, o.preWaybillDelivery);
     party(c.ReceiverAddress, o.preWaybillPickup);
     o.goodsType = c.GoodsName.isEmpty() ? QStringLiteral("物品") : c.GoodsName;
-    o.specification = c.GoodsSpec;
+    o.goodsSpec = c.GoodsSpec;
     o.count = qMax(1, c.GetGoodsQtyAsInteger(1));
     o.actualWeight = c.GetGoodsWeightAsFloat(1);
     FOutput.VROrderNo = TCourierUtils::GenerateTradeOrderID32();

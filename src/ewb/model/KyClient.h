@@ -46,7 +46,7 @@ struct TKyOrderInfo {
     TKyAddress preWaybillDelivery; // the sender
     TKyAddress preWaybillPickup; // the receiver
     int serviceMode = 0, payMode = 0;
-    QString paymentCustomer, goodsType, specification;
+    QString paymentCustomer, goodsType, goodsSpec; // goodsSpec goes out under the courier's own member name
     int count = 0;
     double actualWeight = 0;
     QString orderId;
