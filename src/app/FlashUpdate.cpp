@@ -465,7 +465,7 @@ bool TxFlashUpdateForMaster::RunUpdate(
     const QStringList arguments {QStringLiteral("MasterExeName=") + TApplicationHelper::GetExeFileName()};
     if (hooks.StartReplacerAndQuit)
         return hooks.StartReplacerAndQuit(replacer, arguments);
-    if (!QProcess::startDetached(replacer, arguments, updateDir))
+    if (!TApplicationHelper::StartDetached(replacer, arguments, updateDir))
         return false;
     QCoreApplication::quit();
     return true;

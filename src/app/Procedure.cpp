@@ -22,7 +22,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 
 namespace procedure_detail {
 
@@ -201,22 +200,9 @@ bool TProcedure::sub_RestartApp()
 {
     // The new process must find the single-instance lock free.
     TxWin::DestroyMutex(TSingleInstance::InstanceMutexHandle());
-    // The new program must not inherit this one's open files: an inherited
-    // handle of the database or of the engine's lock files makes the new
-    // engine find the database "already opened" by another instance.
-    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
-    for (const QString& name : fds) {
-        bool isNumber = false;
-        const int fd = name.toInt(&isNumber);
-        if (isNumber && fd > 2) {
-            const int flags = ::fcntl(fd, F_GETFD);
-            if (flags >= 0)
-                ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-        }
-    }
     // The new process waits for this one to close the database.
     qputenv("PP_RESTART_AFTER_PID", QByteArray::number(QCoreApplication::applicationPid()));
-    const bool started = QProcess::startDetached(TApplicationHelper::GetExeName(), {});
+    const bool started = TApplicationHelper::StartDetached(TApplicationHelper::GetExeName());
     qunsetenv("PP_RESTART_AFTER_PID");
     if (!started)
         return false;

@@ -202,7 +202,7 @@ void TDlgReplaceMaster::TimerReplaceTimer()
             if (starter)
                 starter(program);
             else
-                QProcess::startDetached(program, {}, FSteps->FMasterDir);
+                TApplicationHelper::StartDetached(program, {}, FSteps->FMasterDir);
         }
     }
     done(TFormHelper::mrOk);
@@ -222,7 +222,7 @@ void InstallUpdateWindows()
         return TDlgDownloadUpdateZipFile_UI::Show(AUrl, ALocalPath);
     };
     hooks.StartReplacerAndQuit = [](const QString& AProgram, const QStringList& AArguments) {
-        if (!QProcess::startDetached(AProgram, AArguments, QFileInfo(AProgram).absolutePath()))
+        if (!TApplicationHelper::StartDetached(AProgram, AArguments, QFileInfo(AProgram).absolutePath()))
             return false;
         // Closing the main window runs its close steps; then the program ends.
         for (QWidget* w : QApplication::topLevelWidgets())

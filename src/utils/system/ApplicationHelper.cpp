@@ -3,9 +3,13 @@
 #include "utils/system/xPath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QStorageInfo>
+
+#include <fcntl.h>
 
 namespace applicationhelper_detail {
 
@@ -93,3 +97,19 @@ QString GetTempPath()
 }
 
 } // namespace TApplicationHelper
+
+bool TApplicationHelper::StartDetached(
+    const QString& AProgram, const QStringList& AArguments, const QString& AWorkingDirectory)
+{
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& name : fds) {
+        bool isNumber = false;
+        const int fd = name.toInt(&isNumber);
+        if (isNumber && fd > 2) {
+            const int flags = ::fcntl(fd, F_GETFD);
+            if (flags >= 0)
+                ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+        }
+    }
+    return QProcess::startDetached(AProgram, AArguments, AWorkingDirectory);
+}

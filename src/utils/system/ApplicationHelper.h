@@ -4,6 +4,7 @@
 // "with slash" ends with "/".
 
 #include <QString>
+#include <QStringList>
 
 namespace TApplicationHelper {
 
@@ -21,5 +22,11 @@ QString GetExeParentPath(); // the folder above, with a final "/"
 QString GetExeDrive();
 QString GetExeFileName(); // name with extension, no folder
 QString GetTempPath(); // GetExePath + "temp/" (not created here)
+
+// Starts a program that outlives this one. It inherits none of this
+// process's open files: an inherited handle of the embedded database or its
+// lock files makes a restarted program find the database "already opened".
+bool StartDetached(const QString& AProgram, const QStringList& AArguments = {},
+    const QString& AWorkingDirectory = QString());
 
 } // namespace TApplicationHelper

@@ -1,4 +1,5 @@
 #include "utils/system/UiServices.h"
+#include "utils/system/ApplicationHelper.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -179,7 +180,7 @@ bool TDesktopUiServices::OpenSystemSettings(const QString& page)
     // The desktop's printer tool when installed, else the local print
     // server's own pages; neither present: false, the caller explains.
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("system-config-printer"));
-    if (!tool.isEmpty() && QProcess::startDetached(tool, {}))
+    if (!tool.isEmpty() && TApplicationHelper::StartDetached(tool))
         return true;
     const bool cups = !QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty()
         || QFileInfo::exists(QStringLiteral("/run/cups/cups.sock"));

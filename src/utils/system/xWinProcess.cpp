@@ -1,6 +1,7 @@
 // TxWin: command lines, starting programs, services, the named lock, machine
 // facts and the logon-shell entries.
 
+#include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWin.h"
 
 #include "utils/system/Registry.h"
@@ -275,7 +276,7 @@ quint32 StartDetached(const QString& program, const QStringList& args)
     const QString local = TxPath::ToLocalPath(program);
     if (local.isEmpty())
         return TxWin::ExecFileNotFound;
-    return QProcess::startDetached(local, args) ? TxWin::ExecOK : TxWin::ExecFileNotFound;
+    return TApplicationHelper::StartDetached(local, args) ? TxWin::ExecOK : TxWin::ExecFileNotFound;
 }
 
 } // namespace xwinprocess_detail
