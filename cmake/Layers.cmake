@@ -78,7 +78,24 @@ pp_layer(pp_inventory_reports_model inventory/stock_reports/model NO_WIDGETS
          CALLS pp_inventory_documents_model pp_inventory_model pp_address ${pp_model_core})
 pp_layer(pp_inventory_reports_screens inventory/stock_reports/screens
          CALLS pp_inventory_reports_model ${pp_inventory_documents} ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
-pp_layer(pp_tools            tools            CALLS pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+set(pp_inventory_reports pp_inventory_reports_screens pp_inventory_reports_model)
+# Waybills printed from inventory documents: above both the documents and the
+# electronic-waybill libraries, which may not call each other.
+pp_layer(pp_inventory_waybills_model inventory/waybills/model NO_WIDGETS
+         CALLS pp_inventory_documents_model pp_inventory_model pp_ewb_model pp_bill_printing_model
+               pp_bill_model pp_address ${pp_model_core})
+pp_layer(pp_inventory_waybills inventory/waybills
+         CALLS pp_inventory_waybills_model ${pp_inventory_documents} ${pp_inventory}
+               pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
+               pp_app_forms ${pp_core})
+# Small tools sit above the inventory (group frames, goods, order export).
+pp_layer(pp_tools_model      tools/model      NO_WIDGETS
+         CALLS pp_inventory_reports_model pp_inventory_documents_model pp_inventory_model pp_ewb_model
+               pp_bill_printing_model pp_bill_model pp_address ${pp_model_core})
+pp_layer(pp_tools_screens    tools/screens
+         CALLS pp_tools_model ${pp_inventory_reports} ${pp_inventory_documents} ${pp_inventory}
+               pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
+               pp_app_forms ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)
