@@ -29,12 +29,13 @@ TDmJxcPrintExpressPopupMenu::TDmJxcPrintExpressPopupMenu()
     setObjectName(QStringLiteral("DmJxcPrintExpressPopupMenu"));
     PopupMenu_PrintExpress = new QMenu;
     PopupMenu_PrintExpress->setObjectName(QStringLiteral("PopupMenu_PrintExpress"));
-    auto item = [this](const char* AName, const QString& ACaption, void (TDmJxcPrintExpressPopupMenu::*AOp)()) {
-        QAction* a = PopupMenu_PrintExpress->addAction(ACaption);
-        a->setObjectName(QLatin1String(AName));
-        connect(a, &QAction::triggered, this, [this, AOp] { (this->*AOp)(); });
-        return a;
-    };
+    auto item
+        = [this](const char* AName, const QString& ACaption, void (TDmJxcPrintExpressPopupMenu::*AOp)()) {
+              QAction* a = PopupMenu_PrintExpress->addAction(ACaption);
+              a->setObjectName(QLatin1String(AName));
+              connect(a, &QAction::triggered, this, [this, AOp] { (this->*AOp)(); });
+              return a;
+          };
     using M = TDmJxcPrintExpressPopupMenu;
     popPrintExpress1 = item("popPrintExpress1", QStringLiteral("打印快递单（默认）"), &M::PrintExpress1);
     popPrintExpress2 = item("popPrintExpress2", QStringLiteral("打印快递单（货物内容）"), &M::PrintExpress2);
@@ -64,7 +65,8 @@ TDmJxcPrintExpressPopupMenu* TDmJxcPrintExpressPopupMenu::Instance()
         slot = std::make_unique<TDmJxcPrintExpressPopupMenu>();
         // The menu is a widget: it goes before the application does.
         if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { dmjxcprintexpresspopupmenu_detail::Slot().reset(); });
+            QObject::connect(app, &QCoreApplication::aboutToQuit,
+                [] { dmjxcprintexpresspopupmenu_detail::Slot().reset(); });
     }
     return slot.get();
 }
@@ -74,7 +76,8 @@ bool TDmJxcPrintExpressPopupMenu::HasRows() const
     return FSpeedButton && FMasterDataSet && FMasterDataSet->Active() && !FMasterDataSet->IsEmpty();
 }
 
-bool TDmJxcPrintExpressPopupMenu::TryPopupMenu(QWidget* ASender, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
+bool TDmJxcPrintExpressPopupMenu::TryPopupMenu(
+    QWidget* ASender, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
     if (!ASender || !AMasterDataSet || !AMasterDataSet->Active() || AMasterDataSet->IsEmpty())
         return false;

@@ -23,7 +23,8 @@ QToolButton* Button(QFrame* ABar, const char* AName, const QString& ACaption,
     return TBillPrintFormParts::AddBarButton(ABar, QLatin1String(AName), ACaption, std::move(AClick), ARight);
 }
 
-bool ShowWith(QWidget* AOwner, const TAddressRecord* AReceiver, const QString* AGoodsText, const QString* APCS)
+bool ShowWith(
+    QWidget* AOwner, const TAddressRecord* AReceiver, const QString* AGoodsText, const QString* APCS)
 {
     TJxcDlgPrintEwb dlg(AOwner);
     if (AReceiver)

@@ -42,6 +42,6 @@ public:
     static bool Show_ByAddressRecord(QWidget* AOwner, const TAddressRecord& AAddressRecord);
     static bool Show_ByAddressRecord_GoodsText(
         QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText);
-    static bool Show_ByAddressRecord_GoodsText_PCS(
-        QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText, const QString& APCS);
+    static bool Show_ByAddressRecord_GoodsText_PCS(QWidget* AOwner, const TAddressRecord& AAddressRecord,
+        const QString& AGoodsText, const QString& APCS);
 };

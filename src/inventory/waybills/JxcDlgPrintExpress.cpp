@@ -19,7 +19,8 @@ QToolButton* Button(QFrame* ABar, const char* AName, const QString& ACaption,
     return TBillPrintFormParts::AddBarButton(ABar, QLatin1String(AName), ACaption, std::move(AClick), ARight);
 }
 
-bool ShowWith(QWidget* AOwner, const TAddressRecord* AReceiver, const QString* AGoodsText, const QString* APCS)
+bool ShowWith(
+    QWidget* AOwner, const TAddressRecord* AReceiver, const QString* AGoodsText, const QString* APCS)
 {
     TJxcDlgPrintExpress dlg(AOwner);
     if (AReceiver)
@@ -80,7 +81,8 @@ TJxcDlgPrintExpress::TJxcDlgPrintExpress(QWidget* AOwner)
 
 TJxcDlgPrintExpress::~TJxcDlgPrintExpress() = default;
 
-void TJxcDlgPrintExpress::Preset(const TAddressRecord& AReceiver, const QString* AGoodsText, const QString* APCS)
+void TJxcDlgPrintExpress::Preset(
+    const TAddressRecord& AReceiver, const QString* AGoodsText, const QString* APCS)
 {
     frmExpress->SetReceiverAddressRecord(AReceiver);
     if (AGoodsText)

@@ -20,9 +20,9 @@ TJxcFormPrintSalesGoodsMaterialLabelEntrance::TJxcFormPrintSalesGoodsMaterialLab
     setObjectName(QStringLiteral("JxcFormPrintSalesGoodsMaterialLabelEntrance"));
     setWindowTitle(QStringLiteral("打印商品物料标签"));
     resize(900, 520);
-    btnPrintGoodsMaterialLabel = TBillPrintFormParts::AddBarButton(pnlToolbar,
-        QStringLiteral("btnPrintGoodsMaterialLabel"), QStringLiteral("打印商品物料标签"),
-        [this](QToolButton*) { Sub_PrintGoodsMaterialLabel(); });
+    btnPrintGoodsMaterialLabel
+        = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnPrintGoodsMaterialLabel"),
+            QStringLiteral("打印商品物料标签"), [this](QToolButton*) { Sub_PrintGoodsMaterialLabel(); });
 
     frmDetail = new TJxcFrameSalesDetailGrid(this);
     frmDetail->setObjectName(QStringLiteral("frmDetail"));

@@ -57,8 +57,8 @@ public:
     // The whole preset of the current row for a target: the receiver always;
     // the goods text when AWithGoods, the package count when AWithCount.
     // False without a row or when the lines cannot be read.
-    static bool Make(const TDataSet& AMaster, TDataSet* ADetail, TJxcWaybillTarget ATarget,
-        bool AWithGoods, bool AWithCount, TJxcWaybillPreset& APreset);
+    static bool Make(const TDataSet& AMaster, TDataSet* ADetail, TJxcWaybillTarget ATarget, bool AWithGoods,
+        bool AWithCount, TJxcWaybillPreset& APreset);
 
     // "商品名称=…", "商品规格=…", "商品型号=…", "商品品牌=…", "商品数量=…"
     // of the current goods line; empty without a row.
