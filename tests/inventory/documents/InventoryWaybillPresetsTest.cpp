@@ -4,56 +4,16 @@
 // a purchase row, a dialog row read from its saved order, and the goods
 // material label's values. Nothing of the order changes.
 
-#include "SalesFixture.h"
+#include "InventoryWaybillFixture.h"
 
 #include "data/FbQuery.h"
-#include "inventory/documents/model/JxcSalesEdit.h"
-#include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/waybills/model/JxcWaybillPresets.h"
 
 #include <gtest/gtest.h>
 
-namespace inventorywaybillpresetstest_detail {
-
-// Every column of every order, as text: the order before and after.
-QStringList Snapshot(TAnyDBConnection& AConnection, const QString& ATable)
-{
-    TDataSet rows;
-    QString error;
-    EXPECT_TRUE(TFbQuery::OpenSelect(
-        rows, AConnection, QStringLiteral("select * from %1 order by 1").arg(ATable), {}, error))
-        << error.toStdString();
-    QStringList out;
-    for (rows.First(); !rows.Eof(); rows.Next())
-        for (int i = 0; i < rows.FieldCount(); ++i)
-            out << rows.Fields(i)->AsString();
-    return out;
-}
-
-} // namespace inventorywaybillpresetstest_detail
-
-using namespace inventorywaybillpresetstest_detail;
-
-class WaybillPresetsDb : public SalesDb {
+class WaybillPresetsDb : public WaybillOrderDb {
 protected:
-    // An order of customer "华强五金" with lines A 2 U and B 1.5 U.
-    int SaveOrder(int APackageCount = 0)
-    {
-        const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
-        TJxcSales s;
-        TJxcSalesEdit::NewOrder(s, a);
-        s.ContactName = "联系人：张三";
-        s.PhoneNumbers = "电话:13800000000";
-        s.Address = "东门路1号 10:30后送";
-        s.LogisticsPackageCount = APackageCount;
-        AddLine(s, "A", 2, 5)->GoodsUnit = "U";
-        AddLine(s, "B", 1.5, 4)->GoodsUnit = "U";
-        int modifying = 0;
-        QString error;
-        EXPECT_TRUE(TJxcSalesEdit::Save(s, modifying, error)) << error.toStdString();
-        return modifying;
-    }
     // The sales list's rows: every column of t_Jxc_Sales.
     void OpenOrders(TDataSet& ARows)
     {
@@ -67,8 +27,8 @@ protected:
 TEST_F(WaybillPresetsDb, SalesRowGivesReceiverGoodsTextsAndPackageCount)
 {
     SaveOrder();
-    const QStringList before = Snapshot(connection, "t_Jxc_Sales");
-    const QStringList linesBefore = Snapshot(connection, "t_Jxc_Sales_Detail");
+    const QStringList before = Snapshot("t_Jxc_Sales");
+    const QStringList linesBefore = Snapshot("t_Jxc_Sales_Detail");
     TDataSet orders;
     OpenOrders(orders);
     ASSERT_TRUE(TJxcWaybillPresets::IsSalesRows(orders));
@@ -87,17 +47,19 @@ TEST_F(WaybillPresetsDb, SalesRowGivesReceiverGoodsTextsAndPackageCount)
     ASSERT_TRUE(TJxcWaybillPresets::Make(orders, nullptr, TJxcWaybillTarget::Ewb, true, false, ewb));
     EXPECT_EQ(ewb.GoodsText, "A*2U,B*1.5U");
     EXPECT_EQ(ewb.PackageCount, "");
-    EXPECT_EQ(Snapshot(connection, "t_Jxc_Sales"), before);
-    EXPECT_EQ(Snapshot(connection, "t_Jxc_Sales_Detail"), linesBefore);
+    EXPECT_EQ(Snapshot("t_Jxc_Sales"), before);
+    EXPECT_EQ(Snapshot("t_Jxc_Sales_Detail"), linesBefore);
 
     // The order's own package count wins.
-    ASSERT_TRUE(Exec("update t_Jxc_Sales set LogisticsPackageCount=4 where SalesID>0")) << db.LastExceptionMessage.toStdString();
+    ASSERT_TRUE(Exec("update t_Jxc_Sales set LogisticsPackageCount=4 where SalesID>0"))
+        << db.LastExceptionMessage.toStdString();
     OpenOrders(orders);
-    const QStringList withFour = Snapshot(connection, "t_Jxc_Sales");
-    ASSERT_TRUE(TJxcWaybillPresets::Make(orders, nullptr, TJxcWaybillTarget::ShippingLabel, true, true, paper));
+    const QStringList withFour = Snapshot("t_Jxc_Sales");
+    ASSERT_TRUE(
+        TJxcWaybillPresets::Make(orders, nullptr, TJxcWaybillTarget::ShippingLabel, true, true, paper));
     EXPECT_EQ(paper.PackageCount, "4");
-    EXPECT_EQ(Snapshot(connection, "t_Jxc_Sales"), withFour);
-    EXPECT_EQ(Snapshot(connection, "t_Jxc_Sales_Detail"), linesBefore);
+    EXPECT_EQ(Snapshot("t_Jxc_Sales"), withFour);
+    EXPECT_EQ(Snapshot("t_Jxc_Sales_Detail"), linesBefore);
 
     // No rows: an empty receiver and nothing made.
     TDataSet none;
