@@ -2,7 +2,8 @@
 // of the sales and purchase lists and dialogs drop the print menu (every
 // item for sales, the two "（默认）" ones for purchases), and its items open
 // the paper and electronic waybills, the shipping label and the material
-// label entrance preset with the order; the order stays as it was.
+// label entrance preset with the order; the order stays as it was. The
+// customer list prints for its current customer.
 
 #include "InventoryWaybillFixture.h"
 
@@ -53,9 +54,9 @@ QStringList ShownItems()
     return out;
 }
 
-const QStringList SalesItems = {"打印快递单（默认）", "打印快递单（货物内容）", "打印快递单（货物内容、总件数）",
-    "打印电子面单（默认）", "打印电子面单（货物内容）", "打印电子面单（货物内容、总件数）", "打印发货标签",
-    "打印商品物料标签"};
+const QStringList SalesItems = {"打印快递单（默认）", "打印快递单（货物内容）",
+    "打印快递单（货物内容、总件数）", "打印电子面单（默认）", "打印电子面单（货物内容）",
+    "打印电子面单（货物内容、总件数）", "打印发货标签", "打印商品物料标签"};
 const QStringList PurchaseItems = {"打印快递单（默认）", "打印电子面单（默认）"};
 
 } // namespace inventorywaybillscreenstest_detail
@@ -226,7 +227,8 @@ TEST_F(WaybillScreensDb, MenuItemsOpenTheWaybillsPresetWithTheOrder)
             F->btnClose->click();
         });
     menu->mniPrintGoodsMaterialLabe->trigger();
-    EXPECT_EQ(title, QStringLiteral("打印商品物料标签  -  <销售单号：%1>").arg(TJxcSalesDB::GetSalesIDString(id)));
+    EXPECT_EQ(
+        title, QStringLiteral("打印商品物料标签  -  <销售单号：%1>").arg(TJxcSalesDB::GetSalesIDString(id)));
     EXPECT_EQ(rows, 2);
 
     EXPECT_EQ(Snapshot("t_Jxc_Sales"), before);
@@ -238,7 +240,8 @@ TEST_F(WaybillScreensDb, PurchaseWaybillGoesToTheSuppliersContact)
 {
     const int s = AddFriend(fkJxcSupplier, "宏达五金厂");
     AddPurchase(12, s, 10);
-    ASSERT_TRUE(Exec("update t_Jxc_Purchase set ContactName='联系人：李四', Address='工业路8号' where PurchaseID=12"));
+    ASSERT_TRUE(Exec(
+        "update t_Jxc_Purchase set ContactName='联系人：李四', Address='工业路8号' where PurchaseID=12"));
     TJxcFramePurchaseGrid purchases;
     ASSERT_TRUE(purchases.LoadRecords_All());
     purchases.btnPrintExpress->click();
@@ -252,4 +255,25 @@ TEST_F(WaybillScreensDb, PurchaseWaybillGoesToTheSuppliersContact)
     Menu()->popPrintEwb1->trigger();
     EXPECT_EQ(name, "李四");
     EXPECT_EQ(address, "工业路8号");
+}
+
+TEST_F(WaybillScreensDb, CustomerListPrintsForTheCurrentCustomer)
+{
+    AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    TJxcFrameFriendGrid customers;
+    customers.SetFriendKind(fkJxcCustomer);
+    ASSERT_TRUE(customers.LoadRecords_All());
+    QString paper, ewb;
+    modaldriver::WhenShown<TJxcDlgPrintExpress>([&](TJxcDlgPrintExpress* D) {
+        paper = D->frmExpress->ReceiverAddressRecord().CompanyName();
+        D->btnClose->click();
+    });
+    EXPECT_TRUE(customers.Sub_PrintExpress1_Normal());
+    modaldriver::WhenShown<TJxcDlgPrintEwb>([&](TJxcDlgPrintEwb* D) {
+        ewb = D->frmEwb->frmReceiver->AddressRecord().DetailedAddress();
+        D->btnClose->click();
+    });
+    EXPECT_TRUE(customers.Sub_PrintExpress2_Ewb());
+    EXPECT_EQ(paper, "华强五金");
+    EXPECT_EQ(ewb, "东门路1号");
 }
