@@ -15,30 +15,9 @@
 
 #include <cstdlib>
 
-namespace jxcdlgprintewb_detail {
-
-QToolButton* Button(QFrame* ABar, const char* AName, const QString& ACaption,
-    std::function<void(QToolButton*)> AClick, bool ARight = false)
-{
-    return TBillPrintFormParts::AddBarButton(ABar, QLatin1String(AName), ACaption, std::move(AClick), ARight);
-}
-
-bool ShowWith(
-    QWidget* AOwner, const TAddressRecord* AReceiver, const QString* AGoodsText, const QString* APCS)
-{
-    TJxcDlgPrintEwb dlg(AOwner);
-    if (AReceiver)
-        dlg.Preset(*AReceiver, AGoodsText, APCS);
-    dlg.exec();
-    return true;
-}
-
-} // namespace jxcdlgprintewb_detail
-
 TJxcDlgPrintEwb::TJxcDlgPrintEwb(QWidget* AOwner)
     : TBaseFormSizable(AOwner)
 {
-    using jxcdlgprintewb_detail::Button;
     setObjectName(QStringLiteral("JxcDlgPrintEwb"));
     setWindowTitle(QStringLiteral("打印电子面单"));
     resize(1000, 680);
@@ -61,16 +40,18 @@ TJxcDlgPrintEwb::TJxcDlgPrintEwb(QWidget* AOwner)
     frmEwb->show();
 
     TFrameEwb* f = frmEwb;
-    btnPrint = Button(pnlToolbar, "btnPrint", QStringLiteral("打印电子面单"),
+    btnPrint = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnPrint"),
+        QStringLiteral("打印电子面单"),
         [f](QToolButton*) { f->Sub_PrintEwb(nullptr, false, mmMasterMaster); });
-    btnBestTemplates = Button(pnlToolbar, "btnBestTemplates", QStringLiteral("常用电子面单模板"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
-    btnSelectSender = Button(pnlToolbar, "btnSelectSender", QStringLiteral("选择发件人"),
-        [f](QToolButton*) { f->Sub_SelectSender(); });
-    btnToolsBox = Button(pnlToolbar, "btnToolsBox", QStringLiteral("工具箱"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_ToolsBox(b); });
-    btnClose = Button(
-        pnlToolbar, "btnClose", QStringLiteral("关闭返回"), [this](QToolButton*) { close(); }, true);
+    btnBestTemplates = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnBestTemplates"),
+        QStringLiteral("常用电子面单模板"), [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
+    btnSelectSender = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnSelectSender"),
+        QStringLiteral("选择发件人"), [f](QToolButton*) { f->Sub_SelectSender(); });
+    btnToolsBox = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnToolsBox"),
+        QStringLiteral("工具箱"), [f](QToolButton* b) { f->Sub_PopupMenu_ToolsBox(b); });
+    btnClose = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { close(); },
+        true);
     UnifyStyles_Normal();
 
     // The last (or first) template, the last contents, the demo sender
@@ -95,26 +76,4 @@ void TJxcDlgPrintEwb::FormActivate()
     QLineEdit* name = frmEwb->frmReceiver->EditName;
     if (name && name->isVisible() && name->isEnabled())
         name->setFocus();
-}
-
-bool TJxcDlgPrintEwb_UI::Show(QWidget* AOwner)
-{
-    return jxcdlgprintewb_detail::ShowWith(AOwner, nullptr, nullptr, nullptr);
-}
-
-bool TJxcDlgPrintEwb_UI::Show_ByAddressRecord(QWidget* AOwner, const TAddressRecord& AAddressRecord)
-{
-    return jxcdlgprintewb_detail::ShowWith(AOwner, &AAddressRecord, nullptr, nullptr);
-}
-
-bool TJxcDlgPrintEwb_UI::Show_ByAddressRecord_GoodsText(
-    QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText)
-{
-    return jxcdlgprintewb_detail::ShowWith(AOwner, &AAddressRecord, &AGoodsText, nullptr);
-}
-
-bool TJxcDlgPrintEwb_UI::Show_ByAddressRecord_GoodsText_PCS(
-    QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText, const QString& APCS)
-{
-    return jxcdlgprintewb_detail::ShowWith(AOwner, &AAddressRecord, &AGoodsText, &APCS);
 }

@@ -3,6 +3,7 @@
 // with its toolbar, preset with the order's receiver and, when asked, its
 // goods text and package count.
 
+#include "inventory/waybills/JxcWaybillDlg_UI.h"
 #include "ui/BaseFormSizable.h"
 
 class QFrame;
@@ -34,14 +35,4 @@ protected:
     void FormActivate() override;
 };
 
-class TJxcDlgPrintEwb_UI {
-public:
-    TJxcDlgPrintEwb_UI() = delete;
-    // Each shows the dialog modally with what it is given; always true.
-    static bool Show(QWidget* AOwner);
-    static bool Show_ByAddressRecord(QWidget* AOwner, const TAddressRecord& AAddressRecord);
-    static bool Show_ByAddressRecord_GoodsText(
-        QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText);
-    static bool Show_ByAddressRecord_GoodsText_PCS(QWidget* AOwner, const TAddressRecord& AAddressRecord,
-        const QString& AGoodsText, const QString& APCS);
-};
+using TJxcDlgPrintEwb_UI = TJxcWaybillDlg_UI<TJxcDlgPrintEwb>;

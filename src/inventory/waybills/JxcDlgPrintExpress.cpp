@@ -11,30 +11,9 @@
 #include <QFrame>
 #include <QToolButton>
 
-namespace jxcdlgprintexpress_detail {
-
-QToolButton* Button(QFrame* ABar, const char* AName, const QString& ACaption,
-    std::function<void(QToolButton*)> AClick, bool ARight = false)
-{
-    return TBillPrintFormParts::AddBarButton(ABar, QLatin1String(AName), ACaption, std::move(AClick), ARight);
-}
-
-bool ShowWith(
-    QWidget* AOwner, const TAddressRecord* AReceiver, const QString* AGoodsText, const QString* APCS)
-{
-    TJxcDlgPrintExpress dlg(AOwner);
-    if (AReceiver)
-        dlg.Preset(*AReceiver, AGoodsText, APCS);
-    dlg.exec();
-    return true;
-}
-
-} // namespace jxcdlgprintexpress_detail
-
 TJxcDlgPrintExpress::TJxcDlgPrintExpress(QWidget* AOwner)
     : TBaseFormSizable(AOwner)
 {
-    using jxcdlgprintexpress_detail::Button;
     setObjectName(QStringLiteral("JxcDlgPrintExpress"));
     setWindowTitle(QStringLiteral("打印快递单"));
     resize(1100, 700);
@@ -52,29 +31,32 @@ TJxcDlgPrintExpress::TJxcDlgPrintExpress(QWidget* AOwner)
         frmExpress->SetTemplateID(BillNames()->GetLastTemplateIDOrFirst_ByBillID(1001));
 
     TFrameBillForExpress* f = frmExpress;
-    btnBestTemplates = Button(pnlToolbar, "btnBestTemplates", QStringLiteral("常用快递模板"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
-    btnDesign = Button(pnlToolbar, "btnDesign", QStringLiteral("模板设计"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_Design(b); });
-    btnInputAddress = Button(pnlToolbar, "btnInputAddress", QStringLiteral("填写面单"),
-        [f](QToolButton*) { f->Sub_InputAddress(); });
-    btnInputAddressMore = Button(pnlToolbar, "btnInputAddressMore", QStringLiteral("▼"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_InputAddressMore(b); });
-    btnPasteReceiver = Button(pnlToolbar, "btnPasteReceiver", QStringLiteral("粘贴识别收件人"),
-        [f](QToolButton*) { f->Sub_PasteReceiver(); });
-    btnSelectSender = Button(pnlToolbar, "btnSelectSender", QStringLiteral("选择发件人"),
-        [f](QToolButton*) { f->Sub_SelectSender(); });
-    btnSelectReceiver = Button(pnlToolbar, "btnSelectReceiver", QStringLiteral("选择收件人"),
-        [f](QToolButton*) { f->Sub_SelectReceiver(); });
-    btnSelectReceiverMore = Button(pnlToolbar, "btnSelectReceiverMore", QStringLiteral("▼"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_SelectReceiver(b); });
-    btnPrint = Button(pnlToolbar, "btnPrint", QStringLiteral("打印快递单"),
-        [f](QToolButton*) { f->PrintDocument_Manual(); });
-    btnPrintThenClose = Button(pnlToolbar, "btnPrintThenClose", QStringLiteral("快速打印并关闭"),
-        [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenClose(b); });
-    btnClose = Button(
-        pnlToolbar, "btnClose", QStringLiteral("关闭返回"), [this](QToolButton*) { close(); }, true);
-    btnInputExpressNo = Button(pnlToolbar, "btnInputExpressNo", QStringLiteral("补填单号"), nullptr);
+    btnBestTemplates = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnBestTemplates"),
+        QStringLiteral("常用快递模板"), [f](QToolButton* b) { f->Sub_PopupMenu_BestTemplates(b); });
+    btnDesign = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnDesign"),
+        QStringLiteral("模板设计"), [f](QToolButton* b) { f->Sub_PopupMenu_Design(b); });
+    btnInputAddress = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnInputAddress"),
+        QStringLiteral("填写面单"), [f](QToolButton*) { f->Sub_InputAddress(); });
+    btnInputAddressMore = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnInputAddressMore"),
+        QStringLiteral("▼"), [f](QToolButton* b) { f->Sub_PopupMenu_InputAddressMore(b); });
+    btnPasteReceiver = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnPasteReceiver"),
+        QStringLiteral("粘贴识别收件人"), [f](QToolButton*) { f->Sub_PasteReceiver(); });
+    btnSelectSender = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnSelectSender"),
+        QStringLiteral("选择发件人"), [f](QToolButton*) { f->Sub_SelectSender(); });
+    btnSelectReceiver = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnSelectReceiver"),
+        QStringLiteral("选择收件人"), [f](QToolButton*) { f->Sub_SelectReceiver(); });
+    btnSelectReceiverMore
+        = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnSelectReceiverMore"),
+            QStringLiteral("▼"), [f](QToolButton* b) { f->Sub_PopupMenu_SelectReceiver(b); });
+    btnPrint = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnPrint"),
+        QStringLiteral("打印快递单"), [f](QToolButton*) { f->PrintDocument_Manual(); });
+    btnPrintThenClose = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnPrintThenClose"),
+        QStringLiteral("快速打印并关闭"), [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenClose(b); });
+    btnClose = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { close(); },
+        true);
+    btnInputExpressNo = TBillPrintFormParts::AddBarButton(
+        pnlToolbar, QStringLiteral("btnInputExpressNo"), QStringLiteral("补填单号"), nullptr);
     btnInputExpressNo->hide();
     UnifyStyles_Normal();
 }
@@ -105,26 +87,4 @@ void TJxcDlgPrintExpress::closeEvent(QCloseEvent* AEvent)
         return;
     }
     TBaseFormSizable::closeEvent(AEvent);
-}
-
-bool TJxcDlgPrintExpress_UI::Show(QWidget* AOwner)
-{
-    return jxcdlgprintexpress_detail::ShowWith(AOwner, nullptr, nullptr, nullptr);
-}
-
-bool TJxcDlgPrintExpress_UI::Show_ByAddressRecord(QWidget* AOwner, const TAddressRecord& AAddressRecord)
-{
-    return jxcdlgprintexpress_detail::ShowWith(AOwner, &AAddressRecord, nullptr, nullptr);
-}
-
-bool TJxcDlgPrintExpress_UI::Show_ByAddressRecord_GoodsText(
-    QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText)
-{
-    return jxcdlgprintexpress_detail::ShowWith(AOwner, &AAddressRecord, &AGoodsText, nullptr);
-}
-
-bool TJxcDlgPrintExpress_UI::Show_ByAddressRecord_GoodsText_PCS(
-    QWidget* AOwner, const TAddressRecord& AAddressRecord, const QString& AGoodsText, const QString& APCS)
-{
-    return jxcdlgprintexpress_detail::ShowWith(AOwner, &AAddressRecord, &AGoodsText, &APCS);
 }
