@@ -55,7 +55,10 @@ TDmJxcPrintExpressPopupMenu::TDmJxcPrintExpressPopupMenu()
 
 TDmJxcPrintExpressPopupMenu::~TDmJxcPrintExpressPopupMenu()
 {
-    delete PopupMenu_PrintExpress;
+    // A widget may not outlive the application; once it is gone the
+    // process is ending anyway.
+    if (QCoreApplication::instance())
+        delete PopupMenu_PrintExpress;
 }
 
 TDmJxcPrintExpressPopupMenu* TDmJxcPrintExpressPopupMenu::Instance()

@@ -32,7 +32,6 @@ TJxcFormPrintSalesGoodsMaterialLabelEntrance::TJxcFormPrintSalesGoodsMaterialLab
     auto* print = new QAction(QStringLiteral("打印商品物料标签"), this);
     connect(print, &QAction::triggered, this, [this] { Sub_PrintGoodsMaterialLabel(); });
     frmDetail->FDoubleClickTarget = print;
-    frmDetail->SetColumnTextColor_Red(QStringLiteral("GoodsName,GoodsSpec1,QtyStr,GoodsUnit"));
 }
 
 TJxcFormPrintSalesGoodsMaterialLabelEntrance::~TJxcFormPrintSalesGoodsMaterialLabelEntrance() = default;
@@ -41,6 +40,8 @@ bool TJxcFormPrintSalesGoodsMaterialLabelEntrance::Init_BySalesID(int ASalesID)
 {
     if (!FSales->LoadFromDB_BySalesID(ASalesID) || !frmDetail->LoadRecords_BySalesID(ASalesID))
         return false;
+    // What goes on the label stands out (the columns exist once loaded).
+    frmDetail->SetColumnTextColor_Red(QStringLiteral("GoodsName,GoodsSpec1,QtyStr,GoodsUnit"));
     setWindowTitle(QStringLiteral("打印商品物料标签  -  <销售单号：%1>").arg(FSales->SalesIDString()));
     frmDetail->Query()->First();
     return true;

@@ -15,6 +15,7 @@
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
 #include "ewb/screens/FrameEwb.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
@@ -220,16 +221,20 @@ TEST_F(WaybillScreensDb, MenuItemsOpenTheWaybillsPresetWithTheOrder)
 
     QString title;
     int rows = 0;
+    QColor nameColor;
     modaldriver::WhenShown<TJxcFormPrintSalesGoodsMaterialLabelEntrance>(
         [&](TJxcFormPrintSalesGoodsMaterialLabelEntrance* F) {
             title = F->windowTitle();
             rows = F->frmDetail->Query()->RecordCount();
+            if (const TColumnEh* c = F->frmDetail->Grid1->FieldColumn("GoodsName"))
+                nameColor = c->FontColor;
             F->btnClose->click();
         });
     menu->mniPrintGoodsMaterialLabe->trigger();
     EXPECT_EQ(
         title, QStringLiteral("打印商品物料标签  -  <销售单号：%1>").arg(TJxcSalesDB::GetSalesIDString(id)));
     EXPECT_EQ(rows, 2);
+    EXPECT_EQ(nameColor, QColor(255, 0, 0));
 
     EXPECT_EQ(Snapshot("t_Jxc_Sales"), before);
     // An order that cannot be loaded opens no entrance.
