@@ -1,5 +1,6 @@
 #include "inventory/waybills/DmJxcPrintExpressPopupMenu.h"
 
+#include "app/Procedure.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "data/DataSet.h"
 #include "inventory/waybills/JxcDlgPrintEwb.h"
@@ -111,9 +112,13 @@ bool TDmJxcPrintExpressPopupMenu::Open(TJxcWaybillTarget ATarget, bool AWithGood
     if (AWithGoods && !TJxcWaybillPresets::IsSalesRows(*FMasterDataSet))
         return false;
     TJxcWaybillPreset p;
-    if (!TJxcWaybillPresets::Make(*FMasterDataSet, FDetailDataSet, ATarget, AWithGoods, AWithCount, p))
-        return false;
     QWidget* owner = FCaller;
+    if (!TJxcWaybillPresets::Make(*FMasterDataSet, FDetailDataSet, ATarget, AWithGoods, AWithCount, p)) {
+        // Rows are there, so only the goods lines can have failed.
+        TProcedure::MsgBox(
+            owner, QStringLiteral("读取销售单的商品明细失败，请稍后再试。"), QStringLiteral("提示"), 48);
+        return false;
+    }
     switch (ATarget) {
     case TJxcWaybillTarget::Express:
         if (AWithCount)

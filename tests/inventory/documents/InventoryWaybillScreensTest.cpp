@@ -3,7 +3,8 @@
 // item for sales, the two "（默认）" ones for purchases), and its items open
 // the paper and electronic waybills, the shipping label and the material
 // label entrance preset with the order; the order stays as it was. The
-// customer list prints for its current customer.
+// customer list prints for its current customer; goods lines that cannot
+// be read are said and open nothing.
 
 #include "InventoryWaybillFixture.h"
 
@@ -281,4 +282,22 @@ TEST_F(WaybillScreensDb, CustomerListPrintsForTheCurrentCustomer)
     EXPECT_TRUE(customers.Sub_PrintExpress2_Ewb());
     EXPECT_EQ(paper, "华强五金");
     EXPECT_EQ(ewb, "东门路1号");
+}
+
+TEST_F(WaybillScreensDb, UnreadableGoodsLinesAreSaidAndOpenNothing)
+{
+    const int id = SaveOrder();
+    TDataSet orders;
+    orders.AddField("SalesID", ftInteger);
+    orders.Open();
+    orders.AppendRecordValues({id});
+    QToolButton button;
+    ASSERT_TRUE(TDmJxcPrintExpressPopupMenu_UI::PopupBelowSender(&button, &orders, nullptr));
+    ShownItems();
+    TAnyDB_Firedac_Firebird offline; // never connected
+    TAnyDB_Firedac_Firebird* previous = SetAnyDB(&offline);
+    Menu()->popPrintExpress2->trigger();
+    SetAnyDB(previous);
+    EXPECT_EQ(ui.LastMessage(), "读取销售单的商品明细失败，请稍后再试。");
+    EXPECT_EQ(modaldriver::FindShown<TJxcDlgPrintExpress>(), nullptr);
 }
