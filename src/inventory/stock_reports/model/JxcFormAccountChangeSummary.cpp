@@ -91,7 +91,8 @@ QStringList TJxcAccountChangeSummary::Lines(const TJxcAccountChangeSums& ASums)
     const auto in = [inWidth](qint64 v) { return Text2(v).rightJustified(inWidth, QLatin1Char(' ')); };
     const auto out = [outWidth](qint64 v) { return Text2(v).rightJustified(outWidth, QLatin1Char(' ')); };
     return {QString(),
-        QStringLiteral("      销售收款：") + in(collections) + QStringLiteral("          采购付款：") + out(payments),
+        QStringLiteral("      销售收款：") + in(collections) + QStringLiteral("          采购付款：")
+            + out(payments),
         QStringLiteral("      其它收入：") + in(otherIncome) + QStringLiteral("          其它支出：")
             + out(otherExpense),
         QString(),

@@ -143,18 +143,20 @@ TJxcFormAccountChange::TJxcFormAccountChange(QWidget* AOwner)
     TLayoutUtils::SetPageControlDetailsStyles(PageControlDetails2);
     ActionEvent_AfterDetailModify = new QAction(this);
     ActionEvent_AfterDetailModify->setObjectName(QStringLiteral("ActionEvent_AfterDetailModify"));
-    connect(ActionEvent_AfterDetailModify, &QAction::triggered, this, [this] { frmListView->RefreshSummary(); });
-    const auto sheet = [this](const char* AName, const QString& ACaption, TJxcFrameAccountChangeGrid0* AFrame) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(AName));
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        AFrame->setParent(page);
-        layout->addWidget(AFrame);
-        AFrame->FAction_AfterModify = ActionEvent_AfterDetailModify;
-        PageControlDetails2->addTab(page, ACaption);
-        return page;
-    };
+    connect(
+        ActionEvent_AfterDetailModify, &QAction::triggered, this, [this] { frmListView->RefreshSummary(); });
+    const auto sheet
+        = [this](const char* AName, const QString& ACaption, TJxcFrameAccountChangeGrid0* AFrame) {
+              auto* page = new QWidget;
+              page->setObjectName(QLatin1String(AName));
+              auto* layout = new QVBoxLayout(page);
+              layout->setContentsMargins(0, 0, 0, 0);
+              AFrame->setParent(page);
+              layout->addWidget(AFrame);
+              AFrame->FAction_AfterModify = ActionEvent_AfterDetailModify;
+              PageControlDetails2->addTab(page, ACaption);
+              return page;
+          };
     frmGrid1 = new TJxcFrameAccountChangeGrid1_SalesCollection;
     frmGrid2 = new TJxcFrameAccountChangeGrid2_PurchasePayment;
     frmGrid3 = new TJxcFrameAccountChangeGrid3_OtherMoneyIn;

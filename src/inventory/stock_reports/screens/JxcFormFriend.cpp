@@ -92,17 +92,17 @@ void TJxcFormFriend::BuildFrames_LeftGroup()
 {
     PopupMenuLeft = new QMenu(this);
     PopupMenuLeft->setObjectName(QStringLiteral("PopupMenuLeft"));
-    const auto word = [this](const QString& AText) {
-        return TJxcFriendUtils::ReplaceFriendToChs(AText, FFriendKind);
-    };
+    const auto word
+        = [this](const QString& AText) { return TJxcFriendUtils::ReplaceFriendToChs(AText, FFriendKind); };
     QMenu* recent = PopupMenuLeft->addMenu(word(QStringLiteral("全部Friend")));
     menuRecent = recent->menuAction();
     menuRecent->setObjectName(QStringLiteral("menuRecent"));
     menuSortByCreationDateTime = TJxcListFrameParts::AddMenuItem(
         recent, "menuSortByCreationDateTime", word(QStringLiteral("最近加入")));
-    menuSortByUpdateDateTime
-        = TJxcListFrameParts::AddMenuItem(recent, "menuSortByUpdateDateTime", word(QStringLiteral("最近更新")));
-    menuGroupAll = TJxcListFrameParts::AddMenuItem(PopupMenuLeft, "menuGroupAll", word(QStringLiteral("全部Friend")));
+    menuSortByUpdateDateTime = TJxcListFrameParts::AddMenuItem(
+        recent, "menuSortByUpdateDateTime", word(QStringLiteral("最近更新")));
+    menuGroupAll
+        = TJxcListFrameParts::AddMenuItem(PopupMenuLeft, "menuGroupAll", word(QStringLiteral("全部Friend")));
     menuGroupMod1 = TJxcListFrameParts::AddMenuItem(PopupMenuLeft, "menuGroupMod1", QStringLiteral("分组"));
     menuGroupMod1->setVisible(false);
     connect(menuRecent, &QAction::triggered, this, &TJxcFormFriend::menuGroupAllClick);
@@ -110,7 +110,8 @@ void TJxcFormFriend::BuildFrames_LeftGroup()
     connect(menuGroupMod1, &QAction::triggered, this, &TJxcFormFriend::menuGroupMod1Click);
     connect(menuSortByCreationDateTime, &QAction::triggered, this,
         &TJxcFormFriend::menuSortByCreationDateTimeClick);
-    connect(menuSortByUpdateDateTime, &QAction::triggered, this, &TJxcFormFriend::menuSortByUpdateDateTimeClick);
+    connect(
+        menuSortByUpdateDateTime, &QAction::triggered, this, &TJxcFormFriend::menuSortByUpdateDateTimeClick);
     frmLeftGroup->Init(TJxcFriendUtils::FriendKind_To_GroupKind(FFriendKind), PopupMenuLeft, menuGroupAll,
         menuGroupMod1, nullptr);
 }

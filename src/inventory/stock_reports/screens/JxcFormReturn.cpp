@@ -27,7 +27,8 @@ namespace jxcformreturn_detail {
 
 const TJxcFriend* Customer(int AFriendID)
 {
-    const TJxcFriend* f = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    const TJxcFriend* f
+        = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     return f && f->FriendKind == fkJxcCustomer ? f : nullptr;
 }
 
@@ -75,7 +76,8 @@ TJxcFormReturn::TJxcFormReturn(QWidget* AOwner)
     popFriend = TJxcListFrameParts::AddMenuItem(PopupMenuFriend, "popFriend", QStringLiteral("popFriend"));
     popFriend->setVisible(false);
     PopupMenuFriend->addSeparator();
-    popOtherFriend = TJxcListFrameParts::AddMenuItem(PopupMenuFriend, "popOtherFriend", QStringLiteral("其它客户..."));
+    popOtherFriend
+        = TJxcListFrameParts::AddMenuItem(PopupMenuFriend, "popOtherFriend", QStringLiteral("其它客户..."));
     connect(popOtherFriend, &QAction::triggered, this, &TJxcFormReturn::popOtherFriendClick);
 
     auto* splitter = new QSplitter(this);
@@ -104,7 +106,8 @@ TJxcFormReturn::TJxcFormReturn(QWidget* AOwner)
     ActionEvent_AfterMainScroll = new QAction(this);
     ActionEvent_AfterMainScroll->setObjectName(QStringLiteral("ActionEvent_AfterMainScroll"));
     // Nothing follows the current return; let the grid's own events run.
-    connect(ActionEvent_AfterMainScroll, &QAction::triggered, this, [] { QCoreApplication::processEvents(); });
+    connect(
+        ActionEvent_AfterMainScroll, &QAction::triggered, this, [] { QCoreApplication::processEvents(); });
     frmMaster->FAfterScrollTimer->FAction = ActionEvent_AfterMainScroll;
     ActionEvent_AfterDetailModify = new QAction(this);
     ActionEvent_AfterDetailModify->setObjectName(QStringLiteral("ActionEvent_AfterDetailModify"));
