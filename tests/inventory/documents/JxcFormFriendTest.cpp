@@ -8,11 +8,11 @@
 #include "data/FbQuery.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
-#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
-#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/screens/JxcDlgSelectFriendAddress.h"
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormReturn.h"
@@ -104,8 +104,8 @@ TEST_F(ModuleTabsDb, CustomerPagesFollowTheCurrentCustomerAndEmptyWithoutOne)
     ASSERT_NE(f, nullptr);
     EXPECT_NE(qobject_cast<TJxcFormFriendForCustomer*>(f.get()), nullptr);
     EXPECT_EQ(TabTexts(f->PageControlDetails),
-        QStringList({"客户资料", "交流记录", "报价记录", "销售单", "/未收款", "/未出库", "销售商品明细", "收款记录",
-            "出库记录", "开票记录"}));
+        QStringList({"客户资料", "交流记录", "报价记录", "销售单", "/未收款", "/未出库", "销售商品明细",
+            "收款记录", "出库记录", "开票记录"}));
     EXPECT_EQ(f->frmReturn, nullptr);
     EXPECT_EQ(f->menuGroupAll->text(), "全部客户");
     EXPECT_EQ(f->menuRecent->text(), "全部客户");

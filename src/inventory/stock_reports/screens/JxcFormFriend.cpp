@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 PP_REGISTER_CLASS(TJxcFormFriendForCustomer);
@@ -186,7 +187,7 @@ void TJxcFormFriend::FormActivate()
     if (!IsFirstActive)
         return;
     IsFirstActive = false;
-    frmLeftGroup->BuildTree();
+    BuildTree();
     frmMaster->LoadRecords_All();
     ActionEvent_AfterMainScrollExecute();
 }
@@ -230,6 +231,14 @@ void TJxcFormFriend::ActionEvent_AfterDetailModifyExecute()
 void TJxcFormFriend::btnRefreshGroupClick()
 {
     frmLeftGroup->RebuildTree();
+    frmLeftGroup->tvMenu->expandAll();
+}
+
+void TJxcFormFriend::BuildTree()
+{
+    frmLeftGroup->BuildTree();
+    // The two sort items stay in sight under the first "all" node.
+    frmLeftGroup->tvMenu->expandAll();
 }
 
 void TJxcFormFriend::menuGroupAllClick()
