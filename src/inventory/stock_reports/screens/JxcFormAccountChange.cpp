@@ -3,6 +3,7 @@
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/stock_reports/model/JxcFormAccountChangeSummary.h"
+#include "inventory/stock_reports/screens/JxcFormReturn.h"
 #include "ui/LayoutUtils.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
@@ -91,19 +92,10 @@ TJxcFormAccountChange::TJxcFormAccountChange(QWidget* AOwner)
     menuDateTime_AllDays = item("menuDateTime_AllDays", QStringLiteral("全部"));
 
     auto* splitter = new QSplitter(this);
-    auto* left = new QWidget(splitter);
-    left->setObjectName(QStringLiteral("layoutLeft"));
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    frmTree = new TFrameGeneralMenuTree(left);
+    frmTree = new TFrameGeneralMenuTree;
     frmTree->setObjectName(QStringLiteral("frmTree"));
     frmTree->FMenu = PopupMenu_LeftTree;
-    leftLayout->addWidget(frmTree, 1);
-    btnRefreshGroup = new QPushButton(QStringLiteral("刷新分组"), left);
-    btnRefreshGroup->setObjectName(QStringLiteral("btnRefreshGroup"));
-    btnRefreshGroup->setAutoDefault(false);
-    leftLayout->addWidget(btnRefreshGroup);
-    splitter->addWidget(left);
+    btnRefreshGroup = TJxcModuleFormLayout::AddLeftPanel(splitter, frmTree);
 
     auto* right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("layoutRight"));
@@ -168,9 +160,7 @@ TJxcFormAccountChange::TJxcFormAccountChange(QWidget* AOwner)
     PageControlDetails2->setCurrentIndex(0);
     rightLayout->addWidget(PageControlDetails2, 1);
     splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({180, 1000});
-    TControlHelper::SetAlign(splitter, alClient);
+    TJxcModuleFormLayout::Finish(splitter);
 
     connect(btnRefreshGroup, &QPushButton::clicked, this, &TJxcFormAccountChange::btnRefreshGroupClick);
     connect(btnBaseRefresh1, &QToolButton::clicked, this, &TJxcFormAccountChange::btnBaseRefresh1Click);

@@ -51,19 +51,10 @@ TJxcFormFriend::TJxcFormFriend(QWidget* AOwner, int AFriendKind)
         &TJxcFormFriend::ActionEvent_AfterDetailModifyExecute);
 
     auto* splitter = new QSplitter(this);
-    auto* left = new QWidget(splitter);
-    left->setObjectName(QStringLiteral("layoutLeft"));
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    frmLeftGroup = new TFrameGroupTreeMenu(left);
+    frmLeftGroup = new TFrameGroupTreeMenu;
     frmLeftGroup->setObjectName(QStringLiteral("frmLeftGroup"));
-    leftLayout->addWidget(frmLeftGroup, 1);
-    btnRefreshGroup = new QPushButton(QStringLiteral("刷新分组"), left);
-    btnRefreshGroup->setObjectName(QStringLiteral("btnRefreshGroup"));
-    btnRefreshGroup->setAutoDefault(false);
-    leftLayout->addWidget(btnRefreshGroup);
+    btnRefreshGroup = TJxcModuleFormLayout::AddLeftPanel(splitter, frmLeftGroup);
     connect(btnRefreshGroup, &QPushButton::clicked, this, &TJxcFormFriend::btnRefreshGroupClick);
-    splitter->addWidget(left);
 
     auto* right = new QSplitter(Qt::Vertical, splitter);
     right->setObjectName(QStringLiteral("layoutRight"));
@@ -77,9 +68,7 @@ TJxcFormFriend::TJxcFormFriend(QWidget* AOwner, int AFriendKind)
     right->addWidget(PageControlDetails);
     right->setSizes({380, 260});
     splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({180, 1000});
-    TControlHelper::SetAlign(splitter, alClient);
+    TJxcModuleFormLayout::Finish(splitter);
 
     BuildFrames_LeftGroup();
     BuildFrames_Master();
@@ -241,10 +230,15 @@ void TJxcFormFriend::BuildTree()
     frmLeftGroup->tvMenu->expandAll();
 }
 
-void TJxcFormFriend::menuGroupAllClick()
+void TJxcFormFriend::ReloadMaster(bool (TJxcFrameFriendGrid::*ALoad)())
 {
     frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_All();
+    (frmMaster->*ALoad)();
+}
+
+void TJxcFormFriend::menuGroupAllClick()
+{
+    ReloadMaster(&TJxcFrameFriendGrid::LoadRecords_All);
 }
 
 void TJxcFormFriend::menuGroupMod1Click()
@@ -258,14 +252,12 @@ void TJxcFormFriend::menuGroupMod1Click()
 
 void TJxcFormFriend::menuSortByCreationDateTimeClick()
 {
-    frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_All_OrderByCreationDateTime();
+    ReloadMaster(&TJxcFrameFriendGrid::LoadRecords_All_OrderByCreationDateTime);
 }
 
 void TJxcFormFriend::menuSortByUpdateDateTimeClick()
 {
-    frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_All_OrderByUpdateDateTime();
+    ReloadMaster(&TJxcFrameFriendGrid::LoadRecords_All_OrderByUpdateDateTime);
 }
 
 TJxcFormFriendForCustomer::TJxcFormFriendForCustomer(QWidget* AOwner)

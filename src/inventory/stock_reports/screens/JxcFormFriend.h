@@ -81,6 +81,7 @@ protected:
     void FormActivate() override;
 
 private:
+    void ReloadMaster(bool (TJxcFrameFriendGrid::*ALoad)());
     void BuildTree();
     void BuildFrames_LeftGroup();
     void BuildFrames_Master();

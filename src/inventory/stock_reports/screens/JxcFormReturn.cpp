@@ -39,6 +39,29 @@ constexpr int RecentFriendCount = 10;
 
 namespace formreturn_d = jxcformreturn_detail;
 
+QPushButton* TJxcModuleFormLayout::AddLeftPanel(QSplitter* ASplitter, QWidget* ATree)
+{
+    auto* left = new QWidget(ASplitter);
+    left->setObjectName(QStringLiteral("layoutLeft"));
+    auto* layout = new QVBoxLayout(left);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ATree->setParent(left);
+    layout->addWidget(ATree, 1);
+    auto* button = new QPushButton(QStringLiteral("刷新分组"), left);
+    button->setObjectName(QStringLiteral("btnRefreshGroup"));
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    ASplitter->addWidget(left);
+    return button;
+}
+
+void TJxcModuleFormLayout::Finish(QSplitter* ASplitter)
+{
+    ASplitter->setStretchFactor(1, 1);
+    ASplitter->setSizes({180, 1000});
+    TControlHelper::SetAlign(ASplitter, alClient);
+}
+
 TJxcFormReturn::TJxcFormReturn(QWidget* AOwner)
     : TBaseChildForm_Jxc(AOwner)
 {
@@ -81,27 +104,16 @@ TJxcFormReturn::TJxcFormReturn(QWidget* AOwner)
     connect(popOtherFriend, &QAction::triggered, this, &TJxcFormReturn::popOtherFriendClick);
 
     auto* splitter = new QSplitter(this);
-    auto* left = new QWidget(splitter);
-    left->setObjectName(QStringLiteral("layoutLeft"));
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    frmTree = new TFrameGeneralMenuTree(left);
+    frmTree = new TFrameGeneralMenuTree;
     frmTree->setObjectName(QStringLiteral("frmTree"));
     frmTree->FMenu = PopupMenu_LeftTree;
-    leftLayout->addWidget(frmTree, 1);
-    btnRefreshGroup = new QPushButton(QStringLiteral("刷新分组"), left);
-    btnRefreshGroup->setObjectName(QStringLiteral("btnRefreshGroup"));
-    btnRefreshGroup->setAutoDefault(false);
-    leftLayout->addWidget(btnRefreshGroup);
+    btnRefreshGroup = TJxcModuleFormLayout::AddLeftPanel(splitter, frmTree);
     connect(btnRefreshGroup, &QPushButton::clicked, this, &TJxcFormReturn::btnRefreshGroupClick);
-    splitter->addWidget(left);
     frmMaster = new TJxcFrameReturnGrid(splitter);
     frmMaster->setObjectName(QStringLiteral("frmMaster"));
     frmMaster->SetBasicToolbar_AsMaster();
     splitter->addWidget(frmMaster);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({180, 1000});
-    TControlHelper::SetAlign(splitter, alClient);
+    TJxcModuleFormLayout::Finish(splitter);
 
     ActionEvent_AfterMainScroll = new QAction(this);
     ActionEvent_AfterMainScroll->setObjectName(QStringLiteral("ActionEvent_AfterMainScroll"));

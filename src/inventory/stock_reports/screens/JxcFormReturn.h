@@ -10,8 +10,20 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class TFrameGeneralMenuTree;
 class TJxcFrameReturnGrid;
+
+// The module windows' frame: a left panel ("layoutLeft": the tree above the
+// "刷新分组" button) and the rest, filling the window.
+class TJxcModuleFormLayout {
+public:
+    TJxcModuleFormLayout() = delete;
+    // ATree moved into a new left panel of ASplitter; the panel's button.
+    static QPushButton* AddLeftPanel(QSplitter* ASplitter, QWidget* ATree);
+    // The right side takes the width; the splitter fills the window.
+    static void Finish(QSplitter* ASplitter);
+};
 
 class TJxcFormReturn : public TBaseChildForm_Jxc {
     Q_OBJECT
