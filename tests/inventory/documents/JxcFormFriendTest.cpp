@@ -9,7 +9,9 @@
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
@@ -158,6 +160,12 @@ TEST_F(ModuleTabsDb, SupplierWindowShowsThePurchaseSidePages)
     f->ActionEvent_AfterMainScrollExecute();
     EXPECT_TRUE(f->frmMemo->Memo1->toPlainText().contains("南山钢材"));
     EXPECT_EQ(Rows(f->frmPurchase), 0);
+    f->frmMaster->LoadRecords_ByGroupID(999);
+    f->ActionEvent_AfterMainScrollExecute();
+    EXPECT_TRUE(f->frmMemo->Memo1->toPlainText().isEmpty());
+    for (const TBaseFrameDataGrid* list : std::initializer_list<const TBaseFrameDataGrid*> {f->frmPurchase,
+             f->frmPurchaseDetail, f->frmPurchasePayment, f->frmPurchaseStockIn, f->frmPurchaseInvoice})
+        EXPECT_EQ(Rows(list), 0) << list->metaObject()->className();
 }
 
 TEST_F(ModuleTabsDb, ReturnWindowOffersRecentCustomersAndKeepsItsListOnCancel)
