@@ -1,9 +1,20 @@
 #pragma once
-// The "采购单" module window: for now a plain host of the purchase order
-// list, which opens on the newest orders.
+// The "采购单" module window: a tree of filter commands on the left (built
+// from PopupMenu_LeftTree) and the purchase order list on the right. The
+// window only decides what the list loads and opens the statistics. It
+// opens on today's orders.
 
+#include "inventory/documents/model/JxcFormSalesChoices.h"
 #include "ui/BaseChildForm.h"
 
+#include <functional>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QPushButton;
+class TFrameGeneralMenuTree;
+class TJxcChoiceMenu;
 class TJxcFramePurchaseGrid;
 
 class TJxcFormPurchase : public TBaseChildForm_Jxc {
@@ -12,12 +23,60 @@ public:
     explicit TJxcFormPurchase(QWidget* AOwner = nullptr);
     ~TJxcFormPurchase() override;
 
-    TJxcFramePurchaseGrid* frmPurchase = nullptr;
-    static constexpr int RecentCount = 2000;
+    QFrame* layoutLeft = nullptr;
+    QPushButton* btnRefreshGroup = nullptr; // "刷新分组"
+    QFrame* layoutRight = nullptr;
+    TFrameGeneralMenuTree* frmTree = nullptr;
+    TJxcFramePurchaseGrid* frmMaster = nullptr;
+
+    QMenu* PopupMenu_LeftTree = nullptr;
+    QAction* menuAllDays = nullptr; // "全部采购单"
+    QAction* menuCreationDateTime_Today = nullptr;
+    QAction* menuCreationDateTime_Yesterday = nullptr;
+    QAction* menuCreationDateTime_10Days = nullptr;
+    QAction* menuCreationDateTime_30Days = nullptr;
+    QAction* menuCreationDateTime_ThisMonth = nullptr; // hidden
+    QAction* menuCreationDateTime_PreMonth = nullptr; // hidden
+    QAction* menuCreationDateTime_OtherDays = nullptr;
+    QAction* menuCreationDateTime_AllDays = nullptr;
+    QAction* menuPaymentState0 = nullptr;
+    QAction* menuStockInState0 = nullptr;
+    QAction* menuInvoiceState0 = nullptr;
+    QAction* menuPaymentState1 = nullptr;
+    QAction* menuStockInState1 = nullptr;
+    QAction* menuInvoiceState1 = nullptr;
+    QAction* menuSelectTransactionMode = nullptr; // "收款方式"
+    QAction* menuSelectLogisticsName = nullptr; // "物流公司"
+    QAction* menuSelectFriend = nullptr; // "供应商"
+    QAction* menuStat_PurchaseSummaryByYear = nullptr;
+    QAction* menuStat_PurchaseSummaryByMonth = nullptr;
+    QAction* menuStat_PurchaseSummaryByDay = nullptr;
+    QAction* menuStat_PurchaseSummaryByFriend = nullptr;
+
+    TJxcChoiceMenu* PopupMenuTransactionMode = nullptr;
+    TJxcChoiceMenu* PopupMenuLogisticsName = nullptr;
+    TJxcChoiceMenu* PopupMenuFriend = nullptr;
+
+    const TLastSelect& LastSelect() const { return FLastSelect; }
+    // The tree's nodes of the choice lists back to their menu captions,
+    // every choice forgotten.
+    void ResetSelectNodes();
+    // The supplier picker preset to the current row's supplier.
+    bool Sub_OtherFriend();
 
 protected:
     void FormShow() override;
     void FormActivate() override;
+
+private:
+    void BuildMenus();
+    void DateItemClick(QAction* AItem);
+    void Load(const std::function<bool()>& ALoad);
+    void Choose(TJxcChoiceKind AKind, const TJxcChoiceEntry& AEntry);
+    void DisplayChoiceNodes();
+    QAction* NodeItemOf(TJxcChoiceKind AKind) const;
+
+    TLastSelect FLastSelect;
 };
 
 // What the purchase screens add to the program's start: the "采购单" tab,
