@@ -113,7 +113,8 @@ TEST_F(FormSalesDb, PopupsListTheShopsOwnLinesElseTheOrdersValuesAndMarkTheChoic
     // The shop's own list wins, in its order, blank lines left out.
     ASSERT_TRUE(TLargeTextDB::SaveToDB(TLargeTextDB::Name_LogisticsName, "韵达\r\n\r\n   \r\n申通\r\n"));
     const QStringList own = TJxcFormSalesChoices::SalesValues(ckLogisticsName);
-    EXPECT_EQ(Captions(TJxcFormSalesChoices::TextPopup(own, none, ckLogisticsName)), QStringList({"韵达", "申通"}));
+    EXPECT_EQ(
+        Captions(TJxcFormSalesChoices::TextPopup(own, none, ckLogisticsName)), QStringList({"韵达", "申通"}));
 
     struct Case {
         QString Choice;
@@ -140,7 +141,8 @@ TEST_F(FormSalesDb, CustomerPopupListsTenRecentCustomersAndTheCurrentOneOnce)
     const TLastSelect none;
     TJxcChoicePopup p = TJxcFormSalesChoices::SalesFriendPopup(1, none);
     EXPECT_EQ(Captions(p),
-        QStringList({"客户12", "客户11", "客户10", "客户9", "客户8", "客户7", "客户6", "客户5", "客户4", "客户1"}));
+        QStringList(
+            {"客户12", "客户11", "客户10", "客户9", "客户8", "客户7", "客户6", "客户5", "客户4", "客户1"}));
     p = TJxcFormSalesChoices::SalesFriendPopup(5, none);
     EXPECT_EQ(p.Entries.size(), 9);
     EXPECT_EQ(Checked(p), QStringList());
@@ -200,7 +202,9 @@ TEST_F(FormSalesDb, SalesWindowOpensOnTodayAndEachChoiceReplacesTheLast)
     EXPECT_TRUE(form.PopupMenuTransaction->Cancel->isVisible());
     form.PopupMenuTransaction->Menu->hide();
 
-    // A state filter forgets the choice.
+    // A state filter forgets the choice; the group node loads every order.
+    Click(tree, form.menuAllDays);
+    EXPECT_EQ(form.frmMaster->Grid1->model()->rowCount(), 4);
     Click(tree, form.menuStockOutState0);
     EXPECT_EQ(NodeText(tree, form.menuSelectTransactionMode), "交易方式");
     EXPECT_EQ(form.LastSelect().TranscationMode, TLastSelect::SELECT_NONE);
@@ -221,7 +225,8 @@ TEST_F(FormSalesDb, StatisticsAskForTheRightFirst)
     employees.Add(std::move(clerk));
     app.FAppDeployment = TAppDeployment::adLanClient;
     int opened = 0;
-    TBusinessModules::RegisterOpener(QStringLiteral("Show_Stat_PurchaseSummaryByFriend"), [&opened] { ++opened; });
+    TBusinessModules::RegisterOpener(
+        QStringLiteral("Show_Stat_PurchaseSummaryByFriend"), [&opened] { ++opened; });
 
     TJxcFormPurchase form;
     form.show();
@@ -245,7 +250,8 @@ TEST_F(FormSalesDb, PurchaseWindowFiltersBySupplierOrModeOneAtATime)
     AddPurchase(1, a, 10);
     AddPurchase(2, a, 20);
     AddPurchase(3, b, 30);
-    ASSERT_TRUE(Exec("update t_Jxc_Purchase set CreationDateTime='NOW', TransactionMode='现金' where PurchaseID>1"));
+    ASSERT_TRUE(
+        Exec("update t_Jxc_Purchase set CreationDateTime='NOW', TransactionMode='现金' where PurchaseID>1"));
     ASSERT_TRUE(Exec("update t_Jxc_Purchase set TransactionMode='转账' where PurchaseID=3"));
     TJxcFormPurchase form;
     form.show();

@@ -79,7 +79,8 @@ bool TLastSelect::IsActive(TJxcChoiceKind AKind) const
     return TextOf(AKind) != SELECT_NONE;
 }
 
-QString TLastSelect::NodeText(TJxcChoiceKind AKind, const QString& AMenuCaption, const QString& AFriendName) const
+QString TLastSelect::NodeText(
+    TJxcChoiceKind AKind, const QString& AMenuCaption, const QString& AFriendName) const
 {
     if (!IsActive(AKind))
         return AMenuCaption;

@@ -64,12 +64,14 @@ public:
     // The purchase table's distinct transaction modes or logistics names, sorted.
     static QStringList PurchaseValues(TJxcChoiceKind AKind);
     // The values not blank, marked by the kind's choice (ignoring case).
-    static TJxcChoicePopup TextPopup(const QStringList& AValues, const TLastSelect& ALast, TJxcChoiceKind AKind);
+    static TJxcChoicePopup TextPopup(
+        const QStringList& AValues, const TLastSelect& ALast, TJxcChoiceKind AKind);
 
     // The recent friends of the last 30 days (at most RecentFriendCount)
     // and the current row's friend, each once, named from the friend
     // cache; friends no longer cached are left out.
     static TJxcChoicePopup SalesFriendPopup(int ACurrentRowFriendID, const TLastSelect& ALast);
     static TJxcChoicePopup PurchaseFriendPopup(int ACurrentRowFriendID, const TLastSelect& ALast);
-    static TJxcChoicePopup FriendPopup(QList<int> ARecentIDs, int ACurrentRowFriendID, const TLastSelect& ALast);
+    static TJxcChoicePopup FriendPopup(
+        QList<int> ARecentIDs, int ACurrentRowFriendID, const TLastSelect& ALast);
 };

@@ -42,7 +42,8 @@ QAction* TJxcFormSalesParts::AddItem(QMenu* AMenu, const char* AName, const QStr
 }
 
 TJxcChoiceMenu::TJxcChoiceMenu(QWidget* AOwner, const QString& AMenuName, const QString& ATemplateName,
-    const QString& AAllName, const QString& ACancelName, const QString& AOtherName, const QString& AOtherCaption)
+    const QString& AAllName, const QString& ACancelName, const QString& AOtherName,
+    const QString& AOtherCaption)
     : QObject(AOwner)
 {
     Menu = new QMenu(AOwner);
@@ -61,6 +62,7 @@ TJxcChoiceMenu::TJxcChoiceMenu(QWidget* AOwner, const QString& AMenuName, const 
     if (!AAllName.isEmpty()) {
         All = add(AAllName, QStringLiteral("全部"));
         All->setCheckable(true);
+        FRadio->addAction(All);
     }
     if (!ACancelName.isEmpty())
         Cancel = add(ACancelName, QStringLiteral("取消"));
