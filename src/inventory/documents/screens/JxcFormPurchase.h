@@ -4,32 +4,20 @@
 // window only decides what the list loads and opens the statistics. It
 // opens on today's orders.
 
-#include "inventory/documents/model/JxcFormSalesChoices.h"
-#include "ui/BaseChildForm.h"
-
-#include <functional>
+#include "inventory/documents/screens/JxcFormSalesParts.h"
 
 class QAction;
-class QFrame;
-class QMenu;
-class QPushButton;
-class TFrameGeneralMenuTree;
 class TJxcChoiceMenu;
 class TJxcFramePurchaseGrid;
 
-class TJxcFormPurchase : public TBaseChildForm_Jxc {
+class TJxcFormPurchase : public TJxcFormOrderTree {
     Q_OBJECT
 public:
     explicit TJxcFormPurchase(QWidget* AOwner = nullptr);
     ~TJxcFormPurchase() override;
 
-    QFrame* layoutLeft = nullptr;
-    QPushButton* btnRefreshGroup = nullptr; // "刷新分组"
-    QFrame* layoutRight = nullptr;
-    TFrameGeneralMenuTree* frmTree = nullptr;
     TJxcFramePurchaseGrid* frmMaster = nullptr;
 
-    QMenu* PopupMenu_LeftTree = nullptr;
     QAction* menuAllDays = nullptr; // "全部采购单"
     QAction* menuCreationDateTime_Today = nullptr;
     QAction* menuCreationDateTime_Yesterday = nullptr;
@@ -57,26 +45,17 @@ public:
     TJxcChoiceMenu* PopupMenuLogisticsName = nullptr;
     TJxcChoiceMenu* PopupMenuFriend = nullptr;
 
-    const TLastSelect& LastSelect() const { return FLastSelect; }
-    // The tree's nodes of the choice lists back to their menu captions,
-    // every choice forgotten.
-    void ResetSelectNodes();
     // The supplier picker preset to the current row's supplier.
     bool Sub_OtherFriend();
 
 protected:
-    void FormShow() override;
-    void FormActivate() override;
+    void LoadDateRange(TDateTime EE, TDateTime SS) override;
+    QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
+    QList<TJxcChoiceKind> ChoiceKinds() const override;
 
 private:
     void BuildMenus();
-    void DateItemClick(QAction* AItem);
-    void Load(const std::function<bool()>& ALoad);
     void Choose(TJxcChoiceKind AKind, const TJxcChoiceEntry& AEntry);
-    void DisplayChoiceNodes();
-    QAction* NodeItemOf(TJxcChoiceKind AKind) const;
-
-    TLastSelect FLastSelect;
 };
 
 // What the purchase screens add to the program's start: the "采购单" tab,

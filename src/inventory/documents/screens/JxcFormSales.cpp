@@ -1,122 +1,59 @@
 #include "inventory/documents/screens/JxcFormSales.h"
 
-#include "app/Employee.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFormReturnAccountChange.h"
-#include "inventory/documents/screens/JxcFormSalesParts.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "inventory/model/JxcFriend.h"
 #include "ui/DmBusinessModules.h"
-#include "ui/LayoutUtils.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
-#include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
-#include "utils/widgets/TreeViewHelper.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QMenu>
-#include <QPushButton>
-#include <QSplitter>
 
 PP_REGISTER_CLASS(TJxcFormSales);
 
 TJxcFormSales::TJxcFormSales(QWidget* AOwner)
-    : TBaseChildForm_Jxc(AOwner)
+    : TJxcFormOrderTree(AOwner)
 {
     setObjectName(QStringLiteral("JxcFormSales"));
     setWindowTitle(QStringLiteral("销售单"));
-
-    const TJxcFormSalesParts::TTreeListLayout parts = TJxcFormSalesParts::BuildTreeListLayout(this);
-    layoutLeft = parts.Left;
-    layoutRight = parts.Right;
-    btnRefreshGroup = parts.RefreshButton;
-
-    BuildMenus();
-    frmTree = TFrameGeneralMenuTreeFactory::CreateAt(layoutLeft, PopupMenu_LeftTree);
-
     frmMaster = new TJxcFrameSalesGrid(layoutRight);
-    TControlHelper::SetAlign(frmMaster, alClient);
-    frmMaster->SetFMaster(nullptr);
-    frmMaster->SetBasicToolbar_AsMaster();
-
-    TLayoutUtils::SetFormStyle_Jxc(this);
-    parts.Splitter->setSizes({180, 800});
-
-    connect(btnRefreshGroup, &QPushButton::clicked, this, [this] {
-        QAction* selected = frmTree->SelectedMenuItem();
-        frmTree->RebuildTree();
-        DisplayChoiceNodes();
-        frmTree->SetSelectedMenuItem(selected);
-    });
+    BuildMenus();
+    FinishLayout(frmMaster, menuSalesDateTime_Today);
 }
 
 TJxcFormSales::~TJxcFormSales() = default;
 
 void TJxcFormSales::BuildMenus()
 {
-    const auto AddItem = [](QMenu* AMenu, const char* AName, const QString& ACaption, bool AVisible = true) {
-        return TJxcFormSalesParts::AddItem(AMenu, AName, ACaption, AVisible);
-    };
-    PopupMenu_LeftTree = new QMenu(this);
-    PopupMenu_LeftTree->setObjectName(QStringLiteral("PopupMenu_LeftTree"));
-
-    QMenu* all = PopupMenu_LeftTree->addMenu(QStringLiteral("全部销售单"));
-    menuAllDays = all->menuAction();
-    menuAllDays->setObjectName(QStringLiteral("menuAllDays"));
-    menuSalesDateTime_Today = AddItem(all, "menuSalesDateTime_Today", QStringLiteral("今天销售"));
-    menuSalesDateTime_Yesterday = AddItem(all, "menuSalesDateTime_Yesterday", QStringLiteral("昨天销售"));
-    menuSalesDateTime_10Days = AddItem(all, "menuSalesDateTime_10Days", QStringLiteral("最近10天"));
-    menuSalesDateTime_30Days = AddItem(all, "menuSalesDateTime_30Days", QStringLiteral("最近30天"));
-    menuSalesDateTime_ThisMonth
-        = AddItem(all, "menuSalesDateTime_ThisMonth", QStringLiteral("本月销售"), false);
-    menuSalesDateTime_PreMonth
-        = AddItem(all, "menuSalesDateTime_PreMonth", QStringLiteral("上月销售"), false);
-    menuSalesDateTime_OtherDays = AddItem(all, "menuSalesDateTime_OtherDays", QStringLiteral("其它时段"));
-    menuSalesDateTime_AllDays = AddItem(all, "menuSalesDateTime_AllDays", QStringLiteral("全部"));
-    connect(menuAllDays, &QAction::triggered, this, [this] {
-        ResetSelectNodes();
-        frmMaster->CloseDataSetAndDelay100ms();
-        frmMaster->LoadRecords_All();
-    });
-    for (QAction* a : {menuSalesDateTime_Today, menuSalesDateTime_Yesterday, menuSalesDateTime_10Days,
-             menuSalesDateTime_30Days, menuSalesDateTime_ThisMonth, menuSalesDateTime_PreMonth,
-             menuSalesDateTime_OtherDays, menuSalesDateTime_AllDays})
-        connect(a, &QAction::triggered, this, [this, a] { DateItemClick(a); });
+    menuAllDays = AddDateGroup("menuSalesDateTime", QStringLiteral("销售"),
+        [this] { return frmMaster->LoadRecords_All(); },
+        {&menuSalesDateTime_Today, &menuSalesDateTime_Yesterday, &menuSalesDateTime_10Days,
+            &menuSalesDateTime_30Days, &menuSalesDateTime_ThisMonth, &menuSalesDateTime_PreMonth,
+            &menuSalesDateTime_OtherDays, &menuSalesDateTime_AllDays});
 
     QMenu* states = PopupMenu_LeftTree->addMenu(QStringLiteral("状态"));
-    menuCollectionState0 = AddItem(states, "menuCollectionState0", QStringLiteral("未收款"));
-    menuStockOutState0 = AddItem(states, "menuStockOutState0", QStringLiteral("未出库"));
-    menuInvoiceState0 = AddItem(states, "menuInvoiceState0", QStringLiteral("未开票"));
-    menuCollectionState1 = AddItem(states, "menuCollectionState1", QStringLiteral("√已收款"));
-    menuStockOutState1 = AddItem(states, "menuStockOutState1", QStringLiteral("√已出库"));
-    menuInvoiceState1 = AddItem(states, "menuInvoiceState1", QStringLiteral("√已开票"));
-    menuInvoiceStateNoRequire = AddItem(states, "menuInvoiceStateNoRequire", QStringLiteral("√客户不要发票"));
     using F = TJxcFrameSalesGrid;
-    const struct {
-        QAction* Item;
-        bool (F::*Load)(bool);
-        bool Value;
-    } stateLoads[] = {
-        {menuCollectionState0, &F::LoadRecords_ByCollectionState, false},
-        {menuStockOutState0, &F::LoadRecords_ByStockOutState, false},
-        {menuInvoiceState0, &F::LoadRecords_ByInvoiceState, false},
-        {menuCollectionState1, &F::LoadRecords_ByCollectionState, true},
-        {menuStockOutState1, &F::LoadRecords_ByStockOutState, true},
-        {menuInvoiceState1, &F::LoadRecords_ByInvoiceState, true},
-    };
-    for (const auto& s : stateLoads)
-        connect(s.Item, &QAction::triggered, this, [this, s] { StateItemClick(s.Load, s.Value); });
-    connect(menuInvoiceStateNoRequire, &QAction::triggered, this, [this] {
-        frmMaster->CloseDataSetAndDelay100ms();
-        frmMaster->LoadRecords_ByInvoiceState_IsNoInvoiceRequired();
-        ResetSelectNodes();
-    });
+    AddStateItems<F>(states, frmMaster,
+        {
+            {&menuCollectionState0, "menuCollectionState0", "未收款", &F::LoadRecords_ByCollectionState,
+                false},
+            {&menuStockOutState0, "menuStockOutState0", "未出库", &F::LoadRecords_ByStockOutState, false},
+            {&menuInvoiceState0, "menuInvoiceState0", "未开票", &F::LoadRecords_ByInvoiceState, false},
+            {&menuCollectionState1, "menuCollectionState1", "√已收款", &F::LoadRecords_ByCollectionState,
+                true},
+            {&menuStockOutState1, "menuStockOutState1", "√已出库", &F::LoadRecords_ByStockOutState, true},
+            {&menuInvoiceState1, "menuInvoiceState1", "√已开票", &F::LoadRecords_ByInvoiceState, true},
+        });
+    menuInvoiceStateNoRequire = AddItem(states, "menuInvoiceStateNoRequire", QStringLiteral("√客户不要发票"));
+    connect(menuInvoiceStateNoRequire, &QAction::triggered, this,
+        [this] { Load([this] { return frmMaster->LoadRecords_ByInvoiceState_IsNoInvoiceRequired(); }); });
 
     QMenu* other = PopupMenu_LeftTree->addMenu(QStringLiteral("其它"));
     menuSelectTransactionMode = AddItem(other, "menuSelectTransactionMode", QStringLiteral("交易方式"));
@@ -145,14 +82,19 @@ void TJxcFormSales::BuildMenus()
         TJxcChoiceMenu* m = MenuOf(kind);
         m->OnEntry = [this, kind](const TJxcChoiceEntry& AEntry) { ChooseText(kind, AEntry.Caption); };
         connect(m->All, &QAction::triggered, this, [this, kind] {
-            ResetSelectNodes();
+            Load([this] { return frmMaster->LoadRecords_All(); });
             FLastSelect.SetText(kind, TLastSelect::SELECT_ALL);
             DisplayChoiceNodes();
-            frmMaster->CloseDataSetAndDelay100ms();
-            frmMaster->LoadRecords_All();
         });
-        connect(m->Cancel, &QAction::triggered, this, [this, kind] { CancelChoice(kind); });
-        connect(NodeItemOf(kind), &QAction::triggered, this, [this, kind] { ShowTextPopup(kind); });
+        // "取消" only gives the node its caption back; the list stays.
+        connect(m->Cancel, &QAction::triggered, this, [this, kind] {
+            FLastSelect.SetText(kind, TLastSelect::SELECT_NONE);
+            DisplayChoiceNodes();
+        });
+        connect(NodeItemOf(kind), &QAction::triggered, this, [this, kind, m] {
+            m->PopupAtCursor(
+                TJxcFormSalesChoices::TextPopup(TJxcFormSalesChoices::SalesValues(kind), FLastSelect, kind));
+        });
     }
     PopupMenuFriend->OnEntry = [this](const TJxcChoiceEntry& AEntry) { ChooseFriend(AEntry.FriendID); };
     connect(PopupMenuFriend->Other, &QAction::triggered, this, &TJxcFormSales::Sub_OtherFriend);
@@ -162,30 +104,19 @@ void TJxcFormSales::BuildMenus()
     });
     connect(mniSelectByCombo, &QAction::triggered, this, &TJxcFormSales::Sub_ComboSearch);
 
-    QMenu* stat = PopupMenu_LeftTree->addMenu(QStringLiteral("统计"));
-    menuStat_SalesSummaryByYear
-        = AddItem(stat, "menuStat_SalesSummaryByYear", QStringLiteral("销售统计(按年)"));
-    menuStat_SalesSummaryByMonth
-        = AddItem(stat, "menuStat_SalesSummaryByMonth", QStringLiteral("销售统计(按月)"));
-    menuStat_SalesSummaryByDay
-        = AddItem(stat, "menuStat_SalesSummaryByDay", QStringLiteral("销售统计(按日)"));
-    menuStat_SalesSummaryByFriend
-        = AddItem(stat, "menuStat_SalesSummaryByFriend", QStringLiteral("销售统计(按客户)"));
-    menuStat_SalesSummaryBySalesman
-        = AddItem(stat, "menuStat_SalesSummaryBySalesman", QStringLiteral("销售统计(按业务员)"));
     using B = TBusinessModules;
-    const struct {
-        QAction* Item;
-        void (*Opener)();
-    } stats[] = {
-        {menuStat_SalesSummaryByYear, &B::Show_Stat_SalesSummaryByYear},
-        {menuStat_SalesSummaryByMonth, &B::Show_Stat_SalesSummaryByMonth},
-        {menuStat_SalesSummaryByDay, &B::Show_Stat_SalesSummaryByDay},
-        {menuStat_SalesSummaryByFriend, &B::Show_Stat_SalesSummaryByFriend},
-        {menuStat_SalesSummaryBySalesman, &B::Show_Stat_SalesSummaryBySalesMan},
-    };
-    for (const auto& s : stats)
-        connect(s.Item, &QAction::triggered, this, [this, s] { ShowStat(s.Opener); });
+    AddStatGroup({
+        {&menuStat_SalesSummaryByYear, "menuStat_SalesSummaryByYear", "销售统计(按年)",
+            &B::Show_Stat_SalesSummaryByYear},
+        {&menuStat_SalesSummaryByMonth, "menuStat_SalesSummaryByMonth", "销售统计(按月)",
+            &B::Show_Stat_SalesSummaryByMonth},
+        {&menuStat_SalesSummaryByDay, "menuStat_SalesSummaryByDay", "销售统计(按日)",
+            &B::Show_Stat_SalesSummaryByDay},
+        {&menuStat_SalesSummaryByFriend, "menuStat_SalesSummaryByFriend", "销售统计(按客户)",
+            &B::Show_Stat_SalesSummaryByFriend},
+        {&menuStat_SalesSummaryBySalesman, "menuStat_SalesSummaryBySalesman", "销售统计(按业务员)",
+            &B::Show_Stat_SalesSummaryBySalesMan},
+    });
 }
 
 TJxcChoiceMenu* TJxcFormSales::MenuOf(TJxcChoiceKind AKind) const
@@ -222,21 +153,15 @@ QAction* TJxcFormSales::NodeItemOf(TJxcChoiceKind AKind) const
     return nullptr;
 }
 
-void TJxcFormSales::DisplayChoiceNodes()
+QList<TJxcChoiceKind> TJxcFormSales::ChoiceKinds() const
 {
-    const TJxcFriendList* friends = JxcFriendList();
-    const QString friendName = friends ? friends->GetFriendName_ByFriendID(FLastSelect.FriendID) : QString();
-    for (TJxcChoiceKind kind : {ckTransactionMode, ckLogisticsName, ckFriend, ckSalesKind, ckSalesMan}) {
-        QAction* item = NodeItemOf(kind);
-        TTreeViewHelper::SetNodeTextByMenuItem(
-            frmTree->tvMenu, item, FLastSelect.NodeText(kind, item->text(), friendName));
-    }
+    return {ckTransactionMode, ckLogisticsName, ckFriend, ckSalesKind, ckSalesMan};
 }
 
-void TJxcFormSales::ResetSelectNodes()
+void TJxcFormSales::LoadDateRange(TDateTime EE, TDateTime SS)
 {
-    FLastSelect.Reset();
-    DisplayChoiceNodes();
+    frmMaster->CloseDataSetAndDelay100ms();
+    frmMaster->LoadRecords_ByDateRange(EE, SS);
 }
 
 void TJxcFormSales::CancelSelectSearch()
@@ -246,66 +171,35 @@ void TJxcFormSales::CancelSelectSearch()
     frmTree->DoAction_BySelecedNode();
 }
 
-void TJxcFormSales::DateItemClick(QAction* AItem)
-{
-    TDateTime SS = 0;
-    TDateTime EE = 0;
-    if (!frmTree->Get_SS_EE(AItem, SS, EE))
-        return;
-    ResetSelectNodes();
-    frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_ByDateRange(EE, SS);
-}
-
-void TJxcFormSales::StateItemClick(bool (TJxcFrameSalesGrid::*ALoad)(bool), bool AValue)
-{
-    frmMaster->CloseDataSetAndDelay100ms();
-    (frmMaster->*ALoad)(AValue);
-    ResetSelectNodes();
-}
-
-void TJxcFormSales::ShowTextPopup(TJxcChoiceKind AKind)
-{
-    MenuOf(AKind)->PopupAtCursor(
-        TJxcFormSalesChoices::TextPopup(TJxcFormSalesChoices::SalesValues(AKind), FLastSelect, AKind));
-}
-
 void TJxcFormSales::ChooseText(TJxcChoiceKind AKind, const QString& AValue)
 {
-    ResetSelectNodes();
-    FLastSelect.SetText(AKind, AValue);
-    DisplayChoiceNodes();
-    frmMaster->CloseDataSetAndDelay100ms();
+    using F = TJxcFrameSalesGrid;
+    bool (F::*load)(const QString&) = nullptr;
     switch (AKind) {
     case ckTransactionMode:
-        frmMaster->LoadRecords_ByTransactionMode(AValue);
+        load = &F::LoadRecords_ByTransactionMode;
         break;
     case ckLogisticsName:
-        frmMaster->LoadRecords_ByLogisticsName(AValue);
+        load = &F::LoadRecords_ByLogisticsName;
         break;
     case ckSalesKind:
-        frmMaster->LoadRecords_BySalesKind(AValue);
+        load = &F::LoadRecords_BySalesKind;
         break;
     case ckSalesMan:
-        frmMaster->LoadRecords_BySalesMan(AValue);
+        load = &F::LoadRecords_BySalesMan;
         break;
     case ckFriend:
-        break;
+        return;
     }
+    Load([this, load, AValue] { return (frmMaster->*load)(AValue); });
+    FLastSelect.SetText(AKind, AValue);
+    DisplayChoiceNodes();
 }
 
 void TJxcFormSales::ChooseFriend(int AFriendID)
 {
-    ResetSelectNodes();
+    Load([this, AFriendID] { return frmMaster->LoadRecords_ByFriendID(AFriendID); });
     FLastSelect.FriendID = AFriendID;
-    DisplayChoiceNodes();
-    frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_ByFriendID(AFriendID);
-}
-
-void TJxcFormSales::CancelChoice(TJxcChoiceKind AKind)
-{
-    FLastSelect.SetText(AKind, TLastSelect::SELECT_NONE);
     DisplayChoiceNodes();
 }
 
@@ -323,33 +217,9 @@ bool TJxcFormSales::Sub_ComboSearch()
     TSalesComboSelectArgs args;
     if (!TJxcDlgSalesComboSearchArgs_UI::Show(this, args))
         return false;
-    ResetSelectNodes();
-    frmMaster->CloseDataSetAndDelay100ms();
-    return frmMaster->LoadRecords_ByComboArgs(args);
-}
-
-void TJxcFormSales::ShowStat(void (*AOpener)())
-{
-    if (!TEmployeePermissionUI::Check_AllowShowStat(this))
-        return;
-    AOpener();
-}
-
-void TJxcFormSales::FormShow()
-{
-    TBaseChildForm_Jxc::FormShow();
-    FormActivate();
-}
-
-void TJxcFormSales::FormActivate()
-{
-    TBaseChildForm_Jxc::FormActivate();
-    if (!IsFirstActive)
-        return;
-    IsFirstActive = false;
-    frmTree->BuildTree();
-    frmTree->SetSelectedMenuItem(menuSalesDateTime_Today);
-    menuSalesDateTime_Today->trigger();
+    bool loaded = false;
+    Load([this, &args, &loaded] { return loaded = frmMaster->LoadRecords_ByComboArgs(args); });
+    return loaded;
 }
 
 void TJxcSalesScreensSetup::Register()

@@ -4,30 +4,20 @@
 // window only decides what the list loads and opens the statistics; every
 // order command lives in the list. It opens on today's orders.
 
-#include "inventory/documents/model/JxcFormSalesChoices.h"
-#include "ui/BaseChildForm.h"
+#include "inventory/documents/screens/JxcFormSalesParts.h"
 
 class QAction;
-class QFrame;
-class QMenu;
-class QPushButton;
-class TFrameGeneralMenuTree;
 class TJxcChoiceMenu;
 class TJxcFrameSalesGrid;
 
-class TJxcFormSales : public TBaseChildForm_Jxc {
+class TJxcFormSales : public TJxcFormOrderTree {
     Q_OBJECT
 public:
     explicit TJxcFormSales(QWidget* AOwner = nullptr);
     ~TJxcFormSales() override;
 
-    QFrame* layoutLeft = nullptr;
-    QPushButton* btnRefreshGroup = nullptr; // "刷新分组"
-    QFrame* layoutRight = nullptr;
-    TFrameGeneralMenuTree* frmTree = nullptr;
     TJxcFrameSalesGrid* frmMaster = nullptr;
 
-    QMenu* PopupMenu_LeftTree = nullptr;
     QAction* menuAllDays = nullptr; // "全部销售单"
     QAction* menuSalesDateTime_Today = nullptr;
     QAction* menuSalesDateTime_Yesterday = nullptr;
@@ -62,10 +52,6 @@ public:
     TJxcChoiceMenu* PopupMenuSalesman = nullptr;
     TJxcChoiceMenu* PopupMenuFriend = nullptr;
 
-    const TLastSelect& LastSelect() const { return FLastSelect; }
-    // The tree's nodes of the choice lists back to their menu captions,
-    // every choice forgotten.
-    void ResetSelectNodes();
     // Back to today's orders.
     void CancelSelectSearch();
     // The combined search, then the list loaded by its arguments.
@@ -74,25 +60,15 @@ public:
     bool Sub_OtherFriend();
 
 protected:
-    // Embedded as a tab the window is never activated on its own: its first
-    // showing counts as the first activation.
-    void FormShow() override;
-    void FormActivate() override;
+    void LoadDateRange(TDateTime EE, TDateTime SS) override;
+    QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
+    QList<TJxcChoiceKind> ChoiceKinds() const override;
 
 private:
     void BuildMenus();
-    void DateItemClick(QAction* AItem);
-    void StateItemClick(bool (TJxcFrameSalesGrid::*ALoad)(bool), bool AValue);
     void ChooseText(TJxcChoiceKind AKind, const QString& AValue);
     void ChooseFriend(int AFriendID);
-    void CancelChoice(TJxcChoiceKind AKind);
-    void ShowTextPopup(TJxcChoiceKind AKind);
-    void ShowStat(void (*AOpener)());
-    void DisplayChoiceNodes();
     TJxcChoiceMenu* MenuOf(TJxcChoiceKind AKind) const;
-    QAction* NodeItemOf(TJxcChoiceKind AKind) const;
-
-    TLastSelect FLastSelect;
 };
 
 // What the sales screens add to the program's start: the module window of

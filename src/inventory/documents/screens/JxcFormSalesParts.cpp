@@ -1,6 +1,12 @@
 #include "inventory/documents/screens/JxcFormSalesParts.h"
 
+#include "app/Employee.h"
+#include "inventory/model/JxcFriend.h"
+#include "ui/BaseFrameDataGrid.h"
+#include "ui/LayoutUtils.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FrameGeneralMenuTree.h"
+#include "utils/widgets/TreeViewHelper.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,35 +17,157 @@
 #include <QSplitter>
 #include <QWidget>
 
-TJxcFormSalesParts::TTreeListLayout TJxcFormSalesParts::BuildTreeListLayout(QWidget* AForm)
+// --- TJxcFormOrderTree ---
+
+TJxcFormOrderTree::TJxcFormOrderTree(QWidget* AOwner)
+    : TBaseChildForm_Jxc(AOwner)
 {
-    TTreeListLayout l;
-    l.Splitter = new QSplitter(AForm);
-    l.Splitter->setChildrenCollapsible(false);
-    l.Left = new QFrame(l.Splitter);
-    l.Left->setObjectName(QStringLiteral("layoutLeft"));
-    l.Left->setMinimumWidth(100);
-    l.Right = new QFrame(l.Splitter);
-    l.Right->setObjectName(QStringLiteral("layoutRight"));
-    l.Right->setMinimumWidth(100);
-    l.Splitter->addWidget(l.Left);
-    l.Splitter->addWidget(l.Right);
-    l.Splitter->setStretchFactor(1, 1);
-    TControlHelper::SetAlign(l.Splitter, alClient);
-    l.RefreshButton = new QPushButton(QStringLiteral("刷新分组"), l.Left);
-    l.RefreshButton->setObjectName(QStringLiteral("btnRefreshGroup"));
-    l.RefreshButton->setFixedHeight(28);
-    TControlHelper::SetAlign(l.RefreshButton, alTop);
-    return l;
+    FSplitter = new QSplitter(this);
+    FSplitter->setChildrenCollapsible(false);
+    layoutLeft = new QFrame(FSplitter);
+    layoutLeft->setObjectName(QStringLiteral("layoutLeft"));
+    layoutLeft->setMinimumWidth(100);
+    layoutRight = new QFrame(FSplitter);
+    layoutRight->setObjectName(QStringLiteral("layoutRight"));
+    layoutRight->setMinimumWidth(100);
+    FSplitter->addWidget(layoutLeft);
+    FSplitter->addWidget(layoutRight);
+    FSplitter->setStretchFactor(1, 1);
+    TControlHelper::SetAlign(FSplitter, alClient);
+    btnRefreshGroup = new QPushButton(QStringLiteral("刷新分组"), layoutLeft);
+    btnRefreshGroup->setObjectName(QStringLiteral("btnRefreshGroup"));
+    btnRefreshGroup->setFixedHeight(28);
+    TControlHelper::SetAlign(btnRefreshGroup, alTop);
+    PopupMenu_LeftTree = new QMenu(this);
+    PopupMenu_LeftTree->setObjectName(QStringLiteral("PopupMenu_LeftTree"));
+    // The tree comes back on the node that was selected, its labels kept.
+    connect(btnRefreshGroup, &QPushButton::clicked, this, [this] {
+        QAction* selected = frmTree->SelectedMenuItem();
+        frmTree->RebuildTree();
+        DisplayChoiceNodes();
+        frmTree->SetSelectedMenuItem(selected);
+    });
 }
 
-QAction* TJxcFormSalesParts::AddItem(QMenu* AMenu, const char* AName, const QString& ACaption, bool AVisible)
+void TJxcFormOrderTree::FinishLayout(TBaseFrameDataGrid* AMaster, QAction* ATodayItem)
+{
+    FTodayItem = ATodayItem;
+    FMaster = AMaster;
+    frmTree = TFrameGeneralMenuTreeFactory::CreateAt(layoutLeft, PopupMenu_LeftTree);
+    TControlHelper::SetAlign(AMaster, alClient);
+    AMaster->SetFMaster(nullptr);
+    AMaster->SetBasicToolbar_AsMaster();
+    TLayoutUtils::SetFormStyle_Jxc(this);
+    FSplitter->setSizes({180, 800});
+}
+
+QAction* TJxcFormOrderTree::AddItem(QMenu* AMenu, const char* AName, const QString& ACaption, bool AVisible)
 {
     QAction* a = AMenu->addAction(ACaption);
     a->setObjectName(QLatin1String(AName));
     a->setVisible(AVisible);
     return a;
 }
+
+QAction* TJxcFormOrderTree::AddDateGroup(const char* APrefix, const QString& AWord,
+    const std::function<bool()>& ALoadAll, std::initializer_list<QAction**> ADateItems)
+{
+    QMenu* menu = PopupMenu_LeftTree->addMenu(QStringLiteral("全部%1单").arg(AWord));
+    QAction* group = menu->menuAction();
+    group->setObjectName(QStringLiteral("menuAllDays"));
+    connect(group, &QAction::triggered, this, [this, ALoadAll] { Load(ALoadAll); });
+    const struct {
+        const char* Ending;
+        QString Caption;
+        bool Visible;
+    } items[] = {
+        {"_Today", QStringLiteral("今天") + AWord, true},
+        {"_Yesterday", QStringLiteral("昨天") + AWord, true},
+        {"_10Days", QStringLiteral("最近10天"), true},
+        {"_30Days", QStringLiteral("最近30天"), true},
+        {"_ThisMonth", QStringLiteral("本月") + AWord, false},
+        {"_PreMonth", QStringLiteral("上月") + AWord, false},
+        {"_OtherDays", QStringLiteral("其它时段"), true},
+        {"_AllDays", QStringLiteral("全部"), true},
+    };
+    auto target = ADateItems.begin();
+    for (const auto& it : items) {
+        const QByteArray name = QByteArray(APrefix) + it.Ending;
+        QAction* a = AddItem(menu, name.constData(), it.Caption, it.Visible);
+        connect(a, &QAction::triggered, this, [this, a] { DateItemClick(a); });
+        if (target != ADateItems.end())
+            **target++ = a;
+    }
+    return group;
+}
+
+void TJxcFormOrderTree::AddStatGroup(std::initializer_list<TStatItem> AItems)
+{
+    QMenu* menu = PopupMenu_LeftTree->addMenu(QStringLiteral("统计"));
+    for (const TStatItem& it : AItems) {
+        *it.Item = AddItem(menu, it.Name, QString::fromUtf8(it.Caption));
+        void (*opener)() = it.Opener;
+        connect(*it.Item, &QAction::triggered, this, [this, opener] {
+            if (TEmployeePermissionUI::Check_AllowShowStat(this))
+                opener();
+        });
+    }
+}
+
+void TJxcFormOrderTree::DateItemClick(QAction* AItem)
+{
+    TDateTime SS = 0;
+    TDateTime EE = 0;
+    if (!frmTree->Get_SS_EE(AItem, SS, EE))
+        return;
+    ResetSelectNodes();
+    LoadDateRange(EE, SS);
+}
+
+void TJxcFormOrderTree::DisplayChoiceNodes()
+{
+    const TJxcFriendList* friends = JxcFriendList();
+    const QString friendName = friends ? friends->GetFriendName_ByFriendID(FLastSelect.FriendID) : QString();
+    for (TJxcChoiceKind kind : ChoiceKinds()) {
+        QAction* item = NodeItemOf(kind);
+        TTreeViewHelper::SetNodeTextByMenuItem(
+            frmTree->tvMenu, item, FLastSelect.NodeText(kind, item->text(), friendName));
+    }
+}
+
+void TJxcFormOrderTree::Load(const std::function<bool()>& ALoad)
+{
+    ResetSelectNodes();
+    FMaster->CloseDataSetAndDelay100ms();
+    ALoad();
+}
+
+void TJxcFormOrderTree::ResetSelectNodes()
+{
+    FLastSelect.Reset();
+    DisplayChoiceNodes();
+}
+
+void TJxcFormOrderTree::FormShow()
+{
+    TBaseChildForm_Jxc::FormShow();
+    // Embedded as a tab the window is never activated on its own: its first
+    // showing counts as the first activation.
+    FormActivate();
+}
+
+void TJxcFormOrderTree::FormActivate()
+{
+    TBaseChildForm_Jxc::FormActivate();
+    if (!IsFirstActive)
+        return;
+    IsFirstActive = false;
+    frmTree->BuildTree();
+    frmTree->SetSelectedMenuItem(FTodayItem);
+    FTodayItem->trigger();
+}
+
+// --- TJxcChoiceMenu ---
 
 TJxcChoiceMenu::TJxcChoiceMenu(QWidget* AOwner, const QString& AMenuName, const QString& ATemplateName,
     const QString& AAllName, const QString& ACancelName, const QString& AOtherName,
