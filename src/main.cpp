@@ -31,6 +31,7 @@
 #include "inventory/screens/InventoryModelSetup.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
+#include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "utils/system/ApplicationHelper.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
     TJxcStockScreensSetup::Register();
+    TJxcFriendReturnIncomeSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif
