@@ -164,13 +164,6 @@ void TJxcFormSales::LoadDateRange(TDateTime EE, TDateTime SS)
     frmMaster->LoadRecords_ByDateRange(EE, SS);
 }
 
-void TJxcFormSales::CancelSelectSearch()
-{
-    ResetSelectNodes();
-    frmTree->SetSelectedMenuItem(menuSalesDateTime_Today);
-    frmTree->DoAction_BySelecedNode();
-}
-
 void TJxcFormSales::ChooseText(TJxcChoiceKind AKind, const QString& AValue)
 {
     using F = TJxcFrameSalesGrid;

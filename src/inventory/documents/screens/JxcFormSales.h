@@ -52,8 +52,6 @@ public:
     TJxcChoiceMenu* PopupMenuSalesman = nullptr;
     TJxcChoiceMenu* PopupMenuFriend = nullptr;
 
-    // Back to today's orders.
-    void CancelSelectSearch();
     // The combined search, then the list loaded by its arguments.
     bool Sub_ComboSearch();
     // The customer picker preset to the current row's customer.
