@@ -6,12 +6,12 @@
 #include "ui/BaseChildForm.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QAction>
 #include <QList>
 #include <QObject>
 
 #include <functional>
 
-class QAction;
 class QActionGroup;
 class QFrame;
 class QMenu;
@@ -54,17 +54,17 @@ protected:
     QAction* AddDateGroup(const char* APrefix, const QString& AWord, const std::function<bool()>& ALoadAll,
         std::initializer_list<QAction**> ADateItems);
     // State items, each loading its state.
-    template <class TFrame> struct TStateItem {
+    template <class TList> struct TStateItem {
         QAction** Item;
         const char* Name;
         const char* Caption;
-        bool (TFrame::*LoadState)(bool);
+        bool (TList::*LoadState)(bool);
         bool Value;
     };
-    template <class TFrame>
-    void AddStateItems(QMenu* AMenu, TFrame* AList, std::initializer_list<TStateItem<TFrame>> AItems)
+    template <class TList>
+    void AddStateItems(QMenu* AMenu, TList* AList, std::initializer_list<TStateItem<TList>> AItems)
     {
-        for (const TStateItem<TFrame>& it : AItems) {
+        for (const TStateItem<TList>& it : AItems) {
             *it.Item = AddItem(AMenu, it.Name, QString::fromUtf8(it.Caption));
             const auto load = it.LoadState;
             const bool value = it.Value;
