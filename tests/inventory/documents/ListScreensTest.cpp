@@ -2,6 +2,7 @@
 // colours and rows per load, its delete asked and refused, the add preset
 // with the filtered customer; the friend list and picker, and the talks.
 
+#include "GridUserInput.h"
 #include "SalesFixture.h"
 
 #include "data/FbQuery.h"
@@ -16,6 +17,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "ui/ModuleTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -164,6 +166,47 @@ TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
     EXPECT_EQ(f->frmMaster->Grid1->model()->rowCount(), 1);
     EXPECT_EQ(f->frmMaster->CurrentSalesID(), 2);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+}
+
+TEST_F(ListScreensDb, TicksInTheSalesAndCustomerListsStayOnTheirRows)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddFriend(fkJxcCustomer, "宏达商行");
+    AddFriend(fkJxcCustomer, "顺丰小店");
+    for (int id : {1, 2, 3})
+        AddOrder(id, a, "螺丝*1");
+    TJxcFrameSalesGrid sales;
+    ASSERT_TRUE(sales.LoadRecords_ByFriendID(a));
+    TJxcFrameFriendGrid customers;
+    customers.SetFriendKind(fkJxcCustomer);
+    ASSERT_TRUE(customers.LoadRecords_All());
+
+    for (TBaseFrameDataGrid* list : std::initializer_list<TBaseFrameDataGrid*> {&sales, &customers}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        // The tick column as the batch pickers show it.
+        TField& mark = list->FDataSet->FieldByName(QStringLiteral("Calc_Checked"));
+        mark.SetDisplayFormat(QStringLiteral("√;"));
+        mark.SetVisible(true);
+        list->RebuildGridColumns();
+        list->Grid1->FieldColumn(QStringLiteral("Calc_Checked"))->SetVisible(true);
+        list->show();
+        QApplication::processEvents();
+        TDBGridEh* grid = list->Grid1;
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+
+        gridinput::ClickCell(grid, 1, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "√", ""}));
+        gridinput::ClickCell(grid, 2, QStringLiteral("Calc_Checked"));
+        gridinput::ClickCell(grid, 0, QStringLiteral("FriendName"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "√", "√"}));
+        gridinput::PressKey(grid, Qt::Key_Space);
+        gridinput::ClickCell(grid, 2, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "√", ""}));
+        EXPECT_EQ(list->Chk_GetCheckedRecordCount(), 2);
+        list->RefreshAllRecords_Silent();
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "√", ""}));
+        EXPECT_EQ(list->Chk_GetCheckedRecordCount(), 2);
+    }
 }
 
 TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
