@@ -24,8 +24,8 @@ inline void ClickCell(TDBGridEh* AGrid, int ARow, const QString& AFieldName)
 {
     const QPoint at = AGrid->visualRect(AGrid->model()->index(ARow, SectionOf(AGrid, AFieldName))).center();
     QWidget* port = AGrid->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(port, &press);
     QMouseEvent release(
         QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

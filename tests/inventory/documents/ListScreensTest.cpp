@@ -4,6 +4,7 @@
 
 #include "GridUserInput.h"
 #include "SalesFixture.h"
+#include "support/ModalDriver.h"
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
@@ -350,6 +351,55 @@ TEST_F(ListScreensDb, SalesDialogSavesOnceThenModifiesWithProfit)
     EXPECT_EQ(copy.EditFriendName->text(), "华强五金");
     TJxcDlgSales modify;
     EXPECT_FALSE(modify.Init_ForModify(99, 0));
+}
+
+TEST_F(ListScreensDb, SalesDialogTakesATypedCustomerAndAnOpenQuantityBeforeSaving)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    AddFriend(fkJxcCustomer, "宏达商行");
+    TJxcGoods g;
+    g.GoodsName = "螺丝";
+    g.SalesPrice = 10;
+    ASSERT_TRUE(g.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(goods.LoadFromDB_All());
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(0));
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(g.GoodsID), true, 10));
+
+    // Typing a name into the customer box goes on in the customer picker.
+    QString searched;
+    modaldriver::WhenShown<TJxcDlgSelectFriend>([&searched](TJxcDlgSelectFriend* APicker) {
+        QApplication::processEvents();
+        searched = APicker->cboKey->currentText();
+        APicker->cboKey->lineEdit()->insert(QStringLiteral("强"));
+        gridinput::PressKey(APicker->cboKey->lineEdit(), Qt::Key_Return);
+        APicker->btnOK->click();
+    });
+    dlg.EditFriendName->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("华"));
+    QApplication::sendEvent(dlg.EditFriendName, &typed);
+    EXPECT_EQ(searched, QStringLiteral("华"));
+    EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("华强五金"));
+    EXPECT_EQ(dlg.EditAddress->text(), QStringLiteral("东门路1号"));
+
+    // A quantity still in its cell editor is saved, not the one before it.
+    TDBGridEh* grid = dlg.frmDetail->Grid1;
+    const QModelIndex qty = grid->model()->index(0, gridinput::SectionOf(grid, QStringLiteral("QtyStr")));
+    grid->setCurrentIndex(qty);
+    grid->edit(qty);
+    QWidget* editor = grid->indexWidget(qty);
+    ASSERT_NE(editor, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor)
+                                                  : editor->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("7"));
+    dlg.btnSave->click();
+    EXPECT_EQ(Scalar("select FriendID from t_Jxc_Sales"), a);
+    EXPECT_EQ(Text("select FriendName from t_Jxc_Sales"), "华强五金");
+    EXPECT_EQ(Text("select Qty from t_Jxc_Sales_Detail"), "7");
+    EXPECT_EQ(Text("select GoodsMoney from t_Jxc_Sales"), "70");
 }
 
 TEST_F(ListScreensDb, CombinedSearchDialogKeepsOneBoxPerGroupAndReadsBack)
