@@ -192,12 +192,16 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     layout->addLayout(summary);
     TControlHelper::SetAlign(body, alClient);
 
-    // The list flips the tick it keeps with the row; the totals follow.
+    // The list flips the tick it keeps with the row; the totals follow a
+    // click at once and any other tick (the space key) by the list's timer.
     connect(frmGrid->Grid1, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
         const TColumnEh* c = frmGrid->Grid1->ColumnOfSection(AIndex.column());
         if (c && c->FieldName() == QLatin1String("Calc_Checked"))
             TicksChanged();
     });
+    auto* afterChecked = new QAction(this);
+    connect(afterChecked, &QAction::triggered, this, &TJxcDlgSalesState_Batch::TicksChanged);
+    frmGrid->FLoopCheckTimer->FAction = afterChecked;
 
     connect(btnCheckAll, &QToolButton::clicked, this, [this] {
         TickShown();
