@@ -26,20 +26,21 @@ protected:
     void AddOrder(int AID, int AGoodsID, const QString& AName, int AQty, int AState = 0,
         const QString& AExtra = QString())
     {
-        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Production (ProductionID, GoodsID, GoodsName, "
-                                        "ProductionQty, ProductionState, BeginProductionEmployeeID, "
-                                        "FinishProductionEmployeeID, CreationDateTime, ForeignOrderNo, Remark) "
-                                        "values (%1, %2, '%3', %4, %5, 0, 0, '2026-12-01 10:00:00', '%6', '')")
-                             .arg(AID)
-                             .arg(AGoodsID)
-                             .arg(AName)
-                             .arg(AQty)
-                             .arg(AState)
-                             .arg(AExtra)))
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Production (ProductionID, GoodsID, GoodsName, "
+                                "ProductionQty, ProductionState, BeginProductionEmployeeID, "
+                                "FinishProductionEmployeeID, CreationDateTime, ForeignOrderNo, Remark) "
+                                "values (%1, %2, '%3', %4, %5, 0, 0, '2026-12-01 10:00:00', '%6', '')")
+                     .arg(AID)
+                     .arg(AGoodsID)
+                     .arg(AName)
+                     .arg(AQty)
+                     .arg(AState)
+                     .arg(AExtra)))
             << db.LastExceptionMessage.toStdString();
     }
-    void AddLine(int ADetailID, int AOrderID, int ARowNo, int AGoodsID, const QString& AName, double ARequired,
-        int AQty, double AStockOut = 0)
+    void AddLine(int ADetailID, int AOrderID, int ARowNo, int AGoodsID, const QString& AName,
+        double ARequired, int AQty, double AStockOut = 0)
     {
         ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Production_Detail (DetailID, RowNo, ProductionID, "
                                         "GoodsID, GoodsName, RequiredQty, ProductionQty, MaterialQty, "
@@ -91,7 +92,8 @@ TEST_F(ProductionTest, BeginAndFinishThroughRunnersMoveStockAfterTheListsChecks)
     TJxcProduction order;
     ASSERT_TRUE(order.Load_ByProductionID(1));
     EXPECT_EQ(TJxcProductionChecks::BeginQuestion(order),
-        QStringLiteral("真的开始生产，物料出库吗？\r\n\r\n生产单号：SC-20261201-000001\r\n产品名称：书架\r\n生产数量：2"));
+        QStringLiteral("真的开始生产，物料出库吗？\r\n\r\n生产单号：SC-20261201-"
+                       "000001\r\n产品名称：书架\r\n生产数量：2"));
 
     ASSERT_TRUE(TJxcProduction_BeginProduction_Trans_UI::DoTrans(1));
     EXPECT_EQ(State(1), int(psProducing));
@@ -125,8 +127,9 @@ TEST_F(ProductionTest, FinishWithUnissuedMaterialIsRefusedAndDeletedProductWrite
     AddGoods(1, QStringLiteral("木板"), 10);
     AddOrder(1, 3, QStringLiteral("已删除的产品"), 1, 1);
     AddLine(1, 1, 1, 1, QStringLiteral("木板"), 2, 1);
-    EXPECT_EQ(TJxcProductionChecks::FinishRefusal(State(1), TJxcProductionDetailDB::AllMaterialIsStockOuted(1),
-                  TJxcProductionDB::GetProductionIDString(1)),
+    EXPECT_EQ(
+        TJxcProductionChecks::FinishRefusal(State(1), TJxcProductionDetailDB::AllMaterialIsStockOuted(1),
+            TJxcProductionDB::GetProductionIDString(1)),
         QStringLiteral("订单 <SC-20261201-000001> 还有部分配件未出库，请先出库，再完成生产!"));
     ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production_Detail set StockOutQty=2 where DetailID=1")))
         << db.LastExceptionMessage.toStdString();
@@ -294,8 +297,10 @@ TEST_F(ProductionTest, DuplicateStartsPreparingWithNothingIssued)
     QString error;
     ASSERT_TRUE(TJxcProductionEdit::Save(copy, lines, id, error)) << error.toStdString();
     EXPECT_EQ(id, 2);
-    EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Production_Detail where ProductionID=2")), 0);
-    EXPECT_EQ(Float(QStringLiteral("select MaterialQty from t_Jxc_Production_Detail where ProductionID=2")), 6);
+    EXPECT_EQ(
+        Float(QStringLiteral("select StockOutQty from t_Jxc_Production_Detail where ProductionID=2")), 0);
+    EXPECT_EQ(
+        Float(QStringLiteral("select MaterialQty from t_Jxc_Production_Detail where ProductionID=2")), 6);
     EXPECT_EQ(State(2), int(psPreparing));
 }
 
@@ -310,7 +315,8 @@ TEST_F(ProductionTest, OnlyPreparingOrdersAreDeletedWithTheirLines)
     EXPECT_FALSE(TJxcProductionEdit::Delete(2, error));
     EXPECT_EQ(error, QStringLiteral("SC-20261201-000002 已经开始生产，所需配件已经出库，不允许删除！"));
     EXPECT_FALSE(TJxcProductionEdit::Delete(3, error));
-    EXPECT_EQ(error, QStringLiteral("SC-20261201-000003 已经完成生产，所需配件已经出库，成品已经入库，不允许删除！"));
+    EXPECT_EQ(error,
+        QStringLiteral("SC-20261201-000003 已经完成生产，所需配件已经出库，成品已经入库，不允许删除！"));
     ASSERT_TRUE(TJxcProductionEdit::Delete(1, error)) << error.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production")), 2);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production_Detail")), 1);

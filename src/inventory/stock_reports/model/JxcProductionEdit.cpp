@@ -221,8 +221,8 @@ void TJxcProductionLines::DefineFields()
     d.OnCalcFields = [](TDataSet& ADataSet) { CalcFields(ADataSet); };
     d.BeforePost = [](TDataSet& ADataSet, QString&) {
         d_pe::F(ADataSet, "MaterialQty")
-            .SetAsFloat(TJxcDecimal::Mul(
-                d_pe::Float(ADataSet, "RequiredQty"), d_pe::Int(ADataSet, "ProductionQty")));
+            .SetAsFloat(
+                TJxcDecimal::Mul(d_pe::Float(ADataSet, "RequiredQty"), d_pe::Int(ADataSet, "ProductionQty")));
         return true;
     };
 }
@@ -478,7 +478,8 @@ double TJxcProductionEdit::AvgCost(const TJxcProduction& AOrder)
 {
     if (AOrder.ProductionQty == 0)
         return 0;
-    const qint64 total = TJxcDecimal::ToScaled(AOrder.TotalMaterialMoney) + TJxcDecimal::ToScaled(AOrder.OtherCost);
+    const qint64 total
+        = TJxcDecimal::ToScaled(AOrder.TotalMaterialMoney) + TJxcDecimal::ToScaled(AOrder.OtherCost);
     return TJxcDecimal::Round(TJxcDecimal::FromScaled(total) / AOrder.ProductionQty);
 }
 
@@ -547,7 +548,8 @@ bool TJxcProductionEdit::Save(
                     continue;
                 if (TJxcStockChangeDB::GetRecordCount_ByProductionDetailID(id) > 0)
                     return d_pe::Fail(AF, QString(), QStringLiteral("物料已经出库，不能删除物料！"));
-                if (!TJxcTable::DeleteByKey(QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"), id))
+                if (!TJxcTable::DeleteByKey(
+                        QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"), id))
                     return d_pe::Fail(AF, QStringLiteral("TJxcProductionDetail.DB_Delete"));
             }
             int nextDetailID = TJxcKeySources::GetNextID(d_pe::LineKey);
@@ -559,13 +561,15 @@ bool TJxcProductionEdit::Save(
                 line.ProductionQty = AOrder.ProductionQty;
                 line.MaterialQty = TJxcDecimal::Mul(line.RequiredQty, AOrder.ProductionQty);
                 if (!isNew[i] && stored.contains(line.DetailID)) {
-                    if (!d_pe::UpdateRow(line, d_pe::SavedLineMembers, QStringLiteral("t_Jxc_Production_Detail"),
-                            QStringLiteral("DetailID"), line.DetailID))
+                    if (!d_pe::UpdateRow(line, d_pe::SavedLineMembers,
+                            QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"),
+                            line.DetailID))
                         return d_pe::Fail(AF, QStringLiteral("TJxcProductionDetail.DB_Update"));
                     continue;
                 }
                 if (!isNew[i])
-                    return d_pe::Fail(AF, QString(), QStringLiteral("物料清单已经被其他人修改，请重新打开生产单！"));
+                    return d_pe::Fail(
+                        AF, QString(), QStringLiteral("物料清单已经被其他人修改，请重新打开生产单！"));
                 line.DetailID = nextDetailID++;
                 line.StockOutQty = 0;
                 if (!TJxcTable::InsertRow(line, QStringLiteral("t_Jxc_Production_Detail")))
@@ -663,7 +667,8 @@ TJxcListLoad TJxcProductionEdit::Load_ByKey(const QString& AKey)
         return Load_All();
     TJxcListLoad load {QStringLiteral("select *"), QStringLiteral("from t_Jxc_Production"), {}, {}};
     TJxcLikeSql::AddGroup(load, QStringLiteral("where"),
-        QStringLiteral("GoodsName,GoodsSpec1,GoodsSpec2,GoodsSpec3,GoodsSpec4,GoodsSpec5,ForeignOrderNo,Remark"),
+        QStringLiteral(
+            "GoodsName,GoodsSpec1,GoodsSpec2,GoodsSpec3,GoodsSpec4,GoodsSpec5,ForeignOrderNo,Remark"),
         key, &AnyDB());
     bool isInt = false;
     const int id = key.toInt(&isInt);
@@ -691,8 +696,8 @@ bool TJxcProductionEdit::StoreRowNos(const QList<int>& ADetailIDs, QString& AErr
         AnyDB(),
         [&](TAnyDBTransaction::TFailure& AF) {
             for (int i = 0; i < ADetailIDs.size(); ++i)
-                if (!TJxcTable::UpdateColumn(QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"),
-                        ADetailIDs[i], QStringLiteral("RowNo"), i + 1))
+                if (!TJxcTable::UpdateColumn(QStringLiteral("t_Jxc_Production_Detail"),
+                        QStringLiteral("DetailID"), ADetailIDs[i], QStringLiteral("RowNo"), i + 1))
                     return d_pe::Fail(AF, QStringLiteral("TJxcProductionDetail.DB_Update"));
             return true;
         },
@@ -742,7 +747,8 @@ QString TJxcProductionChecks::BeginRefusal(int AState, bool AAllIssued, const QS
     if (AState == psFinish)
         return QStringLiteral("订单 <%1> 已经完成生产，成品已经入库，不能重复执行生产操作!").arg(AIDString);
     if (AState == psProducing && AAllIssued)
-        return QStringLiteral("订单 <%1> 已经开始生产，所有物料均已经出库，不能重复执行生产操作!").arg(AIDString);
+        return QStringLiteral("订单 <%1> 已经开始生产，所有物料均已经出库，不能重复执行生产操作!")
+            .arg(AIDString);
     return QString();
 }
 

@@ -95,8 +95,8 @@ public:
 
     // Order and lines in one transaction. A new order (AModifyingID 0)
     // takes its key inside the insert; on success AModifyingID is the key.
-    static bool Save(TJxcProduction& AOrder, const TJxcProductionLines& ALines, int& AModifyingID,
-        QString& AError);
+    static bool Save(
+        TJxcProduction& AOrder, const TJxcProductionLines& ALines, int& AModifyingID, QString& AError);
     // "" when the order may be deleted, else the refusal for its state.
     static QString DeleteRefusal(int AState, const QString& AIDString);
     // A preparing order's lines and row in one transaction.
