@@ -286,7 +286,8 @@ void TJxcDlgProduction::Build()
     g->setContentsMargins(0, 0, 0, 0);
     edtIDString = d_dlgprod::ReadOnlyEdit(header, "edtIDString");
     edtGoodsName = d_dlgprod::ReadOnlyEdit(header, "edtGoodsName");
-    btnSelectProduct = TJxcListFrameParts::NewToolButton(header, "btnSelectProduct", QStringLiteral("选择产品"));
+    btnSelectProduct
+        = TJxcListFrameParts::NewToolButton(header, "btnSelectProduct", QStringLiteral("选择产品"));
     cboGoodsUnit = TJxcDialogParts::NewComboBox(header, "cboGoodsUnit", 10);
     edtProductionQty = new QLineEdit(header);
     edtProductionQty->setObjectName(QStringLiteral("edtProductionQty"));
@@ -341,7 +342,8 @@ void TJxcDlgProduction::Build()
         const Cell cells[] = {{"物料成本", "edtTotalMaterialMoney", &edtTotalMaterialMoney},
             {"其它成本", "edtOtherCost", &edtOtherCost}, {"合计成本", "edtTotalCost", &edtTotalCost},
             {"物料平均成本", "edtRequiredMaterialMoney", &edtRequiredMaterialMoney},
-            {"其它平均成本", "edtAvgOtherCost", &edtAvgOtherCost}, {"产品平均成本", "edtAvgCost", &edtAvgCost},
+            {"其它平均成本", "edtAvgOtherCost", &edtAvgOtherCost},
+            {"产品平均成本", "edtAvgCost", &edtAvgCost},
             {"物料平均数量", "edtRequiredMaterialQty", &edtRequiredMaterialQty},
             {"物料总数量", "edtTotalMaterialQty", &edtTotalMaterialQty}};
         int i = 0;
@@ -390,7 +392,8 @@ void TJxcDlgProduction::Build()
     connect(edtProductionQty, &QLineEdit::textEdited, this, &TJxcDlgProduction::QtyEdited);
     connect(edtOtherCost, &QLineEdit::textEdited, this, [this] { ShowSums(); });
     connect(btnQtyHelp, &QToolButton::clicked, this, [this] {
-        TProcedure::MsgBox(this, edtProductionQty->toolTip(), QStringLiteral("不能修改"), MsgFlags::IconInformation);
+        TProcedure::MsgBox(
+            this, edtProductionQty->toolTip(), QStringLiteral("不能修改"), MsgFlags::IconInformation);
     });
 }
 
@@ -525,14 +528,14 @@ bool TJxcDlgProduction::Sub_Save()
         return false;
     }
     if (FOrder.GoodsID <= 0) {
-        TProcedure::MsgBox(this, QStringLiteral("产品名称不能为空，请选择要生产的产品！"), QStringLiteral("提示"),
-            MsgFlags::IconWarning);
+        TProcedure::MsgBox(this, QStringLiteral("产品名称不能为空，请选择要生产的产品！"),
+            QStringLiteral("提示"), MsgFlags::IconWarning);
         edtGoodsName->setFocus();
         return false;
     }
     if (!edtProductionQty->isReadOnly() && d_dlgprod::ReadQty(edtProductionQty->text()) <= 0) {
-        TProcedure::MsgBox(
-            this, QStringLiteral("请输入需要生产的产品数量！"), QStringLiteral("提示"), MsgFlags::IconWarning);
+        TProcedure::MsgBox(this, QStringLiteral("请输入需要生产的产品数量！"), QStringLiteral("提示"),
+            MsgFlags::IconWarning);
         edtProductionQty->setFocus();
         edtProductionQty->selectAll();
         return false;

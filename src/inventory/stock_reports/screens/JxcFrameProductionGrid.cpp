@@ -171,7 +171,8 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
     PopupMenuRight->addSeparator();
     popGoodsProduction
         = item(PopupMenuRight, "popGoodsProduction", QStringLiteral("/查看生产记录 <商品：GoodsName>"));
-    popGoodsRecords = item(PopupMenuRight, "popGoodsRecords", QStringLiteral("/查看关联数据 <商品：GoodsName>"));
+    popGoodsRecords
+        = item(PopupMenuRight, "popGoodsRecords", QStringLiteral("/查看关联数据 <商品：GoodsName>"));
     PopupMenuRight->addSeparator();
     popRefresh = item(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
 
@@ -214,15 +215,18 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
     connect(popGoodsInfo, &QAction::triggered, this, [this] { Sub_GoodsInfo(); });
     connect(popMaterialOut, &QAction::triggered, this, [this] {
         if (TJxcProductionDataSet::ProductionState_IsPreparing(*FQuery))
-            d_pgrid::Hint(this, QStringLiteral("<%1> 未开始生产，物料未出库！").arg(CurrentProductionIDString()));
+            d_pgrid::Hint(
+                this, QStringLiteral("<%1> 未开始生产，物料未出库！").arg(CurrentProductionIDString()));
         else
             TJxcProductionRecords::Show(this, CurrentID(), TJxcProductionRecords::rkMaterialOut);
     });
     connect(popProductIn, &QAction::triggered, this, [this] {
         if (TJxcProductionDataSet::ProductionState_IsPreparing(*FQuery))
-            d_pgrid::Hint(this, QStringLiteral("<%1> 未开始生产，成品未入库！").arg(CurrentProductionIDString()));
+            d_pgrid::Hint(
+                this, QStringLiteral("<%1> 未开始生产，成品未入库！").arg(CurrentProductionIDString()));
         else if (TJxcProductionDataSet::ProductionState_IsProducing(*FQuery))
-            d_pgrid::Hint(this, QStringLiteral("<%1> 正在生产中，成品未入库！").arg(CurrentProductionIDString()));
+            d_pgrid::Hint(
+                this, QStringLiteral("<%1> 正在生产中，成品未入库！").arg(CurrentProductionIDString()));
         else
             TJxcProductionRecords::Show(this, CurrentID(), TJxcProductionRecords::rkProductIn);
     });
@@ -372,8 +376,8 @@ bool TJxcFrameProductionGrid::Sub_DeleteRecord()
         TProcedure::MsgBox(this, refusal, QStringLiteral("不能删除"), MsgFlags::IconStop);
         return false;
     }
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除生产单 %1 吗？").arg(no), QStringLiteral("删除确认"),
-            MsgFlags::IconWarning | MsgFlags::YesNo)
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除生产单 %1 吗？").arg(no),
+            QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo)
         != MsgFlags::ResultYes)
         return false;
     QString error;
@@ -456,7 +460,8 @@ void TJxcFrameProductionGrid::Sub_GoodsInfo()
     const int goodsID = CurrentGoodsID();
     if (id <= 0 || goodsID <= 0 || !TJxcDlgGoods_UI::Show_ForModify(this, goodsID))
         return;
-    d_pgrid::RewriteGoodsSnapshot(QStringLiteral("t_Jxc_Production"), QStringLiteral("ProductionID"), id, goodsID);
+    d_pgrid::RewriteGoodsSnapshot(
+        QStringLiteral("t_Jxc_Production"), QStringLiteral("ProductionID"), id, goodsID);
     RefreshAllRecords_Silent();
 }
 
@@ -538,9 +543,10 @@ TJxcFrameProductionDetailGrid::TJxcFrameProductionDetailGrid(QWidget* AParent)
     QAction* correct = item("popCorrectStock", QStringLiteral("/盘存/库存修正"));
     PopupMenuRight->addSeparator();
     QAction* refresh = item("popRefresh", QStringLiteral("刷新"));
-    btnMoveUp = TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, "btnMoveUp", QStringLiteral("上移"));
-    btnMoveDown
-        = TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, "btnMoveDown", QStringLiteral("下移"));
+    btnMoveUp = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnMoveUp", QStringLiteral("上移"));
+    btnMoveDown = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnMoveDown", QStringLiteral("下移"));
     connect(btnMoveUp, &QToolButton::clicked, this, [this] { Sub_MoveRecord(true); });
     connect(btnMoveDown, &QToolButton::clicked, this, [this] { Sub_MoveRecord(false); });
     connect(goodsInfo, &QAction::triggered, this, [this] {
@@ -647,22 +653,22 @@ bool TJxcProductionRecords::Show(QWidget* AOwner, int AProductionID, TKind AKind
     switch (AKind) {
     case rkMaterialOut:
         dlg.setWindowTitle(QStringLiteral("物料出库记录 - 生产单：%1").arg(no));
-        dlg.CreateOneBusinessFrame(
-            QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("物料出库记录"), L::ByProductionID_MaterialOut, args);
+        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("物料出库记录"),
+            L::ByProductionID_MaterialOut, args);
         break;
     case rkProductIn:
         dlg.setWindowTitle(QStringLiteral("成品入库记录 - 生产单：%1").arg(no));
-        dlg.CreateOneBusinessFrame(
-            QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("成品入库记录"), L::ByProductionID_ProductIn, args);
+        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("成品入库记录"),
+            L::ByProductionID_ProductIn, args);
         break;
     case rkAll:
         dlg.setWindowTitle(QStringLiteral("生产单：%1").arg(no));
-        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionDetailGrid"), QStringLiteral("所需物料清单"),
-            L::ByProductionID, args);
-        dlg.CreateOneBusinessFrame(
-            QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("物料出库记录"), L::ByProductionID_MaterialOut, args);
-        dlg.CreateOneBusinessFrame(
-            QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("成品入库记录"), L::ByProductionID_ProductIn, args);
+        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionDetailGrid"),
+            QStringLiteral("所需物料清单"), L::ByProductionID, args);
+        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("物料出库记录"),
+            L::ByProductionID_MaterialOut, args);
+        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("成品入库记录"),
+            L::ByProductionID_ProductIn, args);
         break;
     }
     dlg.ShowPages();
@@ -671,13 +677,14 @@ bool TJxcProductionRecords::Show(QWidget* AOwner, int AProductionID, TKind AKind
 
 bool TJxcProductionRecords::Show_ByGoodsID(QWidget* AOwner, int AGoodsID)
 {
-    const TJxcGoods* goods = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
+    const TJxcGoods* goods
+        = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
     if (!goods)
         return false;
     TJxcDlgBusinessRecords dlg(AOwner);
     dlg.setWindowTitle(QStringLiteral("生产记录 - 商品名称：%1").arg(goods->GoodsName));
-    dlg.CreateOneBusinessFrame(
-        QStringLiteral("TJxcFrameProductionGrid"), QStringLiteral("生产记录"), TJxcRecordsLoad::ByGoodsID, {AGoodsID, {}});
+    dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionGrid"), QStringLiteral("生产记录"),
+        TJxcRecordsLoad::ByGoodsID, {AGoodsID, {}});
     dlg.ShowPages();
     return true;
 }

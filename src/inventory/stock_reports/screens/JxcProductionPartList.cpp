@@ -76,7 +76,8 @@ TJxcFormPartList::~TJxcFormPartList()
 void TJxcFormPartList::Init(const QList<int>& AProductionIDs)
 {
     setWindowTitle(AProductionIDs.size() == 1
-            ? QStringLiteral("物料清单 <%1>").arg(TJxcProductionDB::GetProductionIDString(AProductionIDs.first()))
+            ? QStringLiteral("物料清单 <%1>")
+                  .arg(TJxcProductionDB::GetProductionIDString(AProductionIDs.first()))
             : QStringLiteral("物料清单（共%1个生产任务）").arg(AProductionIDs.size()));
     FParts.Build(AProductionIDs);
     FParts.FillDataSet(*FTable);
@@ -100,7 +101,8 @@ void TJxcFormPartList::Sub_Move(bool AUp)
     const int id = t.FieldByName(QStringLiteral("ID")).AsInteger();
     QList<QPair<int, int>> rows; // ID and RowNo as shown
     for (t.First(); !t.Eof(); t.Next())
-        rows.append({t.FieldByName(QStringLiteral("ID")).AsInteger(), t.FieldByName(QStringLiteral("RowNo")).AsInteger()});
+        rows.append({t.FieldByName(QStringLiteral("ID")).AsInteger(),
+            t.FieldByName(QStringLiteral("RowNo")).AsInteger()});
     const auto locate = [&t](int AID) {
         for (t.First(); !t.Eof(); t.Next())
             if (t.FieldByName(QStringLiteral("ID")).AsInteger() == AID)
@@ -112,13 +114,16 @@ void TJxcFormPartList::Sub_Move(bool AUp)
         ++at;
     const int to = AUp ? at - 1 : at + 1;
     if (at < rows.size() && to >= 0 && to < rows.size()) {
-        for (const auto& [rowID, rowNo] : {QPair<int, int> {id, rows[to].second}, {rows[to].first, rows[at].second}}) {
+        for (const auto& [rowID, rowNo] :
+            {QPair<int, int> {id, rows[to].second}, {rows[to].first, rows[at].second}}) {
             if (locate(rowID)) {
                 t.Edit();
                 t.FieldByName(QStringLiteral("RowNo")).SetAsInteger(rowNo);
                 t.Post();
             }
         }
+        // The rows in their new order.
+        t.SetIndexFieldNames(QStringLiteral("RowNo"));
     }
     locate(id);
 }
