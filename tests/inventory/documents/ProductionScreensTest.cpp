@@ -60,8 +60,8 @@ protected:
                              .arg(ACreated)))
             << db.LastExceptionMessage.toStdString();
     }
-    void AddLine(int ADetailID, int AOrderID, int ARowNo, int AGoodsID, const QString& AName, double ARequired,
-        int AQty)
+    void AddLine(int ADetailID, int AOrderID, int ARowNo, int AGoodsID, const QString& AName,
+        double ARequired, int AQty)
     {
         ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Production_Detail (DetailID, RowNo, ProductionID, "
                                         "GoodsID, GoodsName, GoodsUnit, RequiredQty, ProductionQty, "
@@ -123,7 +123,8 @@ TEST_F(ProductionScreensTest, TabListsRecentOrdersWithTheirMaterialAndBeginsFrom
     ASSERT_EQ(lines.RecordCount(), 2);
     lines.First();
     EXPECT_EQ(lines.FieldByName(QStringLiteral("GoodsName")).AsString(), QStringLiteral("木板"));
-    EXPECT_EQ(lines.FieldByName(QStringLiteral("Calc_CurrentGoodsState")).AsString(), QStringLiteral("库存足够"));
+    EXPECT_EQ(
+        lines.FieldByName(QStringLiteral("Calc_CurrentGoodsState")).AsString(), QStringLiteral("库存足够"));
     lines.Next();
     EXPECT_EQ(lines.FieldByName(QStringLiteral("Calc_CurrentGoodsState")).AsString(),
         QStringLiteral("库存不足，缺少 1 个"));
@@ -141,7 +142,8 @@ TEST_F(ProductionScreensTest, TabListsRecentOrdersWithTheirMaterialAndBeginsFrom
     EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("所有物料均已经出库")));
     EXPECT_FALSE(form->frmMain->Sub_DeleteRecord());
     EXPECT_EQ(ui.Messages.last().Text,
-        QStringLiteral("%1 已经开始生产，所需配件已经出库，不允许删除！").arg(TJxcProductionDB::GetProductionIDString(2)));
+        QStringLiteral("%1 已经开始生产，所需配件已经出库，不允许删除！")
+            .arg(TJxcProductionDB::GetProductionIDString(2)));
     // The states of the tree: producing orders.
     form->menuState_Producing->trigger();
     EXPECT_EQ(orders.RecordCount(), 1);
@@ -214,7 +216,8 @@ TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)
     AddLine(2, 1, 2, 2, QStringLiteral("螺丝"), 1, 2);
     TJxcFormPartList form;
     form.Init({1});
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("物料清单 <%1>").arg(TJxcProductionDB::GetProductionIDString(1)));
+    EXPECT_EQ(
+        form.windowTitle(), QStringLiteral("物料清单 <%1>").arg(TJxcProductionDB::GetProductionIDString(1)));
     const QStringList titles = productionscreenstest::Titles(form.Grid1);
     for (const char* t : {"物料名称", "当前库存", "所需数量", "结存数量", "缺货数量"})
         EXPECT_TRUE(titles.contains(QString::fromUtf8(t))) << t;
@@ -239,17 +242,35 @@ TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)
     ASSERT_FALSE(ui.Dialogs.isEmpty());
     EXPECT_TRUE(ui.Dialogs.last().FileName.startsWith(QStringLiteral("所需配件清单_")));
 
+    // The combined list offers the preparing orders to tick.
+    AddOrder(2, 3, QStringLiteral("书架"), 3, QStringLiteral("current_timestamp"));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production set ProductionState=1 where ProductionID=2")));
+    AddOrder(3, 3, QStringLiteral("书架"), 4, QStringLiteral("current_timestamp"));
+    QList<int> picked {9};
+    WhenShown<TJxcDlgSelectProductions>([&](TJxcDlgSelectProductions* d) {
+        EXPECT_EQ(d->frmGrid->QueryMain()->RecordCount(), 2);
+        d->btnOK->click();
+        EXPECT_EQ(ui.Hints.last(), QStringLiteral("请先打勾记录！"));
+        d->btnCheckAll->click();
+        EXPECT_EQ(d->edtQty->text(), QStringLiteral("6"));
+        EXPECT_EQ(d->lblCount->text(), QStringLiteral("(共2个生产任务)"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgSelectProductions_UI::Show_ByState_Preparing(nullptr, &picked));
+    EXPECT_EQ(picked, (QList<int> {9, 1, 3}));
+    EXPECT_FALSE(TJxcDlgSelectProductions_UI::Show_ByState_Preparing(nullptr, nullptr));
+
     // The related records of an order and of a goods.
     TJxcBusinessRecordsPages::Register(QStringLiteral("TJxcFrameProductionGrid"), {});
     TJxcProductionScreensSetup::Register();
     TJxcDlgBusinessRecords dlg;
-    ASSERT_TRUE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionGrid"), QStringLiteral("生产记录"),
-        TJxcRecordsLoad::ByGoodsID, {3, {}}));
+    ASSERT_TRUE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionGrid"),
+        QStringLiteral("生产记录"), TJxcRecordsLoad::ByGoodsID, {3, {}}));
     ASSERT_TRUE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionDetailGrid"),
         QStringLiteral("所需物料清单"), TJxcRecordsLoad::ByProductionID, {1, {}}));
     auto* orders = dlg.PageControlDetails->findChild<TJxcFrameProductionGrid*>();
     ASSERT_NE(orders, nullptr);
-    EXPECT_EQ(orders->QueryMain()->RecordCount(), 1);
+    EXPECT_EQ(orders->QueryMain()->RecordCount(), 3);
     auto* material = dlg.PageControlDetails->findChild<TJxcFrameProductionDetailGrid*>();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->QueryMain()->RecordCount(), 2);
