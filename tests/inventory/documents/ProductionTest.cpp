@@ -100,6 +100,7 @@ TEST_F(ProductionTest, BeginAndFinishThroughRunnersMoveStockAfterTheListsChecks)
     EXPECT_EQ(Ledger(), (QList<LedgerRow> {{4, 10, 6, 4}, {4, 0, 1, -1}}));
     EXPECT_EQ(Stock(1), 4);
     EXPECT_EQ(Stock(2), -1);
+    EXPECT_EQ(goods.GetGoodsBalance_ByGoodsID(2), -1); // the lists' balances follow
 
     // Everything issued: begin again is refused, finish is allowed.
     const bool allIssued = TJxcProductionDetailDB::AllMaterialIsStockOuted(1);
@@ -111,6 +112,7 @@ TEST_F(ProductionTest, BeginAndFinishThroughRunnersMoveStockAfterTheListsChecks)
     EXPECT_EQ(State(1), int(psFinish));
     EXPECT_EQ(Ledger().last(), (LedgerRow {5, 5, 2, 7}));
     EXPECT_EQ(Stock(3), 7);
+    EXPECT_EQ(goods.GetGoodsBalance_ByGoodsID(3), 7);
     EXPECT_EQ(TJxcProductionChecks::FinishRefusal(State(1), true, no),
         QStringLiteral("订单 <SC-20261201-000001> 已经完成生产，不能重复执行生产操作!"));
     EXPECT_EQ(TJxcProductionChecks::BeginRefusal(State(1), true, no),

@@ -714,7 +714,14 @@ bool TJxcProduction_BeginProduction_Trans::DoTrans(int AProductionID)
     LastError.clear();
     if (AProductionID <= 0 || !Production.Load_ByProductionID(AProductionID))
         return false;
-    return TJxcProductionStock::BeginProduction(AnyDB(), AProductionID, &LastError);
+    if (!TJxcProductionStock::BeginProduction(AnyDB(), AProductionID, &LastError))
+        return false;
+    // The lists show the materials' balances from the cache.
+    TJxcProductionDetailList lines;
+    if (JxcGoodsList() && lines.LoadFromDB_ByProductionID(AProductionID))
+        for (int i = 0; i < lines.Count(); ++i)
+            JxcGoodsList()->ReloadOne(lines.Items(i)->GoodsID);
+    return true;
 }
 
 bool TJxcProduction_BeginProduction_Trans_UI::DoTrans(int AProductionID)
@@ -731,7 +738,10 @@ bool TJxcProduction_FinishProduction_Trans::DoTrans(int AProductionID)
     // Nothing is written for a product no longer in the goods list.
     if (!JxcGoodsList() || !JxcGoodsList()->Find_ByGoodsID_TryReload(Production.GoodsID))
         return false;
-    return TJxcProductionStock::FinishProduction(AnyDB(), AProductionID, &LastError);
+    if (!TJxcProductionStock::FinishProduction(AnyDB(), AProductionID, &LastError))
+        return false;
+    JxcGoodsList()->ReloadOne(Production.GoodsID);
+    return true;
 }
 
 bool TJxcProduction_FinishProduction_Trans_UI::DoTrans(int AProductionID)
