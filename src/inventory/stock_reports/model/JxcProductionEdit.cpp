@@ -5,6 +5,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
+#include "inventory/documents/model/JxcDetailLines.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
@@ -73,20 +74,6 @@ void SetGoods(TDataSet& D, const TJxcGoods& G)
     F(D, "GoodsSpec5").SetAsString(G.GoodsSpec5);
     F(D, "GoodsUnit").SetAsString(G.GoodsUnit);
     F(D, "CostPrice").SetAsFloat(G.CostPrice);
-}
-
-// The lines in the order the user sees them: by RowNo, ties as stored.
-QList<TBookmark> ShownOrder(TDataSet& D)
-{
-    QList<QPair<int, TBookmark>> rows;
-    for (D.First(); !D.Eof(); D.Next())
-        rows.append({Int(D, "RowNo"), D.GetBookmark()});
-    std::stable_sort(
-        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<TBookmark> out;
-    for (const auto& r : rows)
-        out << r.second;
-    return out;
 }
 
 QString Reason()
@@ -398,7 +385,7 @@ void TJxcProductionLines::ReadLines(TJxcProductionDetailList& ALines, QList<bool
         return;
     std::unique_ptr<TDataSet> c = FDataSet.Clone();
     int row = 0;
-    for (const TBookmark& mark : d_pe::ShownOrder(*c)) {
+    for (const TBookmark& mark : TJxcDetailLines::ShownOrder(*c)) {
         c->GotoBookmark(mark);
         auto line = std::make_unique<TJxcProductionDetail>();
         line->ReadFromDataSet(*c);

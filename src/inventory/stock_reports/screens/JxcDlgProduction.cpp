@@ -124,31 +124,7 @@ TJxcFrameProductionDetailEditor::TJxcFrameProductionDetailEditor(QWidget* AParen
     TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Calc_MaterialMoney"), QStringLiteral("0.00"));
     SetReadOnly(false);
 
-    PopupMenu_EditGrid_Right = new QMenu(this);
-    PopupMenu_EditGrid_Right->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
-    using TGrid = TFrameEditGrid_ForJxcGoods;
-    const QList<QPair<QString, TGrid::TRecordsKind>> records
-        = {{QStringLiteral("/查看销售记录 <GoodsName>"), TGrid::rkSalesDetail},
-            {QStringLiteral("/查看采购记录 <GoodsName>"), TGrid::rkPurchaseDetail},
-            {QStringLiteral("/查看关联记录 <GoodsName>"), TGrid::rkAll}};
-    for (const auto& r : records) {
-        QAction* a = PopupMenu_EditGrid_Right->addAction(r.first);
-        a->setProperty("TemplateCaption", r.first);
-        const TGrid::TRecordsKind kind = r.second;
-        connect(a, &QAction::triggered, this, [this, kind] {
-            if (kind == TGrid::rkSalesDetail)
-                frmEditGrid->ShowBusinessRecords_GoodsID_SalesDetail();
-            else if (kind == TGrid::rkPurchaseDetail)
-                frmEditGrid->ShowBusinessRecords_GoodsID_PurchaseDetail();
-            else
-                frmEditGrid->ShowBusinessRecords_GoodsID_AllFrames();
-        });
-    }
-    connect(PopupMenu_EditGrid_Right, &QMenu::aboutToShow, this, [this] {
-        frmEditGrid->UpdateMenuItems(PopupMenu_EditGrid_Right);
-        for (QAction* a : PopupMenu_EditGrid_Right->actions())
-            a->setVisible(bool(TGrid::BusinessRecordsHook()));
-    });
+    PopupMenu_EditGrid_Right = frmEditGrid->NewBusinessRecordsMenu(this);
 
     connect(btnSelectGoods, &QToolButton::clicked, this, &TJxcFrameProductionDetailEditor::Sub_SelectGoods);
     connect(btnNewGoods, &QToolButton::clicked, this, &TJxcFrameProductionDetailEditor::Sub_NewGoods);

@@ -393,6 +393,16 @@ bool TJxcFrameProductionGrid::Sub_DeleteRecord()
 
 bool TJxcFrameProductionGrid::Sub_BeginProduction()
 {
+    return RunProductionStep(true);
+}
+
+bool TJxcFrameProductionGrid::Sub_FinishProduction()
+{
+    return RunProductionStep(false);
+}
+
+bool TJxcFrameProductionGrid::RunProductionStep(bool ABegin)
+{
     const int id = CurrentID();
     if (id < 1)
         return false;
@@ -400,44 +410,26 @@ bool TJxcFrameProductionGrid::Sub_BeginProduction()
     TJxcProduction order;
     if (!order.Load_ByProductionID(id))
         return false;
-    const QString refusal = TJxcProductionChecks::BeginRefusal(order.ProductionState,
-        TJxcProductionDetailDB::AllMaterialIsStockOuted(id), order.GetProductionIDString());
+    const bool allIssued = TJxcProductionDetailDB::AllMaterialIsStockOuted(id);
+    const QString no = order.GetProductionIDString();
+    const QString refusal = ABegin
+        ? TJxcProductionChecks::BeginRefusal(order.ProductionState, allIssued, no)
+        : TJxcProductionChecks::FinishRefusal(order.ProductionState, allIssued, no);
+    const QString caption = ABegin ? QStringLiteral("开始生产") : QStringLiteral("完成生产");
     if (!refusal.isEmpty()) {
-        TProcedure::MsgBox(this, refusal, QStringLiteral("开始生产"), MsgFlags::IconStop);
+        TProcedure::MsgBox(this, refusal, caption, MsgFlags::IconStop);
         return false;
     }
-    if (TProcedure::MsgBox(this, TJxcProductionChecks::BeginQuestion(order), QStringLiteral("开始生产"),
-            MsgFlags::IconQuestion | MsgFlags::YesNo)
+    const QString question
+        = ABegin ? TJxcProductionChecks::BeginQuestion(order) : TJxcProductionChecks::FinishQuestion(order);
+    if (TProcedure::MsgBox(this, question, caption, MsgFlags::IconQuestion | MsgFlags::YesNo)
         != MsgFlags::ResultYes)
         return false;
-    if (!TJxcProduction_BeginProduction_Trans_UI::DoTrans(id))
-        return false;
-    ReopenDataSet_LocateNew(id);
-    return true;
-}
-
-bool TJxcFrameProductionGrid::Sub_FinishProduction()
-{
-    const int id = CurrentID();
-    if (id < 1)
-        return false;
-    TJxcProduction order;
-    if (!order.Load_ByProductionID(id))
-        return false;
-    const QString refusal = TJxcProductionChecks::FinishRefusal(order.ProductionState,
-        TJxcProductionDetailDB::AllMaterialIsStockOuted(id), order.GetProductionIDString());
-    if (!refusal.isEmpty()) {
-        TProcedure::MsgBox(this, refusal, QStringLiteral("完成生产"), MsgFlags::IconStop);
-        return false;
-    }
-    if (TProcedure::MsgBox(this, TJxcProductionChecks::FinishQuestion(order), QStringLiteral("完成生产"),
-            MsgFlags::IconQuestion | MsgFlags::YesNo)
-        != MsgFlags::ResultYes)
-        return false;
-    if (!TJxcProduction_FinishProduction_Trans_UI::DoTrans(id))
-        return false;
-    ReopenDataSet_LocateNew(id);
-    return true;
+    const bool done = ABegin ? TJxcProduction_BeginProduction_Trans_UI::DoTrans(id)
+                             : TJxcProduction_FinishProduction_Trans_UI::DoTrans(id);
+    if (done)
+        ReopenDataSet_LocateNew(id);
+    return done;
 }
 
 void TJxcFrameProductionGrid::Sub_PartList()

@@ -84,6 +84,8 @@ public:
 
 private:
     bool LoadRecords(const TJxcListLoad& ALoad);
+    // The checks, the question and the begin (finish) transaction.
+    bool RunProductionStep(bool ABegin);
     bool IsEmptyWithHint();
     void Reopen(int AID);
     std::unique_ptr<TFbQuery> FQuery;
