@@ -75,6 +75,15 @@ const char* const DetailColumns = "GoodsNo,货号,15,left\n"
                                   "Calc_CurrentGoodsBalance,当前库存,13,center,0.######\n"
                                   "Calc_CurrentGoodsState,缺货提示,25,left\n";
 
+const std::vector<TJxcCalcFieldDef> OrderCalcFields = {{"Calc_Checked", ftBoolean, 0},
+    {"Calc_ProductionIDString", ftString, 30}, {"Calc_ProductionStateString", ftString, 30},
+    {"Calc_BeginProductionDateTime", ftString, 20}, {"Calc_FinishProductionDateTime", ftString, 20},
+    {"Calc_TotalCost", ftFloat, 0}, {"Calc_AvgCost", ftFloat, 0}};
+
+const std::vector<TJxcCalcFieldDef> DetailCalcFields
+    = {{"Calc_RequiredMoney", ftFloat, 0}, {"Calc_MaterialMoney", ftFloat, 0},
+        {"Calc_CurrentGoodsBalance", ftFloat, 0}, {"Calc_CurrentGoodsState", ftString, 100}};
+
 void Footer(TDBGridEh* AGrid, const char* AField, const char* AFormat)
 {
     if (TColumnEh* c = AGrid->FieldColumn(QLatin1String(AField))) {
@@ -137,14 +146,10 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
         TJxcProductionDataSet::Calc_FinishProductionDateTime(ADataSet);
         TJxcProductionDataSet::Calc_TotalCost(ADataSet);
         TJxcProductionDataSet::Calc_AvgCost(ADataSet);
-        ADataSet.FieldByName(QStringLiteral("Calc_Checked"))
-            .SetAsBoolean(FChecked.contains(TJxcProductionDataSet::GetProductionID(ADataSet)));
+        if (TField* f = ADataSet.FindField(QStringLiteral("Calc_Checked")))
+            f->SetAsBoolean(FChecked.contains(TJxcProductionDataSet::GetProductionID(ADataSet)));
     };
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Production"),
-        {{"Calc_Checked", ftBoolean, 0}, {"Calc_ProductionIDString", ftString, 30},
-            {"Calc_ProductionStateString", ftString, 30}, {"Calc_BeginProductionDateTime", ftString, 20},
-            {"Calc_FinishProductionDateTime", ftString, 20}, {"Calc_TotalCost", ftFloat, 0},
-            {"Calc_AvgCost", ftFloat, 0}});
+    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Production"), d_pgrid::OrderCalcFields);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -273,8 +278,12 @@ TJxcFrameProductionGrid::~TJxcFrameProductionGrid()
 bool TJxcFrameProductionGrid::LoadRecords(const TJxcListLoad& ALoad)
 {
     ClearLastWhereAndTextColor();
-    if (FQuery->DataFieldCount() == 0 && !TJxcListFrameParts::Define(*FQuery, F_TableName, {}))
-        return false;
+    if (FQuery->DataFieldCount() == 0) {
+        // Defined at the first load when the list was made without a connection.
+        if (!TJxcListFrameParts::Define(*FQuery, F_TableName, d_pgrid::OrderCalcFields))
+            return false;
+        RebuildGridColumns();
+    }
     if (!ALoad.Open(AnyDB(), *FQuery))
         return false;
     FQuery->Last();
@@ -466,8 +475,10 @@ void TJxcFrameProductionGrid::Init_AsPicker()
         pnlBasicToolBar->hide();
     SetRecNoVisible(false);
     HideIndicator();
-    FQuery->FieldByName(QStringLiteral("Calc_Checked")).SetDisplayFormat(QStringLiteral("√;"));
-    FQuery->FieldByName(QStringLiteral("Calc_Checked")).SetVisible(true);
+    if (TField* f = FQuery->FindField(QStringLiteral("Calc_Checked"))) {
+        f->SetDisplayFormat(QStringLiteral("√;"));
+        f->SetVisible(true);
+    }
     RebuildGridColumns();
     if (TColumnEh* c = Grid1->FieldColumn(QStringLiteral("Calc_Checked"))) {
         c->SetVisible(true);
@@ -513,9 +524,7 @@ TJxcFrameProductionDetailGrid::TJxcFrameProductionDetailGrid(QWidget* AParent)
         TJxcProductionDetailDataSet::Calc_MaterialMoney(ADataSet);
         TJxcProductionDetailDataSet::Calc_CurrentGoodsBalanceAndState(ADataSet);
     };
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Production_Detail"),
-        {{"Calc_RequiredMoney", ftFloat, 0}, {"Calc_MaterialMoney", ftFloat, 0},
-            {"Calc_CurrentGoodsBalance", ftFloat, 0}, {"Calc_CurrentGoodsState", ftString, 100}});
+    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Production_Detail"), d_pgrid::DetailCalcFields);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -593,8 +602,11 @@ bool TJxcFrameProductionDetailGrid::LoadRecords_ByProductionID(int AProductionID
 {
     ClearLastWhereAndTextColor();
     FProductionID = AProductionID;
-    if (FQuery->DataFieldCount() == 0 && !TJxcListFrameParts::Define(*FQuery, F_TableName, {}))
-        return false;
+    if (FQuery->DataFieldCount() == 0) {
+        if (!TJxcListFrameParts::Define(*FQuery, F_TableName, d_pgrid::DetailCalcFields))
+            return false;
+        RebuildGridColumns();
+    }
     if (!TJxcProductionEdit::LoadDetail_ByProductionID(AProductionID).Open(AnyDB(), *FQuery))
         return false;
     FQuery->Last();
