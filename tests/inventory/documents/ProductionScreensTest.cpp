@@ -11,6 +11,7 @@
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/model/JxcProduction.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
@@ -274,4 +275,27 @@ TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)
     auto* material = dlg.PageControlDetails->findChild<TJxcFrameProductionDetailGrid*>();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->QueryMain()->RecordCount(), 2);
+}
+
+TEST_F(ProductionScreensTest, SavingAProducingOrderIssuesTheMaterialAddedToIt)
+{
+    Shop();
+    AddOrder(1, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    AddLine(1, 1, 1, 1, QStringLiteral("木板"), 3, 2);
+    ASSERT_TRUE(TJxcProduction_BeginProduction_Trans_UI::DoTrans(1));
+    ASSERT_EQ(Stock(1), 4);
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        EXPECT_TRUE(d->edtProductionQty->isReadOnly());
+        EXPECT_FALSE(d->btnQtyHelp->isHidden());
+        // The issued line stays.
+        d->frmDetail->btnDelete->click();
+        EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("物料<木板>已经出库，不能删除物料！")));
+        ASSERT_TRUE(d->frmDetail->AddGoods(2));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgProduction_UI::Show_ForModify(nullptr, 1, 0));
+    EXPECT_EQ(Stock(1), 4);
+    EXPECT_EQ(Stock(2), -2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change")), 2);
+    EXPECT_TRUE(TJxcProductionDetailDB::AllMaterialIsStockOuted(1));
 }
