@@ -35,6 +35,7 @@
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
+#include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -71,6 +72,7 @@ int main(int argc, char* argv[])
     TJxcStockScreensSetup::Register();
     TJxcFriendReturnIncomeSetup::Register();
     TJxcWaybillsSetup::Register();
+    TJxcProductionScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

@@ -29,6 +29,9 @@ enum class TJxcRecordsLoad {
     ByGoodsID,
     ByAccountName,
     ByReason,
+    ByProductionID, // an order's material lines
+    ByProductionID_MaterialOut, // its material issues
+    ByProductionID_ProductIn, // its product receipts
 };
 
 struct TJxcRecordsArgs {
