@@ -99,15 +99,15 @@ void AppendLines(TDataSet& ALines, TDataSet& ATable, const std::function<void(in
     }
 }
 
-const QStringList FriendCalcStrings = {QStringLiteral("Calc_SalesIDString"),
-    QStringLiteral("Calc_CreationDateTime"), QStringLiteral("Calc_CollectionStateString"),
-    QStringLiteral("Calc_StockOutStateString"), QStringLiteral("Calc_InvoiceStateString"),
-    QStringLiteral("Calc_Remark")};
+const QStringList FriendCalcStrings
+    = {QStringLiteral("Calc_SalesIDString"), QStringLiteral("Calc_CreationDateTime"),
+        QStringLiteral("Calc_CollectionStateString"), QStringLiteral("Calc_StockOutStateString"),
+        QStringLiteral("Calc_InvoiceStateString"), QStringLiteral("Calc_Remark")};
 const QStringList FriendCalcFloats = {QStringLiteral("Calc_CollectionMoney1"),
     QStringLiteral("Calc_CollectionMoney2"), QStringLiteral("Calc_CollectionMoney3"),
-    QStringLiteral("Calc_StockOutQty1"), QStringLiteral("Calc_StockOutQty2"), QStringLiteral("Calc_StockOutQty3"),
-    QStringLiteral("Calc_InvoiceMoney1"), QStringLiteral("Calc_InvoiceMoney2"),
-    QStringLiteral("Calc_InvoiceMoney3")};
+    QStringLiteral("Calc_StockOutQty1"), QStringLiteral("Calc_StockOutQty2"),
+    QStringLiteral("Calc_StockOutQty3"), QStringLiteral("Calc_InvoiceMoney1"),
+    QStringLiteral("Calc_InvoiceMoney2"), QStringLiteral("Calc_InvoiceMoney3")};
 
 void CalcFriendRow(TDataSet& ADataSet)
 {
@@ -119,9 +119,11 @@ void CalcFriendRow(TDataSet& ADataSet)
     TJxcRemark::Calc_Remark(ADataSet);
 }
 
-const QStringList SalesManCalcStrings = {QStringLiteral("Calc_SalesIDString"), QStringLiteral("Calc_FriendName"),
-    QStringLiteral("Calc_CreationDateTime"), QStringLiteral("Calc_StockOutStateString")};
-const QStringList SalesManCalcFloats = {QStringLiteral("Calc_GoodsMoney"), QStringLiteral("Calc_StockOutBalance")};
+const QStringList SalesManCalcStrings
+    = {QStringLiteral("Calc_SalesIDString"), QStringLiteral("Calc_FriendName"),
+        QStringLiteral("Calc_CreationDateTime"), QStringLiteral("Calc_StockOutStateString")};
+const QStringList SalesManCalcFloats
+    = {QStringLiteral("Calc_GoodsMoney"), QStringLiteral("Calc_StockOutBalance")};
 
 void CalcSalesManRow(TDataSet& ADataSet)
 {
@@ -170,7 +172,8 @@ bool TJxcSalesStatement::Fill_ByFriendID(
 {
     namespace d = d_statement;
     const auto orders = d::Select(ADB,
-        {QStringLiteral("select A.*"), QStringLiteral("from t_Jxc_Sales A"), QStringLiteral("where A.FriendID=:FriendID"),
+        {QStringLiteral("select A.*"), QStringLiteral("from t_Jxc_Sales A"),
+            QStringLiteral("where A.FriendID=:FriendID"),
             QStringLiteral("  and A.CreationDateTime>=:SS and A.CreationDateTime<:EE "),
             QStringLiteral("order by SalesID")},
         SS, EE, QStringLiteral("FriendID"), AFriendID);
@@ -218,7 +221,8 @@ bool TJxcSalesStatement::Fill_BySalesMan(
 {
     namespace d = d_statement;
     const auto lines = d::Select(ADB,
-        {QStringLiteral("select A.CreationDateTime, A.FriendName,A.GoodsMoney,A.SalesMan,A.StockOutState, B.* "),
+        {QStringLiteral(
+             "select A.CreationDateTime, A.FriendName,A.GoodsMoney,A.SalesMan,A.StockOutState, B.* "),
             QStringLiteral("from t_JXC_Sales A,t_JXC_Sales_Detail B"),
             QStringLiteral("where A.SalesID=B.SalesID and A.SalesMan=:SalesMan "),
             QStringLiteral("and A.CreationDateTime>=:SS and A.CreationDateTime<:EE "),
@@ -235,14 +239,14 @@ bool TJxcSalesStatement::Fill_BySalesMan(
         return false;
     ATable.DisableControls();
     d::AppendLines(
-        *lines, ATable, [](int) { }, [](int) { }, [](int) { return true; });
+        *lines, ATable, [](int) {}, [](int) {}, [](int) { return true; });
     ATable.First();
     ATable.EnableControls();
     return true;
 }
 
-bool TJxcGoodsSummary::Fill(TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASide, int AFriendID, bool AHasRange,
-    TDateTime SS, TDateTime EE)
+bool TJxcGoodsSummary::Fill(TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASide, int AFriendID,
+    bool AHasRange, TDateTime SS, TDateTime EE)
 {
     namespace d = d_statement;
     const bool sales = ASide == TJxcSummarySide::Sales;
@@ -300,7 +304,8 @@ bool TJxcGoodsSummary::Fill(TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASide
         ATable.FieldByName(QStringLiteral("sum_Money")).SetAsVariant(d::Bcd(money));
         for (const char* name : {"min_Price", "max_Price"})
             ATable.FieldByName(QString::fromLatin1(name))
-                .SetAsVariant(d::Bcd(TJxcDecimal::ScaledOf(ARow.FieldByName(QString::fromLatin1(name)).AsVariant())));
+                .SetAsVariant(
+                    d::Bcd(TJxcDecimal::ScaledOf(ARow.FieldByName(QString::fromLatin1(name)).AsVariant())));
         ATable.FieldByName(QStringLiteral("Calc_AvgPrice")).SetAsVariant(d::Bcd(d::DivScaled(money, qty)));
         if (!friendText.isEmpty())
             ATable.FieldByName(QStringLiteral("Calc_FriendNameAndContactName")).SetAsString(friendText);
@@ -311,10 +316,12 @@ bool TJxcGoodsSummary::Fill(TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASide
             ATable.FieldByName(QStringLiteral("Calc_QtyStr")).SetAsString(g->RealQtyToString(qtyValue));
             if (sales) {
                 const qint64 cost = TJxcDecimal::MulScaled(qtyValue, g->CostPrice);
-                ATable.FieldByName(QStringLiteral("Calc_CostPrice")).SetAsVariant(d::Bcd(TJxcDecimal::ToScaled(g->CostPrice)));
+                ATable.FieldByName(QStringLiteral("Calc_CostPrice"))
+                    .SetAsVariant(d::Bcd(TJxcDecimal::ToScaled(g->CostPrice)));
                 ATable.FieldByName(QStringLiteral("Calc_CostMoney")).SetAsVariant(d::Bcd(cost));
                 ATable.FieldByName(QStringLiteral("Calc_Profit")).SetAsVariant(d::Bcd(money - cost));
-                ATable.FieldByName(QStringLiteral("Calc_GoodsQty")).SetAsVariant(d::Bcd(TJxcDecimal::ToScaled(g->StockQty)));
+                ATable.FieldByName(QStringLiteral("Calc_GoodsQty"))
+                    .SetAsVariant(d::Bcd(TJxcDecimal::ToScaled(g->StockQty)));
             }
         }
         ATable.Post();

@@ -28,7 +28,8 @@ public:
     static bool Fill_ByFriendID(TAnyDB& ADB, TDataSet& ATable, int AFriendID, TDateTime SS, TDateTime EE);
     // The salesman's lines with the order's date, customer, total and
     // stock-out state; the customer and total on first lines only.
-    static bool Fill_BySalesMan(TAnyDB& ADB, TDataSet& ATable, const QString& ASalesMan, TDateTime SS, TDateTime EE);
+    static bool Fill_BySalesMan(
+        TAnyDB& ADB, TDataSet& ATable, const QString& ASalesMan, TDateTime SS, TDateTime EE);
 };
 
 class TJxcGoodsSummary {

@@ -29,11 +29,20 @@ enum class TJxcRecordsLoad {
     ByGoodsID,
     ByAccountName,
     ByReason,
+    // Within [Args.SS, Args.EE) of the order's creation.
+    ByDateTime,
+    ByFriendID_ByDateTime,
+    BySalesMan_ByDateTime, // Args.Text
+    ByGoodsID_ByDateTime,
+    ByFriendID_ByGoodsID_ByDateTime, // Args.ID2: the goods
 };
 
 struct TJxcRecordsArgs {
     int ID = 0;
     QString Text;
+    TDateTime SS = 0;
+    TDateTime EE = 0;
+    int ID2 = 0;
 };
 
 class TJxcBusinessRecordsPages {
@@ -106,6 +115,23 @@ public:
     static bool Show_AllRecords_PurchasePayment(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyIn(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyOut(QWidget* AOwner);
+    // Records of orders created in [SS, EE) (JxcSalesStatementGrids.cpp).
+    static bool Show_AllRecords_Sales_ByDateTime(
+        QWidget* AOwner, TDateTime SS, TDateTime EE, const QString& ATitle = QString());
+    static bool Show_AllRecords_Purchase_ByDateTime(
+        QWidget* AOwner, TDateTime SS, TDateTime EE, const QString& ATitle = QString());
+    static bool Show_GoodsID_SalesDetail_ByDateTime(
+        QWidget* AOwner, int AGoodsID, TDateTime SS, TDateTime EE);
+    static bool Show_GoodsID_PurchaseDetail_ByDateTime(
+        QWidget* AOwner, int AGoodsID, TDateTime SS, TDateTime EE);
+    static bool Show_SalesSummary_ByFriendID_ByDateTime(
+        QWidget* AOwner, int AFriendID, TDateTime SS, TDateTime EE);
+    static bool Show_SalesSummary_BySalesMan_ByDateTime(
+        QWidget* AOwner, const QString& ASalesMan, TDateTime SS, TDateTime EE);
+    static bool Show_PurchaseSummary_ByFriendID_ByDateTime(
+        QWidget* AOwner, int AFriendID, TDateTime SS, TDateTime EE);
+    static bool Show_SalesDetail_ByFriendID_ByGoodsID_ByDateTime(
+        QWidget* AOwner, int AFriendID, int AGoodsID, TDateTime SS, TDateTime EE);
 
     // The lists' related-records menu and the goods dialog's button open
     // this window; main() calls it through the documents screens' setup.

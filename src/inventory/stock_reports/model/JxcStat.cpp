@@ -160,7 +160,8 @@ QString TJxcStat::PeriodSql(TJxcSummarySide ASide, TJxcStatPeriod APeriod)
     if (sales)
         lines << QStringLiteral(" Sum(GoodsMoney) Sum_GoodsMoney,")
               << QStringLiteral(" Sum(GoodsCostMoney)  Sum_GoodsCostMoney,  ")
-              << QStringLiteral(" Sum(OtherCostMoney)  Sum_OtherCostMoney ") << QStringLiteral("from t_Jxc_Sales");
+              << QStringLiteral(" Sum(OtherCostMoney)  Sum_OtherCostMoney ")
+              << QStringLiteral("from t_Jxc_Sales");
     else
         lines << QStringLiteral(" Sum(GoodsMoney) Sum_GoodsMoney ") << QStringLiteral("from t_Jxc_Purchase");
     lines << QStringLiteral("Group by ") + group << QStringLiteral("Order by ") + group;
@@ -192,8 +193,10 @@ bool TJxcStat::Fill_ByPeriod(TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASid
     ADB.AddSqlText(PeriodSql(ASide, APeriod));
     return d::FillRows(ADB, ATable, [&](const TDataSet& ARow) {
         const int year = ARow.FieldByName(QStringLiteral("FYear")).AsInteger();
-        const int month = APeriod == TJxcStatPeriod::Year ? 1 : ARow.FieldByName(QStringLiteral("FMonth")).AsInteger();
-        const int day = APeriod == TJxcStatPeriod::Day ? ARow.FieldByName(QStringLiteral("FDay")).AsInteger() : 1;
+        const int month
+            = APeriod == TJxcStatPeriod::Year ? 1 : ARow.FieldByName(QStringLiteral("FMonth")).AsInteger();
+        const int day
+            = APeriod == TJxcStatPeriod::Day ? ARow.FieldByName(QStringLiteral("FDay")).AsInteger() : 1;
         ATable.FieldByName(QStringLiteral("FYear")).SetAsInteger(year);
         if (APeriod != TJxcStatPeriod::Year)
             ATable.FieldByName(QStringLiteral("FMonth")).SetAsInteger(month);
@@ -203,7 +206,8 @@ bool TJxcStat::Fill_ByPeriod(TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASid
         ATable.FieldByName(QStringLiteral("Sum_RecordCount"))
             .SetAsInteger(ARow.FieldByName(QStringLiteral("Sum_RecordCount")).AsInteger());
         const qint64 money = d::Scaled(ARow, QStringLiteral("Sum_GoodsMoney"));
-        ATable.FieldByName(QStringLiteral("Sum_GoodsQty")).SetAsVariant(d::Bcd(d::Scaled(ARow, QStringLiteral("Sum_GoodsQty"))));
+        ATable.FieldByName(QStringLiteral("Sum_GoodsQty"))
+            .SetAsVariant(d::Bcd(d::Scaled(ARow, QStringLiteral("Sum_GoodsQty"))));
         ATable.FieldByName(QStringLiteral("Sum_GoodsMoney")).SetAsVariant(d::Bcd(money));
         if (sales) {
             const qint64 cost = d::Scaled(ARow, QStringLiteral("Sum_GoodsCostMoney"));
@@ -226,8 +230,8 @@ bool TJxcStat::Fill_ByFriend(
         ATable.AddField(QStringLiteral("Calc_FriendNameContactName"), ftString, 200);
         d::DefineGroupFields(ATable, sales);
     }
-    return d::FillGroupSums(ADB, ATable, QStringLiteral("FriendID"), sales, AHasRange, SS, EE,
-        [&](const TDataSet& ARow) {
+    return d::FillGroupSums(
+        ADB, ATable, QStringLiteral("FriendID"), sales, AHasRange, SS, EE, [&](const TDataSet& ARow) {
             const int id = ARow.FieldByName(QStringLiteral("FriendID")).AsInteger();
             ATable.FieldByName(QStringLiteral("FriendID")).SetAsInteger(id);
             if (JxcFriendList())
@@ -244,20 +248,11 @@ bool TJxcStat::Fill_BySalesMan(TAnyDB& ADB, TDataSet& ATable, bool AHasRange, TD
         ATable.AddField(QStringLiteral("Salesman"), ftString, 50);
         d::DefineGroupFields(ATable, true);
     }
-    return d::FillGroupSums(ADB, ATable, QStringLiteral("Salesman"), true, AHasRange, SS, EE,
-        [&](const TDataSet& ARow) {
+    return d::FillGroupSums(
+        ADB, ATable, QStringLiteral("Salesman"), true, AHasRange, SS, EE, [&](const TDataSet& ARow) {
             ATable.FieldByName(QStringLiteral("Salesman"))
                 .SetAsString(ARow.FieldByName(QStringLiteral("Salesman")).AsString());
         });
-}
-
-TJxcListLoad TJxcStat::LowerLimitLoad()
-{
-    TJxcListLoad load;
-    load.Select = QStringLiteral("select *");
-    load.From = QStringLiteral("from t_Jxc_Goods");
-    load.Where << QStringLiteral("where StockQty<=LowerLimit") << QStringLiteral("order by GoodsID");
-    return load;
 }
 
 bool TJxcStat::MatchesKey(const QString& AText, const QString& AKey)

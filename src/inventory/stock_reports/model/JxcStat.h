@@ -5,7 +5,6 @@
 // table that the statistics windows show. Every fill empties the table
 // first.
 
-#include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/model/JxcSalesStatement.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -25,7 +24,8 @@ public:
     static QString DateString(TJxcStatPeriod APeriod, int AYear, int AMonth, int ADay);
     // The range behind a row: midnight to midnight, the first of the month
     // to the first of the next, 1 January to 1 January.
-    static void RangeOf(TJxcStatPeriod APeriod, int AYear, int AMonth, int ADay, TDateTime& SS, TDateTime& EE);
+    static void RangeOf(
+        TJxcStatPeriod APeriod, int AYear, int AMonth, int ADay, TDateTime& SS, TDateTime& EE);
 
     // Every order ever entered, grouped by its creation period. Fields:
     // FYear, FMonth (not by year), FDay (by day only), FDateString,
@@ -44,9 +44,6 @@ public:
         TAnyDB& ADB, TDataSet& ATable, TJxcSummarySide ASide, bool AHasRange, TDateTime SS, TDateTime EE);
     // Sales grouped by salesman: "Salesman" and the six sums as by customer.
     static bool Fill_BySalesMan(TAnyDB& ADB, TDataSet& ATable, bool AHasRange, TDateTime SS, TDateTime EE);
-
-    // Goods whose stock has fallen to their lower limit.
-    static TJxcListLoad LowerLimitLoad();
 
     // The search of the summary windows: an empty key keeps every row, else
     // the text holds the trimmed key, letter case ignored.
