@@ -188,7 +188,8 @@ bool TJxcFrameTableGrid::Refill()
     return ok;
 }
 
-void TJxcFrameTableGrid::SetFooterSums(const QStringList& AFieldNames, const QString& AFormat, const QString& ASumOf)
+void TJxcFrameTableGrid::SetFooterSums(
+    const QStringList& AFieldNames, const QString& AFormat, const QString& ASumOf)
 {
     for (const QString& name : AFieldNames)
         if (TColumnEh* c = Grid1->FieldColumn(name)) {
@@ -214,7 +215,8 @@ TJxcFrameSalesCheckWithFriendGrid::TJxcFrameSalesCheckWithFriendGrid(QWidget* AP
     FExportXlsModuleName = QStringLiteral("客户对账单");
 }
 
-bool TJxcFrameSalesCheckWithFriendGrid::LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+bool TJxcFrameSalesCheckWithFriendGrid::LoadRecords_ByFriendID_ByDateTime(
+    int AFriendID, TDateTime SS, TDateTime EE)
 {
     return Fill([AFriendID, SS, EE](TDataSet& ATable) {
         return TJxcSalesStatement::Fill_ByFriendID(AnyDB(), ATable, AFriendID, SS, EE);
@@ -274,7 +276,8 @@ void TJxcFrameSalesCheckWithSalesmanGrid::ApplyLook()
     SetColumnTextColor_Blue(QStringLiteral("Calc_StockOutStateString"));
     SetFooterSums({QStringLiteral("Calc_GoodsMoney"), QStringLiteral("Money")}, QStringLiteral("￥0.00"));
     SetFooterSums({QStringLiteral("QtyStr")}, QStringLiteral("0.######"), QStringLiteral("Qty"));
-    SetFooterSums({QStringLiteral("StockOutQty"), QStringLiteral("Calc_StockOutBalance")}, QStringLiteral("0.######"));
+    SetFooterSums(
+        {QStringLiteral("StockOutQty"), QStringLiteral("Calc_StockOutBalance")}, QStringLiteral("0.######"));
 }
 
 // --- the goods summary ---
@@ -300,7 +303,8 @@ bool TJxcFrameSalesGoodsSummaryGrid::LoadRecords_ByDateTime(TDateTime SS, TDateT
     return LoadRecords_ByFriend_ByDateTime(0, SS, EE);
 }
 
-bool TJxcFrameSalesGoodsSummaryGrid::LoadRecords_ByFriend_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+bool TJxcFrameSalesGoodsSummaryGrid::LoadRecords_ByFriend_ByDateTime(
+    int AFriendID, TDateTime SS, TDateTime EE)
 {
     FFriendID = AFriendID;
     FSS = SS;
@@ -339,22 +343,25 @@ void TJxcSalesStatementPages::Register()
         [](TJxcFrameSalesCheckWithFriendGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::ByFriendID_ByDateTime && F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE);
         });
-    d::RegisterPage<TJxcFrameSalesCheckWithSalesmanGrid>(QStringLiteral("TJxcFrameSalesCheckWithSalesmanGrid"),
+    d::RegisterPage<TJxcFrameSalesCheckWithSalesmanGrid>(
+        QStringLiteral("TJxcFrameSalesCheckWithSalesmanGrid"),
         [](TJxcFrameSalesCheckWithSalesmanGrid& F, L ALoad, const TJxcRecordsArgs& A) {
-            return ALoad == L::BySalesMan_ByDateTime && F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.SS, A.EE);
+            return ALoad == L::BySalesMan_ByDateTime
+                && F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.SS, A.EE);
         });
     d::RegisterPage<TJxcFrameSalesGoodsSummaryGrid>(QStringLiteral("TJxcFrameSalesGoodsSummaryGrid"),
         [](TJxcFrameSalesGoodsSummaryGrid& F, L ALoad, const TJxcRecordsArgs& A) {
-            return ALoad == L::ByDateTime             ? F.LoadRecords_ByDateTime(A.SS, A.EE)
+            return ALoad == L::ByDateTime           ? F.LoadRecords_ByDateTime(A.SS, A.EE)
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriend_ByDateTime(A.ID, A.SS, A.EE)
                                                     : false;
         });
-    d::RegisterPage<TJxcFrameSalesGrid>(d::SalesByDate, [](TJxcFrameSalesGrid& F, L ALoad, const TJxcRecordsArgs& A) {
-        return ALoad == L::ByDateTime           ? F.LoadRecords_ByDateRange(A.EE, A.SS)
-            : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.EE, A.SS)
-            : ALoad == L::BySalesMan_ByDateTime ? F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.EE, A.SS)
-                                                : false;
-    });
+    d::RegisterPage<TJxcFrameSalesGrid>(
+        d::SalesByDate, [](TJxcFrameSalesGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::ByDateTime           ? F.LoadRecords_ByDateRange(A.EE, A.SS)
+                : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.EE, A.SS)
+                : ALoad == L::BySalesMan_ByDateTime ? F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.EE, A.SS)
+                                                    : false;
+        });
     d::RegisterPage<TJxcFrameSalesDetailGrid>(
         d::SalesDetailByDate, [](TJxcFrameSalesDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             switch (ALoad) {
@@ -382,8 +389,9 @@ void TJxcSalesStatementPages::Register()
         d::PurchaseDetailByDate, [](TJxcFramePurchaseDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::ByDateTime           ? F.LoadRecords_ByPurchaseDateTime(A.EE, A.SS)
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE)
-                : ALoad == L::ByGoodsID_ByDateTime  ? F.LoadRecords_ByGoodsID_ByPurchaseDateTime(A.ID, A.SS, A.EE)
-                                                    : false;
+                : ALoad == L::ByGoodsID_ByDateTime
+                ? F.LoadRecords_ByGoodsID_ByPurchaseDateTime(A.ID, A.SS, A.EE)
+                : false;
         });
 }
 
@@ -435,13 +443,15 @@ bool TJxcDlgBusinessRecords_UI::Show_SalesSummary_ByFriendID_ByDateTime(
 {
     namespace d = d_stmt;
     using L = TJxcRecordsLoad;
-    const TJxcFriend* f = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    const TJxcFriend* f
+        = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     if (AFriendID > 0 && !f)
         return true;
     d::Show(AOwner, TJxcBusinessRecordsText::FriendText(f, fkJxcCustomer),
         {{d::SalesByDate, QStringLiteral("销售单"), L::ByFriendID_ByDateTime},
             {d::SalesDetailByDate, QStringLiteral("商品明细"), L::ByFriendID_ByDateTime},
-            {QStringLiteral("TJxcFrameSalesGoodsSummaryGrid"), QStringLiteral("商品汇总"), L::ByFriendID_ByDateTime},
+            {QStringLiteral("TJxcFrameSalesGoodsSummaryGrid"), QStringLiteral("商品汇总"),
+                L::ByFriendID_ByDateTime},
             {QStringLiteral("TJxcFrameSalesCheckWithFriendGrid"), QStringLiteral("客户对账单"),
                 L::ByFriendID_ByDateTime}},
         {AFriendID, {}, SS, EE}, AFriendID);
@@ -467,7 +477,8 @@ bool TJxcDlgBusinessRecords_UI::Show_PurchaseSummary_ByFriendID_ByDateTime(
 {
     namespace d = d_stmt;
     using L = TJxcRecordsLoad;
-    const TJxcFriend* f = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    const TJxcFriend* f
+        = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     if (!f)
         return true;
     QList<d::Page> pages;
@@ -482,10 +493,11 @@ bool TJxcDlgBusinessRecords_UI::Show_SalesDetail_ByFriendID_ByGoodsID_ByDateTime
     QWidget* AOwner, int AFriendID, int AGoodsID, TDateTime SS, TDateTime EE)
 {
     namespace d = d_stmt;
-    const TJxcFriend* f = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
+    const TJxcFriend* f
+        = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     const TJxcGoods* g = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
-    const TJxcRecordsLoad load
-        = AFriendID > 0 ? TJxcRecordsLoad::ByFriendID_ByGoodsID_ByDateTime : TJxcRecordsLoad::ByGoodsID_ByDateTime;
+    const TJxcRecordsLoad load = AFriendID > 0 ? TJxcRecordsLoad::ByFriendID_ByGoodsID_ByDateTime
+                                               : TJxcRecordsLoad::ByGoodsID_ByDateTime;
     TJxcRecordsArgs args {AFriendID > 0 ? AFriendID : AGoodsID, {}, SS, EE, AGoodsID};
     return d::Show(AOwner,
         QStringLiteral("销售明细 - %1 %2 %3")

@@ -31,7 +31,8 @@ public:
     bool Refill();
     // Footer sums of the fields (ASumOf: the field summed under each, when
     // it is another one).
-    void SetFooterSums(const QStringList& AFieldNames, const QString& AFormat, const QString& ASumOf = QString());
+    void SetFooterSums(
+        const QStringList& AFieldNames, const QString& AFormat, const QString& ASumOf = QString());
 
 protected:
     // Footers and colours, after the columns were built.

@@ -88,7 +88,9 @@ const QList<Opener>& Openers()
         {"Show_Stat_PurchaseSummaryByMonth", [](QWidget* O) { return Period(O, S::Purchase, P::Month); }},
         {"Show_Stat_PurchaseSummaryByDay", [](QWidget* O) { return Period(O, S::Purchase, P::Day); }},
         {"Show_Stat_PurchaseSummaryByFriend",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_FriendSummary(O, S::Purchase); }},
+            [](QWidget* O) -> TJxcStatForm_BaseGrid* {
+                return new TJxcStatForm_FriendSummary(O, S::Purchase);
+            }},
         {"Show_Stat_SalesSummaryByFriend",
             [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_FriendSummary(O, S::Sales); }},
         {"Show_Stat_SalesSummaryBySalesMan",
@@ -96,7 +98,9 @@ const QList<Opener>& Openers()
         {"Show_Stat_GoodsSalesSummaryByGoods",
             [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_GoodsSummary(O, S::Sales); }},
         {"Show_Stat_GoodsPurchaseSummaryByGoods",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_GoodsSummary(O, S::Purchase); }},
+            [](QWidget* O) -> TJxcStatForm_BaseGrid* {
+                return new TJxcStatForm_GoodsSummary(O, S::Purchase);
+            }},
         {"Show_Stat_GoodsLowerLimitAlarm",
             [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_GoodsLowerLimitAlarm(O); }},
     };
@@ -105,8 +109,10 @@ const QList<Opener>& Openers()
 
 // The range items of the left tree, by the ending of their names.
 const QList<QPair<QString, QString>> RangeItems = {{QStringLiteral("本月"), QStringLiteral("tv_ThisMonth")},
-    {QStringLiteral("上月"), QStringLiteral("tv_PreMonth")}, {QStringLiteral("今年"), QStringLiteral("tv_ThisYear")},
-    {QStringLiteral("去年"), QStringLiteral("tv_PreYear")}, {QStringLiteral("全部"), QStringLiteral("tv_AllDays")},
+    {QStringLiteral("上月"), QStringLiteral("tv_PreMonth")},
+    {QStringLiteral("今年"), QStringLiteral("tv_ThisYear")},
+    {QStringLiteral("去年"), QStringLiteral("tv_PreYear")},
+    {QStringLiteral("全部"), QStringLiteral("tv_AllDays")},
     {QStringLiteral("其它时段"), QStringLiteral("tv_OtherDays")}};
 
 QStringList MoneyFooters(bool ASales)
@@ -183,21 +189,26 @@ TJxcStatForm_PeriodSummary::TJxcStatForm_PeriodSummary(
     namespace d = d_statforms;
     const bool sales = ASide == TJxcSummarySide::Sales;
     const QString what = APeriod == TJxcStatPeriod::Day ? QStringLiteral("日")
-        : APeriod == TJxcStatPeriod::Month             ? QStringLiteral("月")
-                                                       : QStringLiteral("年");
+        : APeriod == TJxcStatPeriod::Month              ? QStringLiteral("月")
+                                                        : QStringLiteral("年");
     setObjectName(QStringLiteral("JxcStatForm_%1SummaryBy%2")
                       .arg(sales ? QStringLiteral("Sales") : QStringLiteral("Purchase"),
-                          APeriod == TJxcStatPeriod::Day       ? QStringLiteral("Day")
+                          APeriod == TJxcStatPeriod::Day         ? QStringLiteral("Day")
                               : APeriod == TJxcStatPeriod::Month ? QStringLiteral("Month")
                                                                  : QStringLiteral("Year")));
-    setWindowTitle(QStringLiteral("%1统计(按%2汇总)").arg(sales ? QStringLiteral("销售") : QStringLiteral("采购"), what));
+    setWindowTitle(QStringLiteral("%1统计(按%2汇总)")
+                       .arg(sales ? QStringLiteral("销售") : QStringLiteral("采购"), what));
     const QString firstCaption = APeriod == TJxcStatPeriod::Day ? QStringLiteral("日期")
-        : APeriod == TJxcStatPeriod::Month                     ? QStringLiteral("月份")
-                                                               : QStringLiteral("年份");
-    const int firstWidth = APeriod == TJxcStatPeriod::Year ? 10 : (APeriod == TJxcStatPeriod::Month && !sales ? 12 : 20);
+        : APeriod == TJxcStatPeriod::Month                      ? QStringLiteral("月份")
+                                                                : QStringLiteral("年份");
+    const int firstWidth
+        = APeriod == TJxcStatPeriod::Year ? 10 : (APeriod == TJxcStatPeriod::Month && !sales ? 12 : 20);
     Frame->DataSetTranslator1->LangStrings1().SetText(
-        QString::fromUtf8(sales ? d::SalesPeriodRules : d::PurchasePeriodRules).arg(firstCaption).arg(firstWidth));
-    btnShowRecords = AddButton("btnShowRecords", sales ? QStringLiteral("查看销售记录") : QStringLiteral("查看采购记录"));
+        QString::fromUtf8(sales ? d::SalesPeriodRules : d::PurchasePeriodRules)
+            .arg(firstCaption)
+            .arg(firstWidth));
+    btnShowRecords = AddButton(
+        "btnShowRecords", sales ? QStringLiteral("查看销售记录") : QStringLiteral("查看采购记录"));
     connect(btnShowRecords, &QToolButton::clicked, this, [this] { ActionShowRecords(); });
     btnExportXls = AddButton("btnExportXls", QStringLiteral("导出Excel文件"));
     connect(btnExportXls, &QToolButton::clicked, this, [this] { Sub_Export(); });
@@ -207,8 +218,8 @@ bool TJxcStatForm_PeriodSummary::Sub_Stat()
 {
     const TJxcSummarySide side = FSide;
     const TJxcStatPeriod period = FPeriod;
-    const bool ok
-        = Frame->Fill([side, period](TDataSet& ATable) { return TJxcStat::Fill_ByPeriod(AnyDB(), ATable, side, period); });
+    const bool ok = Frame->Fill(
+        [side, period](TDataSet& ATable) { return TJxcStat::Fill_ByPeriod(AnyDB(), ATable, side, period); });
     const bool sales = FSide == TJxcSummarySide::Sales;
     Frame->SetColumnTextColor_Red(QStringLiteral("FDateString"));
     Frame->SetFooterSums({QStringLiteral("Sum_RecordCount")}, QString());
@@ -311,8 +322,8 @@ TJxcStatForm_GoodsSummary::TJxcStatForm_GoodsSummary(QWidget* AOwner, TJxcSummar
     setWindowTitle(sales ? QStringLiteral("商品销售统计") : QStringLiteral("商品采购统计"));
     Frame->DataSetTranslator1->LangStrings1().SetText(
         QString::fromUtf8(sales ? d_statforms::GoodsSalesRules : d_statforms::GoodsPurchaseRules));
-    btnShowRecords
-        = AddButton("btnShowRecords", sales ? QStringLiteral("查看商品销售明细") : QStringLiteral("查看商品采购明细"));
+    btnShowRecords = AddButton(
+        "btnShowRecords", sales ? QStringLiteral("查看商品销售明细") : QStringLiteral("查看商品采购明细"));
     connect(btnShowRecords, &QToolButton::clicked, this, [this] { ActionShowRecords(); });
     btnExportXls = AddButton("btnExportXls", QStringLiteral("导出Excel文件"));
     connect(btnExportXls, &QToolButton::clicked, this, [this] { Sub_Export(); });
@@ -325,9 +336,8 @@ bool TJxcStatForm_GoodsSummary::Load()
     const TDateTime ss = FSS;
     const TDateTime ee = FEE;
     Frame->ClearSortMarker();
-    const bool ok = Frame->Fill([=](TDataSet& ATable) {
-        return TJxcGoodsSummary::Fill(AnyDB(), ATable, side, 0, range, ss, ee);
-    });
+    const bool ok = Frame->Fill(
+        [=](TDataSet& ATable) { return TJxcGoodsSummary::Fill(AnyDB(), ATable, side, 0, range, ss, ee); });
     Frame->HideColumns(QStringLiteral("Calc_FriendNameAndContactName"));
     Frame->SetColumnTextColor_Red(QStringLiteral("Calc_GoodsName"));
     Frame->SetFooterSums({QStringLiteral("sum_Qty")}, QStringLiteral("0.######"));
@@ -365,10 +375,11 @@ TJxcStatForm_FriendSummary::TJxcStatForm_FriendSummary(QWidget* AOwner, TJxcSumm
                         : QStringLiteral("JxcStatForm_PurchaseSummaryByFriend"));
     setWindowTitle(sales ? QStringLiteral("销售统计(按客户汇总)") : QStringLiteral("采购统计(按供应商汇总)"));
     Frame->DataSetTranslator1->LangStrings1().SetText(sales
-            ? QStringLiteral("Calc_FriendNameContactName,客户名称,35,left\n") + QString::fromUtf8(d_statforms::SixSums)
+            ? QStringLiteral("Calc_FriendNameContactName,客户名称,35,left\n")
+                + QString::fromUtf8(d_statforms::SixSums)
             : QString::fromUtf8(d_statforms::SupplierRules));
-    btnShowRecords
-        = AddButton("btnShowRecords", sales ? QStringLiteral("查看客户销售记录") : QStringLiteral("查看采购记录"));
+    btnShowRecords = AddButton(
+        "btnShowRecords", sales ? QStringLiteral("查看客户销售记录") : QStringLiteral("查看采购记录"));
     connect(btnShowRecords, &QToolButton::clicked, this, [this] { ActionShowRecords(); });
     AddSearch(QStringLiteral("Calc_FriendNameContactName"));
     btnExportXls = AddButton("btnExportXls", QStringLiteral("导出Excel文件"));
@@ -424,8 +435,8 @@ bool TJxcFormSalesSummaryBySalesMan::Load()
     const bool range = FHasRange;
     const TDateTime ss = FSS;
     const TDateTime ee = FEE;
-    const bool ok
-        = Frame->Fill([=](TDataSet& ATable) { return TJxcStat::Fill_BySalesMan(AnyDB(), ATable, range, ss, ee); });
+    const bool ok = Frame->Fill(
+        [=](TDataSet& ATable) { return TJxcStat::Fill_BySalesMan(AnyDB(), ATable, range, ss, ee); });
     Frame->SetColumnTextColor_Red(QStringLiteral("SalesMan"));
     Frame->SetFooterSums({QStringLiteral("sum_RecordCount")}, QString());
     Frame->SetFooterSums({QStringLiteral("sum_GoodsQty")}, QStringLiteral("0.######"));
@@ -506,5 +517,6 @@ void TJxcStatScreensSetup::Register()
 {
     TJxcSalesStatementPages::Register();
     for (const QString& name : TJxcStatForms_UI::OpenerNames())
-        TBusinessModules::RegisterOpener(name, [name] { TJxcStatForms_UI::Show(name, QApplication::activeWindow()); });
+        TBusinessModules::RegisterOpener(
+            name, [name] { TJxcStatForms_UI::Show(name, QApplication::activeWindow()); });
 }
