@@ -52,9 +52,10 @@ struct ShopFile {
         fb::Transaction t(c);
         t.start();
         fb::Statement sales(t,
-            QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, FriendName, SalesMan, GoodsQty, GoodsMoney, "
-                           "GoodsCostMoney, OtherCostMoney, Profit, CreationDateTime) "
-                           "values (?, ?, '张三商行', ?, ?, ?, ?, ?, ?, ?)"));
+            QStringLiteral(
+                "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, SalesMan, GoodsQty, GoodsMoney, "
+                "GoodsCostMoney, OtherCostMoney, Profit, CreationDateTime) "
+                "values (?, ?, '张三商行', ?, ?, ?, ?, ?, ?, ?)"));
         const TDateTime start = dtv::EncodeDate(2022, 1, 1);
         for (int i = 1; i <= Orders; ++i) {
             const qint64 money = 100000LL * (i % 977) + 12345;

@@ -357,6 +357,9 @@ void TJxcSalesStatementPages::Register()
         });
     d::RegisterPage<TJxcFrameSalesGrid>(
         d::SalesByDate, [](TJxcFrameSalesGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            // Every order of a period is looked at, not worked on: no tool buttons.
+            if (ALoad == L::ByDateTime)
+                F.HideToolButtons_All();
             return ALoad == L::ByDateTime           ? F.LoadRecords_ByDateRange(A.EE, A.SS)
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.EE, A.SS)
                 : ALoad == L::BySalesMan_ByDateTime ? F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.EE, A.SS)
@@ -366,6 +369,7 @@ void TJxcSalesStatementPages::Register()
         d::SalesDetailByDate, [](TJxcFrameSalesDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             switch (ALoad) {
             case L::ByDateTime:
+                F.HideToolButtons_All();
                 return F.LoadRecords_BySalesDateTime(A.SS, A.EE);
             case L::ByFriendID_ByDateTime:
                 return F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE);
@@ -381,6 +385,8 @@ void TJxcSalesStatementPages::Register()
         });
     d::RegisterPage<TJxcFramePurchaseGrid>(
         d::PurchaseByDate, [](TJxcFramePurchaseGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            if (ALoad == L::ByDateTime)
+                F.HideToolButtons_All();
             return ALoad == L::ByDateTime           ? F.LoadRecords_ByDateRange(A.EE, A.SS)
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE)
                                                     : false;

@@ -150,7 +150,11 @@ TJxcStatForm_BaseGrid::TJxcStatForm_BaseGrid(QWidget* AOwner)
 QToolButton* TJxcStatForm_BaseGrid::AddButton(const char* AName, const QString& ACaption)
 {
     QToolButton* b = TJxcListFrameParts::NewToolButton(pnlToolbar, AName, ACaption);
+    // Docked buttons keep the order of their left edges: after the last one.
+    if (FLastButton)
+        b->move(FLastButton->geometry().right() + 1, 0);
     TControlHelper::SetAlign(b, alLeft);
+    FLastButton = b;
     return b;
 }
 

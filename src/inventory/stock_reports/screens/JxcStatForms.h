@@ -41,6 +41,9 @@ protected:
     virtual void FirstShow();
     QToolButton* AddButton(const char* AName, const QString& ACaption);
     bool FStatDone = false;
+
+private:
+    QToolButton* FLastButton = nullptr;
 };
 
 // Sales or purchases by day, month or year of every order.
