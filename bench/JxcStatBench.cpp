@@ -6,6 +6,9 @@
 // client's OO interface alone and reads every output column byte by byte:
 // the database's own floor. Goal: under a second, and within 1.3x of the
 // floor (most of the time is the engine's grouping of 100,000 rows).
+// Measured (Release, shared machine, load average 11, medians of 3): by day
+// 185 ms against a floor of 195 ms (1,096 groups), by month 179 ms against
+// 218 ms, by customer 198 ms.
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -16,7 +19,7 @@
 #include "data/firebird/FbTransaction.h"
 #include "inventory/stock_reports/model/JxcStat.h"
 
-#include <firebird/Interface.h>
+#include "FirebirdRawClient.h"
 
 #include <QTemporaryDir>
 
@@ -98,41 +101,14 @@ struct Program {
 using namespace Firebird;
 
 // The client's OO interface attached to the same file.
-struct Raw {
-    IMaster* master = fb_get_master_interface();
-    IStatus* status = master->getStatus();
-    CheckStatusWrapper st {status};
-    IProvider* provider = master->getDispatcher();
-    IAttachment* att = nullptr;
-
+struct Raw : TFirebirdRawClient {
     explicit Raw(const QString& APath)
     {
-        fb::PrepareEnvironment();
-        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertTag(&st, isc_dpb_utf8_filename);
-        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        IXpbBuilder* dpb = NewDpb();
         const QByteArray path = APath.toUtf8();
         att = provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         dpb->dispose();
         Check();
-    }
-    ~Raw()
-    {
-        if (att) {
-            att->detach(&st);
-            att->release();
-        }
-        provider->release();
-        status->dispose();
-    }
-    void Check()
-    {
-        if (st.getState() & IStatus::STATE_ERRORS) {
-            char text[512];
-            master->getUtilInterface()->formatStatus(text, sizeof text, &st);
-            st.init();
-            throw std::runtime_error(text);
-        }
     }
     // Every group of the select, each column read from the output message.
     int Groups(const QByteArray& ASql)

@@ -54,6 +54,31 @@ public:
     // An empty factory removes the list.
     static void Register(const QString& AFrameClassName, TFactory AFactory);
     static bool IsRegistered(const QString& AFrameClassName);
+    // A list of class TFrame made in the page and loaded by ALoad; a page
+    // whose load fails (or is not one of the list's) is left out.
+    template <class TFrame>
+    static void RegisterFrame(
+        const QString& AName, std::function<bool(TFrame&, TJxcRecordsLoad, const TJxcRecordsArgs&)> ALoad)
+    {
+        Register(AName,
+            [ALoad](QWidget* AParent, TJxcRecordsLoad AKind, const TJxcRecordsArgs& AArgs) -> QWidget* {
+                auto* f = new TFrame(AParent);
+                if (ALoad(*f, AKind, AArgs))
+                    return f;
+                delete f;
+                return nullptr;
+            });
+    }
+    // One page of a window: the registered list, its tab caption and load.
+    struct TPage {
+        QString FrameClass;
+        QString Caption;
+        TJxcRecordsLoad Load;
+    };
+    // The window with those pages, shown modally; false (nothing shown)
+    // when AFriendID > 0 is not cached.
+    static bool Show(QWidget* AOwner, const QString& ACaption, const QList<TPage>& APages,
+        const TJxcRecordsArgs& AArgs, int AFriendID = 0);
     // The lists of the documents screens themselves.
     static void RegisterOwnLists();
 };

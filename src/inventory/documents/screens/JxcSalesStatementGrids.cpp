@@ -100,25 +100,7 @@ QString RangeText(TDateTime SS, TDateTime EE)
             dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), EE));
 }
 
-// One page of the window.
-struct Page {
-    QString Key;
-    QString Caption;
-    TJxcRecordsLoad Load;
-};
-
-bool Show(QWidget* AOwner, const QString& ACaption, const QList<Page>& APages, const TJxcRecordsArgs& AArgs,
-    int AFriendID = 0)
-{
-    TJxcDlgBusinessRecords dlg(AOwner);
-    if (AFriendID > 0 && !dlg.Init_ByFriendID(AFriendID))
-        return false;
-    dlg.setWindowTitle(ACaption);
-    for (const Page& p : APages)
-        dlg.CreateOneBusinessFrame(p.Key, p.Caption, p.Load, AArgs);
-    dlg.ShowPages();
-    return true;
-}
+using Page = TJxcBusinessRecordsPages::TPage;
 
 // The dated loads of the order lists, under keys of their own so the
 // lists' other pages stay as their screens registered them.
@@ -126,20 +108,6 @@ const QString SalesByDate = QStringLiteral("TJxcFrameSalesGrid_ByDateTime");
 const QString SalesDetailByDate = QStringLiteral("TJxcFrameSalesDetailGrid_ByDateTime");
 const QString PurchaseByDate = QStringLiteral("TJxcFramePurchaseGrid_ByDateTime");
 const QString PurchaseDetailByDate = QStringLiteral("TJxcFramePurchaseDetailGrid_ByDateTime");
-
-template <class TFrame>
-void RegisterPage(
-    const QString& AKey, std::function<bool(TFrame&, TJxcRecordsLoad, const TJxcRecordsArgs&)> ALoad)
-{
-    TJxcBusinessRecordsPages::Register(
-        AKey, [ALoad](QWidget* AParent, TJxcRecordsLoad AKind, const TJxcRecordsArgs& AArgs) -> QWidget* {
-            auto* f = new TFrame(AParent);
-            if (ALoad(*f, AKind, AArgs))
-                return f;
-            delete f;
-            return nullptr;
-        });
-}
 
 } // namespace jxcsalesstatementgrids_detail
 
@@ -339,23 +307,25 @@ void TJxcSalesStatementPages::Register()
 {
     namespace d = d_stmt;
     using L = TJxcRecordsLoad;
-    d::RegisterPage<TJxcFrameSalesCheckWithFriendGrid>(QStringLiteral("TJxcFrameSalesCheckWithFriendGrid"),
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFrameSalesCheckWithFriendGrid>(
+        QStringLiteral("TJxcFrameSalesCheckWithFriendGrid"),
         [](TJxcFrameSalesCheckWithFriendGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::ByFriendID_ByDateTime && F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE);
         });
-    d::RegisterPage<TJxcFrameSalesCheckWithSalesmanGrid>(
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFrameSalesCheckWithSalesmanGrid>(
         QStringLiteral("TJxcFrameSalesCheckWithSalesmanGrid"),
         [](TJxcFrameSalesCheckWithSalesmanGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::BySalesMan_ByDateTime
                 && F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.SS, A.EE);
         });
-    d::RegisterPage<TJxcFrameSalesGoodsSummaryGrid>(QStringLiteral("TJxcFrameSalesGoodsSummaryGrid"),
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFrameSalesGoodsSummaryGrid>(
+        QStringLiteral("TJxcFrameSalesGoodsSummaryGrid"),
         [](TJxcFrameSalesGoodsSummaryGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::ByDateTime           ? F.LoadRecords_ByDateTime(A.SS, A.EE)
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriend_ByDateTime(A.ID, A.SS, A.EE)
                                                     : false;
         });
-    d::RegisterPage<TJxcFrameSalesGrid>(
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFrameSalesGrid>(
         d::SalesByDate, [](TJxcFrameSalesGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             // Every order of a period is looked at, not worked on: no tool buttons.
             if (ALoad == L::ByDateTime)
@@ -365,7 +335,7 @@ void TJxcSalesStatementPages::Register()
                 : ALoad == L::BySalesMan_ByDateTime ? F.LoadRecords_BySalesMan_ByDateTime(A.Text, A.EE, A.SS)
                                                     : false;
         });
-    d::RegisterPage<TJxcFrameSalesDetailGrid>(
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFrameSalesDetailGrid>(
         d::SalesDetailByDate, [](TJxcFrameSalesDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             switch (ALoad) {
             case L::ByDateTime:
@@ -383,7 +353,7 @@ void TJxcSalesStatementPages::Register()
                 return false;
             }
         });
-    d::RegisterPage<TJxcFramePurchaseGrid>(
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFramePurchaseGrid>(
         d::PurchaseByDate, [](TJxcFramePurchaseGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             if (ALoad == L::ByDateTime)
                 F.HideToolButtons_All();
@@ -391,7 +361,7 @@ void TJxcSalesStatementPages::Register()
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE)
                                                     : false;
         });
-    d::RegisterPage<TJxcFramePurchaseDetailGrid>(
+    TJxcBusinessRecordsPages::RegisterFrame<TJxcFramePurchaseDetailGrid>(
         d::PurchaseDetailByDate, [](TJxcFramePurchaseDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::ByDateTime           ? F.LoadRecords_ByPurchaseDateTime(A.EE, A.SS)
                 : ALoad == L::ByFriendID_ByDateTime ? F.LoadRecords_ByFriendID_ByDateTime(A.ID, A.SS, A.EE)
@@ -408,7 +378,7 @@ bool TJxcDlgBusinessRecords_UI::Show_AllRecords_Sales_ByDateTime(
 {
     namespace d = d_stmt;
     using L = TJxcRecordsLoad;
-    return d::Show(AOwner, ATitle.isEmpty() ? QStringLiteral("销售记录") : ATitle,
+    return TJxcBusinessRecordsPages::Show(AOwner, ATitle.isEmpty() ? QStringLiteral("销售记录") : ATitle,
         {{d::SalesByDate, QStringLiteral("销售记录"), L::ByDateTime},
             {d::SalesDetailByDate, QStringLiteral("销售商品明细"), L::ByDateTime}},
         {0, {}, SS, EE});
@@ -418,7 +388,7 @@ bool TJxcDlgBusinessRecords_UI::Show_AllRecords_Purchase_ByDateTime(
     QWidget* AOwner, TDateTime SS, TDateTime EE, const QString& ATitle)
 {
     namespace d = d_stmt;
-    return d::Show(AOwner, ATitle.isEmpty() ? QStringLiteral("采购记录") : ATitle,
+    return TJxcBusinessRecordsPages::Show(AOwner, ATitle.isEmpty() ? QStringLiteral("采购记录") : ATitle,
         {{d::PurchaseByDate, QStringLiteral("采购记录"), TJxcRecordsLoad::ByDateTime}}, {0, {}, SS, EE});
 }
 
@@ -428,7 +398,8 @@ bool TJxcDlgBusinessRecords_UI::Show_GoodsID_SalesDetail_ByDateTime(
     namespace d = d_stmt;
     const TJxcGoods* g = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
     const QString name = g ? g->GoodsNameAndSpecs() : QString();
-    return d::Show(AOwner, QStringLiteral("销售明细 - %1 %2").arg(name, d::RangeText(SS, EE)),
+    return TJxcBusinessRecordsPages::Show(AOwner,
+        QStringLiteral("销售明细 - %1 %2").arg(name, d::RangeText(SS, EE)),
         {{d::SalesDetailByDate, QStringLiteral("商品明细"), TJxcRecordsLoad::ByGoodsID_ByDateTime}},
         {AGoodsID, {}, SS, EE});
 }
@@ -439,7 +410,8 @@ bool TJxcDlgBusinessRecords_UI::Show_GoodsID_PurchaseDetail_ByDateTime(
     namespace d = d_stmt;
     const TJxcGoods* g = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
     const QString name = g ? g->GoodsNameAndSpecs() : QString();
-    return d::Show(AOwner, QStringLiteral("采购商品 - %1 %2").arg(name, d::RangeText(SS, EE)),
+    return TJxcBusinessRecordsPages::Show(AOwner,
+        QStringLiteral("采购商品 - %1 %2").arg(name, d::RangeText(SS, EE)),
         {{d::PurchaseDetailByDate, QStringLiteral("采购商品"), TJxcRecordsLoad::ByGoodsID_ByDateTime}},
         {AGoodsID, {}, SS, EE});
 }
@@ -453,7 +425,7 @@ bool TJxcDlgBusinessRecords_UI::Show_SalesSummary_ByFriendID_ByDateTime(
         = AFriendID > 0 && JxcFriendList() ? JxcFriendList()->Find_ByFriendID(AFriendID) : nullptr;
     if (AFriendID > 0 && !f)
         return true;
-    d::Show(AOwner, TJxcBusinessRecordsText::FriendText(f, fkJxcCustomer),
+    TJxcBusinessRecordsPages::Show(AOwner, TJxcBusinessRecordsText::FriendText(f, fkJxcCustomer),
         {{d::SalesByDate, QStringLiteral("销售单"), L::ByFriendID_ByDateTime},
             {d::SalesDetailByDate, QStringLiteral("商品明细"), L::ByFriendID_ByDateTime},
             {QStringLiteral("TJxcFrameSalesGoodsSummaryGrid"), QStringLiteral("商品汇总"),
@@ -469,7 +441,7 @@ bool TJxcDlgBusinessRecords_UI::Show_SalesSummary_BySalesMan_ByDateTime(
 {
     namespace d = d_stmt;
     using L = TJxcRecordsLoad;
-    d::Show(AOwner, QStringLiteral("业务员：%1").arg(ASalesMan),
+    TJxcBusinessRecordsPages::Show(AOwner, QStringLiteral("业务员：%1").arg(ASalesMan),
         {{d::SalesByDate, QStringLiteral("销售单"), L::BySalesMan_ByDateTime},
             {d::SalesDetailByDate, QStringLiteral("销售商品"), L::BySalesMan_ByDateTime},
             {QStringLiteral("TJxcFrameSalesCheckWithSalesmanGrid"), QStringLiteral("业务员对账单"),
@@ -491,7 +463,8 @@ bool TJxcDlgBusinessRecords_UI::Show_PurchaseSummary_ByFriendID_ByDateTime(
     if (f->FriendKind == fkJxcSupplier)
         pages = {{d::PurchaseByDate, QStringLiteral("采购单"), L::ByFriendID_ByDateTime},
             {d::PurchaseDetailByDate, QStringLiteral("商品明细"), L::ByFriendID_ByDateTime}};
-    d::Show(AOwner, TJxcBusinessRecordsText::FriendText(f), pages, {AFriendID, {}, SS, EE}, AFriendID);
+    TJxcBusinessRecordsPages::Show(
+        AOwner, TJxcBusinessRecordsText::FriendText(f), pages, {AFriendID, {}, SS, EE}, AFriendID);
     return true;
 }
 
@@ -505,7 +478,7 @@ bool TJxcDlgBusinessRecords_UI::Show_SalesDetail_ByFriendID_ByGoodsID_ByDateTime
     const TJxcRecordsLoad load = AFriendID > 0 ? TJxcRecordsLoad::ByFriendID_ByGoodsID_ByDateTime
                                                : TJxcRecordsLoad::ByGoodsID_ByDateTime;
     TJxcRecordsArgs args {AFriendID > 0 ? AFriendID : AGoodsID, {}, SS, EE, AGoodsID};
-    return d::Show(AOwner,
+    return TJxcBusinessRecordsPages::Show(AOwner,
         QStringLiteral("销售明细 - %1 %2 %3")
             .arg(f ? f->FriendName : QString(), g ? g->GoodsName : QString(), d::RangeText(SS, EE)),
         {{d::SalesDetailByDate, QStringLiteral("销售明细"), load}}, args);
