@@ -13,6 +13,7 @@
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
 #include "ui/DmBusinessModules.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -294,6 +295,11 @@ TEST_F(StatDb, GoodsAndSupplierWindowsShowAveragesAndSearch)
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found[0].contains(QStringLiteral("ABC建材")));
     suppliers.Frame->btnSearchCancel->click();
+    EXPECT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
+
+    // "其它时段" asks for the range; cancelled, the rows stay as they were.
+    modaldriver::WhenShown<TKestDlgSelectDateTimeRange>([](TKestDlgSelectDateTimeRange* D) { D->reject(); });
+    EXPECT_FALSE(suppliers.LoadRange(QStringLiteral("tv_OtherDays")));
     EXPECT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
 }
 
