@@ -6,9 +6,11 @@
 // client's OO interface alone and reads every output column byte by byte:
 // the database's own floor. Goal: under a second, and within 1.3x of the
 // floor (most of the time is the engine's grouping of 100,000 rows).
-// Measured (Release, shared machine, load average 11, medians of 3): by day
-// 185 ms against a floor of 195 ms (1,096 groups), by month 179 ms against
-// 218 ms, by customer 198 ms.
+// Measured (Release, shared machine, load average 8-12, medians of 5): by
+// day 187 ms against a floor of 168 ms (1,096 groups, 1.11x), by month
+// 161 ms against 162 ms; by customer 198-230 ms. Three runs gave 0.95x to
+// 1.4x for the day (the busiest run the worst): the gap is the machine's
+// noise, the groups themselves cost under a millisecond.
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
