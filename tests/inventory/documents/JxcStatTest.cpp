@@ -9,6 +9,7 @@
 #include "inventory/documents/model/JxcSalesStatement.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcSalesStatementGrids.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStat.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
@@ -301,6 +302,21 @@ TEST_F(StatDb, GoodsAndSupplierWindowsShowAveragesAndSearch)
     modaldriver::WhenShown<TKestDlgSelectDateTimeRange>([](TKestDlgSelectDateTimeRange* D) { D->reject(); });
     EXPECT_FALSE(suppliers.LoadRange(QStringLiteral("tv_OtherDays")));
     EXPECT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
+}
+
+TEST_F(StatDb, LowStockWindowListsGoodsAtOrBelowTheirLimit)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 3);
+    AddGoods(2, QStringLiteral("垫片"), 50);
+    AddGoods(3, QStringLiteral("螺母"), 10);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set LowerLimit=10 where GoodsID>0")));
+    TJxcStatForm_GoodsLowerLimitAlarm form;
+    ASSERT_TRUE(form.Sub_Stat());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("商品库存不足报警"));
+    QStringList names = Column(form.FrameGoods->Grid1, QStringLiteral("GoodsName"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"螺丝", "螺母"}));
+    EXPECT_TRUE(form.FrameGoods->btnAdd->isHidden());
 }
 
 TEST_F(StatDb, CustomerSummaryOpensTheStatementPages)
