@@ -256,7 +256,7 @@ TEST_F(StatDb, MonthWindowShowsSumsProfitAndFooters)
 {
     Order(1, 1, QStringLiteral("2024-03-05 10:00:00"), 2, 10.3, 4.1, 1.05);
     Order(2, 1, QStringLiteral("2024-05-01 00:00:00"), 3, 7);
-    TJxcStatForm_PeriodSummary form(nullptr, TJxcSummarySide::Sales, TJxcStatPeriod::Month);
+    TJxcStatForm_SalesSummaryByMonth form;
     ASSERT_TRUE(form.Sub_Stat());
     EXPECT_EQ(Titles(form.Grid1),
         QStringList({"月份", "销售记录", "销售数量", "销售金额", "商品成本", "其它成本", "利润"}));
@@ -276,7 +276,7 @@ TEST_F(StatDb, GoodsAndSupplierWindowsShowAveragesAndSearch)
     AddSalesLine(2, 1, 2, 2, QStringLiteral("垫片"), 2, 1);
     AddSalesLine(3, 1, 3, 2, QStringLiteral("垫片"), -2, 1);
     AddSalesLine(4, 1, 4, 9, QStringLiteral("已删商品"), 4, 2.5);
-    TJxcStatForm_GoodsSummary goods(nullptr, TJxcSummarySide::Sales);
+    TJxcStatForm_GoodsSalesSummaryByGoods goods;
     ASSERT_TRUE(goods.LoadRange(QStringLiteral("tv_AllDays")));
     EXPECT_EQ(Column(goods.Grid1, QStringLiteral("Calc_GoodsName")), QStringList({"螺丝", "垫片", ""}));
     EXPECT_EQ(Column(goods.Grid1, QStringLiteral("Calc_AvgPrice")), QStringList({"0.17", "0.00", "2.50"}));
@@ -287,7 +287,7 @@ TEST_F(StatDb, GoodsAndSupplierWindowsShowAveragesAndSearch)
     for (int id : {abc, other})
         Order(id, id, QStringLiteral("2024-03-05 10:00:00"), 1, 9, 0, 0, QString(),
             QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"));
-    TJxcStatForm_FriendSummary suppliers(nullptr, TJxcSummarySide::Purchase);
+    TJxcStatForm_PurchaseSummaryByFriend suppliers;
     ASSERT_TRUE(suppliers.LoadRange(QStringLiteral("tv_AllDays")));
     ASSERT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
     suppliers.Frame->cboKey->setEditText(QStringLiteral("abc"));

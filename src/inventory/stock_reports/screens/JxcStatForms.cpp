@@ -68,44 +68,23 @@ const char* const SixSums = "sum_recordcount,销售记录,14,center\n"
 
 struct Opener {
     const char* Name;
-    std::function<TJxcStatForm_BaseGrid*(QWidget*)> Make;
+    void (*Show)(QWidget*);
 };
 
-TJxcStatForm_BaseGrid* Period(QWidget* AOwner, TJxcSummarySide ASide, TJxcStatPeriod APeriod)
-{
-    return new TJxcStatForm_PeriodSummary(AOwner, ASide, APeriod);
-}
-
-const QList<Opener>& Openers()
-{
-    using S = TJxcSummarySide;
-    using P = TJxcStatPeriod;
-    static const QList<Opener> openers = {
-        {"Show_Stat_SalesSummaryByYear", [](QWidget* O) { return Period(O, S::Sales, P::Year); }},
-        {"Show_Stat_SalesSummaryByMonth", [](QWidget* O) { return Period(O, S::Sales, P::Month); }},
-        {"Show_Stat_SalesSummaryByDay", [](QWidget* O) { return Period(O, S::Sales, P::Day); }},
-        {"Show_Stat_PurchaseSummaryByYear", [](QWidget* O) { return Period(O, S::Purchase, P::Year); }},
-        {"Show_Stat_PurchaseSummaryByMonth", [](QWidget* O) { return Period(O, S::Purchase, P::Month); }},
-        {"Show_Stat_PurchaseSummaryByDay", [](QWidget* O) { return Period(O, S::Purchase, P::Day); }},
-        {"Show_Stat_PurchaseSummaryByFriend",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* {
-                return new TJxcStatForm_FriendSummary(O, S::Purchase);
-            }},
-        {"Show_Stat_SalesSummaryByFriend",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_FriendSummary(O, S::Sales); }},
-        {"Show_Stat_SalesSummaryBySalesMan",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcFormSalesSummaryBySalesMan(O); }},
-        {"Show_Stat_GoodsSalesSummaryByGoods",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_GoodsSummary(O, S::Sales); }},
-        {"Show_Stat_GoodsPurchaseSummaryByGoods",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* {
-                return new TJxcStatForm_GoodsSummary(O, S::Purchase);
-            }},
-        {"Show_Stat_GoodsLowerLimitAlarm",
-            [](QWidget* O) -> TJxcStatForm_BaseGrid* { return new TJxcStatForm_GoodsLowerLimitAlarm(O); }},
-    };
-    return openers;
-}
+const Opener Openers[] = {
+    {"Show_Stat_SalesSummaryByYear", &TJxcStatForm_SalesSummaryByYear_UI::Show},
+    {"Show_Stat_SalesSummaryByMonth", &TJxcStatForm_SalesSummaryByMonth_UI::Show},
+    {"Show_Stat_SalesSummaryByDay", &TJxcStatForm_SalesSummaryByDay_UI::Show},
+    {"Show_Stat_PurchaseSummaryByYear", &TJxcStatForm_PurchaseSummaryByYear_UI::Show},
+    {"Show_Stat_PurchaseSummaryByMonth", &TJxcStatForm_PurchaseSummaryByMonth_UI::Show},
+    {"Show_Stat_PurchaseSummaryByDay", &TJxcStatForm_PurchaseSummaryByDay_UI::Show},
+    {"Show_Stat_PurchaseSummaryByFriend", &TJxcStatForm_PurchaseSummaryByFriend_UI::Show},
+    {"Show_Stat_GoodsSalesSummaryByGoods", &TJxcStatForm_GoodsSalesSummaryByGoods_UI::Show},
+    {"Show_Stat_GoodsPurchaseSummaryByGoods", &TJxcStatForm_GoodsPurchaseSummaryByGoods_UI::Show},
+    {"Show_Stat_GoodsLowerLimitAlarm", &TJxcStatForm_GoodsLowerLimitAlarm_UI::Show},
+    {"Show_Stat_SalesSummaryByFriend", &TJxcFormSalesSummaryByFriend_UI::Show},
+    {"Show_Stat_SalesSummaryBySalesMan", &TJxcFormSalesSummaryBySalesMan_UI::Show},
+};
 
 // The range items of the left tree, by the ending of their names.
 const QList<QPair<QString, QString>> RangeItems = {{QStringLiteral("本月"), QStringLiteral("tv_ThisMonth")},
@@ -494,27 +473,19 @@ bool TJxcStatForm_GoodsLowerLimitAlarm::Sub_Stat()
 
 // --- openers ---
 
-TJxcStatForm_BaseGrid* TJxcStatForms_UI::Create(const QString& AOpenerName, QWidget* AOwner)
-{
-    for (const auto& o : d_statforms::Openers())
-        if (AOpenerName == QLatin1String(o.Name))
-            return o.Make(AOwner);
-    return nullptr;
-}
-
 QStringList TJxcStatForms_UI::OpenerNames()
 {
     QStringList names;
-    for (const auto& o : d_statforms::Openers())
+    for (const auto& o : d_statforms::Openers)
         names << QString::fromLatin1(o.Name);
     return names;
 }
 
 void TJxcStatForms_UI::Show(const QString& AOpenerName, QWidget* AOwner)
 {
-    std::unique_ptr<TJxcStatForm_BaseGrid> form(Create(AOpenerName, AOwner));
-    if (form)
-        form->exec();
+    for (const auto& o : d_statforms::Openers)
+        if (AOpenerName == QLatin1String(o.Name))
+            o.Show(AOwner);
 }
 
 void TJxcStatScreensSetup::Register()

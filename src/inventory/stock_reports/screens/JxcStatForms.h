@@ -121,13 +121,68 @@ public:
     void ActionShowRecords() override { }
 };
 
-// The openers: each window shown modally and freed.
+// The windows by name.
+template <TJxcSummarySide ASide, TJxcStatPeriod APeriod>
+class TJxcStatForm_Period : public TJxcStatForm_PeriodSummary {
+public:
+    explicit TJxcStatForm_Period(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, ASide, APeriod)
+    {
+    }
+};
+using TJxcStatForm_SalesSummaryByDay = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Day>;
+using TJxcStatForm_SalesSummaryByMonth = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Month>;
+using TJxcStatForm_SalesSummaryByYear = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Year>;
+using TJxcStatForm_PurchaseSummaryByDay = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Day>;
+using TJxcStatForm_PurchaseSummaryByMonth
+    = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Month>;
+using TJxcStatForm_PurchaseSummaryByYear
+    = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Year>;
+
+template <class TBase, TJxcSummarySide ASide> class TJxcStatForm_Side : public TBase {
+public:
+    explicit TJxcStatForm_Side(QWidget* AOwner = nullptr)
+        : TBase(AOwner, ASide)
+    {
+    }
+};
+using TJxcStatForm_GoodsSalesSummaryByGoods
+    = TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Sales>;
+using TJxcStatForm_GoodsPurchaseSummaryByGoods
+    = TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Purchase>;
+using TJxcFormSalesSummaryByFriend = TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Sales>;
+using TJxcStatForm_PurchaseSummaryByFriend
+    = TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Purchase>;
+
+// Show(AOwner): the window made, shown modally and freed.
+template <class TForm> class TJxcStatForm_UI {
+public:
+    TJxcStatForm_UI() = delete;
+    static void Show(QWidget* AOwner)
+    {
+        TForm form(AOwner);
+        form.exec();
+    }
+};
+using TJxcStatForm_SalesSummaryByDay_UI = TJxcStatForm_UI<TJxcStatForm_SalesSummaryByDay>;
+using TJxcStatForm_SalesSummaryByMonth_UI = TJxcStatForm_UI<TJxcStatForm_SalesSummaryByMonth>;
+using TJxcStatForm_SalesSummaryByYear_UI = TJxcStatForm_UI<TJxcStatForm_SalesSummaryByYear>;
+using TJxcStatForm_PurchaseSummaryByDay_UI = TJxcStatForm_UI<TJxcStatForm_PurchaseSummaryByDay>;
+using TJxcStatForm_PurchaseSummaryByMonth_UI = TJxcStatForm_UI<TJxcStatForm_PurchaseSummaryByMonth>;
+using TJxcStatForm_PurchaseSummaryByYear_UI = TJxcStatForm_UI<TJxcStatForm_PurchaseSummaryByYear>;
+using TJxcStatForm_GoodsLowerLimitAlarm_UI = TJxcStatForm_UI<TJxcStatForm_GoodsLowerLimitAlarm>;
+using TJxcStatForm_GoodsSalesSummaryByGoods_UI = TJxcStatForm_UI<TJxcStatForm_GoodsSalesSummaryByGoods>;
+using TJxcStatForm_GoodsPurchaseSummaryByGoods_UI = TJxcStatForm_UI<TJxcStatForm_GoodsPurchaseSummaryByGoods>;
+using TJxcStatForm_PurchaseSummaryByFriend_UI = TJxcStatForm_UI<TJxcStatForm_PurchaseSummaryByFriend>;
+using TJxcFormSalesSummaryByFriend_UI = TJxcStatForm_UI<TJxcFormSalesSummaryByFriend>;
+using TJxcFormSalesSummaryBySalesMan_UI = TJxcStatForm_UI<TJxcFormSalesSummaryBySalesMan>;
+
+// The statistics openers by name ("Show_Stat_SalesSummaryByMonth").
 class TJxcStatForms_UI {
 public:
     TJxcStatForms_UI() = delete;
-    // The window of an opener name ("Show_Stat_SalesSummaryByMonth"); null for another name.
-    static TJxcStatForm_BaseGrid* Create(const QString& AOpenerName, QWidget* AOwner);
     static QStringList OpenerNames();
+    // The window of that opener shown modally; nothing for another name.
     static void Show(const QString& AOpenerName, QWidget* AOwner);
 };
 
