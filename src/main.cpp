@@ -36,6 +36,7 @@
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
+#include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     TJxcFriendReturnIncomeSetup::Register();
     TJxcWaybillsSetup::Register();
     TJxcProductionScreensSetup::Register();
+    TJxcStatScreensSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

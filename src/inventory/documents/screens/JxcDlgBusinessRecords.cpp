@@ -169,6 +169,15 @@ bool TJxcBusinessRecordsPages::IsRegistered(const QString& AFrameClassName)
     return bizrec_d::Factories().contains(AFrameClassName);
 }
 
+bool TJxcBusinessRecordsPages::Show(QWidget* AOwner, const QString& ACaption, const QList<TPage>& APages,
+    const TJxcRecordsArgs& AArgs, int AFriendID)
+{
+    QList<bizrec_d::Page> pages;
+    for (const TPage& p : APages)
+        pages.append({p.FrameClass, p.Caption, p.Load});
+    return bizrec_d::Show(AOwner, ACaption, pages, AArgs, AFriendID);
+}
+
 void TJxcBusinessRecordsPages::RegisterOwnLists()
 {
     using namespace bizrec_d;

@@ -66,6 +66,7 @@ public:
     bool LoadRecords_All();
     bool LoadRecords_RecentCount(int ARecentCount);
     bool LoadRecords_ByDateRange(TDateTime EE, TDateTime SS);
+    bool LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_ByKey(const QString& AKey);
     bool LoadRecords_ByPaymentState(bool AIsAllPaid);
