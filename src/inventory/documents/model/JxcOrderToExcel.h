@@ -19,6 +19,7 @@
 #include "inventory/model/JxcQuotation.h"
 #include "inventory/model/JxcSales.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -136,6 +137,8 @@ protected:
     bool WriteDocument(const THeadValues& AHead, const QList<TGoodsRow>& ARows, bool ASupplier,
         const QString& ATimeWord, const QString& ANumberWord, const QString& AModeWord);
     template <class TLine> static TGoodsRow GoodsRowOf(const TLine& ALine);
+    template <class TList> static QList<TGoodsRow> RowsOf(const TList& AList);
+    template <class TDoc> static THeadValues HeadOf(const TDoc& ADoc, const QString& AIDString);
 
     std::unique_ptr<TJxcXlsxSheetEditor> m_sheet;
     QString FOutputFilePath;
@@ -195,6 +198,8 @@ public:
 
     // The document and its lines as stored ("order by RowNo"); false when
     // the database cannot be read or the document is gone.
-    static bool OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, int AID, TDataSet& AMaster,
-        TDataSet& ADetail, QString& AError);
+    static bool OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, int AID,
+        std::unique_ptr<TDataSet>& AMaster, std::unique_ptr<TDataSet>& ADetail, QString& AError);
+    // The master's document number ("XS-20261214-000042").
+    static QString IDStringOf(TJxcOrderToExcel_WorkScene AScene, const TDataSet& AMaster);
 };
