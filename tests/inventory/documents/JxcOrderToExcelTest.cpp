@@ -64,7 +64,8 @@ protected:
         master.FieldByName(QStringLiteral("TransactionMode")).SetAsString(QStringLiteral("代收货款"));
         master.FieldByName(QStringLiteral("LogisticsName")).SetAsString(QStringLiteral("顺丰"));
         master.FieldByName(AKey).SetAsInteger(42);
-        master.FieldByName(QStringLiteral("CreationDateTime")).SetAsDateTime(dtv::FromQDate(QDate(2026, 12, 3)));
+        master.FieldByName(QStringLiteral("CreationDateTime"))
+            .SetAsDateTime(dtv::FromQDate(QDate(2026, 12, 3)));
         master.FieldByName(QStringLiteral("GoodsQty")).SetAsFloat(AQty);
         TBcd money;
         ASSERT_TRUE(TBcd::FromString(AMoney, 5, money));
@@ -162,8 +163,8 @@ TEST_F(OrderToExcel, SixSalesLinesFillRowsTenToFifteenWithTotalsBelow)
     EXPECT_EQ(Text(8, 2), QStringLiteral("联 系 人：张三"));
     EXPECT_EQ(Text(8, 15), QStringLiteral("物流公司：顺丰"));
     EXPECT_EQ(Row(9, 2, 15),
-        QStringList({"序号", "货号", "条码", "商品名称", "规格", "型号", "品牌", "尺码", "颜色", "数量", "单位",
-            "价格", "金额", "备注"}));
+        QStringList({"序号", "货号", "条码", "商品名称", "规格", "型号", "品牌", "尺码", "颜色", "数量",
+            "单位", "价格", "金额", "备注"}));
 
     // Goods rows 10 to 15, in the order of the lines.
     for (int i = 0; i < 6; ++i) {
@@ -280,10 +281,11 @@ TEST_F(OrderToExcel, FileNameTemplateAndFailures)
     MakeDetail({{"苹果", "2", 12.5, 25}});
 
     // A customer name never changes the folder the file goes to.
-    EXPECT_EQ(TJxcOrderToExcelRun::ProposedFileName(
-                  TJxcOrderToExcel_WorkScene::wsSales, master, QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7))),
+    EXPECT_EQ(TJxcOrderToExcelRun::ProposedFileName(TJxcOrderToExcel_WorkScene::wsSales, master,
+                  QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7))),
         QStringLiteral("销售单_XS-20261203-000042_a_b_c___20261214-090507.xlsx"));
-    EXPECT_EQ(TJxcOrderToExcelRun::SafeFileNamePart(QStringLiteral("..\\x|y\"<>")), QStringLiteral("___x_y___"));
+    EXPECT_EQ(
+        TJxcOrderToExcelRun::SafeFileNamePart(QStringLiteral("..\\x|y\"<>")), QStringLiteral("___x_y___"));
 
     // The template is written into the template folder once, and again after
     // the shop deleted it.
@@ -299,10 +301,11 @@ TEST_F(OrderToExcel, FileNameTemplateAndFailures)
     ASSERT_TRUE(QDir().mkpath(blocked));
     QString error;
     QString caption;
-    EXPECT_EQ(TJxcOrderToExcelRun::Export(TJxcOrderToExcel_WorkScene::wsSales, &master, &detail, blocked, error,
-                  caption),
+    EXPECT_EQ(TJxcOrderToExcelRun::Export(
+                  TJxcOrderToExcel_WorkScene::wsSales, &master, &detail, blocked, error, caption),
         TJxcOrderToExcelRun::erCopyFailed);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("创建文件失败，该文件可能已经打开，请先关闭。"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("创建文件失败，该文件可能已经打开，请先关闭。")))
+        << error.toStdString();
     EXPECT_EQ(caption, QStringLiteral("导出失败"));
 
     // A file that is no workbook.
@@ -360,7 +363,8 @@ TEST_F(OrderToExcelDb, StoredSalesOrderByItsKey)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("o.xlsx"));
     QString caption;
-    ASSERT_EQ(TJxcOrderToExcelRun::Export(TJxcOrderToExcel_WorkScene::wsSales, m.get(), d.get(), out, error, caption),
+    ASSERT_EQ(TJxcOrderToExcelRun::Export(
+                  TJxcOrderToExcel_WorkScene::wsSales, m.get(), d.get(), out, error, caption),
         TJxcOrderToExcelRun::erOK)
         << error.toStdString();
     QList<TxSheet> sheets;
@@ -373,7 +377,8 @@ TEST_F(OrderToExcelDb, StoredSalesOrderByItsKey)
     EXPECT_EQ(sheets[0].Cell(14, 1).AsText(), QStringLiteral("合计金额大写：叁拾柒元伍角整"));
     QDir(TJxcOrderToExcelRun::TemplateFolder()).removeRecursively();
 
-    EXPECT_FALSE(TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene::wsSales, 99, m, d, error));
+    EXPECT_FALSE(
+        TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene::wsSales, 99, m, d, error));
 }
 
 } // namespace

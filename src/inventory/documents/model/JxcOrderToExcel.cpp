@@ -8,6 +8,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xRes.h"
+#include "utils/system/zRtti.h"
 #include "utils/text/AtomicFile.h"
 #include "utils/text/xMoneyString.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaProperty>
 
 namespace jxcordertoexcel_detail {
 
@@ -24,7 +26,8 @@ QString PlainDecimal(double AValue)
 {
     const qint64 scaled = TJxcDecimal::ToScaled(AValue);
     const qint64 whole = (scaled < 0 ? -scaled : scaled) / 100000;
-    QString frac = QStringLiteral("%1").arg((scaled < 0 ? -scaled : scaled) % 100000, 5, 10, QLatin1Char('0'));
+    QString frac
+        = QStringLiteral("%1").arg((scaled < 0 ? -scaled : scaled) % 100000, 5, 10, QLatin1Char('0'));
     while (frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
     QString s = QString::number(whole);
@@ -36,7 +39,8 @@ QString PlainDecimal(double AValue)
 QString MoneyCapitals(double AMoney)
 {
     // To the cent first, so the capitals say what "<合计金额>" says.
-    return TxMoneyString::MoneyToBigChs(double(TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AMoney))) / 100.0);
+    return TxMoneyString::MoneyToBigChs(
+        double(TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AMoney))) / 100.0);
 }
 
 QString HorizontalName(int ACode)
@@ -64,8 +68,9 @@ QString HorizontalName(int ACode)
 int HorizontalCode(const QString& AName)
 {
     static const QHash<QString, int> codes {{QStringLiteral("left"), TJxcOrderToExcel::xlLeft},
-        {QStringLiteral("center"), TJxcOrderToExcel::xlCenter}, {QStringLiteral("right"), TJxcOrderToExcel::xlRight},
-        {QStringLiteral("fill"), 5}, {QStringLiteral("justify"), -4130}, {QStringLiteral("centerContinuous"), 7},
+        {QStringLiteral("center"), TJxcOrderToExcel::xlCenter},
+        {QStringLiteral("right"), TJxcOrderToExcel::xlRight}, {QStringLiteral("fill"), 5},
+        {QStringLiteral("justify"), -4130}, {QStringLiteral("centerContinuous"), 7},
         {QStringLiteral("distributed"), -4117}};
     return codes.value(AName, TJxcOrderToExcel::xlGeneral);
 }
@@ -100,7 +105,8 @@ TJxcOrderToExcelScene TJxcOrderToExcelScene::Of(TJxcOrderToExcel_WorkScene AScen
     case TJxcOrderToExcel_WorkScene::wsPurchase:
         return {QStringLiteral("导出采购单"), QStringLiteral("Jxc_OrderToExcel_Purchase"),
             QStringLiteral("采购单导出模板.xlsx"), QStringLiteral("采购单_%1_%2_%3.xlsx"),
-            QStringLiteral("t_Jxc_Purchase"), QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("PurchaseID")};
+            QStringLiteral("t_Jxc_Purchase"), QStringLiteral("t_Jxc_Purchase_Detail"),
+            QStringLiteral("PurchaseID")};
     case TJxcOrderToExcel_WorkScene::wsQuotation:
         return {QStringLiteral("导出报价单"), QStringLiteral("Jxc_OrderToExcel_Quotation"),
             QStringLiteral("报价单导出模板.xlsx"), QStringLiteral("报价单_%1_%2_%3.xlsx"),
@@ -109,7 +115,8 @@ TJxcOrderToExcelScene TJxcOrderToExcelScene::Of(TJxcOrderToExcel_WorkScene AScen
     case TJxcOrderToExcel_WorkScene::wsReturn:
         return {QStringLiteral("导出退货单"), QStringLiteral("Jxc_OrderToExcel_Return"),
             QStringLiteral("退货单导出模板.xlsx"), QStringLiteral("退货单_%1_%2_%3.xlsx"),
-            QStringLiteral("t_Jxc_Return"), QStringLiteral("t_Jxc_Return_Detail"), QStringLiteral("ReturnID")};
+            QStringLiteral("t_Jxc_Return"), QStringLiteral("t_Jxc_Return_Detail"),
+            QStringLiteral("ReturnID")};
     case TJxcOrderToExcel_WorkScene::wsSales:
     default:
         return {QStringLiteral("导出销售单"), QStringLiteral("Jxc_OrderToExcel_Sales"),
@@ -123,9 +130,10 @@ TJxcOrderToExcelScene TJxcOrderToExcelScene::Of(TJxcOrderToExcel_WorkScene AScen
 const std::array<QString, TJxcOrderToExcel::FieldCount>& TJxcOrderToExcel::GoodsRowPlaceholders()
 {
     static const std::array<QString, FieldCount> names {QStringLiteral("<序号>"), QStringLiteral("<货号>"),
-        QStringLiteral("<条码>"), QStringLiteral("<商品名称>"), QStringLiteral("<规格>"), QStringLiteral("<型号>"),
-        QStringLiteral("<品牌>"), QStringLiteral("<尺码>"), QStringLiteral("<颜色>"), QStringLiteral("<数量>"),
-        QStringLiteral("<单位>"), QStringLiteral("<价格>"), QStringLiteral("<金额>"), QStringLiteral("<备注>")};
+        QStringLiteral("<条码>"), QStringLiteral("<商品名称>"), QStringLiteral("<规格>"),
+        QStringLiteral("<型号>"), QStringLiteral("<品牌>"), QStringLiteral("<尺码>"),
+        QStringLiteral("<颜色>"), QStringLiteral("<数量>"), QStringLiteral("<单位>"),
+        QStringLiteral("<价格>"), QStringLiteral("<金额>"), QStringLiteral("<备注>")};
     return names;
 }
 
@@ -284,7 +292,8 @@ void TJxcOrderToExcel::Set_Cells_HorizontalAlignment(int ARow, int ACol, int AVa
 {
     if (!IsValidExcel() || ARow <= 0 || ACol <= 0)
         return;
-    m_sheet->SetStyle(ARow, ACol, m_sheet->StyleWithHorizontal(m_sheet->Style(ARow, ACol), HorizontalName(AValue)));
+    m_sheet->SetStyle(
+        ARow, ACol, m_sheet->StyleWithHorizontal(m_sheet->Style(ARow, ACol), HorizontalName(AValue)));
 }
 
 void TJxcOrderToExcel::Init_ReadDetailGridParam()
@@ -340,8 +349,9 @@ void TJxcOrderToExcel::DeleteCols_ForJxcIndustry()
         return;
     // Right to left, so the columns still to delete keep their indexes.
     const std::pair<int, bool> cols[] = {{8, industry->IsShowGoodsSpec5()}, {7, industry->IsShowGoodsSpec4()},
-        {6, industry->IsShowGoodsSpec3()}, {5, industry->IsShowGoodsSpec2()}, {4, industry->IsShowGoodsSpec1()},
-        {2, industry->IsShowGoodsBarCode()}, {1, industry->IsShowGoodsNo()}};
+        {6, industry->IsShowGoodsSpec3()}, {5, industry->IsShowGoodsSpec2()},
+        {4, industry->IsShowGoodsSpec1()}, {2, industry->IsShowGoodsBarCode()},
+        {1, industry->IsShowGoodsNo()}};
     for (const auto& [field, shown] : cols) {
         const int col = FGridParams.Fields[size_t(field)].ColIndex;
         if (!shown && col > 0)
@@ -384,7 +394,10 @@ bool TJxcOrderToExcel::WriteDocument(const THeadValues& AHead, const QList<TGood
     ReplaceString(QStringLiteral("<%1地址>").arg(party), AHead.Address);
     ReplaceString(QStringLiteral("<%1电话>").arg(party), AHead.PhoneNumbers);
     ReplaceString(QStringLiteral("<联系人>"), AHead.ContactName);
-    ReplaceString(QStringLiteral("<%1>").arg(ATimeWord), dtv::ToQDate(AHead.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd")));
+    // A document not saved yet has no creation time: it is dated today.
+    const TDateTime created = AHead.CreationDateTime > 0 ? AHead.CreationDateTime : dtv::Now();
+    ReplaceString(
+        QStringLiteral("<%1>").arg(ATimeWord), dtv::ToQDate(created).toString(QStringLiteral("yyyy-MM-dd")));
     ReplaceString(QStringLiteral("<%1>").arg(ANumberWord), AHead.IDString);
     ReplaceString(QStringLiteral("<%1>").arg(AModeWord), AHead.TransactionMode);
     ReplaceString(QStringLiteral("<物流公司>"), AHead.LogisticsName);
@@ -431,7 +444,8 @@ bool TJxcOrderToExcel::WriteDocument(const THeadValues& AHead, const QList<TGood
     return true;
 }
 
-template <class TDoc> TJxcOrderToExcel::THeadValues TJxcOrderToExcel::HeadOf(const TDoc& ADoc, const QString& AIDString)
+template <class TDoc>
+TJxcOrderToExcel::THeadValues TJxcOrderToExcel::HeadOf(const TDoc& ADoc, const QString& AIDString)
 {
     THeadValues h;
     h.FriendName = ADoc.FriendName;
@@ -500,7 +514,8 @@ bool TJxcOrderToExcel_ForReturn::WriteToSheet(TDataSet* AMasterDataSet, TDataSet
 
 QString TJxcOrderToExcelRun::TemplateFolder()
 {
-    return App() ? App()->ExeDir_ExcelTemplates() : TApplicationHelper::GetExePath() + QStringLiteral("Excel模板/");
+    return App() ? App()->ExeDir_ExcelTemplates()
+                 : TApplicationHelper::GetExePath() + QStringLiteral("Excel模板/");
 }
 
 bool TJxcOrderToExcelRun::Check_TemplateFile(TJxcOrderToExcel_WorkScene AScene, QString& ATemplatePath)
@@ -614,7 +629,8 @@ bool TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, i
     }
     db.ClearSqlTextAndParams();
     AMaster = db.DoSelect_DataSet(
-        QStringLiteral("select * from %1 where %2=:%2").arg(scene.MasterTable, scene.KeyField), scene.KeyField, AID);
+        QStringLiteral("select * from %1 where %2=:%2").arg(scene.MasterTable, scene.KeyField),
+        scene.KeyField, AID);
     db.ClearSqlTextAndParams();
     ADetail = db.DoSelect_DataSet(
         QStringLiteral("select * from %1 where %2=:%2 order by RowNo").arg(scene.DetailTable, scene.KeyField),
@@ -629,4 +645,47 @@ bool TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, i
     }
     AMaster->First();
     return true;
+}
+
+std::unique_ptr<TDataSet> TJxcOrderToExcelRun::DocumentDataSet(
+    const TKestBaseEntityInfo& ADoc, const TDataSet* ASums)
+{
+    auto ds = std::make_unique<TDataSet>(QStringLiteral("QueryMaster"));
+    const QMetaObject* meta = ADoc.GetEntityInfoClass();
+    QList<QMetaProperty> props;
+    for (int i = meta ? meta->propertyOffset() : 0; meta && i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        TFieldType type = ftString;
+        const int id = p.metaType().id();
+        if (p.metaType() == QMetaType::fromType<TVarDateTime>())
+            type = ftDateTime;
+        else if (id == QMetaType::Int)
+            type = ftInteger;
+        else if (id == QMetaType::Double)
+            type = ftFloat;
+        else if (id == QMetaType::Bool)
+            type = ftBoolean;
+        else if (id != QMetaType::QString)
+            continue;
+        ds->AddField(QString::fromLatin1(p.name()), type, type == ftString ? 4000 : 0);
+        props.append(p);
+    }
+    ds->Open();
+    ds->Append();
+    for (const QMetaProperty& p : props) {
+        TField& f = ds->FieldByName(QString::fromLatin1(p.name()));
+        const QVariant v = p.readOnGadget(&ADoc);
+        if (p.metaType() == QMetaType::fromType<TVarDateTime>())
+            f.SetAsDateTime(v.value<TVarDateTime>().Value);
+        else
+            f.SetAsVariant(v);
+    }
+    for (const char* sum : {"GoodsQty", "GoodsMoney"}) {
+        const TField* from
+            = ASums && HasCurrentRow(ASums) ? ASums->FindField(QString::fromLatin1(sum)) : nullptr;
+        if (TField* to = ds->FindField(QString::fromLatin1(sum)); from && to && !from->IsNull())
+            to->SetAsVariant(from->AsVariant());
+    }
+    ds->Post();
+    return ds;
 }

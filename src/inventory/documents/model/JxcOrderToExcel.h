@@ -200,6 +200,10 @@ public:
     // the database cannot be read or the document is gone.
     static bool OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, int AID,
         std::unique_ptr<TDataSet>& AMaster, std::unique_ptr<TDataSet>& ADetail, QString& AError);
+    // The document as a one-row master data set: every column of its entity
+    // class, the line sums (GoodsQty, GoodsMoney) taken from ASums when
+    // given. For a dialog's document that is being edited and not saved.
+    static std::unique_ptr<TDataSet> DocumentDataSet(const TKestBaseEntityInfo& ADoc, const TDataSet* ASums);
     // The master's document number ("XS-20261214-000042").
     static QString IDStringOf(TJxcOrderToExcel_WorkScene AScene, const TDataSet& AMaster);
 };

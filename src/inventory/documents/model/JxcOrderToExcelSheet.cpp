@@ -83,8 +83,8 @@ void CopyToken(QXmlStreamWriter& W, QXmlStreamReader& R)
         W.writeComment(R.text().toString());
         break;
     case QXmlStreamReader::ProcessingInstruction:
-        W.writeProcessingInstruction(R.processingInstructionTarget().toString(),
-            R.processingInstructionData().toString());
+        W.writeProcessingInstruction(
+            R.processingInstructionTarget().toString(), R.processingInstructionData().toString());
         break;
     default:
         break;
@@ -208,16 +208,19 @@ QString UnquoteSheet(QString AQualifier)
     AQualifier.chop(1); // "!"
     if (AQualifier.startsWith(QLatin1Char('\'')) && AQualifier.endsWith(QLatin1Char('\''))
         && AQualifier.size() >= 2)
-        AQualifier = AQualifier.mid(1, AQualifier.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        AQualifier
+            = AQualifier.mid(1, AQualifier.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     return AQualifier;
 }
 
 // One code piece (outside string literals) of a formula.
 QString ShiftCode(const QString& ACode, TOp AOp, int AIndex, const QString& ASheetName, bool AOnlyQualified)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "(?<![A-Za-z0-9_.$'!\\x{80}-\\x{FFFF}])((?:'(?:[^']|'')+'|[A-Za-z_\\x{80}-\\x{FFFF}][A-Za-z0-9_.\\x{80}-\\x{FFFF}]*)!)?"
-        "(\\$?)([A-Za-z]{1,3})(\\$?)(\\d{1,7})(?::(\\$?)([A-Za-z]{1,3})(\\$?)(\\d{1,7}))?(?![A-Za-z0-9_(\\x{80}-\\x{FFFF}])"));
+    static const QRegularExpression re(
+        QStringLiteral("(?<![A-Za-z0-9_.$'!\\x{80}-\\x{FFFF}])((?:'(?:[^']|'')+'|[A-Za-z_\\x{80}-\\x{FFFF}]["
+                       "A-Za-z0-9_.\\x{80}-\\x{FFFF}]*)!)?"
+                       "(\\$?)([A-Za-z]{1,3})(\\$?)(\\d{1,7})(?::(\\$?)([A-Za-z]{1,3})(\\$?)(\\d{1,7}))?(?!["
+                       "A-Za-z0-9_(\\x{80}-\\x{FFFF}])"));
     QString out;
     qsizetype last = 0;
     QRegularExpressionMatchIterator it = re.globalMatch(ACode);
@@ -357,7 +360,7 @@ bool TJxcXlsxSheetEditor::ReadWorkbook(QString& AError)
     QHash<QString, QString> targets;
     {
         QXmlStreamReader r(m_entries.value(m_workbookRelsPart));
-    r.setNamespaceProcessing(false);
+        r.setNamespaceProcessing(false);
         while (!r.atEnd()) {
             if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("Relationship"))
                 continue;
@@ -374,7 +377,7 @@ bool TJxcXlsxSheetEditor::ReadWorkbook(QString& AError)
     }
     {
         QXmlStreamReader r(m_entries.value(workbookPart));
-    r.setNamespaceProcessing(false);
+        r.setNamespaceProcessing(false);
         while (!r.atEnd() && m_sheetPart.isEmpty()) {
             if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("sheet"))
                 continue;
@@ -458,11 +461,13 @@ bool TJxcXlsxSheetEditor::ReadStyles(const QByteArray& AData)
             else if (n == QLatin1String("sz"))
                 m_fonts.last().Size = qRound(val.toDouble());
             else if (n == QLatin1String("b"))
-                m_fonts.last().Bold = val.isEmpty() || (val != QLatin1String("0") && val != QLatin1String("false"));
+                m_fonts.last().Bold
+                    = val.isEmpty() || (val != QLatin1String("0") && val != QLatin1String("false"));
         } else if (n == QLatin1String("xf") && section == QLatin1String("cellXfs")) {
             TXf xf;
             xf.Attrs = r.attributes();
-            while (!(r.readNext() == QXmlStreamReader::EndElement && r.name() == QLatin1String("xf")) && !r.atEnd()) {
+            while (!(r.readNext() == QXmlStreamReader::EndElement && r.name() == QLatin1String("xf"))
+                && !r.atEnd()) {
                 if (r.tokenType() != QXmlStreamReader::StartElement)
                     continue;
                 if (r.name() == QLatin1String("alignment")) {
@@ -515,7 +520,8 @@ bool TJxcXlsxSheetEditor::ReadSheet(const QByteArray& AData, QString& AError)
             QString v;
             QString inlineText;
             bool hasValue = false;
-            while (!(r.readNext() == QXmlStreamReader::EndElement && r.name() == QLatin1String("c")) && !r.atEnd()) {
+            while (!(r.readNext() == QXmlStreamReader::EndElement && r.name() == QLatin1String("c"))
+                && !r.atEnd()) {
                 if (r.tokenType() != QXmlStreamReader::StartElement)
                     continue;
                 if (r.name() == QLatin1String("v")) {
@@ -800,7 +806,8 @@ QByteArray TJxcXlsxSheetEditor::WriteSharedStrings(const QStringList& AStrings) 
     QXmlStreamWriter w(&out);
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeStartElement(QStringLiteral("sst"));
-    w.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+    w.writeAttribute(
+        QStringLiteral("xmlns"), QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
     w.writeAttribute(QStringLiteral("count"), QString::number(AStrings.size()));
     w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(AStrings.size()));
     for (const QString& s : AStrings) {
@@ -843,7 +850,8 @@ QByteArray TJxcXlsxSheetEditor::WriteSheet(QStringList& shared) const
                             w.writeAttribute(QStringLiteral("s"), c->StyleAttr);
                         const bool formula = !c->Formula.isEmpty() || !c->FormulaAttrs.isEmpty();
                         if (c->Kind == TCellKind::Text && (formula || m_sharedPart.isEmpty()))
-                            w.writeAttribute(QStringLiteral("t"), formula ? QStringLiteral("str") : QStringLiteral("inlineStr"));
+                            w.writeAttribute(QStringLiteral("t"),
+                                formula ? QStringLiteral("str") : QStringLiteral("inlineStr"));
                         else if (c->Kind == TCellKind::Text)
                             w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
                         else if (c->Kind == TCellKind::Bool)
@@ -936,21 +944,25 @@ QByteArray TJxcXlsxSheetEditor::WriteSheet(QStringList& shared) const
                 if (name != QLatin1String("ref") && name != QLatin1String("sqref"))
                     continue;
                 QStringList kept;
-                for (const QString& part : attr.value().toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                for (const QString& part :
+                    attr.value().toString().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                     const QString s = ReplayRange(part);
                     if (!s.isEmpty())
                         kept.append(s);
                 }
-                attr = QXmlStreamAttribute(name, kept.isEmpty() ? QStringLiteral("A1") : kept.join(QLatin1Char(' ')));
+                attr = QXmlStreamAttribute(
+                    name, kept.isEmpty() ? QStringLiteral("A1") : kept.join(QLatin1Char(' ')));
             }
             WriteStart(w, r.qualifiedName().toString(), a);
-            if (n == QLatin1String("formula") || n == QLatin1String("formula1") || n == QLatin1String("formula2"))
+            if (n == QLatin1String("formula") || n == QLatin1String("formula1")
+                || n == QLatin1String("formula2"))
                 ++formulaDepth;
             continue;
         }
         if (t == QXmlStreamReader::EndElement) {
             const QStringView n = r.name();
-            if (n == QLatin1String("formula") || n == QLatin1String("formula1") || n == QLatin1String("formula2"))
+            if (n == QLatin1String("formula") || n == QLatin1String("formula1")
+                || n == QLatin1String("formula2"))
                 --formulaDepth;
             w.writeEndElement();
             continue;
@@ -1007,8 +1019,8 @@ QByteArray TJxcXlsxSheetEditor::WriteWorkbook() const
     // on opening, and defined names (print area) follow the rows too.
     static const QStringList afterCalcPr {QStringLiteral("oleSize"), QStringLiteral("customWorkbookViews"),
         QStringLiteral("pivotCaches"), QStringLiteral("smartTagPr"), QStringLiteral("smartTagTypes"),
-        QStringLiteral("webPublishing"), QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),
-        QStringLiteral("extLst")};
+        QStringLiteral("webPublishing"), QStringLiteral("fileRecoveryPr"),
+        QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
     QByteArray out;
     QXmlStreamWriter w(&out);
     QXmlStreamReader r(m_entries.value(QStringLiteral("xl/workbook.xml")));
@@ -1050,7 +1062,8 @@ QByteArray TJxcXlsxSheetEditor::WriteWorkbook() const
 }
 
 // The content types or relationships without the entry of APart.
-QByteArray TJxcXlsxSheetEditor::DropPart(const QByteArray& AXml, const QString& APart, bool AContentTypes) const
+QByteArray TJxcXlsxSheetEditor::DropPart(
+    const QByteArray& AXml, const QString& APart, bool AContentTypes) const
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -1059,9 +1072,9 @@ QByteArray TJxcXlsxSheetEditor::DropPart(const QByteArray& AXml, const QString& 
     while (!r.atEnd()) {
         const auto t = r.readNext();
         if (t == QXmlStreamReader::StartElement) {
-            const bool drop = AContentTypes
-                ? r.name() == QLatin1String("Override") && Attr(r.attributes(), "PartName") == QLatin1Char('/') + APart
-                : r.name() == QLatin1String("Relationship")
+            const bool drop = AContentTypes ? r.name() == QLatin1String("Override")
+                    && Attr(r.attributes(), "PartName") == QLatin1Char('/') + APart
+                                            : r.name() == QLatin1String("Relationship")
                     && ResolvePart(Attr(r.attributes(), "Target")) == APart;
             if (drop) {
                 r.skipCurrentElement();
