@@ -63,13 +63,17 @@ protected:
             item->trigger();
         }
         EXPECT_EQ(title, ACaption);
-        EXPECT_EQ(ui.Messages.isEmpty() ? QString() : ui.Messages.last().Caption, QStringLiteral("导出成功！"));
+        EXPECT_EQ(
+            ui.Messages.isEmpty() ? QString() : ui.Messages.last().Caption, QStringLiteral("导出成功！"));
         QList<TxSheet> sheets;
         QString error;
         EXPECT_TRUE(TxSheetFile::ReadXlsx(path, sheets, error)) << error.toStdString();
         return sheets.value(0);
     }
-    static QString At(const TxSheet& ASheet, int ARow, int ACol) { return ASheet.Cell(ARow - 1, ACol - 1).AsText(); }
+    static QString At(const TxSheet& ASheet, int ARow, int ACol)
+    {
+        return ASheet.Cell(ARow - 1, ACol - 1).AsText();
+    }
 
     QTemporaryDir dir;
 };
@@ -143,6 +147,16 @@ TEST_F(OrderToExcelScreens, QuotationAndReturnDialogsExportTheirDocument)
         EXPECT_EQ(At(sheet, 2, 2), QStringLiteral("退货单"));
         EXPECT_EQ(At(sheet, 5, 2), QStringLiteral("客户名称：华强五金"));
     }
+}
+
+TEST_F(OrderToExcelScreens, NewOrderWithoutCustomerOrLinesStillExports)
+{
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(0));
+    const TxSheet sheet = ExportFrom(&dlg, QStringLiteral("导出销售单"));
+    EXPECT_EQ(At(sheet, 5, 2), QStringLiteral("客户名称："));
+    EXPECT_EQ(At(sheet, 10, 3), QString());
+    EXPECT_EQ(At(sheet, 15, 2), QStringLiteral("合计金额大写：零元整"));
 }
 
 } // namespace

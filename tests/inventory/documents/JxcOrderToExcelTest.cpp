@@ -203,6 +203,21 @@ TEST_F(OrderToExcel, SixSalesLinesFillRowsTenToFifteenWithTotalsBelow)
         EXPECT_EQ(editor.StyleInfo(editor.Style(r, 5)).Horizontal, QStringLiteral("left"));
         EXPECT_EQ(editor.StyleInfo(editor.Style(r, 2)).Horizontal, QStringLiteral("center"));
     }
+
+    // The file can be opened and changed again: one cell set right-aligned
+    // keeps its text and its neighbours keep their look.
+    TJxcOrderToExcel again;
+    ASSERT_TRUE(again.OpenFile(out)) << again.LastExceptMessage.toStdString();
+    EXPECT_EQ(again.Get_Cells_HorizontalAlignment(10, 5), TJxcOrderToExcel::xlLeft);
+    again.Set_Cells_HorizontalAlignment(10, 5, TJxcOrderToExcel::xlRight);
+    ASSERT_TRUE(again.SaveFile()) << again.LastExceptMessage.toStdString();
+    TJxcOrderToExcel reread;
+    ASSERT_TRUE(reread.OpenFile(out));
+    EXPECT_EQ(reread.Get_CellsText(10, 5), QStringLiteral("苹果"));
+    EXPECT_EQ(reread.Get_Cells_HorizontalAlignment(10, 5), TJxcOrderToExcel::xlRight);
+    EXPECT_EQ(reread.Get_Cells_HorizontalAlignment(11, 5), TJxcOrderToExcel::xlLeft);
+    EXPECT_EQ(reread.Get_CellsValue(10, 14), QVariant(25.0));
+    EXPECT_EQ(reread.Get_Cells_HorizontalAlignment(0, 5), TJxcOrderToExcel::xlCenter);
 }
 
 TEST_F(OrderToExcel, FewLinesLeaveFormattedEmptyRowsUpToFive)
