@@ -470,44 +470,40 @@ template <class TList> QList<TJxcOrderToExcel::TGoodsRow> TJxcOrderToExcel::Rows
     return rows;
 }
 
+template <class TDoc, class TList>
+bool TJxcOrderToExcel::WriteKind(TDataSet* AMaster, TDataSet* ADetail, TDoc& ADoc, TList& ALines,
+    QString (TDoc::*AIDString)() const, bool ASupplier, const QString& AWord, const QString& AModeWord)
+{
+    if (!HasCurrentRow(AMaster))
+        return false;
+    ADoc.ReadFromDataSet(*AMaster);
+    ReadLines(ALines, ADetail);
+    return WriteDocument(HeadOf(ADoc, (ADoc.*AIDString)()), RowsOf(ALines), ASupplier,
+        AWord + QStringLiteral("时间"), AWord + QStringLiteral("单号"), AModeWord);
+}
+
 bool TJxcOrderToExcel_ForSales::WriteToSheet(TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
-    if (!HasCurrentRow(AMasterDataSet))
-        return false;
-    FSales.ReadFromDataSet(*AMasterDataSet);
-    ReadLines(FDetailList, ADetailDataSet);
-    return WriteDocument(HeadOf(FSales, FSales.SalesIDString()), RowsOf(FDetailList), false,
-        QStringLiteral("销售时间"), QStringLiteral("销售单号"), QStringLiteral("交易方式"));
+    return WriteKind(AMasterDataSet, ADetailDataSet, FSales, FDetailList, &TJxcSales::SalesIDString, false,
+        QStringLiteral("销售"), QStringLiteral("交易方式"));
 }
 
 bool TJxcOrderToExcel_ForPurchase::WriteToSheet(TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
-    if (!HasCurrentRow(AMasterDataSet))
-        return false;
-    FPurchase.ReadFromDataSet(*AMasterDataSet);
-    ReadLines(FDetailList, ADetailDataSet);
-    return WriteDocument(HeadOf(FPurchase, FPurchase.PurchaseIDString()), RowsOf(FDetailList), true,
-        QStringLiteral("采购时间"), QStringLiteral("采购单号"), QStringLiteral("交易方式"));
+    return WriteKind(AMasterDataSet, ADetailDataSet, FPurchase, FDetailList, &TJxcPurchase::PurchaseIDString,
+        true, QStringLiteral("采购"), QStringLiteral("交易方式"));
 }
 
 bool TJxcOrderToExcel_ForQuotation::WriteToSheet(TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
-    if (!HasCurrentRow(AMasterDataSet))
-        return false;
-    FQuotation.ReadFromDataSet(*AMasterDataSet);
-    ReadLines(FDetailList, ADetailDataSet);
-    return WriteDocument(HeadOf(FQuotation, FQuotation.QuotationIDString()), RowsOf(FDetailList), false,
-        QStringLiteral("报价时间"), QStringLiteral("报价单号"), QStringLiteral("交易方式"));
+    return WriteKind(AMasterDataSet, ADetailDataSet, FQuotation, FDetailList,
+        &TJxcQuotation::QuotationIDString, false, QStringLiteral("报价"), QStringLiteral("交易方式"));
 }
 
 bool TJxcOrderToExcel_ForReturn::WriteToSheet(TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
-    if (!HasCurrentRow(AMasterDataSet))
-        return false;
-    FReturn.ReadFromDataSet(*AMasterDataSet);
-    ReadLines(FDetailList, ADetailDataSet);
-    return WriteDocument(HeadOf(FReturn, FReturn.ReturnIDString()), RowsOf(FDetailList), false,
-        QStringLiteral("退货时间"), QStringLiteral("退货单号"), QStringLiteral("退货方式"));
+    return WriteKind(AMasterDataSet, ADetailDataSet, FReturn, FDetailList, &TJxcReturn::ReturnIDString, false,
+        QStringLiteral("退货"), QStringLiteral("退货方式"));
 }
 
 // ---- the export's steps ----

@@ -139,6 +139,10 @@ protected:
     template <class TLine> static TGoodsRow GoodsRowOf(const TLine& ALine);
     template <class TList> static QList<TGoodsRow> RowsOf(const TList& AList);
     template <class TDoc> static THeadValues HeadOf(const TDoc& ADoc, const QString& AIDString);
+    // One kind's WriteToSheet: AWord "销售" names "<销售时间>" and "<销售单号>".
+    template <class TDoc, class TList>
+    bool WriteKind(TDataSet* AMaster, TDataSet* ADetail, TDoc& ADoc, TList& ALines,
+        QString (TDoc::*AIDString)() const, bool ASupplier, const QString& AWord, const QString& AModeWord);
 
     std::unique_ptr<TJxcXlsxSheetEditor> m_sheet;
     QString FOutputFilePath;

@@ -17,6 +17,8 @@
 namespace jxcordertoexcelsheet_detail {
 
 constexpr qint64 MaxEntryBytes = 64LL * 1024 * 1024;
+constexpr qint64 MaxPackageBytes = 256LL * 1024 * 1024; // all parts unpacked
+constexpr int MaxEntries = 10000;
 constexpr int MaxRow = 1048576;
 constexpr int MaxCol = 16384;
 
@@ -324,11 +326,19 @@ bool TJxcXlsxSheetEditor::Open(const QString& APath, QString& AError)
         AError = QStringLiteral("文件不是xlsx格式的Excel文件，无法打开：%1").arg(APath);
         return false;
     }
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
         QByteArray data;
         if (!ReadEntry(zip, data)) {
             AError = QStringLiteral("Excel文件已损坏或太大，无法读取其中的“%1”。").arg(name);
+            Close();
+            return false;
+        }
+        total += data.size();
+        if (total > MaxPackageBytes || m_entryOrder.size() >= MaxEntries) {
+            AError = QStringLiteral("Excel文件太大，无法读取：%1").arg(APath);
+            Close();
             return false;
         }
         if (!m_entries.contains(name))
