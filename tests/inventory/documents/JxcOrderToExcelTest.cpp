@@ -12,13 +12,49 @@
 #include "inventory/documents/model/JxcOrderToExcelSheet.h"
 #include "support/ScopedSlot.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The parts of an .xlsx package by name.
+QMap<QString, QByteArray> ReadPackage(const QString& APath)
+{
+    QMap<QString, QByteArray> parts;
+    QuaZip zip(APath);
+    if (!zip.open(QuaZip::mdUnzip))
+        return parts;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile f(&zip);
+        if (f.open(QIODevice::ReadOnly))
+            parts.insert(zip.getCurrentFileName(), f.readAll());
+    }
+    return parts;
+}
+
+bool WritePackage(const QString& APath, const QMap<QString, QByteArray>& AParts)
+{
+    QuaZip zip(APath);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (auto it = AParts.cbegin(); it != AParts.cend(); ++it) {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(it.key())) || f.write(*it) != it->size())
+            return false;
+        f.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
 
 struct Line {
     const char* name;
@@ -333,6 +369,39 @@ TEST_F(OrderToExcel, FileNameTemplateAndFailures)
     EXPECT_FALSE(exporter.LastExceptMessage.isEmpty());
     EXPECT_FALSE(exporter.IsValidExcel());
     EXPECT_FALSE(exporter.WriteToSheet(&master, &detail));
+}
+
+TEST_F(OrderToExcel, FormulasTheShopAddedFollowTheGoodsRows)
+{
+    // The shop's own template: the money total as a sum over the head row
+    // and the goods row, and below it a cell joining that total with a text
+    // that only looks like a reference.
+    const QString templ = TJxcOrderToExcelRun::TemplateFolder() + QStringLiteral("销售单导出模板.xlsx");
+    QString path;
+    ASSERT_TRUE(TJxcOrderToExcelRun::Check_TemplateFile(TJxcOrderToExcel_WorkScene::wsSales, path));
+    QMap<QString, QByteArray> parts = ReadPackage(templ);
+    QString sheetXml = QString::fromUtf8(parts.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    sheetXml.replace(QRegularExpression(QStringLiteral("<c r=\"N11\" s=\"9\" t=\"s\"><v>\\d+</v></c>")),
+        QStringLiteral("<c r=\"N11\" s=\"9\"><f>SUM(N9:N10)</f><v>0</v></c>"));
+    sheetXml.replace(QStringLiteral("<c r=\"O12\" s=\"2\"/>"),
+        QStringLiteral("<c r=\"O12\" s=\"2\" t=\"str\"><f>N11&amp;\"N11\"</f><v></v></c>"));
+    ASSERT_TRUE(sheetXml.contains(QStringLiteral("SUM(N9:N10)")));
+    ASSERT_TRUE(sheetXml.contains(QStringLiteral("N11&amp;")));
+    parts[QStringLiteral("xl/worksheets/sheet1.xml")] = sheetXml.toUtf8();
+    ASSERT_TRUE(QFile::remove(templ));
+    ASSERT_TRUE(WritePackage(templ, parts));
+
+    MakeMaster(QStringLiteral("SalesID"), QStringLiteral("甲"), 21.5, QStringLiteral("489.50"));
+    MakeDetail(SixLines);
+    Export(TJxcOrderToExcel_WorkScene::wsSales);
+
+    const QString out
+        = QString::fromUtf8(ReadPackage(this->out).value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(out.contains(QStringLiteral("<c r=\"N16\" s=\"9\"><f>SUM(N9:N15)</f>"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("<f>N16&amp;&quot;N11&quot;</f>"))) << out.toStdString();
+    // The office program works the formulas out anew on opening.
+    EXPECT_TRUE(
+        ReadPackage(this->out).value(QStringLiteral("xl/workbook.xml")).contains("fullCalcOnLoad=\"1\""));
 }
 
 TEST(OrderToExcelSheet, ReferencesMoveWithRowsAndColumns)
