@@ -412,8 +412,10 @@ TEST(OrderToExcelSheet, ReferencesMoveWithRowsAndColumns)
         Op op;
         int index;
         const char* expected;
+        int count = 1;
     };
     const Case cases[] = {
+        {"SUM(N9:N10)+N10", Op::InsertRow, 10, "SUM(N9:N16)+N16", 6},
         {"SUM(N10:N10)", Op::InsertRow, 10, "SUM(N11:N11)"},
         {"SUM(N9:N10)*2", Op::InsertRow, 10, "SUM(N9:N11)*2"},
         {"$N$12+N9", Op::InsertRow, 10, "$N$13+N9"},
@@ -425,7 +427,7 @@ TEST(OrderToExcelSheet, ReferencesMoveWithRowsAndColumns)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TJxcXlsxSheetEditor::ShiftFormula(
-                      QString::fromUtf8(c.formula), c.op, c.index, QStringLiteral("销售单"), false),
+                      QString::fromUtf8(c.formula), c.op, c.index, QStringLiteral("销售单"), false, c.count),
             QString::fromUtf8(c.expected))
             << c.formula;
 }

@@ -411,17 +411,20 @@ bool TJxcOrderToExcel::WriteDocument(const THeadValues& AHead, const QList<TGood
         return true; // a template without goods row: the head alone
     const int rowCount = std::max(int(ARows.size()), 5);
     const auto col = [this](int AField) { return FGridParams.Fields[size_t(AField)].ColIndex; };
+    const int lastCol = m_sheet->LastCol();
+    // All goods rows at once above the goods row, which moves down below them.
+    m_sheet->InsertRows(first, rowCount);
+    const int templateRow = first + rowCount;
     for (int i = 0; i < rowCount; ++i) {
         const int row = first + i;
-        InsertRow(row);
-        m_sheet->CopyRowFormat(row + 1, row); // the goods row, one further down now
+        m_sheet->CopyRowFormat(templateRow, row);
         // Cells of the goods row outside the fields stay as the template has them.
-        for (int c = 1; c <= m_sheet->LastCol(); ++c) {
+        for (int c = 1; c <= lastCol; ++c) {
             bool field = false;
             for (const TFieldParam& p : FGridParams.Fields)
                 field = field || p.ColIndex == c;
-            if (!field && m_sheet->Kind(row + 1, c) != TJxcXlsxSheetEditor::TCellKind::Empty)
-                m_sheet->SetText(row, c, m_sheet->Text(row + 1, c));
+            if (!field && m_sheet->Kind(templateRow, c) != TJxcXlsxSheetEditor::TCellKind::Empty)
+                m_sheet->SetText(row, c, m_sheet->Text(templateRow, c));
         }
         SetRowParams(row);
         if (i >= ARows.size())
@@ -439,7 +442,7 @@ bool TJxcOrderToExcel::WriteDocument(const THeadValues& AHead, const QList<TGood
         Set_CellsValue(row, col(12), TJxcDecimal::Text2(g.Money));
         Set_CellsText(row, col(13), g.Remark);
     }
-    DeleteRow(first + rowCount);
+    DeleteRow(templateRow);
     DeleteCols_ForJxcIndustry();
     return true;
 }

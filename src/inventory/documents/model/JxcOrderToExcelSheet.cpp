@@ -145,14 +145,14 @@ int BuiltinNumFmt(int AId, QString& ACode)
 using TOp = TJxcXlsxSheetEditor::TOp;
 
 // One index moved by one step; false when it was deleted.
-bool ShiftIndex(int& AValue, TOp AOp, int AIndex, bool ARows)
+bool ShiftIndex(int& AValue, TOp AOp, int AIndex, int ACount, bool ARows)
 {
     const bool rowOp = AOp != TOp::DeleteCol;
     if (rowOp != ARows)
         return true;
     if (AOp == TOp::InsertRow) {
         if (AValue >= AIndex)
-            ++AValue;
+            AValue += ACount;
         return true;
     }
     if (AValue == AIndex)
@@ -163,16 +163,16 @@ bool ShiftIndex(int& AValue, TOp AOp, int AIndex, bool ARows)
 }
 
 // A range's first and last index moved; false when all of it was deleted.
-bool ShiftSpan(int& AFirst, int& ALast, TOp AOp, int AIndex, bool ARows)
+bool ShiftSpan(int& AFirst, int& ALast, TOp AOp, int AIndex, int ACount, bool ARows)
 {
     const bool rowOp = AOp != TOp::DeleteCol;
     if (rowOp != ARows)
         return true;
     if (AOp == TOp::InsertRow) {
         if (AFirst >= AIndex)
-            ++AFirst;
+            AFirst += ACount;
         if (ALast >= AIndex)
-            ++ALast;
+            ALast += ACount;
         return true;
     }
     if (AFirst == AIndex && ALast == AIndex)
@@ -216,7 +216,8 @@ QString UnquoteSheet(QString AQualifier)
 }
 
 // One code piece (outside string literals) of a formula.
-QString ShiftCode(const QString& ACode, TOp AOp, int AIndex, const QString& ASheetName, bool AOnlyQualified)
+QString ShiftCode(
+    const QString& ACode, TOp AOp, int AIndex, int ACount, const QString& ASheetName, bool AOnlyQualified)
 {
     static const QRegularExpression re(
         QStringLiteral("(?<![A-Za-z0-9_.$'!\\x{80}-\\x{FFFF}])((?:'(?:[^']|'')+'|[A-Za-z_\\x{80}-\\x{FFFF}]["
@@ -244,9 +245,11 @@ QString ShiftCode(const QString& ACode, TOp AOp, int AIndex, const QString& AShe
         last = m.capturedEnd();
         bool alive;
         if (range) {
-            alive = ShiftSpan(a.Row, b.Row, AOp, AIndex, true) && ShiftSpan(a.Col, b.Col, AOp, AIndex, false);
+            alive = ShiftSpan(a.Row, b.Row, AOp, AIndex, ACount, true)
+                && ShiftSpan(a.Col, b.Col, AOp, AIndex, ACount, false);
         } else {
-            alive = ShiftIndex(a.Row, AOp, AIndex, true) && ShiftIndex(a.Col, AOp, AIndex, false);
+            alive = ShiftIndex(a.Row, AOp, AIndex, ACount, true)
+                && ShiftIndex(a.Col, AOp, AIndex, ACount, false);
             b = a;
         }
         out += qualifier;
@@ -292,13 +295,14 @@ bool TJxcXlsxSheetEditor::ParseCellRef(QStringView ARef, int& ARow, int& ACol)
 }
 
 QString TJxcXlsxSheetEditor::ShiftFormula(
-    const QString& AFormula, TOp AOp, int AIndex, const QString& ASheetName, bool AOnlyQualified)
+    const QString& AFormula, TOp AOp, int AIndex, const QString& ASheetName, bool AOnlyQualified, int ACount)
 {
     // String literals ("...") are left alone: split at the quotes.
     const QStringList pieces = AFormula.split(QLatin1Char('"'));
     QStringList out;
     for (qsizetype i = 0; i < pieces.size(); ++i)
-        out.append(i % 2 ? pieces.at(i) : ShiftCode(pieces.at(i), AOp, AIndex, ASheetName, AOnlyQualified));
+        out.append(
+            i % 2 ? pieces.at(i) : ShiftCode(pieces.at(i), AOp, AIndex, ACount, ASheetName, AOnlyQualified));
     return out.join(QLatin1Char('"'));
 }
 
@@ -306,7 +310,7 @@ QString TJxcXlsxSheetEditor::Replay(const QString& AText, bool AOnlyQualified) c
 {
     QString s = AText;
     for (const TOpStep& step : m_ops)
-        s = ShiftFormula(s, step.Op, step.Index, m_sheetName, AOnlyQualified);
+        s = ShiftFormula(s, step.Op, step.Index, m_sheetName, AOnlyQualified, step.Count);
     return s;
 }
 
@@ -739,14 +743,21 @@ void TJxcXlsxSheetEditor::CopyRowFormat(int ASource, int ADest)
 
 void TJxcXlsxSheetEditor::InsertRow(int ARow)
 {
-    if (ARow < 1 || ARow > MaxRow)
+    InsertRows(ARow, 1);
+}
+
+void TJxcXlsxSheetEditor::InsertRows(int ARow, int ACount)
+{
+    if (ARow < 1 || ARow > MaxRow || ACount < 1)
         return;
     QMap<int, TRow> moved;
-    for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
-        if (it.key() < MaxRow || it.key() < ARow)
-            moved.insert(it.key() >= ARow ? it.key() + 1 : it.key(), *it);
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+        const qint64 to = it.key() >= ARow ? qint64(it.key()) + ACount : it.key();
+        if (to <= MaxRow) // rows pushed off the sheet's end are gone, as in the office program
+            moved.insert(int(to), *it);
+    }
     m_rows = moved;
-    m_ops.append({TOp::InsertRow, ARow});
+    m_ops.append({TOp::InsertRow, ARow, ACount});
 }
 
 void TJxcXlsxSheetEditor::DeleteRow(int ARow)
@@ -758,7 +769,7 @@ void TJxcXlsxSheetEditor::DeleteRow(int ARow)
         if (it.key() != ARow)
             moved.insert(it.key() > ARow ? it.key() - 1 : it.key(), *it);
     m_rows = moved;
-    m_ops.append({TOp::DeleteRow, ARow});
+    m_ops.append({TOp::DeleteRow, ARow, 1});
 }
 
 void TJxcXlsxSheetEditor::DeleteCol(int ACol)
@@ -772,7 +783,7 @@ void TJxcXlsxSheetEditor::DeleteCol(int ACol)
                 moved.insert(it.key() > ACol ? it.key() - 1 : it.key(), *it);
         row.Cells = moved;
     }
-    m_ops.append({TOp::DeleteCol, ACol});
+    m_ops.append({TOp::DeleteCol, ACol, 1});
 }
 
 int TJxcXlsxSheetEditor::LastRow() const
@@ -833,9 +844,9 @@ QByteArray TJxcXlsxSheetEditor::WriteSharedStrings(const QStringList& AStrings) 
     return out;
 }
 
-QByteArray TJxcXlsxSheetEditor::WriteSheet(QStringList& shared) const
+QByteArray TJxcXlsxSheetEditor::WriteSheet(QStringList& AShared) const
 {
-    shared.clear();
+    AShared.clear();
     QHash<QString, int> sharedIndex;
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -892,8 +903,8 @@ QByteArray TJxcXlsxSheetEditor::WriteSheet(QStringList& shared) const
                             auto found = sharedIndex.constFind(c->Value);
                             int index;
                             if (found == sharedIndex.cend()) {
-                                index = int(shared.size());
-                                shared.append(c->Value);
+                                index = int(AShared.size());
+                                AShared.append(c->Value);
                                 sharedIndex.insert(c->Value, index);
                             } else {
                                 index = *found;
@@ -937,7 +948,7 @@ QByteArray TJxcXlsxSheetEditor::WriteSheet(QStringList& shared) const
                 int last = Attr(r.attributes(), "max").toInt();
                 bool alive = first > 0 && last >= first;
                 for (const TOpStep& step : m_ops)
-                    alive = alive && ShiftSpan(first, last, step.Op, step.Index, false);
+                    alive = alive && ShiftSpan(first, last, step.Op, step.Index, step.Count, false);
                 if (alive) {
                     QXmlStreamAttributes a = r.attributes();
                     SetAttr(a, QStringLiteral("min"), QString::number(first));

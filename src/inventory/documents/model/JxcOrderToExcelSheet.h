@@ -52,6 +52,8 @@ public:
     void CopyRowFormat(int ASource, int ADest);
 
     void InsertRow(int ARow);
+    // ACount rows at once before ARow (as many single inserts at ARow).
+    void InsertRows(int ARow, int ACount);
     void DeleteRow(int ARow);
     void DeleteCol(int ACol);
 
@@ -59,12 +61,12 @@ public:
     int LastCol() const;
     QStringList MergedRanges() const; // as they will be saved ("B2:O2")
 
-    // A reference text moved by one row insert (+1), row delete (-1) or
+    // A reference text moved by a row insert (+ACount), row delete (-1) or
     // column delete: "#REF!" for a cell that was deleted. Sheet-qualified
     // references are moved only when qualified by ASheetName.
     enum class TOp { InsertRow, DeleteRow, DeleteCol };
-    static QString ShiftFormula(
-        const QString& AFormula, TOp AOp, int AIndex, const QString& ASheetName, bool AOnlyQualified);
+    static QString ShiftFormula(const QString& AFormula, TOp AOp, int AIndex, const QString& ASheetName,
+        bool AOnlyQualified, int ACount = 1);
     // "A1" <-> (1, 1); false / "" for what is no cell.
     static bool ParseCellRef(QStringView ARef, int& ARow, int& ACol);
     static QString CellRef(int ARow, int ACol);
@@ -98,6 +100,7 @@ private:
     struct TOpStep {
         TOp Op;
         int Index;
+        int Count; // rows inserted at once
     };
 
     bool ReadWorkbook(QString& AError);
