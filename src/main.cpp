@@ -29,6 +29,7 @@
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
     TJxcStockScreensSetup::Register();
+    TJxcImportGoodsSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif
