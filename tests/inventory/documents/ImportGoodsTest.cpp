@@ -19,8 +19,8 @@ namespace importgoodstest_detail {
 const QStringList kTitles {QStringLiteral("货号"), QStringLiteral("条码"), QStringLiteral("商品名称"),
     QStringLiteral("规格"), QStringLiteral("型号"), QStringLiteral("品牌"), QStringLiteral("尺码"),
     QStringLiteral("颜色"), QStringLiteral("分组"), QStringLiteral("单位"), QStringLiteral("销售价"),
-    QStringLiteral("成本价"), QStringLiteral("库存数量"), QStringLiteral("包装数量"), QStringLiteral("包装单位"),
-    QStringLiteral("备注")};
+    QStringLiteral("成本价"), QStringLiteral("库存数量"), QStringLiteral("包装数量"),
+    QStringLiteral("包装单位"), QStringLiteral("备注")};
 
 // A sheet row by title; titles not given stay empty.
 QStringList Row(const QMap<QString, QString>& AValues)
@@ -42,7 +42,8 @@ protected:
         AddGroup(6, QStringLiteral("饮料"), gkJxcCustomer); // a customer group of the same name
         ASSERT_TRUE(groups.LoadRecords_All());
         AddGoods(1, QStringLiteral("毛巾"), 3, 9.9, QStringLiteral("690001"));
-        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsNo='A001', GoodsSpec1='大号' where GoodsID=1")));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Goods set GoodsNo='A001', GoodsSpec1='大号' where GoodsID=1")));
         ASSERT_TRUE(goods.LoadFromDB_All());
     }
     int GoodsCount() { return Scalar(QStringLiteral("select count(*) from t_Jxc_Goods")); }
@@ -60,7 +61,8 @@ TEST(ImportGoodsColumns, AMissingColumnIsNamedAndNothingIsRead)
     titles.removeAll(QStringLiteral("包装单位"));
     titles.removeAll(QStringLiteral("备注"));
     titles << QStringLiteral("其它");
-    EXPECT_EQ(TJxcImportGoods::MissingColumns(titles), (QStringList {QStringLiteral("包装单位"), QStringLiteral("备注")}));
+    EXPECT_EQ(TJxcImportGoods::MissingColumns(titles),
+        (QStringList {QStringLiteral("包装单位"), QStringLiteral("备注")}));
     EXPECT_EQ(TJxcImportGoods::MissingColumnsMessage(TJxcImportGoods::MissingColumns(titles)),
         QStringLiteral("表格不完整，缺少以下列：#13#10包装单位，备注#13#10#13#10请认真比对导入模板"));
     EXPECT_TRUE(TJxcImportGoods::MissingColumns(QStringList(kTitles) << QStringLiteral(" 备注 ")).isEmpty());
@@ -87,9 +89,9 @@ TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
     using M = QMap<QString, QString>;
     const QList<QStringList> sheet {kTitles,
         // 2: new, in a new goods group (the customer group of that name is not it)
-        Row(M {{"货号", " B001 "}, {"商品名称", "矿泉水"}, {"规格", "550ml"}, {"分组", "饮料"}, {"单位", "瓶"},
-            {"销售价", "2.35"}, {"成本价", "1.1"}, {"库存数量", "24"}, {"包装数量", "12"}, {"包装单位", "箱"},
-            {"备注", "夏季"}}),
+        Row(M {{"货号", " B001 "}, {"商品名称", "矿泉水"}, {"规格", "550ml"}, {"分组", "饮料"},
+            {"单位", "瓶"}, {"销售价", "2.35"}, {"成本价", "1.1"}, {"库存数量", "24"}, {"包装数量", "12"},
+            {"包装单位", "箱"}, {"备注", "夏季"}}),
         // 3: the same new group again, and a known goods group
         Row(M {{"商品名称", "可乐"}, {"分组", "饮料"}}), Row(M {{"商品名称", "牙刷"}, {"分组", "日用"}}),
         // 5: known goods number, 6: known bar code, 7: known name and spec (case aside)
@@ -105,7 +107,8 @@ TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
     TJxcImportGoodsResult result;
     QList<int> progress;
     QString error;
-    ASSERT_TRUE(TJxcImportGoods::Run(sheet, result, [&](int ARow, int) { progress << ARow; }, &error))
+    ASSERT_TRUE(TJxcImportGoods::Run(
+        sheet, result, [&](int ARow, int) { progress << ARow; }, &error))
         << error.toStdString();
     EXPECT_EQ(progress.size(), 11);
     EXPECT_EQ(TJxcImportGoods::ReportText(result),
@@ -129,8 +132,10 @@ TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
     EXPECT_EQ(water->PackageUnit, QStringLiteral("箱"));
     EXPECT_EQ(water->Remark, QStringLiteral("夏季"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change")), 0);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='饮料' and GroupKind=0")), 1);
-    const int drinks = Scalar(QStringLiteral("select GroupID from t_Group where GroupName='饮料' and GroupKind=0"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Group where GroupName='饮料' and GroupKind=0")), 1);
+    const int drinks
+        = Scalar(QStringLiteral("select GroupID from t_Group where GroupName='饮料' and GroupKind=0"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GroupID=%1").arg(drinks)), 2);
     EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsName='牙刷'")), 5);
 

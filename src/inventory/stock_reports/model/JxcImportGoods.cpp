@@ -19,11 +19,11 @@ namespace jxcimportgoods_detail {
 
 const QStringList& Columns()
 {
-    static const QStringList columns {QStringLiteral("货号"), QStringLiteral("条码"), QStringLiteral("商品名称"),
-        QStringLiteral("规格"), QStringLiteral("型号"), QStringLiteral("品牌"), QStringLiteral("尺码"),
-        QStringLiteral("颜色"), QStringLiteral("分组"), QStringLiteral("单位"), QStringLiteral("销售价"),
-        QStringLiteral("成本价"), QStringLiteral("库存数量"), QStringLiteral("包装数量"),
-        QStringLiteral("包装单位"), QStringLiteral("备注")};
+    static const QStringList columns {QStringLiteral("货号"), QStringLiteral("条码"),
+        QStringLiteral("商品名称"), QStringLiteral("规格"), QStringLiteral("型号"), QStringLiteral("品牌"),
+        QStringLiteral("尺码"), QStringLiteral("颜色"), QStringLiteral("分组"), QStringLiteral("单位"),
+        QStringLiteral("销售价"), QStringLiteral("成本价"), QStringLiteral("库存数量"),
+        QStringLiteral("包装数量"), QStringLiteral("包装单位"), QStringLiteral("备注")};
     return columns;
 }
 
@@ -201,8 +201,8 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             continue;
         }
         if (names.contains(NameKey(g->GoodsName, g->GoodsSpec1))) {
-            skip(AResult.RepeatCount,
-                QStringLiteral("商品名称重复：%1，%2").arg(g->GoodsName, g->GoodsSpec1));
+            skip(
+                AResult.RepeatCount, QStringLiteral("商品名称重复：%1，%2").arg(g->GoodsName, g->GoodsSpec1));
             continue;
         }
         if (!g->GoodsNo.isEmpty())
@@ -250,8 +250,9 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 TJxcGoods copy = *row.Goods;
                 if (!copy.DB_Insert()) {
                     ++AResult.FailedCount;
-                    AResult.Lines << QStringLiteral("第%1行：保存失败：%2").arg(row.RowNo).arg(
-                        AnyDB().LastExceptionMessage);
+                    AResult.Lines << QStringLiteral("第%1行：保存失败：%2")
+                                         .arg(row.RowNo)
+                                         .arg(AnyDB().LastExceptionMessage);
                     continue;
                 }
                 ++AResult.SuccessCount;
@@ -299,7 +300,8 @@ bool TJxcImportGoods::WriteTemplate(const QString& AFilePath, QString& AError)
     if (!maker.CreateOutFileObjects())
         return false;
     for (const QString& title : jxcimportgoods_detail::Columns())
-        maker.AddColumn(title, title == QStringLiteral("商品名称") || title == QStringLiteral("备注") ? 20 : 10);
+        maker.AddColumn(
+            title, title == QStringLiteral("商品名称") || title == QStringLiteral("备注") ? 20 : 10);
     maker.AddLineBreak();
     const QStringList sample {QStringLiteral("A0001"), QStringLiteral("6901234567892"),
         QStringLiteral("矿泉水"), QStringLiteral("550ml"), QString(), QStringLiteral("清泉"), QString(),
@@ -315,6 +317,7 @@ bool TJxcImportGoods::WriteTemplate(const QString& AFilePath, QString& AError)
     maker.AddLineBreak();
     if (maker.SaveToFile(AFilePath))
         return true;
-    AError = maker.LastError().isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : maker.LastError();
+    AError
+        = maker.LastError().isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : maker.LastError();
     return false;
 }

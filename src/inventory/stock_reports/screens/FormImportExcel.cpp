@@ -196,7 +196,8 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
     grdExcel->resizeColumnsToContents();
     for (int c = 0; c < grdExcel->columnCount(); ++c)
         grdExcel->setColumnWidth(c,
-            qMax(minimum, grdExcel->columnWidth(c) + grdExcel->fontMetrics().horizontalAdvance(QStringLiteral("00"))));
+            qMax(minimum,
+                grdExcel->columnWidth(c) + grdExcel->fontMetrics().horizontalAdvance(QStringLiteral("00"))));
     grdExcel->setCurrentCell(0, 0);
     return true;
 }
@@ -204,7 +205,8 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
 void TFormImportExcel::ImportNow()
 {
     if (!IsSheetOpen()) {
-        TProcedure::MsgBox(this, QStringLiteral("请先打开要导入的Excel表格！"), QString(), MsgFlags::IconStop);
+        TProcedure::MsgBox(
+            this, QStringLiteral("请先打开要导入的Excel表格！"), QString(), MsgFlags::IconStop);
         return;
     }
     auto* frame = new TFrameImportingExcel_JxcGoods(this);
@@ -239,8 +241,8 @@ bool TFormImportExcel::DownloadTemplateTo(const QString& AFilePath)
         return false;
     }
     if (TProcedure::MsgBox(this,
-            QStringLiteral("模板下载成功！#13#10#13#10%1#13#10#13#10立即打开查看吗？").arg(AFilePath), QString(),
-            MsgFlags::YesNo | MsgFlags::IconQuestion)
+            QStringLiteral("模板下载成功！#13#10#13#10%1#13#10#13#10立即打开查看吗？").arg(AFilePath),
+            QString(), MsgFlags::YesNo | MsgFlags::IconQuestion)
         == MsgFlags::ResultYes)
         TxWin::Shell_OpenFile(AFilePath, 1);
     return true;
@@ -262,5 +264,6 @@ bool TFormImportExcel_UI::Show_ForJxcGoods(QWidget* AOwner)
 void TJxcImportGoodsSetup::Register()
 {
     JxcGoodsGridHooks().ImportGoods = &TFormImportExcel_UI::Show_ForJxcGoods;
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImportGoods"), &TFormImportExcel_UI::Show_ForJxcGoods);
+    TDmMainMenu::RegisterItemFunction(
+        QStringLiteral("menuImportGoods"), &TFormImportExcel_UI::Show_ForJxcGoods);
 }
