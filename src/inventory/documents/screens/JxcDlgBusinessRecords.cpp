@@ -169,6 +169,13 @@ bool TJxcBusinessRecordsPages::IsRegistered(const QString& AFrameClassName)
     return bizrec_d::Factories().contains(AFrameClassName);
 }
 
+QWidget* TJxcBusinessRecordsPages::Create(
+    const QString& AFrameClassName, QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)
+{
+    const TFactory factory = bizrec_d::Factories().value(AFrameClassName);
+    return factory ? factory(AParent, ALoad, AArgs) : nullptr;
+}
+
 void TJxcBusinessRecordsPages::RegisterOwnLists()
 {
     using namespace bizrec_d;

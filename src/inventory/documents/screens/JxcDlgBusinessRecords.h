@@ -45,6 +45,9 @@ public:
     // An empty factory removes the list.
     static void Register(const QString& AFrameClassName, TFactory AFactory);
     static bool IsRegistered(const QString& AFrameClassName);
+    // The registered list made and loaded, or nullptr (not registered, or no such load).
+    static QWidget* Create(const QString& AFrameClassName, QWidget* AParent, TJxcRecordsLoad ALoad,
+        const TJxcRecordsArgs& AArgs);
     // The lists of the documents screens themselves.
     static void RegisterOwnLists();
 };
