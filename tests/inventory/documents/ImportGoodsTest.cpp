@@ -187,13 +187,20 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("货号,商品名称\r\nX1,杯子\r\n").toUtf8());
     }
+    // An .xls workbook goes the same way.
+    const QString xls = QStringLiteral(PP_TEST_FIXTURES "/addresses.xls");
     modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
         ASSERT_TRUE(f->OpenExcelFile(partial));
+        f->ImportNow();
+        ASSERT_TRUE(f->OpenExcelFile(xls));
+        EXPECT_GT(f->grdExcel->rowCount(), 0);
         f->ImportNow();
         f->reject();
     });
     EXPECT_FALSE(TFormImportExcel_UI::Show_ForJxcGoods(nullptr));
-    ASSERT_EQ(ui.Messages.size(), 1);
+    ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n条码，规格")));
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n货号，条码")))
+        << ui.Messages[1].Text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='杯子'")), 0);
 }
