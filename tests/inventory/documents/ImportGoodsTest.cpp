@@ -145,6 +145,25 @@ TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
     EXPECT_EQ(GoodsCount(), 5);
 }
 
+TEST_F(ImportGoodsDb, ARowTheDatabaseRefusesIsAnErrorAndTheOthersAreKept)
+{
+    using M = QMap<QString, QString>;
+    const QList<QStringList> sheet {kTitles, Row(M {{"商品名称", "牙膏"}}),
+        Row(M {{"商品名称", "牙刷"}, {"单位", QString(300, QLatin1Char('x'))}}),
+        Row(M {{"商品名称", "香皂"}})};
+    TJxcImportGoodsResult result;
+    QString error;
+    ASSERT_TRUE(TJxcImportGoods::Run(sheet, result, {}, &error)) << error.toStdString();
+    EXPECT_EQ(TJxcImportGoods::FinishedText(result), QStringLiteral("导入结束！成功2条，重复0条，错误1条"));
+    ASSERT_EQ(result.Lines.size(), 1);
+    EXPECT_TRUE(result.Lines[0].startsWith(QStringLiteral("第3行：保存失败：")))
+        << result.Lines[0].toStdString();
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName in ('牙膏', '香皂')")), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='牙刷'")), 0);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << "one report, no box per row";
+}
+
 TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
 {
     TJxcImportGoodsSetup::Register();

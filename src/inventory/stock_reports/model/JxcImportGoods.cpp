@@ -240,7 +240,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
         AnyDB(),
-        [&](TAnyDBTransaction::TFailure&) {
+        [&](TAnyDBTransaction::TFailure& AFailure) {
             // A repeated run starts from the sheet's own verdicts.
             AResult.SuccessCount = 0;
             AResult.RepeatCount = repeats;
@@ -249,6 +249,11 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             for (TRow& row : rows) {
                 TJxcGoods copy = *row.Goods;
                 if (!copy.DB_Insert()) {
+                    // Another workstation in the way: the whole run is tried again.
+                    if (TAnyDBTransaction::IsConflictMessage(AnyDB().LastExceptionMessage)) {
+                        AFailure.Reason = AnyDB().LastExceptionMessage;
+                        return false;
+                    }
                     ++AResult.FailedCount;
                     AResult.Lines << QStringLiteral("第%1行：保存失败：%2")
                                          .arg(row.RowNo)
