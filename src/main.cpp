@@ -32,8 +32,10 @@
 #include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
+#include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "inventory/waybills/JxcWaybillsSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -69,6 +71,8 @@ int main(int argc, char* argv[])
     TJxcPurchaseScreensSetup::Register();
     TJxcStockScreensSetup::Register();
     TJxcImportGoodsSetup::Register();
+    TJxcFriendReturnIncomeSetup::Register();
+    TJxcWaybillsSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

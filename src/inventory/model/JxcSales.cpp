@@ -339,7 +339,7 @@ QString TJxcSalesDetailList::MakeGoodsText_ForPrintExpress_001() const
     QStringList lines;
     for (const auto& d : FItems)
         lines << sales_d::LineText(*d);
-    return lines.join(QStringLiteral("\r\n")).trimmed();
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 QString TJxcSalesDetailList::MakeGoodsText_ForPrintEwb_001() const

@@ -156,11 +156,13 @@ TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
     auto* f = qobject_cast<TJxcFormSales*>(w.get());
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->findChild<TJxcFrameSalesGrid*>(), nullptr);
-    // Shown as a tab, it opens on the newest orders.
+    // Shown as a tab, it opens on today's orders.
     AddOrder(1, 0);
+    ASSERT_TRUE(Exec("insert into t_Jxc_Sales (SalesID, FriendID, CreationDateTime) values (2, 0, 'NOW')"));
     f->show();
-    EXPECT_TRUE(f->frmSales->QuerySales()->Active());
-    EXPECT_EQ(f->frmSales->Grid1->model()->rowCount(), 1);
+    EXPECT_TRUE(f->frmMaster->QuerySales()->Active());
+    EXPECT_EQ(f->frmMaster->Grid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->frmMaster->CurrentSalesID(), 2);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
 }
 

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(PurchaseScreensDb, ThePurchaseTabOpensTheListOnTheNewestOrders)
+TEST_F(PurchaseScreensDb, ThePurchaseTabOpensTheListOnTodaysOrders)
 {
     TJxcPurchaseScreensSetup::Register();
     TTabModuleDefineList table;
@@ -50,10 +50,12 @@ TEST_F(PurchaseScreensDb, ThePurchaseTabOpensTheListOnTheNewestOrders)
     ASSERT_NE(f, nullptr);
     const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
     AddPurchase(12, s, 10);
+    AddPurchase(13, s, 20);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set CreationDateTime='NOW' where PurchaseID=13"));
     f->show();
-    ASSERT_TRUE(f->frmPurchase->QueryPurchase()->Active());
-    EXPECT_EQ(f->frmPurchase->Grid1->model()->rowCount(), 1);
-    EXPECT_EQ(f->frmPurchase->CurrentPurchaseIDString(), QStringLiteral("CG-20240315-000012"));
+    ASSERT_TRUE(f->frmMaster->QueryPurchase()->Active());
+    EXPECT_EQ(f->frmMaster->Grid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->frmMaster->CurrentPurchaseID(), 13);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
 }
 

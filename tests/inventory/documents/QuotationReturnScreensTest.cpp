@@ -19,7 +19,10 @@
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/stock_reports/screens/JxcFormFriend.h"
+#include "inventory/stock_reports/screens/JxcFormReturn.h"
 #include "support/ModalDriver.h"
+#include "ui/DmBusinessModules.h"
 #include "ui/GridMenus.h"
 #include "ui/ModuleTable.h"
 
@@ -139,6 +142,7 @@ TEST_F(ScreensDb, ReturnDialogKeepsThePickedDateAndTheTabListsReturns)
     EXPECT_EQ(Stock(2), 10);
 
     TJxcReturnMoneyScreensSetup::Register();
+    TJxcFriendReturnIncomeSetup::Register();
     TTabModuleDefineList table;
     table.Init_Defines();
     const TFormClass form = TModuleFormRegistry::Find(*table.Find_ByModuleID(TTabModuleID::tmJxcReturn));
@@ -147,10 +151,14 @@ TEST_F(ScreensDb, ReturnDialogKeepsThePickedDateAndTheTabListsReturns)
     auto* f = qobject_cast<TJxcFormReturn*>(w.get());
     ASSERT_NE(f, nullptr);
     f->show();
-    EXPECT_EQ(ColumnTexts(f->frmReturn->Grid1, "Calc_ReturnIDString"), QStringList({"TH-20261103-000001"}));
-    EXPECT_EQ(f->frmReturn->btnAdd->text(), "添加退货");
-    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcReturn);
-    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcAccountChange);
+    // The tab opens on today's returns; the one dated earlier is under "全部".
+    f->menuCreationDateTime_AllDays->trigger();
+    EXPECT_EQ(ColumnTexts(f->frmMaster->Grid1, "Calc_ReturnIDString"), QStringList({"TH-20261103-000001"}));
+    EXPECT_EQ(f->frmMaster->btnAdd->text(), "添加退货");
+    for (TTabModuleID id : {TTabModuleID::tmJxcReturn, TTabModuleID::tmJxcAccountChange,
+             TTabModuleID::tmJxcCustomer, TTabModuleID::tmJxcSupplier})
+        TModuleFormRegistry::Unregister(id);
+    TBusinessModules::RegisterOpener(QStringLiteral("Show_Income_All"), {});
     // The setup also installed the related-records openers.
     TDmBaseDataGrid_RightMenu::SetOpener({});
     TJxcDlgGoods::BusinessRecordsOpener() = {};

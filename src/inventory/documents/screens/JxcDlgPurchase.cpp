@@ -259,7 +259,7 @@ void TJxcDlgPurchase::Build()
     });
     connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
         if (Sub_Save() && JxcPurchaseGridHooks().PrintExpress)
-            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, m_master.get());
+            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, m_master.get(), nullptr);
     });
     connect(btnSort, &QToolButton::clicked, this, [this] { frmDetail->Sub_SortRecords(); });
 

@@ -342,7 +342,7 @@ void TJxcDlgSales::Build()
     });
     connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
         if (Sub_Save() && JxcSalesGridHooks().PrintExpress)
-            JxcSalesGridHooks().PrintExpress(btnPrintExpress, m_master.get());
+            JxcSalesGridHooks().PrintExpress(btnPrintExpress, m_master.get(), FDataSetDetail());
     });
     auto* more = new QMenu(this);
     more->setObjectName(QStringLiteral("PopupMenuMore"));

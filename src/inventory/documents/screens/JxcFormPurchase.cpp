@@ -6,40 +6,153 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/model/JxcFriend.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/xClass.h"
-#include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 PP_REGISTER_CLASS(TJxcFormPurchase);
 
 TJxcFormPurchase::TJxcFormPurchase(QWidget* AOwner)
-    : TBaseChildForm_Jxc(AOwner)
+    : TJxcFormOrderTree(AOwner)
 {
     setObjectName(QStringLiteral("JxcFormPurchase"));
     setWindowTitle(QStringLiteral("采购单"));
-    frmPurchase = new TJxcFramePurchaseGrid(this);
-    TControlHelper::SetAlign(frmPurchase, alClient);
+    frmMaster = new TJxcFramePurchaseGrid(layoutRight);
+    BuildMenus();
+    FinishLayout(frmMaster, menuCreationDateTime_Today);
 }
 
 TJxcFormPurchase::~TJxcFormPurchase() = default;
 
-void TJxcFormPurchase::FormShow()
+void TJxcFormPurchase::BuildMenus()
 {
-    TBaseChildForm_Jxc::FormShow();
-    FormActivate();
+    menuAllDays = AddDateGroup("menuCreationDateTime", QStringLiteral("采购"),
+        [this] { return frmMaster->LoadRecords_All(); },
+        {&menuCreationDateTime_Today, &menuCreationDateTime_Yesterday, &menuCreationDateTime_10Days,
+            &menuCreationDateTime_30Days, &menuCreationDateTime_ThisMonth, &menuCreationDateTime_PreMonth,
+            &menuCreationDateTime_OtherDays, &menuCreationDateTime_AllDays});
+
+    QMenu* states = PopupMenu_LeftTree->addMenu(QStringLiteral("状态"));
+    using F = TJxcFramePurchaseGrid;
+    AddStateItems<F>(states, frmMaster,
+        {
+            {&menuPaymentState0, "menuPaymentState0", "未付款", &F::LoadRecords_ByPaymentState, false},
+            {&menuStockInState0, "menuStockInState0", "未入库", &F::LoadRecords_ByStockInState, false},
+            {&menuInvoiceState0, "menuInvoiceState0", "未收票", &F::LoadRecords_ByInvoiceState, false},
+            {&menuPaymentState1, "menuPaymentState1", "√已付款", &F::LoadRecords_ByPaymentState, true},
+            {&menuStockInState1, "menuStockInState1", "√已入库", &F::LoadRecords_ByStockInState, true},
+            {&menuInvoiceState1, "menuInvoiceState1", "√已收票", &F::LoadRecords_ByInvoiceState, true},
+        });
+
+    QMenu* other = PopupMenu_LeftTree->addMenu(QStringLiteral("其它"));
+    menuSelectTransactionMode = AddItem(other, "menuSelectTransactionMode", QStringLiteral("收款方式"));
+    menuSelectLogisticsName = AddItem(other, "menuSelectLogisticsName", QStringLiteral("物流公司"));
+    menuSelectFriend = AddItem(other, "menuSelectFriend", QStringLiteral("供应商"));
+
+    PopupMenuTransactionMode = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuTransactionMode"),
+        QStringLiteral("popTransactionMode"), QStringLiteral("popPaymentMethodAll"), QString());
+    PopupMenuLogisticsName = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuLogisticsName"),
+        QStringLiteral("popLogisticsName"), QStringLiteral("popLogisticsNameAll"), QString());
+    PopupMenuFriend = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuFriend"), QStringLiteral("popFriend"),
+        QString(), QString(), QStringLiteral("popOtherFriend"), QStringLiteral("其它供应商..."));
+    for (TJxcChoiceKind kind : {ckTransactionMode, ckLogisticsName}) {
+        TJxcChoiceMenu* m = kind == ckTransactionMode ? PopupMenuTransactionMode : PopupMenuLogisticsName;
+        m->OnEntry = [this, kind](const TJxcChoiceEntry& AEntry) { Choose(kind, AEntry); };
+        connect(m->All, &QAction::triggered, this, [this, kind] {
+            Load([this] { return frmMaster->LoadRecords_All(); });
+            FLastSelect.SetText(kind, TLastSelect::SELECT_ALL);
+            DisplayChoiceNodes();
+        });
+        connect(NodeItemOf(kind), &QAction::triggered, this, [this, kind, m] {
+            m->PopupAtCursor(TJxcFormSalesChoices::TextPopup(
+                TJxcFormSalesChoices::PurchaseValues(kind), FLastSelect, kind));
+        });
+    }
+    PopupMenuFriend->OnEntry = [this](const TJxcChoiceEntry& AEntry) { Choose(ckFriend, AEntry); };
+    connect(PopupMenuFriend->Other, &QAction::triggered, this, &TJxcFormPurchase::Sub_OtherFriend);
+    connect(menuSelectFriend, &QAction::triggered, this, [this] {
+        PopupMenuFriend->PopupAtCursor(
+            TJxcFormSalesChoices::PurchaseFriendPopup(frmMaster->CurrentFriendID(), FLastSelect));
+    });
+
+    using B = TBusinessModules;
+    AddStatGroup({
+        {&menuStat_PurchaseSummaryByYear, "menuStat_PurchaseSummaryByYear", "采购统计(按年)",
+            &B::Show_Stat_PurchaseSummaryByYear},
+        {&menuStat_PurchaseSummaryByMonth, "menuStat_PurchaseSummaryByMonth", "采购统计(按月)",
+            &B::Show_Stat_PurchaseSummaryByMonth},
+        {&menuStat_PurchaseSummaryByDay, "menuStat_PurchaseSummaryByDay", "采购统计(按日)",
+            &B::Show_Stat_PurchaseSummaryByDay},
+        {&menuStat_PurchaseSummaryByFriend, "menuStat_PurchaseSummaryByFriend", "采购统计(按供应商)",
+            &B::Show_Stat_PurchaseSummaryByFriend},
+    });
 }
 
-void TJxcFormPurchase::FormActivate()
+QAction* TJxcFormPurchase::NodeItemOf(TJxcChoiceKind AKind) const
 {
-    TBaseChildForm_Jxc::FormActivate();
-    if (!IsFirstActive)
+    switch (AKind) {
+    case ckTransactionMode:
+        return menuSelectTransactionMode;
+    case ckLogisticsName:
+        return menuSelectLogisticsName;
+    case ckFriend:
+        return menuSelectFriend;
+    case ckSalesKind:
+    case ckSalesMan:
+        break;
+    }
+    return nullptr;
+}
+
+QList<TJxcChoiceKind> TJxcFormPurchase::ChoiceKinds() const
+{
+    return {ckTransactionMode, ckLogisticsName, ckFriend};
+}
+
+void TJxcFormPurchase::LoadDateRange(TDateTime EE, TDateTime SS)
+{
+    frmMaster->CloseDataSetAndDelay100ms();
+    frmMaster->LoadRecords_ByDateRange(EE, SS);
+}
+
+void TJxcFormPurchase::Choose(TJxcChoiceKind AKind, const TJxcChoiceEntry& AEntry)
+{
+    switch (AKind) {
+    case ckTransactionMode:
+        Load([this, AEntry] { return frmMaster->LoadRecords_ByTransactionMode(AEntry.Caption); });
+        break;
+    case ckLogisticsName:
+        Load([this, AEntry] { return frmMaster->LoadRecords_ByLogisticsName(AEntry.Caption); });
+        break;
+    case ckFriend:
+        Load([this, AEntry] { return frmMaster->LoadRecords_ByFriendID(AEntry.FriendID); });
+        FLastSelect.FriendID = AEntry.FriendID;
+        break;
+    case ckSalesKind:
+    case ckSalesMan:
         return;
-    IsFirstActive = false;
-    frmPurchase->LoadRecords_RecentCount(RecentCount);
+    }
+    if (AKind != ckFriend)
+        FLastSelect.SetText(AKind, AEntry.Caption);
+    DisplayChoiceNodes();
+}
+
+bool TJxcFormPurchase::Sub_OtherFriend()
+{
+    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcSupplier, frmMaster->CurrentFriendID());
+    if (id <= 0)
+        return false;
+    TJxcChoiceEntry e;
+    e.FriendID = id;
+    Choose(ckFriend, e);
+    return true;
 }
 
 void TJxcPurchaseScreensSetup::Register()

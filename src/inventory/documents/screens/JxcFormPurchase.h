@@ -1,23 +1,61 @@
 #pragma once
-// The "采购单" module window: for now a plain host of the purchase order
-// list, which opens on the newest orders.
+// The "采购单" module window: a tree of filter commands on the left (built
+// from PopupMenu_LeftTree) and the purchase order list on the right. The
+// window only decides what the list loads and opens the statistics. It
+// opens on today's orders.
 
-#include "ui/BaseChildForm.h"
+#include "inventory/documents/screens/JxcFormSalesParts.h"
 
+class QAction;
+class TJxcChoiceMenu;
 class TJxcFramePurchaseGrid;
 
-class TJxcFormPurchase : public TBaseChildForm_Jxc {
+class TJxcFormPurchase : public TJxcFormOrderTree {
     Q_OBJECT
 public:
     explicit TJxcFormPurchase(QWidget* AOwner = nullptr);
     ~TJxcFormPurchase() override;
 
-    TJxcFramePurchaseGrid* frmPurchase = nullptr;
-    static constexpr int RecentCount = 2000;
+    TJxcFramePurchaseGrid* frmMaster = nullptr;
+
+    QAction* menuAllDays = nullptr; // "全部采购单"
+    QAction* menuCreationDateTime_Today = nullptr;
+    QAction* menuCreationDateTime_Yesterday = nullptr;
+    QAction* menuCreationDateTime_10Days = nullptr;
+    QAction* menuCreationDateTime_30Days = nullptr;
+    QAction* menuCreationDateTime_ThisMonth = nullptr; // hidden
+    QAction* menuCreationDateTime_PreMonth = nullptr; // hidden
+    QAction* menuCreationDateTime_OtherDays = nullptr;
+    QAction* menuCreationDateTime_AllDays = nullptr;
+    QAction* menuPaymentState0 = nullptr;
+    QAction* menuStockInState0 = nullptr;
+    QAction* menuInvoiceState0 = nullptr;
+    QAction* menuPaymentState1 = nullptr;
+    QAction* menuStockInState1 = nullptr;
+    QAction* menuInvoiceState1 = nullptr;
+    QAction* menuSelectTransactionMode = nullptr; // "收款方式"
+    QAction* menuSelectLogisticsName = nullptr; // "物流公司"
+    QAction* menuSelectFriend = nullptr; // "供应商"
+    QAction* menuStat_PurchaseSummaryByYear = nullptr;
+    QAction* menuStat_PurchaseSummaryByMonth = nullptr;
+    QAction* menuStat_PurchaseSummaryByDay = nullptr;
+    QAction* menuStat_PurchaseSummaryByFriend = nullptr;
+
+    TJxcChoiceMenu* PopupMenuTransactionMode = nullptr;
+    TJxcChoiceMenu* PopupMenuLogisticsName = nullptr;
+    TJxcChoiceMenu* PopupMenuFriend = nullptr;
+
+    // The supplier picker preset to the current row's supplier.
+    bool Sub_OtherFriend();
 
 protected:
-    void FormShow() override;
-    void FormActivate() override;
+    void LoadDateRange(TDateTime EE, TDateTime SS) override;
+    QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
+    QList<TJxcChoiceKind> ChoiceKinds() const override;
+
+private:
+    void BuildMenus();
+    void Choose(TJxcChoiceKind AKind, const TJxcChoiceEntry& AEntry);
 };
 
 // What the purchase screens add to the program's start: the "采购单" tab,

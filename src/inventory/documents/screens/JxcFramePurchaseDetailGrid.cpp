@@ -73,6 +73,9 @@ TJxcFramePurchaseDetailGrid::TJxcFramePurchaseDetailGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFramePurchaseDetailGrid"));
     FQuery->SetName(QStringLiteral("QueryDetail"));
     FQuery->OnCalcFields = [this](TDataSet& ADataSet) { CalcFields(ADataSet); };
+    // The design select: what an emptied list opens.
+    FQuery->SetSQL(QStringLiteral("select A.CreationDateTime, A.FriendID, A.FriendName, A.StockInState, "
+                                  "B.* from T_JXC_PURCHASE A, T_JXC_PURCHASE_DETAIL B where 1=2"));
     pdetailgrid_d::Define(*FQuery);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));

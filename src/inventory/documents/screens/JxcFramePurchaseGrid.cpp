@@ -197,7 +197,7 @@ void TJxcFramePurchaseGrid::BuildMenusAndToolBars()
     });
     connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
         if (!IsEmptyWithHint() && JxcPurchaseGridHooks().PrintExpress)
-            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, FQuery.get());
+            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, FQuery.get(), nullptr);
     });
 
     // "付款", "入库", "发票": the single command for the current order and the batch run.

@@ -29,7 +29,8 @@ struct TJxcPurchaseGridHooks {
     std::function<bool(QWidget* AOwner)> StockInBatch;
     std::function<bool(QWidget* AOwner)> InvoiceBatch;
     std::function<void(QWidget* AOwner, int APurchaseID)> PrintOrder;
-    std::function<void(QWidget* AButton, TDataSet* AMaster)> PrintExpress;
+    // The waybill menu below a button: the order rows and, from a dialog, its lines.
+    std::function<void(QWidget* AButton, TDataSet* AMaster, TDataSet* ADetail)> PrintExpress;
 };
 TJxcPurchaseGridHooks& JxcPurchaseGridHooks();
 

@@ -68,6 +68,8 @@ TJxcFramePurchaseRecordGrid::TJxcFramePurchaseRecordGrid(const QString& ATable, 
 {
     FQuery->SetName(QStringLiteral("Query1"));
     FQuery->OnCalcFields = [this](TDataSet& ADataSet) { CalcRow(ADataSet); };
+    // The design select: what an emptied list opens.
+    FQuery->SetSQL(QStringLiteral("select * from %1 where 1=2").arg(ATable));
     TJxcListFrameParts::Define(*FQuery, ATable, FCalc);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));

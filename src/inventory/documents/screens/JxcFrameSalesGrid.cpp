@@ -212,7 +212,7 @@ void TJxcFrameSalesGrid::BuildMenusAndToolBars()
     connect(btnPrintOrder, &QToolButton::clicked, this, [this] { Sub_PrintOrder(); });
     connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
         if (!IsEmptyWithHint() && JxcSalesGridHooks().PrintExpress)
-            JxcSalesGridHooks().PrintExpress(btnPrintExpress, FQuery.get());
+            JxcSalesGridHooks().PrintExpress(btnPrintExpress, FQuery.get(), nullptr);
     });
 
     // "出库", "收款", "开票": the single command for the current order and the batch run.

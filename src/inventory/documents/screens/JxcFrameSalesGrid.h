@@ -33,9 +33,10 @@ struct TJxcSalesGridHooks {
     std::function<bool(QWidget* AOwner)> StockOutBatch;
     std::function<bool(QWidget* AOwner)> CollectBatch;
     std::function<bool(QWidget* AOwner)> InvoiceBatch;
-    // The order's print form; the waybill menu below a button.
+    // The order's print form.
     std::function<void(QWidget* AOwner, int ASalesID)> PrintOrder;
-    std::function<void(QWidget* AButton, TDataSet* AMaster)> PrintExpress;
+    // The waybill menu below a button: the order rows and, from a dialog, its lines.
+    std::function<void(QWidget* AButton, TDataSet* AMaster, TDataSet* ADetail)> PrintExpress;
     // The order export of the sales dialog (master row and lines as they are).
     std::function<void(QWidget* AOwner, TDataSet* AMaster, TDataSet* ADetail)> ExportOrder;
 };

@@ -1,0 +1,169 @@
+// The "收入支出" window as the user sees it: the summary of the chosen
+// period (two columns to the cent, the balance line), the four lists of the
+// period, a new other expense on its own sheet, and the income command's
+// permission.
+
+#include "SalesFixture.h"
+
+#include "data/FbQuery.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/stock_reports/model/JxcFormAccountChangeSummary.h"
+#include "inventory/stock_reports/screens/JxcFormAccountChange.h"
+#include "inventory/stock_reports/screens/JxcFormFriend.h"
+#include "support/ModalDriver.h"
+#include "ui/DmBusinessModules.h"
+#include "ui/ModuleTable.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace jxcformaccountchangetest_detail {
+
+class IncomeDb : public SalesDb {
+protected:
+    // One money row of any kind, created at ACreated.
+    void AddMoney(int AID, int AKind, const QString& AIn, const QString& AOut, TDateTime ACreated)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, "
+                                        "FriendID, InMoney, OutMoney, CreationDateTime) "
+                                        "values (%1, %2, 0, %3, %4, '%5')")
+                             .arg(AID)
+                             .arg(AKind)
+                             .arg(AIn, AOut, dtv::ToQDateTime(ACreated).toString("yyyy-MM-dd hh:mm:ss"))))
+            << db.LastExceptionMessage.toStdString();
+    }
+    void TearDown() override
+    {
+        for (TTabModuleID id : {TTabModuleID::tmJxcReturn, TTabModuleID::tmJxcAccountChange,
+                 TTabModuleID::tmJxcCustomer, TTabModuleID::tmJxcSupplier})
+            TModuleFormRegistry::Unregister(id);
+        TBusinessModules::RegisterOpener(QStringLiteral("Show_Income_All"), {});
+        SalesDb::TearDown();
+    }
+    std::unique_ptr<TJxcFormAccountChange> OpenTab()
+    {
+        TJxcFriendReturnIncomeSetup::Register();
+        TTabModuleDefineList table;
+        table.Init_Defines();
+        const TFormClass form
+            = TModuleFormRegistry::Find(*table.Find_ByModuleID(TTabModuleID::tmJxcAccountChange));
+        EXPECT_TRUE(form.Create);
+        std::unique_ptr<TJxcFormAccountChange> f(qobject_cast<TJxcFormAccountChange*>(form.Create(nullptr)));
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            f->setAttribute(Qt::WA_DeleteOnClose, false);
+            f->show();
+        }
+        return f;
+    }
+    static int Rows(TJxcFrameAccountChangeGrid0* AList) { return AList->QueryAccountChange()->RecordCount(); }
+};
+
+} // namespace jxcformaccountchangetest_detail
+
+using namespace jxcformaccountchangetest_detail;
+
+TEST_F(IncomeDb, SummaryColumnsAreAsWideAsTheirLargestAmount)
+{
+    const TDateTime day = dtv::EncodeDate(2026, 12, 1);
+    AddMoney(1, 1, "1234.5", "0", day + 0.4);
+    AddMoney(2, 2, "0", "20", day + 0.5);
+    AddMoney(3, 4, "0", "5.25", day + 0.6);
+    AddMoney(4, 7, "99", "99", day + 0.7); // no kind of the summary
+    AddMoney(5, 1, "1000", "0", day + 1); // the next day, outside
+    struct Case {
+        TDateTime SS;
+        TDateTime EE;
+        QStringList Lines;
+    };
+    const Case cases[] = {
+        {day, day + 1,
+            {"", "      销售收款：1234.50          采购付款：20.00",
+                "      其它收入：   0.00          其它支出： 5.25", "",
+                "      合计收入：1234.50          合计支出：25.25", "",
+                "      收支结余= 1234.50 - 25.25 = 1209.25"}},
+        {day + 2, day + 3,
+            {"", "      销售收款：0.00          采购付款：0.00",
+                "      其它收入：0.00          其它支出：0.00", "",
+                "      合计收入：0.00          合计支出：0.00", "", "      收支结余= 0.00 - 0.00 = 0.00"}},
+    };
+    for (const Case& c : cases) {
+        TJxcAccountChangeSums sums;
+        ASSERT_TRUE(TJxcAccountChangeSummary::Load(c.SS, c.EE, sums));
+        EXPECT_EQ(TJxcAccountChangeSummary::Lines(sums), c.Lines);
+    }
+    // Below a cent the figures are rounded as shown, and the lines still
+    // add up; a loss keeps its sign.
+    TJxcAccountChangeSums loss;
+    loss.Add(1, QVariant(0.005), QVariant());
+    loss.Add(3, QVariant(10.005), QVariant());
+    loss.Add(4, QVariant(), QVariant(120));
+    const QStringList lines = TJxcAccountChangeSummary::Lines(loss);
+    EXPECT_EQ(lines[4], "      合计收入：10.02          合计支出：120.00");
+    EXPECT_EQ(lines[6], "      收支结余= 10.02 - 120.00 = -109.98");
+}
+
+TEST_F(IncomeDb, TabShowsTodayAndANewExpenseLandsOnItsSheetAndInTheSummary)
+{
+    const TDateTime now = dtv::Now();
+    AddMoney(1, 1, "1234.5", "0", now);
+    AddMoney(2, 2, "0", "20", now);
+    AddMoney(3, 4, "0", "5.25", now);
+    AddMoney(4, 3, "8", "0", now - 40); // weeks ago
+    auto f = OpenTab();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->frmListView->RichEdit1->toPlainText().endsWith("收支结余= 1234.50 - 25.25 = 1209.25"));
+    EXPECT_EQ(Rows(f->frmGrid1), 1);
+    EXPECT_EQ(Rows(f->frmGrid2), 1);
+    EXPECT_EQ(Rows(f->frmGrid3), 0);
+    EXPECT_EQ(Rows(f->frmGrid4), 1);
+
+    f->menuDateTime_AllDays->trigger();
+    EXPECT_EQ(Rows(f->frmGrid3), 1);
+    EXPECT_TRUE(f->frmListView->RichEdit1->toPlainText().endsWith("收支结余= 1242.50 - 25.25 = 1217.25"));
+
+    modaldriver::WhenShown<TJxcDlgAccountChange>([](TJxcDlgAccountChange* d) {
+        d->cboReason->setEditText("房租");
+        d->EditMoney->setText("100");
+        d->btnOK->click();
+    });
+    f->btnAddOtherOut->click();
+    EXPECT_EQ(f->PageControlDetails2->currentWidget(), f->Sheet4);
+    EXPECT_EQ(Rows(f->frmGrid4), 2);
+    EXPECT_EQ(f->frmGrid4->CurrentReason(), "房租");
+    EXPECT_TRUE(f->frmListView->RichEdit1->toPlainText().endsWith("收支结余= 1242.50 - 125.25 = 1117.25"));
+
+    // "刷新" keeps the period and leaves each list on its last row.
+    f->frmGrid4->QueryAccountChange()->First();
+    EXPECT_NE(f->frmGrid4->CurrentReason(), "房租");
+    f->btnBaseRefresh1->click();
+    EXPECT_EQ(Rows(f->frmGrid4), 2);
+    EXPECT_EQ(f->frmGrid4->CurrentReason(), "房租");
+}
+
+TEST_F(IncomeDb, IncomeCommandAsksForTheRightThenOpensTheSizableWindow)
+{
+    TJxcFriendReturnIncomeSetup::Register();
+    app.FAppDeployment = TAppDeployment::adLanClient; // no employee list: no rights
+    TBusinessModules::Show_Income_All();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, "您没有操作本功能的权限！");
+
+    app.FAppDeployment = TAppDeployment::adSingle;
+    QSize size;
+    QString summary;
+    modaldriver::WhenShown<TJxcFormAccountChange>([&](TJxcFormAccountChange* f) {
+        size = f->size();
+        summary = f->frmListView->RichEdit1->toPlainText();
+        f->btnClose1->click();
+    });
+    TBusinessModules::Show_Income_All();
+    EXPECT_EQ(size, QSize(1300, 700));
+    EXPECT_TRUE(summary.endsWith("收支结余= 0.00 - 0.00 = 0.00"));
+}
