@@ -92,6 +92,7 @@ TEST_F(GoodsFormTest, TheStockViewShowsTheCurrentGoodsRecordsBelowTheList)
         tabs = goodsformtest_detail::VisibleTabs(f->PageControlDetails);
         f->frmMaster->ReopenDataSet_LocateNew(2);
         f->AfterMainScroll();
+        EXPECT_EQ(f->PageControlDetails->currentIndex(), 0) << "the description stays in front";
         ledgerRows = f->frmStockChange->QueryMain()->RecordCount();
         memo = f->frmGoodsMemo->Memo1->toPlainText();
         if (auto* label = qobject_cast<QLabel*>(f->frmProduction))
