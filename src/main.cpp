@@ -30,6 +30,7 @@
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
     TJxcStockScreensSetup::Register();
+    TJxcImportGoodsSetup::Register();
     TJxcFriendReturnIncomeSetup::Register();
     TJxcWaybillsSetup::Register();
     TJxcProductionScreensSetup::Register();

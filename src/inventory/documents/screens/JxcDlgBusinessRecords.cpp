@@ -178,6 +178,13 @@ bool TJxcBusinessRecordsPages::Show(QWidget* AOwner, const QString& ACaption, co
     return bizrec_d::Show(AOwner, ACaption, pages, AArgs, AFriendID);
 }
 
+QWidget* TJxcBusinessRecordsPages::Create(
+    const QString& AFrameClassName, QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)
+{
+    const TFactory factory = bizrec_d::Factories().value(AFrameClassName);
+    return factory ? factory(AParent, ALoad, AArgs) : nullptr;
+}
+
 void TJxcBusinessRecordsPages::RegisterOwnLists()
 {
     using namespace bizrec_d;

@@ -82,6 +82,9 @@ public:
     // when AFriendID > 0 is not cached.
     static bool Show(QWidget* AOwner, const QString& ACaption, const QList<TPage>& APages,
         const TJxcRecordsArgs& AArgs, int AFriendID = 0);
+    // The registered list made and loaded, or nullptr (not registered, or no such load).
+    static QWidget* Create(const QString& AFrameClassName, QWidget* AParent, TJxcRecordsLoad ALoad,
+        const TJxcRecordsArgs& AArgs);
     // The lists of the documents screens themselves.
     static void RegisterOwnLists();
 };

@@ -11,7 +11,6 @@
 #include "inventory/stock_reports/screens/JxcFormStock.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "ui/DmBusinessModules.h"
-#include "ui/FrameTabs.h"
 #include "ui/ModuleTable.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -121,9 +120,6 @@ void TJxcStockScreensSetup::Register()
             delete f;
             return nullptr;
         });
-    // The goods' stock is the "商品" tab.
-    TBusinessModules::RegisterOpener(QStringLiteral("Show_Goods_Stock"), [] {
-        if (TFrameTabs* tabs = FrameTabs())
-            tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcGoods);
-    });
+    TBusinessModules::RegisterOpener(
+        QStringLiteral("Show_Goods_Stock"), [] { TJxcFormGoods_UI::ShowForStock(nullptr); });
 }
