@@ -33,6 +33,7 @@
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "tools/screens/ToolsSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
     TJxcStockScreensSetup::Register();
+    TToolsSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

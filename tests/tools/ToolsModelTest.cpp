@@ -200,7 +200,8 @@ TEST_F(RedPacketDb, DeletingAPersonWithRecordsSaysHowManyAndKeepsThem)
     const int count = TRedPacketStore::InOutCount_ByFriendID(zhang);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(TRedPacketStore::DeleteFriendQuestion(QStringLiteral("张三"), count),
-        QStringLiteral("<张三>有2条红包记录，删除后这些记录将不再显示亲友姓名。\r\n\r\n真的要删除记录<张三>吗？"));
+        QStringLiteral(
+            "<张三>有2条红包记录，删除后这些记录将不再显示亲友姓名。\r\n\r\n真的要删除记录<张三>吗？"));
     EXPECT_EQ(TRedPacketStore::DeleteFriendQuestion(QStringLiteral("李四"), 0),
         QStringLiteral("真的要删除记录<李四>吗？"));
     QString error;
@@ -261,7 +262,8 @@ TEST_F(SimpleArticleDb, SearchesStayWithinTheirKind)
     const int k1 = add(akKnowledge, QStringLiteral("EMS 查询"));
     const int n1 = add(akNote, QStringLiteral("ems 笔记"));
     const int t1 = add(akTodo, QStringLiteral("寄 EMS"));
-    EXPECT_EQ(Keys(TSimpleArticleLoads::ByKey(akKnowledge, QStringLiteral("ems")), "ArticleID"), QList<int> {k1});
+    EXPECT_EQ(
+        Keys(TSimpleArticleLoads::ByKey(akKnowledge, QStringLiteral("ems")), "ArticleID"), QList<int> {k1});
     EXPECT_EQ(Keys(TSimpleArticleLoads::ByKey(akNote, QStringLiteral("EMS")), "ArticleID"), QList<int> {n1});
     EXPECT_EQ(Keys(TSimpleArticleLoads::ByTodoState(akTodo, tdDoing), "ArticleID"), QList<int> {t1});
     EXPECT_TRUE(Keys(TSimpleArticleLoads::ByTodoState(akNote, tdDoing), "ArticleID").isEmpty());
@@ -274,7 +276,8 @@ namespace {
 
 int CountHits(const QString& AList)
 {
-    return int(TForbiddenKeywords::FindHits(TForbiddenKeywords::DemoText(), TForbiddenKeywords::Words(AList)).size());
+    return int(TForbiddenKeywords::FindHits(TForbiddenKeywords::DemoText(), TForbiddenKeywords::Words(AList))
+                   .size());
 }
 
 } // namespace
@@ -286,11 +289,12 @@ TEST(ToolsForbiddenKeywords, CountsEveryWordOnItsOwn)
     EXPECT_EQ(CountHits(QStringLiteral("国家级\r\n国家级")), 1);
     EXPECT_EQ(CountHits(QStringLiteral("国?家级")), 1);
     EXPECT_EQ(CountHits(QString()), 0);
-    const QList<TForbiddenHit> hits
-        = TForbiddenKeywords::FindHits(QStringLiteral("abc\nxABCabc"), TForbiddenKeywords::Words(QStringLiteral("ABC")));
+    const QList<TForbiddenHit> hits = TForbiddenKeywords::FindHits(
+        QStringLiteral("abc\nxABCabc"), TForbiddenKeywords::Words(QStringLiteral("ABC")));
     ASSERT_EQ(hits.size(), 3);
     EXPECT_EQ(hits.at(1).Start, 5);
-    EXPECT_EQ(TForbiddenKeywords::ResultText(3), QStringLiteral("共找到 3 个违禁词！\r\n\r\n违禁词已经用红色字体标注！"));
+    EXPECT_EQ(TForbiddenKeywords::ResultText(3),
+        QStringLiteral("共找到 3 个违禁词！\r\n\r\n违禁词已经用红色字体标注！"));
     EXPECT_EQ(TForbiddenKeywords::ResultText(0), QStringLiteral("共找到 0 个违禁词！"));
 }
 
@@ -301,7 +305,8 @@ TEST(ToolsForbiddenKeywords, DownloadFromTheMakersService)
     TCopyright copyright;
     copyright.ClientRootUrl = server.baseUrl() + QStringLiteral("/svc/");
     TCopyright* previous = std::exchange(CopyrightSlot(), &copyright);
-    EXPECT_EQ(TForbiddenKeywords::DownloadUrl(), server.baseUrl() + QStringLiteral("/svc/Qa/ForbiddenKeywords"));
+    EXPECT_EQ(
+        TForbiddenKeywords::DownloadUrl(), server.baseUrl() + QStringLiteral("/svc/Qa/ForbiddenKeywords"));
 
     server.on("GET", "/svc/Qa/ForbiddenKeywords", FakeHttpResponse::text(200, QStringLiteral("最\r\n第一")));
     QString body = QStringLiteral("old");
@@ -326,7 +331,8 @@ TEST(ToolsForbiddenKeywords, DownloadFromTheMakersService)
 
 TEST(ToolsForbiddenKeywords, UntouchedDownloadIsNotStoredAsTheUsersList)
 {
-    EXPECT_EQ(TForbiddenKeywords::TextToStore(QStringLiteral(" 最\n第一 "), QStringLiteral("最\n第一")), QString());
+    EXPECT_EQ(
+        TForbiddenKeywords::TextToStore(QStringLiteral(" 最\n第一 "), QStringLiteral("最\n第一")), QString());
     EXPECT_EQ(TForbiddenKeywords::TextToStore(QStringLiteral("最\n第一\n顶级"), QStringLiteral("最\n第一")),
         QStringLiteral("最\n第一\n顶级"));
     EXPECT_EQ(TForbiddenKeywords::TextToStore(QString(), QString()), QString());

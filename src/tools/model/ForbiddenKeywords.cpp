@@ -65,9 +65,10 @@ QString TForbiddenKeywords::ResultText(int ATotal)
 
 QString TForbiddenKeywords::DemoText()
 {
-    const QStringList lines = {QString(), QStringLiteral("以下为示范内容,仅供测试。请点击<立即检测>"), QString(),
-        QString(47, u'-'), QString(), QStringLiteral("岚杉是最先进的快递单打印软件"), QString(),
-        QStringLiteral("岚杉是国家级的快递单打印软件"), QString(), QStringLiteral("岚杉是世界级的快递单打印软件")};
+    const QStringList lines = {QString(), QStringLiteral("以下为示范内容,仅供测试。请点击<立即检测>"),
+        QString(), QString(47, u'-'), QString(), QStringLiteral("岚杉是最先进的快递单打印软件"), QString(),
+        QStringLiteral("岚杉是国家级的快递单打印软件"), QString(),
+        QStringLiteral("岚杉是世界级的快递单打印软件")};
     return lines.join(u'\n');
 }
 

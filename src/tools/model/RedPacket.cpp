@@ -53,7 +53,8 @@ TRedPacketFriendList*& RedPacketFriendListSlot()
 
 bool TRedPacketFriend::Load_ByID(int AFriendID)
 {
-    return AFriendID >= 1 && TJxcTable::LoadRow(*this, rp_d::FriendTable, QStringLiteral("FriendID"), AFriendID);
+    return AFriendID >= 1
+        && TJxcTable::LoadRow(*this, rp_d::FriendTable, QStringLiteral("FriendID"), AFriendID);
 }
 
 bool TRedPacketFriendList::LoadRecords_All()
@@ -61,11 +62,12 @@ bool TRedPacketFriendList::LoadRecords_All()
     m_items.clear();
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    return db.DoSelect_EachRow(QStringLiteral("select * from t_RedPacket_Friend"), [this](const TDataSet& ARow) {
-        auto item = std::make_unique<TRedPacketFriend>();
-        item->ReadFromDataSet(ARow);
-        m_items.push_back(std::move(item));
-    });
+    return db.DoSelect_EachRow(
+        QStringLiteral("select * from t_RedPacket_Friend"), [this](const TDataSet& ARow) {
+            auto item = std::make_unique<TRedPacketFriend>();
+            item->ReadFromDataSet(ARow);
+            m_items.push_back(std::move(item));
+        });
 }
 
 const TRedPacketFriend* TRedPacketFriendList::Find_ByFriendID(int AFriendID) const
@@ -111,8 +113,8 @@ int TRedPacketStore::SaveFriend(TRedPacketFriend& AFriend, QString& AError)
         [&](TJxcTransContext& C) {
             C.DB.ClearSqlTextAndParams();
             if (oldKey > 0) {
-                C.DB.AddInParams_FromEntify(TRttiInstance(static_cast<TEntity_RedPacketFriend&>(AFriend)),
-                    QStringLiteral("all"));
+                C.DB.AddInParams_FromEntify(
+                    TRttiInstance(static_cast<TEntity_RedPacketFriend&>(AFriend)), QStringLiteral("all"));
                 if (!C.DB.DoUpdate(rp_d::FriendTable, QStringLiteral("FriendID"), oldKey)
                     || C.DB.LastExecutionFailed() || C.DB.LastUpdateRowCount == 0)
                     return C.Fail(QStringLiteral("TRedPacketFriend.DB_Update"),
@@ -123,8 +125,8 @@ int TRedPacketStore::SaveFriend(TRedPacketFriend& AFriend, QString& AError)
             C.DB.AddInParams_FromEntify(
                 TRttiInstance(static_cast<TEntity_RedPacketFriend&>(AFriend)), QStringLiteral("all"));
             // Records may still name a deleted person: never give that key again.
-            const int key = TAnyDBKeys::DoInsert_ReturnNewNextID(C.DB, rp_d::FriendTable,
-                QStringLiteral("FriendID"), QStringLiteral("t_RedPacket_InOut"), 1);
+            const int key = TAnyDBKeys::DoInsert_ReturnNewNextID(
+                C.DB, rp_d::FriendTable, QStringLiteral("FriendID"), QStringLiteral("t_RedPacket_InOut"), 1);
             if (key <= 0)
                 return C.Fail(QStringLiteral("TRedPacketFriend.DB_Insert"));
             AFriend.FriendID = key;
@@ -150,7 +152,8 @@ int TRedPacketStore::SaveInOut(TRedPacketInOut& ARecord, QString& AError)
             C.DB.AddInParam(QStringLiteral("IsIn"), ARecord.IsIn ? 1 : 0);
             C.DB.AddInParam(QStringLiteral("Reason"), ARecord.Reason);
             C.DB.AddInParam(QStringLiteral("Money"), ARecord.Money);
-            C.DB.AddInParam(QStringLiteral("OccurrenceDateTime"), rp_d::DateParam(ARecord.OccurrenceDateTime));
+            C.DB.AddInParam(
+                QStringLiteral("OccurrenceDateTime"), rp_d::DateParam(ARecord.OccurrenceDateTime));
             C.DB.AddInParam(QStringLiteral("Remark"), ARecord.Remark);
             if (oldKey > 0) {
                 if (!C.DB.DoUpdate(rp_d::InOutTable, QStringLiteral("InOutID"), oldKey)
@@ -159,8 +162,8 @@ int TRedPacketStore::SaveInOut(TRedPacketInOut& ARecord, QString& AError)
                         C.DB.LastUpdateRowCount == 0 ? QStringLiteral("该红包记录已不存在") : QString());
                 return true;
             }
-            const int key
-                = TAnyDBKeys::DoInsert_ReturnNewNextID(C.DB, rp_d::InOutTable, QStringLiteral("InOutID"), QString(), 1);
+            const int key = TAnyDBKeys::DoInsert_ReturnNewNextID(
+                C.DB, rp_d::InOutTable, QStringLiteral("InOutID"), QString(), 1);
             if (key <= 0)
                 return C.Fail(QStringLiteral("TRedPacketInOut.DB_Insert"));
             ARecord.InOutID = key;
@@ -205,7 +208,8 @@ int TRedPacketStore::InOutCount_ByFriendID(int AFriendID)
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     bool ok = false;
-    const int n = db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_RedPacket_InOut where FriendID=:FriendID"),
+    const int n = db.DoSelect_ScalarInt(
+        QStringLiteral("select count(*) from t_RedPacket_InOut where FriendID=:FriendID"),
         QStringLiteral("FriendID"), AFriendID, ok);
     return ok ? n : -1;
 }
@@ -272,7 +276,8 @@ TJxcListLoad TRedPacketLoads::InOut_All()
 TJxcListLoad TRedPacketLoads::InOut_ByDateRange(TDateTime SS, TDateTime EE)
 {
     TJxcListLoad load = rp_d::InOutSelect();
-    load.Where << QStringLiteral("where OCCURRENCEDATETIME>=:SS and OCCURRENCEDATETIME<:EE") << rp_d::InOutOrder;
+    load.Where << QStringLiteral("where OCCURRENCEDATETIME>=:SS and OCCURRENCEDATETIME<:EE")
+               << rp_d::InOutOrder;
     load.AddParam(QStringLiteral("SS"), rp_d::DateParam(SS));
     load.AddParam(QStringLiteral("EE"), rp_d::DateParam(EE));
     return load;
@@ -319,9 +324,11 @@ void TRedPacketDataSet::Calc_InOut(TDataSet& ADataSet)
     const bool isIn = ADataSet.FieldByName(QStringLiteral("IsIn")).AsInteger() == 1;
     const QString reason = ADataSet.FieldByName(QStringLiteral("Reason")).AsString();
     const int money = ADataSet.FieldByName(QStringLiteral("Money")).AsInteger();
-    if (TField* f = ADataSet.FindField(isIn ? QStringLiteral("Calc_InReason") : QStringLiteral("Calc_OutReason")))
+    if (TField* f
+        = ADataSet.FindField(isIn ? QStringLiteral("Calc_InReason") : QStringLiteral("Calc_OutReason")))
         f->SetAsString(reason);
-    if (TField* f = ADataSet.FindField(isIn ? QStringLiteral("Calc_InMoney") : QStringLiteral("Calc_OutMoney")))
+    if (TField* f
+        = ADataSet.FindField(isIn ? QStringLiteral("Calc_InMoney") : QStringLiteral("Calc_OutMoney")))
         f->SetAsInteger(money);
 }
 

@@ -97,8 +97,8 @@ int TSimpleArticleStore::Save(TSimpleArticle& AArticle, QString& AError)
             C.DB.AddInParam(QStringLiteral("ModificationDateTime"),
                 QVariant::fromValue(TVarDateTime(row.ModificationDateTime)));
             if (oldKey > 0) {
-                if (!C.DB.DoUpdate(sa_d::Table, QStringLiteral("ArticleID"), oldKey) || C.DB.LastExecutionFailed()
-                    || C.DB.LastUpdateRowCount == 0)
+                if (!C.DB.DoUpdate(sa_d::Table, QStringLiteral("ArticleID"), oldKey)
+                    || C.DB.LastExecutionFailed() || C.DB.LastUpdateRowCount == 0)
                     return C.Fail(QStringLiteral("TSimpleArticle.DB_Update"),
                         C.DB.LastUpdateRowCount == 0 ? QStringLiteral("该记录已不存在") : QString());
                 return true;
@@ -106,8 +106,8 @@ int TSimpleArticleStore::Save(TSimpleArticle& AArticle, QString& AError)
             C.DB.AddInParam(QStringLiteral("CreatorEmployeeID"), 0);
             C.DB.AddInParam(
                 QStringLiteral("CreationDateTime"), QVariant::fromValue(TVarDateTime(row.CreationDateTime)));
-            const int key
-                = TAnyDBKeys::DoInsert_ReturnNewNextID(C.DB, sa_d::Table, QStringLiteral("ArticleID"), QString(), 1);
+            const int key = TAnyDBKeys::DoInsert_ReturnNewNextID(
+                C.DB, sa_d::Table, QStringLiteral("ArticleID"), QString(), 1);
             if (key <= 0)
                 return C.Fail(QStringLiteral("TSimpleArticle.DB_Insert"));
             row.ArticleID = key;
@@ -186,5 +186,6 @@ void TSimpleArticleDataSet::Calc_Fields(TDataSet& ADataSet)
 {
     TGroupDataSet::Calc_GroupName(ADataSet, QStringLiteral("GroupID"), QStringLiteral("Calc_GroupName"));
     if (TField* f = ADataSet.FindField(QStringLiteral("Calc_TodoState")))
-        f->SetAsString(TSimpleArticleText::StateName(ADataSet.FieldByName(QStringLiteral("TodoState")).AsInteger()));
+        f->SetAsString(
+            TSimpleArticleText::StateName(ADataSet.FieldByName(QStringLiteral("TodoState")).AsInteger()));
 }

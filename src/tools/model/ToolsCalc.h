@@ -46,7 +46,10 @@ class TCalc001 {
 public:
     TCalc001() = delete;
     // The memo's starting lines when no saved file exists.
-    static QStringList StartLines() { return {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("100")}; }
+    static QStringList StartLines()
+    {
+        return {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("100")};
+    }
     // Each line trimmed, empty lines skipped, the rest summed; a line that
     // is no number (or a sum too large) is an error.
     static TCalc001Result Compute(const QStringList& ALines);

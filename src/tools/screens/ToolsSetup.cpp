@@ -1,0 +1,31 @@
+#include "tools/screens/ToolsSetup.h"
+
+#include "app/AppSingletons.h"
+#include "app/forms/DmMainMenu.h"
+#include "tools/model/RedPacket.h"
+#include "tools/model/TestOutput.h"
+#include "tools/screens/FormCalc.h"
+
+namespace toolssetup_detail {
+
+template <class TShow> TDmMainMenu::TItemFunction Opener(TShow AShow)
+{
+    return [AShow](QWidget*) {
+        AShow();
+        return true;
+    };
+}
+
+} // namespace toolssetup_detail
+
+void TToolsSetup::Register()
+{
+    namespace d = toolssetup_detail;
+    TAppSingletons::RegisterCreator(TGlobalSingleton::TestOutput,
+        [](TVarMan& m) { m.AddObject(new TTestOutput, TestOutputSlot()); });
+    TAppSingletons::RegisterCreator(TGlobalSingleton::RedPacketFriendList,
+        [](TVarMan& m) { m.AddObject(new TRedPacketFriendList, RedPacketFriendListSlot()); });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc1"), d::Opener(&TFormCalc001_UI::Show));
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc2"), d::Opener(&TFormCalc002_UI::Show));
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc_MoneyChs"), d::Opener(&TFormCalc_BigMoney_UI::Show));
+}
