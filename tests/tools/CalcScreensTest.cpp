@@ -4,14 +4,14 @@
 #include "tools/screens/FormCalc.h"
 #include "utils/system/ApplicationHelper.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QApplication>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 

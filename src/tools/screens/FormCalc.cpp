@@ -3,8 +3,8 @@
 #include "app/Procedure.h"
 #include "data/Bcd.h"
 #include "utils/system/ApplicationHelper.h"
-#include "utils/widgets/ApplicationFormHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/ApplicationFormHelper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,7 +85,8 @@ public:
     {
     }
 
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    void paint(
+        QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
         const int col = AIndex.column();
         const int row = AIndex.row();
@@ -104,7 +105,8 @@ public:
             return;
         }
         if (col < 256
-            && (FGrid->FColsNumber.test(col) || FGrid->FColsPrice.test(col) || FGrid->FColsCurrency.test(col))) {
+            && (FGrid->FColsNumber.test(col) || FGrid->FColsPrice.test(col)
+                || FGrid->FColsCurrency.test(col))) {
             QStyledItemDelegate::paint(APainter, AOption, QModelIndex());
             if (AOption.state & QStyle::State_Selected)
                 APainter->fillRect(AOption.rect, AOption.palette.highlight());
@@ -122,8 +124,10 @@ public:
             if (calcform_d::IsNonZeroInteger(FGrid->Cell(col, row))) {
                 const QPoint o = box.topLeft();
                 for (int i = 0; i < 3; ++i) {
-                    APainter->drawLine(o + QPoint(2, 4 + i), o + QPoint(i == 0 ? 6 : 5, 8 + (i == 2 ? 1 : 0)));
-                    APainter->drawLine(o + QPoint(8, 2 + i), o + QPoint(4 + (i == 2 ? 1 : 0), 6 + (i == 0 ? 0 : 1)));
+                    APainter->drawLine(
+                        o + QPoint(2, 4 + i), o + QPoint(i == 0 ? 6 : 5, 8 + (i == 2 ? 1 : 0)));
+                    APainter->drawLine(
+                        o + QPoint(8, 2 + i), o + QPoint(4 + (i == 2 ? 1 : 0), 6 + (i == 0 ? 0 : 1)));
                 }
             }
             return;
@@ -141,7 +145,8 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         const int col = AIndex.column();
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && col < 256
-            && (FGrid->FColsNumber.test(col) || FGrid->FColsPrice.test(col) || FGrid->FColsCurrency.test(col)))
+            && (FGrid->FColsNumber.test(col) || FGrid->FColsPrice.test(col)
+                || FGrid->FColsCurrency.test(col)))
             line->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), line));
         return editor;
@@ -358,7 +363,8 @@ void TKestStringGrid::ToggleCheck(int ARow)
     if (FCheckColumnIndex < 0 || ARow < 1 || ARow > LastDataRow())
         return;
     SetCell(FCheckColumnIndex, ARow,
-        calcform_d::IsNonZeroInteger(Cell(FCheckColumnIndex, ARow)) ? QStringLiteral("0") : QStringLiteral("1"));
+        calcform_d::IsNonZeroInteger(Cell(FCheckColumnIndex, ARow)) ? QStringLiteral("0")
+                                                                    : QStringLiteral("1"));
     emit CheckChanged(ARow);
 }
 

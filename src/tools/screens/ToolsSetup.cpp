@@ -5,6 +5,8 @@
 #include "tools/model/RedPacket.h"
 #include "tools/model/TestOutput.h"
 #include "tools/screens/FormCalc.h"
+#include "tools/screens/FormRedPacket.h"
+#include "utils/widgets/FrameFactory.h"
 
 namespace toolssetup_detail {
 
@@ -21,11 +23,16 @@ template <class TShow> TDmMainMenu::TItemFunction Opener(TShow AShow)
 void TToolsSetup::Register()
 {
     namespace d = toolssetup_detail;
-    TAppSingletons::RegisterCreator(TGlobalSingleton::TestOutput,
-        [](TVarMan& m) { m.AddObject(new TTestOutput, TestOutputSlot()); });
+    TAppSingletons::RegisterCreator(
+        TGlobalSingleton::TestOutput, [](TVarMan& m) { m.AddObject(new TTestOutput, TestOutputSlot()); });
     TAppSingletons::RegisterCreator(TGlobalSingleton::RedPacketFriendList,
         [](TVarMan& m) { m.AddObject(new TRedPacketFriendList, RedPacketFriendListSlot()); });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuTools_RedPacket"), [](QWidget* AMainWindow) {
+        TFormFactory::CreateAndShowModal<TFormRedPacket>(AMainWindow);
+        return true;
+    });
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc1"), d::Opener(&TFormCalc001_UI::Show));
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc2"), d::Opener(&TFormCalc002_UI::Show));
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc_MoneyChs"), d::Opener(&TFormCalc_BigMoney_UI::Show));
+    TDmMainMenu::RegisterItemFunction(
+        QStringLiteral("menuCalc_MoneyChs"), d::Opener(&TFormCalc_BigMoney_UI::Show));
 }
