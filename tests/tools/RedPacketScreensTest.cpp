@@ -156,7 +156,8 @@ TEST_F(RedPacketScreens, DeletingAPersonNamesTheirRecordsFirst)
     ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
     EXPECT_FALSE(frame.Sub_DeleteRecord());
     EXPECT_EQ(ui.Messages.last().Text,
-        QStringLiteral("<张三>有1条红包记录，删除后这些记录将不再显示亲友姓名。\r\n\r\n真的要删除记录<张三>吗？"));
+        QStringLiteral(
+            "<张三>有1条红包记录，删除后这些记录将不再显示亲友姓名。\r\n\r\n真的要删除记录<张三>吗？"));
     EXPECT_EQ(frame.Query()->RecordCount(), 1);
     EXPECT_TRUE(frame.Sub_DeleteRecord());
     EXPECT_EQ(frame.Query()->RecordCount(), 0);

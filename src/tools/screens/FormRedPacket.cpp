@@ -174,7 +174,8 @@ bool TDlgRedPacketFriend::CheckAndSave()
         TRedPacketMemory::LastFriendGroupID = person.GroupID;
     QString error;
     if (TRedPacketStore::SaveFriend(person, error) <= 0) {
-        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
+        TProcedure::MsgBox(
+            this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
         return false;
     }
     FFriend = person;
@@ -238,9 +239,10 @@ TDlgRedPacketInOut::TDlgRedPacketInOut(QWidget* AOwner)
     cboMoney->setObjectName(QStringLiteral("cboMoney"));
     cboMoney->setEditable(true);
     cboMoney->setCompleter(nullptr);
-    cboMoney->addItems({QString(), QStringLiteral("0"), QString(), QStringLiteral("100"), QStringLiteral("200"),
-        QStringLiteral("500"), QString(), QStringLiteral("600"), QStringLiteral("800"), QStringLiteral("1000"),
-        QString(), QStringLiteral("1200"), QStringLiteral("1500"), QStringLiteral("2000")});
+    cboMoney->addItems({QString(), QStringLiteral("0"), QString(), QStringLiteral("100"),
+        QStringLiteral("200"), QStringLiteral("500"), QString(), QStringLiteral("600"), QStringLiteral("800"),
+        QStringLiteral("1000"), QString(), QStringLiteral("1200"), QStringLiteral("1500"),
+        QStringLiteral("2000")});
     lblMoney = new QLabel(body);
     form->addRow(lblMoney, cboMoney);
 
@@ -365,7 +367,8 @@ bool TDlgRedPacketInOut::CheckAndSave()
     TRedPacketMemory::LastDate = std::trunc(record.OccurrenceDateTime);
     QString error;
     if (TRedPacketStore::SaveInOut(record, error) <= 0) {
-        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
+        TProcedure::MsgBox(
+            this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
         return false;
     }
     FRecord = record;
@@ -410,7 +413,8 @@ TFrameRedPacketFriendGrid::TFrameRedPacketFriendGrid(QWidget* AParent)
     QAction* popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("修改"));
     QAction* popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("删除"));
     PopupMenuRight->addSeparator();
-    QAction* popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
+    QAction* popRefresh
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(popAdd, &QAction::triggered, this, [this] { Sub_AddRecord(); });
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(popDelete, &QAction::triggered, this, [this] { Sub_DeleteRecord(); });
@@ -496,7 +500,8 @@ bool TFrameRedPacketFriendGrid::Sub_DeleteRecord()
     const int id = CurrentFriendID();
     const QString question = TRedPacketStore::DeleteFriendQuestion(
         CurrentTextOf(QStringLiteral("FriendName")), TRedPacketStore::InOutCount_ByFriendID(id));
-    if (TProcedure::MsgBox(this, question, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+    if (TProcedure::MsgBox(
+            this, question, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
         != MsgFlags::ResultYes)
         return false;
     QString error;
@@ -524,7 +529,8 @@ TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
     FQuery->OnCalcFields = [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_InOut(ADataSet); };
     TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_RedPacket_InOut"),
         {{"Calc_Checked", ftBoolean, 0}, {"Calc_FriendName", ftString, 100}, {"Calc_InReason", ftString, 50},
-            {"Calc_OutReason", ftString, 50}, {"Calc_InMoney", ftInteger, 0}, {"Calc_OutMoney", ftInteger, 0}});
+            {"Calc_OutReason", ftString, 50}, {"Calc_InMoney", ftInteger, 0},
+            {"Calc_OutMoney", ftInteger, 0}});
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSetTranslator1 = new TDataSetTranslator(this);
@@ -534,16 +540,18 @@ TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
     QAction* popAddIn = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddIn", QStringLiteral("收红包"));
-    QAction* popAddOut = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddOut", QStringLiteral("发红包"));
+    QAction* popAddOut
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddOut", QStringLiteral("发红包"));
     QAction* popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("修改"));
     QAction* popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("删除"));
     PopupMenuRight->addSeparator();
-    popViewRelations_ByFriend
-        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popViewRelations_ByFriend", QStringLiteral("查看红包记录"));
-    popViewRelations_ByReason
-        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popViewRelations_ByReason", QStringLiteral("查看红包记录"));
+    popViewRelations_ByFriend = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popViewRelations_ByFriend", QStringLiteral("查看红包记录"));
+    popViewRelations_ByReason = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popViewRelations_ByReason", QStringLiteral("查看红包记录"));
     PopupMenuRight->addSeparator();
-    QAction* popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
+    QAction* popRefresh
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(PopupMenuRight, &QMenu::aboutToShow, this, &TFrameRedPacketInOutGrid::UpdateRightMenu);
     connect(popAddIn, &QAction::triggered, this, [this] { Sub_AddRecord(true); });
     connect(popAddOut, &QAction::triggered, this, [this] { Sub_AddRecord(false); });
@@ -753,8 +761,9 @@ TFormRedPacket::TFormRedPacket(QWidget* AOwner)
     PopupMenu_Group = new QMenu(this);
     menuGroupAll = PopupMenu_Group->addAction(QStringLiteral("全部亲朋好友"));
     menuGroupAll->setObjectName(QStringLiteral("menuGroupAll"));
-    menuGroupMod1 = new QAction(QStringLiteral("分组"), this);
+    menuGroupMod1 = PopupMenu_Group->addAction(QStringLiteral("分组"));
     menuGroupMod1->setObjectName(QStringLiteral("menuGroupMod1"));
+    menuGroupMod1->setVisible(false);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

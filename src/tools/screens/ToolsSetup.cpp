@@ -6,6 +6,7 @@
 #include "tools/model/TestOutput.h"
 #include "tools/screens/FormCalc.h"
 #include "tools/screens/FormRedPacket.h"
+#include "tools/screens/FormSimpleArticle.h"
 #include "utils/widgets/FrameFactory.h"
 
 namespace toolssetup_detail {
@@ -29,6 +30,18 @@ void TToolsSetup::Register()
         [](TVarMan& m) { m.AddObject(new TRedPacketFriendList, RedPacketFriendListSlot()); });
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuTools_RedPacket"), [](QWidget* AMainWindow) {
         TFormFactory::CreateAndShowModal<TFormRedPacket>(AMainWindow);
+        return true;
+    });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuTools_Knowledge1"), [](QWidget* AMainWindow) {
+        TFormFactory::CreateAndShowModal<TFormSimpleArticleAsKnowledge>(AMainWindow);
+        return true;
+    });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuTools_Knowledge2"), [](QWidget* AMainWindow) {
+        TFormFactory::CreateAndShowModal<TFormSimpleArticleAsNote>(AMainWindow);
+        return true;
+    });
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuTools_Knowledge3"), [](QWidget* AMainWindow) {
+        TFormFactory::CreateAndShowModal<TFormSimpleArticleAsTodo>(AMainWindow);
         return true;
     });
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc1"), d::Opener(&TFormCalc001_UI::Show));
