@@ -44,7 +44,8 @@ TEST_F(SimpleArticleScreens, NewTodoShowsUntouchedAndOnlyTodosShowAState)
     ASSERT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Calc_TodoState")).AsString(), QStringLiteral("未处理"));
     const QString todoColumns = TDBGridEhHelper::GetVisibleFieldNames(todos.frmMaster->Grid1);
-    EXPECT_TRUE(todoColumns.contains(QStringLiteral("Calc_GroupName,Calc_TodoState,CreationDateTime"), Qt::CaseInsensitive))
+    EXPECT_TRUE(todoColumns.contains(
+        QStringLiteral("Calc_GroupName,Calc_TodoState,CreationDateTime"), Qt::CaseInsensitive))
         << todoColumns.toStdString();
 
     modaldriver::WhenShown<TDlgSimpleArticle>([](TDlgSimpleArticle* d) {

@@ -331,8 +331,8 @@ TEST(ToolsForbiddenKeywords, DownloadFromTheMakersService)
 
 TEST(ToolsForbiddenKeywords, UntouchedDownloadIsNotStoredAsTheUsersList)
 {
-    EXPECT_EQ(
-        TForbiddenKeywords::TextToStore(QStringLiteral(" 最\n第一 "), QStringLiteral("最\n第一")), QString());
+    EXPECT_EQ(TForbiddenKeywords::TextToStore(QStringLiteral(" 最\n第一 "), QStringLiteral("最\r\n第一")),
+        QString());
     EXPECT_EQ(TForbiddenKeywords::TextToStore(QStringLiteral("最\n第一\n顶级"), QStringLiteral("最\n第一")),
         QStringLiteral("最\n第一\n顶级"));
     EXPECT_EQ(TForbiddenKeywords::TextToStore(QString(), QString()), QString());

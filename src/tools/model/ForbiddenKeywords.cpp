@@ -103,7 +103,10 @@ QString TForbiddenKeywords::DownloadText(TDownload AResult)
 
 QString TForbiddenKeywords::TextToStore(const QString& AMemoText, const QString& ALastDownload)
 {
-    if (AMemoText.trimmed().compare(ALastDownload.trimmed(), Qt::CaseInsensitive) == 0)
+    // The memo shows the service's "\r\n" as plain line breaks.
+    auto plain
+        = [](QString AText) { return AText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(); };
+    if (plain(AMemoText).compare(plain(ALastDownload), Qt::CaseInsensitive) == 0)
         return QString();
     return AMemoText;
 }

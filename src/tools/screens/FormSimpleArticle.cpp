@@ -144,10 +144,13 @@ bool TDlgSimpleArticle::CheckAndSave()
     article.GroupID = frmGroup->CurrentGroupID();
     article.ArticleTitle = EditArticleTitle->text();
     article.Content = MemoContent->toPlainText();
-    article.TodoState = rbTodoState1->isChecked() ? tdDoing : rbTodoState2->isChecked() ? tdFininshed : tdNone;
+    article.TodoState = rbTodoState1->isChecked() ? tdDoing
+        : rbTodoState2->isChecked()               ? tdFininshed
+                                                  : tdNone;
     QString error;
     if (TSimpleArticleStore::Save(article, error) <= 0) {
-        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
+        TProcedure::MsgBox(
+            this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
         return false;
     }
     FArticle = article;
@@ -188,7 +191,8 @@ TFrameSimpleArticleGrid::TFrameSimpleArticleGrid(QWidget* AParent)
 
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
-    QAction* popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
+    QAction* popRefresh
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
     auto button = [this](const char* AName, const QString& ACaption) {
         return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
@@ -258,7 +262,8 @@ bool TFrameSimpleArticleGrid::LoadRecords_ByTodoState(int AState)
 
 int TFrameSimpleArticleGrid::Sub_AddRecord()
 {
-    const int id = TDlgSimpleArticle_UI::Show_ForAdd(this, LastWhereGroupID_Or_CurrentGroupID(), FArticleKind);
+    const int id
+        = TDlgSimpleArticle_UI::Show_ForAdd(this, LastWhereGroupID_Or_CurrentGroupID(), FArticleKind);
     if (id > 0) {
         if (!FQuery->Active())
             LoadRecords_All();
@@ -283,7 +288,8 @@ bool TFrameSimpleArticleGrid::Sub_DeleteRecord()
     const QString title = CurrentTextOf(QStringLiteral("ArticleTitle"));
     const QString question = title.isEmpty() ? QStringLiteral("真的要删除选中的记录吗？")
                                              : QStringLiteral("真的要删除记录<%1>吗？").arg(title);
-    if (TProcedure::MsgBox(this, question, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+    if (TProcedure::MsgBox(
+            this, question, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
         != MsgFlags::ResultYes)
         return false;
     QString error;
@@ -348,8 +354,8 @@ void TFormSimpleArticle::Setup()
     auto* split = new QSplitter(this);
     frmLeftGroup = new TFrameGroupTreeMenu(split);
     frmLeftGroup->setObjectName(QStringLiteral("frmLeftGroup"));
-    frmLeftGroup->Init(TGroupProcedure::GetGroupKind_ByArticleKind(FArticleKind), PopupMenu_LeftTree3, menuGroupAll,
-        menuGroupMod1, nullptr);
+    frmLeftGroup->Init(TGroupProcedure::GetGroupKind_ByArticleKind(FArticleKind), PopupMenu_LeftTree3,
+        menuGroupAll, menuGroupMod1, nullptr);
     frmMaster = new TFrameSimpleArticleGrid(split);
     frmMaster->setObjectName(QStringLiteral("frmMaster"));
     frmMaster->SetBasicToolbar_AsMaster();

@@ -5,6 +5,7 @@
 #include "tools/model/RedPacket.h"
 #include "tools/model/TestOutput.h"
 #include "tools/screens/FormCalc.h"
+#include "tools/screens/FormForbiddenKeywords.h"
 #include "tools/screens/FormRedPacket.h"
 #include "tools/screens/FormSimpleArticle.h"
 #include "utils/widgets/FrameFactory.h"
@@ -44,6 +45,11 @@ void TToolsSetup::Register()
         TFormFactory::CreateAndShowModal<TFormSimpleArticleAsTodo>(AMainWindow);
         return true;
     });
+    TDmMainMenu::RegisterItemFunction(
+        QStringLiteral("menuTools_ForbiddenKeywords"), [](QWidget* AMainWindow) {
+            TFormFactory::CreateAndShowModal<TFormForbiddenKeywords>(AMainWindow);
+            return true;
+        });
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc1"), d::Opener(&TFormCalc001_UI::Show));
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuCalc2"), d::Opener(&TFormCalc002_UI::Show));
     TDmMainMenu::RegisterItemFunction(
