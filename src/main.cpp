@@ -26,6 +26,7 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "ewb/screens/EwbSetup.h"
+#include "inventory/documents/screens/JxcDlgOrderToExcel.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();
+    TJxcOrderToExcelSetup::Register();
     TJxcClearDataSetup::Register();
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();

@@ -30,6 +30,8 @@ struct TJxcPurchaseGridHooks {
     std::function<bool(QWidget* AOwner)> InvoiceBatch;
     std::function<void(QWidget* AOwner, int APurchaseID)> PrintOrder;
     std::function<void(QWidget* AButton, TDataSet* AMaster)> PrintExpress;
+    // The order export of the purchase dialog (the order and lines as they are).
+    std::function<void(QWidget* AOwner, TDataSet* AMaster, TDataSet* ADetail)> ExportOrder;
 };
 TJxcPurchaseGridHooks& JxcPurchaseGridHooks();
 
