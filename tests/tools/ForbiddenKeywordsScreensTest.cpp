@@ -77,7 +77,8 @@ TEST_F(ForbiddenKeywordsScreens, CheckColoursEveryHitRed)
     form.Memo1->setPlainText(QStringLiteral("最,国家级，世界级"));
     form.btnCheck->click();
     ASSERT_FALSE(ui.Messages.isEmpty());
-    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("共找到 3 个违禁词！\r\n\r\n违禁词已经用红色字体标注！"));
+    EXPECT_EQ(
+        ui.Messages.last().Text, QStringLiteral("共找到 3 个违禁词！\r\n\r\n违禁词已经用红色字体标注！"));
     const QString text = form.RichEdit1->toPlainText();
     const int at = int(text.indexOf(QStringLiteral("世界级")));
     EXPECT_EQ(ColourAt(form.RichEdit1, at), QColor(255, 0, 0));

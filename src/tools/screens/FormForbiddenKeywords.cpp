@@ -101,7 +101,8 @@ void TFormForbiddenKeywords::TryDownloadKeywords(bool AShowMsgBox)
     if (!AShowMsgBox)
         return;
     if (result == TForbiddenKeywords::TDownload::Ok)
-        TProcedure::MsgBox(this, TForbiddenKeywords::DownloadText(result), QString(), MsgFlags::IconInformation);
+        TProcedure::MsgBox(
+            this, TForbiddenKeywords::DownloadText(result), QString(), MsgFlags::IconInformation);
     else
         TProcedure::MsgBox(
             this, TForbiddenKeywords::DownloadText(result), QStringLiteral("下载失败"), MsgFlags::IconStop);
@@ -120,8 +121,8 @@ void TFormForbiddenKeywords::ClearResult()
 int TFormForbiddenKeywords::DoCheck()
 {
     ClearResult();
-    const QList<TForbiddenHit> hits
-        = TForbiddenKeywords::FindHits(RichEdit1->toPlainText(), TForbiddenKeywords::Words(Memo1->toPlainText()));
+    const QList<TForbiddenHit> hits = TForbiddenKeywords::FindHits(
+        RichEdit1->toPlainText(), TForbiddenKeywords::Words(Memo1->toPlainText()));
     QTextCharFormat red;
     red.setForeground(QColor(255, 0, 0));
     for (const TForbiddenHit& hit : hits) {

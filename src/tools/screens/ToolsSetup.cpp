@@ -8,6 +8,7 @@
 #include "tools/screens/FormForbiddenKeywords.h"
 #include "tools/screens/FormRedPacket.h"
 #include "tools/screens/FormSimpleArticle.h"
+#include "tools/screens/FrameTests.h"
 #include "utils/widgets/FrameFactory.h"
 
 namespace toolssetup_detail {
@@ -29,6 +30,8 @@ void TToolsSetup::Register()
         TGlobalSingleton::TestOutput, [](TVarMan& m) { m.AddObject(new TTestOutput, TestOutputSlot()); });
     TAppSingletons::RegisterCreator(TGlobalSingleton::RedPacketFriendList,
         [](TVarMan& m) { m.AddObject(new TRedPacketFriendList, RedPacketFriendListSlot()); });
+    // The test frames' file registers their classes; naming them keeps it linked.
+    [[maybe_unused]] const QStringList testFrames = TBaseFrameTest::ClassNames();
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuTools_RedPacket"), [](QWidget* AMainWindow) {
         TFormFactory::CreateAndShowModal<TFormRedPacket>(AMainWindow);
         return true;

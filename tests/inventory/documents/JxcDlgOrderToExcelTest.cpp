@@ -63,13 +63,17 @@ protected:
             item->trigger();
         }
         EXPECT_EQ(title, ACaption);
-        EXPECT_EQ(ui.Messages.isEmpty() ? QString() : ui.Messages.last().Caption, QStringLiteral("导出成功！"));
+        EXPECT_EQ(
+            ui.Messages.isEmpty() ? QString() : ui.Messages.last().Caption, QStringLiteral("导出成功！"));
         QList<TxSheet> sheets;
         QString error;
         EXPECT_TRUE(TxSheetFile::ReadXlsx(path, sheets, error)) << error.toStdString();
         return sheets.value(0);
     }
-    static QString At(const TxSheet& ASheet, int ARow, int ACol) { return ASheet.Cell(ARow - 1, ACol - 1).AsText(); }
+    static QString At(const TxSheet& ASheet, int ARow, int ACol)
+    {
+        return ASheet.Cell(ARow - 1, ACol - 1).AsText();
+    }
 
     QTemporaryDir dir;
 };

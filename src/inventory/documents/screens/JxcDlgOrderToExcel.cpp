@@ -43,7 +43,8 @@ TJxcDlgOrderToExcel::TJxcDlgOrderToExcel(QWidget* AOwner)
     lblNote = new QLabel(body);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
-    lblNote->setText(QStringLiteral("注：导出的文件是Excel文件（.xlsx），可用Excel或WPS打开，本机无需安装Office。"));
+    lblNote->setText(
+        QStringLiteral("注：导出的文件是Excel文件（.xlsx），可用Excel或WPS打开，本机无需安装Office。"));
     v->addWidget(lblNote);
     auto templateLine = [&](const QString& AText, const char* AButtonName) {
         auto* line = new QHBoxLayout;
@@ -119,15 +120,16 @@ bool TJxcDlgOrderToExcel::Sub_Export()
     TJxcOrderToExcelRun::TResult result;
     {
         jxcdlgordertoexcel_detail::TWaitCursorScope wait;
-        result = TJxcOrderToExcelRun::Export(FWorkScene, FDataSetMaster, FDataSetDetail, path, error, caption);
+        result
+            = TJxcOrderToExcelRun::Export(FWorkScene, FDataSetMaster, FDataSetDetail, path, error, caption);
     }
     if (result != TJxcOrderToExcelRun::erOK) {
         TProcedure::MsgBox(this, error, caption, 16);
         return false;
     }
     m_exported = path;
-    const QString text
-        = QStringLiteral("导出成功！\n\n目标文件：%1\n\n立即打开查看吗？").arg(QDir::toNativeSeparators(path));
+    const QString text = QStringLiteral("导出成功！\n\n目标文件：%1\n\n立即打开查看吗？")
+                             .arg(QDir::toNativeSeparators(path));
     if (TProcedure::MsgBox(this, text, QStringLiteral("导出成功！"), 64 + 4) == 6)
         Ui().OpenWithShell(path);
     return true;
@@ -149,7 +151,8 @@ bool TJxcDlgOrderToExcel_UI::Show_ByDataSet(
     return dlg.exec() == QDialog::Accepted;
 }
 
-bool TJxcDlgOrderToExcel_UI::Show_BySalesDataSet(QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
+bool TJxcDlgOrderToExcel_UI::Show_BySalesDataSet(
+    QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
     return Show_ByDataSet(AOwner, TJxcOrderToExcel_WorkScene::wsSales, AMasterDataSet, ADetailDataSet);
 }
@@ -166,7 +169,8 @@ bool TJxcDlgOrderToExcel_UI::Show_ByQuotationDataSet(
     return Show_ByDataSet(AOwner, TJxcOrderToExcel_WorkScene::wsQuotation, AMasterDataSet, ADetailDataSet);
 }
 
-bool TJxcDlgOrderToExcel_UI::Show_ByReturnDataSet(QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
+bool TJxcDlgOrderToExcel_UI::Show_ByReturnDataSet(
+    QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet)
 {
     return Show_ByDataSet(AOwner, TJxcOrderToExcel_WorkScene::wsReturn, AMasterDataSet, ADetailDataSet);
 }
