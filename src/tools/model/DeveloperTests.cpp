@@ -21,7 +21,8 @@ QStringList Strings(TAnyDB& ADB, const QString& ASql)
 {
     QStringList list;
     ADB.ClearSqlTextAndParams();
-    ADB.DoSelect_EachRow(ASql, [&](const TDataSet& ARow) { list.append(ARow.Fields(0)->AsString().trimmed()); });
+    ADB.DoSelect_EachRow(
+        ASql, [&](const TDataSet& ARow) { list.append(ARow.Fields(0)->AsString().trimmed()); });
     return list;
 }
 
@@ -34,8 +35,8 @@ struct TGoodsProbe {
 bool ReadFirstGoods(TAnyDB& ADB, TGoodsProbe& AGoods)
 {
     ADB.ClearSqlTextAndParams();
-    std::unique_ptr<TDataSet> data
-        = ADB.DoSelect_DataSet(QStringLiteral("select first 1 GoodsID, GoodsName, StockQty from t_Jxc_Goods order by GoodsID"));
+    std::unique_ptr<TDataSet> data = ADB.DoSelect_DataSet(
+        QStringLiteral("select first 1 GoodsID, GoodsName, StockQty from t_Jxc_Goods order by GoodsID"));
     if (!data || !data->Active() || data->IsEmpty())
         return false;
     AGoods.GoodsID = data->FieldByName(QStringLiteral("GoodsID")).AsInteger();
@@ -67,12 +68,14 @@ bool TDeveloperTests::TableAndIndexNames(TTestOutput& AOut)
 {
     TAnyDB& db = AnyDB();
     const QStringList tables = dt_d::Strings(db,
-        QStringLiteral("select rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0)=0 order by 1"));
+        QStringLiteral(
+            "select rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0)=0 order by 1"));
     for (const QString& t : tables)
         AOut.SetNewLine(t);
     AOut.SetNewLine(QString());
     const QStringList indices = dt_d::Strings(db,
-        QStringLiteral("select rdb$index_name from rdb$indices where rdb$relation_name='T_JXC_SALES' order by 1"));
+        QStringLiteral(
+            "select rdb$index_name from rdb$indices where rdb$relation_name='T_JXC_SALES' order by 1"));
     for (const QString& i : indices)
         AOut.SetNewLine(i);
     return !tables.isEmpty();
@@ -111,8 +114,8 @@ bool TDeveloperTests::FilteredTotalMoney(int AFriendID, TTestOutput& AOut)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    std::unique_ptr<TDataSet> data
-        = db.DoSelect_DataSet(QStringLiteral("select SalesID,FriendID,FriendName,GoodsMoney from t_Jxc_Sales"));
+    std::unique_ptr<TDataSet> data = db.DoSelect_DataSet(
+        QStringLiteral("select SalesID,FriendID,FriendName,GoodsMoney from t_Jxc_Sales"));
     if (!data || !data->Active())
         return false;
     if (AFriendID > 0) {
@@ -127,7 +130,9 @@ bool TDeveloperTests::FilteredTotalMoney(int AFriendID, TTestOutput& AOut)
         sum += TJxcDecimal::ScaledOf(data->FieldByName(QStringLiteral("GoodsMoney")).AsVariant());
         ++count;
     }
-    AOut.SetNewLine(QStringLiteral("记录条数：%1，  金额：%2").arg(count).arg(TJxcDecimal::Text2(TJxcDecimal::FromScaled(sum))));
+    AOut.SetNewLine(QStringLiteral("记录条数：%1，  金额：%2")
+                        .arg(count)
+                        .arg(TJxcDecimal::Text2(TJxcDecimal::FromScaled(sum))));
     return true;
 }
 
@@ -151,7 +156,8 @@ bool TDeveloperTests::OrderToExcelProbe(const QString& AWorkbook, TTestOutput& A
     excel->ReplaceString(QStringLiteral("<%销售单号%>"), QStringLiteral("XS-2001-01-01-000012"));
     excel->ReplaceString(QStringLiteral("<%商品名称%>"), QStringLiteral("断线钳"));
     const bool saved = excel->SaveFile();
-    AOut.SetNewLine(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败：") + excel->LastExceptMessage);
+    AOut.SetNewLine(
+        saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败：") + excel->LastExceptMessage);
     excel->CloseFile();
     return saved;
 }

@@ -12,6 +12,7 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/screens/FrameGroupComboBox.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
+#include "tools/screens/ToolsListParts.h"
 #include "utils/system/EventDelayTimer.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -174,8 +175,7 @@ bool TDlgRedPacketFriend::CheckAndSave()
         TRedPacketMemory::LastFriendGroupID = person.GroupID;
     QString error;
     if (TRedPacketStore::SaveFriend(person, error) <= 0) {
-        TProcedure::MsgBox(
-            this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
+        TToolsListParts::ShowSaveFailed(this, error);
         return false;
     }
     FFriend = person;
@@ -367,8 +367,7 @@ bool TDlgRedPacketInOut::CheckAndSave()
     TRedPacketMemory::LastDate = std::trunc(record.OccurrenceDateTime);
     QString error;
     if (TRedPacketStore::SaveInOut(record, error) <= 0) {
-        TProcedure::MsgBox(
-            this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
+        TToolsListParts::ShowSaveFailed(this, error);
         return false;
     }
     FRecord = record;
@@ -396,19 +395,11 @@ TFrameRedPacketFriendGrid::TFrameRedPacketFriendGrid(QWidget* AParent)
     , FQuery(std::make_unique<TFbQuery>())
 {
     setObjectName(QStringLiteral("FrameRedPacketFriendGrid"));
-    FQuery->SetName(QStringLiteral("QueryFriend"));
-    FQuery->SetSQL(QStringLiteral("select * from T_RedPacket_Friend"));
     FQuery->OnCalcFields = [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_Friend(ADataSet); };
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_RedPacket_Friend"),
-        {{"Calc_Checked", ftBoolean, 0}, {"Calc_GroupName", ftString, 100}});
-    DataSource1 = new TDataSetModel(FQuery.get(), this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSetTranslator1 = new TDataSetTranslator(this);
-    DataSetTranslator1->setObjectName(QStringLiteral("DataSetTranslator1"));
-    DataSetTranslator1->LangStrings1().SetText(QString::fromUtf8(rpf_d::FriendColumnRules));
-
-    PopupMenuRight = new QMenu(this);
-    PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
+    TToolsListParts::Build(this, *FQuery,
+        {"QueryFriend", "select * from T_RedPacket_Friend", "t_RedPacket_Friend",
+            {{"Calc_Checked", ftBoolean, 0}, {"Calc_GroupName", ftString, 100}}, rpf_d::FriendColumnRules},
+        DataSource1, DataSetTranslator1, PopupMenuRight);
     QAction* popAdd = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAdd", QStringLiteral("增加"));
     QAction* popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("修改"));
     QAction* popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("删除"));
@@ -446,10 +437,7 @@ TFrameRedPacketFriendGrid::~TFrameRedPacketFriendGrid()
 
 bool TFrameRedPacketFriendGrid::Load(const TJxcListLoad& ALoad)
 {
-    if (!ALoad.Open(AnyDB(), *FQuery))
-        return false;
-    FQuery->Last();
-    return true;
+    return TToolsListParts::Open(*FQuery, ALoad);
 }
 
 bool TFrameRedPacketFriendGrid::LoadRecords_All()
@@ -500,16 +488,9 @@ bool TFrameRedPacketFriendGrid::Sub_DeleteRecord()
     const int id = CurrentFriendID();
     const QString question = TRedPacketStore::DeleteFriendQuestion(
         CurrentTextOf(QStringLiteral("FriendName")), TRedPacketStore::InOutCount_ByFriendID(id));
-    if (TProcedure::MsgBox(
-            this, question, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
-        != MsgFlags::ResultYes)
+    if (!TToolsListParts::ConfirmAndDelete(
+            this, question, [id](QString& AError) { return TRedPacketStore::DeleteFriend(id, AError); }))
         return false;
-    QString error;
-    if (!TRedPacketStore::DeleteFriend(id, error)) {
-        TProcedure::MsgBox(this, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"),
-            MsgFlags::IconStop);
-        return false;
-    }
     rpf_d::ReloadFriendCache();
     RefreshAllRecords_Silent();
     DoAction_AfterModify();
@@ -524,21 +505,14 @@ TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
     , FQuery(std::make_unique<TFbQuery>())
 {
     setObjectName(QStringLiteral("FrameRedPacketInOutGrid"));
-    FQuery->SetName(QStringLiteral("QueryInOut"));
-    FQuery->SetSQL(QStringLiteral("select * from T_RedPacket_InOut"));
     FQuery->OnCalcFields = [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_InOut(ADataSet); };
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_RedPacket_InOut"),
-        {{"Calc_Checked", ftBoolean, 0}, {"Calc_FriendName", ftString, 100}, {"Calc_InReason", ftString, 50},
-            {"Calc_OutReason", ftString, 50}, {"Calc_InMoney", ftInteger, 0},
-            {"Calc_OutMoney", ftInteger, 0}});
-    DataSource1 = new TDataSetModel(FQuery.get(), this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSetTranslator1 = new TDataSetTranslator(this);
-    DataSetTranslator1->setObjectName(QStringLiteral("DataSetTranslator1"));
-    DataSetTranslator1->LangStrings1().SetText(QString::fromUtf8(rpf_d::InOutColumnRules));
-
-    PopupMenuRight = new QMenu(this);
-    PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
+    TToolsListParts::Build(this, *FQuery,
+        {"QueryInOut", "select * from T_RedPacket_InOut", "t_RedPacket_InOut",
+            {{"Calc_Checked", ftBoolean, 0}, {"Calc_FriendName", ftString, 100},
+                {"Calc_InReason", ftString, 50}, {"Calc_OutReason", ftString, 50},
+                {"Calc_InMoney", ftInteger, 0}, {"Calc_OutMoney", ftInteger, 0}},
+            rpf_d::InOutColumnRules},
+        DataSource1, DataSetTranslator1, PopupMenuRight);
     QAction* popAddIn = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddIn", QStringLiteral("收红包"));
     QAction* popAddOut
         = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddOut", QStringLiteral("发红包"));
@@ -599,10 +573,7 @@ TFrameRedPacketInOutGrid::~TFrameRedPacketInOutGrid()
 
 bool TFrameRedPacketInOutGrid::Load(const TJxcListLoad& ALoad)
 {
-    if (!ALoad.Open(AnyDB(), *FQuery))
-        return false;
-    FQuery->Last();
-    return true;
+    return TToolsListParts::Open(*FQuery, ALoad);
 }
 
 bool TFrameRedPacketInOutGrid::LoadRecords_All()
@@ -666,16 +637,10 @@ bool TFrameRedPacketInOutGrid::Sub_DeleteRecord()
 {
     if (rpf_d::IsEmptyWithHint(this, *FQuery))
         return false;
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除选中的记录吗？"), QStringLiteral("删除确认"),
-            MsgFlags::YesNo | MsgFlags::IconQuestion)
-        != MsgFlags::ResultYes)
+    const int id = CurrentInOutID();
+    if (!TToolsListParts::ConfirmAndDelete(this, QStringLiteral("真的要删除选中的记录吗？"),
+            [id](QString& AError) { return TRedPacketStore::DeleteInOut(id, AError); }))
         return false;
-    QString error;
-    if (!TRedPacketStore::DeleteInOut(CurrentInOutID(), error)) {
-        TProcedure::MsgBox(this, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"),
-            MsgFlags::IconStop);
-        return false;
-    }
     RefreshAllRecords_Silent();
     DoAction_AfterModify();
     return true;

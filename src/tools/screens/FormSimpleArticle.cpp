@@ -11,6 +11,7 @@
 #include "inventory/model/Group.h"
 #include "inventory/screens/FrameGroupComboBox.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
+#include "tools/screens/ToolsListParts.h"
 #include "ui/SmallDialogs.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -149,8 +150,7 @@ bool TDlgSimpleArticle::CheckAndSave()
                                                   : tdNone;
     QString error;
     if (TSimpleArticleStore::Save(article, error) <= 0) {
-        TProcedure::MsgBox(
-            this, QStringLiteral("保存失败！\r\n\r\n%1").arg(error), QString(), MsgFlags::IconStop);
+        TToolsListParts::ShowSaveFailed(this, error);
         return false;
     }
     FArticle = article;
@@ -178,19 +178,13 @@ TFrameSimpleArticleGrid::TFrameSimpleArticleGrid(QWidget* AParent)
     , FQuery(std::make_unique<TFbQuery>())
 {
     setObjectName(QStringLiteral("FrameSimpleArticleGrid"));
-    FQuery->SetName(QStringLiteral("QueryArticle"));
-    FQuery->SetSQL(QStringLiteral("select * from T_Simple_Article"));
     FQuery->OnCalcFields = [](TDataSet& ADataSet) { TSimpleArticleDataSet::Calc_Fields(ADataSet); };
-    TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Simple_Article"),
-        {{"Calc_Checked", ftBoolean, 0}, {"Calc_GroupName", ftString, 50}, {"Calc_TodoState", ftString, 20}});
-    DataSource1 = new TDataSetModel(FQuery.get(), this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSetTranslator1 = new TDataSetTranslator(this);
-    DataSetTranslator1->setObjectName(QStringLiteral("DataSetTranslator1"));
-    DataSetTranslator1->LangStrings1().SetText(QString::fromUtf8(fsa_d::ColumnRules));
-
-    PopupMenuRight = new QMenu(this);
-    PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
+    TToolsListParts::Build(this, *FQuery,
+        {"QueryArticle", "select * from T_Simple_Article", "t_Simple_Article",
+            {{"Calc_Checked", ftBoolean, 0}, {"Calc_GroupName", ftString, 50},
+                {"Calc_TodoState", ftString, 20}},
+            fsa_d::ColumnRules},
+        DataSource1, DataSetTranslator1, PopupMenuRight);
     QAction* popRefresh
         = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
@@ -227,10 +221,7 @@ bool TFrameSimpleArticleGrid::Load(const TJxcListLoad& ALoad, bool AKeepFilter)
     if (!AKeepFilter)
         ClearLastWhere();
     CloseDataSetAndDelay100ms();
-    if (!ALoad.Open(AnyDB(), *FQuery))
-        return false;
-    FQuery->Last();
-    return true;
+    return TToolsListParts::Open(*FQuery, ALoad);
 }
 
 bool TFrameSimpleArticleGrid::LoadRecords_All()
@@ -288,16 +279,10 @@ bool TFrameSimpleArticleGrid::Sub_DeleteRecord()
     const QString title = CurrentTextOf(QStringLiteral("ArticleTitle"));
     const QString question = title.isEmpty() ? QStringLiteral("真的要删除选中的记录吗？")
                                              : QStringLiteral("真的要删除记录<%1>吗？").arg(title);
-    if (TProcedure::MsgBox(
-            this, question, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
-        != MsgFlags::ResultYes)
+    const int id = CurrentArticleID();
+    if (!TToolsListParts::ConfirmAndDelete(
+            this, question, [id](QString& AError) { return TSimpleArticleStore::Delete(id, AError); }))
         return false;
-    QString error;
-    if (!TSimpleArticleStore::Delete(CurrentArticleID(), error)) {
-        TProcedure::MsgBox(this, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"),
-            MsgFlags::IconStop);
-        return false;
-    }
     RefreshAllRecords_Silent();
     return true;
 }

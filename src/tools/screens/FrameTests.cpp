@@ -115,7 +115,11 @@ TFrameTest304_GridRecordPosition::TFrameTest304_GridRecordPosition(QWidget* APar
     });
     connect(btnDataRect, &QPushButton::clicked, this, [this] {
         const QRect r = DBGridEh1->viewport()->geometry();
-        Out().SetNewLine(QStringLiteral("DataRect %1,%2   %3,%4").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()));
+        Out().SetNewLine(QStringLiteral("DataRect %1,%2   %3,%4")
+                             .arg(r.left())
+                             .arg(r.top())
+                             .arg(r.right())
+                             .arg(r.bottom()));
     });
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
         const TField* name = FQuery->Active() ? FQuery->FindField(QStringLiteral("FriendName")) : nullptr;
