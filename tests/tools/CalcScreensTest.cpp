@@ -124,3 +124,18 @@ TEST_F(CalcScreens, MoneyConverter)
     form.EditMoney->setText(QStringLiteral("100.5"));
     EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("壹佰元伍角整"));
 }
+
+TEST_F(CalcScreens, OneWindowPerCalculator)
+{
+    TFormCalc002* first = TFormCalc002_UI::Show();
+    EXPECT_EQ(TFormCalc002_UI::Show(), first);
+    first->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Closed windows are gone; the next Show makes a new one.
+    TFormCalc002* second = TFormCalc002_UI::Show();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    second->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -20,9 +20,10 @@ TEST_F(FrameTests, FramesAreMadeByClassNameAndWriteIntoTheirMemo)
 {
     for (const QString& name : TBaseFrameTest::ClassNames())
         EXPECT_TRUE(TxClass::IsExistClassName(name)) << name.toStdString();
-    ASSERT_TRUE(Exec(QStringLiteral(
-        "insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) values (3, '扳手', 5)")));
-    std::unique_ptr<QObject> made = TxClass::Create_ByClassName(QStringLiteral("TFrameTest307_TransGoodsQty"));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) values (3, '扳手', 5)")));
+    std::unique_ptr<QObject> made
+        = TxClass::Create_ByClassName(QStringLiteral("TFrameTest307_TransGoodsQty"));
     auto* frame = qobject_cast<TFrameTest307_TransGoodsQty*>(made.get());
     ASSERT_NE(frame, nullptr);
     frame->Button1->click();
@@ -33,13 +34,17 @@ TEST_F(FrameTests, FramesAreMadeByClassNameAndWriteIntoTheirMemo)
 
 TEST_F(FrameTests, FilteredTotalMoneyCountsOnlyTheCustomersOrders)
 {
-    for (const QString& row : {QStringLiteral("1, 20, 10.10"), QStringLiteral("2, 20, 20.20"), QStringLiteral("3, 3, 5")})
-        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsMoney) values (%1)").arg(row)))
+    for (const QString& row :
+        {QStringLiteral("1, 20, 10.10"), QStringLiteral("2, 20, 20.20"), QStringLiteral("3, 3, 5")})
+        ASSERT_TRUE(Exec(
+            QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsMoney) values (%1)").arg(row)))
             << db.LastExceptionMessage.toStdString();
     TTestOutput out;
     ASSERT_TRUE(TDeveloperTests::FilteredTotalMoney(20, out));
     ASSERT_TRUE(TDeveloperTests::FilteredTotalMoney(0, out));
-    EXPECT_EQ(out.Lines(), (QStringList {QStringLiteral("记录条数：2，  金额：30.30"), QStringLiteral("记录条数：3，  金额：35.30")}));
+    EXPECT_EQ(out.Lines(),
+        (QStringList {
+            QStringLiteral("记录条数：2，  金额：30.30"), QStringLiteral("记录条数：3，  金额：35.30")}));
 }
 
 TEST_F(FrameTests, OrderToExcelProbeFillsTheWorkbook)
@@ -49,13 +54,15 @@ TEST_F(FrameTests, OrderToExcelProbeFillsTheWorkbook)
     const QString previousExe = TApplicationHelper::GetExeName();
     TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
     QString templatePath;
-    const bool written = TJxcOrderToExcelRun::Check_TemplateFile(TJxcOrderToExcel_WorkScene::wsSales, templatePath);
+    const bool written
+        = TJxcOrderToExcelRun::Check_TemplateFile(TJxcOrderToExcel_WorkScene::wsSales, templatePath);
     TApplicationHelper::SetExeName(previousExe);
     ASSERT_TRUE(written);
     const QString book = dir.filePath(QStringLiteral("probe.xlsx"));
     ASSERT_TRUE(QFile::copy(templatePath, book));
     {
-        std::unique_ptr<TJxcOrderToExcel> excel = TJxcOrderToExcel::Create(TJxcOrderToExcel_WorkScene::wsSales);
+        std::unique_ptr<TJxcOrderToExcel> excel
+            = TJxcOrderToExcel::Create(TJxcOrderToExcel_WorkScene::wsSales);
         ASSERT_TRUE(excel->OpenFile(book)) << excel->LastExceptMessage.toStdString();
         excel->Set_CellsText(12, 5, QStringLiteral("单号<%销售单号%>"));
         ASSERT_TRUE(excel->SaveFile());

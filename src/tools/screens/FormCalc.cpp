@@ -54,6 +54,9 @@ template <class TForm> TForm* ShowSingle(QPointer<TForm>& AWindow)
     if (!AWindow) {
         AWindow = new TForm(TApplicationHelper::MainForm());
         AWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // An open calculator must not keep the program running once the
+        // main window is closed.
+        AWindow->setAttribute(Qt::WA_QuitOnClose, false);
     }
     AWindow->show();
     AWindow->setWindowState(AWindow->windowState() & ~Qt::WindowMinimized);

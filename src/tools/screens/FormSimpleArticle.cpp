@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace formsimplearticle_detail {
 
@@ -388,6 +389,8 @@ void TFormSimpleArticle::FormActivate()
 void TFormSimpleArticle::FirstActivate()
 {
     frmLeftGroup->BuildTree();
+    // The time and state items stand open beside the groups.
+    frmLeftGroup->tvMenu->expandAll();
     frmLeftGroup->SetSelectedGroupID(0);
     frmMaster->LoadRecords_All();
 }

@@ -36,13 +36,14 @@ bool TToolsListParts::Open(TFbQuery& AQuery, const TJxcListLoad& ALoad)
 bool TToolsListParts::ConfirmAndDelete(
     QWidget* AOwner, const QString& AQuestion, const std::function<bool(QString& AError)>& ADelete)
 {
-    if (TProcedure::MsgBox(AOwner, AQuestion, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+    if (TProcedure::MsgBox(
+            AOwner, AQuestion, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
         != MsgFlags::ResultYes)
         return false;
     QString error;
     if (!ADelete(error)) {
-        TProcedure::MsgBox(
-            AOwner, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"), MsgFlags::IconStop);
+        TProcedure::MsgBox(AOwner, QStringLiteral("删除失败！\r\n\r\n%1").arg(error), QStringLiteral("删除"),
+            MsgFlags::IconStop);
         return false;
     }
     return true;
@@ -50,5 +51,6 @@ bool TToolsListParts::ConfirmAndDelete(
 
 void TToolsListParts::ShowSaveFailed(QWidget* AOwner, const QString& AError)
 {
-    TProcedure::MsgBox(AOwner, QStringLiteral("保存失败！\r\n\r\n%1").arg(AError), QString(), MsgFlags::IconStop);
+    TProcedure::MsgBox(
+        AOwner, QStringLiteral("保存失败！\r\n\r\n%1").arg(AError), QString(), MsgFlags::IconStop);
 }
