@@ -2,12 +2,14 @@
 
 #include "../inventory/model/InventoryFixture.h"
 
+#include "address/ExpressAddress.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "tools/model/DeveloperTests.h"
 #include "tools/model/TestOutput.h"
 #include "tools/screens/FrameTests.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xClass.h"
+#include "utils/text/DateTimeValue.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -76,4 +78,25 @@ TEST_F(FrameTests, OrderToExcelProbeFillsTheWorkbook)
     ASSERT_TRUE(excel->OpenFile(book));
     EXPECT_EQ(excel->Get_CellsText(12, 5), QStringLiteral("单号XS-2001-01-01-000012"));
     EXPECT_EQ(excel->Get_Cells_HorizontalAlignment(10, 2), TJxcOrderToExcel::xlCenter);
+}
+
+TEST(FrameTestsNoDb, AddressListViewAndKyDigest)
+{
+    TExpressAddress receiver;
+    receiver.IsSender = false;
+    receiver.Name = QStringLiteral("张三");
+    receiver.DetailedAddress = QStringLiteral("杭州市西湖区1号");
+    receiver.CompanyName = QStringLiteral("岚杉公司");
+    receiver.LastPrintedDateTime = dtv::EncodeDate(2026, 5, 1);
+    TExpressAddress sender;
+    sender.Name = QStringLiteral("李四");
+    sender.LastPrintedDateTime = TExpressAddress::NeverPrinted;
+    EXPECT_EQ(TDeveloperTests::AddressRowTexts(receiver),
+        (QStringList {QString(), QStringLiteral("张三"), QStringLiteral("杭州市西湖区1号，岚杉公司"),
+            QString(), QString(), QStringLiteral("2026-05-01 00:00"), QString()}));
+    EXPECT_TRUE(TDeveloperTests::AddressRowTexts(sender).at(5).isEmpty());
+
+    TFrameTest203_Ky ky;
+    ky.Button1->click();
+    EXPECT_TRUE(ky.Memo1->toPlainText().contains(QStringLiteral("测试通过，两者一致")));
 }

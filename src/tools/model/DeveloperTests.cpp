@@ -1,14 +1,19 @@
 #include "tools/model/DeveloperTests.h"
 
+#include "address/ExpressAddress.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
+#include "ewb/model/KyClient.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcKeys.h"
 #include "tools/model/TestOutput.h"
 #include "utils/system/xEnglishEncrypt.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QCryptographicHash>
 
 #include <memory>
 
@@ -160,4 +165,47 @@ bool TDeveloperTests::OrderToExcelProbe(const QString& AWorkbook, TTestOutput& A
         saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败：") + excel->LastExceptMessage);
     excel->CloseFile();
     return saved;
+}
+
+QStringList TDeveloperTests::AddressRowTexts(const TExpressAddress& AEntry)
+{
+    QString address = AEntry.DetailedAddress;
+    if (!AEntry.CompanyName.isEmpty())
+        address += (address.isEmpty() ? QString() : QStringLiteral("，")) + AEntry.CompanyName;
+    // Days after 2000-01-01 (36526 in the day count).
+    const QString printed = AEntry.LastPrintedDateTime > 36526
+        ? dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), AEntry.LastPrintedDateTime)
+        : QString();
+    return {QString(), AEntry.Name, address, AEntry.PhoneMobileNo, AEntry.PostCode, printed, AEntry.Remark};
+}
+
+bool TDeveloperTests::KyDigestProbe(TTestOutput& AOut)
+{
+    // A stored sample request and a developer's test key, no real account.
+    const QString key = QStringLiteral("TestSecret-0001");
+    const QString timestamp = QStringLiteral("1576915200000");
+    const QString body = QStringLiteral("{\"customerCode\":\"010K000001\",\"platformFlag\":\"TEST\"}");
+    const QString expected = QString::fromLatin1(
+        QCryptographicHash::hash((key + timestamp + body).toUtf8(), QCryptographicHash::Md5)
+            .toHex()
+            .toUpper());
+    AOut.WriteFunctionName(QStringLiteral("TKyRequestUtils.MakeMD5_2019"));
+    const QString current = TKyRequestUtils::MakeMD5_2019(key, timestamp, body);
+    AOut.WriteResult_IsSame(expected, current);
+    return expected == current;
+}
+
+bool TDeveloperTests::KyTokenProbe(TTestOutput& AOut)
+{
+    TKyHttpClient_AccessToken client;
+    QString token;
+    qint64 expire = 0;
+    if (!client.Post_ForGetToken(token, expire)) {
+        AOut.SetNewLine(client.ErrorText());
+        return false;
+    }
+    // A token is a credential: only its start is shown.
+    AOut.SetNewLine(QStringLiteral("AccessToken = %1…").arg(token.left(4)));
+    AOut.SetNewLine(QStringLiteral("Expire Time = %1").arg(expire));
+    return true;
 }

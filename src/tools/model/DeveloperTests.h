@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class TExpressAddress;
 class TTestOutput;
 
 class TDeveloperTests {
@@ -29,4 +30,16 @@ public:
     // "<%商品名称%>" with sample values, saves and closes it; each step
     // writes whether it worked.
     static bool OrderToExcelProbe(const QString& AWorkbook, TTestOutput& AOut);
+
+    // One address-book entry as the list-view frame shows it: an empty
+    // caption, the name, the detailed address and the company joined by
+    // "，", the numbers, the post code, the last print date when it lies
+    // after 2000-01-01, the remark.
+    static QStringList AddressRowTexts(const TExpressAddress& AEntry);
+    // The Ky request digest of a stored sample request under a developer's
+    // test key, compared with the digest worked out here.
+    static bool KyDigestProbe(TTestOutput& AOut);
+    // The Ky token client: "AccessToken = " with the token's first four
+    // characters and "Expire Time = %d", or its error lines.
+    static bool KyTokenProbe(TTestOutput& AOut);
 };

@@ -1,5 +1,6 @@
 #include "tools/screens/FrameTests.h"
 
+#include "address/ExpressAddress.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -9,16 +10,22 @@
 #include "tools/model/DeveloperTests.h"
 #include "utils/system/xClass.h"
 
+#include <QAbstractTableModel>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 PP_REGISTER_CLASS(TFrameTest001_Normal);
+PP_REGISTER_CLASS(TFrameTest002_ListView);
+PP_REGISTER_CLASS(TFrameTest203_Ky);
 PP_REGISTER_CLASS(TFrameTest304_GridRecordPosition);
 PP_REGISTER_CLASS(TFrameTest307_TransGoodsQty);
 PP_REGISTER_CLASS(TFrameTest308_DBConnection);
@@ -79,7 +86,8 @@ QPushButton* TBaseFrameTest::AddButton(const char* AName, const QString& ACaptio
 
 QStringList TBaseFrameTest::ClassNames()
 {
-    return {QStringLiteral("TFrameTest001_Normal"), QStringLiteral("TFrameTest304_GridRecordPosition"),
+    return {QStringLiteral("TFrameTest001_Normal"), QStringLiteral("TFrameTest002_ListView"),
+        QStringLiteral("TFrameTest203_Ky"), QStringLiteral("TFrameTest304_GridRecordPosition"),
         QStringLiteral("TFrameTest307_TransGoodsQty"), QStringLiteral("TFrameTest308_DBConnection"),
         QStringLiteral("TFrameTest309_FilteredTotalMoney"), QStringLiteral("TFrameTest401_OrderToExcel")};
 }
@@ -92,6 +100,125 @@ TFrameTest001_Normal::TFrameTest001_Normal(QWidget* AParent)
     setObjectName(QStringLiteral("FrameTest001_Normal"));
     btnP2 = AddButton("btnP2", QStringLiteral("btnP2"));
     connect(btnP2, &QPushButton::clicked, this, [this] { TDeveloperTests::CipherProbe(Out()); });
+}
+
+// The list asks for each row when it is drawn; nothing is copied.
+class TFrameTest002_ListView::TModel : public QAbstractTableModel {
+public:
+    TModel(TFrameTest002_ListView* AFrame)
+        : QAbstractTableModel(AFrame)
+        , FFrame(AFrame)
+    {
+    }
+    struct TEntry {
+        const TExpressAddress* Address = nullptr;
+        bool Checked = false;
+    };
+    std::vector<TEntry> FEntries;
+
+    void Reset(std::vector<TEntry> AEntries)
+    {
+        beginResetModel();
+        FEntries = std::move(AEntries);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& AParent) const override
+    {
+        return AParent.isValid() ? 0 : int(FEntries.size());
+    }
+    int columnCount(const QModelIndex& AParent) const override { return AParent.isValid() ? 0 : 7; }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        if (!AIndex.isValid() || AIndex.row() >= int(FEntries.size()))
+            return {};
+        const TEntry& e = FEntries.at(size_t(AIndex.row()));
+        if (ARole == Qt::CheckStateRole && AIndex.column() == 0)
+            return e.Checked ? Qt::Checked : Qt::Unchecked;
+        if (ARole != Qt::DisplayRole)
+            return {};
+        if (AIndex.column() == 0)
+            FFrame->Out().SetNewLine(QStringLiteral("ItemIndex=%1").arg(AIndex.row()));
+        const QStringList texts = TDeveloperTests::AddressRowTexts(*e.Address);
+        QString text = texts.value(AIndex.column());
+        if (AIndex.column() == 1)
+            text = (e.Address->IsSender ? QStringLiteral("[发] ") : QStringLiteral("[收] ")) + text;
+        return text;
+    }
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
+    {
+        static const char* const titles[] = {"", "姓名", "地址", "电话", "邮编", "打印时间", "备注"};
+        if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && ASection >= 0 && ASection < 7)
+            return QString::fromUtf8(titles[ASection]);
+        return {};
+    }
+
+private:
+    TFrameTest002_ListView* FFrame;
+};
+
+TFrameTest002_ListView::TFrameTest002_ListView(QWidget* AParent)
+    : TBaseFrameTest(AParent)
+{
+    setObjectName(QStringLiteral("FrameTest002_ListView"));
+    m_model = new TModel(this);
+    ListView1 = new QTableView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setModel(m_model);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->verticalHeader()->hide();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, ListView1, 1);
+    btnOnData = AddButton("btnOnData", QStringLiteral("btnOnData"));
+    btnLoad = AddButton("btnLoad", QStringLiteral("btnLoad"));
+    btnCaption = AddButton("btnCaption", QStringLiteral("Caption"));
+    connect(btnOnData, &QPushButton::clicked, this, &TFrameTest002_ListView::BuildEntries);
+    connect(btnCaption, &QPushButton::clicked, this, [this] {
+        const QModelIndex index = ListView1->currentIndex();
+        Out().SetNewLine(index.isValid() ? m_model->index(index.row(), 0).data().toString() : QString());
+    });
+    // A click on the tick column toggles it; the list repaints once, later.
+    connect(ListView1, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
+        if (AIndex.column() == 0)
+            ToggleCheck(AIndex.row());
+    });
+}
+
+TFrameTest002_ListView::~TFrameTest002_ListView() = default;
+
+void TFrameTest002_ListView::BuildEntries()
+{
+    std::vector<TModel::TEntry> entries;
+    if (const TExpressAddressList* list = ExpressAddressList())
+        for (int i = 0; i < list->Count(); ++i)
+            entries.push_back({list->Items(i), false});
+    m_model->Reset(std::move(entries));
+}
+
+int TFrameTest002_ListView::EntryCount() const
+{
+    return int(m_model->FEntries.size());
+}
+
+bool TFrameTest002_ListView::IsChecked(int ARow) const
+{
+    return ARow >= 0 && ARow < EntryCount() && m_model->FEntries.at(size_t(ARow)).Checked;
+}
+
+void TFrameTest002_ListView::ToggleCheck(int ARow)
+{
+    if (ARow < 0 || ARow >= EntryCount())
+        return;
+    m_model->FEntries[size_t(ARow)].Checked = !m_model->FEntries[size_t(ARow)].Checked;
+    QTimer::singleShot(0, ListView1->viewport(), [this] { ListView1->viewport()->update(); });
+}
+
+TFrameTest203_Ky::TFrameTest203_Ky(QWidget* AParent)
+    : TBaseFrameTest(AParent)
+{
+    setObjectName(QStringLiteral("FrameTest203_Ky"));
+    btnKy002 = AddButton("btnKy002", QStringLiteral("btnKy002"));
+    Button1 = AddButton("Button1", QStringLiteral("Button1"));
+    connect(btnKy002, &QPushButton::clicked, this, [this] { TDeveloperTests::KyTokenProbe(Out()); });
+    connect(Button1, &QPushButton::clicked, this, [this] { TDeveloperTests::KyDigestProbe(Out()); });
 }
 
 TFrameTest304_GridRecordPosition::TFrameTest304_GridRecordPosition(QWidget* AParent)

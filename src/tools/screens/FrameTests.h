@@ -12,6 +12,7 @@
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QToolButton;
 class TDBGridEh;
 class TDataSetModel;
@@ -46,6 +47,34 @@ class TFrameTest001_Normal : public TBaseFrameTest {
 public:
     explicit TFrameTest001_Normal(QWidget* AParent = nullptr);
     QPushButton* btnP2 = nullptr;
+};
+
+class TFrameTest002_ListView : public TBaseFrameTest {
+    Q_OBJECT
+public:
+    explicit TFrameTest002_ListView(QWidget* AParent = nullptr);
+    ~TFrameTest002_ListView() override;
+    QTableView* ListView1 = nullptr;
+    QPushButton* btnOnData = nullptr;
+    QPushButton* btnLoad = nullptr; // does nothing
+    QPushButton* btnCaption = nullptr; // the selected item's caption
+    // One view entry per address-book entry, none ticked.
+    void BuildEntries();
+    int EntryCount() const;
+    bool IsChecked(int ARow) const;
+    void ToggleCheck(int ARow);
+
+private:
+    class TModel;
+    TModel* m_model = nullptr;
+};
+
+class TFrameTest203_Ky : public TBaseFrameTest {
+    Q_OBJECT
+public:
+    explicit TFrameTest203_Ky(QWidget* AParent = nullptr);
+    QPushButton* btnKy002 = nullptr; // the token client
+    QPushButton* Button1 = nullptr; // the request digest
 };
 
 class TFrameTest304_GridRecordPosition : public TBaseFrameTest {
