@@ -161,4 +161,9 @@ TEST_F(RedPacketScreens, DeletingAPersonNamesTheirRecordsFirst)
     EXPECT_EQ(frame.Query()->RecordCount(), 1);
     EXPECT_TRUE(frame.Sub_DeleteRecord());
     EXPECT_EQ(frame.Query()->RecordCount(), 0);
+
+    // Changing the record later keeps its person's key unless another is picked.
+    TDlgRedPacketInOut dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(Scalar(QStringLiteral("select max(InOutID) from t_RedPacket_InOut"))));
+    EXPECT_EQ(dlg.cboFriendName->currentData().toInt(), zhang);
 }

@@ -290,7 +290,12 @@ void TDlgRedPacketInOut::FillFriends(int AFriendID)
     if (const TRedPacketFriendList* list = RedPacketFriendList())
         for (int i = 0; i < list->Count(); ++i)
             cboFriendName->addItem(list->Items(i)->FriendName, list->Items(i)->FriendID);
-    const int index = cboFriendName->findData(AFriendID);
+    int index = cboFriendName->findData(AFriendID);
+    // A record of a deleted person keeps its key unless the user picks another.
+    if (index < 0 && AFriendID > 0) {
+        cboFriendName->addItem(QStringLiteral("（已删除的亲友）"), AFriendID);
+        index = cboFriendName->count() - 1;
+    }
     cboFriendName->setCurrentIndex(index >= 0 ? index : 0);
 }
 
