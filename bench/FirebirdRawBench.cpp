@@ -6,9 +6,7 @@
 // from the output message (the text decoded from UTF-8, as any caller
 // needs it).
 
-#include "data/firebird/FbConnection.h"
-
-#include <firebird/Interface.h>
+#include "FirebirdRawClient.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -25,20 +23,12 @@ constexpr int Rows = 10000;
 
 using namespace Firebird;
 
-struct Raw {
-    IMaster* master = fb_get_master_interface();
-    IStatus* status = master->getStatus();
-    CheckStatusWrapper st {status};
-    IProvider* provider = master->getDispatcher();
-    IAttachment* att = nullptr;
+struct Raw : TFirebirdRawClient {
     QTemporaryDir dir;
 
     Raw()
     {
-        fb::PrepareEnvironment();
-        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertTag(&st, isc_dpb_utf8_filename);
-        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        IXpbBuilder* dpb = NewDpb();
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
         dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
@@ -47,24 +37,6 @@ struct Raw {
         att = provider->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         dpb->dispose();
         Check();
-    }
-    ~Raw()
-    {
-        if (att) {
-            att->detach(&st);
-            att->release();
-        }
-        provider->release();
-        status->dispose();
-    }
-    void Check()
-    {
-        if (st.getState() & IStatus::STATE_ERRORS) {
-            char text[512];
-            master->getUtilInterface()->formatStatus(text, sizeof text, &st);
-            st.init();
-            throw std::runtime_error(text);
-        }
     }
     void Exec(const char* sql)
     {

@@ -26,15 +26,20 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillCatalogue.h"
 #include "ewb/screens/EwbSetup.h"
+#include "inventory/documents/screens/JxcDlgOrderToExcel.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "inventory/stock_reports/screens/JxcFormProduction.h"
+#include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
+#include "tools/screens/ToolsSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -65,12 +70,17 @@ int main(int argc, char* argv[])
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();
+    TJxcOrderToExcelSetup::Register();
     TJxcClearDataSetup::Register();
     TJxcImportDataSetup::Register();
     TJxcPurchaseScreensSetup::Register();
     TJxcStockScreensSetup::Register();
+    TJxcImportGoodsSetup::Register();
     TJxcFriendReturnIncomeSetup::Register();
     TJxcWaybillsSetup::Register();
+    TJxcProductionScreensSetup::Register();
+    TJxcStatScreensSetup::Register();
+    TToolsSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLibrary>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -59,11 +58,11 @@ bool ReplaceWith(const QString& ATemp, const QString& ATarget)
     return ::rename(QFile::encodeName(ATemp).constData(), QFile::encodeName(ATarget).constData()) == 0;
 }
 
-// libxlsxwriter is loaded at run time with deep binding (in the
-// address-sanitizer build: in a link-map namespace of its own): it zips
-// through the system minizip, and QuaZip (linked into the program) exports
-// the same zip* names with other arguments. Linked normally, the workbook's
-// zip calls would land in QuaZip and crash.
+// libxlsxwriter is loaded at run time in a link-map namespace of its own:
+// it zips through the system minizip, and QuaZip (linked into the program)
+// exports the same zip* names with other arguments. Deep binding is not
+// enough: when the browser has loaded minizip already, minizip's own calls
+// (zipOpen -> zipOpen3) land in QuaZip and the export crashes.
 struct XlsxApi {
     decltype(&::workbook_new) workbook_new = nullptr;
     decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
@@ -88,24 +87,12 @@ const XlsxApi& Xlsx()
 {
     static const XlsxApi api = [] {
         XlsxApi a;
-#ifdef PP_ADDRESS_SANITIZER
-        // The address sanitizer refuses deep binding; a link-map namespace of
-        // the writer's own keeps its zip calls away from QuaZip all the same.
         void* handle = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             a.Error = QString::fromLocal8Bit(dlerror());
             return a;
         }
         const auto resolve = [handle](const char* AName) { return dlsym(handle, AName); };
-#else
-        static QLibrary lib(QStringLiteral("xlsxwriter"), 4);
-        lib.setLoadHints(QLibrary::DeepBindHint);
-        if (!lib.load()) {
-            a.Error = lib.errorString();
-            return a;
-        }
-        const auto resolve = [](const char* AName) { return reinterpret_cast<void*>(lib.resolve(AName)); };
-#endif
         bool all = true;
         auto get = [&](auto& AFunc, const char* AName) {
             AFunc = reinterpret_cast<std::remove_reference_t<decltype(AFunc)>>(resolve(AName));

@@ -262,6 +262,7 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
         {"Button_Supplier", "供应商"},
         {"Button_Goods", "商品"},
         {"Button_Stock", "库存"},
+        {"Button_Production", "组装生产"},
         {"Button_Income", "收入支出"},
     };
     // A left-aligned button goes in front of those added before it.

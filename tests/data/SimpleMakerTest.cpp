@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -177,6 +178,25 @@ TEST(SimpleMakerTest, XlsxKeepsTextFormatMergesFooterAndSetsWidths)
     EXPECT_TRUE(sheet.contains(QRegularExpression(
         QStringLiteral("<c r=\"C2\" s=\"\\d+\"><v>%1</v></c>").arg(int(dtv::EncodeDate(2024, 3, 5))))));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd;@\"")));
+}
+
+// In the program the browser loads the system's minizip before any export;
+// the workbook must still zip through it, not through QuaZip's names. The
+// fault shows when this is the process's first workbook (run it alone).
+TEST(SimpleMakerTest, XlsxIsWrittenWhenMinizipIsLoadedAlready)
+{
+    void* minizip = dlopen("libminizip.so.1", RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(minizip, nullptr) << dlerror();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    TSimpleMaker_xls xls;
+    xls.AddColumn(QStringLiteral("商品名称"), 12);
+    xls.AddLineBreak();
+    xls.AddCell(QStringLiteral("矿泉水"));
+    xls.AddLineBreak();
+    ASSERT_TRUE(xls.SaveToFile(path)) << xls.LastError().toStdString();
+    EXPECT_TRUE(ZipEntry(path, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("矿泉水")));
+    dlclose(minizip);
 }
 
 TEST(SimpleMakerTest, FailedXlsxWriteKeepsTheOldFile)

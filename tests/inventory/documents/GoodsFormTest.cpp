@@ -2,13 +2,21 @@
 
 #include "DocumentsFixture.h"
 
+#include "app/Employee.h"
 #include "data/FbQuery.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/model/JxcStock.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
+#include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "support/ModalDriver.h"
 #include "ui/DmBusinessModules.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QToolButton>
 
 using modaldriver::WhenShown;
@@ -26,6 +34,7 @@ TEST_F(GoodsFormTest, ShowGoodsListsTheGoodsAndReloadsTheCacheOnClose)
         EXPECT_TRUE(f->frmMaster->btnStockIn->isHidden());
         EXPECT_TRUE(f->frmMaster->btnStockOut->isHidden());
         EXPECT_TRUE(f->frmMaster->btnCorrectStockQty->isHidden());
+        EXPECT_TRUE(f->PageControlDetails->isHidden());
         rows = f->frmMaster->QueryGoods()->RecordCount();
         // Stored by another workstation while the window is open.
         EXPECT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) "
@@ -36,4 +45,88 @@ TEST_F(GoodsFormTest, ShowGoodsListsTheGoodsAndReloadsTheCacheOnClose)
     EXPECT_EQ(rows, 2);
     ASSERT_NE(goods.Find_ByGoodsID(3), nullptr);
     EXPECT_EQ(goods.Find_ByGoodsID(3)->GoodsName, QStringLiteral("垫片"));
+}
+
+namespace goodsformtest_detail {
+
+QStringList VisibleTabs(const QTabWidget* ATabs)
+{
+    QStringList tabs;
+    for (int i = 0; i < ATabs->count(); ++i) {
+        if (ATabs->isTabVisible(i))
+            tabs << ATabs->tabText(i);
+    }
+    return tabs;
+}
+
+} // namespace goodsformtest_detail
+
+TEST_F(GoodsFormTest, TheStockViewShowsTheCurrentGoodsRecordsBelowTheList)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    AddGoods(2, QStringLiteral("垫片"), 4);
+    for (const int goodsID : {2, 2, 1}) {
+        TJxcStockChange row;
+        row.GoodsID = goodsID;
+        row.StockChangeAction = saPurchaseIn;
+        row.InQty = 2;
+        ASSERT_TRUE(row.DB_Insert(db));
+    }
+    // The production list comes from its own library; a stand-in shows which goods it was made for.
+    const QString production = QStringLiteral("TJxcFrameProductionGrid");
+    const bool ownProduction = !TJxcBusinessRecordsPages::IsRegistered(production);
+    if (ownProduction)
+        TJxcBusinessRecordsPages::Register(
+            production, [](QWidget* AParent, TJxcRecordsLoad, const TJxcRecordsArgs& A) -> QWidget* {
+                return new QLabel(QStringLiteral("生产:%1").arg(A.ID), AParent);
+            });
+    TJxcStockScreensSetup::Register();
+
+    QStringList tabs;
+    int ledgerRows = -1;
+    QString memo;
+    QString productionText;
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("商品库存"));
+        EXPECT_FALSE(f->frmMaster->btnStockIn->isHidden());
+        tabs = goodsformtest_detail::VisibleTabs(f->PageControlDetails);
+        f->frmMaster->ReopenDataSet_LocateNew(2);
+        f->AfterMainScroll();
+        EXPECT_EQ(f->PageControlDetails->currentIndex(), 0) << "the description stays in front";
+        ledgerRows = f->frmStockChange->QueryMain()->RecordCount();
+        memo = f->frmGoodsMemo->Memo1->toPlainText();
+        if (auto* label = qobject_cast<QLabel*>(f->frmProduction))
+            productionText = label->text();
+        f->reject();
+    });
+    TBusinessModules::Show_Goods_Stock();
+    EXPECT_EQ(tabs,
+        (QStringList {QStringLiteral("商品信息"), QStringLiteral("采购记录"), QStringLiteral("销售记录"),
+            QStringLiteral("生产记录"), QStringLiteral("库存变动")}));
+    EXPECT_EQ(ledgerRows, 2);
+    EXPECT_TRUE(memo.contains(QStringLiteral("垫片"))) << memo.toStdString();
+    if (ownProduction)
+        EXPECT_EQ(productionText, QStringLiteral("生产:2"));
+
+    // A LAN clerk who may not see purchases gets no purchase page.
+    TEmployeeList employees;
+    TEmployeeList* previousEmployees = std::exchange(EmployeeListSlot(), &employees);
+    auto clerk = std::make_unique<TEmployee>();
+    clerk->EmployeeID = 7;
+    clerk->FPermisson.AllowShowPurchase = false;
+    employees.Add(std::move(clerk));
+    app.FAppDeployment = TAppDeployment::adLanClient;
+    int current = -1;
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        tabs = goodsformtest_detail::VisibleTabs(f->PageControlDetails);
+        current = f->PageControlDetails->currentIndex();
+        f->reject();
+    });
+    TJxcFormGoods_UI::ShowForStock(nullptr);
+    EmployeeListSlot() = previousEmployees;
+    if (ownProduction)
+        TJxcBusinessRecordsPages::Register(production, {});
+    EXPECT_FALSE(tabs.contains(QStringLiteral("采购记录")));
+    EXPECT_EQ(tabs.first(), QStringLiteral("商品信息"));
+    EXPECT_EQ(current, 0);
 }

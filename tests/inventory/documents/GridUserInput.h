@@ -1,6 +1,8 @@
 #pragma once
 // A user's mouse clicks and keys on a data grid, and the tick marks it shows.
 
+#include "GridTexts.h"
+
 #include "data/widgets/DBGridEh.h"
 
 #include <QApplication>
@@ -41,11 +43,7 @@ inline void PressKey(QWidget* AWidget, int AKey)
 // The texts of the tick column, top to bottom.
 inline QStringList Ticks(TDBGridEh* AGrid)
 {
-    QStringList out;
-    const int s = SectionOf(AGrid, QStringLiteral("Calc_Checked"));
-    for (int r = 0; r < AGrid->model()->rowCount(); ++r)
-        out << AGrid->model()->index(r, s).data().toString();
-    return out;
+    return gridtexts::Column(AGrid, QStringLiteral("Calc_Checked"));
 }
 
 } // namespace gridinput

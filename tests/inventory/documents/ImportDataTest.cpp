@@ -362,3 +362,92 @@ TEST(MergeSourceError, AFileOfTheOlderEngineGetsAdviceInsteadOfTheEnginesWords)
                   QStringLiteral("不是Qc进销存文件！"), QStringLiteral("Table unknown"), {335544569}),
         QStringLiteral("不是Qc进销存文件！\nTable unknown"));
 }
+
+namespace importdatatest_detail {
+
+// The old sales module's tables with one customer and three goods, run
+// through AExec (the other file or the current one).
+void MakeSalesModuleTables(const std::function<void(const QString&)>& AExec)
+{
+    for (const char* sql :
+        {
+            "create table t_Rs_Customer_Group (GroupID integer, GroupName varchar(50))",
+            "create table t_Rs_Customer (CustomerID integer, CustomerName varchar(50), Address varchar(100), "
+            "ContactPerson varchar(50), PHONENUMBERS varchar(50), PostCode varchar(10), Remark varchar(100), "
+            "GroupID integer)",
+            "create table t_Rs_Goods (GoodsID integer, GoodsName varchar(50), GoodsType varchar(50), "
+            "GoodsSpec varchar(50), GoodsUnit varchar(10), OutPrice numeric(15,2), PackageUnit varchar(10), "
+            "PackageQty integer)",
+            "insert into t_Rs_Customer_Group values (1, '批发客户')",
+            "insert into t_Rs_Customer values (1, ' 东湖商行 ', '武汉市东湖路1号', '李四', '13900000002', "
+            "'', "
+            "'', 1)",
+            "insert into t_Rs_Goods values (1, '绿茶', '饮料', '500ml', '瓶', 3.5, '箱', 15)",
+            // The first again but for the letter case: a repeat under this module's rule.
+            "insert into t_Rs_Goods values (2, '绿茶', '饮料', '500ML', '瓶', 3.5, '箱', 15)",
+            "insert into t_Rs_Goods values (3, '绿茶', '', '500ml', '瓶', 4, '箱', 15)",
+        })
+        AExec(QString::fromUtf8(sql));
+}
+
+} // namespace importdatatest_detail
+
+TEST_F(MergeDb, TakesTheOldSalesModulesCustomersGoodsAndAddresses)
+{
+    importdatatest_detail::MakeSalesModuleTables([this](const QString& ASql) { Source(ASql); });
+    TFdbImportResults results;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::RunSales(other.path(), tempDb.path(), results, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results, false),
+        QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 1 个"));
+    EXPECT_EQ(GroupOf(QStringLiteral("东湖商行")), 7);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where g.GoodsName='绿茶' and p.GroupName='饮料' and p.GroupKind=0 and "
+                              "g.GoodsSpec1='500ml' and g.PackageIncluded=15 and g.PackageUnit='箱'")),
+        1);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='绿茶' and GroupID=0 and "
+                              "SalesPrice=4")),
+        1);
+
+    ASSERT_TRUE(TJxcImportFromFdb::RunSales(other.path(), tempDb.path(), results, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results, false),
+        QStringLiteral("导入结束。\n成功导入地址 0 个，忽略重复 3 个\n成功导入客户 0 个，忽略重复 1 个\n"
+                       "成功导入商品 0 个，忽略重复 3 个"));
+
+    // A file without the module's tables.
+    TempFbDatabase plain {TempFbDatabase::Kind::Schema};
+    ASSERT_TRUE(plain.isValid());
+    EXPECT_FALSE(TJxcImportFromFdb::RunSales(plain.path(), tempDb.path(), results, {}, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("不是岚杉数据文件！"))) << error.toStdString();
+}
+
+TEST_F(MergeDb, TheSalesWindowReadsTheCurrentFilesOldTables)
+{
+    TJxcImportDataSetup::Register();
+    EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QStringLiteral("menuImport_Sales")));
+    // A definition changes no row, so only the rows' inserts report success.
+    importdatatest_detail::MakeSalesModuleTables([this](const QString& ASql) {
+        const bool ok = Exec(ASql);
+        if (ASql.startsWith(QStringLiteral("insert")))
+            ASSERT_TRUE(ok) << db.LastExceptionMessage.toStdString();
+    });
+    app.fdbFilePath = tempDb.path();
+    QString caption;
+    modaldriver::WhenShown<TFormImportSales>([&](TFormImportSales* f) {
+        caption = f->windowTitle();
+        f->ImportFile(tempDb.path());
+    });
+    EXPECT_TRUE(TFormImportFromSales_UI::Show(nullptr));
+    EXPECT_EQ(caption, QStringLiteral("导入销售模块数据"));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    // Its own addresses are all there already; no supplier line.
+    EXPECT_EQ(ui.Messages[0].Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+        QStringLiteral("导入结束。\n成功导入地址 0 个，忽略重复 1 个\n成功导入客户 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 1 个\n\n请关闭岚杉软件，重新打开！"));
+    EXPECT_EQ(GroupOf(QStringLiteral("东湖商行")), 7);
+}

@@ -2,6 +2,7 @@
 // colours and rows per load, its delete asked and refused, the add preset
 // with the filtered customer; the friend list and picker, and the talks.
 
+#include "GridTexts.h"
 #include "GridUserInput.h"
 #include "SalesFixture.h"
 #include "support/ModalDriver.h"
@@ -33,17 +34,7 @@
 
 namespace listscreenstest_detail {
 
-QStringList Titles(TDBGridEh* AGrid)
-{
-    QStringList out;
-    QHeaderView* h = AGrid->horizontalHeader();
-    for (int v = 0; v < h->count(); ++v) {
-        const int s = h->logicalIndex(v);
-        if (!AGrid->isColumnHidden(s))
-            out << AGrid->model()->headerData(s, Qt::Horizontal).toString();
-    }
-    return out;
-}
+using gridtexts::Titles;
 
 int Section(TDBGridEh* AGrid, const QString& AFieldName)
 {

@@ -92,20 +92,6 @@ template <class TRow> void ReadRow(const TDataSet& D, TRow& R)
     R.Remark = D.FieldByName(QStringLiteral("Remark")).AsString();
 }
 
-// The lines in the order the user sees them: by RowNo, ties as stored.
-QList<TBookmark> ShownOrder(TDataSet& ADataSet)
-{
-    QList<QPair<int, TBookmark>> rows;
-    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
-        rows.append({ADataSet.FieldByName(QStringLiteral("RowNo")).AsInteger(), ADataSet.GetBookmark()});
-    std::stable_sort(
-        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<TBookmark> out;
-    for (const auto& r : rows)
-        out << r.second;
-    return out;
-}
-
 // The lines as entities in the order shown, RowNo 1..n; AKind fills the
 // columns of the kind.
 template <class TList, class FKind> void ReadLines(const TDataSet& ADataSet, TList& ALines, FKind AKind)
@@ -115,7 +101,7 @@ template <class TList, class FKind> void ReadLines(const TDataSet& ADataSet, TLi
         return;
     std::unique_ptr<TDataSet> c = ADataSet.Clone();
     int row = 0;
-    for (const TBookmark& mark : ShownOrder(*c)) {
+    for (const TBookmark& mark : TJxcDetailLines::ShownOrder(*c)) {
         c->GotoBookmark(mark);
         auto* d = ALines.Add();
         ReadRow(*c, *d);
@@ -127,6 +113,19 @@ template <class TList, class FKind> void ReadLines(const TDataSet& ADataSet, TLi
 } // namespace jxcdetaillines_detail
 
 namespace d_lines = jxcdetaillines_detail;
+
+QList<TBookmark> TJxcDetailLines::ShownOrder(TDataSet& ADataSet)
+{
+    QList<QPair<int, TBookmark>> rows;
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+        rows.append({ADataSet.FieldByName(QStringLiteral("RowNo")).AsInteger(), ADataSet.GetBookmark()});
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TBookmark> out;
+    for (const auto& r : rows)
+        out << r.second;
+    return out;
+}
 
 // --- scenes ---
 

@@ -10,9 +10,11 @@
 
 #include "utils/text/BLL_Type.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class TBookmark;
 class TDataSet;
 class TJxcGoods;
 class TJxcSalesDetailList;
@@ -136,6 +138,9 @@ public:
     int RecordCount() const;
     int GetCurrentDetailID() const;
     int GetCurrentGoodsID() const;
+    // The bookmarks of a line dataset in the order the user sees them: by
+    // RowNo, ties as stored (moves the dataset's cursor).
+    static QList<TBookmark> ShownOrder(TDataSet& ADataSet);
 
 private:
     bool AppendCopy(const TJxcGoods& AGoods, double APrice, QString* AError);

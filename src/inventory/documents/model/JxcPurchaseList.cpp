@@ -76,6 +76,18 @@ TJxcPurchaseLoad TJxcPurchaseListLoads::ByFriendID(int AFriendID)
     return load;
 }
 
+TJxcPurchaseLoad TJxcPurchaseListLoads::ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+{
+    TJxcPurchaseLoad load = d_plist::Make(
+        {QStringLiteral("where FriendID=:FriendID and CreationDateTime>=:SS and CreationDateTime<:EE")});
+    load.AddParam(QStringLiteral("FriendID"), AFriendID);
+    load.AddParam(QStringLiteral("SS"), d_plist::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
+    load.Filter = TSalesLoadFilter::Friend;
+    load.FilterFriendID = AFriendID;
+    return load;
+}
+
 TJxcPurchaseLoad TJxcPurchaseListLoads::ByPaymentState(bool AIsAllPaid)
 {
     TJxcPurchaseLoad load = d_plist::ByState(QStringLiteral("PaymentState"), AIsAllPaid);
@@ -182,6 +194,27 @@ TJxcListLoad TJxcPurchaseDetailListLoads::ByPurchaseDateTime(TDateTime EE, TDate
     TJxcListLoad load
         = d_plist::Lines(QStringLiteral("and A.CreationDateTime>=:SS and A.CreationDateTime<:EE "),
             QStringLiteral("SS"), d_plist::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
+    return load;
+}
+
+TJxcListLoad TJxcPurchaseDetailListLoads::ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+{
+    TJxcListLoad load = d_plist::Lines(
+        QStringLiteral("and A.FriendID=:FriendID and A.CreationDateTime>=:SS and A.CreationDateTime<:EE "),
+        QStringLiteral("FriendID"), AFriendID);
+    load.AddParam(QStringLiteral("SS"), d_plist::DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
+    return load;
+}
+
+TJxcListLoad TJxcPurchaseDetailListLoads::ByGoodsID_ByPurchaseDateTime(
+    int AGoodsID, TDateTime SS, TDateTime EE)
+{
+    TJxcListLoad load = d_plist::Lines(
+        QStringLiteral("and B.GoodsID=:GoodsID and A.CreationDateTime>=:SS and A.CreationDateTime<:EE "),
+        QStringLiteral("GoodsID"), AGoodsID);
+    load.AddParam(QStringLiteral("SS"), d_plist::DateParam(SS));
     load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
     return load;
 }

@@ -14,6 +14,7 @@ public:
     static TJxcPurchaseLoad RecentCount(int ARecentCount, int ARecordCount);
     static TJxcPurchaseLoad ByDateRange(TDateTime EE, TDateTime SS);
     static TJxcPurchaseLoad ByFriendID(int AFriendID);
+    static TJxcPurchaseLoad ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
     static TJxcPurchaseLoad ByPaymentState(bool AIsAllPaid);
     static TJxcPurchaseLoad ByStockInState(bool AIsAllIn);
     // Open ones leave out the orders that need no invoice.
@@ -37,4 +38,6 @@ public:
     static TJxcListLoad ByGoodsID(int AGoodsID);
     static TJxcListLoad ByPurchaseID(int APurchaseID);
     static TJxcListLoad ByPurchaseDateTime(TDateTime EE, TDateTime SS);
+    static TJxcListLoad ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
+    static TJxcListLoad ByGoodsID_ByPurchaseDateTime(int AGoodsID, TDateTime SS, TDateTime EE);
 };

@@ -169,6 +169,22 @@ bool TJxcBusinessRecordsPages::IsRegistered(const QString& AFrameClassName)
     return bizrec_d::Factories().contains(AFrameClassName);
 }
 
+bool TJxcBusinessRecordsPages::Show(QWidget* AOwner, const QString& ACaption, const QList<TPage>& APages,
+    const TJxcRecordsArgs& AArgs, int AFriendID)
+{
+    QList<bizrec_d::Page> pages;
+    for (const TPage& p : APages)
+        pages.append({p.FrameClass, p.Caption, p.Load});
+    return bizrec_d::Show(AOwner, ACaption, pages, AArgs, AFriendID);
+}
+
+QWidget* TJxcBusinessRecordsPages::Create(
+    const QString& AFrameClassName, QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)
+{
+    const TFactory factory = bizrec_d::Factories().value(AFrameClassName);
+    return factory ? factory(AParent, ALoad, AArgs) : nullptr;
+}
+
 void TJxcBusinessRecordsPages::RegisterOwnLists()
 {
     using namespace bizrec_d;

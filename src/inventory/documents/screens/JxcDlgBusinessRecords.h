@@ -29,11 +29,23 @@ enum class TJxcRecordsLoad {
     ByGoodsID,
     ByAccountName,
     ByReason,
+    ByProductionID, // an order's material lines
+    ByProductionID_MaterialOut, // its material issues
+    ByProductionID_ProductIn, // its product receipts
+    // Within [Args.SS, Args.EE) of the order's creation.
+    ByDateTime,
+    ByFriendID_ByDateTime,
+    BySalesMan_ByDateTime, // Args.Text
+    ByGoodsID_ByDateTime,
+    ByFriendID_ByGoodsID_ByDateTime, // Args.ID2: the goods
 };
 
 struct TJxcRecordsArgs {
     int ID = 0;
     QString Text;
+    TDateTime SS = 0;
+    TDateTime EE = 0;
+    int ID2 = 0;
 };
 
 class TJxcBusinessRecordsPages {
@@ -45,6 +57,34 @@ public:
     // An empty factory removes the list.
     static void Register(const QString& AFrameClassName, TFactory AFactory);
     static bool IsRegistered(const QString& AFrameClassName);
+    // A list of class TFrame made in the page and loaded by ALoad; a page
+    // whose load fails (or is not one of the list's) is left out.
+    template <class TFrame>
+    static void RegisterFrame(
+        const QString& AName, std::function<bool(TFrame&, TJxcRecordsLoad, const TJxcRecordsArgs&)> ALoad)
+    {
+        Register(AName,
+            [ALoad](QWidget* AParent, TJxcRecordsLoad AKind, const TJxcRecordsArgs& AArgs) -> QWidget* {
+                auto* f = new TFrame(AParent);
+                if (ALoad(*f, AKind, AArgs))
+                    return f;
+                delete f;
+                return nullptr;
+            });
+    }
+    // One page of a window: the registered list, its tab caption and load.
+    struct TPage {
+        QString FrameClass;
+        QString Caption;
+        TJxcRecordsLoad Load;
+    };
+    // The window with those pages, shown modally; false (nothing shown)
+    // when AFriendID > 0 is not cached.
+    static bool Show(QWidget* AOwner, const QString& ACaption, const QList<TPage>& APages,
+        const TJxcRecordsArgs& AArgs, int AFriendID = 0);
+    // The registered list made and loaded, or nullptr (not registered, or no such load).
+    static QWidget* Create(const QString& AFrameClassName, QWidget* AParent, TJxcRecordsLoad ALoad,
+        const TJxcRecordsArgs& AArgs);
     // The lists of the documents screens themselves.
     static void RegisterOwnLists();
 };
@@ -106,6 +146,23 @@ public:
     static bool Show_AllRecords_PurchasePayment(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyIn(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyOut(QWidget* AOwner);
+    // Records of orders created in [SS, EE) (JxcSalesStatementGrids.cpp).
+    static bool Show_AllRecords_Sales_ByDateTime(
+        QWidget* AOwner, TDateTime SS, TDateTime EE, const QString& ATitle = QString());
+    static bool Show_AllRecords_Purchase_ByDateTime(
+        QWidget* AOwner, TDateTime SS, TDateTime EE, const QString& ATitle = QString());
+    static bool Show_GoodsID_SalesDetail_ByDateTime(
+        QWidget* AOwner, int AGoodsID, TDateTime SS, TDateTime EE);
+    static bool Show_GoodsID_PurchaseDetail_ByDateTime(
+        QWidget* AOwner, int AGoodsID, TDateTime SS, TDateTime EE);
+    static bool Show_SalesSummary_ByFriendID_ByDateTime(
+        QWidget* AOwner, int AFriendID, TDateTime SS, TDateTime EE);
+    static bool Show_SalesSummary_BySalesMan_ByDateTime(
+        QWidget* AOwner, const QString& ASalesMan, TDateTime SS, TDateTime EE);
+    static bool Show_PurchaseSummary_ByFriendID_ByDateTime(
+        QWidget* AOwner, int AFriendID, TDateTime SS, TDateTime EE);
+    static bool Show_SalesDetail_ByFriendID_ByGoodsID_ByDateTime(
+        QWidget* AOwner, int AFriendID, int AGoodsID, TDateTime SS, TDateTime EE);
 
     // The lists' related-records menu and the goods dialog's button open
     // this window; main() calls it through the documents screens' setup.

@@ -3,6 +3,7 @@
 #include "address/screens/DlgPasteAddress.h"
 #include "app/Procedure.h"
 #include "data/DataSet.h"
+#include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/documents/model/JxcPurchaseEdit.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -120,10 +122,11 @@ void TJxcDlgPurchase::Build()
     btnPrintOrder = tool(bar, "btnPrintOrder", QStringLiteral("打印采购单"));
     btnPrintExpress = tool(bar, "btnPrintExpress", QStringLiteral("打印快递单"));
     btnSort = tool(bar, "btnSort", QStringLiteral("排序"));
+    btnMore = tool(bar, "btnMore", QStringLiteral("更多功能..."));
     for (QToolButton* b : {btnSelectFriend, btnNewFriend, btnPasteFriend, btnModifyFriend})
         barLayout->addWidget(b);
     barLayout->addStretch(1);
-    for (QToolButton* b : {btnSave, btnPrintOrder, btnPrintExpress, btnSort})
+    for (QToolButton* b : {btnSave, btnPrintOrder, btnPrintExpress, btnSort, btnMore})
         barLayout->addWidget(b);
     v->addWidget(bar);
 
@@ -256,6 +259,23 @@ void TJxcDlgPurchase::Build()
     connect(btnPrintOrder, &QToolButton::clicked, this, [this] {
         if (Sub_Save() && JxcPurchaseGridHooks().PrintOrder)
             JxcPurchaseGridHooks().PrintOrder(this, FModifyingPurchaseID);
+    });
+    auto* more = new QMenu(this);
+    more->setObjectName(QStringLiteral("PopupMenu_MasterToolbar_More"));
+    QAction* exportOrder = more->addAction(QStringLiteral("导出采购单"));
+    exportOrder->setObjectName(QStringLiteral("popExportOrder"));
+    connect(exportOrder, &QAction::triggered, this, [this] {
+        if (!JxcPurchaseGridHooks().ExportOrder)
+            return;
+        // The order as it stands in the dialog, saved or not.
+        frmDetail->UpdateSumValuesToMaster();
+        ReadControls();
+        const std::unique_ptr<TDataSet> order = TJxcOrderToExcelRun::DocumentDataSet(FOrder, m_master.get());
+        JxcPurchaseGridHooks().ExportOrder(this, order.get(), frmDetail->FDataSetDetail);
+    });
+    connect(btnMore, &QToolButton::clicked, this, [this, more] {
+        btnOK->setFocus();
+        more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
     connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
         if (Sub_Save() && JxcPurchaseGridHooks().PrintExpress)

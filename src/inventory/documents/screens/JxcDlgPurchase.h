@@ -47,6 +47,7 @@ public:
     QToolButton* btnPrintOrder = nullptr; // "打印采购单"
     QToolButton* btnPrintExpress = nullptr; // "打印快递单"
     QToolButton* btnSort = nullptr; // "排序"
+    QToolButton* btnMore = nullptr; // "更多功能..."
     TJxcFrameDetailEditorForPurchase* frmDetail = nullptr;
     QTabWidget* PageControlSummary = nullptr;
     QLineEdit* EditGoodsMoney = nullptr; // " 常规 " "商品金额"

@@ -3,6 +3,7 @@
 #include "app/Procedure.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/documents/model/JxcQuotationEdit.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
@@ -450,10 +451,15 @@ void TJxcDlgQuotation::Print()
 
 void TJxcDlgQuotation::Export()
 {
-    if (JxcQuotationReturnHooks().ExportQuotation)
-        JxcQuotationReturnHooks().ExportQuotation(this, DataSetMaster(), frmDetail->FDataSetDetail);
-    else
+    if (!JxcQuotationReturnHooks().ExportQuotation) {
         dlgqr_d::NotInstalled(this);
+        return;
+    }
+    // The document as it stands in the dialog, saved or not.
+    frmDetail->UpdateSumValuesToMaster();
+    ReadControls();
+    const std::unique_ptr<TDataSet> doc = TJxcOrderToExcelRun::DocumentDataSet(FQuotation, DataSetMaster());
+    JxcQuotationReturnHooks().ExportQuotation(this, doc.get(), frmDetail->FDataSetDetail);
 }
 
 // ---------------------------------------------------------------------------
@@ -523,10 +529,15 @@ void TJxcDlgReturn::Print()
 
 void TJxcDlgReturn::Export()
 {
-    if (JxcQuotationReturnHooks().ExportReturn)
-        JxcQuotationReturnHooks().ExportReturn(this, DataSetMaster(), frmDetail->FDataSetDetail);
-    else
+    if (!JxcQuotationReturnHooks().ExportReturn) {
         dlgqr_d::NotInstalled(this);
+        return;
+    }
+    // The document as it stands in the dialog, saved or not.
+    frmDetail->UpdateSumValuesToMaster();
+    ReadControls();
+    const std::unique_ptr<TDataSet> doc = TJxcOrderToExcelRun::DocumentDataSet(FReturn, DataSetMaster());
+    JxcQuotationReturnHooks().ExportReturn(this, doc.get(), frmDetail->FDataSetDetail);
 }
 
 // ---------------------------------------------------------------------------

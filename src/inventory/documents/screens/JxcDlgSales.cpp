@@ -4,6 +4,8 @@
 #include "app/Procedure.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/documents/model/JxcSalesEdit.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
@@ -350,8 +352,13 @@ void TJxcDlgSales::Build()
     QAction* exportOrder = more->addAction(QStringLiteral("导出销售单"));
     exportOrder->setObjectName(QStringLiteral("popExportOrder"));
     connect(exportOrder, &QAction::triggered, this, [this] {
-        if (JxcSalesGridHooks().ExportOrder)
-            JxcSalesGridHooks().ExportOrder(this, m_master.get(), FDataSetDetail());
+        if (!JxcSalesGridHooks().ExportOrder)
+            return;
+        // The order as it stands in the dialog, saved or not.
+        frmDetail->UpdateSumValuesToMaster();
+        ReadControls();
+        const std::unique_ptr<TDataSet> order = TJxcOrderToExcelRun::DocumentDataSet(FOrder, m_master.get());
+        JxcSalesGridHooks().ExportOrder(this, order.get(), FDataSetDetail());
     });
     connect(btnMore, &QToolButton::clicked, this, [this, more] {
         btnOK->setFocus();

@@ -147,6 +147,29 @@ void TFrameEditGrid_ForJxcGoods::UpdateMenuItems(QMenu* AMenu) const
     }
 }
 
+QMenu* TFrameEditGrid_ForJxcGoods::NewBusinessRecordsMenu(QWidget* AOwner)
+{
+    auto* menu = new QMenu(AOwner);
+    menu->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
+    const QList<QPair<QString, TRecordsKind>> records
+        = {{QStringLiteral("/查看销售记录 <GoodsName>"), rkSalesDetail},
+            {QStringLiteral("/查看采购记录 <GoodsName>"), rkPurchaseDetail},
+            {QStringLiteral("/查看关联记录 <GoodsName>"), rkAll}};
+    for (const auto& r : records) {
+        QAction* a = menu->addAction(r.first);
+        a->setProperty("TemplateCaption", r.first);
+        const TRecordsKind kind = r.second;
+        connect(a, &QAction::triggered, this, [this, kind] { ShowBusinessRecords(kind); });
+    }
+    // The records dialog belongs to other screens: offered once installed.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        UpdateMenuItems(menu);
+        for (QAction* a : menu->actions())
+            a->setVisible(bool(BusinessRecordsHook()));
+    });
+    return menu;
+}
+
 TFrameEditGrid_ForJxcGoods::TBusinessRecordsHook& TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
 {
     static TBusinessRecordsHook hook;
@@ -266,32 +289,7 @@ void TJxcFrameDetailEditor::BuildToolbars()
     btnNewGoods1->setVisible(!hideNew);
     btnNewGoods2->setVisible(!hideNew);
 
-    PopupMenu_EditGrid_Right = new QMenu(this);
-    PopupMenu_EditGrid_Right->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
-    using TGrid = TFrameEditGrid_ForJxcGoods;
-    const QList<QPair<QString, TGrid::TRecordsKind>> records
-        = {{QStringLiteral("/查看销售记录 <GoodsName>"), TGrid::rkSalesDetail},
-            {QStringLiteral("/查看采购记录 <GoodsName>"), TGrid::rkPurchaseDetail},
-            {QStringLiteral("/查看关联记录 <GoodsName>"), TGrid::rkAll}};
-    for (const auto& r : records) {
-        QAction* a = PopupMenu_EditGrid_Right->addAction(r.first);
-        a->setProperty("TemplateCaption", r.first);
-        const TGrid::TRecordsKind kind = r.second;
-        connect(a, &QAction::triggered, this, [this, kind] {
-            if (kind == TGrid::rkSalesDetail)
-                frmEditGrid->ShowBusinessRecords_GoodsID_SalesDetail();
-            else if (kind == TGrid::rkPurchaseDetail)
-                frmEditGrid->ShowBusinessRecords_GoodsID_PurchaseDetail();
-            else
-                frmEditGrid->ShowBusinessRecords_GoodsID_AllFrames();
-        });
-    }
-    // The records dialog belongs to other screens: offered once installed.
-    connect(PopupMenu_EditGrid_Right, &QMenu::aboutToShow, this, [this] {
-        frmEditGrid->UpdateMenuItems(PopupMenu_EditGrid_Right);
-        for (QAction* a : PopupMenu_EditGrid_Right->actions())
-            a->setVisible(bool(TGrid::BusinessRecordsHook()));
-    });
+    PopupMenu_EditGrid_Right = frmEditGrid->NewBusinessRecordsMenu(this);
 
     PopupMenu_Qty = new QMenu(this);
     PopupMenu_Qty->setObjectName(QStringLiteral("PopupMenu_Qty"));

@@ -48,6 +48,9 @@ public:
     QString GetCurrentGoodsName() const;
     // Fills the template captions of AMenu's items for the current line.
     void UpdateMenuItems(QMenu* AMenu) const;
+    // The right-click menu of the line's sales, purchase and related records,
+    // owned by AOwner ("PopupMenu_EditGrid_Right").
+    QMenu* NewBusinessRecordsMenu(QWidget* AOwner);
 
     // The business records of the current line's goods: its sales lines,
     // its purchase lines, or everything related. The dialog belongs to the

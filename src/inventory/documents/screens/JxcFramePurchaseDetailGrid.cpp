@@ -145,6 +145,17 @@ bool TJxcFramePurchaseDetailGrid::LoadRecords_ByPurchaseDateTime(TDateTime EE, T
     return LoadRecords(TJxcPurchaseDetailListLoads::ByPurchaseDateTime(EE, SS));
 }
 
+bool TJxcFramePurchaseDetailGrid::LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcPurchaseDetailListLoads::ByFriendID_ByDateTime(AFriendID, SS, EE));
+}
+
+bool TJxcFramePurchaseDetailGrid::LoadRecords_ByGoodsID_ByPurchaseDateTime(
+    int AGoodsID, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcPurchaseDetailListLoads::ByGoodsID_ByPurchaseDateTime(AGoodsID, SS, EE));
+}
+
 // --- past-price picker ---
 
 TJxcDlgSelectPurchasePriceOrQty::TJxcDlgSelectPurchasePriceOrQty(QWidget* AOwner)

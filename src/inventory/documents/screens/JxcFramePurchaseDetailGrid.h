@@ -26,6 +26,8 @@ public:
     bool LoadRecords_ByGoodsID(int AGoodsID);
     bool LoadRecords_ByPurchaseID(int APurchaseID);
     bool LoadRecords_ByPurchaseDateTime(TDateTime EE, TDateTime SS);
+    bool LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
+    bool LoadRecords_ByGoodsID_ByPurchaseDateTime(int AGoodsID, TDateTime SS, TDateTime EE);
 
 private:
     bool LoadRecords(const TJxcListLoad& ALoad);

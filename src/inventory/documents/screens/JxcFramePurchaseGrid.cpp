@@ -291,6 +291,11 @@ bool TJxcFramePurchaseGrid::LoadRecords_ByDateRange(TDateTime EE, TDateTime SS)
     return LoadRecords(TJxcPurchaseListLoads::ByDateRange(EE, SS));
 }
 
+bool TJxcFramePurchaseGrid::LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)
+{
+    return LoadRecords(TJxcPurchaseListLoads::ByFriendID_ByDateTime(AFriendID, SS, EE));
+}
+
 bool TJxcFramePurchaseGrid::LoadRecords_ByFriendID(int AFriendID)
 {
     return LoadRecords(TJxcPurchaseListLoads::ByFriendID(AFriendID));

@@ -31,6 +31,8 @@ struct TJxcPurchaseGridHooks {
     std::function<void(QWidget* AOwner, int APurchaseID)> PrintOrder;
     // The waybill menu below a button: the order rows and, from a dialog, its lines.
     std::function<void(QWidget* AButton, TDataSet* AMaster, TDataSet* ADetail)> PrintExpress;
+    // The order export of the purchase dialog (the order and lines as they are).
+    std::function<void(QWidget* AOwner, TDataSet* AMaster, TDataSet* ADetail)> ExportOrder;
 };
 TJxcPurchaseGridHooks& JxcPurchaseGridHooks();
 
@@ -66,6 +68,7 @@ public:
     bool LoadRecords_All();
     bool LoadRecords_RecentCount(int ARecentCount);
     bool LoadRecords_ByDateRange(TDateTime EE, TDateTime SS);
+    bool LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_ByKey(const QString& AKey);
     bool LoadRecords_ByPaymentState(bool AIsAllPaid);

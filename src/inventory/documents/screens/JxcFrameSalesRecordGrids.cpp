@@ -1,6 +1,7 @@
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 
 #include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"

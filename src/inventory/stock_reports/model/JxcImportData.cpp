@@ -1,8 +1,10 @@
 #include "inventory/stock_reports/model/JxcImportData.h"
 
 #include "address/ExpressAddress.h"
+#include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
@@ -22,6 +24,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace jxcimportdata_detail {
@@ -144,9 +147,76 @@ struct TSourceData {
     std::vector<std::unique_ptr<TExpressAddress>> Addresses;
     std::vector<std::unique_ptr<TJxcFriend>> Friends;
     std::vector<std::unique_ptr<TJxcGoods>> Goods;
-    // The sibling product's goods have no number or bar code to compare.
-    bool GoodsWithoutNumbers = false;
+    // Which goods fields make a repeat: all of ours, the sibling product's
+    // (no number or bar code), the old sales module's (name, spec, unit,
+    // remark and sales price).
+    enum TGoodsRule { grAll, grNoNumbers, grSales };
+    TGoodsRule GoodsRule = grAll;
 };
+
+// One row of a source select, from our own layer or from the current
+// database object.
+class TSourceRow {
+public:
+    virtual ~TSourceRow() = default;
+    virtual QVariant Value(int AColumn) const = 0;
+    virtual bool IsNull(int AColumn) const = 0;
+    virtual TDateTime DateTimeValue(int AColumn) const = 0;
+    QString Text(int AColumn) const { return Value(AColumn).toString(); }
+};
+// Runs a select of our own text and hands each row on; throws on failure.
+using TEachRow = std::function<void(const QString& ASql, const std::function<void(const TSourceRow&)>& ARow)>;
+
+class TFbSourceRow final : public TSourceRow {
+public:
+    explicit TFbSourceRow(const fb::Statement& AStatement)
+        : FStatement(AStatement)
+    {
+    }
+    QVariant Value(int AColumn) const override { return FStatement.value(AColumn); }
+    bool IsNull(int AColumn) const override { return FStatement.isNull(AColumn); }
+    TDateTime DateTimeValue(int AColumn) const override { return FStatement.dateTimeValue(AColumn); }
+
+private:
+    const fb::Statement& FStatement;
+};
+
+TEachRow FbRows(fb::Transaction& ATr)
+{
+    return [&ATr](const QString& ASql, const std::function<void(const TSourceRow&)>& ARow) {
+        fb::Statement statement(ATr, ASql);
+        statement.open();
+        const TFbSourceRow row(statement);
+        while (statement.fetch())
+            ARow(row);
+    };
+}
+
+class TDataSetSourceRow final : public TSourceRow {
+public:
+    explicit TDataSetSourceRow(const TDataSet& ADataSet)
+        : FDataSet(ADataSet)
+    {
+    }
+    QVariant Value(int AColumn) const override { return FDataSet.Fields(AColumn)->AsVariant(); }
+    bool IsNull(int AColumn) const override { return FDataSet.Fields(AColumn)->IsNull(); }
+    TDateTime DateTimeValue(int AColumn) const override { return FDataSet.Fields(AColumn)->AsDateTime(); }
+
+private:
+    const TDataSet& FDataSet;
+};
+
+// The current database itself as the source (the old sales module's
+// tables in the file now in use).
+TEachRow CurrentDbRows()
+{
+    return [](const QString& ASql, const std::function<void(const TSourceRow&)>& ARow) {
+        TAnyDB& db = AnyDB();
+        db.ClearSqlTextAndParams();
+        if (!db.DoSelect_EachRow(ASql, [&](const TDataSet& ADataSet) { ARow(TDataSetSourceRow(ADataSet)); }))
+            throw fb::Error(db.LastExceptionMessage);
+    };
+}
 
 QString Text(const fb::Statement& AS, const char* AName)
 {
@@ -183,27 +253,25 @@ struct TReadOnlyFile {
     }
 };
 
-void ReadAddresses(fb::Transaction& tr, TSourceData& source)
+void ReadAddresses(const TEachRow& AEachRow, TSourceData& source)
 {
-    fb::Statement addresses(tr,
-        QStringLiteral("select Name, DetailedAddress, CompanyName, PhoneMobileNo, PostCode, IsSender, "
-                       "PrintedCount, LastPrintedDateTime from t_Express_Address order by AddressID"));
-    addresses.open();
-    while (addresses.fetch()) {
-        TAddressRecord r;
-        r.SetName(addresses.value(0).toString());
-        r.SetDetailedAddress(addresses.value(1).toString());
-        r.SetCompanyName(addresses.value(2).toString());
-        r.SetPhoneMobileNo(addresses.value(3).toString());
-        r.SetPostCode(addresses.value(4).toString());
-        auto a = std::make_unique<TExpressAddress>();
-        a->SetAddressRecord(r);
-        a->IsSender = addresses.value(5).toBool();
-        a->PrintedCount = addresses.value(6).toInt();
-        a->LastPrintedDateTime
-            = addresses.isNull(7) ? TExpressAddress::NeverPrinted : addresses.dateTimeValue(7);
-        source.Addresses.push_back(std::move(a));
-    }
+    AEachRow(QStringLiteral("select Name, DetailedAddress, CompanyName, PhoneMobileNo, PostCode, IsSender, "
+                            "PrintedCount, LastPrintedDateTime from t_Express_Address order by AddressID"),
+        [&](const TSourceRow& addresses) {
+            TAddressRecord r;
+            r.SetName(addresses.Text(0));
+            r.SetDetailedAddress(addresses.Text(1));
+            r.SetCompanyName(addresses.Text(2));
+            r.SetPhoneMobileNo(addresses.Text(3));
+            r.SetPostCode(addresses.Text(4));
+            auto a = std::make_unique<TExpressAddress>();
+            a->SetAddressRecord(r);
+            a->IsSender = addresses.Value(5).toInt() != 0;
+            a->PrintedCount = addresses.Value(6).toInt();
+            a->LastPrintedDateTime
+                = addresses.IsNull(7) ? TExpressAddress::NeverPrinted : addresses.DateTimeValue(7);
+            source.Addresses.push_back(std::move(a));
+        });
 }
 
 // Throws fb::Error.
@@ -219,7 +287,7 @@ TSourceData ReadSource(const QString& APath)
         source.Groups.insert(
             groups.value(0).toInt(), {groups.value(1).toInt(), groups.value(2).toString().trimmed()});
 
-    ReadAddresses(tr, source);
+    ReadAddresses(FbRows(tr), source);
 
     fb::Statement friends(tr,
         QStringLiteral(
@@ -282,53 +350,68 @@ TSourceData ReadSource(const QString& APath)
     return source;
 }
 
+// Customers or suppliers of the sibling product's and the old sales
+// module's tables, with their groups turned into names (AGroupKey).
+void ReadRsFriends(const TEachRow& AEachRow, TSourceData& source, const QString& AGroupTable,
+    const QString& ATable, const QString& ANameColumn, int AKind,
+    const std::function<int(const QString&)>& AGroupKey)
+{
+    QHash<int, int> keys;
+    AEachRow(QStringLiteral("select GroupID, GroupName from %1").arg(AGroupTable),
+        [&](const TSourceRow& groups) { keys.insert(groups.Value(0).toInt(), AGroupKey(groups.Text(1))); });
+    AEachRow(
+        QStringLiteral("select %1, Address, ContactPerson, PHONENUMBERS, PostCode, Remark, GroupID from %2")
+            .arg(ANameColumn, ATable),
+        [&](const TSourceRow& rows) {
+            auto f = std::make_unique<TJxcFriend>();
+            f->FriendKind = AKind;
+            f->FriendName = rows.Text(0).trimmed();
+            f->Address = rows.Text(1).trimmed();
+            f->ContactName = rows.Text(2).trimmed();
+            f->PhoneNumbers = rows.Text(3).trimmed();
+            f->PostCode = rows.Text(4).trimmed();
+            f->Remark = rows.Text(5).trimmed();
+            f->GroupID = keys.value(rows.Value(6).toInt());
+            TJxcTable::Stamp(*f);
+            f->UpdateDateTime = f->CreationDateTime;
+            source.Friends.push_back(std::move(f));
+        });
+}
+
+// The count of the named tables (upper case) the source holds.
+int CountTables(const TEachRow& AEachRow, const QString& ANames)
+{
+    int count = 0;
+    AEachRow(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name in (%1)").arg(ANames),
+        [&](const TSourceRow& row) { count = row.Value(0).toInt(); });
+    return count;
+}
+
+// Source groups get keys of their own here: the group tables share numbers.
+std::function<int(const QString&)> GroupKeys(TSourceData& source)
+{
+    return [&source, next = 0](const QString& AName) mutable {
+        source.Groups.insert(++next, {0, AName.trimmed()});
+        return next;
+    };
+}
+
 // The sibling product's file: its own customer and supplier tables, goods
 // with the group as a name. Throws fb::Error (a missing table or column).
 TSourceData ReadQcSource(const QString& APath)
 {
     TReadOnlyFile file(APath);
     fb::Transaction& tr = *file.Tr;
+    const TEachRow rows = FbRows(tr);
 
     TSourceData source;
-    source.GoodsWithoutNumbers = true;
-    // Source groups get keys of their own here: the two group tables share numbers.
-    int nextKey = 0;
-    const auto groupKey = [&](const QString& AName) {
-        source.Groups.insert(++nextKey, {0, AName.trimmed()});
-        return nextKey;
-    };
-    const auto readFriends
-        = [&](const QString& AGroupTable, const QString& ATable, const QString& ANameColumn, int AKind) {
-              QHash<int, int> keys;
-              fb::Statement groups(tr, QStringLiteral("select GroupID, GroupName from %1").arg(AGroupTable));
-              groups.open();
-              while (groups.fetch())
-                  keys.insert(groups.value(0).toInt(), groupKey(groups.value(1).toString()));
-              fb::Statement rows(tr,
-                  QStringLiteral(
-                      "select %1, Address, ContactPerson, PHONENUMBERS, PostCode, Remark, GroupID from %2")
-                      .arg(ANameColumn, ATable));
-              rows.open();
-              while (rows.fetch()) {
-                  auto f = std::make_unique<TJxcFriend>();
-                  f->FriendKind = AKind;
-                  f->FriendName = rows.value(0).toString().trimmed();
-                  f->Address = rows.value(1).toString().trimmed();
-                  f->ContactName = rows.value(2).toString().trimmed();
-                  f->PhoneNumbers = rows.value(3).toString().trimmed();
-                  f->PostCode = rows.value(4).toString().trimmed();
-                  f->Remark = rows.value(5).toString().trimmed();
-                  f->GroupID = keys.value(rows.value(6).toInt());
-                  TJxcTable::Stamp(*f);
-                  f->UpdateDateTime = f->CreationDateTime;
-                  source.Friends.push_back(std::move(f));
-              }
-          };
+    source.GoodsRule = TSourceData::grNoNumbers;
+    const auto groupKey = GroupKeys(source);
     // Table names are fixed here, never taken from the file.
-    readFriends(QStringLiteral("t_Rs_Customer_Group"), QStringLiteral("t_Rs_Customer"),
-        QStringLiteral("CustomerName"), fkJxcCustomer);
-    readFriends(QStringLiteral("t_Rs_Supplier_Group"), QStringLiteral("t_Rs_Supplier"),
-        QStringLiteral("SupplierName"), fkJxcSupplier);
+    ReadRsFriends(rows, source, QStringLiteral("t_Rs_Customer_Group"), QStringLiteral("t_Rs_Customer"),
+        QStringLiteral("CustomerName"), fkJxcCustomer, groupKey);
+    ReadRsFriends(rows, source, QStringLiteral("t_Rs_Supplier_Group"), QStringLiteral("t_Rs_Supplier"),
+        QStringLiteral("SupplierName"), fkJxcSupplier, groupKey);
 
     fb::Statement goods(tr,
         QStringLiteral("select GoodsName, GoodsType, Goods_Spec, Goods_Model, Goods_Brand, Goods_Size, "
@@ -354,13 +437,39 @@ TSourceData ReadQcSource(const QString& APath)
         source.Goods.push_back(std::move(g));
     }
 
-    fb::Statement hasBook(tr,
-        QStringLiteral("select count(*) from rdb$relations where "
-                       "rdb$relation_name = 'T_EXPRESS_ADDRESS'"));
-    hasBook.open();
-    if (hasBook.fetch() && hasBook.value(0).toInt() > 0)
-        ReadAddresses(tr, source);
+    if (CountTables(rows, QStringLiteral("'T_EXPRESS_ADDRESS'")) > 0)
+        ReadAddresses(rows, source);
     file.Finish();
+    return source;
+}
+
+// The old sales module's customers (with their groups) and goods, and the
+// address book. Throws fb::Error when a table or column is missing.
+TSourceData ReadSalesSource(const TEachRow& AEachRow)
+{
+    if (CountTables(AEachRow, QStringLiteral("'T_RS_CUSTOMER', 'T_RS_CUSTOMER_GROUP', 'T_RS_GOODS'")) < 3)
+        throw fb::Error(QStringLiteral("缺少销售模块的表（t_Rs_Customer、t_Rs_Customer_Group、t_Rs_Goods）"));
+    TSourceData source;
+    source.GoodsRule = TSourceData::grSales;
+    const auto groupKey = GroupKeys(source);
+    ReadRsFriends(AEachRow, source, QStringLiteral("t_Rs_Customer_Group"), QStringLiteral("t_Rs_Customer"),
+        QStringLiteral("CustomerName"), fkJxcCustomer, groupKey);
+    AEachRow(QStringLiteral("select GoodsName, GoodsType, GoodsSpec, GoodsUnit, OutPrice, PackageUnit, "
+                            "PackageQty from t_Rs_Goods order by GoodsID"),
+        [&](const TSourceRow& row) {
+            auto g = std::make_unique<TJxcGoods>();
+            g->GoodsName = row.Text(0).trimmed();
+            const QString type = row.Text(1).trimmed();
+            g->GroupID = type.isEmpty() ? 0 : groupKey(type);
+            g->GoodsSpec1 = row.Text(2).trimmed();
+            g->GoodsUnit = row.Text(3).trimmed();
+            g->SalesPrice = TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(row.Value(4)));
+            g->PackageUnit = row.Text(5).trimmed();
+            g->PackageIncluded = row.Value(6).toInt();
+            source.Goods.push_back(std::move(g));
+        });
+    if (CountTables(AEachRow, QStringLiteral("'T_EXPRESS_ADDRESS'")) > 0)
+        ReadAddresses(AEachRow, source);
     return source;
 }
 
@@ -372,10 +481,15 @@ bool SameFriend(const TJxcFriend& A, const TJxcFriend& B)
         && TxStringConvert::SameTextTrim(A.PhoneNumbers, B.PhoneNumbers);
 }
 
-bool SameGoods(const TJxcGoods& A, const TJxcGoods& B, bool AWithoutNumbers)
+bool SameGoods(const TJxcGoods& A, const TJxcGoods& B, TSourceData::TGoodsRule ARule)
 {
     const auto same
         = [](const QString& X, const QString& Y) { return X.compare(Y, Qt::CaseInsensitive) == 0; };
+    if (ARule == TSourceData::grSales)
+        return same(A.GoodsName, B.GoodsName) && same(A.GoodsSpec1, B.GoodsSpec1)
+            && same(A.GoodsUnit, B.GoodsUnit) && same(A.Remark, B.Remark)
+            && TJxcDecimal::ToScaled(A.SalesPrice) == TJxcDecimal::ToScaled(B.SalesPrice);
+    const bool AWithoutNumbers = ARule == TSourceData::grNoNumbers;
     return same(A.GoodsName, B.GoodsName)
         && (AWithoutNumbers || (same(A.GoodsNo, B.GoodsNo) && same(A.BarCode, B.BarCode)))
         && same(A.GoodsSpec1, B.GoodsSpec1) && same(A.GoodsSpec2, B.GoodsSpec2)
@@ -500,7 +614,7 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
             for (auto& g : source.Goods) {
                 bool repeat = false;
                 for (int i = 0; i < goods.Count() && !repeat; ++i)
-                    repeat = SameGoods(*goods.Items(i), *g, source.GoodsWithoutNumbers);
+                    repeat = SameGoods(*goods.Items(i), *g, source.GoodsRule);
                 if (repeat) {
                     ++AResults.Goods.RepeatCount;
                     continue;
@@ -582,6 +696,36 @@ bool TJxcImportFromFdb::RunQc(
     return Merge(source, AResults, AStatus, AError);
 }
 
+bool TJxcImportFromFdb::RunSales(const QString& ASourcePath, const QString& ACurrentPath,
+    TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
+{
+    using namespace jxcimportfromfdb_detail;
+    AResults = {};
+    if (AStatus)
+        AStatus(QStringLiteral("准备导入..."));
+    const bool current = !ACurrentPath.isEmpty()
+        && QFileInfo(ASourcePath)
+                .absoluteFilePath()
+                .compare(QFileInfo(ACurrentPath).absoluteFilePath(), Qt::CaseInsensitive)
+            == 0;
+    TSourceData source;
+    try {
+        if (current) {
+            source = ReadSalesSource(CurrentDbRows());
+        } else {
+            TReadOnlyFile file(ASourcePath);
+            source = ReadSalesSource(FbRows(*file.Tr));
+            file.Finish();
+        }
+    } catch (const fb::Error& e) {
+        if (AError)
+            *AError = SourceErrorText(
+                QStringLiteral("不是岚杉数据文件！"), QString::fromUtf8(e.what()), e.gdsCodes());
+        return false;
+    }
+    return Merge(source, AResults, AStatus, AError);
+}
+
 QString TJxcImportFromFdb::SourceErrorText(
     const QString& ANotOurs, const QString& AEngineMessage, const QList<int>& AGdsCodes)
 {
@@ -593,7 +737,7 @@ QString TJxcImportFromFdb::SourceErrorText(
     return ANotOurs + QLatin1Char('\n') + AEngineMessage;
 }
 
-QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults)
+QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults, bool AWithSuppliers)
 {
     const auto line = [](const QString& AKind, const TImportResult& AResult) {
         QString s = QStringLiteral("成功导入%1 %2 个，忽略重复 %3 个")
@@ -604,8 +748,10 @@ QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults)
             s += QStringLiteral("，失败 %1 个").arg(AResult.FailedCount);
         return s;
     };
-    return QStringList {QStringLiteral("导入结束。"), line(QStringLiteral("地址"), AResults.Addresses),
-        line(QStringLiteral("客户"), AResults.Customers), line(QStringLiteral("供应商"), AResults.Suppliers),
-        line(QStringLiteral("商品"), AResults.Goods)}
-        .join(QLatin1Char('\n'));
+    QStringList lines {QStringLiteral("导入结束。"), line(QStringLiteral("地址"), AResults.Addresses),
+        line(QStringLiteral("客户"), AResults.Customers)};
+    if (AWithSuppliers)
+        lines << line(QStringLiteral("供应商"), AResults.Suppliers);
+    lines << line(QStringLiteral("商品"), AResults.Goods);
+    return lines.join(QLatin1Char('\n'));
 }

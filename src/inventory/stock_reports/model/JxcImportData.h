@@ -61,11 +61,18 @@ public:
     static bool RunQc(const QString& ASourcePath, TFdbImportResults& AResults,
         const TImportStatus& AStatus = {}, QString* AError = nullptr);
 
+    // The same from a file holding the old sales module's tables
+    // (customers with their groups, goods, addresses); the current data file
+    // itself is read through the current database. False with
+    // "不是岚杉数据文件！" when a table is missing.
+    static bool RunSales(const QString& ASourcePath, const QString& ACurrentPath, TFdbImportResults& AResults,
+        const TImportStatus& AStatus = {}, QString* AError = nullptr);
+
     // Why a file could not be read: ANotOurs with the engine's words, or
     // the advice for a file of the older database engine.
     static QString SourceErrorText(
         const QString& ANotOurs, const QString& AEngineMessage, const QList<int>& AGdsCodes);
 
-    // "导入结束。" and one line per kind.
-    static QString SummaryText(const TFdbImportResults& AResults);
+    // "导入结束。" and one line per kind (suppliers only when imported).
+    static QString SummaryText(const TFdbImportResults& AResults, bool AWithSuppliers = true);
 };

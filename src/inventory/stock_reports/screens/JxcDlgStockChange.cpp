@@ -11,7 +11,6 @@
 #include "inventory/stock_reports/screens/JxcFormStock.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "ui/DmBusinessModules.h"
-#include "ui/FrameTabs.h"
 #include "ui/ModuleTable.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -107,17 +106,20 @@ void TJxcStockScreensSetup::Register()
     TModuleFormRegistry::Register<TJxcFormStock>(TTabModuleID::tmJxcGoods);
     TJxcBusinessRecordsPages::Register(QStringLiteral("TJxcFrameStockChangeGrid"),
         [](QWidget* AParent, TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs) -> QWidget* {
-            if (ALoad != TJxcRecordsLoad::ByGoodsID)
+            using L = TJxcRecordsLoad;
+            if (ALoad != L::ByGoodsID && ALoad != L::ByProductionID_MaterialOut
+                && ALoad != L::ByProductionID_ProductIn)
                 return nullptr;
             auto* f = new TJxcFrameStockChangeGrid(AParent);
-            if (f->LoadRecords_ByGoodsID(AArgs.ID))
+            const bool ok = ALoad == L::ByGoodsID ? f->LoadRecords_ByGoodsID(AArgs.ID)
+                : ALoad == L::ByProductionID_MaterialOut
+                ? f->LoadRecords_MaterialStockOut_ByProductionID(AArgs.ID)
+                : f->LoadRecords_ProductStockIn_ByProductionID(AArgs.ID);
+            if (ok)
                 return f;
             delete f;
             return nullptr;
         });
-    // The goods' stock is the "商品" tab.
-    TBusinessModules::RegisterOpener(QStringLiteral("Show_Goods_Stock"), [] {
-        if (TFrameTabs* tabs = FrameTabs())
-            tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcGoods);
-    });
+    TBusinessModules::RegisterOpener(
+        QStringLiteral("Show_Goods_Stock"), [] { TJxcFormGoods_UI::ShowForStock(nullptr); });
 }

@@ -1,9 +1,17 @@
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 
+#include "app/Employee.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
+#include "ui/DataFrameBase.h"
+#include "utils/system/EventDelayTimer.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
@@ -13,8 +21,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace jxcformgoods_detail {
+
+const QString kProductionGrid = QStringLiteral("TJxcFrameProductionGrid");
+
+} // namespace jxcformgoods_detail
 
 TJxcFormGoods::TJxcFormGoods(QWidget* AOwner)
     : TBaseChildForm_Jxc(AOwner)
@@ -34,12 +49,44 @@ TJxcFormGoods::TJxcFormGoods(QWidget* AOwner)
     leftLayout->addWidget(frmLeftGroup, 1);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(left);
-    frmMaster = new TJxcFrameGoodsGrid(splitter);
+    FRightSplitter = new QSplitter(Qt::Vertical, splitter);
+    frmMaster = new TJxcFrameGoodsGrid(FRightSplitter);
     frmMaster->setObjectName(QStringLiteral("frmMaster"));
-    splitter->addWidget(frmMaster);
+    FRightSplitter->addWidget(frmMaster);
+
+    PageControlDetails = new QTabWidget(FRightSplitter);
+    PageControlDetails->setObjectName(QStringLiteral("PageControlDetails"));
+    frmGoodsMemo = new TJxcFrameGoodsMemo(PageControlDetails);
+    frmGoodsMemo->setObjectName(QStringLiteral("frmGoodsMemo"));
+    PageControlDetails->addTab(frmGoodsMemo, QStringLiteral("商品信息"));
+    frmPurchaseDetail = new TJxcFramePurchaseDetailGrid(PageControlDetails);
+    frmPurchaseDetail->setObjectName(QStringLiteral("frmPurchaseDetail"));
+    PageControlDetails->addTab(frmPurchaseDetail, QStringLiteral("采购记录"));
+    frmSalesDetail = new TJxcFrameSalesDetailGrid(PageControlDetails);
+    frmSalesDetail->setObjectName(QStringLiteral("frmSalesDetail"));
+    PageControlDetails->addTab(frmSalesDetail, QStringLiteral("销售记录"));
+    if (TJxcBusinessRecordsPages::IsRegistered(jxcformgoods_detail::kProductionGrid))
+        FProductionTab
+            = PageControlDetails->addTab(new QWidget(PageControlDetails), QStringLiteral("生产记录"));
+    frmStockChange = new TJxcFrameStockChangeGrid(PageControlDetails);
+    frmStockChange->setObjectName(QStringLiteral("frmStockChange"));
+    PageControlDetails->addTab(frmStockChange, QStringLiteral("库存变动"));
+    FRightSplitter->addWidget(PageControlDetails);
+    FRightSplitter->setSizes({400, 250});
+    splitter->addWidget(FRightSplitter);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({180, 800});
     TControlHelper::SetAlign(splitter, alClient);
+
+    FAfterMainScroll = new QAction(this);
+    connect(FAfterMainScroll, &QAction::triggered, this, [this] { AfterMainScroll(); });
+    FAfterDetailModify = new QAction(this);
+    connect(FAfterDetailModify, &QAction::triggered, this, [this] { AfterDetailModify(); });
+    frmGoodsMemo->OnAfterModify = [this] { AfterDetailModify(); };
+    frmPurchaseDetail->FAction_AfterModify = FAfterDetailModify;
+    frmSalesDetail->FAction_AfterModify = FAfterDetailModify;
+    frmStockChange->FAction_AfterModify = FAfterDetailModify;
+
     connect(btnRefreshGroup, &QPushButton::clicked, this, [this] { frmLeftGroup->BuildTree(); });
     connect(menuGroupAll, &QAction::triggered, this, [this] {
         frmMaster->CloseDataSetAndDelay100ms();
@@ -59,16 +106,75 @@ TJxcFormGoods::~TJxcFormGoods() = default;
 
 void TJxcFormGoods::Init(T_Kind AKind)
 {
-    // Only the maintenance kind so far: the stock view's detail lists are
-    // not part of this window yet.
-    Q_UNUSED(AKind);
-    setWindowTitle(QStringLiteral("商品信息"));
-    frmMaster->btnStockIn->hide();
-    frmMaster->btnStockOut->hide();
-    frmMaster->btnCorrectStockQty->hide();
-    resize(1000, 600);
+    FKind = AKind;
+    frmMaster->ShowToolButton_btnBaseClose();
+    if (AKind == kdGoods) {
+        setWindowTitle(QStringLiteral("商品信息"));
+        PageControlDetails->hide();
+        frmMaster->btnStockIn->hide();
+        frmMaster->btnStockOut->hide();
+        frmMaster->btnCorrectStockQty->hide();
+        resize(1000, 600);
+    } else {
+        setWindowTitle(QStringLiteral("商品库存"));
+        // Purchases stay out of sight of an employee who may not see them.
+        PageControlDetails->setTabVisible(
+            PageControlDetails->indexOf(frmPurchaseDetail), TEmployeePermissionUI::AllowShowPurchase());
+        for (int i = 0; i < PageControlDetails->count(); ++i) {
+            if (PageControlDetails->isTabVisible(i)) {
+                PageControlDetails->setCurrentIndex(i);
+                break;
+            }
+        }
+        frmMaster->FAfterScrollTimer->FAction = FAfterMainScroll;
+        resize(1200, 700);
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TJxcFormGoods::AfterMainScroll()
+{
+    if (FKind != kdStock)
+        return;
+    // No current goods: the memo is emptied and every list shows an empty result.
+    const int goodsID = qMax(0, frmMaster->CurrentGoodsID());
+    frmGoodsMemo->Display_ByGoodsID(goodsID);
+    if (TEmployeePermissionUI::AllowShowPurchase())
+        frmPurchaseDetail->LoadRecords_ByGoodsID(goodsID);
+    frmSalesDetail->LoadRecords_ByGoodsID(goodsID);
+    LoadProduction(goodsID);
+    frmStockChange->LoadRecords_ByGoodsID(goodsID);
+}
+
+void TJxcFormGoods::LoadProduction(int AGoodsID)
+{
+    if (FProductionTab < 0)
+        return;
+    // The production library makes its list loaded for one goods: a new
+    // list replaces the page's old one.
+    QWidget* made = TJxcBusinessRecordsPages::Create(
+        jxcformgoods_detail::kProductionGrid, PageControlDetails, TJxcRecordsLoad::ByGoodsID, {AGoodsID, {}});
+    if (!made)
+        made = new QWidget(PageControlDetails);
+    if (auto* frame = qobject_cast<TBaseFrameDataControl*>(made)) {
+        frame->HideToolButtons_HoldToolsBox();
+        frame->FAction_AfterModify = FAfterDetailModify;
+    }
+    const bool current = PageControlDetails->currentIndex() == FProductionTab;
+    QWidget* old = PageControlDetails->widget(FProductionTab);
+    PageControlDetails->removeTab(FProductionTab);
+    PageControlDetails->insertTab(FProductionTab, made, QStringLiteral("生产记录"));
+    if (current)
+        PageControlDetails->setCurrentIndex(FProductionTab);
+    frmProduction = made;
+    if (old)
+        old->deleteLater();
+}
+
+void TJxcFormGoods::AfterDetailModify()
+{
+    frmMaster->Sub_Reopen_SortRecord_LocateOld();
 }
 
 void TJxcFormGoods::FormShow()
@@ -85,18 +191,33 @@ void TJxcFormGoods::FormActivate()
     IsFirstActive = false;
     frmLeftGroup->BuildTree();
     frmMaster->LoadRecords_All();
+    AfterMainScroll();
 }
 
-void TJxcFormGoods_UI::ShowForGoods(QWidget* AOwner)
+namespace jxcformgoods_detail {
+
+void ShowModal(QWidget* AOwner, TJxcFormGoods::T_Kind AKind)
 {
     {
         TJxcFormGoods form(AOwner);
         // A module tab deletes itself on close; this one lives on the stack.
         form.setAttribute(Qt::WA_DeleteOnClose, false);
-        form.Init(TJxcFormGoods::kdGoods);
+        form.Init(AKind);
         form.exec();
     }
     // Whatever the window changed reaches every other screen.
     if (JxcGoodsList())
         JxcGoodsList()->LoadFromDB_All();
+}
+
+} // namespace jxcformgoods_detail
+
+void TJxcFormGoods_UI::ShowForGoods(QWidget* AOwner)
+{
+    jxcformgoods_detail::ShowModal(AOwner, TJxcFormGoods::kdGoods);
+}
+
+void TJxcFormGoods_UI::ShowForStock(QWidget* AOwner)
+{
+    jxcformgoods_detail::ShowModal(AOwner, TJxcFormGoods::kdStock);
 }

@@ -108,7 +108,7 @@ namespace jxcformimportdata_detail {
 using TRun = std::function<bool(TFdbImportResults&, const TImportStatus&, QString*)>;
 
 // Runs one file import in AFrame and shows its summary or the error.
-bool RunAndReport(TBaseFrameImportFromFdb* AFrame, const TRun& ARun)
+bool RunAndReport(TBaseFrameImportFromFdb* AFrame, const TRun& ARun, bool AWithSuppliers = true)
 {
     AFrame->DisplayStatus(QStringLiteral("准备导入..."));
     TFdbImportResults results;
@@ -119,7 +119,8 @@ bool RunAndReport(TBaseFrameImportFromFdb* AFrame, const TRun& ARun)
         return false;
     }
     TProcedure::MsgBox(AFrame,
-        TJxcImportFromFdb::SummaryText(results).replace(QLatin1Char('\n'), QStringLiteral("#13#10"))
+        TJxcImportFromFdb::SummaryText(results, AWithSuppliers)
+                .replace(QLatin1Char('\n'), QStringLiteral("#13#10"))
             + QStringLiteral("#13#10#13#10请关闭岚杉软件，重新打开！"),
         QString(), 64);
     return true;
@@ -141,6 +142,16 @@ bool TFrameImportingQc::Sub_Import(const QString& ASourcePath)
         this, [&](TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError) {
             return TJxcImportFromFdb::RunQc(ASourcePath, AResults, AStatus, AError);
         });
+}
+
+bool TFrameImportingSales::Sub_Import(const QString& ASourcePath, const QString& ACurrentPath)
+{
+    return jxcformimportdata_detail::RunAndReport(
+        this,
+        [&](TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError) {
+            return TJxcImportFromFdb::RunSales(ASourcePath, ACurrentPath, AResults, AStatus, AError);
+        },
+        false);
 }
 
 TFormImportFromFdbFile::TFormImportFromFdbFile(QWidget* AOwner, const QString& ACaption,
@@ -220,6 +231,31 @@ bool TFormImportFromQc::RunFrame(const QString& APath)
     return ok;
 }
 
+TFormImportSales::TFormImportSales(QWidget* AOwner)
+    : TFormImportFromFdbFile(AOwner, QStringLiteral("导入销售模块数据"),
+        QStringLiteral(
+            "导入说明：\n\n1、可以导入销售模块的快递地址、客户、商品资料。\n\n2、不可以导入销售记录"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/data.dat"),
+        QStringLiteral("请选择数据文件data.fdb"))
+{
+    setObjectName(QStringLiteral("FormImportSales"));
+}
+
+bool TFormImportSales::RunFrame(const QString& APath)
+{
+    auto* frame = new TFrameImportingSales(this);
+    layout()->addWidget(frame);
+    const bool ok = frame->Sub_Import(APath, App() ? App()->fdbFilePath : QString());
+    frame->deleteLater();
+    return ok;
+}
+
+bool TFormImportFromSales_UI::Show(QWidget* AOwner)
+{
+    TFormImportSales form(AOwner);
+    return form.exec() == QDialog::Accepted;
+}
+
 bool TFormImportFormSingleVersion_UI::Show(QWidget* AOwner)
 {
     TFormImportSingleVersion form(AOwner);
@@ -237,6 +273,7 @@ void TJxcImportDataSetup::Register()
     TDmMainMenu::RegisterItemFunction(
         QStringLiteral("menuImport_Qd"), &TFormImportFormSingleVersion_UI::Show);
     TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport_Qc"), &TFormImportFromQc_UI::Show);
+    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport_Sales"), &TFormImportFromSales_UI::Show);
     TDmMainMenu::RegisterItemFunction(
         QStringLiteral("menuJxcMoveReceiverToCustomer"), &TFormMoveReceiverToCustomer_UI::Show);
 }

@@ -62,6 +62,15 @@ public:
     bool Sub_Import(const QString& ASourcePath);
 };
 
+// Importing the customers and goods of the old sales module; its tables
+// may be in the current data file itself.
+class TFrameImportingSales : public TBaseFrameImportFromFdb {
+    Q_OBJECT
+public:
+    using TBaseFrameImportFromFdb::TBaseFrameImportFromFdb;
+    bool Sub_Import(const QString& ASourcePath, const QString& ACurrentPath);
+};
+
 // A window that asks for a data file and imports it at once.
 class TFormImportFromFdbFile : public TBaseFormSingle {
     Q_OBJECT
@@ -100,6 +109,20 @@ protected:
     bool RunFrame(const QString& APath) override;
 };
 
+class TFormImportSales : public TFormImportFromFdbFile {
+    Q_OBJECT
+public:
+    explicit TFormImportSales(QWidget* AOwner = nullptr);
+
+protected:
+    bool RunFrame(const QString& APath) override;
+};
+
+class TFormImportFromSales_UI {
+public:
+    static bool Show(QWidget* AOwner);
+};
+
 class TFormImportFormSingleVersion_UI {
 public:
     static bool Show(QWidget* AOwner);
@@ -114,6 +137,7 @@ class TJxcImportDataSetup {
 public:
     // The main menu's "将快递收件人 导入为 客户资料" and
     // "导入免费版单机版（收件人地址、客户、供应商、商品）" and the sibling
-    // product's "导入Qc进销存数据（收件人地址、客户、供应商、商品）".
+    // product's "导入Qc进销存数据（收件人地址、客户、供应商、商品）", and
+    // "导入销售模块数据（收件人地址、客户、商品）".
     static void Register();
 };

@@ -134,6 +134,8 @@ void TJxcFrameStockChangeGrid::Sub_OpenRecord()
         return;
     const bool changed = action == saCorrectStockQty ? TJxcDlgStockCorrect_UI::Show_ForModify(this, changeID)
                                                      : TJxcDlgStockChange_UI::Show_ForModify(this, changeID);
-    if (changed)
+    if (changed) {
         ReopenDataSet_HoldOld();
+        DoAction_AfterModify();
+    }
 }

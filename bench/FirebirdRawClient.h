@@ -1,0 +1,50 @@
+#pragma once
+// The Firebird client's own OO interface for the database floors: the
+// master, a status that throws on errors, the provider and one attachment
+// (created or attached by the caller), detached and released at the end.
+
+#include "data/firebird/FbConnection.h"
+
+#include <firebird/Interface.h>
+
+#include <stdexcept>
+
+struct TFirebirdRawClient {
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::IStatus* status = master->getStatus();
+    Firebird::CheckStatusWrapper st {status};
+    Firebird::IProvider* provider = master->getDispatcher();
+    Firebird::IAttachment* att = nullptr;
+
+    TFirebirdRawClient() { fb::PrepareEnvironment(); }
+    ~TFirebirdRawClient()
+    {
+        if (att) {
+            att->detach(&st);
+            att->release();
+        }
+        provider->release();
+        status->dispose();
+    }
+    TFirebirdRawClient(const TFirebirdRawClient&) = delete;
+    TFirebirdRawClient& operator=(const TFirebirdRawClient&) = delete;
+
+    // A UTF8 parameter block for a database file named in UTF-8; the caller disposes of it.
+    Firebird::IXpbBuilder* NewDpb()
+    {
+        Firebird::IXpbBuilder* dpb
+            = master->getUtilInterface()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        return dpb;
+    }
+    void Check()
+    {
+        if (st.getState() & Firebird::IStatus::STATE_ERRORS) {
+            char text[512];
+            master->getUtilInterface()->formatStatus(text, sizeof text, &st);
+            st.init();
+            throw std::runtime_error(text);
+        }
+    }
+};

@@ -1,0 +1,328 @@
+#include "inventory/stock_reports/model/JxcImportGoods.h"
+
+#include "data/AnyDB.h"
+#include "data/AnyDBTransaction.h"
+#include "data/Bcd.h"
+#include "data/SimpleMaker.h"
+#include "inventory/model/Group.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcGoods.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace jxcimportgoods_detail {
+
+const QStringList& Columns()
+{
+    static const QStringList columns {QStringLiteral("货号"), QStringLiteral("条码"),
+        QStringLiteral("商品名称"), QStringLiteral("规格"), QStringLiteral("型号"), QStringLiteral("品牌"),
+        QStringLiteral("尺码"), QStringLiteral("颜色"), QStringLiteral("分组"), QStringLiteral("单位"),
+        QStringLiteral("销售价"), QStringLiteral("成本价"), QStringLiteral("库存数量"),
+        QStringLiteral("包装数量"), QStringLiteral("包装单位"), QStringLiteral("备注")};
+    return columns;
+}
+
+QString NameKey(const QString& AName, const QString& ASpec)
+{
+    return AName.toCaseFolded() + QChar(0x1f) + ASpec.toCaseFolded();
+}
+
+// A row of the sheet read into a goods, or why it cannot be one.
+struct TRow {
+    int RowNo = 0; // as Excel numbers it: the title is row 1
+    std::unique_ptr<TJxcGoods> Goods;
+    QString GroupName;
+};
+
+} // namespace jxcimportgoods_detail
+
+QString TJxcImportGoods::RequiredColumnsText()
+{
+    return jxcimportgoods_detail::Columns().join(QStringLiteral(" | "));
+}
+
+QStringList TJxcImportGoods::SplitColumnNames(const QString& ANames)
+{
+    QString s = ANames;
+    for (const QChar c : {QChar(u','), QChar(u'，'), QChar(u';')})
+        s.replace(c, QLatin1Char('|'));
+    QStringList names;
+    for (const QString& n : s.split(QLatin1Char('|'))) {
+        if (!n.trimmed().isEmpty())
+            names << n.trimmed();
+    }
+    return names;
+}
+
+QStringList TJxcImportGoods::MissingColumns(const QStringList& AHeader)
+{
+    QSet<QString> titles;
+    for (const QString& t : AHeader)
+        titles.insert(t.trimmed());
+    QStringList missing;
+    for (const QString& name : SplitColumnNames(RequiredColumnsText())) {
+        if (!titles.contains(name))
+            missing << name;
+    }
+    return missing;
+}
+
+QString TJxcImportGoods::MissingColumnsMessage(const QStringList& AMissing)
+{
+    return QStringLiteral("表格不完整，缺少以下列：#13#10%1#13#10#13#10请认真比对导入模板")
+        .arg(AMissing.join(QStringLiteral("，")));
+}
+
+bool TJxcImportGoods::ReadNumber(const QString& AText, double& AValue)
+{
+    AValue = 0;
+    const QString s = AText.trimmed();
+    if (s.isEmpty())
+        return true;
+    TBcd bcd;
+    if (TBcd::FromStringRounded(s, TJxcDecimal::Scale, bcd)) {
+        AValue = TJxcDecimal::FromScaled(bcd.Value);
+        return true;
+    }
+    // The sheet reader writes very small or large numbers with an exponent.
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) >= 1e12)
+        return false;
+    AValue = TJxcDecimal::Round(d);
+    return true;
+}
+
+bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult& AResult,
+    const std::function<void(int ARow, int ACount)>& AProgress, QString* AError)
+{
+    using namespace jxcimportgoods_detail;
+    AResult = {};
+    const auto fail = [&](const QString& AMessage) {
+        if (AError)
+            *AError = AMessage;
+        return false;
+    };
+    if (ARows.isEmpty())
+        return fail(QStringLiteral("Excel文件里面没有数据！"));
+    const QStringList missing = MissingColumns(ARows.first());
+    if (!missing.isEmpty())
+        return fail(MissingColumnsMessage(missing));
+    QHash<QString, int> at;
+    for (int c = 0; c < ARows.first().size(); ++c) {
+        const QString title = ARows.first()[c].trimmed();
+        if (!at.contains(title))
+            at.insert(title, c);
+    }
+
+    TJxcGoodsList* cache = JxcGoodsList();
+    if (cache)
+        cache->LoadFromDB_All();
+    // What is known already; rows taken from this sheet join it.
+    QSet<QString> numbers;
+    QSet<QString> barCodes;
+    QSet<QString> names;
+    for (int i = 0; cache && i < cache->Count(); ++i) {
+        const TJxcGoods* g = cache->Items(i);
+        if (!g->GoodsNo.trimmed().isEmpty())
+            numbers.insert(g->GoodsNo.trimmed());
+        if (!g->BarCode.trimmed().isEmpty())
+            barCodes.insert(g->BarCode.trimmed());
+        names.insert(NameKey(g->GoodsName, g->GoodsSpec1));
+    }
+
+    const int count = int(ARows.size()) - 1;
+    std::vector<TRow> rows;
+    for (int r = 1; r <= count; ++r) {
+        if (AProgress)
+            AProgress(r, count);
+        const QStringList& cells = ARows[r];
+        const auto text = [&](const char* AColumn) {
+            const int c = at.value(QString::fromUtf8(AColumn), -1);
+            return c >= 0 && c < cells.size() ? cells[c].trimmed() : QString();
+        };
+        const int rowNo = r + 1;
+        const auto skip = [&](int& ACounter, const QString& AWhy) {
+            ++ACounter;
+            AResult.Lines << QStringLiteral("第%1行：%2").arg(rowNo).arg(AWhy);
+        };
+        bool blank = true;
+        for (const QString& c : cells)
+            blank = blank && c.trimmed().isEmpty();
+        if (blank)
+            continue; // a row the user emptied is no goods at all
+
+        auto g = std::make_unique<TJxcGoods>();
+        g->GoodsNo = text("货号");
+        g->BarCode = text("条码");
+        g->GoodsName = text("商品名称");
+        g->GoodsSpec1 = text("规格");
+        g->GoodsSpec2 = text("型号");
+        g->GoodsSpec3 = text("品牌");
+        g->GoodsSpec4 = text("尺码");
+        g->GoodsSpec5 = text("颜色");
+        g->GoodsUnit = text("单位");
+        g->PackageUnit = text("包装单位");
+        g->Remark = text("备注");
+        if (g->GoodsName.isEmpty()) {
+            skip(AResult.FailedCount, QStringLiteral("商品名称为空"));
+            continue;
+        }
+        QStringList unreadable;
+        const auto number = [&](const char* AColumn, double& AValue) {
+            if (!ReadNumber(text(AColumn), AValue))
+                unreadable << QStringLiteral("%1“%2”").arg(QString::fromUtf8(AColumn), text(AColumn));
+        };
+        number("销售价", g->SalesPrice);
+        number("成本价", g->CostPrice);
+        number("库存数量", g->StockQty);
+        double package = 0;
+        number("包装数量", package);
+        if (package != std::floor(package) || std::fabs(package) > 1e9)
+            unreadable << QStringLiteral("包装数量“%1”").arg(text("包装数量"));
+        else
+            g->PackageIncluded = int(package);
+        if (!unreadable.isEmpty()) {
+            skip(AResult.FailedCount,
+                QStringLiteral("数字无法识别：%1").arg(unreadable.join(QStringLiteral("，"))));
+            continue;
+        }
+        if (!g->GoodsNo.isEmpty() && numbers.contains(g->GoodsNo)) {
+            skip(AResult.RepeatCount, QStringLiteral("货号重复：%1").arg(g->GoodsNo));
+            continue;
+        }
+        if (!g->BarCode.isEmpty() && barCodes.contains(g->BarCode)) {
+            skip(AResult.RepeatCount, QStringLiteral("条码重复：%1").arg(g->BarCode));
+            continue;
+        }
+        if (names.contains(NameKey(g->GoodsName, g->GoodsSpec1))) {
+            skip(
+                AResult.RepeatCount, QStringLiteral("商品名称重复：%1，%2").arg(g->GoodsName, g->GoodsSpec1));
+            continue;
+        }
+        if (!g->GoodsNo.isEmpty())
+            numbers.insert(g->GoodsNo);
+        if (!g->BarCode.isEmpty())
+            barCodes.insert(g->BarCode);
+        names.insert(NameKey(g->GoodsName, g->GoodsSpec1));
+        rows.push_back({rowNo, std::move(g), text("分组")});
+    }
+
+    // Groups by name, made before the goods' transaction (each one once).
+    QHash<QString, int> groupIDs;
+    TGroupList* groupList = GroupList();
+    bool groupsMade = false;
+    for (TRow& row : rows) {
+        if (row.GroupName.isEmpty())
+            continue;
+        auto known = groupIDs.constFind(row.GroupName);
+        if (known == groupIDs.constEnd()) {
+            int id = groupList ? groupList->GetGroupID_ByGroupName(row.GroupName, gkJxcGoods) : 0;
+            if (id <= 0) {
+                id = TGroupProcedure::DB_InsertGroup(gkJxcGoods, row.GroupName);
+                groupsMade = groupsMade || id > 0;
+            }
+            known = groupIDs.insert(row.GroupName, id);
+        }
+        row.Goods->GroupID = known.value();
+    }
+    if (groupsMade && groupList)
+        groupList->LoadRecords_All();
+
+    const int repeats = AResult.RepeatCount;
+    const int failures = AResult.FailedCount;
+    const QStringList lines = AResult.Lines;
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        AnyDB(),
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            // A repeated run starts from the sheet's own verdicts.
+            AResult.SuccessCount = 0;
+            AResult.RepeatCount = repeats;
+            AResult.FailedCount = failures;
+            AResult.Lines = lines;
+            for (TRow& row : rows) {
+                TJxcGoods copy = *row.Goods;
+                if (!copy.DB_Insert()) {
+                    // Another workstation in the way: the whole run is tried again.
+                    if (TAnyDBTransaction::IsConflictMessage(AnyDB().LastExceptionMessage)) {
+                        AFailure.Reason = AnyDB().LastExceptionMessage;
+                        return false;
+                    }
+                    ++AResult.FailedCount;
+                    AResult.Lines << QStringLiteral("第%1行：保存失败：%2")
+                                         .arg(row.RowNo)
+                                         .arg(AnyDB().LastExceptionMessage);
+                    continue;
+                }
+                ++AResult.SuccessCount;
+            }
+            return true;
+        },
+        &failure);
+    if (cache)
+        cache->LoadFromDB_All();
+    if (!ok) {
+        AResult = {};
+        return fail(QStringLiteral("导入失败，没有导入任何商品。#13#10#13#10") + failure.Reason);
+    }
+    return true;
+}
+
+QString TJxcImportGoods::FinishedText(const TJxcImportGoodsResult& AResult)
+{
+    return QStringLiteral("导入结束！成功%1条，重复%2条，错误%3条")
+        .arg(AResult.SuccessCount)
+        .arg(AResult.RepeatCount)
+        .arg(AResult.FailedCount);
+}
+
+QString TJxcImportGoods::ReportText(const TJxcImportGoodsResult& AResult, int AMaxLines)
+{
+    QString text = FinishedText(AResult);
+    if (AResult.Lines.isEmpty())
+        return text;
+    text += QStringLiteral("#13#10");
+    for (int i = 0; i < AResult.Lines.size(); ++i) {
+        if (i >= AMaxLines) {
+            text += QStringLiteral("#13#10……");
+            break;
+        }
+        text += QStringLiteral("#13#10") + AResult.Lines[i];
+    }
+    return text;
+}
+
+bool TJxcImportGoods::WriteTemplate(const QString& AFilePath, QString& AError)
+{
+    AError.clear();
+    TSimpleMaker_xls maker;
+    if (!maker.CreateOutFileObjects())
+        return false;
+    for (const QString& title : jxcimportgoods_detail::Columns())
+        maker.AddColumn(
+            title, title == QStringLiteral("商品名称") || title == QStringLiteral("备注") ? 20 : 10);
+    maker.AddLineBreak();
+    const QStringList sample {QStringLiteral("A0001"), QStringLiteral("6901234567892"),
+        QStringLiteral("矿泉水"), QStringLiteral("550ml"), QString(), QStringLiteral("清泉"), QString(),
+        QString(), QStringLiteral("饮料"), QStringLiteral("瓶"), QStringLiteral("2.5"), QStringLiteral("1.2"),
+        QStringLiteral("100"), QStringLiteral("24"), QStringLiteral("箱"), QString()};
+    for (int i = 0; i < sample.size(); ++i) {
+        // Numbers go in as numbers; codes stay text so their zeros stay.
+        if (i >= 10 && i <= 13)
+            maker.AddCell(sample[i], Qt::AlignRight);
+        else
+            maker.AddCell(sample[i]);
+    }
+    maker.AddLineBreak();
+    if (maker.SaveToFile(AFilePath))
+        return true;
+    AError
+        = maker.LastError().isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : maker.LastError();
+    return false;
+}

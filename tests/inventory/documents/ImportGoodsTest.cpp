@@ -1,0 +1,225 @@
+// Goods from a sheet: which rows become goods, which count as repeats or
+// errors, what the report says, and the window that opens and imports it.
+
+#include "DocumentsFixture.h"
+#include "address/ExpressAddressImport.h"
+#include "app/forms/DmMainMenu.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/model/JxcImportGoods.h"
+#include "inventory/stock_reports/screens/FormImportExcel.h"
+#include "support/ModalDriver.h"
+
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace importgoodstest_detail {
+
+const QStringList kTitles {QStringLiteral("货号"), QStringLiteral("条码"), QStringLiteral("商品名称"),
+    QStringLiteral("规格"), QStringLiteral("型号"), QStringLiteral("品牌"), QStringLiteral("尺码"),
+    QStringLiteral("颜色"), QStringLiteral("分组"), QStringLiteral("单位"), QStringLiteral("销售价"),
+    QStringLiteral("成本价"), QStringLiteral("库存数量"), QStringLiteral("包装数量"),
+    QStringLiteral("包装单位"), QStringLiteral("备注")};
+
+// A sheet row by title; titles not given stay empty.
+QStringList Row(const QMap<QString, QString>& AValues)
+{
+    QStringList row;
+    for (const QString& t : kTitles)
+        row << AValues.value(t);
+    return row;
+}
+
+class ImportGoodsDb : public DocumentsDb {
+protected:
+    void SetUp() override
+    {
+        DocumentsDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        AddGroup(5, QStringLiteral("日用"), gkJxcGoods);
+        AddGroup(6, QStringLiteral("饮料"), gkJxcCustomer); // a customer group of the same name
+        ASSERT_TRUE(groups.LoadRecords_All());
+        AddGoods(1, QStringLiteral("毛巾"), 3, 9.9, QStringLiteral("690001"));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Goods set GoodsNo='A001', GoodsSpec1='大号' where GoodsID=1")));
+        ASSERT_TRUE(goods.LoadFromDB_All());
+    }
+    int GoodsCount() { return Scalar(QStringLiteral("select count(*) from t_Jxc_Goods")); }
+};
+
+} // namespace importgoodstest_detail
+
+using importgoodstest_detail::ImportGoodsDb;
+using importgoodstest_detail::kTitles;
+using importgoodstest_detail::Row;
+
+TEST(ImportGoodsColumns, AMissingColumnIsNamedAndNothingIsRead)
+{
+    QStringList titles = kTitles;
+    titles.removeAll(QStringLiteral("包装单位"));
+    titles.removeAll(QStringLiteral("备注"));
+    titles << QStringLiteral("其它");
+    EXPECT_EQ(TJxcImportGoods::MissingColumns(titles),
+        (QStringList {QStringLiteral("包装单位"), QStringLiteral("备注")}));
+    EXPECT_EQ(TJxcImportGoods::MissingColumnsMessage(TJxcImportGoods::MissingColumns(titles)),
+        QStringLiteral("表格不完整，缺少以下列：#13#10包装单位，备注#13#10#13#10请认真比对导入模板"));
+    EXPECT_TRUE(TJxcImportGoods::MissingColumns(QStringList(kTitles) << QStringLiteral(" 备注 ")).isEmpty());
+    EXPECT_EQ(TJxcImportGoods::SplitColumnNames(QStringLiteral("货号 | 条码,商品名称，规格;型号 ||")),
+        (QStringList {QStringLiteral("货号"), QStringLiteral("条码"), QStringLiteral("商品名称"),
+            QStringLiteral("规格"), QStringLiteral("型号")}));
+
+    struct Case {
+        const char* Text;
+        bool Ok;
+        double Value;
+    };
+    for (const Case& c : {Case {"", true, 0}, Case {" 2.35 ", true, 2.35}, Case {"-1", true, -1},
+             Case {"1.5e-05", true, 0.00002}, Case {"12元", false, 0}, Case {"abc", false, 0},
+             Case {"1,200", false, 0}}) {
+        double v = -9;
+        EXPECT_EQ(TJxcImportGoods::ReadNumber(QString::fromUtf8(c.Text), v), c.Ok) << c.Text;
+        EXPECT_DOUBLE_EQ(v, c.Value) << c.Text;
+    }
+}
+
+TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
+{
+    using M = QMap<QString, QString>;
+    const QList<QStringList> sheet {kTitles,
+        // 2: new, in a new goods group (the customer group of that name is not it)
+        Row(M {{"货号", " B001 "}, {"商品名称", "矿泉水"}, {"规格", "550ml"}, {"分组", "饮料"},
+            {"单位", "瓶"}, {"销售价", "2.35"}, {"成本价", "1.1"}, {"库存数量", "24"}, {"包装数量", "12"},
+            {"包装单位", "箱"}, {"备注", "夏季"}}),
+        // 3: the same new group again, and a known goods group
+        Row(M {{"商品名称", "可乐"}, {"分组", "饮料"}}), Row(M {{"商品名称", "牙刷"}, {"分组", "日用"}}),
+        // 5: known goods number, 6: known bar code, 7: known name and spec (case aside)
+        Row(M {{"货号", "A001"}, {"商品名称", "浴巾"}}), Row(M {{"条码", "690001"}, {"商品名称", "浴巾"}}),
+        Row(M {{"商品名称", "毛巾"}, {"规格", "大号"}}),
+        // 8: the number of row 2 again within the sheet
+        Row(M {{"货号", "B001"}, {"商品名称", "苏打水"}}),
+        // 9: no name, 10: a price that is no number; 11 is empty
+        Row(M {{"货号", "C001"}}), Row(M {{"商品名称", "橙汁"}, {"销售价", "12元"}}), QStringList(),
+        // 12: stored
+        Row(M {{"商品名称", "毛巾"}, {"规格", "小号"}})};
+
+    TJxcImportGoodsResult result;
+    QList<int> progress;
+    QString error;
+    ASSERT_TRUE(TJxcImportGoods::Run(
+        sheet, result, [&](int ARow, int) { progress << ARow; }, &error))
+        << error.toStdString();
+    EXPECT_EQ(progress.size(), 11);
+    EXPECT_EQ(TJxcImportGoods::ReportText(result),
+        QStringLiteral("导入结束！成功4条，重复4条，错误2条#13#10"
+                       "#13#10第5行：货号重复：A001"
+                       "#13#10第6行：条码重复：690001"
+                       "#13#10第7行：商品名称重复：毛巾，大号"
+                       "#13#10第8行：货号重复：B001"
+                       "#13#10第9行：商品名称为空"
+                       "#13#10第10行：数字无法识别：销售价“12元”"));
+    EXPECT_EQ(GoodsCount(), 5);
+
+    // Values as written, the balance without a ledger row, the new group made once.
+    const TJxcGoods* water = goods.Find_ByGoodsNo(QStringLiteral("B001"));
+    ASSERT_NE(water, nullptr) << "the cache is reloaded";
+    EXPECT_EQ(water->GoodsName, QStringLiteral("矿泉水"));
+    EXPECT_EQ(TJxcDecimal::ToScaled(water->SalesPrice), 235000);
+    EXPECT_EQ(TJxcDecimal::ToScaled(water->CostPrice), 110000);
+    EXPECT_EQ(water->StockQty, 24);
+    EXPECT_EQ(water->PackageIncluded, 12);
+    EXPECT_EQ(water->PackageUnit, QStringLiteral("箱"));
+    EXPECT_EQ(water->Remark, QStringLiteral("夏季"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change")), 0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Group where GroupName='饮料' and GroupKind=0")), 1);
+    const int drinks
+        = Scalar(QStringLiteral("select GroupID from t_Group where GroupName='饮料' and GroupKind=0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GroupID=%1").arg(drinks)), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsName='牙刷'")), 5);
+
+    // The same sheet again: nothing new.
+    ASSERT_TRUE(TJxcImportGoods::Run(sheet, result));
+    EXPECT_EQ(TJxcImportGoods::FinishedText(result), QStringLiteral("导入结束！成功0条，重复8条，错误2条"));
+    EXPECT_EQ(GoodsCount(), 5);
+}
+
+TEST_F(ImportGoodsDb, ARowTheDatabaseRefusesIsAnErrorAndTheOthersAreKept)
+{
+    using M = QMap<QString, QString>;
+    const QList<QStringList> sheet {kTitles, Row(M {{"商品名称", "牙膏"}}),
+        Row(M {{"商品名称", "牙刷"}, {"单位", QString(300, QLatin1Char('x'))}}),
+        Row(M {{"商品名称", "香皂"}})};
+    TJxcImportGoodsResult result;
+    QString error;
+    ASSERT_TRUE(TJxcImportGoods::Run(sheet, result, {}, &error)) << error.toStdString();
+    EXPECT_EQ(TJxcImportGoods::FinishedText(result), QStringLiteral("导入结束！成功2条，重复0条，错误1条"));
+    ASSERT_EQ(result.Lines.size(), 1);
+    EXPECT_TRUE(result.Lines[0].startsWith(QStringLiteral("第3行：保存失败：")))
+        << result.Lines[0].toStdString();
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName in ('牙膏', '香皂')")), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='牙刷'")), 0);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << "one report, no box per row";
+}
+
+TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
+{
+    TJxcImportGoodsSetup::Register();
+    EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QStringLiteral("menuImportGoods")));
+    ASSERT_TRUE(JxcGoodsGridHooks().ImportGoods);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(TJxcImportGoods::TemplateFileName());
+    QString caption;
+    int shownRows = -1;
+    QString headerOfName;
+    modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
+        caption = f->windowTitle();
+        f->ImportNow(); // nothing open yet
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+        EXPECT_TRUE(f->DownloadTemplateTo(path));
+        ASSERT_TRUE(f->OpenExcelFile(path));
+        shownRows = f->grdExcel->rowCount();
+        headerOfName = f->grdExcel->horizontalHeaderItem(2)->text();
+        f->btnImport->click();
+    });
+    EXPECT_TRUE(JxcGoodsGridHooks().ImportGoods(nullptr));
+    EXPECT_EQ(caption, QStringLiteral("导入商品资料"));
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(headerOfName, QStringLiteral("商品名称"));
+    ASSERT_EQ(ui.Messages.size(), 3);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("请先打开要导入的Excel表格！"));
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("模板下载成功！")));
+    EXPECT_TRUE(ui.ShellOpened.isEmpty());
+    EXPECT_EQ(ui.Messages[2].Text, QStringLiteral("导入结束！成功1条，重复0条，错误0条"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='矿泉水' and "
+                                    "GoodsNo='A0001' and BarCode='6901234567892' and PackageIncluded=24")),
+        1);
+
+    // A sheet without the template's columns is refused by name; the window stays open.
+    ui.Messages.clear();
+    const QString partial = dir.filePath(QStringLiteral("partial.csv"));
+    {
+        QFile f(partial);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("货号,商品名称\r\nX1,杯子\r\n").toUtf8());
+    }
+    // An .xls workbook goes the same way.
+    const QString xls = QStringLiteral(PP_TEST_FIXTURES "/addresses.xls");
+    modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
+        ASSERT_TRUE(f->OpenExcelFile(partial));
+        f->ImportNow();
+        ASSERT_TRUE(f->OpenExcelFile(xls));
+        EXPECT_GT(f->grdExcel->rowCount(), 0);
+        f->ImportNow();
+        f->reject();
+    });
+    EXPECT_FALSE(TFormImportExcel_UI::Show_ForJxcGoods(nullptr));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n条码，规格")));
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n货号，条码")))
+        << ui.Messages[1].Text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='杯子'")), 0);
+}

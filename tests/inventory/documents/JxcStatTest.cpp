@@ -1,0 +1,353 @@
+// Statistics and sales statements over a small shop: what the grouped rows
+// and the statement rows show.
+
+#include "GridTexts.h"
+#include "SalesFixture.h"
+
+#include "app/Employee.h"
+#include "data/DataSet.h"
+#include "inventory/documents/model/JxcSalesStatement.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcSalesStatementGrids.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/model/JxcStat.h"
+#include "inventory/stock_reports/screens/JxcStatForms.h"
+#include "support/ModalDriver.h"
+#include "ui/DmBusinessModules.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+using namespace gridtexts;
+
+class StatDb : public SalesDb {
+protected:
+    void TearDown() override
+    {
+        for (const QString& name : TJxcStatForms_UI::OpenerNames())
+            TBusinessModules::RegisterOpener(name, nullptr);
+        SalesDb::TearDown();
+    }
+    // An order at a given moment with its sums.
+    void Order(int AID, int AFriendID, const QString& AWhen, double AQty, double AMoney, double ACost = 0,
+        double AOther = 0, const QString& ASalesMan = QString(),
+        const QString& ATable = QStringLiteral("t_Jxc_Sales"),
+        const QString& AKey = QStringLiteral("SalesID"))
+    {
+        const bool sales = ATable == QStringLiteral("t_Jxc_Sales");
+        ASSERT_TRUE(Exec(
+            QStringLiteral("insert into %1 (%2, FriendID, FriendName, GoodsQty, GoodsMoney, %3"
+                           "CreationDateTime) values (%4, %5, '客户%5', %6, %7, %8'%9')")
+                .arg(ATable, AKey,
+                    sales ? QStringLiteral("GoodsCostMoney, OtherCostMoney, Profit, SalesMan, ") : QString())
+                .arg(AID)
+                .arg(AFriendID)
+                .arg(AQty)
+                .arg(AMoney)
+                .arg(sales ? QStringLiteral("%1, %2, %3, '%4', ")
+                                 .arg(ACost)
+                                 .arg(AOther)
+                                 .arg(AMoney - ACost - AOther)
+                                 .arg(ASalesMan)
+                           : QString())
+                .arg(AWhen)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    static QStringList Values(TDataSet& ADataSet, const QString& AField)
+    {
+        QStringList values;
+        for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+            values << ADataSet.FieldByName(AField).AsString();
+        return values;
+    }
+};
+
+TEST_F(StatDb, MonthsWithOrdersGetOnePaddedRowEach)
+{
+    Order(1, 1, QStringLiteral("2024-03-05 10:00:00"), 2, 10.1, 4, 1.05);
+    Order(2, 1, QStringLiteral("2024-03-31 23:59:59"), 1, 0.2, 0.1);
+    Order(3, 1, QStringLiteral("2024-05-01 00:00:00"), 3, 7);
+    TDataSet table;
+    ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, table, TJxcSummarySide::Sales, TJxcStatPeriod::Month));
+    EXPECT_EQ(Values(table, QStringLiteral("FDateString")), QStringList({"2024年 3月", "2024年 5月"}));
+    EXPECT_EQ(Values(table, QStringLiteral("Sum_RecordCount")), QStringList({"2", "1"}));
+    // Profit is money less both costs, exactly: 10.3 - 4.1 - 1.05.
+    table.First();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Sum_Profit")).AsBcd().ToString(), QStringLiteral("5.15000"));
+    // Filling again shows the rows once.
+    ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, table, TJxcSummarySide::Sales, TJxcStatPeriod::Month));
+    EXPECT_EQ(table.RecordCount(), 2);
+}
+
+TEST_F(StatDb, DayMonthAndYearRowsCoverTheirWholePeriod)
+{
+    struct Case {
+        TJxcStatPeriod Period;
+        int Y, M, D;
+        const char* Text;
+        TDateTime SS, EE;
+    };
+    const Case cases[] = {
+        {TJxcStatPeriod::Day, 2024, 2, 29, "2024年 2月29日", dtv::EncodeDate(2024, 2, 29),
+            dtv::EncodeDate(2024, 3, 1)},
+        {TJxcStatPeriod::Month, 2024, 12, 1, "2024年12月", dtv::EncodeDate(2024, 12, 1),
+            dtv::EncodeDate(2025, 1, 1)},
+        {TJxcStatPeriod::Year, 2023, 1, 1, "2023年", dtv::EncodeDate(2023, 1, 1),
+            dtv::EncodeDate(2024, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        TDateTime ss = 0;
+        TDateTime ee = 0;
+        TJxcStat::RangeOf(c.Period, c.Y, c.M, c.D, ss, ee);
+        EXPECT_EQ(TJxcStat::DateString(c.Period, c.Y, c.M, c.D), QString::fromUtf8(c.Text));
+        EXPECT_DOUBLE_EQ(ss, c.SS) << c.Text;
+        EXPECT_DOUBLE_EQ(ee, c.EE) << c.Text;
+    }
+}
+
+TEST_F(StatDb, DaysAndYearsOfSalesAndPurchasesAreGroupedApart)
+{
+    Order(1, 1, QStringLiteral("2024-03-05 00:00:00"), 1, 1);
+    Order(2, 1, QStringLiteral("2024-03-05 23:59:59"), 1, 2);
+    Order(3, 1, QStringLiteral("2024-03-06 00:00:00"), 1, 3);
+    Order(1, 2, QStringLiteral("2023-07-01 08:00:00"), 5, 50, 0, 0, QString(),
+        QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"));
+    TDataSet days;
+    ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, days, TJxcSummarySide::Sales, TJxcStatPeriod::Day));
+    EXPECT_EQ(Values(days, QStringLiteral("FDateString")), QStringList({"2024年 3月 5日", "2024年 3月 6日"}));
+    EXPECT_EQ(Values(days, QStringLiteral("Sum_GoodsMoney")), QStringList({"3", "3"}));
+    TDataSet years;
+    ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, years, TJxcSummarySide::Purchase, TJxcStatPeriod::Year));
+    EXPECT_EQ(Values(years, QStringLiteral("FDateString")), QStringList({"2023年"}));
+    EXPECT_EQ(years.FindField(QStringLiteral("Sum_Profit")), nullptr);
+}
+
+TEST_F(StatDb, CustomerAndSalesmanSumsUseTheStoredProfit)
+{
+    const int a = AddFriend(0, QStringLiteral("甲商行"));
+    const int b = AddFriend(0, QStringLiteral("乙公司"));
+    Order(1, a, QStringLiteral("2024-03-05 10:00:00"), 2, 10, 4, 1, QStringLiteral("小王"));
+    Order(2, a, QStringLiteral("2024-04-05 10:00:00"), 1, 5, 1, 0, QStringLiteral("小李"));
+    Order(3, b, QStringLiteral("2024-04-06 10:00:00"), 1, 8, 2, 0, QStringLiteral("小王"));
+    TDataSet byFriend;
+    ASSERT_TRUE(TJxcStat::Fill_ByFriend(db, byFriend, TJxcSummarySide::Sales, false, 0, 0));
+    EXPECT_EQ(Values(byFriend, QStringLiteral("sum_Profit")), QStringList({"9", "6"}));
+    EXPECT_TRUE(Values(byFriend, QStringLiteral("Calc_FriendNameContactName"))
+                    .first()
+                    .contains(QStringLiteral("甲商行")));
+    ASSERT_TRUE(TJxcStat::Fill_ByFriend(db, byFriend, TJxcSummarySide::Sales, true,
+        dtv::EncodeDate(2024, 4, 1), dtv::EncodeDate(2024, 4, 6)));
+    EXPECT_EQ(Values(byFriend, QStringLiteral("sum_GoodsMoney")), QStringList({"5"}));
+    TDataSet bySalesMan;
+    ASSERT_TRUE(TJxcStat::Fill_BySalesMan(db, bySalesMan, false, 0, 0));
+    EXPECT_EQ(Values(bySalesMan, QStringLiteral("Salesman")), QStringList({"小李", "小王"}));
+    EXPECT_EQ(Values(bySalesMan, QStringLiteral("sum_RecordCount")), QStringList({"1", "2"}));
+    EXPECT_TRUE(TJxcStat::MatchesKey(QStringLiteral("ABC商行 张三"), QStringLiteral(" abc ")));
+    EXPECT_FALSE(TJxcStat::MatchesKey(QStringLiteral("乙公司"), QStringLiteral("abc")));
+}
+
+TEST_F(StatDb, GoodsSummaryAveragesAndProfitsExactly)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 40, 0, QString(), 0, 0, 0.3);
+    AddGoods(2, QStringLiteral("垫片"), 5);
+    const int a = AddFriend(0, QStringLiteral("甲商行"));
+    Order(1, a, QStringLiteral("2024-03-05 10:00:00"), 0, 0);
+    AddSalesLine(1, 1, 1, 1, QStringLiteral("螺丝"), 3, 0.1);
+    AddSalesLine(2, 1, 2, 1, QStringLiteral("螺丝"), 7, 0.2);
+    AddSalesLine(3, 1, 3, 2, QStringLiteral("垫片"), 2, 1);
+    AddSalesLine(4, 1, 4, 2, QStringLiteral("垫片"), -2, 1);
+    AddSalesLine(5, 1, 5, 9, QStringLiteral("已删商品"), 4, 2.5);
+    TDataSet table;
+    ASSERT_TRUE(TJxcGoodsSummary::Fill(db, table, TJxcSummarySide::Sales, a, false, 0, 0));
+    EXPECT_EQ(Values(table, QStringLiteral("Calc_GoodsName")), QStringList({"螺丝", "垫片", ""}));
+    // 1.7 / 10; a summed quantity of 0 averages 0; a deleted goods still averages.
+    EXPECT_EQ(Values(table, QStringLiteral("Calc_AvgPrice")), QStringList({"0.17", "0", "2.5"}));
+    EXPECT_EQ(Values(table, QStringLiteral("Calc_Profit")), QStringList({"-1.3", "0", ""}));
+    EXPECT_EQ(Values(table, QStringLiteral("Calc_CostPrice")), QStringList({"0.3", "0", ""}));
+    EXPECT_EQ(Values(table, QStringLiteral("count_records")), QStringList({"2", "2", "1"}));
+}
+
+TEST_F(StatDb, CustomerStatementShowsEachLineAndOrderValuesOnce)
+{
+    const int a = AddFriend(0, QStringLiteral("甲商行"));
+    const int b = AddFriend(0, QStringLiteral("乙公司"));
+    Order(1, a, QStringLiteral("2024-03-05 10:00:00"), 3, 30);
+    Order(2, a, QStringLiteral("2024-03-06 10:00:00"), 3, 60);
+    Order(3, b, QStringLiteral("2024-03-06 11:00:00"), 1, 5);
+    Order(4, a, QStringLiteral("2024-03-07 00:00:00"), 1, 5);
+    int detail = 0;
+    for (int order : {1, 2, 3, 4})
+        for (int row = 1; row <= 3; ++row)
+            AddSalesLine(++detail, order, row, 0, QStringLiteral("货%1").arg(row), 1, 10 * order);
+    TDataSet statement;
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_TRUE(TJxcSalesStatement::Fill_ByFriendID(
+            db, statement, a, dtv::EncodeDate(2024, 3, 5), dtv::EncodeDate(2024, 3, 7)));
+        EXPECT_EQ(statement.RecordCount(), 6) << "load " << load;
+    }
+    EXPECT_EQ(Values(statement, QStringLiteral("IsFirst")),
+        QStringList({"True", "False", "False", "True", "False", "False"}));
+    EXPECT_EQ(Values(statement, QStringLiteral("GoodsMoney")), QStringList({"30", "", "", "60", "", ""}));
+    EXPECT_EQ(Values(statement, QStringLiteral("Money")), QStringList({"10", "10", "10", "20", "20", "20"}));
+    const QStringList states = Values(statement, QStringLiteral("Calc_CollectionStateString"));
+    EXPECT_FALSE(states[0].isEmpty());
+    EXPECT_TRUE(states[1].isEmpty());
+
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set SalesMan='小王' where SalesID>0")));
+    TDataSet bySalesMan;
+    ASSERT_TRUE(TJxcSalesStatement::Fill_BySalesMan(
+        db, bySalesMan, QStringLiteral("小王"), dtv::EncodeDate(2024, 3, 6), dtv::EncodeDate(2024, 3, 8)));
+    const QString na = QStringLiteral("客户%1").arg(a);
+    const QString nb = QStringLiteral("客户%1").arg(b);
+    EXPECT_EQ(bySalesMan.RecordCount(), 9);
+    EXPECT_EQ(Values(bySalesMan, QStringLiteral("Calc_FriendName")),
+        QStringList({na, "", "", nb, "", "", na, "", ""}));
+    EXPECT_EQ(Values(bySalesMan, QStringLiteral("Calc_StockOutBalance")).first(), QStringLiteral("1"));
+}
+
+TEST_F(StatDb, StatisticsOpenersNeedTheRightAndShowTheirWindow)
+{
+    Order(1, 1, QStringLiteral("2024-03-05 10:00:00"), 2, 10.3, 4.1, 1.05);
+    Order(2, 1, QStringLiteral("2024-05-01 00:00:00"), 3, 7);
+    TJxcStatScreensSetup::Register();
+    for (const char* name : {"Show_Stat_SalesSummaryByYear", "Show_Stat_SalesSummaryByMonth",
+             "Show_Stat_SalesSummaryByDay", "Show_Stat_PurchaseSummaryByYear",
+             "Show_Stat_PurchaseSummaryByMonth", "Show_Stat_PurchaseSummaryByDay",
+             "Show_Stat_PurchaseSummaryByFriend", "Show_Stat_GoodsSalesSummaryByGoods",
+             "Show_Stat_GoodsPurchaseSummaryByGoods", "Show_Stat_GoodsLowerLimitAlarm",
+             "Show_Stat_SalesSummaryByFriend", "Show_Stat_SalesSummaryBySalesMan"})
+        EXPECT_TRUE(TBusinessModules::IsOpenerRegistered(QString::fromLatin1(name))) << name;
+
+    TEmployeeList employees;
+    TEmployeeList* previousEmployees = std::exchange(EmployeeListSlot(), &employees);
+    auto clerk = std::make_unique<TEmployee>();
+    clerk->EmployeeID = 2;
+    clerk->FPermisson.AllowShowStat = false;
+    employees.Add(std::move(clerk));
+    app.FAppDeployment = TAppDeployment::adLanClient;
+    app.CurrentEmployeeID = 2;
+    ui.Messages.clear();
+    TBusinessModules::Show_Stat_SalesSummaryByMonth();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("您没有操作本功能的权限！"));
+    EXPECT_EQ(modaldriver::FindShown<TJxcStatForm_BaseGrid>(), nullptr);
+
+    app.FAppDeployment = TAppDeployment::adSingle;
+    QString caption;
+    QStringList months;
+    modaldriver::WhenShown<TJxcStatForm_BaseGrid>([&](TJxcStatForm_BaseGrid* F) {
+        F->btnRefreshRecords->click();
+        caption = F->windowTitle();
+        months = Column(F->Grid1, QStringLiteral("FDateString"));
+        F->btnClose->click();
+    });
+    TBusinessModules::Show_Stat_SalesSummaryByMonth();
+    EXPECT_EQ(caption, QStringLiteral("销售统计(按月汇总)"));
+    EXPECT_EQ(months, QStringList({"2024年 3月", "2024年 5月"}));
+    EmployeeListSlot() = previousEmployees;
+}
+
+TEST_F(StatDb, MonthWindowShowsSumsProfitAndFooters)
+{
+    Order(1, 1, QStringLiteral("2024-03-05 10:00:00"), 2, 10.3, 4.1, 1.05);
+    Order(2, 1, QStringLiteral("2024-05-01 00:00:00"), 3, 7);
+    TJxcStatForm_SalesSummaryByMonth form;
+    ASSERT_TRUE(form.Sub_Stat());
+    EXPECT_EQ(Titles(form.Grid1),
+        QStringList({"月份", "销售记录", "销售数量", "销售金额", "商品成本", "其它成本", "利润"}));
+    EXPECT_EQ(Column(form.Grid1, QStringLiteral("Sum_GoodsMoney")), QStringList({"10.30", "7.00"}));
+    EXPECT_EQ(Column(form.Grid1, QStringLiteral("Sum_Profit")), QStringList({"5.15", "7.00"}));
+    EXPECT_EQ(Footer(form.Grid1, QStringLiteral("Sum_GoodsMoney")), QStringLiteral("17.30"));
+    ASSERT_TRUE(form.Sub_Stat());
+    EXPECT_EQ(Column(form.Grid1, QStringLiteral("FDateString")).size(), 2);
+}
+
+TEST_F(StatDb, GoodsAndSupplierWindowsShowAveragesAndSearch)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 40, 0, QString(), 0, 0, 0.3);
+    AddGoods(2, QStringLiteral("垫片"), 5);
+    Order(1, 1, QStringLiteral("2024-03-05 10:00:00"), 0, 0);
+    AddSalesLine(1, 1, 1, 1, QStringLiteral("螺丝"), 10, 0.17);
+    AddSalesLine(2, 1, 2, 2, QStringLiteral("垫片"), 2, 1);
+    AddSalesLine(3, 1, 3, 2, QStringLiteral("垫片"), -2, 1);
+    AddSalesLine(4, 1, 4, 9, QStringLiteral("已删商品"), 4, 2.5);
+    TJxcStatForm_GoodsSalesSummaryByGoods goods;
+    ASSERT_TRUE(goods.LoadRange(QStringLiteral("tv_AllDays")));
+    EXPECT_EQ(Column(goods.Grid1, QStringLiteral("Calc_GoodsName")), QStringList({"螺丝", "垫片", ""}));
+    EXPECT_EQ(Column(goods.Grid1, QStringLiteral("Calc_AvgPrice")), QStringList({"0.17", "0.00", "2.50"}));
+    EXPECT_EQ(Column(goods.Grid1, QStringLiteral("Calc_Profit")), QStringList({"-1.30", "0.00", ""}));
+
+    const int abc = AddFriend(1, QStringLiteral("ABC建材"));
+    const int other = AddFriend(1, QStringLiteral("乙公司"));
+    for (int id : {abc, other})
+        Order(id, id, QStringLiteral("2024-03-05 10:00:00"), 1, 9, 0, 0, QString(),
+            QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"));
+    TJxcStatForm_PurchaseSummaryByFriend suppliers;
+    ASSERT_TRUE(suppliers.LoadRange(QStringLiteral("tv_AllDays")));
+    ASSERT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
+    suppliers.Frame->cboKey->setEditText(QStringLiteral("abc"));
+    suppliers.Frame->btnSearchOK->click();
+    const QStringList found = Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found[0].contains(QStringLiteral("ABC建材")));
+    suppliers.Frame->btnSearchCancel->click();
+    EXPECT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
+
+    // "其它时段" asks for the range; cancelled, the rows stay as they were.
+    modaldriver::WhenShown<TKestDlgSelectDateTimeRange>([](TKestDlgSelectDateTimeRange* D) { D->reject(); });
+    EXPECT_FALSE(suppliers.LoadRange(QStringLiteral("tv_OtherDays")));
+    EXPECT_EQ(Column(suppliers.Grid1, QStringLiteral("Calc_FriendNameContactName")).size(), 2);
+}
+
+TEST_F(StatDb, LowStockWindowListsGoodsAtOrBelowTheirLimit)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 3);
+    AddGoods(2, QStringLiteral("垫片"), 50);
+    AddGoods(3, QStringLiteral("螺母"), 10);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set LowerLimit=10 where GoodsID>0")));
+    TJxcStatForm_GoodsLowerLimitAlarm form;
+    ASSERT_TRUE(form.Sub_Stat());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("商品库存不足报警"));
+    QStringList names = Column(form.FrameGoods->Grid1, QStringLiteral("GoodsName"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"螺丝", "螺母"}));
+    EXPECT_TRUE(form.FrameGoods->btnAdd->isHidden());
+}
+
+TEST_F(StatDb, CustomerSummaryOpensTheStatementPages)
+{
+    const int a = AddFriend(0, QStringLiteral("甲商行"));
+    Order(1, a, QStringLiteral("2024-03-05 10:00:00"), 3, 30);
+    Order(2, a, QStringLiteral("2024-03-06 10:00:00"), 3, 60);
+    int detail = 0;
+    for (int order : {1, 2})
+        for (int row = 1; row <= 3; ++row)
+            AddSalesLine(++detail, order, row, 0, QStringLiteral("货%1").arg(row), 1, 10 * order);
+    TJxcStatScreensSetup::Register();
+    QStringList tabs;
+    QStringList statement;
+    QStringList afterRefresh;
+    modaldriver::WhenShown<TJxcDlgBusinessRecords>([&](TJxcDlgBusinessRecords* D) {
+        for (int i = 0; i < D->PageControlDetails->count(); ++i)
+            tabs << D->PageControlDetails->tabText(i);
+        if (auto* f = D->findChild<TJxcFrameSalesCheckWithFriendGrid*>()) {
+            statement = Column(f->Grid1, QStringLiteral("GoodsName"));
+            f->btnBaseRefresh->click();
+            f->btnBaseRefresh->click();
+            afterRefresh = Column(f->Grid1, QStringLiteral("GoodsName"));
+        }
+        D->reject();
+    });
+    EXPECT_TRUE(TJxcDlgBusinessRecords_UI::Show_SalesSummary_ByFriendID_ByDateTime(
+        nullptr, a, dtv::EncodeDate(2024, 3, 1), dtv::EncodeDate(2024, 4, 1)));
+    EXPECT_EQ(tabs, QStringList({"销售单", "商品明细", "商品汇总", "客户对账单"}));
+    EXPECT_EQ(statement, QStringList({"货1", "货2", "货3", "货1", "货2", "货3"}));
+    EXPECT_EQ(afterRefresh, statement);
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The production screens as the user meets them: the "组装生产" tab, the
+// order dialog, begin and delete from the list, the material list with
+// its export, and the pages of the related-records window.
+
+#include "DocumentsFixture.h"
+
+#include "data/DataSet.h"
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/model/JxcProduction.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/model/JxcProductionEdit.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
+#include "inventory/stock_reports/screens/JxcFormProduction.h"
+#include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
+#include "inventory/stock_reports/screens/JxcProductionPartList.h"
+#include "support/ModalDriver.h"
+#include "ui/FrameEditGrid.h"
+#include "ui/ModuleTable.h"
+#include "utils/system/UiServices.h"
+#include "utils/widgets/FrameGeneralMenuTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using modaldriver::WhenShown;
+
+namespace productionscreenstest {
+
+QStringList Titles(TDBGridEh* AGrid)
+{
+    QStringList out;
+    for (int i = 0; i < AGrid->ColumnCount(); ++i)
+        if (const TColumnEh* c = AGrid->Column(i); c->Visible())
+            out << (c->Title.Caption.isEmpty() && c->Field() ? c->Field()->DisplayLabel() : c->Title.Caption);
+    return out;
+}
+
+} // namespace productionscreenstest
+
+class ProductionScreensTest : public DocumentsDb {
+protected:
+    void AddOrder(int AID, int AGoodsID, const QString& AName, int AQty, const QString& ACreated)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Production (ProductionID, GoodsID, GoodsName, "
+                                        "ProductionQty, ProductionState, BeginProductionEmployeeID, "
+                                        "FinishProductionEmployeeID, CreationDateTime, RequiredMaterialText) "
+                                        "values (%1, %2, '%3', %4, 0, 0, 0, %5, '')")
+                             .arg(AID)
+                             .arg(AGoodsID)
+                             .arg(AName)
+                             .arg(AQty)
+                             .arg(ACreated)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    void AddLine(int ADetailID, int AOrderID, int ARowNo, int AGoodsID, const QString& AName,
+        double ARequired, int AQty)
+    {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Production_Detail (DetailID, RowNo, ProductionID, "
+                                        "GoodsID, GoodsName, GoodsUnit, RequiredQty, ProductionQty, "
+                                        "MaterialQty, StockOutQty, CostPrice) values (%1, %2, %3, %4, '%5', "
+                                        "'个', %6, %7, %8, 0, 1.5)")
+                             .arg(ADetailID)
+                             .arg(ARowNo)
+                             .arg(AOrderID)
+                             .arg(AGoodsID)
+                             .arg(AName)
+                             .arg(ARequired)
+                             .arg(AQty)
+                             .arg(ARequired * AQty)))
+            << db.LastExceptionMessage.toStdString();
+    }
+    void Shop()
+    {
+        AddGoods(1, QStringLiteral("木板"), 10, 0, {}, 0, 0, 2);
+        AddGoods(2, QStringLiteral("螺丝"), 0, 0, {}, 0, 0, 0.5);
+        AddGoods(3, QStringLiteral("书架"), 5);
+    }
+};
+
+TEST_F(ProductionScreensTest, TabListsRecentOrdersWithTheirMaterialAndBeginsFromTheList)
+{
+    Shop();
+    AddOrder(1, 3, QStringLiteral("旧书架"), 1, QStringLiteral("'2020-01-01 08:00:00'"));
+    AddOrder(2, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    AddLine(1, 2, 1, 1, QStringLiteral("木板"), 3, 2);
+    AddLine(2, 2, 2, 2, QStringLiteral("螺丝"), 0.5, 2);
+
+    TJxcProductionScreensSetup::Register();
+    const TFormClass formClass = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction});
+    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    auto* form = qobject_cast<TJxcFormProduction*>(made.get());
+    ASSERT_NE(form, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    QApplication::processEvents();
+
+    QTreeWidget* tree = form->frmTree->tvMenu;
+    QStringList nodes;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (!tree->topLevelItem(i)->text(0).isEmpty())
+            nodes << tree->topLevelItem(i)->text(0);
+    EXPECT_EQ(nodes, (QStringList {QStringLiteral("全部生产单"), QStringLiteral("生产状态")}));
+    EXPECT_EQ(form->frmTree->SelectedMenuItem(), form->menuAll_10Days);
+    // The last ten days: only today's order.
+    TFbQuery& orders = *form->frmMain->QueryMain();
+    ASSERT_EQ(orders.RecordCount(), 1);
+    EXPECT_EQ(form->frmMain->CurrentID(), 2);
+    const QStringList titles = productionscreenstest::Titles(form->frmMain->Grid1);
+    for (const char* t : {"生产单编号", "产品名称", "生产数量", "物料成本", "生产状态", "开始生产时间"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(form->PageControlDetails->tabText(0), QStringLiteral("所需物料清单"));
+    EXPECT_FALSE(form->PageControlDetails->isTabVisible(1));
+    form->AfterMainScroll();
+    TFbQuery& lines = *form->frmDetail->QueryMain();
+    ASSERT_EQ(lines.RecordCount(), 2);
+    lines.First();
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("GoodsName")).AsString(), QStringLiteral("木板"));
+    EXPECT_EQ(
+        lines.FieldByName(QStringLiteral("Calc_CurrentGoodsState")).AsString(), QStringLiteral("库存足够"));
+    lines.Next();
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("Calc_CurrentGoodsState")).AsString(),
+        QStringLiteral("库存不足，缺少 1 个"));
+
+    // Begin, confirmed: the materials leave stock and the row shows it.
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_TRUE(form->frmMain->Sub_BeginProduction());
+    EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("真的开始生产，物料出库吗？")));
+    EXPECT_EQ(Stock(1), 4);
+    EXPECT_EQ(Stock(2), -1);
+    EXPECT_EQ(form->frmMain->CurrentTextOf(QStringLiteral("Calc_ProductionStateString")),
+        QStringLiteral("  正在生产..."));
+    // Again: refused; deleting a producing order: refused.
+    EXPECT_FALSE(form->frmMain->Sub_BeginProduction());
+    EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("所有物料均已经出库")));
+    EXPECT_FALSE(form->frmMain->Sub_DeleteRecord());
+    EXPECT_EQ(ui.Messages.last().Text,
+        QStringLiteral("%1 已经开始生产，所需配件已经出库，不允许删除！")
+            .arg(TJxcProductionDB::GetProductionIDString(2)));
+    // The states of the tree: producing orders.
+    form->menuState_Producing->trigger();
+    EXPECT_EQ(orders.RecordCount(), 1);
+    form->menuState_Preparing->trigger();
+    EXPECT_EQ(form->frmMain->CurrentID(), 1);
+    form->close();
+}
+
+TEST_F(ProductionScreensTest, DialogStoresProductQuantityAndMaterialAsEntered)
+{
+    Shop();
+    int id = -1;
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("添加生产单"));
+        EXPECT_FALSE(d->edtState->isVisible());
+        // OK without a product is refused and keeps the dialog.
+        d->btnOK->click();
+        EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("产品名称不能为空，请选择要生产的产品！"));
+        WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(3);
+            p->btnOK->click();
+        });
+        d->btnSelectProduct->click();
+        EXPECT_EQ(d->edtGoodsName->text(), QStringLiteral("书架"));
+        ASSERT_TRUE(d->frmDetail->AddGoods(1));
+        ASSERT_TRUE(d->frmDetail->AddGoods(2));
+        TDataSet& lines = *d->frmDetail->FDataSetDetail;
+        lines.Edit();
+        lines.FieldByName(QStringLiteral("RequiredQty")).SetAsFloat(3);
+        lines.Post();
+        d->edtProductionQty->setText(QStringLiteral("5"));
+        emit d->edtProductionQty->textEdited(QStringLiteral("5"));
+        EXPECT_EQ(d->edtTotalMaterialQty->text(), QStringLiteral("20"));
+        EXPECT_EQ(d->edtRequiredMaterialQty->text(), QStringLiteral("4"));
+        EXPECT_EQ(d->edtTotalMaterialMoney->text(), QStringLiteral("17.50"));
+        d->edtOtherCost->setText(QStringLiteral("2.5"));
+        emit d->edtOtherCost->textEdited(QStringLiteral("2.5"));
+        EXPECT_EQ(d->edtAvgCost->text(), QStringLiteral("4.00"));
+        d->btnOK->click();
+    });
+    id = TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    ASSERT_EQ(id, 1);
+    TJxcProduction order;
+    ASSERT_TRUE(order.Load_ByProductionID(1));
+    EXPECT_EQ(order.GoodsName, QStringLiteral("书架"));
+    EXPECT_EQ(order.ProductionQty, 5);
+    EXPECT_EQ(order.TotalMaterialQty, 20);
+    EXPECT_EQ(order.OtherCost, 2.5);
+    EXPECT_EQ(order.RequiredMaterialText, QStringLiteral("木板*1，螺丝*3"));
+    EXPECT_EQ(Float(QStringLiteral("select MaterialQty from t_Jxc_Production_Detail where GoodsID=2")), 15);
+
+    // A finished order opens for viewing only.
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production set ProductionState=2 where ProductionID=1")));
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral("[本单已经生产完成，不能修改物料清单]")));
+        EXPECT_TRUE(d->edtProductionQty->isReadOnly());
+        d->frmDetail->btnDelete->click();
+        EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("本单已经完成生产，不能再修改！"));
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TJxcDlgProduction_UI::Show_ForModify(nullptr, 1, 0));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production_Detail")), 2);
+}
+
+TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)
+{
+    Shop();
+    AddOrder(1, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    AddLine(1, 1, 1, 1, QStringLiteral("木板"), 4, 2);
+    AddLine(2, 1, 2, 2, QStringLiteral("螺丝"), 1, 2);
+    TJxcFormPartList form;
+    form.Init({1});
+    EXPECT_EQ(
+        form.windowTitle(), QStringLiteral("物料清单 <%1>").arg(TJxcProductionDB::GetProductionIDString(1)));
+    const QStringList titles = productionscreenstest::Titles(form.Grid1);
+    for (const char* t : {"物料名称", "当前库存", "所需数量", "结存数量", "缺货数量"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(t))) << t;
+    TDataSet& t = *form.MemTable();
+    ASSERT_EQ(t.RecordCount(), 2);
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("NeedQty")).AsFloat(), 8);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("LessQty")).AsFloat(), 0);
+    t.Next();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("LessQty")).AsFloat(), 2);
+    // The shortage row moved up comes first.
+    t.Last();
+    form.Sub_Move(true);
+    t.First();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("GoodsName")).AsString(), QStringLiteral("螺丝"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parts.xlsx"));
+    ui.PathAnswers.enqueue(path);
+    form.Sub_Export();
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    ASSERT_FALSE(ui.Dialogs.isEmpty());
+    EXPECT_TRUE(ui.Dialogs.last().FileName.startsWith(QStringLiteral("所需配件清单_")));
+
+    // The combined list offers the preparing orders to tick.
+    AddOrder(2, 3, QStringLiteral("书架"), 3, QStringLiteral("current_timestamp"));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production set ProductionState=1 where ProductionID=2")));
+    AddOrder(3, 3, QStringLiteral("书架"), 4, QStringLiteral("current_timestamp"));
+    QList<int> picked {9};
+    WhenShown<TJxcDlgSelectProductions>([&](TJxcDlgSelectProductions* d) {
+        EXPECT_EQ(d->frmGrid->QueryMain()->RecordCount(), 2);
+        d->btnOK->click();
+        EXPECT_EQ(ui.Hints.last(), QStringLiteral("请先打勾记录！"));
+        d->btnCheckAll->click();
+        EXPECT_EQ(d->edtQty->text(), QStringLiteral("6"));
+        EXPECT_EQ(d->lblCount->text(), QStringLiteral("(共2个生产任务)"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgSelectProductions_UI::Show_ByState_Preparing(nullptr, &picked));
+    EXPECT_EQ(picked, (QList<int> {9, 1, 3}));
+    EXPECT_FALSE(TJxcDlgSelectProductions_UI::Show_ByState_Preparing(nullptr, nullptr));
+
+    // The related records of an order and of a goods.
+    TJxcBusinessRecordsPages::Register(QStringLiteral("TJxcFrameProductionGrid"), {});
+    TJxcProductionScreensSetup::Register();
+    TJxcDlgBusinessRecords dlg;
+    ASSERT_TRUE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionGrid"),
+        QStringLiteral("生产记录"), TJxcRecordsLoad::ByGoodsID, {3, {}}));
+    ASSERT_TRUE(dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionDetailGrid"),
+        QStringLiteral("所需物料清单"), TJxcRecordsLoad::ByProductionID, {1, {}}));
+    auto* orders = dlg.PageControlDetails->findChild<TJxcFrameProductionGrid*>();
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->QueryMain()->RecordCount(), 3);
+    auto* material = dlg.PageControlDetails->findChild<TJxcFrameProductionDetailGrid*>();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->QueryMain()->RecordCount(), 2);
+}
+
+TEST_F(ProductionScreensTest, SavingAProducingOrderIssuesTheMaterialAddedToIt)
+{
+    Shop();
+    AddOrder(1, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    AddLine(1, 1, 1, 1, QStringLiteral("木板"), 3, 2);
+    ASSERT_TRUE(TJxcProduction_BeginProduction_Trans_UI::DoTrans(1));
+    ASSERT_EQ(Stock(1), 4);
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        EXPECT_TRUE(d->edtProductionQty->isReadOnly());
+        EXPECT_FALSE(d->btnQtyHelp->isHidden());
+        // The issued line stays.
+        d->frmDetail->btnDelete->click();
+        EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("物料<木板>已经出库，不能删除物料！")));
+        ASSERT_TRUE(d->frmDetail->AddGoods(2));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgProduction_UI::Show_ForModify(nullptr, 1, 0));
+    EXPECT_EQ(Stock(1), 4);
+    EXPECT_EQ(Stock(2), -2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change")), 2);
+    EXPECT_TRUE(TJxcProductionDetailDB::AllMaterialIsStockOuted(1));
+}
