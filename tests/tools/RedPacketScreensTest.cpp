@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,15 +93,20 @@ TEST_F(RedPacketScreens, WindowOpensOnThisYearAndAllPersonsWithSeparateFooters)
 TEST_F(RedPacketScreens, DialogCaptions)
 {
     const int zhang = AddFriend(QStringLiteral("张三"));
+    QImage addPicture;
     {
         TDlgRedPacketFriend dlg;
         dlg.Init_ForAdd(0);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("增加亲友"));
+        addPicture = dlg.windowIcon().pixmap(32, 32).toImage();
+        EXPECT_FALSE(addPicture.isNull());
     }
     {
         TDlgRedPacketFriend dlg;
         ASSERT_TRUE(dlg.Init_ForModify(zhang));
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("修改"));
+        // Adding and modifying wear different window pictures.
+        EXPECT_NE(dlg.windowIcon().pixmap(32, 32).toImage(), addPicture);
         EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("张三"));
     }
     TDlgRedPacketInOut in;

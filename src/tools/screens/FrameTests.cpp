@@ -1,5 +1,6 @@
 #include "tools/screens/FrameTests.h"
 
+#include "address/AddressPictures.h"
 #include "address/ExpressAddress.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
@@ -137,17 +138,17 @@ public:
         if (!AIndex.isValid() || AIndex.row() >= int(FEntries.size()))
             return {};
         const TEntry& e = FEntries.at(size_t(AIndex.row()));
-        if (ARole == Qt::CheckStateRole && AIndex.column() == 0)
-            return e.Checked ? Qt::Checked : Qt::Unchecked;
+        // The tick picture first, then whether the entry sends or receives.
+        if (ARole == Qt::DecorationRole && AIndex.column() == 0)
+            return TAddressPictures::TickIcon(e.Checked);
+        if (ARole == Qt::DecorationRole && AIndex.column() == 1)
+            return TAddressPictures::SideIcon(e.Address->IsSender);
         if (ARole != Qt::DisplayRole)
             return {};
         if (AIndex.column() == 0)
             FFrame->Out().SetNewLine(QStringLiteral("ItemIndex=%1").arg(AIndex.row()));
         const QStringList texts = TDeveloperTests::AddressRowTexts(*e.Address);
-        QString text = texts.value(AIndex.column());
-        if (AIndex.column() == 1)
-            text = (e.Address->IsSender ? QStringLiteral("[发] ") : QStringLiteral("[收] ")) + text;
-        return text;
+        return texts.value(AIndex.column());
     }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
