@@ -88,6 +88,13 @@ TEST_F(RedPacketScreens, WindowOpensOnThisYearAndAllPersonsWithSeparateFooters)
     form.frmFriend->Query()->First();
     form.AfterFriendScroll();
     EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 2);
+
+    // A gift recorded on the records page is in the person's details when
+    // the persons page opens again.
+    form.PageControl1->setCurrentIndex(0);
+    AddInOut(zhang, false, QStringLiteral("寿宴"), 300, Today());
+    form.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 3);
 }
 
 TEST_F(RedPacketScreens, DialogCaptions)

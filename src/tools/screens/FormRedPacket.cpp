@@ -831,6 +831,15 @@ TFormRedPacket::TFormRedPacket(QWidget* AOwner)
     });
     frmFriend->FAction_AfterModify = afterFriendChange;
     PageControl1->setCurrentIndex(0);
+    // What was added or changed on one page shows when the other one opens.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        if (!frmFriend->Query()->Active())
+            return; // not loaded yet
+        if (AIndex == 1)
+            AfterFriendScroll();
+        else
+            frmInOut1->RefreshAllRecords_Silent();
+    });
 }
 
 TFormRedPacket::~TFormRedPacket()
