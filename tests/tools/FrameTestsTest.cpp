@@ -4,6 +4,7 @@
 #include "../inventory/model/InventoryFixture.h"
 
 #include "address/ExpressAddress.h"
+#include "ewb/model/CainiaoTemplates.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "support/FakeHttpServer.h"
 #include "tools/model/DeveloperTests.h"
@@ -173,6 +174,16 @@ TEST(FrameTestsNoDb, CainiaoFrameListsTemplatesAndRewritesItsLines)
     EXPECT_EQ(lines.mid(1),
         (QStringList {QStringLiteral("三联单数据如下"), QStringLiteral("YTO  圆通三联  http://s/2"),
             QStringLiteral("一联单的数据如下"), QStringLiteral("YTO  圆通一联  http://s/6")}));
+    frame.btnClear->click();
+    // One of the two is stored already.
+    TCainiaoTemplateList stored;
+    auto known = std::make_unique<TCainiaoTemplate>();
+    known->StandardTemplateUrl = QStringLiteral("http://s/2");
+    stored.Add(std::move(known));
+    TCainiaoTemplateList* previous = std::exchange(CainiaoTemplateListSlot(), &stored);
+    frame.btnGetCainiaoTemplates4->click();
+    CainiaoTemplateListSlot() = previous;
+    EXPECT_EQ(frame.Memo1->toPlainText(), QStringLiteral("新模板如下：\nYTO  圆通一联  http://s/6"));
     frame.btnClear->click();
     frame.btnGetIsvTemplates->click();
     EXPECT_EQ(frame.Memo1->toPlainText(), QStringLiteral("自定义一联   http://t/1"));

@@ -357,6 +357,23 @@ bool TDeveloperTests::CainiaoStandardTemplates(TTestOutput& AOut)
     return true;
 }
 
+bool TDeveloperTests::CainiaoNewStandardTemplates(TTestOutput& AOut)
+{
+    TCainiaoHttpClient_CloudPrintStandardTemplates client;
+    if (!client.Post_GetStandardTemplates(5000) || !client.Response()) {
+        AOut.SetNewLine(client.ErrorText());
+        return false;
+    }
+    const TCainiaoTemplateList* stored = CainiaoTemplateList();
+    AOut.SetNewLine(QStringLiteral("新模板如下："));
+    for (const T_Response_StandardTemplates& courier : client.Response()->data)
+        for (const T_Response_StandardTemplateDO& t : courier.standardTemplateDOs)
+            if (!stored || !stored->IsExistTemplateUrl(t.standardTemplateUrl))
+                AOut.SetNewLine(QStringLiteral("%1  %2  %3")
+                                    .arg(courier.cpCode, t.standardTemplateName, t.standardTemplateUrl));
+    return true;
+}
+
 bool TDeveloperTests::CainiaoIsvTemplates(TTestOutput& AOut)
 {
     TCainiaoHttpClient_CloudPrintISVTemplates client;

@@ -61,6 +61,9 @@ public:
     // "一联单的数据如下"; the ISV templates (name, three blanks, address);
     // the seller custom areas (the answer, or the error text).
     static bool CainiaoStandardTemplates(TTestOutput& AOut);
+    // The standard templates whose address no stored template has, under
+    // "新模板如下：" (name and address).
+    static bool CainiaoNewStandardTemplates(TTestOutput& AOut);
     static bool CainiaoIsvTemplates(TTestOutput& AOut);
     static bool CainiaoSellerCustomAreas(TTestOutput& AOut);
     // The stored templates by the partner list's courier order, one

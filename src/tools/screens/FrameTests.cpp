@@ -222,6 +222,7 @@ TFrameTest201_Cainiao::TFrameTest201_Cainiao(QWidget* AParent)
 {
     setObjectName(QStringLiteral("FrameTest201_Cainiao"));
     btnGetCainiaoTemplates = AddButton("btnGetCainiaoTemplates", QStringLiteral("标准模板"));
+    btnGetCainiaoTemplates4 = AddButton("btnGetCainiaoTemplates4", QStringLiteral("新模板"));
     btnGetIsvTemplates = AddButton("btnGetIsvTemplates", QStringLiteral("ISV模板"));
     btnSellerCustomAreas = AddButton("btnSellerCustomAreas", QStringLiteral("自定义区域"));
     btnKeepText = AddButton("btnKeepText", QStringLiteral("text:"));
@@ -242,6 +243,8 @@ TFrameTest201_Cainiao::TFrameTest201_Cainiao(QWidget* AParent)
         if (TDeveloperTests::CainiaoStandardTemplates(out) && out.Lines().size() > first)
             FStandardAnswer = out.Lines().at(first);
     });
+    connect(btnGetCainiaoTemplates4, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::CainiaoNewStandardTemplates(Out()); });
     connect(btnGetIsvTemplates, &QPushButton::clicked, this,
         [this] { TDeveloperTests::CainiaoIsvTemplates(Out()); });
     connect(btnSellerCustomAreas, &QPushButton::clicked, this,

@@ -75,6 +75,7 @@ class TFrameTest201_Cainiao : public TBaseFrameTest {
 public:
     explicit TFrameTest201_Cainiao(QWidget* AParent = nullptr);
     QPushButton* btnGetCainiaoTemplates = nullptr; // standard templates
+    QPushButton* btnGetCainiaoTemplates4 = nullptr; // those not stored yet
     QPushButton* btnGetIsvTemplates = nullptr;
     QPushButton* btnSellerCustomAreas = nullptr;
     QPushButton* btnKeepText = nullptr; // the memo's lines after "text:"
