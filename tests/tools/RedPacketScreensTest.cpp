@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,20 +88,32 @@ TEST_F(RedPacketScreens, WindowOpensOnThisYearAndAllPersonsWithSeparateFooters)
     form.frmFriend->Query()->First();
     form.AfterFriendScroll();
     EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 2);
+
+    // A gift recorded on the records page is in the person's details when
+    // the persons page opens again.
+    form.PageControl1->setCurrentIndex(0);
+    AddInOut(zhang, false, QStringLiteral("寿宴"), 300, Today());
+    form.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 3);
 }
 
 TEST_F(RedPacketScreens, DialogCaptions)
 {
     const int zhang = AddFriend(QStringLiteral("张三"));
+    QImage addPicture;
     {
         TDlgRedPacketFriend dlg;
         dlg.Init_ForAdd(0);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("增加亲友"));
+        addPicture = dlg.windowIcon().pixmap(32, 32).toImage();
+        EXPECT_FALSE(addPicture.isNull());
     }
     {
         TDlgRedPacketFriend dlg;
         ASSERT_TRUE(dlg.Init_ForModify(zhang));
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("修改"));
+        // Adding and modifying wear different window pictures.
+        EXPECT_NE(dlg.windowIcon().pixmap(32, 32).toImage(), addPicture);
         EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("张三"));
     }
     TDlgRedPacketInOut in;

@@ -26,6 +26,9 @@ TEST_F(SimpleArticleScreens, CaptionsNameTheKind)
     add.Init_ForAdd(0, akKnowledge);
     EXPECT_EQ(add.windowTitle(), QStringLiteral("增加知识库"));
     EXPECT_FALSE(add.rbTodoState0->isVisibleTo(&add));
+    // A new entry shows when it is made, as it will be stored.
+    EXPECT_FALSE(add.EditCreationDateTime->text().isEmpty());
+    EXPECT_EQ(add.EditModificationDateTime->text(), add.EditCreationDateTime->text());
 }
 
 TEST_F(SimpleArticleScreens, NewTodoShowsUntouchedAndOnlyTodosShowAState)

@@ -1,10 +1,14 @@
 #include "tools/model/DeveloperTests.h"
 
+#include "address/EwbRecords.h"
 #include "address/ExpressAddress.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
+#include "ewb/model/CainiaoApiMessages.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/KyClient.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/model/JxcDecimal.h"
@@ -14,6 +18,10 @@
 #include "utils/text/DateTimeValue.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -53,6 +61,40 @@ bool ReadFirstGoods(TAnyDB& ADB, TGoodsProbe& AGoods)
 QString GoodsLine(const TGoodsProbe& AGoods)
 {
     return QStringLiteral("%1 = %2").arg(AGoods.GoodsName).arg(AGoods.StockQty, 0, 'g', 15);
+}
+
+// Fixed sample parties and goods of the courier order probes.
+TEwbContentRecord SampleContent(int APieces)
+{
+    TEwbContentRecord c;
+    c.SenderAddress.SetName(QStringLiteral("测试寄件人"));
+    c.SenderAddress.SetPhoneMobileNo(QStringLiteral("13900001111"));
+    c.SenderAddress.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文一路100号"));
+    c.SenderAddress.SetCompanyName(QStringLiteral("测试商行"));
+    c.ReceiverAddress.SetName(QStringLiteral("测试收件人"));
+    c.ReceiverAddress.SetPhoneMobileNo(QStringLiteral("13800002222"));
+    c.ReceiverAddress.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道1号"));
+    c.GoodsName = QStringLiteral("测试商品");
+    c.GoodsQty = QString::number(APieces);
+    c.GoodsWeight = QStringLiteral("1");
+    c.Remark = QStringLiteral("测试订单");
+    return c;
+}
+
+QString Now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
+// The templates of one waybill type in a standard-templates answer.
+void WriteStandardTemplates(
+    const T_Response_CloudPrintStandardTemplates& AResponse, const QString& AType, TTestOutput& AOut)
+{
+    for (const T_Response_StandardTemplates& courier : AResponse.data)
+        for (const T_Response_StandardTemplateDO& t : courier.standardTemplateDOs)
+            if (t.standardWaybillType == AType)
+                AOut.SetNewLine(QStringLiteral("%1  %2  %3")
+                                    .arg(courier.cpCode, t.standardTemplateName, t.standardTemplateUrl));
 }
 
 } // namespace developertests_detail
@@ -208,4 +250,231 @@ bool TDeveloperTests::KyTokenProbe(TTestOutput& AOut)
     AOut.SetNewLine(QStringLiteral("AccessToken = %1…").arg(token.left(4)));
     AOut.SetNewLine(QStringLiteral("Expire Time = %1").arg(expire));
     return true;
+}
+
+bool TDeveloperTests::KyRawTokenPost(TTestOutput& AOut)
+{
+    const TDirectCourierSettings& s = TDirectCourierSettings::Current();
+    const QString url = TCourierUtils::JoinUrl(s.KyRoot, QLatin1String(TKyHttpClient::TokenPath));
+    if (const QString unsafe
+        = url.isEmpty() ? QStringLiteral("ApiUrl为空") : TCourierUtils::CheckSafeUrl(url);
+        !unsafe.isEmpty()) {
+        AOut.SetNewLine(QStringLiteral("跨越") + unsafe);
+        return false;
+    }
+    TJsonOrderedObject body;
+    body.Add(QStringLiteral("appkey"), s.KyAppKey).Add(QStringLiteral("appsecret"), s.KyAppSecret);
+    const QString bodyText = body.ToJsonText();
+    QList<QPair<QString, QString>> secrets
+        = {{s.KyAppKey, QStringLiteral("AppKey")}, {s.KyAppSecret, QStringLiteral("AppSecret")}};
+    AOut.SetNewLine(dt_d::Now() + QStringLiteral(" 提交数据"));
+    AOut.SetNewLine(url);
+    AOut.SetNewLine(TCourierUtils::MaskSecrets(bodyText, secrets));
+    TCourierPost post(url, "application/json", bodyText, 20000, QStringLiteral("KyToken"));
+    post.ExtraHeaders = {{"X-from", "openapi_app"}};
+    QString error;
+    QString answer;
+    if (!post.Run(error, answer)) {
+        AOut.SetNewLine(error);
+        return false;
+    }
+    const QJsonObject data
+        = QJsonDocument::fromJson(answer.trimmed().toUtf8()).object().value(QLatin1String("data")).toObject();
+    secrets.append({data.value(QLatin1String("token")).toString(), QStringLiteral("Token")});
+    secrets.append({data.value(QLatin1String("refresh_token")).toString(), QStringLiteral("RefreshToken")});
+    AOut.SetNewLine(dt_d::Now() + QStringLiteral(" 返回数据"));
+    AOut.SetNewLine(TCourierUtils::MaskSecrets(answer, secrets));
+    return true;
+}
+
+bool TDeveloperTests::UnitopCreateOrderProbe(TTestOutput& AOut)
+{
+    TEwbMasterAction_Unitop action;
+    action.FInputContentRecord = dt_d::SampleContent(5);
+    action.FillRequest();
+    if (!action.FHttpClient.Post_ForGetEwbNo()) {
+        AOut.SetNewLine(QStringLiteral("失败"));
+        for (const QString& line : action.FHttpClient.FErrorList)
+            AOut.SetNewLine(line);
+        return false;
+    }
+    AOut.SetNewLine(QStringLiteral("成功"));
+    AOut.SetNewLine(action.FHttpClient.FResponse.mailNo);
+    return true;
+}
+
+void TDeveloperTests::UnitopSampleAnswerProbe(TTestOutput& AOut)
+{
+    const QString sample = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Response><logisticProviderID>UAPEX</logisticProviderID>"
+        "<txLogisticID>VR-20200101-000000-1</txLogisticID><mailNo></mailNo><success>false</success>"
+        "<Remarks>客户编码不存在</Remarks></Response>");
+    QStringList errors;
+    const std::optional<TCourierXmlNode> root
+        = TCourierUtils::ReadXmlAnswer(sample, QStringLiteral("全一"), errors);
+    AOut.SetNewLine(QStringLiteral("--"));
+    if (!root) {
+        for (const QString& line : errors)
+            AOut.SetNewLine(line);
+        return;
+    }
+    const bool success = root->ChildText(QStringLiteral("success"))
+                             .trimmed()
+                             .compare(QLatin1String("true"), Qt::CaseInsensitive)
+        == 0;
+    AOut.SetNewLine(success ? QStringLiteral("True") : QStringLiteral("False"));
+    AOut.SetNewLine(root->ChildText(QStringLiteral("Remarks")));
+}
+
+bool TDeveloperTests::SureCreateOrderProbe(TTestOutput& AOut)
+{
+    AOut.SetNewLine(QStringLiteral("DoTest_CreateOrder"));
+    TEwbMasterAction_Sure action;
+    action.FInputContentRecord = dt_d::SampleContent(1);
+    action.FillRequest();
+    action.FHttpClient.token = TSureConst::Token();
+    const bool ok = action.FHttpClient.Post_ForGetEwbNo();
+    if (ok && !action.FHttpClient.data.isEmpty())
+        AOut.SetNewLine(action.FHttpClient.data.first().waybillNum);
+    for (const QString& line : action.FHttpClient.FErrorList)
+        AOut.SetNewLine(line);
+    return ok;
+}
+
+bool TDeveloperTests::CainiaoStandardTemplates(TTestOutput& AOut)
+{
+    TCainiaoHttpClient_CloudPrintStandardTemplates client;
+    const bool ok = client.Post_GetStandardTemplates(5000);
+    if (!ok || !client.Response()) {
+        AOut.SetNewLine(client.ErrorText());
+        return false;
+    }
+    AOut.SetNewLine(client.ResponseText());
+    AOut.SetNewLine(QStringLiteral("三联单数据如下"));
+    dt_d::WriteStandardTemplates(*client.Response(), QStringLiteral("2"), AOut);
+    AOut.SetNewLine(QStringLiteral("一联单的数据如下"));
+    dt_d::WriteStandardTemplates(*client.Response(), QStringLiteral("6"), AOut);
+    return true;
+}
+
+bool TDeveloperTests::CainiaoNewStandardTemplates(TTestOutput& AOut)
+{
+    TCainiaoHttpClient_CloudPrintStandardTemplates client;
+    if (!client.Post_GetStandardTemplates(5000) || !client.Response()) {
+        AOut.SetNewLine(client.ErrorText());
+        return false;
+    }
+    const TCainiaoTemplateList* stored = CainiaoTemplateList();
+    AOut.SetNewLine(QStringLiteral("新模板如下："));
+    for (const T_Response_StandardTemplates& courier : client.Response()->data)
+        for (const T_Response_StandardTemplateDO& t : courier.standardTemplateDOs)
+            if (!stored || !stored->IsExistTemplateUrl(t.standardTemplateUrl))
+                AOut.SetNewLine(QStringLiteral("%1  %2  %3")
+                                    .arg(courier.cpCode, t.standardTemplateName, t.standardTemplateUrl));
+    return true;
+}
+
+bool TDeveloperTests::CainiaoIsvTemplates(TTestOutput& AOut)
+{
+    TCainiaoHttpClient_CloudPrintISVTemplates client;
+    client.FRequestData.templateType = QStringLiteral("6");
+    if (!client.Post_GetIsvTemplates(5000) || !client.Response()) {
+        AOut.SetNewLine(client.ErrorText());
+        return false;
+    }
+    for (const T_Response_IsvTemplate& t : client.Response()->isvTemplates)
+        AOut.SetNewLine(t.templateName + QStringLiteral("   ") + t.templateUrl);
+    return true;
+}
+
+bool TDeveloperTests::CainiaoSellerCustomAreas(TTestOutput& AOut)
+{
+    TCainiaoHttpClient_CloudPrintSellerCustomAreas client;
+    const bool ok = client.Post_GetIsvTemplates(5000);
+    AOut.SetNewLine(ok ? client.ResponseText() : client.ErrorText());
+    return ok;
+}
+
+void TDeveloperTests::CainiaoStoredTemplates(bool AShort, TTestOutput& AOut)
+{
+    TCainiaoTemplateList* list = CainiaoTemplateList();
+    if (!list || list->Count() == 0) {
+        AOut.SetNewLine(QStringLiteral("没有菜鸟模板"));
+        return;
+    }
+    list->Sort_ByCpCode();
+    QString lastCode;
+    for (int i = 0; i < list->Count(); ++i) {
+        const TCainiaoTemplate* t = list->Items(i);
+        if (AShort) {
+            AOut.SetNewLine(QStringLiteral("%1 %2 ").arg(t->cpCode, -10).arg(t->TemplateName));
+            continue;
+        }
+        if (i > 0 && t->cpCode != lastCode)
+            AOut.SetNewLine(QString());
+        lastCode = t->cpCode;
+        AOut.SetNewLine(QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
+                            .arg(t->TemplateID)
+                            .arg(t->cpCode, t->cpName, t->TemplateName,
+                                QStringLiteral("%1x%2").arg(t->PaperWidth).arg(t->PaperHeight),
+                                t->CustomAreaTemplateName, t->StandardTemplateUrl));
+    }
+}
+
+QString TDeveloperTests::CainiaoErrorMessage(const QString& AAnswer)
+{
+    const QJsonObject o = QJsonDocument::fromJson(AAnswer.trimmed().toUtf8()).object();
+    TCainiaoJsonReader reader;
+    TCainiaoResponseBase base;
+    base.ReadBase(reader, o);
+    if (!reader.Ok())
+        return reader.Error();
+    return base.errorMsg;
+}
+
+QStringList TDeveloperTests::KeepTextAfterText(const QStringList& ALines)
+{
+    QStringList out;
+    for (const QString& line : ALines) {
+        const int at = line.indexOf(QLatin1String("text:"));
+        if (at < 0) {
+            out.append(line);
+            continue;
+        }
+        QString rest = line.mid(at + 5);
+        const int value = rest.indexOf(QLatin1String("value:"));
+        if (value >= 0)
+            rest.truncate(value);
+        out.append(rest.trimmed());
+    }
+    return out;
+}
+
+QStringList TDeveloperTests::CommentOutUnknownNames(const QStringList& ALines, const QString& AStandardAnswer)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    QStringList out;
+    for (const QString& line : ALines) {
+        const QRegularExpressionMatch m = quoted.match(line);
+        const bool unknown = m.hasMatch() && !AStandardAnswer.contains(m.captured(1));
+        out.append(unknown && !line.startsWith(QLatin1String("//")) ? QStringLiteral("//") + line : line);
+    }
+    return out;
+}
+
+QStringList TDeveloperTests::VrelCompanyLines(const QStringList& ALines)
+{
+    QStringList out;
+    for (const QString& line : ALines) {
+        const QStringList parts = line.split(QLatin1Char(','));
+        if (parts.size() != 2) {
+            out.append(line);
+            continue;
+        }
+        const QString first = parts.at(0).trimmed();
+        const QString second = parts.at(1).trimmed();
+        out.append(second.leftJustified(16) + first.leftJustified(12) + QStringLiteral("VrelCompanyID  ")
+            + first + QStringLiteral("001"));
+    }
+    return out;
 }

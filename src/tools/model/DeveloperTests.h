@@ -42,4 +42,40 @@ public:
     // The Ky token client: "AccessToken = " with the token's first four
     // characters and "Expire Time = %d", or its error lines.
     static bool KyTokenProbe(TTestOutput& AOut);
+    // The Ky token request posted by hand (20 s, JSON, "X-from"): the time
+    // with " 提交数据", the address and the body, then the time with
+    // " 返回数据" and the answer, or the post's error. Key, secret and token
+    // are shown by their names only.
+    static bool KyRawTokenPost(TTestOutput& AOut);
+
+    // A Unitop order of fixed sample parties and goods (5 pieces) under the
+    // account of the settings: "成功" and the number, or "失败" and the errors.
+    static bool UnitopCreateOrderProbe(TTestOutput& AOut);
+    // A fixed sample answer read: "--", "True" or "False", its remarks.
+    static void UnitopSampleAnswerProbe(TTestOutput& AOut);
+    // "DoTest_CreateOrder", then the Sure number or the client's errors.
+    static bool SureCreateOrderProbe(TTestOutput& AOut);
+
+    // Cainiao gateway probes (time-out 5000 ms): the answer, then the
+    // templates of waybill type 2 under "三联单数据如下" and of type 6 under
+    // "一联单的数据如下"; the ISV templates (name, three blanks, address);
+    // the seller custom areas (the answer, or the error text).
+    static bool CainiaoStandardTemplates(TTestOutput& AOut);
+    // The standard templates whose address no stored template has, under
+    // "新模板如下：" (name and address).
+    static bool CainiaoNewStandardTemplates(TTestOutput& AOut);
+    static bool CainiaoIsvTemplates(TTestOutput& AOut);
+    static bool CainiaoSellerCustomAreas(TTestOutput& AOut);
+    // The stored templates by the partner list's courier order, one
+    // "%d  %s  %s  %s  %s  %s  %s" line each, a blank line between couriers;
+    // or, AShort, "%-10s %s " lines.
+    static void CainiaoStoredTemplates(bool AShort, TTestOutput& AOut);
+    // The error message of a gateway answer ("" when it holds none).
+    static QString CainiaoErrorMessage(const QString& AAnswer);
+    // Text tools over memo lines: the text after "text:" up to "value:";
+    // "//" before lines whose first quoted name is not in the answer;
+    // "code,name" lines as "%-16s%-12s%s  %s001".
+    static QStringList KeepTextAfterText(const QStringList& ALines);
+    static QStringList CommentOutUnknownNames(const QStringList& ALines, const QString& AStandardAnswer);
+    static QStringList VrelCompanyLines(const QStringList& ALines);
 };

@@ -74,6 +74,15 @@ TSimpleArticleKind TSimpleArticleText::KindOf(int AKind)
     return AKind == akNote ? akNote : AKind == akTodo ? akTodo : akKnowledge;
 }
 
+TSimpleArticle TSimpleArticleStore::NewArticle(TSimpleArticleKind AKind)
+{
+    TSimpleArticle article;
+    article.ArticleKind = AKind;
+    article.CreationDateTime = sa_d::Now();
+    article.ModificationDateTime = article.CreationDateTime;
+    return article;
+}
+
 int TSimpleArticleStore::Save(TSimpleArticle& AArticle, QString& AError)
 {
     const int oldKey = AArticle.ArticleID;

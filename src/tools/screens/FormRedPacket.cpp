@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -77,6 +78,40 @@ bool IsEmptyWithHint(QWidget* AFrame, const TDataSet& AData)
     return TJxcListFrameParts::IsEmptyWithHint(AFrame, AData);
 }
 
+// The window picture of the add/modify dialogs: a plus for a new record, a
+// pen for a changed one. Drawn, the program carries no picture files.
+QIcon AddModifyIcon(bool AModify)
+{
+    const auto make = [](bool AModifyIcon) {
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!AModifyIcon) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 150, 60));
+            p.drawEllipse(2, 2, 28, 28);
+            p.setBrush(Qt::white);
+            p.drawRect(14, 7, 4, 18);
+            p.drawRect(7, 14, 18, 4);
+        } else {
+            p.translate(16, 16);
+            p.rotate(-45);
+            p.setPen(QPen(QColor(60, 60, 60), 1));
+            p.setBrush(QColor(235, 160, 30));
+            p.drawRect(-11, -4, 18, 8);
+            p.setBrush(QColor(250, 220, 170));
+            p.drawPolygon(QPolygon({QPoint(7, -4), QPoint(14, 0), QPoint(7, 4)}));
+            p.setBrush(QColor(220, 90, 90));
+            p.drawRect(-14, -4, 3, 8);
+        }
+        return QIcon(pm);
+    };
+    static const QIcon add = make(false);
+    static const QIcon modify = make(true);
+    return AModify ? modify : add;
+}
+
 void ReloadFriendCache()
 {
     if (TRedPacketFriendList* list = RedPacketFriendList())
@@ -101,6 +136,7 @@ void TBaseDlgOKCancel_ForAddModify::SetModifyingID(int AValue)
     if (FDesignCaption.isEmpty())
         FDesignCaption = windowTitle();
     setWindowTitle(TAddModifyCaption::Caption(FDesignCaption, AddOrModify() == amModify));
+    setWindowIcon(rpf_d::AddModifyIcon(AddOrModify() == amModify));
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +360,7 @@ void TDlgRedPacketInOut::SetDay(TDateTime ADay)
 
 bool TDlgRedPacketInOut::Init_ForAdd(int AFriendID, const QString& AReason, bool AIsIn)
 {
-    FModifyingID = 0;
+    SetModifyingID(0);
     FRecord = TRedPacketInOut();
     SetIsIn(AIsIn);
     FillFriends(AFriendID);
@@ -339,7 +375,7 @@ bool TDlgRedPacketInOut::Init_ForModify(int AInOutID)
     FRecord = TRedPacketInOut();
     if (!FRecord.Load_ByID(AInOutID))
         return false;
-    FModifyingID = AInOutID;
+    SetModifyingID(AInOutID);
     SetIsIn(FRecord.IsIn);
     FillFriends(FRecord.FriendID);
     cboReason->setEditText(FRecord.Reason);
@@ -795,6 +831,15 @@ TFormRedPacket::TFormRedPacket(QWidget* AOwner)
     });
     frmFriend->FAction_AfterModify = afterFriendChange;
     PageControl1->setCurrentIndex(0);
+    // What was added or changed on one page shows when the other one opens.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        if (!frmFriend->Query()->Active())
+            return; // not loaded yet
+        if (AIndex == 1)
+            AfterFriendScroll();
+        else
+            frmInOut1->RefreshAllRecords_Silent();
+    });
 }
 
 TFormRedPacket::~TFormRedPacket()

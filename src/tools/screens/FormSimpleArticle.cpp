@@ -114,8 +114,7 @@ bool TDlgSimpleArticle::Init_ForAdd(int AGroupID, TSimpleArticleKind AKind)
     SetModifyingID(0);
     SetArticleKind(AKind);
     setWindowTitle(windowTitle() + TSimpleArticleText::KindName(AKind));
-    FArticle = TSimpleArticle();
-    FArticle.ArticleKind = AKind;
+    FArticle = TSimpleArticleStore::NewArticle(AKind);
     frmGroup->SetCurrentGroupID(AGroupID);
     ShowTimes();
     return true;

@@ -1,5 +1,6 @@
 #include "tools/screens/FrameTests.h"
 
+#include "address/AddressPictures.h"
 #include "address/ExpressAddress.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +28,8 @@
 
 PP_REGISTER_CLASS(TFrameTest001_Normal);
 PP_REGISTER_CLASS(TFrameTest002_ListView);
+PP_REGISTER_CLASS(TFrameTest201_Cainiao);
+PP_REGISTER_CLASS(TFrameTest202_Sure);
 PP_REGISTER_CLASS(TFrameTest203_Ky);
 PP_REGISTER_CLASS(TFrameTest304_GridRecordPosition);
 PP_REGISTER_CLASS(TFrameTest307_TransGoodsQty);
@@ -87,6 +92,7 @@ QPushButton* TBaseFrameTest::AddButton(const char* AName, const QString& ACaptio
 QStringList TBaseFrameTest::ClassNames()
 {
     return {QStringLiteral("TFrameTest001_Normal"), QStringLiteral("TFrameTest002_ListView"),
+        QStringLiteral("TFrameTest201_Cainiao"), QStringLiteral("TFrameTest202_Sure"),
         QStringLiteral("TFrameTest203_Ky"), QStringLiteral("TFrameTest304_GridRecordPosition"),
         QStringLiteral("TFrameTest307_TransGoodsQty"), QStringLiteral("TFrameTest308_DBConnection"),
         QStringLiteral("TFrameTest309_FilteredTotalMoney"), QStringLiteral("TFrameTest401_OrderToExcel")};
@@ -132,17 +138,17 @@ public:
         if (!AIndex.isValid() || AIndex.row() >= int(FEntries.size()))
             return {};
         const TEntry& e = FEntries.at(size_t(AIndex.row()));
-        if (ARole == Qt::CheckStateRole && AIndex.column() == 0)
-            return e.Checked ? Qt::Checked : Qt::Unchecked;
+        // The tick picture first, then whether the entry sends or receives.
+        if (ARole == Qt::DecorationRole && AIndex.column() == 0)
+            return TAddressPictures::TickIcon(e.Checked);
+        if (ARole == Qt::DecorationRole && AIndex.column() == 1)
+            return TAddressPictures::SideIcon(e.Address->IsSender);
         if (ARole != Qt::DisplayRole)
             return {};
         if (AIndex.column() == 0)
             FFrame->Out().SetNewLine(QStringLiteral("ItemIndex=%1").arg(AIndex.row()));
         const QStringList texts = TDeveloperTests::AddressRowTexts(*e.Address);
-        QString text = texts.value(AIndex.column());
-        if (AIndex.column() == 1)
-            text = (e.Address->IsSender ? QStringLiteral("[发] ") : QStringLiteral("[收] ")) + text;
-        return text;
+        return texts.value(AIndex.column());
     }
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
     {
@@ -211,10 +217,81 @@ void TFrameTest002_ListView::ToggleCheck(int ARow)
     QTimer::singleShot(0, ListView1->viewport(), [this] { ListView1->viewport()->update(); });
 }
 
+TFrameTest201_Cainiao::TFrameTest201_Cainiao(QWidget* AParent)
+    : TBaseFrameTest(AParent)
+{
+    setObjectName(QStringLiteral("FrameTest201_Cainiao"));
+    btnGetCainiaoTemplates = AddButton("btnGetCainiaoTemplates", QStringLiteral("标准模板"));
+    btnGetCainiaoTemplates4 = AddButton("btnGetCainiaoTemplates4", QStringLiteral("新模板"));
+    btnGetIsvTemplates = AddButton("btnGetIsvTemplates", QStringLiteral("ISV模板"));
+    btnSellerCustomAreas = AddButton("btnSellerCustomAreas", QStringLiteral("自定义区域"));
+    btnKeepText = AddButton("btnKeepText", QStringLiteral("text:"));
+    btnCommentOut = AddButton("btnCommentOut", QStringLiteral("//"));
+    btnVrelLines = AddButton("btnVrelLines", QStringLiteral("VrelCompanyID"));
+    btnListTemplates = AddButton("btnListTemplates", QStringLiteral("模板列表"));
+    btnListTemplatesShort = AddButton("btnListTemplatesShort", QStringLiteral("模板列表2"));
+    btnFormatIni = AddButton("btnFormatIni", QStringLiteral("格式化CainiaoResTemplate.ini"));
+    EditErrorAnswer = new QLineEdit(pnlTop);
+    EditErrorAnswer->setObjectName(QStringLiteral("EditErrorAnswer"));
+    auto* top = static_cast<QHBoxLayout*>(pnlTop->layout());
+    top->insertWidget(top->count() - 1, EditErrorAnswer, 1);
+    btnParseError = AddButton("btnParseError", QStringLiteral("解析错误"));
+
+    connect(btnGetCainiaoTemplates, &QPushButton::clicked, this, [this] {
+        TTestOutput& out = Out();
+        const int first = out.Lines().size();
+        if (TDeveloperTests::CainiaoStandardTemplates(out) && out.Lines().size() > first)
+            FStandardAnswer = out.Lines().at(first);
+    });
+    connect(btnGetCainiaoTemplates4, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::CainiaoNewStandardTemplates(Out()); });
+    connect(btnGetIsvTemplates, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::CainiaoIsvTemplates(Out()); });
+    connect(btnSellerCustomAreas, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::CainiaoSellerCustomAreas(Out()); });
+    const auto memoLines = [this] { return Memo1->toPlainText().split(QLatin1Char('\n')); };
+    connect(btnKeepText, &QPushButton::clicked, this,
+        [this, memoLines] { ReplaceMemoLines(TDeveloperTests::KeepTextAfterText(memoLines())); });
+    connect(btnCommentOut, &QPushButton::clicked, this, [this, memoLines] {
+        ReplaceMemoLines(TDeveloperTests::CommentOutUnknownNames(memoLines(), FStandardAnswer));
+    });
+    connect(btnVrelLines, &QPushButton::clicked, this,
+        [this, memoLines] { ReplaceMemoLines(TDeveloperTests::VrelCompanyLines(memoLines())); });
+    connect(btnListTemplates, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::CainiaoStoredTemplates(false, Out()); });
+    connect(btnListTemplatesShort, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::CainiaoStoredTemplates(true, Out()); });
+    connect(btnParseError, &QPushButton::clicked, this, [this] {
+        QMessageBox::information(
+            this, windowTitle(), TDeveloperTests::CainiaoErrorMessage(EditErrorAnswer->text()));
+    });
+}
+
+void TFrameTest201_Cainiao::ReplaceMemoLines(const QStringList& ALines)
+{
+    Memo1->setPlainText(ALines.join(QLatin1Char('\n')));
+}
+
+TFrameTest202_Sure::TFrameTest202_Sure(QWidget* AParent)
+    : TBaseFrameTest(AParent)
+{
+    setObjectName(QStringLiteral("FrameTest202_Sure"));
+    btnUnitop001 = AddButton("btnUnitop001", QStringLiteral("btnUnitop001"));
+    btnUnitop002 = AddButton("btnUnitop002", QStringLiteral("btnUnitop002"));
+    Button2 = AddButton("Button2", QStringLiteral("Button2"));
+    connect(btnUnitop001, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::UnitopCreateOrderProbe(Out()); });
+    connect(btnUnitop002, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::UnitopSampleAnswerProbe(Out()); });
+    connect(Button2, &QPushButton::clicked, this, [this] { TDeveloperTests::SureCreateOrderProbe(Out()); });
+}
+
 TFrameTest203_Ky::TFrameTest203_Ky(QWidget* AParent)
     : TBaseFrameTest(AParent)
 {
     setObjectName(QStringLiteral("FrameTest203_Ky"));
+    btnKy001 = AddButton("btnKy001", QStringLiteral("btnKy001"));
+    connect(btnKy001, &QPushButton::clicked, this, [this] { TDeveloperTests::KyRawTokenPost(Out()); });
     btnKy002 = AddButton("btnKy002", QStringLiteral("btnKy002"));
     Button1 = AddButton("Button1", QStringLiteral("Button1"));
     connect(btnKy002, &QPushButton::clicked, this, [this] { TDeveloperTests::KyTokenProbe(Out()); });

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QFrame;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
@@ -69,10 +70,42 @@ private:
     TModel* m_model = nullptr;
 };
 
+class TFrameTest201_Cainiao : public TBaseFrameTest {
+    Q_OBJECT
+public:
+    explicit TFrameTest201_Cainiao(QWidget* AParent = nullptr);
+    QPushButton* btnGetCainiaoTemplates = nullptr; // standard templates
+    QPushButton* btnGetCainiaoTemplates4 = nullptr; // those not stored yet
+    QPushButton* btnGetIsvTemplates = nullptr;
+    QPushButton* btnSellerCustomAreas = nullptr;
+    QPushButton* btnKeepText = nullptr; // the memo's lines after "text:"
+    QPushButton* btnCommentOut = nullptr; // names unknown to the last answer
+    QPushButton* btnVrelLines = nullptr;
+    QPushButton* btnListTemplates = nullptr;
+    QPushButton* btnListTemplatesShort = nullptr;
+    QPushButton* btnFormatIni = nullptr; // "格式化CainiaoResTemplate.ini", does nothing
+    QLineEdit* EditErrorAnswer = nullptr;
+    QPushButton* btnParseError = nullptr;
+
+private:
+    void ReplaceMemoLines(const QStringList& ALines);
+    QString FStandardAnswer;
+};
+
+class TFrameTest202_Sure : public TBaseFrameTest {
+    Q_OBJECT
+public:
+    explicit TFrameTest202_Sure(QWidget* AParent = nullptr);
+    QPushButton* btnUnitop001 = nullptr;
+    QPushButton* btnUnitop002 = nullptr;
+    QPushButton* Button2 = nullptr; // the Sure order
+};
+
 class TFrameTest203_Ky : public TBaseFrameTest {
     Q_OBJECT
 public:
     explicit TFrameTest203_Ky(QWidget* AParent = nullptr);
+    QPushButton* btnKy001 = nullptr; // the token request posted by hand
     QPushButton* btnKy002 = nullptr; // the token client
     QPushButton* Button1 = nullptr; // the request digest
 };
