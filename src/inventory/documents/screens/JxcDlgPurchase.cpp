@@ -279,7 +279,7 @@ void TJxcDlgPurchase::Build()
     });
     connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
         if (Sub_Save() && JxcPurchaseGridHooks().PrintExpress)
-            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, m_master.get(), nullptr);
+            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, m_master.get(), frmDetail->FDataSetDetail);
     });
     connect(btnSort, &QToolButton::clicked, this, [this] { frmDetail->Sub_SortRecords(); });
 
