@@ -24,9 +24,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -302,7 +304,7 @@ TEST_F(ProductionScreensTest, SavingAProducingOrderIssuesTheMaterialAddedToIt)
     EXPECT_TRUE(TJxcProductionDetailDB::AllMaterialIsStockOuted(1));
 }
 
-TEST_F(ProductionScreensTest, ProductPickerOpensWithTheGoodsNameInSight)
+TEST_F(ProductionScreensTest, GoodsPickerOpensWithTheGoodsNameInSightWhereAsked)
 {
     // The list's first field (the group) stands far right on screen; the
     // picker, narrower than the list, must still open at its left edge.
@@ -319,4 +321,16 @@ TEST_F(ProductionScreensTest, ProductPickerOpensWithTheGoodsNameInSight)
     const int x = grid->columnViewportPosition(name);
     EXPECT_GE(x, 0);
     EXPECT_LT(x, grid->viewport()->width());
+    picker.hide();
+
+    // The material editor's "+ 选择" keeps it at the top right of the screen.
+    QPoint at;
+    WhenShown<TJxcDlgSelectGoodsSingle>([&](TJxcDlgSelectGoodsSingle* p) {
+        at = p->pos();
+        p->btnCancel->click();
+    });
+    TJxcDlgSelectGoodsSingle kept(nullptr);
+    EXPECT_EQ(kept.ShowModal_GetSelectedGoodsID(true), 0);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(at, QPoint(area.right() + 1 - kept.width() - 5, area.top() + 5));
 }
