@@ -114,7 +114,8 @@ void TDataSetModel::SyncSelection()
         return;
     m_syncing = true;
     if (row >= 0 && row < m_rowCount) {
-        const int column = m_selection->currentIndex().isValid() ? m_selection->currentIndex().column() : 0;
+        const int column
+            = m_selection->currentIndex().isValid() ? m_selection->currentIndex().column() : m_homeColumn;
         m_selection->setCurrentIndex(index(row, std::min(column, std::max(0, columnCount() - 1))),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {

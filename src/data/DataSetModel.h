@@ -49,6 +49,10 @@ public:
     // The selection's current row follows the cursor and the cursor follows
     // the current row the user picks. Unbinds when given nullptr.
     void BindSelection(QItemSelectionModel* ASelection);
+    // The column a row gets current in when none was picked: the view's
+    // first shown column, so that it opens scrolled to the left.
+    int HomeColumn() const { return m_homeColumn; }
+    void SetHomeColumn(int AColumn) { m_homeColumn = AColumn; }
 
     int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
@@ -72,6 +76,7 @@ private:
     std::vector<TField*> m_columns;
     int m_rowCount = 0;
     int m_lastCurrent = -1;
+    int m_homeColumn = 0;
     bool m_editable = false;
     bool m_syncing = false;
     THeaderProvider m_headerProvider;

@@ -463,6 +463,20 @@ void TDBGridEh::ApplyLayout()
     for (int s = 0; s < sections; ++s)
         if (!used[size_t(s)])
             setColumnHidden(s, true);
+    // A current cell left in the old home column or in a hidden one moves
+    // to the first shown column, else the grid opens scrolled to the right.
+    const int oldHome = m_model->HomeColumn();
+    int home = 0;
+    for (int v = 0; v < sections; ++v)
+        if (!isColumnHidden(h->logicalIndex(v))) {
+            home = h->logicalIndex(v);
+            break;
+        }
+    m_model->SetHomeColumn(home);
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != home
+        && (current.column() == oldHome || isColumnHidden(current.column())))
+        selectionModel()->setCurrentIndex(m_model->index(current.row(), home), QItemSelectionModel::NoUpdate);
     m_applying = false;
 }
 

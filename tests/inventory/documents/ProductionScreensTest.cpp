@@ -24,9 +24,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -299,4 +302,35 @@ TEST_F(ProductionScreensTest, SavingAProducingOrderIssuesTheMaterialAddedToIt)
     EXPECT_EQ(Stock(2), -2);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change")), 2);
     EXPECT_TRUE(TJxcProductionDetailDB::AllMaterialIsStockOuted(1));
+}
+
+TEST_F(ProductionScreensTest, GoodsPickerOpensWithTheGoodsNameInSightWhereAsked)
+{
+    // The list's first field (the group) stands far right on screen; the
+    // picker, narrower than the list, must still open at its left edge.
+    Shop();
+    TJxcDlgSelectGoodsSingle picker(nullptr);
+    picker.show();
+    QCoreApplication::processEvents();
+    TDBGridEh* grid = picker.frmGrid->findChild<TDBGridEh*>();
+    ASSERT_TRUE(grid);
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    const int name = grid->SectionOfColumn(grid->FieldColumn(QStringLiteral("GoodsName")));
+    ASSERT_GE(name, 0);
+    const int x = grid->columnViewportPosition(name);
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, grid->viewport()->width());
+    picker.hide();
+
+    // The material editor's "+ 选择" keeps it at the top right of the screen.
+    QPoint at;
+    WhenShown<TJxcDlgSelectGoodsSingle>([&](TJxcDlgSelectGoodsSingle* p) {
+        at = p->pos();
+        p->btnCancel->click();
+    });
+    TJxcDlgSelectGoodsSingle kept(nullptr);
+    EXPECT_EQ(kept.ShowModal_GetSelectedGoodsID(true), 0);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(at, QPoint(area.right() + 1 - kept.width() - 5, area.top() + 5));
 }

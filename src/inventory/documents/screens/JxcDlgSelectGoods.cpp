@@ -330,8 +330,11 @@ bool TJxcDlgSelectGoodsSingle::CheckAndSave()
 
 int TJxcDlgSelectGoodsSingle::ShowModal_GetSelectedGoodsID(bool AIsTopRight)
 {
-    if (AIsTopRight)
+    if (AIsTopRight) {
+        // The first showing centres the dialog; place it after that step.
+        EnsureCreateFinished();
         d_select::PlaceTopRight(this);
+    }
     return exec() == QDialog::Accepted ? frmGrid->CurrentGoodsID() : 0;
 }
 
