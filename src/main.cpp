@@ -36,9 +36,9 @@
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "inventory/waybills/JxcWaybillsSetup.h"
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
-#include "inventory/waybills/JxcWaybillsSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
