@@ -36,9 +36,10 @@
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
-#include "inventory/waybills/JxcWaybillsSetup.h"
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
+#include "inventory/waybills/JxcWaybillsSetup.h"
+#include "tools/screens/ToolsSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #ifdef PP_WITH_BROWSER
@@ -79,6 +80,7 @@ int main(int argc, char* argv[])
     TJxcWaybillsSetup::Register();
     TJxcProductionScreensSetup::Register();
     TJxcStatScreensSetup::Register();
+    TToolsSetup::Register();
 #ifdef PP_WITH_BROWSER
     TWebBrowserLib::Install();
 #endif

@@ -859,7 +859,9 @@ TField* TDataSet::NewField(const QString& AName, TFieldType AType, int ASize, TF
     }
     auto f = std::unique_ptr<TField>(new TField(this, prim::Trim(AName), AType, ASize, AKind));
     f->m_index = int(m_fields.size());
-    f->m_slot = AKind == fkData ? m_dataFieldCount++ : m_calcFieldCount++;
+    f->m_slot = AKind == fkData   ? m_dataFieldCount++
+        : AKind == fkInternalCalc ? m_internalFieldCount++
+                                  : m_calcFieldCount++;
     m_fieldIndex.insert(key, f->m_index);
     m_fields.push_back(std::move(f));
     m_layoutId = NextLayoutId();
@@ -874,6 +876,11 @@ TField* TDataSet::AddField(const QString& AFieldName, TFieldType ADataType, int 
 TField* TDataSet::AddCalcField(const QString& AFieldName, TFieldType ADataType, int ASize)
 {
     return NewField(AFieldName, ADataType, ASize, fkCalculated);
+}
+
+TField* TDataSet::AddInternalCalcField(const QString& AFieldName, TFieldType ADataType, int ASize)
+{
+    return NewField(AFieldName, ADataType, ASize, fkInternalCalc);
 }
 
 TField* TDataSet::AddLookupField(const QString& AFieldName, TFieldType ADataType, int ASize,
@@ -901,6 +908,7 @@ bool TDataSet::ClearFields()
     m_layoutId = NextLayoutId();
     m_dataFieldCount = 0;
     m_calcFieldCount = 0;
+    m_internalFieldCount = 0;
     Notify(deLayoutChange);
     return true;
 }
@@ -1418,6 +1426,21 @@ QVariant TDataSet::ActiveValue(const TField* AField) const
         const QVariant* data = ActiveData();
         return data ? data[AField->m_slot] : QVariant();
     }
+    if (AField->m_kind == fkInternalCalc) {
+        // Loaded rows end at the data slots: the value is null until posted.
+        const QList<QVariant>* values = nullptr;
+        if (m_overrideRow) {
+            values = &m_overrideRow->Values;
+        } else if (m_state == dsEdit || m_state == dsInsert) {
+            values = &m_buffer;
+        } else {
+            Sync();
+            const Row* r = RowAt(m_cur);
+            values = r ? &r->Values : nullptr;
+        }
+        const int at = m_dataFieldCount + AField->m_slot;
+        return values && at < values->size() ? values->at(at) : QVariant();
+    }
     EnsureCalc();
     return AField->m_slot < m_calcBuffer.size() ? m_calcBuffer.at(AField->m_slot) : QVariant();
 }
@@ -1471,7 +1494,7 @@ bool TDataSet::SetValue(TField* AField, const QVariant& AStored)
     }
     if (!CheckActive())
         return false;
-    if (AField->m_kind != fkData) {
+    if (AField->m_kind != fkData && AField->m_kind != fkInternalCalc) {
         if (m_inCalc && AField->Calculated()) {
             m_calcBuffer[AField->m_slot] = AStored;
             return true;
@@ -1487,7 +1510,10 @@ bool TDataSet::SetValue(TField* AField, const QVariant& AStored)
         Fail(QStringLiteral("字段“%1”是只读的").arg(AField->m_fieldName));
         return false;
     }
-    m_buffer[AField->m_slot] = AStored;
+    const int at = AField->m_kind == fkInternalCalc ? m_dataFieldCount + AField->m_slot : AField->m_slot;
+    if (m_buffer.size() <= at)
+        m_buffer.resize(m_dataFieldCount + m_internalFieldCount);
+    m_buffer[at] = AStored;
     m_modified = true;
     InvalidateCalc();
     Notify(deRecordChange);

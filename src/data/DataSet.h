@@ -291,6 +291,10 @@ public:
     TField* AddField(const QString& AFieldName, TFieldType ADataType, int ASize = 0);
     // Computed by OnCalcFields for each record; not stored.
     TField* AddCalcField(const QString& AFieldName, TFieldType ADataType, int ASize = 0);
+    // Kept with each record but never loaded (a tick mark, say): null in new
+    // rows, written in edit or insert state and posted; it survives scrolling,
+    // Refresh and clones, and goes with the rows on Close.
+    TField* AddInternalCalcField(const QString& AFieldName, TFieldType ADataType, int ASize = 0);
     // AKeyFields (";"-separated) of this dataset located in ALookupKeyFields of
     // ALookupDataSet (not owned; it must outlive this one) give AResultField.
     TField* AddLookupField(const QString& AFieldName, TFieldType ADataType, int ASize,
@@ -499,6 +503,7 @@ private:
     quint64 m_layoutId = NextLayoutId();
     int m_dataFieldCount = 0;
     int m_calcFieldCount = 0;
+    int m_internalFieldCount = 0; // stored after the data slots of a row
     mutable std::unique_ptr<TField> m_missingField;
 
     std::shared_ptr<Store> m_store;

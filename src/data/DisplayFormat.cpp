@@ -158,6 +158,9 @@ QString FormatSection(const QString& section, Decimal d, bool withSign)
     QString frac = d.Frac;
     while (frac.size() > fracZeros && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
+    // An integer (or a short decimal) still shows every "0" place: 500 under "0.00" is "500.00".
+    if (frac.size() < fracZeros)
+        frac += QString(fracZeros - frac.size(), QLatin1Char('0'));
     QString whole = d.Int;
     if (whole.size() < intZeros)
         whole.prepend(QString(intZeros - whole.size(), QLatin1Char('0')));

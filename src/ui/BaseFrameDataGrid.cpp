@@ -595,9 +595,12 @@ void TBaseFrameDataGrid::RefreshAllRecords_Silent()
     const int scroll = Grid1->verticalScrollBar()->value();
     Grid1->setUpdatesEnabled(false);
     FDataSet->DisableControls();
+    // The user's ticks are no data: they go back onto the same orders by key.
+    const QSet<int> ticked = TickedKeys();
     // Reopening re-runs the select of a query; a memory table just re-reads.
     FDataSet->Close();
     FDataSet->Open();
+    RestoreTicks(ticked);
     if (key > 0)
         FDataSet->Locate(F_KeyFieldName, key);
     FDataSet->EnableControls();
@@ -827,6 +830,35 @@ void TBaseFrameDataGrid::Chk_SetChecked_IfSameValue(const QString& AFieldName, i
         EnableControlAndGoToBookMark();
     }
     FLoopCheckTimer->ResetTickCount();
+}
+
+QSet<int> TBaseFrameDataGrid::TickedKeys() const
+{
+    QSet<int> keys;
+    if (F_KeyFieldName.isEmpty() || !FDataSet || !FDataSet->Active()
+        || !FDataSet->FindField(baseframedatagrid_detail::CheckedField)
+        || !FDataSet->FindField(F_KeyFieldName))
+        return keys;
+    std::unique_ptr<TDataSet> rows = FDataSet->Clone();
+    rows->SetFiltered(false);
+    for (rows->First(); !rows->Eof(); rows->Next())
+        if (rows->FieldByName(baseframedatagrid_detail::CheckedField).AsBoolean())
+            keys.insert(rows->FieldByName(F_KeyFieldName).AsInteger());
+    return keys;
+}
+
+void TBaseFrameDataGrid::RestoreTicks(const QSet<int>& AKeys)
+{
+    if (AKeys.isEmpty() || !FDataSet->Active())
+        return;
+    std::unique_ptr<TDataSet> rows = FDataSet->Clone();
+    rows->SetFiltered(false);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        if (AKeys.contains(rows->FieldByName(F_KeyFieldName).AsInteger()) && rows->Edit()) {
+            rows->FieldByName(baseframedatagrid_detail::CheckedField).SetAsBoolean(true);
+            rows->Post();
+        }
+    }
 }
 
 void TBaseFrameDataGrid::ToggleCheckedOfCurrent()
@@ -1271,6 +1303,15 @@ bool TBaseFrameDataGrid::eventFilter(QObject* AWatched, QEvent* AEvent)
         // Ctrl+Delete would delete through the grid; lists delete by their commands only.
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
+        // Space ticks the current row, as a click on its mark does.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            const TColumnEh* mark
+                = TDBGridEhHelper::FindColumnByFieldName(Grid1, baseframedatagrid_detail::CheckedField);
+            if (mark && mark->Visible()) {
+                ToggleCheckedOfCurrent();
+                return true;
+            }
+        }
     }
     if (AWatched == Grid1->viewport()) {
         switch (AEvent->type()) {

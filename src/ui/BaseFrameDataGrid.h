@@ -19,6 +19,7 @@
 #include "data/DataSet.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -261,6 +262,8 @@ private:
     void ApplyFieldTitles();
     void PresentColumns();
     void ToggleCheckedOfCurrent();
+    QSet<int> TickedKeys() const;
+    void RestoreTicks(const QSet<int>& AKeys);
     void ForClone(const std::function<void(TDataSet&)>& AStep);
     bool ModelText(const QString& AWhat, QString& AText) const;
 

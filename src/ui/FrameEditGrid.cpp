@@ -308,6 +308,18 @@ bool TFrameEditGrid::PostLine()
     return TDataSetHelper::TryPost(*FDataSetDetail, true);
 }
 
+bool TFrameEditGrid::CommitOpenEditor()
+{
+    // Moving the focus does not reach the editor while the window is not active.
+    const QModelIndex at = Grid1->currentIndex();
+    if (QWidget* editor = at.isValid() ? Grid1->indexWidget(at) : nullptr) {
+        QAbstractItemDelegate* delegate = Grid1->itemDelegateForIndex(at);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    return PostLine();
+}
+
 void TFrameEditGrid::MoveCurrentRecordUp()
 {
     MoveCurrent(Move::Up);

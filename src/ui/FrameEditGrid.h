@@ -91,6 +91,9 @@ public:
     void RestartSummaryTimer();
     // Posts the line being edited; an error box on failure (the line stays in edit).
     bool PostLine();
+    // A cell editor still open gives its text to the line, which is posted:
+    // a save must not depend on the focus leaving the cell first.
+    bool CommitOpenEditor();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

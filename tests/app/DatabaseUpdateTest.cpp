@@ -276,7 +276,10 @@ TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheSettingsRowTheFirstEmployeeAndSta
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Friend")).toInt(), 2);
     EXPECT_EQ(
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Goods")).toInt(), 1);
-    EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_RedPacket_InOut"))
+    // The sample gift is dated like every gift: the day at 00:00.
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c,
+                  QStringLiteral("select count(*) from t_RedPacket_InOut where OccurrenceDateTime="
+                                 "cast(cast(OccurrenceDateTime as date) as timestamp)"))
                   .toInt(),
         1);
     EXPECT_EQ(

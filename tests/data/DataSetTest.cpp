@@ -690,6 +690,47 @@ TEST(DataSetCalcFields, ComputedForEveryRecordReadAndNeverStored)
     EXPECT_EQ(total->AsFloat(), 6.0);
 }
 
+TEST(DataSetCalcFields, InternalFieldIsKeptWithEachRecordUntilClose)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("ID"), ftInteger);
+    TField* mark = ds.AddInternalCalcField(QStringLiteral("Mark"), ftBoolean);
+    ds.OnCalcFields = [](TDataSet& d) {
+        EXPECT_FALSE(d.FieldByName(QStringLiteral("Mark")).SetAsBoolean(true)) << "not computed";
+    };
+    ds.Open();
+    ds.LoadRecords({{1}, {2}, {3}});
+    EXPECT_TRUE(mark->IsNull());
+    EXPECT_FALSE(mark->SetAsBoolean(true)) << "browse state";
+
+    ds.Next();
+    ASSERT_TRUE(ds.Edit());
+    ASSERT_TRUE(mark->SetAsBoolean(true));
+    ASSERT_TRUE(ds.Post());
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID")).SetAsInteger(4);
+    mark->SetAsBoolean(true);
+    ds.Post();
+    ds.First();
+    ds.Refresh();
+    QList<int> marked;
+    auto clone = ds.Clone();
+    for (clone->First(); !clone->Eof(); clone->Next())
+        if (clone->FieldByName(QStringLiteral("Mark")).AsBoolean())
+            marked << clone->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(marked, QList<int>({2, 4}));
+    EXPECT_EQ(ds.ValueAt(1, mark), QVariant(true));
+    ds.SetFilterPredicate([](TDataSet& d) { return d.FieldByName(QStringLiteral("Mark")).AsBoolean(); });
+    ds.SetFiltered(true);
+    EXPECT_EQ(ds.RecordCount(), 2);
+
+    ds.SetFiltered(false);
+    ds.Close();
+    ds.Open();
+    ds.LoadRecords({{2}});
+    EXPECT_TRUE(mark->IsNull()) << "new rows start unmarked";
+}
+
 TEST(DataSetCalcFields, LookupFieldReadsFromAnotherDataset)
 {
     TDataSet goods;

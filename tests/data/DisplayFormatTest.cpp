@@ -22,6 +22,8 @@ TEST(DisplayFormat, NumbersOfEveryKindWithoutAField)
         {QVariant(qlonglong(1234567)), "#,##0", "1,234,567"},
         {QVariant(5), "000", "005"},
         {QVariant(qlonglong(42)), "", "42"},
+        {QVariant(qlonglong(500)), "0.00", "500.00"},
+        {QVariant::fromValue(TBcd(5, 1)), "0.000", "0.500"},
         {QVariant(2.675), "0.00", "2.68"},
         {QVariant(12.3), "¥#,##0.00元", "¥12.30元"},
         {QVariant(0.1 + 0.2), "", "0.3"},

@@ -3,7 +3,9 @@
 // with the filtered customer; the friend list and picker, and the talks.
 
 #include "GridTexts.h"
+#include "GridUserInput.h"
 #include "SalesFixture.h"
+#include "support/ModalDriver.h"
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
@@ -17,6 +19,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "ui/ModuleTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -155,6 +158,47 @@ TEST_F(ListScreensDb, TheSalesTabOpensTheSalesList)
     EXPECT_EQ(f->frmMaster->Grid1->model()->rowCount(), 1);
     EXPECT_EQ(f->frmMaster->CurrentSalesID(), 2);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+}
+
+TEST_F(ListScreensDb, TicksInTheSalesAndCustomerListsStayOnTheirRows)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    AddFriend(fkJxcCustomer, "宏达商行");
+    AddFriend(fkJxcCustomer, "顺丰小店");
+    for (int id : {1, 2, 3})
+        AddOrder(id, a, "螺丝*1");
+    TJxcFrameSalesGrid sales;
+    ASSERT_TRUE(sales.LoadRecords_ByFriendID(a));
+    TJxcFrameFriendGrid customers;
+    customers.SetFriendKind(fkJxcCustomer);
+    ASSERT_TRUE(customers.LoadRecords_All());
+
+    for (TBaseFrameDataGrid* list : std::initializer_list<TBaseFrameDataGrid*> {&sales, &customers}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        // The tick column as the batch pickers show it.
+        TField& mark = list->FDataSet->FieldByName(QStringLiteral("Calc_Checked"));
+        mark.SetDisplayFormat(QStringLiteral("√;"));
+        mark.SetVisible(true);
+        list->RebuildGridColumns();
+        list->Grid1->FieldColumn(QStringLiteral("Calc_Checked"))->SetVisible(true);
+        list->show();
+        QApplication::processEvents();
+        TDBGridEh* grid = list->Grid1;
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+
+        gridinput::ClickCell(grid, 1, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "√", ""}));
+        gridinput::ClickCell(grid, 2, QStringLiteral("Calc_Checked"));
+        gridinput::ClickCell(grid, 0, QStringLiteral("FriendName"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "√", "√"}));
+        gridinput::PressKey(grid, Qt::Key_Space);
+        gridinput::ClickCell(grid, 2, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "√", ""}));
+        EXPECT_EQ(list->Chk_GetCheckedRecordCount(), 2);
+        list->RefreshAllRecords_Silent();
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "√", ""}));
+        EXPECT_EQ(list->Chk_GetCheckedRecordCount(), 2);
+    }
 }
 
 TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
@@ -298,6 +342,55 @@ TEST_F(ListScreensDb, SalesDialogSavesOnceThenModifiesWithProfit)
     EXPECT_EQ(copy.EditFriendName->text(), "华强五金");
     TJxcDlgSales modify;
     EXPECT_FALSE(modify.Init_ForModify(99, 0));
+}
+
+TEST_F(ListScreensDb, SalesDialogTakesATypedCustomerAndAnOpenQuantityBeforeSaving)
+{
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
+    AddFriend(fkJxcCustomer, "宏达商行");
+    TJxcGoods g;
+    g.GoodsName = "螺丝";
+    g.SalesPrice = 10;
+    ASSERT_TRUE(g.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(goods.LoadFromDB_All());
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(0));
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(g.GoodsID), true, 10));
+
+    // Typing a name into the customer box goes on in the customer picker.
+    QString searched;
+    modaldriver::WhenShown<TJxcDlgSelectFriend>([&searched](TJxcDlgSelectFriend* APicker) {
+        QApplication::processEvents();
+        searched = APicker->cboKey->currentText();
+        APicker->cboKey->lineEdit()->insert(QStringLiteral("强"));
+        gridinput::PressKey(APicker->cboKey->lineEdit(), Qt::Key_Return);
+        APicker->btnOK->click();
+    });
+    dlg.EditFriendName->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("华"));
+    QApplication::sendEvent(dlg.EditFriendName, &typed);
+    EXPECT_EQ(searched, QStringLiteral("华"));
+    EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("华强五金"));
+    EXPECT_EQ(dlg.EditAddress->text(), QStringLiteral("东门路1号"));
+
+    // A quantity still in its cell editor is saved, not the one before it.
+    TDBGridEh* grid = dlg.frmDetail->Grid1;
+    const QModelIndex qty = grid->model()->index(0, gridinput::SectionOf(grid, QStringLiteral("QtyStr")));
+    grid->setCurrentIndex(qty);
+    grid->edit(qty);
+    QWidget* editor = grid->indexWidget(qty);
+    ASSERT_NE(editor, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor)
+                                                  : editor->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("7"));
+    dlg.btnSave->click();
+    EXPECT_EQ(Scalar("select FriendID from t_Jxc_Sales"), a);
+    EXPECT_EQ(Text("select FriendName from t_Jxc_Sales"), "华强五金");
+    EXPECT_EQ(Text("select Qty from t_Jxc_Sales_Detail"), "7");
+    EXPECT_EQ(Text("select GoodsMoney from t_Jxc_Sales"), "70");
 }
 
 TEST_F(ListScreensDb, CombinedSearchDialogKeepsOneBoxPerGroupAndReadsBack)

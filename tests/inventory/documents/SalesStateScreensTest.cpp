@@ -3,6 +3,7 @@
 // and a confirmed batch run with its end message.
 
 #include "DocumentsFixture.h"
+#include "GridUserInput.h"
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
@@ -15,6 +16,7 @@
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/model/NumberState.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +124,44 @@ TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)
     TJxcDlgSalesState_Batch none(nullptr, TJxcSalesBatchKind::StockOut);
     EXPECT_FALSE(none.Init());
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("当前所有销售单均已出库！请新建销售单之后再执行本操作！"));
+}
+
+TEST_F(StateScreensDb, TicksClickedOrSpacedStayOnTheirOrdersAndAreWhatTheBatchRuns)
+{
+    TJxcDlgSalesState_Batch dlg(nullptr, TJxcSalesBatchKind::Collection);
+    dlg.FPauseOverride = 0;
+    ASSERT_TRUE(dlg.Init());
+    dlg.show();
+    QApplication::processEvents();
+    TDBGridEh* grid = dlg.frmGrid->Grid1;
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "", ""}));
+
+    gridinput::ClickCell(grid, 0, QStringLiteral("Calc_Checked"));
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "", ""}));
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共1笔)"));
+    // Moving on keeps the tick; space ticks the row the cursor is on.
+    gridinput::ClickCell(grid, 1, QStringLiteral("FriendName"));
+    gridinput::PressKey(grid, Qt::Key_Down);
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "", ""}));
+    gridinput::PressKey(grid, Qt::Key_Space);
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "", "√"}));
+    // A second click takes the first tick off again.
+    gridinput::ClickCell(grid, 0, QStringLiteral("Calc_Checked"));
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "", "√"}));
+    const QList<int> ticked = dlg.CheckedShownSalesIDs();
+    ASSERT_EQ(ticked.size(), 1);
+    // A refresh after a change elsewhere keeps the tick on its order.
+    dlg.frmGrid->RefreshAllRecords_Silent();
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"", "", "√"}));
+    EXPECT_EQ(dlg.CheckedShownSalesIDs(), ticked);
+
+    dlg.cboAccountName->setCurrentText(QStringLiteral("现金"));
+    dlg.btnOK->click();
+    ASSERT_GE(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[ui.Messages.size() - 2].Text, QStringLiteral("真的要对1个销售单批量收款吗？"));
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(Collected(id) > 0, id == ticked.first()) << id;
 }
 
 TEST_F(StateScreensDb, RecordListsShowStoredCountsAndNumbersAndLoadByTheirOwnDates)

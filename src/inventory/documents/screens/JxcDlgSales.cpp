@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -324,8 +325,8 @@ void TJxcDlgSales::Build()
         PageControlSummary->setTabVisible(1, false);
     }
 
-    connect(btnSelectFriend, &QToolButton::clicked, this, &TJxcDlgSales::PickFriend);
-    connect(btnSelectFriendSmall, &QToolButton::clicked, this, &TJxcDlgSales::PickFriend);
+    connect(btnSelectFriend, &QToolButton::clicked, this, [this] { PickFriend(); });
+    connect(btnSelectFriendSmall, &QToolButton::clicked, this, [this] { PickFriend(); });
     connect(btnNewFriend, &QToolButton::clicked, this, &TJxcDlgSales::NewFriend);
     connect(btnModifyFriend, &QToolButton::clicked, this, &TJxcDlgSales::ModifyFriend);
     connect(btnManualProfit, &QToolButton::clicked, this, &TJxcDlgSales::ManualProfit);
@@ -552,10 +553,10 @@ bool TJxcDlgSales::AllowChangeFriend()
     return FModifyingSalesID <= 0 || TJxcSalesDB::CheckAllowChangeFriend(FModifyingSalesID, this);
 }
 
-void TJxcDlgSales::PickFriend()
+void TJxcDlgSales::PickFriend(const QString& ATypedKey)
 {
     ReadControls();
-    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcCustomer, FOrder.FriendID);
+    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcCustomer, FOrder.FriendID, ATypedKey);
     if (id > 0 && id != FOrder.FriendID && AllowChangeFriend())
         DisplayFriendInfo_ByFriendID(id);
 }
@@ -602,6 +603,8 @@ bool TJxcDlgSales::Sub_Save()
 {
     // An edit in progress reaches its field first.
     btnOK->setFocus();
+    if (!frmDetail->frmEditGrid->CommitOpenEditor())
+        return false;
     frmDetail->UpdateSumValuesToMaster();
     ReadControls();
     frmDetail->ReadLines(FOrder.DetailList(), FModifyingSalesID);
@@ -613,6 +616,24 @@ bool TJxcDlgSales::Sub_Save()
     FResult_IsSaved = true;
     Init_ForModify(FModifyingSalesID, 0);
     return true;
+}
+
+bool TJxcDlgSales::FormKeyPress(QKeyEvent* AEvent)
+{
+    // The customer comes from the customer list: a name typed into its box
+    // goes on in the picker's search instead of being dropped.
+    if (focusWidget() == EditFriendName && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QString typed = AEvent->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace()) {
+            PickFriend(typed);
+            return true;
+        }
+        if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) {
+            PickFriend();
+            return true;
+        }
+    }
+    return TBaseDlgOKCancel::FormKeyPress(AEvent);
 }
 
 bool TJxcDlgSales::CheckAndSave()

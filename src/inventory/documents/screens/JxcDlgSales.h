@@ -91,6 +91,7 @@ public:
 protected:
     bool CheckAndSave() override;
     void FormActivate() override;
+    bool FormKeyPress(QKeyEvent* AEvent) override;
 
 private:
     void Build();
@@ -99,7 +100,7 @@ private:
     void ReadControls();
     void SumsChanged();
     bool AllowChangeFriend();
-    void PickFriend();
+    void PickFriend(const QString& ATypedKey = QString());
     void NewFriend();
     void ModifyFriend();
     void ManualProfit();

@@ -89,6 +89,19 @@ void ForShownRows(TDataSet& AData, const std::function<void(TDataSet&)>& AStep)
     AData.EnableControls();
 }
 
+bool IsTicked(const TDataSet& ARow)
+{
+    return ARow.FieldByName(QStringLiteral("Calc_Checked")).AsBoolean();
+}
+
+void SetTick(TDataSet& ARow, bool AOn)
+{
+    if (ARow.Edit()) {
+        ARow.FieldByName(QStringLiteral("Calc_Checked")).SetAsBoolean(AOn);
+        ARow.Post();
+    }
+}
+
 } // namespace jxcdlgsalesstatebatch_detail
 
 namespace d_batch = jxcdlgsalesstatebatch_detail;
@@ -179,31 +192,23 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     layout->addLayout(summary);
     TControlHelper::SetAlign(body, alClient);
 
-    // The tick marks are kept here by order key and shown through the
-    // list's calculated check column, which cannot hold a value itself.
-    TFbQuery* query = frmGrid->QuerySales();
-    query->OnCalcFields = [this, calc = query->OnCalcFields](TDataSet& ARow) {
-        if (calc)
-            calc(ARow);
-        ARow.FieldByName(QStringLiteral("Calc_Checked"))
-            .SetAsBoolean(FChecked.contains(ARow.FieldByName(QStringLiteral("SalesID")).AsInteger()));
-    };
+    // The list flips the tick it keeps with the row; the totals follow a
+    // click at once and any other tick (the space key) by the list's timer.
     connect(frmGrid->Grid1, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
         const TColumnEh* c = frmGrid->Grid1->ColumnOfSection(AIndex.column());
-        if (!c || c->FieldName() != QLatin1String("Calc_Checked"))
-            return;
-        const int id = frmGrid->CurrentSalesID();
-        if (!FChecked.remove(id))
-            FChecked.insert(id);
-        TicksChanged();
+        if (c && c->FieldName() == QLatin1String("Calc_Checked"))
+            TicksChanged();
     });
+    auto* afterChecked = new QAction(this);
+    connect(afterChecked, &QAction::triggered, this, &TJxcDlgSalesState_Batch::TicksChanged);
+    frmGrid->FLoopCheckTimer->FAction = afterChecked;
 
     connect(btnCheckAll, &QToolButton::clicked, this, [this] {
         TickShown();
         ActionEvent_AfterChecked();
     });
     connect(btnCheckClear, &QToolButton::clicked, this, [this] {
-        FChecked.clear();
+        ClearAllTicks();
         TicksChanged();
     });
     connect(btnCheckByFriend, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildFriendMenu);
@@ -271,7 +276,7 @@ bool TJxcDlgSalesState_Batch::Init()
     }
     grid->EndColumnsUpdate();
     frmGrid->SetColumnTextColor_Red(QString::fromLatin1(d_batch::Texts(FKind).Red));
-    FChecked.clear();
+    ClearAllTicks();
     TicksChanged();
     frmGrid->setFocus();
     return true;
@@ -281,9 +286,8 @@ QList<int> TJxcDlgSalesState_Batch::CheckedShownSalesIDs() const
 {
     QList<int> ids;
     d_batch::ForShownRows(*frmGrid->QuerySales(), [&ids, this](TDataSet& ARow) {
-        const int id = ARow.FieldByName(QStringLiteral("SalesID")).AsInteger();
-        if (FChecked.contains(id))
-            ids << id;
+        if (d_batch::IsTicked(ARow))
+            ids << ARow.FieldByName(QStringLiteral("SalesID")).AsInteger();
     });
     return ids;
 }
@@ -296,7 +300,7 @@ void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
         = FKind == TJxcSalesBatchKind::StockOut ? QStringLiteral("GoodsQty") : QStringLiteral("GoodsMoney");
     const QString doneField = QString::fromLatin1(d_batch::Texts(FKind).Done);
     d_batch::ForShownRows(*frmGrid->QuerySales(), [&](TDataSet& ARow) {
-        if (!FChecked.contains(ARow.FieldByName(QStringLiteral("SalesID")).AsInteger()))
+        if (!d_batch::IsTicked(ARow))
             return;
         ++count;
         total = TJxcDecimal::Add(total,
@@ -310,7 +314,7 @@ void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
 void TJxcDlgSalesState_Batch::FilterByFriendID(int AFriendID)
 {
     TFbQuery* data = frmGrid->QuerySales();
-    FChecked.clear();
+    ClearAllTicks();
     if (AFriendID <= 0) {
         data->SetFiltered(false);
     } else {
@@ -326,7 +330,7 @@ void TJxcDlgSalesState_Batch::FilterByFriendID(int AFriendID)
 void TJxcDlgSalesState_Batch::FilterByLogisticsName(const QString& AName, bool AOn)
 {
     TFbQuery* data = frmGrid->QuerySales();
-    FChecked.clear();
+    ClearAllTicks();
     if (!AOn) {
         data->SetFiltered(false);
     } else {
@@ -363,9 +367,18 @@ void TJxcDlgSalesState_Batch::Search(const QString& AText)
 
 void TJxcDlgSalesState_Batch::TickShown()
 {
-    d_batch::ForShownRows(*frmGrid->QuerySales(),
-        [this](TDataSet& ARow) { FChecked.insert(ARow.FieldByName(QStringLiteral("SalesID")).AsInteger()); });
+    d_batch::ForShownRows(*frmGrid->QuerySales(), [](TDataSet& ARow) { d_batch::SetTick(ARow, true); });
     TicksChanged();
+}
+
+void TJxcDlgSalesState_Batch::ClearAllTicks()
+{
+    // Hidden rows too: a new filter starts from no ticks.
+    std::unique_ptr<TDataSet> rows = frmGrid->QuerySales()->Clone();
+    rows->SetFiltered(false);
+    for (rows->First(); !rows->Eof(); rows->Next())
+        if (d_batch::IsTicked(*rows))
+            d_batch::SetTick(*rows, false);
 }
 
 void TJxcDlgSalesState_Batch::TicksChanged()

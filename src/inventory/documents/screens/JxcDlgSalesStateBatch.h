@@ -10,8 +10,6 @@
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "ui/BaseDlgOKCancel.h"
 
-#include <QSet>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -55,11 +53,11 @@ protected:
 private:
     void TickShown();
     void TicksChanged();
+    void ClearAllTicks();
     void BuildFriendMenu();
     void BuildLogisticsMenu();
     void Pause(int AMs);
     TJxcSalesBatchKind FKind;
-    QSet<int> FChecked; // SalesIDs
 };
 
 class TJxcDlgSalesCollect_Batch_UI {

@@ -28,9 +28,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -529,9 +531,19 @@ bool TJxcDlgSelectFriend::FormKeyPress(QKeyEvent* AEvent)
     return TBaseDlgOKCancel::FormKeyPress(AEvent);
 }
 
-int TJxcDlgSelectFriend_UI::Show_ByFriendID(QWidget* AOwner, int AFriendKind, int AOldFriendID)
+int TJxcDlgSelectFriend_UI::Show_ByFriendID(
+    QWidget* AOwner, int AFriendKind, int AOldFriendID, const QString& ATypedKey)
 {
     TJxcDlgSelectFriend dlg(AOwner);
     dlg.Init_ByFriendID(AFriendKind, AOldFriendID);
+    if (!ATypedKey.isEmpty()) {
+        dlg.cboKey->setEditText(ATypedKey);
+        // After the picker's own first focus, so the next keys go on in the box.
+        QTimer::singleShot(0, &dlg, [box = dlg.cboKey] {
+            box->setFocus();
+            box->lineEdit()->deselect();
+            box->lineEdit()->end(false);
+        });
+    }
     return dlg.exec() == QDialog::Accepted ? dlg.SelectedFriendID() : 0;
 }

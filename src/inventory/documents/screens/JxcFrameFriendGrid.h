@@ -128,6 +128,8 @@ private:
 class TJxcDlgSelectFriend_UI {
 public:
     TJxcDlgSelectFriend_UI() = delete;
-    // The chosen friend's key, 0 on Cancel.
-    static int Show_ByFriendID(QWidget* AOwner, int AFriendKind, int AOldFriendID);
+    // The chosen friend's key, 0 on Cancel. ATypedKey: what the user began
+    // to type elsewhere, put into the search box to type on.
+    static int Show_ByFriendID(
+        QWidget* AOwner, int AFriendKind, int AOldFriendID, const QString& ATypedKey = QString());
 };

@@ -34,8 +34,15 @@ bool TJxcListFrameParts::Define(
         if (field && f->DataType() == ftBCD)
             field->SetPrecision(f->Precision());
     }
-    for (const TJxcCalcFieldDef& c : ACalc)
-        ADataSet.AddCalcField(QString::fromLatin1(c.Name), c.Type, c.Size);
+    // The tick mark is the user's, not computed: it is kept with each row.
+    const QString mark = QStringLiteral("Calc_Checked");
+    for (const TJxcCalcFieldDef& c : ACalc) {
+        const QString name = QString::fromLatin1(c.Name);
+        if (name.compare(mark, Qt::CaseInsensitive) == 0)
+            ADataSet.AddInternalCalcField(name, c.Type, c.Size);
+        else
+            ADataSet.AddCalcField(name, c.Type, c.Size);
+    }
     return true;
 }
 

@@ -1,0 +1,141 @@
+// The calculator windows as the user sees them.
+
+#include "support/ScriptedUi.h"
+#include "tools/screens/FormCalc.h"
+#include "utils/system/ApplicationHelper.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class CalcScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousExe = TApplicationHelper::GetExeName();
+        TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
+    }
+    void TearDown() override { TApplicationHelper::SetExeName(previousExe); }
+
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    QString previousExe;
+};
+
+TEST_F(CalcScreens, SumCalculatorStartsWithItsSampleAndKeepsTheLinesOnClose)
+{
+    auto* form = new TFormCalc001;
+    EXPECT_EQ(form->lblRowCount->text(), QStringLiteral("共3个数据，平均值"));
+    EXPECT_EQ(form->EditSum->text(), QStringLiteral("400"));
+    EXPECT_EQ(form->EditAvg->text(), QStringLiteral("133.33333"));
+
+    form->Memo1->setPlainText(QStringLiteral("1.5\n2x"));
+    EXPECT_EQ(form->EditSum->text(), QStringLiteral("错误"));
+    EXPECT_TRUE(form->lblRowCount->text().isEmpty());
+    EXPECT_TRUE(ui.Hints.contains(QStringLiteral("输入错误！\r\n\r\n请不要输入英语字母、中文汉字！")));
+    form->Memo1->setPlainText(QStringLiteral("1.5\n2"));
+    EXPECT_EQ(form->EditSum->text(), QStringLiteral("3.50"));
+    EXPECT_EQ(form->EditAvg->text(), QStringLiteral("1.75"));
+    form->close();
+    delete form;
+
+    TFormCalc001 again;
+    EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("1.5\n2"));
+    EXPECT_EQ(again.EditSum->text(), QStringLiteral("3.50"));
+}
+
+TEST_F(CalcScreens, QuantityTimesPriceSheet)
+{
+    TFormCalc002 form;
+    form.show();
+    TKestStringGrid* grid = form.Grid1;
+    EXPECT_EQ(grid->Cell(1, 0), QStringLiteral("数量"));
+    EXPECT_EQ(grid->Cell(3, 0), QStringLiteral("金额"));
+    grid->SetCell(1, 1, QStringLiteral("3"));
+    EXPECT_EQ(grid->Cell(3, 1), QStringLiteral("0"));
+    grid->SetCell(2, 1, QStringLiteral("0.1"));
+    EXPECT_EQ(grid->DisplayText(3, 1), QStringLiteral("￥0.30"));
+    EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.30"));
+
+    // A letter typed into the quantity is dropped; the amount cannot be edited.
+    grid->setCurrentCell(2, 1);
+    grid->edit(grid->model()->index(2, 1));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("5")}) {
+        QKeyEvent press(QEvent::KeyPress, key == u"a" ? Qt::Key_A : Qt::Key_5, Qt::NoModifier, key);
+        QApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("5"));
+    EXPECT_TRUE(grid->IsReadOnlyCell(3, 2));
+    EXPECT_FALSE(grid->IsReadOnlyCell(2, 2));
+
+    // Filling the last row keeps two empty rows below it.
+    const int last = grid->rowCount() - 1;
+    grid->SetCell(1, last, QStringLiteral("1"));
+    EXPECT_EQ(grid->rowCount(), last + 3);
+    EXPECT_EQ(grid->Cell(0, last + 2), QString::number(last + 2));
+
+    form.btnClear->click();
+    EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.00"));
+}
+
+TEST_F(CalcScreens, GridRefusesWrongColumnListsAndSumsItsSumRow)
+{
+    TKestStringGrid grid;
+    grid.SetGridSize(3, 4);
+    grid.SetColsNumber(QStringLiteral("2"));
+    for (const char* bad : {"a1", "1;2"}) {
+        try {
+            grid.SetColsNumber(QString::fromUtf8(bad));
+            ADD_FAILURE() << bad;
+        } catch (const EKestGridError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("属性值设置错误, 请用数字和,分隔的方式设置属性"));
+        }
+    }
+    grid.SetCell(2, 1, QStringLiteral("0.1"));
+    grid.SetCell(2, 2, QStringLiteral("0.2"));
+    grid.SetDisplaySumRow(true);
+    EXPECT_EQ(grid.Cell(0, 4), QStringLiteral("合计"));
+    EXPECT_EQ(grid.Cell(2, 4), QStringLiteral("0.3"));
+    EXPECT_THROW(grid.SetCheckColumnIndex(9), EKestGridError);
+    EXPECT_TRUE(grid.NonChecked());
+    grid.ToggleCheck(2);
+    EXPECT_FALSE(grid.NonChecked());
+}
+
+TEST_F(CalcScreens, MoneyConverter)
+{
+    TFormCalc_BigMoney form;
+    EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("壹元整"));
+    form.EditMoney->setText(QStringLiteral("12a"));
+    EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("错误的数字！"));
+    form.EditMoney->clear();
+    EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("错误的数字！"));
+    form.EditMoney->setText(QStringLiteral("100.5"));
+    EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("壹佰元伍角整"));
+}
+
+TEST_F(CalcScreens, OneWindowPerCalculator)
+{
+    TFormCalc002* first = TFormCalc002_UI::Show();
+    EXPECT_EQ(TFormCalc002_UI::Show(), first);
+    first->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Closed windows are gone; the next Show makes a new one.
+    TFormCalc002* second = TFormCalc002_UI::Show();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    second->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

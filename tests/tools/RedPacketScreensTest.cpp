@@ -1,0 +1,182 @@
+// The gift-money ledger as the user sees it: the window's two pages, the
+// footers, the dialogs' captions and what they propose.
+
+#include "../inventory/model/InventoryFixture.h"
+
+#include "data/DataSet.h"
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "support/ModalDriver.h"
+#include "tools/screens/FormRedPacket.h"
+#include "utils/text/DateTimeValue.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+class RedPacketScreens : public InventoryDb {
+protected:
+    void SetUp() override
+    {
+        InventoryDb::SetUp();
+        previousFriends = std::exchange(RedPacketFriendListSlot(), &friends);
+        TRedPacketMemory::LastReason.clear();
+        TRedPacketMemory::LastDate = 0;
+        TRedPacketMemory::LastFriendGroupID = 0;
+    }
+    void TearDown() override
+    {
+        RedPacketFriendListSlot() = previousFriends;
+        InventoryDb::TearDown();
+    }
+    int AddFriend(const QString& AName)
+    {
+        TRedPacketFriend f;
+        f.FriendName = AName;
+        QString error;
+        return TRedPacketStore::SaveFriend(f, error);
+    }
+    void AddInOut(int AFriendID, bool AIsIn, const QString& AReason, int AMoney, TDateTime ADay)
+    {
+        TRedPacketInOut r;
+        r.FriendID = AFriendID;
+        r.IsIn = AIsIn;
+        r.Reason = AReason;
+        r.Money = AMoney;
+        r.OccurrenceDateTime = ADay;
+        QString error;
+        ASSERT_GT(TRedPacketStore::SaveInOut(r, error), 0) << error.toStdString();
+    }
+    static TDateTime Today() { return std::trunc(dtv::Now()); }
+    static QString Footer(TFrameRedPacketInOutGrid* AFrame, const char* AField)
+    {
+        TColumnEh* c = AFrame->Grid1->FieldColumn(QString::fromUtf8(AField));
+        return c ? c->Footer.DisplayText() : QStringLiteral("<no column>");
+    }
+
+    TRedPacketFriendList friends;
+    TRedPacketFriendList* previousFriends = nullptr;
+};
+
+TEST_F(RedPacketScreens, WindowOpensOnThisYearAndAllPersonsWithSeparateFooters)
+{
+    const int zhang = AddFriend(QStringLiteral("张三"));
+    AddFriend(QStringLiteral("李四"));
+    AddInOut(zhang, true, QStringLiteral("婚礼"), 500, Today());
+    AddInOut(0, false, QStringLiteral("满月"), 200, Today());
+    AddInOut(zhang, true, QStringLiteral("旧事"), 900, Today() - 800);
+
+    TFormRedPacket form;
+    form.FirstActivate();
+    TDataSet* records = form.frmInOut1->Query();
+    ASSERT_EQ(records->RecordCount(), 2);
+    EXPECT_EQ(Footer(form.frmInOut1, "Calc_InMoney"), QStringLiteral("500.00"));
+    EXPECT_EQ(Footer(form.frmInOut1, "Calc_OutMoney"), QStringLiteral("200.00"));
+    records->First();
+    EXPECT_EQ(records->FieldByName(QStringLiteral("Calc_FriendName")).AsString(), QStringLiteral("张三"));
+    EXPECT_EQ(records->FieldByName(QStringLiteral("Calc_InReason")).AsString(), QStringLiteral("婚礼"));
+    EXPECT_TRUE(records->FieldByName(QStringLiteral("Calc_OutReason")).AsString().isEmpty());
+
+    EXPECT_EQ(form.frmFriend->Query()->RecordCount(), 2);
+    // The details follow the current person: 李四 is last and has none.
+    EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 0);
+    form.frmFriend->Query()->First();
+    form.AfterFriendScroll();
+    EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 2);
+
+    // A gift recorded on the records page is in the person's details when
+    // the persons page opens again.
+    form.PageControl1->setCurrentIndex(0);
+    AddInOut(zhang, false, QStringLiteral("寿宴"), 300, Today());
+    form.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(form.frmInOut3->Query()->RecordCount(), 3);
+}
+
+TEST_F(RedPacketScreens, DialogCaptions)
+{
+    const int zhang = AddFriend(QStringLiteral("张三"));
+    QImage addPicture;
+    {
+        TDlgRedPacketFriend dlg;
+        dlg.Init_ForAdd(0);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("增加亲友"));
+        addPicture = dlg.windowIcon().pixmap(32, 32).toImage();
+        EXPECT_FALSE(addPicture.isNull());
+    }
+    {
+        TDlgRedPacketFriend dlg;
+        ASSERT_TRUE(dlg.Init_ForModify(zhang));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("修改"));
+        // Adding and modifying wear different window pictures.
+        EXPECT_NE(dlg.windowIcon().pixmap(32, 32).toImage(), addPicture);
+        EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("张三"));
+    }
+    TDlgRedPacketInOut in;
+    in.Init_ForAdd(0, QString(), true);
+    EXPECT_EQ(in.windowTitle(), QStringLiteral("收红包"));
+    EXPECT_EQ(in.lblMoney->text(), QStringLiteral("接收红包金额"));
+    TDlgRedPacketInOut out;
+    out.Init_ForAdd(0, QString(), false);
+    EXPECT_EQ(out.windowTitle(), QStringLiteral("发红包"));
+    EXPECT_EQ(out.lblDate->text(), QStringLiteral("发送红包时间"));
+}
+
+TEST_F(RedPacketScreens, SecondAddProposesTheFirstSavesOccasionAndDayForTheCurrentPerson)
+{
+    const int zhang = AddFriend(QStringLiteral("张三"));
+    friends.LoadRecords_All();
+    TFrameRedPacketInOutGrid frame;
+    frame.LoadRecords_ByFriendID(zhang);
+    const QDate day = QDate::currentDate().addDays(-3);
+    modaldriver::WhenShown<TDlgRedPacketInOut>([&](TDlgRedPacketInOut* d) {
+        EXPECT_EQ(d->cboFriendName->currentText(), QStringLiteral("张三"));
+        d->cboReason->setEditText(QStringLiteral("寿宴"));
+        d->cboMoney->setEditText(QStringLiteral("600"));
+        d->DBDateTimePicker1->setDate(day);
+        d->btnOK->click();
+    });
+    ASSERT_GT(frame.Sub_AddRecord(true), 0);
+    EXPECT_EQ(frame.Query()->RecordCount(), 1);
+    EXPECT_EQ(Footer(&frame, "Calc_InMoney"), QStringLiteral("600.00"));
+
+    TDlgRedPacketInOut again;
+    again.Init_ForAdd(zhang, QString(), false);
+    EXPECT_EQ(again.cboReason->currentText(), QStringLiteral("寿宴"));
+    EXPECT_EQ(again.DBDateTimePicker1->date(), day);
+
+    // An amount that is no whole number keeps the dialog open.
+    modaldriver::WhenShown<TDlgRedPacketInOut>([&](TDlgRedPacketInOut* d) {
+        d->cboMoney->setEditText(QStringLiteral("12.5元"));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(frame.Sub_AddRecord(true), 0);
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("红包金额请输入整数！"));
+}
+
+TEST_F(RedPacketScreens, DeletingAPersonNamesTheirRecordsFirst)
+{
+    const int zhang = AddFriend(QStringLiteral("张三"));
+    AddInOut(zhang, true, QStringLiteral("婚礼"), 500, Today());
+    TFrameRedPacketFriendGrid frame;
+    frame.LoadRecords_All();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(ui.Messages.last().Text,
+        QStringLiteral(
+            "<张三>有1条红包记录，删除后这些记录将不再显示亲友姓名。\r\n\r\n真的要删除记录<张三>吗？"));
+    EXPECT_EQ(frame.Query()->RecordCount(), 1);
+    EXPECT_TRUE(frame.Sub_DeleteRecord());
+    EXPECT_EQ(frame.Query()->RecordCount(), 0);
+
+    // Changing the record later keeps its person's key unless another is picked.
+    TDlgRedPacketInOut dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(Scalar(QStringLiteral("select max(InOutID) from t_RedPacket_InOut"))));
+    EXPECT_EQ(dlg.cboFriendName->currentData().toInt(), zhang);
+}

@@ -1,0 +1,68 @@
+// Knowledge, notes and to-dos as the user sees them.
+
+#include "../inventory/model/InventoryFixture.h"
+
+#include "data/DataSet.h"
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "support/ModalDriver.h"
+#include "tools/screens/FormSimpleArticle.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using SimpleArticleScreens = InventoryDb;
+
+TEST_F(SimpleArticleScreens, CaptionsNameTheKind)
+{
+    TFormSimpleArticleAsKnowledge form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("知识库管理"));
+    EXPECT_EQ(form.menuGroupAll->text(), QStringLiteral("全部知识库"));
+    EXPECT_FALSE(form.menuTodoStates->menuAction()->isVisible());
+    TDlgSimpleArticle add;
+    add.Init_ForAdd(0, akKnowledge);
+    EXPECT_EQ(add.windowTitle(), QStringLiteral("增加知识库"));
+    EXPECT_FALSE(add.rbTodoState0->isVisibleTo(&add));
+    // A new entry shows when it is made, as it will be stored.
+    EXPECT_FALSE(add.EditCreationDateTime->text().isEmpty());
+    EXPECT_EQ(add.EditModificationDateTime->text(), add.EditCreationDateTime->text());
+}
+
+TEST_F(SimpleArticleScreens, NewTodoShowsUntouchedAndOnlyTodosShowAState)
+{
+    TFormSimpleArticleAsTodo todos;
+    todos.FirstActivate();
+    modaldriver::WhenShown<TDlgSimpleArticle>([](TDlgSimpleArticle* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("增加待办事宜"));
+        EXPECT_TRUE(d->rbTodoState0->isVisibleTo(d));
+        d->EditArticleTitle->setText(QStringLiteral("寄样品"));
+        d->btnOK->click();
+    });
+    const int id = todos.frmMaster->Sub_AddRecord();
+    ASSERT_GT(id, 0);
+    TDataSet* rows = todos.frmMaster->Query();
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Calc_TodoState")).AsString(), QStringLiteral("未处理"));
+    const QString todoColumns = TDBGridEhHelper::GetVisibleFieldNames(todos.frmMaster->Grid1);
+    EXPECT_TRUE(todoColumns.contains(
+        QStringLiteral("Calc_GroupName,Calc_TodoState,CreationDateTime"), Qt::CaseInsensitive))
+        << todoColumns.toStdString();
+
+    modaldriver::WhenShown<TDlgSimpleArticle>([](TDlgSimpleArticle* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("修改"));
+        d->rbTodoState2->setChecked(true);
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(todos.frmMaster->Sub_ModifyRecord());
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Calc_TodoState")).AsString(), QStringLiteral("√已完成"));
+
+    // The same table seen as notes: the to-do is not there, and no state column shows.
+    TFormSimpleArticleAsNote notes;
+    notes.FirstActivate();
+    EXPECT_EQ(notes.frmMaster->Query()->RecordCount(), 0);
+    EXPECT_TRUE(todos.frmMaster->Grid1->FieldColumn(QStringLiteral("Calc_TodoState"))->Visible());
+    EXPECT_FALSE(notes.frmMaster->Grid1->FieldColumn(QStringLiteral("Calc_TodoState"))->Visible());
+}
