@@ -235,22 +235,43 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
     AddAction(QStringLiteral("Action_Button_StockOut"), &TBusinessModules::Show_Sales_BatchStockOut);
     AddAction(QStringLiteral("Action_Button_Income"), &TBusinessModules::Show_Income_All);
     AddAction(QStringLiteral("Action_Button_Production"), &TBusinessModules::Show_Production);
-    const std::pair<const char*, void (*)()> stats[] = {
-        {"SalesSummaryByYear", &TBusinessModules::Show_Stat_SalesSummaryByYear},
-        {"SalesSummaryByMonth", &TBusinessModules::Show_Stat_SalesSummaryByMonth},
-        {"SalesSummaryByDay", &TBusinessModules::Show_Stat_SalesSummaryByDay},
-        {"SalesSummaryByFriend", &TBusinessModules::Show_Stat_SalesSummaryByFriend},
-        {"SalesSummaryBySalesMan", &TBusinessModules::Show_Stat_SalesSummaryBySalesMan},
-        {"PurchaseSummaryByYear", &TBusinessModules::Show_Stat_PurchaseSummaryByYear},
-        {"PurchaseSummaryByMonth", &TBusinessModules::Show_Stat_PurchaseSummaryByMonth},
-        {"PurchaseSummaryByDay", &TBusinessModules::Show_Stat_PurchaseSummaryByDay},
-        {"PurchaseSummaryByFriend", &TBusinessModules::Show_Stat_PurchaseSummaryByFriend},
-        {"GoodsSalesSummaryByGoods", &TBusinessModules::Show_Stat_GoodsSalesSummaryByGoods},
-        {"GoodsPurchaseSummaryByGoods", &TBusinessModules::Show_Stat_GoodsPurchaseSummaryByGoods},
-        {"GoodsLowerLimitAlarm", &TBusinessModules::Show_Stat_GoodsLowerLimitAlarm},
+    struct TStat {
+        const char* Suffix;
+        void (*Opener)();
+        const char* Caption; // the window's own
     };
-    for (const auto& [suffix, opener] : stats)
-        AddAction(QStringLiteral("Action_Stat_") + QLatin1String(suffix), opener);
+    const TStat stats[] = {
+        {"SalesSummaryByYear", &TBusinessModules::Show_Stat_SalesSummaryByYear, "销售统计(按年汇总)"},
+        {"SalesSummaryByMonth", &TBusinessModules::Show_Stat_SalesSummaryByMonth, "销售统计(按月汇总)"},
+        {"SalesSummaryByDay", &TBusinessModules::Show_Stat_SalesSummaryByDay, "销售统计(按日汇总)"},
+        {"SalesSummaryByFriend", &TBusinessModules::Show_Stat_SalesSummaryByFriend, "销售统计(按客户汇总)"},
+        {"SalesSummaryBySalesMan", &TBusinessModules::Show_Stat_SalesSummaryBySalesMan,
+            "销售统计(按业务员汇总)"},
+        {"GoodsSalesSummaryByGoods", &TBusinessModules::Show_Stat_GoodsSalesSummaryByGoods, "商品销售统计"},
+        {"PurchaseSummaryByYear", &TBusinessModules::Show_Stat_PurchaseSummaryByYear, "采购统计(按年汇总)"},
+        {"PurchaseSummaryByMonth", &TBusinessModules::Show_Stat_PurchaseSummaryByMonth, "采购统计(按月汇总)"},
+        {"PurchaseSummaryByDay", &TBusinessModules::Show_Stat_PurchaseSummaryByDay, "采购统计(按日汇总)"},
+        {"PurchaseSummaryByFriend", &TBusinessModules::Show_Stat_PurchaseSummaryByFriend,
+            "采购统计(按供应商汇总)"},
+        {"GoodsPurchaseSummaryByGoods", &TBusinessModules::Show_Stat_GoodsPurchaseSummaryByGoods,
+            "商品采购统计"},
+        {"GoodsLowerLimitAlarm", &TBusinessModules::Show_Stat_GoodsLowerLimitAlarm, "商品库存不足报警"},
+    };
+    // Offline the page's statistics links are missing too: a menu of them
+    // after the module buttons.
+    PopupMenuStat = new QMenu(this);
+    PopupMenuStat->setObjectName(QStringLiteral("PopupMenuStat"));
+    for (const TStat& stat : stats) {
+        QAction* action = AddAction(QStringLiteral("Action_Stat_") + QLatin1String(stat.Suffix), stat.Opener);
+        const QLatin1String suffix(stat.Suffix);
+        if (suffix == QLatin1String("PurchaseSummaryByYear")
+            || suffix == QLatin1String("GoodsLowerLimitAlarm"))
+            PopupMenuStat->addSeparator();
+        PopupMenuStat->addAction(QString::fromUtf8(stat.Caption), action, &QAction::trigger);
+    }
+    btnHomeStat = NewButton(pnlToolbar, QStringLiteral("btnHomeStat"), QStringLiteral("统计"), nullptr);
+    btnHomeStat->setMenu(PopupMenuStat);
+    btnHomeStat->setPopupMode(QToolButton::InstantPopup);
 
     // The home page is a web page; without the network (or the embedded
     // browser) these buttons still reach the modules.

@@ -80,6 +80,8 @@ public:
     QFrame* pnlHelp = nullptr;
     QToolButton* btnHelp = nullptr;
     QMenu* PopupMenuSalesRight = nullptr;
+    QToolButton* btnHomeStat = nullptr; // "统计": the statistics windows
+    QMenu* PopupMenuStat = nullptr;
     QString FEncryptKey;
     // Whether a Ctrl key is held (tests put their own answer here).
     std::function<bool()> IsCtrlDown;

@@ -2,9 +2,11 @@
 // what their links do (the real browser's part is the browser smoke test).
 
 #include "ui/HomeWebForms.h"
+#include "app/App.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "support/ScriptedUi.h"
+#include "ui/DmBusinessModules.h"
 #include "ui/FrameTabs.h"
 #include "ui/HomeButtons.h"
 #include "ui/LayoutUtils.h"
@@ -172,6 +174,37 @@ TEST_F(HomeFixture, InventoryHomeRunsActionLinksAndCtrlOpensTheSalesPopup)
     returns->click();
     HomeSettle();
     EXPECT_EQ(tabs->AcitveTabModuleID(), TTabModuleID::tmJxcReturn);
+
+    // The page's statistics links ("Name=Stat_…") and, offline, the toolbar's
+    // "统计" menu open the same windows (the single computer may see them).
+    auto* stat = form.findChild<QToolButton*>(QStringLiteral("btnHomeStat"));
+    ASSERT_NE(stat, nullptr);
+    TApp app;
+    app.FAppDeployment = TAppDeployment::adSingle;
+    TApp* previousApp = std::exchange(AppSlot(), &app);
+    QStringList opened;
+    for (const char* name : {"Show_Stat_SalesSummaryByMonth", "Show_Stat_GoodsLowerLimitAlarm"})
+        TBusinessModules::RegisterOpener(
+            QLatin1String(name), [&opened, name] { opened << QLatin1String(name); });
+    EXPECT_TRUE(
+        browser->OnBeforeNavigate(QStringLiteral("http://h/Jxc#Action?Name=Stat_SalesSummaryByMonth")));
+    HomeSettle();
+    EXPECT_EQ(stat->text(), QStringLiteral("统计"));
+    QStringList captions;
+    for (QAction* a : stat->menu()->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions.size(), 12);
+    EXPECT_EQ(captions.first(), QStringLiteral("销售统计(按年汇总)"));
+    EXPECT_EQ(captions.last(), QStringLiteral("商品库存不足报警"));
+    stat->menu()->actions().constLast()->trigger();
+    EXPECT_EQ(opened,
+        QStringList({QStringLiteral("Show_Stat_SalesSummaryByMonth"),
+            QStringLiteral("Show_Stat_GoodsLowerLimitAlarm")}));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    for (const char* name : {"Show_Stat_SalesSummaryByMonth", "Show_Stat_GoodsLowerLimitAlarm"})
+        TBusinessModules::RegisterOpener(QLatin1String(name), {});
+    AppSlot() = previousApp;
 }
 
 TEST_F(HomeFixture, BatchHomeOpensOnlyItsOwnForms)

@@ -4,6 +4,7 @@
 #include "data/DisplayFormat.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -527,6 +528,18 @@ void TDBGridEh::SetRowSelect(bool AValue)
 {
     m_rowSelect = AValue;
     setSelectionBehavior(AValue ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+bool TDBGridEh::event(QEvent* AEvent)
+{
+    if (AEvent->type() != QEvent::Show)
+        return QTableView::event(AEvent);
+    // A list loaded before its window was laid out would be slid aside to
+    // the current cell's column: on showing only the row is scrolled to.
+    const int left = horizontalScrollBar()->value();
+    const bool done = QTableView::event(AEvent);
+    horizontalScrollBar()->setValue(left);
+    return done;
 }
 
 void TDBGridEh::resizeEvent(QResizeEvent* AEvent)

@@ -166,6 +166,7 @@ public:
     std::function<void(int ARow, const TColumnEh* AColumn, QColor& ABackground)> OnGetCellParams;
 
 protected:
+    bool event(QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void updateGeometries() override;
 

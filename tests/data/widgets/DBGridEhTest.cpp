@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
@@ -369,4 +371,20 @@ TEST_F(GridFixture, EditButtonsRunTheColumnsClick)
     name->EditButtonVisible = false;
     editor = editorOf(name);
     EXPECT_EQ(editor->findChild<QAction*>(QStringLiteral("EditButton")), nullptr);
+}
+
+// A list loaded before its window is shown opens with its first columns in
+// sight, on the current row, whichever column the cursor's cell is in.
+TEST_F(GridFixture, ShowingALoadedListKeepsItsFirstColumnsInSight)
+{
+    TDBGridEhHelper::SetColumnOrder(grid.get(), QStringLiteral("Qty,Name,Amount"));
+    for (const char* name : {"Qty", "Name", "Amount"})
+        TDBGridEhHelper::FindColumnByFieldName(grid.get(), QLatin1String(name))->SetWidth(300);
+    grid->resize(200, 150);
+    ds.First();
+    ds.Last();
+    grid->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->currentIndex().row(), ds.RecordCount() - 1);
 }

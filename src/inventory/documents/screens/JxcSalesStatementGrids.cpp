@@ -27,7 +27,7 @@ PP_REGISTER_CLASS(TJxcFrameSalesGoodsSummaryGrid);
 
 namespace jxcsalesstatementgrids_detail {
 
-const char* const FriendRules = "Calc_SalesIDString,销售单号,16,left\n"
+const char* const FriendRules = "Calc_SalesIDString,销售单号,20,left\n"
                                 "Calc_CreationDateTime,销售日期,18,left\n"
                                 "FriendName,客户名称,20,left\n"
                                 "GoodsMoney,订单金额,12,right,0.00\n"
@@ -50,7 +50,7 @@ const char* const FriendRules = "Calc_SalesIDString,销售单号,16,left\n"
                                 "Calc_InvoiceMoney3,未开金额,11,right,0.00\n"
                                 "Calc_Remark,备注,30,left\n";
 
-const char* const SalesManRules = "Calc_SalesIDString,销售单号,16,left\n"
+const char* const SalesManRules = "Calc_SalesIDString,销售单号,20,left\n"
                                   "Calc_CreationDateTime,销售日期,18,left\n"
                                   "SalesMan,业务员,10,left\n"
                                   "Calc_FriendName,客户名称,20,left\n"
