@@ -214,15 +214,7 @@ void TJxcDetailLines::DefineFields()
     d.AddField(FInfo.MasterKeyName, ftInteger)->SetVisible(false);
     d.AddField(QStringLiteral("RowNo"), ftInteger)->SetVisible(false);
     d.AddField(QStringLiteral("GoodsID"), ftInteger)->SetVisible(false);
-    d.AddField(QStringLiteral("GoodsNo"), ftString, 30);
-    d.AddField(QStringLiteral("BarCode"), ftString, 30);
-    d.AddField(QStringLiteral("GoodsName"), ftString, 200);
-    d.AddField(QStringLiteral("GoodsSpec1"), ftString, 100);
-    d.AddField(QStringLiteral("GoodsSpec2"), ftString, 50);
-    d.AddField(QStringLiteral("GoodsSpec3"), ftString, 20);
-    d.AddField(QStringLiteral("GoodsSpec4"), ftString, 20);
-    d.AddField(QStringLiteral("GoodsSpec5"), ftString, 20);
-    d.AddField(QStringLiteral("GoodsUnit"), ftString, 10);
+    AddGoodsSnapshotFields(d);
     if (FInfo.HasCostPrice)
         d.AddField(QStringLiteral("CostPrice"), ftFloat)->SetVisible(false);
     d.AddField(QStringLiteral("QtyKind"), ftInteger)->SetVisible(false);
@@ -238,6 +230,32 @@ void TJxcDetailLines::DefineFields()
         CalcCurrentDetailRecord_BeforePost(ADataSet);
         return true;
     };
+}
+
+void TJxcDetailLines::AddGoodsSnapshotFields(TDataSet& ADataSet)
+{
+    ADataSet.AddField(QStringLiteral("GoodsNo"), ftString, 30);
+    ADataSet.AddField(QStringLiteral("BarCode"), ftString, 30);
+    ADataSet.AddField(QStringLiteral("GoodsName"), ftString, 200);
+    ADataSet.AddField(QStringLiteral("GoodsSpec1"), ftString, 100);
+    ADataSet.AddField(QStringLiteral("GoodsSpec2"), ftString, 50);
+    ADataSet.AddField(QStringLiteral("GoodsSpec3"), ftString, 20);
+    ADataSet.AddField(QStringLiteral("GoodsSpec4"), ftString, 20);
+    ADataSet.AddField(QStringLiteral("GoodsSpec5"), ftString, 20);
+    ADataSet.AddField(QStringLiteral("GoodsUnit"), ftString, 10);
+}
+
+void TJxcDetailLines::SetGoodsSnapshot(TDataSet& ADataSet, const TJxcGoods& AGoods)
+{
+    ADataSet.FieldByName(QStringLiteral("GoodsNo")).SetAsString(AGoods.GoodsNo);
+    ADataSet.FieldByName(QStringLiteral("BarCode")).SetAsString(AGoods.BarCode);
+    ADataSet.FieldByName(QStringLiteral("GoodsName")).SetAsString(AGoods.GoodsName);
+    ADataSet.FieldByName(QStringLiteral("GoodsSpec1")).SetAsString(AGoods.GoodsSpec1);
+    ADataSet.FieldByName(QStringLiteral("GoodsSpec2")).SetAsString(AGoods.GoodsSpec2);
+    ADataSet.FieldByName(QStringLiteral("GoodsSpec3")).SetAsString(AGoods.GoodsSpec3);
+    ADataSet.FieldByName(QStringLiteral("GoodsSpec4")).SetAsString(AGoods.GoodsSpec4);
+    ADataSet.FieldByName(QStringLiteral("GoodsSpec5")).SetAsString(AGoods.GoodsSpec5);
+    ADataSet.FieldByName(QStringLiteral("GoodsUnit")).SetAsString(AGoods.GoodsUnit);
 }
 
 QStringList TJxcDetailLines::DisplayRules() const
@@ -332,15 +350,7 @@ bool TJxcDetailLines::AppendCopy(const TJxcGoods& G, double APrice, QString* AEr
     d.FieldByName(QStringLiteral("DetailID")).SetAsInteger(FCachedNextDetailID);
     d.FieldByName(QStringLiteral("RowNo")).SetAsInteger(FCachedNextRowNo);
     d.FieldByName(QStringLiteral("GoodsID")).SetAsInteger(G.GoodsID);
-    d.FieldByName(QStringLiteral("GoodsNo")).SetAsString(G.GoodsNo);
-    d.FieldByName(QStringLiteral("BarCode")).SetAsString(G.BarCode);
-    d.FieldByName(QStringLiteral("GoodsName")).SetAsString(G.GoodsName);
-    d.FieldByName(QStringLiteral("GoodsSpec1")).SetAsString(G.GoodsSpec1);
-    d.FieldByName(QStringLiteral("GoodsSpec2")).SetAsString(G.GoodsSpec2);
-    d.FieldByName(QStringLiteral("GoodsSpec3")).SetAsString(G.GoodsSpec3);
-    d.FieldByName(QStringLiteral("GoodsSpec4")).SetAsString(G.GoodsSpec4);
-    d.FieldByName(QStringLiteral("GoodsSpec5")).SetAsString(G.GoodsSpec5);
-    d.FieldByName(QStringLiteral("GoodsUnit")).SetAsString(G.GoodsUnit);
+    SetGoodsSnapshot(d, G);
     d.FieldByName(QStringLiteral("QtyKind")).SetAsInteger(0);
     d.FieldByName(QStringLiteral("QtyStr")).SetAsString(QStringLiteral("1"));
     d.FieldByName(QStringLiteral("Qty")).SetAsFloat(1);
@@ -482,15 +492,7 @@ bool TJxcDetailLines::RefreshCurrentGoods(const TJxcGoods& G, bool ASalesPriceCh
     TDataSet& d = FDataSet;
     if (!TDataSetHelper::IsActiveAndNotEmpty(d) || !TDataSetHelper::TryEdit(d))
         return false;
-    d.FieldByName(QStringLiteral("GoodsNo")).SetAsString(G.GoodsNo);
-    d.FieldByName(QStringLiteral("BarCode")).SetAsString(G.BarCode);
-    d.FieldByName(QStringLiteral("GoodsName")).SetAsString(G.GoodsName);
-    d.FieldByName(QStringLiteral("GoodsSpec1")).SetAsString(G.GoodsSpec1);
-    d.FieldByName(QStringLiteral("GoodsSpec2")).SetAsString(G.GoodsSpec2);
-    d.FieldByName(QStringLiteral("GoodsSpec3")).SetAsString(G.GoodsSpec3);
-    d.FieldByName(QStringLiteral("GoodsSpec4")).SetAsString(G.GoodsSpec4);
-    d.FieldByName(QStringLiteral("GoodsSpec5")).SetAsString(G.GoodsSpec5);
-    d.FieldByName(QStringLiteral("GoodsUnit")).SetAsString(G.GoodsUnit);
+    SetGoodsSnapshot(d, G);
     if (ASalesPriceChanged && FWorkScene != d_lines::Scene::wsPurchase)
         d.FieldByName(QStringLiteral("Price")).SetAsFloat(G.SalesPrice);
     return d_lines::Post(d, nullptr);

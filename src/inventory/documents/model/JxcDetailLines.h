@@ -100,6 +100,11 @@ public:
     TScanResult ScanBarCode(const QString& AText);
     static QString ScanHint(TScanResult AResult, const QString& AText);
 
+    // The goods snapshot of a line (GoodsNo ... GoodsUnit), the same in
+    // every order's and production order's lines.
+    static void AddGoodsSnapshotFields(TDataSet& ADataSet);
+    static void SetGoodsSnapshot(TDataSet& ADataSet, const TJxcGoods& AGoods);
+
     // The quantity text and quantity of the line being posted, and its money.
     static void CalcCurrentDetailRecord_BeforePost(TDataSet& ADataSet);
 

@@ -64,15 +64,7 @@ bool Post(TDataSet& D, QString* AError)
 void SetGoods(TDataSet& D, const TJxcGoods& G)
 {
     F(D, "GoodsID").SetAsInteger(G.GoodsID);
-    F(D, "GoodsNo").SetAsString(G.GoodsNo);
-    F(D, "BarCode").SetAsString(G.BarCode);
-    F(D, "GoodsName").SetAsString(G.GoodsName);
-    F(D, "GoodsSpec1").SetAsString(G.GoodsSpec1);
-    F(D, "GoodsSpec2").SetAsString(G.GoodsSpec2);
-    F(D, "GoodsSpec3").SetAsString(G.GoodsSpec3);
-    F(D, "GoodsSpec4").SetAsString(G.GoodsSpec4);
-    F(D, "GoodsSpec5").SetAsString(G.GoodsSpec5);
-    F(D, "GoodsUnit").SetAsString(G.GoodsUnit);
+    TJxcDetailLines::SetGoodsSnapshot(D, G);
     F(D, "CostPrice").SetAsFloat(G.CostPrice);
 }
 
@@ -187,15 +179,7 @@ void TJxcProductionLines::DefineFields()
     d.AddField(QStringLiteral("RowNo"), ftInteger)->SetVisible(false);
     d.AddField(QStringLiteral("ProductionID"), ftInteger)->SetVisible(false);
     d.AddField(QStringLiteral("GoodsID"), ftInteger)->SetVisible(false);
-    d.AddField(QStringLiteral("GoodsNo"), ftString, 30);
-    d.AddField(QStringLiteral("BarCode"), ftString, 30);
-    d.AddField(QStringLiteral("GoodsName"), ftString, 200);
-    d.AddField(QStringLiteral("GoodsSpec1"), ftString, 100);
-    d.AddField(QStringLiteral("GoodsSpec2"), ftString, 50);
-    d.AddField(QStringLiteral("GoodsSpec3"), ftString, 20);
-    d.AddField(QStringLiteral("GoodsSpec4"), ftString, 20);
-    d.AddField(QStringLiteral("GoodsSpec5"), ftString, 20);
-    d.AddField(QStringLiteral("GoodsUnit"), ftString, 10);
+    TJxcDetailLines::AddGoodsSnapshotFields(d);
     d.AddField(QStringLiteral("CostPrice"), ftFloat);
     d.AddField(QStringLiteral("RequiredQty"), ftFloat);
     d.AddField(QStringLiteral("ProductionQty"), ftInteger)->SetVisible(false);
