@@ -220,18 +220,15 @@ bool TDlgRedPacketFriend::CheckAndSave()
 
 int TDlgRedPacketFriend_UI::Show_ForAdd(QWidget* AOwner, int AGroupID)
 {
-    TDlgRedPacketFriend dlg(AOwner);
-    dlg.Init_ForAdd(AGroupID);
-    if (dlg.exec() != QDialog::Accepted)
-        return 0;
-    rpf_d::ReloadFriendCache();
-    return dlg.SavedID();
+    const int id = TToolsListParts::ExecForAdd<TDlgRedPacketFriend>(AOwner, AGroupID);
+    if (id > 0)
+        rpf_d::ReloadFriendCache();
+    return id;
 }
 
 bool TDlgRedPacketFriend_UI::Show_ForModify(QWidget* AOwner, int AFriendID)
 {
-    TDlgRedPacketFriend dlg(AOwner);
-    if (!dlg.Init_ForModify(AFriendID) || dlg.exec() != QDialog::Accepted)
+    if (!TToolsListParts::ExecForModify<TDlgRedPacketFriend>(AOwner, AFriendID))
         return false;
     rpf_d::ReloadFriendCache();
     return true;
@@ -417,15 +414,12 @@ bool TDlgRedPacketInOut::CheckAndSave()
 
 int TDlgRedPacketInOut_UI::Show_ForAdd(QWidget* AOwner, int AFriendID, const QString& AReason, bool AIsIn)
 {
-    TDlgRedPacketInOut dlg(AOwner);
-    dlg.Init_ForAdd(AFriendID, AReason, AIsIn);
-    return dlg.exec() == QDialog::Accepted ? dlg.SavedID() : 0;
+    return TToolsListParts::ExecForAdd<TDlgRedPacketInOut>(AOwner, AFriendID, AReason, AIsIn);
 }
 
 bool TDlgRedPacketInOut_UI::Show_ForModify(QWidget* AOwner, int AInOutID)
 {
-    TDlgRedPacketInOut dlg(AOwner);
-    return dlg.Init_ForModify(AInOutID) && dlg.exec() == QDialog::Accepted;
+    return TToolsListParts::ExecForModify<TDlgRedPacketInOut>(AOwner, AInOutID);
 }
 
 // ---------------------------------------------------------------------------
@@ -451,16 +445,10 @@ TFrameRedPacketFriendGrid::TFrameRedPacketFriendGrid(QWidget* AParent)
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(popDelete, &QAction::triggered, this, [this] { Sub_DeleteRecord(); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
-    auto button = [this](const char* AName, const QString& ACaption) {
-        return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
-    };
-    btnAdd = button("btnAdd", QStringLiteral("添加亲友"));
-    btnModify = button("btnModify", QStringLiteral("修改"));
-    btnDelete = button("btnDelete", QStringLiteral("删除"));
-    connect(btnAdd, &QToolButton::clicked, this, [this] { Sub_AddRecord(); });
-    connect(btnModify, &QToolButton::clicked, this, [this] { Sub_ModifyRecord(); });
-    connect(btnDelete, &QToolButton::clicked, this, [this] { Sub_DeleteRecord(); });
-    connect(btnSearchOK, &QPushButton::clicked, this, [this] { LoadRecords_ByKey(cboKey->currentText()); });
+    TToolsListParts::AddEditButtons(
+        this, "btnAdd", QStringLiteral("添加亲友"), btnAdd, btnModify, btnDelete, [this] { Sub_AddRecord(); },
+        [this] { Sub_ModifyRecord(); }, [this] { Sub_DeleteRecord(); },
+        [this](const QString& AKey) { LoadRecords_ByKey(AKey); });
 
     F_TableName = QStringLiteral("t_RedPacket_Friend");
     F_KeyFieldName = QStringLiteral("FriendID");
@@ -504,11 +492,7 @@ bool TFrameRedPacketFriendGrid::LoadRecords_ByKey(const QString& AKey)
 int TFrameRedPacketFriendGrid::Sub_AddRecord()
 {
     const int id = TDlgRedPacketFriend_UI::Show_ForAdd(this, LastWhereGroupID_Or_CurrentGroupID());
-    if (id > 0) {
-        if (!FQuery->Active())
-            LoadRecords_All();
-        ReopenDataSet_LocateNew(id);
-    }
+    TToolsListParts::ShowAdded(this, *FQuery, id, [this] { return LoadRecords_All(); });
     return id;
 }
 
@@ -579,18 +563,13 @@ TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
         TDlgRedPacketBusinessRecords_UI::Show_ByReason(
             this, CurrentReason(), CurrentIntegerOf(QStringLiteral("IsIn")) == 1);
     });
-    auto button = [this](const char* AName, const QString& ACaption) {
-        return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
-    };
-    btnAddIn = button("btnAddIn", QStringLiteral("收红包"));
-    btnModify = button("btnModify", QStringLiteral("修改"));
-    btnDelete = button("btnDelete", QStringLiteral("删除"));
-    btnAddOut = button("btnAddOut", QStringLiteral("发红包"));
-    connect(btnAddIn, &QToolButton::clicked, this, [this] { Sub_AddRecord(true); });
-    connect(btnModify, &QToolButton::clicked, this, [this] { Sub_ModifyRecord(); });
-    connect(btnDelete, &QToolButton::clicked, this, [this] { Sub_DeleteRecord(); });
+    TToolsListParts::AddEditButtons(
+        this, "btnAddIn", QStringLiteral("收红包"), btnAddIn, btnModify, btnDelete,
+        [this] { Sub_AddRecord(true); }, [this] { Sub_ModifyRecord(); }, [this] { Sub_DeleteRecord(); },
+        [this](const QString& AKey) { LoadRecords_ByKey(AKey); });
+    btnAddOut = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnAddOut", QStringLiteral("发红包"));
     connect(btnAddOut, &QToolButton::clicked, this, [this] { Sub_AddRecord(false); });
-    connect(btnSearchOK, &QPushButton::clicked, this, [this] { LoadRecords_ByKey(cboKey->currentText()); });
 
     F_TableName = QStringLiteral("t_RedPacket_InOut");
     F_KeyFieldName = QStringLiteral("InOutID");
@@ -654,12 +633,8 @@ int TFrameRedPacketInOutGrid::Sub_AddRecord(bool AIsIn)
 {
     const int id
         = TDlgRedPacketInOut_UI::Show_ForAdd(this, LastWhereFriendID_Or_CurrentFriendID(), QString(), AIsIn);
-    if (id > 0) {
-        if (!FQuery->Active())
-            LoadRecords_All();
-        ReopenDataSet_LocateNew(id);
+    if (TToolsListParts::ShowAdded(this, *FQuery, id, [this] { return LoadRecords_All(); }))
         DoAction_AfterModify();
-    }
     return id;
 }
 

@@ -159,15 +159,12 @@ bool TDlgSimpleArticle::CheckAndSave()
 
 int TDlgSimpleArticle_UI::Show_ForAdd(QWidget* AOwner, int AGroupID, TSimpleArticleKind AKind)
 {
-    TDlgSimpleArticle dlg(AOwner);
-    dlg.Init_ForAdd(AGroupID, AKind);
-    return dlg.exec() == QDialog::Accepted ? dlg.SavedID() : 0;
+    return TToolsListParts::ExecForAdd<TDlgSimpleArticle>(AOwner, AGroupID, AKind);
 }
 
 bool TDlgSimpleArticle_UI::Show_ForModify(QWidget* AOwner, int AArticleID)
 {
-    TDlgSimpleArticle dlg(AOwner);
-    return dlg.Init_ForModify(AArticleID) && dlg.exec() == QDialog::Accepted;
+    return TToolsListParts::ExecForModify<TDlgSimpleArticle>(AOwner, AArticleID);
 }
 
 // ---------------------------------------------------------------------------
@@ -188,16 +185,10 @@ TFrameSimpleArticleGrid::TFrameSimpleArticleGrid(QWidget* AParent)
     QAction* popRefresh
         = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
-    auto button = [this](const char* AName, const QString& ACaption) {
-        return TJxcListFrameParts::AddToolButton(pnlBasicToolBar, btnBaseSearch, AName, ACaption);
-    };
-    btnAdd = button("btnAdd", QStringLiteral("增加"));
-    btnModify = button("btnModify", QStringLiteral("修改"));
-    btnDelete = button("btnDelete", QStringLiteral("删除"));
-    connect(btnAdd, &QToolButton::clicked, this, [this] { Sub_AddRecord(); });
-    connect(btnModify, &QToolButton::clicked, this, [this] { Sub_ModifyRecord(); });
-    connect(btnDelete, &QToolButton::clicked, this, [this] { Sub_DeleteRecord(); });
-    connect(btnSearchOK, &QPushButton::clicked, this, [this] { LoadRecords_ByKey(cboKey->currentText()); });
+    TToolsListParts::AddEditButtons(
+        this, "btnAdd", QStringLiteral("增加"), btnAdd, btnModify, btnDelete, [this] { Sub_AddRecord(); },
+        [this] { Sub_ModifyRecord(); }, [this] { Sub_DeleteRecord(); },
+        [this](const QString& AKey) { LoadRecords_ByKey(AKey); });
     auto* modify = new QAction(this);
     connect(modify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
 
@@ -255,11 +246,7 @@ int TFrameSimpleArticleGrid::Sub_AddRecord()
 {
     const int id
         = TDlgSimpleArticle_UI::Show_ForAdd(this, LastWhereGroupID_Or_CurrentGroupID(), FArticleKind);
-    if (id > 0) {
-        if (!FQuery->Active())
-            LoadRecords_All();
-        ReopenDataSet_LocateNew(id);
-    }
+    TToolsListParts::ShowAdded(this, *FQuery, id, [this] { return LoadRecords_All(); });
     return id;
 }
 

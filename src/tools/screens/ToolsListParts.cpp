@@ -8,7 +8,10 @@
 #include "ui/BaseFrameDataGrid.h"
 #include "utils/system/UiServices.h"
 
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 void TToolsListParts::Build(TBaseFrameDataGrid* AFrame, TFbQuery& AQuery, const TToolsListSetup& ASetup,
     TDataSetModel*& ASource, TDataSetTranslator*& ATranslator, QMenu*& ARightMenu)
@@ -53,4 +56,35 @@ void TToolsListParts::ShowSaveFailed(QWidget* AOwner, const QString& AError)
 {
     TProcedure::MsgBox(
         AOwner, QStringLiteral("保存失败！\r\n\r\n%1").arg(AError), QString(), MsgFlags::IconStop);
+}
+
+void TToolsListParts::AddEditButtons(TBaseFrameDataGrid* AFrame, const char* AAddName,
+    const QString& AAddCaption, QToolButton*& AAdd, QToolButton*& AModify, QToolButton*& ADelete,
+    const std::function<void()>& AOnAdd, const std::function<void()>& AOnModify,
+    const std::function<void()>& AOnDelete, const std::function<void(const QString& AKey)>& ALoadByKey)
+{
+    auto button
+        = [AFrame](const char* AName, const QString& ACaption, const std::function<void()>& AOnClick) {
+              QToolButton* b = TJxcListFrameParts::AddToolButton(
+                  AFrame->pnlBasicToolBar, AFrame->btnBaseSearch, AName, ACaption);
+              QObject::connect(b, &QToolButton::clicked, AFrame, [AOnClick] { AOnClick(); });
+              return b;
+          };
+    AAdd = button(AAddName, AAddCaption, AOnAdd);
+    AModify = button("btnModify", QStringLiteral("修改"), AOnModify);
+    ADelete = button("btnDelete", QStringLiteral("删除"), AOnDelete);
+    QComboBox* key = AFrame->cboKey;
+    QObject::connect(AFrame->btnSearchOK, &QPushButton::clicked, AFrame,
+        [key, ALoadByKey] { ALoadByKey(key->currentText()); });
+}
+
+bool TToolsListParts::ShowAdded(
+    TBaseFrameDataGrid* AFrame, TFbQuery& AQuery, int AID, const std::function<bool()>& ALoadAll)
+{
+    if (AID <= 0)
+        return false;
+    if (!AQuery.Active())
+        ALoadAll();
+    AFrame->ReopenDataSet_LocateNew(AID);
+    return true;
 }

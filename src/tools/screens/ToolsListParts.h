@@ -6,12 +6,14 @@
 #include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
 class QMenu;
+class QToolButton;
 class QWidget;
 class TBaseFrameDataGrid;
 class TDataSetModel;
@@ -40,4 +42,31 @@ public:
         QWidget* AOwner, const QString& AQuestion, const std::function<bool(QString& AError)>& ADelete);
     // "保存失败！" with the reason.
     static void ShowSaveFailed(QWidget* AOwner, const QString& AError);
+
+    // The add button (AAddName, AAddCaption), "btnModify" "修改" and
+    // "btnDelete" "删除" on the frame's tool bar running AAdd, AModify and
+    // ADelete; the search button loads by the key with ALoadByKey.
+    static void AddEditButtons(TBaseFrameDataGrid* AFrame, const char* AAddName, const QString& AAddCaption,
+        QToolButton*& AAdd, QToolButton*& AModify, QToolButton*& ADelete, const std::function<void()>& AOnAdd,
+        const std::function<void()>& AOnModify, const std::function<void()>& AOnDelete,
+        const std::function<void(const QString& AKey)>& ALoadByKey);
+    // After an add dialog gave AID (0: cancelled): the list loaded by
+    // ALoadAll when closed, then the new row found. True when added.
+    static bool ShowAdded(
+        TBaseFrameDataGrid* AFrame, TFbQuery& AQuery, int AID, const std::function<bool()>& ALoadAll);
+
+    // The add dialog TDlg run: its saved key after OK, else 0.
+    template <class TDlg, class... TArgs> static int ExecForAdd(QWidget* AOwner, const TArgs&... AArgs)
+    {
+        TDlg dlg(AOwner);
+        dlg.Init_ForAdd(AArgs...);
+        return dlg.exec() == QDialog::Accepted ? dlg.SavedID() : 0;
+    }
+    // The modify dialog TDlg run on AID: false when it does not load or is
+    // cancelled.
+    template <class TDlg> static bool ExecForModify(QWidget* AOwner, int AID)
+    {
+        TDlg dlg(AOwner);
+        return dlg.Init_ForModify(AID) && dlg.exec() == QDialog::Accepted;
+    }
 };
