@@ -62,25 +62,9 @@ void TJxcFormPurchase::BuildMenus()
         QStringLiteral("popLogisticsName"), QStringLiteral("popLogisticsNameAll"), QString());
     PopupMenuFriend = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuFriend"), QStringLiteral("popFriend"),
         QString(), QString(), QStringLiteral("popOtherFriend"), QStringLiteral("其它供应商..."));
-    for (TJxcChoiceKind kind : {ckTransactionMode, ckLogisticsName}) {
-        TJxcChoiceMenu* m = kind == ckTransactionMode ? PopupMenuTransactionMode : PopupMenuLogisticsName;
-        m->OnEntry = [this, kind](const TJxcChoiceEntry& AEntry) { Choose(kind, AEntry); };
-        connect(m->All, &QAction::triggered, this, [this, kind] {
-            Load([this] { return frmMaster->LoadRecords_All(); });
-            FLastSelect.SetText(kind, TLastSelect::SELECT_ALL);
-            DisplayChoiceNodes();
-        });
-        connect(NodeItemOf(kind), &QAction::triggered, this, [this, kind, m] {
-            m->PopupAtCursor(TJxcFormSalesChoices::TextPopup(
-                TJxcFormSalesChoices::PurchaseValues(kind), FLastSelect, kind));
-        });
-    }
-    PopupMenuFriend->OnEntry = [this](const TJxcChoiceEntry& AEntry) { Choose(ckFriend, AEntry); };
-    connect(PopupMenuFriend->Other, &QAction::triggered, this, &TJxcFormPurchase::Sub_OtherFriend);
-    connect(menuSelectFriend, &QAction::triggered, this, [this] {
-        PopupMenuFriend->PopupAtCursor(
-            TJxcFormSalesChoices::PurchaseFriendPopup(frmMaster->CurrentFriendID(), FLastSelect));
-    });
+    WireTextChoice(ckTransactionMode, PopupMenuTransactionMode, &TJxcFormSalesChoices::PurchaseValues);
+    WireTextChoice(ckLogisticsName, PopupMenuLogisticsName, &TJxcFormSalesChoices::PurchaseValues);
+    WireFriendChoice(PopupMenuFriend, fkJxcSupplier, &TJxcFormSalesChoices::PurchaseFriendPopup);
 
     using B = TBusinessModules;
     AddStatGroup({
@@ -122,37 +106,34 @@ void TJxcFormPurchase::LoadDateRange(TDateTime EE, TDateTime SS)
     frmMaster->LoadRecords_ByDateRange(EE, SS);
 }
 
-void TJxcFormPurchase::Choose(TJxcChoiceKind AKind, const TJxcChoiceEntry& AEntry)
+bool TJxcFormPurchase::LoadList_All()
+{
+    return frmMaster->LoadRecords_All();
+}
+
+bool TJxcFormPurchase::LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue)
 {
     switch (AKind) {
     case ckTransactionMode:
-        Load([this, AEntry] { return frmMaster->LoadRecords_ByTransactionMode(AEntry.Caption); });
-        break;
+        return frmMaster->LoadRecords_ByTransactionMode(AValue);
     case ckLogisticsName:
-        Load([this, AEntry] { return frmMaster->LoadRecords_ByLogisticsName(AEntry.Caption); });
-        break;
+        return frmMaster->LoadRecords_ByLogisticsName(AValue);
     case ckFriend:
-        Load([this, AEntry] { return frmMaster->LoadRecords_ByFriendID(AEntry.FriendID); });
-        FLastSelect.FriendID = AEntry.FriendID;
-        break;
     case ckSalesKind:
     case ckSalesMan:
-        return;
+        break;
     }
-    if (AKind != ckFriend)
-        FLastSelect.SetText(AKind, AEntry.Caption);
-    DisplayChoiceNodes();
+    return false;
 }
 
-bool TJxcFormPurchase::Sub_OtherFriend()
+bool TJxcFormPurchase::LoadList_ByFriendID(int AFriendID)
 {
-    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcSupplier, frmMaster->CurrentFriendID());
-    if (id <= 0)
-        return false;
-    TJxcChoiceEntry e;
-    e.FriendID = id;
-    Choose(ckFriend, e);
-    return true;
+    return frmMaster->LoadRecords_ByFriendID(AFriendID);
+}
+
+int TJxcFormPurchase::CurrentRowFriendID() const
+{
+    return frmMaster->CurrentFriendID();
 }
 
 void TJxcPurchaseScreensSetup::Register()

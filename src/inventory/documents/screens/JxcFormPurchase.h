@@ -45,17 +45,17 @@ public:
     TJxcChoiceMenu* PopupMenuLogisticsName = nullptr;
     TJxcChoiceMenu* PopupMenuFriend = nullptr;
 
-    // The supplier picker preset to the current row's supplier.
-    bool Sub_OtherFriend();
-
 protected:
     void LoadDateRange(TDateTime EE, TDateTime SS) override;
     QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
     QList<TJxcChoiceKind> ChoiceKinds() const override;
+    bool LoadList_All() override;
+    bool LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue) override;
+    bool LoadList_ByFriendID(int AFriendID) override;
+    int CurrentRowFriendID() const override;
 
 private:
     void BuildMenus();
-    void Choose(TJxcChoiceKind AKind, const TJxcChoiceEntry& AEntry);
 };
 
 // What the purchase screens add to the program's start: the "采购单" tab,

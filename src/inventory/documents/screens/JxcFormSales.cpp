@@ -78,30 +78,9 @@ void TJxcFormSales::BuildMenus()
     PopupMenuFriend = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuFriend"), QStringLiteral("popFriend"),
         QString(), QString(), QStringLiteral("popOtherFriend"), QStringLiteral("其它客户..."));
 
-    for (TJxcChoiceKind kind : {ckTransactionMode, ckLogisticsName, ckSalesKind, ckSalesMan}) {
-        TJxcChoiceMenu* m = MenuOf(kind);
-        m->OnEntry = [this, kind](const TJxcChoiceEntry& AEntry) { ChooseText(kind, AEntry.Caption); };
-        connect(m->All, &QAction::triggered, this, [this, kind] {
-            Load([this] { return frmMaster->LoadRecords_All(); });
-            FLastSelect.SetText(kind, TLastSelect::SELECT_ALL);
-            DisplayChoiceNodes();
-        });
-        // "取消" only gives the node its caption back; the list stays.
-        connect(m->Cancel, &QAction::triggered, this, [this, kind] {
-            FLastSelect.SetText(kind, TLastSelect::SELECT_NONE);
-            DisplayChoiceNodes();
-        });
-        connect(NodeItemOf(kind), &QAction::triggered, this, [this, kind, m] {
-            m->PopupAtCursor(
-                TJxcFormSalesChoices::TextPopup(TJxcFormSalesChoices::SalesValues(kind), FLastSelect, kind));
-        });
-    }
-    PopupMenuFriend->OnEntry = [this](const TJxcChoiceEntry& AEntry) { ChooseFriend(AEntry.FriendID); };
-    connect(PopupMenuFriend->Other, &QAction::triggered, this, &TJxcFormSales::Sub_OtherFriend);
-    connect(menuSelectFriend, &QAction::triggered, this, [this] {
-        PopupMenuFriend->PopupAtCursor(
-            TJxcFormSalesChoices::SalesFriendPopup(frmMaster->CurrentFriendID(), FLastSelect));
-    });
+    for (TJxcChoiceKind kind : {ckTransactionMode, ckLogisticsName, ckSalesKind, ckSalesMan})
+        WireTextChoice(kind, MenuOf(kind), &TJxcFormSalesChoices::SalesValues);
+    WireFriendChoice(PopupMenuFriend, fkJxcCustomer, &TJxcFormSalesChoices::SalesFriendPopup);
     connect(mniSelectByCombo, &QAction::triggered, this, &TJxcFormSales::Sub_ComboSearch);
 
     using B = TBusinessModules;
@@ -164,45 +143,36 @@ void TJxcFormSales::LoadDateRange(TDateTime EE, TDateTime SS)
     frmMaster->LoadRecords_ByDateRange(EE, SS);
 }
 
-void TJxcFormSales::ChooseText(TJxcChoiceKind AKind, const QString& AValue)
+bool TJxcFormSales::LoadList_All()
 {
-    using F = TJxcFrameSalesGrid;
-    bool (F::*load)(const QString&) = nullptr;
+    return frmMaster->LoadRecords_All();
+}
+
+bool TJxcFormSales::LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue)
+{
     switch (AKind) {
     case ckTransactionMode:
-        load = &F::LoadRecords_ByTransactionMode;
-        break;
+        return frmMaster->LoadRecords_ByTransactionMode(AValue);
     case ckLogisticsName:
-        load = &F::LoadRecords_ByLogisticsName;
-        break;
+        return frmMaster->LoadRecords_ByLogisticsName(AValue);
     case ckSalesKind:
-        load = &F::LoadRecords_BySalesKind;
-        break;
+        return frmMaster->LoadRecords_BySalesKind(AValue);
     case ckSalesMan:
-        load = &F::LoadRecords_BySalesMan;
-        break;
+        return frmMaster->LoadRecords_BySalesMan(AValue);
     case ckFriend:
-        return;
+        break;
     }
-    Load([this, load, AValue] { return (frmMaster->*load)(AValue); });
-    FLastSelect.SetText(AKind, AValue);
-    DisplayChoiceNodes();
+    return false;
 }
 
-void TJxcFormSales::ChooseFriend(int AFriendID)
+bool TJxcFormSales::LoadList_ByFriendID(int AFriendID)
 {
-    Load([this, AFriendID] { return frmMaster->LoadRecords_ByFriendID(AFriendID); });
-    FLastSelect.FriendID = AFriendID;
-    DisplayChoiceNodes();
+    return frmMaster->LoadRecords_ByFriendID(AFriendID);
 }
 
-bool TJxcFormSales::Sub_OtherFriend()
+int TJxcFormSales::CurrentRowFriendID() const
 {
-    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, fkJxcCustomer, frmMaster->CurrentFriendID());
-    if (id <= 0)
-        return false;
-    ChooseFriend(id);
-    return true;
+    return frmMaster->CurrentFriendID();
 }
 
 bool TJxcFormSales::Sub_ComboSearch()

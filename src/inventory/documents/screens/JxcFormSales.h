@@ -54,18 +54,18 @@ public:
 
     // The combined search, then the list loaded by its arguments.
     bool Sub_ComboSearch();
-    // The customer picker preset to the current row's customer.
-    bool Sub_OtherFriend();
 
 protected:
     void LoadDateRange(TDateTime EE, TDateTime SS) override;
     QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
     QList<TJxcChoiceKind> ChoiceKinds() const override;
+    bool LoadList_All() override;
+    bool LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue) override;
+    bool LoadList_ByFriendID(int AFriendID) override;
+    int CurrentRowFriendID() const override;
 
 private:
     void BuildMenus();
-    void ChooseText(TJxcChoiceKind AKind, const QString& AValue);
-    void ChooseFriend(int AFriendID);
     TJxcChoiceMenu* MenuOf(TJxcChoiceKind AKind) const;
 };
 

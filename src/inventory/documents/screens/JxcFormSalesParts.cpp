@@ -1,6 +1,7 @@
 #include "inventory/documents/screens/JxcFormSalesParts.h"
 
 #include "app/Employee.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "ui/BaseFrameDataGrid.h"
 #include "ui/LayoutUtils.h"
@@ -140,6 +141,59 @@ void TJxcFormOrderTree::Load(const std::function<bool()>& ALoad)
     ResetSelectNodes();
     FMaster->CloseDataSetAndDelay100ms();
     ALoad();
+}
+
+void TJxcFormOrderTree::WireTextChoice(
+    TJxcChoiceKind AKind, TJxcChoiceMenu* AMenu, QStringList (*AValues)(TJxcChoiceKind))
+{
+    AMenu->OnEntry = [this, AKind](const TJxcChoiceEntry& AEntry) { ChooseText(AKind, AEntry.Caption); };
+    connect(AMenu->All, &QAction::triggered, this, [this, AKind] {
+        Load([this] { return LoadList_All(); });
+        FLastSelect.SetText(AKind, TLastSelect::SELECT_ALL);
+        DisplayChoiceNodes();
+    });
+    if (AMenu->Cancel)
+        connect(AMenu->Cancel, &QAction::triggered, this, [this, AKind] {
+            FLastSelect.SetText(AKind, TLastSelect::SELECT_NONE);
+            DisplayChoiceNodes();
+        });
+    connect(NodeItemOf(AKind), &QAction::triggered, this, [this, AKind, AMenu, AValues] {
+        AMenu->PopupAtCursor(TJxcFormSalesChoices::TextPopup(AValues(AKind), FLastSelect, AKind));
+    });
+}
+
+void TJxcFormOrderTree::WireFriendChoice(TJxcChoiceMenu* AMenu, int AFriendKind,
+    TJxcChoicePopup (*APopup)(int ACurrentRowFriendID, const TLastSelect& ALast))
+{
+    FFriendKind = AFriendKind;
+    AMenu->OnEntry = [this](const TJxcChoiceEntry& AEntry) { ChooseFriend(AEntry.FriendID); };
+    if (AMenu->Other)
+        connect(AMenu->Other, &QAction::triggered, this, &TJxcFormOrderTree::Sub_OtherFriend);
+    connect(NodeItemOf(ckFriend), &QAction::triggered, this,
+        [this, AMenu, APopup] { AMenu->PopupAtCursor(APopup(CurrentRowFriendID(), FLastSelect)); });
+}
+
+void TJxcFormOrderTree::ChooseText(TJxcChoiceKind AKind, const QString& AValue)
+{
+    Load([this, AKind, AValue] { return LoadList_ByText(AKind, AValue); });
+    FLastSelect.SetText(AKind, AValue);
+    DisplayChoiceNodes();
+}
+
+void TJxcFormOrderTree::ChooseFriend(int AFriendID)
+{
+    Load([this, AFriendID] { return LoadList_ByFriendID(AFriendID); });
+    FLastSelect.FriendID = AFriendID;
+    DisplayChoiceNodes();
+}
+
+bool TJxcFormOrderTree::Sub_OtherFriend()
+{
+    const int id = TJxcDlgSelectFriend_UI::Show_ByFriendID(this, FFriendKind, CurrentRowFriendID());
+    if (id <= 0)
+        return false;
+    ChooseFriend(id);
+    return true;
 }
 
 void TJxcFormOrderTree::ResetSelectNodes()

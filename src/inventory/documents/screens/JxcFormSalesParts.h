@@ -20,6 +20,7 @@ class QSplitter;
 class QWidget;
 class TBaseFrameDataGrid;
 class TFrameGeneralMenuTree;
+class TJxcChoiceMenu;
 
 // The base of the sales and purchase windows: a left panel "layoutLeft"
 // with the button "刷新分组" above the tree of PopupMenu_LeftTree, a
@@ -36,6 +37,9 @@ public:
     QMenu* PopupMenu_LeftTree = nullptr;
 
     const TLastSelect& LastSelect() const { return FLastSelect; }
+    // The friend picker preset to the current row's friend; the list then
+    // shows the chosen friend's orders. False when cancelled.
+    bool Sub_OtherFriend();
     // The tree's nodes of the choice lists back to their menu captions,
     // every choice forgotten.
     void ResetSelectNodes();
@@ -88,6 +92,23 @@ protected:
     virtual QAction* NodeItemOf(TJxcChoiceKind AKind) const = 0;
     virtual QList<TJxcChoiceKind> ChoiceKinds() const = 0;
     void DisplayChoiceNodes();
+
+    // The list's loads behind the choices, given by the descendant.
+    virtual bool LoadList_All() = 0;
+    virtual bool LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue) = 0;
+    virtual bool LoadList_ByFriendID(int AFriendID) = 0;
+    virtual int CurrentRowFriendID() const = 0;
+    // A text choice's popup: an entry loads the list by it, "全部" loads
+    // the whole list, "取消" (where the popup has it) only gives the node
+    // its caption back; the node pops it up with AValues' entries.
+    void WireTextChoice(TJxcChoiceKind AKind, TJxcChoiceMenu* AMenu, QStringList (*AValues)(TJxcChoiceKind));
+    // The friend popup: an entry loads that friend's orders, its "其它..."
+    // runs Sub_OtherFriend over friends of AFriendKind; the node pops it up
+    // with APopup's entries.
+    void WireFriendChoice(TJxcChoiceMenu* AMenu, int AFriendKind,
+        TJxcChoicePopup (*APopup)(int ACurrentRowFriendID, const TLastSelect& ALast));
+    void ChooseText(TJxcChoiceKind AKind, const QString& AValue);
+    void ChooseFriend(int AFriendID);
     // The choices forgotten, the list's data set closed, then ALoad.
     void Load(const std::function<bool()>& ALoad);
 
@@ -101,6 +122,7 @@ private:
     QSplitter* FSplitter = nullptr;
     QAction* FTodayItem = nullptr;
     TBaseFrameDataGrid* FMaster = nullptr;
+    int FFriendKind = 0;
 };
 
 // One choice popup of the left menu: at each showing the entries of the
