@@ -101,13 +101,9 @@ struct Raw : TFirebirdRawClient {
 
     int Select()
     {
-        ITransaction* t = att->startTransaction(&st, 0, nullptr);
-        Check();
-        IStatement* s = att->prepare(
-            &st, t, 0, "select id, name, qty, price from bulk", 3, IStatement::PREPARE_PREFETCH_METADATA);
-        Check();
-        IMessageMetadata* out = s->getOutputMetadata(&st);
-        Check();
+        ITransaction* t = nullptr;
+        IMessageMetadata* out = nullptr;
+        IStatement* s = PrepareSelect("select id, name, qty, price from bulk", t, out);
         std::vector<unsigned char> buf(out->getMessageLength(&st));
         unsigned off[4];
         unsigned nul[4];
@@ -134,12 +130,7 @@ struct Raw : TFirebirdRawClient {
             benchmark::DoNotOptimize(price);
             ++rows;
         }
-        Check();
-        rs->close(&st);
-        out->release();
-        s->free(&st);
-        t->commit(&st);
-        Check();
+        CloseSelect(rs, out, s, t);
         return rows;
     }
 };

@@ -38,6 +38,31 @@ struct TFirebirdRawClient {
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         return dpb;
     }
+    // ASql prepared in a new transaction AT, its output metadata in AOut.
+    Firebird::IStatement* PrepareSelect(
+        const char* ASql, Firebird::ITransaction*& AT, Firebird::IMessageMetadata*& AOut)
+    {
+        AT = att->startTransaction(&st, 0, nullptr);
+        Check();
+        Firebird::IStatement* s
+            = att->prepare(&st, AT, 0, ASql, 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Check();
+        AOut = s->getOutputMetadata(&st);
+        Check();
+        return s;
+    }
+    // After the last fetch: the cursor closed, the metadata and statement
+    // let go, the transaction committed.
+    void CloseSelect(Firebird::IResultSet* ARs, Firebird::IMessageMetadata* AOut, Firebird::IStatement* AS,
+        Firebird::ITransaction* AT)
+    {
+        Check();
+        ARs->close(&st);
+        AOut->release();
+        AS->free(&st);
+        AT->commit(&st);
+        Check();
+    }
     void Check()
     {
         if (st.getState() & Firebird::IStatus::STATE_ERRORS) {

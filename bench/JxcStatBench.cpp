@@ -21,9 +21,8 @@
 #include "data/firebird/FbTransaction.h"
 #include "inventory/stock_reports/model/JxcStat.h"
 
+#include "BenchShopFile.h"
 #include "FirebirdRawClient.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,19 +36,10 @@ namespace jxcstatbench_detail {
 constexpr int Orders = 100000;
 constexpr int Friends = 500;
 
-struct ShopFile {
-    QTemporaryDir dir;
-    fb::ConnectParams params;
-    bool ok = false;
-
+struct ShopFile : TBenchShopFile {
     ShopFile()
+        : TBenchShopFile(false)
     {
-        fb::PrepareEnvironment();
-        params.Database = dir.filePath(QStringLiteral("shop.fdb"));
-        fb::CreateOptions options;
-        options.ForcedWrites = false;
-        QString error;
-        ok = TDbSchema::CreateDatabase(params, error, options);
         if (!ok)
             return;
         fb::Connection c;
@@ -115,12 +105,9 @@ struct Raw : TFirebirdRawClient {
     // Every group of the select, each column read from the output message.
     int Groups(const QByteArray& ASql)
     {
-        ITransaction* t = att->startTransaction(&st, 0, nullptr);
-        Check();
-        IStatement* s = att->prepare(&st, t, 0, ASql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        Check();
-        IMessageMetadata* out = s->getOutputMetadata(&st);
-        Check();
+        ITransaction* t = nullptr;
+        IMessageMetadata* out = nullptr;
+        IStatement* s = PrepareSelect(ASql.constData(), t, out);
         const unsigned count = out->getCount(&st);
         std::vector<unsigned> offsets(count);
         std::vector<unsigned> nulls(count);
@@ -157,12 +144,7 @@ struct Raw : TFirebirdRawClient {
             benchmark::DoNotOptimize(sum);
             ++rows;
         }
-        Check();
-        rs->close(&st);
-        out->release();
-        s->free(&st);
-        t->commit(&st);
-        Check();
+        CloseSelect(rs, out, s, t);
         return rows;
     }
 };

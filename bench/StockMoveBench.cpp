@@ -27,7 +27,7 @@
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
 
-#include <QTemporaryDir>
+#include "BenchShopFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,21 +35,12 @@ namespace stockmovebench_detail {
 
 constexpr int Lines = 5;
 
-struct ShopFile {
-    QTemporaryDir dir;
-    fb::ConnectParams params;
-    bool ok = false;
-
+struct ShopFile : TBenchShopFile {
     int Documents = 0; // stored before the measurement
 
     explicit ShopFile(bool AForcedWrites, int ADocuments = 0)
+        : TBenchShopFile(AForcedWrites)
     {
-        fb::PrepareEnvironment();
-        params.Database = dir.filePath(QStringLiteral("shop.fdb"));
-        fb::CreateOptions options;
-        options.ForcedWrites = AForcedWrites;
-        QString error;
-        ok = TDbSchema::CreateDatabase(params, error, options);
         if (!ok)
             return;
         fb::Connection c;
