@@ -426,15 +426,12 @@ bool TDlgRedPacketInOut_UI::Show_ForModify(QWidget* AOwner, int AInOutID)
 // TFrameRedPacketFriendGrid
 
 TFrameRedPacketFriendGrid::TFrameRedPacketFriendGrid(QWidget* AParent)
-    : TBaseFrameDataGrid(AParent)
-    , FQuery(std::make_unique<TFbQuery>())
-{
-    setObjectName(QStringLiteral("FrameRedPacketFriendGrid"));
-    FQuery->OnCalcFields = [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_Friend(ADataSet); };
-    TToolsListParts::Build(this, *FQuery,
+    : TToolsFrameDataGrid(AParent,
         {"QueryFriend", "select * from T_RedPacket_Friend", "t_RedPacket_Friend",
             {{"Calc_Checked", ftBoolean, 0}, {"Calc_GroupName", ftString, 100}}, rpf_d::FriendColumnRules},
-        DataSource1, DataSetTranslator1, PopupMenuRight);
+        [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_Friend(ADataSet); })
+{
+    setObjectName(QStringLiteral("FrameRedPacketFriendGrid"));
     QAction* popAdd = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAdd", QStringLiteral("增加"));
     QAction* popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("修改"));
     QAction* popDelete = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("删除"));
@@ -456,12 +453,6 @@ TFrameRedPacketFriendGrid::TFrameRedPacketFriendGrid(QWidget* AParent)
     FDoubleClickTarget = popModify;
     FAllowDragOut = true;
     AfterConstruction();
-}
-
-TFrameRedPacketFriendGrid::~TFrameRedPacketFriendGrid()
-{
-    if (AllowComfortWidths())
-        SaveColumnLayout();
 }
 
 bool TFrameRedPacketFriendGrid::Load(const TJxcListLoad& ALoad)
@@ -526,18 +517,15 @@ bool TFrameRedPacketFriendGrid::Sub_DeleteRecord()
 // TFrameRedPacketInOutGrid
 
 TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
-    : TBaseFrameDataGrid(AParent)
-    , FQuery(std::make_unique<TFbQuery>())
-{
-    setObjectName(QStringLiteral("FrameRedPacketInOutGrid"));
-    FQuery->OnCalcFields = [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_InOut(ADataSet); };
-    TToolsListParts::Build(this, *FQuery,
+    : TToolsFrameDataGrid(AParent,
         {"QueryInOut", "select * from T_RedPacket_InOut", "t_RedPacket_InOut",
             {{"Calc_Checked", ftBoolean, 0}, {"Calc_FriendName", ftString, 100},
                 {"Calc_InReason", ftString, 50}, {"Calc_OutReason", ftString, 50},
                 {"Calc_InMoney", ftInteger, 0}, {"Calc_OutMoney", ftInteger, 0}},
             rpf_d::InOutColumnRules},
-        DataSource1, DataSetTranslator1, PopupMenuRight);
+        [](TDataSet& ADataSet) { TRedPacketDataSet::Calc_InOut(ADataSet); })
+{
+    setObjectName(QStringLiteral("FrameRedPacketInOutGrid"));
     QAction* popAddIn = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddIn", QStringLiteral("收红包"));
     QAction* popAddOut
         = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddOut", QStringLiteral("发红包"));
@@ -583,12 +571,6 @@ TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
     Grid1->EndColumnsUpdate();
     Grid1->SetFooterRowCount(1);
     Grid1->SetSumListActive(true);
-}
-
-TFrameRedPacketInOutGrid::~TFrameRedPacketInOutGrid()
-{
-    if (AllowComfortWidths())
-        SaveColumnLayout();
 }
 
 bool TFrameRedPacketInOutGrid::Load(const TJxcListLoad& ALoad)

@@ -5,9 +5,9 @@
 // write is one call of the model (tools/model/RedPacket.h).
 
 #include "tools/model/RedPacket.h"
+#include "tools/screens/ToolsListParts.h"
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFormSizable.h"
-#include "ui/BaseFrameDataGrid.h"
 #include "utils/text/KestTypes.h"
 
 #include <memory>
@@ -122,19 +122,12 @@ public:
     static bool Show_ForModify(QWidget* AOwner, int AInOutID);
 };
 
-class TFrameRedPacketFriendGrid : public TBaseFrameDataGrid {
+class TFrameRedPacketFriendGrid : public TToolsFrameDataGrid {
     Q_OBJECT
 public:
     explicit TFrameRedPacketFriendGrid(QWidget* AParent = nullptr);
-    ~TFrameRedPacketFriendGrid() override;
 
-    TFbQuery* Query() const { return FQuery.get(); }
-    TDataSetModel* DataSource1 = nullptr;
-    TDataSetTranslator* DataSetTranslator1 = nullptr;
     QToolButton* btnAdd = nullptr; // "添加亲友"
-    QToolButton* btnModify = nullptr;
-    QToolButton* btnDelete = nullptr;
-    QMenu* PopupMenuRight = nullptr;
 
     bool LoadRecords_All();
     bool LoadRecords_ByGroupID(int AGroupID);
@@ -145,23 +138,15 @@ public:
 
 private:
     bool Load(const TJxcListLoad& ALoad);
-    std::unique_ptr<TFbQuery> FQuery;
 };
 
-class TFrameRedPacketInOutGrid : public TBaseFrameDataGrid {
+class TFrameRedPacketInOutGrid : public TToolsFrameDataGrid {
     Q_OBJECT
 public:
     explicit TFrameRedPacketInOutGrid(QWidget* AParent = nullptr);
-    ~TFrameRedPacketInOutGrid() override;
 
-    TFbQuery* Query() const { return FQuery.get(); }
-    TDataSetModel* DataSource1 = nullptr;
-    TDataSetTranslator* DataSetTranslator1 = nullptr;
     QToolButton* btnAddIn = nullptr; // "收红包"
-    QToolButton* btnModify = nullptr;
-    QToolButton* btnDelete = nullptr;
     QToolButton* btnAddOut = nullptr; // "发红包"
-    QMenu* PopupMenuRight = nullptr;
     QAction* popViewRelations_ByFriend = nullptr;
     QAction* popViewRelations_ByReason = nullptr;
 
@@ -178,7 +163,6 @@ public:
 
 private:
     bool Load(const TJxcListLoad& ALoad);
-    std::unique_ptr<TFbQuery> FQuery;
 };
 
 class TDlgRedPacketBusinessRecords : public TBaseFormSizable_WithTopToolBar {

@@ -171,17 +171,14 @@ bool TDlgSimpleArticle_UI::Show_ForModify(QWidget* AOwner, int AArticleID)
 // TFrameSimpleArticleGrid
 
 TFrameSimpleArticleGrid::TFrameSimpleArticleGrid(QWidget* AParent)
-    : TBaseFrameDataGrid(AParent)
-    , FQuery(std::make_unique<TFbQuery>())
-{
-    setObjectName(QStringLiteral("FrameSimpleArticleGrid"));
-    FQuery->OnCalcFields = [](TDataSet& ADataSet) { TSimpleArticleDataSet::Calc_Fields(ADataSet); };
-    TToolsListParts::Build(this, *FQuery,
+    : TToolsFrameDataGrid(AParent,
         {"QueryArticle", "select * from T_Simple_Article", "t_Simple_Article",
             {{"Calc_Checked", ftBoolean, 0}, {"Calc_GroupName", ftString, 50},
                 {"Calc_TodoState", ftString, 20}},
             fsa_d::ColumnRules},
-        DataSource1, DataSetTranslator1, PopupMenuRight);
+        [](TDataSet& ADataSet) { TSimpleArticleDataSet::Calc_Fields(ADataSet); })
+{
+    setObjectName(QStringLiteral("FrameSimpleArticleGrid"));
     QAction* popRefresh
         = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
@@ -199,12 +196,6 @@ TFrameSimpleArticleGrid::TFrameSimpleArticleGrid(QWidget* AParent)
     AfterConstruction();
     if (btnBaseTools)
         btnBaseTools->hide();
-}
-
-TFrameSimpleArticleGrid::~TFrameSimpleArticleGrid()
-{
-    if (AllowComfortWidths())
-        SaveColumnLayout();
 }
 
 bool TFrameSimpleArticleGrid::Load(const TJxcListLoad& ALoad, bool AKeepFilter)

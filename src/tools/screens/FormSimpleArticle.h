@@ -52,19 +52,12 @@ public:
     static bool Show_ForModify(QWidget* AOwner, int AArticleID);
 };
 
-class TFrameSimpleArticleGrid : public TBaseFrameDataGrid {
+class TFrameSimpleArticleGrid : public TToolsFrameDataGrid {
     Q_OBJECT
 public:
     explicit TFrameSimpleArticleGrid(QWidget* AParent = nullptr);
-    ~TFrameSimpleArticleGrid() override;
 
-    TFbQuery* Query() const { return FQuery.get(); }
-    TDataSetModel* DataSource1 = nullptr;
-    TDataSetTranslator* DataSetTranslator1 = nullptr;
     QToolButton* btnAdd = nullptr; // "增加"
-    QToolButton* btnModify = nullptr;
-    QToolButton* btnDelete = nullptr;
-    QMenu* PopupMenuRight = nullptr;
 
     TSimpleArticleKind ArticleKind() const { return FArticleKind; }
     void SetArticleKind(TSimpleArticleKind AKind) { FArticleKind = AKind; }
@@ -81,7 +74,6 @@ public:
 private:
     bool Load(const TJxcListLoad& ALoad, bool AKeepFilter = false);
     TSimpleArticleKind FArticleKind = akKnowledge;
-    std::unique_ptr<TFbQuery> FQuery;
 };
 
 class TFormSimpleArticle : public TBaseFormSizable_WithTopToolBar {

@@ -13,6 +13,21 @@
 #include <QPushButton>
 #include <QToolButton>
 
+TToolsFrameDataGrid::TToolsFrameDataGrid(
+    QWidget* AParent, const TToolsListSetup& ASetup, const TDataSetNotifyEvent& ACalcFields)
+    : TBaseFrameDataGrid(AParent)
+    , FQuery(std::make_unique<TFbQuery>())
+{
+    FQuery->OnCalcFields = ACalcFields;
+    TToolsListParts::Build(this, *FQuery, ASetup, DataSource1, DataSetTranslator1, PopupMenuRight);
+}
+
+TToolsFrameDataGrid::~TToolsFrameDataGrid()
+{
+    if (AllowComfortWidths())
+        SaveColumnLayout();
+}
+
 void TToolsListParts::Build(TBaseFrameDataGrid* AFrame, TFbQuery& AQuery, const TToolsListSetup& ASetup,
     TDataSetModel*& ASource, TDataSetTranslator*& ATranslator, QMenu*& ARightMenu)
 {

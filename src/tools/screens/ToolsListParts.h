@@ -3,19 +3,21 @@
 // data source, column rules and right menu; opening a load on the last
 // row; the guarded delete; the message of a failed save.
 
+#include "data/DataSet.h"
 #include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
+#include "ui/BaseFrameDataGrid.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
 class QToolButton;
 class QWidget;
-class TBaseFrameDataGrid;
 class TDataSetModel;
 class TDataSetTranslator;
 class TFbQuery;
@@ -26,6 +28,27 @@ struct TToolsListSetup {
     const char* Table; // whose columns the query shows
     std::vector<TJxcCalcFieldDef> Calc;
     const char* ColumnRules;
+};
+
+// A small tool's list: its query with the data source, translator and
+// right menu of ASetup, the modify and delete buttons; the column layout
+// saved when it goes.
+class TToolsFrameDataGrid : public TBaseFrameDataGrid {
+    Q_OBJECT
+public:
+    ~TToolsFrameDataGrid() override;
+
+    TFbQuery* Query() const { return FQuery.get(); }
+    TDataSetModel* DataSource1 = nullptr;
+    TDataSetTranslator* DataSetTranslator1 = nullptr;
+    QToolButton* btnModify = nullptr; // "修改"
+    QToolButton* btnDelete = nullptr; // "删除"
+    QMenu* PopupMenuRight = nullptr;
+
+protected:
+    TToolsFrameDataGrid(
+        QWidget* AParent, const TToolsListSetup& ASetup, const TDataSetNotifyEvent& ACalcFields);
+    std::unique_ptr<TFbQuery> FQuery;
 };
 
 class TToolsListParts {
