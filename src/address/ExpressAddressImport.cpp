@@ -324,9 +324,5 @@ bool TExpressAddressImportTemplates::WriteToFile(int ANo, const QString& AFilePa
             maker.AddCell(cell); // text cells: post codes and numbers keep their zeros
         maker.AddLineBreak();
     }
-    if (maker.SaveToFile(AFilePath))
-        return true;
-    AError
-        = maker.LastError().isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : maker.LastError();
-    return false;
+    return maker.SaveToFile(AFilePath, AError);
 }

@@ -359,6 +359,14 @@ void TSimpleMaker_xls::AddLineBreak()
     m_nextCol = 1;
 }
 
+bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath, QString& AError)
+{
+    if (SaveToFile(AFilePath))
+        return true;
+    AError = m_lastError.isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : m_lastError;
+    return false;
+}
+
 bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
 {
     m_lastError.clear();

@@ -112,6 +112,9 @@ public:
     // False (after the "无法导出" box) when the workbook library cannot be loaded.
     bool CreateOutFileObjects() override;
     bool SaveToFile(const QString& AFilePath) override;
+    // The same; on failure AError says why ("无法写入文件<path>" when the
+    // library gave no reason).
+    bool SaveToFile(const QString& AFilePath, QString& AError);
 
     // 1-based position of the next cell.
     int NextRow() const { return m_nextRow; }

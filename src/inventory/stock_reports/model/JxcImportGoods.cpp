@@ -320,9 +320,5 @@ bool TJxcImportGoods::WriteTemplate(const QString& AFilePath, QString& AError)
             maker.AddCell(sample[i]);
     }
     maker.AddLineBreak();
-    if (maker.SaveToFile(AFilePath))
-        return true;
-    AError
-        = maker.LastError().isEmpty() ? QStringLiteral("无法写入文件%1").arg(AFilePath) : maker.LastError();
-    return false;
+    return maker.SaveToFile(AFilePath, AError);
 }
