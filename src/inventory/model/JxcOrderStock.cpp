@@ -4,6 +4,7 @@
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
@@ -16,16 +17,7 @@ template <class TDetail> TJxcStockDetailLine StockLine(const TDetail& D, int ADo
     l.DetailID = D.DetailID;
     l.DocID = ADocID;
     l.RowNo = D.RowNo;
-    l.GoodsID = D.GoodsID;
-    l.GoodsNo = D.GoodsNo;
-    l.BarCode = D.BarCode;
-    l.GoodsName = D.GoodsName;
-    l.GoodsSpec1 = D.GoodsSpec1;
-    l.GoodsSpec2 = D.GoodsSpec2;
-    l.GoodsSpec3 = D.GoodsSpec3;
-    l.GoodsSpec4 = D.GoodsSpec4;
-    l.GoodsSpec5 = D.GoodsSpec5;
-    l.GoodsUnit = D.GoodsUnit;
+    TJxcGoodsSnapshot::Copy(l, D);
     l.Remark = D.Remark;
     return l;
 }

@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 #include "data/EntityLoader.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcProduction.h"
@@ -95,16 +96,7 @@ int LedgerCount(const QString& AField, int AKey)
 void CopyLine(TJxcStockChange& ARow, const TJxcStockDetailLine& ALine)
 {
     ARow.RowNo = ALine.RowNo;
-    ARow.GoodsID = ALine.GoodsID;
-    ARow.GoodsNo = ALine.GoodsNo;
-    ARow.BarCode = ALine.BarCode;
-    ARow.GoodsName = ALine.GoodsName;
-    ARow.GoodsSpec1 = ALine.GoodsSpec1;
-    ARow.GoodsSpec2 = ALine.GoodsSpec2;
-    ARow.GoodsSpec3 = ALine.GoodsSpec3;
-    ARow.GoodsSpec4 = ALine.GoodsSpec4;
-    ARow.GoodsSpec5 = ALine.GoodsSpec5;
-    ARow.GoodsUnit = ALine.GoodsUnit;
+    TJxcGoodsSnapshot::Copy(ARow, ALine);
     ARow.Remark = ALine.Remark.left(50);
 }
 

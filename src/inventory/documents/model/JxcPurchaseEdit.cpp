@@ -10,6 +10,7 @@
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcOrderStock.h"
@@ -201,16 +202,7 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
         order.CreationDateTime = AEntry.CreationDateTime;
 
     TJxcPurchaseDetail line;
-    line.GoodsID = g->GoodsID;
-    line.GoodsNo = g->GoodsNo;
-    line.BarCode = g->BarCode;
-    line.GoodsName = g->GoodsName;
-    line.GoodsSpec1 = g->GoodsSpec1;
-    line.GoodsSpec2 = g->GoodsSpec2;
-    line.GoodsSpec3 = g->GoodsSpec3;
-    line.GoodsSpec4 = g->GoodsSpec4;
-    line.GoodsSpec5 = g->GoodsSpec5;
-    line.GoodsUnit = g->GoodsUnit;
+    TJxcGoodsSnapshot::Copy(line, *g);
     line.Qty = order.GoodsQty;
     line.QtyStr
         = AEntry.QtyStr.isEmpty() ? QString::number(TJxcDecimal::Round(AEntry.Qty), 'g', 15) : AEntry.QtyStr;

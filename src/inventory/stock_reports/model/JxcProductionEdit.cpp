@@ -9,6 +9,7 @@
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcStock.h"
@@ -424,16 +425,7 @@ bool TJxcProductionEdit::DuplicateOrder(int AOldProductionID, TJxcProduction& AO
 
 void TJxcProductionEdit::ApplyProduct(TJxcProduction& AOrder, const TJxcGoods& AGoods)
 {
-    AOrder.GoodsID = AGoods.GoodsID;
-    AOrder.GoodsNo = AGoods.GoodsNo;
-    AOrder.BarCode = AGoods.BarCode;
-    AOrder.GoodsName = AGoods.GoodsName;
-    AOrder.GoodsSpec1 = AGoods.GoodsSpec1;
-    AOrder.GoodsSpec2 = AGoods.GoodsSpec2;
-    AOrder.GoodsSpec3 = AGoods.GoodsSpec3;
-    AOrder.GoodsSpec4 = AGoods.GoodsSpec4;
-    AOrder.GoodsSpec5 = AGoods.GoodsSpec5;
-    AOrder.GoodsUnit = AGoods.GoodsUnit;
+    TJxcGoodsSnapshot::Copy(AOrder, AGoods);
 }
 
 void TJxcProductionEdit::ApplySums(TJxcProduction& AOrder, const TJxcProductionSums& ASums)

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcProduction.h"
 
 #include <QStringList>
@@ -31,16 +32,7 @@ bool TPartList::Build(const QList<int>& AProductionIDs)
             if (!part) {
                 auto p = std::make_unique<TPart>();
                 p->ID = p->RowNo = Count() + 1;
-                p->GoodsID = line.GoodsID;
-                p->GoodsNo = line.GoodsNo;
-                p->BarCode = line.BarCode;
-                p->GoodsName = line.GoodsName;
-                p->GoodsSpec1 = line.GoodsSpec1;
-                p->GoodsSpec2 = line.GoodsSpec2;
-                p->GoodsSpec3 = line.GoodsSpec3;
-                p->GoodsSpec4 = line.GoodsSpec4;
-                p->GoodsSpec5 = line.GoodsSpec5;
-                p->GoodsUnit = line.GoodsUnit;
+                TJxcGoodsSnapshot::Copy(*p, line);
                 part = p.get();
                 FItems.push_back(std::move(p));
             }

@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
@@ -88,16 +89,7 @@ bool TJxcStockCorrect::Save(
             row.CreationDateTime = ARequest.CreationDateTime > 0
                 ? ARequest.CreationDateTime
                 : (app ? app->CurrentDateTime() : dtv::Now());
-            row.GoodsID = goods.GoodsID;
-            row.GoodsNo = goods.GoodsNo;
-            row.BarCode = goods.BarCode;
-            row.GoodsName = goods.GoodsName;
-            row.GoodsSpec1 = goods.GoodsSpec1;
-            row.GoodsSpec2 = goods.GoodsSpec2;
-            row.GoodsSpec3 = goods.GoodsSpec3;
-            row.GoodsSpec4 = goods.GoodsSpec4;
-            row.GoodsSpec5 = goods.GoodsSpec5;
-            row.GoodsUnit = goods.GoodsUnit;
+            TJxcGoodsSnapshot::Copy(row, goods);
             row.Qty0 = oldQty;
             row.InQty = 0;
             row.OutQty = 0;
