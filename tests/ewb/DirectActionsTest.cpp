@@ -451,15 +451,17 @@ TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndLis
     auto master = Master(EwbCompany::Ky);
     ASSERT_TRUE(master->Virtual_Execute_Print());
     QString label, memo;
-    modaldriver::WhenShown<TDlgCopyChildEwbNo>([&label, &memo](TDlgCopyChildEwbNo* d) {
-        label = d->lblText->text();
-        memo = d->Memo1->toPlainText();
-        d->btnOK->click();
-    });
-    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>([](TDlgSelectEwbPrinterForRecord* d) {
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>([&label, &memo](TDlgSelectEwbPrinterForRecord* d) {
         EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("打印子单 - ")));
         EXPECT_FALSE(d->grpBasicCopies->isVisible());
         d->EditChildCount->setValue(2);
+        // The numbers window comes after the printing: its wait starts here, not
+        // before the first dialog (a loaded machine once ran out of it).
+        modaldriver::WhenShown<TDlgCopyChildEwbNo>([&label, &memo](TDlgCopyChildEwbNo* c) {
+            label = c->lblText->text();
+            memo = c->Memo1->toPlainText();
+            c->btnOK->click();
+        });
         d->btnOK->click();
     });
     int rows = 0;

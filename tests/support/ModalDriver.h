@@ -28,7 +28,9 @@ template <class T> T* FindShown()
 }
 
 // Polls every 10 ms until the dialog shows (up to `waitMs`), then runs `act`.
-template <class T> void WhenShown(std::function<void(T*)> act, int waitMs = 5000, int giveUpMs = 15000)
+// The wait starts when this is called, often several dialogs and a print run
+// before this one shows, so it is sized for a slow, loaded machine.
+template <class T> void WhenShown(std::function<void(T*)> act, int waitMs = 20000, int giveUpMs = 15000)
 {
     auto* poll = new QTimer;
     auto started = std::make_shared<int>(0);
