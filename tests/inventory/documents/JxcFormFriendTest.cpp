@@ -123,6 +123,17 @@ TEST_F(ModuleTabsDb, CustomerPagesFollowTheCurrentCustomerAndEmptyWithoutOne)
     EXPECT_EQ(Rows(f->frmSales), 1);
     EXPECT_EQ(Rows(f->frmSalesCollection), 0);
 
+    // An order added from the list's "销售单" button shows on the pages at once.
+    auto savedAdd = JxcSalesGridHooks().ShowForAdd;
+    JxcSalesGridHooks().ShowForAdd = [this](QWidget*, int AFriendID) {
+        AddOrder(8, AFriendID);
+        return 8;
+    };
+    f->frmMaster->btnAddOrder->click();
+    JxcSalesGridHooks().ShowForAdd = savedAdd;
+    EXPECT_EQ(Rows(f->frmSales), 2);
+    EXPECT_EQ(Rows(f->frmSales_UnStockOut), 2);
+
     // A group without members: no current customer, every page empty.
     f->frmMaster->LoadRecords_ByGroupID(999);
     f->ActionEvent_AfterMainScrollExecute();

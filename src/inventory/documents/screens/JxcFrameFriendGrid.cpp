@@ -19,6 +19,7 @@
 #include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "ui/SmallDialogs.h"
+#include "utils/system/EventDelayTimer.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
@@ -368,8 +369,9 @@ int TJxcFrameFriendGrid::Sub_AddOrder()
     if (!add)
         return 0;
     const int id = add(this, CurrentFriendID());
+    // The owning window reloads its pages of this friend, so the new order shows there.
     if (id > 0)
-        DoAction_AfterModify();
+        FAfterScrollTimer->ExecuteImmediately();
     return id;
 }
 
