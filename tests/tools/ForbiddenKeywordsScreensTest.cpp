@@ -73,6 +73,10 @@ TEST_F(ForbiddenKeywordsScreens, CheckColoursEveryHitRed)
     // Offline with nothing stored: no message, an empty list.
     EXPECT_TRUE(ui.Messages.isEmpty());
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+    // Nothing to check against: no "0 found" that reads as a clean text.
+    form.btnCheck->click();
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("违禁词列表为空")));
 
     form.Memo1->setPlainText(QStringLiteral("最,国家级，世界级"));
     form.btnCheck->click();

@@ -55,6 +55,10 @@ bool TPdfPrinterOutput::ChooseFolder(QWidget* AOwner)
     QString start = Folder();
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A fresh account may have no documents folder; the dialog would then
+    // open on a missing name with its confirm button disabled.
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
     for (;;) {
         const QString folder = Ui().SelectFolderDialog(QStringLiteral("选择PDF文件的保存位置"), start);
         if (folder.isEmpty())

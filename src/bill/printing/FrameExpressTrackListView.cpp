@@ -124,10 +124,7 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
     Timer10 = new QTimer(this);
     Timer10->setInterval(50);
     Timer10->setSingleShot(true);
-    connect(Timer10, &QTimer::timeout, this, [this] {
-        if (auto* a = window()->findChild<QAction*>(QStringLiteral("ActionEvent_AfterSelect")))
-            a->trigger();
-    });
+    connect(Timer10, &QTimer::timeout, this, [this] { ShowSelectedDetail(); });
     connect(lvMain, &QTreeWidget::itemSelectionChanged, this, [this] { Timer10->start(); });
     connect(lvMain, &QTreeWidget::itemDoubleClicked, this, &TFrameExpressTrackListView::ItemDoubleClicked);
     auto find = [this] {
@@ -403,6 +400,7 @@ bool TFrameExpressTrackListView::Sub_InputExpressNo()
         }
         if (TFace_Track* f = SelectedFace())
             f->Display();
+        ShowSelectedDetail();
     }
     if (!fillOther)
         return true;
@@ -426,7 +424,14 @@ bool TFrameExpressTrackListView::Sub_InputRemark()
     if (!TDlgInputExpressRemark_UI::Show_ByTrack(window(), SelectedTrack()))
         return false;
     SelectedFace()->Display();
+    ShowSelectedDetail();
     return true;
+}
+
+void TFrameExpressTrackListView::ShowSelectedDetail()
+{
+    if (auto* a = window()->findChild<QAction*>(QStringLiteral("ActionEvent_AfterSelect")))
+        a->trigger();
 }
 
 bool TFrameExpressTrackListView::Sub_DeleteSelectedRecord()

@@ -132,6 +132,8 @@ private:
     void RebuildTemplateItems(QMenu* AMenu, const std::function<void(int)>& AHandler);
     void ItemDoubleClicked(QTreeWidgetItem* AItem, int AColumn);
     void ShowCheckedHint();
+    // The window's detail of the selected record, shown again after a change.
+    void ShowSelectedDetail();
 
     TExpressTrackList FExpressTrackList;
     QAction* FNoRecordsBatch = nullptr;

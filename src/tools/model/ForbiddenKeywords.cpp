@@ -63,6 +63,12 @@ QString TForbiddenKeywords::ResultText(int ATotal)
     return first + QStringLiteral("\r\n\r\n违禁词已经用红色字体标注！");
 }
 
+QString TForbiddenKeywords::EmptyListText()
+{
+    return QStringLiteral("违禁词列表为空，没有检测任何内容！\r\n\r\n"
+                          "请先点击<下载最新违禁词>，或在上方输入违禁词（每行一个）。");
+}
+
 QString TForbiddenKeywords::DemoText()
 {
     const QStringList lines = {QString(), QStringLiteral("以下为示范内容,仅供测试。请点击<立即检测>"),

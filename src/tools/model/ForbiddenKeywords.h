@@ -28,6 +28,9 @@ public:
     // "共找到 %d 个违禁词！", with a total above 0 followed by an empty line
     // and "违禁词已经用红色字体标注！".
     static QString ResultText(int ATotal);
+    // Said instead of a count when the list holds no word: "0 found" would
+    // tell the seller a text is clean that was never checked.
+    static QString EmptyListText();
     // The product text shown before the user pastes one.
     static QString DemoText();
 

@@ -121,8 +121,12 @@ void TFormForbiddenKeywords::ClearResult()
 int TFormForbiddenKeywords::DoCheck()
 {
     ClearResult();
-    const QList<TForbiddenHit> hits = TForbiddenKeywords::FindHits(
-        RichEdit1->toPlainText(), TForbiddenKeywords::Words(Memo1->toPlainText()));
+    const QStringList words = TForbiddenKeywords::Words(Memo1->toPlainText());
+    if (words.isEmpty()) {
+        TProcedure::MsgBox(this, TForbiddenKeywords::EmptyListText(), QString(), MsgFlags::IconWarning);
+        return 0;
+    }
+    const QList<TForbiddenHit> hits = TForbiddenKeywords::FindHits(RichEdit1->toPlainText(), words);
     QTextCharFormat red;
     red.setForeground(QColor(255, 0, 0));
     for (const TForbiddenHit& hit : hits) {

@@ -717,6 +717,15 @@ TEST_F(ExpressTrackScreenTest, MemoShowsTheRecordAndSelectionFillsIt)
     EXPECT_TRUE(text.contains(QStringLiteral("收件人姓名：王五")));
     EXPECT_TRUE(text.contains(QStringLiteral("打印模板：模板 77")));
     EXPECT_EQ(form.frmList->lvMain->topLevelItem(0)->text(TLV::colTemplate), QStringLiteral("模板77"));
+
+    // A number filled in afterwards shows in the detail at once.
+    form.frmList->lvMain->setCurrentItem(form.frmList->lvMain->topLevelItem(0));
+    modaldriver::WhenShown<TDlgInputExpressNo>([](TDlgInputExpressNo* d) {
+        d->cboExpressNo->setCurrentText(QStringLiteral("YT8"));
+        d->accept();
+    });
+    EXPECT_TRUE(form.frmList->Sub_InputExpressNo());
+    EXPECT_TRUE(form.frmMemo->Memo1->toPlainText().contains(QStringLiteral("快递单号：YT8")));
 }
 
 // The reserved openers reach the screens once the start-up registered them.

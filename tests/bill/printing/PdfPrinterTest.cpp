@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -322,6 +323,8 @@ TEST_F(PdfPrinterTest, CancelledFolderQuestionPrintsAndSavesNothing)
     EXPECT_FALSE(frame.PrintDocument_Silent());
     ASSERT_EQ(ui.Dialogs.size(), 1);
     EXPECT_EQ(ui.Dialogs[0].Kind, QStringLiteral("folder"));
+    // It opens on a folder that exists, even without a documents folder.
+    EXPECT_TRUE(QFileInfo(ui.Dialogs[0].InitialDir).isDir()) << ui.Dialogs[0].InitialDir.toStdString();
     EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt(), 0);
     EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select TotalPrintedCount from t_Bill_Template where "
                                                 "TemplateID=%1")
