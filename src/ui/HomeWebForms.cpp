@@ -347,6 +347,12 @@ TFormExpressImportHome::TFormExpressImportHome(QWidget* AOwner)
         [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
     btnInputExpressNo = NewButton(pnlToolbar, QStringLiteral("btnInputExpressNo"), QStringLiteral("补填单号"),
         [] { TBusinessModules::Show_SlipPrinter_RecentExpressTrack(); });
+    // The page is the usual way in; offline (or without the browser) it shows
+    // no links, so the two import windows are also here.
+    btnImportFixed = NewButton(pnlToolbar, QStringLiteral("btnImportFixed"),
+        QStringLiteral("Excel固定格式导入"), [] { OpenCmdForm(QStringLiteral("TFormExpressP1")); });
+    btnImportFree = NewButton(pnlToolbar, QStringLiteral("btnImportFree"),
+        QStringLiteral("Excel自由格式导入"), [] { OpenCmdForm(QStringLiteral("TFormExpressP2")); });
     pnlHelp = NewPanel(pnlToolbar, QStringLiteral("pnlHelp"), alRight);
     btnHelp = NewButton(pnlHelp, QStringLiteral("btnHelp"), QStringLiteral("批量打印使用方法"),
         [] { TWebUrlUtils::OpenBrowser_ByRouteName(QStringLiteral("ExpressP2Helper")); });
@@ -404,13 +410,18 @@ bool TFormExpressImportHome::wbMainBeforeNavigate2(const QString& AUrl)
         return false;
     const QString formClass = CmdFormClass(AUrl);
     if (!formClass.isEmpty())
-        QTimer::singleShot(0, this, [formClass] {
-            if (std::unique_ptr<QWidget> form = TxClass::CreateAsForm_ByClassName(formClass)) {
-                if (auto* dialog = qobject_cast<QDialog*>(form.get()))
-                    dialog->exec();
-            }
-        });
+        QTimer::singleShot(0, this, [formClass] { OpenCmdForm(formClass); });
     return true;
+}
+
+void TFormExpressImportHome::OpenCmdForm(const QString& AFormClass)
+{
+    if (!THomeWebRules::IsAllowedCmdForm(AFormClass))
+        return;
+    if (std::unique_ptr<QWidget> form = TxClass::CreateAsForm_ByClassName(AFormClass)) {
+        if (auto* dialog = qobject_cast<QDialog*>(form.get()))
+            dialog->exec();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -99,6 +99,9 @@ public:
 
     QToolButton* btnTrack = nullptr;
     QToolButton* btnInputExpressNo = nullptr;
+    // Offline entries to the two import windows the page's links open.
+    QToolButton* btnImportFixed = nullptr;
+    QToolButton* btnImportFree = nullptr;
     QFrame* pnlHelp = nullptr;
     QToolButton* btnHelp = nullptr;
     QToolButton* SpeedButton1 = nullptr;
@@ -117,6 +120,8 @@ public:
     bool wbMainBeforeNavigate2(const QString& AUrl);
     // The form class a "#cmd_" link would open ("" when none may open).
     static QString CmdFormClass(const QString& AUrl);
+    // Shows an allowed batch-printing window by its class name, modally.
+    static void OpenCmdForm(const QString& AFormClass);
 };
 
 // Module 7: the chat-helper page (loads when created).

@@ -153,4 +153,17 @@ TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)
         EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("批量打印 - Excel"))) << name;
     }
     EXPECT_EQ(TFormExpressImportHome::CmdFormClass(url + QStringLiteral("TFormMain")), QString());
+
+    // Offline the page shows no links: the toolbar opens the same two windows.
+    TFormExpressImportHome home;
+    for (auto [button, title] : {std::pair {home.btnImportFixed, "批量打印 - Excel固定格式导入"},
+             std::pair {home.btnImportFree, "批量打印 - Excel自由格式导入"}}) {
+        QString shown;
+        modaldriver::WhenShown<QDialog>([&shown](QDialog* d) {
+            shown = d->windowTitle();
+            d->reject();
+        });
+        button->click();
+        EXPECT_EQ(shown, QString::fromUtf8(title));
+    }
 }
