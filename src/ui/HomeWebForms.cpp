@@ -18,6 +18,7 @@
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -418,10 +419,13 @@ void TFormExpressImportHome::OpenCmdForm(const QString& AFormClass)
 {
     if (!THomeWebRules::IsAllowedCmdForm(AFormClass))
         return;
-    if (std::unique_ptr<QWidget> form = TxClass::CreateAsForm_ByClassName(AFormClass)) {
-        if (auto* dialog = qobject_cast<QDialog*>(form.get()))
-            dialog->exec();
+    std::unique_ptr<QWidget> form = TxClass::CreateAsForm_ByClassName(AFormClass);
+    if (!form) {
+        ShowNotInstalled(QApplication::activeWindow());
+        return;
     }
+    if (auto* dialog = qobject_cast<QDialog*>(form.get()))
+        dialog->exec();
 }
 
 // ---------------------------------------------------------------------------

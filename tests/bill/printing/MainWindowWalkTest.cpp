@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/MainFormStartup.h"
+#include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
@@ -178,6 +179,7 @@ protected:
             TFormPrintShippingLabel_UI::RegisterOpener();
             TFormPrintGeneralLabel_UI::RegisterOpener();
             TFormRecentExpressTrack_UI::Install();
+            TExpressBatchScreens::Register();
             return true;
         }();
         (void)registered;
