@@ -277,3 +277,58 @@ TEST_F(PurchaseDb, ModifyingAPaymentInvoiceOrReceiptMovesOnlyItsDateAndRemark)
     EXPECT_EQ(Stock(1), 1);
     EXPECT_FALSE(TJxcPurchasePaymentUtils::ModifyPayment(99, QString(), QString(), later, error));
 }
+
+// Another workstation holds an uncommitted receipt of the whole order when
+// this one receives it in a batch: this one waits, finds nothing open and
+// receives nothing; a single receipt of a line moved meanwhile is refused.
+TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("A"), 10);
+    AddGoods(2, QStringLiteral("B"), 0);
+    AddPurchase(1, s, 9, 9);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    AddPurchaseLine(12, 1, 2, 2, 4, 0);
+    TJxcPurchaseStockInTrans_ForSingle single;
+    single.FPurchaseID = 1;
+    ASSERT_TRUE(single.FDetailList->LoadFromDB_ByPurchaseID(1));
+    single.FThisQtyList->AddOne(11, 5);
+
+    OtherWorkstation other;
+    OpenOther(other);
+    other.Db.BeginTrans();
+    TJxcTransContext ctx(other.Db);
+    TJxcStockMoveRequest all = OneLineSale(1, 11, 1, 1, QStringLiteral("A"), 5);
+    all.Lines << OneLineSale(1, 12, 2, 2, QStringLiteral("B"), 4).Lines;
+    TJxcStockIn in;
+    ASSERT_TRUE(TJxcStockMove::PurchaseStockInSteps(ctx, all, in)) << ctx.ErrorText().toStdString();
+    other.Db.ClearSqlTextAndParams();
+    ASSERT_TRUE(other.Db.DoExecNonQuery(
+        QStringLiteral("update t_Jxc_Purchase set StockInQty=9, StockInState=%1 where PurchaseID=1")
+            .arg(int(nsAll))));
+
+    std::atomic<bool> done {false};
+    std::future<void> commit = CommitWhenWaitedFor(other, done);
+    QString error;
+    bool nothingOpen = false;
+    const bool ok = TJxcPurchaseStockInTrans_UI::DoTrans(1, &error, &nothingOpen);
+    done = true;
+    commit.get();
+
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_TRUE(nothingOpen);
+    EXPECT_EQ(Stock(1), 15);
+    EXPECT_EQ(Stock(2), 4);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_In")), 1);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Change")), 2);
+    EXPECT_EQ(Float(QStringLiteral(
+                  "select sum(StockInQty) - sum(Qty) from t_Jxc_Purchase_Detail where PurchaseID=1")),
+        0);
+    EXPECT_EQ(TNumberStateUtils::GetStockInStateString(Purchase("StockInState", 1)).trimmed(),
+        QStringLiteral("√已入库"));
+
+    EXPECT_FALSE(single.SaveData());
+    EXPECT_EQ(single.FError, QStringLiteral("操作失败，采购单的入库数量已经发生了变动，请重新操作。"));
+    EXPECT_EQ(Stock(1), 15);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_In")), 1);
+}

@@ -440,7 +440,7 @@ QString TJxcSalesBatchOutcome::MessageText(TJxcSalesBatchKind AKind) const
             lines << QStringLiteral("批处理结束，一共开票%1元！").arg(TJxcDecimal::Text2(Total));
             break;
         case TJxcSalesBatchKind::StockOut:
-            lines << QStringLiteral("批处理结束，一共出库%1！").arg(QString::asprintf("%g", Total));
+            lines << QStringLiteral("批处理结束，一共出库%1！").arg(TJxcDecimal::TextQty(Total));
             break;
         }
     } else {
@@ -454,6 +454,8 @@ QString TJxcSalesBatchOutcome::MessageText(TJxcSalesBatchKind AKind) const
     }
     if (!Skipped.isEmpty())
         lines << QStringLiteral("已跳过（销售单已不存在）：%1").arg(d_rec::OrdersText(Skipped));
+    if (!Finished.isEmpty())
+        lines << QStringLiteral("已跳过（其它电脑已经处理完毕）：%1").arg(d_rec::OrdersText(Finished));
     if (!Ok) {
         if (!NotRun.isEmpty())
             lines << QStringLiteral("未处理：%1").arg(d_rec::OrdersText(NotRun));
@@ -551,6 +553,10 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
             if (!trans.SaveData()) {
                 failAt(i, trans.FError);
                 return out;
+            }
+            if (trans.FNothingOpen) {
+                out.Finished << ids[i];
+                continue;
             }
             out.Done << ids[i];
             out.Total = TJxcDecimal::Add(out.Total, trans.GetStockOutQty());
