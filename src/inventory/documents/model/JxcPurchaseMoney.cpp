@@ -272,10 +272,14 @@ bool TJxcPurchaseInvoiceSave::InvoiceBatch(
 
 QString TJxcPurchaseBatchText::SumText(double ASum, bool ATwoDecimalsOnly)
 {
-    const double v = TJxcDecimal::Round(ASum);
-    if (ATwoDecimalsOnly || TJxcDecimal::ToScaled(v) % 1000 == 0)
-        return QString::asprintf("%.2f", v);
-    return QString::asprintf("%.5f", v);
+    const qint64 scaled = TJxcDecimal::ToScaled(ASum);
+    if (ATwoDecimalsOnly || scaled % 1000 == 0)
+        return TJxcDecimal::Text2(ASum);
+    const qint64 whole = scaled < 0 ? -scaled : scaled;
+    return QStringLiteral("%1%2.%3")
+        .arg(scaled < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 100000)
+        .arg(whole % 100000, 5, 10, QLatin1Char('0'));
 }
 
 QString TJxcPurchaseBatchText::CountText(int ACount)
