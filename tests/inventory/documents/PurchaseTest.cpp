@@ -332,3 +332,33 @@ TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
     EXPECT_EQ(Stock(1), 15);
     EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_In")), 1);
 }
+
+// A batch payment reads what is still open under the order's lock: an
+// order another workstation is paying meanwhile is not paid twice.
+TEST_F(PurchaseDb, ABatchPaymentWaitsForAnotherWorkstationAndPaysTheOrderOnce)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 2.675);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set GoodsMoney=2.675 where PurchaseID=1"));
+    OtherWorkstation other;
+    OpenOther(other);
+    other.Db.BeginTrans();
+    TJxcTransContext ctx(other.Db);
+    ASSERT_TRUE(TJxcStockMove::LockRow(
+        ctx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), 1, QStringLiteral("lock")));
+    other.Db.ClearSqlTextAndParams();
+    ASSERT_TRUE(other.Db.DoExecNonQuery(QStringLiteral(
+        "insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, PurchaseID, FriendID, "
+        "OutMoney, InMoney) values (900, 2, 1, %1, 2.675, 0)")
+                                            .arg(s)));
+
+    std::atomic<bool> done {false};
+    std::future<void> commit = CommitWhenWaitedFor(other, done);
+    QString error;
+    const bool ok = TJxcPurchasePaymentUtils::PayBatch({1}, QStringLiteral("现金"), QString(), error);
+    done = true;
+    commit.get();
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(Count("t_Jxc_Account_Change"), 1);
+    EXPECT_EQ(Float("select sum(OutMoney) from t_Jxc_Account_Change where PurchaseID=1"), 2.675);
+}

@@ -25,8 +25,15 @@ bool Recompute(TJxcTransContext& ACtx, int APurchaseID)
     return ACtx.Fail(RecomputeStep, error);
 }
 
+// The order row locked first, so the paid and invoiced money read after
+// it is what the last workstation committed and nobody adds to it meanwhile.
 bool LoadOrder(TJxcTransContext& ACtx, int APurchaseID, TJxcPurchase& AOrder)
 {
+    if (APurchaseID >= 1
+        && !TJxcStockMove::LockRow(ACtx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"),
+            APurchaseID, QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"))
+        && ACtx.DB.LastExecutionFailed())
+        return false;
     if (APurchaseID < 1 || !AOrder.LoadFromDB_ByPurchaseID(APurchaseID))
         return ACtx.Fail(
             QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"), QStringLiteral("该采购单已不存在"));
