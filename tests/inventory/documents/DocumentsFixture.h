@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -132,6 +133,26 @@ protected:
             }
             AOther.Db.CommitTrans();
         });
+    }
+    // The other workstation runs ASteps in a transaction it keeps open;
+    // ARun runs here meanwhile, and the other commits once this one waits.
+    void WhileOtherHolds(OtherWorkstation& AOther, const std::function<bool(TJxcTransContext&)>& ASteps,
+        const std::function<void()>& ARun)
+    {
+        AOther.Db.BeginTrans();
+        TJxcTransContext ctx(AOther.Db);
+        ASSERT_TRUE(ASteps(ctx)) << ctx.ErrorText().toStdString();
+        std::atomic<bool> done {false};
+        std::future<void> commit = CommitWhenWaitedFor(AOther, done);
+        ARun();
+        done = true;
+        commit.get();
+    }
+    // A statement of the other workstation inside its open transaction.
+    static bool OtherExec(TJxcTransContext& ACtx, const QString& ASql)
+    {
+        ACtx.DB.ClearSqlTextAndParams();
+        return ACtx.DB.DoExecNonQuery(ASql) || ACtx.Fail(ASql);
     }
     // A shipment of one line of an order.
     static TJxcStockMoveRequest OneLineSale(

@@ -296,24 +296,21 @@ TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
 
     OtherWorkstation other;
     OpenOther(other);
-    other.Db.BeginTrans();
-    TJxcTransContext ctx(other.Db);
     TJxcStockMoveRequest all = OneLineSale(1, 11, 1, 1, QStringLiteral("A"), 5);
     all.Lines << OneLineSale(1, 12, 2, 2, QStringLiteral("B"), 4).Lines;
-    TJxcStockIn in;
-    ASSERT_TRUE(TJxcStockMove::PurchaseStockInSteps(ctx, all, in)) << ctx.ErrorText().toStdString();
-    other.Db.ClearSqlTextAndParams();
-    ASSERT_TRUE(other.Db.DoExecNonQuery(
-        QStringLiteral("update t_Jxc_Purchase set StockInQty=9, StockInState=%1 where PurchaseID=1")
-            .arg(int(nsAll))));
-
-    std::atomic<bool> done {false};
-    std::future<void> commit = CommitWhenWaitedFor(other, done);
     QString error;
-    bool nothingOpen = false;
-    const bool ok = TJxcPurchaseStockInTrans_UI::DoTrans(1, &error, &nothingOpen);
-    done = true;
-    commit.get();
+    bool nothingOpen = false, ok = false;
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            TJxcStockIn in;
+            return TJxcStockMove::PurchaseStockInSteps(ctx, all, in)
+                && OtherExec(ctx,
+                    QStringLiteral(
+                        "update t_Jxc_Purchase set StockInQty=9, StockInState=%1 where PurchaseID=1")
+                        .arg(int(nsAll)));
+        },
+        [&] { ok = TJxcPurchaseStockInTrans_UI::DoTrans(1, &error, &nothingOpen); });
 
     EXPECT_TRUE(ok) << error.toStdString();
     EXPECT_TRUE(nothingOpen);
@@ -342,22 +339,20 @@ TEST_F(PurchaseDb, ABatchPaymentWaitsForAnotherWorkstationAndPaysTheOrderOnce)
     ASSERT_TRUE(Exec("update t_Jxc_Purchase set GoodsMoney=2.675 where PurchaseID=1"));
     OtherWorkstation other;
     OpenOther(other);
-    other.Db.BeginTrans();
-    TJxcTransContext ctx(other.Db);
-    ASSERT_TRUE(TJxcStockMove::LockRow(
-        ctx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"), 1, QStringLiteral("lock")));
-    other.Db.ClearSqlTextAndParams();
-    ASSERT_TRUE(other.Db.DoExecNonQuery(QStringLiteral(
-        "insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, PurchaseID, FriendID, "
-        "OutMoney, InMoney) values (900, 2, 1, %1, 2.675, 0)")
-                                            .arg(s)));
-
-    std::atomic<bool> done {false};
-    std::future<void> commit = CommitWhenWaitedFor(other, done);
     QString error;
-    const bool ok = TJxcPurchasePaymentUtils::PayBatch({1}, QStringLiteral("现金"), QString(), error);
-    done = true;
-    commit.get();
+    bool ok = false;
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            return TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"),
+                       1, QStringLiteral("lock"))
+                && OtherExec(ctx,
+                    QStringLiteral(
+                        "insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, PurchaseID, "
+                        "FriendID, OutMoney, InMoney) values (900, 2, 1, %1, 2.675, 0)")
+                        .arg(s));
+        },
+        [&] { ok = TJxcPurchasePaymentUtils::PayBatch({1}, QStringLiteral("现金"), QString(), error); });
     EXPECT_TRUE(ok) << error.toStdString();
     EXPECT_EQ(Count("t_Jxc_Account_Change"), 1);
     EXPECT_EQ(Float("select sum(OutMoney) from t_Jxc_Account_Change where PurchaseID=1"), 2.675);

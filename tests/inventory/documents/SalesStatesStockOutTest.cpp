@@ -283,25 +283,24 @@ TEST_F(StatesDb, ABatchStockOutWaitsForAnotherWorkstationAndDeliversTheOrderOnce
     OrderAB();
     OtherWorkstation other;
     OpenOther(other);
-    other.Db.BeginTrans();
-    TJxcTransContext ctx(other.Db);
     TJxcStockMoveRequest all = OneLineSale(5, 11, 1, 1, QStringLiteral("A"), 5);
     all.Lines << OneLineSale(5, 12, 2, 2, QStringLiteral("B"), 3).Lines;
-    TJxcStockOut out;
-    ASSERT_TRUE(TJxcStockMove::SalesStockOutSteps(ctx, all, out)) << ctx.ErrorText().toStdString();
-    other.Db.ClearSqlTextAndParams();
-    ASSERT_TRUE(other.Db.DoExecNonQuery(
-        QStringLiteral("update t_Jxc_Sales set StockOutQty=8, StockOutState=%1 where SalesID=5")
-            .arg(int(nsAll))));
-
-    std::atomic<bool> done {false};
-    std::future<void> commit = CommitWhenWaitedFor(other, done);
-    TJxcSalesBatchArgs args;
-    args.Kind = TJxcSalesBatchKind::StockOut;
-    args.SalesIDs = {5};
-    const TJxcSalesBatchOutcome outcome = TJxcSalesBatchRun::Run(args);
-    done = true;
-    commit.get();
+    TJxcSalesBatchOutcome outcome;
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            TJxcStockOut out;
+            return TJxcStockMove::SalesStockOutSteps(ctx, all, out)
+                && OtherExec(ctx,
+                    QStringLiteral("update t_Jxc_Sales set StockOutQty=8, StockOutState=%1 where SalesID=5")
+                        .arg(int(nsAll)));
+        },
+        [&] {
+            TJxcSalesBatchArgs args;
+            args.Kind = TJxcSalesBatchKind::StockOut;
+            args.SalesIDs = {5};
+            outcome = TJxcSalesBatchRun::Run(args);
+        });
 
     EXPECT_TRUE(outcome.Ok) << outcome.Error.toStdString();
     EXPECT_TRUE(outcome.Done.isEmpty());
