@@ -108,9 +108,10 @@ struct TLastStep {
 // earlier run cut short makes the database not current.
 bool NewestApplied()
 {
-    return TDatabaseUpdate::IsApplied_791() && TDatabaseUpdate::IsApplied_790();
+    return TDatabaseUpdate::IsApplied_792() && TDatabaseUpdate::IsApplied_791()
+        && TDatabaseUpdate::IsApplied_790();
 }
-constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_791};
+constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_792};
 
 // "name=value" items, each followed by the separator; the value of one name.
 QString ValueOf(const QString& AValuesText, const QString& AName)
@@ -227,6 +228,7 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     ran |= AlterDatabaseStructure_777();
     ran |= AlterDatabaseStructure_787();
     ran |= AlterDatabaseStructure_790();
+    ran |= AlterDatabaseStructure_791();
     if (d::g_failedStatements == 0) {
         ran |= d::LastStep.Run();
     } else {
@@ -525,6 +527,21 @@ bool TDatabaseUpdate::AlterDatabaseStructure_791()
     if (d::g_failedStatements == failedBefore)
         RunStructScript(QStringLiteral("SQL_791_Struct"));
     return true;
+}
+
+bool TDatabaseUpdate::IsApplied_792()
+{
+    return databaseupdate_detail::FieldLength(QStringLiteral("T_EXPRESS_TRACK"), QStringLiteral("EWBNO"))
+        >= 50
+        && databaseupdate_detail::FieldLength(QStringLiteral("T_EXPRESS_TRACK"), QStringLiteral("CHILDEWBNO"))
+        >= 50;
+}
+
+bool TDatabaseUpdate::AlterDatabaseStructure_792()
+{
+    if (IsApplied_792())
+        return false;
+    return RunStructScript(QStringLiteral("SQL_792_Struct"));
 }
 
 void TDatabaseUpdate::CopyStarterData_Jxc()
