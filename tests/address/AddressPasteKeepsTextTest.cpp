@@ -70,7 +70,8 @@ void ExpectKeeps(const TKeepCase& c)
     EXPECT_EQ(Shown(parts.Street), Shown(c.Street));
 
     QHash<QChar, int> given = CharactersToKeep(c.Text);
-    const QString out = r.Name() + r.CompanyName() + r.PhoneMobileNo() + r.DetailedAddress() + r.PostCode() + remark;
+    const QString out
+        = r.Name() + r.CompanyName() + r.PhoneMobileNo() + r.DetailedAddress() + r.PostCode() + remark;
     for (QChar ch : out) {
         if (given.contains(ch) && --given[ch] == 0)
             given.remove(ch);
@@ -98,18 +99,18 @@ TEST(AddressPasteKeeps, EveryNameWhateverItsLength)
             u"阿卜杜热依木 13812345678 新疆维吾尔自治区乌鲁木齐市天山区解放南路1号"_qs, u"阿卜杜热依木"_qs,
             u"13812345678"_qs, u"新疆维吾尔自治区乌鲁木齐市天山区解放南路1号"_qs, u""_qs, u""_qs,
             u"新疆维吾尔自治区"_qs, u"乌鲁木齐市"_qs, u"天山区"_qs, u"解放南路1号"_qs},
-        {"name with a dot", u"买买提·艾力，13812345678，新疆乌鲁木齐市天山区解放南路1号"_qs, u"买买提·艾力"_qs,
-            u"13812345678"_qs, u"新疆乌鲁木齐市天山区解放南路1号"_qs, u""_qs, u""_qs, u"新疆"_qs,
-            u"乌鲁木齐市"_qs, u"天山区"_qs, u"解放南路1号"_qs},
+        {"name with a dot", u"买买提·艾力，13812345678，新疆乌鲁木齐市天山区解放南路1号"_qs,
+            u"买买提·艾力"_qs, u"13812345678"_qs, u"新疆乌鲁木齐市天山区解放南路1号"_qs, u""_qs, u""_qs,
+            u"新疆"_qs, u"乌鲁木齐市"_qs, u"天山区"_qs, u"解放南路1号"_qs},
         {"name that is a district's", u"高明，13812345678，广东省佛山市禅城区季华路1号"_qs, u"高明"_qs,
             u"13812345678"_qs, u"广东省佛山市禅城区季华路1号"_qs, u""_qs, u""_qs, u"广东省"_qs, u"佛山市"_qs,
             u"禅城区"_qs, u"季华路1号"_qs},
         {"another district's name", u"建华 13812345678 黑龙江省齐齐哈尔市龙沙区中华路1号"_qs, u"建华"_qs,
             u"13812345678"_qs, u"黑龙江省齐齐哈尔市龙沙区中华路1号"_qs, u""_qs, u""_qs, u"黑龙江省"_qs,
             u"齐齐哈尔市"_qs, u"龙沙区"_qs, u"中华路1号"_qs},
-        {"one-character name", u"张，13812345678，浙江省杭州市西湖区文一路100号"_qs, u"张"_qs, u"13812345678"_qs,
-            u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs,
-            u"文一路100号"_qs},
+        {"one-character name", u"张，13812345678，浙江省杭州市西湖区文一路100号"_qs, u"张"_qs,
+            u"13812345678"_qs, u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"杭州市"_qs, u"西湖区"_qs, u"文一路100号"_qs},
         {"buyer and receiver both named",
             u"买家：小鱼儿\r\n收货人：张无忌\r\n电话：13611223344\r\n地址：浙江省嘉兴市南湖区中环南路1号"_qs,
             u"张无忌"_qs, u"13611223344"_qs, u"浙江省嘉兴市南湖区中环南路1号"_qs, u""_qs, u"买家：小鱼儿"_qs,
@@ -125,8 +126,8 @@ TEST(AddressPasteKeeps, NumbersGluedPrefixedGroupedOrHidden)
     const TKeepCase cases[] = {
         {"glued to letters", u"陆xg15822222222 "_qs + address, u"陆xg"_qs, u"15822222222"_qs, address, u""_qs,
             u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文一路100号"_qs},
-        {"86- before it", u"王五 86-15012345678 "_qs + address, u"王五"_qs, u"15012345678"_qs, address, u""_qs,
-            u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文一路100号"_qs},
+        {"86- before it", u"王五 86-15012345678 "_qs + address, u"王五"_qs, u"15012345678"_qs, address,
+            u""_qs, u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文一路100号"_qs},
         {"+86 and groups", u"王五 +86 150 1234 5678 "_qs + address, u"王五"_qs, u"15012345678"_qs, address,
             u""_qs, u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文一路100号"_qs},
         {"zero-width and no-break blanks", u"\u200b王\u200b五\u00a0150\u200b12345678\u00a0"_qs + address,
@@ -151,13 +152,12 @@ TEST(AddressPasteKeeps, NumbersGluedPrefixedGroupedOrHidden)
 TEST(AddressPasteKeeps, PlacesReadThroughMistakesAndOldNames)
 {
     const TKeepCase cases[] = {
-        {"province that cannot hold the city", u"山西省西安市雁塔区小寨东路126号 马超 13912345678"_qs, u"马超"_qs,
-            u"13912345678"_qs, u"山西省西安市雁塔区小寨东路126号"_qs, u""_qs, u""_qs, u"陕西省"_qs,
-            u"西安市"_qs, u"雁塔区"_qs, u"小寨东路126号"_qs},
-        {"commas between the levels",
-            u"中国，浙江省，杭州市，西湖区，文一路100号，王五，13812345678"_qs, u"王五"_qs, u"13812345678"_qs,
-            u"中国，浙江省，杭州市，西湖区，文一路100号"_qs, u""_qs, u""_qs, u"浙江省"_qs, u"杭州市"_qs,
-            u"西湖区"_qs, u"文一路100号"_qs},
+        {"province that cannot hold the city", u"山西省西安市雁塔区小寨东路126号 马超 13912345678"_qs,
+            u"马超"_qs, u"13912345678"_qs, u"山西省西安市雁塔区小寨东路126号"_qs, u""_qs, u""_qs,
+            u"陕西省"_qs, u"西安市"_qs, u"雁塔区"_qs, u"小寨东路126号"_qs},
+        {"commas between the levels", u"中国，浙江省，杭州市，西湖区，文一路100号，王五，13812345678"_qs,
+            u"王五"_qs, u"13812345678"_qs, u"中国，浙江省，杭州市，西湖区，文一路100号"_qs, u""_qs, u""_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"文一路100号"_qs},
         {"short form of a new area", u"上海市浦东区世纪大道100号 陈女士 15800001111"_qs, u"陈女士"_qs,
             u"15800001111"_qs, u"上海市浦东区世纪大道100号"_qs, u""_qs, u""_qs, u"上海市"_qs, u"上海"_qs,
             u"浦东新区"_qs, u"世纪大道100号"_qs},
