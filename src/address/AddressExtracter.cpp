@@ -9,6 +9,7 @@
 #include "utils/text/xAddress.h"
 #include "utils/text/xString.h"
 
+#include <QHash>
 #include <QTextBoundaryFinder>
 
 namespace addressextracter_detail {
@@ -69,7 +70,7 @@ bool ValueAfterHead(const QString& ALine, const QString& AHead, QString& AValue)
 }
 
 // Heads that name what follows them; they label the text and are no part of it.
-const char16_t* const kHeadWords[] = {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名",
+const QStringView kHeadWords[] = {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名",
     u"名字", u"手机号码", u"电话号码", u"联系电话", u"联系方式", u"手机号", u"手机", u"电话", u"号码",
     u"固话", u"座机", u"传真", u"收货地址", u"收件地址", u"详细地址", u"所在地区", u"地址", u"邮政编码",
     u"邮编", u"公司名称", u"单位名称", u"公司", u"单位"};
@@ -77,15 +78,21 @@ const char16_t* const kHeadWords[] = {u"收货人姓名", u"收件人姓名", u"
 // Separators between the items of a text: no part of any field.
 bool IsSeparator(QChar c)
 {
-    return c.unicode() <= 0x20
-        || QStringView(u"，,、;；:：。.!！?？/\\|()（）[]【】<>《》\"“”'‘’-—–~～+*#").contains(c);
+    const char16_t u = c.unicode();
+    if (u <= 0x20)
+        return true;
+    if (u < 0x80)
+        return QStringView(u",;:.!?/\\|()[]<>\"'-~+*#").contains(c);
+    return QStringView(u"，、；：。！？（）【】《》“”‘’—–～").contains(c);
 }
 
 // The head a comma item begins with, with its colon; "" when none.
 qsizetype HeadLength(QStringView AItem)
 {
-    for (const char16_t* h : kHeadWords) {
-        const QStringView head(h);
+    // Every head begins with one of these.
+    if (AItem.isEmpty() || !QStringView(u"收联姓名手电号固座传详所地邮公单").contains(AItem.front()))
+        return 0;
+    for (const QStringView head : kHeadWords) {
         if (AItem.startsWith(head)) {
             qsizetype n = head.size();
             while (n < AItem.size() && (AItem.at(n) == u':' || AItem.at(n) == u'：' || AItem.at(n) == u' '))
@@ -573,16 +580,32 @@ QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddres
         if (numbers.contains(n.Number))
             mark(n.Start, n.Length);
     }
+    // A field's pieces stand in the text in their order: each is looked for
+    // after the one before first. Where the search for a piece went on
+    // before is kept too: a piece written many times is found again after
+    // its last place. Long texts stay one pass.
+    QHash<QString, qsizetype> searchFrom;
     for (const QString& field : {ARecord.Name(), ARecord.CompanyName(), ARecord.DetailedAddress(),
              ARecord.PostCode(), ARecord.PhoneMobileNo()}) {
         QString piece;
+        qsizetype fieldFrom = 0;
+        const auto markAt = [&](qsizetype at) {
+            if (at < 0 || !isFree(at, piece.size()))
+                return false;
+            mark(at, piece.size());
+            fieldFrom = at + piece.size();
+            return true;
+        };
         const auto markPiece = [&] {
-            for (qsizetype at = AText.indexOf(piece); !piece.isEmpty() && at >= 0;
-                 at = AText.indexOf(piece, at + 1)) {
-                if (isFree(at, piece.size())) {
-                    mark(at, piece.size());
+            if (piece.isEmpty() || markAt(AText.indexOf(piece, fieldFrom))) {
+                piece.clear();
+                return;
+            }
+            qsizetype& from = searchFrom[piece];
+            for (qsizetype at = AText.indexOf(piece, from); at >= 0; at = AText.indexOf(piece, at + 1)) {
+                from = at + 1;
+                if (markAt(at))
                     break;
-                }
             }
             piece.clear();
         };

@@ -617,9 +617,9 @@ void TChinaAddressMan::BreakByLibrary(const QString& AText)
 }
 
 // A district written with its suffix decides over a province or a city it
-// does not belong to ("山西省西安市雁塔区" is in 陕西): the levels are read
-// again from AFrom without the wrong one, and the written level is
-// corrected with the suffix it was written with.
+// does not belong to ("山西省西安市雁塔区" is in 陕西) or a city misspelt
+// ("杭洲市"): the levels are read again from AFrom without the wrong one,
+// and the written level is corrected with the suffix it was written with.
 void TChinaAddressMan::CorrectLevels(const TProvince* AProvince, const TCity* ACity, const QString& AFrom)
 {
     const auto suffixed = [](const QString& APart, const QString& AName) {
@@ -653,6 +653,22 @@ void TChinaAddressMan::CorrectLevels(const TProvince* AProvince, const TCity* AC
         City = newCity;
         District = district;
         return;
+    } else {
+        // A misspelt city ("浙江省杭洲市西湖区"): the province's district after it names it.
+        const qsizetype cityEnd = AFrom.left(6).indexOf(u'市');
+        if (cityEnd >= 2) {
+            FAddress = AFrom.mid(cityEnd + 1);
+            AbsentProvince.clear();
+            AbsentCity.clear();
+            const QString inProvince = Get_3_District(AProvince, nullptr);
+            if (!inProvince.isEmpty() && suffixed(inProvince, QString()) && !AbsentCity.isEmpty()) {
+                City = AbsentCity + u'市';
+                District = inProvince;
+                AbsentCity = saved[3];
+                AbsentProvince = saved[2];
+                return;
+            }
+        }
     }
     FAddress = saved[0];
     City = saved[1];
