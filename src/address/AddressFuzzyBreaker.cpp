@@ -163,6 +163,10 @@ bool TAddressFuzzyBreakerBase::IsStandAloneName(const QString& s)
     if (s.isEmpty() || s.size() > 12 || !IsHanOrNameDot(s.front()) || !IsHanOrNameDot(s.back())
         || !MayBeName(s))
         return false;
+    // Words of a chat ("帮我寄到") hold these; names hardly do.
+    if (ContainsAnyOf(
+            s, {u"我", u"你", u"您", u"寄", u"帮", u"请", u"的", u"是", u"吗", u"呢", u"吧", u"啊"}))
+        return false;
     const auto isDot = [](QChar c) { return QStringView(u"\u00B7\u2022\u30FB\uFF0E").contains(c); };
     if (isDot(s.front()) || isDot(s.back()))
         return false;
