@@ -108,6 +108,9 @@ qsizetype HeadLength(QStringView AItem)
 // written as the readers know them; the other items stay as they are.
 QString WithPlainItems(const QString& AText)
 {
+    // The one-line readers refuse anything else: no need to look further.
+    if (!IsOneLine(prim::Trim(AText)))
+        return AText;
     QStringList items = QString(AText).replace(u',', u'，').split(u'，');
     for (QString& item : items) {
         const QString trimmed = prim::Trim(item);
