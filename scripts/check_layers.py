@@ -8,7 +8,9 @@ commits or rolls back: it calls a model function that runs the transaction.
 The table is the one CMake links by (cmake/Layers.cmake); CMake writes it out
 at configure time as lines "<library> <folder> <0|1 no widgets> <callee,...>".
 
-  check_layers.py --table layers.txt --src src --qt-dirs DIR[,DIR...]
+  check_layers.py --table layers.txt --src src --qt-dirs DIR[,DIR...] [--libs DIR]
+      --libs: the built static libraries; what each one leaves undefined must
+      be defined by itself or a library it may call (nm)
   check_layers.py ... --self-test   also shows that a forbidden include fails
   check_layers.py --fixture DIR --qt-dirs ...   checks the small trees in DIR:
       bad/ must fail with exactly the faults listed in DIR/expected.txt,
@@ -116,6 +118,44 @@ def check(layers, src, widgets):
     return faults
 
 
+def archive_symbols(path):
+    """The strong symbols an archive defines and the symbols it leaves undefined."""
+    import subprocess
+    out = subprocess.run(["nm", "--defined-only", "-g", path], capture_output=True, text=True).stdout
+    defined = {l.split()[2] for l in out.splitlines() if len(l.split()) == 3 and l.split()[1] in "TDBR"}
+    out = subprocess.run(["nm", "-u", "-g", path], capture_output=True, text=True).stdout
+    undefined = {l.split()[-1] for l in out.splitlines() if l.strip() and not l.endswith(":")}
+    return defined, undefined
+
+
+def check_links(layers, lib_dir):
+    """What each library's code calls is defined in its own library or in
+    one it may call: a function declared in a model header but defined in a
+    widget library passes the include check and is caught here."""
+    faults = []
+    symbols = {}
+    for name in layers:
+        path = os.path.join(lib_dir, "lib%s.a" % name)
+        if os.path.isfile(path):
+            symbols[name] = archive_symbols(path)
+    definer = {}
+    for name, (defined, _) in symbols.items():
+        for sym in defined:
+            definer.setdefault(sym, name)
+    for name, (_, undefined) in sorted(symbols.items()):
+        _, no_widgets, calls = layers[name]
+        for sym in sorted(undefined):
+            callee = definer.get(sym)
+            if not callee or callee == name:
+                continue
+            if callee not in calls:
+                faults.append("link: %s uses %s of %s, which it may not call" % (name, sym, callee))
+            elif no_widgets and not layers[callee][1]:
+                faults.append("link: %s has no widgets but uses %s of %s, which has widgets"
+                              % (name, sym, callee))
+    return faults
+
+
 def self_test(layers, src, widgets):
     """A data file that includes an application header must fail, naming it."""
     victim = "data/Bcd.h"
@@ -173,6 +213,7 @@ def main():
     ap.add_argument("--qt-dirs", default="")
     ap.add_argument("--self-test", action="store_true")
     ap.add_argument("--fixture")
+    ap.add_argument("--libs", help="folder of the built libraries: also check what they link")
     a = ap.parse_args()
     widgets = widget_headers([d for d in a.qt_dirs.split(",") if d])
     if not widgets:
@@ -184,6 +225,8 @@ def main():
         ap.error("--table and --src are needed")
     layers = read_table(a.table)
     faults = check(layers, a.src, widgets)
+    if a.libs:
+        faults += check_links(layers, a.libs)
     for f in faults:
         print(f)
     ok = not faults

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -24,12 +25,18 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace lanmasterserver_detail {
 
-// Wrong pairing codes per peer address, with the time of the last one.
+// Wrong pairing codes per peer (address, or an IPv6 peer's /64 network),
+// with the time of the last one, and over all peers.
 struct PairingFailures {
     QMutex Mutex;
     QHash<QString, QPair<int, qint64>> ByPeer;
+    int Global = 0;
+    qint64 LastGlobal = 0;
+    bool Locked = false;
 };
 
 PairingFailures& Failures()
@@ -44,34 +51,70 @@ void LogLine(const QString& AHead, const QString& ABody)
 }
 
 constexpr qint64 kLockoutMs = 5 * 60 * 1000;
+// Global wrong codes before each further try waits (1 s, doubling, at most a minute).
+constexpr int kBackOffFrom = 10;
+constexpr qint64 kMaxBackOffMs = 60 * 1000;
 
+// One host may take many IPv6 addresses of its network: they count as one.
+QString PeerKey(const QString& APeer)
+{
+    const QHostAddress address(APeer);
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return APeer;
+    const Q_IPV6ADDR bytes = address.toIPv6Address();
+    return QStringLiteral("%1/64").arg(
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.c), 8).toHex()));
+}
+
+qint64 BackOffMs(int AGlobal)
+{
+    if (AGlobal < kBackOffFrom)
+        return 0;
+    return std::min(kMaxBackOffMs, qint64(1000) << std::min(AGlobal - kBackOffFrom, 6));
+}
+
+// Refused without looking at the code: pairing locked, the peer locked
+// out, or every peer waiting after many wrong codes.
 bool IsLockedOut(const QString& APeer)
 {
     PairingFailures& f = Failures();
     QMutexLocker lock(&f.Mutex);
-    const auto it = f.ByPeer.constFind(APeer);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (f.Locked || (f.Global > 0 && now - f.LastGlobal < BackOffMs(f.Global)))
+        return true;
+    const auto it = f.ByPeer.constFind(PeerKey(APeer));
     if (it == f.ByPeer.constEnd() || it->first < TLanMasterHttpServer::MaxPairingFailures)
         return false;
-    return QDateTime::currentMSecsSinceEpoch() - it->second < kLockoutMs;
+    return now - it->second < kLockoutMs;
 }
 
 void CountFailure(const QString& APeer)
 {
     PairingFailures& f = Failures();
-    QMutexLocker lock(&f.Mutex);
-    auto& entry = f.ByPeer[APeer];
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (entry.first >= TLanMasterHttpServer::MaxPairingFailures && now - entry.second >= kLockoutMs)
-        entry.first = 0;
-    entry.first += 1;
-    entry.second = now;
+    bool lockedNow = false;
+    {
+        QMutexLocker lock(&f.Mutex);
+        auto& entry = f.ByPeer[PeerKey(APeer)];
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (entry.first >= TLanMasterHttpServer::MaxPairingFailures && now - entry.second >= kLockoutMs)
+            entry.first = 0;
+        entry.first += 1;
+        entry.second = now;
+        f.Global += 1;
+        f.LastGlobal = now;
+        if (!f.Locked && f.Global >= TLanMasterHttpServer::MaxGlobalPairingFailures)
+            lockedNow = f.Locked = true;
+    }
+    if (lockedNow)
+        LogLine(QStringLiteral("FirebirdParams"),
+            QStringLiteral("配对码错误次数过多，已停止分机配对，等主机用户重新允许"));
 }
 
 void ForgetFailures(const QString& APeer)
 {
     PairingFailures& f = Failures();
     QMutexLocker lock(&f.Mutex);
-    f.ByPeer.remove(APeer);
+    f.ByPeer.remove(PeerKey(APeer));
 }
 
 // Compares without stopping at the first difference.
@@ -102,14 +145,14 @@ TLanMasterHttpReply ServeFile(const QString& ADir, const QString& ARawQuery)
     const QString name = TLanMasterHttpServer::FileNameOfQuery(ARawQuery);
     if (!TLanMasterHttpServer::IsPlainFileName(name))
         return Refused(400);
-    QFile file(ADir + name);
-    if (!QFileInfo(file).isFile() || file.size() > TLanMasterHttpServer::MaxUploadBytes)
+    const QFileInfo file(ADir + name);
+    if (!file.isFile() || !file.isReadable() || file.size() > TLanMasterHttpServer::MaxUploadBytes)
         return EmptyText();
-    if (!file.open(QIODevice::ReadOnly))
-        return EmptyText();
+    // Sent from the file as the peer reads, never held whole.
     TLanMasterHttpReply r;
     r.ContentType = "image/jpeg";
-    r.Body = file.readAll();
+    r.FilePath = file.filePath();
+    r.FileSize = file.size();
     return r;
 }
 
@@ -138,8 +181,11 @@ TLanMasterHttpReply FirebirdParams(
         LogLine(QStringLiteral("FirebirdParams"), QStringLiteral("拒绝了局域网以外的地址：%1").arg(peer));
         return Refused(403);
     }
-    if (IsLockedOut(normalized))
+    if (IsLockedOut(normalized)) {
+        // A try while refused counts: guessing on cannot wait the time out.
+        CountFailure(normalized);
         return Refused(403);
+    }
     if (!SameSecret(ARequest.PairingKey, AConfig.PairingCode.toUtf8())) {
         CountFailure(normalized);
         LogLine(
@@ -239,6 +285,14 @@ public:
 
     bool IsListening() const { return m_server && m_server->isListening(); }
     int OpenConnections() const { return m_limits->Connections; }
+    int RepliesBegun() const { return m_limits->RepliesBegun; }
+    qint64 UnsentBytes() const
+    {
+        qint64 sum = 0;
+        for (const QTcpSocket* s : findChildren<QTcpSocket*>())
+            sum += s->bytesToWrite();
+        return sum;
+    }
     qint64 BodyBytesHeld() const { return m_limits->BodyBytesHeld; }
 
 private:
@@ -248,9 +302,13 @@ private:
         int Connections = 0;
         QHash<QString, int> ByHost;
         qint64 BodyBytesHeld = 0;
+        // Connections not yet known as paired, oldest first.
+        QList<QPointer<QTcpSocket>> Unproven;
+        int RepliesBegun = 0;
     };
 
     struct Pending {
+        QTimer* Deadline = nullptr;
         QByteArray Buffer;
         bool HeaderDone = false;
         qsizetype BodyStart = 0;
@@ -265,6 +323,17 @@ private:
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             const QString host = TLanRendezvous::PlainAddress(socket->peerAddress()).toString();
             Limits& limits = *m_limits;
+            limits.Unproven.removeAll(nullptr);
+            // Beyond the unproven share the oldest unproven connection gives
+            // way: slow peers cannot keep a paired client out.
+            if (limits.Unproven.size() >= TLanMasterHttpServer::MaxUnprovenConnections
+                && limits.Connections >= TLanMasterHttpServer::MaxConnections
+                && limits.ByHost.value(host) < TLanMasterHttpServer::MaxConnectionsPerHost)
+                if (QTcpSocket* oldest = limits.Unproven.takeFirst()) {
+                    // Deleted now, so its place is free for this connection.
+                    oldest->abort();
+                    delete oldest;
+                }
             if (limits.Connections >= TLanMasterHttpServer::MaxConnections
                 || limits.ByHost.value(host) >= TLanMasterHttpServer::MaxConnectionsPerHost) {
                 socket->abort();
@@ -273,6 +342,7 @@ private:
             }
             ++limits.Connections;
             ++limits.ByHost[host];
+            limits.Unproven << socket;
             socket->setParent(this);
             // Qt reads no further ahead than this: one peer cannot fill memory
             // faster than its request is judged.
@@ -284,22 +354,38 @@ private:
                     limits->ByHost.remove(host);
                 limits->BodyBytesHeld -= std::exchange(pending->Reserved, 0);
             });
-            // A peer that stops sending is dropped.
-            auto* idle = new QTimer(socket);
-            idle->setSingleShot(true);
-            idle->start(IdleMs);
-            QObject::connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+            // The header must come in time, and the body at a least speed:
+            // a peer that sends slower is dropped, however it dribbles.
+            pending->Deadline = new QTimer(socket);
+            pending->Deadline->setSingleShot(true);
+            pending->Deadline->start(TLanMasterHttpServer::HeaderDeadlineMs);
+            QObject::connect(
+                pending->Deadline, &QTimer::timeout, socket, [this, socket] { DropNow(socket); });
             // Gone is gone: no further reads once the peer has left or reset,
             // and the socket itself is deleted by its own event loop.
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket] {
                 QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
                 socket->deleteLater();
             });
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending, idle] {
-                idle->start(IdleMs);
-                Read(socket, *pending);
-            });
+            QObject::connect(
+                socket, &QTcpSocket::readyRead, socket, [this, socket, pending] { Read(socket, *pending); });
         }
+    }
+
+    // Closes at once, without waiting for queued output.
+    void DropNow(QTcpSocket* ASocket)
+    {
+        QObject::disconnect(ASocket, &QTcpSocket::readyRead, nullptr, nullptr);
+        QObject::disconnect(ASocket, &QTcpSocket::bytesWritten, nullptr, nullptr);
+        ASocket->abort();
+        ASocket->deleteLater();
+    }
+
+    bool IsPaired(const QList<QByteArray>& AHeaderLines) const
+    {
+        using namespace lanmasterserver_detail;
+        return !m_config.PairingCode.isEmpty()
+            && SameSecret(HeaderValue(AHeaderLines, "X-Pairing-Key"), m_config.PairingCode.toUtf8());
     }
 
     void Release(Pending& P) { m_limits->BodyBytesHeld -= std::exchange(P.Reserved, 0); }
@@ -364,13 +450,20 @@ private:
                 Answer(ASocket, P, Refused(400));
                 return;
             }
-            if (P.BodyLength > TLanMasterHttpServer::MaxUploadBytes
+            const bool paired = IsPaired(lines);
+            if (paired)
+                m_limits->Unproven.removeAll(ASocket);
+            const qint64 cap = paired ? TLanMasterHttpServer::MaxUploadBytes
+                                      : TLanMasterHttpServer::MaxUnpairedUploadBytes;
+            if (P.BodyLength > cap
                 || m_limits->BodyBytesHeld + P.BodyLength > TLanMasterHttpServer::MaxBodyBytesHeld) {
                 Answer(ASocket, P, Refused(413));
                 return;
             }
             P.Reserved = P.BodyLength;
             m_limits->BodyBytesHeld += P.Reserved;
+            P.Deadline->start(int(TLanMasterHttpServer::HeaderDeadlineMs
+                + P.BodyLength * 1000 / TLanMasterHttpServer::MinBodyBytesPerSecond));
         }
         if (P.Buffer.size() - P.BodyStart < P.BodyLength)
             return;
@@ -394,17 +487,47 @@ private:
     {
         using namespace lanmasterserver_detail;
         Release(P);
+        m_limits->Unproven.removeAll(ASocket);
+        ++m_limits->RepliesBegun;
+        auto file = std::make_shared<QFile>(AReply.FilePath);
+        const bool fromFile = !AReply.FilePath.isEmpty() && file->open(QIODevice::ReadOnly);
+        const qint64 length = fromFile ? AReply.FileSize : AReply.Body.size();
         QByteArray out = "HTTP/1.1 " + StatusLine(AReply.Status) + "\r\n";
         out += "Content-Type: " + AReply.ContentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(AReply.Body.size()) + "\r\n";
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         out += "Connection: close\r\n\r\n";
-        out += AReply.Body;
+        if (!fromFile)
+            out += AReply.Body;
         QObject::disconnect(ASocket, &QTcpSocket::readyRead, this, nullptr);
+        // A peer that does not read its answer is dropped in time too.
+        P.Deadline->start(int(TLanMasterHttpServer::HeaderDeadlineMs
+            + length * 1000 / TLanMasterHttpServer::MinBodyBytesPerSecond));
         ASocket->write(out);
-        ASocket->disconnectFromHost();
+        if (!fromFile) {
+            ASocket->disconnectFromHost();
+            return;
+        }
+        // The file goes on in pieces as the peer takes them: at most
+        // MaxUnsentBytes wait in the socket.
+        auto left = std::make_shared<qint64>(length);
+        const auto sendMore = [ASocket, file, left] {
+            while (*left > 0 && ASocket->bytesToWrite() < TLanMasterHttpServer::MaxUnsentBytes) {
+                const QByteArray piece = file->read(std::min<qint64>(*left, 64 * 1024));
+                if (piece.isEmpty()) {
+                    ASocket->abort();
+                    return;
+                }
+                *left -= piece.size();
+                ASocket->write(piece);
+            }
+            if (*left <= 0) {
+                QObject::disconnect(ASocket, &QTcpSocket::bytesWritten, nullptr, nullptr);
+                ASocket->disconnectFromHost();
+            }
+        };
+        QObject::connect(ASocket, &QTcpSocket::bytesWritten, ASocket, sendMore);
+        sendMore();
     }
-
-    static constexpr int IdleMs = 30000;
 
     TLanMasterServerConfig m_config;
     std::shared_ptr<Limits> m_limits;
@@ -475,6 +598,21 @@ void TLanMasterHttpServer::Usage(int& AConnections, qint64& ABodyBytes) const
         [&, w = m_worker] {
             AConnections = w->OpenConnections();
             ABodyBytes = w->BodyBytesHeld();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void TLanMasterHttpServer::Output(qint64& AUnsentBytes, int& ARepliesBegun) const
+{
+    AUnsentBytes = 0;
+    ARepliesBegun = 0;
+    if (!IsActive())
+        return;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&, w = m_worker] {
+            AUnsentBytes = w->UnsentBytes();
+            ARepliesBegun = w->RepliesBegun();
         },
         Qt::BlockingQueuedConnection);
 }
@@ -560,6 +698,23 @@ void TLanMasterHttpServer::ResetPairingFailures()
     auto& f = lanmasterserver_detail::Failures();
     QMutexLocker lock(&f.Mutex);
     f.ByPeer.clear();
+    f.Global = 0;
+    f.LastGlobal = 0;
+    f.Locked = false;
+}
+
+bool TLanMasterHttpServer::IsPairingLocked()
+{
+    auto& f = lanmasterserver_detail::Failures();
+    QMutexLocker lock(&f.Mutex);
+    return f.Locked;
+}
+
+void TLanMasterHttpServer::AllowPairingAgain()
+{
+    ResetPairingFailures();
+    lanmasterserver_detail::LogLine(
+        QStringLiteral("FirebirdParams"), QStringLiteral("主机用户已重新允许分机配对"));
 }
 
 // --- TWebModuleProcedure ---

@@ -18,10 +18,12 @@
 // name is the whole text after the first "FileName=" (any case), percent-decoded;
 // only a plain name of letters, digits, ".", "_" and "-" (not starting with
 // ".") is served or stored, so nothing outside the two folders is reached.
-// Uploads are capped and written through a temporary file and a rename. The
-// database password is never logged. Connections per address and in all,
-// and the body bytes held over all of them, are capped; a malformed request
-// (a line not ending in CR LF, a bad request line) is answered at once.
+// Uploads are capped (less for a peer without the pairing code) and written
+// through a temporary file and a rename. The database password is never
+// logged. Connections per address and in all, and the body bytes held over
+// all of them, are capped; a malformed request (a line not ending in CR LF,
+// a bad request line) is answered at once; a request must arrive by a
+// deadline; a picture is sent from its file as the peer reads it.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -57,6 +59,9 @@ struct TLanMasterHttpReply {
     int Status = 200;
     QByteArray ContentType = "text/html; charset=utf8";
     QByteArray Body;
+    // A picture is sent from its file as the peer reads (Body stays empty).
+    QString FilePath;
+    qint64 FileSize = 0;
 };
 
 class TLanMasterHttpServer {
@@ -64,8 +69,26 @@ public:
     static constexpr qint64 MaxUploadBytes = 20 * 1024 * 1024;
     static constexpr int MaxHeaderBytes = 16 * 1024;
     static constexpr int MaxFileNameLength = 128;
-    // Wrong pairing codes from one address before it is refused for a while.
+    // Wrong pairing codes from one address (an IPv6 peer: its /64 network)
+    // before it is refused for a while.
     static constexpr int MaxPairingFailures = 5;
+    // Wrong pairing codes from all addresses together: from the first on,
+    // every further try waits longer (1 s, 2 s, 4 s ... up to a minute);
+    // at the last, pairing is locked until the master's user allows it
+    // again (AllowPairingAgain), whatever code comes.
+    static constexpr int MaxGlobalPairingFailures = 20;
+    // Unpaired peers (no valid "X-Pairing-Key" header) may upload this much.
+    static constexpr qint64 MaxUnpairedUploadBytes = 2 * 1024 * 1024;
+    // Connections not yet known as paired; the rest of MaxConnections is
+    // kept for paired clients (the oldest unproven one gives way to a new
+    // connection there).
+    static constexpr int MaxUnprovenConnections = 48;
+    // Time for the request's header, and for its body beyond that (at least
+    // this many bytes a second); a peer that sends slower is dropped.
+    static constexpr int HeaderDeadlineMs = 10000;
+    static constexpr qint64 MinBodyBytesPerSecond = 32 * 1024;
+    // Reply bytes queued per connection; a file is sent on as the peer reads.
+    static constexpr qint64 MaxUnsentBytes = 256 * 1024;
     // Open connections from one address and in all; beyond them a new
     // connection is closed at once, so one host cannot lock the others out.
     static constexpr int MaxConnectionsPerHost = 16;
@@ -88,6 +111,8 @@ public:
     QString ErrorText() const { return m_error; }
     // Open connections and request-body bytes held now (asked on the server thread).
     void Usage(int& AConnections, qint64& ABodyBytes) const;
+    // Reply bytes queued over all connections, and replies begun.
+    void Output(qint64& AUnsentBytes, int& ARepliesBegun) const;
 
     // The handlers themselves (used by the server thread; tests call them too).
     static TLanMasterHttpReply Handle(
@@ -101,6 +126,10 @@ public:
         const QByteArray& AContentType, const QByteArray& ABody, QString& AFileName, QByteArray& AData);
     // Forgets the wrong-code counts (tests).
     static void ResetPairingFailures();
+    // Pairing is locked after too many wrong codes; the master's user
+    // unlocks it (and the counts start again).
+    static bool IsPairingLocked();
+    static void AllowPairingAgain();
 
 private:
     std::unique_ptr<QThread> m_thread;

@@ -78,6 +78,39 @@ void TProcedure::SetMsgBoxWithUrlHandler(
 
 // --- hint and waiting panels ---
 
+namespace procedure_detail {
+
+struct TWaitingPanelHandlers {
+    std::function<THintPanel*(QWidget*, const QString&)> Show;
+    std::function<void(QWidget*)> Close;
+};
+
+TWaitingPanelHandlers& WaitingPanel()
+{
+    static TWaitingPanelHandlers handlers;
+    return handlers;
+}
+
+} // namespace procedure_detail
+
+THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)
+{
+    const auto& show = procedure_detail::WaitingPanel().Show;
+    return ABaseControl && show ? show(ABaseControl, AText) : nullptr;
+}
+
+void TProcedure::CloseWaitingPanel(QWidget* ABaseControl)
+{
+    if (const auto& close = procedure_detail::WaitingPanel().Close)
+        close(ABaseControl);
+}
+
+void TProcedure::SetWaitingPanelHandlers(
+    std::function<THintPanel*(QWidget*, const QString&)> AShow, std::function<void(QWidget*)> AClose)
+{
+    procedure_detail::WaitingPanel() = {std::move(AShow), std::move(AClose)};
+}
+
 void TProcedure::ShowHintText(QWidget* ABaseControl, const QString& AText, int AIconFlag, int AMillSeconds)
 {
     Ui().ShowHintOver(

@@ -68,6 +68,10 @@ public:
     // CloseWaitingPanel; null without a control.
     static THintPanel* ShowWaitingText(QWidget* ABaseControl, const QString& AText);
     static void CloseWaitingPanel(QWidget* ABaseControl);
+    // The panel itself lives with the widgets, above this layer: they
+    // install it here. Until then nothing is shown.
+    static void SetWaitingPanelHandlers(
+        std::function<THintPanel*(QWidget*, const QString&)> AShow, std::function<void(QWidget*)> AClose);
 
     // The module window of class AFormClass (or of a class derived from it):
     // the first such window of the host, else a new one made by ACreate with

@@ -39,21 +39,23 @@ void RecordLastModuleForm(QWidget* AForm)
 
 } // namespace procedurewidgets_detail
 
-THintPanel* TProcedure::ShowWaitingText(QWidget* ABaseControl, const QString& AText)
-{
-    if (!ABaseControl)
-        return nullptr;
-    THintPanel* panel = TxHintPanel::ShowWaitingPanel_Center(
-        ABaseControl, procedurewidgets_detail::PanelWidth, procedurewidgets_detail::PanelHeight, AText);
-    if (panel)
-        panel->SetColor(TxHintPanel::SkyBlue());
-    return panel;
-}
+namespace procedurewidgets_detail {
 
-void TProcedure::CloseWaitingPanel(QWidget* ABaseControl)
-{
-    TxHintPanel::CloseHintPanel(ABaseControl);
-}
+// The waiting panel, installed for the model libraries that show one.
+[[maybe_unused]] const bool WaitingPanelInstalled = [] {
+    TProcedure::SetWaitingPanelHandlers(
+        [](QWidget* ABaseControl, const QString& AText) -> THintPanel* {
+            THintPanel* panel
+                = TxHintPanel::ShowWaitingPanel_Center(ABaseControl, PanelWidth, PanelHeight, AText);
+            if (panel)
+                panel->SetColor(TxHintPanel::SkyBlue());
+            return panel;
+        },
+        [](QWidget* ABaseControl) { TxHintPanel::CloseHintPanel(ABaseControl); });
+    return true;
+}();
+
+} // namespace procedurewidgets_detail
 
 QWidget* TProcedure::ShowMdiChildForm(
     const QMetaObject& AFormClass, const std::function<QWidget*(QWidget* AOwner)>& ACreate)

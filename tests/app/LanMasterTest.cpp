@@ -320,7 +320,7 @@ TEST_F(LanMasterServerTest, ConnectionsAndBodyMemoryAreCapped)
     const qint64 each = TLanMasterHttpServer::MaxUploadBytes - 1024;
     const QByteArray head
         = "POST /EwbPictureUpload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
-          "Content-Length: "
+          "X-Pairing-Key: 13572468\r\nContent-Length: "
         + QByteArray::number(each) + "\r\n\r\n";
     const int fit = int(TLanMasterHttpServer::MaxBodyBytesHeld / each);
     for (int i = 0; i < fit; ++i) {
@@ -479,6 +479,109 @@ TEST(LanMasterReportTimer, ReportsOnAChangeOrOnceAnHour)
     // The tick counter wraps after 49 days: the difference is unsigned.
     rule.LastReportTickCount = 0xFFFFF000u;
     EXPECT_FALSE(rule.IsReportDue(0x00000100u));
+}
+
+} // namespace lanmastertest
+
+namespace lanmastertest {
+
+// Sixty-four unpaired connections from four hosts that never finish their
+// request fill every place; a paired client still gets the database
+// parameters (an unproven connection gives way), and an unpaired upload
+// beyond its cap is refused at once.
+TEST_F(LanMasterServerTest, SlowUnpairedPeersCannotKeepAPairedClientOut)
+{
+    const int port = m_server.Port();
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int host = 1; host <= 4; ++host)
+        for (int i = 0; i < TLanMasterHttpServer::MaxConnectionsPerHost; ++i) {
+            slow.push_back(Connect(port, QStringLiteral("127.0.0.%1").arg(host)));
+            slow.back()->write("GET /EwbPictureGet?FileName=a.jpg HTTP/1.1\r\nHost: m\r\n");
+            slow.back()->flush();
+        }
+    ASSERT_TRUE(UsageBecomes(m_server, TLanMasterHttpServer::MaxConnections, 0));
+    auto paired = Connect(port, QStringLiteral("127.0.0.9"));
+    const QByteArray reply
+        = Exchange(*paired, "GET /FirebirdParams HTTP/1.1\r\nHost: m\r\nX-Pairing-Key: 13572468\r\n\r\n");
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200")) << reply.constData();
+    EXPECT_TRUE(reply.contains("fbPassword=Secret#Pw1"));
+
+    auto upload = Connect(port, QStringLiteral("127.0.0.10"));
+    const QByteArray head
+        = "POST /EwbPictureUpload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+          "Content-Length: "
+        + QByteArray::number(TLanMasterHttpServer::MaxUnpairedUploadBytes + 1) + "\r\n\r\n";
+    EXPECT_TRUE(Exchange(*upload, head).startsWith("HTTP/1.1 413"));
+    slow.clear();
+    EXPECT_TRUE(UsageBecomes(m_server, 0, 0));
+}
+
+// A 20 MB picture fetched by 64 connections that never read: the master
+// queues at most MaxUnsentBytes per connection (16 MB in all, not 1.3 GB).
+TEST_F(LanMasterServerTest, PeersThatDoNotReadHoldLittleOutput)
+{
+    WriteBytes(m_config.EwbPicturesDir + QStringLiteral("big.jpg"),
+        QByteArray(int(TLanMasterHttpServer::MaxUploadBytes), 'p'));
+    const int port = m_server.Port();
+    std::vector<std::unique_ptr<QTcpSocket>> readers;
+    for (int host = 1; host <= 4; ++host)
+        for (int i = 0; i < TLanMasterHttpServer::MaxConnectionsPerHost; ++i) {
+            readers.push_back(Connect(port, QStringLiteral("127.0.0.%1").arg(host)));
+            // The peer's receive buffer is kept small, as a peer that stops reading.
+            const int small = 4096;
+            ::setsockopt(
+                int(readers.back()->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            readers.back()->setReadBufferSize(4096);
+            readers.back()->write("GET /EwbPictureGet?FileName=big.jpg HTTP/1.1\r\nHost: m\r\n\r\n");
+            readers.back()->flush();
+        }
+    qint64 unsent = 0;
+    int begun = 0;
+    for (int i = 0; i < 3000 && begun < TLanMasterHttpServer::MaxConnections; ++i) {
+        m_server.Output(unsent, begun);
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(begun, TLanMasterHttpServer::MaxConnections);
+    m_server.Output(unsent, begun);
+    const qint64 cap
+        = TLanMasterHttpServer::MaxConnections * (TLanMasterHttpServer::MaxUnsentBytes + 64 * 1024 + 1024);
+    EXPECT_LE(unsent, cap);
+    readers.clear();
+    EXPECT_TRUE(UsageBecomes(m_server, 0, 0));
+}
+
+// Wrong codes from ever new addresses (IPv4 and a rotating IPv6 network)
+// lock pairing: then even the right code is refused until the master's
+// user allows pairing again.
+TEST_F(LanMasterServerTest, ManyWrongCodesFromChangingAddressesLockPairing)
+{
+    TLanMasterHttpRequest rq;
+    rq.Path = QStringLiteral("/FirebirdParams");
+    rq.PairingKey = "00000000";
+    for (int i = 0; i < 500; ++i) {
+        rq.Peer = QHostAddress(i % 2 ? QStringLiteral("192.168.%1.%2").arg(i / 250).arg(i % 250 + 1)
+                                     : QStringLiteral("fd12:3456:789a:1::%1").arg(i, 0, 16));
+        EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+    }
+    EXPECT_TRUE(TLanMasterHttpServer::IsPairingLocked());
+    rq.PairingKey = "13572468";
+    rq.Peer = QHostAddress(QStringLiteral("192.168.7.7"));
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+
+    TLanMasterHttpServer::AllowPairingAgain();
+    EXPECT_FALSE(TLanMasterHttpServer::IsPairingLocked());
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 200);
+
+    // One IPv6 network counts as one peer, whatever address it takes.
+    rq.PairingKey = "00000000";
+    for (int i = 0; i < TLanMasterHttpServer::MaxPairingFailures; ++i) {
+        rq.Peer = QHostAddress(QStringLiteral("fd12:3456:789a:2::%1").arg(i + 1));
+        EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+    }
+    rq.PairingKey = "13572468";
+    rq.Peer = QHostAddress(QStringLiteral("fd12:3456:789a:2::99"));
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
 }
 
 } // namespace lanmastertest

@@ -322,7 +322,9 @@ TEST(KyClient, TwoWaybillsShareOneTokenAndEverySignatureIsChecked)
             EXPECT_EQ(rq.header("X-from"), "openapi_app");
         }
     EXPECT_EQ(tokenRequests, 1);
-    EXPECT_FALSE(scope.Log().contains(QStringLiteral("TOK-9f8e7d6c5b")));
+    for (const QString& secret :
+        {QStringLiteral("TOK-9f8e7d6c5b"), scope.Settings.KyPlatformFlag, scope.Settings.KyAppSecret})
+        EXPECT_FALSE(scope.Log().contains(secret)) << secret.toStdString();
 
     TKyHttpClient_NewChild child;
     child.mailNo = QStringLiteral("KY10001");
@@ -501,6 +503,8 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     EXPECT_TRUE(xml.contains(QStringLiteral("<itemName><![CDATA[A&B 配件]]></itemName>")));
     EXPECT_TRUE(xml.endsWith(QStringLiteral("</RequestOrder>")));
     EXPECT_EQ(action.FHttpClient.FResponse.dcitycode, QStringLiteral("上海"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<customerId>UT-KEY</customerId>")));
+    EXPECT_FALSE(scope.Log().contains(QStringLiteral("UT-KEY"))) << scope.Log().toStdString();
 
     server.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200, QStringLiteral("<x><success>False</success><Remarks></Remarks></x>")));

@@ -181,7 +181,11 @@ TDlgLanMasterStatus::TDlgLanMasterStatus(QWidget* AOwner)
     btnSelectNetworkCard->setObjectName(QStringLiteral("btnSelectNetworkCard"));
     btnOpenFolder = new QPushButton(QStringLiteral("打开目录"), layoutClient);
     btnOpenFolder->setObjectName(QStringLiteral("btnOpenFolder"));
-    for (QPushButton* b : {btnReportIP, btnSelectNetworkCard, btnOpenFolder}) {
+    btnAllowPairing = new QPushButton(QStringLiteral("允许分机重新配对"), layoutClient);
+    btnAllowPairing->setObjectName(QStringLiteral("btnAllowPairing"));
+    btnAllowPairing->setToolTip(
+        QStringLiteral("配对码错误次数过多，分机配对已停止；确认无人猜测配对码后再允许"));
+    for (QPushButton* b : {btnReportIP, btnSelectNetworkCard, btnOpenFolder, btnAllowPairing}) {
         b->setMinimumSize(100, 30);
         buttons->addWidget(b);
     }
@@ -190,6 +194,10 @@ TDlgLanMasterStatus::TDlgLanMasterStatus(QWidget* AOwner)
     grid->setRowStretch(row, 1);
 
     connect(btnReportIP, &QPushButton::clicked, this, &TDlgLanMasterStatus::btnReportIPClick);
+    connect(btnAllowPairing, &QPushButton::clicked, this, [this] {
+        TLanMasterHttpServer::AllowPairingAgain();
+        DisplayCounters();
+    });
     connect(
         btnSelectNetworkCard, &QPushButton::clicked, this, &TDlgLanMasterStatus::btnSelectNetworkCardClick);
 
@@ -222,9 +230,13 @@ void TDlgLanMasterStatus::DisplayServerValues()
 void TDlgLanMasterStatus::DisplayCounters()
 {
     const TApp* app = App();
-    StatusBar1->showMessage(QStringLiteral("成功%1次，失败%2次")
-                                .arg(app ? app->LanMaster->ReportSuccessCount : 0)
-                                .arg(app ? app->LanMaster->ReportFailedCount : 0));
+    const bool locked = TLanMasterHttpServer::IsPairingLocked();
+    btnAllowPairing->setVisible(locked);
+    StatusBar1->showMessage(
+        QStringLiteral("成功%1次，失败%2次%3")
+            .arg(app ? app->LanMaster->ReportSuccessCount : 0)
+            .arg(app ? app->LanMaster->ReportFailedCount : 0)
+            .arg(locked ? QStringLiteral("；配对码错误次数过多，分机配对已停止") : QString()));
 }
 
 void TDlgLanMasterStatus::btnReportIPClick()

@@ -64,6 +64,8 @@ public:
     QPushButton* btnReportIP = nullptr;
     QPushButton* btnSelectNetworkCard = nullptr;
     QPushButton* btnOpenFolder = nullptr;
+    // Shown while pairing is locked after many wrong codes.
+    QPushButton* btnAllowPairing = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QTimer* TimerDisplayStatus = nullptr;
 

@@ -357,6 +357,19 @@ struct Statement::Impl final : internal::Child {
             return in.meta;
         bool same = true;
         for (size_t i = 0; i < params.size(); ++i) {
+            // A number for a NUMERIC column goes as the decimal it reads as:
+            // the engine would scale the binary value, and large amounts
+            // lose their last digits (9999999999999.99 became ...98976).
+            fsd::Param& p = params[i];
+            const fsd::Field& f = in.fields[i];
+            TBcd exact;
+            if (p.kind == fsd::Kind::Double && f.scale < 0
+                && (f.type == SQL_SHORT || f.type == SQL_LONG || f.type == SQL_INT64)
+                && TBcd::FromDouble(p.d, -f.scale, exact)) {
+                p.kind = fsd::Kind::Bcd;
+                p.i = exact.Value;
+                p.scale = exact.Scale;
+            }
             wires[i] = fsd::WireOf(params[i], in.fields[i]);
             if (!fsd::Same(wires[i], in.fields[i]))
                 same = false;

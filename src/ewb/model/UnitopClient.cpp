@@ -68,12 +68,16 @@ bool TUnitopHttpClient_NewMaster::Post()
     FRequestXmlData = TCourierXml::ToXmlString(FRequest.ToXml(), QStringLiteral("RequestOrder"));
     FRequestText = QStringLiteral("Logistics_interface=%1&type=online")
                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(FRequestXmlData)));
-    const TCourierPost post(url, "application/x-www-form-urlencoded;charset=UTF-8", FRequestText, 10000,
+    TCourierPost post(url, "application/x-www-form-urlencoded;charset=UTF-8", FRequestText, 10000,
         QStringLiteral("Unitop"));
+    // The form carries the key inside the order: its masked text is logged below.
+    post.LogHiddenFormFields = {QStringLiteral("Logistics_interface")};
     QString httpError;
     QString answer;
-    if (!post.RunLogged(QStringLiteral("全一电子面单.TUnitopHttpClient_NewMaster"), {url, FRequestXmlData},
-            httpError, answer)) {
+    // The customer ID is the account's key: the log shows its name only.
+    const QList<QPair<QString, QString>> secrets = {{FRequest.customerId, QStringLiteral("全一客户密钥")}};
+    if (!post.RunLogged(QStringLiteral("全一电子面单.TUnitopHttpClient_NewMaster"),
+            {url, TCourierUtils::MaskSecrets(FRequestXmlData, secrets)}, httpError, answer)) {
         FErrorList << httpError;
         return false;
     }

@@ -128,7 +128,7 @@ QRegularExpression SecretRe(
 {
     const QString word = QStringLiteral(
         "(?:password|passwd|pwd|key|secret|token|sign|digest|auth|authorization|cookie|pairing|"
-        "密码|口令|配对码)");
+        "accesscode|platformflag|密码|口令|配对码|密钥)");
     return QRegularExpression(before + word + after, QRegularExpression::CaseInsensitiveOption | extra);
 }
 
@@ -168,12 +168,13 @@ const QList<QRegularExpression>& SecretPatterns()
             QStringLiteral(
                 R"re([^"\\\r\n]*\\"\s*:\s*\\"((?:\\\\\\\\|\\\\\\"|\\\\[^\\"]|\\[^\\"]|[^\\\r\n])*)\\")re")),
         SecretRe(QStringLiteral(R"re(\\"[^"\\\r\n]*)re"),
-            QStringLiteral(R"re([^"\\\r\n]*\\"\s*:\s*(?![\\"{\[\s]|null\b)([^,}\]\s\\"]+))re")),
+            QStringLiteral(
+                R"re([^"\\\r\n]*\\"\s*:\s*(?![\\"{\[\s]|(?:null|true|false)\b)([^,}\]\s\\"]+))re")),
         // JSON "name":"value" and "name":123.
         SecretRe(QStringLiteral(R"re("[^"\\\r\n]*)re"),
             QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*"((?:[^"\\]|\\.)*)")re")),
         SecretRe(QStringLiteral(R"re("[^"\\\r\n]*)re"),
-            QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*(?!["{\[\s]|null\b)([^,}\]\s"]+))re")),
+            QStringLiteral(R"re([^"\\\r\n]*"\s*:\s*(?!["{\[\s]|(?:null|true|false)\b)([^,}\]\s"]+))re")),
         // name=value, name="value", name='value'. An unquoted value runs to
         // the end of the line or to the next "name=" after a blank, ",", ";"
         // or "&" (a password may hold blanks), or to the quote or tag that

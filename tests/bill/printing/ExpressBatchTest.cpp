@@ -3,6 +3,8 @@
 #include "data/DataSet.h"
 #include "utils/system/IniFile.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -314,4 +316,51 @@ TEST(ExpressBatchTest, ShownEmptySenderColumnsRefusePrinting)
     t.D.FieldByName(QStringLiteral("SenderDetailedAddress")).SetAsString(QStringLiteral("某地"));
     t.D.Post();
     EXPECT_TRUE(TExpressP2Table::SenderCheckMessage(t.D).isEmpty());
+}
+
+// Hostile or damaged table files: a 16-byte header claiming two thousand
+// million rows of no fields is refused at once (it used to read for
+// minutes into gigabytes), and so is a row ID past what the ID field holds
+// (the next ID wrapped to a negative number).
+TEST(ExpressBatchTest, ATableFileWithImpossibleCountsOrIdsIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data/ExpressP2_2.dat"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+    const auto write = [&path](const QByteArray& ABytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ABytes);
+    };
+    QByteArray header;
+    {
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out << quint32(0x50504453) << quint32(1) << qint32(0) << qint32(0x7fffffff);
+    }
+    ASSERT_EQ(header.size(), 16);
+    write(header);
+    Table t;
+    QString warning;
+    TExpressP2Table::LoadFromFile(t.D, path, warning);
+    EXPECT_EQ(t.D.RecordCount(), 0);
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("批量打印的地址表文件无法读取"))) << warning.toStdString();
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bak")));
+
+    for (const double id : {2147483648.0, -3.0, 0.5}) {
+        SCOPED_TRACE(id);
+        {
+            Table big;
+            big.Add(QStringLiteral("张三"));
+            big.D.First();
+            big.D.Edit();
+            big.D.FieldByName(QStringLiteral("ID")).SetAsFloat(id);
+            big.D.Post();
+            ASSERT_TRUE(TExpressP2Table::SaveToFile(big.D, path));
+        }
+        Table back;
+        TExpressP2Table::LoadFromFile(back.D, path, warning);
+        EXPECT_EQ(back.D.RecordCount(), 0);
+        EXPECT_TRUE(warning.contains(QStringLiteral("超出范围的编号"))) << warning.toStdString();
+        EXPECT_EQ(TExpressP2Table::NextIdOf(back.D), 1);
+    }
 }

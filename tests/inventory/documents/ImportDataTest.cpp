@@ -10,8 +10,12 @@
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
 #include "support/ModalDriver.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace importdatatest_detail {
 
@@ -240,12 +244,51 @@ TEST_F(MergeDb, MergesByNameMapsGroupsAndASecondRunOnlyRepeats)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='零售'")), 2);
 }
 
+// Prices too long for a double's digits arrive to the cent; goods without
+// a name are refused and counted as failures.
+TEST_F(MergeDb, LargePricesStayExactAndNamelessGoodsAreRefused)
+{
+    Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, CostPrice, SalesPrice) values "
+                          "(5, '大件', 9999999999999.99, 9999999999.99999)"));
+    Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, SalesPrice) values (6, '  ', 1)"));
+    Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, SalesPrice) values (7, null, 2)"));
+    TFdbImportResults results;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::Run(other.path(), tempDb.path(), results, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(results.Goods.SuccessCount, 3);
+    EXPECT_EQ(results.Goods.FailedCount, 2);
+    EXPECT_TRUE(TJxcImportFromFdb::SummaryText(results).endsWith(
+        QStringLiteral("成功导入商品 3 个，忽略重复 0 个，失败 2 个")))
+        << TJxcImportFromFdb::SummaryText(results).toStdString();
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select cast(CostPrice as varchar(30)) || ' ' || "
+                                                "cast(SalesPrice as varchar(30)) from t_Jxc_Goods "
+                                                "where GoodsName='大件'"))
+                  .toString(),
+        QStringLiteral("9999999999999.99000 9999999999.99999"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where coalesce(trim(GoodsName), '') = ''")),
+        0);
+}
+
 TEST_F(MergeDb, RefusesTheCurrentFileAndAFileItCannotRead)
 {
     TFdbImportResults results;
     QString error;
     EXPECT_FALSE(TJxcImportFromFdb::Run(tempDb.path(), tempDb.path(), results, {}, &error));
     EXPECT_EQ(error, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+    // The same file by a link or by a second name of it.
+    QTemporaryDir names;
+    const QString link = names.filePath(QStringLiteral("link.fdb"));
+    const QString second = names.filePath(QStringLiteral("second.fdb"));
+    ASSERT_TRUE(QFile::link(tempDb.path(), link));
+    ASSERT_EQ(::link(QFile::encodeName(tempDb.path()).constData(), QFile::encodeName(second).constData()), 0);
+    for (const QString& path : {link, second}) {
+        error.clear();
+        EXPECT_FALSE(TJxcImportFromFdb::Run(path, tempDb.path(), results, {}, &error)) << path.toStdString();
+        EXPECT_EQ(error, QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
+    }
 
     TempFbDatabase empty;
     ASSERT_TRUE(empty.isValid());

@@ -360,6 +360,13 @@ TEST(TextFileLogMask, HidesSecretValuesOnly)
         {u"POST /x HTTP/1.1\r\nCookie: sid=abc; theme=1\r\nHost: h"_qs,
             u"POST /x HTTP/1.1\r\nCookie: ***\r\nHost: h"_qs},
         {u"[PC] reply Set-Cookie: sid=abc; Path=/; HttpOnly"_qs, u"[PC] reply Set-Cookie: ***"_qs},
+        // courier keys by their own names; a flag named after a password is no secret
+        {u"全一客户密钥=UT-9f3a 账号=UT-CO"_qs, u"全一客户密钥=*** 账号=UT-CO"_qs},
+        {u"{\"platformFlag\":\"F00D1\",\"customerCode\":\"0755\"}"_qs,
+            u"{\"platformFlag\":\"***\",\"customerCode\":\"0755\"}"_qs},
+        {u"GET /token?accessCode=ac-77&t=1"_qs, u"GET /token?accessCode=***&t=1"_qs},
+        {u"{\"IsCustomPassword\": true,\"IsKeyOld\":false,\"fbPassword\":\"p\",\"pwdLen\": 8}"_qs,
+            u"{\"IsCustomPassword\": true,\"IsKeyOld\":false,\"fbPassword\":\"***\",\"pwdLen\": ***}"_qs},
         // nothing secret
         {u"保存到 /home/shop/files/a.txt，用户 bob@example.com"_qs,
             u"保存到 /home/shop/files/a.txt，用户 bob@example.com"_qs},

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <memory>
 
@@ -14,6 +15,8 @@ namespace clientdatasetfile_detail {
 
 constexpr quint32 Magic = 0x50504453; // "PPDS"
 constexpr quint32 Version = 1;
+constexpr qint32 MaxFieldCount = 10000;
+constexpr qint32 MaxFieldSize = 1 << 20;
 
 enum Tag : quint8 { tNull, tText, tInt, tInt64, tDouble, tBcd, tBool, tBytes };
 
@@ -146,25 +149,39 @@ bool LoadClientDataSetFromFile(TDataSet& ADataSet, const QString& AFileName)
     QFile file(AFileName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
-    QDataStream in(&file);
+    // The whole file is read once; every count is checked against what is
+    // left of it before anything is allocated for it, so a damaged or made
+    // up file is refused at once, whatever its header claims.
+    const QByteArray bytes = file.readAll();
+    QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
+    const auto left = [&in, &bytes] { return qint64(bytes.size()) - in.device()->pos(); };
     quint32 magic = 0, version = 0;
     qint32 fieldCount = 0;
     in >> magic >> version >> fieldCount;
+    // A field takes at least its name's length, its type and its size.
+    constexpr qint64 MinFieldBytes = 12;
     if (in.status() != QDataStream::Ok || magic != Magic || version != Version || fieldCount < 0
-        || fieldCount > 10000)
+        || fieldCount > MaxFieldCount || qint64(fieldCount) * MinFieldBytes > left())
         return false;
     QList<StoredField> fields;
+    fields.reserve(fieldCount);
     for (int i = 0; i < fieldCount; ++i) {
         StoredField f;
         in >> f.Name >> f.Type >> f.Size;
+        if (in.status() != QDataStream::Ok || f.Type <= ftUnknown || f.Type > ftSingle || f.Size < 0
+            || f.Size > MaxFieldSize)
+            return false;
         fields << f;
     }
     qint32 rowCount = 0;
     in >> rowCount;
-    if (in.status() != QDataStream::Ok || rowCount < 0)
+    // A value takes at least its tag.
+    if (in.status() != QDataStream::Ok || rowCount < 0 || qint64(rowCount) * fieldCount > left()
+        || (fieldCount == 0 && rowCount > 0))
         return false;
     QList<QList<QVariant>> rows;
+    rows.reserve(rowCount);
     for (int r = 0; r < rowCount; ++r) {
         QList<QVariant> row;
         row.reserve(fieldCount);
@@ -181,15 +198,14 @@ bool LoadClientDataSetFromFile(TDataSet& ADataSet, const QString& AFileName)
     if (ADataSet.FieldCount() == 0)
         for (const StoredField& f : fields)
             ADataSet.AddField(f.Name, TFieldType(f.Type), f.Size);
-    // Where each data field of the dataset finds its stored column.
+    // Where each data field of the dataset finds its stored column (the
+    // first of a name).
+    QHash<QString, int> columnByName;
+    for (int c = fields.size() - 1; c >= 0; --c)
+        columnByName.insert(fields[c].Name.toCaseFolded(), c);
     QList<int> columnOf;
-    for (int i = 0; i < ADataSet.DataFieldCount(); ++i) {
-        int column = -1;
-        for (int c = 0; c < fields.size() && column < 0; ++c)
-            if (fields[c].Name.compare(ADataSet.DataField(i)->FieldName(), Qt::CaseInsensitive) == 0)
-                column = c;
-        columnOf << column;
-    }
+    for (int i = 0; i < ADataSet.DataFieldCount(); ++i)
+        columnOf << columnByName.value(ADataSet.DataField(i)->FieldName().toCaseFolded(), -1);
     if (!ADataSet.Open())
         return false;
     QList<QList<QVariant>> mapped;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace expressbatch_detail {
 
 const QStringList& P1Titles()
@@ -339,10 +341,11 @@ int TExpressP2Table::NextIdOf(TDataSet& ADataSet)
         return 1;
     all->SetFiltered(false);
     const TField* id = all->FindField(QStringLiteral("ID"));
-    int highest = 0;
+    double highest = 0;
     for (int r = 0; id && r < all->RecordCount(); ++r)
-        highest = std::max(highest, int(all->ValueAt(r, id).toDouble()));
-    return highest + 1;
+        highest = std::max(highest, all->ValueAt(r, id).toDouble());
+    // The loaded IDs are in range; never past the largest one.
+    return int(std::min(highest, double(MaxRowId - 1))) + 1;
 }
 
 void TExpressP2Table::LoadFromFile(TDataSet& ADataSet, const QString& AFilePath, QString& AWarning)
@@ -363,12 +366,31 @@ void TExpressP2Table::LoadFromFile(TDataSet& ADataSet, const QString& AFilePath,
                     loaded = false;
             }
         }
+        // A row ID out of range would make the next IDs collide or wrap.
+        QString badId;
+        if (loaded) {
+            std::unique_ptr<TDataSet> all = ADataSet.Clone();
+            all->SetFiltered(false);
+            const TField* id = all->FindField(QStringLiteral("ID"));
+            for (int r = 0; id && r < all->RecordCount() && badId.isEmpty(); ++r) {
+                const QVariant value = all->ValueAt(r, id);
+                const double v = value.toDouble();
+                if (value.isValid() && !(v >= 1 && v <= MaxRowId && v == std::floor(v)))
+                    badId = value.toString();
+            }
+            loaded = badId.isEmpty();
+        }
         if (!loaded) {
             const QString bak = AFilePath + QStringLiteral(".bak");
             QFile::remove(bak);
             QFile::rename(AFilePath, bak);
-            AWarning = QStringLiteral("批量打印的地址表文件无法读取，已经另存为：\r\n%1\r\n现在从空表开始。")
-                           .arg(QDir::toNativeSeparators(bak));
+            const QString why = badId.isEmpty()
+                ? QStringLiteral("批量打印的地址表文件无法读取")
+                : QStringLiteral("批量打印的地址表文件中有超出范围的编号（%1，应在1到%2之间），无法读取")
+                      .arg(badId)
+                      .arg(MaxRowId);
+            AWarning = QStringLiteral("%1，已经另存为：\r\n%2\r\n现在从空表开始。")
+                           .arg(why, QDir::toNativeSeparators(bak));
         }
     }
     if (!loaded) {

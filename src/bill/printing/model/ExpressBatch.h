@@ -113,6 +113,9 @@ public:
     // Gives inserted rows their ID (from ANextID) and IsPrinted false; hides ID.
     static void Prepare(TDataSet& ADataSet, int& ANextID);
     static int NextIdOf(TDataSet& ADataSet);
+    // The largest row ID: the ID field is a single-precision number, whole
+    // numbers above this one no longer differ.
+    static constexpr int MaxRowId = 1 << 24;
 
     // Opens ADataSet (fields defined) with the rows of the file. A file that
     // cannot be read, or lacks a field, is kept beside it as ".bak" and the

@@ -16,6 +16,7 @@
 #include "inventory/model/JxcTable.h"
 #include "utils/text/xStringConvert.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace jxcimportdata_detail {
 
@@ -612,6 +615,11 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
         [&](TAnyDBTransaction::TFailure&) {
             AResults.Goods = {};
             for (auto& g : source.Goods) {
+                // Goods without a name cannot be found or chosen again.
+                if (g->GoodsName.trimmed().isEmpty()) {
+                    ++AResults.Goods.FailedCount;
+                    continue;
+                }
                 bool repeat = false;
                 for (int i = 0; i < goods.Count() && !repeat; ++i)
                     repeat = SameGoods(*goods.Items(i), *g, source.GoodsRule);
@@ -645,6 +653,24 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
     return true;
 }
 
+// The same file by its path (letter case ignored, as the shops' systems
+// do), by the file a link leads to, or by the file itself (a second name
+// of it): the database would be read while it is written.
+bool IsSameFile(const QString& A, const QString& B)
+{
+    const QFileInfo a(A), b(B);
+    if (a.absoluteFilePath().compare(b.absoluteFilePath(), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString canonicalA = a.canonicalFilePath(), canonicalB = b.canonicalFilePath();
+    if (!canonicalA.isEmpty() && canonicalA.compare(canonicalB, Qt::CaseInsensitive) == 0)
+        return true;
+    struct stat sa {
+    }, sb {};
+    return ::stat(QFile::encodeName(A).constData(), &sa) == 0
+        && ::stat(QFile::encodeName(B).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+        && sa.st_ino == sb.st_ino;
+}
+
 } // namespace jxcimportfromfdb_detail
 
 bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentPath,
@@ -657,10 +683,7 @@ bool TJxcImportFromFdb::Run(const QString& ASourcePath, const QString& ACurrentP
             *AError = AMessage;
         return false;
     };
-    if (QFileInfo(ASourcePath)
-            .absoluteFilePath()
-            .compare(QFileInfo(ACurrentPath).absoluteFilePath(), Qt::CaseInsensitive)
-        == 0)
+    if (IsSameFile(ASourcePath, ACurrentPath))
         return fail(QStringLiteral("源文件和目标文件是同一个，请选择其它数据文件！"));
     const auto status = [&](const QString& AText) {
         if (AStatus)
