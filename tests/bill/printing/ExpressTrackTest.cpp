@@ -185,14 +185,14 @@ TEST_F(ExpressTrackTest, NumbersThatDoNotFitAreRefusedNotCut)
 {
     TExpressTrack t;
     t.TemplateID = EwbTemplate;
-    t.EwbNo = QString(31, QChar(u'7'));
+    t.EwbNo = QString(51, QChar(u'7'));
     QString error;
     EXPECT_FALSE(t.Check_NumbersFit(error));
     EXPECT_TRUE(error.contains(QStringLiteral("电子面单号"))) << error.toStdString();
     EXPECT_FALSE(t.DB_Insert());
     EXPECT_EQ(t.TrackID, 0);
     EXPECT_EQ(RowCount(), 0);
-    t.EwbNo = QString(30, QChar(u'7'));
+    t.EwbNo = QString(50, QChar(u'7'));
     ASSERT_TRUE(t.DB_Insert()) << t.LastErrorText.toStdString();
     EXPECT_EQ(Column(t.TrackID, QStringLiteral("EwbNo")), t.EwbNo);
 
