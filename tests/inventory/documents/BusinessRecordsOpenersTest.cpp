@@ -304,4 +304,16 @@ TEST_F(RecordsOpenersDb, TheReceiptLinesListShowsAReceivedPurchaseAndOpensItsNei
         "入库记录 - 商品名称：螺丝");
     ASSERT_TRUE(list.LoadRecords_ByFriendID(customerA));
     EXPECT_EQ(list.Grid1->model()->rowCount(), 0);
+
+    // The receipts list leads to the lines of the row's order.
+    TJxcFramePurchaseStockInGrid receipts;
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(supplier));
+    emit receipts.PopupMenuRight->aboutToShow();
+    EXPECT_EQ(receipts.popLines->text(), "查看入库明细 <采购单号：CG-20240315-000020>");
+    const bro_d::Shown lines = bro_d::Open([&receipts] {
+        receipts.popLines->trigger();
+        return true;
+    });
+    EXPECT_EQ(lines.Pages, QStringList({"入库明细"}));
+    EXPECT_EQ(lines.Rows, QList<int>({1}));
 }

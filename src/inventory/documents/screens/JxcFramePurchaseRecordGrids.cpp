@@ -178,6 +178,17 @@ TJxcFramePurchaseStockInGrid::TJxcFramePurchaseStockInGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFramePurchaseStockInGrid"));
     popModify = AddRowCommand(
         "popModify", QStringLiteral("查看/修改"), &TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview);
+    // The way to the lines each receipt brought in.
+    popLines = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popLines", *Query(),
+        [this] {
+            return QStringLiteral("查看入库明细 <采购单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString"))));
+        },
+        [this] {
+            TJxcDlgBusinessRecords_UI::Show_PurchaseID_StockInDetail(
+                this, CurrentIntegerOf(QStringLiteral("PurchaseID")));
+        });
     popAllRecords = TJxcListFrameParts::AddMenuItem(
         PopupMenuRight, "popAllRecords", QStringLiteral("查看全部采购入库记录"));
     connect(popAllRecords, &QAction::triggered, this,

@@ -52,6 +52,7 @@ class TJxcFramePurchaseStockInGrid : public TJxcFramePurchaseRecordGrid {
 public:
     explicit TJxcFramePurchaseStockInGrid(QWidget* AParent = nullptr);
     QAction* popModify = nullptr; // "查看/修改" (also a double click)
+    QAction* popLines = nullptr; // "查看入库明细 <采购单号：…>": the order's receipt lines
     QAction* popAllRecords = nullptr; // "查看全部采购入库记录"
 
 protected:
