@@ -150,6 +150,8 @@ const TStep Steps[] = {
     {"SQL_791_Struct", {"SQL_Starter_Bill", "SQL_791_Struct"},
         [] { return Has("t_Bill_Company", "BillID"); }},
     // Newer steps: no mark of an older program, only their row.
+    // Electronic-waybill numbers of up to 50 characters.
+    {"SQL_792_Struct", {"SQL_792_Struct"}, nullptr},
 };
 
 const TStep* FindStep(const QString& AName)

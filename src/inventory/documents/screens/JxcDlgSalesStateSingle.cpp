@@ -28,13 +28,6 @@ QLineEdit* ReadOnlyEdit(QWidget* AParent, const char* AName)
     return e;
 }
 
-// "%.2f" when the value has at most two decimals, else its shortest text.
-QString Money2fOrG(double AValue)
-{
-    const QString two = QString::asprintf("%.2f", AValue);
-    return two.toDouble() == AValue ? two : QString::asprintf("%g", AValue);
-}
-
 bool IsCollection(TJxcSalesMoneyTrack ATrack)
 {
     return ATrack == TJxcSalesMoneyTrack::Collection;
@@ -96,13 +89,13 @@ void TJxcFrameOrderState_Single_OrderHeader::DisplayAmounts(double ATotal, doubl
 {
     const double open = TJxcDecimal::Sub(ATotal, ADone);
     if (FHeaderType == htSalesStockOut || FHeaderType == htPurchaseStockIn) {
-        EditQty1->setText(QString::asprintf("%g", ATotal));
-        EditQty2->setText(QString::asprintf("%g", ADone));
-        EditQty3->setText(QString::asprintf("%g", open));
+        EditQty1->setText(TJxcDecimal::TextQty(ATotal));
+        EditQty2->setText(TJxcDecimal::TextQty(ADone));
+        EditQty3->setText(TJxcDecimal::TextQty(open));
     } else {
-        EditQty1->setText(d_single::Money2fOrG(ATotal));
-        EditQty2->setText(d_single::Money2fOrG(ADone));
-        EditQty3->setText(d_single::Money2fOrG(open));
+        EditQty1->setText(TJxcDecimal::Text2(ATotal));
+        EditQty2->setText(TJxcDecimal::Text2(ADone));
+        EditQty3->setText(TJxcDecimal::Text2(open));
     }
 }
 
@@ -207,7 +200,7 @@ bool TJxcDlgSalesMoney_Single::Init_ForAdd(int ASalesID)
                                                    : QStringLiteral("单笔开票 <%1>"))
                        .arg(sales.SalesIDString()));
     frmHeader->DisplayOrder(sales);
-    EditThisMoney->setText(d_single::Money2fOrG(p.Money));
+    EditThisMoney->setText(TJxcDecimal::Text2(p.Money));
     if (cboAccountName)
         cboAccountName->setCurrentText(p.AccountName);
     edtCreationDateTime->setText(
@@ -231,7 +224,7 @@ bool TJxcDlgSalesMoney_Single::Init_ForModify(int ARecordID)
             : QStringLiteral("查看销售开票记录 <%1>").arg(stored.IDString));
     frmHeader->DisplayOrder(sales);
     frmHeader->Init_As_Modify();
-    EditThisMoney->setText(d_single::Money2fOrG(stored.Input.Money));
+    EditThisMoney->setText(TJxcDecimal::Text2(stored.Input.Money));
     EditThisMoney->setReadOnly(true);
     if (cboAccountName)
         cboAccountName->setCurrentText(stored.Input.AccountName);
