@@ -946,6 +946,54 @@ int TJxcGoodsUtils::CompareGoods(const TJxcGoods& A, const TJxcGoods& B)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+void TDetailList::ReadAllFromDataSet(TDataSet& ADataSet)
+{
+    Items.clear();
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) {
+        TDetail d;
+        d.DetailID = ADataSet.FieldByName(QStringLiteral("DetailID")).AsInteger();
+        d.GoodsID = ADataSet.FieldByName(QStringLiteral("GoodsID")).AsInteger();
+        d.GoodsName = ADataSet.FieldByName(QStringLiteral("GoodsName")).AsString();
+        for (int i = 0; i < 5; ++i)
+            d.GoodsSpec[i] = ADataSet.FieldByName(QStringLiteral("GoodsSpec%1").arg(i + 1)).AsString();
+        Items << d;
+    }
+}
+
+void TDetailList::SortByGoods()
+{
+    const TJxcGoodsList* cache = JxcGoodsList();
+    auto find = [cache](int AGoodsID) { return cache ? cache->Find_ByGoodsID(AGoodsID) : nullptr; };
+    std::stable_sort(Items.begin(), Items.end(), [&find](const TDetail& A, const TDetail& B) {
+        const TJxcGoods* a = find(A.GoodsID);
+        const TJxcGoods* b = find(B.GoodsID);
+        if (!a || !b)
+            return a && !b; // a cached goods goes first
+        return TJxcGoodsUtils::CompareGoods(*a, *b) < 0;
+    });
+}
+
+void TDetailList::SaveToDataSet(TDataSet& ADataSet) const
+{
+    ADataSet.DisableControls();
+    for (int i = 0; i < Items.size(); ++i) {
+        if (!ADataSet.Locate(QStringLiteral("DetailID"), Items.at(i).DetailID))
+            continue;
+        ADataSet.Edit();
+        ADataSet.FieldByName(QStringLiteral("RowNo")).SetAsInteger(i);
+        ADataSet.Post();
+    }
+    ADataSet.EnableControls();
+}
+
+void TJxcGoodsUtils::Sort_GoodsDetail(TDataSet& ADataSet)
+{
+    TDetailList list;
+    list.ReadAllFromDataSet(ADataSet);
+    list.SortByGoods();
+    list.SaveToDataSet(ADataSet);
+}
+
 bool TJxcGoodsUtils::DB_Delete(int AGoodsID)
 {
     return TJxcTable::DeleteByKey(GoodsTable, GoodsKey, AGoodsID) && !AnyDB().LastExecutionFailed();

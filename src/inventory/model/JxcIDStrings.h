@@ -192,6 +192,25 @@ public:
 };
 
 // "SP-NNNN": goods keys are padded to 4 digits; empty for key 0.
+// One line of a detail table, as the goods sort reads it.
+struct TDetail {
+    int DetailID = 0;
+    int GoodsID = 0;
+    QString GoodsName;
+    QString GoodsSpec[5];
+};
+
+class TDetailList {
+public:
+    QList<TDetail> Items;
+    // Every record of ADataSet, from the first.
+    void ReadAllFromDataSet(TDataSet& ADataSet);
+    // Stable: lines whose goods are both not cached keep their order.
+    void SortByGoods();
+    // "RowNo" of each record (found by "DetailID") := its position, from 0.
+    void SaveToDataSet(TDataSet& ADataSet) const;
+};
+
 class TJxcGoodsUtils {
 public:
     TJxcGoodsUtils() = delete;
@@ -205,6 +224,10 @@ public:
         int APackageIncluded, const QString& AGoodsUnit, const QString& APackageUnit);
     // Group, then name and spec fields 1 to 5 (leading numbers first).
     static int CompareGoods(const TJxcGoods& AGoods1, const TJxcGoods& AGoods2);
+    // Renumbers the lines of an in-memory detail table ("RowNo" from 0) in
+    // goods order: cached goods by CompareGoods, goods not in the cache
+    // after them in their old order.
+    static void Sort_GoodsDetail(TDataSet& ADataSet);
     static bool DB_Delete(int AGoodsID);
     static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);
     // The same, each as one transaction: committed, or rolled back with the

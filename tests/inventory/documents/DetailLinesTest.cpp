@@ -7,6 +7,7 @@
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcDetailLines.h"
 #include "inventory/model/JxcDocumentSave.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcSales.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +237,34 @@ TEST_F(LinesDb, SumsWeightAndImportedLines)
     EXPECT_EQ(detail.FieldByName(QStringLiteral("Qty")).AsFloat(), 4);
     EXPECT_EQ(detail.FieldByName(QStringLiteral("Price")).AsFloat(), 2);
     EXPECT_EQ(detail.FieldByName(QStringLiteral("Money")).AsFloat(), 8);
+}
+
+TEST_F(LinesDb, SortingByGoodsRenumbersTheLinesAndLeavesUnknownGoodsLast)
+{
+    AddGoods(1, QStringLiteral("Screw"), 0);
+    AddGoods(2, QStringLiteral("Screw"), 0);
+    AddGoods(3, QStringLiteral("Bolt"), 0);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsSpec1='10mm' where GoodsID=1")));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsSpec1='8mm' where GoodsID=2")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    for (int id : {1, 2, 3})
+        ASSERT_TRUE(lines.AddRecord_ByGoods(*goods.Find_ByGoodsID(id), false, 0));
+    // A line whose goods has since left the cache.
+    ASSERT_TRUE(lines.AddRecord_ByGoods(*goods.Find_ByGoodsID(3), false, 0));
+    ASSERT_TRUE(detail.Edit());
+    detail.FieldByName(QStringLiteral("GoodsID")).SetAsInteger(99);
+    ASSERT_TRUE(detail.Post());
+
+    const QList<int> added = Ints(QStringLiteral("DetailID"));
+    TJxcGoodsUtils::Sort_GoodsDetail(detail);
+    QMap<int, int> rowNo;
+    auto c = detail.Clone();
+    for (c->First(); !c->Eof(); c->Next())
+        rowNo[c->FieldByName(QStringLiteral("DetailID")).AsInteger()]
+            = c->FieldByName(QStringLiteral("RowNo")).AsInteger();
+    // The lines as added: 10mm screw, 8mm screw, bolt, unknown.
+    QList<int> rows;
+    for (int id : added)
+        rows << rowNo.value(id, -1);
+    EXPECT_EQ(rows, QList<int>({2, 1, 0, 3}));
 }

@@ -5,8 +5,10 @@
 
 #include "data/DataSet.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -36,9 +38,16 @@ TEST_F(DocumentsDb, ThePickerShowsTheCustomersHistoryAndHandsOverItsPrice)
     EXPECT_EQ(r.GoodsID, 2);
     EXPECT_EQ(r.DetailID, 11);
     EXPECT_EQ(r.Price, 2.75);
-    dlg.DoubleClicked();
+    // The tab is the sales-line list: the line's date and price, picked by a double click.
+    EXPECT_TRUE(dlg.frmSalesDetailGrid->CurrentTextOf(QStringLiteral("Calc_CreationDateTime"))
+                    .startsWith(QStringLiteral("2026-12-01")));
+    EXPECT_EQ(dlg.frmSalesDetailGrid->CurrentPrice(), 2.75);
+    auto* doubleClick = qobject_cast<QAction*>(dlg.frmSalesDetailGrid->FDoubleClickTarget.data());
+    ASSERT_NE(doubleClick, nullptr);
+    doubleClick->trigger();
     dlg.DoubleClicked();
     ASSERT_EQ(picked.size(), 2); // repeats are the editor's business
+    EXPECT_EQ(picked.at(0).Price, 2.75);
     EXPECT_EQ(picked.at(1).Price, 2.75);
 
     // The goods tab hands over the goods alone.

@@ -10,6 +10,7 @@
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
@@ -18,6 +19,7 @@
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
+#include "support/ModalDriver.h"
 #include "ui/ModuleTable.h"
 
 #include <QComboBox>
@@ -233,6 +235,77 @@ TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
     EXPECT_EQ(invoices.Query()->FieldByName("InvoiceMoney").AsFloat(), 7);
     ASSERT_TRUE(invoices.LoadRecords_All());
     EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
+}
+
+TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLines)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddGoods(2, QStringLiteral("垫片"), 0);
+    AddPurchase(1, s, 6, 6);
+    AddPurchaseLine(11, 1, 1, 1, 5, 5);
+    AddPurchaseLine(12, 1, 2, 2, 1, 0);
+    TJxcPurchaseScreensSetup::Register();
+    TJxcFramePurchaseDetailGrid list;
+    ASSERT_TRUE(list.LoadRecords_ByFriendID(s));
+
+    // "重复采购" opens a new purchase holding the row's order's goods lines.
+    QStringList copied;
+    modaldriver::WhenShown<TJxcDlgPurchase>([&copied](TJxcDlgPurchase* D) {
+        copied << D->windowTitle();
+        TDataSet& lines = D->frmDetail->Lines().DataSet();
+        for (lines.First(); !lines.Eof(); lines.Next())
+            copied << lines.FieldByName(QStringLiteral("GoodsName")).AsString();
+        D->reject();
+    });
+    EXPECT_EQ(list.Sub_AddPurchaseRepeat(), 0); // cancelled: nothing saved
+    EXPECT_EQ(copied, QStringList({"采购单 - 重复采购", "螺丝", "垫片"}));
+
+    // The search box keeps the supplier's lines whose goods name holds the text.
+    EXPECT_TRUE(list.Search(QStringLiteral("g2")));
+    EXPECT_EQ(list.Grid1->model()->rowCount(), 1);
+    EXPECT_TRUE(list.Search(QString()));
+    EXPECT_EQ(list.Grid1->model()->rowCount(), 2);
+    ASSERT_TRUE(list.LoadRecords_ByGoodsID(1));
+    EXPECT_FALSE(list.Search(QStringLiteral("g2"))); // only after a load by supplier
+    EXPECT_EQ(list.Grid1->model()->rowCount(), 1);
+}
+
+TEST_F(PurchaseScreensDb, StateDialogsHeadTheOrderWithItsTrackAmounts)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 10.5, 3);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Purchase set PaidMoney=4, StockInQty=1, "
+                                    "InvoicedMoney=2, GoodsText='螺丝×3' where PurchaseID=1")));
+    AddPurchaseLine(11, 1, 1, 1, 3, 1);
+    auto texts = [](TJxcFrameOrderState_Single_OrderHeader* H) {
+        return QStringList({H->lblFriendName->text(), H->EditFriendName->text(), H->EditSalesID->text(),
+            H->EditGoodsText->text(), H->lblQty1->text() + "=" + H->EditQty1->text(),
+            H->lblQty2->text() + "=" + H->EditQty2->text(), H->lblQty3->text() + "=" + H->EditQty3->text()});
+    };
+    TJxcDlgPurchaseMoney_Single pay(TJxcDlgPurchaseMoney_Single::kPayment);
+    ASSERT_TRUE(pay.Init_ForAdd(1));
+    EXPECT_EQ(texts(pay.frmHeader),
+        QStringList({"供 应 商", "华强五金", "CG-20240315-000001", "螺丝×3", "采购金额=10.50", "已付款=4.00",
+            "未付款=6.50"}));
+    TJxcDlgPurchaseStockIn_Single in;
+    ASSERT_TRUE(in.Init_ForAdd(1));
+    EXPECT_EQ(texts(in.frmHeader).mid(4), QStringList({"采购数量=3", "已入库=1", "未入库=2"}));
+    TJxcDlgPurchaseMoney_Single invoice(TJxcDlgPurchaseMoney_Single::kInvoice);
+    ASSERT_TRUE(invoice.Init_ForAdd(1));
+    EXPECT_EQ(
+        texts(invoice.frmHeader).mid(4), QStringList({"采购金额=10.50", "已收发票=2.00", "未收发票=8.50"}));
+    invoice.btnOK->click();
+    ASSERT_GT(invoice.NewID(), 0) << ui.LastMessage().toStdString();
+
+    // Under review the record's number shows, the done and open amounts do not.
+    TJxcDlgPurchaseMoney_Single review(TJxcDlgPurchaseMoney_Single::kInvoice);
+    ASSERT_TRUE(review.Init_ForModify(invoice.NewID()));
+    EXPECT_TRUE(review.EditInvoiceNo->text().startsWith(QStringLiteral("CGFP-")))
+        << review.EditInvoiceNo->text().toStdString();
+    EXPECT_EQ(review.windowTitle(), QStringLiteral("查看采购发票 <%1>").arg(review.EditInvoiceNo->text()));
+    EXPECT_TRUE(review.frmHeader->EditQty2->isHidden());
 }
 
 // The batch invoice sums and reports the open money to the cent as on paper.

@@ -2,6 +2,7 @@
 
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/BLL_Type.h"
@@ -54,4 +55,16 @@ QString TJxcBusinessRecordsText::PurchaseText(const TJxcPurchase& APurchase)
     return QStringLiteral("采购单：%1，商品数量：%2，采购金额：￥%3")
         .arg(APurchase.PurchaseIDString(), QString::number(TJxcDecimal::Round(APurchase.GoodsQty), 'g', 15),
             TJxcDecimal::Text2(APurchase.GoodsMoney));
+}
+
+QString TJxcBusinessRecordsText::SalesLineText(const TJxcSales& ASales, const TJxcSalesDetail& ALine)
+{
+    return QStringLiteral("销售单：%1，商品名称：%2").arg(ASales.SalesIDString(), ALine.GoodsName);
+}
+
+QString TJxcBusinessRecordsText::ProductionText(const TJxcProduction& AProduction)
+{
+    return QStringLiteral("生产单：%1，产品名称：%2，生产数量：%3")
+        .arg(AProduction.GetProductionIDString(), AProduction.GoodsName)
+        .arg(AProduction.ProductionQty);
 }

@@ -9,8 +9,10 @@
 #include <vector>
 
 class TJxcFriend;
+class TJxcProduction;
 class TJxcPurchase;
 class TJxcSales;
+class TJxcSalesDetail;
 
 // Keyed by the pages' list class names in page order joined by "-",
 // letter case ignored; never stored on disk.
@@ -41,4 +43,8 @@ public:
     static QString SalesText(const TJxcSales& ASales);
     // "采购单：CG-…，商品数量：5，采购金额：￥150.00".
     static QString PurchaseText(const TJxcPurchase& APurchase);
+    // "销售单：XS-…，商品名称：…" of a line of that order.
+    static QString SalesLineText(const TJxcSales& ASales, const TJxcSalesDetail& ALine);
+    // "生产单：SC-…，产品名称：…，生产数量：10".
+    static QString ProductionText(const TJxcProduction& AProduction);
 };

@@ -218,3 +218,44 @@ TJxcListLoad TJxcPurchaseDetailListLoads::ByGoodsID_ByPurchaseDateTime(
     load.AddParam(QStringLiteral("EE"), d_plist::DateParam(EE));
     return load;
 }
+
+namespace jxcpurchaselist_stockin_detail {
+
+TJxcListLoad StockInDetail(const QString& ACondition, const QString& AParam, int AValue)
+{
+    TJxcListLoad load;
+    load.Select = QStringLiteral("select A.FriendID, A.CreationDateTime PurchaseCreationDateTime, C.*");
+    load.From = QStringLiteral("from t_Jxc_Purchase A,t_Jxc_Stock_Change C");
+    load.Where << QStringLiteral("where A.PurchaseID=C.PurchaseID ");
+    if (!ACondition.isEmpty()) {
+        load.Where << ACondition;
+        load.AddParam(AParam, AValue);
+    }
+    load.Where << QStringLiteral("order by C.ChangeID");
+    return load;
+}
+
+} // namespace jxcpurchaselist_stockin_detail
+
+TJxcListLoad TJxcStockInDetailLoads::All()
+{
+    return jxcpurchaselist_stockin_detail::StockInDetail(QString(), QString(), 0);
+}
+
+TJxcListLoad TJxcStockInDetailLoads::ByFriendID(int AFriendID)
+{
+    return jxcpurchaselist_stockin_detail::StockInDetail(
+        QStringLiteral("and A.FriendID=:FriendID"), QStringLiteral("FriendID"), AFriendID);
+}
+
+TJxcListLoad TJxcStockInDetailLoads::ByPurchaseID(int APurchaseID)
+{
+    return jxcpurchaselist_stockin_detail::StockInDetail(
+        QStringLiteral("and A.PurchaseID=:PurchaseID"), QStringLiteral("PurchaseID"), APurchaseID);
+}
+
+TJxcListLoad TJxcStockInDetailLoads::ByGoodsID(int AGoodsID)
+{
+    return jxcpurchaselist_stockin_detail::StockInDetail(
+        QStringLiteral("and C.GoodsID=:GoodsID"), QStringLiteral("GoodsID"), AGoodsID);
+}

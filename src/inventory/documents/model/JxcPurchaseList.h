@@ -41,3 +41,15 @@ public:
     static TJxcListLoad ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
     static TJxcListLoad ByGoodsID_ByPurchaseDateTime(int AGoodsID, TDateTime SS, TDateTime EE);
 };
+
+// The stock-in line list: ledger rows of purchase receipts with their
+// order's supplier ("FriendID") and creation ("PurchaseCreationDateTime"),
+// by ChangeID.
+class TJxcStockInDetailLoads {
+public:
+    TJxcStockInDetailLoads() = delete;
+    static TJxcListLoad All();
+    static TJxcListLoad ByFriendID(int AFriendID);
+    static TJxcListLoad ByPurchaseID(int APurchaseID);
+    static TJxcListLoad ByGoodsID(int AGoodsID);
+};

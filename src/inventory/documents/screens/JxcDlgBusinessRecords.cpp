@@ -6,10 +6,14 @@
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgGoods.h"
@@ -38,9 +42,47 @@ struct Page {
     L Load;
 };
 
+// How the pages of one window look beyond their load.
+struct Look {
+    bool HideTools = false; // every tool button but refresh and tools
+    bool LookOnly = false; // no double click, no right menu
+    QString Blue; // columns drawn blue
+};
+
+Look ToolsHidden()
+{
+    Look look;
+    look.HideTools = true;
+    return look;
+}
+
+// The line editor's look: no commands, the goods names blue.
+Look LookOnly(const QString& ABlue)
+{
+    Look look;
+    look.LookOnly = true;
+    look.Blue = ABlue;
+    return look;
+}
+
+void Style(QWidget* AFrame, const Look& ALook)
+{
+    auto* grid = qobject_cast<TBaseFrameDataGrid*>(AFrame);
+    if (!grid)
+        return;
+    if (ALook.HideTools)
+        grid->HideToolButtons_HoldToolsBox();
+    if (ALook.LookOnly) {
+        grid->FAllowDoubleClick = false;
+        grid->FAllowRightMenu = false;
+    }
+    if (!ALook.Blue.isEmpty())
+        grid->SetColumnTextColor_Blue(ALook.Blue);
+}
+
 // The window with its pages, shown; false (nothing shown) without a subject.
 bool Show(QWidget* AOwner, const QString& ACaption, const QList<Page>& APages, const TJxcRecordsArgs& AArgs,
-    int AFriendID = 0)
+    int AFriendID = 0, const Look& ALook = {})
 {
     TJxcDlgBusinessRecords dlg(AOwner);
     if (AFriendID > 0 && !dlg.Init_ByFriendID(AFriendID))
@@ -48,6 +90,8 @@ bool Show(QWidget* AOwner, const QString& ACaption, const QList<Page>& APages, c
     dlg.setWindowTitle(ACaption);
     for (const Page& p : APages)
         dlg.CreateOneBusinessFrame(p.FrameClass, p.Caption, p.Load, AArgs);
+    for (QWidget* frame : dlg.Frames())
+        Style(frame, ALook);
     dlg.ShowPages();
     return true;
 }
@@ -76,23 +120,54 @@ bool BySales(QWidget* AOwner, int ASalesID, const QString& APrefix, const QList<
     return Show(AOwner, APrefix.isEmpty() ? text : APrefix + text, APages, {ASalesID, {}});
 }
 
-bool ByPurchase(QWidget* AOwner, int APurchaseID, const QString& APrefix, const QList<Page>& APages)
+bool ByPurchase(QWidget* AOwner, int APurchaseID, const QString& APrefix, const QList<Page>& APages,
+    const Look& ALook = {})
 {
     TJxcPurchase purchase;
     if (APurchaseID <= 0 || !purchase.LoadFromDB_ByPurchaseID(APurchaseID))
         return false;
     const QString text = TJxcBusinessRecordsText::PurchaseText(purchase);
-    return Show(AOwner, APrefix.isEmpty() ? text : APrefix + text, APages, {APurchaseID, {}});
+    return Show(AOwner, APrefix.isEmpty() ? text : APrefix + text, APages, {APurchaseID, {}}, 0, ALook);
 }
 
-bool ByGoods(QWidget* AOwner, int AGoodsID, const QString& ACaption, const QList<Page>& APages)
+bool ByProduction(QWidget* AOwner, int AProductionID, const QString& APrefix, const QList<Page>& APages)
+{
+    TJxcProduction production;
+    if (AProductionID <= 0 || !production.Load_ByProductionID(AProductionID))
+        return false;
+    const QString text = TJxcBusinessRecordsText::ProductionText(production);
+    return Show(AOwner, APrefix.isEmpty() ? text : APrefix + text, APages, {AProductionID, {}});
+}
+
+// ACaption holds "%1" for the goods name.
+bool ByGoods(
+    QWidget* AOwner, int AGoodsID, const QString& ACaption, const QList<Page>& APages, const Look& ALook = {})
 {
     const TJxcGoods* goods
         = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
     if (!goods)
         return false;
-    return Show(AOwner, ACaption.arg(goods->GoodsName), APages, {AGoodsID, {}});
+    return Show(AOwner, ACaption.arg(goods->GoodsName), APages, {AGoodsID, {}}, 0, ALook);
 }
+
+// A friend's one list; ACaption holds "%1" for the friend text.
+bool ByFriend(QWidget* AOwner, int AFriendID, const QString& ACaption, const Page& APage)
+{
+    return Friend(AFriendID)
+        && Show(AOwner, ACaption.arg(FriendText(AFriendID)), {APage}, {AFriendID, {}}, AFriendID);
+}
+
+const QString SalesDetail = QStringLiteral("TJxcFrameSalesDetailGrid");
+const QString SalesStockOut = QStringLiteral("TJxcFrameSalesStockOutGrid");
+const QString SalesStockOutDetail = QStringLiteral("TJxcFrameSalesStockOutDetailGrid");
+const QString SalesInvoice = QStringLiteral("TJxcFrameSalesInvoiceGrid");
+const QString PurchaseOrders = QStringLiteral("TJxcFramePurchaseGrid");
+const QString PurchaseDetail = QStringLiteral("TJxcFramePurchaseDetailGrid");
+const QString StockIn = QStringLiteral("TJxcFramePurchaseStockInGrid");
+const QString StockInDetail = QStringLiteral("TJxcFramePurchaseStockInDetailGrid");
+const QString PurchaseInvoice = QStringLiteral("TJxcFramePurchaseInvoiceGrid");
+const QString Productions = QStringLiteral("TJxcFrameProductionGrid");
+const QString StockChange = QStringLiteral("TJxcFrameStockChangeGrid");
 
 // A list of the documents screens made and loaded as a page.
 template <class TFrame> QWidget* Made(QWidget* AParent, bool AOk, TFrame* AFrame)
@@ -147,6 +222,15 @@ template <class TFrame> void RegisterCustomerDocs(const QString& AName)
                                             : false;
             return Made(AParent, ok, f);
         });
+}
+
+// The purchase record lists' common loads: all, by supplier, by order.
+template <class TFrame> bool LoadPurchaseRecords(TFrame& F, L ALoad, const TJxcRecordsArgs& A)
+{
+    return ALoad == L::All         ? F.LoadRecords_All()
+        : ALoad == L::ByFriendID   ? F.LoadRecords_ByFriendID(A.ID)
+        : ALoad == L::ByPurchaseID ? F.LoadRecords_ByPurchaseID(A.ID)
+                                   : false;
 }
 
 } // namespace jxcdlgbusinessrecords_detail
@@ -213,6 +297,26 @@ void TJxcBusinessRecordsPages::RegisterOwnLists()
             }
             return Made(AParent, ok, f);
         });
+    RegisterFrame<TJxcFramePurchaseGrid>(
+        PurchaseOrders, [](TJxcFramePurchaseGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::ByFriendID && F.LoadRecords_ByFriendID(A.ID);
+        });
+    RegisterFrame<TJxcFramePurchaseDetailGrid>(
+        PurchaseDetail, [](TJxcFramePurchaseDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::ByFriendID  ? F.LoadRecords_ByFriendID(A.ID)
+                : ALoad == L::ByGoodsID    ? F.LoadRecords_ByGoodsID(A.ID)
+                : ALoad == L::ByPurchaseID ? F.LoadRecords_ByPurchaseID(A.ID)
+                                           : false;
+        });
+    RegisterFrame<TJxcFramePurchaseStockInGrid>(StockIn, &LoadPurchaseRecords<TJxcFramePurchaseStockInGrid>);
+    RegisterFrame<TJxcFramePurchaseInvoiceGrid>(
+        PurchaseInvoice, &LoadPurchaseRecords<TJxcFramePurchaseInvoiceGrid>);
+    RegisterFrame<TJxcFramePurchaseStockInDetailGrid>(
+        StockInDetail, [](TJxcFramePurchaseStockInDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::ByGoodsID
+                ? F.LoadRecords_ByGoodsID(A.ID)
+                : LoadPurchaseRecords<TJxcFramePurchaseStockInDetailGrid>(F, ALoad, A);
+        });
     Register(QStringLiteral("TJxcFrameFriendTalkGrid"),
         [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
             auto* f = new TJxcFrameFriendTalkGrid(AParent);
@@ -275,6 +379,7 @@ bool TJxcDlgBusinessRecords::CreateOneBusinessFrame(const QString& AFrameClassNa
     layout->addWidget(frame);
     PageControlDetails->addTab(sheet, ACaption);
     FFrameClassNames << AFrameClassName;
+    FFrames << frame;
     return true;
 }
 
@@ -397,21 +502,23 @@ bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_PurchasePayment(QWidget* AOwner,
 {
     using namespace bizrec_d;
     return ByPurchase(AOwner, APurchaseID, QStringLiteral("付款记录 - "),
-        {{Payment, QStringLiteral("付款记录"), L::ByPurchaseID}});
+        {{Payment, QStringLiteral("付款记录"), L::ByPurchaseID}}, ToolsHidden());
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_StockIn(QWidget* AOwner, int APurchaseID)
 {
     using namespace bizrec_d;
     return ByPurchase(AOwner, APurchaseID, QStringLiteral("入库记录 - "),
-        {{QStringLiteral("TJxcFramePurchaseStockInGrid"), QStringLiteral("入库记录"), L::ByPurchaseID}});
+        {{QStringLiteral("TJxcFramePurchaseStockInGrid"), QStringLiteral("入库记录"), L::ByPurchaseID}},
+        ToolsHidden());
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_PurchaseInvoice(QWidget* AOwner, int APurchaseID)
 {
     using namespace bizrec_d;
     return ByPurchase(AOwner, APurchaseID, QStringLiteral("采购发票记录 - "),
-        {{QStringLiteral("TJxcFramePurchaseInvoiceGrid"), QStringLiteral("采购发票记录"), L::ByPurchaseID}});
+        {{QStringLiteral("TJxcFramePurchaseInvoiceGrid"), QStringLiteral("采购发票记录"), L::ByPurchaseID}},
+        ToolsHidden());
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_GoodsID_AllFrames(QWidget* AOwner, int AGoodsID)
@@ -484,14 +591,14 @@ bool TJxcDlgBusinessRecords_UI::Show_Reason_OtherMoneyOut(QWidget* AOwner, const
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_Quotation(QWidget* AOwner)
 {
     using namespace bizrec_d;
-    return Show(AOwner, QStringLiteral("全部报价记录"),
-        {{QStringLiteral("TJxcFrameQuotationGrid"), QStringLiteral("报价单"), L::All}}, {});
+    return Show(AOwner, QStringLiteral("报价记录（全部）"),
+        {{QStringLiteral("TJxcFrameQuotationGrid"), QStringLiteral("报价记录"), L::All}}, {});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_FriendTalk(QWidget* AOwner)
 {
     using namespace bizrec_d;
-    return Show(AOwner, QStringLiteral("全部交流记录"),
+    return Show(AOwner, QStringLiteral("交流记录（全部）"),
         {{QStringLiteral("TJxcFrameFriendTalkGrid"), QStringLiteral("交流记录"), L::All}}, {});
 }
 
@@ -499,25 +606,209 @@ bool TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesCollection(QWidget* AOwner)
 {
     using namespace bizrec_d;
     return Show(
-        AOwner, QStringLiteral("全部收款记录"), {{Collection, QStringLiteral("收款记录"), L::All}}, {});
+        AOwner, QStringLiteral("收款记录（全部）"), {{Collection, QStringLiteral("收款记录"), L::All}}, {});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_PurchasePayment(QWidget* AOwner)
 {
     using namespace bizrec_d;
-    return Show(AOwner, QStringLiteral("全部付款记录"), {{Payment, QStringLiteral("付款记录"), L::All}}, {});
+    return Show(
+        AOwner, QStringLiteral("付款记录（全部）"), {{Payment, QStringLiteral("付款记录"), L::All}}, {});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_OtherMoneyIn(QWidget* AOwner)
 {
     using namespace bizrec_d;
-    return Show(AOwner, QStringLiteral("全部收入记录"), {{OtherIn, QStringLiteral("收入记录"), L::All}}, {});
+    return Show(
+        AOwner, QStringLiteral("收入记录（全部）"), {{OtherIn, QStringLiteral("收入记录"), L::All}}, {});
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_AllRecords_OtherMoneyOut(QWidget* AOwner)
 {
     using namespace bizrec_d;
-    return Show(AOwner, QStringLiteral("全部支出记录"), {{OtherOut, QStringLiteral("支出记录"), L::All}}, {});
+    return Show(
+        AOwner, QStringLiteral("支出记录（全部）"), {{OtherOut, QStringLiteral("支出记录"), L::All}}, {});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesInvoice(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(
+        AOwner, QStringLiteral("开票记录（全部）"), {{SalesInvoice, QStringLiteral("开票记录"), L::All}}, {});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesStockOut(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(AOwner, QStringLiteral("销售出库记录（全部）"),
+        {{SalesStockOut, QStringLiteral("销售出库记录"), L::All}}, {}, 0, ToolsHidden());
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesStockOutDetail(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(AOwner, QStringLiteral("销售出库记录（全部）"),
+        {{SalesStockOutDetail, QStringLiteral("销售出库记录"), L::All}}, {});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_PurchaseInvoice(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(AOwner, QStringLiteral("采购发票记录（全部）"),
+        {{PurchaseInvoice, QStringLiteral("采购发票记录"), L::All}}, {});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_PurchaseStockIn(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(AOwner, QStringLiteral("采购入库记录（全部）"),
+        {{StockIn, QStringLiteral("采购入库记录"), L::All}}, {});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_AllRecords_PurchaseStockInDetail(QWidget* AOwner)
+{
+    using namespace bizrec_d;
+    return Show(AOwner, QStringLiteral("采购入库记录（全部）"),
+        {{StockInDetail, QStringLiteral("采购入库记录"), L::All}}, {});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_FriendID_SalesInvoice(QWidget* AOwner, int AFriendID)
+{
+    using namespace bizrec_d;
+    return ByFriend(AOwner, AFriendID, QStringLiteral("开票记录 - %1"),
+        {SalesInvoice, QStringLiteral("开票记录"), L::ByFriendID});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_FriendID_SalesStockOutDetail(QWidget* AOwner, int AFriendID)
+{
+    using namespace bizrec_d;
+    return ByFriend(AOwner, AFriendID, QStringLiteral("出库记录 - %1"),
+        {SalesStockOutDetail, QStringLiteral("出库记录"), L::ByFriendID});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_FriendID_PurchaseInvoice(QWidget* AOwner, int AFriendID)
+{
+    using namespace bizrec_d;
+    return ByFriend(AOwner, AFriendID, QStringLiteral("采购发票记录 - %1"),
+        {PurchaseInvoice, QStringLiteral("采购发票记录"), L::ByFriendID});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_FriendID_PurchaseStockInDetail(QWidget* AOwner, int AFriendID)
+{
+    using namespace bizrec_d;
+    const TJxcFriend* f = Friend(AFriendID);
+    return f
+        && Show(AOwner, QStringLiteral("入库记录 - 供应商：%1").arg(f->FriendName),
+            {{StockInDetail, QStringLiteral("入库记录"), L::ByFriendID}}, {AFriendID, {}}, AFriendID);
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_SalesID_SalesStockOutDetail(QWidget* AOwner, int ASalesID)
+{
+    using namespace bizrec_d;
+    return BySales(AOwner, ASalesID, QStringLiteral("出库记录 - "),
+        {{SalesStockOutDetail, QStringLiteral("出库记录"), L::BySalesID}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_SalesDetailID_SalesStockOutDetail(QWidget* AOwner, int ASalesDetailID)
+{
+    using namespace bizrec_d;
+    TJxcSalesDetail line;
+    TJxcSales sales;
+    if (ASalesDetailID <= 0 || !line.Load_ByDetailID(ASalesDetailID)
+        || !sales.LoadFromDB_BySalesID(line.SalesID))
+        return false;
+    return Show(AOwner, QStringLiteral("出库记录 - ") + TJxcBusinessRecordsText::SalesLineText(sales, line),
+        {{QStringLiteral("TJxcFrameStockOutDetail_ForSalesDetail"), QStringLiteral("出库记录"),
+            L::BySalesDetailID}},
+        {ASalesDetailID, {}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_StockInDetail(QWidget* AOwner, int APurchaseID)
+{
+    using namespace bizrec_d;
+    return ByPurchase(AOwner, APurchaseID, QStringLiteral("入库明细 - "),
+        {{StockInDetail, QStringLiteral("入库明细"), L::ByPurchaseID}}, ToolsHidden());
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_ProductionID_AllFrames(QWidget* AOwner, int AProductionID)
+{
+    using namespace bizrec_d;
+    return ByProduction(AOwner, AProductionID, QString(),
+        {{QStringLiteral("TJxcFrameProductionDetailGrid"), QStringLiteral("所需物料明细"), L::ByProductionID},
+            {StockChange, QStringLiteral("物料出库记录"), L::ByProductionID_MaterialOut},
+            {StockChange, QStringLiteral("成品入库记录"), L::ByProductionID_ProductIn}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_ProductionID_MaterialStockOut(QWidget* AOwner, int AProductionID)
+{
+    using namespace bizrec_d;
+    return ByProduction(AOwner, AProductionID, QStringLiteral("物料出库记录 - "),
+        {{StockChange, QStringLiteral("物料出库记录"), L::ByProductionID_MaterialOut}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_ProductionID_ProductStockIn(QWidget* AOwner, int AProductionID)
+{
+    using namespace bizrec_d;
+    return ByProduction(AOwner, AProductionID, QStringLiteral("成品入库记录 - "),
+        {{StockChange, QStringLiteral("成品入库记录"), L::ByProductionID_ProductIn}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_SalesStockOutDetail(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("出库记录 - 商品名称：%1"),
+        {{SalesStockOutDetail, QStringLiteral("出库记录"), L::ByGoodsID}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_PurchaseStockInDetail(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("入库记录 - 商品名称：%1"),
+        {{StockInDetail, QStringLiteral("入库记录"), L::ByGoodsID}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_Production(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    // The production list hides its own tools when it shows one goods.
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("生产记录 - 商品名称：%1"),
+        {{Productions, QStringLiteral("生产记录"), L::ByGoodsID}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_StockChange(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("库存变动 - 商品名称：%1"),
+        {{StockChange, QStringLiteral("库存变动"), L::ByGoodsID}});
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_ForDetailEditor_All(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    const Look look = LookOnly(QStringLiteral("GoodsName,ProductName"));
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("商品相关记录 - 商品名称：%1"),
+        {{QStringLiteral("TJxcFrameGoodsMemo"), QStringLiteral("商品信息"), L::ByGoodsID},
+            {SalesDetail, QStringLiteral("销售记录"), L::ByGoodsID},
+            {PurchaseDetail, QStringLiteral("采购记录"), L::ByGoodsID},
+            {Productions, QStringLiteral("生产记录"), L::ByGoodsID},
+            {StockChange, QStringLiteral("库存变动"), L::ByGoodsID}},
+        look);
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_ForDetailEditor_SalesDetail(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    const Look look = LookOnly(QStringLiteral("GoodsName"));
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("销售记录 - 商品名称：%1"),
+        {{SalesDetail, QStringLiteral("销售记录"), L::ByGoodsID}}, look);
+}
+
+bool TJxcDlgBusinessRecords_UI::Show_GoodsID_ForDetailEditor_PurchaseDetail(QWidget* AOwner, int AGoodsID)
+{
+    using namespace bizrec_d;
+    const Look look = LookOnly(QStringLiteral("GoodsName"));
+    return ByGoods(AOwner, AGoodsID, QStringLiteral("采购记录 - 商品名称：%1"),
+        {{PurchaseDetail, QStringLiteral("采购记录"), L::ByGoodsID}}, look);
 }
 
 void TJxcDlgBusinessRecords_UI::Install()
@@ -572,10 +863,10 @@ void TJxcDlgBusinessRecords_UI::Install()
     TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
         = [](QWidget* AOwner, int AGoodsID, TFrameEditGrid_ForJxcGoods::TRecordsKind AKind) {
               if (AKind == TFrameEditGrid_ForJxcGoods::rkSalesDetail)
-                  Show_GoodsID_SalesDetail(AOwner, AGoodsID);
+                  Show_GoodsID_ForDetailEditor_SalesDetail(AOwner, AGoodsID);
               else if (AKind == TFrameEditGrid_ForJxcGoods::rkPurchaseDetail)
-                  Show_GoodsID_PurchaseDetail(AOwner, AGoodsID);
+                  Show_GoodsID_ForDetailEditor_PurchaseDetail(AOwner, AGoodsID);
               else
-                  Show_GoodsID_AllFrames(AOwner, AGoodsID);
+                  Show_GoodsID_ForDetailEditor_All(AOwner, AGoodsID);
           };
 }

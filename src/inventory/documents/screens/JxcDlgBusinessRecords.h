@@ -25,6 +25,7 @@ enum class TJxcRecordsLoad {
     ByFriendID_CollectionNone, // the customer's orders not collected
     ByFriendID_StockOutNone, // the customer's orders not out
     BySalesID,
+    BySalesDetailID, // the stock-out lines of one sales line
     ByPurchaseID,
     ByGoodsID,
     ByAccountName,
@@ -101,13 +102,15 @@ public:
     // A page of the registered list; false (no page) when it is not registered.
     bool CreateOneBusinessFrame(const QString& AFrameClassName, const QString& ACaption,
         TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs);
-    // The class names of the pages' lists in page order.
+    // The class names of the pages' lists in page order, and the lists.
     QStringList FrameClassNames() const { return FFrameClassNames; }
+    QList<QWidget*> Frames() const { return FFrames; }
     // The remembered page made current, shown modally, the page remembered.
     void ShowPages();
 
 private:
     QStringList FFrameClassNames;
+    QList<QWidget*> FFrames;
 };
 
 class TJxcDlgBusinessRecords_UI {
@@ -116,22 +119,40 @@ public:
     // By customer or supplier: false without showing when it is not cached.
     static bool Show_FriendID_AllFrames(QWidget* AOwner, int AFriendID);
     static bool Show_FriendID_SalesCollection(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_SalesInvoice(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_SalesStockOutDetail(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_PurchaseInvoice(QWidget* AOwner, int AFriendID);
     static bool Show_FriendID_PurchasePayment(QWidget* AOwner, int AFriendID);
+    static bool Show_FriendID_PurchaseStockInDetail(QWidget* AOwner, int AFriendID);
     static bool Show_FriendID_OtherMoneyIn(QWidget* AOwner, int AFriendID);
     static bool Show_FriendID_OtherMoneyOut(QWidget* AOwner, int AFriendID);
-    // By order: false without showing when it is not stored.
+    // By order or line: false without showing when it is not stored.
     static bool Show_SalesID_AllFrames(QWidget* AOwner, int ASalesID);
     static bool Show_SalesID_SalesCollection(QWidget* AOwner, int ASalesID);
     static bool Show_SalesID_SalesStockOut(QWidget* AOwner, int ASalesID);
+    static bool Show_SalesID_SalesStockOutDetail(QWidget* AOwner, int ASalesID);
     static bool Show_SalesID_SalesInvoice(QWidget* AOwner, int ASalesID);
+    static bool Show_SalesDetailID_SalesStockOutDetail(QWidget* AOwner, int ASalesDetailID);
     static bool Show_PurchaseID_AllFrames(QWidget* AOwner, int APurchaseID);
     static bool Show_PurchaseID_PurchasePayment(QWidget* AOwner, int APurchaseID);
     static bool Show_PurchaseID_StockIn(QWidget* AOwner, int APurchaseID);
+    static bool Show_PurchaseID_StockInDetail(QWidget* AOwner, int APurchaseID);
     static bool Show_PurchaseID_PurchaseInvoice(QWidget* AOwner, int APurchaseID);
+    static bool Show_ProductionID_AllFrames(QWidget* AOwner, int AProductionID);
+    static bool Show_ProductionID_MaterialStockOut(QWidget* AOwner, int AProductionID);
+    static bool Show_ProductionID_ProductStockIn(QWidget* AOwner, int AProductionID);
     // By goods: false without showing when it is not cached.
     static bool Show_GoodsID_AllFrames(QWidget* AOwner, int AGoodsID);
     static bool Show_GoodsID_SalesDetail(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_SalesStockOutDetail(QWidget* AOwner, int AGoodsID);
     static bool Show_GoodsID_PurchaseDetail(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_PurchaseStockInDetail(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_Production(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_StockChange(QWidget* AOwner, int AGoodsID);
+    // From a document's line editor: looked at only (no double click, no menu).
+    static bool Show_GoodsID_ForDetailEditor_All(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_ForDetailEditor_SalesDetail(QWidget* AOwner, int AGoodsID);
+    static bool Show_GoodsID_ForDetailEditor_PurchaseDetail(QWidget* AOwner, int AGoodsID);
     // By account or reason.
     static bool Show_AccountName_SalesCollection(QWidget* AOwner, const QString& AAccountName);
     static bool Show_AccountName_PurchasePayment(QWidget* AOwner, const QString& AAccountName);
@@ -143,7 +164,13 @@ public:
     static bool Show_AllRecords_Quotation(QWidget* AOwner);
     static bool Show_AllRecords_FriendTalk(QWidget* AOwner);
     static bool Show_AllRecords_SalesCollection(QWidget* AOwner);
+    static bool Show_AllRecords_SalesInvoice(QWidget* AOwner);
+    static bool Show_AllRecords_SalesStockOut(QWidget* AOwner);
+    static bool Show_AllRecords_SalesStockOutDetail(QWidget* AOwner);
+    static bool Show_AllRecords_PurchaseInvoice(QWidget* AOwner);
     static bool Show_AllRecords_PurchasePayment(QWidget* AOwner);
+    static bool Show_AllRecords_PurchaseStockIn(QWidget* AOwner);
+    static bool Show_AllRecords_PurchaseStockInDetail(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyIn(QWidget* AOwner);
     static bool Show_AllRecords_OtherMoneyOut(QWidget* AOwner);
     // Records of orders created in [SS, EE) (JxcSalesStatementGrids.cpp).

@@ -6,6 +6,7 @@
 #include "inventory/documents/model/JxcPurchaseMoney.h"
 #include "inventory/documents/model/JxcPurchaseStockInTrans.h"
 #include "inventory/documents/model/JxcStockInOutLines.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
@@ -53,12 +54,6 @@ QLineEdit* LineEdit(QWidget* AParent, const char* AName, int AMaxLength)
     return e;
 }
 
-// The order as the dialogs name it.
-QString OrderLine(const TJxcPurchase& P)
-{
-    return QStringLiteral("采购单号：%1    供应商：%2").arg(P.PurchaseIDString(), P.FriendName);
-}
-
 double NumberOf(const QLineEdit* AEdit)
 {
     bool ok = false;
@@ -83,10 +78,10 @@ TJxcDlgPurchaseStockIn_Single::TJxcDlgPurchaseStockIn_Single(QWidget* AOwner)
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(8, 8, 8, 0);
+    frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, htPurchaseStockIn);
+    layout->addWidget(frmHeader);
     auto* top = new QHBoxLayout;
-    lblPurchase = new QLabel(body);
-    lblPurchase->setObjectName(QStringLiteral("lblPurchase"));
-    top->addWidget(lblPurchase, 1);
+    top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("入库日期："), body));
     edtBusinessDateTime = dlgpstates_d::DateEdit(body, "edtBusinessDateTime");
     top->addWidget(edtBusinessDateTime);
@@ -112,7 +107,7 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForAdd(int APurchaseID)
         return false;
     }
     setWindowTitle(QStringLiteral("单笔入库 <采购单号：%1>").arg(FPurchase->PurchaseIDString()));
-    lblPurchase->setText(dlgpstates_d::OrderLine(*FPurchase));
+    frmHeader->DisplayOrder(*FPurchase);
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
     return true;
@@ -129,7 +124,8 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
     setWindowTitle(QStringLiteral("查看入库记录 <采购单号：%1，入库编号：%2>")
                        .arg(FPurchase->PurchaseIDString(), TJxcStockInDB::GetStockInIDString_ByInID(AInID)));
     btnOK->setText(QStringLiteral("确定"));
-    lblPurchase->setText(dlgpstates_d::OrderLine(*FPurchase));
+    frmHeader->Init_As_Modify();
+    frmHeader->DisplayOrder(*FPurchase);
     frmDetail->Init_As_Modify();
     // Each line shows what this receipt brought of it.
     TDataSet& lines = *frmDetail->FDataSetDetail;
@@ -186,12 +182,11 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     const bool pay = AKind == kPayment;
     setObjectName(
         pay ? QStringLiteral("JxcDlgPurchasePayment") : QStringLiteral("JxcDlgPurchaseInvoice_Single"));
-    resize(520, 300);
+    resize(640, 420);
     auto* body = new QWidget(this);
     auto* form = new QFormLayout(body);
-    lblPurchase = new QLabel(body);
-    lblPurchase->setObjectName(QStringLiteral("lblPurchase"));
-    form->addRow(lblPurchase);
+    frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, pay ? htPurchasePayment : htPurchaseInvoice);
+    form->addRow(frmHeader);
     if (pay) {
         cboAccountName = new QComboBox(body);
         cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
@@ -205,6 +200,11 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     form->addRow(pay ? QStringLiteral("付款备注") : QStringLiteral("发票备注"), MemoRemark);
     dtpBusinessDateTime = dlgpstates_d::DateEdit(body, "dtpBusinessDateTime");
     form->addRow(pay ? QStringLiteral("付款日期") : QStringLiteral("发票日期"), dtpBusinessDateTime);
+    if (!pay) {
+        EditInvoiceNo = dlgpstates_d::LineEdit(body, "EditInvoiceNo", 30);
+        EditInvoiceNo->setReadOnly(true);
+        form->addRow(QStringLiteral("开票序号"), EditInvoiceNo);
+    }
     TControlHelper::SetAlign(body, alClient);
 }
 
@@ -219,10 +219,7 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForAdd(int APurchaseID)
     setWindowTitle(pay ? QStringLiteral("单笔付款 <采购单号：%1>").arg(number)
                        : QStringLiteral("单笔收票 <采购单号：%1>").arg(number));
     const double open = pay ? FPurchase->PaymentMoney3() : FPurchase->InvoiceMoney3();
-    lblPurchase->setText(
-        QStringLiteral("%1\n商品金额：%2    %3：%4")
-            .arg(dlgpstates_d::OrderLine(*FPurchase), TJxcDecimal::Text2(FPurchase->GoodsMoney),
-                pay ? QStringLiteral("未付款") : QStringLiteral("未收票"), TJxcDecimal::Text2(open)));
+    frmHeader->DisplayOrder(*FPurchase);
     EditThisMoney->setText(TJxcDecimal::Text2(open));
     if (cboAccountName)
         cboAccountName->setCurrentText(
@@ -261,13 +258,15 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForModify(int ARecordID)
         created = inv.CreationDateTime;
         remark = inv.Remark;
         caption = QStringLiteral("查看采购发票 <%1>").arg(inv.InvoiceIDString());
+        EditInvoiceNo->setText(inv.InvoiceIDString());
     }
     if (!FPurchase->LoadFromDB_ByPurchaseID(purchaseID))
         return false;
     FModifyingID = ARecordID;
     setWindowTitle(
         pay ? QStringLiteral("采购付款 <采购单号：%1>").arg(FPurchase->PurchaseIDString()) : caption);
-    lblPurchase->setText(dlgpstates_d::OrderLine(*FPurchase));
+    frmHeader->Init_As_Modify();
+    frmHeader->DisplayOrder(*FPurchase);
     EditThisMoney->setText(TJxcDecimal::Text2(money));
     EditThisMoney->setReadOnly(true);
     MemoRemark->setText(remark);

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class TJxcFramePurchaseGrid;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn;
+class TJxcFrameOrderState_Single_OrderHeader;
 class TJxcPurchase;
 
 class TJxcDlgPurchaseStockIn_Single : public TBaseDlgOKCancel {
@@ -25,7 +26,7 @@ public:
     explicit TJxcDlgPurchaseStockIn_Single(QWidget* AOwner = nullptr);
     ~TJxcDlgPurchaseStockIn_Single() override;
 
-    QLabel* lblPurchase = nullptr;
+    TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr; // the order, its quantities
     QDateTimeEdit* edtBusinessDateTime = nullptr; // "入库日期"
     QLineEdit* edtRemarkForSelf = nullptr; // "内部备注"
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn* frmDetail = nullptr;
@@ -52,11 +53,12 @@ public:
     TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* AOwner = nullptr);
     ~TJxcDlgPurchaseMoney_Single() override;
 
-    QLabel* lblPurchase = nullptr;
+    TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr; // the order, its amounts
     QComboBox* cboAccountName = nullptr; // "付款账户" (payments)
     QLineEdit* EditThisMoney = nullptr; // "付款金额" / "发票金额"
     QLineEdit* MemoRemark = nullptr; // "付款备注" / "发票备注"
     QDateTimeEdit* dtpBusinessDateTime = nullptr; // "付款日期" / "发票日期"
+    QLineEdit* EditInvoiceNo = nullptr; // "开票序号" (invoices): the number of one viewed
 
     bool Init_ForAdd(int APurchaseID);
     // A stored payment or invoice: its amount stays, the rest may change.

@@ -690,4 +690,7 @@ void TJxcDlgSales_UI::InstallListHooks()
     h.ShowForAdd = [](QWidget* AOwner, int AFriendID) { return Show_ForAdd(AOwner, AFriendID); };
     h.ShowForCopy = [](QWidget* AOwner, int ASalesID) { return Show_ForAdd_CopyFromSales(AOwner, ASalesID); };
     h.ShowForModify = [](QWidget* AOwner, int ASalesID) { return Show_ForModify(AOwner, ASalesID, 0); };
+    h.ShowForModifyAtLine = [](QWidget* AOwner, int ASalesID, int ADetailID) {
+        return Show_ForModify(AOwner, ASalesID, ADetailID);
+    };
 }

@@ -549,6 +549,11 @@ void RegisterRecordPages()
                 : ALoad == L::ByGoodsID  ? F.LoadRecords_ByGoodsID(A.ID)
                                          : false;
         });
+    RegisterPage<TJxcFrameStockOutDetail_ForSalesDetail>(
+        QStringLiteral("TJxcFrameStockOutDetail_ForSalesDetail"),
+        [](TJxcFrameStockOutDetail_ForSalesDetail& F, L ALoad, const TJxcRecordsArgs& A) {
+            return ALoad == L::BySalesDetailID && F.LoadRecords_BySalesDetailID(A.ID);
+        });
     RegisterPage<TJxcFrameSalesDetailGrid>(QStringLiteral("TJxcFrameSalesDetailGrid"),
         [](TJxcFrameSalesDetailGrid& F, L ALoad, const TJxcRecordsArgs& A) {
             return ALoad == L::All       ? F.LoadRecords_All()

@@ -4,6 +4,7 @@
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
@@ -74,39 +75,63 @@ TJxcFrameOrderState_Single_OrderHeader::TJxcFrameOrderState_Single_OrderHeader(
     grid->addWidget(EditQty3, 2, 5);
 }
 
-void TJxcFrameOrderState_Single_OrderHeader::DisplayOrder(const TJxcSales& AOrder)
+void TJxcFrameOrderState_Single_OrderHeader::DisplayParty(
+    int AFriendID, const QString& AFriendName, const QString& AOrderID, const QString& AGoodsText)
 {
     const TJxcFriendList* friends = JxcFriendList();
-    const QString name = friends ? friends->GetFriendName_ByFriendID(AOrder.FriendID) : QString();
-    EditFriendName->setText(name.isEmpty() ? AOrder.FriendName : name);
-    EditSalesID->setText(AOrder.SalesIDString());
-    EditGoodsText->setText(AOrder.GoodsText);
-    double a = 0, b = 0;
-    switch (FHeaderType) {
-    case htSalesCollection:
-        a = AOrder.GoodsMoney;
-        b = AOrder.CollectedMoney;
-        break;
-    case htSalesStockOut:
-        a = AOrder.GoodsQty;
-        b = AOrder.StockOutQty;
-        break;
-    case htSalesInvoice:
-        a = AOrder.GoodsMoney;
-        b = AOrder.InvoicedMoney;
-        break;
-    default:
-        return; // the purchase side's amounts
-    }
-    const double open = TJxcDecimal::Sub(a, b);
-    if (FHeaderType == htSalesStockOut) {
-        EditQty1->setText(TJxcDecimal::TextQty(a));
-        EditQty2->setText(TJxcDecimal::TextQty(b));
+    const QString name = friends ? friends->GetFriendName_ByFriendID(AFriendID) : QString();
+    EditFriendName->setText(name.isEmpty() ? AFriendName : name);
+    EditSalesID->setText(AOrderID);
+    EditGoodsText->setText(AGoodsText);
+}
+
+void TJxcFrameOrderState_Single_OrderHeader::DisplayAmounts(double ATotal, double ADone)
+{
+    const double open = TJxcDecimal::Sub(ATotal, ADone);
+    if (FHeaderType == htSalesStockOut || FHeaderType == htPurchaseStockIn) {
+        EditQty1->setText(TJxcDecimal::TextQty(ATotal));
+        EditQty2->setText(TJxcDecimal::TextQty(ADone));
         EditQty3->setText(TJxcDecimal::TextQty(open));
     } else {
-        EditQty1->setText(TJxcDecimal::Text2(a));
-        EditQty2->setText(TJxcDecimal::Text2(b));
+        EditQty1->setText(TJxcDecimal::Text2(ATotal));
+        EditQty2->setText(TJxcDecimal::Text2(ADone));
         EditQty3->setText(TJxcDecimal::Text2(open));
+    }
+}
+
+void TJxcFrameOrderState_Single_OrderHeader::DisplayOrder(const TJxcSales& AOrder)
+{
+    DisplayParty(AOrder.FriendID, AOrder.FriendName, AOrder.SalesIDString(), AOrder.GoodsText);
+    switch (FHeaderType) {
+    case htSalesCollection:
+        DisplayAmounts(AOrder.GoodsMoney, AOrder.CollectedMoney);
+        break;
+    case htSalesStockOut:
+        DisplayAmounts(AOrder.GoodsQty, AOrder.StockOutQty);
+        break;
+    case htSalesInvoice:
+        DisplayAmounts(AOrder.GoodsMoney, AOrder.InvoicedMoney);
+        break;
+    default:
+        break; // the purchase side's amounts
+    }
+}
+
+void TJxcFrameOrderState_Single_OrderHeader::DisplayOrder(const TJxcPurchase& AOrder)
+{
+    DisplayParty(AOrder.FriendID, AOrder.FriendName, AOrder.PurchaseIDString(), AOrder.GoodsText);
+    switch (FHeaderType) {
+    case htPurchasePayment:
+        DisplayAmounts(AOrder.GoodsMoney, AOrder.PaidMoney);
+        break;
+    case htPurchaseStockIn:
+        DisplayAmounts(AOrder.GoodsQty, AOrder.StockInQty);
+        break;
+    case htPurchaseInvoice:
+        DisplayAmounts(AOrder.GoodsMoney, AOrder.InvoicedMoney);
+        break;
+    default:
+        break; // the sales side's amounts
     }
 }
 

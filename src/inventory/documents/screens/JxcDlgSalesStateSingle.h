@@ -13,6 +13,7 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class TJxcPurchase;
 class TJxcSales;
 
 enum THeaderType {
@@ -42,11 +43,16 @@ public:
     QLineEdit* EditQty2 = nullptr;
     QLineEdit* EditQty3 = nullptr;
 
+    // The amounts show only for a header type of the order's side.
     void DisplayOrder(const TJxcSales& AOrder);
+    void DisplayOrder(const TJxcPurchase& AOrder);
     // Under review the done and open amounts would count the record itself.
     void Init_As_Modify();
 
 private:
+    void DisplayParty(
+        int AFriendID, const QString& AFriendName, const QString& AOrderID, const QString& AGoodsText);
+    void DisplayAmounts(double ATotal, double ADone);
     THeaderType FHeaderType;
 };
 

@@ -6,6 +6,8 @@
 #include "data/DataSetHelper.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
@@ -31,27 +33,6 @@
 
 namespace jxcdlgselectgoods_detail {
 
-// The columns a history list shows, with their captions.
-void ShowHistoryColumns(TDataSet& ADataSet)
-{
-    static const QList<QPair<QString, QString>> shown
-        = {{QStringLiteral("BusinessDate"), QStringLiteral("日期")},
-            {QStringLiteral("GoodsName"), QStringLiteral("商品名称")},
-            {QStringLiteral("GoodsSpec1"), QStringLiteral("规格")},
-            {QStringLiteral("QtyStr"), QStringLiteral("数量")},
-            {QStringLiteral("GoodsUnit"), QStringLiteral("单位")},
-            {QStringLiteral("Price"), QStringLiteral("价格")}};
-    for (int i = 0; i < ADataSet.FieldCount(); ++i)
-        ADataSet.Fields(i)->SetVisible(false);
-    for (const auto& p : shown)
-        if (TField* f = ADataSet.FindField(p.first)) {
-            f->SetVisible(true);
-            f->SetDisplayLabel(p.second);
-        }
-    if (TField* f = ADataSet.FindField(QStringLiteral("Price")))
-        f->SetDisplayFormat(QStringLiteral("0.00###"));
-}
-
 void PlaceTopRight(QWidget* ADialog)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -69,8 +50,6 @@ namespace d_select = jxcdlgselectgoods_detail;
 
 TJxcDlgSelectGoods::TJxcDlgSelectGoods(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
-    , FSalesHistory(std::make_unique<TDataSet>(QStringLiteral("QuerySalesHistory")))
-    , FPurchaseHistory(std::make_unique<TDataSet>(QStringLiteral("QueryPurchaseHistory")))
 {
     setObjectName(QStringLiteral("JxcDlgSelectGoods"));
     setWindowTitle(QStringLiteral("选择商品"));
@@ -122,23 +101,38 @@ TJxcDlgSelectGoods::TJxcDlgSelectGoods(QWidget* AOwner)
     splitter->setSizes({180, 700});
     PageControl1->addTab(SheetGoods, QStringLiteral("  商品库  "));
 
-    auto makeHistory = [this](QWidget*& ASheet, TDBGridEh*& AGrid, TDataSet& ADataSet, const QString& AName,
+    auto* pickHistory = new QAction(QStringLiteral("选择"), this);
+    pickHistory->setObjectName(QStringLiteral("ActionCallBack_History"));
+    connect(pickHistory, &QAction::triggered, this, [this] {
+        // An empty history hands nothing over.
+        const TDataSet* history
+            = PageControl1->currentWidget() == SheetSales1 ? SalesHistory() : PurchaseHistory();
+        if (history && history->Active() && !history->IsEmpty())
+            DoubleClicked();
+    });
+    // The history lists: looked at and picked from, never changed here.
+    auto makeHistory = [this, pickHistory](QWidget*& ASheet, TBaseFrameDataGrid* AFrame, const QString& AName,
                            const QString& ACaption) {
         ASheet = new QWidget;
         ASheet->setObjectName(AName);
         auto* l = new QVBoxLayout(ASheet);
         l->setContentsMargins(0, 0, 0, 0);
-        AGrid = new TDBGridEh(ASheet);
-        AGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        AGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        AGrid->SetDataSet(&ADataSet);
-        l->addWidget(AGrid);
+        AFrame->setParent(ASheet);
+        for (QToolButton* b :
+            AFrame->pnlBasicToolBar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b != AFrame->btnBaseRefresh && b != AFrame->btnBaseSearch)
+                b->hide();
+        AFrame->FAllowRightMenu = false;
+        AFrame->FDoubleClickTarget = pickHistory;
+        l->addWidget(AFrame);
         PageControl1->addTab(ASheet, ACaption);
-        connect(AGrid, &QAbstractItemView::doubleClicked, this, [this] { DoubleClicked(); });
     };
-    makeHistory(SheetSales1, gridSalesDetail, *FSalesHistory, QStringLiteral("SheetSales1"),
-        QStringLiteral(" 销售历史 "));
-    makeHistory(SheetPurchase1, gridPurchaseDetail, *FPurchaseHistory, QStringLiteral("SheetPurchase1"),
+    frmSalesDetailGrid = new TJxcFrameSalesDetailGrid;
+    frmSalesDetailGrid->setObjectName(QStringLiteral("frmSalesDetailGrid"));
+    makeHistory(SheetSales1, frmSalesDetailGrid, QStringLiteral("SheetSales1"), QStringLiteral(" 销售历史 "));
+    frmPurchaseDetailGrid = new TJxcFramePurchaseDetailGrid;
+    frmPurchaseDetailGrid->setObjectName(QStringLiteral("frmPurchaseDetailGrid"));
+    makeHistory(SheetPurchase1, frmPurchaseDetailGrid, QStringLiteral("SheetPurchase1"),
         QStringLiteral(" 采购历史 "));
     TControlHelper::SetAlign(body, alClient);
     auto* note = new QLabel(QStringLiteral("注：鼠标双击，可以连续选择多个商品"), pnlOKCancel);
@@ -169,10 +163,16 @@ TJxcDlgSelectGoods::TJxcDlgSelectGoods(QWidget* AOwner)
         });
 }
 
-TJxcDlgSelectGoods::~TJxcDlgSelectGoods()
+TJxcDlgSelectGoods::~TJxcDlgSelectGoods() = default;
+
+TDataSet* TJxcDlgSelectGoods::SalesHistory() const
 {
-    gridSalesDetail->SetDataSet(nullptr);
-    gridPurchaseDetail->SetDataSet(nullptr);
+    return frmSalesDetailGrid->Query();
+}
+
+TDataSet* TJxcDlgSelectGoods::PurchaseHistory() const
+{
+    return frmPurchaseDetailGrid->QueryDetail();
 }
 
 void TJxcDlgSelectGoods::Init_ForHistoryPrice_Sales()
@@ -193,25 +193,14 @@ void TJxcDlgSelectGoods::Init_ForHistoryPrice_Purchase()
     frmGoodsGrid->HideColumns_Weight();
 }
 
-void TJxcDlgSelectGoods::LoadHistory(TDataSet& ADataSet, bool ASales)
+void TJxcDlgSelectGoods::LoadHistory()
 {
-    ADataSet.Close();
-    const QString sql = ASales
-        ? QStringLiteral(
-            "select D.*, S.CreationDateTime BusinessDate from t_Jxc_Sales_Detail D, t_Jxc_Sales S "
-            "where D.SalesID=S.SalesID and S.FriendID=:FriendID order by D.DetailID")
-        : QStringLiteral(
-            "select D.*, P.CreationDateTime BusinessDate from t_Jxc_Purchase_Detail D, t_Jxc_Purchase P "
-            "where D.PurchaseID=P.PurchaseID and P.FriendID=:FriendID order by D.DetailID");
-    AnyDB().OpenDataSet(&ADataSet, sql, QStringLiteral("FriendID"), FFriendID > 0 ? FFriendID : -1);
-    d_select::ShowHistoryColumns(ADataSet);
-    TDBGridEh* grid = ASales ? gridSalesDetail : gridPurchaseDetail;
-    grid->RebuildColumnsFromFields();
-    for (int i = 0; i < grid->ColumnCount(); ++i)
-        if (const TField* f = grid->Column(i)->Field())
-            grid->Column(i)->SetVisible(f->Visible());
-    if (ADataSet.Active())
-        ADataSet.Last();
+    // No friend: an empty history.
+    const int id = FFriendID > 0 ? FFriendID : -1;
+    if (FWorkScene == TJxcDlgSelectGoods_WorkScene::wsSales)
+        frmSalesDetailGrid->LoadRecords_ByFriendID(id);
+    else
+        frmPurchaseDetailGrid->LoadRecords_ByFriendID(id);
 }
 
 void TJxcDlgSelectGoods::SetFriendID(int AFriendID)
@@ -229,8 +218,7 @@ void TJxcDlgSelectGoods::SetFriendID(int AFriendID)
         setWindowTitle(QStringLiteral("选择商品 - %1").arg(name));
     }
     frmGoodsGrid->SetFriendID(AFriendID);
-    LoadHistory(FWorkScene == TJxcDlgSelectGoods_WorkScene::wsSales ? *FSalesHistory : *FPurchaseHistory,
-        FWorkScene == TJxcDlgSelectGoods_WorkScene::wsSales);
+    LoadHistory();
     FIsFirstShow = false;
 }
 
@@ -249,7 +237,7 @@ TJxcSelectGoodsRecord TJxcDlgSelectGoods::GetSelectedGoodsRecord() const
         return r;
     }
     const bool sales = page == SheetSales1;
-    const TDataSet& ds = sales ? *FSalesHistory : *FPurchaseHistory;
+    const TDataSet& ds = sales ? *SalesHistory() : *PurchaseHistory();
     r.Kind = sales ? gkSalesDetail : gkPurchaseDetail;
     r.GoodsID = TDataSetHelper::GetFieldAsIntegerDef(ds, QStringLiteral("GoodsID"), 0);
     r.DetailID = TDataSetHelper::GetFieldAsIntegerDef(ds, QStringLiteral("DetailID"), 0);

@@ -20,6 +20,8 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class TDBGridEh;
+class TJxcFramePurchaseDetailGrid;
+class TJxcFrameSalesDetailGrid;
 class TDataSet;
 class TFrameGroupTreeMenu;
 class TJxcFrameGoodsGrid;
@@ -42,8 +44,8 @@ public:
     QWidget* SheetPurchase1 = nullptr; // " 采购历史 "
     TFrameGroupTreeMenu* frmTree = nullptr;
     TJxcFrameGoodsGrid_WithHistoryPrice* frmGoodsGrid = nullptr;
-    TDBGridEh* gridSalesDetail = nullptr;
-    TDBGridEh* gridPurchaseDetail = nullptr;
+    TJxcFrameSalesDetailGrid* frmSalesDetailGrid = nullptr;
+    TJxcFramePurchaseDetailGrid* frmPurchaseDetailGrid = nullptr;
     QMenu* pmTree = nullptr;
     QAction* menuAllGoods1 = nullptr; // "全部商品"
     QAction* mniOrderByGoodsID = nullptr; // "最近添加商品"
@@ -67,16 +69,14 @@ public:
     // What a double-click does: the record to the callback.
     void DoubleClicked();
 
-    TDataSet* SalesHistory() const { return FSalesHistory.get(); }
-    TDataSet* PurchaseHistory() const { return FPurchaseHistory.get(); }
+    TDataSet* SalesHistory() const;
+    TDataSet* PurchaseHistory() const;
 
 protected:
     void FormActivate() override;
 
 private:
-    void LoadHistory(TDataSet& ADataSet, bool ASales);
-    std::unique_ptr<TDataSet> FSalesHistory;
-    std::unique_ptr<TDataSet> FPurchaseHistory;
+    void LoadHistory();
     int FFriendID = 0;
     bool FIsFirstShow = true;
 };

@@ -146,6 +146,10 @@ void TJxcPurchaseScreensSetup::Register()
     h.ShowForModify = [](QWidget* AOwner, int APurchaseID) {
         return TJxcDlgPurchase_UI::Show_ForModify(AOwner, APurchaseID, 0);
     };
+    h.ShowForModifyAtLine = [](QWidget* AOwner, int APurchaseID, int ADetailID) {
+        return TJxcDlgPurchase_UI::Show_ForModify(AOwner, APurchaseID, ADetailID);
+    };
+    h.ShowOneForLine = &TJxcDlgPurchaseOne_UI::Show_ByPurchaseDetailID;
     h.PaySingle = &TJxcDlgPurchasePay_UI::Show_ForAdd_Manual;
     h.StockInSingle = &TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd;
     h.InvoiceSingle = &TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd;

@@ -7,15 +7,23 @@
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/model/JxcPurchaseList.h"
+#include "inventory/documents/model/JxcSalesRecordLists.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/NumberState.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 PP_REGISTER_CLASS(TJxcFramePurchaseDetailGrid);
@@ -82,10 +90,85 @@ TJxcFramePurchaseDetailGrid::TJxcFramePurchaseDetailGrid(QWidget* AParent)
     DataSetTranslator1 = new TDataSetTranslator(this);
     DataSetTranslator1->setObjectName(QStringLiteral("DataSetTranslator1"));
     DataSetTranslator1->LangStrings1().SetText(QString::fromUtf8(pdetailgrid_d::ColumnRules));
+    PopupMenuRight = new QMenu(this);
+    PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
+    popModify = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("修改"));
+    popAddPurchaseRepeat
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddPurchaseRepeat", QStringLiteral("重复采购"));
+    popAddPurchaseOne
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddPurchaseOne", QStringLiteral("单品采购"));
+    PopupMenuRight->addSeparator();
+    // The related records of the row's order, goods and supplier.
+    TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popHolder_PurchaseID", QStringLiteral("popHolder_PurchaseID"));
+    TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popHolder_All", QStringLiteral("popHolder_All"));
+    connect(popModify, &QAction::triggered, this, [this] { Sub_Modify(); });
+    connect(popAddPurchaseRepeat, &QAction::triggered, this, [this] { Sub_AddPurchaseRepeat(); });
+    connect(popAddPurchaseOne, &QAction::triggered, this, [this] { Sub_AddPurchaseOne(); });
+    FDoubleClickTarget = popModify;
     F_TableName = QStringLiteral("t_Jxc_Purchase_Detail");
     F_KeyFieldName = QStringLiteral("DetailID");
     AfterConstruction();
+    btnAddPurchaseRepeat = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnAddPurchaseRepeat", QStringLiteral("重复采购"));
+    connect(btnAddPurchaseRepeat, &QToolButton::clicked, this, [this] { Sub_AddPurchaseRepeat(); });
+    connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
     SetColumnTextColor_Blue(QStringLiteral("Calc_StockInStateString"));
+}
+
+int TJxcFramePurchaseDetailGrid::Sub_AddPurchaseRepeat()
+{
+    const auto& copy = JxcPurchaseGridHooks().ShowForCopy;
+    const int purchaseID = CurrentIntegerOf(QStringLiteral("PurchaseID"));
+    if (!copy || TJxcListFrameParts::IsEmptyWithHint(this, *FQuery) || purchaseID <= 0)
+        return 0;
+    Ui().ShowHintOver(this, QStringLiteral("正在读取旧的采购单..."), 1, 800);
+    const int id = copy(this, purchaseID);
+    if (id > 0)
+        DoAction_AfterModify();
+    return id;
+}
+
+int TJxcFramePurchaseDetailGrid::Sub_AddPurchaseOne()
+{
+    const auto& one = JxcPurchaseGridHooks().ShowOneForLine;
+    if (!one || TJxcListFrameParts::IsEmptyWithHint(this, *FQuery))
+        return 0;
+    const int id = one(this, CurrentKeyID());
+    if (id > 0) {
+        RefreshAllRecords_Silent();
+        FQuery->Last();
+    }
+    return id;
+}
+
+bool TJxcFramePurchaseDetailGrid::Sub_Modify()
+{
+    const auto& open = JxcPurchaseGridHooks().ShowForModifyAtLine;
+    if (!open || TJxcListFrameParts::IsEmptyWithHint(this, *FQuery))
+        return false;
+    const int detailID = CurrentKeyID();
+    if (!open(this, CurrentIntegerOf(QStringLiteral("PurchaseID")), detailID))
+        return false;
+    ReopenDataSet_LocateNew(detailID);
+    return true;
+}
+
+bool TJxcFramePurchaseDetailGrid::Search(const QString& AText)
+{
+    if (FLastWhere.GetFriendID() < 1)
+        return false;
+    FQuery->SetFilterPredicate([AText](TDataSet& ARow) {
+        QStringList texts;
+        for (const char* f :
+            {"GoodsName", "GoodsSpec1", "GoodsSpec2", "GoodsSpec3", "GoodsSpec4", "GoodsSpec5", "Remark"})
+            texts << ARow.FieldByName(QLatin1String(f)).AsString();
+        return TJxcSalesDetailLoads::SearchPasses(texts, AText);
+    });
+    FQuery->SetFiltered(false);
+    FQuery->SetFiltered(true);
+    FQuery->Last();
+    return true;
 }
 
 TJxcFramePurchaseDetailGrid::~TJxcFramePurchaseDetailGrid() = default;
@@ -116,6 +199,7 @@ bool TJxcFramePurchaseDetailGrid::EnsureFields()
 bool TJxcFramePurchaseDetailGrid::LoadRecords(const TJxcListLoad& ALoad)
 {
     ClearLastWhereAndTextColor();
+    FQuery->SetFiltered(false);
     if (!EnsureFields() || !ALoad.Open(AnyDB(), *FQuery))
         return false;
     FQuery->Last();

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
+class QToolButton;
 class TDataSetModel;
 class TDataSetTranslator;
 class TFbQuery;
@@ -21,6 +24,21 @@ public:
     TFbQuery* QueryDetail() const { return FQuery.get(); }
     TDataSetModel* DataSource1 = nullptr;
     TDataSetTranslator* DataSetTranslator1 = nullptr;
+    QMenu* PopupMenuRight = nullptr;
+    QToolButton* btnAddPurchaseRepeat = nullptr; // "重复采购"
+    QAction* popModify = nullptr; // "修改" (also a double click)
+    QAction* popAddPurchaseRepeat = nullptr; // "重复采购"
+    QAction* popAddPurchaseOne = nullptr; // "单品采购"
+
+    // A new order copied from the current line's; its key, 0 when none was saved.
+    int Sub_AddPurchaseRepeat();
+    // A quick purchase of the current line's goods; the new order's key or 0.
+    int Sub_AddPurchaseOne();
+    // The line's order, opened on the line; true when it was saved.
+    bool Sub_Modify();
+    // After a load by supplier only: the lines whose goods name, specs or
+    // remark hold the text (case ignored); false (nothing filtered) otherwise.
+    bool Search(const QString& AText);
 
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_ByGoodsID(int AGoodsID);

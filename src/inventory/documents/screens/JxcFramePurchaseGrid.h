@@ -22,6 +22,10 @@ struct TJxcPurchaseGridHooks {
     std::function<int(QWidget* AOwner, int AFriendID)> ShowForAdd;
     std::function<int(QWidget* AOwner, int APurchaseID)> ShowForCopy;
     std::function<bool(QWidget* AOwner, int APurchaseID)> ShowForModify;
+    // The same positioned on one of its lines.
+    std::function<bool(QWidget* AOwner, int APurchaseID, int ADetailID)> ShowForModifyAtLine;
+    // The quick purchase of one line's goods and supplier: the new order's key.
+    std::function<int(QWidget* AOwner, int APurchaseDetailID)> ShowOneForLine;
     std::function<int(QWidget* AOwner, int APurchaseID)> PaySingle;
     std::function<int(QWidget* AOwner, int APurchaseID)> StockInSingle;
     std::function<int(QWidget* AOwner, int APurchaseID)> InvoiceSingle;

@@ -8,17 +8,22 @@
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcListLoad.h"
+#include "inventory/documents/model/JxcPurchaseList.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStock.h"
 #include "utils/system/xClass.h"
 
 #include <QAction>
+#include <QMenu>
 
 PP_REGISTER_CLASS(TJxcFramePurchaseStockInGrid);
 PP_REGISTER_CLASS(TJxcFramePurchaseInvoiceGrid);
+PP_REGISTER_CLASS(TJxcFramePurchaseStockInDetailGrid);
 
 namespace jxcframepurchaserecordgrids_detail {
 
@@ -56,6 +61,27 @@ const std::vector<TJxcCalcFieldDef> InvoiceCalc = {
     {"Calc_CreationDateTime", ftString, 30},
 };
 
+const char* const StockInDetailRules = "Calc_CreationDateTime,入库时间,18,left\n"
+                                       "GoodsNo,货号,12,left\n"
+                                       "BarCode,条码,14,left\n"
+                                       "GoodsName,商品名称,25,left\n"
+                                       "GoodsSpec1,规格,10,left\n"
+                                       "GoodsSpec2,型号,10,left\n"
+                                       "GoodsSpec3,品牌,10,left\n"
+                                       "GoodsSpec4,尺码,8,left\n"
+                                       "GoodsSpec5,颜色,8,left\n"
+                                       "InQty,入库数量,10,center,0.######\n"
+                                       "GoodsUnit,单位,6,center\n"
+                                       "Remark,备注,20,left\n"
+                                       "Calc_FriendName,供应商,20,left\n"
+                                       "Calc_PurchaseIDString,采购单号,20,left\n";
+
+const std::vector<TJxcCalcFieldDef> StockInDetailCalc = {
+    {"Calc_CreationDateTime", ftString, 30},
+    {"Calc_FriendName", ftString, 100},
+    {"Calc_PurchaseIDString", ftString, 30},
+};
+
 } // namespace jxcframepurchaserecordgrids_detail
 
 namespace precgrids_d = jxcframepurchaserecordgrids_detail;
@@ -76,6 +102,8 @@ TJxcFramePurchaseRecordGrid::TJxcFramePurchaseRecordGrid(const QString& ATable, 
     DataSetTranslator1 = new TDataSetTranslator(this);
     DataSetTranslator1->setObjectName(QStringLiteral("DataSetTranslator1"));
     DataSetTranslator1->LangStrings1().SetText(QString::fromUtf8(AColumnRules));
+    PopupMenuRight = new QMenu(this);
+    PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
     F_TableName = ATable;
     F_KeyFieldName = AKeyField;
     AfterConstruction();
@@ -86,8 +114,7 @@ TJxcFramePurchaseRecordGrid::~TJxcFramePurchaseRecordGrid() = default;
 QAction* TJxcFramePurchaseRecordGrid::AddRowCommand(
     const char* AName, const QString& ACaption, std::function<bool(QWidget*, int)> AOpen)
 {
-    QAction* a = new QAction(ACaption, this);
-    a->setObjectName(QString::fromLatin1(AName));
+    QAction* a = TJxcListFrameParts::AddMenuItem(PopupMenuRight, AName, ACaption);
     connect(a, &QAction::triggered, this, [this, AOpen] {
         if (TJxcListFrameParts::IsEmptyWithHint(this, *FQuery))
             return;
@@ -151,6 +178,21 @@ TJxcFramePurchaseStockInGrid::TJxcFramePurchaseStockInGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFramePurchaseStockInGrid"));
     popModify = AddRowCommand(
         "popModify", QStringLiteral("查看/修改"), &TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview);
+    // The way to the lines each receipt brought in.
+    popLines = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popLines", *Query(),
+        [this] {
+            return QStringLiteral("查看入库明细 <采购单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString"))));
+        },
+        [this] {
+            TJxcDlgBusinessRecords_UI::Show_PurchaseID_StockInDetail(
+                this, CurrentIntegerOf(QStringLiteral("PurchaseID")));
+        });
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部采购入库记录"));
+    connect(popAllRecords, &QAction::triggered, this,
+        [this] { TJxcDlgBusinessRecords_UI::Show_AllRecords_PurchaseStockIn(this); });
 }
 
 void TJxcFramePurchaseStockInGrid::CalcRow(TDataSet& ADataSet)
@@ -169,6 +211,26 @@ TJxcFramePurchaseInvoiceGrid::TJxcFramePurchaseInvoiceGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFramePurchaseInvoiceGrid"));
     popModify = AddRowCommand(
         "popModify", QStringLiteral("/修改"), &TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify);
+    using UI = TJxcDlgBusinessRecords_UI;
+    popPurchaseRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popPurchaseRecords", *Query(),
+        [this] {
+            return QStringLiteral("查看采购发票 <采购单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString"))));
+        },
+        [this] {
+            UI::Show_PurchaseID_PurchaseInvoice(this, CurrentIntegerOf(QStringLiteral("PurchaseID")));
+        });
+    popFriendRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popFriendRecords", *Query(),
+        [this] {
+            return QStringLiteral("查看采购发票 <供应商：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentFriendName()));
+        },
+        [this] { UI::Show_FriendID_PurchaseInvoice(this, CurrentIntegerOf(QStringLiteral("FriendID"))); });
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部采购发票"));
+    connect(popAllRecords, &QAction::triggered, this, [this] { UI::Show_AllRecords_PurchaseInvoice(this); });
 }
 
 bool TJxcFramePurchaseInvoiceGrid::LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS)
@@ -193,4 +255,86 @@ void TJxcFramePurchaseInvoiceGrid::CalcRow(TDataSet& ADataSet)
     TJxcPurchaseInvoiceDataSet::Calc_InvoiceIDString(ADataSet);
     TJxcDataSet::Calc_FriendName(ADataSet);
     TJxcDataSet::Calc_CreationDateTime(ADataSet);
+}
+
+// --- stock-in lines ---
+
+TJxcFramePurchaseStockInDetailGrid::TJxcFramePurchaseStockInDetailGrid(QWidget* AParent)
+    : TJxcFrameSalesRecordGrid(AParent)
+{
+    FQuery->SetSQL(QStringLiteral("select A.FriendID, A.CreationDateTime PurchaseCreationDateTime, C.* "
+                                  "from t_Jxc_Purchase A,t_Jxc_Stock_Change C where 1=2"));
+    EnsureFields();
+    Build("JxcFramePurchaseStockInDetailGrid", QStringLiteral("t_Jxc_Stock_Change"),
+        QStringLiteral("ChangeID"), precgrids_d::StockInDetailRules);
+    // A ledger row is not changed here.
+    popModify->setVisible(false);
+    FDoubleClickTarget = nullptr;
+    using UI = TJxcDlgBusinessRecords_UI;
+    popFriendRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popFriendRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看入库记录 <供 应 商：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentFriendName()));
+        },
+        [this] {
+            UI::Show_FriendID_PurchaseStockInDetail(this, CurrentIntegerOf(QStringLiteral("FriendID")));
+        });
+    popPurchaseRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popPurchaseRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看入库记录 <采购单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString"))));
+        },
+        [this] { UI::Show_PurchaseID_StockInDetail(this, CurrentIntegerOf(QStringLiteral("PurchaseID"))); });
+    popGoodsRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popGoodsRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看入库记录 <商品名称：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentGoodsName()));
+        },
+        [this] {
+            UI::Show_GoodsID_PurchaseStockInDetail(this, CurrentIntegerOf(QStringLiteral("GoodsID")));
+        });
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部入库记录"));
+    connect(popAllRecords, &QAction::triggered, this,
+        [this] { UI::Show_AllRecords_PurchaseStockInDetail(this); });
+}
+
+bool TJxcFramePurchaseStockInDetailGrid::EnsureFields()
+{
+    // The order's supplier and creation the select joins in.
+    return DefineFields(QStringLiteral("t_Jxc_Stock_Change"), precgrids_d::StockInDetailCalc,
+        {{"FriendID", ftInteger, 0}, {"PurchaseCreationDateTime", ftDateTime, 0}});
+}
+
+void TJxcFramePurchaseStockInDetailGrid::CalcFields(TDataSet& ADataSet)
+{
+    ADataSet.FieldByName(QStringLiteral("Calc_PurchaseIDString"))
+        .SetAsString(TJxcPurchaseUtils::MakePurchaseIDString(
+            ADataSet.FieldByName(QStringLiteral("PurchaseID")).AsInteger(),
+            ADataSet.FieldByName(QStringLiteral("PurchaseCreationDateTime")).AsDateTime()));
+    TJxcDataSet::Calc_FriendName(ADataSet);
+    TJxcDataSet::Calc_CreationDateTime(ADataSet);
+}
+
+bool TJxcFramePurchaseStockInDetailGrid::LoadRecords_All()
+{
+    return LoadRecords(TJxcStockInDetailLoads::All());
+}
+
+bool TJxcFramePurchaseStockInDetailGrid::LoadRecords_ByFriendID(int AFriendID)
+{
+    return LoadRecords(TJxcStockInDetailLoads::ByFriendID(AFriendID));
+}
+
+bool TJxcFramePurchaseStockInDetailGrid::LoadRecords_ByPurchaseID(int APurchaseID)
+{
+    return LoadRecords(TJxcStockInDetailLoads::ByPurchaseID(APurchaseID));
+}
+
+bool TJxcFramePurchaseStockInDetailGrid::LoadRecords_ByGoodsID(int AGoodsID)
+{
+    return LoadRecords(TJxcStockInDetailLoads::ByGoodsID(AGoodsID));
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The purchase side's record lists: stock-in records (receipts) and
-// purchase invoices, each loadable whole, by supplier or by order.
+// The purchase side's record lists: stock-in records (receipts), their
+// lines and purchase invoices, each loadable whole, by supplier or by order.
 
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "ui/BaseFrameDataGrid.h"
 
 #include <functional>
 #include <memory>
 
 class QAction;
+class QMenu;
 class TDataSetModel;
 class TDataSetTranslator;
 class TFbQuery;
@@ -25,13 +27,15 @@ public:
     TFbQuery* Query() const { return FQuery.get(); }
     TDataSetModel* DataSource1 = nullptr;
     TDataSetTranslator* DataSetTranslator1 = nullptr;
+    QMenu* PopupMenuRight = nullptr;
 
     bool LoadRecords_All();
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_ByPurchaseID(int APurchaseID);
 
 protected:
-    // A command on the current row's key: the opener's true refreshes the list.
+    // A command of the right menu on the current row's key (also a double
+    // click): the opener's true refreshes the list.
     QAction* AddRowCommand(
         const char* AName, const QString& ACaption, std::function<bool(QWidget*, int)> AOpen);
     bool LoadWhere(const QString& AWhere, const QString& AParam, const QVariant& AValue);
@@ -48,6 +52,8 @@ class TJxcFramePurchaseStockInGrid : public TJxcFramePurchaseRecordGrid {
 public:
     explicit TJxcFramePurchaseStockInGrid(QWidget* AParent = nullptr);
     QAction* popModify = nullptr; // "查看/修改" (also a double click)
+    QAction* popLines = nullptr; // "查看入库明细 <采购单号：…>": the order's receipt lines
+    QAction* popAllRecords = nullptr; // "查看全部采购入库记录"
 
 protected:
     void CalcRow(TDataSet& ADataSet) override;
@@ -58,8 +64,33 @@ class TJxcFramePurchaseInvoiceGrid : public TJxcFramePurchaseRecordGrid {
 public:
     explicit TJxcFramePurchaseInvoiceGrid(QWidget* AParent = nullptr);
     QAction* popModify = nullptr; // "/修改" (also a double click)
+    QAction* popPurchaseRecords = nullptr; // "/查看采购发票 <采购单号：…>"
+    QAction* popFriendRecords = nullptr; // "/查看采购发票 <供应商：…>"
+    QAction* popAllRecords = nullptr; // "查看全部采购发票"
     bool LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS);
 
 protected:
     void CalcRow(TDataSet& ADataSet) override;
+};
+
+// The lines of purchase receipts (ledger rows) with their order's supplier
+// and number; looked at only. Its right menu opens the lines of the same
+// supplier, order or goods in the related-records window.
+class TJxcFramePurchaseStockInDetailGrid : public TJxcFrameSalesRecordGrid {
+    Q_OBJECT
+public:
+    explicit TJxcFramePurchaseStockInDetailGrid(QWidget* AParent = nullptr);
+    QAction* popFriendRecords = nullptr; // "查看入库记录 <供 应 商：…>"
+    QAction* popPurchaseRecords = nullptr; // "查看入库记录 <采购单号：…>"
+    QAction* popGoodsRecords = nullptr; // "查看入库记录 <商品名称：…>"
+    QAction* popAllRecords = nullptr; // "查看全部入库记录"
+    bool LoadRecords_All();
+    bool LoadRecords_ByFriendID(int AFriendID);
+    bool LoadRecords_ByPurchaseID(int APurchaseID);
+    bool LoadRecords_ByGoodsID(int AGoodsID);
+
+protected:
+    bool EnsureFields() override;
+    void CalcFields(TDataSet& ADataSet) override;
+    bool ShowForModify(int) override { return false; }
 };

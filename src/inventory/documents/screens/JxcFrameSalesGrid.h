@@ -26,6 +26,8 @@ struct TJxcSalesGridHooks {
     std::function<int(QWidget* AOwner, int AFriendID)> ShowForAdd;
     std::function<int(QWidget* AOwner, int ASalesID)> ShowForCopy;
     std::function<bool(QWidget* AOwner, int ASalesID)> ShowForModify;
+    // The same positioned on one of its lines.
+    std::function<bool(QWidget* AOwner, int ASalesID, int ADetailID)> ShowForModifyAtLine;
     // Single state dialogs (the new record's key) and batch runs (run).
     std::function<int(QWidget* AOwner, int ASalesID)> StockOutSingle;
     std::function<int(QWidget* AOwner, int ASalesID)> CollectSingle;

@@ -9,6 +9,7 @@
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/model/JxcSalesRecordLists.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
@@ -22,6 +23,7 @@
 
 #include "app/Procedure.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
@@ -192,6 +194,10 @@ TJxcFrameSalesStockOutGrid::TJxcFrameSalesStockOutGrid(QWidget* AParent)
     btnPrintStockOut = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnPrintStockOut", QStringLiteral("打印出库单"));
     connect(btnPrintStockOut, &QToolButton::clicked, this, [this] { Sub_PrintStockOut(); });
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部出库记录"));
+    connect(popAllRecords, &QAction::triggered, this,
+        [this] { TJxcDlgBusinessRecords_UI::Show_AllRecords_SalesStockOut(this); });
 }
 
 bool TJxcFrameSalesStockOutGrid::Sub_PrintStockOut()
@@ -256,6 +262,61 @@ TJxcFrameSalesStockOutDetailGrid::TJxcFrameSalesStockOutDetailGrid(QWidget* APar
         if (TJxcDlgSalesStockOut_Batch_UI::Show(this))
             RefreshAllRecords_Silent();
     });
+    using UI = TJxcDlgBusinessRecords_UI;
+    auto salesNo
+        = [this] { return TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_SalesIDString"))); };
+    auto field = [this](const char* AName) { return CurrentIntegerOf(QLatin1String(AName)); };
+    popSales = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popSales", *FQuery,
+        [salesNo] { return QStringLiteral("查看销售单 <销售单号：%1>").arg(salesNo()); },
+        [this, field] {
+            const auto& open = JxcSalesGridHooks().ShowForModifyAtLine;
+            if (open && open(this, field("SalesID"), field("SalesDetailID")))
+                RefreshAllRecords_Silent();
+        });
+    popFriendRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popFriendRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看出库记录 <客户名称：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentFriendName()));
+        },
+        [this, field] { UI::Show_FriendID_SalesStockOutDetail(this, field("FriendID")); });
+    popSalesRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popSalesRecords", *FQuery,
+        [salesNo] { return QStringLiteral("查看出库记录 <销售单号：%1>").arg(salesNo()); },
+        [this, field] { UI::Show_SalesID_SalesStockOutDetail(this, field("SalesID")); });
+    popLineRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popLineRecords", *FQuery,
+        [this, salesNo] {
+            return QStringLiteral("查看出库记录 <销售单号：%1，商品名称：%2>")
+                .arg(salesNo(), TJxcListFrameParts::OrNone(CurrentGoodsName()));
+        },
+        [this, field] { UI::Show_SalesDetailID_SalesStockOutDetail(this, field("SalesDetailID")); });
+    popLineRecords->setVisible(false);
+    popGoodsRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popGoodsRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看出库记录 <商品名称：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentGoodsName()));
+        },
+        [this, field] { UI::Show_GoodsID_SalesStockOutDetail(this, field("GoodsID")); });
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部出库记录"));
+    connect(
+        popAllRecords, &QAction::triggered, this, [this] { UI::Show_AllRecords_SalesStockOutDetail(this); });
+}
+
+TJxcFrameStockOutDetail_ForSalesDetail::TJxcFrameStockOutDetail_ForSalesDetail(QWidget* AParent)
+    : TJxcFrameSalesStockOutDetailGrid(AParent)
+{
+    setObjectName(QStringLiteral("JxcFrameStockOutDetail_ForSalesDetail"));
+    AdjustFields_Show_Hide_ReOrder();
+}
+
+void TJxcFrameStockOutDetail_ForSalesDetail::AdjustFields_Show_Hide_ReOrder()
+{
+    ReOrderFields_ByText(QStringLiteral("/Calc_SalesIDString,GoodsNo...GoodsSpec5"));
+    ReOrderFields_ByText(QStringLiteral("Calc_FriendName,Calc_CreationDateTime"));
 }
 
 bool TJxcFrameSalesStockOutDetailGrid::EnsureFields()
@@ -320,6 +381,33 @@ TJxcFrameSalesDetailGrid::TJxcFrameSalesDetailGrid(QWidget* AParent)
         d_grids::SalesDetailRules);
     popModify->setText(QStringLiteral("修改"));
     connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
+    popAddRepeat
+        = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popAddRepeat", QStringLiteral("重复销售"));
+    connect(popAddRepeat, &QAction::triggered, this, [this] { Sub_AddRepeat(); });
+    popLineRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popLineRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看出库记录 <销售单：%1，商品名称：%2>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_SalesIDString"))),
+                    TJxcListFrameParts::OrNone(CurrentGoodsName()));
+        },
+        [this] {
+            TJxcDlgBusinessRecords_UI::Show_SalesDetailID_SalesStockOutDetail(this, CurrentKeyID());
+            RefreshAllRecords_Silent();
+        });
+    popLineRecords->setVisible(false);
+}
+
+int TJxcFrameSalesDetailGrid::Sub_AddRepeat()
+{
+    const auto& copy = JxcSalesGridHooks().ShowForCopy;
+    if (!copy || TJxcListFrameParts::IsEmptyWithHint(this, *FQuery) || CurrentSalesID() <= 0)
+        return 0;
+    Ui().ShowHintOver(this, QStringLiteral("正在读取旧的销售单..."), 1, 800);
+    const int id = copy(this, CurrentSalesID());
+    if (id > 0)
+        DoAction_AfterModify();
+    return id;
 }
 
 bool TJxcFrameSalesDetailGrid::EnsureFields()
@@ -348,10 +436,11 @@ void TJxcFrameSalesDetailGrid::CalcFields(TDataSet& ADataSet)
     TJxcDataSet::Calc_CreationDateTime(ADataSet);
 }
 
-bool TJxcFrameSalesDetailGrid::ShowForModify(int)
+bool TJxcFrameSalesDetailGrid::ShowForModify(int ADetailID)
 {
-    const auto& open = JxcSalesGridHooks().ShowForModify;
-    return open && open(this, CurrentSalesID());
+    // The order opens on the row's line.
+    const auto& open = JxcSalesGridHooks().ShowForModifyAtLine;
+    return open && open(this, CurrentSalesID(), ADetailID);
 }
 
 bool TJxcFrameSalesDetailGrid::LoadRecords(const TJxcSalesDetailLoad& ALoad)
@@ -518,6 +607,26 @@ TJxcFrameSalesInvoiceGrid::TJxcFrameSalesInvoiceGrid(QWidget* AParent)
         if (TJxcDlgSalesInvoice_Batch_UI::Show(this))
             RefreshAllRecords_Silent();
     });
+    using UI = TJxcDlgBusinessRecords_UI;
+    popFriendRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popFriendRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看开票记录 <客户名称：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentFriendName()));
+        },
+        [this] { UI::Show_FriendID_SalesInvoice(this, CurrentIntegerOf(QStringLiteral("FriendID"))); });
+    popSalesRecords = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popSalesRecords", *FQuery,
+        [this] {
+            return QStringLiteral("查看开票记录 <销售单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_SalesIDString"))));
+        },
+        [this] { UI::Show_SalesID_SalesInvoice(this, CurrentIntegerOf(QStringLiteral("SalesID"))); });
+    popFriendRecords->setVisible(false);
+    popSalesRecords->setVisible(false);
+    popAllRecords = TJxcListFrameParts::AddMenuItem(
+        PopupMenuRight, "popAllRecords", QStringLiteral("查看全部开票记录"));
+    connect(popAllRecords, &QAction::triggered, this, [this] { UI::Show_AllRecords_SalesInvoice(this); });
 }
 
 bool TJxcFrameSalesInvoiceGrid::EnsureFields()

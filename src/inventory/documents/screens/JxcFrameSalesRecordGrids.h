@@ -62,6 +62,7 @@ class TJxcFrameSalesStockOutGrid : public TJxcFrameSalesRecordGrid {
 public:
     explicit TJxcFrameSalesStockOutGrid(QWidget* AParent = nullptr);
     QToolButton* btnPrintStockOut = nullptr; // "打印出库单"
+    QAction* popAllRecords = nullptr; // "查看全部出库记录"
     // The current stock-out's print preview; false on an empty list.
     bool Sub_PrintStockOut();
     bool LoadRecords_All();
@@ -80,6 +81,12 @@ class TJxcFrameSalesStockOutDetailGrid : public TJxcFrameSalesRecordGrid {
 public:
     explicit TJxcFrameSalesStockOutDetailGrid(QWidget* AParent = nullptr);
     QToolButton* btnStockOutBatch = nullptr; // "销售出库"
+    QAction* popSales = nullptr; // "查看销售单 <销售单号：…>"
+    QAction* popFriendRecords = nullptr; // "查看出库记录 <客户名称：…>"
+    QAction* popSalesRecords = nullptr; // "查看出库记录 <销售单号：…>"
+    QAction* popLineRecords = nullptr; // the row's sales line (hidden)
+    QAction* popGoodsRecords = nullptr; // "查看出库记录 <商品名称：…>"
+    QAction* popAllRecords = nullptr; // "查看全部出库记录"
     bool LoadRecords_All();
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_BySalesID(int ASalesID);
@@ -90,6 +97,17 @@ protected:
     bool EnsureFields() override;
     void CalcFields(TDataSet& ADataSet) override;
     bool ShowForModify(int AKeyID) override;
+};
+
+// The stock-out lines of one sales line: the order number and the goods
+// columns first, the customer and date after them.
+class TJxcFrameStockOutDetail_ForSalesDetail : public TJxcFrameSalesStockOutDetailGrid {
+    Q_OBJECT
+public:
+    explicit TJxcFrameStockOutDetail_ForSalesDetail(QWidget* AParent = nullptr);
+
+protected:
+    void AdjustFields_Show_Hide_ReOrder() override;
 };
 
 // The lines of sales orders with their order's date, customer and
@@ -113,6 +131,10 @@ public:
     bool LoadRecords_BySalesman_ByDateTime(const QString& ASalesman, TDateTime SS, TDateTime EE);
     // False (nothing filtered) unless the list was loaded by customer.
     bool Search(const QString& AText);
+    QAction* popAddRepeat = nullptr; // "重复销售": a new order copied from the row's
+    QAction* popLineRecords = nullptr; // the row's stock-out lines (hidden)
+    // A new order copied from the current row's; its key, 0 when none was saved.
+    int Sub_AddRepeat();
 
 protected:
     bool EnsureFields() override;
@@ -128,6 +150,9 @@ class TJxcFrameSalesInvoiceGrid : public TJxcFrameSalesRecordGrid {
 public:
     explicit TJxcFrameSalesInvoiceGrid(QWidget* AParent = nullptr);
     QToolButton* btnInvoiceBatch = nullptr; // "销售开票"
+    QAction* popFriendRecords = nullptr; // the row's customer's invoices (hidden)
+    QAction* popSalesRecords = nullptr; // the row's order's invoices (hidden)
+    QAction* popAllRecords = nullptr; // "查看全部开票记录"
     bool LoadRecords_All();
     bool LoadRecords_ByCreationDateTime(TDateTime SS, TDateTime EE);
     bool LoadRecords_ByFriendID(int AFriendID);

@@ -101,6 +101,23 @@ void TJxcDialogParts::SetValue(QComboBox* ABox, const QString& AValue)
         ABox->setEditText(AValue);
 }
 
+QAction* TJxcListFrameParts::AddRecordsItem(QMenu* AMenu, const char* AName, const TDataSet& ADataSet,
+    const std::function<QString()>& ACaption, const std::function<void()>& AOpen)
+{
+    QAction* a = AddMenuItem(AMenu, AName, ACaption());
+    const TDataSet* data = &ADataSet;
+    auto hasRows = [data] { return data->Active() && !data->IsEmpty(); };
+    QObject::connect(AMenu, &QMenu::aboutToShow, a, [a, ACaption, hasRows] {
+        a->setText(ACaption());
+        a->setEnabled(hasRows());
+    });
+    QObject::connect(a, &QAction::triggered, a, [AOpen, hasRows] {
+        if (hasRows())
+            AOpen();
+    });
+    return a;
+}
+
 bool TJxcListFrameParts::IsEmptyWithHint(QWidget* AFrame, const TDataSet& ADataSet)
 {
     if (ADataSet.Active() && !ADataSet.IsEmpty())

@@ -51,6 +51,13 @@ public:
         const QString& ASingle, QAction* ASingleAction, const QString& ABatch,
         const std::function<void()>& ARunBatch, const TDataSet& ADataSet, const QString& AOrderLabel,
         const std::function<QString()>& ACurrentNumber);
+    // A menu caption's value: "无" for an empty text.
+    static QString OrNone(const QString& AText) { return AText.isEmpty() ? QStringLiteral("无") : AText; }
+    // A related-records item of a list's right menu: its caption rebuilt
+    // from the current row each time the menu opens, enabled only while the
+    // list has rows; AOpen runs only then.
+    static QAction* AddRecordsItem(QMenu* AMenu, const char* AName, const TDataSet& ADataSet,
+        const std::function<QString()>& ACaption, const std::function<void()>& AOpen);
     // The guarded delete of one order: refused with ARefusal when records
     // refer to it, else asked "真的要删除<module> %s 吗？" and run by ADelete.
     static bool DeleteOrder(QWidget* AFrame, const QString& AModule, const QString& ANumber,

@@ -223,7 +223,7 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
             d_pgrid::Hint(
                 this, QStringLiteral("<%1> 未开始生产，物料未出库！").arg(CurrentProductionIDString()));
         else
-            TJxcProductionRecords::Show(this, CurrentID(), TJxcProductionRecords::rkMaterialOut);
+            TJxcDlgBusinessRecords_UI::Show_ProductionID_MaterialStockOut(this, CurrentID());
     });
     connect(popProductIn, &QAction::triggered, this, [this] {
         if (TJxcProductionDataSet::ProductionState_IsPreparing(*FQuery))
@@ -233,12 +233,12 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
             d_pgrid::Hint(
                 this, QStringLiteral("<%1> 正在生产中，成品未入库！").arg(CurrentProductionIDString()));
         else
-            TJxcProductionRecords::Show(this, CurrentID(), TJxcProductionRecords::rkProductIn);
+            TJxcDlgBusinessRecords_UI::Show_ProductionID_ProductStockIn(this, CurrentID());
     });
     connect(popOrderRecords, &QAction::triggered, this,
-        [this] { TJxcProductionRecords::Show(this, CurrentID(), TJxcProductionRecords::rkAll); });
+        [this] { TJxcDlgBusinessRecords_UI::Show_ProductionID_AllFrames(this, CurrentID()); });
     connect(popGoodsProduction, &QAction::triggered, this,
-        [this] { TJxcProductionRecords::Show_ByGoodsID(this, CurrentGoodsID()); });
+        [this] { TJxcDlgBusinessRecords_UI::Show_GoodsID_Production(this, CurrentGoodsID()); });
     connect(popGoodsRecords, &QAction::triggered, this,
         [this] { TJxcDlgBusinessRecords_UI::Show_GoodsID_AllFrames(this, CurrentGoodsID()); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
@@ -559,9 +559,10 @@ TJxcFrameProductionDetailGrid::TJxcFrameProductionDetailGrid(QWidget* AParent)
             QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"), detailID, goodsID);
         RefreshAllRecords_Silent();
     });
-    for (QAction* a : {stock, records})
-        connect(a, &QAction::triggered, this,
-            [this] { TJxcDlgBusinessRecords_UI::Show_GoodsID_AllFrames(this, CurrentGoodsID()); });
+    connect(stock, &QAction::triggered, this,
+        [this] { TJxcDlgBusinessRecords_UI::Show_GoodsID_StockChange(this, CurrentGoodsID()); });
+    connect(records, &QAction::triggered, this,
+        [this] { TJxcDlgBusinessRecords_UI::Show_GoodsID_AllFrames(this, CurrentGoodsID()); });
     connect(purchase, &QAction::triggered, this, [this] {
         if (CurrentGoodsID() > 0 && TJxcDlgPurchaseOne_UI::Show_ByGoodsID(this, CurrentGoodsID()) > 0)
             RefreshAllRecords_Silent();
@@ -642,53 +643,4 @@ void TJxcFrameProductionDetailGrid::Sub_OpenOrder()
     const int id = CurrentIntegerOf(QStringLiteral("ProductionID"));
     if (id > 0 && TJxcDlgProduction_UI::Show_ForModify(this, id, CurrentDetailID()))
         RefreshAllRecords_Silent();
-}
-
-// --- related records ---
-
-bool TJxcProductionRecords::Show(QWidget* AOwner, int AProductionID, TKind AKind)
-{
-    if (AProductionID <= 0)
-        return false;
-    using L = TJxcRecordsLoad;
-    const QString no = TJxcProductionDB::GetProductionIDString(AProductionID);
-    TJxcDlgBusinessRecords dlg(AOwner);
-    const TJxcRecordsArgs args {AProductionID, {}};
-    switch (AKind) {
-    case rkMaterialOut:
-        dlg.setWindowTitle(QStringLiteral("物料出库记录 - 生产单：%1").arg(no));
-        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("物料出库记录"),
-            L::ByProductionID_MaterialOut, args);
-        break;
-    case rkProductIn:
-        dlg.setWindowTitle(QStringLiteral("成品入库记录 - 生产单：%1").arg(no));
-        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("成品入库记录"),
-            L::ByProductionID_ProductIn, args);
-        break;
-    case rkAll:
-        dlg.setWindowTitle(QStringLiteral("生产单：%1").arg(no));
-        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionDetailGrid"),
-            QStringLiteral("所需物料清单"), L::ByProductionID, args);
-        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("物料出库记录"),
-            L::ByProductionID_MaterialOut, args);
-        dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("成品入库记录"),
-            L::ByProductionID_ProductIn, args);
-        break;
-    }
-    dlg.ShowPages();
-    return true;
-}
-
-bool TJxcProductionRecords::Show_ByGoodsID(QWidget* AOwner, int AGoodsID)
-{
-    const TJxcGoods* goods
-        = AGoodsID > 0 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
-    if (!goods)
-        return false;
-    TJxcDlgBusinessRecords dlg(AOwner);
-    dlg.setWindowTitle(QStringLiteral("生产记录 - 商品名称：%1").arg(goods->GoodsName));
-    dlg.CreateOneBusinessFrame(QStringLiteral("TJxcFrameProductionGrid"), QStringLiteral("生产记录"),
-        TJxcRecordsLoad::ByGoodsID, {AGoodsID, {}});
-    dlg.ShowPages();
-    return true;
 }

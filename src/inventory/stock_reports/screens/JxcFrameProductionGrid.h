@@ -114,14 +114,3 @@ private:
     std::unique_ptr<TFbQuery> FQuery;
     int FProductionID = 0;
 };
-
-// The related records of one order: its material issues, its product
-// receipts, or both with its material lines.
-class TJxcProductionRecords {
-public:
-    TJxcProductionRecords() = delete;
-    enum TKind { rkMaterialOut, rkProductIn, rkAll };
-    static bool Show(QWidget* AOwner, int AProductionID, TKind AKind);
-    // The production orders of one goods.
-    static bool Show_ByGoodsID(QWidget* AOwner, int AGoodsID);
-};
