@@ -9,6 +9,7 @@
 #include "inventory/stock_reports/model/JxcImportGoods.h"
 #include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "support/ModalDriver.h"
+#include "support/TestFixtures.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -207,7 +208,7 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         f.write(QStringLiteral("货号,商品名称\r\nX1,杯子\r\n").toUtf8());
     }
     // An .xls workbook goes the same way.
-    const QString xls = QStringLiteral(PP_TEST_FIXTURES "/addresses.xls");
+    const QString xls = TestFixturePath(QStringLiteral("/addresses.xls"));
     modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
         ASSERT_TRUE(f->OpenExcelFile(partial));
         f->ImportNow();
