@@ -80,20 +80,28 @@ bool RunScript(const QString& AResName, const QString& ASpliter)
     return RunStatements(AResName, TResSQL_FireDAC::ReadScript(AResName), ASpliter);
 }
 
-// The index statements of step 790 whose index is missing.
-QStringList MissingIndexStatements_790()
+// The index statements of an index step whose index is missing.
+QStringList MissingIndexStatements(const QString& AResName)
 {
     static const QRegularExpression indexStatement(
         QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+|ASCENDING\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
-    for (const QString& statement : TResSQL_FireDAC::SplitSQLTexts(
-             TResSQL_FireDAC::ReadScript(QStringLiteral("SQL_790_Struct")), QStringLiteral("---"))) {
+    for (const QString& statement :
+        TResSQL_FireDAC::SplitSQLTexts(TResSQL_FireDAC::ReadScript(AResName), QStringLiteral("---"))) {
         const QRegularExpressionMatch m = indexStatement.match(statement.trimmed());
         if (m.hasMatch() && IndexMissing(m.captured(2), m.captured(1)))
             missing << statement.trimmed();
     }
     return missing;
+}
+
+bool RunMissingIndexes(const QString& AResName)
+{
+    const QStringList missing = MissingIndexStatements(AResName);
+    if (missing.isEmpty())
+        return false;
+    return RunStatements(AResName, missing.join(QStringLiteral("\n---\n")), QStringLiteral("---"));
 }
 
 // The newest step. Its mark alone tells a current database, so it runs only
@@ -104,13 +112,14 @@ struct TLastStep {
     bool (*Applied)();
     bool (*Run)();
 };
-// The key indexes of step 790 are checked too: an index dropped or an
-// earlier run cut short makes the database not current.
+// The key indexes of steps 790 and 794 are checked too: an index dropped or
+// an earlier run cut short makes the database not current.
 bool NewestApplied()
 {
-    return TDatabaseUpdate::IsApplied_791() && TDatabaseUpdate::IsApplied_790();
+    return TDatabaseUpdate::IsApplied_794() && TDatabaseUpdate::IsApplied_791()
+        && TDatabaseUpdate::IsApplied_790();
 }
-constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_791};
+constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_794};
 
 // "name=value" items, each followed by the separator; the value of one name.
 QString ValueOf(const QString& AValuesText, const QString& AName)
@@ -227,6 +236,7 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     ran |= AlterDatabaseStructure_777();
     ran |= AlterDatabaseStructure_787();
     ran |= AlterDatabaseStructure_790();
+    ran |= AlterDatabaseStructure_791();
     if (d::g_failedStatements == 0) {
         ran |= d::LastStep.Run();
     } else {
@@ -493,17 +503,12 @@ bool TDatabaseUpdate::AlterDatabaseStructure_787()
 bool TDatabaseUpdate::IsApplied_790()
 {
     return databaseupdate_detail::Connection()
-        && databaseupdate_detail::MissingIndexStatements_790().isEmpty();
+        && databaseupdate_detail::MissingIndexStatements(QStringLiteral("SQL_790_Struct")).isEmpty();
 }
 
 bool TDatabaseUpdate::AlterDatabaseStructure_790()
 {
-    namespace d = databaseupdate_detail;
-    const QStringList missing = d::MissingIndexStatements_790();
-    if (missing.isEmpty())
-        return false;
-    return d::RunStatements(
-        QStringLiteral("SQL_790_Struct"), missing.join(QStringLiteral("\n---\n")), QStringLiteral("---"));
+    return databaseupdate_detail::RunMissingIndexes(QStringLiteral("SQL_790_Struct"));
 }
 
 bool TDatabaseUpdate::IsApplied_791()
@@ -525,6 +530,17 @@ bool TDatabaseUpdate::AlterDatabaseStructure_791()
     if (d::g_failedStatements == failedBefore)
         RunStructScript(QStringLiteral("SQL_791_Struct"));
     return true;
+}
+
+bool TDatabaseUpdate::IsApplied_794()
+{
+    return databaseupdate_detail::Connection()
+        && databaseupdate_detail::MissingIndexStatements(QStringLiteral("SQL_794_Struct")).isEmpty();
+}
+
+bool TDatabaseUpdate::AlterDatabaseStructure_794()
+{
+    return databaseupdate_detail::RunMissingIndexes(QStringLiteral("SQL_794_Struct"));
 }
 
 void TDatabaseUpdate::CopyStarterData_Jxc()

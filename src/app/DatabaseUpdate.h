@@ -1,7 +1,7 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_791_Struct"), each guarded by its own mark (a table, column,
+// ... "SQL_794_Struct"), each guarded by its own mark (a table, column,
 // index or column length). A step runs only while its mark is missing, so
 // the database keeps no version number; the mark of the newest step
 // recognises a current database.
@@ -67,6 +67,11 @@ public:
     // rows (companies and one template per paper bill kind) are copied.
     static bool AlterDatabaseStructure_791();
     static bool IsApplied_791();
+    // The rest of the key columns the next-key rule reads (goods, customers,
+    // groups and every table that holds their keys): descending indexes,
+    // each created only while missing.
+    static bool AlterDatabaseStructure_794();
+    static bool IsApplied_794();
 
     // Runs the resource's script on AnyDB's connection with the "---"
     // separator; true when a statement ran.
