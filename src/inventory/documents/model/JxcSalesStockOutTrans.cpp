@@ -76,8 +76,7 @@ bool TJxcStockMoveGoods::CheckGoods(
 void TJxcStockMoveGoods::ReloadCache(const TJxcStockMoveRequest& ARequest)
 {
     if (TJxcGoodsList* goods = JxcGoodsList())
-        for (int id : MovedGoods(ARequest))
-            goods->ReloadOne(id);
+        goods->ReloadSome(MovedGoods(ARequest));
 }
 
 // --- TJxcSalesStockOutTrans ---
