@@ -45,17 +45,19 @@ void Prefill(const fb::ConnectParams& AParams)
     fb::Transaction t(c);
     t.start();
     fb::Statement goods(t,
-        QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, GoodsUnit, StockQty) values (?, ?, '个', "
-                       "1000000)"));
+        QStringLiteral(
+            "insert into t_Jxc_Goods (GoodsID, GoodsName, GoodsUnit, StockQty) values (?, ?, '个', "
+            "1000000)"));
     for (int g = 1; g <= Goods; ++g) {
         goods.setInt(0, g);
         goods.setString(1, QStringLiteral("螺丝M%1").arg(g));
         goods.execute();
     }
     fb::Statement sales(t,
-        QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsQty, GoodsMoney, "
-                       "StockOutQty, StockOutState, CreationDateTime) values (?, 3, '张三商行', 10, 99, 0, 0, "
-                       "current_timestamp)"));
+        QStringLiteral(
+            "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsQty, GoodsMoney, "
+            "StockOutQty, StockOutState, CreationDateTime) values (?, 3, '张三商行', 10, 99, 0, 0, "
+            "current_timestamp)"));
     fb::Statement detail(t,
         QStringLiteral("insert into t_Jxc_Sales_Detail (DetailID, SalesID, RowNo, GoodsID, GoodsName, "
                        "GoodsUnit, Qty, StockOutQty, Price, Money) values (?, ?, ?, ?, ?, '个', 2, 0, 9.9, "
@@ -176,10 +178,11 @@ struct TFloor {
         InsertOut = Make("insert into t_Jxc_Stock_Out (OutID, SalesID, FriendID, FriendRef, OutTimes, "
                          "OutGoodsText, OutGoodsQty, CreationDateTime, BusinessDateTime) values (?, ?, 3, "
                          "'3/张三商行', 1, ?, ?, current_timestamp, current_timestamp)");
-        InsertLedger = Make("insert into t_Jxc_Stock_Change (ChangeID, InID, OutID, TakeID, SalesID, "
-                            "SalesDetailID, RowNo, GoodsID, GoodsName, GoodsUnit, StockChangeAction, Qty0, "
-                            "OutQty, Qty1, CreationDateTime) values (?, 0, ?, 0, ?, ?, ?, ?, ?, '个', 2, ?, ?, "
-                            "?, current_timestamp)");
+        InsertLedger
+            = Make("insert into t_Jxc_Stock_Change (ChangeID, InID, OutID, TakeID, SalesID, "
+                   "SalesDetailID, RowNo, GoodsID, GoodsName, GoodsUnit, StockChangeAction, Qty0, "
+                   "OutQty, Qty1, CreationDateTime) values (?, 0, ?, 0, ?, ?, ?, ?, ?, '个', 2, ?, ?, "
+                   "?, current_timestamp)");
         UpdateGoods = Make("update t_Jxc_Goods set StockQty=? where GoodsID=?");
         UpdateLine = Make("update t_Jxc_Sales_Detail set StockOutQty=? where DetailID=?");
         UpdateOrder = Make("update t_Jxc_Sales set StockOutQty=?, StockOutState=2, "
@@ -188,7 +191,10 @@ struct TFloor {
         C.Check();
         T = nullptr;
     }
-    std::unique_ptr<TRawStatement> Make(const char* ASql) { return std::make_unique<TRawStatement>(C, T, ASql); }
+    std::unique_ptr<TRawStatement> Make(const char* ASql)
+    {
+        return std::make_unique<TRawStatement>(C, T, ASql);
+    }
     void Start()
     {
         T = C.att->startTransaction(&C.st, unsigned(Tpb.size()), Tpb.data());
