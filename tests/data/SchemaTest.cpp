@@ -59,8 +59,8 @@ TEST_F(Schema, HasEveryTableAndNothingElse)
 {
     const Rows tables = Query(conn,
         u"select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"_qs);
-    EXPECT_EQ(tables[0][0].toInt(), 37);
-    EXPECT_EQ(TDbSchema::Tables().size(), 37);
+    EXPECT_EQ(tables[0][0].toInt(), 38);
+    EXPECT_EQ(TDbSchema::Tables().size(), 38);
 
     const Rows extras = Query(conn,
         u"select (select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0),"
@@ -199,26 +199,56 @@ TEST_F(Schema, SecondaryIndexesAndTheirDirection)
         "where coalesce(i.rdb$system_flag, 0) = 0 and not exists (select 1 from rdb$relation_constraints c "
         "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name"_qs);
     const Rows expected {
+        {u"T_BILL_ACCOUNT_D01"_qs, u"T_BILL_ACCOUNT"_qs, u"ACCOUNTID"_qs, 1},
+        {u"T_BILL_TEMPLATE_D01"_qs, u"T_BILL_TEMPLATE"_qs, u"TEMPLATEID"_qs, 1},
+        {u"T_BILL_TRACK_D01"_qs, u"T_BILL_TRACK"_qs, u"TRACKID"_qs, 1},
+        {u"T_EMPLOYEE_D01"_qs, u"T_EMPLOYEE"_qs, u"EMPLOYEEID"_qs, 1},
         {u"T_EXPRESS_ADDRESS_D01"_qs, u"T_EXPRESS_ADDRESS"_qs, u"ADDRESSID"_qs, 1},
         {u"T_EXPRESS_TRACK_D01"_qs, u"T_EXPRESS_TRACK"_qs, u"TRACKID"_qs, 1},
+        {u"T_GROUP_D01"_qs, u"T_GROUP"_qs, u"GROUPID"_qs, 1},
+        {u"T_HOT_CONTEXT_D01"_qs, u"T_HOT_CONTEXT"_qs, u"HOTID"_qs, 1},
+        {u"T_HOT_DATA_D01"_qs, u"T_HOT_DATA"_qs, u"HOTID"_qs, 1},
         {u"T_JXC_ACCOUNT_CHANGE_002"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"SALESID"_qs, 0},
         {u"T_JXC_ACCOUNT_CHANGE_D01"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"CHANGEID"_qs, 1},
         {u"T_JXC_ACCOUNT_CHANGE_D02"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_ACCOUNT_CHANGE_D03"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"FRIENDID"_qs, 1},
+        {u"T_JXC_FRIEND_D01"_qs, u"T_JXC_FRIEND"_qs, u"FRIENDID"_qs, 1},
+        {u"T_JXC_FRIEND_D02"_qs, u"T_JXC_FRIEND"_qs, u"GROUPID"_qs, 1},
+        {u"T_JXC_FRIEND_TALK_D01"_qs, u"T_JXC_FRIEND_TALK"_qs, u"TALKID"_qs, 1},
+        {u"T_JXC_FRIEND_TALK_D02"_qs, u"T_JXC_FRIEND_TALK"_qs, u"FRIENDID"_qs, 1},
+        {u"T_JXC_GOODS_D01"_qs, u"T_JXC_GOODS"_qs, u"GOODSID"_qs, 1},
+        {u"T_JXC_GOODS_D02"_qs, u"T_JXC_GOODS"_qs, u"GROUPID"_qs, 1},
+        {u"T_JXC_PRODUCTION_D01"_qs, u"T_JXC_PRODUCTION"_qs, u"PRODUCTIONID"_qs, 1},
         {u"T_JXC_PRODUCTION_DETAIL_D01"_qs, u"T_JXC_PRODUCTION_DETAIL"_qs, u"DETAILID"_qs, 1},
+        {u"T_JXC_PRODUCTION_DETAIL_D02"_qs, u"T_JXC_PRODUCTION_DETAIL"_qs, u"GOODSID"_qs, 1},
         {u"T_JXC_PURCHASE_001"_qs, u"T_JXC_PURCHASE"_qs, u"FRIENDID"_qs, 0},
         {u"T_JXC_PURCHASE_D01"_qs, u"T_JXC_PURCHASE"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_PURCHASE_D02"_qs, u"T_JXC_PURCHASE"_qs, u"FRIENDID"_qs, 1},
         {u"T_JXC_PURCHASE_DETAIL_001"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"PURCHASEID"_qs, 0},
         {u"T_JXC_PURCHASE_DETAIL_D01"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"DETAILID"_qs, 1},
         {u"T_JXC_PURCHASE_DETAIL_D02"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_PURCHASE_DETAIL_D03"_qs, u"T_JXC_PURCHASE_DETAIL"_qs, u"GOODSID"_qs, 1},
         {u"T_JXC_PURCHASE_INVOICE_002"_qs, u"T_JXC_PURCHASE_INVOICE"_qs, u"PURCHASEID"_qs, 0},
         {u"T_JXC_PURCHASE_INVOICE_D01"_qs, u"T_JXC_PURCHASE_INVOICE"_qs, u"INVOICEID"_qs, 1},
+        {u"T_JXC_PURCHASE_INVOICE_D02"_qs, u"T_JXC_PURCHASE_INVOICE"_qs, u"PURCHASEID"_qs, 1},
+        {u"T_JXC_QUOTATION_D01"_qs, u"T_JXC_QUOTATION"_qs, u"QUOTATIONID"_qs, 1},
+        {u"T_JXC_QUOTATION_D02"_qs, u"T_JXC_QUOTATION"_qs, u"FRIENDID"_qs, 1},
+        {u"T_JXC_QUOTATION_DETAIL_D01"_qs, u"T_JXC_QUOTATION_DETAIL"_qs, u"DETAILID"_qs, 1},
+        {u"T_JXC_QUOTATION_DETAIL_D02"_qs, u"T_JXC_QUOTATION_DETAIL"_qs, u"QUOTATIONID"_qs, 1},
+        {u"T_JXC_QUOTATION_DETAIL_D03"_qs, u"T_JXC_QUOTATION_DETAIL"_qs, u"GOODSID"_qs, 1},
+        {u"T_JXC_RETURN_D01"_qs, u"T_JXC_RETURN"_qs, u"RETURNID"_qs, 1},
+        {u"T_JXC_RETURN_DETAIL_D01"_qs, u"T_JXC_RETURN_DETAIL"_qs, u"DETAILID"_qs, 1},
+        {u"T_JXC_RETURN_DETAIL_D02"_qs, u"T_JXC_RETURN_DETAIL"_qs, u"RETURNID"_qs, 1},
         {u"T_JXC_SALES_001"_qs, u"T_JXC_SALES"_qs, u"FRIENDID"_qs, 0},
         {u"T_JXC_SALES_D01"_qs, u"T_JXC_SALES"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_SALES_D02"_qs, u"T_JXC_SALES"_qs, u"FRIENDID"_qs, 1},
         {u"T_JXC_SALES_DETAIL_001"_qs, u"T_JXC_SALES_DETAIL"_qs, u"SALESID"_qs, 0},
         {u"T_JXC_SALES_DETAIL_D01"_qs, u"T_JXC_SALES_DETAIL"_qs, u"DETAILID"_qs, 1},
         {u"T_JXC_SALES_DETAIL_D02"_qs, u"T_JXC_SALES_DETAIL"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_SALES_DETAIL_D03"_qs, u"T_JXC_SALES_DETAIL"_qs, u"GOODSID"_qs, 1},
         {u"T_JXC_SALES_INVOICE_D01"_qs, u"T_JXC_SALES_INVOICE"_qs, u"INVOICEID"_qs, 1},
         {u"T_JXC_SALES_INVOICE_D02"_qs, u"T_JXC_SALES_INVOICE"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_SALES_INVOICE_D03"_qs, u"T_JXC_SALES_INVOICE"_qs, u"FRIENDID"_qs, 1},
         {u"T_JXC_STOCK_CHANGE_D01"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"CHANGEID"_qs, 1},
         {u"T_JXC_STOCK_CHANGE_D02"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"OUTID"_qs, 1},
         {u"T_JXC_STOCK_CHANGE_D03"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"INID"_qs, 1},
@@ -226,11 +256,18 @@ TEST_F(Schema, SecondaryIndexesAndTheirDirection)
         {u"T_JXC_STOCK_CHANGE_D05"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"SALESDETAILID"_qs, 1},
         {u"T_JXC_STOCK_CHANGE_D06"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"PURCHASEDETAILID"_qs, 1},
         {u"T_JXC_STOCK_CHANGE_D07"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"PRODUCTIONDETAILID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D08"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"GOODSID"_qs, 1},
+        {u"T_JXC_STOCK_CHANGE_D09"_qs, u"T_JXC_STOCK_CHANGE"_qs, u"PRODUCTIONID"_qs, 1},
         {u"T_JXC_STOCK_IN_D01"_qs, u"T_JXC_STOCK_IN"_qs, u"INID"_qs, 1},
         {u"T_JXC_STOCK_IN_D02"_qs, u"T_JXC_STOCK_IN"_qs, u"PURCHASEID"_qs, 1},
         {u"T_JXC_STOCK_OUT_D01"_qs, u"T_JXC_STOCK_OUT"_qs, u"OUTID"_qs, 1},
         {u"T_JXC_STOCK_OUT_D02"_qs, u"T_JXC_STOCK_OUT"_qs, u"SALESID"_qs, 1},
+        {u"T_JXC_STOCK_OUT_D03"_qs, u"T_JXC_STOCK_OUT"_qs, u"FRIENDID"_qs, 1},
         {u"T_LOG_D01"_qs, u"T_LOG"_qs, u"LOGID"_qs, 1},
+        {u"T_REDPACKET_FRIEND_D01"_qs, u"T_REDPACKET_FRIEND"_qs, u"FRIENDID"_qs, 1},
+        {u"T_REDPACKET_INOUT_D01"_qs, u"T_REDPACKET_INOUT"_qs, u"INOUTID"_qs, 1},
+        {u"T_REDPACKET_INOUT_D02"_qs, u"T_REDPACKET_INOUT"_qs, u"FRIENDID"_qs, 1},
+        {u"T_SIMPLE_ARTICLE_D01"_qs, u"T_SIMPLE_ARTICLE"_qs, u"ARTICLEID"_qs, 1},
     };
     EXPECT_EQ(idx, expected);
 }
