@@ -3,6 +3,8 @@
 // own, for the benchmarks that fill it themselves. ok is false when the
 // file could not be made.
 
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DbSchema.h"
 #include "data/firebird/FbConnection.h"
 
@@ -22,4 +24,28 @@ struct TBenchShopFile {
         QString error;
         ok = TDbSchema::CreateDatabase(params, error, options);
     }
+};
+
+// The program's database object on a shop file, installed as AnyDB() for the
+// length of a scope. ok is false when it did not connect.
+struct TBenchAnyDB {
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previous = nullptr;
+    bool ok = false;
+
+    explicit TBenchAnyDB(const QString& APath)
+    {
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(APath);
+        ok = db.OpenConnection(false);
+        previous = SetAnyDB(&db);
+    }
+    ~TBenchAnyDB()
+    {
+        SetAnyDB(previous);
+        db.CloseConnection();
+    }
+    TBenchAnyDB(const TBenchAnyDB&) = delete;
+    TBenchAnyDB& operator=(const TBenchAnyDB&) = delete;
 };

@@ -5,6 +5,8 @@
 
 #include "data/firebird/FbConnection.h"
 
+#include <QString>
+
 #include <firebird/Interface.h>
 
 #include <stdexcept>
@@ -37,6 +39,15 @@ struct TFirebirdRawClient {
         dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         return dpb;
+    }
+    // Attaches to an existing database file.
+    void Attach(const QString& APath)
+    {
+        Firebird::IXpbBuilder* dpb = NewDpb();
+        att = provider->attachDatabase(
+            &st, APath.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+        Check();
     }
     // ASql prepared in a new transaction AT, its output metadata in AOut.
     Firebird::IStatement* PrepareSelect(

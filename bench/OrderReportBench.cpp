@@ -5,6 +5,12 @@
 
 #include "BenchApp.h"
 #include "inventory/stock_reports/model/OrderReport.h"
+#include "inventory/stock_reports/screens/FrameOrderReport.h"
+
+#include <QElapsedTimer>
+
+#include <QRegion>
+#include <algorithm>
 
 #include <QDateTime>
 #include <QImage>
@@ -18,7 +24,7 @@
 namespace orderreportbench {
 
 // 40 lines: three pages of the default paper (241 × 139.7 mm).
-void FillOrder(TOrderReport& R)
+void FillOrder(TOrderReport& R, int ALines = 40)
 {
     R.SetOrderKind(rkSales);
     R.TableOrder.Rows.clear();
@@ -32,7 +38,7 @@ void FillOrder(TOrderReport& R)
     R.TableOrder.SetValue(m, QStringLiteral("GOODSQTY"), 200.0);
     R.TableOrder.SetValue(m, QStringLiteral("GOODSMONEY"), 1250.5);
     R.TableOrder.SetValue(m, QStringLiteral("REMARKFORPRINT"), QStringLiteral("请于周五前送达"));
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= ALines; ++i) {
         const int d = R.TableOrderDetail.AppendRow();
         R.TableOrderDetail.SetValue(d, QStringLiteral("ROWNO"), i);
         R.TableOrderDetail.SetValue(d, QStringLiteral("GOODSNAME"), QStringLiteral("商品名称%1号").arg(i));
@@ -128,3 +134,47 @@ static void BM_OrderReport3PagesToPdf_Floor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OrderReport3PagesToPdf_Floor)->Unit(benchmark::kMillisecond);
+
+// The preview of a 2,000-line order (some hundred pages) scrolled a step: the
+// strip it exposes (three lines of a wheel step, 60 pixels) repainted, at a
+// new place each time, beside its floor in the same iteration: the first
+// page drawn on its own, as the preview first shows it. The time is the
+// repaint's, the floor's the counter "floor_ms", the ratio "x_floor".
+// Goal (README): at most 2x.
+static void BM_OrderPreview_ScrollStep2000(benchmark::State& state)
+{
+    benchapp::EnsureApp();
+    TOrderReport report;
+    orderreportbench::FillOrder(report, 2000);
+    const TfrxPreparedReport prepared = report.BuildReport();
+    TfrxPreview preview;
+    preview.SetReport(prepared);
+    preview.resize(preview.minimumSize());
+    const double dpcm = 96 / 2.54;
+    QImage page(911, 528, QImage::Format_RGB32);
+    QImage strip(preview.width(), 60, QImage::Format_RGB32);
+    double floorSeconds = 0;
+    double ourSeconds = 0;
+    int y = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            prepared.DrawPage(p, 0, dpcm);
+        }
+        floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        preview.render(&strip, QPoint(), QRegion(0, y, preview.width(), strip.height()));
+        const double ours = double(timer.nsecsElapsed()) / 1e9;
+        ourSeconds += ours;
+        state.SetIterationTime(ours);
+        y = (y + 997) % std::max(1, preview.height() - strip.height());
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["pages"] = prepared.PageCount();
+    state.counters["floor_ms"] = floorSeconds / n * 1000;
+    state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
+}
+BENCHMARK(BM_OrderPreview_ScrollStep2000)->UseManualTime()->Unit(benchmark::kMillisecond);

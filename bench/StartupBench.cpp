@@ -8,6 +8,11 @@
 //   Goods100k: the usual start with 100,000 goods in the database.
 //   WindowFloor: the floor, a Qt program showing one window with a label
 //   (bench/window_floor), started and ended the same way.
+//   GrownShop: a shop that has worked for years (100,000 goods, 20,000
+//   customers, 20,000 address-book entries, 200,000 print records) beside
+//   the same program on an empty file, the two starts alternating in each
+//   iteration; the time is the grown shop's, "x_empty" the ratio of the
+//   times and "x_peak" of the peak memory of the two processes.
 //   FirstStart_Floor: a finished database copied into place, then the floor.
 // Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
 
@@ -24,6 +29,17 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace startupbench_detail {
 
@@ -78,9 +94,42 @@ struct ProgramFolder {
         return p.waitForStarted(30000) && p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit
             && p.exitCode() == 0;
     }
+    // Run, without Qt's process class: the child's peak memory (KiB) too.
+    bool RunMeasured(long& APeakKiB)
+    {
+        const QByteArray path = program.toLocal8Bit();
+        const QByteArray cwd = dir.path().toLocal8Bit();
+        std::vector<QByteArray> envText;
+        for (const QString& e : env.toStringList())
+            envText.push_back(e.toLocal8Bit());
+        std::vector<char*> envp;
+        for (QByteArray& e : envText)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+        const pid_t pid = fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            if (chdir(cwd.constData()) == 0)
+                execve(path.constData(), argv, envp.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage {};
+        if (wait4(pid, &status, 0, &usage) != pid)
+            return false;
+        APeakKiB = usage.ru_maxrss;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     void RemoveDatabase() { QFile::remove(dir.filePath(QStringLiteral("data.fdb"))); }
-    // 100,000 goods more in the database of the folder.
-    bool AddGoods()
+    // AWrite's rows in the folder's database, in one transaction.
+    bool Write(const std::function<void(fb::Transaction&)>& AWrite)
     {
         try {
             fb::PrepareEnvironment();
@@ -90,6 +139,18 @@ struct ProgramFolder {
             c.attach(p);
             fb::Transaction t(c);
             t.start();
+            AWrite(t);
+            t.commit();
+            return true;
+        } catch (const fb::Error& e) {
+            qWarning("%s", e.what());
+            return false;
+        }
+    }
+    // 100,000 goods more in the database of the folder.
+    bool AddGoods()
+    {
+        return Write([](fb::Transaction& t) {
             fb::Statement s(t,
                 QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsNo, GoodsName, GoodsSpec1, "
                                "GoodsUnit, SalesPrice, StockQty) values (?, ?, ?, ?, ?, '个', 2.5, 100)"));
@@ -102,12 +163,51 @@ struct ProgramFolder {
                 s.setString(4, QStringLiteral("M%1").arg(i % 97));
                 s.execute();
             }
-            t.commit();
-            return true;
-        } catch (const fb::Error& e) {
-            qWarning("%s", e.what());
-            return false;
-        }
+        });
+    }
+    // The rows of a shop that has grown, above the sample rows of a new file.
+    bool AddGrownShop()
+    {
+        return AddGoods() && Write([](fb::Transaction& t) {
+            fb::Statement friends(t,
+                QStringLiteral(
+                    "insert into t_Jxc_Friend (FriendID, FriendKind, FriendName, ContactName, Address, "
+                    "PhoneNumbers) values (?, 0, ?, ?, ?, ?)"));
+            fb::Statement book(t,
+                QStringLiteral(
+                    "insert into t_Express_Address (AddressID, Name, DetailedAddress, CompanyName, "
+                    "PhoneMobileNo, IsSender, PrintedCount) values (?, ?, ?, ?, ?, 0, 1)"));
+            for (int i = 1; i <= 20000; ++i) {
+                const QString address = QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i);
+                const QString phone = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
+                friends.setInt(0, 1000000 + i);
+                friends.setString(1, QStringLiteral("客户%1商行").arg(i));
+                friends.setString(2, QStringLiteral("张%1").arg(i % 300));
+                friends.setString(3, address);
+                friends.setString(4, phone);
+                friends.execute();
+                book.setInt(0, 1000000 + i);
+                book.setString(1, QStringLiteral("李%1").arg(i % 700));
+                book.setString(2, address);
+                book.setString(3, QStringLiteral("公司%1").arg(i % 50));
+                book.setString(4, phone);
+                book.execute();
+            }
+            fb::Statement tracks(t,
+                QStringLiteral(
+                    "insert into t_Express_Track (TrackID, TemplateID, ExpressNo, SenderName, "
+                    "SenderDetailedAddress, ReceiverName, ReceiverDetailedAddress, "
+                    "ReceiverPhoneMobileNo) values (?, 1, ?, '王五', '浙江省杭州市西湖区文三路1号', ?, "
+                    "?, ?)"));
+            for (int i = 1; i <= 200000; ++i) {
+                tracks.setInt(0, 1000000 + i);
+                tracks.setString(1, QStringLiteral("YT%1").arg(i, 12, 10, QLatin1Char('0')));
+                tracks.setString(2, QStringLiteral("李%1").arg(i % 700));
+                tracks.setString(3, QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i % 20000));
+                tracks.setString(4, QStringLiteral("139%1").arg(i % 20000, 8, 10, QLatin1Char('0')));
+                tracks.execute();
+            }
+        });
     }
 };
 
@@ -193,6 +293,56 @@ void BM_Startup_Goods100k(benchmark::State& state)
     RunStarts(state, folder);
 }
 BENCHMARK(BM_Startup_Goods100k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_Startup_GrownShop(benchmark::State& state)
+{
+    ProgramFolder empty;
+    ProgramFolder grown;
+    if (!empty.Prepare(BuiltProgram()) || !empty.Run() || !grown.Prepare(BuiltProgram()) || !grown.Run()) {
+        state.SkipWithError("the program is not built or does not start");
+        return;
+    }
+    if (!grown.AddGrownShop() || !grown.Run()) {
+        state.SkipWithError("the grown shop's rows were not added");
+        return;
+    }
+    double grownSeconds = 0;
+    double emptySeconds = 0;
+    long grownPeak = 0;
+    long emptyPeak = 0;
+    bool grownFirst = false;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool isGrown = (pass == 0) == grownFirst;
+            long peak = 0;
+            QElapsedTimer timer;
+            timer.start();
+            if (!(isGrown ? grown : empty).RunMeasured(peak)) {
+                state.SkipWithError("the program did not end cleanly");
+                return;
+            }
+            const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+            if (isGrown) {
+                seconds = elapsed;
+                grownSeconds += elapsed;
+                grownPeak = std::max(grownPeak, peak);
+            } else {
+                emptySeconds += elapsed;
+                emptyPeak = std::max(emptyPeak, peak);
+            }
+        }
+        grownFirst = !grownFirst;
+        state.SetIterationTime(seconds);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["empty_ms"] = emptySeconds / n * 1000;
+    state.counters["x_empty"] = emptySeconds > 0 ? grownSeconds / emptySeconds : 0;
+    state.counters["peak_MiB"] = double(grownPeak) / 1024;
+    state.counters["empty_peak_MiB"] = double(emptyPeak) / 1024;
+    state.counters["x_peak"] = emptyPeak > 0 ? double(grownPeak) / double(emptyPeak) : 0;
+}
+BENCHMARK(BM_Startup_GrownShop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 void BM_Startup_WindowFloor(benchmark::State& state)
 {

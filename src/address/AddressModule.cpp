@@ -11,9 +11,13 @@ void TAddressModule::Register()
 {
     TAppSingletons::RegisterCreator(TGlobalSingleton::ExpressAddressList,
         [](TVarMan& AVarMan) { AVarMan.AddObject(new TExpressAddressList, ExpressAddressListSlot()); });
+    // Read on first use, not at the start: after a login (another
+    // database perhaps) the book is only marked to be read again.
     TAppSingletons::RegisterCacheLoader(TGlobalSingleton::ExpressAddressList, [] {
-        if (TExpressAddressList* book = ExpressAddressList())
-            book->LoadFromDB_All();
+        if (TExpressAddressList* book = ExpressAddressListSlot()) {
+            book->Clear();
+            book->SetLoadOnFirstUse(true);
+        }
     });
 }
 

@@ -1,5 +1,6 @@
 #include "address/ExpressAddress.h"
 
+#include "app/AppSingletons.h"
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -15,6 +16,23 @@
 namespace expressaddress_detail {
 
 const QString TableName = QStringLiteral("t_Express_Address");
+
+// UTF-16 compared in code-point order, as the server orders UTF-8 names: a
+// surrogate (a character beyond U+FFFF) sorts after U+E000 to U+FFFF.
+bool CodePointLess(const QString& A, const QString& B)
+{
+    const auto fix = [](char16_t c) {
+        return c >= 0xE000 ? char16_t(c - 0x800) : c >= 0xD800 ? char16_t(c + 0x2000) : c;
+    };
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = fix(A.at(i).unicode());
+        const char16_t b = fix(B.at(i).unicode());
+        if (a != b)
+            return a < b;
+    }
+    return A.size() < B.size();
+}
 
 // Builds the parameters shared by insert and update, each text cut to its
 // column length.
@@ -62,6 +80,26 @@ bool IsLooselySame(const QString& A, const QString& B)
         ++i;
         ++j;
     }
+}
+
+// The form IsLooselySame compares: two texts are loosely the same exactly
+// when their keys are equal.
+QString LooseKey(const QString& AText)
+{
+    QString key;
+    key.reserve(AText.size());
+    for (const QChar c : AText) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == u',' || u == u'，' || u == u':' || u == u'：')
+            continue;
+        key += QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+    }
+    return key;
+}
+
+QString MatchKey(const QString& AName, const QString& ADetailedAddress, bool AIsSender)
+{
+    return LooseKey(AName) + QChar(AIsSender ? u'S' : u'R') + LooseKey(ADetailedAddress);
 }
 
 TDateTime NowLocal()
@@ -148,40 +186,60 @@ TExpressAddress* TExpressAddressList::Add(TExpressAddress* AEntry)
 
 bool TExpressAddressList::LoadFromDB_All()
 {
+    FLoadOnFirstUse = false;
     FItems.clear();
-    std::unique_ptr<TDataSet> ds
-        = AnyDB().DoSelect_DataSet(QStringLiteral("Select * From t_Express_Address Order By Name ASC"));
-    if (!ds)
+    TAnyDB& db = AnyDB();
+    if (!db.IsConnected())
         return false;
-    const auto field = [&ds](const char* AName) { return ds->FindField(QLatin1String(AName)); };
-    TField* fID = field("AddressID");
-    TField* fName = field("Name");
-    TField* fCompany = field("CompanyName");
-    TField* fPhone = field("PhoneMobileNo");
-    TField* fAddress = field("DetailedAddress");
-    TField* fPost = field("PostCode");
-    TField* fRemark = field("Remark");
-    TField* fIsSender = field("IsSender");
-    TField* fGroup = field("GroupName");
-    TField* fCount = field("PrintedCount");
-    TField* fTime = field("LastPrintedDateTime");
-    FItems.reserve(size_t(std::max(0, ds->RecordCount())));
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        auto* e = new TExpressAddress;
-        e->AddressID = fID ? fID->AsInteger() : 0;
-        e->Name = fName ? fName->AsString() : QString();
-        e->CompanyName = fCompany ? fCompany->AsString() : QString();
-        e->PhoneMobileNo = fPhone ? fPhone->AsString() : QString();
-        e->DetailedAddress = fAddress ? fAddress->AsString() : QString();
-        e->PostCode = fPost ? fPost->AsString() : QString();
-        e->Remark = fRemark ? fRemark->AsString() : QString();
-        e->IsSender = fIsSender && fIsSender->AsInteger() != 0;
-        e->GroupName = fGroup ? fGroup->AsString() : QString();
-        e->PrintedCount = fCount ? fCount->AsInteger() : 0;
-        e->LastPrintedDateTime = fTime ? fTime->AsDateTime() : 0;
-        FItems.emplace_back(e);
-    }
+    // Row by row into the entries (no dataset of the whole book besides);
+    // the server returns them unsorted, and the entries, not the rows, are
+    // put in the order of the names.
+    std::vector<std::unique_ptr<TExpressAddress>> read;
+    const bool ok = db.DoSelect_EachRow(
+        QStringLiteral(
+            "select AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, PostCode, "
+            "Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime from t_Express_Address"),
+        [&read](const TDataSet& ARow) {
+            const auto text = [&ARow](const char* AName) {
+                const TField* f = ARow.FindField(QLatin1String(AName));
+                return f ? f->AsString() : QString();
+            };
+            const auto number = [&ARow](const char* AName) {
+                const TField* f = ARow.FindField(QLatin1String(AName));
+                return f ? f->AsInteger() : 0;
+            };
+            auto e = std::make_unique<TExpressAddress>();
+            e->AddressID = number("AddressID");
+            e->Name = text("Name");
+            e->CompanyName = text("CompanyName");
+            e->PhoneMobileNo = text("PhoneMobileNo");
+            e->DetailedAddress = text("DetailedAddress");
+            e->PostCode = text("PostCode");
+            e->Remark = text("Remark");
+            e->IsSender = number("IsSender") != 0;
+            e->GroupName = text("GroupName");
+            e->PrintedCount = number("PrintedCount");
+            const TField* time = ARow.FindField(QStringLiteral("LastPrintedDateTime"));
+            e->LastPrintedDateTime = time ? time->AsDateTime() : 0;
+            read.push_back(std::move(e));
+        });
+    if (!ok)
+        return false;
+    // The order the server's "order by Name" gave: by code point (a name
+    // beyond U+FFFF after every other), ties in the order read.
+    std::stable_sort(read.begin(), read.end(),
+        [](const auto& A, const auto& B) { return expressaddress_detail::CodePointLess(A->Name, B->Name); });
+    FItems = std::move(read);
     return true;
+}
+
+void TExpressAddressList::EnsureLoaded()
+{
+    if (!FLoadOnFirstUse)
+        return;
+    TAppSingletons::NoticeLoad(QStringLiteral("正在读取地址簿，请稍候……"));
+    LoadFromDB_All();
+    TAppSingletons::NoticeLoad(QString());
 }
 
 bool TExpressAddressList::SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender)
@@ -282,6 +340,31 @@ void TExpressAddressList::FillGroupNameList(bool AIsSender, TStrings& ATarget) c
     }
 }
 
+TExpressAddressMatcher::TExpressAddressMatcher(const TExpressAddressList& ABook)
+{
+    FEntries.reserve(ABook.Count());
+    for (int i = 0; i < ABook.Count(); ++i)
+        Add(ABook.Items(i));
+}
+
+void TExpressAddressMatcher::Add(TExpressAddress* AEntry)
+{
+    FEntries.insert(
+        expressaddress_detail::MatchKey(AEntry->Name, AEntry->DetailedAddress, AEntry->IsSender), AEntry);
+}
+
+TExpressAddress* TExpressAddressMatcher::Find(const TAddressRecord& ARecord, bool AIsSender) const
+{
+    // Equal keys come newest first: the last match is the first of the
+    // book's order, the one FindByRecord gives.
+    TExpressAddress* found = nullptr;
+    const QString key = expressaddress_detail::MatchKey(ARecord.Name(), ARecord.DetailedAddress(), AIsSender);
+    for (auto it = FEntries.constFind(key); it != FEntries.constEnd() && it.key() == key; ++it)
+        if (zAddressRecord::IsSameAddressRecord(it.value()->AddressRecord(), ARecord, true))
+            found = it.value();
+    return found;
+}
+
 TExpressAddressList*& ExpressAddressListSlot()
 {
     static TExpressAddressList* slot = nullptr;
@@ -290,5 +373,8 @@ TExpressAddressList*& ExpressAddressListSlot()
 
 TExpressAddressList* ExpressAddressList()
 {
-    return ExpressAddressListSlot();
+    TExpressAddressList* list = ExpressAddressListSlot();
+    if (list)
+        list->EnsureLoaded();
+    return list;
 }

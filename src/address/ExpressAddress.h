@@ -8,6 +8,7 @@
 #include "data/TableEntities.h"
 #include "utils/text/KestObject.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -55,6 +56,10 @@ public:
     // Empties the list and loads the whole table, by name. False when the
     // query failed (the list stays empty).
     bool LoadFromDB_All();
+    // A book of 20,000 entries is not read at the start: marked so, the
+    // first EnsureLoaded (the global accessor) reads it.
+    void SetLoadOnFirstUse(bool AOnFirstUse) { FLoadOnFirstUse = AOnFirstUse; }
+    void EnsureLoaded();
     // Remembers a printed sender or receiver: the equal entry of that side
     // gets the print time, or a new entry is inserted and appended. False
     // without name or address, or when the database write failed (a failed
@@ -92,6 +97,21 @@ public:
 
 private:
     std::vector<std::unique_ptr<TExpressAddress>> FItems;
+    bool FLoadOnFirstUse = false;
+};
+
+// Entries of a book by their loose name and address, for matching many
+// records against one book: each look-up is one hash probe and the exact
+// test of FindByRecord, not a pass over the whole book.
+class TExpressAddressMatcher {
+public:
+    explicit TExpressAddressMatcher(const TExpressAddressList& ABook);
+    void Add(TExpressAddress* AEntry);
+    // The entry FindByRecord finds, or nullptr.
+    TExpressAddress* Find(const TAddressRecord& ARecord, bool AIsSender) const;
+
+private:
+    QMultiHash<QString, TExpressAddress*> FEntries;
 };
 
 TExpressAddressList* ExpressAddressList();

@@ -152,6 +152,8 @@ const TStep Steps[] = {
     // Newer steps: no mark of an older program, only their row.
     // Electronic-waybill numbers of up to 50 characters.
     {"SQL_792_Struct", {"SQL_792_Struct"}, nullptr},
+    // The rest of the key columns the next-key rule reads.
+    {"SQL_794_Struct", {"SQL_794_Struct"}, nullptr},
 };
 
 const TStep* FindStep(const QString& AName)

@@ -1,7 +1,7 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_792_Struct") and a few starter-data copies, run in a fixed
+// ... "SQL_794_Struct") and a few starter-data copies, run in a fixed
 // order as steps.
 //
 // A kill may cut a step anywhere, so a step is safe to run again from its

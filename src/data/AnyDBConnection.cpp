@@ -273,24 +273,21 @@ const std::pair<QString, QStringList>& TAnyDBConnection::Translate(const QString
     return it.value();
 }
 
-fb::Statement& TAnyDBConnection::Prepare(
-    const QString& ATranslated, std::unique_ptr<fb::Statement>& AOwned, bool AReuse)
+std::shared_ptr<fb::Statement> TAnyDBConnection::Prepare(const QString& ATranslated, bool AReuse)
 {
     if (AReuse) {
         const auto it = m_prepared.constFind(ATranslated);
-        if (it != m_prepared.constEnd())
-            return *it.value();
+        // One whose cursor a caller further up still reads is not taken over.
+        if (it != m_prepared.constEnd() && !it.value()->isOpen())
+            return it.value();
     }
-    auto statement = std::make_unique<fb::Statement>(Transaction(), ATranslated);
-    if (!AReuse) {
-        AOwned = std::move(statement);
-        return *AOwned;
-    }
+    auto statement = std::make_shared<fb::Statement>(Transaction(), ATranslated);
+    if (!AReuse)
+        return statement;
     if (m_prepared.size() >= anydbconnection_detail::MaxPrepared)
         m_prepared.clear();
-    std::shared_ptr<fb::Statement> kept(std::move(statement));
-    m_prepared.insert(ATranslated, kept);
-    return *kept;
+    m_prepared.insert(ATranslated, statement);
+    return statement;
 }
 
 void TAnyDBConnection::Run(
@@ -312,11 +309,13 @@ void TAnyDBConnection::Run(
     const bool own = !t.isActive();
     if (own)
         t.start();
+    // Held here, not only by the cache: work run below may empty the cache.
     // Outlives the try block: the handler still closes its cursor.
-    std::unique_ptr<fb::Statement> owned;
+    std::shared_ptr<fb::Statement> held;
     fb::Statement* used = nullptr;
     try {
-        fb::Statement& st = Prepare(translated, owned, !own && rowStatement);
+        held = Prepare(translated, rowStatement);
+        fb::Statement& st = *held;
         used = &st;
         st.clearParams();
         AValues.BindTo(st, names);

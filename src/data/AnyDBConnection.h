@@ -7,11 +7,12 @@
 // Outside an explicit transaction every statement runs in a transaction of
 // its own that commits when it succeeds and rolls back when it fails.
 // Inside one (StartTransaction ... Commit / Rollback) all statements share
-// it. Statements that read or change rows, prepared inside one, are kept
-// for reuse by this and the following transactions (a statement runs in the
-// transaction running when it executes), so a batch of inserts or the next
-// document prepares each text once; a schema change on this connection, a
-// new transaction object or closing drops them. Transactions read committed data and
+// it. Statements that read or change rows are kept for reuse by the
+// following statements of the same text, in either kind of transaction (a
+// statement runs in the transaction running when it executes), so a batch
+// of inserts, the next document or the next order's stock-out prepares each
+// text once per connection; a schema change on this connection, a new
+// transaction object or closing drops them. Transactions read committed data and
 // wait LockTimeoutSeconds for a row another connection holds, then fail.
 //
 // Failures throw fb::Error; no text of this class or its errors shows the
@@ -142,7 +143,7 @@ private:
         const std::function<void(fb::Statement&)>& AWork);
     // The "?" form of a text and its placeholder names, remembered per text.
     const std::pair<QString, QStringList>& Translate(const QString& ASql);
-    fb::Statement& Prepare(const QString& ATranslated, std::unique_ptr<fb::Statement>& AOwned, bool AReuse);
+    std::shared_ptr<fb::Statement> Prepare(const QString& ATranslated, bool AReuse);
     void DropPrepared();
     void SchemaMayChange();
     fb::Transaction& Transaction();
@@ -151,7 +152,7 @@ private:
     fb::Connection m_connection;
     std::unique_ptr<fb::Transaction> m_transaction;
     int m_lockTimeout = DefaultLockTimeoutSeconds;
-    // Statements prepared inside explicit transactions, kept across them.
+    // Prepared statements by their "?" text, kept across transactions.
     QHash<QString, std::shared_ptr<fb::Statement>> m_prepared;
     quint64 m_preparedEpoch = 0;
     QHash<QString, std::pair<QString, QStringList>> m_translations;

@@ -4,8 +4,14 @@
 #include "data/xReflection.h"
 #include "utils/text/TextPrimitives.h"
 
+#include <QHash>
 #include <QMetaProperty>
+#include <QPair>
 #include <QStringList>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace anyfieldparam_detail {
 
@@ -317,6 +323,43 @@ bool TAnyFieldParamList::MakeAssignments(const QString& ASeparator, QString& ATe
     return true;
 }
 
+namespace anyfieldparam_detail {
+
+// The members a class and a member expression choose, found once: a batch
+// of inserts of one entity then binds by this list, not by reflection per
+// row. A class's properties never change while the program runs.
+struct TClassPlan {
+    std::vector<std::pair<QMetaProperty, QString>> Members;
+    QString Names; // joined by ","
+};
+
+const TClassPlan& PlanOf(const QMetaObject* AClass, const QString& AMemberExpression)
+{
+    // Per thread, so no lock: the plans are small and few.
+    thread_local QHash<QPair<const QMetaObject*, QString>, std::shared_ptr<const TClassPlan>> plans;
+    const QPair<const QMetaObject*, QString> key(AClass, AMemberExpression);
+    auto it = plans.constFind(key);
+    if (it == plans.constEnd()) {
+        auto plan = std::make_shared<TClassPlan>();
+        const TMemberExpression expression(AMemberExpression);
+        TRttiMan rtti;
+        rtti.OpenClass(AClass);
+        QStringList names;
+        for (const QMetaProperty& member : rtti.Members()) {
+            const QString name = QString::fromLatin1(member.name());
+            if (!member.isReadable() || !expression.Chooses(name))
+                continue;
+            plan->Members.emplace_back(member, name);
+            names.append(name);
+        }
+        plan->Names = names.join(u',');
+        it = plans.insert(key, std::move(plan));
+    }
+    return *it.value();
+}
+
+} // namespace anyfieldparam_detail
+
 // --- TDataParameters ---
 
 TAnyFieldParam* TDataParameters::AddParam_Memo(const QString& AFieldName, const QString& S)
@@ -338,18 +381,10 @@ QString TDataParameters::AddParams_FromClass(
 {
     if (!AClass || !AObject.IsValid() || !AObject.MetaObject()->inherits(AClass))
         return QString();
-    const TMemberExpression expression(AMemberExpression);
-    TRttiMan rtti;
-    rtti.OpenClass(AClass);
-    QStringList names;
-    for (const QMetaProperty& member : rtti.Members()) {
-        const QString name = QString::fromLatin1(member.name());
-        if (!member.isReadable() || !expression.Chooses(name))
-            continue;
+    const anyfieldparam_detail::TClassPlan& plan = anyfieldparam_detail::PlanOf(AClass, AMemberExpression);
+    for (const auto& [member, name] : plan.Members)
         AddParam(name, name, TxRtti::GetMemberVariant(member, AObject));
-        names.append(name);
-    }
-    return names.join(u',');
+    return plan.Names;
 }
 
 QString TDataParameters::AddParams_FromEntify(const TRttiInstance& AEntity, const QString& AMemberExpression)

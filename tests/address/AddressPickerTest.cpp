@@ -2,6 +2,7 @@
 // as the browser's body text gives them, lines joined by CR LF).
 
 #include "address/AddressPicker.h"
+#include "support/TestFixtures.h"
 
 #include <QFile>
 
@@ -11,7 +12,7 @@ namespace addresspickertest_detail {
 
 QString PickerPage(const char* AName)
 {
-    QFile f(QStringLiteral(PP_TEST_FIXTURES "/pickers/") + QLatin1String(AName));
+    QFile f(TestFixturePath(QStringLiteral("/pickers/") + QLatin1String(AName)));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << AName;
     QString text = QString::fromUtf8(f.readAll());
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -3,6 +3,7 @@
 
 #include "address/screens/DlgCatchAddress.h"
 #include "support/ScriptedUi.h"
+#include "support/TestFixtures.h"
 
 #include <QFile>
 #include <QLabel>
@@ -26,7 +27,7 @@ TEST(DlgCatchAddressTest, ACopiedShopPageIsCaughtShownAndCanBeCaughtAgain)
     EXPECT_EQ(dlg.lblCatching->text(), QStringLiteral("正在捕捉买家地址。。。"));
     EXPECT_EQ(dlg.lblName->text(), QStringLiteral("姓名："));
 
-    QFile f(QStringLiteral(PP_TEST_FIXTURES "/pickers/005_paipai.txt"));
+    QFile f(TestFixturePath(QStringLiteral("/pickers/005_paipai.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     clipboard = QString::fromUtf8(f.readAll());
     dlg.TimerCatchingTimer();

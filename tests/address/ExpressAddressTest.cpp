@@ -3,8 +3,10 @@
 // into one table.
 
 #include "address/ExpressAddress.h"
+#include "app/AppSingletons.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "data/DbSchema.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbStatement.h"
@@ -120,6 +122,43 @@ TEST_F(ExpressAddressDb, LongTextsAreStoredCutAndReloadedAsStored)
     EXPECT_EQ(book.Items(0)->Name, name60.left(50));
     ASSERT_TRUE(book.SaveAddressRecord(Rec(name60.left(50), u"上海市浦东新区1号"_qs), false));
     EXPECT_EQ(RowCount(), 1);
+}
+
+// The book is not read at the start: the first screen asking reads it once,
+// with a notice, in the order the server gives names (code points, a name
+// beyond U+FFFF after the rest); a new login marks it to be read again.
+TEST_F(ExpressAddressDb, TheBookIsReadOnFirstUseInTheServersNameOrder)
+{
+    const QStringList names {
+        u"张三"_qs, u"Bob"_qs, u"\U00020000乙"_qs, u"\uFF21甲"_qs, u"alice"_qs, QString(), u"Bob"_qs};
+    for (int id = 1; id <= names.size(); ++id)
+        ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Express_Address (AddressID, Name, "
+                                                     "DetailedAddress, IsSender, PrintedCount) "
+                                                     "values (%1, '%2', '地址%1', %3, %1)")
+                                          .arg(id)
+                                          .arg(names[id - 1])
+                                          .arg(id % 2)));
+    QStringList serverOrder;
+    db.DoSelect_EachRow(QStringLiteral("select Name from t_Express_Address order by Name, AddressID"),
+        [&](const TDataSet& ARow) { serverOrder << ARow.FieldByName(QStringLiteral("Name")).AsString(); });
+
+    QStringList notices;
+    TAppSingletons::SetLoadNotice([&notices](const QString& AText) { notices << AText; });
+    const auto resetNotice = qScopeGuard([] { TAppSingletons::SetLoadNotice({}); });
+    book.SetLoadOnFirstUse(true);
+    EXPECT_EQ(book.Count(), 0);
+    ASSERT_EQ(ExpressAddressList()->Count(), names.size());
+    ExpressAddressList();
+    EXPECT_EQ(notices, (QStringList {u"正在读取地址簿，请稍候……"_qs, QString()}));
+    QStringList read;
+    for (int i = 0; i < book.Count(); ++i)
+        read << book.Items(i)->Name;
+    EXPECT_EQ(read, serverOrder);
+    const TExpressAddress* bob = book.Items(int(read.indexOf(u"Bob"_qs)));
+    EXPECT_EQ(bob->AddressID, 2) << "ties keep the order read";
+    EXPECT_EQ(bob->DetailedAddress, u"地址2"_qs);
+    EXPECT_EQ(bob->PrintedCount, 2);
+    EXPECT_FALSE(bob->IsSender);
 }
 
 TEST_F(ExpressAddressDb, AFailedInsertIsReportedAndNotCached)

@@ -365,6 +365,59 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsEveryLaterStepOnceAndTheNextStartN
     EXPECT_TRUE(TDatabaseUpdate::StepsRun().isEmpty());
 }
 
+// A new key is one above the largest over every table that holds it. On a
+// database from before the key indexes each of those max() queries scans its
+// table; after the upgrade every one is answered from an index.
+TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
+{
+    struct TKeyColumn {
+        const char* Table;
+        const char* Key;
+    };
+    static const TKeyColumn keys[] = {{"t_Jxc_Goods", "GoodsID"}, {"t_Jxc_Sales_Detail", "GoodsID"},
+        {"t_Jxc_Purchase_Detail", "GoodsID"}, {"t_Jxc_Quotation_Detail", "GoodsID"},
+        {"t_Jxc_Production_Detail", "GoodsID"}, {"t_Jxc_Stock_Change", "GoodsID"},
+        {"t_Jxc_Friend", "FriendID"}, {"t_Jxc_Friend_Talk", "FriendID"}, {"t_Jxc_Quotation", "FriendID"},
+        {"t_Jxc_Sales", "FriendID"}, {"t_Jxc_Sales_Invoice", "FriendID"}, {"t_Jxc_Purchase", "FriendID"},
+        {"t_Jxc_Stock_Out", "FriendID"}, {"t_Jxc_Account_Change", "FriendID"}, {"t_Group", "GroupID"},
+        {"t_Jxc_Friend", "GroupID"}, {"t_Jxc_Goods", "GroupID"}, {"t_Jxc_Purchase_Invoice", "PurchaseID"},
+        {"t_Jxc_Quotation", "QuotationID"}, {"t_Jxc_Quotation_Detail", "DetailID"},
+        {"t_Jxc_Return", "ReturnID"}, {"t_Jxc_Return_Detail", "DetailID"},
+        {"t_Jxc_Production", "ProductionID"}, {"t_Jxc_Stock_Change", "ProductionID"},
+        {"t_Jxc_Friend_Talk", "TalkID"}, {"t_Bill_Template", "TemplateID"}, {"t_Bill_Track", "TrackID"},
+        {"t_Bill_Account", "AccountID"}, {"t_Hot_Data", "HotID"}, {"t_Employee", "EmployeeID"},
+        {"t_Simple_Article", "ArticleID"}, {"t_Jxc_Sales", "SalesID"}, {"t_Express_Track", "TrackID"},
+        {"t_Express_Address", "AddressID"}};
+    auto plans = [](TAnyDBConnection& AConnection) {
+        QStringList natural;
+        for (const TKeyColumn& k : keys) {
+            AConnection.OpenSql(QStringLiteral("select max(%1) from %2").arg(k.Key, k.Table),
+                TAnyDBBindValues(), [&](fb::Statement& st) {
+                    if (st.plan().contains(QLatin1String("NATURAL")))
+                        natural << QStringLiteral("%1.%2: %3").arg(k.Table, k.Key, st.plan());
+                });
+        }
+        return natural;
+    };
+
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TDatabaseUpdate::OlderProgramLastStep() = QStringLiteral("SQL_791_Struct");
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    TDatabaseUpdate::OlderProgramLastStep().clear();
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(plans(scope.connection()).join(u' ').contains(QLatin1String("t_Jxc_Goods.GoodsID")));
+    EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList {QStringLiteral("SQL_794_Struct")});
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    const QStringList natural = plans(scope.connection());
+    EXPECT_TRUE(natural.isEmpty()) << natural.join(u'\n').toStdString();
+}
+
 TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
 {
     databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));

@@ -4,6 +4,7 @@
 
 #include "address/AddressPicker.h"
 #include "support/FakeHttpServer.h"
+#include "support/TestFixtures.h"
 #include "ui/LayoutUtils.h"
 #include "ui/browser/WebBrowser.h"
 #include "utils/system/xIE.h"
@@ -109,7 +110,7 @@ TEST(WebBrowserSmokeTest, LoadsAPageReadsItsTextAndOffersEveryLink)
 TEST(WebBrowserSmokeTest, AShopPageInOurBrowserIsCaughtByItsPicker)
 {
     ASSERT_TRUE(TWebBrowserLib::Install());
-    QFile f(QStringLiteral(PP_TEST_FIXTURES "/pickers/001_taobao_detail.html"));
+    QFile f(TestFixturePath(QStringLiteral("/pickers/001_taobao_detail.html")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     FakeHttpServer server;
     ASSERT_TRUE(server.start());

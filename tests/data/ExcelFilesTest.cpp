@@ -7,6 +7,7 @@
 #include "data/xExcelDB.h"
 #include "data/xSheetFile.h"
 #include "support/ScriptedUi.h"
+#include "support/TestFixtures.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
 
@@ -378,7 +379,7 @@ TEST(ExcelFiles, XlsFixtureReadsItsCells)
 {
     QList<TxSheet> sheets;
     QString error;
-    ASSERT_TRUE(TxSheetFile::ReadXls(QStringLiteral(PP_TEST_FIXTURES "/addresses.xls"), sheets, error))
+    ASSERT_TRUE(TxSheetFile::ReadXls(TestFixturePath(QStringLiteral("/addresses.xls")), sheets, error))
         << error.toStdString();
     ASSERT_EQ(sheets.size(), 1);
     const TxSheet& s = sheets.first();
@@ -400,7 +401,7 @@ TEST(ExcelFiles, XlsFixtureReadsItsCells)
 // reads normally.
 TEST(ExcelFiles, XlsReaderFaultsOnlyRefuseTheFile)
 {
-    const QString fixture = QStringLiteral(PP_TEST_FIXTURES "/addresses.xls");
+    const QString fixture = TestFixturePath(QStringLiteral("/addresses.xls"));
     QList<TxSheet> sheets;
     QString error;
     const struct {

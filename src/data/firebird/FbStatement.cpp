@@ -556,6 +556,14 @@ const QString& Statement::sql() const
     return d->sql;
 }
 
+QString Statement::plan() const
+{
+    internal::Status& st = d->st;
+    const char* text = d->handle()->getPlan(st.fresh(), false);
+    st.check();
+    return text ? QString::fromUtf8(text).trimmed() : QString();
+}
+
 bool Statement::hasCursor() const
 {
     return d->cursor;

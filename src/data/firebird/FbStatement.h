@@ -69,6 +69,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     const QString& sql() const;
+    // The server's plan, as SET PLAN shows it ("PLAN (T INDEX (...))").
+    QString plan() const;
     // The statement opens a cursor (SELECT); execute() is for the rest.
     bool hasCursor() const;
 

@@ -461,6 +461,30 @@ bool TJxcGoodsList::ReloadOne(int AGoodsID)
     return g && g->DB_Reload();
 }
 
+bool TJxcGoodsList::ReloadSome(const QList<int>& AGoodsIDs)
+{
+    QStringList keys;
+    for (int id : AGoodsIDs)
+        if (Find_ByGoodsID(id))
+            keys << QString::number(id);
+    if (keys.isEmpty())
+        return true;
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    // The server takes a bounded list of values in one "in".
+    constexpr int PerQuery = 500;
+    bool ok = true;
+    for (qsizetype from = 0; from < keys.size(); from += PerQuery) {
+        const QString sql = QStringLiteral("select * from t_Jxc_Goods where GoodsID in (%1)")
+                                .arg(keys.mid(from, PerQuery).join(u','));
+        ok = db.DoSelect_EachRow(sql, [this](const TDataSet& ARow) {
+            if (TJxcGoods* g = Find_ByGoodsID(ARow.FieldByName(QStringLiteral("GoodsID")).AsInteger()))
+                g->ReadFromDataSet(ARow);
+        }) && ok;
+    }
+    return ok;
+}
+
 bool TJxcGoodsList::Delete_ByGoodsID(int AGoodsID)
 {
     TJxcGoods* g = Find_ByGoodsID(AGoodsID);

@@ -105,6 +105,9 @@ public:
     void GetStrings_PackageUnit(TStrings& AStrings) const;
 
     bool ReloadOne(int AGoodsID);
+    // The cached goods of these keys again, read by one query; keys not
+    // cached are left out. False when the read failed.
+    bool ReloadSome(const QList<int>& AGoodsIDs);
     bool Delete_ByGoodsID(int AGoodsID);
     std::unique_ptr<TJxcGoodsList> PickList_All() const;
 

@@ -9,6 +9,7 @@
 #include "inventory/stock_reports/model/JxcImportGoods.h"
 #include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "support/ModalDriver.h"
+#include "support/TestFixtures.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -164,6 +165,29 @@ TEST_F(ImportGoodsDb, ARowTheDatabaseRefusesIsAnErrorAndTheOthersAreKept)
     EXPECT_TRUE(ui.Messages.isEmpty()) << "one report, no box per row";
 }
 
+// The key is read once and counted up, above every table that still holds a
+// goods key (here the line of a goods deleted since); a refused row takes
+// none.
+TEST_F(ImportGoodsDb, ImportedGoodsCountUpFromAboveEveryKeyStillHeld)
+{
+    ASSERT_TRUE(Exec(
+        QStringLiteral("insert into t_Jxc_Sales_Detail (DetailID, SalesID, GoodsID) values (1, 1, 57)")));
+    using M = QMap<QString, QString>;
+    const QList<QStringList> sheet {kTitles, Row(M {{"商品名称", "牙膏"}}),
+        Row(M {{"商品名称", "牙刷"}, {"单位", QString(300, QLatin1Char('x'))}}),
+        Row(M {{"商品名称", "香皂"}}), Row(M {{"商品名称", "梳子"}})};
+    TJxcImportGoodsResult result;
+    QString error;
+    ASSERT_TRUE(TJxcImportGoods::Run(sheet, result, {}, &error)) << error.toStdString();
+    EXPECT_EQ(TJxcImportGoods::FinishedText(result), QStringLiteral("导入结束！成功3条，重复0条，错误1条"));
+    EXPECT_EQ(Scalar(QStringLiteral("select GoodsID from t_Jxc_Goods where GoodsName='牙膏'")), 58);
+    EXPECT_EQ(Scalar(QStringLiteral("select GoodsID from t_Jxc_Goods where GoodsName='香皂'")), 59);
+    EXPECT_EQ(Scalar(QStringLiteral("select GoodsID from t_Jxc_Goods where GoodsName='梳子'")), 60);
+    const TJxcGoods* comb = goods.Find_ByGoodsID(60);
+    ASSERT_NE(comb, nullptr);
+    EXPECT_EQ(comb->GoodsName, QStringLiteral("梳子"));
+}
+
 TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
 {
     TJxcImportGoodsSetup::Register();
@@ -207,7 +231,7 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         f.write(QStringLiteral("货号,商品名称\r\nX1,杯子\r\n").toUtf8());
     }
     // An .xls workbook goes the same way.
-    const QString xls = QStringLiteral(PP_TEST_FIXTURES "/addresses.xls");
+    const QString xls = TestFixturePath(QStringLiteral("/addresses.xls"));
     modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
         ASSERT_TRUE(f->OpenExcelFile(partial));
         f->ImportNow();

@@ -7,6 +7,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
+#include "inventory/stock_reports/screens/FrameOrderReport.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "support/ModalDriver.h"
@@ -114,6 +115,35 @@ TEST_F(PrintFormDb, TheSalesOrderPrintsOnTheChosenPrinterAndZooms)
     form.btnZoomNo->click();
     form.btnZoomOut->click();
     EXPECT_EQ(form.lblZoom->text(), QStringLiteral("缩放：75%"));
+}
+
+// A scroll step repaints only the strip it exposes: drawn alone, a strip
+// across the second page's top looks exactly as in the whole preview.
+TEST_F(PrintFormDb, APreviewStripDrawnAloneLooksAsInTheWholePreview)
+{
+    for (int i = 2; i <= 80; ++i)
+        AddSalesLine(10 + i, 5, i, 1, QStringLiteral("苹果%1").arg(i), 1, 2.5);
+    db.CommitTrans();
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    TfrxPreview* preview = form.frmReport->Preview1;
+    ASSERT_GE(preview->Report().PageCount(), 3);
+    preview->resize(preview->minimumSize());
+    const QImage whole = preview->grab().toImage();
+    const int pageHeight = (preview->height() - 12) / preview->Report().PageCount();
+    const QRect strip(0, pageHeight - 40, preview->width(), 120);
+
+    QImage alone(whole.size(), whole.format());
+    alone.fill(Qt::black);
+    preview->render(&alone, strip.topLeft(), QRegion(strip));
+    EXPECT_EQ(alone.copy(strip), whole.copy(strip));
+    // The strip holds a page's edge and printed text, not only the background.
+    const QImage piece = whole.copy(strip);
+    int dark = 0;
+    for (int y = 0; y < piece.height(); ++y)
+        for (int x = 0; x < piece.width(); ++x)
+            dark += qGray(piece.pixel(x, y)) < 64;
+    EXPECT_GT(dark, 0);
 }
 
 TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)

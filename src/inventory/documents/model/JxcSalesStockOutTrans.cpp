@@ -104,8 +104,7 @@ bool TJxcStockMoveGoods::SameMovedLines(
 void TJxcStockMoveGoods::ReloadCache(const TJxcStockMoveRequest& ARequest)
 {
     if (TJxcGoodsList* goods = JxcGoodsList())
-        for (int id : MovedGoods(ARequest))
-            goods->ReloadOne(id);
+        goods->ReloadSome(MovedGoods(ARequest));
 }
 
 // --- TJxcSalesStockOutTrans ---

@@ -14,6 +14,7 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/text/TextPrimitives.h"
 #include "utils/text/xStringConvert.h"
 
 #include <QFile>
@@ -502,6 +503,19 @@ bool SameGoods(const TJxcGoods& A, const TJxcGoods& B, TSourceData::TGoodsRule A
         && TJxcDecimal::ToScaled(A.CostPrice) == TJxcDecimal::ToScaled(B.CostPrice);
 }
 
+// Only rows of the same key can be the same: SameFriend and SameGoods
+// compare by name first, so the rows are matched by a hash of the name
+// (linear in the rows of both files).
+QString FriendKey(const TJxcFriend& AFriend)
+{
+    return QString::number(AFriend.FriendKind) + u'|' + prim::UpperAscii(prim::Trim(AFriend.FriendName));
+}
+
+QString GoodsKey(const TJxcGoods& AGoods)
+{
+    return AGoods.GoodsName.toCaseFolded();
+}
+
 // The current group of the source group's name and AKind; made when
 // missing. 0 for a source row without a (known) group.
 int MapGroup(const TSourceData& ASource, int ASourceGroupID, TGroupKind AKind)
@@ -542,6 +556,14 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
     if (!book.LoadFromDB_All() || !friends.LoadFromDB_All() || !goods.LoadFromDB_All())
         return fail(AnyDB().LastExceptionMessage);
 
+    TExpressAddressMatcher bookMatch(book);
+    QMultiHash<QString, const TJxcFriend*> friendsByKey;
+    for (int i = 0; i < friends.Count(); ++i)
+        friendsByKey.insert(FriendKey(*friends.Items(i)), friends.Items(i));
+    QMultiHash<QString, const TJxcGoods*> goodsByKey;
+    for (int i = 0; i < goods.Count(); ++i)
+        goodsByKey.insert(GoodsKey(*goods.Items(i)), goods.Items(i));
+
     status(QStringLiteral("准备导入快递地址..."));
     TAnyDBTransaction::TFailure addressFailure;
     if (!TAnyDBTransaction::Run(
@@ -552,7 +574,7 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
                 for (int i = 0; i < count; ++i) {
                     status(QStringLiteral("正在导入快递地址...[%1/%2]").arg(i + 1).arg(count));
                     const TExpressAddress& a = *source.Addresses[i];
-                    if (book.FindByRecord(a.AddressRecord(), a.IsSender)) {
+                    if (bookMatch.Find(a.AddressRecord(), a.IsSender)) {
                         ++AResults.Addresses.RepeatCount;
                         continue;
                     }
@@ -561,7 +583,7 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
                         ++AResults.Addresses.FailedCount;
                         continue;
                     }
-                    book.Add(copy.release());
+                    bookMatch.Add(book.Add(copy.release()));
                     ++AResults.Addresses.SuccessCount;
                 }
                 return true;
@@ -582,8 +604,10 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
                     if (f->FriendKind != AKind)
                         continue;
                     bool repeat = false;
-                    for (int i = 0; i < friends.Count() && !repeat; ++i)
-                        repeat = SameFriend(*friends.Items(i), *f);
+                    const QString key = FriendKey(*f);
+                    for (auto it = friendsByKey.constFind(key);
+                         it != friendsByKey.constEnd() && it.key() == key && !repeat; ++it)
+                        repeat = SameFriend(*it.value(), *f);
                     if (repeat) {
                         ++AResult.RepeatCount;
                         continue;
@@ -593,7 +617,9 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
                         ++AResult.FailedCount;
                         continue;
                     }
-                    friends.Add(new TJxcFriend(copy));
+                    auto* added = new TJxcFriend(copy);
+                    friends.Add(added);
+                    friendsByKey.insert(key, added);
                     ++AResult.SuccessCount;
                 }
                 return true;
@@ -621,8 +647,10 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
                     continue;
                 }
                 bool repeat = false;
-                for (int i = 0; i < goods.Count() && !repeat; ++i)
-                    repeat = SameGoods(*goods.Items(i), *g, source.GoodsRule);
+                const QString key = GoodsKey(*g);
+                for (auto it = goodsByKey.constFind(key);
+                     it != goodsByKey.constEnd() && it.key() == key && !repeat; ++it)
+                    repeat = SameGoods(*it.value(), *g, source.GoodsRule);
                 if (repeat) {
                     ++AResults.Goods.RepeatCount;
                     continue;
@@ -632,7 +660,9 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
                     ++AResults.Goods.FailedCount;
                     continue;
                 }
-                goods.Add(new TJxcGoods(copy));
+                auto* added = new TJxcGoods(copy);
+                goods.Add(added);
+                goodsByKey.insert(key, added);
                 ++AResults.Goods.SuccessCount;
             }
             return true;

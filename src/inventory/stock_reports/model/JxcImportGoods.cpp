@@ -7,6 +7,7 @@
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcKeys.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,6 +31,12 @@ const QStringList& Columns()
 QString NameKey(const QString& AName, const QString& ASpec)
 {
     return AName.toCaseFolded() + QChar(0x1f) + ASpec.toCaseFolded();
+}
+
+// Another workstation stored a goods under the key counted up to.
+bool KeyTaken(const QString& AMessage)
+{
+    return AMessage.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
 }
 
 // A row of the sheet read into a goods, or why it cannot be one.
@@ -246,9 +253,24 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             AResult.RepeatCount = repeats;
             AResult.FailedCount = failures;
             AResult.Lines = lines;
+            // The next key is read once and counted up: one above the
+            // largest in every table that holds a goods key, as a goods
+            // saved by hand gets. Each row then is one insert of one text.
+            TAnyDB& db = AnyDB();
+            int next = TJxcKeySources::GetNextID(db, TJxcKeySources::GoodsID);
+            if (next <= 0) {
+                AFailure.Reason = db.LastExceptionMessage;
+                return false;
+            }
             for (TRow& row : rows) {
                 TJxcGoods copy = *row.Goods;
-                if (!copy.DB_Insert()) {
+                copy.GoodsID = next;
+                bool stored = copy.DB_Insert_AssignedGoodsID();
+                if (!stored && KeyTaken(db.LastExceptionMessage)) {
+                    copy.GoodsID = TJxcKeySources::GetNextID(db, TJxcKeySources::GoodsID);
+                    stored = copy.DB_Insert_AssignedGoodsID();
+                }
+                if (!stored) {
                     // Another workstation in the way: the whole run is tried again.
                     if (TAnyDBTransaction::IsConflictMessage(AnyDB().LastExceptionMessage)) {
                         AFailure.Reason = AnyDB().LastExceptionMessage;
@@ -260,6 +282,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                                          .arg(AnyDB().LastExceptionMessage);
                     continue;
                 }
+                next = copy.GoodsID + 1;
                 ++AResult.SuccessCount;
             }
             return true;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -68,18 +69,25 @@ void TfrxPreview::Resize()
     setMinimumSize(w + 2 * fof::PageGap, h);
 }
 
-void TfrxPreview::paintEvent(QPaintEvent*)
+void TfrxPreview::paintEvent(QPaintEvent* AEvent)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const double dpcm = fof::ScreenDpi / 2.54 * m_zoom / 100;
+    // A scroll step exposes a strip: only the pages it touches are drawn,
+    // not all pages of a long order.
+    const QRect exposed = AEvent->rect();
     int top = fof::PageGap;
-    for (int i = 0; i < m_report.PageCount(); ++i) {
+    for (int i = 0; i < m_report.PageCount() && top <= exposed.bottom(); ++i) {
         const TfrxPreparedPage& pg = m_report.Pages[i];
         const int w = int(std::lround(pg.WidthMM / 10 * dpcm));
         const int h = int(std::lround(pg.HeightMM / 10 * dpcm));
         const int left = std::max(fof::PageGap, (width() - w) / 2);
+        if (!exposed.intersects(QRect(left, top, w, h))) {
+            top += h + fof::PageGap;
+            continue;
+        }
         p.fillRect(left, top, w, h, Qt::white);
         p.save();
         p.translate(left, top);
