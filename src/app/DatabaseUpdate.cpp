@@ -75,6 +75,13 @@ bool BillCompanyKindMissing()
     return FieldMissing(QStringLiteral("t_Bill_Company"), QStringLiteral("BillID"));
 }
 
+// The mark of step 793: the template index, added only once the direct
+// couriers' starter templates are in.
+bool EwbStarterTemplatesMissing()
+{
+    return IndexMissing(QStringLiteral("t_Bill_Template"), QStringLiteral("T_BILL_TEMPLATE_001"));
+}
+
 bool RunScript(const QString& AResName, const QString& ASpliter)
 {
     return RunStatements(AResName, TResSQL_FireDAC::ReadScript(AResName), ASpliter);
@@ -108,9 +115,10 @@ struct TLastStep {
 // earlier run cut short makes the database not current.
 bool NewestApplied()
 {
-    return TDatabaseUpdate::IsApplied_791() && TDatabaseUpdate::IsApplied_790();
+    return TDatabaseUpdate::IsApplied_793() && TDatabaseUpdate::IsApplied_791()
+        && TDatabaseUpdate::IsApplied_790();
 }
-constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_791};
+constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_793};
 
 // "name=value" items, each followed by the separator; the value of one name.
 QString ValueOf(const QString& AValuesText, const QString& AName)
@@ -227,6 +235,7 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     ran |= AlterDatabaseStructure_777();
     ran |= AlterDatabaseStructure_787();
     ran |= AlterDatabaseStructure_790();
+    ran |= AlterDatabaseStructure_791();
     if (d::g_failedStatements == 0) {
         ran |= d::LastStep.Run();
     } else {
@@ -527,6 +536,26 @@ bool TDatabaseUpdate::AlterDatabaseStructure_791()
     return true;
 }
 
+bool TDatabaseUpdate::IsApplied_793()
+{
+    return databaseupdate_detail::Connection() && !databaseupdate_detail::EwbStarterTemplatesMissing();
+}
+
+bool TDatabaseUpdate::AlterDatabaseStructure_793()
+{
+    namespace d = databaseupdate_detail;
+    // Its courier row carries the bill kind column of step 791.
+    if (!d::EwbStarterTemplatesMissing() || d::BillCompanyKindMissing())
+        return false;
+    // As step 791: the mark only when every starter row went in, so a
+    // template the user deleted later stays deleted.
+    const int failedBefore = d::g_failedStatements;
+    CopyStarterData_Ewb();
+    if (d::g_failedStatements == failedBefore)
+        RunStructScript(QStringLiteral("SQL_793_Struct"));
+    return true;
+}
+
 void TDatabaseUpdate::CopyStarterData_Jxc()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Jxc"));
@@ -540,6 +569,11 @@ void TDatabaseUpdate::CopyStarterData_Tools()
 void TDatabaseUpdate::CopyStarterData_Bill()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Bill"));
+}
+
+void TDatabaseUpdate::CopyStarterData_Ewb()
+{
+    RunStructScript(QStringLiteral("SQL_Starter_Ewb"));
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

@@ -67,6 +67,10 @@ public:
     // rows (companies and one template per paper bill kind) are copied.
     static bool AlterDatabaseStructure_791();
     static bool IsApplied_791();
+    // The direct couriers' starter electronic-waybill templates, then the
+    // template index that marks them copied.
+    static bool AlterDatabaseStructure_793();
+    static bool IsApplied_793();
 
     // Runs the resource's script on AnyDB's connection with the "---"
     // separator; true when a statement ran.
@@ -78,6 +82,7 @@ public:
     static void CopyStarterData_Jxc();
     static void CopyStarterData_Tools();
     static void CopyStarterData_Bill();
+    static void CopyStarterData_Ewb();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();

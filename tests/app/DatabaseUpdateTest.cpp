@@ -407,8 +407,8 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("t_Log")));
     // The newest step, whose mark tells a current database, is held back.
     EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
-    EXPECT_FALSE(
-        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
+    EXPECT_FALSE(TFDConnectionHelper::IsExistIndex(
+        c, QStringLiteral("t_Bill_Template"), QStringLiteral("T_BILL_TEMPLATE_001")));
 
     QString logText;
     const QDir logDir(exeDir.filePath(QStringLiteral("Log")));
@@ -429,6 +429,8 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(c, QStringLiteral("t_Log"), QStringLiteral("T_LOG_D01")));
     EXPECT_TRUE(
         TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
+    EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
+        c, QStringLiteral("t_Bill_Template"), QStringLiteral("T_BILL_TEMPLATE_001")));
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
 
     zBasicTextFileLog::SetLogLinesClass({});
@@ -601,6 +603,7 @@ const std::pair<int, const char16_t*> StarterCompanies[] = {
     {10023, u"速尔快递"},
     {10024, u"快捷快递"},
     {10028, u"信丰物流"},
+    {10031, u"全一快递"},
     {10035, u"京广速递"},
     {10042, u"加运美速递"},
     {10053, u"联邦快递"},
@@ -632,10 +635,10 @@ QStringList TemplatesPerKind(TAnyDBConnection& AConnection)
     return kinds;
 }
 
-const QStringList StarterKinds = {QStringLiteral("1001:1"), QStringLiteral("1006:1"),
-    QStringLiteral("2001:1"), QStringLiteral("2002:1"), QStringLiteral("2003:1"), QStringLiteral("2004:1"),
-    QStringLiteral("2021:1"), QStringLiteral("2022:1"), QStringLiteral("3001:1"), QStringLiteral("3003:1"),
-    QStringLiteral("5001:1")};
+const QStringList StarterKinds = {QStringLiteral("1001:1"), QStringLiteral("1002:5"),
+    QStringLiteral("1006:1"), QStringLiteral("2001:1"), QStringLiteral("2002:1"), QStringLiteral("2003:1"),
+    QStringLiteral("2004:1"), QStringLiteral("2021:1"), QStringLiteral("2022:1"), QStringLiteral("3001:1"),
+    QStringLiteral("3003:1"), QStringLiteral("5001:1")};
 
 } // namespace databaseupdatetest_detail
 
@@ -655,11 +658,15 @@ TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheCourierCompaniesAndAStarterTempla
                                  .arg(st.value(2).toString());
         });
     QStringList expected;
+    // Paper waybills' couriers, and the one direct courier of electronic waybills only.
     for (const auto& [id, name] : d::StarterCompanies)
-        expected << QStringLiteral("%1 1001 %2").arg(id).arg(QString::fromUtf16(name));
+        expected << QStringLiteral("%1 %2 %3")
+                        .arg(id)
+                        .arg(id == 10031 ? 1002 : 1001)
+                        .arg(QString::fromUtf16(name));
     EXPECT_EQ(companies, expected);
 
-    // Every kind printed on paper, not the electronic waybill (1002).
+    // Every kind printed on paper, and a label per direct courier (1002).
     EXPECT_EQ(d::TemplatesPerKind(c), d::StarterKinds);
     EXPECT_EQ(d::Scalar(c,
                   QStringLiteral(
@@ -726,6 +733,7 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsTheStarterBillRowsOnceAndKeepsItsO
              "delete from t_Bill_Template",
              "delete from t_Bill_Company",
              "alter table t_Bill_Company drop BillID",
+             "drop index T_BILL_TEMPLATE_001",
              "insert into t_Bill_Company (CompanyID, CompanyName) values (10002, '申通快递本地网点')",
              "insert into t_Bill_Company (CompanyID, CompanyName) values (20001, '同城跑腿')",
              "insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName, BlocksConfig) "
@@ -765,6 +773,7 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
     for (const char* sql : {
              "delete from t_Bill_Template",
              "alter table t_Bill_Company drop BillID",
+             "drop index T_BILL_TEMPLATE_001",
              "alter table t_Bill_Template add constraint T_BILL_TEMPLATE_FEW check (TemplateID < 990005)",
          })
         c.ExecSql(QString::fromUtf8(sql), TAnyDBBindValues());

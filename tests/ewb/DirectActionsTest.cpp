@@ -1,6 +1,7 @@
 #include "CourierTestSupport.h"
 #include "bill/printing/BillPrintingFixture.h"
 
+#include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
@@ -15,6 +16,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -474,6 +476,59 @@ TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndLis
     EXPECT_EQ(label, QStringLiteral("恭喜，已经将打印任务发送给打印机！（母单0个，子单2个）"));
     EXPECT_TRUE(memo.contains(QStringLiteral("第2个子单：KY1-3"))) << memo.toStdString();
     EXPECT_EQ(pdf.jobs.size(), 3);
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A new database's starter label of every direct courier: with its account
+// and the fake courier, the label goes to the PDF printer (no printer
+// installed) and its barcode reads back as the courier's number.
+TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinter)
+{
+    TDatabaseUpdate::CopyStarterData_Ewb();
+    ASSERT_TRUE(templates.LoadFromDB_All());
+    printers.Names.clear();
+    TBillPrinter::SetPrintTarget(nullptr);
+    const QString folder = dir.filePath(QStringLiteral("PDF 输出"));
+    options.Express.PdfPrinterFolder = folder;
+    const QMap<int, QString> numbers {{EwbCompany::Yunda, QStringLiteral("3100012345678")},
+        {EwbCompany::Anneng, QStringLiteral("AN300001")}, {EwbCompany::Ky, QStringLiteral("KY10001")},
+        {EwbCompany::Sure, QStringLiteral("SU900")}, {EwbCompany::Unitop, QStringLiteral("UT7001")}};
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        int starter = 0;
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(1002))
+            if (t->CompanyID == it.key() && t->TemplateID > 990100 && t->TemplateID < 990200)
+                starter = t->TemplateID;
+        ASSERT_GT(starter, 0);
+        templateOf[it.key()] = starter;
+        options.EwbPrinters.AddPrinterName(starter, TxPrinter::PdfPrinterName());
+        const QStringList before = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        auto action = Master(it.key());
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+        QStringList added = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString& f : before)
+            added.removeOne(f);
+        ASSERT_EQ(added.size(), 1);
+        const QString pdfPath = QDir(folder).filePath(added[0]);
+        EXPECT_EQ(PdfPageSize(pdfPath).left(3), QStringLiteral("283")) << PdfPageSize(pdfPath).toStdString();
+        const QString text = PdfText(pdfPath).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& shown : {QStringLiteral("张三"), QStringLiteral("13812345678"),
+                 QStringLiteral("李四"), QStringLiteral("衣服")})
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
+        const QString png = dir.filePath(QStringLiteral("label%1").arg(it.key()));
+        Run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdfPath, png});
+        const QStringList read = Run(QStringLiteral("zbarimg"),
+            {QStringLiteral("--quiet"), QStringLiteral("--raw"), png + QStringLiteral(".png")})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(read.contains(it.value())) << read.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
 }
 
 } // namespace directactionstest_detail
