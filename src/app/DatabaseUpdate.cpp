@@ -5,9 +5,12 @@
 #include "data/DataSet.h"
 #include "data/FDConnectionHelper.h"
 #include "data/TableEntities.h"
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
 #include "utils/system/TextFileLog.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -17,13 +20,10 @@ namespace databaseupdate_detail {
 int g_failedStatements = 0;
 QStringList g_stepsRun;
 
-// Tests: steps after this script are left out, as by an older program.
-bool LeftOutByOlderProgram(const QString& AResName)
-{
-    const QString& last = TDatabaseUpdate::OlderProgramLastStep();
-    static const QRegularExpression numbered(QStringLiteral("^SQL_\\d"));
-    return !last.isEmpty() && numbered.match(AResName).hasMatch() && AResName > last;
-}
+const QString StepTable = QStringLiteral("T_UPGRADE_STEP");
+// The row that says the steps of a database from before the step table
+// were recognised.
+const QString BaselineRow = QStringLiteral("Baseline");
 
 TAnyDBConnection* Connection()
 {
@@ -55,70 +55,262 @@ int FieldLength(const QString& ATableName, const QString& AFieldName)
     return connection ? TFDConnectionHelper::GetFieldSize(*connection, ATableName, AFieldName) : -1;
 }
 
-bool RunStatements(const QString& AResName, const QString& ASQLTexts, const QString& ASpliter)
+bool Has(const char* ATable)
 {
-    if (LeftOutByOlderProgram(AResName))
-        return false;
-    TResSQL_FireDAC runner(Connection(), ASQLTexts, ASpliter);
-    runner.LogName = AResName;
-    const bool ran = runner.DoAlterStruct();
-    g_failedStatements += runner.FailedCount();
-    if (ran)
-        g_stepsRun << AResName;
-    return ran;
+    return !TableMissing(QString::fromLatin1(ATable));
 }
 
-// The mark of step 791: the bill kind column of the courier companies,
-// added only once the bill side's starter rows are in.
-bool BillCompanyKindMissing()
+bool Has(const char* ATable, const char* AField)
 {
-    return FieldMissing(QStringLiteral("t_Bill_Company"), QStringLiteral("BillID"));
+    return !FieldMissing(QString::fromLatin1(ATable), QString::fromLatin1(AField));
 }
 
-// The mark of step 793: the template index, added only once the direct
-// couriers' starter templates are in.
-bool EwbStarterTemplatesMissing()
+void CutPoint(const QString& AStep)
 {
-    return IndexMissing(QStringLiteral("t_Bill_Template"), QStringLiteral("T_BILL_TEMPLATE_001"));
+    if (const auto& hook = TDatabaseUpdate::CutPointHook())
+        hook(AStep);
 }
 
-bool RunScript(const QString& AResName, const QString& ASpliter)
+void LogFailure(const QString& AStep, const QString& AStatement, const QString& AMessage)
 {
-    return RunStatements(AResName, TResSQL_FireDAC::ReadScript(AResName), ASpliter);
+    ++g_failedStatements;
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+        QStringLiteral("TResSQL_FireDAC.DoAlterStruct时出错 %1").arg(AStep),
+        AStatement + QStringLiteral("\r\n") + AMessage, 0);
 }
 
-// The index statements of step 790 whose index is missing.
-QStringList MissingIndexStatements_790()
-{
-    static const QRegularExpression indexStatement(
-        QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+|ASCENDING\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList missing;
-    for (const QString& statement : TResSQL_FireDAC::SplitSQLTexts(
-             TResSQL_FireDAC::ReadScript(QStringLiteral("SQL_790_Struct")), QStringLiteral("---"))) {
-        const QRegularExpressionMatch m = indexStatement.match(statement.trimmed());
-        if (m.hasMatch() && IndexMissing(m.captured(2), m.captured(1)))
-            missing << statement.trimmed();
-    }
-    return missing;
-}
-
-// The newest step. Its mark alone tells a current database, so it runs only
-// after every earlier statement of the run succeeded: otherwise the next
-// start would skip the failed ones. A step added later takes its place here,
-// and this one joins the list in AlterDatabaseStructure_All before it.
-struct TLastStep {
-    bool (*Applied)();
-    bool (*Run)();
+// One step. Its row in the step table is written last; an older
+// program's mark tells, once, whether a database from before the table has
+// it. Steps newer than the step table need no such mark.
+struct TStep {
+    const char* Name;
+    // Its scripts in order (the first names the step); none: the bank
+    // account move.
+    const char* Scripts[2];
+    bool (*OlderMark)();
 };
-// The key indexes of step 790 are checked too: an index dropped or an
-// earlier run cut short makes the database not current.
-bool NewestApplied()
+
+bool HasKeyIndexes()
 {
-    return TDatabaseUpdate::IsApplied_793() && TDatabaseUpdate::IsApplied_791()
-        && TDatabaseUpdate::IsApplied_790();
+    return TDatabaseUpdate::IsApplied_790();
 }
-constexpr TLastStep LastStep {&NewestApplied, &TDatabaseUpdate::AlterDatabaseStructure_793};
+
+const TStep Steps[] = {
+    {"SQL_001_Struct", {"SQL_001_Struct", "SQL_001_Data"}, [] { return Has("t_Call"); }},
+    {"SQL_002_Struct", {"SQL_002_Struct"}, [] { return Has("t_Express_Track", "EBuyerID"); }},
+    {"SQL_004_Struct", {"SQL_004_Struct"}, [] { return Has("t_Sys", "SettingText"); }},
+    {"SQL_580_Struct", {"SQL_580_Struct"}, [] { return Has("t_Jxc_Sales"); }},
+    {"SQL_587_0001_Struct", {"SQL_587_0001_Struct"}, [] { return Has("t_Sys", "FrxLogo2"); }},
+    {"SQL_587_0008_Struct", {"SQL_587_0008_Struct"},
+        [] { return Has("t_Bill_Template", "ACCURATEFEEDPAPER"); }},
+    {"SQL_590_0001_Struct", {"SQL_590_0001_Struct"}, [] { return Has("t_Bill_Template", "BlocksCrcCode"); }},
+    // The starter rows of a new inventory: a database that had the sales
+    // table before has its own.
+    {"SQL_Starter_Jxc", {"SQL_Starter_Jxc"}, [] { return Has("t_Jxc_Sales"); }},
+    {"SQL_603_Struct", {"SQL_603_Struct"}, [] { return Has("T_SIMPLE_ARTICLE"); }},
+    {"SQL_Starter_Tools", {"SQL_Starter_Tools"}, [] { return Has("t_Simple_Article"); }},
+    {"SQL_605_Struct", {"SQL_605_Struct"}, [] { return Has("T_SYS", "ForbiddenKeywords"); }},
+    {"SQL_606_Struct", {"SQL_606_Struct"},
+        [] { return FieldLength(QStringLiteral("T_JXC_STOCK_IN"), QStringLiteral("INGOODSTEXT")) == 500; }},
+    {"SQL_609_Struct", {"SQL_609_Struct"}, [] { return Has("t_Bill_Account"); }},
+    // The bank bill's remembered contexts become accounts once, when the
+    // account table is new.
+    {"BillAccounts", {}, [] { return Has("t_Bill_Account"); }},
+    {"SQL_615_Struct", {"SQL_615_Struct"}, [] { return Has("t_Express_Track", "EwbNo"); }},
+    {"SQL_626_Struct", {"SQL_626_Struct"}, [] { return Has("t_Employee", "PermissionText"); }},
+    {"SQL_634_Struct", {"SQL_634_Struct"}, [] { return Has("t_Jxc_Goods", "Weight"); }},
+    {"SQL_635_Struct", {"SQL_635_Struct"}, [] { return Has("T_JXC_PRODUCTION"); }},
+    {"SQL_650_Struct", {"SQL_650_Struct"}, [] { return Has("T_Cainiao_Template"); }},
+    {"SQL_653_Struct", {"SQL_653_Struct"}, [] { return Has("t_Express_Track", "ChildEwbNo"); }},
+    {"SQL_657_Struct", {"SQL_657_Struct"}, [] { return Has("t_Express_Track", "VROrderNo"); }},
+    {"SQL_701_Struct", {"SQL_701_Struct"}, [] { return Has("t_Bill_Account", "Province"); }},
+    {"SQL_702_Struct", {"SQL_702_Struct"}, [] { return Has("t_Bill_Template", "ORIENTATION"); }},
+    {"SQL_733_Struct", {"SQL_733_Struct"}, [] { return Has("t_Jxc_Sales_Invoice", "BusinessDateTime"); }},
+    // Step 742 renames GoodsCost: a database past it has TotalMaterialMoney.
+    {"SQL_740_Struct", {"SQL_740_Struct"},
+        [] { return Has("t_Jxc_Production", "GoodsCost") || Has("t_Jxc_Production", "TotalMaterialMoney"); }},
+    {"SQL_742_Struct", {"SQL_742_Struct"},
+        [] { return Has("t_Jxc_Production", "RequiredMaterialKindCount"); }},
+    {"SQL_752_Struct", {"SQL_752_Struct"}, [] { return Has("T_JXC_PURCHASE_INVOICE"); }},
+    {"SQL_757_Struct", {"SQL_757_Struct"}, [] { return Has("T_JXC_RETURN"); }},
+    {"SQL_758_Struct", {"SQL_758_Struct"}, [] { return Has("t_Jxc_Return", "BusinessEmpName"); }},
+    {"SQL_761_Struct", {"SQL_761_Struct"},
+        [] { return !IndexMissing(QStringLiteral("t_Jxc_Sales"), QStringLiteral("T_JXC_SALES_001")); }},
+    {"SQL_764_Struct", {"SQL_764_Struct"}, [] { return Has("t_Bill_Track", "MyRemark"); }},
+    {"SQL_765_Struct", {"SQL_765_Struct"}, [] { return Has("t_Express_Track", "REMARK"); }},
+    {"SQL_770_Struct", {"SQL_770_Struct"}, [] { return Has("t_Log"); }},
+    {"SQL_775_Struct", {"SQL_775_Struct"}, [] { return Has("t_Large_Text"); }},
+    {"SQL_777_Struct", {"SQL_777_Struct"}, [] { return Has("t_Jxc_Sales", "SalesKind"); }},
+    {"SQL_787_Struct", {"SQL_787_Struct"},
+        [] { return FieldLength(QStringLiteral("T_Bill_Template"), QStringLiteral("TemplateName")) == 50; }},
+    {"SQL_790_Struct", {"SQL_790_Struct"}, &HasKeyIndexes},
+    // The bill side's starter rows (companies and one template per paper
+    // bill kind), then the companies' bill kind column. Done once, so a
+    // starter template the user deleted stays deleted.
+    {"SQL_791_Struct", {"SQL_Starter_Bill", "SQL_791_Struct"},
+        [] { return Has("t_Bill_Company", "BillID"); }},
+    // Newer steps: no mark of an older program, only their row.
+    // The direct couriers' starter labels (and the Unitop courier row, which
+    // needs step 791's column), then the template index of kind and courier.
+    {"SQL_793_Struct", {"SQL_Starter_Ewb", "SQL_793_Struct"}, nullptr},
+};
+
+const TStep* FindStep(const QString& AName)
+{
+    for (const TStep& step : Steps) {
+        if (AName == QLatin1String(step.Name))
+            return &step;
+    }
+    return nullptr;
+}
+
+// Tests: steps after this script are left out, as by an older program.
+bool LeftOutByOlderProgram(const TStep& AStep)
+{
+    const QString& last = TDatabaseUpdate::OlderProgramLastStep();
+    static const QRegularExpression numbered(QStringLiteral("^SQL_\\d"));
+    const QString name = QLatin1String(AStep.Name);
+    return !last.isEmpty() && numbered.match(name).hasMatch() && name > last;
+}
+
+// The names of the steps done; empty when the step table is missing.
+QSet<QString> DoneSteps()
+{
+    QSet<QString> done;
+    TAnyDBConnection* connection = Connection();
+    if (!connection || TableMissing(StepTable))
+        return done;
+    try {
+        connection->OpenSql(QStringLiteral("select STEPNAME from T_UPGRADE_STEP"), TAnyDBBindValues(),
+            [&done](fb::Statement& st) {
+                while (st.fetch())
+                    done.insert(st.value(0).toString().trimmed());
+            });
+    } catch (const fb::Error&) {
+    }
+    return done;
+}
+
+bool IsDone(const TStep& AStep, const QSet<QString>& ADone)
+{
+    if (!ADone.contains(QLatin1String(AStep.Name)))
+        return false;
+    // An index dropped by hand makes the key-index step run again.
+    return AStep.OlderMark != &HasKeyIndexes || HasKeyIndexes();
+}
+
+void ExecWithRow(TAnyDBConnection& AConnection, const QString& AStep)
+{
+    TAnyDBBindValues values;
+    TAnyDBBindValue name;
+    name.Value = AStep;
+    values.Set(QStringLiteral("N"), name);
+    AConnection.ExecSql(QStringLiteral("update or insert into T_UPGRADE_STEP (STEPNAME, DONEDATETIME) "
+                                       "values (:N, current_timestamp) matching (STEPNAME)"),
+        values);
+}
+
+// Makes the step table when missing, and on a database from before it
+// writes, in one transaction, the rows of the steps an older program
+// applied and the baseline row.
+bool EnsureStepTable()
+{
+    TAnyDBConnection& c = *Connection();
+    bool ran = false;
+    if (TableMissing(StepTable)) {
+        CutPoint(BaselineRow);
+        try {
+            c.ExecSql(QStringLiteral(
+                          "CREATE TABLE T_UPGRADE_STEP (STEPNAME VARCHAR(50) NOT NULL, "
+                          "DONEDATETIME TIMESTAMP, CONSTRAINT PK_T_UPGRADE_STEP PRIMARY KEY (STEPNAME))"),
+                TAnyDBBindValues());
+        } catch (const fb::Error& e) {
+            LogFailure(BaselineRow, StepTable, e.message());
+            return false;
+        }
+        ran = true;
+    }
+    if (DoneSteps().contains(BaselineRow))
+        return ran;
+    try {
+        c.StartTransaction();
+        for (const TStep& step : Steps) {
+            if (step.OlderMark && step.OlderMark())
+                ExecWithRow(c, QLatin1String(step.Name));
+        }
+        ExecWithRow(c, BaselineRow);
+        CutPoint(BaselineRow);
+        c.Commit();
+    } catch (const fb::Error& e) {
+        if (c.InTransaction())
+            c.Rollback();
+        LogFailure(BaselineRow, StepTable, e.message());
+    }
+    return true;
+}
+
+QStringList StatementsOf(const TStep& AStep)
+{
+    QStringList statements;
+    for (const char* script : AStep.Scripts) {
+        if (script)
+            statements << TResSQL_FireDAC::SplitSQLTexts(
+                TResSQL_FireDAC::ReadScript(QLatin1String(script)), QStringLiteral("---"));
+    }
+    return statements;
+}
+
+// Runs the step's statements and writes its row. Structure statements
+// already done are skipped; the data statements after the last structure
+// statement share one transaction with the row. The first failure ends
+// the step.
+void RunStatements(const TStep& AStep)
+{
+    TAnyDBConnection& c = *Connection();
+    const QString name = QLatin1String(AStep.Name);
+    const QStringList statements = StatementsOf(AStep);
+    qsizetype tail = statements.size();
+    while (tail > 0 && TResSQL_FireDAC::IsDataStatement(statements[tail - 1]))
+        --tail;
+    QString current;
+    try {
+        if (c.InTransaction())
+            c.Commit();
+        for (qsizetype i = 0; i < tail; ++i) {
+            current = statements[i];
+            if (TResSQL_FireDAC::IsDone(c, current))
+                continue;
+            CutPoint(name);
+            c.ExecSql(current, TAnyDBBindValues());
+        }
+        CutPoint(name);
+        c.StartTransaction();
+        for (qsizetype i = tail; i < statements.size(); ++i) {
+            current = statements[i];
+            c.ExecSql(current, TAnyDBBindValues());
+        }
+        if (!AStep.Scripts[0]) {
+            const int failedBefore = g_failedStatements;
+            TDatabaseUpdate::MoveHotContextsToAccounts();
+            if (g_failedStatements != failedBefore) {
+                c.Rollback();
+                return;
+            }
+        }
+        current = StepTable;
+        ExecWithRow(c, name);
+        CutPoint(name);
+        c.Commit();
+    } catch (const fb::Error& e) {
+        if (c.InTransaction()) {
+            try {
+                c.Rollback();
+            } catch (const fb::Error&) {
+            }
+        }
+        LogFailure(name, current, e.message());
+    }
+}
 
 // "name=value" items, each followed by the separator; the value of one name.
 QString ValueOf(const QString& AValuesText, const QString& AName)
@@ -165,14 +357,52 @@ QString& TDatabaseUpdate::OlderProgramLastStep()
     return last;
 }
 
+std::function<void(const QString&)>& TDatabaseUpdate::CutPointHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QStringList TDatabaseUpdate::StepNames()
+{
+    QStringList names;
+    for (const databaseupdate_detail::TStep& step : databaseupdate_detail::Steps)
+        names << QLatin1String(step.Name);
+    return names;
+}
+
 bool TDatabaseUpdate::IsCurrent()
 {
-    return databaseupdate_detail::LastStep.Applied();
+    namespace d = databaseupdate_detail;
+    if (!d::Connection())
+        return false;
+    const QSet<QString> done = d::DoneSteps();
+    for (const d::TStep& step : d::Steps) {
+        if (!d::IsDone(step, done))
+            return false;
+    }
+    return true;
 }
 
 bool TDatabaseUpdate::RunStructScript(const QString& AResName)
 {
-    return databaseupdate_detail::RunScript(AResName, QStringLiteral("---"));
+    TResSQL_FireDAC runner(
+        databaseupdate_detail::Connection(), TResSQL_FireDAC::ReadScript(AResName), QStringLiteral("---"));
+    runner.LogName = AResName;
+    const bool ran = runner.DoAlterStruct();
+    databaseupdate_detail::g_failedStatements += runner.FailedCount();
+    return ran;
+}
+
+bool TDatabaseUpdate::RunStep(const QString& AStepName)
+{
+    namespace d = databaseupdate_detail;
+    const d::TStep* step = d::FindStep(AStepName);
+    if (!step || !d::Connection() || d::LeftOutByOlderProgram(*step) || d::IsDone(*step, d::DoneSteps()))
+        return false;
+    d::RunStatements(*step);
+    d::g_stepsRun << AStepName;
+    return true;
 }
 
 bool TDatabaseUpdate::AlterDatabaseStructure_All()
@@ -184,375 +414,33 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     d::g_stepsRun.clear();
     if (IsCurrent())
         return false;
-    const bool hadJxcSales = !d::TableMissing(QStringLiteral("t_Jxc_Sales"));
-    const bool hadSimpleArticle = !d::TableMissing(QStringLiteral("t_Simple_Article"));
-    const bool hadBillAccount = !d::TableMissing(QStringLiteral("t_Bill_Account"));
-
-    bool ran = false;
-    ran |= AlterDatabaseStructure_001();
-    ran |= AlterDatabaseStructure_002();
-    ran |= AlterDatabaseStructure_004();
-    ran |= AlterDatabaseStructure_580();
-    ran |= AlterDatabaseStructure_587_0001();
-    ran |= AlterDatabaseStructure_587_0008();
-    ran |= AlterDatabaseStructure_590_0001();
-    if (!hadJxcSales) {
-        CopyStarterData_Jxc();
-        ran = true;
-    }
-    ran |= AlterDatabaseStructure_603();
-    if (!hadSimpleArticle) {
-        CopyStarterData_Tools();
-        ran = true;
-    }
-    ran |= AlterDatabaseStructure_605();
-    ran |= AlterDatabaseStructure_606();
-    ran |= AlterDatabaseStructure_609();
-    if (!hadBillAccount) {
-        MoveHotContextsToAccounts();
-        ran = true;
-    }
-    ran |= AlterDatabaseStructure_615();
-    ran |= AlterDatabaseStructure_626();
-    ran |= AlterDatabaseStructure_634();
-    ran |= AlterDatabaseStructure_635();
-    ran |= AlterDatabaseStructure_650();
-    ran |= AlterDatabaseStructure_653();
-    ran |= AlterDatabaseStructure_657();
-    ran |= AlterDatabaseStructure_701();
-    ran |= AlterDatabaseStructure_702();
-    ran |= AlterDatabaseStructure_733();
-    ran |= AlterDatabaseStructure_740();
-    ran |= AlterDatabaseStructure_742();
-    ran |= AlterDatabaseStructure_752();
-    ran |= AlterDatabaseStructure_757();
-    ran |= AlterDatabaseStructure_758();
-    ran |= AlterDatabaseStructure_761();
-    ran |= AlterDatabaseStructure_764();
-    ran |= AlterDatabaseStructure_765();
-    ran |= AlterDatabaseStructure_770();
-    ran |= AlterDatabaseStructure_775();
-    ran |= AlterDatabaseStructure_777();
-    ran |= AlterDatabaseStructure_787();
-    ran |= AlterDatabaseStructure_790();
-    ran |= AlterDatabaseStructure_791();
-    if (d::g_failedStatements == 0) {
-        ran |= d::LastStep.Run();
-    } else {
+    bool ran = d::EnsureStepTable();
+    for (const d::TStep& step : d::Steps)
+        ran |= RunStep(QLatin1String(step.Name));
+    if (d::g_failedStatements > 0)
         TBasicTextFileLogUtils::WriteToFile_Head(
             QStringLiteral("数据库结构升级未完成：%1条语句出错，下次启动时再试").arg(d::g_failedStatements),
             0);
-    }
     if (!d::g_stepsRun.isEmpty())
         TBasicTextFileLogUtils::WriteToFile_Head(
             QStringLiteral("数据库结构升级：%1").arg(d::g_stepsRun.join(QStringLiteral(", "))), 0);
     return ran;
 }
 
-bool TDatabaseUpdate::AlterDatabaseStructure_001()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("t_Call")))
-        return false;
-    const bool ran = RunStructScript(QStringLiteral("SQL_001_Struct"));
-    if (ran) {
-        databaseupdate_detail::RunScript(QStringLiteral("SQL_001_Data"), QString());
-        AnyDB().CommitTrans();
-    }
-    return ran;
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_002()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Express_Track"), QStringLiteral("EBuyerID")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_002_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_004()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Sys"), QStringLiteral("SettingText")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_004_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_580()
-{
-    // The script ends with the first employee and the initial password.
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("t_Jxc_Sales")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_580_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_587_0001()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Sys"), QStringLiteral("FrxLogo2")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_587_0001_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_587_0008()
-{
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Bill_Template"), QStringLiteral("ACCURATEFEEDPAPER")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_587_0008_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_590_0001()
-{
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Bill_Template"), QStringLiteral("BlocksCrcCode")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_590_0001_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_603()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("T_SIMPLE_ARTICLE")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_603_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_605()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("T_SYS"), QStringLiteral("ForbiddenKeywords")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_605_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_606()
-{
-    if (databaseupdate_detail::FieldLength(QStringLiteral("T_JXC_STOCK_IN"), QStringLiteral("INGOODSTEXT"))
-        == 500)
-        return false;
-    return RunStructScript(QStringLiteral("SQL_606_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_609()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("t_Bill_Account")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_609_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_615()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Express_Track"), QStringLiteral("EwbNo")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_615_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_626()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Employee"), QStringLiteral("PermissionText")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_626_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_634()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Jxc_Goods"), QStringLiteral("Weight")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_634_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_635()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("T_JXC_PRODUCTION")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_635_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_650()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("T_Cainiao_Template")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_650_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_653()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Express_Track"), QStringLiteral("ChildEwbNo")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_653_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_657()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Express_Track"), QStringLiteral("VROrderNo")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_657_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_701()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Bill_Account"), QStringLiteral("Province")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_701_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_702()
-{
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Bill_Template"), QStringLiteral("ORIENTATION")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_702_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_733()
-{
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Jxc_Sales_Invoice"), QStringLiteral("BusinessDateTime")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_733_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_740()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Jxc_Production"), QStringLiteral("GoodsCost")))
-        return false;
-    // Step 742 renames GoodsCost: a database past it has TotalMaterialMoney.
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Jxc_Production"), QStringLiteral("TotalMaterialMoney")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_740_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_742()
-{
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Jxc_Production"), QStringLiteral("RequiredMaterialKindCount")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_742_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_752()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("T_JXC_PURCHASE_INVOICE")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_752_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_757()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("T_JXC_RETURN")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_757_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_758()
-{
-    if (!databaseupdate_detail::FieldMissing(
-            QStringLiteral("t_Jxc_Return"), QStringLiteral("BusinessEmpName")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_758_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_761()
-{
-    if (!databaseupdate_detail::IndexMissing(
-            QStringLiteral("t_Jxc_Sales"), QStringLiteral("T_JXC_SALES_001")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_761_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_764()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Bill_Track"), QStringLiteral("MyRemark")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_764_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_765()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Express_Track"), QStringLiteral("REMARK")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_765_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_770()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("t_Log")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_770_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_775()
-{
-    if (!databaseupdate_detail::TableMissing(QStringLiteral("t_Large_Text")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_775_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_777()
-{
-    if (!databaseupdate_detail::FieldMissing(QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesKind")))
-        return false;
-    return RunStructScript(QStringLiteral("SQL_777_Struct"));
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_787()
-{
-    if (databaseupdate_detail::FieldLength(QStringLiteral("T_Bill_Template"), QStringLiteral("TemplateName"))
-        == 50)
-        return false;
-    return RunStructScript(QStringLiteral("SQL_787_Struct"));
-}
-
 bool TDatabaseUpdate::IsApplied_790()
 {
-    return databaseupdate_detail::Connection()
-        && databaseupdate_detail::MissingIndexStatements_790().isEmpty();
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_790()
-{
     namespace d = databaseupdate_detail;
-    const QStringList missing = d::MissingIndexStatements_790();
-    if (missing.isEmpty())
+    if (!d::Connection())
         return false;
-    return d::RunStatements(
-        QStringLiteral("SQL_790_Struct"), missing.join(QStringLiteral("\n---\n")), QStringLiteral("---"));
-}
-
-bool TDatabaseUpdate::IsApplied_791()
-{
-    return databaseupdate_detail::Connection() && !databaseupdate_detail::BillCompanyKindMissing();
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_791()
-{
-    namespace d = databaseupdate_detail;
-    if (!d::BillCompanyKindMissing())
-        return false;
-    // The starter rows first, the column that marks the step done only when
-    // every one of them went in: a copy cut short is tried again at the next
-    // start, and once done it never runs again, so a starter template the
-    // user deleted stays deleted.
-    const int failedBefore = d::g_failedStatements;
-    CopyStarterData_Bill();
-    if (d::g_failedStatements == failedBefore)
-        RunStructScript(QStringLiteral("SQL_791_Struct"));
-    return true;
-}
-
-bool TDatabaseUpdate::IsApplied_793()
-{
-    return databaseupdate_detail::Connection() && !databaseupdate_detail::EwbStarterTemplatesMissing();
-}
-
-bool TDatabaseUpdate::AlterDatabaseStructure_793()
-{
-    namespace d = databaseupdate_detail;
-    // Its courier row carries the bill kind column of step 791.
-    if (!d::EwbStarterTemplatesMissing() || d::BillCompanyKindMissing())
-        return false;
-    // As step 791: the mark only when every starter row went in, so a
-    // template the user deleted later stays deleted.
-    const int failedBefore = d::g_failedStatements;
-    CopyStarterData_Ewb();
-    if (d::g_failedStatements == failedBefore)
-        RunStructScript(QStringLiteral("SQL_793_Struct"));
+    static const QRegularExpression indexStatement(
+        QStringLiteral("^CREATE\\s+(?:DESCENDING\\s+|ASCENDING\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& statement : TResSQL_FireDAC::SplitSQLTexts(
+             TResSQL_FireDAC::ReadScript(QStringLiteral("SQL_790_Struct")), QStringLiteral("---"))) {
+        const QRegularExpressionMatch m = indexStatement.match(statement.trimmed());
+        if (m.hasMatch() && d::IndexMissing(m.captured(2), m.captured(1)))
+            return false;
+    }
     return true;
 }
 

@@ -1,76 +1,50 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_791_Struct"), each guarded by its own mark (a table, column,
-// index or column length). A step runs only while its mark is missing, so
-// the database keeps no version number; the mark of the newest step
-// recognises a current database.
+// ... "SQL_793_Struct") and a few starter-data copies, run in a fixed
+// order as steps.
 //
-// A failing statement is logged and skipped. While any statement of a run
-// failed, the newest step (whose mark is the "current" test) is held back,
-// so the next start looks at every step again.
+// A kill may cut a step anywhere, so a step is safe to run again from its
+// start: a structure statement whose result is already there (by the
+// system tables) is skipped, and every data statement before the step's
+// last structure statement is written so that running it twice changes
+// nothing. The data statements after the last structure statement run in
+// one transaction with the step's row in T_UPGRADE_STEP, which is written
+// last: a step counts as done only by its row, and a step cut short runs
+// again at the next start.
+//
+// A database from before the step table was kept has its applied steps
+// recognised once, by each step's own mark (a table, column, index or
+// column length), when the table is made.
+//
+// A failing statement is logged and ends its step (its later statements
+// may rely on it); the other steps still run and the step tries again at
+// the next start.
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class TDatabaseUpdate {
 public:
     TDatabaseUpdate() = delete;
 
-    // Runs every step whose mark is missing, in order, with the starter data
-    // and the account move at their places. False when the database was
-    // current or nothing ran; true when something ran (the caller then
-    // closes and reopens the connection so it sees the new structure).
+    // Runs every step not done yet, in order. False when the database was
+    // current; true when something ran (the caller then closes and reopens
+    // the connection so it sees the new structure).
     static bool AlterDatabaseStructure_All();
-    // The newest step's mark: the database needs no step.
+    // Every step is done.
     static bool IsCurrent();
+    // Runs one step (by its name, the name of its first script) unless it
+    // is done; true when it ran.
+    static bool RunStep(const QString& AStepName);
+    // The names of the steps in their order.
+    static QStringList StepNames();
 
-    // One per step: tests its mark and runs its script; true when it ran.
-    static bool AlterDatabaseStructure_001();
-    static bool AlterDatabaseStructure_002();
-    static bool AlterDatabaseStructure_004();
-    static bool AlterDatabaseStructure_580();
-    static bool AlterDatabaseStructure_587_0001();
-    static bool AlterDatabaseStructure_587_0008();
-    static bool AlterDatabaseStructure_590_0001();
-    static bool AlterDatabaseStructure_603();
-    static bool AlterDatabaseStructure_605();
-    static bool AlterDatabaseStructure_606();
-    static bool AlterDatabaseStructure_609();
-    static bool AlterDatabaseStructure_615();
-    static bool AlterDatabaseStructure_626();
-    static bool AlterDatabaseStructure_634();
-    static bool AlterDatabaseStructure_635();
-    static bool AlterDatabaseStructure_650();
-    static bool AlterDatabaseStructure_653();
-    static bool AlterDatabaseStructure_657();
-    static bool AlterDatabaseStructure_701();
-    static bool AlterDatabaseStructure_702();
-    static bool AlterDatabaseStructure_733();
-    static bool AlterDatabaseStructure_740();
-    static bool AlterDatabaseStructure_742();
-    static bool AlterDatabaseStructure_752();
-    static bool AlterDatabaseStructure_757();
-    static bool AlterDatabaseStructure_758();
-    static bool AlterDatabaseStructure_761();
-    static bool AlterDatabaseStructure_764();
-    static bool AlterDatabaseStructure_765();
-    static bool AlterDatabaseStructure_770();
-    static bool AlterDatabaseStructure_775();
-    static bool AlterDatabaseStructure_777();
-    static bool AlterDatabaseStructure_787();
-    // The key and order-key indexes of the inventory tables: each created
-    // only while missing, so a step cut short completes at the next start.
-    static bool AlterDatabaseStructure_790();
+    // The key and order-key indexes of the inventory tables are all there:
+    // one dropped makes step 790 run again.
     static bool IsApplied_790();
-    // The courier companies' bill kind column, after the bill side's starter
-    // rows (companies and one template per paper bill kind) are copied.
-    static bool AlterDatabaseStructure_791();
-    static bool IsApplied_791();
-    // The direct couriers' starter electronic-waybill templates, then the
-    // template index that marks them copied.
-    static bool AlterDatabaseStructure_793();
-    static bool IsApplied_793();
 
     // Runs the resource's script on AnyDB's connection with the "---"
     // separator; true when a statement ran.
@@ -82,6 +56,7 @@ public:
     static void CopyStarterData_Jxc();
     static void CopyStarterData_Tools();
     static void CopyStarterData_Bill();
+    // The direct couriers' starter electronic-waybill labels (bill kind 1002).
     static void CopyStarterData_Ewb();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
@@ -89,10 +64,13 @@ public:
 
     // Statements that failed since the last AlterDatabaseStructure_All began.
     static int FailedStatementCount();
-    // The scripts that ran since the last AlterDatabaseStructure_All began,
+    // The steps that ran since the last AlterDatabaseStructure_All began,
     // in order.
     static QStringList StepsRun();
     // Tests: when set, numbered scripts after this one ("SQL_787_Struct")
     // are left out, as by an older program that did not carry them.
     static QString& OlderProgramLastStep();
+    // Tests: called at every point a kill may cut the upgrade (before each
+    // statement that runs, before each commit), with the step's name.
+    static std::function<void(const QString&)>& CutPointHook();
 };

@@ -2,10 +2,13 @@
 
 #include "data/AnyDBConnection.h"
 #include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xRes.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xStr.h"
+
+#include <QRegularExpression>
 
 TResSQL_FireDAC::TResSQL_FireDAC(
     TAnyDBConnection* AConnection, const QString& ASQLTexts, const QString& ASpliter)
@@ -76,4 +79,96 @@ bool TResSQL_FireDAC::DoAlterStruct()
         }
     }
     return true;
+}
+
+namespace ressql_detail {
+
+// An identifier as the system tables hold it: quoted ones as written,
+// plain ones in upper case.
+QString StoredName(const QString& AName)
+{
+    if (AName.size() >= 2 && AName.startsWith(u'"') && AName.endsWith(u'"'))
+        return AName.mid(1, AName.size() - 2);
+    return prim::UpperAscii(AName);
+}
+
+// Whether the query on the system tables finds a row; its parameters are
+// :A, :B, :C in order.
+bool Found(TAnyDBConnection& AConnection, const QString& ASql, const QVariantList& AValues)
+{
+    TAnyDBBindValues values;
+    for (int i = 0; i < AValues.size(); ++i) {
+        TAnyDBBindValue v;
+        v.Value = AValues[i];
+        values.Set(QString(QChar(u'A' + i)), v);
+    }
+    bool found = false;
+    AConnection.OpenSql(ASql, values, [&found](fb::Statement& st) { found = st.fetch(); });
+    return found;
+}
+
+const QString Name = QStringLiteral("(\"[^\"]+\"|[A-Za-z_][\\w$]*)");
+
+QRegularExpression Pattern(const QString& AText)
+{
+    return QRegularExpression(QStringLiteral("^") + QString(AText).replace(QStringLiteral("NAME"), Name),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+} // namespace ressql_detail
+
+bool TResSQL_FireDAC::IsDataStatement(const QString& AStatement)
+{
+    static const QRegularExpression data(
+        QStringLiteral("^(INSERT|UPDATE|DELETE|MERGE)\\b"), QRegularExpression::CaseInsensitiveOption);
+    return data.match(AStatement.trimmed()).hasMatch();
+}
+
+bool TResSQL_FireDAC::IsDone(TAnyDBConnection& AConnection, const QString& AStatement)
+{
+    namespace d = ressql_detail;
+    static const QRegularExpression domain = d::Pattern(QStringLiteral("CREATE\\s+DOMAIN\\s+NAME"));
+    static const QRegularExpression table = d::Pattern(QStringLiteral("CREATE\\s+TABLE\\s+NAME"));
+    static const QRegularExpression index = d::Pattern(QStringLiteral(
+        "CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+NAME\\s+ON\\s+NAME"));
+    static const QRegularExpression addColumn
+        = d::Pattern(QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ADD\\s+(?!CONSTRAINT\\b)NAME"));
+    static const QRegularExpression alterColumn = d::Pattern(
+        QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ALTER\\s+(?:COLUMN\\s+)?NAME\\s+(TYPE|TO|POSITION)\\s+"
+                       "(\"[^\"]+\"|[\\w$]+)\\s*$"));
+    const QString statement = AStatement.trimmed();
+    const auto stored = [](const QRegularExpressionMatch& m, int i) { return d::StoredName(m.captured(i)); };
+    const QString fieldSql = QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = :A "
+                                            "and rdb$field_name = :B");
+    QRegularExpressionMatch m;
+    if ((m = domain.match(statement)).hasMatch())
+        return d::Found(AConnection, QStringLiteral("select 1 from rdb$fields where rdb$field_name = :A"),
+            {stored(m, 1)});
+    if ((m = table.match(statement)).hasMatch())
+        return d::Found(AConnection,
+            QStringLiteral("select 1 from rdb$relations where rdb$relation_name = :A"), {stored(m, 1)});
+    if ((m = index.match(statement)).hasMatch())
+        return d::Found(AConnection,
+            QStringLiteral("select 1 from rdb$indices where rdb$index_name = :A and rdb$relation_name = :B"),
+            {stored(m, 1), stored(m, 2)});
+    if ((m = addColumn.match(statement)).hasMatch())
+        return d::Found(AConnection, fieldSql, {stored(m, 1), stored(m, 2)});
+    if ((m = alterColumn.match(statement)).hasMatch()) {
+        const QString tableName = stored(m, 1);
+        const QString column = stored(m, 2);
+        const QString how = m.captured(3).toUpper();
+        if (how == QLatin1String("TO")) // renamed: the old name gone, the new one there
+            return !d::Found(AConnection, fieldSql, {tableName, column})
+                && d::Found(AConnection, fieldSql, {tableName, stored(m, 4)});
+        if (how == QLatin1String("TYPE")) // only a domain can be recognised
+            return m.captured(4).startsWith(u'"')
+                && d::Found(AConnection, fieldSql + QStringLiteral(" and rdb$field_source = :C"),
+                    {tableName, column, stored(m, 4)});
+        bool isNumber = false;
+        const int position = m.captured(4).toInt(&isNumber);
+        return isNumber
+            && d::Found(AConnection, fieldSql + QStringLiteral(" and rdb$field_position = :C"),
+                {tableName, column, position - 1});
+    }
+    return false;
 }

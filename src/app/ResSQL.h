@@ -26,6 +26,14 @@ public:
     // The statements of a script text.
     static QStringList SplitSQLTexts(const QString& ASQLTexts, const QString& ASpliter);
 
+    // True when what the structure statement makes is in the database
+    // already, by the system tables: a domain, table, column or index that
+    // exists, a column that has its new domain, position or name. Other
+    // statements (data changes among them) are never done.
+    static bool IsDone(TAnyDBConnection& AConnection, const QString& AStatement);
+    // A data change (insert, update, delete, merge), not a structure change.
+    static bool IsDataStatement(const QString& AStatement);
+
     // Runs every statement; true when at least one was run (whether or not
     // it succeeded). Without a connection nothing runs.
     bool DoAlterStruct();

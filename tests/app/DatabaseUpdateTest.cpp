@@ -17,14 +17,17 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/TextFileLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace databaseupdatetest_detail {
@@ -323,7 +326,7 @@ TEST_F(DatabaseUpdateTest, MissingKeyIndexesAreAddedOnceAtTheNextStart)
     EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
         c, QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("T_JXC_STOCK_CHANGE_D05")));
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_790());
+    EXPECT_FALSE(TDatabaseUpdate::RunStep(QStringLiteral("SQL_790_Struct")));
 }
 
 // A database left by an older program that knew the steps up to 787 gets
@@ -387,7 +390,7 @@ TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
-TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart)
+TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndItsStepRunsAgainNextStart)
 {
     QTemporaryDir exeDir;
     TApplicationHelper::SetExeName(exeDir.filePath(QStringLiteral("ParcelPrinter")));
@@ -395,20 +398,18 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
     databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
     ASSERT_TRUE(scope.opened());
     TAnyDBConnection& c = scope.connection();
-    // One index of the index step exists already: that statement fails.
-    c.ExecSql(
-        QStringLiteral("create index T_JXC_PURCHASE_001 on t_Jxc_Purchase (FriendID)"), TAnyDBBindValues());
+    // An index of that name on another table: the index step's statement fails.
+    c.ExecSql(QStringLiteral("create index T_LOG_D01 on t_Jxc_Purchase (FriendID)"), TAnyDBBindValues());
 
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 1);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
-        c, QStringLiteral("t_Jxc_Sales"), QStringLiteral("T_JXC_SALES_001")));
-    EXPECT_TRUE(TFDConnectionHelper::IsExistTable(c, QStringLiteral("t_Log")));
-    // The newest step, whose mark tells a current database, is held back.
+        c, QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("T_JXC_STOCK_CHANGE_D07")));
+    // The steps after it ran; the failed one is not done.
+    EXPECT_TRUE(
+        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
     EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
-    EXPECT_FALSE(TFDConnectionHelper::IsExistIndex(
-        c, QStringLiteral("t_Bill_Template"), QStringLiteral("T_BILL_TEMPLATE_001")));
 
     QString logText;
     const QDir logDir(exeDir.filePath(QStringLiteral("Log")));
@@ -417,20 +418,18 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndTheStepsRunAgainNextStart
         if (file.open(QIODevice::ReadOnly))
             logText += QString::fromUtf8(file.readAll());
     }
-    EXPECT_TRUE(
-        logText.contains(QStringLiteral("CREATE INDEX T_JXC_PURCHASE_001 ON T_JXC_PURCHASE (FRIENDID)")))
+    EXPECT_TRUE(logText.contains(QStringLiteral("CREATE DESCENDING INDEX T_LOG_D01 ON T_LOG (LOGID)")))
         << logText.toStdString();
-    EXPECT_TRUE(logText.contains(QStringLiteral("SQL_761_Struct")));
+    EXPECT_TRUE(logText.contains(QStringLiteral("SQL_790_Struct")));
 
-    // The next start finds the database not current, runs the rest.
+    // Once the cause is gone, the next start runs the rest of that step only.
+    c.ExecSql(QStringLiteral("drop index T_LOG_D01"), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_790_Struct")}));
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(c, QStringLiteral("t_Log"), QStringLiteral("T_LOG_D01")));
-    EXPECT_TRUE(
-        TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
-    EXPECT_TRUE(TFDConnectionHelper::IsExistIndex(
-        c, QStringLiteral("t_Bill_Template"), QStringLiteral("T_BILL_TEMPLATE_001")));
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
 
     zBasicTextFileLog::SetLogLinesClass({});
@@ -730,6 +729,7 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsTheStarterBillRowsOnceAndKeepsItsO
     ASSERT_TRUE(scope.opened());
     TAnyDBConnection& c = scope.connection();
     for (const char* sql : {
+             "drop table T_UPGRADE_STEP",
              "delete from t_Bill_Template",
              "delete from t_Bill_Company",
              "alter table t_Bill_Company drop BillID",
@@ -771,6 +771,7 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
     ASSERT_TRUE(scope.opened());
     TAnyDBConnection& c = scope.connection();
     for (const char* sql : {
+             "drop table T_UPGRADE_STEP",
              "delete from t_Bill_Template",
              "alter table t_Bill_Company drop BillID",
              "drop index T_BILL_TEMPLATE_001",
@@ -780,10 +781,13 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
     scope.db().ReOpenDatabase();
 
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 7);
+    // The first failure ends the step, before its column; the labels' step
+    // ends at its courier row, which needs that column.
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 2);
     scope.db().ReOpenDatabase();
     EXPECT_FALSE(
         TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));
+    EXPECT_FALSE(TDatabaseUpdate::IsCurrent());
     EXPECT_EQ(d::Scalar(c, QStringLiteral("select count(*) from t_Bill_Template")).toInt(), 4);
 
     c.ExecSql(QStringLiteral("alter table t_Bill_Template drop constraint T_BILL_TEMPLATE_FEW"),
@@ -794,4 +798,159 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
     scope.db().ReOpenDatabase();
     EXPECT_EQ(d::TemplatesPerKind(c), d::StarterKinds);
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
+namespace databaseupdatetest_detail {
+
+// What the kill test compares besides the structure: the starter and
+// settings rows a cut step could lose or double.
+QStringList RowCountsOf(const QString& APath)
+{
+    ScopedAnyDB scope(APath);
+    QStringList counts;
+    for (const char* sql : {
+             "select count(*) from t_Sys",
+             "select count(*) from t_Call",
+             "select count(*) from t_Employee",
+             "select count(*) from t_Group",
+             "select count(*) from t_Jxc_Friend",
+             "select count(*) from t_Jxc_Goods",
+             "select count(*) from t_Simple_Article",
+             "select count(*) from t_Bill_Company where BillID = 1001",
+             "select count(*) from t_Bill_Template",
+             "select sum(InTimes) from t_Jxc_Stock_In",
+         })
+        counts << QString::fromLatin1(sql) + QStringLiteral(": ")
+                + Scalar(scope.connection(), QString::fromLatin1(sql)).toString();
+    return counts;
+}
+
+// Upgrades APath in a child process that stops at cut point ACut and is
+// killed there (SIGKILL). False when the child finished before the cut.
+bool UpgradeInChildKilledAt(const QString& APath, int ACut, QString& AOutput)
+{
+    QTemporaryDir childLocks;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PP_UPGRADE_CHILD_DB"), APath);
+    env.insert(QStringLiteral("PP_UPGRADE_CHILD_CUT"), QString::number(ACut));
+    // Locks the killed child held stay in its own folder.
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), childLocks.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=DatabaseUpdateKillChild.*"), QStringLiteral("--gtest_brief=1")});
+    QByteArray out;
+    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
+        out += child.readAllStandardOutput();
+    child.kill();
+    child.waitForFinished();
+    AOutput = QString::fromUtf8(out + child.readAllStandardError());
+    return out.contains("CUT ");
+}
+
+} // namespace databaseupdatetest_detail
+
+// Started by the kill test: upgrades the database named in the environment
+// and, at the cut point asked for, says so and waits to be killed (or for
+// the test process to end, which closes its input).
+TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
+{
+    const QString database = qEnvironmentVariable("PP_UPGRADE_CHILD_DB");
+    if (database.isEmpty())
+        GTEST_SKIP() << "started by DatabaseUpdateTest.AKillAtAnyCutPointIsCompletedByOneRestart";
+    const int cut = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_CUT");
+    int reached = 0;
+    TDatabaseUpdate::CutPointHook() = [&](const QString& AStep) {
+        if (++reached < cut)
+            return;
+        std::printf("CUT %d %s\n", reached, qPrintable(AStep));
+        std::fflush(stdout);
+        while (std::getchar() != EOF) { }
+        std::_Exit(1);
+    };
+    databaseupdatetest_detail::ScopedAnyDB scope(database);
+    ASSERT_TRUE(scope.opened());
+    TDatabaseUpdate::AlterDatabaseStructure_All();
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A kill at any point of an upgrade (before any statement that runs, before
+// any commit) is completed by one restart: the structure and the rows the
+// steps write then equal those of the same database upgraded without a
+// kill, the database is current, and a sales order with the later columns
+// saves. The database is a new one at its first start (the structure it is
+// made with predates the later steps; one stock-in to count), cut before
+// the last commit of every step and inside every longer one.
+TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
+{
+    namespace d = databaseupdatetest_detail;
+    const QString older = m_dir.filePath(QStringLiteral("older.fdb"));
+    ASSERT_TRUE(QFile::copy(s_createdPath, older));
+    QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        d::ScopedAnyDB scope(older);
+        ASSERT_TRUE(scope.opened());
+        scope.connection().ExecSql(
+            QStringLiteral("insert into T_JXC_STOCK_IN (INID, PURCHASEID, INTIMES) values (1, 1, 0)"),
+            TAnyDBBindValues());
+    }
+
+    // The reference: the same database upgraded without a kill, with the
+    // step of every cut point.
+    const QString reference = m_dir.filePath(QStringLiteral("reference.fdb"));
+    ASSERT_TRUE(QFile::copy(older, reference));
+    QStringList stepAt = {QString()}; // cut points count from 1
+    TDatabaseUpdate::CutPointHook() = [&stepAt](const QString& AStep) { stepAt << AStep; };
+    {
+        d::ScopedAnyDB scope(reference);
+        ASSERT_TRUE(scope.opened());
+        EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    }
+    TDatabaseUpdate::CutPointHook() = nullptr;
+    const QStringList expected = d::StructureOf(reference);
+    const QStringList expectedRows = d::RowCountsOf(reference);
+    EXPECT_TRUE(expectedRows.contains(QStringLiteral("select sum(InTimes) from t_Jxc_Stock_In: 1")))
+        << expectedRows.join(u'\n').toStdString();
+    for (const char* step : {"SQL_733_Struct", "SQL_742_Struct", "SQL_752_Struct", "SQL_787_Struct",
+             "SQL_790_Struct", "SQL_791_Struct"})
+        ASSERT_TRUE(stepAt.contains(QLatin1String(step))) << step;
+
+    QList<int> cuts;
+    for (int at = 1; at < stepAt.size();) {
+        int end = at;
+        while (end + 1 < stepAt.size() && stepAt[end + 1] == stepAt[at])
+            ++end;
+        // Before the step's last commit (its row), and inside a longer step.
+        if (end - at >= 3)
+            cuts << (at + end) / 2;
+        cuts << end;
+        at = end + 1;
+    }
+    for (const int cut : std::as_const(cuts)) {
+        SCOPED_TRACE(QStringLiteral("cut point %1 in %2").arg(cut).arg(stepAt[cut]).toStdString());
+        const QString path = m_dir.filePath(QStringLiteral("cut.fdb"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(older, path));
+        QString output;
+        ASSERT_TRUE(d::UpgradeInChildKilledAt(path, cut, output)) << output.toStdString();
+        {
+            d::ScopedAnyDB scope(path);
+            ASSERT_TRUE(scope.opened());
+            TDatabaseUpdate::AlterDatabaseStructure_All();
+            EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0) << output.toStdString();
+            scope.db().ReOpenDatabase();
+            EXPECT_TRUE(TDatabaseUpdate::IsCurrent()) << output.toStdString();
+            EXPECT_NO_THROW(scope.connection().ExecSql(
+                QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
+                               "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
+                               "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
+                TAnyDBBindValues()));
+        }
+        EXPECT_EQ(d::StructureOf(path), expected) << output.toStdString();
+        EXPECT_EQ(d::RowCountsOf(path), expectedRows) << output.toStdString();
+        if (HasFailure())
+            return;
+    }
 }
