@@ -59,8 +59,8 @@ TEST_F(Schema, HasEveryTableAndNothingElse)
 {
     const Rows tables = Query(conn,
         u"select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"_qs);
-    EXPECT_EQ(tables[0][0].toInt(), 37);
-    EXPECT_EQ(TDbSchema::Tables().size(), 37);
+    EXPECT_EQ(tables[0][0].toInt(), 38);
+    EXPECT_EQ(TDbSchema::Tables().size(), 38);
 
     const Rows extras = Query(conn,
         u"select (select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0),"
@@ -197,8 +197,10 @@ TEST_F(Schema, SecondaryIndexesAndTheirDirection)
         u"select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name, coalesce(i.rdb$index_type, 0) "
         "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
         "where coalesce(i.rdb$system_flag, 0) = 0 and not exists (select 1 from rdb$relation_constraints c "
-        "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name"_qs);
+        "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name, s.rdb$field_position"_qs);
     const Rows expected {
+        {u"T_BILL_TEMPLATE_001"_qs, u"T_BILL_TEMPLATE"_qs, u"BILLID"_qs, 0},
+        {u"T_BILL_TEMPLATE_001"_qs, u"T_BILL_TEMPLATE"_qs, u"COMPANYID"_qs, 0},
         {u"T_EXPRESS_ADDRESS_D01"_qs, u"T_EXPRESS_ADDRESS"_qs, u"ADDRESSID"_qs, 1},
         {u"T_EXPRESS_TRACK_D01"_qs, u"T_EXPRESS_TRACK"_qs, u"TRACKID"_qs, 1},
         {u"T_JXC_ACCOUNT_CHANGE_002"_qs, u"T_JXC_ACCOUNT_CHANGE"_qs, u"SALESID"_qs, 0},
