@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -468,6 +469,10 @@ TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndLis
     });
     int rows = 0;
     modaldriver::WhenShown<TDlgPrintChildEwb>([&rows](TDlgPrintChildEwb* d) {
+        // The first activation lists the recent records; the offscreen
+        // platform may show the window without activating it.
+        if (d->frmTrack->lvMain->topLevelItemCount() == 0)
+            d->btnRecent10->click();
         rows = d->frmTrack->lvMain->topLevelItemCount();
         d->btnOK->click();
     });
