@@ -1,7 +1,8 @@
-// The paste dialog's road (the extracter chain, then the address broken into
-// province, city, district and street) on a mix of shop texts: order pages,
-// chat messages and labelled forms, beside the same texts through the place
-// model alone. Goal: at least 20,000 texts a second on one core.
+// The paste dialog's road (the extracter chain with what it leaves over,
+// then the address broken into province, city, district and street) on a
+// mix of shop texts: order pages, chat messages and labelled forms, beside
+// the same texts through the place model alone. Goal: at least 20,000
+// texts a second on one core.
 // Figures beside their floors: bench/README.md.
 
 #include "AddressFloor.h"
@@ -25,6 +26,13 @@ QStringList MixedTexts(int count)
         {&pastetexts::AddressOnly(), &pastetexts::GluedNames(), &pastetexts::BlanksInAddress(),
             &pastetexts::CommaLists(), &pastetexts::LabelledForms(), &pastetexts::PlaceNames()})
         kinds.insert(kinds.end(), table->begin(), table->end());
+    // Names of every length, grouped and prefixed numbers, misspelt and old places.
+    for (const auto* table :
+        {&pastetexts::KeptNames(), &pastetexts::KeptNumbers(), &pastetexts::KeptPlaces()}) {
+        for (const pastetexts::TKeepCase& c : *table)
+            kinds.push_back({c.Kind, c.Text, c.Name, c.Phone.section(u',', 0, 0), c.Province, c.City,
+                c.District, c.Street});
+    }
     const QString names[] = {u"张伟"_qs, u"王秀英"_qs, u"李娜"_qs, u"刘洋"_qs, u"陈静"_qs, u"欧阳明"_qs,
         u"赵敏"_qs, u"孙丽"_qs, u"周杰"_qs, u"吴磊"_qs, u"郑爽"_qs, u"黄晓明"_qs};
     QStringList texts;

@@ -22,7 +22,8 @@ import sys
 import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-TRANSACTION_END = re.compile(r'\b(CommitTrans|RollbackTrans)\s*\(')
+# A widget may neither begin nor end a transaction: either is a model's work.
+TRANSACTION_END = re.compile(r'\b(CommitTrans|RollbackTrans|StartTransaction|Commit|Rollback)\s*\(')
 
 
 def read_table(path):

@@ -42,6 +42,7 @@
 #include "tools/screens/ToolsSetup.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
+#include "utils/widgets/PasteGuard.h"
 #ifdef PP_WITH_BROWSER
 #include "ui/browser/WebBrowser.h"
 #endif
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif
     QApplication app(argc, argv);
+    TPasteGuard::Install();
     TProcedure::WaitForRestartingProgram();
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));

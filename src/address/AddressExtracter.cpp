@@ -9,6 +9,9 @@
 #include "utils/text/xAddress.h"
 #include "utils/text/xString.h"
 
+#include <QHash>
+#include <QTextBoundaryFinder>
+
 namespace addressextracter_detail {
 
 bool IsOneLine(const QString& s)
@@ -41,7 +44,7 @@ QString WithoutTrailingSeparator(QString AValue)
 bool IsNameOfPlace(const QString& s)
 {
     return s == QStringLiteral("中国") || TxAddress::IsLikeAddress_ByProvince(s, false)
-        || TChinaAddressMan::IsPlaceName(s);
+        || TChinaAddressMan::IsPlaceName(s, false);
 }
 
 // The numbers of a value, mobiles in one form; the value as written when
@@ -64,6 +67,88 @@ bool ValueAfterHead(const QString& ALine, const QString& AHead, QString& AValue)
         return false;
     AValue = rest;
     return true;
+}
+
+// Heads that name what follows them; they label the text and are no part of it.
+const QStringView kHeadWords[] = {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名",
+    u"名字", u"手机号码", u"电话号码", u"联系电话", u"联系方式", u"手机号", u"手机", u"电话", u"号码",
+    u"固话", u"座机", u"传真", u"收货地址", u"收件地址", u"详细地址", u"所在地区", u"地址", u"邮政编码",
+    u"邮编", u"公司名称", u"单位名称", u"公司", u"单位"};
+
+// Separators between the items of a text: no part of any field.
+bool IsSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u <= 0x20)
+        return true;
+    if (u < 0x80)
+        return QStringView(u",;:.!?/\\|()[]<>\"'-~+*#").contains(c);
+    return QStringView(u"，、；：。！？（）【】《》“”‘’—–～").contains(c);
+}
+
+// The head a comma item begins with, with its colon; "" when none.
+qsizetype HeadLength(QStringView AItem)
+{
+    // Every head begins with one of these.
+    if (AItem.isEmpty() || !QStringView(u"收联姓名手电号固座传详所地邮公单").contains(AItem.front()))
+        return 0;
+    for (const QStringView head : kHeadWords) {
+        if (AItem.startsWith(head)) {
+            qsizetype n = head.size();
+            while (n < AItem.size() && (AItem.at(n) == u':' || AItem.at(n) == u'：' || AItem.at(n) == u' '))
+                ++n;
+            return n;
+        }
+    }
+    return 0;
+}
+
+// Comma items that are a number or a post code after a head, or a number
+// in groups or with a country code ("191-0004-7514", "+86 191..."), are
+// written as the readers know them; the other items stay as they are.
+QString WithPlainItems(const QString& AText)
+{
+    // The one-line readers refuse anything else: no need to look further.
+    if (!IsOneLine(prim::Trim(AText)))
+        return AText;
+    QStringList items = QString(AText).replace(u',', u'，').split(u'，');
+    for (QString& item : items) {
+        const QString trimmed = prim::Trim(item);
+        const QString value = prim::Trim(trimmed.mid(HeadLength(trimmed)));
+        if (TxAddress::IsLikePostCode(value)) {
+            item = value;
+            continue;
+        }
+        const std::vector<TFoundPhoneNumber> numbers = TAddressNumbers::Find(value);
+        if (numbers.size() == 1 && numbers.front().Start == 0 && numbers.front().Length == value.size())
+            item = numbers.front().Number;
+    }
+    return items.join(u'，');
+}
+
+// Words before the address ("地址是", "我家的是") are no part of it: short,
+// without digits and without any word of a street.
+QString WithoutPreamble(const QString& AAddress)
+{
+    TChinaAddressMan man;
+    man.DoBreak(AAddress);
+    const QString preamble = prim::Trim(man.Preamble);
+    if (preamble.isEmpty() || preamble.size() > 10)
+        return AAddress;
+    for (QChar c : preamble) {
+        if (c.isDigit() || QStringView(u"省市区县镇乡村路街巷弄号楼室栋幢座园苑").contains(c))
+            return AAddress;
+    }
+    QString address = prim::Trim(AAddress);
+    // The place model read commas as blanks.
+    QString head = address.left(man.Preamble.size());
+    for (QChar& c : head) {
+        if (c == u'，' || c == u',' || c == u'、')
+            c = u' ';
+    }
+    if (prim::Trim(head) != preamble)
+        return AAddress;
+    return prim::Trim(address.mid(man.Preamble.size()));
 }
 
 // The Taobao samples: the same items in the order-detail and the
@@ -213,13 +298,24 @@ bool TAddressExtracter_1002_MutilpeLine::TestDemo()
 
 bool TAddressExtracter_2001_TaobaoDetail::Extract(const QString& AText, TAddressRecord& R)
 {
+    using namespace addressextracter_detail;
     const QString head = QStringLiteral("收货地址：");
-    const QString text = TxString::MatchLeft(AText, head) ? AText.mid(head.size()) : AText;
+    const QString text = WithPlainItems(TxString::MatchLeft(AText, head) ? AText.mid(head.size()) : AText);
     if (!R.FromAddressString_Taobao_Detail(text))
         return false;
+    // A first item of a name of another length ("欧阳张三丰", "张") is the
+    // name all the same; the reader leaves it at the head of the address.
+    if (R.Name().isEmpty() && !R.PhoneMobileNo().isEmpty()) {
+        const qsizetype comma = R.DetailedAddress().indexOf(u'，');
+        const QString first = prim::Trim(R.DetailedAddress().left(comma));
+        if (comma > 0 && TAddressFuzzyBreakerBase::IsStandAloneName(first)) {
+            R.SetName(first);
+            R.SetDetailedAddress(R.DetailedAddress().mid(comma + 1));
+        }
+    }
     // Any comma list has four items: the layout fits only when the first is
     // a name ("中国", "Tom Lee" or an address first are other layouts).
-    return !R.Name().isEmpty() && !addressextracter_detail::IsNameOfPlace(R.Name());
+    return !R.Name().isEmpty() && !IsNameOfPlace(R.Name());
 }
 
 bool TAddressExtracter_2001_TaobaoDetail::TestDemo()
@@ -230,7 +326,7 @@ bool TAddressExtracter_2001_TaobaoDetail::TestDemo()
 
 bool TAddressExtracter_2002_TaobaoSend::Extract(const QString& AText, TAddressRecord& R)
 {
-    if (!R.FromAddressString_Taobao_Send(AText))
+    if (!R.FromAddressString_Taobao_Send(addressextracter_detail::WithPlainItems(AText)))
         return false;
     // Items taken by their place fit only when they look like what they stand for.
     return (!TAddressNumbers::Find(R.PhoneMobileNo()).empty()
@@ -422,12 +518,138 @@ QString TAddressExtracterMan::GetActiveExtracterName() const
 bool TAddressExtracterProcedure::TryExtract(
     const QString& AText, TAddressRecord& ARecord, QString& AExtracterName)
 {
+    QString remark;
+    return TryExtract(AText, ARecord, AExtracterName, remark);
+}
+
+bool TAddressExtracterProcedure::TryExtract(
+    const QString& AText, TAddressRecord& ARecord, QString& AExtracterName, QString& ARemark)
+{
+    const QString text = WithoutInvisibles(AText);
     TAddressExtracterMan chain;
-    if (!chain.TryExtract(AText))
+    if (!chain.TryExtract(text))
         return false;
     ARecord = chain.ResultAddressRecord();
+    ARecord.SetDetailedAddress(addressextracter_detail::WithoutPreamble(ARecord.DetailedAddress()));
     AExtracterName = chain.GetActiveExtracterName();
+    ARemark = LeftOver(text, ARecord);
     return true;
+}
+
+QString TAddressExtracterProcedure::WithoutInvisibles(const QString& AText)
+{
+    QString text;
+    text.reserve(AText.size());
+    for (QChar c : AText) {
+        switch (c.unicode()) {
+        case 0x200B: // zero-width space, non-joiner, joiner
+        case 0x200C:
+        case 0x200D:
+        case 0x2060: // word joiner
+        case 0xFEFF: // byte-order mark
+        case 0x00AD: // soft hyphen
+            break;
+        case 0x00A0: // no-break blanks
+        case 0x2007:
+        case 0x202F:
+            text += u' ';
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Marks in the text what each field holds (numbers where they were found,
+// every other field piece by piece), then gathers what is left.
+QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddressRecord& ARecord)
+{
+    using namespace addressextracter_detail;
+    std::vector<bool> covered(size_t(AText.size()), false);
+    const auto mark = [&](qsizetype AFrom, qsizetype ALength) {
+        for (qsizetype i = AFrom; i < AFrom + ALength; ++i)
+            covered[size_t(i)] = true;
+    };
+    const auto isFree = [&](qsizetype AFrom, qsizetype ALength) {
+        for (qsizetype i = AFrom; i < AFrom + ALength; ++i) {
+            if (covered[size_t(i)])
+                return false;
+        }
+        return true;
+    };
+    const QStringList numbers = ARecord.PhoneMobileNo().split(u',', Qt::SkipEmptyParts);
+    for (const TFoundPhoneNumber& n : TAddressNumbers::Find(AText)) {
+        if (numbers.contains(n.Number))
+            mark(n.Start, n.Length);
+    }
+    // A field's pieces stand in the text in their order: each is looked for
+    // after the one before first. Where the search for a piece went on
+    // before is kept too: a piece written many times is found again after
+    // its last place. Long texts stay one pass.
+    QHash<QString, qsizetype> searchFrom;
+    for (const QString& field : {ARecord.Name(), ARecord.CompanyName(), ARecord.DetailedAddress(),
+             ARecord.PostCode(), ARecord.PhoneMobileNo()}) {
+        QString piece;
+        qsizetype fieldFrom = 0;
+        const auto markAt = [&](qsizetype at) {
+            if (at < 0 || !isFree(at, piece.size()))
+                return false;
+            mark(at, piece.size());
+            fieldFrom = at + piece.size();
+            return true;
+        };
+        const auto markPiece = [&] {
+            if (piece.isEmpty() || markAt(AText.indexOf(piece, fieldFrom))) {
+                piece.clear();
+                return;
+            }
+            qsizetype& from = searchFrom[piece];
+            for (qsizetype at = AText.indexOf(piece, from); at >= 0; at = AText.indexOf(piece, at + 1)) {
+                from = at + 1;
+                if (markAt(at))
+                    break;
+            }
+            piece.clear();
+        };
+        for (QChar c : field) {
+            if (IsSeparator(c))
+                markPiece();
+            else
+                piece += c;
+        }
+        markPiece();
+    }
+    QStringList left;
+    QString run;
+    const auto endRun = [&] {
+        QStringView rest(run);
+        // A head before a colon, a blank or a field ("收件人：") labelled
+        // it; "地址是" is a word of its own.
+        for (;;) {
+            while (!rest.isEmpty() && IsSeparator(rest.front()))
+                rest = rest.mid(1);
+            const qsizetype head = HeadLength(rest);
+            if (head == 0 || (head < rest.size() && !IsSeparator(rest.at(head - 1))))
+                break;
+            rest = rest.mid(head);
+        }
+        bool shows = false;
+        for (QChar c : rest)
+            shows = shows || !IsSeparator(c);
+        if (shows)
+            left << prim::Trim(rest.toString());
+        run.clear();
+    };
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText.at(i);
+        if (covered[size_t(i)] || c == u'\r' || c == u'\n')
+            endRun();
+        else
+            run += c;
+    }
+    endRun();
+    return left.join(u' ');
 }
 
 QString TAddressExtracterProcedure::ExtracterName(const TAddressExtracter& AExtracter)
@@ -447,9 +669,19 @@ QString TAddressExtracterProcedure::TextToRead(const QString& APasted, bool& ACu
     QString text = prim::Trim(APasted);
     ACut = text.size() > MaxTextLength;
     if (ACut)
-        text = prim::Trim(text.left(MaxTextLength));
+        text = prim::Trim(LeftOnCharacters(text, MaxTextLength));
     text.replace(QChar(0x3000), QLatin1Char(' '));
     return text;
+}
+
+QString TAddressExtracterProcedure::LeftOnCharacters(const QString& AText, qsizetype AMaxLength)
+{
+    if (AText.size() <= AMaxLength)
+        return AText;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, AText);
+    finder.setPosition(AMaxLength);
+    const qsizetype at = finder.isAtBoundary() ? AMaxLength : finder.toPreviousBoundary();
+    return AText.left(std::max<qsizetype>(at, 0));
 }
 
 QString TAddressExtracterProcedure::CutNotice()

@@ -163,6 +163,20 @@ public:
     // first extracter that accepts gives ARecord and AExtracterName
     // ("T5001", ...). False when all refuse; the outputs are then untouched.
     static bool TryExtract(const QString& AText, TAddressRecord& ARecord, QString& AExtracterName);
+    // The same, and ARemark: what of the text no field holds (words of a
+    // chat, a second name), so nothing pasted is lost. Invisible characters
+    // go first; words before the address are not left in it.
+    static bool TryExtract(
+        const QString& AText, TAddressRecord& ARecord, QString& AExtracterName, QString& ARemark);
+    // Zero-width characters and the byte-order mark removed, no-break blanks
+    // as blanks: they come with copied web pages and show nothing.
+    static QString WithoutInvisibles(const QString& AText);
+    // The pieces of AText (each trimmed, joined by blanks) that no field of
+    // ARecord holds; separators and the heads that label fields are no pieces.
+    static QString LeftOver(const QString& AText, const TAddressRecord& ARecord);
+    // At most AMaxLength code units of AText, cut where a character ends
+    // (an emoji or a letter with its marks stays whole or goes whole).
+    static QString LeftOnCharacters(const QString& AText, qsizetype AMaxLength);
     // "T" and the number in the class name ("TAddressExtracter_1001_..." gives "T1001").
     static QString ExtracterName(const TAddressExtracter& AExtracter);
 

@@ -43,8 +43,9 @@ const char16_t* const kHeads[] = {u"收货人姓名", u"收件人姓名", u"收�
     u"手机号码", u"手机号", u"手机", u"联系方式", u"号码", u"固话", u"座机", u"所在地区", u"详细"};
 
 // Words of a chat that are no name.
-const char16_t* const kNoNames[] = {u"谢谢", u"你好", u"您好", u"麻烦", u"尽快", u"发货", u"到付", u"包邮",
-    u"老板", u"快递", u"顺丰", u"备注", u"收到", u"谢啦", u"急用", u"在吗"};
+const char16_t* const kNoNames[]
+    = {u"谢谢", u"你好", u"您好", u"麻烦", u"尽快", u"发货", u"到付", u"包邮", u"老板", u"快递", u"顺丰",
+        u"备注", u"收到", u"谢啦", u"急用", u"在吗", u"亲", u"亲亲", u"好的", u"谢谢老板"};
 
 // The country is no part of a domestic receiver.
 bool IsCountryWord(const QString& s)
@@ -79,12 +80,20 @@ bool IsNoName(const QString& s)
     return IsCountryWord(s);
 }
 
+// A bare district name standing apart is a person's as often ("高明", "建华").
 bool MayBeName(const QString& s)
 {
     return !s.isEmpty() && !HasDigit(s) && !EndsAsPlace(s) && !IsNoName(s)
         && !ContainsAnyOf(s, {u"门", u"前台", u"驿站", u"代收", u"快递", u"楼下"})
         && !TxAddress::IsLikeAddress_BySpecialChar(s) && !TxAddress::IsLikeAddress_ByProvince(s, false)
-        && !TChinaAddressMan::IsPlaceName(s);
+        && !TChinaAddressMan::IsPlaceName(s, false);
+}
+
+bool IsHanOrNameDot(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || u == 0x00B7 || u == 0x2022
+        || u == 0x30FB || u == 0xFF0E;
 }
 
 // "Tom Lee": Latin letters, up to four words.
@@ -146,6 +155,28 @@ bool IsNameHead(QStringView AHead)
 
 } // namespace addressfuzzybreaker_detail
 
+// Chinese characters only, with the dot of minority names ("买买提·艾力"),
+// one to twelve of them: names of any length, when nothing else claims them.
+bool TAddressFuzzyBreakerBase::IsStandAloneName(const QString& s)
+{
+    using namespace addressfuzzybreaker_detail;
+    if (s.isEmpty() || s.size() > 12 || !IsHanOrNameDot(s.front()) || !IsHanOrNameDot(s.back())
+        || !MayBeName(s))
+        return false;
+    // Words of a chat ("帮我寄到") hold these; names hardly do.
+    if (ContainsAnyOf(
+            s, {u"我", u"你", u"您", u"寄", u"帮", u"请", u"的", u"是", u"吗", u"呢", u"吧", u"啊"}))
+        return false;
+    const auto isDot = [](QChar c) { return QStringView(u"\u00B7\u2022\u30FB\uFF0E").contains(c); };
+    if (isDot(s.front()) || isDot(s.back()))
+        return false;
+    for (QChar c : s) {
+        if (!IsHanOrNameDot(c))
+            return false;
+    }
+    return true;
+}
+
 bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
 {
     QString text = AText;
@@ -181,6 +212,7 @@ void TAddressFuzzyBreakerBase::SplitIntoLines(const QString& AText)
     using namespace addressfuzzybreaker_detail;
     FLines.clear();
     FNumbers.clear();
+    FNumberKeys.clear();
     for (const QString& raw : AText.split(kFullComma)) {
         // A head's colon is taken at each blank-separated piece below: a head
         // in the middle of a line ("…园区 收件人：马云") keeps what stands before it.
@@ -243,10 +275,11 @@ void TAddressFuzzyBreakerBase::AddNumber(const QString& ANumber)
     const QString number = prim::Trim(ANumber);
     if (number.isEmpty())
         return;
-    for (const QString& n : std::as_const(FNumbers)) {
-        if (prim::SameTextAscii(n, number))
-            return;
-    }
+    // A page of numbers holds thousands: a set keeps the pass linear.
+    const QString key = prim::LowerAscii(number);
+    if (FNumberKeys.contains(key))
+        return;
+    FNumberKeys.insert(key);
     FNumbers.append(number);
 }
 
@@ -359,6 +392,14 @@ void TAddressFuzzyBreakerBase::Pick_Name()
         for (TPiece& piece : FLines) {
             const qsizetype n = piece.Text.size();
             if (!piece.Taken && (n == 2 || n == 3) && MayBeName(piece.Text)) {
+                best = &piece;
+                break;
+            }
+        }
+    }
+    if (!best) {
+        for (TPiece& piece : FLines) {
+            if (!piece.Taken && IsStandAloneName(piece.Text)) {
                 best = &piece;
                 break;
             }

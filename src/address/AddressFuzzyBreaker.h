@@ -14,6 +14,7 @@
 
 #include "address/AddressRecord.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // True when the last attempt found a whole address (IsWholeInfo);
     // AddressRecord holds what was found either way.
     bool BreakText(const QString& AText);
+    // A piece that can only be a name: Chinese characters (and the dot of
+    // minority names), no place, no digit, not a word of a chat.
+    static bool IsStandAloneName(const QString& s);
     // An address, and a name or a number.
     bool IsWholeInfo() const { return GetIsWholeInfo(); }
     bool GetIsWholeInfo() const;
@@ -58,6 +62,7 @@ protected:
     // The pieces of the text in order; assigned ones are marked taken.
     std::vector<TPiece> FLines;
     QStringList FNumbers;
+    QSet<QString> FNumberKeys;
 
 private:
     void SplitIntoLines(const QString& AText);

@@ -150,10 +150,13 @@ std::vector<TFoundPhoneNumber> TAddressNumbers::Find(const QString& S)
     std::vector<TFoundPhoneNumber> found;
     qsizetype i = 0;
     while (i < S.size()) {
-        if (!IsDigit(S, i) || IsDigit(S, i - 1) || IsAsciiLetter(S, i - 1)) {
+        if (!IsDigit(S, i) || IsDigit(S, i - 1)) {
             ++i;
             continue;
         }
+        // After a letter only a whole mobile counts ("陆xg15822222222");
+        // "B1202" and "SKU0571..." are no numbers.
+        const bool afterLetter = IsAsciiLetter(S, i - 1);
         // A country code in front of a mobile: "+86", "0086", "86", then a blank or "-".
         qsizetype start = i;
         qsizetype from = i;
@@ -178,7 +181,7 @@ std::vector<TFoundPhoneNumber> TAddressNumbers::Find(const QString& S)
             i = mobileEnd;
             continue;
         }
-        const qsizetype fixedEnd = MatchFixed(S, i);
+        const qsizetype fixedEnd = afterLetter ? -1 : MatchFixed(S, i);
         if (fixedEnd > 0) {
             qsizetype begin = i;
             // "(0512)65221234": the bracket goes with the number.

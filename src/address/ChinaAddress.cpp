@@ -141,6 +141,123 @@ const char16_t* const PlaceholderLevels[]
 
 const char16_t* const CountryWords[] = {u"中华人民共和国", u"中国"};
 
+// County-level places as shops still write them, and the official names
+// they have now: counties and county-level cities made districts in recent
+// years (新津县 is 新津区), renamed ones (户县 is 鄠邑区) and short forms
+// (浦东区 for 浦东新区, 龙华新区 for 龙华区).
+struct TOfficialDistrict {
+    const char16_t* Province;
+    const char16_t* City;
+    const char16_t* Written;
+    const char16_t* Official;
+};
+
+const TOfficialDistrict OfficialDistricts[] = {
+    {u"上海", u"上海", u"浦东区", u"浦东新区"},
+    {u"天津", u"天津", u"滨海区", u"滨海新区"},
+    {u"辽宁", u"沈阳", u"沈北区", u"沈北新区"},
+    {u"广东", u"深圳", u"龙华新区", u"龙华区"},
+    {u"广东", u"深圳", u"光明新区", u"光明区"},
+    {u"广东", u"深圳", u"坪山新区", u"坪山区"},
+    {u"陕西", u"西安", u"户县", u"鄠邑区"},
+    {u"重庆", u"重庆", u"开县", u"开州区"},
+    {u"天津", u"天津", u"蓟县", u"蓟州区"},
+    {u"河北", u"邢台", u"邢台县", u"信都区"},
+    {u"河北", u"邢台", u"任县", u"任泽区"},
+    {u"山西", u"大同", u"大同县", u"云州区"},
+    {u"山西", u"长治", u"长治县", u"上党区"},
+    {u"江西", u"九江", u"九江县", u"柴桑区"},
+    {u"江西", u"上饶", u"上饶县", u"广信区"},
+    {u"四川", u"宜宾", u"宜宾县", u"叙州区"},
+    {u"四川", u"绵阳", u"安县", u"安州区"},
+    {u"四川", u"达州", u"达县", u"达川区"},
+    {u"四川", u"成都", u"郫县", u"郫都区"},
+    {u"广东", u"梅州", u"梅县", u"梅县区"},
+    {u"江西", u"赣州", u"赣县", u"赣县区"},
+    {u"北京", u"北京", u"密云县", u"密云区"},
+    {u"北京", u"北京", u"延庆县", u"延庆区"},
+    {u"天津", u"天津", u"静海县", u"静海区"},
+    {u"天津", u"天津", u"宁河县", u"宁河区"},
+    {u"上海", u"上海", u"崇明县", u"崇明区"},
+    {u"重庆", u"重庆", u"璧山县", u"璧山区"},
+    {u"重庆", u"重庆", u"铜梁县", u"铜梁区"},
+    {u"重庆", u"重庆", u"潼南县", u"潼南区"},
+    {u"重庆", u"重庆", u"荣昌县", u"荣昌区"},
+    {u"重庆", u"重庆", u"梁平县", u"梁平区"},
+    {u"重庆", u"重庆", u"武隆县", u"武隆区"},
+    {u"重庆", u"重庆", u"綦江县", u"綦江区"},
+    {u"重庆", u"重庆", u"大足县", u"大足区"},
+    {u"河北", u"石家庄", u"藁城市", u"藁城区"},
+    {u"河北", u"石家庄", u"鹿泉市", u"鹿泉区"},
+    {u"河北", u"石家庄", u"栾城县", u"栾城区"},
+    {u"河北", u"保定", u"满城县", u"满城区"},
+    {u"河北", u"保定", u"清苑县", u"清苑区"},
+    {u"河北", u"保定", u"徐水县", u"徐水区"},
+    {u"河北", u"张家口", u"崇礼县", u"崇礼区"},
+    {u"河北", u"张家口", u"万全县", u"万全区"},
+    {u"河北", u"邯郸", u"肥乡县", u"肥乡区"},
+    {u"河北", u"邯郸", u"永年县", u"永年区"},
+    {u"河北", u"衡水", u"冀州市", u"冀州区"},
+    {u"河北", u"邢台", u"南和县", u"南和区"},
+    {u"山西", u"晋中", u"太谷县", u"太谷区"},
+    {u"山西", u"长治", u"屯留县", u"屯留区"},
+    {u"山西", u"长治", u"潞城市", u"潞城区"},
+    {u"辽宁", u"沈阳", u"辽中县", u"辽中区"},
+    {u"辽宁", u"大连", u"普兰店市", u"普兰店区"},
+    {u"吉林", u"长春", u"九台市", u"九台区"},
+    {u"黑龙江", u"哈尔滨", u"双城市", u"双城区"},
+    {u"江苏", u"南京", u"溧水县", u"溧水区"},
+    {u"江苏", u"南京", u"高淳县", u"高淳区"},
+    {u"江苏", u"常州", u"金坛市", u"金坛区"},
+    {u"江苏", u"苏州", u"吴江市", u"吴江区"},
+    {u"江苏", u"扬州", u"江都市", u"江都区"},
+    {u"江苏", u"淮安", u"洪泽县", u"洪泽区"},
+    {u"江苏", u"盐城", u"大丰市", u"大丰区"},
+    {u"江苏", u"南通", u"海门市", u"海门区"},
+    {u"江苏", u"徐州", u"铜山县", u"铜山区"},
+    {u"江苏", u"连云港", u"赣榆县", u"赣榆区"},
+    {u"江苏", u"泰州", u"姜堰市", u"姜堰区"},
+    {u"浙江", u"杭州", u"富阳市", u"富阳区"},
+    {u"浙江", u"杭州", u"临安市", u"临安区"},
+    {u"浙江", u"宁波", u"奉化市", u"奉化区"},
+    {u"浙江", u"温州", u"洞头县", u"洞头区"},
+    {u"浙江", u"绍兴", u"上虞市", u"上虞区"},
+    {u"福建", u"福州", u"长乐市", u"长乐区"},
+    {u"福建", u"漳州", u"长泰县", u"长泰区"},
+    {u"福建", u"漳州", u"龙海市", u"龙海区"},
+    {u"江西", u"南昌", u"新建县", u"新建区"},
+    {u"江西", u"赣州", u"南康市", u"南康区"},
+    {u"江西", u"上饶", u"广丰县", u"广丰区"},
+    {u"山东", u"济南", u"章丘市", u"章丘区"},
+    {u"山东", u"济南", u"济阳县", u"济阳区"},
+    {u"山东", u"青岛", u"即墨市", u"即墨区"},
+    {u"山东", u"烟台", u"蓬莱市", u"蓬莱区"},
+    {u"湖南", u"长沙", u"望城县", u"望城区"},
+    {u"广东", u"广州", u"从化市", u"从化区"},
+    {u"广东", u"广州", u"增城市", u"增城区"},
+    {u"广东", u"肇庆", u"高要市", u"高要区"},
+    {u"广东", u"揭阳", u"揭东县", u"揭东区"},
+    {u"广东", u"云浮", u"云安县", u"云安区"},
+    {u"广东", u"清远", u"清新县", u"清新区"},
+    {u"广东", u"茂名", u"电白县", u"电白区"},
+    {u"广东", u"阳江", u"阳东县", u"阳东区"},
+    {u"广东", u"潮州", u"潮安县", u"潮安区"},
+    {u"广西", u"南宁", u"武鸣县", u"武鸣区"},
+    {u"广西", u"桂林", u"临桂县", u"临桂区"},
+    {u"四川", u"成都", u"新津县", u"新津区"},
+    {u"四川", u"成都", u"双流县", u"双流区"},
+    {u"四川", u"宜宾", u"南溪县", u"南溪区"},
+    {u"四川", u"眉山", u"彭山县", u"彭山区"},
+    {u"四川", u"雅安", u"名山县", u"名山区"},
+    {u"四川", u"德阳", u"罗江县", u"罗江区"},
+    {u"云南", u"昆明", u"呈贡县", u"呈贡区"},
+    {u"云南", u"昆明", u"晋宁县", u"晋宁区"},
+    {u"西藏", u"拉萨", u"堆龙德庆县", u"堆龙德庆区"},
+    {u"西藏", u"拉萨", u"达孜县", u"达孜区"},
+    {u"陕西", u"西安", u"高陵县", u"高陵区"},
+    {u"青海", u"西宁", u"湟中县", u"湟中区"},
+};
+
 // How far into a text an address may begin after other words ("我家的地址是").
 constexpr qsizetype kPreambleLength = 64;
 
@@ -485,7 +602,81 @@ bool TChinaAddressMan::DoBreak_ByChinaCityLibrary(const QString& ADetailedAddres
     return true;
 }
 
+// Commas between the levels ("浙江省，杭州市，西湖区，…") are read as blanks;
+// the parts keep the text as written.
 void TChinaAddressMan::BreakByLibrary(const QString& AText)
+{
+    QString spaced = AText;
+    for (QChar& c : spaced) {
+        if (c == u'，' || c == u',' || c == u'、')
+            c = u' ';
+    }
+    BreakLevels(spaced);
+    if (spaced != AText)
+        TakePartsFrom(AText, spaced);
+}
+
+// A district written with its suffix decides over a province or a city it
+// does not belong to ("山西省西安市雁塔区" is in 陕西) or a city misspelt
+// ("杭洲市"): the levels are read again from AFrom without the wrong one,
+// and the written level is corrected with the suffix it was written with.
+void TChinaAddressMan::CorrectLevels(const TProvince* AProvince, const TCity* ACity, const QString& AFrom)
+{
+    const auto suffixed = [](const QString& APart, const QString& AName) {
+        return APart.size() > AName.size()
+            || (APart.size() >= 2 && QStringView(u"区县旗").contains(APart.back()));
+    };
+    const QString saved[] = {FAddress, City, AbsentProvince, AbsentCity};
+    FAddress = AFrom;
+    AbsentProvince.clear();
+    AbsentCity.clear();
+    const TCity* city = nullptr;
+    QString newCity;
+    if (!ACity)
+        newCity = Get_2_City(nullptr, city);
+    const QString district = Get_3_District(nullptr, city);
+    const bool cityFits = city && suffixed(newCity, city->CityName);
+    const bool districtFits = !district.isEmpty() && suffixed(district, QString());
+    if (ACity) {
+        // Only a city of the same province is corrected.
+        if (districtFits && AbsentProvince == AProvince->ProvinceName && !AbsentCity.isEmpty()) {
+            City = AbsentCity + City.mid(ACity->CityName.size());
+            District = district;
+            AbsentProvince.clear();
+            AbsentCity.clear();
+            return;
+        }
+    } else if ((cityFits || districtFits) && !AbsentProvince.isEmpty()
+        && AbsentProvince != AProvince->ProvinceName) {
+        Province = AbsentProvince + Province.mid(AProvince->ProvinceName.size());
+        AbsentProvince.clear();
+        City = newCity;
+        District = district;
+        return;
+    } else {
+        // A misspelt city ("浙江省杭洲市西湖区"): the province's district after it names it.
+        const qsizetype cityEnd = AFrom.left(6).indexOf(u'市');
+        if (cityEnd >= 2) {
+            FAddress = AFrom.mid(cityEnd + 1);
+            AbsentProvince.clear();
+            AbsentCity.clear();
+            const QString inProvince = Get_3_District(AProvince, nullptr);
+            if (!inProvince.isEmpty() && suffixed(inProvince, QString()) && !AbsentCity.isEmpty()) {
+                City = AbsentCity + u'市';
+                District = inProvince;
+                AbsentCity = saved[3];
+                AbsentProvince = saved[2];
+                return;
+            }
+        }
+    }
+    FAddress = saved[0];
+    City = saved[1];
+    AbsentProvince = saved[2];
+    AbsentCity = saved[3];
+}
+
+void TChinaAddressMan::BreakLevels(const QString& AText)
 {
     using namespace chinaaddress_detail;
     const auto cutPlaceholders = [this] {
@@ -501,15 +692,20 @@ void TChinaAddressMan::BreakByLibrary(const QString& AText)
         const TCity* city = nullptr;
         Province = Get_1_Province(province);
         cutPlaceholders();
+        const QString afterProvince = FAddress;
         City = Get_2_City(province, city);
         cutPlaceholders();
+        const QString afterCity = FAddress;
         District = Get_3_District(province, city);
+        if (province && District.isEmpty())
+            CorrectLevels(province, city, city ? afterCity : afterProvince);
         CutRepeatedLevels();
         Town = Get_4_Town();
         Street = prim::Trim(FAddress);
     };
     AbsentProvince.clear();
     AbsentCity.clear();
+    Preamble.clear();
     QString text = TxString::TrimChs(AText);
     for (const char16_t* w : CountryWords) {
         if (StartsWithNoCase(text, QStringView(w))) {
@@ -524,9 +720,10 @@ void TChinaAddressMan::BreakByLibrary(const QString& AText)
     // place written with its suffix.
     const qsizetype limit = std::min(text.size() - 1, kPreambleLength);
     for (qsizetype k = 1; k < limit; ++k) {
-        if (IsPlaceAt(QStringView(text).mid(k), false)) {
+        if (IsPlaceAt(QStringView(text).mid(k), 0)) {
             AbsentProvince.clear();
             AbsentCity.clear();
+            Preamble = text.left(k);
             steps(text.mid(k));
             return;
         }
@@ -535,11 +732,12 @@ void TChinaAddressMan::BreakByLibrary(const QString& AText)
 
 // A province, city or district name with its suffix begins the text; with
 // AWhole the name, its suffix optional, is all of the text.
-bool TChinaAddressMan::IsPlaceAt(QStringView AText, bool AWhole)
+bool TChinaAddressMan::IsPlaceAt(QStringView AText, int AWhole)
 {
     using namespace chinaaddress_detail;
     if (AText.isEmpty())
         return false;
+    bool bareAllowed = true;
     const auto fits = [&](const QString& AName, auto& ASuffixes) {
         if (!StartsWithNoCase(AText, AName))
             return false;
@@ -547,7 +745,7 @@ bool TChinaAddressMan::IsPlaceAt(QStringView AText, bool AWhole)
         if (!AWhole)
             return StartsWithAnyOf(rest, ASuffixes);
         if (rest.isEmpty())
-            return true;
+            return bareAllowed;
         for (const char16_t* w : ASuffixes) {
             if (rest == QStringView(w))
                 return true;
@@ -568,6 +766,7 @@ bool TChinaAddressMan::IsPlaceAt(QStringView AText, bool AWhole)
                 return true;
         }
     }
+    bareAllowed = AWhole != 2;
     const auto districts = Index().Districts.constFind(first);
     if (districts != Index().Districts.constEnd()) {
         for (const TChinaAddressIndex::TDistrictRef& ref : *districts) {
@@ -579,10 +778,10 @@ bool TChinaAddressMan::IsPlaceAt(QStringView AText, bool AWhole)
     return false;
 }
 
-bool TChinaAddressMan::IsPlaceName(const QString& AText)
+bool TChinaAddressMan::IsPlaceName(const QString& AText, bool ABareDistricts)
 {
     TChinaAddressMan man;
-    return man.IsPlaceAt(prim::Trim(AText), true);
+    return man.IsPlaceAt(prim::Trim(AText), ABareDistricts ? 1 : 2);
 }
 
 // A level written again at the head of the street ("广东省深圳市南山区深圳市南山区…").
@@ -754,9 +953,38 @@ const TDistrict* TChinaAddressMan::MatchDistrict(const TDistrictList& ADistricts
     return nullptr;
 }
 
+// A district as shops still write it: its official name goes to the result.
+bool TChinaAddressMan::TakeOfficialDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult)
+{
+    using namespace chinaaddress_detail;
+    FAddress = TxString::TrimChs(FAddress);
+    for (const TOfficialDistrict& d : OfficialDistricts) {
+        if ((ACity && ACity->CityName != QStringView(d.City))
+            || (AProvince && AProvince->ProvinceName != QStringView(d.Province)))
+            continue;
+        const QStringView official(d.Official);
+        const QStringView written(d.Written);
+        const qsizetype length = StartsWithNoCase(FAddress, official) ? official.size()
+            : StartsWithNoCase(FAddress, written)                     ? written.size()
+                                                                      : 0;
+        if (length == 0)
+            continue;
+        AResult = official.toString();
+        FAddress.remove(0, length);
+        if (!ACity)
+            AbsentCity = QString::fromUtf16(d.City);
+        if (!AProvince && !ACity)
+            AbsentProvince = QString::fromUtf16(d.Province);
+        return true;
+    }
+    return false;
+}
+
 QString TChinaAddressMan::Get_3_District(const TProvince* AProvince, const TCity* ACity)
 {
     QString result;
+    if (TakeOfficialDistrict(AProvince, ACity, result))
+        return result;
     if (ACity) {
         MatchDistrict(ACity->FDistricts, result);
         return result;

@@ -128,8 +128,9 @@ public:
     // The text in simplified characters (OpenCC t2s); the text itself when
     // it holds no traditional character.
     static QString ToSimplified(const QString& AText);
-    // The text is a province, city or district name, with or without its suffix.
-    static bool IsPlaceName(const QString& AText);
+    // The text is a province, city or district name, with or without its
+    // suffix; without ABareDistricts a district's name needs its suffix.
+    static bool IsPlaceName(const QString& AText, bool ABareDistricts = true);
 
     // Lines "%s %s" / "%s %s %s" for one-character city and district names.
     QString GetOneWordAddressText() const;
@@ -146,15 +147,22 @@ public:
     QString Street;
     QString AbsentProvince;
     QString AbsentCity;
+    // Words before the first place ("地址是"), skipped by the library method.
+    QString Preamble;
 
 private:
     const TCity* MatchCity(const TCityList& ACities, QString& AResult);
     const TDistrict* MatchDistrict(const TDistrictList& ADistricts, QString& AResult);
     bool TakeCity(const TCity& ACity, QString& AResult);
     bool TakeDistrict(const TDistrict& ADistrict, QString& AResult);
+    bool TakeOfficialDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult);
     bool MatchTownBySuffix(const QString& ASuffix, QString& ATown) const;
     void BreakByLibrary(const QString& AText);
-    bool IsPlaceAt(QStringView AText, bool AWhole);
+    void BreakLevels(const QString& AText);
+    void CorrectLevels(const TProvince* AProvince, const TCity* ACity, const QString& AFrom);
+    // AWhole: 0 the place begins the text, 1 it is the text, 2 it is the
+    // text and a district is written with its suffix.
+    bool IsPlaceAt(QStringView AText, int AWhole);
     void CutRepeatedLevels();
     void TakePartsFrom(const QString& AWritten, const QString& AMatched);
     TProvinceList& OwnList();

@@ -15,6 +15,8 @@
 #include "utils/system/xPath.h"
 #include "utils/text/xDateTime.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,6 +40,18 @@ TDatabaseBackupProcedure::TCopier& Copier()
     return copier;
 }
 
+QString& LastFailure()
+{
+    static QString text;
+    return text;
+}
+
+int& TimedFailures()
+{
+    static int count = 0;
+    return count;
+}
+
 TDateTime Now()
 {
     return Clock() ? Clock()() : dtv::Now();
@@ -47,7 +61,10 @@ void LogFailure(const QString& ATarget, const QString& AReason)
 {
     TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
         QStringLiteral("数据库备份失败"), QStringLiteral("%1\r\n%2").arg(ATarget, AReason), 0);
+    LastFailure() = QStringLiteral("备份失败：%1（%2）").arg(QDir::toNativeSeparators(ATarget), AReason);
 }
+
+const QString kNoSuchDrive = QStringLiteral("该盘符在本系统中没有对应的文件夹，请选择一个文件夹");
 
 bool DefaultCopy(const QString& ASource, const QString& ATarget)
 {
@@ -160,7 +177,46 @@ QString TDatabaseBackupProcedure::BackupFolderOfDisk(const QString& ADisk)
         sub.remove(0, 1);
     if (!sub.isEmpty() && !sub.endsWith(QLatin1Char('/')))
         sub += QLatin1Char('/');
-    return (root == u"/" ? root : root + QLatin1Char('/')) + sub;
+    return (root == u"/" ? root : root + QLatin1Char('/')) + sub + DatabaseIdentity() + QLatin1Char('/');
+}
+
+QString TDatabaseBackupProcedure::DatabaseIdentity()
+{
+    const TApp* app = App();
+    const QString path = app && !app->fdbFilePath.isEmpty() ? QFileInfo(app->fdbFilePath).absoluteFilePath()
+                                                            : QCoreApplication::applicationDirPath();
+    QString folder = QFileInfo(QFileInfo(path).absolutePath()).fileName();
+    // Only what every file system takes in a name.
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\s]"));
+    folder.replace(unsafe, QStringLiteral("_"));
+    if (folder.isEmpty())
+        folder = QStringLiteral("data");
+    const QByteArray code = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return folder.left(40) + QLatin1Char('_') + QString::fromLatin1(code);
+}
+
+QString TDatabaseBackupProcedure::CheckWritable(const QString& ADisk)
+{
+    const QString folder = BackupFolderOfDisk(ADisk);
+    if (folder.isEmpty())
+        return databasebackup_detail::kNoSuchDrive;
+    // The nearest existing folder on the way must take a new folder.
+    QFileInfo existing(folder);
+    while (!existing.exists() && existing.absoluteFilePath() != existing.absolutePath())
+        existing = QFileInfo(existing.absolutePath());
+    if (!existing.isDir() || !existing.isWritable())
+        return QStringLiteral("无法写入该文件夹");
+    return QString();
+}
+
+QString TDatabaseBackupProcedure::LastFailure()
+{
+    return databasebackup_detail::LastFailure();
+}
+
+int TDatabaseBackupProcedure::TimedFailuresInARow()
+{
+    return databasebackup_detail::TimedFailures();
 }
 
 QString TDatabaseBackupProcedure::MakeBackupFilePath(
@@ -232,13 +288,14 @@ bool TDatabaseBackupProcedure::BackupToDisks(
     const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay)
 {
     const TApp* app = App();
+    databasebackup_detail::LastFailure().clear();
     if (!app || ADisks.isEmpty())
         return false;
     bool all = true;
     for (const QString& disk : ADisks) {
         const QString folder = BackupFolderOfDisk(disk);
         if (folder.isEmpty()) {
-            databasebackup_detail::LogFailure(disk, QStringLiteral("盘符不存在"));
+            databasebackup_detail::LogFailure(disk, databasebackup_detail::kNoSuchDrive);
             all = false;
             continue;
         }
@@ -252,6 +309,8 @@ bool TDatabaseBackupProcedure::BackupToDisks(
         const auto& copier = databasebackup_detail::Copier();
         const bool ok = copier ? copier(app->fdbFilePath, target)
                                : databasebackup_detail::DefaultCopy(app->fdbFilePath, target);
+        if (!ok && databasebackup_detail::LastFailure().isEmpty())
+            databasebackup_detail::LogFailure(target, QStringLiteral("无法写入备份文件"));
         if (ok && AOnePerDay)
             TxDataBackup::DeleteOlderOfDay(target, ABackupDesc);
         all = all && ok;
@@ -277,7 +336,15 @@ bool TDatabaseBackupProcedure::TryBackup_OnTimer(const QString& ABackupDesc, TDa
     const TSettingField_Backup* b = databasebackup_detail::Settings();
     if (!b || !b->TimerBackupUsed)
         return false;
-    return BackupToDisks(DistinctDisks(b->TimerBackupDisk1, b->TimerBackupDisk2), ABackupDesc);
+    const QStringList disks = DistinctDisks(b->TimerBackupDisk1, b->TimerBackupDisk2);
+    if (disks.isEmpty()) {
+        databasebackup_detail::LogFailure(QStringLiteral("定时备份"), QStringLiteral("没有选择备份文件夹"));
+        ++databasebackup_detail::TimedFailures();
+        return false;
+    }
+    const bool ok = BackupToDisks(disks, ABackupDesc);
+    databasebackup_detail::TimedFailures() = ok ? 0 : databasebackup_detail::TimedFailures() + 1;
+    return ok;
 }
 
 bool TDatabaseBackupProcedure::OpenFolder_ByDisk(const QString& ADisk)

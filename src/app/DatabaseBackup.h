@@ -7,17 +7,20 @@
 //                     (section "Backup" of the per-database settings);
 //   thinning          of the day folders when the program closes.
 //
-// A backup lies at <drive>/我的数据库备份/岚杉(<name>)数据库备份/<yyyy年MM月dd日>/
-// <hh时mm分ss秒> <description>.bak, named by the time of copying. A "drive"
-// is a drive text ("E:", mapped through TxPath) or a folder path typed by
-// the user.
+// A backup lies at <folder>/我的数据库备份/岚杉(<name>)数据库备份/<database>/
+// <yyyy年MM月dd日>/<hh时mm分ss秒> <description>.bak, named by the time of
+// copying. The folder is one the user chose (a removable medium's mount
+// point works); an older setting's drive text ("E:") still reads through
+// TxPath. <database> keeps the backups of two program folders of one user
+// apart, so each thins only its own.
 //
 // The copy is consistent even while the database is in use: the database
 // is put into Firebird's backup lock (ALTER DATABASE BEGIN BACKUP: the main
 // file stops changing, writes go to a side file), the file is copied to a
 // temporary name, the lock is ended, and the copy's header is marked as a
 // normal database (what "nbackup -F" does) before it is renamed into place.
-// A failed backup is logged and gives false; no message is shown. A lock
+// A failed backup is logged and gives false with its reason (LastFailure);
+// the main window says so in its status bar. A lock
 // and a partial copy left by a crash are cleared at the next start and
 // before the next copy.
 
@@ -41,6 +44,10 @@ public:
     // false for an empty drive text.
     static bool OpenFolder_ByDisk(const QString& ADisk);
 
+    // The folder of this program's database inside the product's backup
+    // folder: the program folder's name and a code of the database file's
+    // full path ("ParcelPrinter_1a2b3c4d").
+    static QString DatabaseIdentity();
     // "D:" when that drive is mapped, else the user's home folder.
     static QString ForcedBackupDisk();
     // The settings page's line about the forced backup, naming its folder.
@@ -48,7 +55,8 @@ public:
     // The local folder of a drive text or folder path ("" when the drive
     // names no place); no final "/".
     static QString DiskRoot(const QString& ADisk);
-    // DiskRoot + the product's backup folder, with a final "/"; "" as above.
+    // DiskRoot + the product's backup folder + DatabaseIdentity, with a
+    // final "/"; "" as above.
     static QString BackupFolderOfDisk(const QString& ADisk);
     // <folder>/<day folder>/<time> <desc>.bak.
     static QString MakeBackupFilePath(
@@ -71,6 +79,15 @@ public:
     // replaces the older ones of its description in its day folder (closing
     // many times a day keeps one copy).
     static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay = false);
+    // Why the last failed backup failed ("" after a good one), for the
+    // status bar: "备份失败：<folder>（<reason>）".
+    static QString LastFailure();
+    // Timed backups that failed one after the other (0 after a good one);
+    // the main window shows a message at every third.
+    static int TimedFailuresInARow();
+    // Whether a backup could be written to ADisk now: "" when it can, else
+    // the reason ("该盘符在本系统中没有对应的文件夹", "无法写入该文件夹").
+    static QString CheckWritable(const QString& ADisk);
 
     // The clock that names the files (now, unless a test sets one).
     static void SetClock(std::function<TDateTime()> AClock);

@@ -150,6 +150,8 @@ const TStep Steps[] = {
     {"SQL_791_Struct", {"SQL_Starter_Bill", "SQL_791_Struct"},
         [] { return Has("t_Bill_Company", "BillID"); }},
     // Newer steps: no mark of an older program, only their row.
+    // Electronic-waybill numbers of up to 50 characters.
+    {"SQL_792_Struct", {"SQL_792_Struct"}, nullptr},
     // The direct couriers' starter labels (and the Unitop courier row, which
     // needs step 791's column), then the template index of kind and courier.
     {"SQL_793_Struct", {"SQL_Starter_Ewb", "SQL_793_Struct"}, nullptr},

@@ -358,17 +358,26 @@ void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, c
     }
     QStringList conditions;
     for (int i = 0; i < fields.size(); ++i)
-        conditions.append(QStringLiteral("(Upper(%1) Like :Key%2)").arg(fields.at(i)).arg(i));
+        conditions.append(QStringLiteral("(Upper(%1) Like :Key%2 escape '\\')").arg(fields.at(i)).arg(i));
     const QString group = u'(' + conditions.join(QStringLiteral(" or ")) + u')';
     SetSqlNewLine(APre.isEmpty() ? group : u' ' + APre + u' ' + group);
     for (int i = 0; i < fields.size(); ++i) {
-        QString value = u'%' + key + u'%';
         const int length = FVarcharFieldList.GetFieldLength(anydb_detail::BareFieldName(fields.at(i)));
-        // The pattern with its two wildcards must fit the column.
-        if (length > 0 && length - 2 < key.size())
-            value = u'%' + key.left(std::max(0, length - 2)) + u'%';
-        AddWhereParam(QStringLiteral("Key%1").arg(i), value);
+        AddWhereParam(QStringLiteral("Key%1").arg(i), LikePattern(key, length));
     }
+}
+
+QString TAnyDB::LikePattern(const QString& AKey, int AMaxLength)
+{
+    QString body;
+    for (const QChar c : AKey) {
+        const QString part = c == u'%' || c == u'_' || c == u'\\' ? QString(u'\\') + c : QString(c);
+        // The pattern with its two wildcards must fit the column.
+        if (AMaxLength > 0 && body.size() + part.size() + 2 > AMaxLength)
+            break;
+        body += part;
+    }
+    return u'%' + body + u'%';
 }
 
 void TAnyDB::AddSQLText_And_Likes(const QString& AFieldNames, const QString& AKey)

@@ -119,15 +119,19 @@ public:
     TAnyFieldParam* AddWhereParam(
         const QString& AFieldName, const QString& AParamName, const QVariant& AValue);
 
-    // Appends "[ APre ]((Upper(F0) Like :Key0) or (Upper(F1) Like :Key1) ...)"
-    // with "%KEY%" for every field (the key trimmed, one leading and one
-    // trailing "%" dropped, Latin letters upper-cased, cut so the pattern
-    // fits a varchar of known length). Fields are split at "," and "|";
-    // repeats and empty names are dropped; an empty list adds nothing.
+    // Appends "[ APre ]((Upper(F0) Like :Key0 escape '\') or ...)" with
+    // "%KEY%" for every field (the key trimmed, one leading and one trailing
+    // "%" dropped, Latin letters upper-cased, its other "%", "_" and "\"
+    // matched as themselves, cut so the pattern fits a varchar of known
+    // length). Fields are split at "," and "|"; repeats and empty names are
+    // dropped; an empty list adds nothing.
     void AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey);
     void AddSQLText_And_Likes(const QString& AFieldNames, const QString& AKey);
     void AddSQLText_Or_Likes(const QString& AFieldNames, const QString& AKey);
     void AddSQLText_Where_Likes(const QString& AFieldNames, const QString& AKey);
+    // "%" + AKey with "%", "_" and "\" escaped by "\" + "%", cut so it fits
+    // a column of AMaxLength characters (0: no limit); for "Like ... escape '\'".
+    static QString LikePattern(const QString& AKey, int AMaxLength = 0);
 
     // --- statements ---
     bool DoExecNonQuery(const QString& ASql);

@@ -50,6 +50,16 @@ TEST(DlgCatchAddressTest, ACopiedShopPageIsCaughtShownAndCanBeCaughtAgain)
     dlg.btnCancel->click();
     EXPECT_FALSE(dlg.IsCatched());
     EXPECT_EQ(dlg.lblName->text(), QStringLiteral("姓名："));
+    // A page with 200 KB of numbers after it: its head is read, the rest not.
+    QString numbers;
+    while (numbers.size() < 200000)
+        numbers += QStringLiteral("13800%1，").arg(numbers.size() % 1000000, 6, 10, QLatin1Char('0'));
+    clipboard += numbers;
+    dlg.TimerCatchingTimer();
+    ASSERT_TRUE(dlg.IsCatched());
+    EXPECT_EQ(dlg.lblName->text(), QStringLiteral("姓名：孙七"));
+    EXPECT_FALSE(dlg.LastPageText.contains(numbers.right(30)));
+    dlg.btnCancel->click();
     // The same clipboard text is not caught again until it changes.
     dlg.TimerCatchingTimer();
     EXPECT_FALSE(dlg.IsCatched());

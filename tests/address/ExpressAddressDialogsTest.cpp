@@ -11,12 +11,15 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,6 +224,31 @@ TEST(AddressCopyDialog, LayoutsOfOneAddress)
     EXPECT_EQ(dlg.Memo1->toPlainText(), u"姓名：\n地址：杭州市1号\n单位：\n电话：13800000000\n邮编："_qs);
     EXPECT_EQ(dlg.Memo2->toPlainText(), u"\n杭州市1号\n\n13800000000\n"_qs);
     EXPECT_TRUE(dlg.pnlOKCancel->isHidden());
+}
+
+// An X11 clipboard nobody owns answers with data of no format, and Qt's text
+// box crashes inserting it: the program's guard drops such a paste.
+TEST(AddressPasteDialog, CtrlVWithAnEmptyClipboardLeavesTheProgramRunning)
+{
+    TPasteGuard::Install();
+    ScriptedUi ui;
+    TDlgPasteAddress d;
+    d.show();
+    d.MemoText->setPlainText(u"张三"_qs);
+    d.MemoText->moveCursor(QTextCursor::End);
+    const auto press = [&d](Qt::Key AKey, Qt::KeyboardModifiers AModifiers) {
+        QKeyEvent e(QEvent::KeyPress, AKey, AModifiers);
+        QApplication::sendEvent(d.MemoText, &e);
+    };
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    press(Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(d.MemoText->toPlainText(), u"张三"_qs);
+    // Something in the clipboard pastes as usual.
+    QApplication::clipboard()->setText(u"李四"_qs);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.MemoText->toPlainText(), u"张三李四"_qs);
+    QApplication::clipboard()->clear();
 }
 
 TEST(AddressPasteDialog, RecognisesWhileEditingAndRefusesWithoutPhone)

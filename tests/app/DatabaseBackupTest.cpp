@@ -94,8 +94,8 @@ TEST_F(DatabaseBackupTest, ExitBackupNamesTheDayAndTimeOfCopying)
     EXPECT_TRUE(
         TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), At(2020, 1, 1, 0, 0, 0)));
     const QString expected = m_dir.filePath(QStringLiteral("e"))
-        + QStringLiteral("/我的数据库备份/岚杉(%1)数据库备份/2023年12月27日/18时05分33秒 退出备份.bak")
-              .arg(m_software.GetSoftwareName_NoLanshan());
+        + QStringLiteral("/我的数据库备份/岚杉(%1)数据库备份/%2/2023年12月27日/18时05分33秒 退出备份.bak")
+              .arg(m_software.GetSoftwareName_NoLanshan(), TDatabaseBackupProcedure::DatabaseIdentity());
     // The same drive twice copies once.
     ASSERT_EQ(m_copies, QStringList {expected});
     EXPECT_TRUE(QFileInfo(expected).isFile());
@@ -106,13 +106,75 @@ TEST_F(DatabaseBackupTest, ExitBackupNamesTheDayAndTimeOfCopying)
     EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
     Backup().TimerBackupUsed = true;
     EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
-    // A drive that names no place fails without a copy.
+    // A drive that names no place fails without a copy, and says why.
     Backup().TimerBackupDisk1 = QStringLiteral("Q:");
     EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
     EXPECT_TRUE(m_copies.isEmpty());
+    EXPECT_TRUE(TDatabaseBackupProcedure::LastFailure().startsWith(QStringLiteral("备份失败：Q:（该盘符")))
+        << TDatabaseBackupProcedure::LastFailure().toStdString();
 
     EXPECT_EQ(TDatabaseBackupProcedure::DistinctDisks(QStringLiteral(""), QStringLiteral("F:")),
         QStringList {QStringLiteral("F:")});
+}
+
+// The settings name folders: a timed backup writes into the one chosen; one
+// that cannot be written says so each time, and counts the failures in a row.
+TEST_F(DatabaseBackupTest, ATimedBackupGoesToTheChosenFolderOrSaysWhyNot)
+{
+    const QString usb = m_dir.filePath(QStringLiteral("media/U盘"));
+    ASSERT_TRUE(QDir().mkpath(usb));
+    Backup().TimerBackupUsed = true;
+    Backup().TimerBackupDisk1 = QDir::toNativeSeparators(usb);
+    ASSERT_TRUE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+    ASSERT_EQ(m_copies.size(), 1);
+    EXPECT_TRUE(m_copies[0].startsWith(usb + QStringLiteral("/我的数据库备份/")))
+        << m_copies[0].toStdString();
+    EXPECT_TRUE(QFileInfo(m_copies[0]).isFile());
+    EXPECT_EQ(TDatabaseBackupProcedure::LastFailure(), QString());
+    EXPECT_EQ(TDatabaseBackupProcedure::CheckWritable(usb), QString());
+
+    // A folder below a file cannot be made, whoever runs the program.
+    QFile blocker(m_dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString bad = m_dir.filePath(QStringLiteral("file/backups"));
+    EXPECT_EQ(TDatabaseBackupProcedure::CheckWritable(bad), QStringLiteral("无法写入该文件夹"));
+    Backup().TimerBackupDisk1 = bad;
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+        EXPECT_EQ(TDatabaseBackupProcedure::TimedFailuresInARow(), i);
+    }
+    EXPECT_TRUE(TDatabaseBackupProcedure::LastFailure().contains(QStringLiteral("无法创建备份目录")))
+        << TDatabaseBackupProcedure::LastFailure().toStdString();
+    EXPECT_EQ(m_copies.size(), 1);
+    Backup().TimerBackupDisk1 = usb;
+    TDatabaseBackupProcedure::SetClock([] { return At(2023, 12, 27, 20, 0, 0); });
+    EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
+    EXPECT_EQ(TDatabaseBackupProcedure::TimedFailuresInARow(), 0);
+}
+
+// Two program folders of one user back up into one folder: each keeps its
+// own copy of the day, and thinning touches only its own day folders.
+TEST_F(DatabaseBackupTest, TwoProgramFoldersKeepTheirOwnExitBackups)
+{
+    Backup().ExitingBackupUsed = true;
+    Backup().ExitingBackupDisk1 = QStringLiteral("E:");
+    const QString first = m_app.fdbFilePath;
+    const QString second = m_dir.filePath(QStringLiteral("另一个软件/data.fdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(second).absolutePath()));
+    ASSERT_TRUE(QFile::copy(first, second));
+    QStringList folders;
+    for (const QString& program : {first, second}) {
+        m_app.fdbFilePath = program;
+        folders << TDatabaseBackupProcedure::BackupFolderOfDisk(QStringLiteral("E:"));
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+    }
+    ASSERT_NE(folders[0], folders[1]);
+    EXPECT_TRUE(folders[1].contains(QStringLiteral("/另一个软件_"))) << folders[1].toStdString();
+    for (const QString& folder : folders)
+        EXPECT_EQ(QDir(folder + QStringLiteral("2023年12月27日")).entryList(QDir::Files),
+            QStringList {QStringLiteral("18时05分33秒 退出备份.bak")})
+            << folder.toStdString();
 }
 
 TEST_F(DatabaseBackupTest, ClosingManyTimesADayKeepsTheNewestCopyOfEachKind)

@@ -390,6 +390,37 @@ TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
+// A waybill number longer than 30 characters fits after the upgrade; the
+// numbers already recorded stay.
+TEST_F(DatabaseUpdateTest, WaybillNumbersGrowFrom30To50AndKeepTheirValues)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    for (const char* column : {"EwbNo", "ChildEwbNo"})
+        ASSERT_EQ(
+            TFDConnectionHelper::GetFieldSize(c, QStringLiteral("t_Express_Track"), QLatin1String(column)),
+            30);
+    c.ExecSql(
+        QStringLiteral("insert into t_Express_Track (TrackID, EwbNo, ChildEwbNo) values (9, 'YT1', 'YT1-2')"),
+        TAnyDBBindValues());
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    scope.db().ReOpenDatabase();
+    for (const char* column : {"EwbNo", "ChildEwbNo"})
+        EXPECT_EQ(
+            TFDConnectionHelper::GetFieldSize(c, QStringLiteral("t_Express_Track"), QLatin1String(column)),
+            50);
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(
+                  c, QStringLiteral("select EwbNo || '|' || ChildEwbNo from t_Express_Track where TrackID=9"))
+                  .toString(),
+        QStringLiteral("YT1|YT1-2"));
+    c.ExecSql(
+        QStringLiteral("update t_Express_Track set EwbNo = '%1' where TrackID=9").arg(QString(50, u'7')),
+        TAnyDBBindValues());
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
 TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndItsStepRunsAgainNextStart)
 {
     QTemporaryDir exeDir;

@@ -151,6 +151,19 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     EXPECT_FALSE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
     form.FrameBackup->cbxTimerBackupUsed->click();
     EXPECT_TRUE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
+    // Folders are offered, not drive letters; a drive letter of an older
+    // setting names no folder here and the page says so.
+    EXPECT_EQ(form.FrameBackup->cboTimerBackupDisk1->findText(QStringLiteral("D:")), -1);
+    auto* note = form.FrameBackup->findChild<QLabel*>(QStringLiteral("cboExitingBackupDisk1Folder"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("无法备份到这里：该盘符在本系统中没有对应的文件夹")))
+        << note->text().toStdString();
+    // A chosen folder shows the folder the copies really go to.
+    QTemporaryDir chosen;
+    form.FrameBackup->cboExitingBackupDisk1->setCurrentText(QDir::toNativeSeparators(chosen.path()));
+    EXPECT_TRUE(
+        note->text().startsWith(QStringLiteral("备份目录：%1/").arg(QDir::toNativeSeparators(chosen.path()))))
+        << note->text().toStdString();
     // No drive D here: the forced backup goes to the home folder, and the page says so.
     QStringList texts;
     for (QLabel* l : form.FrameBackup->grpForceBackup->findChildren<QLabel*>())

@@ -349,8 +349,8 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
         const char* Key;
         QList<int> IDs;
     };
-    const Case cases[]
-        = {{"  张三 ", {2}}, {"g-00", {1, 3}}, {"修改", {1}}, {"垫片", {3}}, {"", {1, 2, 3}}, {"无此项", {}}};
+    const Case cases[] = {{"  张三 ", {2}}, {"g-00", {1, 3}}, {"修改", {1}}, {"垫片", {3}}, {"", {1, 2, 3}},
+        {"无此项", {}}, {"g_00", {}}}; // a typed "_" is no wildcard
     for (const Case& c : cases) {
         frame.cboKey->setEditText(QString::fromUtf8(c.Key));
         frame.btnSearchOK->click();

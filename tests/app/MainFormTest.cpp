@@ -479,7 +479,11 @@ TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow
     const QStringList forced
         = QDir(FilePath(QStringLiteral("d/我的数据库备份"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(forced.size(), 1);
-    const QString day = FilePath(QStringLiteral("d/我的数据库备份/%1/2026年12月14日/").arg(forced.first()));
+    // In the folder of this program folder's database.
+    const QString product = FilePath(QStringLiteral("d/我的数据库备份/%1/").arg(forced.first()));
+    const QStringList own = QDir(product).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(own.size(), 1);
+    const QString day = product + own.first() + QStringLiteral("/2026年12月14日/");
     EXPECT_GT(QFileInfo(day + QStringLiteral("09时30分00秒 退出时强制备份.bak")).size(), 0)
         << QDir(day).entryList().join(u',').toStdString();
 

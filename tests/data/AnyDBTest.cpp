@@ -234,7 +234,8 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     db.AddSQLText_Where_Likes(QStringLiteral("Name,Remark"), QStringLiteral("%abc%"));
     EXPECT_EQ(db.SqlText(),
         QStringLiteral(
-            "select ID from t_X\r\n where ((Upper(Name) Like :Key0) or (Upper(Remark) Like :Key1))\r\n"));
+            "select ID from t_X\r\n where ((Upper(Name) Like :Key0 escape '\\') or (Upper(Remark) Like :Key1 "
+            "escape '\\'))\r\n"));
     ASSERT_EQ(db.WhereParameters().Count(), 2);
     EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key0"))->VariantValue(),
         QVariant(QStringLiteral("%ABC%")));
@@ -251,9 +252,40 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     db.AddSQLText_Or_Likes(QStringLiteral("Remark"), QStringLiteral("none"));
     db.AddSQLText_And_Likes(QString(), QStringLiteral("x"));
     EXPECT_EQ(db.SqlText(),
-        QStringLiteral("select ID from t_X\r\n where ((Upper(Name) Like :Key0))\r\n or ((Upper(Remark) Like "
-                       ":Key0))\r\n"));
+        QStringLiteral(
+            "select ID from t_X\r\n where ((Upper(Name) Like :Key0 escape '\\'))\r\n or ((Upper(Remark) "
+            "Like :Key0 escape '\\'))\r\n"));
     EXPECT_EQ(db.DoSelect_IntegerList(QString(), ids), 2);
+}
+
+// What the user types is matched as typed: "_", "%" and "\" are no wildcards.
+TEST_F(DatabaseObject, TypedWildcardsMatchThemselves)
+{
+    Insert(1, QStringLiteral("a"), 1, QStringLiteral("A_1"), QString());
+    Insert(2, QStringLiteral("a"), 1, QStringLiteral("AB1"), QString());
+    Insert(3, QStringLiteral("a"), 1, QStringLiteral("50%off"), QString());
+    Insert(4, QStringLiteral("a"), 1, QStringLiteral("50 off"), QString());
+    Insert(5, QStringLiteral("a"), 1, QStringLiteral("C:\\x"), QString());
+    const struct {
+        QString key;
+        QList<int> ids;
+    } cases[] = {
+        {QStringLiteral("a_1"), {1}},
+        {QStringLiteral("0%o"), {3}},
+        {QStringLiteral("%50%o%"), {3}}, // the outer wildcards of a key are dropped, the inner one is typed
+        {QStringLiteral(":\\"), {5}},
+        {QStringLiteral("1"), {1, 2}},
+    };
+    for (const auto& c : cases) {
+        db.AddSqlText(QStringLiteral("select ID from t_X"));
+        db.AddSQLText_Where_Likes(QStringLiteral("Name"), c.key);
+        db.AddSqlText(QStringLiteral("order by ID"));
+        TIntegerList ids;
+        db.DoSelect_IntegerList(QString(), ids);
+        EXPECT_EQ(ids.ToList(), c.ids) << c.key.toStdString();
+    }
+    // Cut before an escaped character, never between it and its escape.
+    EXPECT_EQ(TAnyDB::LikePattern(QStringLiteral("A_%\\"), 6), QStringLiteral("%A\\_%"));
 }
 
 TEST_F(DatabaseObject, LikeKeysAreCutToFitKnownVarcharLengths)

@@ -59,7 +59,7 @@ TEST_F(Schema, HasEveryTableAndNothingElse)
 {
     const Rows tables = Query(conn,
         u"select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"_qs);
-    EXPECT_EQ(tables[0][0].toInt(), 38);
+    EXPECT_EQ(tables[0][0].toInt(), 38); // with t_Upgrade_Step
     EXPECT_EQ(TDbSchema::Tables().size(), 38);
 
     const Rows extras = Query(conn,

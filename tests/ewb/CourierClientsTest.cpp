@@ -98,15 +98,20 @@ TEST(YundaClient, SignedOrderKeepsAmpersandCompanyAndReadsTheWrappedLabelData)
     EXPECT_TRUE(rq.formValue(QStringLiteral("xmldata")).contains(QStringLiteral("\r\n")));
     EXPECT_FALSE(rq.body.contains("\r\n"));
     const QString xml = DecodedXml(rq);
-    EXPECT_TRUE(xml.startsWith(QStringLiteral("  <orders>\r\n    <order>\r\n      <order_serial_no>VR-")))
+    // An array element's fields two levels below its tag, a record's one level below.
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("  <orders>\r\n    <order>\r\n        <order_serial_no>VR-")))
         << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("        <items>\r\n          <item>\r\n"
+                                            "              <name>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.endsWith(QStringLiteral("\r\n    </order>\r\n  </orders>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<company><![CDATA[A&B 商贸]]></company>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<company></company>")));
     EXPECT_TRUE(
         xml.contains(QStringLiteral("<name>") + QString(100, QChar(u'布')) + QStringLiteral("</name>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<number>2</number>")));
     // A land-line only: no mobile, the number as phone.
-    EXPECT_TRUE(xml.contains(QStringLiteral("<phone>0571-88886666</phone>\r\n        <mobile></mobile>")))
+    EXPECT_TRUE(xml.contains(QStringLiteral("<phone>0571-88886666</phone>\r\n          <mobile></mobile>")))
         << xml.toStdString();
     EXPECT_EQ(action.FHttpClient.FRequest.order_serial_no, action.FOutput.VROrderNo);
     EXPECT_LE(action.FOutput.VROrderNo.size(), 32);

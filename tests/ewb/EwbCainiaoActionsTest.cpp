@@ -12,12 +12,14 @@
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/EwbSetup.h"
 #include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
@@ -38,10 +40,13 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +201,19 @@ TEST_F(EwbCainiaoActionsTest, AFullRunAsksOnceConfiguresPreviewsPrintsAndRecords
     EXPECT_EQ(item.value(QStringLiteral("name")).toString(), QString(32, QChar(0x886B)))
         << sent.toStdString();
     EXPECT_EQ(item.value(QStringLiteral("count")).toInt(), 1);
+    // Order numbers in the "VR-yyyymmdd-hhnnss-" form, never a bare tick
+    // count that another run or workstation repeats in the same second.
+    const QString tradeOrder = order.value(QStringLiteral("orderInfo"))
+                                   .toObject()
+                                   .value(QStringLiteral("tradeOrderList"))
+                                   .toArray()
+                                   .first()
+                                   .toString();
+    const QString objectId = order.value(QStringLiteral("objectId")).toString();
+    const QRegularExpression form(QStringLiteral("^VR-\\d{8}-\\d{6}-\\d{5,13}$"));
+    EXPECT_TRUE(form.match(tradeOrder).hasMatch()) << tradeOrder.toStdString();
+    EXPECT_TRUE(form.match(objectId).hasMatch()) << objectId.toStdString();
+    EXPECT_NE(tradeOrder, objectId);
     EXPECT_EQ(rq.value(QStringLiteral("cpCode")).toString(), QStringLiteral("YTO"));
     EXPECT_EQ(rq.value(QStringLiteral("sender")).toObject().value(QStringLiteral("mobile")).toString(),
         QStringLiteral("13800000001"));
@@ -386,15 +404,35 @@ TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithI
     EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
     EXPECT_EQ(dialogCopies, 1);
     EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("电子面单没有打印"));
+    EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("YT9000000007")));
 
-    // The same content again: the label of the number already taken, and the success window.
+    // The next run (as after a crash: another frame, nothing kept in memory)
+    // with the goods and remark mended: the unprinted number is named first,
+    // then printed for the same receiver without asking the gateway again.
     answers.realPrintStatus.clear();
-    QString shown;
-    modaldriver::WhenShown<TDlgEwbSuccess>([&shown](TDlgEwbSuccess* d) {
-        shown = d->lblText->text() + QLatin1Char('|') + d->PageText();
-        d->OpenLink(QUrl(QStringLiteral("about:blank#Action?Name=btnCopy001")));
+    TFrameEwb next;
+    next.SetTemplateID(kTemplateID);
+    content.GoodsName = QStringLiteral("裤子");
+    content.Remark = QStringLiteral("轻放");
+    next.SetContentRecord(content);
+    QString pending, shown;
+    modaldriver::WhenShown<TDlgPendingEwb>([&pending, &shown](TDlgPendingEwb* d) {
+        pending = d->lblText->text() + QLatin1Char('|')
+            + d->frmTrack->lvMain->topLevelItem(0)->text(TFrameExpressTrackListView::colExpressNo)
+            + QLatin1Char('|')
+            + d->frmTrack->lvMain->topLevelItem(0)->text(TFrameExpressTrackListView::colPrinted);
+        modaldriver::WhenShown<TDlgEwbSuccess>([&shown](TDlgEwbSuccess* s) {
+            shown = s->lblText->text() + QLatin1Char('|') + s->PageText();
+            s->OpenLink(QUrl(QStringLiteral("about:blank#Action?Name=btnCopy001")));
+        });
+        d->btnOK->click();
     });
-    EXPECT_TRUE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_TRUE(next.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_TRUE(pending.startsWith(QStringLiteral("有1个已获取但未打印的电子面单号")))
+        << pending.toStdString();
+    EXPECT_TRUE(pending.contains(QStringLiteral("YT9000000007"))) << pending.toStdString();
+    EXPECT_TRUE(pending.contains(QStringLiteral("【已取号，未打印】"))) << pending.toStdString();
     EXPECT_EQ(dialogCopies, 3); // the goods quantity proposed as copies
     EXPECT_EQ(GatewayPosts(), 1);
     EXPECT_TRUE(shown.startsWith(
@@ -492,6 +530,15 @@ TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyO
 
     modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
         EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("跨越电子面单"));
+        // The couriers in the list's order, the page's own selected.
+        QStringList left;
+        for (int i = 0; i < d->tvLeft->count(); ++i)
+            left << d->tvLeft->item(i)->text();
+        EXPECT_EQ(left,
+            QStringList({QStringLiteral("韵达电子面单"), QStringLiteral("速尔电子面单"),
+                QStringLiteral("全一电子面单"), QStringLiteral("跨越电子面单"),
+                QStringLiteral("安能电子面单")}));
+        EXPECT_EQ(d->tvLeft->currentItem()->text(), QStringLiteral("跨越电子面单"));
         EXPECT_TRUE(d->cbxKyCheckAreaStatus->isChecked());
         EXPECT_EQ(d->Edit(QStringLiteral("YundaCustomerPassword"))->echoMode(), QLineEdit::Password);
         EXPECT_EQ(d->Edit(QStringLiteral("UnitopCustomerID"))->echoMode(), QLineEdit::Password);
@@ -612,10 +659,76 @@ TEST_F(EwbCainiaoActionsTest, AReprintSendsTheStoredLabelWithoutLogosAndAsksNoGa
     EXPECT_EQ(cmds, QStringList({QStringLiteral("setPrinterConfig"), QStringLiteral("print")}));
 
     // Printed before the answer was stored: nothing to send, nothing said.
-    track.EwbResponseJson.clear();
+    db.DoExecNonQuery(
+        QStringLiteral("update t_Express_Track set EwbResponseJson=null where TrackID=%1").arg(out.TrackID));
+    db.CommitTrans();
     const int shown = ui.Messages.size();
     EXPECT_FALSE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track));
     EXPECT_EQ(ui.Messages.size(), shown);
     TPrintOldEwbAction::PrinterDialog() = nullptr;
     TPrintOldEwbAction::PauseMs() = 1;
+}
+
+// A number given back on the record screen is never printed again from the
+// same row, though the row was loaded before the give-back; the row shows it.
+TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsRefusedByAReprintFromTheSameRow)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000021"))));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out));
+    TEwbSetup::InstallScreenHooks();
+    TPrintOldEwbAction::PauseMs() = 0;
+    TPrintOldEwbAction::PrinterDialog() = [](QWidget*, int) { return true; };
+
+    TFrameExpressTrackListView list;
+    ASSERT_TRUE(list.LoadAndDisplay_Ewb_Recent(10));
+    list.lvMain->setCurrentItem(list.lvMain->topLevelItem(0));
+    TExpressTrack* row = list.SelectedTrack();
+    ASSERT_TRUE(row);
+    // Given back elsewhere (another window, another workstation): the row still says printed.
+    server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+    ASSERT_TRUE(TExpressTrackHooks::CancelEwb(nullptr, nullptr, kTemplateID, QString(), out.EwbNo));
+    ASSERT_EQ(row->CopiesCount, EwbState::Printed);
+
+    const int commands = component->Requests().size();
+    EXPECT_FALSE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, row));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("电子面单YT9000000021已经回收，不能再打印！"));
+    EXPECT_EQ(component->Requests().size(), commands);
+    EXPECT_EQ(row->CopiesCount, EwbState::Cancelled);
+
+    // A second give-back from the row is refused before the gateway is asked, and the row shows the state.
+    const int posts = GatewayPosts();
+    list.lvMain->setCurrentItem(list.lvMain->topLevelItem(0));
+    list.ActionEwb_CancelEwb();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("电子面单YT9000000021已经回收！"));
+    EXPECT_EQ(GatewayPosts(), posts);
+    EXPECT_TRUE(list.lvMain->topLevelItem(0)
+                    ->text(TFrameExpressTrackListView::colPrinted)
+                    .startsWith(QStringLiteral("【已回收】")));
+    TPrintOldEwbAction::PrinterDialog() = nullptr;
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+// Every number the gateway hands out is recorded whole before its label is
+// printed; one the record cannot hold is named and nothing is printed.
+TEST_F(EwbCainiaoActionsTest, ALongNumberIsRecordedWholeAndOneThatCannotBeRecordedIsNotPrinted)
+{
+    const QString longNo = QStringLiteral("YT") + QString(38, QLatin1Char('7'));
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(longNo)));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out)) << ui.LastMessage().toStdString();
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(out.TrackID));
+    EXPECT_EQ(track.EwbNo, longNo);
+    EXPECT_EQ(track.CopiesCount, EwbState::Printed);
+
+    const QString tooLong = QStringLiteral("YT") + QString(58, QLatin1Char('8'));
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(tooLong)));
+    const int commands = component->Requests().size();
+    EXPECT_FALSE(RunMaster(out));
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("打印记录保存失败"));
+    EXPECT_TRUE(ui.Messages.last().Text.contains(tooLong));
+    for (const QString& sent : component->Requests().mid(commands))
+        EXPECT_FALSE(sent.contains(QStringLiteral(R"("cmd":"print")"))) << sent.toStdString();
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
 }

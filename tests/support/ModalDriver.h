@@ -1,10 +1,15 @@
 #pragma once
 // Drives a modal dialog from a test: the action runs once the dialog of type
-// T is shown (inside its exec()), and a dialog still open after a while is
+// T has been shown (inside its exec()), and a dialog still open long after is
 // rejected, so a broken test fails instead of hanging.
 //
 //     WhenShown<TDlgLogin>([](TDlgLogin* d) { d->edtPassword->setText("958"); d->btnOK->click(); });
 //     EXPECT_TRUE(TDlgLogin_UI::Show(nullptr));
+//
+// The wait is for the dialog's own show event, not for a clock: however slow
+// the machine, the action runs when the dialog is there. The bounds only end
+// a test that is broken, so they are generous: an action may run a whole
+// print job inside the dialog's loop on a loaded machine.
 
 #include <QApplication>
 #include <QDialog>
@@ -13,9 +18,12 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace modaldriver {
+
+// How long a broken test waits for a dialog to show, and to close after its
+// action ran.
+constexpr int kBoundMs = 180000;
 
 template <class T> T* FindShown()
 {
@@ -27,39 +35,87 @@ template <class T> T* FindShown()
     return nullptr;
 }
 
-// Polls every 10 ms until the dialog shows (up to `waitMs`), then runs `act`.
-// The wait starts when this is called, often several dialogs and a print run
-// before this one shows, so it is sized for a slow, loaded machine.
-template <class T> void WhenShown(std::function<void(T*)> act, int waitMs = 20000, int giveUpMs = 15000)
-{
-    auto* poll = new QTimer;
-    auto started = std::make_shared<int>(0);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act, started, waitMs, giveUpMs] {
-        if (T* dlg = FindShown<T>()) {
-            poll->stop();
-            poll->deleteLater();
-            QPointer<QWidget> guard(dlg);
-            QTimer::singleShot(giveUpMs, [guard] {
-                if (guard && guard->isVisible()) {
-                    ADD_FAILURE() << "the dialog stayed open";
-                    if (auto* d = qobject_cast<QDialog*>(guard.data()))
-                        d->reject();
-                    else
-                        guard->close();
-                }
-            });
-            act(dlg);
-            return;
-        }
-        *started += 10;
-        if (*started >= waitMs) {
-            poll->stop();
-            poll->deleteLater();
+namespace detail {
+
+// Watches the application for the show event of a window that AMatch
+// accepts, once; gives up (a failure) after the bound.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(std::function<bool(QWidget*)> AMatch, std::function<void(QWidget*)> AFound)
+        : m_match(std::move(AMatch))
+        , m_found(std::move(AFound))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kBoundMs, this, [this] {
             ADD_FAILURE() << "the dialog was not shown";
+            deleteLater();
+        });
+    }
+    void TakeShown(QWidget* AWidget) { Found(AWidget); }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show && AObject->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(AObject);
+            if (w->isWindow() && m_match(w))
+                Found(w);
         }
+        return false;
+    }
+
+private:
+    void Found(QWidget* AWidget)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        qApp->removeEventFilter(this);
+        m_found(AWidget);
+        deleteLater();
+    }
+    std::function<bool(QWidget*)> m_match;
+    std::function<void(QWidget*)> m_found;
+    bool m_done = false;
+};
+
+// Runs AAct on the dialog from its own event loop, after the window events
+// its showing queued (its activation) were delivered; a dialog left open
+// long after is rejected.
+template <class T> void RunInLoop(QPointer<T> ADialog, std::function<void(T*)> AAct)
+{
+    QTimer::singleShot(0, [ADialog, AAct] {
+        if (!ADialog)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!ADialog)
+            return;
+        QPointer<QWidget> open(ADialog.data());
+        QTimer::singleShot(kBoundMs, [open] {
+            if (open && open->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                if (auto* d = qobject_cast<QDialog*>(open.data()))
+                    d->reject();
+                else
+                    open->close();
+            }
+        });
+        AAct(ADialog.data());
     });
-    poll->start();
+}
+
+} // namespace detail
+
+// Runs `act` once a dialog of type T shows (or on the one already showing).
+template <class T> void WhenShown(std::function<void(T*)> act)
+{
+    auto* watcher = new detail::ShowWatcher([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+        [act](QWidget* w) { detail::RunInLoop<T>(QPointer<T>(qobject_cast<T*>(w)), act); });
+    // As soon as the caller's code runs on, a dialog already showing counts.
+    QTimer::singleShot(0, watcher, [watcher] {
+        if (T* shown = FindShown<T>())
+            watcher->TakeShown(shown);
+    });
 }
 
 } // namespace modaldriver

@@ -1,5 +1,6 @@
 #include "address/screens/DlgCatchAddress.h"
 
+#include "address/AddressExtracter.h"
 #include "address/AddressPicker.h"
 #include "app/Software.h"
 #include "utils/system/xIE.h"
@@ -163,9 +164,13 @@ void TDlgCatchAddress::TimerCatchingTimer()
         }
     }
     if (!FIsCatched && ClipboardText) {
-        const QString text = ClipboardText();
-        if (text != FLastClipboardText) {
-            FLastClipboardText = text;
+        const QString whole = ClipboardText();
+        if (whole != FLastClipboardText) {
+            FLastClipboardText = whole;
+            // A page's receiver stands near its top; the rest of a huge
+            // clipboard would only hold the window up.
+            const QString text = TAddressExtracterProcedure::WithoutInvisibles(
+                TAddressExtracterProcedure::LeftOnCharacters(whole, MaxCatchTextLength));
             TAddressPickerMan man;
             man.Init_ManualCatch();
             TAddressRecordWithOrder r;

@@ -52,6 +52,8 @@ public:
     QString LastPageText;
     bool IsCatched() const { return FIsCatched; }
 
+    // How much of a copied text is read (cut where a character ends).
+    static constexpr qsizetype MaxCatchTextLength = 20000;
     // The clipboard's text (tests put their own here).
     std::function<QString()> ClipboardText;
 

@@ -98,6 +98,8 @@ TDlgPasteAddress::TDlgPasteAddress(QWidget* AOwner)
     EditReceiverPhoneMobileNo
         = AddEdit(group, "EditReceiverPhoneMobileNo", QStringLiteral("手机电话"), 70, 136, 460);
     EditReceiverPostCode = AddEdit(group, "EditReceiverPostCode", QStringLiteral("邮编"), 70, 172, 120);
+    EditRemark = AddEdit(group, "EditRemark", QStringLiteral("其余文字"), 270, 172, 260);
+    EditRemark->setToolTip(QStringLiteral("粘贴的文字中没有归入以上各项的部分"));
 
     connect(MemoText, &QPlainTextEdit::textChanged, this, &TDlgPasteAddress::Recognize);
     connect(btnPaste, &QPushButton::clicked, this, &TDlgPasteAddress::btnPasteClick);
@@ -170,13 +172,17 @@ void TDlgPasteAddress::Recognize()
     lblNotice->setText(cut ? TAddressExtracterProcedure::CutNotice() : dlgpasteaddress_detail::kNotice);
     if (text.isEmpty()) {
         SetAddressRecord(TAddressRecord());
+        EditRemark->clear();
         return;
     }
     TAddressRecord record;
     QString extracterName;
-    if (!TAddressExtracterProcedure::TryExtract(text, record, extracterName))
+    QString remark;
+    if (!TAddressExtracterProcedure::TryExtract(text, record, extracterName, remark))
         return;
     SetAddressRecord(record);
+    EditRemark->setText(remark);
+    EditRemark->setCursorPosition(0);
     lblPickerName->setText(QStringLiteral("识别引擎：%1").arg(extracterName));
     lblPickerName->setVisible(true);
 }

@@ -31,6 +31,8 @@ public:
     QLineEdit* EditReceiverCompanyName = nullptr;
     QLineEdit* EditReceiverPhoneMobileNo = nullptr;
     QLineEdit* EditReceiverPostCode = nullptr;
+    // What of the pasted text no field holds: shown, so nothing is lost unseen.
+    QLineEdit* EditRemark = nullptr;
 
     // 1 sender, 2 receiver, 3 customer, 4 supplier.
     int Mode() const { return FMode; }

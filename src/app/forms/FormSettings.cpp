@@ -8,12 +8,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -22,16 +25,44 @@ namespace formsettings_detail {
 
 constexpr int kPageRole = Qt::UserRole + 1;
 
+// Folders a backup may go to: the home folder and the mounted removable
+// media; any other folder can be typed or chosen.
+QStringList OfferedFolders()
+{
+    QStringList folders {QDir::toNativeSeparators(QDir::homePath())};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        const QString root = v.rootPath();
+        if (v.isValid() && v.isReady() && !v.isReadOnly()
+            && (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/"))
+                || root.startsWith(QLatin1String("/mnt/"))))
+            folders << QDir::toNativeSeparators(root);
+    }
+    folders.removeDuplicates();
+    return folders;
+}
+
 QComboBox* NewDiskBox(QWidget* AParent, const char* AName)
 {
     auto* box = new QComboBox(AParent);
     box->setObjectName(QLatin1String(AName));
     box->setEditable(true);
-    for (char c = 'C'; c <= 'N'; ++c)
-        box->addItem(QStringLiteral("%1:").arg(QLatin1Char(c)));
+    box->addItems(OfferedFolders());
     box->setCurrentText(QString());
-    box->setMinimumWidth(120);
+    box->setMinimumWidth(260);
     return box;
+}
+
+QPushButton* NewChooseButton(QWidget* AParent, QComboBox* ABox)
+{
+    auto* button = new QPushButton(QStringLiteral("选择..."), AParent);
+    QObject::connect(button, &QPushButton::clicked, AParent, [AParent, ABox] {
+        const QString start = TDatabaseBackupProcedure::DiskRoot(ABox->currentText());
+        const QString folder = QFileDialog::getExistingDirectory(
+            AParent, QStringLiteral("选择备份文件夹"), start.isEmpty() ? QDir::homePath() : start);
+        if (!folder.isEmpty())
+            ABox->setCurrentText(QDir::toNativeSeparators(folder));
+    });
+    return button;
 }
 
 QPushButton* NewOpenButton(QWidget* AParent, QComboBox* ABox)
@@ -40,6 +71,20 @@ QPushButton* NewOpenButton(QWidget* AParent, QComboBox* ABox)
     QObject::connect(button, &QPushButton::clicked, AParent,
         [ABox] { TDatabaseBackupProcedure::OpenFolder_ByDisk(ABox->currentText()); });
     return button;
+}
+
+// Below a folder box: the folder the backups really go to, or why they
+// cannot be written there.
+QLabel* NewFolderLabel(QWidget* AParent, QComboBox* ABox)
+{
+    auto* label = new QLabel(AParent);
+    label->setObjectName(ABox->objectName() + QStringLiteral("Folder"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto show = [label, ABox] { label->setText(TFrameBackupSetting::FolderNote(ABox->currentText())); };
+    QObject::connect(ABox, &QComboBox::currentTextChanged, label, show);
+    show();
+    return label;
 }
 
 QTreeWidgetItem* FindChild(QTreeWidget* ATree, QTreeWidgetItem* AParent, const QString& AText)
@@ -105,14 +150,18 @@ TFrameBackupSetting::TFrameBackupSetting(QWidget* AParent)
               grid->addWidget(ACheck, 0, 0, 1, 3);
               ADisk1 = NewDiskBox(AGroup, ADisk1Name);
               ADisk2 = NewDiskBox(AGroup, ADisk2Name);
-              grid->addWidget(new QLabel(QStringLiteral("本地磁盘盘符"), AGroup), 1, 0);
-              grid->addWidget(ADisk1, 1, 1);
-              grid->addWidget(NewOpenButton(AGroup, ADisk1), 1, 2);
-              grid->addWidget(new QLabel(QStringLiteral("移动硬盘盘符"), AGroup), 2, 0);
-              grid->addWidget(ADisk2, 2, 1);
-              grid->addWidget(NewOpenButton(AGroup, ADisk2), 2, 2);
-              grid->addWidget(new QLabel(ANote, AGroup), 3, 0, 1, 3);
-              grid->setColumnStretch(3, 1);
+              int row = 1;
+              for (auto [caption, box] : {std::pair {QStringLiteral("本地文件夹"), ADisk1},
+                       std::pair {QStringLiteral("移动硬盘文件夹"), ADisk2}}) {
+                  grid->addWidget(new QLabel(caption, AGroup), row, 0);
+                  grid->addWidget(box, row, 1);
+                  grid->addWidget(NewChooseButton(AGroup, box), row, 2);
+                  grid->addWidget(NewOpenButton(AGroup, box), row, 3);
+                  grid->addWidget(NewFolderLabel(AGroup, box), row + 1, 1, 1, 3);
+                  row += 2;
+              }
+              grid->addWidget(new QLabel(ANote, AGroup), row, 0, 1, 4);
+              grid->setColumnStretch(1, 1);
               root->addWidget(AGroup);
               connect(ACheck, &QCheckBox::clicked, this, &TFrameBackupSetting::RunCheckBoxClicks);
           };
@@ -121,9 +170,21 @@ TFrameBackupSetting::TFrameBackupSetting(QWidget* AParent)
         cbxTimerBackupUsed, grpTimerBackup, cboTimerBackupDisk1, cboTimerBackupDisk2);
     addGroup(QStringLiteral("3、   "), "grpExitingBackup", QStringLiteral("退出备份"), "cbxExitingBackupUsed",
         "cboExitingBackupDisk1", "cboExitingBackupDisk2",
-        QStringLiteral("软件关闭时，自动备份数据到上述盘符"), cbxExitingBackupUsed, grpExitingBackup,
+        QStringLiteral("软件关闭时，自动备份数据到上述文件夹"), cbxExitingBackupUsed, grpExitingBackup,
         cboExitingBackupDisk1, cboExitingBackupDisk2);
     root->addStretch(1);
+}
+
+QString TFrameBackupSetting::FolderNote(const QString& ADisk)
+{
+    if (ADisk.trimmed().isEmpty())
+        return QString();
+    const QString reason = TDatabaseBackupProcedure::CheckWritable(ADisk);
+    if (!reason.isEmpty())
+        return QStringLiteral("无法备份到这里：%1").arg(reason);
+    QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(ADisk);
+    folder.chop(1);
+    return QStringLiteral("备份目录：%1").arg(QDir::toNativeSeparators(folder));
 }
 
 void TFrameBackupSetting::RunCheckBoxClicks()

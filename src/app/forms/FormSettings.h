@@ -20,6 +20,9 @@ class TFrameBackupSetting : public QWidget {
     Q_OBJECT
 public:
     explicit TFrameBackupSetting(QWidget* AParent = nullptr);
+    // The line under a folder box: "备份目录：<the folder used>", or
+    // "无法备份到这里：<reason>"; "" for an empty box.
+    static QString FolderNote(const QString& ADisk);
 
     QGroupBox* grpForceBackup = nullptr;
     QCheckBox* cbxTimerBackupUsed = nullptr;

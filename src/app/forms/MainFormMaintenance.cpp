@@ -6,6 +6,7 @@
 #include "app/FlashUpdate.h"
 #include "app/LanMasterServer.h"
 #include "app/Options.h"
+#include "app/Procedure.h"
 #include "app/Sys.h"
 #include "app/forms/DlgLanMaster.h"
 #include "app/forms/DlgUpdate.h"
@@ -13,6 +14,7 @@
 #include "app/forms/FormSettings.h"
 #include "app/forms/FrameStatusBar.h"
 #include "app/forms/MainFormStartup.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 
 #include <QTimer>
@@ -143,8 +145,25 @@ void TMainFormMaintenance::RunTimedBackup(TDateTime ARightDateTime)
     if (!app || !TMainFormStartup::HasLocalDatabase(app->FAppDeployment)
         || !TMainFormStartup::IsTimedBackupHour(ARightDateTime))
         return;
+    const TSys* sys = Sys();
+    if (!sys || !sys->Setting() || !sys->Setting()->Backup || !sys->Setting()->Backup->TimerBackupUsed)
+        return;
     const QString suffix = Options() ? Options()->LanMaster.GetBackupDescSuffix() : QString();
-    TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份") + suffix, ARightDateTime);
+    const bool ok
+        = TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份") + suffix, ARightDateTime);
+    // A shop must not believe it has backups it has not: the bar says each
+    // failure, and every third in a row asks for attention.
+    const QString failure = TDatabaseBackupProcedure::LastFailure();
+    if (TFrameStatusBar* bar = FrameStatusBar())
+        bar->Display_Main(ok ? QStringLiteral("定时备份完成") : QStringLiteral("定时") + failure);
+    const int inARow = TDatabaseBackupProcedure::TimedFailuresInARow();
+    if (!ok && inARow > 0 && inARow % 3 == 0)
+        TProcedure::MsgBox(nullptr,
+            QStringLiteral("定时备份已经连续%1次失败，数据库没有备份！\r\n\r\n%2\r\n\r\n请在【系统设置】-"
+                           "【数据库备份】中选择一个可以写入的文件夹。")
+                .arg(inARow)
+                .arg(failure),
+            QStringLiteral("定时备份失败"), MsgFlags::IconStop);
 }
 
 void TMainFormMaintenance::Stop()

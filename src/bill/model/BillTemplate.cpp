@@ -179,7 +179,8 @@ QString TBillTemplate::GetNearExpressNosText() const
         lines << GetNearExpressNo(LastExpressNo, k * step);
     lines << QString();
     for (int k = 4; k >= 1; --k)
-        lines << GetNearExpressNo(LastExpressNo, -k * step);
+        if (const QString below = GetNearExpressNo(LastExpressNo, -k * step); !below.isEmpty())
+            lines << below;
     QString text;
     for (const QString& l : lines)
         text += l + QStringLiteral("\r\n");

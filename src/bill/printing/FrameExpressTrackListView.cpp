@@ -64,8 +64,7 @@ void TFace_Track::Display()
     TListItemHelper::SetText_ByCol(
         it, TLV::colTemplate, TExpressTrackNames::TemplateNameNoSpace(t.TemplateID));
     TListItemHelper::SetText_ByCol(it, TLV::colExpressNo, t.ExpressNoAndEwbNo());
-    TListItemHelper::SetText_ByCol(
-        it, TLV::colPrinted, TxDateTime::ToChsReadable_LanshanPrint_3(t.PrintedDateTime));
+    TListItemHelper::SetText_ByCol(it, TLV::colPrinted, TExpressTrackRecords::PrintedText(t));
     TListItemHelper::SetText_ByCol(it, TLV::colMyRemark, TExpressTrackRecords::MyRemarkText(t));
     TListItemHelper::SetText_ByCol(it, TLV::colBuyer, TExpressTrackRecords::BuyerText(t));
 }
@@ -534,9 +533,15 @@ void TFrameExpressTrackListView::ActionEwb_CancelEwb()
 {
     if (TListViewHelper::IsEmptyOrNoneSelected_ShowHint(lvMain))
         return;
-    const TExpressTrack* t = SelectedTrack();
+    TExpressTrack* t = SelectedTrack();
     auto stop
         = [this](const QString& AText) { TProcedure::MsgBox(window(), AText, QStringLiteral("提示"), 16); };
+    // The row may be older than the record (another window or workstation).
+    if (t->TrackID > 0 && !t->LoadFromDB(t->TrackID))
+        return stop(QStringLiteral("这条打印记录已经不存在，请刷新列表！"));
+    SelectedFace()->Display();
+    if (t->CopiesCount == EwbState::Cancelled && !t->RealEwbNo().isEmpty())
+        return stop(QStringLiteral("电子面单%1已经回收！").arg(t->RealEwbNo()));
     if (!t->IsEwb())
         return stop(QStringLiteral("这是传统五联单快递单，非电子面单记录，不需要回收！"));
     if (t->RealEwbNo().isEmpty())
@@ -551,6 +556,9 @@ void TFrameExpressTrackListView::ActionEwb_CancelEwb()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TExpressTrackHooks::CancelEwb(this, lvMain, t->TemplateID, t->VROrderNo, t->RealEwbNo());
     TProcedure::CloseWaitingPanel(lvMain);
+    // The row shows what the give-back left in the record.
+    if (t->LoadFromDB(t->TrackID))
+        SelectedFace()->Display();
 }
 
 void TFrameExpressTrackListView::ShowCheckedHint()

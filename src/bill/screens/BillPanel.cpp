@@ -192,7 +192,11 @@ void TBillPanel::mouseMoveEvent(QMouseEvent* e)
     if (FPressedBlock && FSheet.Blocks.IndexOf(FPressedBlock) < 0)
         FPressedBlock = nullptr; // the template was reloaded under the mouse
     if (FPressedBlock && FPressedBlock->IsDragging()) {
-        FPressedBlock->MouseMove(e->buttons(), pos - FPressedBlock->Bounds().topLeft(), noSnap);
+        const QRect before = FPressedBlock->Bounds();
+        FPressedBlock->MouseMove(e->buttons(), pos - before.topLeft(), noSnap);
+        // Each move step re-places the frame and tells the block editor bar.
+        if (FPressedBlock->Bounds() != before && FPressedBlock == FDragMan.TargetControl())
+            FDragMan.UpdateLinesBorder();
         return;
     }
     TBlock* b = FSheet.BlockAt(pos);

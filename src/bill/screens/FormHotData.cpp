@@ -5,6 +5,8 @@
 #include "data/DataSet.h"
 #include "data/TableEntities.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "data/widgets/DataSetTranslator.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
@@ -88,7 +90,21 @@ void TFormHotData::Reload(int AKeepHotID)
     db.AddWhereParam(QStringLiteral("InnerName"), FInnerName);
     FDataSet = db.DoSelect_DataSet(QStringLiteral("select * from t_Hot_Data where BillID=:BillID and "
                                                   "InnerName=:InnerName order by HotID"));
+    // The grid shows the fields the rules make visible, under their titles.
+    TDataSetTranslator translator;
+    translator.SetDataSet(FDataSet.get());
+    TStringList rules;
+    for (const QString& line :
+        {QStringLiteral("HotID,编号,8,center"), QStringLiteral("/BillID,单据,8,center"),
+            QStringLiteral("/InnerName,字段,12,left"), QStringLiteral("InnerValue,%1,40,left").arg(FChsName),
+            QStringLiteral("PrintedCount,打印次数,10,center"),
+            QStringLiteral("PrintedDateTime,最后打印时间,20,center")})
+        rules.Add(line);
+    translator.SetLangStrings1(rules);
+    translator.TranslateDataSet();
     Grid1->SetDataSet(FDataSet.get());
+    Grid1->RebuildColumnsFromFields();
+    TDBGridEhHelper::SetColumnOrder(Grid1, translator.FieldOrder().join(QLatin1Char(',')));
     int row = 0;
     if (AKeepHotID > 0 && FDataSet->Active())
         for (int i = 0; i < FDataSet->RecordCount(); ++i)

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -65,7 +66,7 @@ void WriteNode(const TCourierXmlNode& ANode, int ALevel, const QStringList& ACDA
     }
     AOut << indent + QStringLiteral("<%1>").arg(ANode.Name);
     for (const TCourierXmlNode& c : ANode.Children)
-        WriteNode(c, ALevel + 1, ACDATAFields, AOut);
+        WriteNode(c, ALevel + (ANode.IsArrayItem ? 2 : 1), ACDATAFields, AOut);
     AOut << indent + QStringLiteral("</%1>").arg(ANode.Name);
 }
 
@@ -105,10 +106,13 @@ QString TCourierUtils::GenerateTradeOrderID32()
             tick = last + 1;
         last = tick;
     }
+    // The tick tells this process's orders apart, the random part this
+    // process from another run or workstation in the same millisecond.
+    static const qint64 process = QRandomGenerator::system()->bounded(10000);
     const QString s
         = QStringLiteral("VR-%1-%2-%3")
               .arg(now.toString(QStringLiteral("yyyyMMdd")), now.toString(QStringLiteral("HHmmss")))
-              .arg(tick);
+              .arg(tick * 10000 + process);
     return s.left(32);
 }
 
@@ -304,6 +308,12 @@ TCourierXmlNode& TCourierXmlNode::AddChild(TCourierXmlNode AChild)
 {
     Children.push_back(std::move(AChild));
     return *this;
+}
+
+TCourierXmlNode& TCourierXmlNode::AddArrayItem(TCourierXmlNode AItem)
+{
+    AItem.IsArrayItem = true;
+    return AddChild(std::move(AItem));
 }
 
 const TCourierXmlNode* TCourierXmlNode::Child(const QString& AName) const

@@ -51,8 +51,9 @@ class TCourierUtils {
 public:
     TCourierUtils() = delete;
     // "VR-yyyymmdd-hhnnss-<n>", at most 32 characters; n is a non-negative
-    // tick that never repeats within the process, so two orders never share
-    // a number.
+    // tick that never repeats within the process followed by four digits
+    // drawn once per process, so neither two orders of one run nor two runs
+    // or workstations in the same millisecond share a number.
     static QString GenerateTradeOrderID32();
     // Milliseconds since 1970 UTC of the nearest whole second (ends in "000").
     static QString GetTimeStampLong();
@@ -125,6 +126,8 @@ struct TCourierXmlNode {
     QString Text;
     std::vector<TCourierXmlNode> Children;
     bool IsParent = false;
+    // An element of an array: its own fields sit two levels below its tag.
+    bool IsArrayItem = false;
 
     TCourierXmlNode() = default;
     explicit TCourierXmlNode(const QString& AName, bool AIsParent = true)
@@ -136,6 +139,8 @@ struct TCourierXmlNode {
     TCourierXmlNode& Add(const QString& AName, qint64 AValue);
     TCourierXmlNode& AddFloat(const QString& AName, double AValue);
     TCourierXmlNode& AddChild(TCourierXmlNode AChild);
+    // One element of the array this node is (marked IsArrayItem).
+    TCourierXmlNode& AddArrayItem(TCourierXmlNode AItem);
 
     // The first child of that name (exact), or nullptr.
     const TCourierXmlNode* Child(const QString& AName) const;
@@ -146,7 +151,8 @@ class TCourierXml {
 public:
     TCourierXml() = delete;
     // The children of ATop, one line each, two spaces per level, joined by
-    // CR LF without a final one; no declaration. With a root name they are
+    // CR LF without a final one; no declaration; the fields of an array's
+    // element two levels below the element's tag. With a root name they are
     // wrapped in that element at level 0, else they start at level 1. A text
     // with < > & ' or a double quote, or a field named in ACDATAFields, goes
     // into CDATA ("]]>" inside is split over two sections).

@@ -106,6 +106,24 @@ bool TEwbMasterAction::IsRetryOfObtainedNumber() const
         && track.EwbNo == FOutput.EwbNo && track.CopiesCount == EwbState::Obtained;
 }
 
+void TEwbMasterAction::ShowNotPrinted() const
+{
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("已经取得电子面单号%1，但面单没有打印出来。\n\n单号已经保存，请检查打印机后重新打印，"
+                       "将使用同一个单号。")
+            .arg(FOutput.EwbNo),
+        QStringLiteral("电子面单没有打印"), 48);
+}
+
+void TEwbMasterAction::ShowNotRecorded(const QString& AReason) const
+{
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("已经取得电子面单号%1，但打印记录没有保存，面单没有打印，原因如下：\n\n%2\n\n"
+                       "请记下这个单号。")
+            .arg(FOutput.EwbNo, AReason),
+        QStringLiteral("打印记录保存失败"), 48);
+}
+
 void TEwbMasterAction::ShowRequestFailure(const QStringList& AErrorLines) const
 {
     QStringList lines {QStringLiteral("申请电子面单失败！"), QString(),
@@ -189,6 +207,40 @@ int TEwbUtils::TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo)
             return id;
     }
     return 0;
+}
+
+TEwbMasterAction_OutputRecord TEwbUtils::ObtainedForReceiver(
+    int ATemplateID, const TAddressRecord& AReceiver, const QList<int>& AExcept)
+{
+    TEwbMasterAction_OutputRecord output;
+    if (!AnyDB().IsConnected())
+        return output;
+    TExpressTrackList obtained;
+    if (!obtained.LoadRecords_Ewb_Obtained(ATemplateID))
+        return output;
+    // The receiver as a record stores it.
+    TExpressTrack probe;
+    probe.SetReceiverAddressRecord(AReceiver);
+    const auto same = [](const QString& AStored, const QString& AProbe, int ALength) {
+        return AStored.trimmed() == AProbe.left(ALength).trimmed();
+    };
+    for (int i = 0; i < obtained.Count(); ++i) {
+        const TExpressTrack& t = *obtained.Items(i);
+        if (!t.ChildEwbNo.isEmpty() || AExcept.contains(t.TrackID))
+            continue;
+        if (!IsCainiaoTemplateID(ATemplateID) && t.InnerValuesText.isEmpty())
+            continue;
+        if (same(t.ReceiverName, probe.ReceiverName, TExpressTrack::NameLength)
+            && same(t.ReceiverDetailedAddress, probe.ReceiverDetailedAddress, TExpressTrack::AddressLength)
+            && same(t.ReceiverPhoneMobileNo, probe.ReceiverPhoneMobileNo, TExpressTrack::NameLength)) {
+            output.VROrderNo = t.VROrderNo;
+            output.EwbNo = t.EwbNo;
+            output.TrackID = t.TrackID;
+            output.PrintedDateTime = t.PrintedDateTime;
+            return output;
+        }
+    }
+    return output;
 }
 
 bool TEwbUtils::SetTrackState(int ATrackID, int AState)

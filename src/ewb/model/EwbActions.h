@@ -13,6 +13,7 @@
 
 #include "address/EwbRecords.h"
 #include "app/Options.h" // TMutiplePackageMode
+#include "bill/printing/model/ExpressTrack.h" // EwbState
 #include "utils/text/DateTimeValue.h"
 
 #include <QList>
@@ -22,7 +23,6 @@
 #include <memory>
 
 class QWidget;
-class TExpressTrack;
 
 enum class TChildMode {
     cmMasterChild, // children right after their new master
@@ -48,16 +48,6 @@ struct TEwbMasterAction_OutputRecord {
     QString UnitopDestSiteName;
 };
 using TEwbMasterAction_OutputRecords = QList<TEwbMasterAction_OutputRecord>;
-
-// States of an electronic waybill's print record, kept in its CopiesCount
-// (copies printed): a number is recorded the moment it arrives, with 0
-// copies, so a print that fails afterwards never loses it: the record is
-// printed again with the same number, or given back (-1).
-namespace EwbState {
-constexpr int Printed = 1;
-constexpr int Obtained = 0; // number allocated, label not printed yet
-constexpr int Cancelled = -1; // given back; never printed again, no children
-} // namespace EwbState
 
 // The frame an action works for, as far as an action may touch it.
 class IEwbActionFrame {
@@ -112,6 +102,12 @@ public:
     // True when FOutput names a number obtained earlier for this template whose
     // record is still waiting to be printed.
     bool IsRetryOfObtainedNumber() const;
+    // A number obtained (and recorded) whose label did not print: the box
+    // names it and says the next print of the same parcel uses it again.
+    void ShowNotPrinted() const;
+    // A number obtained whose record could not be stored: nothing is printed
+    // (a label without a record would be lost), the box names the number.
+    void ShowNotRecorded(const QString& AReason) const;
     // The master-action failure box of the direct couriers: "申请电子面单失败！",
     // courier, template, then every line of AErrorLines.
     void ShowRequestFailure(const QStringList& AErrorLines) const;
@@ -184,6 +180,12 @@ public:
     static bool InsertTrack(TExpressTrack& ATrack);
     // The newest record of the number (a child number's own row first); 0 when none.
     static int TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo);
+    // The oldest master number of the template obtained but never printed
+    // for this receiver (name, address, phone), that can be printed again
+    // without asking (a direct courier's needs its label's field values);
+    // none of AExcept. Empty when none.
+    static TEwbMasterAction_OutputRecord ObtainedForReceiver(
+        int ATemplateID, const TAddressRecord& AReceiver, const QList<int>& AExcept);
     // Sets the state (EwbState) of a record in one transaction.
     static bool SetTrackState(int ATrackID, int AState);
 };

@@ -5,12 +5,12 @@
 #include "bill/printing/model/EwbPictureUtils.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/CourierCommon.h"
 #include "ewb/model/PrintComponent.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xFile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 
@@ -21,18 +21,6 @@ const QString kCaption = QStringLiteral("申请电子面单失败");
 void Log(const QString& AText)
 {
     TBasicTextFileLogUtils::WriteToFile_Auto(AText, 0);
-}
-
-QString MakeID32()
-{
-    static QElapsedTimer ticks;
-    if (!ticks.isValid())
-        ticks.start();
-    const QDateTime now = dtv::ToQDateTime(dtv::Now());
-    return QStringLiteral("VR-%1-%2-%3")
-        .arg(now.toString(QStringLiteral("yyyyMMdd")), now.toString(QStringLiteral("HHmmss")))
-        .arg(ticks.elapsed())
-        .left(32);
 }
 
 bool SameText(const QString& A, const char* B)
@@ -66,12 +54,12 @@ TEwbMasterAction_Cainiao::TCorrectSenderAddressDialog& TEwbMasterAction_Cainiao:
 
 QString TEwbMasterAction_Cainiao::GenerateRequestID32()
 {
-    return eca::MakeID32();
+    return TCourierUtils::GenerateTradeOrderID32();
 }
 
 QString TEwbMasterAction_Cainiao::GenerateTradeOrderID32()
 {
-    return eca::MakeID32();
+    return TCourierUtils::GenerateTradeOrderID32();
 }
 
 bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
@@ -106,13 +94,24 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
             return false;
         FPrintData = FHttpClient->Response()->waybillCloudPrintResponseList.first().printData;
         FOutput.PrintedDateTime = dtv::Now();
-        if (!Sub_SaveExpressTrack())
-            TProcedure::MsgBox(FCaller,
-                QStringLiteral("电子面单单号%1的打印记录无法保存：\r\n%2")
-                    .arg(FOutput.EwbNo, FLastTrackError),
-                QStringLiteral("保存打印记录"), 48);
+        if (!Sub_SaveExpressTrack()) {
+            ShowNotRecorded(FLastTrackError);
+            return false;
+        }
     }
+    if (!PrintLabel(*t, printer)) {
+        ShowNotPrinted();
+        return false;
+    }
+    TEwbUtils::SetTrackState(FOutput.TrackID, EwbState::Printed);
+    Sub_SaveJpg();
+    return true;
+}
 
+bool TEwbMasterAction_Cainiao::PrintLabel(const TCainiaoTemplate& ATemplate, const QString& APrinter)
+{
+    const TCainiaoTemplate* t = &ATemplate;
+    const QString& printer = APrinter;
     const TCainiaoIsvCustomAreaTemplateList* areas = CainiaoIsvCustomAreaTemplateList();
     const QString areaUrl = t->CustomAreaTemplateName.isEmpty() || !areas
         ? QString()
@@ -132,7 +131,8 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
     eca::Log(QStringLiteral("成功生成图片：") + FPreviewJpgUrl);
     eca::Log(QStringLiteral("准备设置Logo\\Offset："));
 
-    const bool logo = options->Ewb.NeedLogoTemplates().IsNeedLogo(FTemplateID);
+    const TOptions* options = Options();
+    const bool logo = options && options->Ewb.NeedLogoTemplates().IsNeedLogo(FTemplateID);
     if (!TCainiaoClientFunctions::SetPrinterConfig_NeedLogoOffset(
             true, printer, logo, logo, t->PaperWidth, t->PaperHeight, t->HorOffset, t->VEROFFSET)) {
         eca::Log(QStringLiteral("设置Logo\\Offset，失败，退出"));
@@ -145,9 +145,6 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
         return false;
     }
     eca::Log(QStringLiteral("打印成功"));
-
-    TEwbUtils::SetTrackState(FOutput.TrackID, EwbState::Printed);
-    Sub_SaveJpg();
     return true;
 }
 

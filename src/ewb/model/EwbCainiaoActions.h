@@ -46,6 +46,9 @@ protected:
 
 private:
     void FillRequest(const TCainiaoTemplate& ATemplate);
+    // Printer set-up, preview and print of FPrintData; false at the first
+    // failure (the component's client has shown it).
+    bool PrintLabel(const TCainiaoTemplate& ATemplate, const QString& APrinter);
     void ShowGatewayFailure();
     // The label data of an earlier run's record; "" when it holds none.
     QString StoredPrintData() const;

@@ -116,7 +116,7 @@ int TEwbMasterActionUtils::InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& 
     return ATrack.TrackID;
 }
 
-bool TEwbMasterActionUtils::SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
+TExpressTrack TEwbMasterActionUtils::MasterTrack(const TEwbMasterAction& AAction,
     const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform)
 {
     const TEwbContentRecord& c = AAction.FInputContentRecord;
@@ -138,14 +138,31 @@ bool TEwbMasterActionUtils::SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TB
     track.EwbContent = c.ToLastValuesText();
     track.EwbRequestJson = ARequestText;
     track.EwbResponseJson = AResponseText;
+    return track;
+}
+
+bool TEwbMasterActionUtils::SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
+    const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform)
+{
+    TExpressTrack track = MasterTrack(AAction, AResponseText, ARequestText, AOpenPlatform);
     QString jpg;
     AAction.FOutput.TrackID = InsertTrackAndJpg(track, ASheet, jpg);
     AAction.FOutput.JpgFilePath = jpg;
     if (AAction.FOutput.TrackID <= 0)
-        TProcedure::MsgBox(AAction.FCaller,
-            QStringLiteral("电子面单%1已经取得，但打印记录没有保存，原因如下：\n\n%2\n\n请记下这个单号。")
-                .arg(track.EwbNo, track.LastErrorText),
-            QStringLiteral("打印记录保存失败"), 48);
+        AAction.ShowNotRecorded(track.LastErrorText);
+    return AAction.FOutput.TrackID > 0;
+}
+
+bool TEwbMasterActionUtils::SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
+    const QString& ARequestText, const QString& AOpenPlatform)
+{
+    TExpressTrack track = MasterTrack(AAction, AResponseText, ARequestText, AOpenPlatform);
+    track.CopiesCount = EwbState::Obtained;
+    track.PrintedDateTime = eda::NowDateTime();
+    AAction.FOutput.TrackID = TEwbUtils::InsertTrack(track) ? track.TrackID : 0;
+    if (AAction.FOutput.TrackID <= 0)
+        zBasicTextFileLog::WriteLog_Auto(
+            QStringLiteral("电子面单%1的打印记录没有保存：%2").arg(track.EwbNo, track.LastErrorText));
     return AAction.FOutput.TrackID > 0;
 }
 
@@ -227,6 +244,19 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
     FillRequest();
     QStringList errors;
     if (!PostRequest(errors)) {
+        // A number the courier issued with a label it cannot be printed from
+        // is paid for all the same: recorded as obtained, and said.
+        FOutput.EwbNo = IssuedNumberOfRefusedAnswer();
+        if (!FOutput.EwbNo.isEmpty()) {
+            FOutput.PrintedDateTime = eda::NowDateTime();
+            const bool stored = TEwbMasterActionUtils::SaveObtainedTrack(
+                *this, ResponseText(), RequestText(), OpenPlatform());
+            errors << QString()
+                   << (stored ? QStringLiteral("已经取得电子面单号%1，单号已保存在打印记录中（未打印），"
+                                               "可在打印记录中回收。")
+                              : QStringLiteral("已经取得电子面单号%1，但打印记录没有保存，请记下这个单号。"))
+                          .arg(FOutput.EwbNo);
+        }
         ShowRequestFailure(errors);
         return false;
     }
@@ -253,14 +283,11 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
     case TEwbLabelOutcome::NotPrinted:
         // The number is kept (its record waits as "obtained"): the caller
         // prints it again with this output instead of asking for another.
-        TProcedure::MsgBox(FCaller,
-            QStringLiteral(
-                "已经取得电子面单号%1，但面单没有打印出来。\n\n单号已经保存，请检查打印机后重新打印，"
-                "将使用同一个单号。")
-                .arg(FOutput.EwbNo),
-            QStringLiteral("电子面单没有打印"), 48);
+        ShowNotPrinted();
         return false;
     case TEwbLabelOutcome::NoHost:
+        if (ANewRecord && FOutput.TrackID <= 0)
+            TEwbMasterActionUtils::SaveObtainedTrack(*this, ResponseText(), RequestText(), OpenPlatform());
         break;
     }
     TProcedure::MsgBox(FCaller,
@@ -321,6 +348,14 @@ bool TEwbMasterAction_Yunda::PostRequest(QStringList& AErrorLines)
         return false;
     FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
     return true;
+}
+
+QString TEwbMasterAction_Yunda::IssuedNumberOfRefusedAnswer() const
+{
+    if (FHttpClient.FResponses.isEmpty())
+        return QString();
+    const TYundaResponseItem& first = FHttpClient.FResponses.first();
+    return first.status.trimmed() == QLatin1String("1") ? first.mail_no.trimmed() : QString();
 }
 
 QList<TEwbLabelValue> TEwbMasterAction_Yunda::LabelValues() const
@@ -686,6 +721,44 @@ void TEwbDirectChildAction::Pause() const
         QThread::msleep(ulong(PauseMs()));
 }
 
+TExpressTrack TEwbDirectChildAction::ChildTrack(const QString& AChildNo, const QString& ARequestText,
+    const QString& AResponseText, const QString& AOpenPlatform) const
+{
+    const TExpressTrack& master = *FInput.FMasterTrack;
+    TExpressTrack t;
+    t.TemplateID = FInput.FTemplateID;
+    t.SetSenderAddressRecord(master.SenderAddressRecord());
+    t.SetReceiverAddressRecord(master.ReceiverAddressRecord());
+    t.WebID = 0;
+    t.GoodsContent = master.GoodsContent;
+    t.GoodsQty = master.GoodsQty;
+    t.Remark = master.Remark;
+    t.CODMoney = 0;
+    t.VROrderNo.clear();
+    t.EwbNo = master.EwbNo;
+    t.ChildEwbNo = AChildNo;
+    t.OpenPlatform = AOpenPlatform;
+    t.EwbContent = master.EwbContent;
+    t.EwbRequestJson = ARequestText;
+    t.EwbResponseJson = AResponseText;
+    return t;
+}
+
+bool TEwbDirectChildAction::RecordObtainedChild(const QString& AChildNo, const QString& ARequestText,
+    const QString& AResponseText, const QString& AOpenPlatform)
+{
+    TExpressTrack t = ChildTrack(AChildNo, ARequestText, AResponseText, AOpenPlatform);
+    // The master's field values: a reprint draws the child on them.
+    t.InnerValuesText = FInput.FMasterTrack->InnerValuesText;
+    t.CopiesCount = EwbState::Obtained;
+    t.PrintedDateTime = eda::NowDateTime();
+    if (TEwbUtils::InsertTrack(t))
+        return true;
+    zBasicTextFileLog::WriteLog_Auto(
+        QStringLiteral("子单%1的打印记录没有保存：%2").arg(AChildNo, t.LastErrorText));
+    return false;
+}
+
 bool TEwbDirectChildAction::PrintChildLabel(const QString& AChildNo, const QString& APackageText,
     const QList<TEwbLabelValue>& AValues, const QString& ARequestText, const QString& AResponseText,
     const QString& AOpenPlatform)
@@ -700,22 +773,7 @@ bool TEwbDirectChildAction::PrintChildLabel(const QString& AChildNo, const QStri
     job.Caller = FCaller;
     int trackID = 0;
     const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(job, [&](TBillSheet& ASheet) {
-        TExpressTrack t;
-        t.TemplateID = FInput.FTemplateID;
-        t.SetSenderAddressRecord(master.SenderAddressRecord());
-        t.SetReceiverAddressRecord(master.ReceiverAddressRecord());
-        t.WebID = 0;
-        t.GoodsContent = master.GoodsContent;
-        t.GoodsQty = master.GoodsQty;
-        t.Remark = master.Remark;
-        t.CODMoney = 0;
-        t.VROrderNo.clear();
-        t.EwbNo = master.EwbNo;
-        t.ChildEwbNo = AChildNo;
-        t.OpenPlatform = AOpenPlatform;
-        t.EwbContent = master.EwbContent;
-        t.EwbRequestJson = ARequestText;
-        t.EwbResponseJson = AResponseText;
+        TExpressTrack t = ChildTrack(AChildNo, ARequestText, AResponseText, AOpenPlatform);
         QString jpg;
         trackID = TEwbMasterActionUtils::InsertTrackAndJpg(t, ASheet, jpg);
         if (trackID > 0) {
@@ -753,11 +811,22 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     }
     if (FHttpClient.FData.size() != count) {
         CloseWaitingPanel();
-        TProcedure::MsgBox(FCaller,
-            QStringLiteral("申请数量和返回数量不一致。\n\n申请%1个子单，返回%2个子单")
-                .arg(count)
-                .arg(FHttpClient.FData.size()),
-            caption, 16);
+        // Nothing is printed, but every number returned is the shop's: each
+        // is recorded under the master as obtained, to print or give back.
+        QStringList kept;
+        for (const TKyChildData& d : FHttpClient.FData)
+            if (!d.childYdNo.trimmed().isEmpty()
+                && RecordObtainedChild(d.childYdNo.trimmed(), FHttpClient.FRequestText,
+                    FHttpClient.FResponseText, QStringLiteral("vr\\ky")))
+                kept << d.childYdNo.trimmed();
+        QString text = QStringLiteral("申请数量和返回数量不一致。\n\n申请%1个子单，返回%2个子单")
+                           .arg(count)
+                           .arg(FHttpClient.FData.size());
+        if (!kept.isEmpty())
+            text += QStringLiteral("\n\n返回的子单号已保存在打印记录中（未打印）：%1")
+                        .arg(kept.join(QLatin1Char(',')));
+        TProcedure::MsgBox(FCaller, text, caption, 16);
+        FOutput.ChildEwbNos = kept.join(QLatin1Char(','));
         return false;
     }
     QStringList numbers;

@@ -94,6 +94,14 @@ public:
     // when the record could not be stored (the label still prints).
     static bool SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
         const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform);
+    // The record of a master label as the action's output and contents give it.
+    static TExpressTrack MasterTrack(const TEwbMasterAction& AAction, const QString& AResponseText,
+        const QString& ARequestText, const QString& AOpenPlatform);
+    // A number without a printed label (unreadable label data, no template
+    // to print on): the record stored "obtained" without field values; its
+    // key goes to the action's output. False when it could not be stored.
+    static bool SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
+        const QString& ARequestText, const QString& AOpenPlatform);
     // The same for a prepared record (child labels): the TrackID, or 0.
     static int InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
     // A label's record after its print: CopiesCount 1 (one transaction).
@@ -127,6 +135,9 @@ protected:
     virtual QString ResponseText() const = 0;
     // Sure: the token first; false stops without the failure report.
     virtual bool PrepareRequest() { return true; }
+    // The number a refused answer still carries (issued, its label data
+    // unreadable); "" when it carries none.
+    virtual QString IssuedNumberOfRefusedAnswer() const { return QString(); }
 
 private:
     bool PrintLabel(const TEwbLabelJob& AJob, bool ANewRecord);
@@ -142,6 +153,7 @@ public:
 
 protected:
     bool PostRequest(QStringList& AErrorLines) override;
+    QString IssuedNumberOfRefusedAnswer() const override;
     QString RequestText() const override { return FHttpClient.FRequestText; }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
 };
@@ -215,6 +227,12 @@ protected:
         const QList<TEwbLabelValue>& AValues, const QString& ARequestText, const QString& AResponseText,
         const QString& AOpenPlatform);
     void Pause() const;
+    // The record of a child under the master's record.
+    TExpressTrack ChildTrack(const QString& AChildNo, const QString& ARequestText,
+        const QString& AResponseText, const QString& AOpenPlatform) const;
+    // A child number that gets no label now: recorded "obtained".
+    bool RecordObtainedChild(const QString& AChildNo, const QString& ARequestText,
+        const QString& AResponseText, const QString& AOpenPlatform);
     // Children that got a number but no label, in one box.
     void ReportNotPrinted(const QStringList& ANumbers) const;
 };

@@ -70,6 +70,13 @@ bool TPrintOldEwbAction::DoPrint()
 {
     if (!FTrack)
         return false;
+    // The decision reads the stored record, not the caller's copy: the number
+    // may have been given back since the caller loaded it.
+    if (FTrack->TrackID > 0 && !FTrack->LoadFromDB(FTrack->TrackID)) {
+        TProcedure::MsgBox(
+            FCaller, QStringLiteral("这条打印记录已经不存在！"), QStringLiteral("重打旧电子面单"), 48);
+        return false;
+    }
     const QString refusal = ReprintRefusal(*FTrack);
     if (!refusal.isEmpty()) {
         TProcedure::MsgBox(FCaller, refusal, QStringLiteral("重打旧电子面单"), 48);
@@ -121,6 +128,10 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
         return false;
     }
     const bool printed = TCainiaoClientFunctions::Print(true, printer, printData, areaUrl, remark);
+    // A number obtained but never printed is printed now.
+    if (printed && FTrack->CopiesCount == EwbState::Obtained
+        && TEwbUtils::SetTrackState(FTrack->TrackID, EwbState::Printed))
+        FTrack->CopiesCount = EwbState::Printed;
     Pause(1000);
     CloseWaitingPanel();
     if (printed)
@@ -141,7 +152,8 @@ bool TPrintOldEwbAction::DoPrint_Direct()
     TEwbLabelJob job;
     job.TemplateID = t.TemplateID;
     job.Content = t.EwbContentRecord();
-    job.WriteContent = false;
+    // A number recorded without its label has no field values: its contents fill it.
+    job.WriteContent = t.InnerValuesText.isEmpty();
     job.RestoreValuesText = t.InnerValuesText;
     job.Values
         = {{TEwbLabelField::EwbNo, t.RealEwbNo(), QString()}, {TEwbLabelField::MasterNo, t.EwbNo, QString()}};

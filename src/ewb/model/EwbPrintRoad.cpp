@@ -648,13 +648,25 @@ bool TEwbPrintChecks::Check_Copies(int ACopies, QString& AText, QString& ACaptio
 
 QString TEwbPrintRoad::Key(int ATemplateID, const TEwbContentRecord& AContent, int APageNo)
 {
-    return QStringLiteral("%1|%2|").arg(ATemplateID).arg(APageNo) + AContent.ToLastValuesText();
+    // The parcel is its receiver: goods or a remark may be mended before a retry.
+    const TAddressRecord& r = AContent.ReceiverAddress;
+    return QStringList {QString::number(ATemplateID), QString::number(APageNo), r.Name(), r.DetailedAddress(),
+        r.PhoneMobileNo()}
+        .join(QLatin1Char('|'));
 }
 
 TEwbMasterAction_OutputRecord TEwbPrintRoad::Pending(
     int ATemplateID, const TEwbContentRecord& AContent, int APageNo) const
 {
-    return FPending.value(Key(ATemplateID, AContent, APageNo));
+    const QString key = Key(ATemplateID, AContent, APageNo);
+    if (FPending.contains(key))
+        return FPending.value(key);
+    // A number left unprinted by an earlier run (or a crash) for this
+    // receiver, unless one of this run's pages holds it already.
+    QList<int> held;
+    for (const TEwbMasterAction_OutputRecord& o : FPending)
+        held << o.TrackID;
+    return TEwbUtils::ObtainedForReceiver(ATemplateID, AContent.ReceiverAddress, held);
 }
 
 bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, const TPrintCopies& ACopies,
@@ -670,7 +682,7 @@ bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, 
     action->FPrintCopies = {qMax(1, ACopies.Count), ACopies.Mode, page};
     action->FPageIndex = page - 1;
     // Each page starts from nothing but its own number still waiting.
-    action->FOutput = FPending.value(key);
+    action->FOutput = Pending(ATemplateID, AContent, page);
     if (ARunPage(*action)) {
         FPending.remove(key);
         AOutput = action->FOutput;

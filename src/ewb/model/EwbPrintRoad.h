@@ -178,7 +178,9 @@ public:
 
 // One print of one content: every parcel gets its own number, each page
 // starts from an empty output, and a page whose label failed after its number
-// arrived keeps that number for the next try of the same content.
+// arrived keeps that number for the next try to the same receiver (goods and
+// remark may change); a number an earlier run left unprinted for that
+// receiver is found in the print records.
 class TEwbPrintRoad {
 public:
     // Makes and runs the action of one page (the frame fills caller, hint
@@ -193,7 +195,8 @@ public:
     // outputs of the pages that succeeded, in page order. AFailedPages: the others.
     TEwbMasterAction_OutputRecords RunAll(int ATemplateID, const TEwbContentRecord& AContent,
         const TPrintCopies& ACopies, const TRunPage& ARunPage, QList<int>* AFailedPages = nullptr);
-    // The number waiting to be printed again for this content and page; empty when none.
+    // The number waiting to be printed again for this receiver and page (or
+    // left unprinted for the receiver by an earlier run); empty when none.
     TEwbMasterAction_OutputRecord Pending(
         int ATemplateID, const TEwbContentRecord& AContent, int APageNo) const;
     void ClearPending() { FPending.clear(); }

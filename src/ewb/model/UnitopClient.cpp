@@ -43,7 +43,7 @@ TCourierXmlNode TUnitopOrder::ToXml() const
         .Add(QStringLiteral("number"), number)
         .AddFloat(QStringLiteral("itemValue"), itemValue);
     TCourierXmlNode items(QStringLiteral("items"));
-    items.AddChild(std::move(item));
+    items.AddArrayItem(std::move(item));
     o.AddChild(std::move(items))
         .AddFloat(QStringLiteral("insuranceValue"), insuranceValue)
         .Add(QStringLiteral("remark"), remark)

@@ -37,13 +37,13 @@ TCourierXmlNode TYundaOrder::ToXml() const
     it.Add(QStringLiteral("name"), item.name)
         .Add(QStringLiteral("number"), item.number)
         .Add(QStringLiteral("remark"), item.remark);
-    items.AddChild(std::move(it));
+    items.AddArrayItem(std::move(it));
     order.AddChild(std::move(items))
         .Add(QStringLiteral("remark"), remark)
         .Add(QStringLiteral("cus_area1"), cus_area1)
         .Add(QStringLiteral("cus_area2"), cus_area2);
     TCourierXmlNode orders(QStringLiteral("orders"));
-    orders.AddChild(std::move(order));
+    orders.AddArrayItem(std::move(order));
     TCourierXmlNode top;
     top.AddChild(std::move(orders));
     return top;
@@ -181,7 +181,7 @@ bool TYundaHttpClient_CancelOrder::Post_ForCancelOrder()
     TCourierXmlNode order(QStringLiteral("order"));
     order.Add(QStringLiteral("order_serial_no"), order_serial_no).Add(QStringLiteral("mailno"), mailno);
     TCourierXmlNode orders(QStringLiteral("orders"));
-    orders.AddChild(std::move(order));
+    orders.AddArrayItem(std::move(order));
     TCourierXmlNode top;
     top.AddChild(std::move(orders));
     if (!Post(QLatin1String(CancelPath), QStringLiteral("cancel_order"), top, 10000))

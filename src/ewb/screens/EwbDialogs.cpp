@@ -203,7 +203,9 @@ int TDlgSelectEwbPrinter::Copies() const
 
 TMutiplePackageMode TDlgSelectEwbPrinter::PackageMode() const
 {
-    return rbMasterChild->isChecked() && rbMasterChild->isVisible() ? mmMasteChild : mmMasterMaster;
+    // Read after exec() too, when the dialog itself is hidden: only whether
+    // the choice was offered counts.
+    return rbMasterChild->isChecked() && rbMasterChild->isVisibleTo(this) ? mmMasteChild : mmMasterMaster;
 }
 
 void TDlgSelectEwbPrinter::CopiesChanged()

@@ -236,6 +236,82 @@ bool TDlgPrintChildEwb_UI::Show(QWidget* AOwner)
     return true;
 }
 
+// ---------------------------------------------------------------- pending numbers
+
+TDlgPendingEwb::TDlgPendingEwb(QWidget* AOwner)
+    : TBaseDlgOKCancel(AOwner)
+{
+    setObjectName(QStringLiteral("DlgPendingEwb"));
+    setWindowTitle(QStringLiteral("未打印的电子面单号"));
+    resize(1000, 420);
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("pnlTopToolbar"));
+    TControlHelper::SetAlign(bar, alTop);
+    btnPrintPending = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnPrintPending"),
+        QStringLiteral("打印选中的单号"), [this](QToolButton*) { PrintSelected(); });
+    btnGiveBack = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnGiveBack"),
+        QStringLiteral("回收选中的单号"), [this](QToolButton*) { GiveBackSelected(); });
+    auto* client = new QFrame(this);
+    client->setObjectName(QStringLiteral("pnlClient"));
+    TControlHelper::SetAlign(client, alClient);
+    auto* col = new QVBoxLayout(client);
+    col->setContentsMargins(6, 6, 6, 0);
+    lblText = new QLabel(client);
+    lblText->setObjectName(QStringLiteral("lblText"));
+    lblText->setWordWrap(true);
+    col->addWidget(lblText);
+    frmTrack = new TFrameExpressTrackListView(client);
+    frmTrack->FAllowRightMenu = false;
+    frmTrack->SetColumnsVisible_ForPrintOldEwb();
+    col->addWidget(frmTrack, 1);
+    btnOK->setText(QStringLiteral("继续打印"));
+    btnCancel->setText(QStringLiteral("取消打印"));
+    UnifyFormStyles_TopBar();
+}
+
+bool TDlgPendingEwb::Init_(int ATemplateID)
+{
+    FTemplateID = ATemplateID;
+    Reload();
+    return frmTrack->ExpressTrackList().Count() > 0;
+}
+
+void TDlgPendingEwb::Reload()
+{
+    frmTrack->ExpressTrackList().LoadRecords_Ewb_Obtained(FTemplateID);
+    frmTrack->DisplayListItems();
+    TListViewHelper::SelectLast(frmTrack->lvMain, true);
+    const int n = frmTrack->ExpressTrackList().Count();
+    lblText->setText(
+        n > 0 ? QStringLiteral(
+            "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
+            "请选中后点击【打印选中的单号】或【回收选中的单号】；收件人相同时，继续打印会使用原来的单号。")
+                    .arg(n)
+              : QStringLiteral("已经没有未打印的电子面单号。"));
+}
+
+void TDlgPendingEwb::PrintSelected()
+{
+    if (TListViewHelper::IsEmptyOrNoneSelected_ShowHint(frmTrack->lvMain))
+        return;
+    TPrintOldEwbAction_UI::Execute(this, frmTrack->lvMain, frmTrack->SelectedTrack());
+    Reload();
+}
+
+void TDlgPendingEwb::GiveBackSelected()
+{
+    frmTrack->ActionEwb_CancelEwb();
+    Reload();
+}
+
+bool TDlgPendingEwb_UI::Show(QWidget* AOwner, int ATemplateID)
+{
+    TDlgPendingEwb dlg(AOwner);
+    if (!dlg.Init_(ATemplateID))
+        return true;
+    return dlg.exec() == TFormHelper::mrOk;
+}
+
 // ---------------------------------------------------------------- child numbers
 
 TDlgCopyChildEwbNo::TDlgCopyChildEwbNo(QWidget* AOwner)

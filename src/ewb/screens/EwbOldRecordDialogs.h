@@ -88,6 +88,35 @@ public:
     static bool Show(QWidget* AOwner);
 };
 
+// Numbers of a template obtained but never printed (a print cut short, a
+// crash): shown before the next print with that template, to print or give
+// back; OK goes on with the print (which reuses a number left for the same
+// receiver).
+class TDlgPendingEwb : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    explicit TDlgPendingEwb(QWidget* AOwner = nullptr);
+    QLabel* lblText = nullptr;
+    TFrameExpressTrackListView* frmTrack = nullptr;
+    QToolButton* btnPrintPending = nullptr;
+    QToolButton* btnGiveBack = nullptr;
+    // False when the template has no such number.
+    bool Init_(int ATemplateID);
+    void PrintSelected();
+    void GiveBackSelected();
+
+private:
+    void Reload();
+    int FTemplateID = 0;
+};
+
+class TDlgPendingEwb_UI {
+public:
+    TDlgPendingEwb_UI() = delete;
+    // True when there is nothing pending or the user goes on printing.
+    static bool Show(QWidget* AOwner, int ATemplateID);
+};
+
 class TDlgCopyChildEwbNo : public TBaseDlgOKCancel {
     Q_OBJECT
 public:

@@ -89,7 +89,9 @@ TFormEwbSetting::TFormEwbSetting(QWidget* AOwner)
 
     const TSettingField_Ewb* settings = fes::Settings();
     const TDirectEwbCompanyList& couriers = DirectEwbCompanyList();
-    for (int third = 1; third <= 5; ++third) {
+    // In the courier list's order, as the tab's left menu lists them.
+    for (int i = 0; i < couriers.Count(); ++i) {
+        const int third = couriers.Items(i).ThirdID;
         auto* page = new QWidget;
         page->setProperty("ThirdID", third);
         auto* form = new QFormLayout(page);

@@ -17,6 +17,7 @@
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/PrintComponent.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FormEwbSetting.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xWin.h"
@@ -624,6 +625,9 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     if (!TEwbPrintChecks::Check_All(input, ui))
         return false;
 
+    // Numbers this template left unprinted are named before another is taken.
+    if (!ABatchDataSet && !TDlgPendingEwb_UI::Show(this, FTemplateID))
+        return false;
     int copies = ATransQtyToCopies ? qMax(1, input.Content.GetGoodsQtyAsInteger(1)) : 1;
     TMutiplePackageMode mode = AMode;
     if (!TDlgSelectEwbPrinter_UI::Show_ForManual(this, FTemplateID, mode, copies))

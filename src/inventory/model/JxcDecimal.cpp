@@ -67,3 +67,30 @@ QString TJxcDecimal::Text2(double AValue)
         .arg(whole / 100)
         .arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
+
+QString TJxcDecimal::TextQty(double AValue)
+{
+    const qint64 scaled = ToScaled(AValue);
+    const qint64 whole = scaled < 0 ? -scaled : scaled;
+    qint64 unit = 1;
+    for (int i = 0; i < Scale; ++i)
+        unit *= 10;
+    QString text = QString::number(whole / unit);
+    QString fraction = QStringLiteral("%1").arg(whole % unit, Scale, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return scaled < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString TJxcDecimal::Text2To5(double AValue)
+{
+    QString text = TextQty(AValue);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return text + QStringLiteral(".00");
+    if (text.size() - dot - 1 < 2)
+        text += QLatin1Char('0');
+    return text;
+}

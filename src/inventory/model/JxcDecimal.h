@@ -37,4 +37,9 @@ public:
     static double RoundCents(double AValue);
     // That amount with two decimals ("7.00", "0.60", "-0.01").
     static QString Text2(double AValue);
+    // A quantity at 5 places without trailing zeros and never with an
+    // exponent ("3", "0.3", "1234567.125", "-2.5").
+    static QString TextQty(double AValue);
+    // A price as "0.00###": two decimals at least, up to five.
+    static QString Text2To5(double AValue);
 };

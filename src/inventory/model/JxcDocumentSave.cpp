@@ -19,6 +19,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace jxcdocumentsave_detail {
 
 QString StepError(const QString& AStep, const QString& AReason)
@@ -442,13 +444,15 @@ template <class TOrder, class TEntity, class TLines, class TRow> struct Document
     QString (*LogText)(const TOrder&);
 };
 
-// The stored tracks and stamp stay what they are: the tracks are
-// recomputed, the stamp belongs to the first save.
+// The stored tracks and creator stay what they are: the tracks are
+// recomputed, the creator belongs to the first save. The order's date is
+// the one the user picked (kept when none was given).
 template <class TOrder, class TEntity, class TLines, class TRow>
 void KeepStored(
     const DocumentKind<TOrder, TEntity, TLines, TRow>& AKind, TOrder& AOrder, const TOrder& AStored)
 {
-    AOrder.CreationDateTime = AStored.CreationDateTime;
+    if (AOrder.CreationDateTime <= 0)
+        AOrder.CreationDateTime = AStored.CreationDateTime;
     AOrder.CreatorEmployeeID = AStored.CreatorEmployeeID;
     AOrder.CreatorEmployeeName = AStored.CreatorEmployeeName;
     for (const Track<TEntity>& t : AKind.Tracks) {
@@ -477,6 +481,15 @@ bool SaveOrder(
     const DocumentKind<TOrder, TEntity, TLines, TRow>& K, TOrder& AOrder, TLines& ALines, QString& AError)
 {
     AError.clear();
+    // An order with neither a party nor a goods line says nothing: storing
+    // it would leave a blank row in the lists and the statistics.
+    if (AOrder.FriendID <= 0 && ALines.Count() == 0) {
+        AError = QStringLiteral("这张%1还没有选择%2，也没有商品，不能保存。")
+                     .arg(K.ModuleName,
+                         K.ClassName == QLatin1String("TJxcSales") ? QStringLiteral("客户")
+                                                                   : QStringLiteral("供应商"));
+        return false;
+    }
     int& key = AOrder.*K.Key;
     const int oldKey = key;
     const bool isNew = key <= 0;
@@ -494,7 +507,11 @@ bool SaveOrder(
     QHash<int, double> storedLines;
     Sequence seq;
     if (isNew) {
+        // The date the user picked stays; the creator is who saves.
+        const TDateTime picked = AOrder.CreationDateTime;
         TJxcTable::Stamp(AOrder);
+        if (picked > 0)
+            AOrder.CreationDateTime = picked;
         ClearTracks(K, AOrder);
         if (TJxcTable::InsertRow_NewKey<TEntity>(AOrder, K.Key, *K.OrderKeys) <= 0)
             seq.Fail(K.ClassName + QStringLiteral(".DB_Insert"), Reason());
@@ -633,6 +650,13 @@ const PurchaseKind& Purchase()
 }
 
 } // namespace jxcdocumentsave_detail
+
+TDateTime TJxcDocumentDate::WithPickedDay(TDateTime AStamp, TDateTime ADay)
+{
+    if (ADay == dtv::DateOf(AStamp))
+        return AStamp;
+    return ADay + (AStamp - std::floor(AStamp));
+}
 
 bool TJxcSalesSave::Save(TJxcSales& S, QString& AError)
 {

@@ -11,6 +11,8 @@
 // The business-log row is written in the same transaction (only stored
 // orders are logged, with one commit); the text log after the commit.
 
+#include "utils/text/DateTimeValue.h"
+
 #include <QString>
 
 class TJxcSales;
@@ -40,8 +42,11 @@ public:
 class TJxcSalesSave {
 public:
     TJxcSalesSave() = delete;
-    // A new order (SalesID <= 0) gets its key inside the insert and is
-    // stamped; an existing one keeps its key and stamp. Lines get RowNo 1
+    // A new order (SalesID <= 0) gets its key inside the insert and its
+    // creator; an existing one keeps its key and creator. CreationDateTime
+    // is the sales date the user picked (0: now for a new order, the stored
+    // one otherwise). An order with no customer and no line is refused and
+    // nothing is stored. Lines get RowNo 1
     // to n and Money = Price × Qty; lines of a stored order keep their
     // DetailID, new lines get new ones. The totals, weight, cost, profit
     // and goods summary are made from the lines. True after the commit.
@@ -52,6 +57,15 @@ public:
     // (a test may put its own operation here).
     using TStockOutFriendUpdater = bool (*)(int ASalesID, int AFriendID, const QString& AFriendRef);
     static TStockOutFriendUpdater StockOutFriendUpdater;
+};
+
+// The date of a document picked as a day in its dialog.
+class TJxcDocumentDate {
+public:
+    TJxcDocumentDate() = delete;
+    // ADay with the time of day AStamp had; AStamp itself when the day is
+    // the same.
+    static TDateTime WithPickedDay(TDateTime AStamp, TDateTime ADay);
 };
 
 class TJxcPurchaseSave {

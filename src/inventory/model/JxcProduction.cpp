@@ -468,5 +468,5 @@ void TJxcProductionDetailDataSet::Calc_CurrentGoodsBalanceAndState(TDataSet& ADa
     d_prod::SetText(ADataSet, "Calc_CurrentGoodsState",
         shortage <= 0 ? QStringLiteral("库存足够")
                       : QStringLiteral("库存不足，缺少 %1 %2")
-                            .arg(QString::asprintf("%g", shortage), d_prod::Text(ADataSet, "GoodsUnit")));
+                            .arg(TJxcDecimal::TextQty(shortage), d_prod::Text(ADataSet, "GoodsUnit")));
 }

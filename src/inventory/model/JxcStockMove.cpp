@@ -4,6 +4,7 @@
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
 #include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcTable.h"
@@ -33,7 +34,7 @@ QString EmployeeName()
 
 QString FormatQty(double AValue)
 {
-    return QString::asprintf("%g", TJxcStockBalance::RoundQty(AValue));
+    return TJxcDecimal::TextQty(TJxcStockBalance::RoundQty(AValue));
 }
 
 bool IsFreightName(const QString& AName)
@@ -184,6 +185,12 @@ bool TJxcStockMove::LockGoods(TJxcTransContext& ACtx, QList<int> AGoodsIDs)
             return false;
     }
     return true;
+}
+
+bool TJxcStockMove::LockRow(
+    TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue, const QString& AStep)
+{
+    return d_move::LockRow(ACtx, ATable, AKey, AValue, AStep);
 }
 
 namespace jxcstockmove_detail {

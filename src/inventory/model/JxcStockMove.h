@@ -77,6 +77,10 @@ public:
 
     // Locks the goods rows in ascending key order (each once).
     static bool LockGoods(TJxcTransContext& ACtx, QList<int> AGoodsIDs);
+    // Locks one row (an order before its lines are read); a row that is
+    // not there fails AStep with "找不到记录（编号%1）".
+    static bool LockRow(
+        TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue, const QString& AStep);
 
     // One line inside the caller's transaction: the goods' balance read
     // under its lock, the ledger row, the new balance, and the quantity

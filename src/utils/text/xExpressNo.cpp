@@ -79,7 +79,8 @@ QString TxExpressNo::GetNextExpressNo1(const QString& AExpressNo, int AInterval)
         return QString();
     QString head, number, foot;
     BreakExpressNo1(AExpressNo, head, number, foot);
-    return head + TxStr::BigInt_Add(number, AInterval) + foot;
+    const QString stepped = TxStr::BigInt_Add(number, AInterval);
+    return stepped.isEmpty() ? QString() : head + stepped + foot;
 }
 
 QString TxExpressNo::IncExpressNo(const QString& AExpressNo, int AInterval)

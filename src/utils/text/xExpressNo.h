@@ -17,7 +17,8 @@ public:
     // stands before it. The number must be all digits and not 0, else all
     // three outputs are empty.
     static void BreakExpressNo2(const QString& AExpressNo, QString& AHead, QString& ANumber8, QString& AFoot);
-    // Steps the first digit run with TxStr::BigInt_Add; "" for "".
+    // Steps the first digit run with TxStr::BigInt_Add; "" for "" and for a
+    // step below the run's zero.
     static QString GetNextExpressNo1(const QString& AExpressNo, int AInterval);
     // Steps the last eight digits keeping their width (a carry widens them);
     // "" when there is no such number.

@@ -565,16 +565,36 @@ private:
 
 QString TxStr::BigInt_Add(const QString& ABigStr, int AValue)
 {
-    // Stepped in 64 bits: the last 8 digits plus any int never overflow.
     constexpr qsizetype TailLen = 8;
-    if (ABigStr.size() >= TailLen) {
-        const qint64 t = prim::StrToIntDef(ABigStr.right(TailLen), 0);
-        QString tail = QString::number(t + qint64(AValue));
-        if (tail.size() < TailLen)
-            tail.prepend(QString(TailLen - tail.size(), QLatin1Char('0')));
-        return ABigStr.left(ABigStr.size() - TailLen) + tail;
+    if (ABigStr.size() < TailLen) {
+        const qint64 n = qint64(prim::StrToIntDef(ABigStr, 0)) + qint64(AValue);
+        return n < 0 ? QString() : QString::number(n);
     }
-    return QString::number(qint64(prim::StrToIntDef(ABigStr, 0)) + qint64(AValue));
+    bool digits = true;
+    for (const QChar c : ABigStr)
+        digits = digits && xstr_detail::IsDigit(c);
+    if (!digits) {
+        // Only the tail can be a number: a head of letters is kept as it is.
+        const qint64 t = prim::StrToIntDef(ABigStr.right(TailLen), 0) + qint64(AValue);
+        if (t < 0)
+            return QString();
+        const QString tail = QString::number(t);
+        return ABigStr.left(ABigStr.size() - TailLen)
+            + QString(std::max<qsizetype>(0, TailLen - tail.size()), u'0') + tail;
+    }
+    // The whole run is one number: borrows and carries reach every digit and
+    // the width stays; only a run of nines stepping past its top grows.
+    QString r = ABigStr;
+    qint64 carry = AValue;
+    for (qsizetype i = r.size() - 1; i >= 0 && carry != 0; --i) {
+        qint64 d = r.at(i).unicode() - u'0' + carry;
+        carry = d >= 0 ? d / 10 : -((9 - d) / 10);
+        d -= carry * 10;
+        r[i] = QChar(u'0' + int(d));
+    }
+    if (carry < 0)
+        return QString();
+    return carry > 0 ? QString::number(carry) + r : r;
 }
 
 void TxStr::PickMiddleNumber_Int(const QString& S, QString& AHead, QString& ANumber, QString& AFoot)

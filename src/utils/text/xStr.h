@@ -18,9 +18,10 @@ public:
     TxStr() = delete;
 
     // --- number strings ---
-    // Steps a digit string by AValue. From 8 characters on only the last 8
-    // are read and written back zero-padded to 8 (a carry lengthens the text);
-    // shorter texts are read whole and written plainly ("0012"+1 = "13").
+    // Steps a digit string by AValue. From 8 characters on the whole run is
+    // stepped and keeps its width ("1000000000"-1 = "0999999999"); shorter
+    // texts are read whole and written plainly ("0012"+1 = "13"). "" when
+    // the step goes below zero: a number has no minus sign.
     static QString BigInt_Add(const QString& ABigStr, int AValue);
     // Text before the first digit, the first run of 0-9, and the rest.
     static void PickMiddleNumber_Int(const QString& S, QString& AHead, QString& ANumber, QString& AFoot);

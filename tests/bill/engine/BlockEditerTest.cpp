@@ -5,14 +5,20 @@
 #include "support/ScriptedUi.h"
 #include "ui/CustomControls.h"
 #include "utils/system/xRes.h"
+#include "utils/widgets/PasteGuard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -176,4 +182,41 @@ TEST_F(EditerFixture, BarSitsBelowAboveOrInsideTheBlock)
 
     Activate(4); // no room below nor above: over the block's lower edge
     EXPECT_EQ(editer->y(), Block(4)->Top() + Block(4)->Height() - editer->height());
+}
+
+// A block dragged with the mouse takes the bar along, so the bar never
+// covers the block's text.
+TEST_F(EditerFixture, TheBarFollowsABlockDraggedWithTheMouse)
+{
+    Activate(0);
+    const auto send = [this](QEvent::Type AType, QPoint APos, Qt::MouseButtons AButtons) {
+        QMouseEvent e(AType, APos, panel->mapToGlobal(APos), Qt::LeftButton, AButtons, Qt::NoModifier);
+        QApplication::sendEvent(panel, &e);
+    };
+    send(QEvent::MouseButtonPress, {50, 210}, Qt::LeftButton);
+    send(QEvent::MouseMove, {90, 250}, Qt::LeftButton);
+    send(QEvent::MouseMove, {130, 300}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {130, 300}, Qt::NoButton);
+    ASSERT_NE(Block(0)->Bounds().topLeft(), QPoint(40, 200));
+    const QRect h = panel->DragMan().BlocksOutRect();
+    EXPECT_TRUE(h.contains(Block(0)->Bounds())); // the frame came along
+    EXPECT_EQ(editer->x(), h.left());
+    EXPECT_EQ(editer->y(), h.bottom() + 1);
+    EXPECT_FALSE(editer->geometry().intersects(Block(0)->Bounds()));
+}
+
+// Ctrl+V into the block's text with an empty clipboard (data of no format,
+// as an unowned X11 clipboard gives) changes nothing and crashes nothing.
+TEST_F(EditerFixture, PastingAnEmptyClipboardIntoTheMemoLeavesTheProgramRunning)
+{
+    TPasteGuard::Install();
+    Activate(0);
+    QPlainTextEdit* memo = editer->cbmMain->FMemo;
+    memo->setPlainText(QStringLiteral("张三"));
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(memo, &paste);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("张三"));
+    EXPECT_EQ(static_cast<TDataBlock*>(Block(0))->FField->AsString(), QStringLiteral("张三"));
+    QApplication::clipboard()->clear();
 }

@@ -58,6 +58,15 @@ TEST_F(HotDataTest, ListShowsOneFieldAndAddsAndChangesItsValues)
     form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("数据维护 - 货物内容"));
     EXPECT_EQ(form.Values(), QStringList({QStringLiteral("衣服"), QStringLiteral("文件")}));
+    // What the user sees: titled columns with the texts in them.
+    QStringList titles;
+    for (const TColumnEh* c : form.Grid1->ShownColumns())
+        titles << form.Grid1->model()->headerData(form.Grid1->SectionOfColumn(c), Qt::Horizontal).toString();
+    EXPECT_EQ(titles,
+        QStringList({QStringLiteral("编号"), QStringLiteral("货物内容"), QStringLiteral("打印次数"),
+            QStringLiteral("最后打印时间")}));
+    const int value = form.Grid1->SectionOfColumn(form.Grid1->FieldColumn(QStringLiteral("InnerValue")));
+    EXPECT_EQ(form.Grid1->model()->index(1, value).data().toString(), QStringLiteral("文件"));
 
     // Cancelled or empty input changes nothing.
     form.btnAdd->click();

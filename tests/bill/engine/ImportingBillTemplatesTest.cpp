@@ -1,4 +1,5 @@
 #include "bill/model/BillTemplate.h"
+#include "bill/model/BillTemplateImport.h"
 #include "bill/model/TemplateDownload.h"
 #include "bill/screens/BillScreensStartup.h"
 #include "bill/screens/DlgImportingBillTemplates.h"
@@ -83,13 +84,16 @@ protected:
     struct TRow {
         QString Name, Blocks, Def, Code, DefCode;
         int Printed = -1;
+        double Width = 0, Height = 0;
+        QString Picture;
     };
     TRow Row(int AID)
     {
         TRow r;
         connection.OpenSql(
             QStringLiteral("select TemplateName, BlocksConfig, BlocksConfigDef, BlocksCrcCode, "
-                           "BlocksCrcCodeDef, TotalPrintedCount from t_Bill_Template where "
+                           "BlocksCrcCodeDef, TotalPrintedCount, PaperWidthMM, PaperHeightMM, "
+                           "JpgCrcCode from t_Bill_Template where "
                            "TemplateID = :ID"),
             [&] {
                 TAnyDBBindValues v;
@@ -101,7 +105,8 @@ protected:
             [&](fb::Statement& s) {
                 if (s.fetch())
                     r = {s.value(0).toString(), s.value(1).toString(), s.value(2).toString(),
-                        s.value(3).toString(), s.value(4).toString(), s.value(5).toInt()};
+                        s.value(3).toString(), s.value(4).toString(), s.value(5).toInt(),
+                        s.value(6).toDouble(), s.value(7).toDouble(), s.value(8).toString()};
             });
         return r;
     }
@@ -132,7 +137,7 @@ TEST_F(ImportingBillTemplatesTest, NewDesignsReplaceOnlyUntouchedUnprintedBlocks
 {
     FillDownloaded();
     QString error;
-    ASSERT_TRUE(TDlgImportingBillTemplates::Import(downloaded.path(), error)) << error.toStdString();
+    ASSERT_TRUE(TBillTemplateImport::Import(downloaded.path(), error)) << error.toStdString();
 
     const TRow added = Row(1);
     EXPECT_EQ(added.Name, QStringLiteral("新1"));
@@ -143,7 +148,7 @@ TEST_F(ImportingBillTemplatesTest, NewDesignsReplaceOnlyUntouchedUnprintedBlocks
     EXPECT_EQ(added.Printed, 0);
 
     const TRow replaced = Row(2);
-    EXPECT_EQ(replaced.Name, QStringLiteral("旧二"));
+    EXPECT_EQ(replaced.Name, QStringLiteral("新2")); // a renamed template is renamed here too
     EXPECT_EQ(replaced.Blocks, fresh);
     EXPECT_EQ(replaced.Code, Code(fresh));
     EXPECT_EQ(replaced.DefCode, Code(fresh));
@@ -162,6 +167,31 @@ TEST_F(ImportingBillTemplatesTest, NewDesignsReplaceOnlyUntouchedUnprintedBlocks
     EXPECT_EQ(CompanyName(10004), QStringLiteral("圆通速递"));
 }
 
+// A re-published paper picture comes with a new check code and size: an
+// existing template takes them over even when its blocks stay.
+TEST_F(ImportingBillTemplatesTest, ANewNamePaperSizeAndPictureCodeAreTakenOver)
+{
+    FillDownloaded();
+    fb::Connection src;
+    src.attach(downloaded.params());
+    Exec(src,
+        QStringLiteral("update t_Bill_Template set PaperWidthMM = 241, PaperHeightMM = 140.5, "
+                       "JpgCrcCode = 'C0FFEE' where TemplateID = 5"));
+    QString error;
+    ASSERT_TRUE(TBillTemplateImport::Import(downloaded.path(), error)) << error.toStdString();
+
+    const TRow changed = Row(5);
+    EXPECT_EQ(changed.Name, QStringLiteral("新5"));
+    EXPECT_EQ(changed.Width, 241);
+    EXPECT_EQ(changed.Height, 140.5);
+    EXPECT_EQ(changed.Picture, QStringLiteral("C0FFEE"));
+    EXPECT_EQ(changed.Blocks, edited); // the user's blocks stay
+    const TRow same = Row(3);
+    EXPECT_EQ(same.Width, 230);
+    EXPECT_EQ(same.Height, 127);
+    EXPECT_EQ(same.Picture, QString());
+}
+
 TEST_F(ImportingBillTemplatesTest, AFileThatIsNoDatabaseChangesNothing)
 {
     QTemporaryDir dir;
@@ -172,12 +202,12 @@ TEST_F(ImportingBillTemplatesTest, AFileThatIsNoDatabaseChangesNothing)
     f.close();
 
     QString error;
-    EXPECT_FALSE(TDlgImportingBillTemplates::Import(path, error));
+    EXPECT_FALSE(TBillTemplateImport::Import(path, error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(TDlgImportingBillTemplates::Import(dir.filePath(QStringLiteral("missing.fdb")), error));
+    EXPECT_FALSE(TBillTemplateImport::Import(dir.filePath(QStringLiteral("missing.fdb")), error));
     // A database without the tables fails as well, before anything is written.
     TempFbDatabase empty;
-    EXPECT_FALSE(TDlgImportingBillTemplates::Import(empty.path(), error));
+    EXPECT_FALSE(TBillTemplateImport::Import(empty.path(), error));
 
     EXPECT_EQ(Row(2).Blocks, old);
     EXPECT_EQ(Row(1).Name, QString());
@@ -198,7 +228,7 @@ TEST_F(ImportingBillTemplatesTest, TheProgramRegistersTheImportForDownloads)
 
 TEST_F(ImportingBillTemplatesTest, TheWindowCountsEachStepAndShowsWhyItFailed)
 {
-    using T = TDlgImportingBillTemplates;
+    using T = TBillTemplateImport;
     EXPECT_EQ(T::ProgressText(1, 1, 3), QStringLiteral("正在导入公司，请稍候...33%"));
     EXPECT_EQ(T::ProgressText(2, 2, 3), QStringLiteral("正在导入模板，请稍候...67%"));
     EXPECT_EQ(T::ProgressText(2, 0, 0), QStringLiteral("正在导入模板，请稍候...100%"));

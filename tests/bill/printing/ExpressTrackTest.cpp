@@ -276,6 +276,19 @@ TEST_F(ExpressTrackTest, KeySearchIgnoresCaseAndBlanksAcrossTheSearchedColumns)
     TIntegerList ids;
     list.GetDistinctTemplateList(ids);
     EXPECT_EQ(ids.Count(), 1);
+
+    // A "_" typed in the search box matches itself.
+    TExpressTrack underscore;
+    underscore.TemplateID = PaperTemplate;
+    underscore.ReceiverName = QStringLiteral("A_1");
+    ASSERT_TRUE(underscore.DB_Insert());
+    TExpressTrack other;
+    other.TemplateID = PaperTemplate;
+    other.ReceiverName = QStringLiteral("AB1");
+    ASSERT_TRUE(other.DB_Insert());
+    ASSERT_TRUE(list.LoadFromDB_Key(QStringLiteral("A_1")));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0)->TrackID, underscore.TrackID);
 }
 
 TEST_F(ExpressTrackTest, NumberTextsAndKindOfARecord)

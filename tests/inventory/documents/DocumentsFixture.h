@@ -12,6 +12,12 @@
 
 #include <QString>
 
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
 class DocumentsDb : public InventoryDb {
 protected:
     void SetUp() override
@@ -100,6 +106,53 @@ protected:
         AOther.Db.BindConnection(&AOther.Connection);
         AOther.Db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(AOther.Db.OpenConnection(false)) << AOther.Db.LastExceptionMessage.toStdString();
+    }
+    // Commits the other workstation's open transaction from a thread once
+    // this workstation waits on a row lock (seen in the monitoring tables
+    // from a third connection), or once ADone says it finished without.
+    std::future<void> CommitWhenWaitedFor(OtherWorkstation& AOther, const std::atomic<bool>& ADone)
+    {
+        auto watcher = std::make_shared<OtherWorkstation>();
+        OpenOther(*watcher);
+        db.ClearSqlTextAndParams();
+        const int waiter
+            = db.DoSelect_ScalarInt(QStringLiteral("select current_connection from rdb$database"));
+        db.CommitTrans();
+        return std::async(std::launch::async, [&AOther, &ADone, watcher, waiter] {
+            TAnyDB_Firedac_Firebird& w = watcher->Db;
+            while (!ADone.load()) {
+                w.ClearSqlTextAndParams();
+                const int waiting = w.DoSelect_ScalarInt(
+                    QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE=1 and "
+                                   "MON$ATTACHMENT_ID=%1 and MON$SQL_TEXT containing 'with lock'")
+                        .arg(waiter));
+                w.CommitTrans(); // a fresh monitoring snapshot next time
+                if (waiting > 0)
+                    break;
+                std::this_thread::yield();
+            }
+            AOther.Db.CommitTrans();
+        });
+    }
+    // The other workstation runs ASteps in a transaction it keeps open;
+    // ARun runs here meanwhile, and the other commits once this one waits.
+    void WhileOtherHolds(OtherWorkstation& AOther, const std::function<bool(TJxcTransContext&)>& ASteps,
+        const std::function<void()>& ARun)
+    {
+        AOther.Db.BeginTrans();
+        TJxcTransContext ctx(AOther.Db);
+        ASSERT_TRUE(ASteps(ctx)) << ctx.ErrorText().toStdString();
+        std::atomic<bool> done {false};
+        std::future<void> commit = CommitWhenWaitedFor(AOther, done);
+        ARun();
+        done = true;
+        commit.get();
+    }
+    // A statement of the other workstation inside its open transaction.
+    static bool OtherExec(TJxcTransContext& ACtx, const QString& ASql)
+    {
+        ACtx.DB.ClearSqlTextAndParams();
+        return ACtx.DB.DoExecNonQuery(ASql) || ACtx.Fail(ASql);
     }
     // A shipment of one line of an order.
     static TJxcStockMoveRequest OneLineSale(

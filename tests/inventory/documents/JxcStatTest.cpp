@@ -8,6 +8,8 @@
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcSalesStatement.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcSalesStatementGrids.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStat.h"
@@ -82,6 +84,36 @@ TEST_F(StatDb, MonthsWithOrdersGetOnePaddedRowEach)
     // Filling again shows the rows once.
     ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, table, TJxcSummarySide::Sales, TJxcStatPeriod::Month));
     EXPECT_EQ(table.RecordCount(), 2);
+}
+
+// The sales date picked in the dialog is the order's date: the month
+// statistics count it there. A new order with nothing entered is never
+// stored, not even by "打印快递单".
+TEST_F(StatDb, ASalesOrderDatedLastMonthCountsInLastMonthAndABlankOneIsNotStored)
+{
+    TJxcDlgSales blank;
+    ASSERT_TRUE(blank.Init_ForAdd(0));
+    blank.btnPrintExpress->click();
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("这张销售单还没有选择客户，也没有商品，不能保存。")))
+        << ui.LastMessage().toStdString();
+    blank.btnOK->click();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
+
+    AddGoods(1, QStringLiteral("螺丝"), 10, 2.5);
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(0));
+    ASSERT_TRUE(dlg.dtpCreationDateTime->isEnabled());
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2.5));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(4));
+    dlg.dtpCreationDateTime->setDate(lastMonth);
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(dlg.dtpCreationDateTime->date(), lastMonth);
+    TDataSet table;
+    ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, table, TJxcSummarySide::Sales, TJxcStatPeriod::Month));
+    EXPECT_EQ(Values(table, QStringLiteral("FDateString")),
+        QStringList({QStringLiteral("%1年%2月").arg(lastMonth.year()).arg(lastMonth.month(), 2)}));
+    EXPECT_EQ(Values(table, QStringLiteral("Sum_RecordCount")), QStringList({"1"}));
 }
 
 TEST_F(StatDb, DayMonthAndYearRowsCoverTheirWholePeriod)

@@ -234,3 +234,48 @@ TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
     ASSERT_TRUE(invoices.LoadRecords_All());
     EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
 }
+
+// The batch invoice sums and reports the open money to the cent as on paper.
+TEST_F(PurchaseScreensDb, BatchInvoiceSumsAndReportsToTheCent)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 2.675);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set GoodsMoney=2.675 where PurchaseID=1"));
+    TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kInvoice);
+    ASSERT_TRUE(dlg.Init());
+    dlg.frmPurchase->Chk_CheckAll();
+    dlg.ActionEvent_AfterChecked();
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("2.68"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共收票2.68元！"));
+}
+
+// A new order with no supplier and no goods is not stored, whichever button
+// saves it; the purchase date picked is the one stored.
+TEST_F(PurchaseScreensDb, ABlankPurchaseIsRefusedAndThePickedDateIsStored)
+{
+    TJxcDlgPurchase blank;
+    ASSERT_TRUE(blank.Init_ForAdd(0));
+    EXPECT_TRUE(blank.dtpCreationDateTime->isEnabled());
+    blank.btnPrintExpress->click();
+    EXPECT_TRUE(
+        ui.LastMessage().contains(QStringLiteral("这张采购单还没有选择供应商，也没有商品，不能保存。")))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(blank.Sub_Save());
+    EXPECT_EQ(Count("t_Jxc_Purchase"), 0);
+
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    TJxcDlgPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(s));
+    dlg.dtpCreationDateTime->setDate(QDate(2026, 11, 3));
+    ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
+    const int key = dlg.ModifyingPurchaseID();
+    EXPECT_EQ(
+        Text(QStringLiteral("select cast(cast(CreationDateTime as date) as varchar(10)) from t_Jxc_Purchase "
+                            "where PurchaseID=%1")
+                 .arg(key)),
+        QStringLiteral("2026-11-03"));
+    EXPECT_TRUE(dlg.EditPurchaseIDString->text().contains(QStringLiteral("-20261103-")))
+        << dlg.EditPurchaseIDString->text().toStdString();
+}

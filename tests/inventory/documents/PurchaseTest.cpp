@@ -277,3 +277,83 @@ TEST_F(PurchaseDb, ModifyingAPaymentInvoiceOrReceiptMovesOnlyItsDateAndRemark)
     EXPECT_EQ(Stock(1), 1);
     EXPECT_FALSE(TJxcPurchasePaymentUtils::ModifyPayment(99, QString(), QString(), later, error));
 }
+
+// Another workstation holds an uncommitted receipt of the whole order when
+// this one receives it in a batch: this one waits, finds nothing open and
+// receives nothing; a single receipt of a line moved meanwhile is refused.
+TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("A"), 10);
+    AddGoods(2, QStringLiteral("B"), 0);
+    AddPurchase(1, s, 9, 9);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    AddPurchaseLine(12, 1, 2, 2, 4, 0);
+    TJxcPurchaseStockInTrans_ForSingle single;
+    single.FPurchaseID = 1;
+    ASSERT_TRUE(single.FDetailList->LoadFromDB_ByPurchaseID(1));
+    single.FThisQtyList->AddOne(11, 5);
+
+    OtherWorkstation other;
+    OpenOther(other);
+    TJxcStockMoveRequest all = OneLineSale(1, 11, 1, 1, QStringLiteral("A"), 5);
+    all.Lines << OneLineSale(1, 12, 2, 2, QStringLiteral("B"), 4).Lines;
+    QString error;
+    bool nothingOpen = false, ok = false;
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            TJxcStockIn in;
+            return TJxcStockMove::PurchaseStockInSteps(ctx, all, in)
+                && OtherExec(ctx,
+                    QStringLiteral(
+                        "update t_Jxc_Purchase set StockInQty=9, StockInState=%1 where PurchaseID=1")
+                        .arg(int(nsAll)));
+        },
+        [&] { ok = TJxcPurchaseStockInTrans_UI::DoTrans(1, &error, &nothingOpen); });
+
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_TRUE(nothingOpen);
+    EXPECT_EQ(Stock(1), 15);
+    EXPECT_EQ(Stock(2), 4);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_In")), 1);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Change")), 2);
+    EXPECT_EQ(Float(QStringLiteral(
+                  "select sum(StockInQty) - sum(Qty) from t_Jxc_Purchase_Detail where PurchaseID=1")),
+        0);
+    EXPECT_EQ(TNumberStateUtils::GetStockInStateString(Purchase("StockInState", 1)).trimmed(),
+        QStringLiteral("√已入库"));
+
+    EXPECT_FALSE(single.SaveData());
+    EXPECT_EQ(single.FError, QStringLiteral("操作失败，采购单的入库数量已经发生了变动，请重新操作。"));
+    EXPECT_EQ(Stock(1), 15);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_In")), 1);
+}
+
+// A batch payment reads what is still open under the order's lock: an
+// order another workstation is paying meanwhile is not paid twice.
+TEST_F(PurchaseDb, ABatchPaymentWaitsForAnotherWorkstationAndPaysTheOrderOnce)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 2.675);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set GoodsMoney=2.675 where PurchaseID=1"));
+    OtherWorkstation other;
+    OpenOther(other);
+    QString error;
+    bool ok = false;
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            return TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"),
+                       1, QStringLiteral("lock"))
+                && OtherExec(ctx,
+                    QStringLiteral(
+                        "insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, PurchaseID, "
+                        "FriendID, OutMoney, InMoney) values (900, 2, 1, %1, 2.675, 0)")
+                        .arg(s));
+        },
+        [&] { ok = TJxcPurchasePaymentUtils::PayBatch({1}, QStringLiteral("现金"), QString(), error); });
+    EXPECT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(Count("t_Jxc_Account_Change"), 1);
+    EXPECT_EQ(Float("select sum(OutMoney) from t_Jxc_Account_Change where PurchaseID=1"), 2.675);
+}

@@ -315,3 +315,50 @@ TEST_F(StateScreensDb, TheSetupReachesTheDialogsFromTheListsAndTheRecordsPages)
              "TJxcFrameSalesStockOutDetailGrid", "TJxcFrameSalesInvoiceGrid"})
         TJxcBusinessRecordsPages::Register(QLatin1String(name), {});
 }
+
+// The single collection and invoice dialogs propose the open money to the
+// cent as on paper (halves up) and store exactly what they showed; the
+// batch dialog sums the same way.
+TEST_F(StateScreensDb, MoneyDialogsProposeAndStoreTheOpenMoneyToTheCent)
+{
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=2.675 where SalesID=1")));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=0 where SalesID=3")));
+    {
+        TJxcDlgSalesState_Batch batch(nullptr, TJxcSalesBatchKind::Collection);
+        ASSERT_TRUE(batch.Init());
+        batch.FilterByFriendID(3);
+        EXPECT_EQ(batch.EditSum->text(), QStringLiteral("2.68"));
+    }
+
+    struct Case {
+        const char* Goods; // the order's money as stored
+        const char* Shown;
+    };
+    const QList<Case> cases = {
+        {"2.675", "2.68"}, {"123456.785", "123456.79"}, {"1234567.125", "1234567.13"}, {"0.1+0.2", "0.30"}};
+    int id = 10;
+    for (const Case& c : cases) {
+        for (TJxcSalesMoneyTrack track : {TJxcSalesMoneyTrack::Collection, TJxcSalesMoneyTrack::Invoice}) {
+            ++id;
+            AddSales(id, 3, QStringLiteral("张三商行"));
+            ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=%1 where SalesID=%2")
+                                 .arg(QLatin1String(c.Goods))
+                                 .arg(id)));
+            TJxcDlgSalesMoney_Single dlg(nullptr, track);
+            ASSERT_TRUE(dlg.Init_ForAdd(id));
+            EXPECT_EQ(dlg.EditThisMoney->text(), QLatin1String(c.Shown)) << c.Goods;
+            EXPECT_EQ(dlg.frmHeader->EditQty3->text(), QLatin1String(c.Shown)) << c.Goods;
+            if (dlg.cboAccountName)
+                dlg.cboAccountName->setCurrentText(QStringLiteral("现金"));
+            dlg.btnOK->click();
+            ASSERT_GT(dlg.NewRecordID(), 0) << c.Goods << " " << ui.LastMessage().toStdString();
+            const QString done = track == TJxcSalesMoneyTrack::Collection ? QStringLiteral("CollectedMoney")
+                                                                          : QStringLiteral("InvoicedMoney");
+            EXPECT_EQ(Text(QStringLiteral("select cast(%1 as varchar(30)) from t_Jxc_Sales where SalesID=%2")
+                               .arg(done)
+                               .arg(id)),
+                QString::fromLatin1(c.Shown) + QStringLiteral("000"))
+                << c.Goods;
+        }
+    }
+}

@@ -8,11 +8,13 @@
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/model/JxcSalesStates.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
+#include "inventory/model/NumberState.h"
 
 #include <gtest/gtest.h>
 
@@ -190,14 +192,13 @@ TEST_F(StatesDb, AStockOutWritesItsRowLedgerBalancesAndStateInOneCommit)
     EXPECT_EQ(out.OutTimes, 2);
     EXPECT_EQ(out.OutGoodsText, QStringLiteral("A*3"));
 
-    // Nothing left: the batch form still stores an empty stock-out.
+    // Nothing left: the batch form stores nothing and says so.
     TJxcSalesStockOutTrans_ForBatch empty;
     empty.FSalesID = 5;
     ASSERT_TRUE(empty.SaveData()) << empty.FError.toStdString();
-    ASSERT_TRUE(out.LoadFromDB_ByOutID(empty.FOutID));
-    EXPECT_EQ(out.OutTimes, 3);
-    EXPECT_EQ(out.OutGoodsQty, 0);
-    EXPECT_TRUE(out.OutGoodsText.isEmpty());
+    EXPECT_TRUE(empty.FNothingOpen);
+    EXPECT_EQ(empty.FOutID, 0);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Out")), 2);
     EXPECT_EQ(Stock(1), 15);
     ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
     EXPECT_EQ(order.StockOutState, int(nsAll));
@@ -272,4 +273,79 @@ TEST_F(StatesDb, AnotherWorkstationSellingBetweenLoadAndSaveIsCounted)
     EXPECT_EQ(Stock(1), 14);
     EXPECT_EQ(goods.Find_ByGoodsID(1)->StockQty, 14);
     EXPECT_EQ(Float(QStringLiteral("select Qty0 from t_Jxc_Stock_Change where SalesDetailID=11")), 16);
+}
+
+// Another workstation holds an uncommitted delivery of the whole order when
+// this one batch-delivers it: this one waits, then finds nothing open and
+// names the order instead of delivering it a second time.
+TEST_F(StatesDb, ABatchStockOutWaitsForAnotherWorkstationAndDeliversTheOrderOnce)
+{
+    OrderAB();
+    OtherWorkstation other;
+    OpenOther(other);
+    TJxcStockMoveRequest all = OneLineSale(5, 11, 1, 1, QStringLiteral("A"), 5);
+    all.Lines << OneLineSale(5, 12, 2, 2, QStringLiteral("B"), 3).Lines;
+    TJxcSalesBatchOutcome outcome;
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            TJxcStockOut out;
+            return TJxcStockMove::SalesStockOutSteps(ctx, all, out)
+                && OtherExec(ctx,
+                    QStringLiteral("update t_Jxc_Sales set StockOutQty=8, StockOutState=%1 where SalesID=5")
+                        .arg(int(nsAll)));
+        },
+        [&] {
+            TJxcSalesBatchArgs args;
+            args.Kind = TJxcSalesBatchKind::StockOut;
+            args.SalesIDs = {5};
+            outcome = TJxcSalesBatchRun::Run(args);
+        });
+
+    EXPECT_TRUE(outcome.Ok) << outcome.Error.toStdString();
+    EXPECT_TRUE(outcome.Done.isEmpty());
+    EXPECT_EQ(outcome.Finished, QList<int> {5});
+    EXPECT_TRUE(outcome.MessageText(TJxcSalesBatchKind::StockOut)
+                    .contains(QStringLiteral("已跳过（其它电脑已经处理完毕）：%1")
+                                  .arg(TJxcCachingSalesID::MakeSalesIDString(5))))
+        << outcome.MessageText(TJxcSalesBatchKind::StockOut).toStdString();
+    EXPECT_EQ(Stock(1), 15);
+    EXPECT_EQ(Stock(2), -2);
+    EXPECT_EQ(
+        Float(QStringLiteral("select sum(StockOutQty) - sum(Qty) from t_Jxc_Sales_Detail where SalesID=5")),
+        0);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Out")), 1);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Change")), 2);
+    EXPECT_EQ(TNumberStateUtils::GetStockOutStateString(State(QStringLiteral("StockOutState"), 5)).trimmed(),
+        QStringLiteral("√已出库"));
+}
+
+// The single form moves what the user reviewed: when another workstation
+// delivered a line of the order meanwhile, the save is refused and nothing
+// moves twice.
+TEST_F(StatesDb, ASingleStockOutOfLinesAnotherWorkstationMovedIsRefused)
+{
+    OrderAB();
+    TJxcSalesStockOutTrans_ForSingle trans;
+    Fill(trans, 5, 0);
+    {
+        OtherWorkstation other;
+        OpenOther(other);
+        QString error;
+        ASSERT_TRUE(TJxcStockMove::SalesStockOut(
+            other.Db, OneLineSale(5, 11, 1, 1, QStringLiteral("A"), 2), {}, &error))
+            << error.toStdString();
+    }
+    EXPECT_FALSE(trans.SaveData());
+    EXPECT_EQ(trans.FError, QStringLiteral("操作失败，销售单的出库数量已经发生了变动，请重新操作。"));
+    EXPECT_EQ(Stock(1), 18);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Out")), 1);
+    EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 2);
+
+    // Read again, the same quantities go through.
+    TJxcSalesStockOutTrans_ForSingle again;
+    Fill(again, 3, 0);
+    ASSERT_TRUE(again.SaveData()) << again.FError.toStdString();
+    EXPECT_EQ(Stock(1), 15);
+    EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 5);
 }

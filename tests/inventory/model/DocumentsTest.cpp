@@ -82,6 +82,19 @@ TEST(JxcDocuments, MoneyRoundsToTheCentAsOnPaper)
         EXPECT_EQ(TJxcDecimal::Text2(value), QString::fromLatin1(text)) << value;
         EXPECT_EQ(TJxcDecimal::RoundCents(value), cents) << value;
     }
+    // Quantities and prices keep their five places, never an exponent.
+    const std::tuple<double, const char*, const char*> texts[] = {
+        {1234567.125, "1234567.125", "1234567.125"},
+        {0.1 + 0.2, "0.3", "0.30"},
+        {-2.5, "-2.5", "-2.50"},
+        {3, "3", "3.00"},
+        {1.000005, "1.00001", "1.00001"},
+        {0, "0", "0.00"},
+    };
+    for (const auto& [value, qty, price] : texts) {
+        EXPECT_EQ(TJxcDecimal::TextQty(value), QString::fromLatin1(qty)) << value;
+        EXPECT_EQ(TJxcDecimal::Text2To5(value), QString::fromLatin1(price)) << value;
+    }
     // A quotation's total: 0.05 × 2.5 = 0.125 is 0.13, 0.1 × 3 + 0.2 × 3 is 0.90.
     TJxcQuotationDetailList lines;
     auto line = std::make_unique<TJxcQuotationDetail>();

@@ -239,6 +239,9 @@ TEST_F(GoodsGridDb, SearchFindsRemarksAndAnEmptySearchShowsAll)
     frame.cboKey->setEditText("m3");
     frame.btnSearchOK->click();
     EXPECT_EQ(Shown(frame.Grid1, "GoodsName"), QStringList({"螺母"}));
+    frame.cboKey->setEditText("m_"); // a typed "_" is no wildcard: neither M3 nor M4
+    frame.btnSearchOK->click();
+    EXPECT_EQ(frame.Grid1->model()->rowCount(), 0);
     frame.cboKey->setEditText("");
     frame.btnSearchOK->click();
     EXPECT_EQ(frame.Grid1->model()->rowCount(), 3);

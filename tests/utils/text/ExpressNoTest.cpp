@@ -95,6 +95,9 @@ TEST(ExpressNo, GetNextExpressNo1StepsTheFirstDigitRun)
         {u"ABC"_qs, 1, u"ABC1"_qs},
         {u"A12B34"_qs, 3, u"A15B34"_qs},
         {u""_qs, 1, u""_qs},
+        {u"SF1000000000"_qs, -1, u"SF0999999999"_qs}, // no minus sign in a number
+        {u"YT4599999999"_qs, 1, u"YT4600000000"_qs}, // nor a digit more
+        {u"SF0000000003"_qs, -4, u""_qs},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TxExpressNo::GetNextExpressNo1(c.s, c.step), c.expected) << c.s.toStdString();

@@ -425,6 +425,23 @@ bool TExpressTrackList::LoadRecords_ChildEwbs(const QString& AMasterEwbNo)
     return true;
 }
 
+bool TExpressTrackList::LoadRecords_Ewb_Obtained(int ATemplateID)
+{
+    Clear();
+    TAnyDB& db = AnyDB();
+    if (!db.IsConnected() || ATemplateID <= 0)
+        return false;
+    db.ClearSqlTextAndParams();
+    db.AddSqlText(QStringLiteral("select * from t_Express_Track"));
+    db.AddSqlText(QStringLiteral("where TemplateID=:TemplateID and CopiesCount=:Obtained"));
+    db.AddSqlText(QStringLiteral("and EwbNo<>:Empty and not (EwbNo is null)"));
+    db.AddSqlText(QStringLiteral("order by TrackID"));
+    db.AddWhereParam(QStringLiteral("TemplateID"), ATemplateID);
+    db.AddWhereParam(QStringLiteral("Obtained"), EwbState::Obtained);
+    db.AddWhereParam(QStringLiteral("Empty"), QString());
+    return LoadFromStatement();
+}
+
 TExpressTrack* TExpressTrackList::Find_ByTrackID(int ATrackID) const
 {
     for (const auto& t : FItems)

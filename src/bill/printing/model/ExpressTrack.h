@@ -24,6 +24,16 @@
 class QWidget;
 class TIntegerList;
 
+// States of an electronic waybill's print record, kept in its CopiesCount
+// (copies printed): a number is recorded the moment it arrives, with 0
+// copies, so a print that fails afterwards never loses it: the record is
+// printed again with the same number, or given back (-1).
+namespace EwbState {
+constexpr int Printed = 1;
+constexpr int Obtained = 0; // number allocated, label not printed yet
+constexpr int Cancelled = -1; // given back; never printed again, no children
+} // namespace EwbState
+
 // What the paper print of one copy hands to the record.
 struct TExpressTrackBillValues {
     int TemplateID = 0;
@@ -46,7 +56,7 @@ public:
     static constexpr int AddressLength = 100;
     static constexpr int PostCodeLength = 10; // also GoodsQty
     static constexpr int RemarkLength = 200; // also MyRemark
-    static constexpr int EwbNoLength = 30; // also ChildEwbNo
+    static constexpr int EwbNoLength = 50; // also ChildEwbNo
     static constexpr int VROrderNoLength = 32;
     static constexpr int OpenPlatformLength = 20;
 
@@ -114,6 +124,9 @@ public:
     bool LoadRecords_Ewb_ByDateRange(TDateTime SS, TDateTime EE);
     bool LoadRecords_Ewb_Recent(int ARecentCount);
     bool LoadRecords_ChildEwbs(const QString& AMasterEwbNo);
+    // The numbers of a template obtained but never printed (masters and
+    // children), oldest first.
+    bool LoadRecords_Ewb_Obtained(int ATemplateID);
 
     TExpressTrack* Find_ByTrackID(int ATrackID) const;
     void GetDistinctTemplateList(TIntegerList& AIntegerList) const;

@@ -7,6 +7,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/SimpleMaker.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/text/xDateTime.h"
 
 #include <QStringList>
 
@@ -78,6 +79,27 @@ QString TExpressTrackRecords::ReceiverText(const TExpressTrack& ATrack)
 QString TExpressTrackRecords::MyRemarkText(const TExpressTrack& ATrack)
 {
     return etr::OneLine(ATrack.MyRemark.trimmed());
+}
+
+QString TExpressTrackRecords::EwbStateText(const TExpressTrack& ATrack)
+{
+    if (ATrack.RealEwbNo().isEmpty())
+        return QString();
+    switch (ATrack.CopiesCount) {
+    case EwbState::Obtained:
+        return QStringLiteral("已取号，未打印");
+    case EwbState::Cancelled:
+        return QStringLiteral("已回收");
+    default:
+        return QString();
+    }
+}
+
+QString TExpressTrackRecords::PrintedText(const TExpressTrack& ATrack)
+{
+    const QString time = TxDateTime::ToChsReadable_LanshanPrint_3(ATrack.PrintedDateTime);
+    const QString state = EwbStateText(ATrack);
+    return state.isEmpty() ? time : QStringLiteral("【%1】%2").arg(state, time);
 }
 
 QString TExpressTrackRecords::BuyerText(const TExpressTrack& ATrack)

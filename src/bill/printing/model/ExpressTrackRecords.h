@@ -38,6 +38,11 @@ public:
     static QString MyRemarkText(const TExpressTrack& ATrack);
     // "买家昵称": the platform's name and "：" when known, then the buyer.
     static QString BuyerText(const TExpressTrack& ATrack);
+    // The state of an electronic waybill's number beside its print time:
+    // "已取号，未打印" or "已回收"; "" for a printed one and a paper waybill.
+    static QString EwbStateText(const TExpressTrack& ATrack);
+    // "打印时间": the time, then the state when there is one.
+    static QString PrintedText(const TExpressTrack& ATrack);
     // Records shown in the waybill view: Cainiao templates and kind 1002.
     static bool IsEwbView(const TExpressTrack& ATrack);
     // Why the number of a record cannot be changed; "" when it can.

@@ -38,15 +38,7 @@ bool TJxcListLoad::Open(TAnyDB& ADB, TDataSet& ADataSet) const
 
 QString TJxcLikeSql::Pattern(const QString& AKey, int AMaxLength)
 {
-    const QString key = AKey.trimmed().toUpper();
-    QString body;
-    for (const QChar c : key) {
-        const QString part = c == u'%' || c == u'_' || c == u'\\' ? QString(u'\\') + c : QString(c);
-        if (AMaxLength > 0 && body.size() + part.size() + 2 > AMaxLength)
-            break;
-        body += part;
-    }
-    return u'%' + body + u'%';
+    return TAnyDB::LikePattern(AKey.trimmed().toUpper(), AMaxLength);
 }
 
 void TJxcLikeSql::AddGroup(

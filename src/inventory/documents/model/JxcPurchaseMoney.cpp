@@ -25,8 +25,15 @@ bool Recompute(TJxcTransContext& ACtx, int APurchaseID)
     return ACtx.Fail(RecomputeStep, error);
 }
 
+// The order row locked first, so the paid and invoiced money read after
+// it is what the last workstation committed and nobody adds to it meanwhile.
 bool LoadOrder(TJxcTransContext& ACtx, int APurchaseID, TJxcPurchase& AOrder)
 {
+    if (APurchaseID >= 1
+        && !TJxcStockMove::LockRow(ACtx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"),
+            APurchaseID, QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"))
+        && ACtx.DB.LastExecutionFailed())
+        return false;
     if (APurchaseID < 1 || !AOrder.LoadFromDB_ByPurchaseID(APurchaseID))
         return ACtx.Fail(
             QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID"), QStringLiteral("该采购单已不存在"));
@@ -272,10 +279,14 @@ bool TJxcPurchaseInvoiceSave::InvoiceBatch(
 
 QString TJxcPurchaseBatchText::SumText(double ASum, bool ATwoDecimalsOnly)
 {
-    const double v = TJxcDecimal::Round(ASum);
-    if (ATwoDecimalsOnly || TJxcDecimal::ToScaled(v) % 1000 == 0)
-        return QString::asprintf("%.2f", v);
-    return QString::asprintf("%.5f", v);
+    const qint64 scaled = TJxcDecimal::ToScaled(ASum);
+    if (ATwoDecimalsOnly || scaled % 1000 == 0)
+        return TJxcDecimal::Text2(ASum);
+    const qint64 whole = scaled < 0 ? -scaled : scaled;
+    return QStringLiteral("%1%2.%3")
+        .arg(scaled < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 100000)
+        .arg(whole % 100000, 5, 10, QLatin1Char('0'));
 }
 
 QString TJxcPurchaseBatchText::CountText(int ACount)

@@ -16,6 +16,19 @@
 namespace jxcpurchasestockintrans_detail {
 
 const QString LinesStep = QStringLiteral("TPrivateUtils.ExecPurchaseDetailStockIn");
+const QString OrderStep = QStringLiteral("TJxcPurchase.LoadFromDB_ByPurchaseID");
+const QString DetailStep = QStringLiteral("TJxcPurchaseDetailList.LoadFromDB_ByPurchaseID");
+const QString StaleText = QStringLiteral("操作失败，采购单的入库数量已经发生了变动，请重新操作。");
+
+QList<TJxcStockMoveGoods::TLineQty> LineQtys(const TJxcPurchaseDetailList& ALines)
+{
+    QList<TJxcStockMoveGoods::TLineQty> qtys;
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const TJxcPurchaseDetail& d = *ALines.Items(i);
+        qtys.append({d.DetailID, d.Qty, d.StockInQty});
+    }
+    return qtys;
+}
 
 TJxcStockMoveRequest MakeRequest(const TJxcPurchase& AOrder, const TJxcPurchaseDetailList& ALines,
     const TJxcThisQtyList& AThisQty, TDateTime ABusinessDateTime, const QString& ARemarkForSelf)
@@ -85,12 +98,25 @@ bool TJxcPurchaseStockInTrans::LoadOrder()
 
 bool TJxcPurchaseStockInTrans::Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf)
 {
-    const TJxcStockMoveRequest request
-        = d_in::MakeRequest(*FPurchase, *FDetailList, *FThisQtyList, ABusinessDateTime, ARemarkForSelf);
+    TJxcStockMoveRequest request;
     TJxcStockIn in;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& ctx) {
+            FNothingOpen = false;
+            // Another workstation receiving this order waits here, or this
+            // run waits for it and then reads what it left.
+            if (!TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("PurchaseID"),
+                    FPurchaseID, d_in::OrderStep))
+                return false;
+            if (!FPurchase->LoadFromDB_ByPurchaseID(FPurchaseID))
+                return ctx.Fail(d_in::OrderStep);
+            if (!ReadUnderLock(ctx))
+                return false;
+            if (FNothingOpen)
+                return true;
+            request = d_in::MakeRequest(
+                *FPurchase, *FDetailList, *FThisQtyList, ABusinessDateTime, ARemarkForSelf);
             const bool done = TJxcStockMoveGoods::CheckGoods(ctx, request, d_in::LinesStep)
                 && TJxcStockMove::PurchaseStockInSteps(ctx, request, in)
                 && TJxcOrderStock::PurchaseOrderInStep(ctx, in);
@@ -99,7 +125,9 @@ bool TJxcPurchaseStockInTrans::Run(TDateTime ABusinessDateTime, const QString& A
             return done;
         },
         &FError);
-    FInID = ok ? in.InID : 0;
+    FInID = ok && !FNothingOpen ? in.InID : 0;
+    if (!ok && FError.contains(d_in::StaleText))
+        FError = d_in::StaleText;
     TJxcStockMoveGoods::ReloadCache(request);
     return ok;
 }
@@ -109,29 +137,44 @@ bool TJxcPurchaseStockInTrans_ForSingle::SaveData()
     return LoadOrder() && Run(BusinessDateTime, RemarkForSelf);
 }
 
+bool TJxcPurchaseStockInTrans_ForSingle::ReadUnderLock(TJxcTransContext& ACtx)
+{
+    TJxcPurchaseDetailList stored;
+    if (!stored.LoadFromDB_ByPurchaseID(FPurchaseID))
+        return ACtx.Fail(d_in::DetailStep);
+    if (!TJxcStockMoveGoods::SameMovedLines(
+            d_in::LineQtys(*FDetailList), d_in::LineQtys(stored), *FThisQtyList))
+        return ACtx.Fail(d_in::DetailStep, d_in::StaleText);
+    return true;
+}
+
 bool TJxcPurchaseStockInTrans_ForBatch::SaveData()
 {
-    if (!LoadOrder())
-        return false;
-    if (!FDetailList->LoadFromDB_ByPurchaseID(FPurchaseID)) {
-        FError = AnyDB().LastExceptionMessage;
-        return false;
-    }
+    return LoadOrder() && Run(0, QString());
+}
+
+bool TJxcPurchaseStockInTrans_ForBatch::ReadUnderLock(TJxcTransContext& ACtx)
+{
+    if (!FDetailList->LoadFromDB_ByPurchaseID(FPurchaseID))
+        return ACtx.Fail(d_in::DetailStep);
     FThisQtyList->Clear();
     for (int i = 0; i < FDetailList->Count(); ++i) {
         const TJxcPurchaseDetail& d = *FDetailList->Items(i);
         FThisQtyList->AddOne(d.DetailID, TJxcDecimal::Sub(d.Qty, d.StockInQty));
     }
-    return Run(0, QString());
+    FNothingOpen = FThisQtyList->IsAllZero();
+    return true;
 }
 
-bool TJxcPurchaseStockInTrans_UI::DoTrans(int APurchaseID, QString* AError)
+bool TJxcPurchaseStockInTrans_UI::DoTrans(int APurchaseID, QString* AError, bool* ANothingOpen)
 {
     TJxcPurchaseStockInTrans_ForBatch trans;
     trans.FPurchaseID = APurchaseID;
     const bool ok = trans.SaveData();
     if (AError)
         *AError = trans.FError;
+    if (ANothingOpen)
+        *ANothingOpen = ok && trans.FNothingOpen;
     return ok;
 }
 

@@ -19,6 +19,7 @@
 
 class TJxcPurchase;
 class TJxcPurchaseDetailList;
+class TJxcTransContext;
 class TJxcThisQtyList;
 
 class TJxcPurchaseStockInTrans {
@@ -34,6 +35,9 @@ public:
     std::unique_ptr<TJxcThisQtyList> FThisQtyList;
     QString FError;
     int FInID = 0; // the stored receipt after a commit
+    // The batch form found nothing open under the order's lock (another
+    // workstation received it meanwhile): nothing stored, SaveData true.
+    bool FNothingOpen = false;
 
     double GetStockInQty() const;
     QString MakeStockInGoodsText_500() const;
@@ -41,7 +45,10 @@ public:
 
 protected:
     bool LoadOrder();
+    // Locks the order row, reads the order again and runs ReadUnderLock
+    // before anything moves, all in the one transaction.
     bool Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf);
+    virtual bool ReadUnderLock(TJxcTransContext& ACtx) = 0;
 };
 
 // The caller sets FPurchaseID and fills FDetailList and FThisQtyList.
@@ -50,19 +57,29 @@ public:
     TDateTime BusinessDateTime = 0; // 0: now
     QString RemarkForSelf;
     bool SaveData() override;
+
+protected:
+    // Refuses ("操作失败，采购单的入库数量已经发生了变动，请重新操作。")
+    // when a line that moves no longer holds what the user reviewed.
+    bool ReadUnderLock(TJxcTransContext& ACtx) override;
 };
 
 // The caller sets FPurchaseID only.
 class TJxcPurchaseStockInTrans_ForBatch : public TJxcPurchaseStockInTrans {
 public:
     bool SaveData() override;
+
+protected:
+    // Every line's open quantity as stored under the lock.
+    bool ReadUnderLock(TJxcTransContext& ACtx) override;
 };
 
 class TJxcPurchaseStockInTrans_UI {
 public:
     TJxcPurchaseStockInTrans_UI() = delete;
     // Everything still open of one order; AError the reason on failure.
-    static bool DoTrans(int APurchaseID, QString* AError = nullptr);
+    // ANothingOpen: another workstation had received all of it meanwhile.
+    static bool DoTrans(int APurchaseID, QString* AError = nullptr, bool* ANothingOpen = nullptr);
 };
 
 // A stored receipt reviewed again: its date and remark only (stock, lines

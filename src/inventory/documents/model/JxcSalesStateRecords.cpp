@@ -440,7 +440,7 @@ QString TJxcSalesBatchOutcome::MessageText(TJxcSalesBatchKind AKind) const
             lines << QStringLiteral("批处理结束，一共开票%1元！").arg(TJxcDecimal::Text2(Total));
             break;
         case TJxcSalesBatchKind::StockOut:
-            lines << QStringLiteral("批处理结束，一共出库%1！").arg(QString::asprintf("%g", Total));
+            lines << QStringLiteral("批处理结束，一共出库%1！").arg(TJxcDecimal::TextQty(Total));
             break;
         }
     } else {
@@ -454,6 +454,8 @@ QString TJxcSalesBatchOutcome::MessageText(TJxcSalesBatchKind AKind) const
     }
     if (!Skipped.isEmpty())
         lines << QStringLiteral("已跳过（销售单已不存在）：%1").arg(d_rec::OrdersText(Skipped));
+    if (!Finished.isEmpty())
+        lines << QStringLiteral("已跳过（其它电脑已经处理完毕）：%1").arg(d_rec::OrdersText(Finished));
     if (!Ok) {
         if (!NotRun.isEmpty())
             lines << QStringLiteral("未处理：%1").arg(d_rec::OrdersText(NotRun));
@@ -467,10 +469,12 @@ namespace jxcsalesstaterecords_detail {
 
 // One order of a batch collection or invoice run: the whole open amount,
 // read under the order's lock. Skipped: the order no longer exists.
+// Finished: nothing was open any more (another workstation finished it).
 bool MoneyOrder(TJxcSalesMoneyTrack ATrack, const TJxcSalesBatchArgs& AArgs, int ASalesID, double& AMoney,
-    bool& ASkipped, TAnyDBTransaction::TFailure& AFailure)
+    bool& ASkipped, bool& AFinished, TAnyDBTransaction::TFailure& AFailure)
 {
     ASkipped = false;
+    AFinished = false;
     AMoney = 0;
     TJxcSales sales;
     if (!LockAndLoad(ASalesID, sales, AFailure)) {
@@ -479,6 +483,10 @@ bool MoneyOrder(TJxcSalesMoneyTrack ATrack, const TJxcSalesBatchArgs& AArgs, int
     }
     TJxcSalesMoneyInput input;
     input.Money = Open(ATrack, sales);
+    if (input.Money == 0) {
+        AFinished = true;
+        return true;
+    }
     input.AccountName = AArgs.AccountName;
     input.Remark = AArgs.Remark;
     if (InsertRecord(ATrack, sales, input, AFailure) <= 0)
@@ -505,7 +513,7 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
 
     if (AArgs.Kind == TJxcSalesBatchKind::Invoice) {
         // All or nothing: one transaction over every order.
-        QList<int> done, skipped;
+        QList<int> done, skipped, finished;
         double total = 0;
         int failedAt = -1;
         TAnyDBTransaction::TFailure failure;
@@ -514,17 +522,18 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
             [&](TAnyDBTransaction::TFailure& AFailure) {
                 done.clear();
                 skipped.clear();
+                finished.clear();
                 total = 0;
                 for (int i = 0; i < ids.size(); ++i) {
                     before(i);
                     double money = 0;
-                    bool skip = false;
+                    bool skip = false, none = false;
                     if (!d_rec::MoneyOrder(
-                            TJxcSalesMoneyTrack::Invoice, AArgs, ids[i], money, skip, AFailure)) {
+                            TJxcSalesMoneyTrack::Invoice, AArgs, ids[i], money, skip, none, AFailure)) {
                         failedAt = i;
                         return false;
                     }
-                    (skip ? skipped : done) << ids[i];
+                    (skip ? skipped : none ? finished : done) << ids[i];
                     total = TJxcDecimal::Add(total, money);
                 }
                 return true;
@@ -533,6 +542,7 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
         if (out.Ok) {
             out.Done = done;
             out.Skipped = skipped;
+            out.Finished = finished;
             out.Total = total;
         } else if (failedAt >= 0) {
             failAt(failedAt, d_rec::FailureText(failure));
@@ -552,25 +562,29 @@ TJxcSalesBatchOutcome TJxcSalesBatchRun::Run(const TJxcSalesBatchArgs& AArgs)
                 failAt(i, trans.FError);
                 return out;
             }
+            if (trans.FNothingOpen) {
+                out.Finished << ids[i];
+                continue;
+            }
             out.Done << ids[i];
             out.Total = TJxcDecimal::Add(out.Total, trans.GetStockOutQty());
             continue;
         }
         double money = 0;
-        bool skip = false;
+        bool skip = false, none = false;
         TAnyDBTransaction::TFailure failure;
         const bool ok = TAnyDBTransaction::Run(
             AnyDB(),
             [&](TAnyDBTransaction::TFailure& AFailure) {
                 return d_rec::MoneyOrder(
-                    TJxcSalesMoneyTrack::Collection, AArgs, ids[i], money, skip, AFailure);
+                    TJxcSalesMoneyTrack::Collection, AArgs, ids[i], money, skip, none, AFailure);
             },
             &failure);
         if (!ok) {
             failAt(i, d_rec::FailureText(failure));
             return out;
         }
-        out.Done << ids[i];
+        (none ? out.Finished : out.Done) << ids[i];
         out.Total = TJxcDecimal::Add(out.Total, money);
     }
     out.Ok = true;

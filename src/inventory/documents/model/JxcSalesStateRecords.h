@@ -125,6 +125,9 @@ struct TJxcSalesBatchOutcome {
     bool Ok = false;
     QList<int> Done; // stored (for invoicing: only when the run committed)
     QList<int> Skipped; // left out without failing the run
+    // Nothing was open any more when the order was locked (another
+    // workstation finished it meanwhile): left out, named in the message.
+    QList<int> Finished;
     int FailedSalesID = 0;
     QList<int> NotRun; // after the failure
     QString Error; // the failure's reason

@@ -20,6 +20,19 @@
 namespace jxcsalesstockouttrans_detail {
 
 const QString LinesStep = QStringLiteral("TPrivateUtils.ExecSalesDetailStockOut");
+const QString OrderStep = QStringLiteral("TJxcSales.LoadFromDB_BySalesID");
+const QString DetailStep = QStringLiteral("TJxcSalesDetailList.LoadFromDB_BySalesID");
+const QString StaleText = QStringLiteral("操作失败，销售单的出库数量已经发生了变动，请重新操作。");
+
+QList<TJxcStockMoveGoods::TLineQty> LineQtys(const TJxcSalesDetailList& ALines)
+{
+    QList<TJxcStockMoveGoods::TLineQty> qtys;
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const TJxcSalesDetail& d = *ALines.Items(i);
+        qtys.append({d.DetailID, d.Qty, d.StockOutQty});
+    }
+    return qtys;
+}
 
 TJxcStockMoveRequest MakeRequest(
     int ASalesID, const TJxcSalesDetailList& ALines, const TJxcThisQtyList& AThisQty)
@@ -69,6 +82,21 @@ bool TJxcStockMoveGoods::CheckGoods(
                 QStringLiteral("找不到商品，[行号：%1，商品名称：%2]")
                     .arg(l.Line.RowNo)
                     .arg(l.Line.GoodsName));
+    }
+    return true;
+}
+
+bool TJxcStockMoveGoods::SameMovedLines(
+    const QList<TLineQty>& AShown, const QList<TLineQty>& AStored, const TJxcThisQtyList& AThisQty)
+{
+    for (const TLineQty& shown : AShown) {
+        if (AThisQty.GetThisQty_ByDetailID(shown.DetailID) == 0)
+            continue;
+        const auto stored = std::find_if(AStored.begin(), AStored.end(),
+            [&](const TLineQty& AStoredLine) { return AStoredLine.DetailID == shown.DetailID; });
+        if (stored == AStored.end() || TJxcDecimal::ToScaled(stored->Qty) != TJxcDecimal::ToScaled(shown.Qty)
+            || TJxcDecimal::ToScaled(stored->Done) != TJxcDecimal::ToScaled(shown.Done))
+            return false;
     }
     return true;
 }
@@ -129,17 +157,31 @@ bool TJxcSalesStockOutTrans::LoadOrder()
 
 bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf, bool ASingle)
 {
-    TJxcStockMoveRequest request = d_out::MakeRequest(FSalesID, *FDetailList, *FThisQtyList);
-    request.FriendID = FSales->FriendID;
-    const TJxcFriend* f = JxcFriendList() ? JxcFriendList()->Find_ByFriendID(FSales->FriendID) : nullptr;
-    request.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(
-        FSales->FriendID, f ? f->FriendName : FSales->FriendName);
-    request.BusinessDateTime = ABusinessDateTime;
-    request.RemarkForSelf = ARemarkForSelf;
+    TJxcStockMoveRequest request;
     TJxcStockOut out;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& ctx) {
+            FNothingOpen = false;
+            // Another workstation moving this order waits here, or this run
+            // waits for it and then reads what it left.
+            if (!TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"),
+                    FSalesID, d_out::OrderStep))
+                return false;
+            if (!FSales->LoadFromDB_BySalesID(FSalesID))
+                return ctx.Fail(d_out::OrderStep);
+            if (!ReadUnderLock(ctx))
+                return false;
+            if (FNothingOpen)
+                return true;
+            request = d_out::MakeRequest(FSalesID, *FDetailList, *FThisQtyList);
+            request.FriendID = FSales->FriendID;
+            const TJxcFriend* f
+                = JxcFriendList() ? JxcFriendList()->Find_ByFriendID(FSales->FriendID) : nullptr;
+            request.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(
+                FSales->FriendID, f ? f->FriendName : FSales->FriendName);
+            request.BusinessDateTime = ABusinessDateTime;
+            request.RemarkForSelf = ARemarkForSelf;
             const bool done = TJxcStockMoveGoods::CheckGoods(ctx, request, d_out::LinesStep)
                 && TJxcStockMove::SalesStockOutSteps(ctx, request, out)
                 && TJxcOrderStock::SalesOrderOutStep(ctx, out);
@@ -148,7 +190,9 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
             return done;
         },
         &FError);
-    FOutID = ok ? out.OutID : 0;
+    FOutID = ok && !FNothingOpen ? out.OutID : 0;
+    if (!ok && FError.contains(d_out::StaleText))
+        FError = d_out::StaleText;
     // The cache never keeps a balance of a run that was rolled back.
     TJxcStockMoveGoods::ReloadCache(request);
     return ok;
@@ -169,20 +213,33 @@ bool TJxcSalesStockOutTrans_ForSingle::SaveData()
     return Run(date, remark, true);
 }
 
+bool TJxcSalesStockOutTrans_ForSingle::ReadUnderLock(TJxcTransContext& ACtx)
+{
+    TJxcSalesDetailList stored;
+    if (!stored.LoadFromDB_BySalesID(FSalesID))
+        return ACtx.Fail(d_out::DetailStep);
+    if (!TJxcStockMoveGoods::SameMovedLines(
+            d_out::LineQtys(*FDetailList), d_out::LineQtys(stored), *FThisQtyList))
+        return ACtx.Fail(d_out::DetailStep, d_out::StaleText);
+    return true;
+}
+
 bool TJxcSalesStockOutTrans_ForBatch::SaveData()
 {
-    if (!LoadOrder())
-        return false;
-    if (!FDetailList->LoadFromDB_BySalesID(FSalesID)) {
-        FError = AnyDB().LastExceptionMessage;
-        return false;
-    }
+    return LoadOrder() && Run(0, QString(), false);
+}
+
+bool TJxcSalesStockOutTrans_ForBatch::ReadUnderLock(TJxcTransContext& ACtx)
+{
+    if (!FDetailList->LoadFromDB_BySalesID(FSalesID))
+        return ACtx.Fail(d_out::DetailStep);
     FThisQtyList->Clear();
     for (int i = 0; i < FDetailList->Count(); ++i) {
         const TJxcSalesDetail& d = *FDetailList->Items(i);
         FThisQtyList->AddOne(d.DetailID, TJxcDecimal::Sub(d.Qty, d.StockOutQty));
     }
-    return Run(0, QString(), false);
+    FNothingOpen = FThisQtyList->IsAllZero();
+    return true;
 }
 
 // --- goods text ---

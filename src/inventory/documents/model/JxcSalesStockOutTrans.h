@@ -23,6 +23,13 @@
 // each followed by a line break and the reason ("找不到商品，[行号：%d，
 // 商品名称：%s]" for a goods no longer in the catalogue).
 //
+// Two workstations may move one order at once: the run locks the order row
+// first and reads the order and its lines again under that lock. The batch
+// form takes each line's open quantity from that read, so an order another
+// workstation delivered meanwhile moves nothing (FNothingOpen); the single
+// form refuses when a line it moves no longer holds the quantities the user
+// reviewed ("操作失败，销售单的出库数量已经发生了变动，请重新操作。").
+//
 // Afterwards (committed or rolled back) the goods cache reads the moved
 // goods again, so it never keeps a balance of a rolled-back run.
 
@@ -54,6 +61,9 @@ public:
     QString FError;
     // The stored stock-out row's key after a commit.
     int FOutID = 0;
+    // The batch form found nothing open under the lock: nothing was stored
+    // and SaveData still gives true.
+    bool FNothingOpen = false;
 
     double GetStockOutQty() const;
     QString MakeStockOutGoodsText_500() const;
@@ -66,6 +76,9 @@ public:
 protected:
     bool LoadOrder();
     bool Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf, bool ASingle);
+    // Inside the transaction, the order row locked and FSales read again:
+    // what the movement depends on, read or checked again.
+    virtual bool ReadUnderLock(TJxcTransContext& ACtx) = 0;
 };
 
 // The caller sets FSalesID, fills FDetailList and FThisQtyList from the
@@ -78,6 +91,9 @@ public:
     TDateTime BusinessDateTime = 0; // 0: now
     QString RemarkForSelf;
     bool SaveData() override;
+
+protected:
+    bool ReadUnderLock(TJxcTransContext& ACtx) override;
 };
 
 // The caller sets FSalesID only: every line moves its open quantity
@@ -85,6 +101,9 @@ public:
 class TJxcSalesStockOutTrans_ForBatch : public TJxcSalesStockOutTrans {
 public:
     bool SaveData() override;
+
+protected:
+    bool ReadUnderLock(TJxcTransContext& ACtx) override;
 };
 
 // The goods of a movement, shared by the stock-out and stock-in runs.
@@ -101,6 +120,17 @@ public:
     // The goods cache reads the moved goods again (after a commit or a
     // rollback alike).
     static void ReloadCache(const TJxcStockMoveRequest& ARequest);
+
+    // A line's ordered and done quantity.
+    struct TLineQty {
+        int DetailID = 0;
+        double Qty = 0;
+        double Done = 0;
+    };
+    // Every line that moves (a this-time quantity not 0) still holds in
+    // AStored, read under the order's lock, the quantities of AShown.
+    static bool SameMovedLines(
+        const QList<TLineQty>& AShown, const QList<TLineQty>& AStored, const TJxcThisQtyList& AThisQty);
 };
 
 // The goods text of one movement: "name*qty" per line that moves, "，"

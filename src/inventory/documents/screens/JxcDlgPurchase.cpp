@@ -10,6 +10,7 @@
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
@@ -156,8 +157,6 @@ void TJxcDlgPurchase::Build()
     dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
     dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpCreationDateTime->setCalendarPopup(true);
-    // Dated by its first save (the save keeps that stamp): shown, not edited.
-    dtpCreationDateTime->setEnabled(false);
     const QList<std::pair<QString, QWidget*>> left
         = {{QStringLiteral("供应商"), nullptr}, {QStringLiteral("详细地址"), EditAddress},
             {QStringLiteral("联系电话"), EditPhoneNumbers}, {QStringLiteral("联 系 人"), EditContactName}};
@@ -347,6 +346,9 @@ void TJxcDlgPurchase::ReadControls()
     P.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
     P.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(dlgpurchase_d::RemarkForSelfMax);
     P.IsNoInvoiceRequired = chkNoInvoice->isChecked();
+    // The purchase date is the day picked; the save stores it.
+    P.CreationDateTime
+        = TJxcDocumentDate::WithPickedDay(P.CreationDateTime, dtv::FromQDate(dtpCreationDateTime->date()));
 }
 
 bool TJxcDlgPurchase::Init_ForAdd(int AFriendID)

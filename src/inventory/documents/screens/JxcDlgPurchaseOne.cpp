@@ -138,7 +138,7 @@ void TJxcDlgPurchaseOne::Show(const TJxcQuickPurchase& AEntry)
     EditGoodsName->setText(
         JxcGoodsList() ? JxcGoodsList()->GetGoodsNameAndSpecs_ByGoodsID(FGoodsID) : QString());
     EditQty->setText(QStringLiteral("0"));
-    EditPrice->setText(QString::asprintf("%.2f", AEntry.Price));
+    EditPrice->setText(TJxcDecimal::Text2To5(AEntry.Price));
     MemoRemark->setText(AEntry.Remark);
     EditQty->selectAll();
     EditQty->setFocus();

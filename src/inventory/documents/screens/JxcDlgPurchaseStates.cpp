@@ -439,7 +439,7 @@ void TJxcDlgPurchaseBatch::ActionEvent_AfterChecked()
     if (FKind == kStockIn) {
         const double open = TJxcDecimal::Sub(frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("GoodsQty")),
             frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("StockInQty")));
-        EditSum->setText(QString::number(open, 'g', 15));
+        EditSum->setText(TJxcDecimal::TextQty(open));
     } else {
         const double open
             = TJxcDecimal::Sub(frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("GoodsMoney")),
@@ -468,12 +468,17 @@ QList<int> TJxcDlgPurchaseBatch::CheckedIDs() const
     return ids;
 }
 
-bool TJxcDlgPurchaseBatch::RunStockIn(const QList<int>& AIDs, QString& AError)
+bool TJxcDlgPurchaseBatch::RunStockIn(const QList<int>& AIDs, QString& AError, QStringList& AFinished)
 {
     // Each order is received in its own transaction; the first failure stops.
     for (int id : AIDs) {
-        if (!TJxcPurchaseStockInTrans_UI::DoTrans(id, &AError))
+        bool nothingOpen = false;
+        if (!TJxcPurchaseStockInTrans_UI::DoTrans(id, &AError, &nothingOpen))
             return false;
+        if (nothingOpen) {
+            TJxcPurchase order;
+            AFinished << (order.LoadFromDB_ByPurchaseID(id) ? order.PurchaseIDString() : QString::number(id));
+        }
         QApplication::processEvents();
     }
     return true;
@@ -497,22 +502,26 @@ bool TJxcDlgPurchaseBatch::CheckAndSave()
     QApplication::processEvents();
     QString error;
     bool ok = false;
+    QStringList finished;
     if (FKind == kPayment)
         ok = TJxcPurchasePaymentUtils::PayBatch(
             ids, cboAccountName->currentText().trimmed().left(50), Memo1->text().trimmed(), error);
     else if (FKind == kInvoice)
         ok = TJxcPurchaseInvoiceSave::InvoiceBatch(ids, Memo1->text().trimmed(), error);
     else
-        ok = RunStockIn(ids, error);
+        ok = RunStockIn(ids, error, finished);
     TProcedure::CloseWaitingPanel(frmPurchase);
     setEnabled(true);
     FRan = true;
     frmPurchase->Grid1->setFocus();
+    const QString skipped = finished.isEmpty() ? QString()
+                                               : QStringLiteral("\r\n\r\n已跳过（其它电脑已经处理完毕）：%1")
+                                                     .arg(finished.join(QStringLiteral("，")));
     if (ok)
-        TProcedure::MsgBox(this, k.Final.arg(sum), QStringLiteral("批处理结束！"), 64);
+        TProcedure::MsgBox(this, k.Final.arg(sum) + skipped, QStringLiteral("批处理结束！"), 64);
     else
-        TProcedure::MsgBox(
-            this, QStringLiteral("批处理失败！\r\n\r\n%1").arg(error), QStringLiteral("批处理失败！"), 16);
+        TProcedure::MsgBox(this, QStringLiteral("批处理失败！\r\n\r\n%1").arg(error) + skipped,
+            QStringLiteral("批处理失败！"), 16);
     // Closed with OK either way: the calling list refreshes.
     return true;
 }

@@ -99,7 +99,9 @@ protected:
 
 private:
     QList<int> CheckedIDs() const;
-    bool RunStockIn(const QList<int>& AIDs, QString& AError);
+    // AFinished: the display numbers of orders another workstation had
+    // received meanwhile (left out).
+    bool RunStockIn(const QList<int>& AIDs, QString& AError, QStringList& AFinished);
 
     TKind FKind;
     QAction* m_afterChecked = nullptr;

@@ -9,6 +9,7 @@
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcDocumentSave.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/system/UiServices.h"
@@ -28,8 +29,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace jxcdlgquotationreturn_detail {
 
@@ -321,10 +320,8 @@ template <class TDoc> void TJxcDlgCustomerDocument::ReadCommon(TDoc& ADoc) const
     ADoc.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
     ADoc.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(dlgqr_d::RemarkForSelfMax);
     // A changed day keeps the time of day the document had.
-    const TDateTime old = ADoc.CreationDateTime;
-    const TDateTime day = dtv::FromQDate(DBDateTimePicker1->date());
-    if (day != dtv::DateOf(old))
-        ADoc.CreationDateTime = day + (old - std::floor(old));
+    ADoc.CreationDateTime
+        = TJxcDocumentDate::WithPickedDay(ADoc.CreationDateTime, dtv::FromQDate(DBDateTimePicker1->date()));
 }
 
 void TJxcDlgCustomerDocument::SumsChanged()

@@ -12,6 +12,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
@@ -173,9 +174,6 @@ void TJxcDlgSales::Build()
     dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
     dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpCreationDateTime->setCalendarPopup(true);
-    // The order is dated by its first save (TJxcSalesSave keeps that stamp):
-    // shown, not edited, so no typed date is silently dropped.
-    dtpCreationDateTime->setEnabled(false);
     g->addWidget(Label(header, QStringLiteral("销售客户")), 0, 0);
     g->addLayout(friendBox, 0, 1);
     g->addWidget(Label(header, QStringLiteral("销售单号")), 0, 2);
@@ -482,6 +480,9 @@ void TJxcDlgSales::ReadControls()
     S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
     S.IsNoInvoiceRequired = chkNoInvoice->isChecked() ? 1 : 0;
     S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
+    // The sales date is the day picked; the save stores it.
+    S.CreationDateTime
+        = TJxcDocumentDate::WithPickedDay(S.CreationDateTime, dtv::FromQDate(dtpCreationDateTime->date()));
 }
 
 // --- initialisation ---

@@ -306,8 +306,8 @@ void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
         total = TJxcDecimal::Add(total,
             TJxcDecimal::Sub(ARow.FieldByName(totalField).AsFloat(), ARow.FieldByName(doneField).AsFloat()));
     });
-    EditSum->setText(FKind == TJxcSalesBatchKind::StockOut ? QString::asprintf("%g", total)
-                                                           : QString::asprintf("%.2f", total));
+    EditSum->setText(
+        FKind == TJxcSalesBatchKind::StockOut ? TJxcDecimal::TextQty(total) : TJxcDecimal::Text2(total));
     lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(count));
 }
 

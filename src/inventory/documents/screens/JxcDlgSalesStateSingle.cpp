@@ -27,13 +27,6 @@ QLineEdit* ReadOnlyEdit(QWidget* AParent, const char* AName)
     return e;
 }
 
-// "%.2f" when the value has at most two decimals, else its shortest text.
-QString Money2fOrG(double AValue)
-{
-    const QString two = QString::asprintf("%.2f", AValue);
-    return two.toDouble() == AValue ? two : QString::asprintf("%g", AValue);
-}
-
 bool IsCollection(TJxcSalesMoneyTrack ATrack)
 {
     return ATrack == TJxcSalesMoneyTrack::Collection;
@@ -107,13 +100,13 @@ void TJxcFrameOrderState_Single_OrderHeader::DisplayOrder(const TJxcSales& AOrde
     }
     const double open = TJxcDecimal::Sub(a, b);
     if (FHeaderType == htSalesStockOut) {
-        EditQty1->setText(QString::asprintf("%g", a));
-        EditQty2->setText(QString::asprintf("%g", b));
-        EditQty3->setText(QString::asprintf("%g", open));
+        EditQty1->setText(TJxcDecimal::TextQty(a));
+        EditQty2->setText(TJxcDecimal::TextQty(b));
+        EditQty3->setText(TJxcDecimal::TextQty(open));
     } else {
-        EditQty1->setText(d_single::Money2fOrG(a));
-        EditQty2->setText(d_single::Money2fOrG(b));
-        EditQty3->setText(d_single::Money2fOrG(open));
+        EditQty1->setText(TJxcDecimal::Text2(a));
+        EditQty2->setText(TJxcDecimal::Text2(b));
+        EditQty3->setText(TJxcDecimal::Text2(open));
     }
 }
 
@@ -182,7 +175,7 @@ bool TJxcDlgSalesMoney_Single::Init_ForAdd(int ASalesID)
                                                    : QStringLiteral("单笔开票 <%1>"))
                        .arg(sales.SalesIDString()));
     frmHeader->DisplayOrder(sales);
-    EditThisMoney->setText(d_single::Money2fOrG(p.Money));
+    EditThisMoney->setText(TJxcDecimal::Text2(p.Money));
     if (cboAccountName)
         cboAccountName->setCurrentText(p.AccountName);
     edtCreationDateTime->setText(
@@ -206,7 +199,7 @@ bool TJxcDlgSalesMoney_Single::Init_ForModify(int ARecordID)
             : QStringLiteral("查看销售开票记录 <%1>").arg(stored.IDString));
     frmHeader->DisplayOrder(sales);
     frmHeader->Init_As_Modify();
-    EditThisMoney->setText(d_single::Money2fOrG(stored.Input.Money));
+    EditThisMoney->setText(TJxcDecimal::Text2(stored.Input.Money));
     EditThisMoney->setReadOnly(true);
     if (cboAccountName)
         cboAccountName->setCurrentText(stored.Input.AccountName);

@@ -7,6 +7,7 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
@@ -388,8 +389,8 @@ QString TJxcFrameGoodsMemo::MakeMemoText(int AGoodsID)
              .arg(GroupList() ? GroupList()->GetGroupName_ByGroupID(g->GroupID) : QString());
     l << QStringLiteral("商品单位名称：%1").arg(g->GoodsUnit);
     l << QString();
-    l << QStringLiteral("销售价：%1").arg(QString::asprintf("%.2f", g->SalesPrice));
-    l << QStringLiteral("成本价：%1").arg(QString::asprintf("%.2f", g->CostPrice));
+    l << QStringLiteral("销售价：%1").arg(TJxcDecimal::Text2(g->SalesPrice));
+    l << QStringLiteral("成本价：%1").arg(TJxcDecimal::Text2(g->CostPrice));
     l << QString();
     l << QStringLiteral("当前库存：%1").arg(TQtyUtils::FormatG(g->StockQty));
     l << QStringLiteral("库存下限：%1").arg(int(g->LowerLimit));

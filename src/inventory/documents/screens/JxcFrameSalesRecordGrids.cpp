@@ -477,8 +477,8 @@ bool TJxcDlgSalesStockOutDetail::Init_ByChangeID(int AChangeID)
     EditSalesID->setText(line.SalesIDString);
     EditFriendName->setText(line.FriendName);
     EditGoods->setText(line.GoodsText);
-    EditSalesQty->setText(QString::asprintf("%g", line.SalesQty));
-    EditOutQty->setText(QString::asprintf("%g", line.OutQty));
+    EditSalesQty->setText(TJxcDecimal::TextQty(line.SalesQty));
+    EditOutQty->setText(TJxcDecimal::TextQty(line.OutQty));
     EditCreationDateTime->setText(d_grids::Readable(line.CreationDateTime));
     EditRemark->setText(line.Remark);
     EditRemark->setFocus();

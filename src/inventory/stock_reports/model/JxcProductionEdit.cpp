@@ -156,7 +156,7 @@ QString Question(const QString& AFirst, const TJxcProduction& AOrder)
 {
     return QStringLiteral("%1\r\n\r\n生产单号：%2\r\n产品名称：%3\r\n生产数量：%4")
         .arg(AFirst, AOrder.GetProductionIDString(), AOrder.GetGoodsNameAndSpecs())
-        .arg(AOrder.ProductionQty);
+        .arg(TJxcDecimal::TextQty(AOrder.ProductionQty));
 }
 
 } // namespace jxcproductionedit_detail

@@ -1,0 +1,260 @@
+#include "bill/model/BillTemplateImport.h"
+
+#include "bill/model/BillTemplate.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
+
+#include <QFileInfo>
+#include <QVariant>
+
+#include <cmath>
+#include <vector>
+
+namespace billtemplateimport_detail {
+
+// Columns taken over from a downloaded template besides its blocks. The
+// user's own columns (offsets, print counts, last values) are left alone on
+// templates that already exist.
+const char* const kTemplateColumns[] = {"BillID", "CompanyID", "TemplateName", "PaperWidthMM",
+    "PaperHeightMM", "Offset_Hor", "Offset_Ver", "Orientation", "FactHeight", "FactWidth", "JpgCrcCode",
+    "PublishedDateTime", "ExpressNoInterval", "NeedVersion"};
+
+struct TSourceTemplate {
+    int TemplateID = 0;
+    std::vector<QVariant> Values; // kTemplateColumns order
+    QString Design; // the published blocks
+};
+
+struct TSourceCompany {
+    int CompanyID = 0;
+    QVariant CompanyName;
+};
+
+struct TSource {
+    std::vector<TSourceCompany> Companies;
+    std::vector<TSourceTemplate> Templates;
+};
+
+QString ColumnList()
+{
+    QStringList names;
+    for (const char* c : kTemplateColumns)
+        names << QString::fromLatin1(c);
+    return names.join(QStringLiteral(", "));
+}
+
+// Reads the downloaded file; throws fb::Error.
+TSource ReadSource(const QString& APath)
+{
+    fb::ConnectParams params;
+    params.Database = APath;
+    params.NoDbTriggers = true;
+    fb::Connection connection;
+    connection.attach(params);
+    fb::TransactionOptions options;
+    options.ReadOnly = true;
+    options.LockTimeoutSeconds = 0;
+    fb::Transaction tr(connection, options);
+    tr.start();
+
+    TSource source;
+    fb::Statement companies(tr, QStringLiteral("select CompanyID, CompanyName from t_Bill_Company"));
+    companies.open();
+    while (companies.fetch())
+        source.Companies.push_back({companies.value(0).toInt(), companies.value(1)});
+
+    fb::Statement templates(tr,
+        QStringLiteral("select TemplateID, BlocksConfigDef, BlocksConfig, %1 from t_Bill_Template")
+            .arg(ColumnList()));
+    templates.open();
+    while (templates.fetch()) {
+        TSourceTemplate t;
+        t.TemplateID = templates.value(0).toInt();
+        // The maker's file carries its design as the published blocks; an
+        // older file only has the current ones.
+        t.Design = templates.value(1).toString();
+        if (t.Design.isEmpty())
+            t.Design = templates.value(2).toString();
+        for (int i = 0; i < int(std::size(kTemplateColumns)); ++i)
+            t.Values.push_back(templates.value(3 + i));
+        source.Templates.push_back(std::move(t));
+    }
+    tr.commit();
+    connection.detach();
+    return source;
+}
+
+TAnyDBBindValue Val(const QVariant& AValue)
+{
+    TAnyDBBindValue v;
+    v.Value = AValue;
+    return v;
+}
+
+void ImportCompany(TAnyDBConnection& AConn, const TSourceCompany& ACompany)
+{
+    TAnyDBBindValues values;
+    values.Set(QStringLiteral("CompanyID"), Val(ACompany.CompanyID));
+    values.Set(QStringLiteral("CompanyName"), Val(ACompany.CompanyName));
+    if (AConn.ExecSql(
+            QStringLiteral(
+                "update t_Bill_Company set CompanyName = :CompanyName where CompanyID = :CompanyID"),
+            values)
+        == 0)
+        AConn.ExecSql(
+            QStringLiteral(
+                "insert into t_Bill_Company (CompanyID, CompanyName) values (:CompanyID, :CompanyName)"),
+            values);
+}
+
+// Published columns an existing template takes over when the file's differ.
+const char* const kTakenOverColumns[] = {"TemplateName", "PaperWidthMM", "PaperHeightMM", "JpgCrcCode"};
+
+QVariant SourceValue(const TSourceTemplate& ATemplate, const char* AColumn)
+{
+    for (int i = 0; i < int(std::size(kTemplateColumns)); ++i)
+        if (qstrcmp(kTemplateColumns[i], AColumn) == 0)
+            return ATemplate.Values[size_t(i)];
+    return QVariant();
+}
+
+// Numbers compare as numbers (a size read as 230 or 230.0), the rest as
+// text, a null as the empty text.
+bool SameValue(const QVariant& AStored, const QVariant& ASource)
+{
+    const bool numbers = !AStored.isNull() && !ASource.isNull() && AStored.typeId() != QMetaType::QString
+        && ASource.typeId() != QMetaType::QString;
+    return numbers ? AStored.toDouble() == ASource.toDouble() : AStored.toString() == ASource.toString();
+}
+
+void ImportTemplate(TAnyDBConnection& AConn, const TSourceTemplate& ATemplate)
+{
+    const QString code = TBillTemplateProcedure::MakeBlocksDefCrcCode(ATemplate.Design);
+    TAnyDBBindValues key;
+    key.Set(QStringLiteral("TemplateID"), Val(ATemplate.TemplateID));
+    bool exists = false;
+    QString storedCode, storedDefCode;
+    int printed = 0;
+    std::vector<QVariant> stored;
+    QStringList taken;
+    for (const char* c : kTakenOverColumns)
+        taken << QString::fromLatin1(c);
+    AConn.OpenSql(QStringLiteral("select BlocksCrcCode, BlocksCrcCodeDef, TotalPrintedCount, %1 from "
+                                 "t_Bill_Template where TemplateID = :TemplateID")
+                      .arg(taken.join(QStringLiteral(", "))),
+        key, [&](fb::Statement& s) {
+            if (s.fetch()) {
+                exists = true;
+                storedCode = s.value(0).toString();
+                storedDefCode = s.value(1).toString();
+                printed = s.value(2).toInt();
+                for (int i = 0; i < int(std::size(kTakenOverColumns)); ++i)
+                    stored.push_back(s.value(3 + i));
+            }
+        });
+
+    TAnyDBBindValues values = key;
+    if (exists) {
+        QStringList sets;
+        for (int i = 0; i < int(std::size(kTakenOverColumns)); ++i) {
+            const QVariant fromFile = SourceValue(ATemplate, kTakenOverColumns[i]);
+            if (SameValue(stored[size_t(i)], fromFile))
+                continue;
+            sets << QStringLiteral("%1 = :%1").arg(taken.at(i));
+            values.Set(taken.at(i), Val(fromFile));
+        }
+        if (storedDefCode != code) {
+            values.Set(QStringLiteral("Design"), Val(ATemplate.Design));
+            values.Set(QStringLiteral("Code"), Val(code));
+            sets << QStringLiteral("BlocksConfigDef = :Design") << QStringLiteral("BlocksCrcCodeDef = :Code");
+            // Untouched and never printed: the new design replaces the
+            // blocks; otherwise the user's blocks stay.
+            if (storedCode == storedDefCode && printed <= 0)
+                sets << QStringLiteral("BlocksConfig = :Design") << QStringLiteral("BlocksCrcCode = :Code");
+        }
+        if (!sets.isEmpty())
+            AConn.ExecSql(QStringLiteral("update t_Bill_Template set %1 where TemplateID = :TemplateID")
+                              .arg(sets.join(QStringLiteral(", "))),
+                values);
+        return;
+    }
+    values.Set(QStringLiteral("Design"), Val(ATemplate.Design));
+    values.Set(QStringLiteral("Code"), Val(code));
+    QStringList names, holders;
+    for (int i = 0; i < int(std::size(kTemplateColumns)); ++i) {
+        const QString name = QString::fromLatin1(kTemplateColumns[i]);
+        names << name;
+        holders << QLatin1Char(':') + name;
+        values.Set(name, Val(ATemplate.Values[size_t(i)]));
+    }
+    values.Set(QStringLiteral("TotalPrintedCount"), Val(0));
+    AConn.ExecSql(
+        QStringLiteral("insert into t_Bill_Template (TemplateID, %1, BlocksConfig, BlocksConfigDef, "
+                       "BlocksCrcCode, BlocksCrcCodeDef, TotalPrintedCount) values (:TemplateID, %2, "
+                       ":Design, :Design, :Code, :Code, :TotalPrintedCount)")
+            .arg(names.join(QStringLiteral(", ")), holders.join(QStringLiteral(", "))),
+        values);
+}
+
+} // namespace billtemplateimport_detail
+
+bool TBillTemplateImport::Import(
+    const QString& ADatabaseFilePath, QString& AError, TProgress AProgress, void* AContext)
+{
+    using namespace billtemplateimport_detail;
+    AError.clear();
+    if (!QFileInfo(ADatabaseFilePath).isFile()) {
+        AError = QStringLiteral("模板数据库文件不存在");
+        return false;
+    }
+    TSource source;
+    try {
+        source = ReadSource(ADatabaseFilePath);
+    } catch (const fb::Error& e) {
+        AError = QStringLiteral("模板数据库文件无法读取：%1").arg(e.message());
+        return false;
+    }
+
+    TAnyDBConnection* conn = AnyDB().Connection();
+    if (!conn || conn->InTransaction()) {
+        AError = QStringLiteral("数据库连接不可用");
+        return false;
+    }
+    int done = 0;
+    try {
+        conn->StartTransaction();
+        for (const TSourceCompany& c : source.Companies) {
+            ImportCompany(*conn, c);
+            if (AProgress)
+                AProgress(AContext, 1, ++done, int(source.Companies.size()));
+        }
+        done = 0;
+        for (const TSourceTemplate& t : source.Templates) {
+            ImportTemplate(*conn, t);
+            if (AProgress)
+                AProgress(AContext, 2, ++done, int(source.Templates.size()));
+        }
+        conn->Commit();
+    } catch (const fb::Error& e) {
+        try {
+            conn->Rollback();
+        } catch (const fb::Error&) {
+            // The server drops what was not committed anyway.
+        }
+        AError = QStringLiteral("导入模板失败：%1").arg(e.message());
+        return false;
+    }
+    return true;
+}
+
+QString TBillTemplateImport::ProgressText(int AStep, int ADone, int ATotal)
+{
+    const int percent = ATotal > 0 ? int(std::lround(100.0 * ADone / ATotal)) : 100;
+    return (AStep == 1 ? QStringLiteral("正在导入公司，请稍候...%1%")
+                       : QStringLiteral("正在导入模板，请稍候...%1%"))
+        .arg(percent);
+}
