@@ -507,6 +507,112 @@ TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndLis
 
 namespace directactionstest_detail {
 
+// The user's road through the frame: three parcels, "一票多件" chosen in the
+// printer dialog: one master request, one child request for two, labels
+// 1/3, 2/3 and 3/3 on one master number.
+TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndTwoChildren)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Ky));
+    frame.SetContentRecord(Content(3));
+    frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("收方付\\到付")));
+    frame.cboService->setCurrentIndex(0);
+
+    QString offered;
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+    modaldriver::WhenShown<TDlgSelectEwbPrinter>([&offered](TDlgSelectEwbPrinter* d) {
+        EXPECT_EQ(d->EditBasicCopies->value(), 3);
+        offered = d->rbMasterChild->text();
+        d->rbMasterChild->setChecked(true);
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster)) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("一票多件，母单 1 张，子单 2 张"))) << offered.toStdString();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1);
+    ASSERT_EQ(KyCalls("open.api.openCommon.createChildYdCode"), 1);
+    EXPECT_EQ(QString::fromUtf8(server.lastRequest().body),
+        QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
+
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    TExpressTrackList all;
+    all.LoadRecords_Ewb_Recent(10);
+    ASSERT_EQ(all.Count(), 3);
+    QStringList packages;
+    for (int i = 0; i < all.Count(); ++i) {
+        const TExpressTrack* t = all.Items(i);
+        pictures << t->MakeJpgFilePath();
+        EXPECT_EQ(t->EwbNo, QStringLiteral("KY10001"));
+        EXPECT_EQ(t->CopiesCount, EwbState::Printed);
+        const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
+        packages << (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
+    }
+    EXPECT_EQ(packages, QStringList({QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+}
+
+// A number the courier issued is recorded even when no label can be printed
+// for it: a Yunda answer whose label data cannot be read, Ky children fewer
+// than asked. Each waits as obtained, named to the user, and prints later
+// from the records with its own number.
+TEST_F(DirectActionsTest, EveryNumberACourierIssuesIsRecordedEvenWithoutALabel)
+{
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral("<responses><response><mail_no>3100099999999</mail_no><status>1</status>"
+                           "<pdf_info>Zm9vYmFy</pdf_info></response></responses>"),
+            "text/xml"));
+    auto yunda = Master(EwbCompany::Yunda);
+    EXPECT_FALSE(yunda->Virtual_Execute_Print());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("申请电子面单失败"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("加密格式")));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("已经取得电子面单号3100099999999，单号已保存")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+
+    auto ky = Master(EwbCompany::Ky);
+    ASSERT_TRUE(ky->Virtual_Execute_Print());
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
+        FakeHttpResponse::json(200, R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2"}]})"));
+    QString numbers;
+    EXPECT_FALSE(TEwbAppendChildren::Run(nullptr, nullptr, ky->FOutput.TrackID, 2, numbers));
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("申请2个子单，返回1个子单")));
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("KY1-2"))) << ui.LastMessage().toStdString();
+    EXPECT_EQ(pdf.jobs.size(), 1);
+
+    struct Issued {
+        QString Number;
+        QString Master;
+    };
+    for (const Issued& n : {Issued {QStringLiteral("3100099999999"), QStringLiteral("3100099999999")},
+             Issued {QStringLiteral("KY1-2"), QStringLiteral("KY10001")}}) {
+        SCOPED_TRACE(n.Number.toStdString());
+        const int company = n.Number.startsWith(QLatin1String("KY")) ? EwbCompany::Ky : EwbCompany::Yunda;
+        auto t = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(company), n.Number));
+        EXPECT_EQ(t->RealEwbNo(), n.Number);
+        EXPECT_EQ(t->EwbNo, n.Master);
+        EXPECT_EQ(t->CopiesCount, EwbState::Obtained);
+        EXPECT_TRUE(TExpressTrackRecords::PrintedText(*t).startsWith(QStringLiteral("【已取号，未打印】")));
+
+        TPrintOldEwbAction::PauseMs() = 0;
+        const qsizetype jobs = pdf.jobs.size();
+        const int requests = server.requestCount();
+        EXPECT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, t.get()))
+            << ui.LastMessage().toStdString();
+        TPrintOldEwbAction::PauseMs() = 1;
+        EXPECT_EQ(pdf.jobs.size(), jobs + 1);
+        EXPECT_EQ(server.requestCount(), requests);
+        EXPECT_EQ(Track(t->TrackID)->CopiesCount, EwbState::Printed);
+    }
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
 // A new database's starter label of every direct courier: with its account
 // and the fake courier, the label goes to the PDF printer (no printer
 // installed) and its barcode reads back as the courier's number.
@@ -554,110 +660,6 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         EXPECT_TRUE(read.contains(it.value())) << read.join(u'|').toStdString();
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
-    // The user's road through the frame: three parcels, "一票多件" chosen in the
-    // printer dialog: one master request, one child request for two, labels
-    // 1/3, 2/3 and 3/3 on one master number.
-    TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndTwoChildren)
-    {
-        TSys sys;
-        sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
-        ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
-        TFrameEwb frame;
-        frame.SetTemplateID(templateOf.value(EwbCompany::Ky));
-        frame.SetContentRecord(Content(3));
-        frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("收方付\\到付")));
-        frame.cboService->setCurrentIndex(0);
-
-        QString offered;
-        ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
-        modaldriver::WhenShown<TDlgSelectEwbPrinter>([&offered](TDlgSelectEwbPrinter* d) {
-            EXPECT_EQ(d->EditBasicCopies->value(), 3);
-            offered = d->rbMasterChild->text();
-            d->rbMasterChild->setChecked(true);
-            modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
-            d->btnOK->click();
-        });
-        EXPECT_TRUE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster)) << ui.LastMessage().toStdString();
-        EXPECT_TRUE(offered.endsWith(QStringLiteral("一票多件，母单 1 张，子单 2 张")))
-            << offered.toStdString();
-        EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1);
-        ASSERT_EQ(KyCalls("open.api.openCommon.createChildYdCode"), 1);
-        EXPECT_EQ(QString::fromUtf8(server.lastRequest().body),
-            QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
-
-        ASSERT_EQ(pdf.jobs.size(), 3);
-        TExpressTrackList all;
-        all.LoadRecords_Ewb_Recent(10);
-        ASSERT_EQ(all.Count(), 3);
-        QStringList packages;
-        for (int i = 0; i < all.Count(); ++i) {
-            const TExpressTrack* t = all.Items(i);
-            pictures << t->MakeJpgFilePath();
-            EXPECT_EQ(t->EwbNo, QStringLiteral("KY10001"));
-            EXPECT_EQ(t->CopiesCount, EwbState::Printed);
-            const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
-            packages << (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
-        }
-        EXPECT_EQ(
-            packages, QStringList({QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
-    }
-
-    // A number the courier issued is recorded even when no label can be printed
-    // for it: a Yunda answer whose label data cannot be read, Ky children fewer
-    // than asked. Each waits as obtained, named to the user, and prints later
-    // from the records with its own number.
-    TEST_F(DirectActionsTest, EveryNumberACourierIssuesIsRecordedEvenWithoutALabel)
-    {
-        server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
-            FakeHttpResponse::text(200,
-                QStringLiteral("<responses><response><mail_no>3100099999999</mail_no><status>1</status>"
-                               "<pdf_info>Zm9vYmFy</pdf_info></response></responses>"),
-                "text/xml"));
-        auto yunda = Master(EwbCompany::Yunda);
-        EXPECT_FALSE(yunda->Virtual_Execute_Print());
-        ASSERT_EQ(ui.Messages.size(), 1);
-        EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("申请电子面单失败"));
-        EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("加密格式")));
-        EXPECT_TRUE(
-            ui.Messages[0].Text.contains(QStringLiteral("已经取得电子面单号3100099999999，单号已保存")))
-            << ui.Messages[0].Text.toStdString();
-        EXPECT_TRUE(pdf.jobs.isEmpty());
-
-        auto ky = Master(EwbCompany::Ky);
-        ASSERT_TRUE(ky->Virtual_Execute_Print());
-        server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
-            FakeHttpResponse::json(200, R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2"}]})"));
-        QString numbers;
-        EXPECT_FALSE(TEwbAppendChildren::Run(nullptr, nullptr, ky->FOutput.TrackID, 2, numbers));
-        EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("申请2个子单，返回1个子单")));
-        EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("KY1-2"))) << ui.LastMessage().toStdString();
-        EXPECT_EQ(pdf.jobs.size(), 1);
-
-        struct Issued {
-            QString Number;
-            QString Master;
-        };
-        for (const Issued& n : {Issued {QStringLiteral("3100099999999"), QStringLiteral("3100099999999")},
-                 Issued {QStringLiteral("KY1-2"), QStringLiteral("KY10001")}}) {
-            SCOPED_TRACE(n.Number.toStdString());
-            const int company = n.Number.startsWith(QLatin1String("KY")) ? EwbCompany::Ky : EwbCompany::Yunda;
-            auto t = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(company), n.Number));
-            EXPECT_EQ(t->RealEwbNo(), n.Number);
-            EXPECT_EQ(t->EwbNo, n.Master);
-            EXPECT_EQ(t->CopiesCount, EwbState::Obtained);
-            EXPECT_TRUE(
-                TExpressTrackRecords::PrintedText(*t).startsWith(QStringLiteral("【已取号，未打印】")));
-
-            TPrintOldEwbAction::PauseMs() = 0;
-            const qsizetype jobs = pdf.jobs.size();
-            const int requests = server.requestCount();
-            EXPECT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, t.get()))
-                << ui.LastMessage().toStdString();
-            TPrintOldEwbAction::PauseMs() = 1;
-            EXPECT_EQ(pdf.jobs.size(), jobs + 1);
-            EXPECT_EQ(server.requestCount(), requests);
-            EXPECT_EQ(Track(t->TrackID)->CopiesCount, EwbState::Printed);
-        }
-    }
+}
 
 } // namespace directactionstest_detail
