@@ -77,7 +77,8 @@ set(pp_inventory_documents pp_inventory_documents_screens pp_inventory_documents
 pp_layer(pp_inventory_reports_model inventory/stock_reports/model NO_WIDGETS
          CALLS pp_inventory_documents_model pp_inventory_model pp_address ${pp_model_core})
 pp_layer(pp_inventory_reports_screens inventory/stock_reports/screens
-         CALLS pp_inventory_reports_model ${pp_inventory_documents} ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
+         CALLS pp_inventory_reports_model ${pp_inventory_documents} ${pp_inventory} pp_bill_model ${pp_addr}
+               pp_app_forms ${pp_core})
 set(pp_inventory_reports pp_inventory_reports_screens pp_inventory_reports_model)
 # Waybills printed from inventory documents: above both the documents and the
 # electronic-waybill libraries, which may not call each other.

@@ -152,6 +152,9 @@ const TStep Steps[] = {
     // Newer steps: no mark of an older program, only their row.
     // Electronic-waybill numbers of up to 50 characters.
     {"SQL_792_Struct", {"SQL_792_Struct"}, nullptr},
+    // The direct couriers' starter labels (and the Unitop courier row, which
+    // needs step 791's column), then the template index of kind and courier.
+    {"SQL_793_Struct", {"SQL_Starter_Ewb", "SQL_793_Struct"}, nullptr},
     // The rest of the key columns the next-key rule reads.
     {"SQL_794_Struct", {"SQL_794_Struct"}, nullptr},
 };
@@ -458,6 +461,11 @@ void TDatabaseUpdate::CopyStarterData_Tools()
 void TDatabaseUpdate::CopyStarterData_Bill()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Bill"));
+}
+
+void TDatabaseUpdate::CopyStarterData_Ewb()
+{
+    RunStructScript(QStringLiteral("SQL_Starter_Ewb"));
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

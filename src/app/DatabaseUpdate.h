@@ -56,6 +56,8 @@ public:
     static void CopyStarterData_Jxc();
     static void CopyStarterData_Tools();
     static void CopyStarterData_Bill();
+    // The direct couriers' starter electronic-waybill labels (bill kind 1002).
+    static void CopyStarterData_Ewb();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();

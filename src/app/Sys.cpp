@@ -274,6 +274,21 @@ void TSettingField_Cainiao::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperat
         FApiTokenList->WriteToIni(AIni);
     }
     ih::ReadOrWriteString(AIni, AOperation, d::SectionCainiao, QStringLiteral("CpCodes"), CpCodes, QString());
+    const QString linePrefix = QStringLiteral("StandardTemplate_");
+    if (AOperation == rwRead) {
+        StandardTemplateLines.clear();
+        for (const QString& key : d::KeysOf(AIni, d::SectionCainiao))
+            if (key.startsWith(linePrefix, Qt::CaseInsensitive))
+                StandardTemplateLines << AIni.ReadString(d::SectionCainiao, key, QString());
+    } else if (AOperation == rwWrite) {
+        for (const QString& key : d::KeysOf(AIni, d::SectionCainiao))
+            if (key.startsWith(linePrefix, Qt::CaseInsensitive))
+                AIni.DeleteKey(d::SectionCainiao, key);
+        for (const QString& line : StandardTemplateLines) {
+            const QString id = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+            AIni.WriteString(d::SectionCainiao, linePrefix + id, line);
+        }
+    }
 }
 
 QString TSettingField_Cainiao::GetAccessToken_ByApiName(const QString& AApiName) const

@@ -81,6 +81,9 @@ public:
     QString AccessToken;
     TDateTime ExpireDate = 0;
     QString CpCodes; // courier company codes of the shop's platform account
+    // The platform's standard templates as template lines, one a key
+    // ("StandardTemplate_<ID>"); empty until taken from the platform.
+    QStringList StandardTemplateLines;
 
     TApiTokenList* ApiTokenList() const { return FApiTokenList.get(); }
     // The interface's own token when the list has one, else AccessToken.

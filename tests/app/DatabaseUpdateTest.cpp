@@ -411,7 +411,8 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
 
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
-        (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_794_Struct")}));
+        (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_793_Struct"),
+            QStringLiteral("SQL_794_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
@@ -687,6 +688,7 @@ const std::pair<int, const char16_t*> StarterCompanies[] = {
     {10023, u"速尔快递"},
     {10024, u"快捷快递"},
     {10028, u"信丰物流"},
+    {10031, u"全一快递"},
     {10035, u"京广速递"},
     {10042, u"加运美速递"},
     {10053, u"联邦快递"},
@@ -718,10 +720,10 @@ QStringList TemplatesPerKind(TAnyDBConnection& AConnection)
     return kinds;
 }
 
-const QStringList StarterKinds = {QStringLiteral("1001:1"), QStringLiteral("1006:1"),
-    QStringLiteral("2001:1"), QStringLiteral("2002:1"), QStringLiteral("2003:1"), QStringLiteral("2004:1"),
-    QStringLiteral("2021:1"), QStringLiteral("2022:1"), QStringLiteral("3001:1"), QStringLiteral("3003:1"),
-    QStringLiteral("5001:1")};
+const QStringList StarterKinds = {QStringLiteral("1001:1"), QStringLiteral("1002:5"),
+    QStringLiteral("1006:1"), QStringLiteral("2001:1"), QStringLiteral("2002:1"), QStringLiteral("2003:1"),
+    QStringLiteral("2004:1"), QStringLiteral("2021:1"), QStringLiteral("2022:1"), QStringLiteral("3001:1"),
+    QStringLiteral("3003:1"), QStringLiteral("5001:1")};
 
 } // namespace databaseupdatetest_detail
 
@@ -741,11 +743,15 @@ TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheCourierCompaniesAndAStarterTempla
                                  .arg(st.value(2).toString());
         });
     QStringList expected;
+    // Paper waybills' couriers, and the one direct courier of electronic waybills only.
     for (const auto& [id, name] : d::StarterCompanies)
-        expected << QStringLiteral("%1 1001 %2").arg(id).arg(QString::fromUtf16(name));
+        expected << QStringLiteral("%1 %2 %3")
+                        .arg(id)
+                        .arg(id == 10031 ? 1002 : 1001)
+                        .arg(QString::fromUtf16(name));
     EXPECT_EQ(companies, expected);
 
-    // Every kind printed on paper, not the electronic waybill (1002).
+    // Every kind printed on paper, and a label per direct courier (1002).
     EXPECT_EQ(d::TemplatesPerKind(c), d::StarterKinds);
     EXPECT_EQ(d::Scalar(c,
                   QStringLiteral(
@@ -813,6 +819,7 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsTheStarterBillRowsOnceAndKeepsItsO
              "delete from t_Bill_Template",
              "delete from t_Bill_Company",
              "alter table t_Bill_Company drop BillID",
+             "drop index T_BILL_TEMPLATE_001",
              "insert into t_Bill_Company (CompanyID, CompanyName) values (10002, '申通快递本地网点')",
              "insert into t_Bill_Company (CompanyID, CompanyName) values (20001, '同城跑腿')",
              "insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName, BlocksConfig) "
@@ -853,14 +860,16 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
              "drop table T_UPGRADE_STEP",
              "delete from t_Bill_Template",
              "alter table t_Bill_Company drop BillID",
+             "drop index T_BILL_TEMPLATE_001",
              "alter table t_Bill_Template add constraint T_BILL_TEMPLATE_FEW check (TemplateID < 990005)",
          })
         c.ExecSql(QString::fromUtf8(sql), TAnyDBBindValues());
     scope.db().ReOpenDatabase();
 
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    // The first failure ends the step, before its column.
-    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 1);
+    // The first failure ends the step, before its column; the labels' step
+    // ends at its courier row, which needs that column.
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 2);
     scope.db().ReOpenDatabase();
     EXPECT_FALSE(
         TFDConnectionHelper::IsExistField(c, QStringLiteral("t_Bill_Company"), QStringLiteral("BillID")));

@@ -1,6 +1,7 @@
 // The main menu: which items show, their gates and what they run.
 
 #include "app/App.h"
+#include "app/DatabaseBackup.h"
 #include "app/Employee.h"
 #include "app/Software.h"
 #include "app/forms/DlgAbout.h"
@@ -221,15 +222,19 @@ TEST_F(MainMenuFixture, HelpBoxes)
     dm.menuHelpNewComputer->trigger();
     dm.menuHelpReinstallWindows->trigger();
     ASSERT_EQ(ui.Messages.size(), 2);
-    EXPECT_EQ(ui.Messages[0].Text.toStdString(),
-        "岚杉软件为绿色软件，换电脑时，将整个岚杉文件夹复制到新电脑上即可。\r\n\r\n岚杉默认安装位置为 "
-        "D:\\岚杉软件\\\r\n");
-    EXPECT_EQ(ui.Messages[0].Flags, 64);
-    const QStringList lines = ui.Messages[1].Text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 9);
-    EXPECT_EQ(lines[0].toStdString(), "重装电脑系统时，请只装C盘，其它盘不要去动。");
-    EXPECT_EQ(lines[1], QString());
-    EXPECT_EQ(lines[6].toStdString(), "岚杉默认安装位置为 D:\\岚杉软件\\");
+    // The folders this workstation really uses, no drive letters.
+    const QString program = QDir::toNativeSeparators(QDir::cleanPath(TApplicationHelper::GetExePath()));
+    const QString backup = QDir::toNativeSeparators(QDir::cleanPath(
+        TDatabaseBackupProcedure::BackupFolderOfDisk(TDatabaseBackupProcedure::ForcedBackupDisk())));
+    for (const ShownMessage& m : ui.Messages) {
+        EXPECT_EQ(m.Flags, 64);
+        const QStringList lines = m.Text.split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(lines.contains(program)) << m.Text.toStdString();
+        EXPECT_TRUE(lines.contains(backup)) << m.Text.toStdString();
+        for (const char* windows : {"C盘", "D:", "D盘"})
+            EXPECT_FALSE(m.Text.contains(QString::fromUtf8(windows))) << m.Text.toStdString();
+    }
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("重装电脑系统前")));
 }
 
 TEST_F(MainMenuFixture, FolderAndWebSiteGoToTheDesktop)

@@ -197,9 +197,11 @@ TEST_F(Schema, SecondaryIndexesAndTheirDirection)
         u"select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name, coalesce(i.rdb$index_type, 0) "
         "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
         "where coalesce(i.rdb$system_flag, 0) = 0 and not exists (select 1 from rdb$relation_constraints c "
-        "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name"_qs);
+        "where c.rdb$index_name = i.rdb$index_name) order by i.rdb$index_name, s.rdb$field_position"_qs);
     const Rows expected {
         {u"T_BILL_ACCOUNT_D01"_qs, u"T_BILL_ACCOUNT"_qs, u"ACCOUNTID"_qs, 1},
+        {u"T_BILL_TEMPLATE_001"_qs, u"T_BILL_TEMPLATE"_qs, u"BILLID"_qs, 0},
+        {u"T_BILL_TEMPLATE_001"_qs, u"T_BILL_TEMPLATE"_qs, u"COMPANYID"_qs, 0},
         {u"T_BILL_TEMPLATE_D01"_qs, u"T_BILL_TEMPLATE"_qs, u"TEMPLATEID"_qs, 1},
         {u"T_BILL_TRACK_D01"_qs, u"T_BILL_TRACK"_qs, u"TRACKID"_qs, 1},
         {u"T_EMPLOYEE_D01"_qs, u"T_EMPLOYEE"_qs, u"EMPLOYEEID"_qs, 1},

@@ -5,6 +5,8 @@
 #include "app/Sys.h"
 #include "bill/BillDbTest.h"
 #include "data/firebird/FbStatement.h"
+#include "ewb/model/CainiaoTemplates.h"
+#include "ewb/screens/CainiaoAccountDialogs.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
@@ -77,13 +79,28 @@ protected:
 // tokens stored at once and shown masked.
 TEST_F(CainiaoAuthTest, TheExchangeSignsTheCodeStoresEveryTokenAndShowsThemMasked)
 {
+    // The linked account then takes the platform's standard templates.
+    TCainiaoResPartnerList partners;
+    partners.LoadFromRes_Auto();
+    ScopedSlot<TCainiaoResPartnerList> partnerSlot {CainiaoResPartnerListSlot(), &partners};
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+    const QString sfUrl = QStringLiteral("https://cloudprint.cainiao.com/template/standard/201/7");
+    server.on("POST", QStringLiteral("/gateway/link.do"),
+        FakeHttpResponse::json(200,
+            QStringLiteral(
+                R"({"success":true,"data":[{"cpCode":"SF","standardTemplateDOs":[)"
+                R"({"standardWaybillType":"1","standardTemplateUrl":"%1","standardTemplateName":"顺丰标准面单"}]}]})")
+                .arg(sfUrl)
+                .toUtf8()));
     server.on("GET", kExchange,
         FakeHttpResponse::json(
             200, TokensReply({QStringLiteral("TMS_WAYBILL_GET"), QStringLiteral("TMS_WAYBILL_DISCARD")})));
     const QString code = QStringLiteral("a&b=c");
     ASSERT_TRUE(TGetAccessToken_UI::GetAccessTokens(nullptr, code)) << ui.LastMessage().toStdString();
 
-    const FakeHttpRequest rq = server.lastRequest();
+    // The exchange, then the standard templates asked of the gateway.
+    const FakeHttpRequest rq = server.requests().value(0);
     EXPECT_EQ(rq.queryValue(QStringLiteral("accessCode")), code) << rq.query.toStdString();
     EXPECT_EQ(rq.queryValue(QStringLiteral("isvAppKey")), QStringLiteral("123456"));
     const QString sign = QString::fromLatin1(QCryptographicHash::hash(
@@ -102,9 +119,31 @@ TEST_F(CainiaoAuthTest, TheExchangeSignsTheCodeStoresEveryTokenAndShowsThemMaske
     EXPECT_TRUE(shown.startsWith(QStringLiteral("恭喜，关联成功！"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("有效期到 2027-12-14 10:30")));
     EXPECT_FALSE(shown.contains(QStringLiteral("SECRETVALUE"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("菜鸟标准模板已更新"))) << shown.toStdString();
+    ASSERT_NE(cainiao.Find_ByTemplateID(88010101), nullptr);
+    EXPECT_EQ(cainiao.Find_ByTemplateID(88010101)->StandardTemplateUrl, sfUrl);
+    EXPECT_FALSE(cainiao.Find_ByTemplateID(88010101)->PlaceholderUrl);
+    EXPECT_TRUE(StoredSettingText().contains(sfUrl));
     const QString log = gateway->Log();
     EXPECT_TRUE(log.contains(QStringLiteral("CainiaoGetAccessToken.Response"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("SECRETVALUE"))) << log.toStdString();
+}
+
+// A build without the platform's application key says where to set it
+// instead of opening a grant address the platform refuses.
+TEST_F(CainiaoAuthTest, WithoutAnApplicationKeyLinkingSaysWhereToSetIt)
+{
+    TCainiaoSettings s = TCainiaoSettings::Current();
+    s.AppKey.clear();
+    TCainiaoSettings::SetCurrent(s);
+    EXPECT_FALSE(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(nullptr));
+    EXPECT_FALSE(TDlgAssoVrelWin10_UI::Show(nullptr));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    for (const ShownMessage& m : ui.Messages) {
+        EXPECT_TRUE(m.Text.startsWith(QStringLiteral("未配置菜鸟应用密钥"))) << m.Text.toStdString();
+        EXPECT_TRUE(m.Text.contains(QStringLiteral("ManualConfig.ini")));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 // Every refused reply leaves the stored token as it was and says why.

@@ -1,11 +1,16 @@
 #include "ewb/model/CainiaoTemplates.h"
+#include "EwbTestSupport.h"
+#include "app/Sys.h"
 #include "bill/BillDbTest.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "ewb/screens/EwbSetup.h"
+#include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -180,4 +185,86 @@ TEST_F(CainiaoTemplatesTest, FavouritesOfElectronicWaybillsListCainiaoTemplatesF
     });
     EXPECT_FALSE(TDlgDeleteBillTemplates_UI::ShowForEwb(nullptr, 1518));
     EXPECT_EQ(ewb->BestTemplateIDs, QStringLiteral("88010101"));
+}
+
+// The platform's standard-template list replaces the carried placeholders:
+// names, sizes and addresses of the carried IDs by courier and label kind, a
+// further template of the shop's own courier under an ID of its own, couriers
+// the program does not know left out; kept for the next start.
+TEST_F(CainiaoTemplatesTest, StandardTemplatesAreTakenFromThePlatformAndKeptForTheNextStart)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    ewbtest::GatewayScope gateway(server.baseUrl());
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    ASSERT_TRUE(sys.LoadFromDB());
+    sys.Setting()->Cainiao->CpCodes = QStringLiteral("SF,STO");
+    const QString root = QStringLiteral("https://cloudprint.cainiao.com/template/standard/");
+    server.on("POST", QStringLiteral("/gateway/link.do"),
+        FakeHttpResponse::json(200,
+            QStringLiteral(
+                R"({"success":true,"data":[)"
+                R"({"cpCode":"SF","standardTemplateDOs":[)"
+                R"({"standardWaybillType":"1","standardTemplateUrl":"ROOT/201/7","standardTemplateName":"顺丰 标准面单"},)"
+                R"({"standardWaybillType":"6","standardTemplateUrl":"ROOT/301/2","standardTemplateName":"顺丰一联单"}]},)"
+                R"({"cpCode":"YTO","standardTemplateDOs":[)"
+                R"({"standardWaybillType":"6","standardTemplateUrl":"ROOT/401/3","standardTemplateName":"圆通一联单"},)"
+                R"({"standardWaybillType":"1","standardTemplateUrl":"ROOT/402/3","standardTemplateName":"圆通二联单"}]},)"
+                R"({"cpCode":"NOSUCH","standardTemplateDOs":[)"
+                R"({"standardWaybillType":"1","standardTemplateUrl":"ROOT/999/1","standardTemplateName":"未知"}]}]})")
+                .replace(QStringLiteral("ROOT/"), root)
+                .toUtf8()));
+
+    ASSERT_TRUE(list.Try_LoadCainiaoTemplates());
+    EXPECT_TRUE(list.Find_ByTemplateID(88010101)->PlaceholderUrl);
+    QString why;
+    ASSERT_TRUE(TCainiaoStandardTemplates::UpdateFromPlatform(why)) << why.toStdString();
+    EXPECT_EQ(server.lastRequest().formValue(QStringLiteral("msg_type")),
+        QStringLiteral("CLOUDPRINT_STANDARD_TEMPLATES"));
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+
+    const auto expectTemplate = [this](const TCainiaoTemplateList& AList, int AID, const QString& AName,
+                                    int AWidth, int AHeight, const QString& AUrl) {
+        SCOPED_TRACE(AID);
+        const TCainiaoTemplate* t = AList.Find_ByTemplateID(AID);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->TemplateName, AName);
+        EXPECT_EQ(t->PaperWidth, AWidth);
+        EXPECT_EQ(t->PaperHeight, AHeight);
+        EXPECT_EQ(t->StandardTemplateUrl, AUrl);
+        EXPECT_FALSE(t->PlaceholderUrl);
+        EXPECT_EQ(
+            db.DoSelect_ScalarStr(
+                QStringLiteral("select TemplateName from t_Cainiao_Template where TemplateID=%1").arg(AID)),
+            AName);
+    };
+    for (const TCainiaoTemplateList* l : {&list}) {
+        expectTemplate(*l, 88010101, QStringLiteral("菜鸟电子面单\\顺丰标准面单 (100*180,二联单)"), 100, 180,
+            root + QStringLiteral("201/7"));
+        // The shop's courier: a second SF template under a new ID.
+        expectTemplate(*l, 91000101, QStringLiteral("菜鸟电子面单\\顺丰一联单 (76*130,一联单)"), 76, 130,
+            root + QStringLiteral("301/2"));
+        // Not the shop's courier: only the carried IDs, each by its kind.
+        expectTemplate(*l, 88010203, QStringLiteral("菜鸟电子面单\\圆通一联单 (76*130,一联单)"), 76, 130,
+            root + QStringLiteral("401/3"));
+        expectTemplate(*l, 88010104, QStringLiteral("菜鸟电子面单\\圆通二联单 (100*180,二联单)"), 100, 180,
+            root + QStringLiteral("402/3"));
+    }
+    EXPECT_TRUE(list.Find_ByTemplateID(88010302)->PlaceholderUrl);
+    EXPECT_EQ(StoredCount(), 74);
+
+    // The next start reads the lines back from the shop's settings.
+    TSys next;
+    ASSERT_TRUE(next.LoadFromDB());
+    ScopedSlot<TSys> nextSlot {SysSlot(), &next};
+    TCainiaoTemplateList again;
+    ASSERT_TRUE(again.Try_LoadCainiaoTemplates());
+    expectTemplate(again, 91000101, QStringLiteral("菜鸟电子面单\\顺丰一联单 (76*130,一联单)"), 76, 130,
+        root + QStringLiteral("301/2"));
+    EXPECT_EQ(again.Find_ByTemplateID(88010101)->StandardTemplateUrl, root + QStringLiteral("201/7"));
 }

@@ -2,6 +2,7 @@
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/screens/FrameAddressRecord.h"
+#include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "app/Sys.h"
 #include "bill/model/BillSheet.h"
@@ -21,6 +22,7 @@
 #include "support/ScopedSlot.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -486,6 +489,10 @@ TEST_F(DirectActionsTest, TheChildDialogAddsTwoChildrenToTheSelectedMasterAndLis
     });
     int rows = 0;
     modaldriver::WhenShown<TDlgPrintChildEwb>([&rows](TDlgPrintChildEwb* d) {
+        // The first activation lists the recent records; the offscreen
+        // platform may show the window without activating it.
+        if (d->frmTrack->lvMain->topLevelItemCount() == 0)
+            d->btnRecent10->click();
         rows = d->frmTrack->lvMain->topLevelItemCount();
         d->btnOK->click();
     });
@@ -600,6 +607,59 @@ TEST_F(DirectActionsTest, EveryNumberACourierIssuesIsRecordedEvenWithoutALabel)
         EXPECT_EQ(server.requestCount(), requests);
         EXPECT_EQ(Track(t->TrackID)->CopiesCount, EwbState::Printed);
     }
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A new database's starter label of every direct courier: with its account
+// and the fake courier, the label goes to the PDF printer (no printer
+// installed) and its barcode reads back as the courier's number.
+TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinter)
+{
+    TDatabaseUpdate::CopyStarterData_Ewb();
+    ASSERT_TRUE(templates.LoadFromDB_All());
+    printers.Names.clear();
+    TBillPrinter::SetPrintTarget(nullptr);
+    const QString folder = dir.filePath(QStringLiteral("PDF 输出"));
+    options.Express.PdfPrinterFolder = folder;
+    const QMap<int, QString> numbers {{EwbCompany::Yunda, QStringLiteral("3100012345678")},
+        {EwbCompany::Anneng, QStringLiteral("AN300001")}, {EwbCompany::Ky, QStringLiteral("KY10001")},
+        {EwbCompany::Sure, QStringLiteral("SU900")}, {EwbCompany::Unitop, QStringLiteral("UT7001")}};
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        int starter = 0;
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(1002))
+            if (t->CompanyID == it.key() && t->TemplateID > 990100 && t->TemplateID < 990200)
+                starter = t->TemplateID;
+        ASSERT_GT(starter, 0);
+        templateOf[it.key()] = starter;
+        options.EwbPrinters.AddPrinterName(starter, TxPrinter::PdfPrinterName());
+        const QStringList before = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        auto action = Master(it.key());
+        ASSERT_TRUE(action);
+        ASSERT_TRUE(action->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+        QStringList added = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        for (const QString& f : before)
+            added.removeOne(f);
+        ASSERT_EQ(added.size(), 1);
+        const QString pdfPath = QDir(folder).filePath(added[0]);
+        EXPECT_EQ(PdfPageSize(pdfPath).left(3), QStringLiteral("283")) << PdfPageSize(pdfPath).toStdString();
+        const QString text = PdfText(pdfPath).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& shown : {QStringLiteral("张三"), QStringLiteral("13812345678"),
+                 QStringLiteral("李四"), QStringLiteral("衣服")})
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
+        const QString png = dir.filePath(QStringLiteral("label%1").arg(it.key()));
+        Run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdfPath, png});
+        const QStringList read = Run(QStringLiteral("zbarimg"),
+            {QStringLiteral("--quiet"), QStringLiteral("--raw"), png + QStringLiteral(".png")})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_TRUE(read.contains(it.value())) << read.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
 }
 
 } // namespace directactionstest_detail

@@ -17,6 +17,7 @@
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/EwbSetup.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -230,6 +232,23 @@ TEST_F(EwbCainiaoActionsTest, AFullRunAsksOnceConfiguresPreviewsPrintsAndRecords
     EXPECT_EQ(track.ReceiverName, QStringLiteral("李四"));
     ASSERT_FALSE(out.JpgFilePath.isEmpty());
     EXPECT_TRUE(QFile::exists(out.JpgFilePath));
+}
+
+// A template whose address is still the carried placeholder asks nothing
+// of the platform or the component and says what to do.
+TEST_F(EwbCainiaoActionsTest, APlaceholderAddressSendsNothingAndSaysToUpdateTheTemplates)
+{
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000002"))));
+    cainiao.Find_ByTemplateID(kTemplateID)->PlaceholderUrl = true;
+    TEwbMasterAction_OutputRecord out;
+    EXPECT_FALSE(RunMaster(out));
+    EXPECT_EQ(GatewayPosts(), 0);
+    EXPECT_TRUE(ComponentCommands().isEmpty());
+    EXPECT_TRUE(out.EwbNo.isEmpty());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("请先更新菜鸟标准模板")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 0);
 }
 
 TEST_F(EwbCainiaoActionsTest, AFailedPrintKeepsTheNumberAndTheRetryPrintsItWithoutAskingAgain)
@@ -545,6 +564,29 @@ TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyO
         });
     EXPECT_TRUE(stored.contains(QStringLiteral("SureCustomerNo=S-1"))) << stored.toStdString();
     EXPECT_FALSE(gateway->Log().contains(QStringLiteral("pw-7781")));
+
+    // The sheet batch window reaches both account windows from "电子面单账号设置".
+    TEwbSetup::InstallScreenHooks();
+    TFormExpressP2 batch;
+    auto* accounts = batch.findChild<QMenu*>(QStringLiteral("PopupMenuEwbAccount"));
+    ASSERT_NE(accounts, nullptr);
+    ASSERT_EQ(accounts->actions().size(), 2);
+    EXPECT_EQ(accounts->actions()[0]->text(), QStringLiteral("菜鸟电子面单账号设置"));
+    EXPECT_EQ(accounts->actions()[1]->text(), QStringLiteral("直连电子面单账号设置"));
+    bool direct = false;
+    modaldriver::WhenShown<TFormEwbSetting>([&direct](TFormEwbSetting* d) {
+        direct = d->lblSheetCaption->text() == QStringLiteral("韵达电子面单");
+        d->btnCancel->click();
+    });
+    accounts->actions()[1]->trigger();
+    EXPECT_TRUE(direct);
+    bool wizard = false;
+    modaldriver::WhenShown<TDlgRegisterCainiaoSteps>([&wizard](TDlgRegisterCainiaoSteps* d) {
+        wizard = true;
+        d->close();
+    });
+    accounts->actions()[0]->trigger();
+    EXPECT_TRUE(wizard);
 }
 
 TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeepsThePrinter)

@@ -3,15 +3,19 @@
 #include "../bill/BillDbTest.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/StartupUtils.h"
+#include "bill/printing/BillDesignDialogs.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbDirectActions.h"
+#include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
+#include "support/ScriptedUi.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -200,4 +204,40 @@ TEST_F(FrameEwbTest, MenusOfferTheFavouritesAndCountTheParcels)
     EXPECT_EQ(plain->metaObject()->className(), QByteArray("TFrameEwb"));
     std::unique_ptr<TFrameEwb> other(TFrameEwbFactory::CreateFrame(nullptr, QStringLiteral("TFrameNone")));
     EXPECT_EQ(other->metaObject()->className(), QByteArray("TFrameEwbBill"));
+}
+
+// "模板管理 → 另存为..." copies a direct courier's label (its courier and
+// blocks) under a new name and goes on with it; a Cainiao template is refused.
+TEST_F(FrameEwbTest, AnOwnLabelIsSavedAsACopyAndACainiaoTemplateIsNot)
+{
+    ScriptedUi ui;
+    TFrameEwb frame;
+    frame.SetTemplateID(kKy);
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfig='[Kind=Text][Name=主单号]"
+                                     "[LeftMM=4][TopMM=4][WidthMM=40][HeightMM=8]' where TemplateID=%1")
+                          .arg(kKy));
+    db.CommitTrans();
+    QAction* saveAs = frame.findChild<QAction*>(QStringLiteral("popSaveAsTemplate"));
+    ASSERT_NE(saveAs, nullptr);
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        d->EditTemplateName->setText(QStringLiteral("跨越 我的标签"));
+        d->EditPaperWidth->setText(QStringLiteral("100"));
+        d->EditPaperHeight->setText(QStringLiteral("180"));
+        d->btnOK->click();
+    });
+    saveAs->trigger();
+    ASSERT_EQ(frame.TemplateID(), 55550001);
+    TBillTemplate copy;
+    ASSERT_TRUE(copy.Load_ByTemplateID_IncludeBlobFields(55550001));
+    EXPECT_EQ(copy.TemplateName, QStringLiteral("跨越 我的标签"));
+    EXPECT_EQ(copy.BillID, 1002);
+    EXPECT_EQ(copy.CompanyID, EwbCompany::Ky);
+    EXPECT_TRUE(copy.BlocksConfig.startsWith(QStringLiteral("[Kind=Text][Name=主单号]")));
+    EXPECT_TRUE(names.Find_EwbBill_1002()->IsBestTemplateID(55550001));
+
+    frame.SetTemplateID(88010101);
+    EXPECT_EQ(frame.Sub_SaveAsTemplate(), 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("菜鸟电子面单模板")))
+        << ui.Messages[0].Text.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "app/forms/DmMainMenu.h"
 
 #include "app/App.h"
+#include "app/DatabaseBackup.h"
 #include "app/Employee.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
@@ -15,6 +16,7 @@
 #include "utils/system/xWin.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +58,18 @@ QString LinesText(const QStringList& ALines)
     for (const QString& line : ALines)
         text += line + QStringLiteral("\r\n");
     return text;
+}
+
+// The folders as this workstation has them, in the system's own spelling.
+QString ProgramFolderText()
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(TApplicationHelper::GetExePath()));
+}
+
+QString BackupFolderText()
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(
+        TDatabaseBackupProcedure::BackupFolderOfDisk(TDatabaseBackupProcedure::ForcedBackupDisk())));
 }
 
 bool HasVisibleItem(const QMenu* AMenu)
@@ -321,18 +335,21 @@ void TDmMainMenu::UpdateItemVisibility()
 QString TDmMainMenu::HelpText_ReinstallWindows()
 {
     return dmmainmenu_detail::LinesText(
-        {QStringLiteral("重装电脑系统时，请只装C盘，其它盘不要去动。"), QString(),
-            QStringLiteral("岚杉软件是绿色软件，岚杉软件默认安装在D盘，重装C盘系统盘，对岚杉没有影响。"),
-            QString(),
-            QStringLiteral("如果你把岚杉软件装在了C盘，请先将岚杉软件移到D盘或者E盘，再重装电脑系统。"),
-            QString(), QStringLiteral("岚杉默认安装位置为 D:\\岚杉软件\\"), QString()});
+        {QStringLiteral("重装电脑系统前，请先把以下两个文件夹复制到U盘或其它电脑："), QString(),
+            QStringLiteral("软件文件夹（程序、数据库data.fdb、模板和设置都在这里）："),
+            dmmainmenu_detail::ProgramFolderText(), QString(),
+            QStringLiteral("备份文件夹（软件关闭时自动创建的数据库备份）："),
+            dmmainmenu_detail::BackupFolderText(), QString(),
+            QStringLiteral("系统重装好以后，把软件文件夹复制回原来的位置，即可继续使用。")});
 }
 
 QString TDmMainMenu::HelpText_NewComputer()
 {
     return dmmainmenu_detail::LinesText(
-        {QStringLiteral("岚杉软件为绿色软件，换电脑时，将整个岚杉文件夹复制到新电脑上即可。"), QString(),
-            QStringLiteral("岚杉默认安装位置为 D:\\岚杉软件\\")});
+        {QStringLiteral(
+             "本软件为绿色软件，换电脑时，将整个软件文件夹复制到新电脑上即可（数据库data.fdb也在其中）："),
+            dmmainmenu_detail::ProgramFolderText(), QString(), QStringLiteral("数据库的自动备份在："),
+            dmmainmenu_detail::BackupFolderText()});
 }
 
 void TDmMainMenu::menuJxcClick()

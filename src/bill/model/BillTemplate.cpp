@@ -3,11 +3,13 @@
 #include "app/CommonProcedure.h"
 #include "app/Procedure.h"
 #include "bill/model/BillNames.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QFile>
 #include <QMetaProperty>
 #include <QStringList>
 
@@ -454,6 +456,25 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
     if (CheckNewTemplate(AValues) != TNewTemplateCheck::Ok)
         return 0;
     auto t = std::make_unique<TBillTemplate>();
+    TBillTemplate source;
+    const bool copy = AValues.CopyOfTemplateID > 0;
+    if (copy) {
+        if (!source.Load_ByTemplateID_IncludeBlobFields(AValues.CopyOfTemplateID))
+            return 0;
+        static_cast<TEntity_BillTemplate&>(*t) = source;
+        t->TotalPrintedCount = 0;
+        t->LastPrintedDateTime = 0;
+        t->LastExpressNo.clear();
+        t->JpgCrcCode.clear();
+        t->BlocksConfig = AValues.BlocksConfig;
+        t->BlocksConfigDef = AValues.BlocksConfig;
+        t->BlocksCrcCode = TBillTemplateProcedure::MakeBlocksDefCrcCode(t->BlocksConfig);
+        t->BlocksCrcCodeDef = t->BlocksCrcCode;
+    } else {
+        t->SetLeftMargin(0);
+        t->SetTopMargin(0);
+        t->SetPaperEnterIsHorizontal(true);
+    }
     t->TemplateName = AValues.TemplateName.trimmed();
     t->CompanyID = AValues.CompanyID;
     t->BillID = AValues.BillID;
@@ -461,15 +482,17 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
     t->FactWidth = AValues.PaperWidthMM;
     t->PaperHeightMM = AValues.PaperHeightMM;
     t->FactHeight = AValues.PaperHeightMM;
-    t->SetLeftMargin(0);
-    t->SetTopMargin(0);
-    t->SetPaperEnterIsHorizontal(true);
     t->PublishedDateTime = dtv::Now();
     TAnyDB& db = AnyDB();
     try {
         // The key is read in the transaction that inserts the row.
         t->TemplateID = NextUserTemplateID();
-        if (!t->DB_Insert()) {
+        const bool ok = t->DB_Insert()
+            && (!copy
+                || btd::UpdateColumns(*t,
+                    QStringLiteral("BlocksConfig,BlocksConfigDef,BlocksCrcCode,BlocksCrcCodeDef,"
+                                   "LastInnerValues,LastEwbContent")));
+        if (!ok) {
             db.RollbackTrans();
             return 0;
         }
@@ -478,10 +501,51 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
         db.RollbackTrans();
         throw;
     }
+    // The paper picture goes with the copy; it is named by the template's ID.
+    if (copy && QFile::exists(source.JpgFilePath())) {
+        QFile::remove(t->JpgFilePath());
+        QFile::copy(source.JpgFilePath(), t->JpgFilePath());
+    }
     const int id = t->TemplateID;
+    t->BlocksConfig.clear();
+    t->BlocksConfigDef.clear();
+    t->LastInnerValues.clear();
+    t->LastEwbContent.clear();
     if (BillTemplateList())
         BillTemplateList()->Add(std::move(t));
     return id;
+}
+
+bool TBillTemplateDB::DeleteUserTemplate(int ATemplateID)
+{
+    if (!IsUserTemplateID(ATemplateID))
+        return false;
+    TAnyDB& db = AnyDB();
+    const bool ok = TAnyDBTransaction::Run(db, [&db, ATemplateID] {
+        // Printed records name the template by its ID.
+        int records = 0;
+        for (const char* table : {"t_Express_Track", "t_Bill_Track"}) {
+            bool read = false;
+            records += db.DoSelect_ScalarInt(
+                QStringLiteral("select count(*) from %1 where TemplateID=:TemplateID")
+                    .arg(QLatin1String(table)),
+                btd::kKey, ATemplateID, read);
+            if (!read)
+                return false;
+        }
+        if (records > 0) {
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("BillID"), 0);
+            return db.DoUpdate(btd::kTable, btd::kKey, ATemplateID);
+        }
+        return db.DoDelete(btd::kTable, btd::kKey, ATemplateID);
+    });
+    if (!ok)
+        return false;
+    if (TBillTemplateList* list = BillTemplateList())
+        if (TBillTemplate* t = list->Find_ByTemplateID(ATemplateID))
+            t->BillID = 0;
+    return true;
 }
 
 bool TBillTemplateDB::Update_AllTemplates_LeftMargin(int ABillID, double AMargin)

@@ -120,6 +120,10 @@ struct TNewBillTemplate {
     int BillID = 0;
     double PaperWidthMM = 0;
     double PaperHeightMM = 0;
+    // A copy ("另存为"): the stored template whose margins, feed, picture and
+    // remembered values the new one takes, and the blocks it starts with.
+    int CopyOfTemplateID = 0;
+    QString BlocksConfig;
 };
 
 enum class TNewTemplateCheck { Ok, EmptyName, BadWidth, BadHeight };
@@ -138,6 +142,13 @@ public:
     // Inserts the template (margins 0, horizontal feed, published now) in one
     // transaction and appends it to the cache; its ID, 0 when refused or failed.
     static int InsertUserTemplate(const TNewBillTemplate& AValues);
+    // The shop's own templates (IDs from 55550001) may be deleted; the
+    // starter and downloaded ones may not.
+    static bool IsUserTemplateID(int ATemplateID) { return ATemplateID >= 55550001; }
+    // Deletes an own template in one transaction and drops it from the cache.
+    // One that print records name is kept out of every kind instead (bill
+    // kind 0), so the records still show its name. False when refused or failed.
+    static bool DeleteUserTemplate(int ATemplateID);
     static bool Update_AllTemplates_LeftMargin(int ABillID, double AMargin);
     static bool Update_AllTemplates_TopMargin(int ABillID, double AMargin);
 };

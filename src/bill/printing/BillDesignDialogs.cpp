@@ -246,10 +246,32 @@ bool TDlgNewTemplate::Init(int ABillID)
     return true;
 }
 
+bool TDlgNewTemplate::Init_ForCopy(int ATemplateID, const QString& ABlocksConfig)
+{
+    const TBillTemplate* t
+        = BillTemplateList() ? BillTemplateList()->Find_ByTemplateID(ATemplateID) : nullptr;
+    if (!t || !Init(t->BillID))
+        return false;
+    FCopyOfTemplateID = ATemplateID;
+    FBlocksConfig = ABlocksConfig;
+    setWindowTitle(QStringLiteral("另存为 - %1").arg(t->TemplateName));
+    EditTemplateName->setText(QStringLiteral("%1 - 副本").arg(t->TemplateName).left(50));
+    EditTemplateName->selectAll();
+    EditPaperWidth->setText(QString::number(t->RealPaperWidth()));
+    EditPaperHeight->setText(QString::number(t->RealPaperHeight()));
+    // A courier the list does not hold stays the copy's courier.
+    if (t->CompanyID > 0 && cboCompany->findData(t->CompanyID) < 0)
+        cboCompany->addItem(QString::number(t->CompanyID), t->CompanyID);
+    cboCompany->setCurrentIndex(std::max(0, cboCompany->findData(t->CompanyID)));
+    return true;
+}
+
 bool TDlgNewTemplate::CheckAndSave()
 {
     TNewBillTemplate v;
     v.TemplateName = EditTemplateName->text().trimmed();
+    v.CopyOfTemplateID = FCopyOfTemplateID;
+    v.BlocksConfig = FBlocksConfig;
     v.BillID = FBillID;
     v.CompanyID = cboCompany->currentData().toInt();
     // Text that is not a number reads as 0, which the check refuses.
@@ -272,6 +294,16 @@ int TDlgNewTemplate_UI::Show(QWidget* AOwner, int ABillID)
 {
     TDlgNewTemplate dlg(AOwner);
     if (!dlg.Init(ABillID))
+        return 0;
+    if (dlg.exec() != QDialog::Accepted)
+        return 0;
+    return dlg.ResultNewTemplateID();
+}
+
+int TDlgNewTemplate_UI::Show_ForCopy(QWidget* AOwner, int ATemplateID, const QString& ABlocksConfig)
+{
+    TDlgNewTemplate dlg(AOwner);
+    if (!dlg.Init_ForCopy(ATemplateID, ABlocksConfig))
         return 0;
     if (dlg.exec() != QDialog::Accepted)
         return 0;
@@ -567,14 +599,18 @@ TDlgDeleteBillTemplates::TDlgDeleteBillTemplates(QWidget* AOwner)
     auto* bar = new QHBoxLayout;
     btnDeleteSelected = new QPushButton(QStringLiteral("删除选中的模板"), this);
     btnDeleteAll = new QPushButton(QStringLiteral("删除全部模板"), this);
+    btnDeleteOwn = new QPushButton(QStringLiteral("删除自定义模板"), this);
+    btnDeleteOwn->setObjectName(QStringLiteral("btnDeleteOwn"));
     btnClose = new QPushButton(QStringLiteral("关闭返回"), this);
     bar->addWidget(btnDeleteSelected);
     bar->addWidget(btnDeleteAll);
+    bar->addWidget(btnDeleteOwn);
     bar->addStretch();
     bar->addWidget(btnClose);
     layout->addLayout(bar);
     connect(btnDeleteSelected, &QPushButton::clicked, this, [this]() { DeleteSelected(); });
     connect(btnDeleteAll, &QPushButton::clicked, this, [this]() { DeleteAll(); });
+    connect(btnDeleteOwn, &QPushButton::clicked, this, [this]() { DeleteOwnTemplate(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     if (BillTemplateList()) {
         BillTemplateList()->LoadFromDB_All();
@@ -711,6 +747,34 @@ void TDlgDeleteBillTemplates::DeleteAll()
     lvMain->clear();
     FBill->BestTemplateIDs.clear();
     FBill->SaveToIni();
+}
+
+void TDlgDeleteBillTemplates::DeleteOwnTemplate()
+{
+    QTreeWidgetItem* row = lvMain->currentItem();
+    const int id = row ? row->data(0, Qt::UserRole).toInt() : 0;
+    if (id <= 0) {
+        Ui().MessageBox(QStringLiteral("请先选中一条记录！"), QString(), MsgFlags::IconWarning);
+        return;
+    }
+    if (!TBillTemplateDB::IsUserTemplateID(id)) {
+        Ui().MessageBox(
+            QStringLiteral("只能删除自己新建或另存的模板（自定义模板），软件自带的模板只能从列表中移除。"),
+            QString(), MsgFlags::IconWarning);
+        return;
+    }
+    if (Ui().MessageBox(
+            QStringLiteral("真的要删除模板“%1”吗？\n\n删除后不能恢复；已打印的记录仍显示原来的模板名称。")
+                .arg(row->text(0)),
+            QStringLiteral("删除模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+        != MsgFlags::ResultYes)
+        return;
+    if (!TBillTemplateDB::DeleteUserTemplate(id)) {
+        Ui().MessageBox(QStringLiteral("模板删除失败，请稍后再试。"), QString(), MsgFlags::IconStop);
+        return;
+    }
+    delete row;
+    RebuildBestTemplateIDs();
 }
 
 bool TDlgDeleteBillTemplates_UI::Show_ByBillID(int ABillID, int ACurrentTemplateID)

@@ -75,6 +75,8 @@ class TDlgNewTemplate : public TBaseDlgOKCancel {
 public:
     explicit TDlgNewTemplate(QWidget* AOwner = nullptr);
     bool Init(int ABillID);
+    // "另存为...": starts from the stored template, saves a copy with these blocks.
+    bool Init_ForCopy(int ATemplateID, const QString& ABlocksConfig);
     QLineEdit* EditPaperWidth = nullptr;
     QLineEdit* EditPaperHeight = nullptr;
     QLineEdit* EditTemplateName = nullptr;
@@ -87,11 +89,15 @@ protected:
 private:
     int FBillID = 0;
     int FResultNewTemplateID = 0;
+    int FCopyOfTemplateID = 0;
+    QString FBlocksConfig;
 };
 
 class TDlgNewTemplate_UI {
 public:
     static int Show(QWidget* AOwner, int ABillID);
+    // The copy's ID, 0 when cancelled or the template is unknown.
+    static int Show_ForCopy(QWidget* AOwner, int ATemplateID, const QString& ABlocksConfig);
 };
 
 // A field node of the field picker.
@@ -179,10 +185,13 @@ public:
     QPushButton* btnDeleteSelected = nullptr;
     QPushButton* btnClose = nullptr;
     QPushButton* btnDeleteAll = nullptr;
+    QPushButton* btnDeleteOwn = nullptr;
     // "今天", "昨天", "前天", "yyyy-mm-dd"; "2000-01-01" for older dates.
     static QString PublishedText(TDateTime ADate, TDateTime ANow);
     void DeleteSelected();
     void DeleteAll();
+    // Deletes the selected row's template itself, when it is the shop's own.
+    void DeleteOwnTemplate();
 
 private:
     void Fill(int ACurrentTemplateID);

@@ -16,3 +16,13 @@ void TExpressImportHooks::ShowPrintEwb(
     }
     Ui().MessageBoxFor(AOwner, NotInstalledMessage(), QString(), MsgFlags::IconStop);
 }
+
+void TExpressImportHooks::ShowAccount(const TShowAccounts& AHook, QWidget* AOwner)
+{
+    if (AHook) {
+        AHook(AOwner);
+        return;
+    }
+    Ui().MessageBoxFor(AOwner, QStringLiteral("没有安装电子面单组件，不能设置电子面单账号！"), QString(),
+        MsgFlags::IconStop);
+}

@@ -29,6 +29,22 @@ public:
         return hook;
     }
 
+    // The two account windows of the electronic waybills ("菜鸟电子面单账号设置",
+    // "直连电子面单账号设置"), set with the batch window.
+    using TShowAccounts = std::function<void(QWidget* AOwner)>;
+    static TShowAccounts& ShowCainiaoAccount()
+    {
+        static TShowAccounts hook;
+        return hook;
+    }
+    static TShowAccounts& ShowDirectAccounts()
+    {
+        static TShowAccounts hook;
+        return hook;
+    }
+    // Runs the account hook, or tells the user the component is not installed.
+    static void ShowAccount(const TShowAccounts& AHook, QWidget* AOwner);
+
     // Runs the hook, or tells the user the component is not installed.
     static void ShowPrintEwb(
         QWidget* AOwner, TBaseFrameExpressP2Grid* AGrid, TBaseFrameExpressP2TreeView* ATree);

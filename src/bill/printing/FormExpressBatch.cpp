@@ -1093,6 +1093,17 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
     add(QStringLiteral("btnExport"), QStringLiteral("导出Excel文件"), [this] { frmGrid->Sub_Export(); });
     add(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"),
         [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
+    auto* accounts = new QMenu(this);
+    accounts->setObjectName(QStringLiteral("PopupMenuEwbAccount"));
+    accounts->addAction(QStringLiteral("菜鸟电子面单账号设置"), this,
+        [this] { TExpressImportHooks::ShowAccount(TExpressImportHooks::ShowCainiaoAccount(), this); });
+    accounts->addAction(QStringLiteral("直连电子面单账号设置"), this,
+        [this] { TExpressImportHooks::ShowAccount(TExpressImportHooks::ShowDirectAccounts(), this); });
+    QToolButton* btnAccounts
+        = add(QStringLiteral("btnEwbAccount"), QStringLiteral("电子面单账号设置"), [] {});
+    connect(btnAccounts, &QToolButton::clicked, this, [btnAccounts, accounts] {
+        accounts->popup(btnAccounts->mapToGlobal(QPoint(0, btnAccounts->height())));
+    });
     auto* samples = new QMenu(this);
     const std::pair<const char*, const char*> files[] = {{"标准格式 (无发件人)", "Standard"},
         {"淘宝格式 (无发件人)", "Taobao"}, {"团购格式 (无发件人)", "TuanGou"}, {nullptr, nullptr},

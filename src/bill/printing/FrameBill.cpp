@@ -324,14 +324,17 @@ void TFrameBill::CreateMenus()
     auto* edit = new QMenu(QStringLiteral("模板管理"), PopupMenuBestTemplates);
     QAction* editItem = PopupMenuBestTemplates->addMenu(edit);
     editItem->setObjectName(QStringLiteral("popTempalteEdit"));
-    editItem->setVisible(false);
-    NewItem(edit, QStringLiteral("popNewTemplate"), QStringLiteral("新建自定义模板"), nullptr);
-    NewItem(edit, QStringLiteral("popSaveTemplate"), QStringLiteral("保存当前模板"), nullptr);
-    NewItem(edit, QStringLiteral("popSaveAsTemplate"), QStringLiteral("另存为..."), nullptr);
+    NewItem(edit, QStringLiteral("popNewTemplate"), QStringLiteral("新建自定义模板"),
+        [this]() { Sub_NewTemplate(); });
+    NewItem(edit, QStringLiteral("popSaveTemplate"), QStringLiteral("保存当前模板"),
+        [this]() { Sub_SaveTemplate(); });
+    NewItem(edit, QStringLiteral("popSaveAsTemplate"), QStringLiteral("另存为..."),
+        [this]() { Sub_SaveAsTemplate(); });
     NewItem(PopupMenuBestTemplates, QStringLiteral("popDeleteTemplates"), QStringLiteral("删除不用的模板"),
         [this]() {
             DeactivateBlock();
             TDlgDeleteBillTemplates_UI::Show_ByBillID(BillID(), FTemplateID);
+            Sub_LeaveDeletedTemplate();
         });
     NewItem(PopupMenuBestTemplates, QStringLiteral("popMoreTemplates"),
         QStringLiteral("更多模板...（软件会自动更新模板）"), [this]() { Sub_MoreTemplates(); });
@@ -844,8 +847,70 @@ int TFrameBill::Sub_NewTemplate()
     const int id = TDlgNewTemplate_UI::Show(this, BillID());
     if (id <= 0)
         return 0;
-    SetTemplateID(id);
+    Sub_GoToOwnTemplate(id);
     return id;
+}
+
+int TFrameBill::Sub_SaveAsTemplate()
+{
+    DeactivateBlock();
+    if (!CurrentTemplate())
+        return 0;
+    const int id
+        = TDlgNewTemplate_UI::Show_ForCopy(this, FTemplateID, BillPanel1->Sheet().BlocksConfig().trimmed());
+    if (id <= 0)
+        return 0;
+    // The design as it is now went to the copy; the original stays as stored.
+    BillPanel1->Sheet().MarkDesignSaved();
+    Sub_GoToOwnTemplate(id);
+    return id;
+}
+
+bool TFrameBill::Sub_SaveTemplate()
+{
+    DeactivateBlock();
+    if (!CurrentTemplate())
+        return false;
+    SaveBlocksConfig();
+    TProcedure::ShowHintText(this, QStringLiteral("模板已保存。"), MsgFlags::IconInformation, 1500);
+    return true;
+}
+
+void TFrameBill::Sub_GoToOwnTemplate(int ATemplateID)
+{
+    // A template the shop made is one of its favourites from the start.
+    if (TBill* bill = CurrentBill(); bill && !bill->IsBestTemplateID(ATemplateID)) {
+        if (bill->BestTemplateIDs.isEmpty())
+            bill->BestTemplateIDs = bill->GetDefaultBestTemplateIDs_WhenFirstStartup();
+        bill->BestTemplateIDs += (bill->BestTemplateIDs.isEmpty() ? QString() : QStringLiteral(","))
+            + QString::number(ATemplateID);
+        bill->SaveToIni();
+    }
+    SetTemplateID(ATemplateID);
+    if (TBill* bill = CurrentBill(); bill && FTemplateID == ATemplateID)
+        bill->LastTemplateID = ATemplateID;
+}
+
+void TFrameBill::Sub_LeaveDeletedTemplate()
+{
+    const TBillTemplate* t = CurrentTemplate();
+    if (FTemplateID <= 0 || (t && t->BillID == BillID()))
+        return;
+    // The current template was deleted: its design is gone with it.
+    BillPanel1->Sheet().MarkDesignSaved();
+    const std::vector<TBillTemplate*> left = BillTemplateList()
+        ? BillTemplateList()->PickTemplateListOfBill(BillID())
+        : std::vector<TBillTemplate*> {};
+    const int next = left.empty() ? 0 : left.front()->TemplateID;
+    FTemplateID = 0;
+    BillPanel1->Sheet().TemplateID = 0;
+    BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(QString());
+    if (next > 0) {
+        SetTemplateID(next);
+        if (TBill* bill = CurrentBill())
+            bill->LastTemplateID = next;
+    }
+    BillPanel1->Sheet().RepaintAllBlocks_Force();
 }
 
 bool TFrameBill::Sub_ResetTemplate()

@@ -153,6 +153,15 @@ QString TAssoVrelUtils::VrelCallbackUrl_WithAnchor()
     return VrelCallbackUrl_NoAnchor() + QStringLiteral("#cainiao");
 }
 
+QString TAssoVrelUtils::MissingAppKeyText()
+{
+    if (!TCainiaoConst::AppKey().trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("未配置菜鸟应用密钥（AppKey），无法关联菜鸟账号。\n\n"
+                          "请在软件文件夹的 ManualConfig.ini 的 [Cainiao] 节中填写 AppKey 和 AppSecret，"
+                          "然后重新启动软件。");
+}
+
 QString TAssoVrelUtils::MakeAssoEntranceUrl_Win10()
 {
     return cad::AssoEntrance(QStringLiteral("Win10"));
@@ -322,7 +331,12 @@ bool TGetAccessToken_UI::GetAccessTokens(QWidget* AOwner, const QString& AAccess
             AOwner, QStringLiteral("关联标记保存失败，请重试。"), QStringLiteral("关联失败，请重试"), 16);
         return false;
     }
-    TProcedure::MsgBox(AOwner, r.SuccessText(), QString(), 64);
+    // With the account linked, the platform's standard templates replace the carried placeholders.
+    QString why;
+    const QString templates = TCainiaoStandardTemplates::UpdateFromPlatform(why)
+        ? QStringLiteral("菜鸟标准模板已更新。")
+        : QStringLiteral("菜鸟标准模板暂未更新：%1\n之后可在“更多模板…”中再次更新。").arg(why);
+    TProcedure::MsgBox(AOwner, r.SuccessText() + QLatin1Char('\n') + templates, QString(), 64);
     return true;
 }
 

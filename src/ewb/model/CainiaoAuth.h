@@ -35,6 +35,8 @@ public:
     // The maker's client root joined with "CainiaoAuth/AssoCallBack".
     static QString VrelCallbackUrl_NoAnchor();
     static QString VrelCallbackUrl_WithAnchor();
+    // "" when an application key is set; otherwise why an account cannot be linked.
+    static QString MissingAppKeyText();
     static QString MakeAssoEntranceUrl_Win10();
     static QString MakeAssoEntranceUrl_WinXP();
     // The code after "accessCode=" up to the next "&"; "" when none.

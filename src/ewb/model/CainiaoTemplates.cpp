@@ -1,5 +1,7 @@
 #include "ewb/model/CainiaoTemplates.h"
 
+#include "app/Sys.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "utils/system/IniFile.h"
@@ -157,6 +159,7 @@ std::unique_ptr<TCainiaoResTemplate> TCainiaoResTemplateList::BreakLineToTemplat
     const bool none = area.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0
         || area.compare(QLatin1String("CUSTOM"), Qt::CaseInsensitive) == 0 || area.size() < 7;
     t->CustomAreaTemplateName = none ? QString() : area;
+    t->PlaceholderUrl = c[7].startsWith(QLatin1Char('/'));
     t->StandardTemplateUrl = cainiaotemplates_detail::FullTemplateUrl(c[7]);
     return t;
 }
@@ -184,6 +187,23 @@ const TCainiaoResTemplate* TCainiaoResTemplateList::Find_ByTemplateID(int ATempl
         if (t.TemplateID == ATemplateID)
             return &t;
     return nullptr;
+}
+
+void TCainiaoResTemplateList::MergeLines(const QStringList& ALines)
+{
+    for (const QString& line : ALines) {
+        if (cainiaotemplates_detail::IsCommentOrEmpty(line))
+            continue;
+        const std::unique_ptr<TCainiaoResTemplate> t = BreakLineToTemplate(line.trimmed());
+        if (!t)
+            continue;
+        const auto same = std::find_if(FItems.begin(), FItems.end(),
+            [&t](const TCainiaoResTemplate& AItem) { return AItem.TemplateID == t->TemplateID; });
+        if (same != FItems.end())
+            *same = *t;
+        else
+            FItems.push_back(*t);
+    }
 }
 
 bool TCainiaoResTemplateList::SaveNewTemplatesToDB(const TCainiaoTemplateList& AStored) const
@@ -294,6 +314,7 @@ void TCainiaoTemplateList::Asso_CainiaoResTemplates(const TCainiaoResTemplateLis
         t->PaperHeight = r->PaperHeight;
         t->CustomAreaTemplateName = r->CustomAreaTemplateName;
         t->StandardTemplateUrl = r->StandardTemplateUrl;
+        t->PlaceholderUrl = r->PlaceholderUrl;
     }
 }
 
@@ -404,6 +425,8 @@ bool TCainiaoTemplateList::Try_LoadCainiaoTemplates()
         partners->LoadFromRes_Auto();
     TCainiaoResTemplateList res;
     res.LoadFromRes_Auto();
+    if (const TSys* sys = Sys(); sys && sys->Setting())
+        res.MergeLines(sys->Setting()->Cainiao->StandardTemplateLines);
     LoadRecords_All();
     if (res.SaveNewTemplatesToDB(*this))
         LoadRecords_All();
@@ -421,6 +444,147 @@ TCainiaoTemplateList*& CainiaoTemplateListSlot()
 TCainiaoTemplateList* CainiaoTemplateList()
 {
     return CainiaoTemplateListSlot();
+}
+
+// ---------------------------------------------------------------- standard templates
+
+namespace cainiaotemplates_detail {
+
+// The label kind a template name or the platform's waybill type tells.
+QString KindOf(const QString& AName, const QString& AWaybillType = QString())
+{
+    for (const char* kind : {"一联单", "二联单", "三联单"})
+        if (AName.contains(QString::fromUtf8(kind)))
+            return QString::fromUtf8(kind);
+    if (AWaybillType == u"6")
+        return QStringLiteral("一联单");
+    if (AWaybillType == u"2")
+        return QStringLiteral("三联单");
+    return QStringLiteral("二联单");
+}
+
+// A line's columns hold no blanks.
+QString Column(const QString& AText, const QString& AEmpty)
+{
+    QString c = AText;
+    c.remove(QRegularExpression(QStringLiteral("\\s")));
+    return c.isEmpty() ? AEmpty : c;
+}
+
+} // namespace cainiaotemplates_detail
+
+QStringList TCainiaoStandardTemplates::MatchToLines(const T_Response_CloudPrintStandardTemplates& AList,
+    const TCainiaoResTemplateList& ACarried, const QString& ACpCodes, TDateTime AToday)
+{
+    namespace d = cainiaotemplates_detail;
+    const TCainiaoResPartnerList* partners = CainiaoResPartnerList();
+    const QStringList shopCodes = ACpCodes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QString today = dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), AToday);
+    QList<int> taken;
+    QStringList lines;
+    for (const T_Response_StandardTemplates& courier : AList.data) {
+        const TCainiaoResPartner* partner = partners ? partners->Find_ByCpCode(courier.cpCode) : nullptr;
+        if (!partner)
+            continue;
+        const bool shops = std::any_of(shopCodes.cbegin(), shopCodes.cend(), [&courier](const QString& c) {
+            return c.trimmed().compare(courier.cpCode, Qt::CaseInsensitive) == 0;
+        });
+        int nextNo = 0;
+        for (int i = 0; i < ACarried.Count(); ++i) {
+            const int id = ACarried.Items(i).TemplateID;
+            if (partner->CompanyID > 0 && id / 100 == 900000 + partner->CompanyID)
+                nextNo = std::max(nextNo, id % 100);
+        }
+        for (const T_Response_StandardTemplateDO& t : courier.standardTemplateDOs) {
+            if (t.standardTemplateUrl.trimmed().isEmpty())
+                continue;
+            const QString kind = d::KindOf(t.standardTemplateName, t.standardWaybillType);
+            const TCainiaoResTemplate* match = nullptr;
+            for (int pass = 0; pass < 2 && !match; ++pass)
+                for (int i = 0; i < ACarried.Count() && !match; ++i) {
+                    const TCainiaoResTemplate& r = ACarried.Items(i);
+                    if (r.cpCode.compare(courier.cpCode, Qt::CaseInsensitive) == 0
+                        && !taken.contains(r.TemplateID) && (pass == 1 || d::KindOf(r.TemplateName) == kind))
+                        match = &r;
+                }
+            int id = 0;
+            QString size = kind == u"一联单" ? QStringLiteral("76*130") : QStringLiteral("100*180");
+            QString area = QStringLiteral("None");
+            if (match) {
+                id = match->TemplateID;
+                size = match->PaperSize;
+                area = match->CustomAreaTemplateName.isEmpty() ? area : match->CustomAreaTemplateName;
+            } else if (shops && partner->CompanyID > 0 && nextNo < 99) {
+                id = (900000 + partner->CompanyID) * 100 + ++nextNo;
+            }
+            if (id <= 0)
+                continue;
+            taken << id;
+            const QString name = d::Column(t.standardTemplateName, courier.cpCode);
+            lines << QStringList {QString::number(id), courier.cpCode, name,
+                QStringLiteral("%1(Size,%2)").arg(name, kind), today, size, area,
+                t.standardTemplateUrl.trimmed()}
+                         .join(QStringLiteral("  "));
+        }
+    }
+    return lines;
+}
+
+bool TCainiaoStandardTemplates::UpdateFromPlatform(QString& AError)
+{
+    AError.clear();
+    TSys* sys = Sys();
+    if (!sys || !sys->Setting()) {
+        AError = QStringLiteral("没有打开数据库。");
+        return false;
+    }
+    TCainiaoHttpClient_CloudPrintStandardTemplates client;
+    if (!client.Post_GetStandardTemplates(5000) || !client.Response()) {
+        AError = client.ErrorText();
+        return false;
+    }
+    if (TCainiaoResPartnerList* partners = CainiaoResPartnerList(); partners && partners->Count() == 0)
+        partners->LoadFromRes_Auto();
+    TCainiaoResTemplateList carried;
+    carried.LoadFromRes_Auto();
+    const QStringList lines
+        = MatchToLines(*client.Response(), carried, sys->Setting()->Cainiao->CpCodes, dtv::Now());
+    if (lines.isEmpty()) {
+        AError = QStringLiteral("菜鸟网站没有返回可用的标准模板。");
+        return false;
+    }
+    sys->Setting()->Cainiao->StandardTemplateLines = lines;
+    if (!sys->Setting()->SaveToDB()) {
+        AError = AnyDB().LastExceptionMessage;
+        return false;
+    }
+    if (TCainiaoTemplateList* list = CainiaoTemplateList()) {
+        list->Try_LoadCainiaoTemplates();
+        // The stored names follow the platform's, as a new row's would.
+        TAnyDBTransaction::Run(AnyDB(), [list] {
+            for (int i = 0; i < list->Count(); ++i) {
+                const TCainiaoTemplate* t = list->Items(i);
+                if (t->PlaceholderUrl)
+                    continue;
+                AnyDB().ClearSqlTextAndParams();
+                AnyDB().DataParameters().AddParam_String(QStringLiteral("TemplateName"),
+                    t->TemplateName.left(cainiaotemplates_detail::TemplateNameLength),
+                    cainiaotemplates_detail::TemplateNameLength);
+                AnyDB().AddWhereParam(QStringLiteral("TemplateID"), t->TemplateID);
+                if (!AnyDB().DoUpdate(cainiaotemplates_detail::kTable))
+                    return false;
+            }
+            return true;
+        });
+    }
+    return true;
+}
+
+QString TCainiaoStandardTemplates::NotUpdatedText()
+{
+    return QStringLiteral(
+        "请先更新菜鸟标准模板：关联菜鸟账号后，点击“更多模板…”，软件会从菜鸟网站取得模板的名称和地址。"
+        "\n\n模板地址更新之前，不会向菜鸟申请单号。");
 }
 
 // ---------------------------------------------------------------- custom areas

@@ -62,6 +62,9 @@ struct TCainiaoResTemplate {
     int PaperHeight = 0;
     QString CustomAreaTemplateName;
     QString StandardTemplateUrl;
+    // The address is the carried placeholder (a path below the template
+    // root), not yet taken from the platform's list: nothing is printed with it.
+    bool PlaceholderUrl = false;
 };
 
 class TCainiaoResTemplateList {
@@ -75,6 +78,9 @@ public:
     // whose ID or code is refused (with an error box).
     static std::unique_ptr<TCainiaoResTemplate> BreakLineToTemplate(const QString& ALine);
     const TCainiaoResTemplate* Find_ByTemplateID(int ATemplateID) const;
+    // Lines taken from the platform (TCainiaoStandardTemplates) replace the
+    // carried line of their ID or are added after them.
+    void MergeLines(const QStringList& ALines);
     // Inserts, in one transaction, the templates not yet stored; true when
     // anything was inserted.
     bool SaveNewTemplatesToDB(const class TCainiaoTemplateList& AStored) const;
@@ -94,6 +100,7 @@ public:
     int TemplateVersion = 0;
     QString CustomAreaTemplateName;
     QString StandardTemplateUrl;
+    bool PlaceholderUrl = false; // as TCainiaoResTemplate::PlaceholderUrl
 
     QString PublishedDateTime_YYYYMMDD() const;
     QString TemplateVersionAs00N() const
@@ -149,6 +156,27 @@ private:
 
 TCainiaoTemplateList* CainiaoTemplateList();
 TCainiaoTemplateList*& CainiaoTemplateListSlot();
+
+// The platform's standard templates (CLOUDPRINT_STANDARD_TEMPLATES) in place
+// of the carried placeholders: names, paper sizes and addresses, kept as
+// template lines in the shop's settings (part Cainiao) and merged at start-up.
+class TCainiaoStandardTemplates {
+public:
+    TCainiaoStandardTemplates() = delete;
+    // Template lines for the platform's list. A template takes the first
+    // carried ID of its courier and label kind (一联单, 二联单, 三联单) not yet
+    // taken, then any carried ID of its courier; the rest, for the shop's
+    // couriers (ACpCodes, comma separated) only, get new IDs
+    // 9-<company ID>-<nn> after the courier's highest. Couriers missing from
+    // the partner list are left out.
+    static QStringList MatchToLines(const T_Response_CloudPrintStandardTemplates& AList,
+        const TCainiaoResTemplateList& ACarried, const QString& ACpCodes, TDateTime AToday);
+    // Asks the platform, keeps the lines in the settings and reloads the
+    // template list. False with the reason in AError.
+    static bool UpdateFromPlatform(QString& AError);
+    // What a print with a placeholder address says instead of sending anything.
+    static QString NotUpdatedText();
+};
 
 // ---------------------------------------------------------------- custom areas
 

@@ -68,6 +68,12 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
     const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(FTemplateID) : nullptr;
     if (!t)
         return false;
+    // A number asked for with a placeholder address could never be printed.
+    if (t->PlaceholderUrl) {
+        TProcedure::MsgBox(
+            FCaller, TCainiaoStandardTemplates::NotUpdatedText(), QStringLiteral("菜鸟标准模板"), 48);
+        return false;
+    }
     const TOptions* options = Options();
     const QString printer
         = options ? options->EwbPrinters.GetPrinterName_ByTemplateID(FTemplateID) : QString();

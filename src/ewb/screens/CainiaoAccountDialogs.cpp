@@ -59,6 +59,16 @@ QLabel* Note(QWidget* AParent, const QString& AText)
 // The one help article the program knows about the Cainiao waybills.
 constexpr int kCainiaoHelp = 154;
 
+// A grant address without the application key only shows the platform's error page.
+bool CheckAppKey(QWidget* AOwner)
+{
+    const QString why = TAssoVrelUtils::MissingAppKeyText();
+    if (why.isEmpty())
+        return true;
+    TProcedure::MsgBox(AOwner, why, QStringLiteral("关联菜鸟账号"), 16);
+    return false;
+}
+
 } // namespace cainiaoaccountdialogs_detail
 
 namespace cad2 = cainiaoaccountdialogs_detail;
@@ -154,12 +164,16 @@ bool TDlgAssoVrelWinXP::CheckAndSave()
 
 bool TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(QWidget* AOwner)
 {
+    if (!cad2::CheckAppKey(AOwner))
+        return false;
     TDlgAssoVrelWinXP dlg(AOwner, false);
     return dlg.exec() == TFormHelper::mrOk;
 }
 
 bool TDlgAssoVrelWinXP_UI::Show_ForRenew(QWidget* AOwner)
 {
+    if (!cad2::CheckAppKey(AOwner))
+        return false;
     TDlgAssoVrelWinXP dlg(AOwner, true);
     return dlg.exec() == TFormHelper::mrOk;
 }
@@ -170,7 +184,7 @@ TDlgAssoVrelWin10::TDlgAssoVrelWin10(QWidget* AOwner)
     : TBaseFormSizable(AOwner)
 {
     setObjectName(QStringLiteral("DlgAssoVrelWin10"));
-    setWindowTitle(QStringLiteral("IE浏览器，自动关联（Win7、Win10适用）"));
+    setWindowTitle(QStringLiteral("内置浏览器，自动关联"));
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("pnlToolbar"));
     TControlHelper::SetAlign(bar, alTop);
@@ -233,6 +247,8 @@ void TDlgAssoVrelWin10::DocumentComplete(const QString& AUrl)
 
 bool TDlgAssoVrelWin10_UI::Show(QWidget* AOwner)
 {
+    if (!cad2::CheckAppKey(AOwner))
+        return false;
     TDlgAssoVrelWin10 dlg(AOwner);
     if (!dlg.WebBrowser1) {
         // Without the embedded browser the manual way does the same.
@@ -307,11 +323,10 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
             [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); }));
     steps->addWidget(cad2::Note(tsSteps, QStringLiteral("（关联之后岚杉软件才能打印菜鸟电子面单）")));
     auto* assoRow = new QHBoxLayout;
+    assoRow->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("自动关联 （在软件的内置浏览器中登录）"),
+        [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); }));
     assoRow->addWidget(
-        cad2::LinkLabel(tsSteps, QStringLiteral("自动关联 （Win7、Win10，自带IE11浏览器时适用）"),
-            [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); }));
-    assoRow->addWidget(
-        cad2::LinkLabel(tsSteps, QStringLiteral("手动关联 （WindowsXP，没有IE11浏览器时使用）"),
+        cad2::LinkLabel(tsSteps, QStringLiteral("手动关联 （在电脑的浏览器中登录，再粘贴临时令牌）"),
             [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); }));
     assoRow->addStretch();
     steps->addLayout(assoRow);
@@ -323,9 +338,9 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
     // The two associations also by right click on the steps.
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu_Asso"));
-    connect(popup->addAction(QStringLiteral("关联菜鸟账号 （Win10系统，自带IE11浏览器时使用）")),
-        &QAction::triggered, this, [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); });
-    connect(popup->addAction(QStringLiteral("关联菜鸟账号 （推荐方式，WinXP、Win7、Win10 均适用）")),
+    connect(popup->addAction(QStringLiteral("关联菜鸟账号 （软件的内置浏览器）")), &QAction::triggered, this,
+        [this, afterAsso] { afterAsso(TDlgAssoVrelWin10_UI::Show(this)); });
+    connect(popup->addAction(QStringLiteral("关联菜鸟账号 （推荐方式，使用电脑的浏览器）")),
         &QAction::triggered, this,
         [this, afterAsso] { afterAsso(TDlgAssoVrelWinXP_UI::Show_ForFirstAsso(this)); });
     tsSteps->setContextMenuPolicy(Qt::CustomContextMenu);

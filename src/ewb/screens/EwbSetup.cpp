@@ -17,6 +17,7 @@
 #include "ewb/screens/FormEwb.h"
 #include "ewb/screens/FormEwbBillDesigner.h"
 #include "ewb/screens/FormEwbBillPrint.h"
+#include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 
@@ -94,6 +95,10 @@ void TEwbSetup::InstallScreenHooks()
         return action->Virtual_Execute();
     };
     TExpressImportHooks::ShowPrintEwbForP2() = &TFormPrintEwbForP2_UI::Show;
+    TExpressImportHooks::ShowCainiaoAccount()
+        = [](QWidget* AOwner) { TDlgRegisterCainiaoSteps_UI::Show(AOwner); };
+    TExpressImportHooks::ShowDirectAccounts()
+        = [](QWidget* AOwner) { TFormEwbSetting_UI::Show_ByThirdID(AOwner, 0); };
     TExpressTrackHooks::ShowEwbTrackView = &TDlgEwbTrackView_UI::Show_ByTrack;
     TPrintOldEwbAction::PrinterDialog() = &TEwbRecordPrinterDialogs::Show_ForOldEwb;
     FrameEwbHooks().ShowChildEwb = [](TFrameEwb* AFrame) { TDlgPrintChildEwb_UI::Show(AFrame->window()); };

@@ -29,6 +29,15 @@ TFormEwbBillDesigner::TFormEwbBillDesigner(QWidget* AOwner)
         [f](QToolButton*) { f->Sub_InputAddress(); });
     Parts.AddButton(QStringLiteral("btnPrintTest"), QStringLiteral("打印测试"),
         [f](QToolButton*) { f->PrintDocument_Manual(); });
+    // A starter label is changed on a copy of the shop's own.
+    Parts.AddButton(QStringLiteral("btnSaveAs"), QStringLiteral("另存为..."), [this, f](QToolButton*) {
+        const int id = f->Sub_SaveAsTemplate();
+        if (id <= 0)
+            return;
+        FTemplateID = id;
+        setWindowTitle(
+            QStringLiteral("模板设计 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(id)));
+    });
     Parts.AddButton(
         QStringLiteral("btnClose"), QStringLiteral("关闭返回"), [this](QToolButton*) { close(); }, true);
     PopupMenu_Left = new QMenu(this);

@@ -316,9 +316,14 @@ void TFrameEwb::CreateMenus()
         = item(PopupMenuBestTemplates, QStringLiteral("popBestTemplateMod"), QString(), nullptr);
     popBestTemplateMod->setVisible(false);
     PopupMenuBestTemplates->addSeparator();
+    // The labels of the system's own engine; the designer saves its own changes.
     QMenu* manage = PopupMenuBestTemplates->addMenu(QStringLiteral("模板管理"));
-    for (const char* caption : {"新建自定义模板", "保存当前模板", "另存为..."})
-        manage->addAction(QString::fromUtf8(caption));
+    item(manage, QStringLiteral("popNewTemplate"), QStringLiteral("新建自定义模板"), [this] {
+        if (const int id = TDlgNewTemplate_UI::Show(this, 1002); id > 0)
+            Sub_GoToOwnTemplate(id);
+    });
+    item(manage, QStringLiteral("popSaveAsTemplate"), QStringLiteral("另存为..."),
+        [this] { Sub_SaveAsTemplate(); });
     popDeleteTemplates
         = item(PopupMenuBestTemplates, QStringLiteral("popDeleteTemplates"), QStringLiteral("删除不用的模板"),
             [this] { TDlgDeleteBillTemplates_UI::ShowForEwb(this, FTemplateID); });
@@ -900,6 +905,15 @@ void TFrameEwb::Sub_MoreTemplates()
     TFrameBillServices& services = FrameBillServices();
     if (!services.ZipImportedThisRun && services.DownloadZipAndImport)
         services.ZipImportedThisRun = services.DownloadZipAndImport(this);
+    // With a linked account the platform's standard templates are taken once a run.
+    static bool standardTemplatesTaken = false;
+    const TSys* sys = Sys();
+    if (!standardTemplatesTaken && sys && sys->Setting() && !sys->Setting()->Cainiao->AccessToken.isEmpty()) {
+        QString why;
+        standardTemplatesTaken = TCainiaoStandardTemplates::UpdateFromPlatform(why);
+        if (!standardTemplatesTaken)
+            TProcedure::MsgBox(this, QStringLiteral("菜鸟标准模板更新失败：%1").arg(why), QString(), 48);
+    }
     const int id = TDlgSelectBillTemplate_UI::ShowForEwb(old, this);
     if (id <= 0 || id == old)
         return;
@@ -909,6 +923,41 @@ void TFrameEwb::Sub_MoreTemplates()
     }
     SaveLastValues_SwitchTemplate(FTemplateID);
     SetTemplateID(id);
+}
+
+void TFrameEwb::Sub_GoToOwnTemplate(int ATemplateID)
+{
+    if (TBill* bill = BillNames() ? BillNames()->Find_EwbBill_1002() : nullptr) {
+        if (!bill->IsBestTemplateID(ATemplateID)) {
+            bill->BestTemplateIDs += (bill->BestTemplateIDs.isEmpty() ? QString() : QStringLiteral(","))
+                + QString::number(ATemplateID);
+        }
+        bill->LastTemplateID = ATemplateID;
+        bill->SaveToIni();
+    }
+    SaveLastValues_SwitchTemplate(FTemplateID);
+    SetTemplateID(ATemplateID);
+}
+
+int TFrameEwb::Sub_SaveAsTemplate()
+{
+    if (FTemplateID <= 0) {
+        TProcedure::MsgBox(this, QStringLiteral("未选择模板"), QString(), 16);
+        return 0;
+    }
+    if (TEwbUtils::IsCainiaoTemplateID(FTemplateID)) {
+        TProcedure::MsgBox(this,
+            QStringLiteral("菜鸟电子面单模板由菜鸟统一制作、发布，不能另存；直连电子面单的模板可以另存。"),
+            QString(), 16);
+        return 0;
+    }
+    TBillTemplate stored;
+    if (!stored.Load_ByTemplateID_IncludeBlobFields(FTemplateID))
+        return 0;
+    const int id = TDlgNewTemplate_UI::Show_ForCopy(this, FTemplateID, stored.BlocksConfig);
+    if (id > 0)
+        Sub_GoToOwnTemplate(id);
+    return id;
 }
 
 void TFrameEwb::Sub_DesignTemplate()

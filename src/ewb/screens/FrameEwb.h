@@ -144,6 +144,12 @@ public:
     QLabel* FieldLabel(const QString& AFieldName) const;
     QWidget* InputControl(TEwbInputField AField) const;
 
+    // "另存为...": a copy of the current own template (not a Cainiao one)
+    // under a new name, made current. Its ID, 0 when cancelled or refused.
+    int Sub_SaveAsTemplate();
+    // Makes a new or copied template current and one of the favourites.
+    void Sub_GoToOwnTemplate(int ATemplateID);
+
 protected:
     TEwbCheckInput CheckInput() const;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;

@@ -166,15 +166,21 @@ TEST_F(StarterTemplatesTest, EveryPaperKindHasATemplateWhoseBlocksLieInsideThePa
         TBill* bill = names.Items(k);
         SCOPED_TRACE(bill->BillName.toStdString());
         const std::vector<TBillTemplate*> ofKind = templates.PickTemplateListOfBill(bill->BillID);
-        if (bill->IsEwb1002()) {
-            EXPECT_TRUE(ofKind.empty()); // printed through the courier's service
-            continue;
-        }
         ASSERT_FALSE(ofKind.empty());
-        // The frame opens with the kind's first template and offers it as a favourite.
-        EXPECT_EQ(bill->LastTemplateID_OrFirst(), ofKind.front()->TemplateID);
-        EXPECT_EQ(
-            bill->GetDefaultBestTemplateIDs_WhenFirstStartup(), QString::number(ofKind.front()->TemplateID));
+        if (bill->IsEwb1002()) {
+            // One label of the system's own engine per direct courier.
+            QList<int> couriers;
+            for (TBillTemplate* t : ofKind)
+                couriers << t->CompanyID;
+            EXPECT_EQ(couriers, QList<int>({10006, 10134, 10057, 10023, 10031}));
+            ASSERT_TRUE(companies.FindCompany_ByCompanyID(10031));
+            EXPECT_EQ(companies.FindCompany_ByCompanyID(10031)->CompanyName, QStringLiteral("全一快递"));
+        } else {
+            // The frame opens with the kind's first template and offers it as a favourite.
+            EXPECT_EQ(bill->LastTemplateID_OrFirst(), ofKind.front()->TemplateID);
+            EXPECT_EQ(bill->GetDefaultBestTemplateIDs_WhenFirstStartup(),
+                QString::number(ofKind.front()->TemplateID));
+        }
         for (TBillTemplate* t : ofKind) {
             SCOPED_TRACE(t->TemplateName.toStdString());
             EXPECT_TRUE(

@@ -374,7 +374,7 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     frame.BuildBestTemplatesMenu();
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates),
         QStringList({QStringLiteral("模板11"), QStringLiteral("模板12"), QStringLiteral("-"),
-            QStringLiteral("模板13"), QStringLiteral("删除不用的模板"),
+            QStringLiteral("模板13"), QStringLiteral("模板管理"), QStringLiteral("删除不用的模板"),
             QStringLiteral("更多模板...（软件会自动更新模板）")}));
     QAction* current = frame.PopupMenuBestTemplates->actions().at(1);
     EXPECT_TRUE(current->isChecked());
@@ -395,7 +395,7 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     EXPECT_EQ(names.Find_ByBillID(1001)->BestTemplateIDs, QString());
     frame.BuildBestTemplatesMenu();
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).first(), QStringLiteral("模板13"));
-    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 3);
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 4);
 }
 
 TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)

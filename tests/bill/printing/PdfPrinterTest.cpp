@@ -6,6 +6,7 @@
 #include "bill/model/BillPageSetup.h"
 #include "bill/model/BlockKinds.h"
 #include "bill/model/PdfPrinterOutput.h"
+#include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillForExpress.h"
@@ -16,15 +17,18 @@
 #include "support/ScopedSlot.h"
 #include "utils/system/IniFile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -332,4 +336,108 @@ TEST_F(PdfPrinterTest, CancelledFolderQuestionPrintsAndSavesNothing)
                   .toInt(),
         0);
     EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+// "模板管理 → 另存为..." on the starter waybill: a second template of the
+// same blocks under the new name, both printing every text at its block.
+// Deleting the copy after it printed keeps its name for the records.
+TEST_F(PdfPrinterTest, SavedAsCopyOfTheStarterWaybillPrintsLikeItAndDeletesWithAQuestion)
+{
+    TBillCompanyList companies;
+    ScopedSlot<TBillCompanyList> companiesSlot {BillCompanyListSlot(), &companies};
+    ASSERT_TRUE(companies.LoadFromDB_All());
+    ui.PathAnswers.enqueue(pdfDir);
+    names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(kExpressTemplateID);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("张三"));
+    r.SetPhoneMobileNo(QStringLiteral("13812345678"));
+    r.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文一路100号"));
+    frame.SetReceiverAddressRecord(r);
+    const QString blocks = frame.BillPanel1->Sheet().BlocksConfig().trimmed();
+
+    QAction* saveAs = frame.findChild<QAction*>(QStringLiteral("popSaveAsTemplate"));
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_TRUE(frame.findChild<QAction*>(QStringLiteral("popTempalteEdit"))->isVisible());
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("230"));
+        EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("127"));
+        d->EditTemplateName->setText(QStringLiteral("申通五联单"));
+        d->cboCompany->setCurrentIndex(d->cboCompany->findText(QStringLiteral("申通快递")));
+        d->btnOK->click();
+    });
+    saveAs->trigger();
+    const int copyID = frame.TemplateID();
+    ASSERT_EQ(copyID, 55550001);
+    TBillTemplate copy;
+    ASSERT_TRUE(copy.Load_ByTemplateID_IncludeBlobFields(copyID));
+    EXPECT_EQ(copy.TemplateName, QStringLiteral("申通五联单"));
+    EXPECT_EQ(copy.CompanyID, 10002);
+    EXPECT_EQ(copy.BillID, 1001);
+    EXPECT_EQ(copy.BlocksConfig.trimmed(), blocks);
+    EXPECT_EQ(copy.Offset_Hor, 2);
+    EXPECT_EQ(copy.Offset_Ver, -1.5);
+    EXPECT_TRUE(names.Find_ByBillID(1001)->IsBestTemplateID(copyID));
+
+    const auto printAndCheck = [&](int ATemplateID) {
+        SCOPED_TRACE(ATemplateID);
+        frame.SetTemplateID(ATemplateID);
+        frame.SetReceiverAddressRecord(r);
+        const QStringList before = PdfFiles();
+        ASSERT_TRUE(frame.PrintDocument_Silent()) << ui.Messages.value(0).Text.toStdString();
+        QStringList added = PdfFiles();
+        for (const QString& name : before)
+            added.removeOne(name);
+        ASSERT_EQ(added.size(), 1);
+        EXPECT_TRUE(added[0].startsWith(FilePrefix(ATemplateID))) << added[0].toStdString();
+        const TBillPageSetup page
+            = TBillPageSetup::Make(*templates.Find_ByTemplateID(ATemplateID), *names.Find_ByBillID(1001));
+        ExpectPagesAsPlaced(added, PlacedTexts(frame.BillPanel1->Sheet(), page), page.PageSizeMM());
+    };
+    printAndCheck(kExpressTemplateID);
+    printAndCheck(copyID);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+
+    // The delete dialog: a starter template is refused, the printed copy asked
+    // about and kept out of its kind, its name still there for the records.
+    const auto deleteRow = [&](int ATemplateID, QList<int> AAnswers) {
+        for (int a : AAnswers)
+            ui.MessageAnswers.enqueue(a);
+        modaldriver::WhenShown<TDlgDeleteBillTemplates>([ATemplateID](TDlgDeleteBillTemplates* d) {
+            for (int i = 0; i < d->lvMain->topLevelItemCount(); ++i)
+                if (d->lvMain->topLevelItem(i)->data(0, Qt::UserRole).toInt() == ATemplateID)
+                    d->lvMain->setCurrentItem(d->lvMain->topLevelItem(i));
+            d->btnDeleteOwn->click();
+            d->btnClose->click();
+        });
+        frame.findChild<QAction*>(QStringLiteral("popDeleteTemplates"))->trigger();
+    };
+    const qsizetype messages = ui.Messages.size();
+    deleteRow(kExpressTemplateID, {});
+    ASSERT_EQ(ui.Messages.size(), messages + 1);
+    EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("只能删除自己新建或另存的模板")));
+    EXPECT_TRUE(templates.Find_ByTemplateID(kExpressTemplateID));
+
+    deleteRow(copyID, {MsgFlags::ResultYes});
+    EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("申通五联单")));
+    EXPECT_EQ(db.DoSelect_Scalar(
+                    QStringLiteral("select BillID from t_Bill_Template where TemplateID=%1").arg(copyID))
+                  .toInt(),
+        0);
+    EXPECT_EQ(templates.GetTemplateName_ByTemplateID(copyID), QStringLiteral("申通五联单"));
+    EXPECT_FALSE(names.Find_ByBillID(1001)->IsBestTemplateID(copyID));
+    EXPECT_EQ(frame.TemplateID(), kExpressTemplateID);
+
+    // A copy never printed goes for good.
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) { d->btnOK->click(); });
+    saveAs->trigger();
+    ASSERT_EQ(frame.TemplateID(), 55550002);
+    deleteRow(55550002, {MsgFlags::ResultYes});
+    EXPECT_EQ(
+        db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Bill_Template where TemplateID=55550002"))
+            .toInt(),
+        0);
+    EXPECT_EQ(frame.TemplateID(), kExpressTemplateID);
 }

@@ -2,6 +2,7 @@
 // and what a confirmed setting leaves in t_Sys.
 
 #include "DocumentsFixture.h"
+#include "app/Options.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
@@ -12,9 +13,11 @@
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "support/ModalDriver.h"
 #include "support/PdfPrintTarget.h"
+#include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +147,60 @@ TEST_F(PrintFormDb, APreviewStripDrawnAloneLooksAsInTheWholePreview)
         for (int x = 0; x < piece.width(); ++x)
             dark += qGray(piece.pixel(x, y)) < 64;
     EXPECT_GT(dark, 0);
+}
+
+// A shop without a printer: the sales order goes to the PDF printer, one
+// file named by its number with the totals and capitals the preview shows,
+// the folder asked for once; "导出PDF" writes the same pages where the user says.
+TEST_F(PrintFormDb, TheSalesOrderPrintsToThePdfPrinterAndExportsAsPdf)
+{
+    TOptions options;
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+    printers.Names.clear();
+    TOrderReportPrinter::SetPrintTarget(nullptr);
+    const QString folder = dir.filePath(QStringLiteral("PDF 输出"));
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    QStringList shown;
+    for (const TfrxPreparedPage& page : form.frmReport->Preview1->Report().Pages)
+        for (const auto& item : page.Items)
+            shown << item.Text;
+    const QStringList expected {QStringLiteral("张三商行"), QStringLiteral("XS-20261201-000005"),
+        QStringLiteral("苹果"), QStringLiteral("12.50"), QStringLiteral("合计金额：壹拾贰元伍角整")};
+    for (const QString& t : expected)
+        EXPECT_TRUE(shown.join(u'|').contains(t)) << t.toStdString();
+
+    ui.PathAnswers.enqueue(folder);
+    for (int copy = 0; copy < 2; ++copy) {
+        WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
+            d->SetPrinterName(TxPrinter::PdfPrinterName());
+            d->btnOK->click();
+        });
+        form.btnPrint->click();
+    }
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << ui.LastMessage().toStdString();
+    for (const QString& f : files) {
+        EXPECT_TRUE(f.startsWith(QStringLiteral("XS-20261201-000005 - "))) << f.toStdString();
+        const QString text = PdfText(QDir(folder).filePath(f));
+        for (const QString& t : expected)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << text.toStdString();
+    }
+    int asked = 0;
+    for (const DialogRequest& r : ui.Dialogs)
+        asked += r.Kind == QStringLiteral("folder");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+
+    const QString exported = dir.filePath(QStringLiteral("导出.pdf"));
+    ui.PathAnswers.enqueue(exported);
+    form.btnExportPdf->click();
+    ASSERT_TRUE(QFile::exists(exported));
+    EXPECT_TRUE(ui.Dialogs.last().FileName.startsWith(QStringLiteral("XS-20261201-000005")))
+        << ui.Dialogs.last().FileName.toStdString();
+    const QString text = PdfText(exported);
+    for (const QString& t : expected)
+        EXPECT_TRUE(text.contains(t)) << t.toStdString();
 }
 
 TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)

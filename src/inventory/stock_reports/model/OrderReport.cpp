@@ -594,6 +594,11 @@ QString TOrderReport::MakeJpgFileName() const
     return parts.join(QStringLiteral("，")) + QStringLiteral(".jpg");
 }
 
+QString TOrderReport::DocumentNoText() const
+{
+    return TableOrder.Value(0, QStringLiteral("OrderIDString")).toString().trimmed();
+}
+
 // ---- the build ----
 
 void TOrderReport::FitTitleFontSize(TfrxReport& R, const QString& AName)

@@ -47,6 +47,8 @@ public:
 
     // The proposed picture file name: number, customer, contact, time.
     QString MakeJpgFileName() const;
+    // The document number ("XS-20261201-000005"), naming its PDF files.
+    QString DocumentNoText() const;
 
     // The columns of the general design: name, caption, width, field, shown.
     struct TColumnDef {

@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/Procedure.h"
+#include "bill/model/PdfPrinterOutput.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "utils/system/UiServices.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -136,8 +138,12 @@ bool TFrameOrderReport::Sub_SelectPrinterAndPrint()
         Options()->JxcGeneral.Set_LastFrxPrinterNames(t->TemplateID, name);
         Options()->SaveToIni();
     }
+    // No printer: the PDF printer's folder is asked for once and kept.
+    if (TxPrinter::IsPdfPrinter(name) && !TPdfPrinterOutput::EnsureFolder(window()))
+        return false;
     QString error;
-    if (!TOrderReportPrinter::Print(Preview1->Report(), name, t->TemplateName, error)) {
+    if (!TOrderReportPrinter::Print(
+            Preview1->Report(), name, t->TemplateName, error, Report.DocumentNoText())) {
         Ui().MessageBoxFor(this, error, QStringLiteral("打印失败"), MsgFlags::IconStop);
         return false;
     }
@@ -159,6 +165,27 @@ bool TFrameOrderReport::Sub_SaveJpgToFile()
         return false;
     }
     TProcedure::ShowHintText(Preview1, QStringLiteral("图片保存成功。"), MsgFlags::IconInformation, 1500);
+    return true;
+}
+
+bool TFrameOrderReport::Sub_ExportPdf()
+{
+    if (!GetActiveReport())
+        return false;
+    QString folder = TPdfPrinterOutput::Folder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString title = TPdfPrinterOutput::SafeFileNamePart(Report.DocumentNoText());
+    const QString f = Ui().SaveFileDialog(QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)|*.pdf"),
+        folder, (title.isEmpty() ? QStringLiteral("单据") : title) + QStringLiteral(".pdf"));
+    if (f.isEmpty())
+        return false;
+    QString error;
+    if (!TOrderReportPrinter::SaveAsPdf(Preview1->Report(), f, error)) {
+        Ui().MessageBoxFor(this, error, QStringLiteral("导出PDF"), MsgFlags::IconStop);
+        return false;
+    }
+    TProcedure::ShowHintText(Preview1, QStringLiteral("PDF文件保存成功。"), MsgFlags::IconInformation, 1500);
     return true;
 }
 

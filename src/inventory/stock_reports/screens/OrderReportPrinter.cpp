@@ -1,8 +1,12 @@
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 
+#include "bill/model/PdfPrinterOutput.h"
 #include "inventory/stock_reports/model/FrxReport.h"
 #include "utils/widgets/xPrinter.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -11,10 +15,48 @@
 
 namespace orderreportprinter {
 
+QString& LastPdf()
+{
+    static QString path;
+    return path;
+}
+
+// One PDF file at a path known beforehand.
+class PdfFileTarget final : public IOrderReportPrintTarget {
+public:
+    explicit PdfFileTarget(const QString& APath)
+        : FPath(APath)
+    {
+    }
+    bool BeginJob(QPrinter& APrinter, const QString&, const QString& AJobName) override
+    {
+        const QPageLayout layout = APrinter.pageLayout();
+        APrinter.setOutputFormat(QPrinter::PdfFormat);
+        APrinter.setOutputFileName(FPath);
+        APrinter.setPageLayout(layout);
+        APrinter.setDocName(AJobName);
+        LastPdf() = FPath;
+        return true;
+    }
+
+private:
+    QString FPath;
+};
+
 class PlatformTarget final : public IOrderReportPrintTarget {
 public:
+    QString FileTitle;
     bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString& AJobName) override
     {
+        if (TxPrinter::IsPdfPrinter(APrinterName)) {
+            const QString folder = TPdfPrinterOutput::Folder();
+            if (folder.isEmpty() || !QDir().mkpath(folder))
+                return false;
+            const QString title
+                = TPdfPrinterOutput::SafeFileNamePart(FileTitle.isEmpty() ? AJobName : FileTitle);
+            return PdfFileTarget(TPdfPrinterOutput::NewFilePath(folder, title, QDateTime::currentDateTime()))
+                .BeginJob(APrinter, APrinterName, AJobName);
+        }
         const QPageLayout layout = APrinter.pageLayout();
         APrinter.setOutputFormat(QPrinter::NativeFormat);
         APrinter.setPrinterName(APrinterName.isEmpty() ? QPrinterInfo::defaultPrinterName() : APrinterName);
@@ -47,31 +89,37 @@ IOrderReportPrintTarget* TOrderReportPrinter::SetPrintTarget(IOrderReportPrintTa
     return previous;
 }
 
-bool TOrderReportPrinter::Print(
-    const TfrxPreparedReport& AReport, const QString& APrinterName, const QString& AJobName, QString& AError)
+namespace orderreportprinter {
+
+bool Run(const TfrxPreparedReport& AReport, IOrderReportPrintTarget& ATarget, const QString& APrinterName,
+    const QString& AJobName, QString& AError)
 {
     AError.clear();
+    LastPdf().clear();
     if (AReport.PageCount() == 0) {
         AError = QStringLiteral("没有可打印的内容。");
         return false;
     }
-    orp2::PlatformTarget platform;
-    IOrderReportPrintTarget* target = orp2::Target() ? orp2::Target() : &platform;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(orp2::SizeOf(AReport.Pages[0]), QPageLayout::Portrait, QMarginsF()));
-    if (!target->BeginJob(printer, APrinterName, AJobName)) {
-        AError = QStringLiteral("打印机“%1”无法打印。").arg(APrinterName);
+    printer.setPageLayout(QPageLayout(SizeOf(AReport.Pages[0]), QPageLayout::Portrait, QMarginsF()));
+    if (!ATarget.BeginJob(printer, APrinterName, AJobName)) {
+        AError = TxPrinter::IsPdfPrinter(APrinterName)
+            ? QStringLiteral("没有选择PDF文件的保存位置。")
+            : QStringLiteral("打印机“%1”无法打印。").arg(APrinterName);
         return false;
     }
     QPainter p;
     if (!p.begin(&printer)) {
-        AError = QStringLiteral("打印机“%1”无法开始打印。").arg(APrinterName);
+        AError = printer.outputFormat() == QPrinter::PdfFormat
+            ? QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(printer.outputFileName()))
+            : QStringLiteral("打印机“%1”无法开始打印。").arg(APrinterName);
+        LastPdf().clear();
         return false;
     }
     for (int i = 0; i < AReport.PageCount(); ++i) {
         if (i > 0) {
-            printer.setPageSize(orp2::SizeOf(AReport.Pages[i]));
+            printer.setPageSize(SizeOf(AReport.Pages[i]));
             printer.newPage();
         }
         AReport.DrawPage(p, i, printer.resolution() / 2.54);
@@ -81,4 +129,28 @@ bool TOrderReportPrinter::Print(
         return false;
     }
     return true;
+}
+
+} // namespace orderreportprinter
+
+bool TOrderReportPrinter::Print(const TfrxPreparedReport& AReport, const QString& APrinterName,
+    const QString& AJobName, QString& AError, const QString& AFileTitle)
+{
+    orp2::PlatformTarget platform;
+    platform.FileTitle = AFileTitle;
+    IOrderReportPrintTarget* target = orp2::Target() ? orp2::Target() : &platform;
+    return orp2::Run(AReport, *target, APrinterName, AJobName, AError);
+}
+
+bool TOrderReportPrinter::SaveAsPdf(
+    const TfrxPreparedReport& AReport, const QString& AFilePath, QString& AError)
+{
+    orp2::PdfFileTarget file(AFilePath);
+    return orp2::Run(
+        AReport, file, TxPrinter::PdfPrinterName(), QFileInfo(AFilePath).completeBaseName(), AError);
+}
+
+QString TOrderReportPrinter::LastPdfFilePath()
+{
+    return orp2::LastPdf();
 }
