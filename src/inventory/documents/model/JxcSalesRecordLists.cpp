@@ -1,5 +1,7 @@
 #include "inventory/documents/model/JxcSalesRecordLists.h"
 
+#include "data/DataSet.h"
+
 #include "utils/system/zRtti.h"
 
 namespace jxcsalesrecordlists_detail {
@@ -256,13 +258,19 @@ TJxcSalesDetailLoad TJxcSalesDetailLoads::BySalesman_ByDateTime(
     return load;
 }
 
-bool TJxcSalesDetailLoads::SearchPasses(const QStringList& ARowTexts, const QString& AText)
+void TJxcSalesDetailLoads::FilterBySearch(TDataSet& AQuery, const QString& AText)
 {
     const QString key = AText.trimmed();
-    if (key.isEmpty())
-        return true;
-    for (const QString& t : ARowTexts)
-        if (t.contains(key, Qt::CaseInsensitive))
+    AQuery.SetFilterPredicate([key](TDataSet& ARow) {
+        if (key.isEmpty())
             return true;
-    return false;
+        for (const char* f :
+            {"GoodsName", "GoodsSpec1", "GoodsSpec2", "GoodsSpec3", "GoodsSpec4", "GoodsSpec5", "Remark"})
+            if (ARow.FieldByName(QLatin1String(f)).AsString().contains(key, Qt::CaseInsensitive))
+                return true;
+        return false;
+    });
+    AQuery.SetFiltered(false);
+    AQuery.SetFiltered(true);
+    AQuery.Last();
 }

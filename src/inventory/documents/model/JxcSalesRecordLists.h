@@ -6,6 +6,8 @@
 #include "inventory/documents/model/JxcListLoad.h"
 #include "utils/text/DateTimeValue.h"
 
+class TDataSet;
+
 // A load of the sales line list; the friend it remembers (0: none), so
 // that the search box filters only after a load by friend.
 struct TJxcSalesDetailLoad : TJxcListLoad {
@@ -30,9 +32,10 @@ public:
     static TJxcSalesDetailLoad BySalesID(int ASalesID);
     static TJxcSalesDetailLoad BySalesman(const QString& ASalesman);
     static TJxcSalesDetailLoad BySalesman_ByDateTime(const QString& ASalesman, TDateTime SS, TDateTime EE);
-    // The search box: the row's goods name, specs or remark holds the text
-    // (case ignored); an empty text passes every row.
-    static bool SearchPasses(const QStringList& ARowTexts, const QString& AText);
+    // The search box of the sales and purchase line lists: keeps the rows
+    // whose goods name, specs or remark hold the text (case ignored; an
+    // empty text keeps every row) and stands on the last one.
+    static void FilterBySearch(TDataSet& AQuery, const QString& AText);
 };
 
 class TJxcSalesRecordLoads {

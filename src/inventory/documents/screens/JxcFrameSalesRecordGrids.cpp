@@ -459,16 +459,7 @@ bool TJxcFrameSalesDetailGrid::Search(const QString& AText)
 {
     if (FFriendID < 1)
         return false;
-    FQuery->SetFilterPredicate([AText](TDataSet& ARow) {
-        QStringList texts;
-        for (const char* f :
-            {"GoodsName", "GoodsSpec1", "GoodsSpec2", "GoodsSpec3", "GoodsSpec4", "GoodsSpec5", "Remark"})
-            texts << ARow.FieldByName(QLatin1String(f)).AsString();
-        return TJxcSalesDetailLoads::SearchPasses(texts, AText);
-    });
-    FQuery->SetFiltered(false);
-    FQuery->SetFiltered(true);
-    FQuery->Last();
+    TJxcSalesDetailLoads::FilterBySearch(*FQuery, AText);
     return true;
 }
 
