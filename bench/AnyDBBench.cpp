@@ -3,10 +3,12 @@
 // with DoInsert, and selected back into a dataset with DoSelect_DataSet.
 // Floor: the Firebird client's OO interface alone (FirebirdRawBench.cpp),
 // forced writes off in both; goals as ratios and figures in bench/README.md.
-// BM_AnyDBInsert10k runs the rows through a TAnyDBPreparedInsert (prepared
-// once, values bound by position); BM_AnyDBInsert10k_ByName builds the
-// parameters by name and calls DoInsert for every row.
+// BM_AnyDBInsert10k_ByName builds the parameters by name and calls DoInsert
+// for every row (the program's entity inserts: GoodsImportBench.cpp).
+// BM_AnyDBSelect runs the select into a dataset and the floor's select of the
+// same rows in turn in one loop, at 10,000 and 100,000 rows.
 
+#include "BulkRowsFloor.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/Bcd.h"
@@ -14,9 +16,13 @@
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
 
 namespace anydbbench_detail {
 
@@ -55,26 +61,6 @@ struct BenchDb {
             || db.LastExceptionMessage.isEmpty();
     }
 
-    bool fillPrepared()
-    {
-        db.BeginTrans();
-        bool stored = true;
-        {
-            TAnyDBPreparedInsert insert(db, QStringLiteral("bulk"),
-                {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("qty"),
-                    QStringLiteral("price")});
-            for (int i = 0; i < Rows && stored; ++i) {
-                insert.SetValue(0, i);
-                insert.SetValue(1, QStringLiteral("收件人张三北京市朝阳区建国路%1号").arg(i));
-                insert.SetValue(2, i % 97);
-                insert.SetValue(3, QVariant::fromValue(TBcd(qint64(i) * 12345 + 6789, 4)));
-                stored = insert.Execute();
-            }
-        }
-        db.EndTrans(stored);
-        return stored;
-    }
-
     bool fill()
     {
         db.BeginTrans();
@@ -91,7 +77,7 @@ struct BenchDb {
     }
 };
 
-void RunInsert(benchmark::State& state, bool APrepared)
+void RunInsert(benchmark::State& state)
 {
     BenchDb b;
     if (!b.ok) {
@@ -102,7 +88,7 @@ void RunInsert(benchmark::State& state, bool APrepared)
         state.PauseTiming();
         const bool made = b.recreate();
         state.ResumeTiming();
-        if (!made || !(APrepared ? b.fillPrepared() : b.fill())) {
+        if (!made || !b.fill()) {
             state.SkipWithError(b.db.LastExceptionMessage.toUtf8().constData());
             break;
         }
@@ -110,15 +96,9 @@ void RunInsert(benchmark::State& state, bool APrepared)
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
-void BM_AnyDBInsert10k(benchmark::State& state)
-{
-    RunInsert(state, true);
-}
-BENCHMARK(BM_AnyDBInsert10k)->Unit(benchmark::kMillisecond);
-
 void BM_AnyDBInsert10k_ByName(benchmark::State& state)
 {
-    RunInsert(state, false);
+    RunInsert(state);
 }
 BENCHMARK(BM_AnyDBInsert10k_ByName)->Unit(benchmark::kMillisecond);
 
@@ -141,5 +121,58 @@ void BM_AnyDBSelect10k(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(BM_AnyDBSelect10k)->Unit(benchmark::kMillisecond);
+
+// The select into a dataset beside the floor reading the same rows, the
+// order alternating; the time is the dataset's, the floor's "floor_ms",
+// the ratio "x_floor".
+void BM_AnyDBSelect(benchmark::State& state)
+{
+    BenchDb b;
+    const int rows = int(state.range(0));
+    try {
+        TFirebirdRawClient raw;
+        if (!b.ok || !b.recreate())
+            throw std::runtime_error("no database");
+        raw.Attach(b.dir.filePath(QStringLiteral("bench.fdb")));
+        bulkrowsfloor::Fill(raw, rows);
+        double floorSeconds = 0;
+        double ourSeconds = 0;
+        bool floorFirst = true;
+        for (auto _ : state) {
+            double ours = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                QElapsedTimer timer;
+                timer.start();
+                if ((pass == 0) == floorFirst) {
+                    if (bulkrowsfloor::Select(raw) != rows)
+                        throw std::runtime_error("wrong row count");
+                    floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+                } else {
+                    std::unique_ptr<TDataSet> ds
+                        = b.db.DoSelect_DataSet(QStringLiteral("select id, name, qty, price from bulk"));
+                    if (ds->RecordCount() != rows)
+                        throw std::runtime_error("wrong row count");
+                    ours = double(timer.nsecsElapsed()) / 1e9;
+                    // Dropped with the clock stopped: the floor keeps nothing to drop.
+                }
+            }
+            floorFirst = !floorFirst;
+            ourSeconds += ours;
+            state.SetIterationTime(ours);
+        }
+        state.counters["floor_ms"] = floorSeconds / double(state.iterations()) * 1000;
+        state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
+        state.SetItemsProcessed(state.iterations() * rows);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_AnyDBSelect)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace anydbbench_detail

@@ -6,16 +6,14 @@
 // from the output message (the text decoded from UTF-8, as any caller
 // needs it).
 
-#include "FirebirdRawClient.h"
+#include "BulkRowsFloor.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace firebirdrawbench_detail {
 
@@ -47,92 +45,14 @@ struct Raw : TFirebirdRawClient {
         t->commit(&st);
         Check();
     }
-    // Where each of the 4 columns and its null flag sit in the message.
-    void Offsets(IMessageMetadata* AMeta, unsigned* AOffsets, unsigned* ANulls)
-    {
-        for (unsigned i = 0; i < 4; ++i) {
-            AOffsets[i] = AMeta->getOffset(&st, i);
-            ANulls[i] = AMeta->getNullOffset(&st, i);
-        }
-        Check();
-    }
     void Recreate()
     {
         Exec(
             "recreate table bulk (id integer not null, name varchar(100), qty integer, price numeric(18,4))");
     }
 
-    void Fill()
-    {
-        ITransaction* t = att->startTransaction(&st, 0, nullptr);
-        Check();
-        IStatement* s
-            = att->prepare(&st, t, 0, "insert into bulk (id, name, qty, price) values (?, ?, ?, ?)", 3, 0);
-        Check();
-        IMessageMetadata* in = s->getInputMetadata(&st);
-        Check();
-        std::vector<unsigned char> buf(in->getMessageLength(&st));
-        unsigned off[4];
-        unsigned nul[4];
-        Offsets(in, off, nul);
-        for (int i = 0; i < Rows; ++i) {
-            unsigned char* b = buf.data();
-            const qint32 id = i;
-            std::memcpy(b + off[0], &id, 4);
-            const QByteArray name = QStringLiteral("收件人张三北京市朝阳区建国路%1号").arg(i).toUtf8();
-            const quint16 len = quint16(name.size());
-            std::memcpy(b + off[1], &len, 2);
-            std::memcpy(b + off[1] + 2, name.constData(), len);
-            const qint32 qty = i % 97;
-            std::memcpy(b + off[2], &qty, 4);
-            const qint64 price = qint64(i) * 12345 + 6789;
-            std::memcpy(b + off[3], &price, 8);
-            for (unsigned n : nul)
-                std::memset(b + n, 0, 2);
-            s->execute(&st, t, in, b, nullptr, nullptr);
-            Check();
-        }
-        in->release();
-        s->free(&st);
-        Check();
-        t->commit(&st);
-        Check();
-    }
-
-    int Select()
-    {
-        ITransaction* t = nullptr;
-        IMessageMetadata* out = nullptr;
-        IStatement* s = PrepareSelect("select id, name, qty, price from bulk", t, out);
-        std::vector<unsigned char> buf(out->getMessageLength(&st));
-        unsigned off[4];
-        unsigned nul[4];
-        Offsets(out, off, nul);
-        IResultSet* rs = s->openCursor(&st, t, nullptr, nullptr, out, 0);
-        Check();
-        int rows = 0;
-        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-            const unsigned char* b = buf.data();
-            qint32 id = 0;
-            qint32 qty = 0;
-            qint64 price = 0;
-            quint16 len = 0;
-            std::memcpy(&id, b + off[0], 4);
-            std::memcpy(&len, b + off[1], 2);
-            QString name = QString::fromUtf8(reinterpret_cast<const char*>(b + off[1] + 2), len);
-            std::memcpy(&qty, b + off[2], 4);
-            std::memcpy(&price, b + off[3], 8);
-            for (unsigned n : nul)
-                benchmark::DoNotOptimize(*reinterpret_cast<const qint16*>(b + n));
-            benchmark::DoNotOptimize(id);
-            benchmark::DoNotOptimize(name);
-            benchmark::DoNotOptimize(qty);
-            benchmark::DoNotOptimize(price);
-            ++rows;
-        }
-        CloseSelect(rs, out, s, t);
-        return rows;
-    }
+    void Fill() { bulkrowsfloor::Fill(*this, Rows); }
+    int Select() { return bulkrowsfloor::Select(*this); }
 };
 
 void BM_FirebirdRawInsert10k(benchmark::State& state)

@@ -8,49 +8,30 @@
 // ratio the counter "x_floor". Goal (README): linear, at most 2x at 100,000.
 
 #include "BenchShopFile.h"
-#include "FirebirdRawClient.h"
+#include "GoodsRowsFloor.h"
+#include "data/AnyDBTransaction.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcTable.h"
 #include "inventory/stock_reports/model/JxcImportGoods.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 
-#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace goodsimportbench_detail {
 
-using namespace Firebird;
+using goodsrowsfloor::TGoodsRow;
 
 const QStringList Titles {QStringLiteral("货号"), QStringLiteral("条码"), QStringLiteral("商品名称"),
     QStringLiteral("规格"), QStringLiteral("型号"), QStringLiteral("品牌"), QStringLiteral("尺码"),
     QStringLiteral("颜色"), QStringLiteral("分组"), QStringLiteral("单位"), QStringLiteral("销售价"),
     QStringLiteral("成本价"), QStringLiteral("库存数量"), QStringLiteral("包装数量"),
     QStringLiteral("包装单位"), QStringLiteral("备注")};
-
-struct TGoodsRow {
-    QString No;
-    QString BarCode;
-    QString Name;
-    QString Spec;
-    qint64 SalesPrice; // scaled by 100,000 as the columns keep it
-    qint64 CostPrice;
-    qint64 Qty;
-};
-
-std::vector<TGoodsRow> MakeRows(int ACount)
-{
-    std::vector<TGoodsRow> rows;
-    rows.reserve(size_t(ACount));
-    for (int i = 1; i <= ACount; ++i)
-        rows.push_back({QStringLiteral("H%1").arg(i, 6, 10, QLatin1Char('0')),
-            QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')), QStringLiteral("螺丝%1号").arg(i),
-            QStringLiteral("M%1").arg(i % 97), 250000 + i % 100 * 1000, 120000, qint64(i % 500) * 100000});
-    return rows;
-}
 
 QList<QStringList> MakeSheet(const std::vector<TGoodsRow>& ARows)
 {
@@ -61,7 +42,7 @@ QList<QStringList> MakeSheet(const std::vector<TGoodsRow>& ARows)
         row[1] = r.BarCode;
         row[2] = r.Name;
         row[3] = r.Spec;
-        row[9] = QStringLiteral("个");
+        row[9] = goodsrowsfloor::Unit();
         row[10] = QString::number(double(r.SalesPrice) / 100000, 'f', 2);
         row[11] = QString::number(double(r.CostPrice) / 100000, 'f', 2);
         row[12] = QString::number(r.Qty / 100000);
@@ -70,77 +51,32 @@ QList<QStringList> MakeSheet(const std::vector<TGoodsRow>& ARows)
     return sheet;
 }
 
-// The floor: the same goods by the client's own interface.
-void RawInsert(TFirebirdRawClient& AC, const std::vector<TGoodsRow>& ARows)
+// The same rows as the program's goods rows, keys counted up from 1.
+std::vector<TJxcGoods> MakeGoods(const std::vector<TGoodsRow>& ARows)
 {
-    ITransaction* t = AC.att->startTransaction(&AC.st, 0, nullptr);
-    AC.Check();
-    IStatement* s = AC.att->prepare(&AC.st, t, 0,
-        "insert into t_Jxc_Goods (GoodsID, GoodsNo, BarCode, GoodsName, GoodsSpec1, GoodsUnit, SalesPrice, "
-        "CostPrice, StockQty) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        3, 0);
-    AC.Check();
-    IMessageMetadata* in = s->getInputMetadata(&AC.st);
-    AC.Check();
-    std::vector<unsigned char> buf(in->getMessageLength(&AC.st));
-    unsigned off[9];
-    unsigned nul[9];
-    for (unsigned i = 0; i < 9; ++i) {
-        off[i] = in->getOffset(&AC.st, i);
-        nul[i] = in->getNullOffset(&AC.st, i);
+    std::vector<TJxcGoods> goods(ARows.size());
+    for (size_t i = 0; i < ARows.size(); ++i) {
+        const TGoodsRow& r = ARows[i];
+        TJxcGoods& g = goods[i];
+        g.GoodsID = int(i) + 1;
+        g.GoodsNo = r.No;
+        g.BarCode = r.BarCode;
+        g.GoodsName = r.Name;
+        g.GoodsSpec1 = r.Spec;
+        g.GoodsUnit = goodsrowsfloor::Unit();
+        g.SalesPrice = double(r.SalesPrice) / 100000;
+        g.CostPrice = double(r.CostPrice) / 100000;
+        g.StockQty = double(r.Qty) / 100000;
     }
-    AC.Check();
-    // The next key as the program takes it: one above the largest.
-    qint32 id = 1;
-    {
-        IMessageMetadata* out = nullptr;
-        ITransaction* mt = nullptr;
-        IStatement* m = AC.PrepareSelect("select coalesce(max(GoodsID), 0) from t_Jxc_Goods", mt, out);
-        std::vector<unsigned char> row(out->getMessageLength(&AC.st));
-        IResultSet* rs = m->openCursor(&AC.st, mt, nullptr, nullptr, out, 0);
-        AC.Check();
-        if (rs->fetchNext(&AC.st, row.data()) == IStatus::RESULT_OK) {
-            std::memcpy(&id, row.data() + out->getOffset(&AC.st, 0), 4);
-            ++id;
-        }
-        AC.CloseSelect(rs, out, m, mt);
-    }
-    const auto text = [&](unsigned char* b, unsigned o, const QString& v) {
-        const QByteArray u = v.toUtf8();
-        const quint16 len = quint16(u.size());
-        std::memcpy(b + o, &len, 2);
-        std::memcpy(b + o + 2, u.constData(), len);
-    };
-    const QString unit = QStringLiteral("个");
-    for (const TGoodsRow& r : ARows) {
-        unsigned char* b = buf.data();
-        std::memcpy(b + off[0], &id, 4);
-        ++id;
-        text(b, off[1], r.No);
-        text(b, off[2], r.BarCode);
-        text(b, off[3], r.Name);
-        text(b, off[4], r.Spec);
-        text(b, off[5], unit);
-        std::memcpy(b + off[6], &r.SalesPrice, 8);
-        std::memcpy(b + off[7], &r.CostPrice, 8);
-        std::memcpy(b + off[8], &r.Qty, 8);
-        for (unsigned n : nul)
-            std::memset(b + n, 0, 2);
-        s->execute(&AC.st, t, in, b, nullptr, nullptr);
-        AC.Check();
-    }
-    in->release();
-    s->free(&AC.st);
-    AC.Check();
-    t->commit(&AC.st);
-    AC.Check();
+    return goods;
 }
 
-} // namespace goodsimportbench_detail
-
-static void BM_GoodsImport(benchmark::State& state)
+// Runs AOurs and the floor on an empty goods table each, the order
+// alternating from iteration to iteration; the time is AOurs', the floor's
+// the counter "floor_ms", their ratio "x_floor".
+void RunBesideFloor(
+    benchmark::State& state, const std::vector<TGoodsRow>& ARows, const std::function<void()>& AOurs)
 {
-    namespace d = goodsimportbench_detail;
     TBenchShopFile file(false);
     if (!file.ok) {
         state.SkipWithError("no database");
@@ -154,9 +90,6 @@ static void BM_GoodsImport(benchmark::State& state)
     TAnyDB_Firedac_Firebird& db = any.db;
     TJxcGoodsList cache(true);
     TJxcGoodsList* previousCache = std::exchange(JxcGoodsListSlot(), &cache);
-
-    const std::vector<d::TGoodsRow> rows = d::MakeRows(int(state.range(0)));
-    const QList<QStringList> sheet = d::MakeSheet(rows);
     double floorSeconds = 0;
     double ourSeconds = 0;
     try {
@@ -165,8 +98,11 @@ static void BM_GoodsImport(benchmark::State& state)
         bool floorFirst = true;
         for (auto _ : state) {
             const auto emptyGoods = [&] {
-                db.DoExecNonQuery(QStringLiteral("delete from t_Jxc_Goods"));
-                db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Jxc_Goods")); // sweeps them
+                // The program refuses a delete without a condition.
+                db.DoExecNonQuery(QStringLiteral("delete from t_Jxc_Goods where GoodsID is not null"));
+                // The count reads every version, so the next insert meets no garbage.
+                if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Jxc_Goods")) != 0)
+                    throw std::runtime_error("the goods table did not empty");
             };
             double ours = 0;
             for (int pass = 0; pass < 2; ++pass) {
@@ -174,15 +110,12 @@ static void BM_GoodsImport(benchmark::State& state)
                 QElapsedTimer timer;
                 if ((pass == 0) == floorFirst) {
                     timer.start();
-                    d::RawInsert(raw, rows);
+                    goodsrowsfloor::RawInsert(raw, ARows);
                     floorSeconds += double(timer.nsecsElapsed()) / 1e9;
                 } else {
-                    TJxcImportGoodsResult result;
                     timer.start();
-                    const bool ok = TJxcImportGoods::Run(sheet, result);
+                    AOurs();
                     ours = double(timer.nsecsElapsed()) / 1e9;
-                    if (!ok || result.SuccessCount != int(rows.size()))
-                        throw std::runtime_error("the import did not store every row");
                 }
             }
             floorFirst = !floorFirst;
@@ -195,13 +128,61 @@ static void BM_GoodsImport(benchmark::State& state)
     const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["floor_ms"] = floorSeconds / iterations * 1000;
     state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * int64_t(ARows.size()));
     JxcGoodsListSlot() = previousCache;
 }
+
+} // namespace goodsimportbench_detail
+
+static void BM_GoodsImport(benchmark::State& state)
+{
+    namespace d = goodsimportbench_detail;
+    const std::vector<d::TGoodsRow> rows = goodsrowsfloor::MakeRows(int(state.range(0)));
+    const QList<QStringList> sheet = d::MakeSheet(rows);
+    d::RunBesideFloor(state, rows, [&] {
+        TJxcImportGoodsResult result;
+        QString error;
+        if (!TJxcImportGoods::Run(sheet, result, {}, &error) || result.SuccessCount != int(rows.size()))
+            throw std::runtime_error(QStringLiteral("the import did not store every row: %1 %2")
+                                         .arg(error, result.Lines.mid(0, 3).join(QLatin1Char(' ')))
+                                         .toStdString());
+    });
+}
+// Two iterations (each order once) per repetition; the figures are medians
+// of the repetitions.
 BENCHMARK(BM_GoodsImport)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->Iterations(3)
+    ->Iterations(2)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The program's entity insert (TJxcTable::InsertRow: the row's members bound
+// by name, the insert text made and run, as every document line and goods
+// row is stored) of the same rows in one transaction of its runner.
+static void BM_EntityInsert(benchmark::State& state)
+{
+    namespace d = goodsimportbench_detail;
+    const std::vector<d::TGoodsRow> rows = goodsrowsfloor::MakeRows(int(state.range(0)));
+    const std::vector<TJxcGoods> goods = d::MakeGoods(rows);
+    d::RunBesideFloor(state, rows, [&] {
+        const bool stored = TAnyDBTransaction::Run(AnyDB(), [&] {
+            for (const TJxcGoods& g : goods) {
+                if (!TJxcTable::InsertRow(g, QStringLiteral("t_Jxc_Goods")))
+                    return false;
+            }
+            return true;
+        });
+        if (!stored)
+            throw std::runtime_error("the rows were not stored");
+    });
+}
+BENCHMARK(BM_EntityInsert)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(2)
+    ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
