@@ -631,6 +631,15 @@ bool TAnyDB::DoInsert(const QString& ATableName)
     return DoInsert();
 }
 
+bool TAnyDB::DoInsertValues(
+    const QString& ATableName, const QStringList& AColumns, const QVariantList& AValues)
+{
+    ClearSqlTextAndParams();
+    for (qsizetype i = 0; i < AColumns.size() && i < AValues.size(); ++i)
+        AddInParam(AColumns.at(i), AValues.at(i));
+    return DoInsert(ATableName);
+}
+
 bool TAnyDB::DoInsertHoldSQL(const QString& ATableName)
 {
     FBuildError.clear();

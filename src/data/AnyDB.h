@@ -139,6 +139,12 @@ public:
     bool DoInsert(const QString& ATableName);
     // As DoInsert(ATableName), but the text and parameters stay for another attempt.
     bool DoInsertHoldSQL(const QString& ATableName);
+    // One row of AValues under the column names AColumns (in that order),
+    // stored and reported as AddInParam(column, value) for each and
+    // DoInsert(ATableName) would; the statement under construction is
+    // emptied. This class runs exactly that.
+    virtual bool DoInsertValues(
+        const QString& ATableName, const QStringList& AColumns, const QVariantList& AValues);
     bool DoUpdate();
     bool DoUpdate(const QString& ATableName);
     bool DoUpdate(const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue);

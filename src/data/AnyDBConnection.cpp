@@ -95,7 +95,10 @@ void TAnyDBBindValues::BindTo(fb::Statement& AStatement, const QStringList& ANam
 {
     const int count = std::min<int>(int(ANames.size()), AStatement.paramCount());
     for (int i = 0; i < count; ++i) {
-        const TAnyDBBindValue* v = Find(ANames.at(i));
+        // Values mostly come in the order of their placeholders (names are unique).
+        const bool inPlace
+            = size_t(i) < m_values.size() && prim::SameTextAscii(m_values[size_t(i)].first, ANames.at(i));
+        const TAnyDBBindValue* v = inPlace ? &m_values[size_t(i)].second : Find(ANames.at(i));
         if (!v) {
             AStatement.setNull(i);
             continue;
@@ -293,6 +296,15 @@ std::shared_ptr<fb::Statement> TAnyDBConnection::Prepare(const QString& ATransla
 void TAnyDBConnection::Run(
     const QString& ASql, const TAnyDBBindValues& AValues, const std::function<void(fb::Statement&)>& AWork)
 {
+    // A copy (shared, cheap): work run below may translate other texts.
+    const auto [translated, names] = Translate(ASql);
+    RunText(
+        translated, [&](fb::Statement& st) { AValues.BindTo(st, names); }, AWork);
+}
+
+void TAnyDBConnection::RunText(const QString& ATranslated, const std::function<void(fb::Statement&)>& ABind,
+    const std::function<void(fb::Statement&)>& AWork)
+{
     if (!m_connection.isConnected()) {
         // As the original connection did: a statement on a configured but
         // closed connection connects first.
@@ -300,9 +312,7 @@ void TAnyDBConnection::Run(
             throw fb::Error(QStringLiteral("数据库未连接"));
         Open();
     }
-    // A copy (shared, cheap): work run below may translate other texts.
-    const auto [translated, names] = Translate(ASql);
-    const bool rowStatement = anydbconnection_detail::IsRowStatement(translated);
+    const bool rowStatement = anydbconnection_detail::IsRowStatement(ATranslated);
     if (!rowStatement)
         SchemaMayChange();
     fb::Transaction& t = Transaction();
@@ -314,11 +324,11 @@ void TAnyDBConnection::Run(
     std::shared_ptr<fb::Statement> held;
     fb::Statement* used = nullptr;
     try {
-        held = Prepare(translated, rowStatement);
+        held = Prepare(ATranslated, rowStatement);
         fb::Statement& st = *held;
         used = &st;
         st.clearParams();
-        AValues.BindTo(st, names);
+        ABind(st);
         AWork(st);
         if (st.isOpen())
             st.close();
@@ -340,6 +350,13 @@ void TAnyDBConnection::Run(
         }
         throw;
     }
+}
+
+qint64 TAnyDBConnection::ExecPositional(const QString& ASql, const std::function<void(fb::Statement&)>& ABind)
+{
+    qint64 rows = 0;
+    RunText(ASql, ABind, [&rows](fb::Statement& st) { rows = st.execute(); });
+    return rows;
 }
 
 qint64 TAnyDBConnection::ExecSql(const QString& ASql, const TAnyDBBindValues& AValues)

@@ -112,6 +112,9 @@ public:
     // Runs a statement that returns no rows; the rows it changed. A closed
     // connection with parameters set is opened first.
     qint64 ExecSql(const QString& ASql, const TAnyDBBindValues& AValues);
+    // ExecSql for a row statement written with "?" placeholders, whose
+    // values ABind sets by position (a row of a batch, no names to match).
+    qint64 ExecPositional(const QString& ASql, const std::function<void(fb::Statement&)>& ABind);
     // Opens the statement's cursor and hands it to ARead, then closes it.
     void OpenSql(const QString& ASql, const TAnyDBBindValues& AValues,
         const std::function<void(fb::Statement&)>& ARead);
@@ -140,6 +143,9 @@ private:
     // Runs AWork on the prepared statement, in the running transaction or
     // in one of its own.
     void Run(const QString& ASql, const TAnyDBBindValues& AValues,
+        const std::function<void(fb::Statement&)>& AWork);
+    // The same for a text in "?" form, its values set by ABind.
+    void RunText(const QString& ATranslated, const std::function<void(fb::Statement&)>& ABind,
         const std::function<void(fb::Statement&)>& AWork);
     // The "?" form of a text and its placeholder names, remembered per text.
     const std::pair<QString, QStringList>& Translate(const QString& ASql);

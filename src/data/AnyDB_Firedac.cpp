@@ -1,5 +1,6 @@
 #include "data/AnyDB_Firedac.h"
 
+#include "data/AnyDBLog.h"
 #include "data/FDConnectionHelper.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
@@ -529,69 +530,54 @@ QString TAnyDB_Firedac::GetNextNo(const QString& ATableName, const QString& ADat
     return date + anydb_firedac_detail::Counter4(counter + 1);
 }
 
-// --- TAnyDBPreparedInsert ---
+// --- inserts of rows by position ---
 
-TAnyDBPreparedInsert::TAnyDBPreparedInsert(
-    TAnyDB_Firedac& ADB, const QString& ATableName, const QStringList& AColumns)
-    : FDB(ADB)
-    , FTable(prim::Trim(ATableName))
-    , FColumns(AColumns)
-    , FValues(size_t(AColumns.size()))
+bool TAnyDB_Firedac::DoInsertValues(
+    const QString& ATableName, const QStringList& AColumns, const QVariantList& AValues)
 {
-    // The same text and name checks DoInsert makes, once.
-    TDataParameters params;
-    for (const QString& column : FColumns)
-        params.AddParam(column, QString(), QVariant());
-    FNamedSql = params.MakeInsertSql(FTable);
-    if (FNamedSql.isEmpty()) {
-        FRefusal = params.LastError();
-        return;
+    if (!FConnection || AColumns.size() != AValues.size() || TAnyDBLog::Enabled())
+        return TAnyDB::DoInsertValues(ATableName, AColumns, AValues);
+    const QString table = prim::Trim(ATableName);
+    TValuesInsert& m = FValuesInsert;
+    if (m.Sql.isEmpty() || m.Epoch != FConnection->PreparedEpoch() || m.Table != table
+        || m.Columns != AColumns) {
+        m = {};
+        // The same text and name checks DoInsert makes, once.
+        TDataParameters params;
+        for (const QString& column : AColumns)
+            params.AddParam(column, QString(), QVariant());
+        QString error;
+        const QString named = params.Count() == AColumns.size() ? params.MakeInsertSql(table) : QString();
+        if (named.isEmpty() || !CheckTableName(table, error))
+            return TAnyDB::DoInsertValues(ATableName, AColumns, AValues);
+        QStringList marks;
+        for (qsizetype i = 0; i < AColumns.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        m = {table, AColumns, named,
+            QStringLiteral("Insert Into %1(%2) Values(%3)").arg(table, AColumns.join(u','), marks.join(u',')),
+            FConnection->PreparedEpoch()};
     }
-    QStringList marks;
-    for (qsizetype i = 0; i < FColumns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    FSql = QStringLiteral("Insert Into %1(%2) Values(%3)").arg(FTable, FColumns.join(u','), marks.join(u','));
-}
-
-TAnyDBPreparedInsert::~TAnyDBPreparedInsert() = default;
-
-bool TAnyDBPreparedInsert::ExecuteOneByOne()
-{
-    for (qsizetype i = 0; i < FColumns.size(); ++i)
-        FDB.AddInParam(FColumns.at(i), FValues[size_t(i)]);
-    return FDB.DoInsert(FTable);
-}
-
-bool TAnyDBPreparedInsert::Execute()
-{
-    TAnyDBConnection* connection = FDB.FConnection;
-    // Refusals, a missing connection or transaction: DoInsert's own answers.
-    if (!FRefusal.isEmpty() || FNamedSql.isEmpty() || !connection || !connection->InTransaction()
-        || !FDB.BlockingReason().isEmpty())
-        return ExecuteOneByOne();
     const QString action = QStringLiteral("TAnyDB_Firedac.Virtual_ExecuteNonQuery");
-    FDB.ResetExecution();
-    try {
-        if (!FStatement || FEpoch != connection->PreparedEpoch()) {
-            FStatement.reset();
-            QString error;
-            if (!FDB.CheckTableName(FTable, error))
-                return ExecuteOneByOne();
-            FStatement = connection->PrepareInTransaction(FSql);
-            FEpoch = connection->PreparedEpoch();
-        }
-        const int count = std::min<int>(int(FColumns.size()), FStatement->paramCount());
-        for (int i = 0; i < count; ++i)
-            TAnyDBBindValues::BindVariant(*FStatement, i, FValues[size_t(i)], FColumns.at(i));
-        // One row of values: stored when it runs without an error.
-        FStatement->executeUncounted();
-    } catch (const fb::Error& e) {
-        FDB.ReportFailure(action, e.message());
-        FDB.LastInsertRowCount = -1;
+    ClearSqlTextAndParams();
+    ResetExecution();
+    const QString blocked = BlockingReason();
+    if (!blocked.isEmpty()) {
+        ReportFailure(action, blocked);
         return false;
     }
-    FDB.LastInsertRowCount = 1;
-    if (FDB.FAfterExecuteNonQuery)
-        FDB.FAfterExecuteNonQuery(FDB, FNamedSql + QStringLiteral("\r\n"));
-    return true;
+    int rows = -1;
+    try {
+        const qint64 n = FConnection->ExecPositional(m.Sql, [&](fb::Statement& AStatement) {
+            const int count = std::min<int>(int(AValues.size()), AStatement.paramCount());
+            for (int i = 0; i < count; ++i)
+                TAnyDBBindValues::BindVariant(AStatement, i, AValues.at(i), AColumns.at(i));
+        });
+        rows = int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
+        if (FAfterExecuteNonQuery)
+            FAfterExecuteNonQuery(*this, m.NamedSql + QStringLiteral("\r\n"));
+    } catch (const fb::Error& e) {
+        ReportFailure(action, e.message());
+    }
+    LastInsertRowCount = rows;
+    return rows > 0;
 }

@@ -25,8 +25,6 @@
 #include <memory>
 #include <vector>
 
-class TAnyDBPreparedInsert;
-
 class TAnyDB_Firedac : public TAnyDB {
 public:
     TAnyDB_Firedac();
@@ -89,6 +87,12 @@ public:
     QString GetNextNo(const QString& ATableName, const QString& ADateFieldName, const QString& AIDFieldName,
         TDateTime ADateTime) override;
 
+    // Binds by position to one kept statement per table and column list,
+    // the names checked once; with the statement log on or a name refused,
+    // DoInsert's own road.
+    bool DoInsertValues(
+        const QString& ATableName, const QStringList& AColumns, const QVariantList& AValues) override;
+
 protected:
     int Virtual_ExecuteNonQuery(bool AClear) override;
     QVariant Virtual_ExecuteScalar(bool AClear) override;
@@ -100,7 +104,6 @@ protected:
     bool CheckFieldName(const QString& ATableName, const QString& AFieldName, QString& AError) override;
 
 private:
-    friend class TAnyDBPreparedInsert;
     // Why the statement about to run must not: a refused name, no
     // connection, a transaction that did not start. Empty when it may run.
     QString BlockingReason() const;
@@ -108,36 +111,13 @@ private:
     TAnyDBConnection* FConnection = nullptr;
     std::unique_ptr<TAnyDBConnection> FOwnedConnection;
     QString FBeginFailure;
-};
-
-// One insert run for many rows inside BeginTrans ... EndTrans: the table
-// and column names are checked and the statement prepared once, and each
-// row binds its values by column position (as AddInParam would bind them),
-// so a row costs one execution. Results and failures as DoInsert(ATable):
-// true when the row is stored, LastInsertRowCount 1; otherwise false with
-// the reason in LastExceptionMessage and the exception hook called. Outside
-// a transaction each row runs through DoInsert(ATable) itself.
-class TAnyDBPreparedInsert {
-public:
-    TAnyDBPreparedInsert(TAnyDB_Firedac& ADB, const QString& ATableName, const QStringList& AColumns);
-    ~TAnyDBPreparedInsert();
-    TAnyDBPreparedInsert(const TAnyDBPreparedInsert&) = delete;
-    TAnyDBPreparedInsert& operator=(const TAnyDBPreparedInsert&) = delete;
-
-    // The value for column AIndex of the next row; it stays for the rows after.
-    void SetValue(int AIndex, const QVariant& AValue) { FValues[size_t(AIndex)] = AValue; }
-    bool Execute();
-
-private:
-    bool ExecuteOneByOne();
-
-    TAnyDB_Firedac& FDB;
-    QString FTable;
-    QStringList FColumns;
-    std::vector<QVariant> FValues;
-    QString FNamedSql; // as DoInsert writes it, for the after-execute hook
-    QString FSql; // "?" placeholders
-    QString FRefusal;
-    std::unique_ptr<fb::Statement> FStatement;
-    quint64 FEpoch = 0;
+    // DoInsertValues' text for one table and column list, checked once
+    // while the schema the connection knows stays the same.
+    struct TValuesInsert {
+        QString Table;
+        QStringList Columns;
+        QString NamedSql; // as DoInsert writes it, for the after-execute hook
+        QString Sql; // "?" placeholders
+        quint64 Epoch = 0;
+    } FValuesInsert;
 };

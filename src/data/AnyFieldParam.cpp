@@ -329,9 +329,39 @@ namespace anyfieldparam_detail {
 // of inserts of one entity then binds by this list, not by reflection per
 // row. A class's properties never change while the program runs.
 struct TClassPlan {
-    std::vector<std::pair<QMetaProperty, QString>> Members;
+    struct TMember {
+        QMetaProperty Property;
+        // Read as it is: its type is one the member-type conversion keeps.
+        bool Plain = false;
+    };
+    std::vector<TMember> Members;
+    QStringList NameList;
     QString Names; // joined by ","
 };
+
+bool KeepsItsType(const QMetaProperty& AMember)
+{
+    const QMetaType t = AMember.metaType();
+    if (t == QMetaType::fromType<TVarDateTime>())
+        return true;
+    switch (t.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+    case QMetaType::QString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant ValueOf(const TClassPlan::TMember& AMember, const TRttiInstance& AObject)
+{
+    return AMember.Plain ? AObject.Read(AMember.Property)
+                         : TxRtti::GetMemberVariant(AMember.Property, AObject);
+}
 
 const TClassPlan& PlanOf(const QMetaObject* AClass, const QString& AMemberExpression)
 {
@@ -344,15 +374,14 @@ const TClassPlan& PlanOf(const QMetaObject* AClass, const QString& AMemberExpres
         const TMemberExpression expression(AMemberExpression);
         TRttiMan rtti;
         rtti.OpenClass(AClass);
-        QStringList names;
         for (const QMetaProperty& member : rtti.Members()) {
             const QString name = QString::fromLatin1(member.name());
             if (!member.isReadable() || !expression.Chooses(name))
                 continue;
-            plan->Members.emplace_back(member, name);
-            names.append(name);
+            plan->Members.push_back({member, KeepsItsType(member)});
+            plan->NameList.append(name);
         }
-        plan->Names = names.join(u',');
+        plan->Names = plan->NameList.join(u',');
         it = plans.insert(key, std::move(plan));
     }
     return *it.value();
@@ -381,10 +410,37 @@ QString TDataParameters::AddParams_FromClass(
 {
     if (!AClass || !AObject.IsValid() || !AObject.MetaObject()->inherits(AClass))
         return QString();
-    const anyfieldparam_detail::TClassPlan& plan = anyfieldparam_detail::PlanOf(AClass, AMemberExpression);
-    for (const auto& [member, name] : plan.Members)
-        AddParam(name, name, TxRtti::GetMemberVariant(member, AObject));
+    namespace d = anyfieldparam_detail;
+    const d::TClassPlan& plan = d::PlanOf(AClass, AMemberExpression);
+    // Into an empty list the plan's names (all different) need no look-up.
+    const bool fresh = Count() == 0;
+    for (size_t i = 0; i < plan.Members.size(); ++i) {
+        const QString& name = plan.NameList.at(qsizetype(i));
+        const QVariant value = d::ValueOf(plan.Members[i], AObject);
+        if (fresh)
+            AppendNamed(name, value);
+        else
+            AddParam(name, name, value);
+    }
     return plan.Names;
+}
+
+const QStringList& TDataParameters::EntityValues(
+    const TRttiInstance& AEntity, const QString& AMemberExpression, QVariantList& AValues)
+{
+    namespace d = anyfieldparam_detail;
+    static const QStringList none;
+    AValues.clear();
+    if (!AEntity.IsValid())
+        return none;
+    const QMetaObject* entityClass = TxReflection::GetEntityInfoClass(AEntity);
+    if (!entityClass || !AEntity.MetaObject()->inherits(entityClass))
+        return none;
+    const d::TClassPlan& plan = d::PlanOf(entityClass, AMemberExpression);
+    AValues.reserve(qsizetype(plan.Members.size()));
+    for (const d::TClassPlan::TMember& member : plan.Members)
+        AValues.append(d::ValueOf(member, AEntity));
+    return plan.NameList;
 }
 
 QString TDataParameters::AddParams_FromEntify(const TRttiInstance& AEntity, const QString& AMemberExpression)

@@ -131,6 +131,11 @@ public:
     // its value; an earlier parameter of that name is replaced. The names
     // taken, joined by ","; empty (nothing added) without an entity class.
     QString AddParams_FromEntify(const TRttiInstance& AEntity, const QString& AMemberExpression);
+    // The names AddParams_FromEntify takes, and the values in that order
+    // in AValues, without making parameters (a row of a batch of inserts).
+    // Empty without an entity class. The names live as long as the program.
+    static const QStringList& EntityValues(
+        const TRttiInstance& AEntity, const QString& AMemberExpression, QVariantList& AValues);
     // The same over the object's own class.
     QString AddParams_FromObject(const TRttiInstance& AObject, const QString& AMemberExpression);
 

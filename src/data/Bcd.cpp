@@ -88,6 +88,20 @@ bool TBcd::FromDouble(double v, int scale, TBcd& out)
 {
     if (!bcd_detail::ValidScale(scale) || !std::isfinite(v))
         return false;
+    // A value within a hundredth of a step of the scale (most amounts): its
+    // shortest text is within 1.5 units in the last place of v*10^scale
+    // (below 0.19 under 1e15), so it rounds to that nearest step as well.
+    if (scale <= 15) {
+        double step = 1;
+        for (int i = 0; i < scale; ++i)
+            step *= 10;
+        const double x = v * step;
+        const double r = std::nearbyint(x);
+        if (std::fabs(x) < 1e15 && std::fabs(x - r) <= 0.01) {
+            out = TBcd(qint64(r), scale);
+            return true;
+        }
+    }
     // Round the shortest text that reads back as v, not its binary value:
     // 1.005 entered by a user is 1.005, and becomes 1.01 at two places.
     QString t = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);

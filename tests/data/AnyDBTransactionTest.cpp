@@ -169,39 +169,36 @@ TEST_F(DatabaseTransaction, PreparedStatementsCarryNoValuesOver)
     EXPECT_EQ(Count(), 4);
 }
 
-// A row loop through one prepared insert stores what DoInsert stores (kinds
-// bound as by name), reports a failed row as DoInsert does and goes on,
-// survives a schema change, and outside a transaction commits each row.
-TEST_F(DatabaseTransaction, PreparedInsertStoresRowsAsDoInsertDoes)
+// Rows inserted by position store what DoInsert stores (kinds bound as by
+// name), report a failed row as DoInsert does and go on, survive a schema
+// change, commit each row outside a transaction and refuse a bad name.
+TEST_F(DatabaseTransaction, RowsByPositionStoreWhatDoInsertStores)
 {
     QStringList actions;
     db.SetExceptionEvent([&actions](TAnyDB&, const QString& action, const QString&) { actions << action; });
     const TDateTime when = dtv::EncodeDate(2024, 3, 5) + dtv::EncodeTime(13, 45, 12, 0);
+    const QStringList columns {QStringLiteral("ID"), QStringLiteral("A"), QStringLiteral("Price"),
+        QStringLiteral("OrderDateTime"), QStringLiteral("Flag")};
+    const auto row = [&](int AID) {
+        return QVariantList {AID, QStringLiteral("收件人%1").arg(AID),
+            QVariant::fromValue(TBcd(123456789, 4)), double(when), true};
+    };
     db.BeginTrans();
-    {
-        TAnyDBPreparedInsert insert(db, QStringLiteral("t_X"),
-            {QStringLiteral("ID"), QStringLiteral("A"), QStringLiteral("Price"),
-                QStringLiteral("OrderDateTime"), QStringLiteral("Flag")});
-        insert.SetValue(2, QVariant::fromValue(TBcd(123456789, 4)));
-        insert.SetValue(3, double(when));
-        insert.SetValue(4, true);
-        const int ids[] = {1, 2, 2, 3}; // the second 2 is a duplicate key
-        for (int n = 0; n < 4; ++n) {
-            const int id = ids[n];
-            insert.SetValue(0, id);
-            insert.SetValue(1, QStringLiteral("收件人%1").arg(id));
-            const bool stored = insert.Execute();
-            EXPECT_EQ(stored, n != 2) << n;
-            EXPECT_EQ(db.LastInsertRowCount, stored ? 1 : -1);
-            EXPECT_EQ(db.LastExceptionMessage.isEmpty(), stored);
-            EXPECT_EQ(db.LastExecutionFailed(), !stored);
-            if (id == 3)
-                Exec(QStringLiteral("create table t_Z (ID integer)"));
-        }
-        EXPECT_EQ(actions.size(), 1);
-        insert.SetValue(0, 4);
-        EXPECT_TRUE(insert.Execute()) << db.LastExceptionMessage.toStdString();
+    const int ids[] = {1, 2, 2, 3}; // the second 2 is a duplicate key
+    for (int n = 0; n < 4; ++n) {
+        const int id = ids[n];
+        db.AddInParam(QStringLiteral("Left"), 1); // the statement under construction goes
+        const bool stored = db.DoInsertValues(QStringLiteral("t_X"), columns, row(id));
+        EXPECT_EQ(stored, n != 2) << n;
+        EXPECT_EQ(db.LastInsertRowCount, stored ? 1 : -1);
+        EXPECT_EQ(db.LastExceptionMessage.isEmpty(), stored);
+        EXPECT_EQ(db.LastExecutionFailed(), !stored);
+        if (id == 3)
+            Exec(QStringLiteral("create table t_Z (ID integer)"));
     }
+    EXPECT_EQ(actions.size(), 1);
+    EXPECT_TRUE(db.DoInsertValues(QStringLiteral("t_X"), columns, row(4)))
+        << db.LastExceptionMessage.toStdString();
     db.EndTrans(true);
     EXPECT_EQ(Count(), 4);
     EXPECT_EQ(
@@ -212,14 +209,12 @@ TEST_F(DatabaseTransaction, PreparedInsertStoresRowsAsDoInsertDoes)
     EXPECT_EQ(Count(QStringLiteral("where Flag=1")), 4);
 
     // Outside a transaction every row commits by itself; a bad name runs nothing.
-    TAnyDBPreparedInsert single(db, QStringLiteral("t_X"), {QStringLiteral("ID")});
-    single.SetValue(0, 5);
-    EXPECT_TRUE(single.Execute());
+    EXPECT_TRUE(db.DoInsertValues(QStringLiteral("t_X"), {QStringLiteral("ID")}, {5}));
     EXPECT_EQ(db.LastInsertRowCount, 1);
-    TAnyDBPreparedInsert refused(db, QStringLiteral("t_X; drop table t_X"), {QStringLiteral("ID")});
-    refused.SetValue(0, 6);
     db.BeginTrans();
-    EXPECT_FALSE(refused.Execute());
+    EXPECT_FALSE(db.DoInsertValues(QStringLiteral("t_X; drop table t_X"), {QStringLiteral("ID")}, {6}));
+    EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
+    EXPECT_FALSE(db.DoInsertValues(QStringLiteral("t_X"), {QStringLiteral("ID; drop table t_X")}, {7}));
     EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
     db.EndTrans(true);
     EXPECT_EQ(Count(), 5);

@@ -15,10 +15,12 @@ bool TJxcTable::LoadRow(TKestBaseEntityInfo& ARow, const QString& ATable, const 
 
 bool TJxcTable::InsertRow(const TKestBaseEntityInfo& ARow, const QString& ATable)
 {
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.AddInParams_FromEntify(TRttiInstance(ARow), QStringLiteral("all"));
-    return db.DoInsert(ATable);
+    // By position: a document's lines or an import's rows make no
+    // parameters by name, row after row.
+    QVariantList values;
+    const QStringList& columns
+        = TDataParameters::EntityValues(TRttiInstance(ARow), QStringLiteral("all"), values);
+    return AnyDB().DoInsertValues(ATable, columns, values);
 }
 
 bool TJxcTable::UpdateColumn(
