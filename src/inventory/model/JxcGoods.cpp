@@ -229,6 +229,14 @@ void TJxcGoodsList::Add(TJxcGoods* AGoods)
         FIndex.insert(AGoods->GoodsID, int(FItems.size()) - 1);
 }
 
+bool TJxcGoodsList::AddCopy(const TJxcGoods& AGoods)
+{
+    if (!FOwnsObjects)
+        return false;
+    Add(new TJxcGoods(AGoods));
+    return true;
+}
+
 void TJxcGoodsList::Clear()
 {
     if (FOwnsObjects)

@@ -67,6 +67,9 @@ public:
     int Count() const { return int(FItems.size()); }
     TJxcGoods* Items(int AIndex) const { return AIndex >= 0 && AIndex < Count() ? FItems[AIndex] : nullptr; }
     void Add(TJxcGoods* AGoods);
+    // A copy of goods this program has just stored, appended as a load
+    // would read it; false (nothing added) for a list that owns no goods.
+    bool AddCopy(const TJxcGoods& AGoods);
     void Reserve(int ACount);
     void Clear();
 

@@ -245,6 +245,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
     const int failures = AResult.FailedCount;
     const QStringList lines = AResult.Lines;
     TAnyDBTransaction::TFailure failure;
+    std::vector<TJxcGoods> written; // the rows as the last run wrote them
     const bool ok = TAnyDBTransaction::Run(
         AnyDB(),
         [&](TAnyDBTransaction::TFailure& AFailure) {
@@ -253,6 +254,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             AResult.RepeatCount = repeats;
             AResult.FailedCount = failures;
             AResult.Lines = lines;
+            written.clear();
             // The next key is read once and counted up: one above the
             // largest in every table that holds a goods key, as a goods
             // saved by hand gets. Each row then is one insert of one text.
@@ -284,11 +286,17 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 }
                 next = copy.GoodsID + 1;
                 ++AResult.SuccessCount;
+                written.push_back(std::move(copy));
             }
             return true;
         },
         &failure);
-    if (cache)
+    // The cache was read just before: the stored rows join it as they were
+    // written, instead of reading every goods of the shop again.
+    bool cached = ok;
+    for (size_t i = 0; cache && cached && i < written.size(); ++i)
+        cached = cache->AddCopy(written[i]);
+    if (cache && !cached)
         cache->LoadFromDB_All();
     if (!ok) {
         AResult = {};
