@@ -325,4 +325,8 @@ static void BM_BatchStockOut1000(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BatchStockOut1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchStockOut1000)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

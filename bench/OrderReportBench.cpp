@@ -177,4 +177,9 @@ static void BM_OrderPreview_ScrollStep2000(benchmark::State& state)
     state.counters["floor_ms"] = floorSeconds / n * 1000;
     state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
 }
-BENCHMARK(BM_OrderPreview_ScrollStep2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Fixed counts: the report of some hundred pages is built once per repetition.
+BENCHMARK(BM_OrderPreview_ScrollStep2000)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
