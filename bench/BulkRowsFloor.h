@@ -64,11 +64,7 @@ inline void Fill(TFirebirdRawClient& AC, int ARows)
         s->execute(&AC.st, t, in, b, nullptr, nullptr);
         AC.Check();
     }
-    in->release();
-    s->free(&AC.st);
-    AC.Check();
-    t->commit(&AC.st);
-    AC.Check();
+    AC.CloseInsert(in, s, t);
 }
 
 // Every row read; the count.

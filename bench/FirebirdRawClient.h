@@ -74,6 +74,16 @@ struct TFirebirdRawClient {
         AT->commit(&st);
         Check();
     }
+    // After the last row: the input metadata and statement let go, the
+    // transaction committed.
+    void CloseInsert(Firebird::IMessageMetadata* AIn, Firebird::IStatement* AS, Firebird::ITransaction* AT)
+    {
+        AIn->release();
+        AS->free(&st);
+        Check();
+        AT->commit(&st);
+        Check();
+    }
     void Check()
     {
         if (st.getState() & Firebird::IStatus::STATE_ERRORS) {

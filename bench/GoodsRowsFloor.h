@@ -115,11 +115,7 @@ inline void RawInsert(TFirebirdRawClient& AC, const std::vector<TGoodsRow>& ARow
         s->execute(&AC.st, t, in, b, nullptr, nullptr);
         AC.Check();
     }
-    in->release();
-    s->free(&AC.st);
-    AC.Check();
-    t->commit(&AC.st);
-    AC.Check();
+    AC.CloseInsert(in, s, t);
 }
 
 } // namespace goodsrowsfloor
