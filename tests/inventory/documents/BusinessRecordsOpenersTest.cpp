@@ -259,6 +259,7 @@ TEST_F(RecordsOpenersDb, TheStockOutLinesMenuOpensTheRowsCustomerAndGoods)
 {
     TJxcFrameSalesStockOutDetailGrid list;
     ASSERT_TRUE(list.LoadRecords_All());
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("OutQty")), "6");
     list.Query()->First(); // the line of order 12
     emit list.PopupMenuRight->aboutToShow();
     EXPECT_EQ(list.popFriendRecords->text(), "查看出库记录 <客户名称：华强五金>");
@@ -330,6 +331,8 @@ TEST_F(RecordsOpenersDb, TheSalesLineMenuOpensTheRowsGoodsAndOrderRecords)
 {
     TJxcFrameSalesDetailGrid list;
     ASSERT_TRUE(list.LoadRecords_ByFriendID(customerB)); // the last line current: 螺丝 of order 13
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("QtyStr")), "3");
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("Money")), "20.00");
     emit list.PopupMenuRight->aboutToShow();
     QMap<QString, QAction*> items;
     for (QAction* a : list.PopupMenuRight->actions())

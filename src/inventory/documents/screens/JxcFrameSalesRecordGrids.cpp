@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcListLoad.h"
@@ -196,6 +197,7 @@ TJxcFrameSalesStockOutGrid::TJxcFrameSalesStockOutGrid(QWidget* AParent)
     EnsureFields();
     Build("JxcFrameSalesStockOutGrid", QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("OutID"),
         d_grids::StockOutRules, {"popHolder_All"});
+    TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("OutGoodsQty"), QStringLiteral("0.######"));
     btnPrintStockOut = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnPrintStockOut", QStringLiteral("打印出库单"));
     connect(btnPrintStockOut, &QToolButton::clicked, this, [this] { Sub_PrintStockOut(); });
@@ -260,6 +262,7 @@ TJxcFrameSalesStockOutDetailGrid::TJxcFrameSalesStockOutDetailGrid(QWidget* APar
     EnsureFields();
     Build("JxcFrameSalesStockOutDetailGrid", QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID"),
         d_grids::StockOutDetailRules);
+    TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("OutQty"), QStringLiteral("0.######"));
     popModify->setText(QStringLiteral("修改"));
     btnStockOutBatch = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnStockOutBatch", QStringLiteral("销售出库"));
@@ -384,6 +387,13 @@ TJxcFrameSalesDetailGrid::TJxcFrameSalesDetailGrid(QWidget* AParent)
     EnsureFields();
     Build("JxcFrameSalesDetailGrid", QStringLiteral("t_Jxc_Sales_Detail"), QStringLiteral("DetailID"),
         d_grids::SalesDetailRules, {"popHolder_GoodsID", "popHolder_All"});
+    // The quantity column sums the real quantities behind its texts.
+    TDBGridEhHelper::SetFooterSumOfField_Number(
+        Grid1, QStringLiteral("QtyStr"), QStringLiteral("Qty"), QStringLiteral("0.######"));
+    for (const QString& f : {QStringLiteral("StockOutQty"), QStringLiteral("Calc_StockOutBalance")})
+        TDBGridEhHelper::SetFooterSum_Number(Grid1, f, QStringLiteral("0.######"));
+    TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Money"), QStringLiteral("0.00"));
+    SetColumnTextColor_Blue(QStringLiteral("Calc_StockOutStateString"));
     popModify->setText(QStringLiteral("修改"));
     connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
     popAddRepeat
@@ -597,6 +607,7 @@ TJxcFrameSalesInvoiceGrid::TJxcFrameSalesInvoiceGrid(QWidget* AParent)
     EnsureFields();
     Build("JxcFrameSalesInvoiceGrid", QStringLiteral("t_Jxc_Sales_Invoice"), QStringLiteral("InvoiceID"),
         d_grids::InvoiceRules, {"popHolder_All"});
+    TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("InvoiceMoney"), QStringLiteral("0.00"));
     btnInvoiceBatch = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnInvoiceBatch", QStringLiteral("销售开票"));
     connect(btnInvoiceBatch, &QToolButton::clicked, this, [this] {
