@@ -40,6 +40,19 @@ TEST(Bcd, DoublesRoundHalfAwayOnTheirDecimalText)
     ASSERT_TRUE(TBcd::FromDouble(2.5, 0, b));
     EXPECT_EQ(b.Value, 3);
     EXPECT_FALSE(TBcd::FromDouble(1e300, 2, b));
+    // Values on their step or half a step off it, near the largest amounts too.
+    const struct {
+        double Value;
+        int Scale;
+        qint64 Expected;
+    } cases[] = {{2.35, 5, 235000}, {0.1 + 0.2, 5, 30000}, {-1234.56, 2, -123456}, {1.234565, 5, 123457},
+        {-0.000005, 5, -1}, {9999999999.99999, 5, 999999999999999},
+        {99999999999.999995, 5, 10000000000000000}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TBcd::FromDouble(c.Value, c.Scale, b)) << c.Value;
+        EXPECT_EQ(b.Value, c.Expected) << c.Value;
+        EXPECT_EQ(b.Scale, c.Scale);
+    }
     EXPECT_DOUBLE_EQ(TBcd(-123450, 2).ToDouble(), -1234.5);
 }
 
