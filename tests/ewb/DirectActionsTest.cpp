@@ -5,6 +5,7 @@
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "app/Sys.h"
+#include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
 #include "bill/printing/FrameExpressTrackListView.h"
@@ -243,9 +244,9 @@ TEST_F(DirectActionsTest, EveryCourierPrintsItsLabelAndStoresAPrintedRecord)
         EXPECT_TRUE(QFile::exists(action->FOutput.JpgFilePath));
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
-    // Sure and Unitop send no order number of the system's own.
-    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where VROrderNo=''"
-                                                " or VROrderNo is null"))
+    // Sure and Unitop send no order number of the system's own (their masters).
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where (VROrderNo=''"
+                                                " or VROrderNo is null) and coalesce(ChildEwbNo,'')=''"))
                   .toInt(),
         2);
 }
@@ -551,6 +552,133 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
         packages << (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
     }
     EXPECT_EQ(packages, QStringList({QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+}
+
+// Sure issues the children with the master. A master whose label fails
+// leaves all three numbers recorded; the next print (a new frame, nothing in
+// memory) names them, prints 1/3, 2/3 and 3/3 from the records and asks Sure
+// nothing more.
+TEST_F(DirectActionsTest, SureChildrenOfAMasterThatFailedArePrintedFromTheRecords)
+{
+    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
+        FakeHttpResponse::json(200,
+            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
+            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"},{"waybillNum":"SU900","sonOfOddNum":"SU902"}]})"));
+    TSys sys;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const auto masterChildPrint = [this](const std::function<void()>& AAfterPrinterDialog) {
+        auto frame = std::make_unique<TFrameEwb>();
+        frame->SetTemplateID(templateOf.value(EwbCompany::Sure));
+        TEwbContentRecord content = Content(3);
+        content.Freight = QStringLiteral("12"); // "到付" asks for a freight
+        frame->SetContentRecord(content);
+        frame->cboService->setCurrentIndex(0);
+        frame->cboPayment->setCurrentIndex(0);
+        ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+        modaldriver::WhenShown<TDlgSelectEwbPrinter>([AAfterPrinterDialog](TDlgSelectEwbPrinter* d) {
+            d->rbMasterChild->setChecked(true);
+            AAfterPrinterDialog();
+            d->btnOK->click();
+        });
+        return frame;
+    };
+    const auto surePosts = [this] {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == QLatin1String(TSureHttpClient_NewMaster::Path);
+        return n;
+    };
+
+    pdf.RefuseFromJob = 1;
+    auto first = masterChildPrint([] {});
+    EXPECT_FALSE(first->Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("SU900"))) << ui.LastMessage().toStdString();
+    EXPECT_EQ(surePosts(), 1);
+    TExpressTrackList waiting;
+    ASSERT_TRUE(waiting.LoadRecords_Ewb_Obtained(templateOf.value(EwbCompany::Sure)));
+    QStringList numbers;
+    for (int i = 0; i < waiting.Count(); ++i)
+        numbers << waiting.Items(i)->RealEwbNo() + QLatin1Char('/') + waiting.Items(i)->EwbNo;
+    EXPECT_EQ(numbers,
+        QStringList(
+            {QStringLiteral("SU900/SU900"), QStringLiteral("SU901/SU900"), QStringLiteral("SU902/SU900")}));
+    first.reset();
+
+    pdf.RefuseFromJob = 0;
+    QString pending;
+    modaldriver::WhenShown<TDlgPendingEwb>([&pending](TDlgPendingEwb* d) {
+        pending = d->lblText->text();
+        d->btnOK->click();
+    });
+    auto next = masterChildPrint(
+        [] { modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); }); });
+    EXPECT_TRUE(next->Sub_PrintEwb(nullptr, true, mmMasterMaster)) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(pending.startsWith(QStringLiteral("有3个已获取但未打印的电子面单号")))
+        << pending.toStdString();
+    EXPECT_EQ(surePosts(), 1);
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    EXPECT_TRUE(JobText(3).contains(QStringLiteral("上海中心"))) << JobText(3).toStdString();
+
+    TExpressTrackList all;
+    all.LoadRecords_Ewb_Recent(10);
+    ASSERT_EQ(all.Count(), 3);
+    QStringList labels;
+    for (int i = 0; i < all.Count(); ++i) {
+        const TExpressTrack* t = all.Items(i);
+        pictures << t->MakeJpgFilePath();
+        EXPECT_EQ(t->CopiesCount, EwbState::Printed);
+        const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
+        labels << t->RealEwbNo() + QLatin1Char(' ')
+                + (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
+    }
+    labels.sort();
+    EXPECT_EQ(labels,
+        QStringList({QStringLiteral("SU900 1/3"), QStringLiteral("SU901 2/3"), QStringLiteral("SU902 3/3")}));
+}
+
+// The same numbers printed from the records (the pending list): a child
+// alone is drawn as a child with its own package number; its master then
+// brings the child still waiting, never one printed already.
+TEST_F(DirectActionsTest, SureNumbersWaitingInTheRecordsPrintAsMasterAndChildren)
+{
+    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
+        FakeHttpResponse::json(200,
+            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
+            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"},{"waybillNum":"SU900","sonOfOddNum":"SU902"}]})"));
+    pdf.RefuseFromJob = 1;
+    auto master = Master(EwbCompany::Sure, 3, mmMasteChild);
+    EXPECT_FALSE(master->Virtual_Execute_Print());
+    pdf.RefuseFromJob = 0;
+    const int requests = server.requestCount();
+    const int sure = templateOf.value(EwbCompany::Sure);
+    TPrintOldEwbAction::PauseMs() = 0;
+
+    const auto package = [this](const QString& ANumber) {
+        const auto t = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(EwbCompany::Sure), ANumber));
+        const QString state
+            = t->CopiesCount == EwbState::Printed ? QStringLiteral("printed") : QStringLiteral("waiting");
+        return state + QLatin1Char(' ')
+            + TBillFieldList::ValueOfItem(t->InnerValuesText, QStringLiteral("件号"));
+    };
+    auto child = Track(TEwbUtils::TrackID_ByEwbNo(sure, QStringLiteral("SU902")));
+    ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, child.get()))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    EXPECT_EQ(package(QStringLiteral("SU902")), QStringLiteral("printed 3/3"));
+    EXPECT_EQ(package(QStringLiteral("SU901")), QStringLiteral("waiting 1/3"));
+
+    auto old = Track(master->FOutput.TrackID);
+    ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, old.get()))
+        << ui.LastMessage().toStdString();
+    TPrintOldEwbAction::PauseMs() = 1;
+    EXPECT_EQ(pdf.jobs.size(), 3);
+    EXPECT_EQ(package(QStringLiteral("SU900")), QStringLiteral("printed 1/3"));
+    EXPECT_EQ(package(QStringLiteral("SU901")), QStringLiteral("printed 2/3"));
+    EXPECT_EQ(package(QStringLiteral("SU902")), QStringLiteral("printed 3/3"));
+    EXPECT_EQ(server.requestCount(), requests);
 }
 
 // A number the courier issued is recorded even when no label can be printed
