@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace orderreporttest_detail {
@@ -34,6 +37,39 @@ TfrxMemoView* AddMemo(TfrxBand* ABand, const QString& AName, double AWidth, cons
     m->Align = TfrxAlign::ToLeft;
     m->FontName = QStringLiteral("WenQuanYi Micro Hei");
     return m;
+}
+
+// Separate 8-connected blobs of dark pixels inside the rectangle.
+int InkBlobs(const QImage& AImage, const QRect& ARect)
+{
+    const QRect r = ARect.intersected(AImage.rect());
+    std::vector<char> seen(size_t(r.width()) * r.height(), 0);
+    const auto dark = [&](int x, int y) { return qGray(AImage.pixel(r.x() + x, r.y() + y)) < 140; };
+    int blobs = 0;
+    for (int y0 = 0; y0 < r.height(); ++y0)
+        for (int x0 = 0; x0 < r.width(); ++x0) {
+            if (seen[size_t(y0) * r.width() + x0] || !dark(x0, y0))
+                continue;
+            ++blobs;
+            std::vector<QPoint> todo {QPoint(x0, y0)};
+            seen[size_t(y0) * r.width() + x0] = 1;
+            while (!todo.empty()) {
+                const QPoint q = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = q.x() + dx, y = q.y() + dy;
+                        if (x < 0 || y < 0 || x >= r.width() || y >= r.height())
+                            continue;
+                        char& s = seen[size_t(y) * r.width() + x];
+                        if (!s && dark(x, y)) {
+                            s = 1;
+                            todo.push_back(QPoint(x, y));
+                        }
+                    }
+            }
+        }
+    return blobs;
 }
 
 // A title, a header, a master band over dsDetail with an empty-row footer
@@ -147,6 +183,49 @@ TEST(ReportEngine, GridFillsUpWithEmptyFramedRowsAndPrintsInBandOrder)
         for (int x = 0; x < img.width() && !ink; ++x)
             ink = qGray(img.pixel(x, y)) < 128;
     EXPECT_TRUE(ink);
+}
+
+TEST(ReportEngine, AnAmountWiderThanItsColumnKeepsEveryDigitInsideTheCell)
+{
+    // Two right-aligned 1.5 cm cells, 3 cm from the paper's edge, as the
+    // default price and money columns of an order.
+    TfrxDataSet detail;
+    detail.Name = QStringLiteral("dsDetail");
+    detail.Fields = {QStringLiteral("PRICE"), QStringLiteral("MONEY")};
+    const int row = detail.AppendRow();
+    detail.SetValue(row, QStringLiteral("PRICE"), QStringLiteral("24691.357"));
+    detail.SetValue(row, QStringLiteral("MONEY"), QStringLiteral("123456.79"));
+    TfrxReport R;
+    R.DataSets = {&detail};
+    TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
+    p->PaperWidthMM = 100;
+    p->PaperHeightMM = 40;
+    TfrxBand* b = p->Add<TfrxBand>(QStringLiteral("Master"));
+    b->Kind = TfrxBandKind::MasterData;
+    b->HeightCM = 0.6;
+    b->DataSetName = QStringLiteral("dsDetail");
+    TfrxMemoView* price = AddMemo(b, QStringLiteral("Price"), 1.5, QStringLiteral("[dsDetail.\"PRICE\"]"));
+    price->LeftCM = 3;
+    price->Align = TfrxAlign::None;
+    price->HAlign = TfrxHAlign::Right;
+    TfrxMemoView* money = AddMemo(b, QStringLiteral("Money"), 1.5, QStringLiteral("[dsDetail.\"MONEY\"]"));
+    money->LeftCM = 4.5;
+    money->Align = TfrxAlign::None;
+    money->HAlign = TfrxHAlign::Right;
+    const TfrxPreparedReport prepared = R.Prepare();
+    ASSERT_EQ(prepared.PageCount(), 1);
+    // Every character a separate blob of ink inside its frame: a cut or a
+    // wrapped amount shows fewer.
+    constexpr double dpi = 300;
+    const QImage img = prepared.ToImage(dpi);
+    for (const TfrxPreparedItem& it : prepared.Pages[0].Items) {
+        if (it.Text.isEmpty())
+            continue;
+        const auto px = [](double ACM) { return int(std::lround(ACM / 2.54 * dpi)); };
+        const QRect cell(px(it.RectCM.x()) + 4, px(it.RectCM.y()) + 4, px(it.RectCM.width()) - 8,
+            px(it.RectCM.height()) - 8);
+        EXPECT_EQ(InkBlobs(img, cell), it.Text.size()) << it.Text.toStdString();
+    }
 }
 
 class OrderReportDb : public DocumentsDb {

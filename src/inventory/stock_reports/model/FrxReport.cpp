@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,17 @@ int TextFlags(TfrxHAlign AAlign, bool AWrap)
     return flags;
 }
 
+// True when the text has no place a line may break (an amount, a number):
+// wrapping would split its digits over lines the cell cannot show.
+bool IsOneWord(const QString& AText)
+{
+    QTextBoundaryFinder f(QTextBoundaryFinder::Line, AText);
+    for (qsizetype at = f.toNextBoundary(); at > 0 && at < AText.size(); at = f.toNextBoundary())
+        if (f.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
+            return false;
+    return true;
+}
+
 // The height the text needs inside a memo of that width, padding included.
 double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText)
 {
@@ -49,7 +61,8 @@ double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText)
         return 0;
     const QFontMetricsF fm(FontOf(AMemo.FontName, AMemo.FontSizePt, AMemo.Bold));
     const double w = std::max(1.0, (AMemo.WidthCM - 2 * PaddingCM) * UnitsPerCM);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e9), TextFlags(AMemo.HAlign, AMemo.WordWrap), AText);
+    const bool wrap = AMemo.WordWrap && !IsOneWord(AText);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e9), TextFlags(AMemo.HAlign, wrap), AText);
     return r.height() / UnitsPerCM + 2 * PaddingCM;
 }
 
@@ -235,9 +248,24 @@ void TfrxPreparedReport::DrawPage(QPainter& APainter, int APage, double ADotsPer
         if (it.Text.isEmpty())
             continue;
         APainter.setPen(Qt::black);
-        APainter.setFont(fr::FontOf(it.FontName, it.FontSizePt, it.Bold));
+        const QFont font = fr::FontOf(it.FontName, it.FontSizePt, it.Bold);
+        APainter.setFont(font);
         const double pad = fr::PaddingCM * fr::UnitsPerCM;
-        APainter.drawText(r.adjusted(pad, 0, -pad, 0), fr::TextFlags(it.HAlign, it.WordWrap), it.Text);
+        const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+        if (fr::IsOneWord(it.Text)) {
+            // An amount wider than its column is narrowed to fit: cut or
+            // wrapped, it would show other digits than the document holds.
+            const double need = QFontMetricsF(font).horizontalAdvance(it.Text);
+            const double squeeze = need > inner.width() && inner.width() > 0 ? inner.width() / need : 1;
+            APainter.save();
+            APainter.translate(inner.left(), 0);
+            APainter.scale(squeeze, 1);
+            APainter.drawText(QRectF(0, inner.top(), inner.width() / squeeze, inner.height()),
+                fr::TextFlags(it.HAlign, false), it.Text);
+            APainter.restore();
+            continue;
+        }
+        APainter.drawText(inner, fr::TextFlags(it.HAlign, it.WordWrap), it.Text);
     }
     APainter.restore();
 }
