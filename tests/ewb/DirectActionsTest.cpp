@@ -83,6 +83,15 @@ void AnswerAsCouriers(FakeHttpServer& AServer)
                 "<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
 }
 
+// Sure's answer for three parcels: the master SU900 with children SU901, SU902.
+void AnswerSureWithTwoChildren(FakeHttpServer& AServer)
+{
+    AServer.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
+        FakeHttpResponse::json(200,
+            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
+            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"},{"waybillNum":"SU900","sonOfOddNum":"SU902"}]})"));
+}
+
 class DirectActionsTest : public billprintingfixture::BillPrintingFixture {
 protected:
     void SetUp() override
@@ -182,6 +191,24 @@ protected:
         if (!t->MakeJpgFilePath().isEmpty())
             pictures << t->MakeJpgFilePath();
         return t;
+    }
+    // Every stored label as "number of master, package, state", in number order.
+    QStringList StoredLabels()
+    {
+        TExpressTrackList all;
+        all.LoadRecords_Ewb_Recent(100);
+        QStringList labels;
+        for (int i = 0; i < all.Count(); ++i) {
+            const TExpressTrack* t = all.Items(i);
+            pictures << t->MakeJpgFilePath();
+            labels << QStringLiteral("%1 of %2 %3 %4")
+                          .arg(t->RealEwbNo(), t->EwbNo,
+                              TBillFieldList::ValueOfItem(t->InnerValuesText, QStringLiteral("件号")),
+                              t->CopiesCount == EwbState::Printed ? QStringLiteral("printed")
+                                                                  : QStringLiteral("waiting"));
+        }
+        labels.sort();
+        return labels;
     }
     int TrackCount()
     {
@@ -539,19 +566,11 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
         QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
 
     ASSERT_EQ(pdf.jobs.size(), 3);
-    TExpressTrackList all;
-    all.LoadRecords_Ewb_Recent(10);
-    ASSERT_EQ(all.Count(), 3);
-    QStringList packages;
-    for (int i = 0; i < all.Count(); ++i) {
-        const TExpressTrack* t = all.Items(i);
-        pictures << t->MakeJpgFilePath();
-        EXPECT_EQ(t->EwbNo, QStringLiteral("KY10001"));
-        EXPECT_EQ(t->CopiesCount, EwbState::Printed);
-        const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
-        packages << (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
-    }
-    EXPECT_EQ(packages, QStringList({QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+    // Sorted by number: "KY1-…" before "KY10001".
+    EXPECT_EQ(StoredLabels(),
+        QStringList(
+            {QStringLiteral("KY1-2 of KY10001 2/3 printed"), QStringLiteral("KY1-3 of KY10001 3/3 printed"),
+                QStringLiteral("KY10001 of KY10001 1/3 printed")}));
 }
 
 // Sure issues the children with the master. A master whose label fails
@@ -560,10 +579,7 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
 // nothing more.
 TEST_F(DirectActionsTest, SureChildrenOfAMasterThatFailedArePrintedFromTheRecords)
 {
-    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
-        FakeHttpResponse::json(200,
-            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
-            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"},{"waybillNum":"SU900","sonOfOddNum":"SU902"}]})"));
+    AnswerSureWithTwoChildren(server);
     TSys sys;
     sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
     sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
@@ -622,21 +638,9 @@ TEST_F(DirectActionsTest, SureChildrenOfAMasterThatFailedArePrintedFromTheRecord
     ASSERT_EQ(pdf.jobs.size(), 3);
     EXPECT_TRUE(JobText(3).contains(QStringLiteral("上海中心"))) << JobText(3).toStdString();
 
-    TExpressTrackList all;
-    all.LoadRecords_Ewb_Recent(10);
-    ASSERT_EQ(all.Count(), 3);
-    QStringList labels;
-    for (int i = 0; i < all.Count(); ++i) {
-        const TExpressTrack* t = all.Items(i);
-        pictures << t->MakeJpgFilePath();
-        EXPECT_EQ(t->CopiesCount, EwbState::Printed);
-        const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
-        labels << t->RealEwbNo() + QLatin1Char(' ')
-                + (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
-    }
-    labels.sort();
-    EXPECT_EQ(labels,
-        QStringList({QStringLiteral("SU900 1/3"), QStringLiteral("SU901 2/3"), QStringLiteral("SU902 3/3")}));
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("SU900 of SU900 1/3 printed"),
+            QStringLiteral("SU901 of SU900 2/3 printed"), QStringLiteral("SU902 of SU900 3/3 printed")}));
 }
 
 // The same numbers printed from the records (the pending list): a child
@@ -644,10 +648,7 @@ TEST_F(DirectActionsTest, SureChildrenOfAMasterThatFailedArePrintedFromTheRecord
 // brings the child still waiting, never one printed already.
 TEST_F(DirectActionsTest, SureNumbersWaitingInTheRecordsPrintAsMasterAndChildren)
 {
-    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
-        FakeHttpResponse::json(200,
-            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
-            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"},{"waybillNum":"SU900","sonOfOddNum":"SU902"}]})"));
+    AnswerSureWithTwoChildren(server);
     pdf.RefuseFromJob = 1;
     auto master = Master(EwbCompany::Sure, 3, mmMasteChild);
     EXPECT_FALSE(master->Virtual_Execute_Print());
@@ -656,28 +657,22 @@ TEST_F(DirectActionsTest, SureNumbersWaitingInTheRecordsPrintAsMasterAndChildren
     const int sure = templateOf.value(EwbCompany::Sure);
     TPrintOldEwbAction::PauseMs() = 0;
 
-    const auto package = [this](const QString& ANumber) {
-        const auto t = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(EwbCompany::Sure), ANumber));
-        const QString state
-            = t->CopiesCount == EwbState::Printed ? QStringLiteral("printed") : QStringLiteral("waiting");
-        return state + QLatin1Char(' ')
-            + TBillFieldList::ValueOfItem(t->InnerValuesText, QStringLiteral("件号"));
-    };
     auto child = Track(TEwbUtils::TrackID_ByEwbNo(sure, QStringLiteral("SU902")));
     ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, child.get()))
         << ui.LastMessage().toStdString();
     EXPECT_EQ(pdf.jobs.size(), 1);
-    EXPECT_EQ(package(QStringLiteral("SU902")), QStringLiteral("printed 3/3"));
-    EXPECT_EQ(package(QStringLiteral("SU901")), QStringLiteral("waiting 1/3"));
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("SU900 of SU900 1/3 waiting"),
+            QStringLiteral("SU901 of SU900 1/3 waiting"), QStringLiteral("SU902 of SU900 3/3 printed")}));
 
     auto old = Track(master->FOutput.TrackID);
     ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, old.get()))
         << ui.LastMessage().toStdString();
     TPrintOldEwbAction::PauseMs() = 1;
     EXPECT_EQ(pdf.jobs.size(), 3);
-    EXPECT_EQ(package(QStringLiteral("SU900")), QStringLiteral("printed 1/3"));
-    EXPECT_EQ(package(QStringLiteral("SU901")), QStringLiteral("printed 2/3"));
-    EXPECT_EQ(package(QStringLiteral("SU902")), QStringLiteral("printed 3/3"));
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("SU900 of SU900 1/3 printed"),
+            QStringLiteral("SU901 of SU900 2/3 printed"), QStringLiteral("SU902 of SU900 3/3 printed")}));
     EXPECT_EQ(server.requestCount(), requests);
 }
 

@@ -69,6 +69,28 @@ QString SaveJpg(const TExpressTrack& ATrack, TBillSheet& ASheet)
     return path;
 }
 
+// The label's record with the sheet's values, written by AWrite in one
+// transaction, then its picture: the TrackID, or 0 (logged) when not stored.
+int StoreLabelTrack(
+    TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath, const std::function<bool()>& AWrite)
+{
+    AJpgFilePath.clear();
+    ATrack.InnerValuesText = ASheet.BlocksValues();
+    bool stored = false;
+    try {
+        stored = TAnyDBTransaction::Run(AnyDB(), AWrite);
+    } catch (const std::exception& e) {
+        ATrack.LastErrorText = QString::fromUtf8(e.what());
+    }
+    if (!stored) {
+        zBasicTextFileLog::WriteLog_Auto(
+            QStringLiteral("电子面单%1的打印记录没有保存：%2").arg(ATrack.RealEwbNo(), ATrack.LastErrorText));
+        return 0;
+    }
+    AJpgFilePath = SaveJpg(ATrack, ASheet);
+    return ATrack.TrackID;
+}
+
 QString CompanyNameOf(int ATemplateID)
 {
     const TBillCompanyList* companies = BillCompanyList();
@@ -105,43 +127,15 @@ TEwbLabelOutcome TEwbLabelPrinter::Print(const TEwbLabelJob& AJob, const TRecord
 
 int TEwbMasterActionUtils::InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
 {
-    AJpgFilePath.clear();
     ATrack.ExpressNo.clear();
     ATrack.CopiesCount = EwbState::Obtained;
-    ATrack.InnerValuesText = ASheet.BlocksValues();
     ATrack.PrintedDateTime = eda::NowDateTime();
-    bool stored = false;
-    try {
-        stored = TAnyDBTransaction::Run(AnyDB(), [&ATrack] { return ATrack.DB_Insert(); });
-    } catch (const std::exception& e) {
-        ATrack.LastErrorText = QString::fromUtf8(e.what());
-    }
-    if (!stored) {
-        zBasicTextFileLog::WriteLog_Auto(
-            QStringLiteral("TEwbMasterActionUtils.InsertTrackAndJpg 时出错：") + ATrack.LastErrorText);
-        return 0;
-    }
-    AJpgFilePath = eda::SaveJpg(ATrack, ASheet);
-    return ATrack.TrackID;
+    return eda::StoreLabelTrack(ATrack, ASheet, AJpgFilePath, [&ATrack] { return ATrack.DB_Insert(); });
 }
 
 int TEwbMasterActionUtils::UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
 {
-    AJpgFilePath.clear();
-    ATrack.InnerValuesText = ASheet.BlocksValues();
-    bool stored = false;
-    try {
-        stored = TAnyDBTransaction::Run(AnyDB(), [&ATrack] { return ATrack.DB_Update_Label(); });
-    } catch (const std::exception& e) {
-        ATrack.LastErrorText = QString::fromUtf8(e.what());
-    }
-    if (!stored) {
-        zBasicTextFileLog::WriteLog_Auto(
-            QStringLiteral("TEwbMasterActionUtils.UpdateTrackAndJpg 时出错：") + ATrack.LastErrorText);
-        return 0;
-    }
-    AJpgFilePath = eda::SaveJpg(ATrack, ASheet);
-    return ATrack.TrackID;
+    return eda::StoreLabelTrack(ATrack, ASheet, AJpgFilePath, [&ATrack] { return ATrack.DB_Update_Label(); });
 }
 
 TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, int ATemplateID,
