@@ -4,6 +4,7 @@
 #include "data/DisplayFormat.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -87,8 +88,10 @@ public:
     QWidget* createEditor(
         QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
+        if (c && (c->OnGetPickList || !c->PickList.isEmpty()))
+            return PickListEditor(AParent, *c, AIndex);
+        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line || !c || !c->EditButtonVisible || !c->OnEditButtonClick)
             return editor;
@@ -100,6 +103,26 @@ public:
         const std::function<void()> click = c->OnEditButtonClick;
         connect(button, &QAction::triggered, line, [click] { click(); });
         return editor;
+    }
+
+    // The column's texts, the cell's own first when it is none of them (so
+    // that opening the list changes nothing); a pick is written at once.
+    QWidget* PickListEditor(QWidget* AParent, const TColumnEh& AColumn, const QModelIndex& AIndex) const
+    {
+        QStringList items = AColumn.OnGetPickList ? AColumn.OnGetPickList() : AColumn.PickList;
+        const QString current = AIndex.data(Qt::EditRole).toString();
+        if (!items.contains(current))
+            items.prepend(current);
+        auto* combo = new QComboBox(AParent);
+        combo->setObjectName(QStringLiteral("PickList"));
+        combo->addItems(items);
+        combo->setMaxVisibleItems(std::max(1, AColumn.DropDownRows));
+        auto* self = const_cast<ColumnDelegate*>(this);
+        connect(combo, &QComboBox::activated, self, [self, combo] {
+            emit self->commitData(combo);
+            emit self->closeEditor(combo);
+        });
+        return combo;
     }
 
 protected:

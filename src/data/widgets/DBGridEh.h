@@ -93,7 +93,12 @@ public:
     bool EditButtonVisible = false;
     std::function<void()> OnEditButtonClick;
     QList<TEditButtonEh> EditButtons;
+    // A column with a pick list edits through a drop-down of those texts
+    // only; OnGetPickList, when set, gives them afresh each time the cell
+    // is edited. DropDownRows: how many rows the list shows at once.
     QStringList PickList;
+    std::function<QStringList()> OnGetPickList;
+    int DropDownRows = 7;
 
     // Title, colours or flags changed: repaint.
     void Changed();

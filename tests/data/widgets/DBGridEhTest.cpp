@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -371,6 +372,42 @@ TEST_F(GridFixture, EditButtonsRunTheColumnsClick)
     name->EditButtonVisible = false;
     editor = editorOf(name);
     EXPECT_EQ(editor->findChild<QAction*>(QStringLiteral("EditButton")), nullptr);
+}
+
+// A column with a pick list drops down its texts, the cell's own first when
+// it is none of them; picking one writes it into the row at once.
+TEST_F(GridFixture, APickListColumnWritesThePickedText)
+{
+    grid->Model()->SetEditable(true);
+    TColumnEh* name = grid->FieldColumn(QStringLiteral("Name"));
+    ASSERT_NE(name, nullptr);
+    QStringList offered {QStringLiteral("AB"), QStringLiteral("cd")};
+    name->OnGetPickList = [&offered] { return offered; };
+    name->DropDownRows = 30;
+    grid->show();
+    const QModelIndex first = grid->model()->index(0, grid->SectionOfColumn(name));
+    grid->setCurrentIndex(first);
+    grid->edit(first);
+    auto* list = grid->viewport()->findChild<QComboBox*>(QStringLiteral("PickList"));
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    EXPECT_EQ(items, QStringList({"xaby", "AB", "cd"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("xaby"));
+    EXPECT_EQ(list->maxVisibleItems(), 30);
+
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    EXPECT_EQ(first.data().toString(), QStringLiteral("cd"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Qty")).AsInteger(), 2);
+
+    // Without a pick list the cell is a plain text editor again.
+    name->OnGetPickList = nullptr;
+    const QModelIndex second = grid->model()->index(1, grid->SectionOfColumn(name));
+    grid->setCurrentIndex(second);
+    grid->edit(second);
+    EXPECT_NE(grid->viewport()->findChild<QLineEdit*>(), nullptr);
 }
 
 // A list loaded before its window is shown opens with its first columns in

@@ -3,9 +3,11 @@
 // invoices and a production order. Every opener captions its subject and
 // lists only that subject's rows; the record lists' menus reach them.
 
+#include "GridTexts.h"
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
@@ -21,8 +23,11 @@
 #include "ui/GridMenus.h"
 
 #include <QAction>
+#include <QBrush>
+#include <QMap>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +259,7 @@ TEST_F(RecordsOpenersDb, TheStockOutLinesMenuOpensTheRowsCustomerAndGoods)
 {
     TJxcFrameSalesStockOutDetailGrid list;
     ASSERT_TRUE(list.LoadRecords_All());
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("OutQty")), "6");
     list.Query()->First(); // the line of order 12
     emit list.PopupMenuRight->aboutToShow();
     EXPECT_EQ(list.popFriendRecords->text(), "查看出库记录 <客户名称：华强五金>");
@@ -294,6 +300,7 @@ TEST_F(RecordsOpenersDb, TheReceiptLinesListShowsAReceivedPurchaseAndOpensItsNei
     EXPECT_EQ(text("GoodsName"), "螺丝");
     EXPECT_EQ(text("Calc_FriendName"), "五金批发");
     EXPECT_EQ(text("Calc_PurchaseIDString"), "CG-20240315-000020");
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("InQty")), "5");
     emit list.PopupMenuRight->aboutToShow();
     EXPECT_EQ(list.popFriendRecords->text(), "查看入库记录 <供 应 商：五金批发>");
     EXPECT_EQ(list.popPurchaseRecords->text(), "查看入库记录 <采购单号：CG-20240315-000020>");
@@ -316,4 +323,96 @@ TEST_F(RecordsOpenersDb, TheReceiptLinesListShowsAReceivedPurchaseAndOpensItsNei
     });
     EXPECT_EQ(lines.Pages, QStringList({"入库明细"}));
     EXPECT_EQ(lines.Rows, QList<int>({1}));
+}
+
+// The sales-line list's right menu carries the related records of the row's
+// goods and order; they open the window on that goods and that order.
+TEST_F(RecordsOpenersDb, TheSalesLineMenuOpensTheRowsGoodsAndOrderRecords)
+{
+    TJxcFrameSalesDetailGrid list;
+    ASSERT_TRUE(list.LoadRecords_ByFriendID(customerB)); // the last line current: 螺丝 of order 13
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("QtyStr")), "3");
+    EXPECT_EQ(gridtexts::Footer(list.Grid1, QStringLiteral("Money")), "20.00");
+    emit list.PopupMenuRight->aboutToShow();
+    QMap<QString, QAction*> items;
+    for (QAction* a : list.PopupMenuRight->actions())
+        if (a->isVisible() && !a->isSeparator())
+            items.insert(a->text(), a);
+    for (const char* caption :
+        {"查看销售记录 <螺丝>", "查看采购记录 <螺丝>", "查看关联数据 <销售单号：XS-20261201-000013>",
+            "查看关联数据 <商品名称：螺丝>", "查看关联数据 <客户名称：南方电器>"})
+        EXPECT_TRUE(items.contains(QString::fromUtf8(caption)))
+            << caption << " among " << items.keys().join(" | ").toStdString();
+
+    auto open = [&items](const char* ACaption) {
+        QAction* item = items.value(QString::fromUtf8(ACaption));
+        return bro_d::Open([item] {
+            if (item)
+                item->trigger();
+            return true;
+        });
+    };
+    const bro_d::Shown goods = open("查看销售记录 <螺丝>");
+    EXPECT_EQ(goods.Caption, "销售明细 - 商品名称：螺丝");
+    EXPECT_EQ(goods.Rows, QList<int>({2}));
+    const bro_d::Shown order = open("查看关联数据 <销售单号：XS-20261201-000013>");
+    EXPECT_EQ(order.Pages, QStringList({"收款记录", "出库记录", "开票记录"}));
+    EXPECT_EQ(order.Rows, QList<int>({0, 1, 1}));
+}
+
+// The window of one order or goods shows its number or name in blue on
+// every list, title too; a purchase order's payment and receipt pages carry
+// no commands.
+TEST_F(RecordsOpenersDb, ASubjectsWindowMarksItAndKeepsCommandsOffItsRecords)
+{
+    using UI = TJxcDlgBusinessRecords_UI;
+    const QColor blue(0, 0, 255);
+    struct Case {
+        std::function<bool()> Open;
+        const char* Field;
+        QList<bool> Marked; // per page
+    };
+    const QList<Case> cases = {
+        {[] { return UI::Show_SalesID_AllFrames(nullptr, 13); }, "Calc_SalesIDString", {true, true, true}},
+        {[] { return UI::Show_GoodsID_AllFrames(nullptr, 1); }, "GoodsName", {false, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        QList<bool> marked;
+        const QString field = QLatin1String(c.Field);
+        modaldriver::WhenShown<TJxcDlgBusinessRecords>([&marked, &field, blue](TJxcDlgBusinessRecords* D) {
+            for (QWidget* frame : D->Frames()) {
+                TDBGridEh* grid = frame->findChild<TDBGridEh*>();
+                const TColumnEh* col = grid ? grid->FieldColumn(field) : nullptr;
+                const int section = col ? grid->SectionOfColumn(col) : -1;
+                marked << (col && col->FontColor == blue
+                    && grid->model()
+                            ->headerData(section, Qt::Horizontal, Qt::ForegroundRole)
+                            .value<QBrush>()
+                            .color()
+                        == blue);
+            }
+            D->reject();
+        });
+        ASSERT_TRUE(c.Open()) << c.Field;
+        EXPECT_EQ(marked, c.Marked) << c.Field;
+    }
+
+    QList<QStringList> tools;
+    modaldriver::WhenShown<TJxcDlgBusinessRecords>([&tools](TJxcDlgBusinessRecords* D) {
+        for (QWidget* frame : D->Frames()) {
+            QStringList shown;
+            auto* list = qobject_cast<TBaseFrameDataGrid*>(frame);
+            for (QToolButton* b :
+                list->pnlBasicToolBar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+                if (!b->isHidden() && !b->text().isEmpty())
+                    shown << b->text();
+            tools << shown;
+        }
+        D->reject();
+    });
+    ASSERT_TRUE(UI::Show_PurchaseID_AllFrames(nullptr, 20));
+    ASSERT_EQ(tools.size(), 3);
+    EXPECT_EQ(tools.at(0), QStringList({"刷新", "工具箱"}));
+    EXPECT_EQ(tools.at(1), QStringList({"刷新", "工具箱"}));
+    EXPECT_TRUE(tools.at(2).contains("采购发票")) << tools.at(2).join(",").toStdString();
 }

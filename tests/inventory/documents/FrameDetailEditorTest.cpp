@@ -10,6 +10,7 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,4 +123,45 @@ TEST_F(DocumentsDb, EditorAddsPickedGoodsCountsRepeatsAndWritesTheSumsToTheMaste
     EXPECT_TRUE(titles.contains(QStringLiteral("数量")));
     EXPECT_TRUE(titles.contains(QStringLiteral("金额")));
     EXPECT_FALSE(titles.contains(QStringLiteral("DetailID")));
+}
+
+// The unit cell drops down the units the goods use; picking one renames the
+// line's quantity and leaves quantity, price and money as they were.
+TEST_F(DocumentsDb, TheUnitCellOffersTheGoodsUnitsAndKeepsTheSums)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10, 2.5);
+    AddGoods(2, QStringLiteral("螺母"), 10, 3);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsUnit='盒' where GoodsID=2")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    TDlgSalesForTest dlg;
+    dlg.show();
+    TJxcFrameDetailEditorForSales* e = dlg.Editor;
+    TJxcSelectGoodsRecord r;
+    r.GoodsID = 1;
+    e->ActionCallBack_AddGoods(&r);
+    e->ActionCallBack_AddGoods(&r); // two screws at 2.5
+
+    TDBGridEh* g = e->Grid1;
+    TColumnEh* unit = TDBGridEhHelper::FindColumnByFieldName(g, QStringLiteral("GoodsUnit"));
+    ASSERT_NE(unit, nullptr);
+    const QModelIndex cell = g->model()->index(0, g->SectionOfColumn(unit));
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+    auto* list = g->viewport()->findChild<QComboBox*>(QStringLiteral("PickList"));
+    ASSERT_NE(list, nullptr);
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    EXPECT_EQ(offered, QStringList({"个", "盒"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("个"));
+    EXPECT_EQ(list->maxVisibleItems(), 30);
+
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    TDataSet* lines = e->FDataSetDetail;
+    ASSERT_TRUE(lines->Post());
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("盒"));
+    EXPECT_EQ(lines->FieldByName(QStringLiteral("QtyStr")).AsString(), QStringLiteral("2"));
+    EXPECT_EQ(lines->FieldByName(QStringLiteral("Price")).AsFloat(), 2.5);
+    EXPECT_EQ(lines->FieldByName(QStringLiteral("Money")).AsFloat(), 5);
 }

@@ -21,6 +21,8 @@
 #include "inventory/model/NumberState.h"
 #include "support/ModalDriver.h"
 #include "ui/ModuleTable.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -351,4 +353,90 @@ TEST_F(PurchaseScreensDb, ABlankPurchaseIsRefusedAndThePickedDateIsStored)
         QStringLiteral("2026-11-03"));
     EXPECT_TRUE(dlg.EditPurchaseIDString->text().contains(QStringLiteral("-20261103-")))
         << dlg.EditPurchaseIDString->text().toStdString();
+}
+
+// Orders and their lines on three days: the purchase tab's date items load
+// the orders of their range ("其它时段" the one picked, nothing when the
+// dialog is cancelled), and the purchase-line list's dated loads keep the
+// lines of orders made in the range.
+TEST_F(PurchaseScreensDb, DateRangesLoadTheOrdersAndLinesMadeInThem)
+{
+    const int s1 = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    const int s2 = AddFriend(fkJxcSupplier, QStringLiteral("南方电器"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddGoods(2, QStringLiteral("垫片"), 0);
+    AddPurchase(1, s1, 5, 5); // 2024-03-15
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    AddPurchase(2, s1, 3, 3);
+    AddPurchaseLine(21, 2, 1, 2, 3, 0);
+    AddPurchase(3, s2, 4, 4);
+    AddPurchaseLine(31, 3, 1, 1, 2, 0);
+    AddPurchaseLine(32, 3, 2, 2, 2, 0);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set CreationDateTime='NOW' where PurchaseID=2"));
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set CreationDateTime=dateadd(-1 day to current_date) + "
+                     "time '09:00' where PurchaseID=3"));
+    db.CommitTrans();
+
+    TJxcPurchaseScreensSetup::Register();
+    TJxcFormPurchase form;
+    form.show();
+    auto orders = [&form] {
+        QList<int> ids;
+        TDataSet* q = form.frmMaster->QueryPurchase();
+        for (q->First(); !q->Eof(); q->Next())
+            ids << q->FieldByName(QStringLiteral("PurchaseID")).AsInteger();
+        return ids;
+    };
+    EXPECT_EQ(orders(), QList<int>({2})); // it opens on today's
+    form.menuCreationDateTime_Yesterday->trigger();
+    EXPECT_EQ(orders(), QList<int>({3}));
+    form.menuCreationDateTime_10Days->trigger();
+    EXPECT_EQ(orders(), QList<int>({2, 3}));
+    form.menuCreationDateTime_AllDays->trigger();
+    EXPECT_EQ(orders(), QList<int>({1, 2, 3}));
+    modaldriver::WhenShown<TKestDlgSelectDateTimeRange>([](TKestDlgSelectDateTimeRange* D) {
+        D->SetS_DateTime(dtv::EncodeDate(2024, 3, 1));
+        D->SetE_DateTime(dtv::EncodeDate(2024, 4, 1));
+        D->btnOK->click();
+    });
+    form.menuCreationDateTime_OtherDays->trigger();
+    EXPECT_EQ(orders(), QList<int>({1}));
+    modaldriver::WhenShown<TKestDlgSelectDateTimeRange>([](TKestDlgSelectDateTimeRange* D) { D->reject(); });
+    form.menuCreationDateTime_OtherDays->trigger();
+    EXPECT_EQ(orders(), QList<int>({1}));
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
+
+    const TDateTime today = dtv::Today();
+    const TDateTime march = dtv::EncodeDate(2024, 3, 1);
+    TJxcFramePurchaseDetailGrid list;
+    struct Case {
+        const char* Name;
+        std::function<bool()> Load;
+        QStringList Lines; // order and goods name of each line shown
+    };
+    const QList<Case> cases = {
+        {"made today", [&] { return list.LoadRecords_ByPurchaseDateTime(today + 1, today); },
+            {QStringLiteral("2 G2")}},
+        {"since yesterday", [&] { return list.LoadRecords_ByPurchaseDateTime(today + 1, today - 1); },
+            {QStringLiteral("2 G2"), QStringLiteral("3 G1"), QStringLiteral("3 G2")}},
+        {"a supplier's since yesterday",
+            [&] { return list.LoadRecords_ByFriendID_ByDateTime(s2, today - 1, today + 1); },
+            {QStringLiteral("3 G1"), QStringLiteral("3 G2")}},
+        {"a goods' in March 2024",
+            [&] { return list.LoadRecords_ByGoodsID_ByPurchaseDateTime(1, march, march + 31); },
+            {QStringLiteral("1 G1")}},
+        {"a goods' since yesterday",
+            [&] { return list.LoadRecords_ByGoodsID_ByPurchaseDateTime(2, today - 1, today + 1); },
+            {QStringLiteral("2 G2"), QStringLiteral("3 G2")}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.Load()) << c.Name;
+        QStringList shown;
+        TDataSet* q = list.QueryDetail();
+        for (q->First(); !q->Eof(); q->Next())
+            shown << QStringLiteral("%1 %2")
+                         .arg(q->FieldByName(QStringLiteral("PurchaseID")).AsInteger())
+                         .arg(q->FieldByName(QStringLiteral("GoodsName")).AsString());
+        EXPECT_EQ(shown, c.Lines) << c.Name;
+    }
 }

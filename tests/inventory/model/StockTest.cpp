@@ -432,6 +432,30 @@ protected:
         t.commit();
         return qty;
     }
+    // Returns once the attachment's lock of a goods row is running: it waits
+    // on the lock another transaction holds (seen in the monitoring tables,
+    // a fresh snapshot each look), or false once AGaveUp says it ended.
+    static bool WaitUntilWaitingOnGoodsLock(int AAttachmentID, const std::atomic<bool>& AGaveUp)
+    {
+        fb::Connection c;
+        c.attach(database->params());
+        while (!AGaveUp.load()) {
+            fb::Transaction t(c);
+            t.start();
+            fb::Statement s(t,
+                QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE=1 and "
+                               "MON$ATTACHMENT_ID=%1 and MON$SQL_TEXT containing 'from t_Jxc_Goods where' "
+                               "and MON$SQL_TEXT containing 'with lock'")
+                    .arg(AAttachmentID));
+            s.open();
+            const bool waiting = s.fetch() && s.value(0).toInt() > 0;
+            t.commit();
+            if (waiting)
+                return true;
+            std::this_thread::yield();
+        }
+        return false;
+    }
     ScriptedUi ui;
 };
 
@@ -462,11 +486,19 @@ TEST_F(StockServer, ASaleWaitsForTheDocumentHoldingItsGoods)
     EXPECT_EQ(balance, 100);
 
     std::atomic<bool> done {false};
+    std::promise<int> attachment;
     auto other = std::async(std::launch::async, [&]() -> QString {
         TAnyDBConnection c;
         TAnyDB_Firedac_Firebird db;
-        if (!Attach(c, db))
+        if (!Attach(c, db)) {
+            attachment.set_value(0);
+            done = true;
             return db.LastExceptionMessage;
+        }
+        db.ClearSqlTextAndParams();
+        attachment.set_value(
+            db.DoSelect_ScalarInt(QStringLiteral("select current_connection from rdb$database")));
+        db.CommitTrans();
         TJxcStockMoveRequest r;
         r.DocID = 31;
         TJxcStockMoveLine m;
@@ -480,8 +512,10 @@ TEST_F(StockServer, ASaleWaitsForTheDocumentHoldingItsGoods)
         done = true;
         return failure;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_FALSE(done.load()); // waiting for the lock
+    // The other side reaches the goods' row and waits for this transaction.
+    ASSERT_TRUE(WaitUntilWaitingOnGoodsLock(attachment.get_future().get(), done))
+        << other.get().toStdString();
+    EXPECT_FALSE(done.load());
     first.ClearSqlTextAndParams();
     first.AddInParam(QStringLiteral("StockQty"), balance - 3);
     ASSERT_TRUE(first.DoUpdate(QStringLiteral("t_Jxc_Goods"), QStringLiteral("GoodsID"), 11));

@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace jxcdlgbusinessrecords_detail {
 
 using L = TJxcRecordsLoad;
@@ -35,18 +37,20 @@ QHash<QString, TJxcBusinessRecordsPages::TFactory>& Factories()
     return factories;
 }
 
-// One page of an operation.
-struct Page {
-    QString FrameClass;
-    QString Caption;
-    L Load;
-};
-
 // How the pages of one window look beyond their load.
 struct Look {
     bool HideTools = false; // every tool button but refresh and tools
     bool LookOnly = false; // no double click, no right menu
     QString Blue; // columns drawn blue
+    QString BlueTitled; // one column drawn blue, its title too
+};
+
+// One page of an operation; a page with its own look ignores the window's.
+struct Page {
+    QString FrameClass;
+    QString Caption;
+    L Load;
+    std::optional<Look> Own = std::nullopt;
 };
 
 Look ToolsHidden()
@@ -78,6 +82,8 @@ void Style(QWidget* AFrame, const Look& ALook)
     }
     if (!ALook.Blue.isEmpty())
         grid->SetColumnTextColor_Blue(ALook.Blue);
+    if (!ALook.BlueTitled.isEmpty())
+        grid->SetColumnTextAndTitleColor_Blue(ALook.BlueTitled);
 }
 
 // The window with its pages, shown; false (nothing shown) without a subject.
@@ -89,9 +95,8 @@ bool Show(QWidget* AOwner, const QString& ACaption, const QList<Page>& APages, c
         return false;
     dlg.setWindowTitle(ACaption);
     for (const Page& p : APages)
-        dlg.CreateOneBusinessFrame(p.FrameClass, p.Caption, p.Load, AArgs);
-    for (QWidget* frame : dlg.Frames())
-        Style(frame, ALook);
+        if (dlg.CreateOneBusinessFrame(p.FrameClass, p.Caption, p.Load, AArgs))
+            Style(dlg.Frames().last(), p.Own.value_or(ALook));
     dlg.ShowPages();
     return true;
 }
@@ -111,13 +116,14 @@ const QString Payment = QStringLiteral("TJxcFrameAccountChangeGrid2_PurchasePaym
 const QString OtherIn = QStringLiteral("TJxcFrameAccountChangeGrid3_OtherMoneyIn");
 const QString OtherOut = QStringLiteral("TJxcFrameAccountChangeGrid4_OtherMoneyOut");
 
-bool BySales(QWidget* AOwner, int ASalesID, const QString& APrefix, const QList<Page>& APages)
+bool BySales(
+    QWidget* AOwner, int ASalesID, const QString& APrefix, const QList<Page>& APages, const Look& ALook = {})
 {
     TJxcSales sales;
     if (ASalesID <= 0 || !sales.LoadFromDB_BySalesID(ASalesID))
         return false;
     const QString text = TJxcBusinessRecordsText::SalesText(sales);
-    return Show(AOwner, APrefix.isEmpty() ? text : APrefix + text, APages, {ASalesID, {}});
+    return Show(AOwner, APrefix.isEmpty() ? text : APrefix + text, APages, {ASalesID, {}}, 0, ALook);
 }
 
 bool ByPurchase(QWidget* AOwner, int APurchaseID, const QString& APrefix, const QList<Page>& APages,
@@ -462,10 +468,14 @@ bool TJxcDlgBusinessRecords_UI::Show_FriendID_OtherMoneyOut(QWidget* AOwner, int
 bool TJxcDlgBusinessRecords_UI::Show_SalesID_AllFrames(QWidget* AOwner, int ASalesID)
 {
     using namespace bizrec_d;
+    // Every page lists this one order: its number stands out.
+    Look look;
+    look.BlueTitled = QStringLiteral("Calc_SalesIDString");
     return BySales(AOwner, ASalesID, QString(),
         {{Collection, QStringLiteral("收款记录"), L::BySalesID},
             {QStringLiteral("TJxcFrameSalesStockOutGrid"), QStringLiteral("出库记录"), L::BySalesID},
-            {QStringLiteral("TJxcFrameSalesInvoiceGrid"), QStringLiteral("开票记录"), L::BySalesID}});
+            {QStringLiteral("TJxcFrameSalesInvoiceGrid"), QStringLiteral("开票记录"), L::BySalesID}},
+        look);
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_SalesID_SalesCollection(QWidget* AOwner, int ASalesID)
@@ -493,8 +503,9 @@ bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_AllFrames(QWidget* AOwner, int A
 {
     using namespace bizrec_d;
     return ByPurchase(AOwner, APurchaseID, QString(),
-        {{Payment, QStringLiteral("付款记录"), L::ByPurchaseID},
-            {QStringLiteral("TJxcFramePurchaseStockInGrid"), QStringLiteral("入库记录"), L::ByPurchaseID},
+        {{Payment, QStringLiteral("付款记录"), L::ByPurchaseID, ToolsHidden()},
+            {QStringLiteral("TJxcFramePurchaseStockInGrid"), QStringLiteral("入库记录"), L::ByPurchaseID,
+                ToolsHidden()},
             {QStringLiteral("TJxcFramePurchaseInvoiceGrid"), QStringLiteral("采购发票"), L::ByPurchaseID}});
 }
 
@@ -524,12 +535,18 @@ bool TJxcDlgBusinessRecords_UI::Show_PurchaseID_PurchaseInvoice(QWidget* AOwner,
 bool TJxcDlgBusinessRecords_UI::Show_GoodsID_AllFrames(QWidget* AOwner, int AGoodsID)
 {
     using namespace bizrec_d;
+    // Every list holds this one goods: its name stands out.
+    Look look;
+    look.BlueTitled = QStringLiteral("GoodsName");
+    Look production = look;
+    production.HideTools = true;
     return ByGoods(AOwner, AGoodsID, QStringLiteral("商品名称：%1"),
         {{QStringLiteral("TJxcFrameGoodsMemo"), QStringLiteral("商品信息"), L::ByGoodsID},
             {QStringLiteral("TJxcFrameSalesDetailGrid"), QStringLiteral("商品销售记录"), L::ByGoodsID},
             {QStringLiteral("TJxcFramePurchaseDetailGrid"), QStringLiteral("商品采购记录"), L::ByGoodsID},
-            {QStringLiteral("TJxcFrameProductionGrid"), QStringLiteral("生产记录"), L::ByGoodsID},
-            {QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("库存变动"), L::ByGoodsID}});
+            {QStringLiteral("TJxcFrameProductionGrid"), QStringLiteral("生产记录"), L::ByGoodsID, production},
+            {QStringLiteral("TJxcFrameStockChangeGrid"), QStringLiteral("库存变动"), L::ByGoodsID}},
+        look);
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_GoodsID_SalesDetail(QWidget* AOwner, int AGoodsID)

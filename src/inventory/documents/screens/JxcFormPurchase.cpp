@@ -106,6 +106,12 @@ void TJxcFormPurchase::LoadDateRange(TDateTime EE, TDateTime SS)
     frmMaster->LoadRecords_ByDateRange(EE, SS);
 }
 
+// The list reads the range from the item itself.
+bool TJxcFormPurchase::LoadDateItem(QAction* AItem)
+{
+    return frmMaster->LoadRecords_ByDateRangeMenuItem(AItem);
+}
+
 bool TJxcFormPurchase::LoadList_All()
 {
     return frmMaster->LoadRecords_All();

@@ -47,6 +47,7 @@ public:
 
 protected:
     void LoadDateRange(TDateTime EE, TDateTime SS) override;
+    bool LoadDateItem(QAction* AItem) override;
     QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
     QList<TJxcChoiceKind> ChoiceKinds() const override;
     bool LoadList_All() override;

@@ -117,12 +117,18 @@ void TJxcFormOrderTree::AddStatGroup(std::initializer_list<TStatItem> AItems)
 
 void TJxcFormOrderTree::DateItemClick(QAction* AItem)
 {
+    if (LoadDateItem(AItem))
+        ResetSelectNodes();
+}
+
+bool TJxcFormOrderTree::LoadDateItem(QAction* AItem)
+{
     TDateTime SS = 0;
     TDateTime EE = 0;
     if (!frmTree->Get_SS_EE(AItem, SS, EE))
-        return;
-    ResetSelectNodes();
+        return false;
     LoadDateRange(EE, SS);
+    return true;
 }
 
 void TJxcFormOrderTree::DisplayChoiceNodes()

@@ -89,6 +89,9 @@ protected:
     // The list loaded by the date range of a date item (the date dialog
     // for "其它时段"; nothing when it is cancelled), the choices forgotten.
     virtual void LoadDateRange(TDateTime EE, TDateTime SS) = 0;
+    // The list loaded by a date item; false when no range was given. By
+    // default the tree's range of the item through LoadDateRange.
+    virtual bool LoadDateItem(QAction* AItem);
     virtual QAction* NodeItemOf(TJxcChoiceKind AKind) const = 0;
     virtual QList<TJxcChoiceKind> ChoiceKinds() const = 0;
     void DisplayChoiceNodes();

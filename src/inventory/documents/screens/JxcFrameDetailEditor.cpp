@@ -347,6 +347,18 @@ void TJxcFrameDetailEditor::BindGrid()
         c->EditButtonStyle = cbsEllipsis;
         c->OnEditButtonClick = [this] { Sub_HistoryPrice(); };
     }
+    // The unit is picked among those the goods use, never typed; it names
+    // the quantity, so quantity, price and money stay as they are.
+    if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(Grid1, QStringLiteral("GoodsUnit"))) {
+        c->OnGetPickList = [] {
+            TStringList units;
+            if (JxcGoodsList())
+                JxcGoodsList()->GetGoodsUnitStrings(units);
+            return units.ToStringList();
+        };
+        c->DropDownRows = 30;
+        frmEditGrid->SetColumn_TextEditing(QStringLiteral("GoodsUnit"));
+    }
     TDBGridEhHelper::SetFooterSumOfField_Number(
         Grid1, QStringLiteral("QtyStr"), QStringLiteral("Qty"), QStringLiteral("0.######"));
     TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Money"), QStringLiteral("0.00"));

@@ -14,6 +14,7 @@
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/NumberState.h"
+#include "ui/SmallDialogs.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
@@ -289,6 +290,15 @@ bool TJxcFramePurchaseGrid::LoadRecords_RecentCount(int ARecentCount)
 bool TJxcFramePurchaseGrid::LoadRecords_ByDateRange(TDateTime EE, TDateTime SS)
 {
     return LoadRecords(TJxcPurchaseListLoads::ByDateRange(EE, SS));
+}
+
+bool TJxcFramePurchaseGrid::LoadRecords_ByDateRangeMenuItem(QObject* AMenuItem)
+{
+    TDateTime SS = 0;
+    TDateTime EE = 0;
+    if (!TxDateTimeRangeGetterOrSelector::GetDateTimeRangeVar(AMenuItem, SS, EE))
+        return false;
+    return LoadRecords_ByDateRange(EE, SS);
 }
 
 bool TJxcFramePurchaseGrid::LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE)

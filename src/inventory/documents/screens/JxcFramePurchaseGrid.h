@@ -72,6 +72,10 @@ public:
     bool LoadRecords_All();
     bool LoadRecords_RecentCount(int ARecentCount);
     bool LoadRecords_ByDateRange(TDateTime EE, TDateTime SS);
+    // The range a menu item names by the end of its name ("_Today",
+    // "_10Days", ...), or one asked in the range dialog ("_OtherDays");
+    // nothing is loaded (false) when no range was given.
+    bool LoadRecords_ByDateRangeMenuItem(QObject* AMenuItem);
     bool LoadRecords_ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
     bool LoadRecords_ByFriendID(int AFriendID);
     bool LoadRecords_ByKey(const QString& AKey);

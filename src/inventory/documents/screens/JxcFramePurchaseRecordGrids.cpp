@@ -5,6 +5,7 @@
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcListLoad.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolButton>
 
 PP_REGISTER_CLASS(TJxcFramePurchaseStockInGrid);
 PP_REGISTER_CLASS(TJxcFramePurchaseInvoiceGrid);
@@ -211,6 +213,15 @@ TJxcFramePurchaseInvoiceGrid::TJxcFramePurchaseInvoiceGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFramePurchaseInvoiceGrid"));
     popModify = AddRowCommand(
         "popModify", QStringLiteral("/修改"), &TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify);
+    btnExecInvoice = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnExecInvoice", QStringLiteral("采购发票"));
+    connect(btnExecInvoice, &QToolButton::clicked, this, [this] {
+        if (TJxcDlgPurchaseInvoice_Batch_UI::Show(this))
+            RefreshAllRecords_Silent();
+    });
+    btnModify = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
+    connect(btnModify, &QToolButton::clicked, popModify, &QAction::trigger);
     using UI = TJxcDlgBusinessRecords_UI;
     popPurchaseRecords = TJxcListFrameParts::AddRecordsItem(
         PopupMenuRight, "popPurchaseRecords", *Query(),
@@ -270,6 +281,7 @@ TJxcFramePurchaseStockInDetailGrid::TJxcFramePurchaseStockInDetailGrid(QWidget* 
     // A ledger row is not changed here.
     popModify->setVisible(false);
     FDoubleClickTarget = nullptr;
+    TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("InQty"), QStringLiteral("0.######"));
     using UI = TJxcDlgBusinessRecords_UI;
     popFriendRecords = TJxcListFrameParts::AddRecordsItem(
         PopupMenuRight, "popFriendRecords", *FQuery,

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QToolButton;
 class TDataSetModel;
 class TDataSetTranslator;
 class TFbQuery;
@@ -63,6 +64,8 @@ class TJxcFramePurchaseInvoiceGrid : public TJxcFramePurchaseRecordGrid {
     Q_OBJECT
 public:
     explicit TJxcFramePurchaseInvoiceGrid(QWidget* AParent = nullptr);
+    QToolButton* btnExecInvoice = nullptr; // "采购发票": the batch invoice dialog
+    QToolButton* btnModify = nullptr; // "修改", as popModify
     QAction* popModify = nullptr; // "/修改" (also a double click)
     QAction* popPurchaseRecords = nullptr; // "/查看采购发票 <采购单号：…>"
     QAction* popFriendRecords = nullptr; // "/查看采购发票 <供应商：…>"

@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcListLoad.h"
@@ -125,8 +126,8 @@ TJxcFrameSalesRecordGrid::TJxcFrameSalesRecordGrid(QWidget* AParent)
 
 TJxcFrameSalesRecordGrid::~TJxcFrameSalesRecordGrid() = default;
 
-void TJxcFrameSalesRecordGrid::Build(
-    const char* AName, const QString& ATable, const QString& AKey, const char* ARules)
+void TJxcFrameSalesRecordGrid::Build(const char* AName, const QString& ATable, const QString& AKey,
+    const char* ARules, std::initializer_list<const char*> AHolders)
 {
     setObjectName(QLatin1String(AName));
     FQuery->SetName(QStringLiteral("Query1"));
@@ -142,6 +143,11 @@ void TJxcFrameSalesRecordGrid::Build(
     popRefresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
+    if (AHolders.size() > 0)
+        PopupMenuRight->addSeparator();
+    // The list-frame base puts the related-records menus in their places.
+    for (const char* holder : AHolders)
+        TJxcListFrameParts::AddMenuItem(PopupMenuRight, holder, QLatin1String(holder));
     F_TableName = ATable;
     F_KeyFieldName = AKey;
     FDoubleClickTarget = popModify;
@@ -190,7 +196,8 @@ TJxcFrameSalesStockOutGrid::TJxcFrameSalesStockOutGrid(QWidget* AParent)
     FQuery->SetSQL(QStringLiteral("select * from t_Jxc_Stock_Out where 1=2"));
     EnsureFields();
     Build("JxcFrameSalesStockOutGrid", QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("OutID"),
-        d_grids::StockOutRules);
+        d_grids::StockOutRules, {"popHolder_All"});
+    TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("OutGoodsQty"), QStringLiteral("0.######"));
     btnPrintStockOut = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnPrintStockOut", QStringLiteral("打印出库单"));
     connect(btnPrintStockOut, &QToolButton::clicked, this, [this] { Sub_PrintStockOut(); });
@@ -255,6 +262,7 @@ TJxcFrameSalesStockOutDetailGrid::TJxcFrameSalesStockOutDetailGrid(QWidget* APar
     EnsureFields();
     Build("JxcFrameSalesStockOutDetailGrid", QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID"),
         d_grids::StockOutDetailRules);
+    TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("OutQty"), QStringLiteral("0.######"));
     popModify->setText(QStringLiteral("修改"));
     btnStockOutBatch = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnStockOutBatch", QStringLiteral("销售出库"));
@@ -378,7 +386,14 @@ TJxcFrameSalesDetailGrid::TJxcFrameSalesDetailGrid(QWidget* AParent)
                                   "A.SalesMan, B.* from T_JXC_SALES A, T_JXC_SALES_DETAIL B where 1=2"));
     EnsureFields();
     Build("JxcFrameSalesDetailGrid", QStringLiteral("t_Jxc_Sales_Detail"), QStringLiteral("DetailID"),
-        d_grids::SalesDetailRules);
+        d_grids::SalesDetailRules, {"popHolder_GoodsID", "popHolder_All"});
+    // The quantity column sums the real quantities behind its texts.
+    TDBGridEhHelper::SetFooterSumOfField_Number(
+        Grid1, QStringLiteral("QtyStr"), QStringLiteral("Qty"), QStringLiteral("0.######"));
+    for (const QString& f : {QStringLiteral("StockOutQty"), QStringLiteral("Calc_StockOutBalance")})
+        TDBGridEhHelper::SetFooterSum_Number(Grid1, f, QStringLiteral("0.######"));
+    TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Money"), QStringLiteral("0.00"));
+    SetColumnTextColor_Blue(QStringLiteral("Calc_StockOutStateString"));
     popModify->setText(QStringLiteral("修改"));
     connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
     popAddRepeat
@@ -591,7 +606,8 @@ TJxcFrameSalesInvoiceGrid::TJxcFrameSalesInvoiceGrid(QWidget* AParent)
                                   "t_JXC_Sales_Invoice B where 1=2"));
     EnsureFields();
     Build("JxcFrameSalesInvoiceGrid", QStringLiteral("t_Jxc_Sales_Invoice"), QStringLiteral("InvoiceID"),
-        d_grids::InvoiceRules);
+        d_grids::InvoiceRules, {"popHolder_All"});
+    TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("InvoiceMoney"), QStringLiteral("0.00"));
     btnInvoiceBatch = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnInvoiceBatch", QStringLiteral("销售开票"));
     connect(btnInvoiceBatch, &QToolButton::clicked, this, [this] {

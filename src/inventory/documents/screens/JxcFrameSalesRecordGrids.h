@@ -9,6 +9,7 @@
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFrameDataGrid.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -40,7 +41,10 @@ protected:
     explicit TJxcFrameSalesRecordGrid(QWidget* AParent);
     ~TJxcFrameSalesRecordGrid() override;
     // The list's table, key, columns and review dialog.
-    void Build(const char* AName, const QString& ATable, const QString& AKey, const char* ARules);
+    // AHolders: places in the right menu for the related-records menus
+    // ("popHolder_All", "popHolder_GoodsID").
+    void Build(const char* AName, const QString& ATable, const QString& AKey, const char* ARules,
+        std::initializer_list<const char*> AHolders = {});
     // A column the select joins in from another table.
     struct TJoinedField {
         const char* Name;
