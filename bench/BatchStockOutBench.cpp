@@ -221,8 +221,10 @@ struct TFloor {
         std::map<qint32, qint64> balances; // goods in key order
         for (const TLine& l : lines)
             balances[l.GoodsID] = 0;
-        for (auto& [id, balance] : balances) {
-            LockGoods->Int(0, id);
+        for (auto& goods : balances) {
+            // A named reference: Clang 14 cannot capture a structured binding.
+            qint64& balance = goods.second;
+            LockGoods->Int(0, goods.first);
             LockGoods->Each(T, [&] { balance = LockGoods->Column<qint64>(0); });
         }
         ++OutID;

@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -911,8 +912,56 @@ QStringList RowCountsOf(const QString& APath)
     return counts;
 }
 
-// Upgrades APath in a child process that stops at cut point ACut and is
-// killed there (SIGKILL). False when the child finished before the cut.
+// Thrown by the cut point hook to stop an upgrade where a step begins.
+struct TStopAtStep {
+    QString Step;
+};
+
+// A step as the kill test sees it: a copy of the database as it was when
+// the step began, and how many cut points the step has from there.
+struct TStepStart {
+    QString Step;
+    QString Path;
+    int Cuts = 0;
+};
+
+// Upgrades APath without a kill, stopping where each step begins to keep a
+// copy of the database (in AFolder), and counting each step's cut points.
+QList<TStepStart> UpgradeKeepingStepStarts(const QString& APath, const QDir& AFolder)
+{
+    QList<TStepStart> starts;
+    TDatabaseUpdate::CutPointHook() = [&starts](const QString& AStep) {
+        if (starts.isEmpty() || starts.last().Step != AStep)
+            throw TStopAtStep {AStep};
+        ++starts.last().Cuts;
+    };
+    for (bool done = false; !done;) {
+        QString next;
+        {
+            ScopedAnyDB scope(APath);
+            if (!scope.opened())
+                break;
+            try {
+                TDatabaseUpdate::AlterDatabaseStructure_All();
+                done = true;
+            } catch (const TStopAtStep& AStop) {
+                next = AStop.Step;
+            }
+        }
+        if (!done) {
+            const QString copy = AFolder.filePath(QStringLiteral("start%1.fdb").arg(starts.size()));
+            if (!QFile::copy(APath, copy))
+                break;
+            starts << TStepStart {next, copy, 0};
+        }
+    }
+    TDatabaseUpdate::CutPointHook() = nullptr;
+    return starts;
+}
+
+// Upgrades APath in a child process that stops at its cut point ACut
+// (counted from 1) and is killed there (SIGKILL). False when the child
+// finished before the cut.
 bool UpgradeInChildKilledAt(const QString& APath, int ACut, QString& AOutput)
 {
     QTemporaryDir childLocks;
@@ -966,8 +1015,9 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
 // steps write then equal those of the same database upgraded without a
 // kill, the database is current, and a sales order with the later columns
 // saves. The database is a new one at its first start (the structure it is
-// made with predates the later steps; one stock-in to count), cut before
-// the last commit of every step and inside every longer one.
+// made with predates the later steps; one stock-in to count). Every cut
+// point of every step is tried; the child starts from a copy kept where
+// the cut's step began, so it runs only that step up to the cut.
 TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
 {
     namespace d = databaseupdatetest_detail;
@@ -981,62 +1031,59 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
             QStringLiteral("insert into T_JXC_STOCK_IN (INID, PURCHASEID, INTIMES) values (1, 1, 0)"),
             TAnyDBBindValues());
     }
+    // Without forced writes a commit still writes its pages to the file, only
+    // without waiting for the disk: a kill (not a power cut) leaves the same
+    // file, and each cut costs a fraction of the time.
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (!gfix.isEmpty())
+        QProcess::execute(gfix, {QStringLiteral("-write"), QStringLiteral("async"), older});
 
-    // The reference: the same database upgraded without a kill, with the
-    // step of every cut point.
+    // The reference: the same database upgraded without a kill, a copy
+    // kept where each step began. Its structure is the suite's upgrade's.
     const QString reference = m_dir.filePath(QStringLiteral("reference.fdb"));
     ASSERT_TRUE(QFile::copy(older, reference));
-    QStringList stepAt = {QString()}; // cut points count from 1
-    TDatabaseUpdate::CutPointHook() = [&stepAt](const QString& AStep) { stepAt << AStep; };
-    {
-        d::ScopedAnyDB scope(reference);
-        ASSERT_TRUE(scope.opened());
-        EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-        EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
-    }
-    TDatabaseUpdate::CutPointHook() = nullptr;
+    const QList<d::TStepStart> starts = d::UpgradeKeepingStepStarts(reference, QDir(m_dir.path()));
     const QStringList expected = d::StructureOf(reference);
+    ASSERT_EQ(expected, d::StructureOf(CopyOf(s_upgradedPath)));
     const QStringList expectedRows = d::RowCountsOf(reference);
     EXPECT_TRUE(expectedRows.contains(QStringLiteral("select sum(InTimes) from t_Jxc_Stock_In: 1")))
         << expectedRows.join(u'\n').toStdString();
+    QStringList stepNames;
+    for (const d::TStepStart& start : starts)
+        stepNames << start.Step;
     for (const char* step : {"SQL_733_Struct", "SQL_742_Struct", "SQL_752_Struct", "SQL_787_Struct",
              "SQL_790_Struct", "SQL_791_Struct"})
-        ASSERT_TRUE(stepAt.contains(QLatin1String(step))) << step;
+        ASSERT_TRUE(stepNames.contains(QLatin1String(step))) << step;
 
-    QList<int> cuts;
-    for (int at = 1; at < stepAt.size();) {
-        int end = at;
-        while (end + 1 < stepAt.size() && stepAt[end + 1] == stepAt[at])
-            ++end;
-        // Before the step's last commit (its row), and inside a longer step.
-        if (end - at >= 3)
-            cuts << (at + end) / 2;
-        cuts << end;
-        at = end + 1;
-    }
-    for (const int cut : std::as_const(cuts)) {
-        SCOPED_TRACE(QStringLiteral("cut point %1 in %2").arg(cut).arg(stepAt[cut]).toStdString());
-        const QString path = m_dir.filePath(QStringLiteral("cut.fdb"));
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(older, path));
-        QString output;
-        ASSERT_TRUE(d::UpgradeInChildKilledAt(path, cut, output)) << output.toStdString();
-        {
-            d::ScopedAnyDB scope(path);
-            ASSERT_TRUE(scope.opened());
-            TDatabaseUpdate::AlterDatabaseStructure_All();
-            EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0) << output.toStdString();
-            scope.db().ReOpenDatabase();
-            EXPECT_TRUE(TDatabaseUpdate::IsCurrent()) << output.toStdString();
-            EXPECT_NO_THROW(scope.connection().ExecSql(
-                QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
-                               "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
-                               "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
-                TAnyDBBindValues()));
+    for (const d::TStepStart& start : starts) {
+        for (int cut = 1; cut <= start.Cuts; ++cut) {
+            SCOPED_TRACE(QStringLiteral("cut point %1 of %2 in %3")
+                             .arg(cut)
+                             .arg(start.Cuts)
+                             .arg(start.Step)
+                             .toStdString());
+            const QString path = m_dir.filePath(QStringLiteral("cut.fdb"));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(start.Path, path));
+            QString output;
+            ASSERT_TRUE(d::UpgradeInChildKilledAt(path, cut, output)) << output.toStdString();
+            {
+                d::ScopedAnyDB scope(path);
+                ASSERT_TRUE(scope.opened());
+                TDatabaseUpdate::AlterDatabaseStructure_All();
+                EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0) << output.toStdString();
+                scope.db().ReOpenDatabase();
+                EXPECT_TRUE(TDatabaseUpdate::IsCurrent()) << output.toStdString();
+                EXPECT_NO_THROW(scope.connection().ExecSql(
+                    QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
+                                   "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
+                                   "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
+                    TAnyDBBindValues()));
+            }
+            EXPECT_EQ(d::StructureOf(path), expected) << output.toStdString();
+            EXPECT_EQ(d::RowCountsOf(path), expectedRows) << output.toStdString();
+            if (HasFailure())
+                return;
         }
-        EXPECT_EQ(d::StructureOf(path), expected) << output.toStdString();
-        EXPECT_EQ(d::RowCountsOf(path), expectedRows) << output.toStdString();
-        if (HasFailure())
-            return;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "app/Sys.h"
+#include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
 #include "bill/printing/FrameExpressTrackListView.h"
@@ -80,6 +81,15 @@ void AnswerAsCouriers(FakeHttpServer& AServer)
         FakeHttpResponse::text(200,
             QStringLiteral(
                 "<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
+}
+
+// Sure's answer for three parcels: the master SU900 with children SU901, SU902.
+void AnswerSureWithTwoChildren(FakeHttpServer& AServer)
+{
+    AServer.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path),
+        FakeHttpResponse::json(200,
+            R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
+            R"({"waybillNum":"SU900","sonOfOddNum":"SU901"},{"waybillNum":"SU900","sonOfOddNum":"SU902"}]})"));
 }
 
 class DirectActionsTest : public billprintingfixture::BillPrintingFixture {
@@ -182,6 +192,24 @@ protected:
             pictures << t->MakeJpgFilePath();
         return t;
     }
+    // Every stored label as "number of master, package, state", in number order.
+    QStringList StoredLabels()
+    {
+        TExpressTrackList all;
+        all.LoadRecords_Ewb_Recent(100);
+        QStringList labels;
+        for (int i = 0; i < all.Count(); ++i) {
+            const TExpressTrack* t = all.Items(i);
+            pictures << t->MakeJpgFilePath();
+            labels << QStringLiteral("%1 of %2 %3 %4")
+                          .arg(t->RealEwbNo(), t->EwbNo,
+                              TBillFieldList::ValueOfItem(t->InnerValuesText, QStringLiteral("件号")),
+                              t->CopiesCount == EwbState::Printed ? QStringLiteral("printed")
+                                                                  : QStringLiteral("waiting"));
+        }
+        labels.sort();
+        return labels;
+    }
     int TrackCount()
     {
         return db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt();
@@ -243,9 +271,9 @@ TEST_F(DirectActionsTest, EveryCourierPrintsItsLabelAndStoresAPrintedRecord)
         EXPECT_TRUE(QFile::exists(action->FOutput.JpgFilePath));
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
-    // Sure and Unitop send no order number of the system's own.
-    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where VROrderNo=''"
-                                                " or VROrderNo is null"))
+    // Sure and Unitop send no order number of the system's own (their masters).
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where (VROrderNo=''"
+                                                " or VROrderNo is null) and coalesce(ChildEwbNo,'')=''"))
                   .toInt(),
         2);
 }
@@ -538,19 +566,114 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
         QStringLiteral(R"({"mailNo":"KY10001","parcelquantity":"2"})"));
 
     ASSERT_EQ(pdf.jobs.size(), 3);
-    TExpressTrackList all;
-    all.LoadRecords_Ewb_Recent(10);
-    ASSERT_EQ(all.Count(), 3);
-    QStringList packages;
-    for (int i = 0; i < all.Count(); ++i) {
-        const TExpressTrack* t = all.Items(i);
-        pictures << t->MakeJpgFilePath();
-        EXPECT_EQ(t->EwbNo, QStringLiteral("KY10001"));
-        EXPECT_EQ(t->CopiesCount, EwbState::Printed);
-        const auto at = t->InnerValuesText.indexOf(QStringLiteral("件号="));
-        packages << (at < 0 ? QString() : t->InnerValuesText.mid(at + 3, 3));
-    }
-    EXPECT_EQ(packages, QStringList({QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}));
+    // Sorted by number: "KY1-…" before "KY10001".
+    EXPECT_EQ(StoredLabels(),
+        QStringList(
+            {QStringLiteral("KY1-2 of KY10001 2/3 printed"), QStringLiteral("KY1-3 of KY10001 3/3 printed"),
+                QStringLiteral("KY10001 of KY10001 1/3 printed")}));
+}
+
+// Sure issues the children with the master. A master whose label fails
+// leaves all three numbers recorded; the next print (a new frame, nothing in
+// memory) names them, prints 1/3, 2/3 and 3/3 from the records and asks Sure
+// nothing more.
+TEST_F(DirectActionsTest, SureChildrenOfAMasterThatFailedArePrintedFromTheRecords)
+{
+    AnswerSureWithTwoChildren(server);
+    TSys sys;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const auto masterChildPrint = [this](const std::function<void()>& AAfterPrinterDialog) {
+        auto frame = std::make_unique<TFrameEwb>();
+        frame->SetTemplateID(templateOf.value(EwbCompany::Sure));
+        TEwbContentRecord content = Content(3);
+        content.Freight = QStringLiteral("12"); // "到付" asks for a freight
+        frame->SetContentRecord(content);
+        frame->cboService->setCurrentIndex(0);
+        frame->cboPayment->setCurrentIndex(0);
+        ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+        modaldriver::WhenShown<TDlgSelectEwbPrinter>([AAfterPrinterDialog](TDlgSelectEwbPrinter* d) {
+            d->rbMasterChild->setChecked(true);
+            AAfterPrinterDialog();
+            d->btnOK->click();
+        });
+        return frame;
+    };
+    const auto surePosts = [this] {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == QLatin1String(TSureHttpClient_NewMaster::Path);
+        return n;
+    };
+
+    pdf.RefuseFromJob = 1;
+    auto first = masterChildPrint([] {});
+    EXPECT_FALSE(first->Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("SU900"))) << ui.LastMessage().toStdString();
+    EXPECT_EQ(surePosts(), 1);
+    TExpressTrackList waiting;
+    ASSERT_TRUE(waiting.LoadRecords_Ewb_Obtained(templateOf.value(EwbCompany::Sure)));
+    QStringList numbers;
+    for (int i = 0; i < waiting.Count(); ++i)
+        numbers << waiting.Items(i)->RealEwbNo() + QLatin1Char('/') + waiting.Items(i)->EwbNo;
+    EXPECT_EQ(numbers,
+        QStringList(
+            {QStringLiteral("SU900/SU900"), QStringLiteral("SU901/SU900"), QStringLiteral("SU902/SU900")}));
+    first.reset();
+
+    pdf.RefuseFromJob = 0;
+    QString pending;
+    modaldriver::WhenShown<TDlgPendingEwb>([&pending](TDlgPendingEwb* d) {
+        pending = d->lblText->text();
+        d->btnOK->click();
+    });
+    auto next = masterChildPrint(
+        [] { modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); }); });
+    EXPECT_TRUE(next->Sub_PrintEwb(nullptr, true, mmMasterMaster)) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(pending.startsWith(QStringLiteral("有3个已获取但未打印的电子面单号")))
+        << pending.toStdString();
+    EXPECT_EQ(surePosts(), 1);
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    EXPECT_TRUE(JobText(3).contains(QStringLiteral("上海中心"))) << JobText(3).toStdString();
+
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("SU900 of SU900 1/3 printed"),
+            QStringLiteral("SU901 of SU900 2/3 printed"), QStringLiteral("SU902 of SU900 3/3 printed")}));
+}
+
+// The same numbers printed from the records (the pending list): a child
+// alone is drawn as a child with its own package number; its master then
+// brings the child still waiting, never one printed already.
+TEST_F(DirectActionsTest, SureNumbersWaitingInTheRecordsPrintAsMasterAndChildren)
+{
+    AnswerSureWithTwoChildren(server);
+    pdf.RefuseFromJob = 1;
+    auto master = Master(EwbCompany::Sure, 3, mmMasteChild);
+    EXPECT_FALSE(master->Virtual_Execute_Print());
+    pdf.RefuseFromJob = 0;
+    const int requests = server.requestCount();
+    const int sure = templateOf.value(EwbCompany::Sure);
+    TPrintOldEwbAction::PauseMs() = 0;
+
+    auto child = Track(TEwbUtils::TrackID_ByEwbNo(sure, QStringLiteral("SU902")));
+    ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, child.get()))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("SU900 of SU900 1/3 waiting"),
+            QStringLiteral("SU901 of SU900 1/3 waiting"), QStringLiteral("SU902 of SU900 3/3 printed")}));
+
+    auto old = Track(master->FOutput.TrackID);
+    ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, old.get()))
+        << ui.LastMessage().toStdString();
+    TPrintOldEwbAction::PauseMs() = 1;
+    EXPECT_EQ(pdf.jobs.size(), 3);
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("SU900 of SU900 1/3 printed"),
+            QStringLiteral("SU901 of SU900 2/3 printed"), QStringLiteral("SU902 of SU900 3/3 printed")}));
+    EXPECT_EQ(server.requestCount(), requests);
 }
 
 // A number the courier issued is recorded even when no label can be printed

@@ -460,11 +460,20 @@ TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGi
         return n == 3 ? FakeHttpResponse::json(200, R"({"success":false,"errorMsg":"电子面单账户余额不足"})")
                       : FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT800000000%1").arg(n)));
     });
+    // A number an earlier run left unprinted, for a receiver not in the sheet:
+    // named once before the batch, and no row takes it.
+    TExpressTrack left;
+    left.TemplateID = kTemplateID;
+    left.EwbNo = QStringLiteral("YT7000000009");
+    left.ReceiverName = QStringLiteral("戊五");
+    left.CopiesCount = EwbState::Obtained;
+    ASSERT_TRUE(TEwbUtils::InsertTrack(left)) << left.LastErrorText.toStdString();
     if (TBill* bill = names.Find_EwbBill_1002()) {
         bill->LastTemplateID = kTemplateID;
         bill->Batch_IngorePrinted = true;
         bill->Batch_PrintCountOnce = 0;
     }
+    TEwbSetup::InstallHooks(); // the Cainiao template counts as the last one
     TEwbSetup::InstallScreenHooks();
 
     TBaseFrameExpressP2Grid grid;
@@ -484,9 +493,14 @@ TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGi
     grid.HideExtendColumns_ByNames(QStringLiteral(
         "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
 
-    modaldriver::WhenShown<TFormPrintEwbForP2>([](TFormPrintEwbForP2* w) {
+    QString pending;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([&pending](TFormPrintEwbForP2* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("批量打印电子面单 [1/4]"));
         EXPECT_EQ(w->frmEwb->frmReceiver->EditName->text(), QStringLiteral("甲一"));
+        modaldriver::WhenShown<TDlgPendingEwb>([&pending](TDlgPendingEwb* p) {
+            pending = p->lblText->text();
+            p->btnOK->click();
+        });
         modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
         EXPECT_EQ(w->frmEwb->TemplateID(), kTemplateID);
         EXPECT_EQ(w->frmEwb->frmSender->EditName->text(), QStringLiteral("张三"));
@@ -503,6 +517,10 @@ TEST_F(EwbCainiaoActionsTest, TheBatchStopsAtTheFirstFailureAndTheRecordScreenGi
     EXPECT_EQ(asked, 3);
     ASSERT_FALSE(ui.Messages.isEmpty());
     EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+    EXPECT_TRUE(pending.startsWith(QStringLiteral("有1个已获取但未打印的电子面单号")))
+        << pending.toStdString();
+    ASSERT_TRUE(left.LoadFromDB(left.TrackID));
+    EXPECT_EQ(left.CopiesCount, EwbState::Obtained);
 
     // The express-record screen gives the second number back; its record is marked.
     ASSERT_TRUE(TExpressTrackHooks::HasCancelAction(kTemplateID));

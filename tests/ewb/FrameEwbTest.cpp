@@ -151,7 +151,7 @@ TEST_F(FrameEwbTest, OffsetsAreKeptForOwnTemplatesToo)
     EXPECT_TRUE(TEwbTemplateValues::SaveTemplateOffset(kKy, 1.5, -2));
     double hor = 0, ver = 0;
     ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(kKy, hor, ver));
-    EXPECT_EQ(QPair(hor, ver), QPair(1.5, -2.0));
+    EXPECT_EQ(std::pair(hor, ver), std::pair(1.5, -2.0));
     db.ClearSqlTextAndParams();
     EXPECT_EQ(db.DoSelect_ScalarStr(
                     QStringLiteral("select Offset_Hor from t_Bill_Template where TemplateID=:TemplateID"),

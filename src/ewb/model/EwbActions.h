@@ -140,6 +140,15 @@ public:
     virtual bool Virtual_Execute() { return false; }
     // False for a courier whose children come only with their master.
     virtual bool CanAppendToOldMaster() const { return true; }
+    // Prints the children recorded under FInput.FMasterTrack that wait
+    // unprinted (only AOnlyNumber when given), asking the courier nothing.
+    // False when the courier's children are not drawn from the records or
+    // none was printed.
+    virtual bool PrintObtainedChildren(const QString& AOnlyNumber)
+    {
+        (void)AOnlyNumber;
+        return false;
+    }
     // False (with a message) when the master's record was given back: a
     // cancelled number gets no children. Subclasses call it first.
     bool CheckMasterNotCancelled() const;

@@ -15,6 +15,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 namespace ewbdirectactions_detail {
 
 TEwbLabelPrinter::THost& Host()
@@ -56,6 +58,39 @@ int Box(QWidget* ACaller, const QStringList& ALines, const QString& ACaption, in
     return TProcedure::MsgBox(ACaller, ALines.join(QLatin1Char('\n')), ACaption, AFlags);
 }
 
+// The label's picture in the record's place, sent to the LAN master; its
+// path, or "" when it could not be saved.
+QString SaveJpg(const TExpressTrack& ATrack, TBillSheet& ASheet)
+{
+    const QString path = ATrack.MakeJpgFilePath();
+    if (path.isEmpty() || !ASheet.SavePreviewJpgToFile(path))
+        return QString();
+    TEwbPictureUtils::Try_UploadJpgToMaster(path);
+    return path;
+}
+
+// The label's record with the sheet's values, written by AWrite in one
+// transaction, then its picture: the TrackID, or 0 (logged) when not stored.
+int StoreLabelTrack(
+    TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath, const std::function<bool()>& AWrite)
+{
+    AJpgFilePath.clear();
+    ATrack.InnerValuesText = ASheet.BlocksValues();
+    bool stored = false;
+    try {
+        stored = TAnyDBTransaction::Run(AnyDB(), AWrite);
+    } catch (const std::exception& e) {
+        ATrack.LastErrorText = QString::fromUtf8(e.what());
+    }
+    if (!stored) {
+        zBasicTextFileLog::WriteLog_Auto(
+            QStringLiteral("电子面单%1的打印记录没有保存：%2").arg(ATrack.RealEwbNo(), ATrack.LastErrorText));
+        return 0;
+    }
+    AJpgFilePath = SaveJpg(ATrack, ASheet);
+    return ATrack.TrackID;
+}
+
 QString CompanyNameOf(int ATemplateID)
 {
     const TBillCompanyList* companies = BillCompanyList();
@@ -92,28 +127,61 @@ TEwbLabelOutcome TEwbLabelPrinter::Print(const TEwbLabelJob& AJob, const TRecord
 
 int TEwbMasterActionUtils::InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
 {
-    AJpgFilePath.clear();
     ATrack.ExpressNo.clear();
     ATrack.CopiesCount = EwbState::Obtained;
-    ATrack.InnerValuesText = ASheet.BlocksValues();
     ATrack.PrintedDateTime = eda::NowDateTime();
-    bool stored = false;
-    try {
-        stored = TAnyDBTransaction::Run(AnyDB(), [&ATrack] { return ATrack.DB_Insert(); });
-    } catch (const std::exception& e) {
-        ATrack.LastErrorText = QString::fromUtf8(e.what());
+    return eda::StoreLabelTrack(ATrack, ASheet, AJpgFilePath, [&ATrack] { return ATrack.DB_Insert(); });
+}
+
+int TEwbMasterActionUtils::UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
+{
+    return eda::StoreLabelTrack(ATrack, ASheet, AJpgFilePath, [&ATrack] { return ATrack.DB_Update_Label(); });
+}
+
+TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, int ATemplateID,
+    const QString& AChildNo, const QString& ARequestText, const QString& AResponseText,
+    const QString& AOpenPlatform)
+{
+    TExpressTrack t;
+    t.TemplateID = ATemplateID;
+    t.SetSenderAddressRecord(AMaster.SenderAddressRecord());
+    t.SetReceiverAddressRecord(AMaster.ReceiverAddressRecord());
+    t.WebID = 0;
+    t.GoodsContent = AMaster.GoodsContent;
+    t.GoodsQty = AMaster.GoodsQty;
+    t.Remark = AMaster.Remark;
+    t.CODMoney = 0;
+    t.VROrderNo.clear();
+    t.EwbNo = AMaster.EwbNo;
+    t.ChildEwbNo = AChildNo;
+    t.OpenPlatform = AOpenPlatform;
+    t.EwbContent = AMaster.EwbContent;
+    t.EwbRequestJson = ARequestText;
+    t.EwbResponseJson = AResponseText;
+    return t;
+}
+
+QList<TExpressTrack> TEwbMasterActionUtils::RecordObtainedChildren(const TExpressTrack& AMaster,
+    int ATemplateID, const QStringList& ANumbers, const QString& ARequestText, const QString& AResponseText,
+    const QString& AOpenPlatform)
+{
+    QList<TExpressTrack> stored;
+    for (const QString& number : ANumbers) {
+        TExpressTrack t
+            = ChildTrack(AMaster, ATemplateID, number.trimmed(), ARequestText, AResponseText, AOpenPlatform);
+        if (t.ChildEwbNo.isEmpty())
+            continue;
+        // The master's field values: a child drawn later starts from them.
+        t.InnerValuesText = AMaster.InnerValuesText;
+        t.CopiesCount = EwbState::Obtained;
+        t.PrintedDateTime = eda::NowDateTime();
+        if (TEwbUtils::InsertTrack(t))
+            stored << t;
+        else
+            zBasicTextFileLog::WriteLog_Auto(
+                QStringLiteral("子单%1的打印记录没有保存：%2").arg(t.ChildEwbNo, t.LastErrorText));
     }
-    if (!stored) {
-        zBasicTextFileLog::WriteLog_Auto(
-            QStringLiteral("TEwbMasterActionUtils.InsertTrackAndJpg 时出错：") + ATrack.LastErrorText);
-        return 0;
-    }
-    const QString path = ATrack.MakeJpgFilePath();
-    if (!path.isEmpty() && ASheet.SavePreviewJpgToFile(path)) {
-        TEwbPictureUtils::Try_UploadJpgToMaster(path);
-        AJpgFilePath = path;
-    }
-    return ATrack.TrackID;
+    return stored;
 }
 
 TExpressTrack TEwbMasterActionUtils::MasterTrack(const TEwbMasterAction& AAction,
@@ -272,9 +340,10 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
 bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecord)
 {
     const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(AJob, [this, ANewRecord](TBillSheet& ASheet) {
-        if (ANewRecord)
-            TEwbMasterActionUtils::SaveExpressTrackAndJpg(
-                *this, ASheet, ResponseText(), RequestText(), OpenPlatform());
+        if (ANewRecord
+            && TEwbMasterActionUtils::SaveExpressTrackAndJpg(
+                *this, ASheet, ResponseText(), RequestText(), OpenPlatform()))
+            RecordIssuedChildren();
         return FOutput.TrackID;
     });
     switch (outcome) {
@@ -285,9 +354,13 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
         // prints it again with this output instead of asking for another.
         ShowNotPrinted();
         return false;
+    case TEwbLabelOutcome::NotRecorded:
+        // SaveExpressTrackAndJpg named the number and why.
+        return false;
     case TEwbLabelOutcome::NoHost:
-        if (ANewRecord && FOutput.TrackID <= 0)
-            TEwbMasterActionUtils::SaveObtainedTrack(*this, ResponseText(), RequestText(), OpenPlatform());
+        if (ANewRecord && FOutput.TrackID <= 0
+            && TEwbMasterActionUtils::SaveObtainedTrack(*this, ResponseText(), RequestText(), OpenPlatform()))
+            RecordIssuedChildren();
         break;
     }
     TProcedure::MsgBox(FCaller,
@@ -295,6 +368,16 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
             .arg(FOutput.EwbNo, CurrentFullTemplateName()),
         QStringLiteral("电子面单没有打印"), 16);
     return false;
+}
+
+void TEwbDirectMasterAction::RecordIssuedChildren()
+{
+    const QStringList numbers = IssuedChildNumbers();
+    TExpressTrack master;
+    if (numbers.isEmpty() || !master.LoadFromDB(FOutput.TrackID))
+        return;
+    TEwbMasterActionUtils::RecordObtainedChildren(
+        master, FTemplateID, numbers, RequestText(), ResponseText(), OpenPlatform());
 }
 
 bool TEwbDirectMasterAction::Reprint()
@@ -621,6 +704,11 @@ bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
     return true;
 }
 
+QStringList TEwbMasterAction_Sure::IssuedChildNumbers() const
+{
+    return FOutput.SureChildEwbNos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
 QList<TEwbLabelValue> TEwbMasterAction_Sure::LabelValues() const
 {
     using eda::V;
@@ -721,47 +809,15 @@ void TEwbDirectChildAction::Pause() const
         QThread::msleep(ulong(PauseMs()));
 }
 
-TExpressTrack TEwbDirectChildAction::ChildTrack(const QString& AChildNo, const QString& ARequestText,
-    const QString& AResponseText, const QString& AOpenPlatform) const
+QList<TExpressTrack> TEwbDirectChildAction::RecordObtainedChildren(const QStringList& ANumbers,
+    const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform) const
 {
-    const TExpressTrack& master = *FInput.FMasterTrack;
-    TExpressTrack t;
-    t.TemplateID = FInput.FTemplateID;
-    t.SetSenderAddressRecord(master.SenderAddressRecord());
-    t.SetReceiverAddressRecord(master.ReceiverAddressRecord());
-    t.WebID = 0;
-    t.GoodsContent = master.GoodsContent;
-    t.GoodsQty = master.GoodsQty;
-    t.Remark = master.Remark;
-    t.CODMoney = 0;
-    t.VROrderNo.clear();
-    t.EwbNo = master.EwbNo;
-    t.ChildEwbNo = AChildNo;
-    t.OpenPlatform = AOpenPlatform;
-    t.EwbContent = master.EwbContent;
-    t.EwbRequestJson = ARequestText;
-    t.EwbResponseJson = AResponseText;
-    return t;
+    return TEwbMasterActionUtils::RecordObtainedChildren(
+        *FInput.FMasterTrack, FInput.FTemplateID, ANumbers, ARequestText, AResponseText, AOpenPlatform);
 }
 
-bool TEwbDirectChildAction::RecordObtainedChild(const QString& AChildNo, const QString& ARequestText,
-    const QString& AResponseText, const QString& AOpenPlatform)
-{
-    TExpressTrack t = ChildTrack(AChildNo, ARequestText, AResponseText, AOpenPlatform);
-    // The master's field values: a reprint draws the child on them.
-    t.InnerValuesText = FInput.FMasterTrack->InnerValuesText;
-    t.CopiesCount = EwbState::Obtained;
-    t.PrintedDateTime = eda::NowDateTime();
-    if (TEwbUtils::InsertTrack(t))
-        return true;
-    zBasicTextFileLog::WriteLog_Auto(
-        QStringLiteral("子单%1的打印记录没有保存：%2").arg(AChildNo, t.LastErrorText));
-    return false;
-}
-
-bool TEwbDirectChildAction::PrintChildLabel(const QString& AChildNo, const QString& APackageText,
-    const QList<TEwbLabelValue>& AValues, const QString& ARequestText, const QString& AResponseText,
-    const QString& AOpenPlatform)
+bool TEwbDirectChildAction::PrintRecordedChild(
+    const TExpressTrack& AChild, const QString& APackageText, const QList<TEwbLabelValue>& AValues)
 {
     const TExpressTrack& master = *FInput.FMasterTrack;
     TEwbLabelJob job;
@@ -771,11 +827,11 @@ bool TEwbDirectChildAction::PrintChildLabel(const QString& AChildNo, const QStri
     job.Values = AValues;
     job.Values << eda::V(TEwbLabelField::GoodsPackageNo, APackageText);
     job.Caller = FCaller;
-    int trackID = 0;
+    TExpressTrack child = AChild;
+    child.TemplateID = FInput.FTemplateID;
     const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(job, [&](TBillSheet& ASheet) {
-        TExpressTrack t = ChildTrack(AChildNo, ARequestText, AResponseText, AOpenPlatform);
         QString jpg;
-        trackID = TEwbMasterActionUtils::InsertTrackAndJpg(t, ASheet, jpg);
+        const int trackID = TEwbMasterActionUtils::UpdateTrackAndJpg(child, ASheet, jpg);
         if (trackID > 0) {
             FOutput.TrackID = trackID;
             FOutput.JpgFilePath = jpg;
@@ -809,16 +865,19 @@ bool TEwbChildAction_Ky::Virtual_Execute()
         eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
         return false;
     }
+    QStringList issued;
+    for (const TKyChildData& d : FHttpClient.FData)
+        if (!d.childYdNo.trimmed().isEmpty())
+            issued << d.childYdNo.trimmed();
+    // Every number returned is the shop's: recorded before any label is drawn.
+    const QList<TExpressTrack> recorded = RecordObtainedChildren(
+        issued, FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky"));
     if (FHttpClient.FData.size() != count) {
         CloseWaitingPanel();
-        // Nothing is printed, but every number returned is the shop's: each
-        // is recorded under the master as obtained, to print or give back.
+        // Nothing is printed; the numbers wait under the master, to print or give back.
         QStringList kept;
-        for (const TKyChildData& d : FHttpClient.FData)
-            if (!d.childYdNo.trimmed().isEmpty()
-                && RecordObtainedChild(d.childYdNo.trimmed(), FHttpClient.FRequestText,
-                    FHttpClient.FResponseText, QStringLiteral("vr\\ky")))
-                kept << d.childYdNo.trimmed();
+        for (const TExpressTrack& t : recorded)
+            kept << t.ChildEwbNo;
         QString text = QStringLiteral("申请数量和返回数量不一致。\n\n申请%1个子单，返回%2个子单")
                            .arg(count)
                            .arg(FHttpClient.FData.size());
@@ -829,28 +888,34 @@ bool TEwbChildAction_Ky::Virtual_Execute()
         FOutput.ChildEwbNos = kept.join(QLatin1Char(','));
         return false;
     }
-    QStringList numbers;
     QStringList notPrinted;
     const TEwbContentRecord content = FInput.FMasterTrack->EwbContentRecord();
     for (int i = 0; i < FHttpClient.FData.size(); ++i) {
         const TKyChildData& d = FHttpClient.FData[i];
+        const QString number = d.childYdNo.trimmed();
+        const auto record = std::find_if(recorded.cbegin(), recorded.cend(),
+            [&number](const TExpressTrack& t) { return t.ChildEwbNo == number; });
+        if (number.isEmpty())
+            continue;
+        // A number without a record gets no label: it would be lost.
+        if (record == recorded.cend()) {
+            notPrinted << number;
+            continue;
+        }
         const int no = first + i;
         SetWaitingPanelText(eda::kWaitingText.arg(company).arg(no).arg(total));
-        const QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, d.childYdNo),
+        const QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, number),
             eda::Named(QStringLiteral("电子面单子单标记"), QStringLiteral("子件")),
             eda::V(TEwbLabelField::ServiceName, content.ServiceText),
             eda::V(TEwbLabelField::PaymentName, content.PaymentText),
             eda::V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + FInput.FMasterTrack->EwbNo),
             eda::V(TEwbLabelField::EwbDestSiteName, d.network),
             eda::V(TEwbLabelField::EwbDestAreaCode, d.areaCode)};
-        if (!PrintChildLabel(d.childYdNo, QStringLiteral("%1/%2").arg(no).arg(total), values,
-                FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky")))
-            notPrinted << d.childYdNo;
-        if (!d.childYdNo.trimmed().isEmpty())
-            numbers << d.childYdNo.trimmed();
+        if (!PrintRecordedChild(*record, QStringLiteral("%1/%2").arg(no).arg(total), values))
+            notPrinted << number;
         Pause();
     }
-    FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
+    FOutput.ChildEwbNos = issued.join(QLatin1Char(','));
     CloseWaitingPanel();
     ReportNotPrinted(notPrinted);
     return true;
@@ -869,28 +934,64 @@ bool TEwbChildAction_Sure::Virtual_Execute()
     TBillNames* names = BillNames();
     if (!names || !names->Find_EwbBill_1002())
         return false;
-    const QStringList numbers
-        = FInput.FMasterRecord.SureChildEwbNos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (FInput.FMasterTrack->EwbNo.isEmpty())
+        return false;
+    // The children came with the master's answer and were recorded with it;
+    // any of this answer not recorded yet is recorded now, before drawing.
+    TExpressTrackList stored;
+    stored.LoadRecords_ChildEwbs(FInput.FMasterTrack->EwbNo);
+    QStringList unrecorded;
+    for (const QString& n :
+        FInput.FMasterRecord.SureChildEwbNos.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (int i = 0; i < stored.Count() && !found; ++i)
+            found = stored.Items(i)->ChildEwbNo == n.trimmed();
+        if (!found)
+            unrecorded << n.trimmed();
+    }
+    RecordObtainedChildren(unrecorded, QString(), QString(), QStringLiteral("vr\\sure"));
+    PrintObtainedChildren(QString());
+    return true;
+}
+
+bool TEwbChildAction_Sure::PrintObtainedChildren(const QString& AOnlyNumber)
+{
+    const TExpressTrack& master = *FInput.FMasterTrack;
+    TExpressTrackList children;
+    if (master.EwbNo.isEmpty() || !children.LoadRecords_ChildEwbs(master.EwbNo))
+        return false;
     const QString company = eda::CompanyNameOf(FInput.FTemplateID);
-    const int total = int(numbers.size()) + 1;
+    const int total = children.Count() + 1;
     const QString siteNo = TDirectCourierAccount::Current().SureSiteNo;
+    QStringList numbers;
     QStringList notPrinted;
-    for (int i = 0; i < numbers.size(); ++i) {
-        const QString package = QStringLiteral("%1/%2").arg(i + 2).arg(total);
+    int printed = 0;
+    for (int i = 0; i < children.Count(); ++i) {
+        const TExpressTrack& child = *children.Items(i);
+        numbers << child.ChildEwbNo;
+        // Printed before, or given back: never drawn again here.
+        if (child.CopiesCount != EwbState::Obtained
+            || (!AOnlyNumber.isEmpty() && child.ChildEwbNo != AOnlyNumber))
+            continue;
         SetWaitingPanelText(eda::kWaitingText.arg(company).arg(i + 2).arg(total));
-        const QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, numbers[i]),
-            eda::V(TEwbLabelField::MasterNo, FInput.FMasterRecord.EwbNo),
-            eda::V(TEwbLabelField::EwbOriginSiteName, siteNo),
-            eda::V(TEwbLabelField::EwbDestSiteName, FInput.FMasterRecord.SureDestSiteName),
-            eda::V(TEwbLabelField::EwbAllocateName, FInput.FMasterRecord.SureAllocateName)};
-        if (!PrintChildLabel(numbers[i], package, values, QString(), QString(), QStringLiteral("vr\\sure")))
-            notPrinted << numbers[i];
+        QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, child.ChildEwbNo),
+            eda::V(TEwbLabelField::MasterNo, master.EwbNo),
+            eda::V(TEwbLabelField::EwbOriginSiteName, siteNo)};
+        // The sites of this answer; a master from its record carries them in its field values.
+        if (!FInput.FMasterRecord.SureDestSiteName.isEmpty())
+            values << eda::V(TEwbLabelField::EwbDestSiteName, FInput.FMasterRecord.SureDestSiteName);
+        if (!FInput.FMasterRecord.SureAllocateName.isEmpty())
+            values << eda::V(TEwbLabelField::EwbAllocateName, FInput.FMasterRecord.SureAllocateName);
+        if (PrintRecordedChild(child, QStringLiteral("%1/%2").arg(i + 2).arg(total), values))
+            ++printed;
+        else
+            notPrinted << child.ChildEwbNo;
         Pause();
     }
     CloseWaitingPanel();
     FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
     ReportNotPrinted(notPrinted);
-    return true;
+    return printed > 0;
 }
 
 // ---------------------------------------------------------------- cancel

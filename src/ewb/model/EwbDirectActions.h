@@ -72,13 +72,15 @@ enum class TEwbLabelOutcome {
     NoHost, // nothing could be filled (no host, no template)
     Printed,
     NotPrinted, // filled and recorded, but the print failed
+    NotRecorded, // filled, but its record could not be written: not printed
 };
 
 class TEwbLabelPrinter {
 public:
     TEwbLabelPrinter() = delete;
     // Called with the filled sheet before the print: writes the record and
-    // gives its TrackID (0: none); the print marks that record printed.
+    // gives its TrackID; the print marks that record printed. 0 (no record)
+    // stops the print: a label without a record would be a lost number.
     using TRecordWriter = std::function<int(TBillSheet& ASheet)>;
     using THost = std::function<TEwbLabelOutcome(const TEwbLabelJob&, const TRecordWriter&)>;
     static void Install(THost AHost);
@@ -91,7 +93,7 @@ public:
     // The print record of a master label and its picture: the record is
     // stored "obtained" (one transaction), the JPEG saved and sent to the
     // LAN master; TrackID and picture path go to the action's output. False
-    // when the record could not be stored (the label still prints).
+    // when the record could not be stored (the box says so; nothing prints).
     static bool SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
         const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform);
     // The record of a master label as the action's output and contents give it.
@@ -104,6 +106,18 @@ public:
         const QString& ARequestText, const QString& AOpenPlatform);
     // The same for a prepared record (child labels): the TrackID, or 0.
     static int InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
+    // A recorded number's label drawn now: its field values stored in its
+    // record (one transaction), the JPEG saved. The TrackID, or 0.
+    static int UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
+    // The record of a child number under its master's record.
+    static TExpressTrack ChildTrack(const TExpressTrack& AMaster, int ATemplateID, const QString& AChildNo,
+        const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform);
+    // Child numbers the courier issued: each recorded at once, "obtained",
+    // with the master's field values (a child drawn later starts from them).
+    // The records stored, in the order given; a failure is logged.
+    static QList<TExpressTrack> RecordObtainedChildren(const TExpressTrack& AMaster, int ATemplateID,
+        const QStringList& ANumbers, const QString& ARequestText, const QString& AResponseText,
+        const QString& AOpenPlatform);
     // A label's record after its print: CopiesCount 1 (one transaction).
     static bool MarkPrinted(int ATrackID);
     // The bill kind 1002 with the template's chosen printer stored as its
@@ -138,9 +152,13 @@ protected:
     // The number a refused answer still carries (issued, its label data
     // unreadable); "" when it carries none.
     virtual QString IssuedNumberOfRefusedAnswer() const { return QString(); }
+    // Child numbers issued with the master's answer (Sure); recorded under
+    // the master's record as soon as that exists.
+    virtual QStringList IssuedChildNumbers() const { return {}; }
 
 private:
     bool PrintLabel(const TEwbLabelJob& AJob, bool ANewRecord);
+    void RecordIssuedChildren();
     bool Reprint();
 };
 
@@ -198,6 +216,7 @@ public:
 protected:
     bool PrepareRequest() override;
     bool PostRequest(QStringList& AErrorLines) override;
+    QStringList IssuedChildNumbers() const override;
     QString RequestText() const override { return FHttpClient.FRequestText; }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
 };
@@ -222,17 +241,16 @@ public:
     static int& PauseMs();
 
 protected:
-    // Prints one child label; false when it was not printed.
-    bool PrintChildLabel(const QString& AChildNo, const QString& APackageText,
-        const QList<TEwbLabelValue>& AValues, const QString& ARequestText, const QString& AResponseText,
-        const QString& AOpenPlatform);
+    // Draws the label of a recorded child (still "obtained") and prints it;
+    // its record gets the label's values and the print marks it printed.
+    // False when it was not printed.
+    bool PrintRecordedChild(
+        const TExpressTrack& AChild, const QString& APackageText, const QList<TEwbLabelValue>& AValues);
     void Pause() const;
-    // The record of a child under the master's record.
-    TExpressTrack ChildTrack(const QString& AChildNo, const QString& ARequestText,
+    // Child numbers just issued: recorded "obtained" under the master before
+    // any label is drawn.
+    QList<TExpressTrack> RecordObtainedChildren(const QStringList& ANumbers, const QString& ARequestText,
         const QString& AResponseText, const QString& AOpenPlatform) const;
-    // A child number that gets no label now: recorded "obtained".
-    bool RecordObtainedChild(const QString& AChildNo, const QString& ARequestText,
-        const QString& AResponseText, const QString& AOpenPlatform);
     // Children that got a number but no label, in one box.
     void ReportNotPrinted(const QStringList& ANumbers) const;
 };
@@ -246,6 +264,8 @@ public:
 class TEwbChildAction_Sure : public TEwbDirectChildAction {
 public:
     bool Virtual_Execute() override;
+    // The children came with the master and were recorded with it.
+    bool PrintObtainedChildren(const QString& AOnlyNumber) override;
     // Sure numbers its children in the master's answer only.
     bool CanAppendToOldMaster() const override { return false; }
 };

@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <memory>
+
 namespace ewboldrecords_detail {
 
 QString PrinterOf(int ATemplateID)
@@ -140,6 +142,24 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
     return printed;
 }
 
+bool TPrintOldEwbAction::PrintObtainedChildren(const QString& AOnlyNumber) const
+{
+    const TExpressTrack& t = *FTrack;
+    std::unique_ptr<TEwbChildAction> child = TEwbChildActionFactory::CreateChildAction(t.TemplateID);
+    if (!child || t.CopiesCount != EwbState::Obtained)
+        return false;
+    child->FCaller = FCaller;
+    child->FHintContainer = FHintContainer;
+    child->FInput.ChildMode = TChildMode::cmMasterChild;
+    const int masterID
+        = AOnlyNumber.isEmpty() ? t.TrackID : TEwbUtils::TrackID_ByEwbNo(t.TemplateID, t.EwbNo);
+    if (!child->FInput.FMasterTrack->LoadFromDB(masterID))
+        return false;
+    child->FInput.FMasterRecord.EwbNo = t.EwbNo;
+    child->FInput.FMasterRecord.TrackID = masterID;
+    return child->PrintObtainedChildren(AOnlyNumber);
+}
+
 bool TPrintOldEwbAction::DoPrint_Direct()
 {
     const TExpressTrack& t = *FTrack;
@@ -149,6 +169,12 @@ bool TPrintOldEwbAction::DoPrint_Direct()
     TEwbMasterActionUtils::PrepareEwbPrinter(t.TemplateID, billFound);
     if (!billFound)
         return false;
+    // A child that came with its master and was never drawn is drawn as a
+    // child (its own package number), not on its master's values.
+    if (!t.ChildEwbNo.isEmpty() && PrintObtainedChildren(t.ChildEwbNo)) {
+        FTrack->CopiesCount = EwbState::Printed;
+        return true;
+    }
     TEwbLabelJob job;
     job.TemplateID = t.TemplateID;
     job.Content = t.EwbContentRecord();
@@ -166,8 +192,12 @@ bool TPrintOldEwbAction::DoPrint_Direct()
     SetWaitingPanelText(QStringLiteral("打印任务已经发送给打印机"));
     Pause(1000);
     CloseWaitingPanel();
-    if (outcome == TEwbLabelOutcome::Printed && FTrack->CopiesCount == EwbState::Obtained)
+    if (outcome == TEwbLabelOutcome::Printed && FTrack->CopiesCount == EwbState::Obtained) {
+        // Its children waited with it: printed now, from their records.
+        if (t.ChildEwbNo.isEmpty())
+            PrintObtainedChildren(QString());
         FTrack->CopiesCount = EwbState::Printed;
+    }
     return outcome == TEwbLabelOutcome::Printed;
 }
 

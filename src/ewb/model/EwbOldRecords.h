@@ -39,6 +39,9 @@ public:
 
 private:
     void Pause(int AMs) const;
+    // The children of the record's master (or only AOnlyNumber of them) that
+    // came with it and wait unprinted, through the courier's child action.
+    bool PrintObtainedChildren(const QString& AOnlyNumber) const;
 };
 
 class TPrintOldEwbAction_UI {

@@ -108,6 +108,8 @@ TEwbLabelOutcome TFormEwbBillPrint::PrintLabel(
         return TEwbLabelOutcome::NoHost;
     TFrameBillForEwb& f = *form->frmEwbBill;
     f.EwbTrackID = AWriter ? AWriter(f.BillPanel1->Sheet()) : 0;
+    if (AWriter && f.EwbTrackID <= 0)
+        return TEwbLabelOutcome::NotRecorded;
     f.Sub_SetPrinterParams();
     return f.PrintDocument_Silent() ? TEwbLabelOutcome::Printed : TEwbLabelOutcome::NotPrinted;
 }

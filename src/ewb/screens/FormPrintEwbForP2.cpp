@@ -9,6 +9,7 @@
 #include "bill/printing/model/ExpressBatch.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FrameEwb.h"
 #include "utils/system/TextFileLog.h"
 
@@ -240,6 +241,9 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
             bill->SaveToIni();
         }
     if (!frmEwb->CheckForBatch())
+        return false;
+    // Once for the whole batch: each row then reuses a number left for its receiver.
+    if (!TDlgPendingEwb_UI::Show(this, frmEwb->TemplateID()))
         return false;
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmEwb->TemplateID()))
         return false;

@@ -26,8 +26,9 @@ public:
     // order, number forms); nullopt unless the text is one JSON object.
     static std::optional<TJsonOrderedObject> FromObjectText(const QString& AText);
 
-    int Count() const { return int(FPairs.size()); }
-    bool IsEmpty() const { return FPairs.empty(); }
+    // Defined below Pair: Clang wants it complete where the size is asked.
+    int Count() const;
+    bool IsEmpty() const;
     QString Name(int AIndex) const; // "" outside the list
     // The pair's value; a nested ordered object as a QJsonObject; Undefined
     // outside the list.
@@ -62,3 +63,13 @@ struct TJsonOrderedObject::Pair {
     std::optional<TJsonOrderedObject> Child; // a nested ordered object
     std::optional<std::vector<TJsonOrderedObject>> Items; // an array of ordered objects
 };
+
+inline int TJsonOrderedObject::Count() const
+{
+    return int(FPairs.size());
+}
+
+inline bool TJsonOrderedObject::IsEmpty() const
+{
+    return FPairs.empty();
+}

@@ -1,6 +1,8 @@
 #include "bill/printing/model/ExpressBatch.h"
 
 #include "data/DataSet.h"
+#include "fuzz/BatchTableCheck.h"
+#include "support/TestFixtures.h"
 #include "utils/system/IniFile.h"
 
 #include <QDataStream>
@@ -9,6 +11,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace expressbatchtest_detail {
 
@@ -363,4 +371,53 @@ TEST(ExpressBatchTest, ATableFileWithImpossibleCountsOrIdsIsRefusedAndKept)
         EXPECT_TRUE(warning.contains(QStringLiteral("超出范围的编号"))) << warning.toStdString();
         EXPECT_EQ(TExpressP2Table::NextIdOf(back.D), 1);
     }
+}
+
+namespace expressbatchtest_detail {
+
+// Replays every file of ACorpus through the fuzz target's checks with at
+// most ABound more bytes of address space (none under the address
+// sanitizer, whose shadow memory needs it); exits 0 when none failed.
+[[noreturn]] void ReplayBoundedAndExit(const QDir& ACorpus, rlim_t ABound)
+{
+#ifndef PP_ADDRESS_SANITIZER
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlimit bound {rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + ABound, RLIM_INFINITY};
+    if (pages <= 0 || setrlimit(RLIMIT_AS, &bound) != 0)
+        std::_Exit(2);
+#endif
+    QTemporaryDir dir;
+    int faults = 0;
+    for (const QString& name : ACorpus.entryList(QDir::Files)) {
+        QFile file(ACorpus.filePath(name));
+        const QString fault = file.open(QIODevice::ReadOnly)
+            ? CheckBatchTableBytes(file.readAll(), dir.path())
+            : QStringLiteral("unreadable");
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(fault));
+            ++faults;
+        }
+    }
+    std::_Exit(faults ? 1 : 0);
+}
+
+} // namespace expressbatchtest_detail
+
+// Every input kept by the table file's fuzz target (tests/fuzz/corpus/batch,
+// among them the 16-byte file claiming 2^31-1 rows of no fields) loads or is
+// refused cleanly, in a child whose address space may grow by 256 MB only:
+// a reader that allocates by a file's counts before checking them fails
+// there.
+TEST(ExpressBatchTest, TheFuzzCorpusLoadsOrIsRefusedInBoundedMemory)
+{
+    const QDir corpus(QDir::cleanPath(TestFixturePath(QStringLiteral("/../../fuzz/corpus/batch"))));
+    ASSERT_TRUE(corpus.exists(QStringLiteral("huge_count.dat"))) << corpus.path().toStdString();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(expressbatchtest_detail::ReplayBoundedAndExit(corpus, rlim_t(256) << 20),
+        ::testing::ExitedWithCode(0), "");
 }

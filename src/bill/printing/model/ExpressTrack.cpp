@@ -215,6 +215,11 @@ bool TExpressTrack::DB_Update_CopiesCount()
     return UpdateColumn(QStringLiteral("CopiesCount"));
 }
 
+bool TExpressTrack::DB_Update_Label()
+{
+    return UpdateColumn(QStringLiteral("TemplateID,InnerValuesText"));
+}
+
 bool TExpressTrack::UpdateColumn(const QString& AColumn)
 {
     TAnyDB& db = AnyDB();

@@ -84,6 +84,8 @@ public:
     bool DB_Update_MyRemark();
     // The copies printed of an electronic waybill's label (its state, EwbState).
     bool DB_Update_CopiesCount();
+    // The label drawn for a number recorded earlier: its template and field values.
+    bool DB_Update_Label();
     bool LoadFromDB(int ATrackID);
 
     QString MakeJpgFileName() const;
