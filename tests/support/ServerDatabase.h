@@ -3,6 +3,7 @@
 // made on it: what the tests of the LAN roles attach to. Starting a server
 // takes a while, so a suite shares one (ServerDatabaseSuite).
 
+#include "data/DbSchema.h"
 #include "data/firebird/FbConnection.h"
 #include "support/FbTestServer.h"
 
@@ -36,7 +37,8 @@ private:
 };
 
 // A suite on one shared server database. A suite that needs tables in it
-// defines its own SetUpTestSuite that calls StartDatabase with a creator.
+// defines its own SetUpTestSuite that calls StartDatabase with a creator,
+// or StartShopDatabase.
 class ServerDatabaseSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartDatabase(); }
@@ -45,6 +47,15 @@ protected:
     {
         database = std::make_unique<ServerDatabase>();
         database->start(create);
+    }
+    // The shop's whole schema, as a new program makes it.
+    static void StartShopDatabase()
+    {
+        StartDatabase([](const fb::ConnectParams& create, QString& error) {
+            fb::CreateOptions options;
+            options.ForcedWrites = false; // test data need not survive a power cut
+            return TDbSchema::CreateDatabase(create, error, options);
+        });
     }
     void SetUp() override { ASSERT_TRUE(Running()) << database->errorString().toStdString(); }
 

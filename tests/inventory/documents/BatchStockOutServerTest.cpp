@@ -42,14 +42,7 @@ double Ordered()
 
 class BatchStockOutServer : public ServerDatabaseSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        StartDatabase([](const fb::ConnectParams& create, QString& error) {
-            fb::CreateOptions options;
-            options.ForcedWrites = false; // test data need not survive a power cut
-            return TDbSchema::CreateDatabase(create, error, options);
-        });
-    }
+    static void SetUpTestSuite() { StartShopDatabase(); }
     static double Number(fb::Transaction& T, const QString& ASql)
     {
         fb::Statement s(T, ASql);

@@ -37,6 +37,18 @@ protected:
             << db.LastExceptionMessage.toStdString();
         db.CommitTrans();
     }
+    // Order 1 of supplier 华强五金: goods A (10 in stock) × 5 and B (none)
+    // × 4, nothing received. Gives the supplier.
+    int OrderOfTwoLines()
+    {
+        const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+        AddGoods(1, QStringLiteral("A"), 10);
+        AddGoods(2, QStringLiteral("B"), 0);
+        AddPurchase(1, s, 9, 9);
+        AddPurchaseLine(11, 1, 1, 1, 5, 0);
+        AddPurchaseLine(12, 1, 2, 2, 4, 0);
+        return s;
+    }
     int Purchase(const QString& AColumn, int AID)
     {
         return Scalar(

@@ -111,12 +111,7 @@ TEST_F(PurchaseDb, BatchPaymentAndInvoiceAreAllOrNothing)
 
 TEST_F(PurchaseDb, StockInWritesTheReceiptLedgerAndStates)
 {
-    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
-    AddGoods(1, QStringLiteral("A"), 10);
-    AddGoods(2, QStringLiteral("B"), 0);
-    AddPurchase(1, s, 9, 9);
-    AddPurchaseLine(11, 1, 1, 1, 5, 0);
-    AddPurchaseLine(12, 1, 2, 2, 4, 0);
+    const int s = OrderOfTwoLines();
 
     TJxcPurchaseStockInTrans_ForSingle single;
     single.FPurchaseID = 1;
@@ -283,12 +278,7 @@ TEST_F(PurchaseDb, ModifyingAPaymentInvoiceOrReceiptMovesOnlyItsDateAndRemark)
 // receives nothing; a single receipt of a line moved meanwhile is refused.
 TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
 {
-    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
-    AddGoods(1, QStringLiteral("A"), 10);
-    AddGoods(2, QStringLiteral("B"), 0);
-    AddPurchase(1, s, 9, 9);
-    AddPurchaseLine(11, 1, 1, 1, 5, 0);
-    AddPurchaseLine(12, 1, 2, 2, 4, 0);
+    OrderOfTwoLines();
     TJxcPurchaseStockInTrans_ForSingle single;
     single.FPurchaseID = 1;
     ASSERT_TRUE(single.FDetailList->LoadFromDB_ByPurchaseID(1));

@@ -402,14 +402,7 @@ namespace stocktest_detail {
 // The shop's database on a private server; each test uses its own goods.
 class StockServer : public ServerDatabaseSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        StartDatabase([](const fb::ConnectParams& create, QString& error) {
-            fb::CreateOptions options;
-            options.ForcedWrites = false; // test data need not survive a power cut
-            return TDbSchema::CreateDatabase(create, error, options);
-        });
-    }
+    static void SetUpTestSuite() { StartShopDatabase(); }
     // A workstation's own connection.
     static bool Attach(TAnyDBConnection& AConnection, TAnyDB_Firedac_Firebird& ADB)
     {
