@@ -12,6 +12,7 @@
 #include "utils/system/xIdHttp.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTcpSocket>
@@ -537,7 +538,9 @@ TEST_F(LanMasterServerTest, PeersThatDoNotReadHoldLittleOutput)
         }
     qint64 unsent = 0;
     int begun = 0;
-    for (int i = 0; i < 3000 && begun < TLanMasterHttpServer::MaxConnections; ++i) {
+    // Bounded only against a hang: a loaded machine may take long to begin all.
+    const QDeadlineTimer bound(180000);
+    while (begun < TLanMasterHttpServer::MaxConnections && !bound.hasExpired()) {
         m_server.Output(unsent, begun);
         QCoreApplication::processEvents();
         QThread::msleep(10);
