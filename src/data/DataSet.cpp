@@ -70,7 +70,16 @@ bool IsNullValue(const QVariant& v)
 
 QString FoldName(const QString& name)
 {
-    return name.toCaseFolded();
+    // Column names are nearly always ASCII, where folding is lowering:
+    // no Unicode tables for every field of every row read.
+    for (QChar c : name)
+        if (c.unicode() >= 0x80)
+            return name.toCaseFolded();
+    QString folded = name;
+    for (QChar& c : folded)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
 }
 
 void IntRange(TFieldType t, qint64& lo, qint64& hi)

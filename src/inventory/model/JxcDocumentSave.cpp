@@ -223,13 +223,16 @@ template <class TOrder, class TEntity, class TLines> struct StatesKind {
     double (TLines::*StockQty)() const;
     TNumberState (TLines::*StockState)() const;
     QString StockQtyStep;
-    bool (*UpdateStockQty)(int, double);
     QString StockStateStep;
-    bool (*UpdateStockState)(int, TNumberState, TDateTime);
+    // The stock track's quantity, state and date columns, written by one
+    // update when they change together.
+    const char* StockColumns[3];
 };
 
+// From the order and its lines as stored now.
 template <class TOrder, class TEntity, class TLines>
-bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QString& AError)
+bool RecomputeLoaded(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, const TOrder& order,
+    const TLines& lines, QString& AError)
 {
     AError.clear();
     const QString keyField = QLatin1String(K.OrderKeys->KeyField);
@@ -237,15 +240,6 @@ bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QSt
         AError = StepError(AStep, Reason());
         return false;
     };
-    TOrder order;
-    if (AKey <= 0 || !(order.*K.Load)(AKey)) {
-        AError = StepError(K.ClassName + QStringLiteral(".LoadFromDB_By") + keyField,
-            AnyDB().LastExecutionFailed() ? Reason() : K.Missing.arg(AKey));
-        return false;
-    }
-    TLines lines;
-    if (!(lines.*K.LoadLines)(AKey))
-        return fail(K.ClassName + QStringLiteral("DetailList.LoadFromDB_By") + keyField);
     bool ok = true;
     const double money = K.Money.Sum(AKey, ok);
     if (!ok)
@@ -258,8 +252,6 @@ bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QSt
         return fail(K.Money.AmountStep);
     if (Differs(invoiced, order.*K.Amount[2]) && !K.Invoice.UpdateAmount(AKey, invoiced))
         return fail(K.Invoice.AmountStep);
-    if (Differs(stockQty, order.*K.Amount[1]) && !K.UpdateStockQty(AKey, stockQty))
-        return fail(K.StockQtyStep);
 
     // A state and date already stored are not written again.
     auto store = [&](int ATrack, TNumberState AState, TDateTime ADate, bool ARead,
@@ -274,11 +266,45 @@ bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QSt
             !AnyDB().LastExecutionFailed(), K.Money.UpdateState, K.Money.StateStep))
         return false;
     const TDateTime stockDate = StockDate(QLatin1String(K.StockTable), keyField, AKey, ok);
-    if (!store(1, (lines.*K.StockState)(), stockDate, ok, K.UpdateStockState, K.StockStateStep))
-        return false;
+    if (!ok)
+        return fail(K.StockStateStep);
+    const TNumberState stockState = (lines.*K.StockState)();
+    const bool qtyChanged = Differs(stockQty, order.*K.Amount[1]);
+    const bool stateChanged = stockState != order.*K.State[1] || stockDate != order.*K.Date[1];
+    if (qtyChanged || stateChanged) {
+        TAnyDB& db = AnyDB();
+        db.ClearSqlTextAndParams();
+        if (qtyChanged)
+            db.AddInParam(QLatin1String(K.StockColumns[0]), TJxcDecimal::ToVariant(stockQty));
+        if (stateChanged) {
+            db.AddInParam(QLatin1String(K.StockColumns[1]), int(stockState));
+            db.AddInParam(QLatin1String(K.StockColumns[2]), QVariant::fromValue(TVarDateTime(stockDate)));
+        }
+        if (!db.DoUpdate(QLatin1String(K.OrderKeys->Table), keyField, AKey) || db.LastExecutionFailed())
+            return fail(qtyChanged ? K.StockQtyStep : K.StockStateStep);
+    }
     const TDateTime invoiceDate = K.Invoice.Date(AKey);
     return store(2, TNumberStateUtils::GetNumberState_Money(invoiced, order.GoodsMoney), invoiceDate,
         !AnyDB().LastExecutionFailed(), K.Invoice.UpdateState, K.Invoice.StateStep);
+}
+
+template <class TOrder, class TEntity, class TLines>
+bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QString& AError)
+{
+    AError.clear();
+    const QString keyField = QLatin1String(K.OrderKeys->KeyField);
+    TOrder order;
+    if (AKey <= 0 || !(order.*K.Load)(AKey)) {
+        AError = StepError(K.ClassName + QStringLiteral(".LoadFromDB_By") + keyField,
+            AnyDB().LastExecutionFailed() ? Reason() : K.Missing.arg(AKey));
+        return false;
+    }
+    TLines lines;
+    if (!(lines.*K.LoadLines)(AKey)) {
+        AError = StepError(K.ClassName + QStringLiteral("DetailList.LoadFromDB_By") + keyField, Reason());
+        return false;
+    }
+    return RecomputeLoaded(K, AKey, order, lines, AError);
 }
 
 const StatesKind<TJxcSales, TEntity_Jxc_Sales, TJxcSalesDetailList>& SalesStates()
@@ -306,9 +332,8 @@ const StatesKind<TJxcSales, TEntity_Jxc_Sales, TJxcSalesDetailList>& SalesStates
         &TJxcSalesDetailList::GetTotal_StockOutQty,
         &TJxcSalesDetailList::GetStockOutState,
         QStringLiteral("TJxcSalesDB.Update_StockOutQty"),
-        &TJxcSalesDB::Update_StockOutQty,
         QStringLiteral("TJxcSalesDB.Update_StockOutState"),
-        &TJxcSalesDB::Update_StockOutState,
+        {"StockOutQty", "StockOutState", "StockOutDateTime"},
     };
     return kind;
 }
@@ -340,9 +365,8 @@ const StatesKind<TJxcPurchase, TEntity_Jxc_Purchase, TJxcPurchaseDetailList>& Pu
         &TJxcPurchaseDetailList::GetTotal_StockInQty,
         &TJxcPurchaseDetailList::GetStockInState,
         QStringLiteral("TJxcPurchaseDB.Update_StockInQty"),
-        &TJxcPurchaseDB::Update_StockInQty,
         QStringLiteral("TJxcPurchaseDB.Update_StockInState"),
-        &TJxcPurchaseDB::Update_StockInState,
+        {"StockInQty", "StockInState", "StockInDateTime"},
     };
     return kind;
 }
@@ -352,6 +376,12 @@ const StatesKind<TJxcPurchase, TEntity_Jxc_Purchase, TJxcPurchaseDetailList>& Pu
 bool TJxcSalesThreeStates::DB_Recompute(int ASalesID, QString& AError)
 {
     return docsave_d::RecomputeStates(docsave_d::SalesStates(), ASalesID, AError);
+}
+
+bool TJxcSalesThreeStates::DB_Recompute(
+    const TJxcSales& AStored, const TJxcSalesDetailList& ALines, QString& AError)
+{
+    return docsave_d::RecomputeLoaded(docsave_d::SalesStates(), AStored.SalesID, AStored, ALines, AError);
 }
 
 bool TJxcPurchaseThreeStates::DB_Recompute(int APurchaseID, QString& AError)

@@ -16,6 +16,7 @@
 #include <QString>
 
 class TJxcSales;
+class TJxcSalesDetailList;
 class TJxcPurchase;
 class TJxcPurchaseDetailList;
 
@@ -30,6 +31,10 @@ class TJxcSalesThreeStates {
 public:
     TJxcSalesThreeStates() = delete;
     static bool DB_Recompute(int ASalesID, QString& AError);
+    // The same from the order row and its lines as they are stored now
+    // (read under the order's lock in this transaction and brought up to
+    // what it wrote since), without reading them again.
+    static bool DB_Recompute(const TJxcSales& AStored, const TJxcSalesDetailList& ALines, QString& AError);
 };
 
 // The same for a purchase order: payment, stock-in and invoice.

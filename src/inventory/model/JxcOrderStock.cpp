@@ -113,6 +113,17 @@ bool TJxcOrderStock::SalesOrderOutStep(TJxcTransContext& ACtx, const TJxcStockOu
         &TJxcSalesThreeStates::DB_Recompute, AOut.SalesID);
 }
 
+bool TJxcOrderStock::SalesOrderOutStepOf(
+    TJxcTransContext& ACtx, const TJxcSales& AStored, const TJxcSalesDetailList& ALines)
+{
+    const QString step = QStringLiteral("TJxcSalesThreeStates.DB_Recompute");
+    if (!d_orderstock::OnProgramDB(ACtx, step))
+        return false;
+    QString error;
+    const bool ok = TJxcSalesThreeStates::DB_Recompute(AStored, ALines, error);
+    return d_orderstock::Recomputed(ACtx, ok, error, step);
+}
+
 bool TJxcOrderStock::PurchaseOrderInStep(TJxcTransContext& ACtx, const TJxcStockIn& AIn)
 {
     return d_orderstock::OrderStep(ACtx, QStringLiteral("TJxcPurchaseThreeStates.DB_Recompute"),

@@ -9,6 +9,7 @@
 
 class TJxcSales;
 class TJxcSalesDetail;
+class TJxcSalesDetailList;
 class TJxcPurchase;
 class TJxcPurchaseDetail;
 class TJxcPurchaseDetailList;
@@ -28,6 +29,10 @@ public:
     // the three tracks of the moved order recomputed from what is stored.
     // They work on the program's database object; another connection fails.
     static bool SalesOrderOutStep(TJxcTransContext& ACtx, const TJxcStockOut& AOut);
+    // The same from the order row and lines this transaction read under the
+    // order's lock, brought up to what the movement stored.
+    static bool SalesOrderOutStepOf(
+        TJxcTransContext& ACtx, const TJxcSales& AStored, const TJxcSalesDetailList& ALines);
     static bool PurchaseOrderInStep(TJxcTransContext& ACtx, const TJxcStockIn& AIn);
 
     // One shipment of a stored sales order with its loaded lines: each

@@ -311,10 +311,11 @@ bool TJxcStockChange::DB_Insert(TAnyDB& ADB, int AKeyHint)
 {
     if (AKeyHint > 0) {
         ChangeID = AKeyHint;
-        ADB.ClearSqlTextAndParams();
-        ADB.AddInParams_FromEntify(
-            TRttiInstance(static_cast<TEntity_Jxc_StockChange&>(*this)), QStringLiteral("all"));
-        if (ADB.DoInsert(d_stock::ChangeTable))
+        // By position: a movement stores a ledger row per line.
+        QVariantList values;
+        const QStringList& columns = TDataParameters::EntityValues(
+            TRttiInstance(static_cast<TEntity_Jxc_StockChange&>(*this)), QStringLiteral("all"), values);
+        if (ADB.DoInsertValues(d_stock::ChangeTable, columns, values))
             return true;
         ChangeID = 0;
         if (!TAnyDBKeys::IsDuplicateKeyMessage(ADB.LastExceptionMessage))

@@ -71,27 +71,46 @@ bool WriteBalance(TJxcTransContext& ACtx, int AGoodsID, double ANewQty)
     db.AddInParam(QStringLiteral("StockQty"), TJxcStockBalance::RoundQty(ANewQty));
     if (!db.DoUpdate(QStringLiteral("t_Jxc_Goods"), QStringLiteral("GoodsID"), AGoodsID))
         return ACtx.Fail(QStringLiteral("TJxcGoodsDB.Update_StockQty"));
+    ACtx.Balances.insert(AGoodsID, TJxcStockBalance::RoundQty(ANewQty));
     return true;
 }
 
 bool ReadBalance(TJxcTransContext& ACtx, int AGoodsID, double& ABalance, bool* AExists = nullptr)
 {
-    if (!TJxcStockBalance::LockAndRead(ACtx.DB, AGoodsID, ABalance, AExists))
-        return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
+    if (AExists)
+        *AExists = true;
+    const auto known = ACtx.Balances.constFind(AGoodsID);
+    if (known != ACtx.Balances.constEnd()) {
+        ABalance = *known;
+        return true;
+    }
+    if (!TJxcStockBalance::LockAndRead(ACtx.DB, AGoodsID, ABalance, AExists)) {
+        // A goods that is not there is the caller's to judge.
+        if (!AExists || *AExists)
+            ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
+        return false;
+    }
+    ACtx.Balances.insert(AGoodsID, ABalance);
     return true;
 }
 
-bool LockRow(
-    TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue, const QString& AStep)
+bool LockRow(TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue,
+    const QString& AStep, const QString& AMissing = QString())
 {
+    const QString locked = ATable.toUpper() + u'/' + QString::number(AValue);
+    if (ACtx.Locked.contains(locked))
+        return true;
     TAnyDB& db = ACtx.DB;
     db.ClearSqlTextAndParams();
     db.AddSqlText(QStringLiteral("select %2 from %1 where %2=:%2 with lock").arg(ATable, AKey));
     db.AddWhereParam(AKey, AValue);
     QVariant found;
     if (!db.DoSelect_ScalarVariant(found))
-        return ACtx.Fail(
-            AStep, db.LastExecutionFailed() ? QString() : QStringLiteral("找不到记录（编号%1）").arg(AValue));
+        return ACtx.Fail(AStep,
+            db.LastExecutionFailed()  ? QString()
+                : !AMissing.isEmpty() ? AMissing
+                                      : QStringLiteral("找不到记录（编号%1）").arg(AValue));
+    ACtx.Locked.insert(locked);
     return true;
 }
 
@@ -187,10 +206,15 @@ bool TJxcStockMove::LockGoods(TJxcTransContext& ACtx, QList<int> AGoodsIDs)
     return true;
 }
 
-bool TJxcStockMove::LockRow(
-    TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue, const QString& AStep)
+bool TJxcStockMove::ReadBalance(TJxcTransContext& ACtx, int AGoodsID, double& ABalance, bool* AExists)
 {
-    return d_move::LockRow(ACtx, ATable, AKey, AValue, AStep);
+    return d_move::ReadBalance(ACtx, AGoodsID, ABalance, AExists);
+}
+
+bool TJxcStockMove::LockRow(TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue,
+    const QString& AStep, const QString& AMissing)
+{
+    return d_move::LockRow(ACtx, ATable, AKey, AValue, AStep, AMissing);
 }
 
 namespace jxcstockmove_detail {
@@ -396,8 +420,8 @@ bool TJxcProductionStock::BeginSteps(TJxcTransContext& ACtx, int AProductionID)
     for (int id : materials) {
         double balance = 0;
         bool exists = true;
-        if (!TJxcStockBalance::LockAndRead(ACtx.DB, id, balance, &exists) && exists)
-            return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
+        if (!d_move::ReadBalance(ACtx, id, balance, &exists) && exists)
+            return false;
     }
     for (int i = 0; i < lines.Count(); ++i) {
         const TJxcProductionDetail& line = *lines.Items(i);
@@ -406,10 +430,10 @@ bool TJxcProductionStock::BeginSteps(TJxcTransContext& ACtx, int AProductionID)
             continue;
         double old = 0;
         bool exists = true;
-        if (!TJxcStockBalance::LockAndRead(ACtx.DB, line.GoodsID, old, &exists)) {
+        if (!d_move::ReadBalance(ACtx, line.GoodsID, old, &exists)) {
             if (!exists)
                 continue; // the material was deleted: nothing to take out
-            return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
+            return false;
         }
         if (!TJxcStockChangeDB::DB_Insert_ForProduction_PartOut(ACtx.DB, line, old))
             return ACtx.Fail(QStringLiteral("TJxcStockChangeDB.DB_Insert_ForProduction_PartOut"));

@@ -14,7 +14,9 @@
 
 #include "inventory/model/JxcStock.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -32,6 +34,11 @@ public:
     QString FailedStep;
     QString Reason;
     int LastChangeID = 0; // the ledger key this run stored last
+    // Rows this run holds locked ("table/key") and the goods balances it read
+    // under those locks or wrote since: nobody else can change them before
+    // the run ends, so a second lock or read asks the server nothing.
+    QSet<QString> Locked;
+    QHash<int, double> Balances;
 
     // Records the step ("TJxcStockOut.DB_Insert") with AReason, or the
     // database object's last failure; always false.
@@ -77,10 +84,13 @@ public:
 
     // Locks the goods rows in ascending key order (each once).
     static bool LockGoods(TJxcTransContext& ACtx, QList<int> AGoodsIDs);
+    // A goods' balance under its lock (TJxcStockBalance::LockAndRead), once
+    // per run: later reads give what the run read or wrote last.
+    static bool ReadBalance(TJxcTransContext& ACtx, int AGoodsID, double& ABalance, bool* AExists = nullptr);
     // Locks one row (an order before its lines are read); a row that is
-    // not there fails AStep with "找不到记录（编号%1）".
-    static bool LockRow(
-        TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue, const QString& AStep);
+    // not there fails AStep with AMissing, or "找不到记录（编号%1）".
+    static bool LockRow(TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue,
+        const QString& AStep, const QString& AMissing = QString());
 
     // One line inside the caller's transaction: the goods' balance read
     // under its lock, the ledger row, the new balance, and the quantity

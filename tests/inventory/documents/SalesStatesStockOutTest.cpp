@@ -7,10 +7,12 @@
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/model/JxcSalesStates.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
@@ -54,6 +56,16 @@ protected:
         ATrans.FThisQtyList->AddOne(12, AQtyB);
     }
     int Count(const QString& ATable) { return Scalar(QStringLiteral("select count(*) from %1").arg(ATable)); }
+    // The first row's values as text, " | " between them.
+    QString Texts(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        const std::unique_ptr<TDataSet> rows = db.DoSelect_DataSet(ASql);
+        QStringList texts;
+        for (int i = 0; rows && i < rows->FieldCount(); ++i)
+            texts << rows->Fields(i)->AsString();
+        return texts.join(QStringLiteral(" | "));
+    }
 };
 
 } // namespace salesstatesstockouttest_detail
@@ -318,6 +330,62 @@ TEST_F(StatesDb, ABatchStockOutWaitsForAnotherWorkstationAndDeliversTheOrderOnce
     EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_Change")), 2);
     EXPECT_EQ(TNumberStateUtils::GetStockOutStateString(State(QStringLiteral("StockOutState"), 5)).trimmed(),
         QStringLiteral("√已出库"));
+}
+
+// The batch form recomputes the order from the lines it read under the lock
+// and what it moved, without reading them again: what it stores must be what
+// a full recompute from the database stores, and the goods cache must hold
+// the stored balances, a goods on two lines included.
+TEST_F(StatesDb, ABatchStockOutStoresWhatAFullRecomputeFromTheDatabaseWould)
+{
+    AddGoods(1, QStringLiteral("A"), 20);
+    AddGoods(2, QStringLiteral("B"), 1);
+    AddCustomer(3, QStringLiteral("张三商行"));
+    struct Line {
+        int GoodsID;
+        double Qty, Done;
+    };
+    const QList<QList<Line>> orders = {
+        {{1, 5, 0}, {2, 3, 0}}, // nothing delivered yet
+        {{1, 5, 2}, {2, 3, 3}}, // one line partly, one in full
+        {{1, 2, 3}, {2, 1, 0}}, // a line delivered beyond its quantity comes back
+        {{1, 0.3, 0.1}, {1, 1.25, 0}, {2, -1, 0}}, // one goods twice, tenths, a returned line
+    };
+    int detailID = 100;
+    for (int o = 0; o < orders.size(); ++o) {
+        const int salesID = 10 + o;
+        AddSales(salesID, 3, QStringLiteral("张三商行"));
+        int row = 0;
+        for (const Line& l : orders[o])
+            AddSalesLine(++detailID, salesID, ++row, l.GoodsID, QStringLiteral("G%1").arg(l.GoodsID), l.Qty,
+                0, l.Done);
+        const QString columns = QStringLiteral("select StockOutQty, StockOutState, StockOutDateTime, "
+                                               "CollectionState, InvoiceState from t_Jxc_Sales "
+                                               "where SalesID=%1")
+                                    .arg(salesID);
+
+        TJxcSalesStockOutTrans_ForBatch batch;
+        batch.FSalesID = salesID;
+        ASSERT_TRUE(batch.SaveData()) << o << batch.FError.toStdString();
+        const QString stored = Texts(columns);
+        ASSERT_EQ(stored.count(u'|'), 4);
+        db.BeginTrans();
+        QString error;
+        ASSERT_TRUE(TJxcSalesThreeStates::DB_Recompute(salesID, error)) << error.toStdString();
+        db.CommitTrans();
+        EXPECT_EQ(Texts(columns).toStdString(), stored.toStdString()) << o;
+        EXPECT_EQ(State(QStringLiteral("StockOutState"), salesID), int(nsAll)) << o;
+        for (int g : {1, 2})
+            EXPECT_EQ(goods.Find_ByGoodsID(g)->StockQty, Stock(g)) << o << " goods " << g;
+    }
+    // Each ledger row starts from the balance the row before it left.
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change a join t_Jxc_Stock_Change b "
+                              "on b.GoodsID=a.GoodsID and b.ChangeID=(select min(ChangeID) from "
+                              "t_Jxc_Stock_Change c where c.GoodsID=a.GoodsID and c.ChangeID>a.ChangeID) "
+                              "where b.Qty0<>a.Qty1")),
+        0);
+    EXPECT_EQ(Stock(1), 20 - 5 - 3 + 1 - 0.2 - 1.25);
 }
 
 // The single form moves what the user reviewed: when another workstation

@@ -212,6 +212,7 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
 
     TJxcStockMoveRequest request;
     TJxcStockIn in;
+    QHash<int, double> balances;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& C) {
@@ -231,13 +232,15 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
             request.FriendID = order.FriendID;
             request.FriendRef = TJxcFriendUtils::MakeFriendReferenceString(order.FriendID, order.FriendName);
             request.Lines.append(TJxcOrderStock::MoveLine(line, line.Qty));
-            return TJxcStockMoveGoods::CheckGoods(
-                       C, request, QStringLiteral("TPrivateUtils.ExecPurchaseDetailStockIn"))
+            const bool done = TJxcStockMoveGoods::CheckGoods(
+                                  C, request, QStringLiteral("TPrivateUtils.ExecPurchaseDetailStockIn"))
                 && TJxcStockMove::PurchaseStockInSteps(C, request, in)
                 && TJxcOrderStock::PurchaseOrderInStep(C, in);
+            balances = C.Balances;
+            return done;
         },
         &AError);
-    TJxcStockMoveGoods::ReloadCache(request);
+    TJxcStockMoveGoods::UpdateCache(request, ok, balances);
     if (!ok)
         return false;
     APurchaseID = order.PurchaseID;

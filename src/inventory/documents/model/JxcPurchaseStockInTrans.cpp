@@ -100,6 +100,7 @@ bool TJxcPurchaseStockInTrans::Run(TDateTime ABusinessDateTime, const QString& A
 {
     TJxcStockMoveRequest request;
     TJxcStockIn in;
+    QHash<int, double> balances;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& ctx) {
@@ -122,13 +123,14 @@ bool TJxcPurchaseStockInTrans::Run(TDateTime ABusinessDateTime, const QString& A
                 && TJxcOrderStock::PurchaseOrderInStep(ctx, in);
             if (!done)
                 ctx.FailedStep = d_in::MapStep(ctx.FailedStep);
+            balances = ctx.Balances;
             return done;
         },
         &FError);
     FInID = ok && !FNothingOpen ? in.InID : 0;
     if (!ok && FError.contains(d_in::StaleText))
         FError = d_in::StaleText;
-    TJxcStockMoveGoods::ReloadCache(request);
+    TJxcStockMoveGoods::UpdateCache(request, ok, balances);
     return ok;
 }
 

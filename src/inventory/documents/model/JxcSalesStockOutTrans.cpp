@@ -23,6 +23,7 @@ const QString LinesStep = QStringLiteral("TPrivateUtils.ExecSalesDetailStockOut"
 const QString OrderStep = QStringLiteral("TJxcSales.LoadFromDB_BySalesID");
 const QString DetailStep = QStringLiteral("TJxcSalesDetailList.LoadFromDB_BySalesID");
 const QString StaleText = QStringLiteral("操作失败，销售单的出库数量已经发生了变动，请重新操作。");
+const QString GoneText = QStringLiteral("该销售单已不存在");
 
 QList<TJxcStockMoveGoods::TLineQty> LineQtys(const TJxcSalesDetailList& ALines)
 {
@@ -70,10 +71,10 @@ bool TJxcStockMoveGoods::CheckGoods(
     for (int id : MovedGoods(ARequest)) {
         double balance = 0;
         bool exists = true;
-        if (TJxcStockBalance::LockAndRead(ACtx.DB, id, balance, &exists))
+        if (TJxcStockMove::ReadBalance(ACtx, id, balance, &exists))
             continue;
         if (exists)
-            return ACtx.Fail(QStringLiteral("TJxcGoods.DB_Reload"));
+            return false;
         missing.insert(id);
     }
     for (const TJxcStockMoveLine& l : ARequest.Lines) {
@@ -101,10 +102,19 @@ bool TJxcStockMoveGoods::SameMovedLines(
     return true;
 }
 
-void TJxcStockMoveGoods::ReloadCache(const TJxcStockMoveRequest& ARequest)
+void TJxcStockMoveGoods::UpdateCache(
+    const TJxcStockMoveRequest& ARequest, bool ACommitted, const QHash<int, double>& ABalances)
 {
-    if (TJxcGoodsList* goods = JxcGoodsList())
+    TJxcGoodsList* goods = JxcGoodsList();
+    if (!goods)
+        return;
+    if (!ACommitted) {
         goods->ReloadSome(MovedGoods(ARequest));
+        return;
+    }
+    for (auto it = ABalances.cbegin(); it != ABalances.cend(); ++it)
+        if (TJxcGoods* g = goods->Find_ByGoodsID(it.key()))
+            g->SetBalance(it.value());
 }
 
 // --- TJxcSalesStockOutTrans ---
@@ -158,6 +168,7 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
 {
     TJxcStockMoveRequest request;
     TJxcStockOut out;
+    QHash<int, double> balances;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
         [&](TJxcTransContext& ctx) {
@@ -165,7 +176,7 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
             // Another workstation moving this order waits here, or this run
             // waits for it and then reads what it left.
             if (!TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"),
-                    FSalesID, d_out::OrderStep))
+                    FSalesID, d_out::OrderStep, d_out::GoneText))
                 return false;
             if (!FSales->LoadFromDB_BySalesID(FSalesID))
                 return ctx.Fail(d_out::OrderStep);
@@ -182,19 +193,24 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
             request.BusinessDateTime = ABusinessDateTime;
             request.RemarkForSelf = ARemarkForSelf;
             const bool done = TJxcStockMoveGoods::CheckGoods(ctx, request, d_out::LinesStep)
-                && TJxcStockMove::SalesStockOutSteps(ctx, request, out)
-                && TJxcOrderStock::SalesOrderOutStep(ctx, out);
+                && TJxcStockMove::SalesStockOutSteps(ctx, request, out) && RecomputeOrder(ctx, out);
             if (!done)
                 ctx.FailedStep = MapStep(ctx.FailedStep, ASingle);
+            balances = ctx.Balances;
             return done;
         },
         &FError);
     FOutID = ok && !FNothingOpen ? out.OutID : 0;
-    if (!ok && FError.contains(d_out::StaleText))
-        FError = d_out::StaleText;
-    // The cache never keeps a balance of a run that was rolled back.
-    TJxcStockMoveGoods::ReloadCache(request);
+    for (const QString& text : {d_out::StaleText, d_out::GoneText})
+        if (!ok && FError.contains(text))
+            FError = text;
+    TJxcStockMoveGoods::UpdateCache(request, ok, balances);
     return ok;
+}
+
+bool TJxcSalesStockOutTrans::RecomputeOrder(TJxcTransContext& ACtx, const TJxcStockOut& AOut)
+{
+    return TJxcOrderStock::SalesOrderOutStep(ACtx, AOut);
 }
 
 bool TJxcSalesStockOutTrans_ForSingle::SaveData()
@@ -225,7 +241,22 @@ bool TJxcSalesStockOutTrans_ForSingle::ReadUnderLock(TJxcTransContext& ACtx)
 
 bool TJxcSalesStockOutTrans_ForBatch::SaveData()
 {
-    return LoadOrder() && Run(0, QString(), false);
+    // The order is read under its lock in the run's transaction: a read
+    // before it would cost the batch a transaction per order.
+    FError.clear();
+    return FSalesID > 0 && Run(0, QString(), false);
+}
+
+bool TJxcSalesStockOutTrans_ForBatch::RecomputeOrder(TJxcTransContext& ACtx, const TJxcStockOut&)
+{
+    // The lines were read under the order's lock and every open quantity
+    // moved: they are now delivered in full, as stored.
+    for (int i = 0; i < FDetailList->Count(); ++i) {
+        TJxcSalesDetail& d = *FDetailList->Items(i);
+        d.StockOutQty
+            = TJxcStockBalance::RoundQty(d.StockOutQty + FThisQtyList->GetThisQty_ByDetailID(d.DetailID));
+    }
+    return TJxcOrderStock::SalesOrderOutStepOf(ACtx, *FSales, *FDetailList);
 }
 
 bool TJxcSalesStockOutTrans_ForBatch::ReadUnderLock(TJxcTransContext& ACtx)

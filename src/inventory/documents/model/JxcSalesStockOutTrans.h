@@ -46,6 +46,7 @@ struct TJxcStockMoveRequest;
 class TJxcSales;
 class TJxcSalesDetailList;
 class TJxcThisQtyList;
+class TJxcStockOut;
 
 class TJxcSalesStockOutTrans {
 public:
@@ -79,6 +80,8 @@ protected:
     // Inside the transaction, the order row locked and FSales read again:
     // what the movement depends on, read or checked again.
     virtual bool ReadUnderLock(TJxcTransContext& ACtx) = 0;
+    // After the movement: the order's three tracks recomputed.
+    virtual bool RecomputeOrder(TJxcTransContext& ACtx, const TJxcStockOut& AOut);
 };
 
 // The caller sets FSalesID, fills FDetailList and FThisQtyList from the
@@ -104,6 +107,7 @@ public:
 
 protected:
     bool ReadUnderLock(TJxcTransContext& ACtx) override;
+    bool RecomputeOrder(TJxcTransContext& ACtx, const TJxcStockOut& AOut) override;
 };
 
 // The goods of a movement, shared by the stock-out and stock-in runs.
@@ -117,9 +121,11 @@ public:
     // named in line order under ALinesStep.
     static bool CheckGoods(
         TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, const QString& ALinesStep);
-    // The goods cache reads the moved goods again (after a commit or a
-    // rollback alike).
-    static void ReloadCache(const TJxcStockMoveRequest& ARequest);
+    // After a commit the cached goods take the balances the run read or
+    // wrote (ABalances: they stayed locked until the commit, so they are
+    // what is stored); after a rollback the cache reads the moved goods again.
+    static void UpdateCache(
+        const TJxcStockMoveRequest& ARequest, bool ACommitted, const QHash<int, double>& ABalances);
 
     // A line's ordered and done quantity.
     struct TLineQty {
