@@ -146,6 +146,11 @@ std::vector<int> MapColumns(const TDataSet& ADataSet, const QStringList& AColumn
     std::vector<int> map(size_t(ADataSet.DataFieldCount()), -1);
     for (int slot = 0; slot < ADataSet.DataFieldCount(); ++slot) {
         const QString name = ADataSet.DataField(slot)->FieldName();
+        // Fields defined from these columns sit at their own places.
+        if (slot < names.size() && prim::SameTextAscii(name, names.at(slot))) {
+            map[size_t(slot)] = slot;
+            continue;
+        }
         for (int c = 0; c < names.size(); ++c) {
             if (prim::SameTextAscii(name, names.at(c))) {
                 map[size_t(slot)] = c;

@@ -425,6 +425,15 @@ bool TJxcSales::LoadFromDB_BySalesID(int ASalesID)
         QStringLiteral("SalesID"), ASalesID);
 }
 
+bool TJxcSales::LoadFromDB_BySalesID_WithLock(int ASalesID)
+{
+    if (ASalesID < 1)
+        return false;
+    return TJxcTable::LoadRow(*this,
+        QStringLiteral("select * from t_JXC_Sales where SalesID=:SalesID with lock"),
+        QStringLiteral("SalesID"), ASalesID);
+}
+
 bool TJxcSales::DB_Insert()
 {
     return TJxcTable::InsertRow_NewKey<TEntity_Jxc_Sales>(

@@ -124,6 +124,8 @@ public:
 
     // False for a key < 1, a closed connection or no row (values kept).
     bool LoadFromDB_BySalesID(int ASalesID);
+    // The same inside the caller's transaction, the row locked as it is read.
+    bool LoadFromDB_BySalesID_WithLock(int ASalesID);
     bool DB_Reload() { return LoadFromDB_BySalesID(SalesID); }
     bool DB_LoadDetails() { return FDetailList->LoadFromDB_BySalesID(SalesID); }
     // All fields with a new key computed inside the insert, written back.

@@ -140,8 +140,12 @@ void CalcTimes(TDataSet& ADataSet, const QString& ASource, const QString& ATarge
 // The next ledger key of this transaction first when one is known.
 bool InsertLedgerRow(TAnyDB& ADB, TJxcStockChange& ARow, int* ALastChangeID)
 {
-    const bool ok
-        = ALastChangeID && *ALastChangeID > 0 ? ARow.DB_Insert(ADB, *ALastChangeID + 1) : ARow.DB_Insert(ADB);
+    // A run's first row reads the next key by the rule once; the insert
+    // still falls back to the rule if another workstation took it.
+    const int hint = ALastChangeID && *ALastChangeID > 0
+        ? *ALastChangeID + 1
+        : (ALastChangeID ? TJxcKeySources::GetNextID(ADB, TJxcKeySources::StockChangeID) : 0);
+    const bool ok = hint > 0 ? ARow.DB_Insert(ADB, hint) : ARow.DB_Insert(ADB);
     if (ok && ALastChangeID)
         *ALastChangeID = ARow.ChangeID;
     return ok;

@@ -94,10 +94,15 @@ bool ReadBalance(TJxcTransContext& ACtx, int AGoodsID, double& ABalance, bool* A
     return true;
 }
 
+QString LockedKey(const QString& ATable, int AValue)
+{
+    return ATable.toUpper() + u'/' + QString::number(AValue);
+}
+
 bool LockRow(TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue,
     const QString& AStep, const QString& AMissing = QString())
 {
-    const QString locked = ATable.toUpper() + u'/' + QString::number(AValue);
+    const QString locked = LockedKey(ATable, AValue);
     if (ACtx.Locked.contains(locked))
         return true;
     TAnyDB& db = ACtx.DB;
@@ -204,6 +209,11 @@ bool TJxcStockMove::LockGoods(TJxcTransContext& ACtx, QList<int> AGoodsIDs)
             return false;
     }
     return true;
+}
+
+void TJxcStockMove::NoteLocked(TJxcTransContext& ACtx, const QString& ATable, int AValue)
+{
+    ACtx.Locked.insert(d_move::LockedKey(ATable, AValue));
 }
 
 bool TJxcStockMove::ReadBalance(TJxcTransContext& ACtx, int AGoodsID, double& ABalance, bool* AExists)

@@ -91,6 +91,9 @@ public:
     // not there fails AStep with AMissing, or "找不到记录（编号%1）".
     static bool LockRow(TJxcTransContext& ACtx, const QString& ATable, const QString& AKey, int AValue,
         const QString& AStep, const QString& AMissing = QString());
+    // A row the caller locked itself (select … with lock): LockRow of it
+    // in this run asks the server nothing.
+    static void NoteLocked(TJxcTransContext& ACtx, const QString& ATable, int AValue);
 
     // One line inside the caller's transaction: the goods' balance read
     // under its lock, the ledger row, the new balance, and the quantity

@@ -175,11 +175,9 @@ bool TJxcSalesStockOutTrans::Run(TDateTime ABusinessDateTime, const QString& ARe
             FNothingOpen = false;
             // Another workstation moving this order waits here, or this run
             // waits for it and then reads what it left.
-            if (!TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"),
-                    FSalesID, d_out::OrderStep, d_out::GoneText))
-                return false;
-            if (!FSales->LoadFromDB_BySalesID(FSalesID))
-                return ctx.Fail(d_out::OrderStep);
+            if (!FSales->LoadFromDB_BySalesID_WithLock(FSalesID))
+                return ctx.Fail(d_out::OrderStep, ctx.DB.LastExecutionFailed() ? QString() : d_out::GoneText);
+            TJxcStockMove::NoteLocked(ctx, QStringLiteral("t_Jxc_Sales"), FSalesID);
             if (!ReadUnderLock(ctx))
                 return false;
             if (FNothingOpen)
