@@ -197,8 +197,9 @@ QString TxReflection::DataSetToT2(
     // Without a current record there is nothing to read; the object stays.
     if (!ADataSet.Active() || ADataSet.RecNo() == 0)
         return QString();
-    // Names are resolved once per class and dataset layout, not once per
-    // row: a cache load reads every row of a table through here.
+    // Names are resolved once per class and column list, not once per row
+    // or per query: a cache load reads every row of a table through here,
+    // and a document is read by the same query again and again.
     struct TColumn {
         QMetaProperty Member;
         int Field;
@@ -209,8 +210,22 @@ QString TxReflection::DataSetToT2(
         std::vector<TColumn> Columns;
         QString AllNames;
     };
-    thread_local QHash<QPair<const QMetaObject*, quint64>, std::shared_ptr<const TPlan>> plans;
-    const QPair<const QMetaObject*, quint64> key(AClass, ADataSet.LayoutId());
+    thread_local QHash<QPair<const QMetaObject*, QString>, std::shared_ptr<const TPlan>> plans;
+    // The last layout's key is kept: rows of one dataset share it.
+    thread_local quint64 lastLayout = 0;
+    thread_local QString lastColumns;
+    if (ADataSet.LayoutId() != lastLayout) {
+        lastColumns.clear();
+        for (int i = 0; i < ADataSet.FieldCount(); ++i) {
+            const TField* f = ADataSet.Fields(i);
+            lastColumns += f->FieldName();
+            lastColumns += u'\x1f';
+            lastColumns += QString::number(int(f->DataType()));
+            lastColumns += u'\x1e';
+        }
+        lastLayout = ADataSet.LayoutId();
+    }
+    const QPair<const QMetaObject*, QString> key(AClass, lastColumns);
     std::shared_ptr<const TPlan> plan = plans.value(key);
     if (!plan) {
         TRttiMan rtti;

@@ -93,7 +93,20 @@ qsizetype PosNoCase(const QString& sub, const QString& s)
 {
     if (sub.isEmpty() || s.isEmpty())
         return 0;
-    return LowerAscii(s).indexOf(LowerAscii(sub), 0, Qt::CaseSensitive) + 1;
+    // Compared in place: every statement's text is searched this way, and
+    // lowering copies of both cost two allocations a search.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    const char16_t* text = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* pattern = reinterpret_cast<const char16_t*>(sub.constData());
+    const qsizetype n = sub.size();
+    for (qsizetype i = 0; i + n <= s.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n && lower(text[i + k]) == lower(pattern[k]))
+            ++k;
+        if (k == n)
+            return i + 1;
+    }
+    return 0;
 }
 
 qsizetype PosEx(const QString& sub, const QString& s, qsizetype from)
