@@ -9,7 +9,9 @@
 // locked and read, the same rows written, one commit), with prepared
 // statements and keys counted in memory. The two alternate order by order;
 // the time is the program's, the floor's is the counter "floor_ms", the
-// ratio "x_floor". Goal (README): at most 1.2x.
+// ratio "x_floor". The CPU time of the calling thread (where the embedded
+// engine runs the statements) is compared as "cpu_x_floor". Goals
+// (README): at most 1.2x, the CPU part at most 2x.
 
 #include "BenchShopFile.h"
 #include "FirebirdRawClient.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -36,6 +39,13 @@ constexpr int Orders = 1000;
 constexpr int Lines = 5;
 constexpr int Goods = 100;
 constexpr qint64 Scale = 100000; // the NUMERIC(x,5) columns
+
+double ThreadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 // Goods, and Orders open orders of Lines lines of 2 each.
 void Prefill(const fb::ConnectParams& AParams)
@@ -287,6 +297,8 @@ static void BM_BatchStockOut1000(benchmark::State& state)
         }
         double ourSeconds = 0;
         double floorSeconds = 0;
+        double ourCpu = 0;
+        double floorCpu = 0;
         try {
             d::Prefill(ours.params);
             d::Prefill(floorFile.params);
@@ -300,17 +312,20 @@ static void BM_BatchStockOut1000(benchmark::State& state)
             QString error;
             for (int o = 1; o <= d::Orders && error.isEmpty(); ++o) {
                 for (int pass = 0; pass < 2; ++pass) {
+                    const double cpu = d::ThreadCpuSeconds();
                     QElapsedTimer timer;
                     timer.start();
                     if ((pass == 0) == (o % 2 == 0)) {
                         floor.StockOut(o);
                         floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+                        floorCpu += d::ThreadCpuSeconds() - cpu;
                     } else {
                         TJxcSalesStockOutTrans_ForBatch run;
                         run.FSalesID = o;
                         if (!run.SaveData())
                             error = run.FError;
                         ourSeconds += double(timer.nsecsElapsed()) / 1e9;
+                        ourCpu += d::ThreadCpuSeconds() - cpu;
                     }
                 }
             }
@@ -324,6 +339,7 @@ static void BM_BatchStockOut1000(benchmark::State& state)
         state.SetIterationTime(ourSeconds);
         state.counters["floor_ms"] = floorSeconds * 1000;
         state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
+        state.counters["cpu_x_floor"] = floorCpu > 0 ? ourCpu / floorCpu : 0;
         state.ResumeTiming();
     }
 }
