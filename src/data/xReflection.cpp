@@ -211,22 +211,30 @@ QString TxReflection::DataSetToT2(
         QString AllNames;
     };
     thread_local QHash<QPair<const QMetaObject*, QString>, std::shared_ptr<const TPlan>> plans;
-    // The last layout's key is kept: rows of one dataset share it.
+    // The last plan is kept with its layout: the rows of one dataset take
+    // it without building or hashing the column list again.
     thread_local quint64 lastLayout = 0;
-    thread_local QString lastColumns;
-    if (ADataSet.LayoutId() != lastLayout) {
-        lastColumns.clear();
+    thread_local const QMetaObject* lastClass = nullptr;
+    thread_local std::shared_ptr<const TPlan> lastPlan;
+    std::shared_ptr<const TPlan> plan;
+    // And by layout, for rows of two datasets read in turn.
+    thread_local QHash<QPair<const QMetaObject*, quint64>, std::shared_ptr<const TPlan>> byLayout;
+    const QPair<const QMetaObject*, quint64> layoutKey(AClass, ADataSet.LayoutId());
+    if (lastPlan && ADataSet.LayoutId() == lastLayout && AClass == lastClass)
+        plan = lastPlan;
+    else
+        plan = byLayout.value(layoutKey);
+    QString columns;
+    if (!plan) {
         for (int i = 0; i < ADataSet.FieldCount(); ++i) {
             const TField* f = ADataSet.Fields(i);
-            lastColumns += f->FieldName();
-            lastColumns += u'\x1f';
-            lastColumns += QString::number(int(f->DataType()));
-            lastColumns += u'\x1e';
+            columns += f->FieldName();
+            columns += u'\x1f';
+            columns += QString::number(int(f->DataType()));
+            columns += u'\x1e';
         }
-        lastLayout = ADataSet.LayoutId();
+        plan = plans.value({AClass, columns});
     }
-    const QPair<const QMetaObject*, QString> key(AClass, lastColumns);
-    std::shared_ptr<const TPlan> plan = plans.value(key);
     if (!plan) {
         TRttiMan rtti;
         rtti.OpenClass(AClass);
@@ -246,9 +254,15 @@ QString TxReflection::DataSetToT2(
         made->AllNames = names.join(u',');
         if (plans.size() >= 256)
             plans.clear();
-        plans.insert(key, made);
+        plans.insert({AClass, columns}, made);
         plan = std::move(made);
     }
+    if (byLayout.size() >= 256)
+        byLayout.clear();
+    byLayout.insert(layoutKey, plan);
+    lastLayout = ADataSet.LayoutId();
+    lastClass = AClass;
+    lastPlan = plan;
     QStringList filled;
     bool allFilled = true;
     for (const TColumn& column : plan->Columns) {
