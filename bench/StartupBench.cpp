@@ -11,8 +11,9 @@
 //   GrownShop: a shop that has worked for years (100,000 goods, 20,000
 //   customers, 20,000 address-book entries, 200,000 print records) beside
 //   the same program on an empty file, the two starts alternating in each
-//   iteration; the time is the grown shop's, "x_empty" the ratio of the
-//   times and "x_peak" of the peak memory of the two processes.
+//   iteration; the time is the grown shop's from the process start to its
+//   window shown, "x_empty" the ratio of the times and "x_peak" of the peak
+//   memory of the two whole processes.
 //   FirstStart_Floor: a finished database copied into place, then the floor.
 // Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
 
@@ -33,7 +34,9 @@
 #include <QElapsedTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,13 +97,30 @@ struct ProgramFolder {
         return p.waitForStarted(30000) && p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit
             && p.exitCode() == 0;
     }
-    // Run, without Qt's process class: the child's peak memory (KiB) too.
-    bool RunMeasured(long& APeakKiB)
+    // Run, without Qt's process class: the child's peak memory (KiB) too,
+    // and with AShownSeconds the time from the fork to the first window
+    // shown (PP_SHOWN_MARK_FILE on a pipe the parent waits on), so what the
+    // close does (its forced backup copies the whole database) is left out.
+    bool RunMeasured(long& APeakKiB, double* AShownSeconds = nullptr)
     {
         const QByteArray path = program.toLocal8Bit();
         const QByteArray cwd = dir.path().toLocal8Bit();
+        const QByteArray fifo = dir.filePath(QStringLiteral("shown.fifo")).toLocal8Bit();
+        int shownFd = -1;
+        QProcessEnvironment runEnv = env;
+        if (AShownSeconds) {
+            ::unlink(fifo.constData());
+            if (mkfifo(fifo.constData(), 0600) != 0)
+                return false;
+            shownFd = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+            if (shownFd < 0)
+                return false;
+            runEnv.insert(QStringLiteral("PP_SHOWN_MARK_FILE"), QString::fromLocal8Bit(fifo));
+        }
+        QElapsedTimer timer;
+        timer.start();
         std::vector<QByteArray> envText;
-        for (const QString& e : env.toStringList())
+        for (const QString& e : runEnv.toStringList())
             envText.push_back(e.toLocal8Bit());
         std::vector<char*> envp;
         for (QByteArray& e : envText)
@@ -120,9 +140,24 @@ struct ProgramFolder {
                 execve(path.constData(), argv, envp.data());
             _exit(127);
         }
+        bool shown = !AShownSeconds;
+        if (AShownSeconds) {
+            // The mark is the process id, written once the window is shown.
+            pollfd pfd {shownFd, POLLIN, 0};
+            while (!shown && poll(&pfd, 1, 120000) > 0) {
+                char buf[32];
+                if (read(shownFd, buf, sizeof buf) > 0) {
+                    *AShownSeconds = double(timer.nsecsElapsed()) / 1e9;
+                    shown = true;
+                } else if (pfd.revents & POLLHUP) {
+                    break;
+                }
+            }
+            close(shownFd);
+        }
         int status = 0;
         rusage usage {};
-        if (wait4(pid, &status, 0, &usage) != pid)
+        if (wait4(pid, &status, 0, &usage) != pid || !shown)
             return false;
         APeakKiB = usage.ru_maxrss;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -316,13 +351,11 @@ void BM_Startup_GrownShop(benchmark::State& state)
         for (int pass = 0; pass < 2; ++pass) {
             const bool isGrown = (pass == 0) == grownFirst;
             long peak = 0;
-            QElapsedTimer timer;
-            timer.start();
-            if (!(isGrown ? grown : empty).RunMeasured(peak)) {
-                state.SkipWithError("the program did not end cleanly");
+            double elapsed = 0;
+            if (!(isGrown ? grown : empty).RunMeasured(peak, &elapsed)) {
+                state.SkipWithError("the program did not show its window or end cleanly");
                 return;
             }
-            const double elapsed = double(timer.nsecsElapsed()) / 1e9;
             if (isGrown) {
                 seconds = elapsed;
                 grownSeconds += elapsed;
