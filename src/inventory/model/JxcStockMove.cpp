@@ -265,6 +265,19 @@ bool MoveLine(TJxcTransContext& ACtx, const LineKind& AKind, int AEventID, const
         ACtx, AKind.DetailTable, AKind.DetailColumn, ALine.Line.DetailID, ALine.ThisQty, AKind.DetailStep);
 }
 
+// The balance and the line's moved quantity of one line; AOld gets the
+// balance before it, for its ledger row.
+bool MoveLineStock(
+    TJxcTransContext& ACtx, const LineKind& AKind, const TJxcStockMoveLine& ALine, double& AOld)
+{
+    if (!ReadBalance(ACtx, ALine.Line.GoodsID, AOld))
+        return false;
+    if (!WriteBalance(ACtx, ALine.Line.GoodsID, AOld + AKind.Sign * ALine.ThisQty))
+        return false;
+    return AddLineQty(
+        ACtx, AKind.DetailTable, AKind.DetailColumn, ALine.Line.DetailID, ALine.ThisQty, AKind.DetailStep);
+}
+
 // What the stock-out row of a shipment and the stock-in row of a receipt
 // hold differently; the movement is the same.
 template <class TEvent> struct EventKind {
@@ -315,6 +328,17 @@ bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind, const TJx
         return false;
     if (!TJxcStockMove::LockGoods(ACtx, MovedGoods(ARequest)))
         return false;
+    // The rows that exist are changed first, the new rows after them: while
+    // a movement runs, the engine's collector writes out the pages earlier
+    // movements left old versions on, and a page changed after that is
+    // written a second time at the commit.
+    QList<double> olds;
+    for (const TJxcStockMoveLine& line : ARequest.Lines) {
+        double old = 0;
+        if (line.ThisQty != 0 && !MoveLineStock(ACtx, *AKind.Lines, line, old))
+            return false;
+        olds << old;
+    }
     AEvent = TEvent();
     FillEvent(AEvent, ARequest);
     AEvent.*AKind.DocKey = ARequest.DocID;
@@ -323,9 +347,13 @@ bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind, const TJx
     AEvent.*AKind.GoodsQty = MovedQty(ARequest);
     if (AEvent.*AKind.Times <= 0 || !AEvent.DB_Insert(ACtx.DB))
         return ACtx.Fail(AKind.InsertStep);
-    for (const TJxcStockMoveLine& line : ARequest.Lines) {
-        if (!MoveLine(ACtx, *AKind.Lines, AEvent.*AKind.EventKey, line))
-            return false;
+    const LineKind& lines = *AKind.Lines;
+    for (qsizetype i = 0; i < ARequest.Lines.size(); ++i) {
+        const TJxcStockMoveLine& line = ARequest.Lines.at(i);
+        if (line.ThisQty != 0
+            && !lines.Ledger(
+                ACtx.DB, AEvent.*AKind.EventKey, &line.Line, line.ThisQty, olds.at(i), &ACtx.LastChangeID))
+            return ACtx.Fail(lines.LedgerStep);
     }
     return true;
 }
