@@ -250,21 +250,6 @@ const LineKind PurchaseIn {&TJxcStockChangeDB::InsertRecord_ForPurchaseDetailSto
     QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("StockInQty"),
     QStringLiteral("TJxcPurchaseDetailDB.Update_StockInQty")};
 
-bool MoveLine(TJxcTransContext& ACtx, const LineKind& AKind, int AEventID, const TJxcStockMoveLine& ALine)
-{
-    if (ALine.ThisQty == 0)
-        return true;
-    double old = 0;
-    if (!ReadBalance(ACtx, ALine.Line.GoodsID, old))
-        return false;
-    if (!AKind.Ledger(ACtx.DB, AEventID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
-        return ACtx.Fail(AKind.LedgerStep);
-    if (!WriteBalance(ACtx, ALine.Line.GoodsID, old + AKind.Sign * ALine.ThisQty))
-        return false;
-    return AddLineQty(
-        ACtx, AKind.DetailTable, AKind.DetailColumn, ALine.Line.DetailID, ALine.ThisQty, AKind.DetailStep);
-}
-
 // The balance and the line's moved quantity of one line; AOld gets the
 // balance before it, for its ledger row.
 bool MoveLineStock(
@@ -276,6 +261,19 @@ bool MoveLineStock(
         return false;
     return AddLineQty(
         ACtx, AKind.DetailTable, AKind.DetailColumn, ALine.Line.DetailID, ALine.ThisQty, AKind.DetailStep);
+}
+
+// One line: its balance and moved quantity, then its ledger row.
+bool MoveLine(TJxcTransContext& ACtx, const LineKind& AKind, int AEventID, const TJxcStockMoveLine& ALine)
+{
+    if (ALine.ThisQty == 0)
+        return true;
+    double old = 0;
+    if (!MoveLineStock(ACtx, AKind, ALine, old))
+        return false;
+    if (!AKind.Ledger(ACtx.DB, AEventID, &ALine.Line, ALine.ThisQty, old, &ACtx.LastChangeID))
+        return ACtx.Fail(AKind.LedgerStep);
+    return true;
 }
 
 // What the stock-out row of a shipment and the stock-in row of a receipt

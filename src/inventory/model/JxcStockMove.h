@@ -96,8 +96,8 @@ public:
     static void NoteLocked(TJxcTransContext& ACtx, const QString& ATable, int AValue);
 
     // One line inside the caller's transaction: the goods' balance read
-    // under its lock, the ledger row, the new balance, and the quantity
-    // added to the line's delivered (received) quantity in the database.
+    // under its lock, the new balance, the quantity added to the line's
+    // delivered (received) quantity in the database, then the ledger row.
     // A this-time quantity of 0 writes nothing and succeeds.
     static bool SalesDetailOut(TJxcTransContext& ACtx, int AOutID, const TJxcStockMoveLine& ALine);
     static bool PurchaseDetailIn(TJxcTransContext& ACtx, int AInID, const TJxcStockMoveLine& ALine);
