@@ -98,6 +98,13 @@ pp_layer(pp_tools_screens    tools/screens
                pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
                pp_app_forms ${pp_core})
 
+# The program's start-up wiring (what main() installs): above every library.
+pp_layer(pp_program          program
+         CALLS pp_tools_screens pp_tools_model pp_inventory_waybills pp_inventory_waybills_model
+               ${pp_inventory_reports} ${pp_inventory_documents} ${pp_inventory}
+               pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
+               pp_app_forms pp_browser ${pp_core})
+
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)
   get_property(layers GLOBAL PROPERTY PP_LAYERS)

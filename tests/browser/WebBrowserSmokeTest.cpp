@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -166,4 +167,38 @@ TEST(WebBrowserSmokeTest, AnUnreachablePageShowsOurChinesePage)
     ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty(); })) << "no document reported";
     const QString text = TWebBrowserLib::CachedInnerText(w);
     EXPECT_TRUE(text.contains(QStringLiteral("无法连接网络"))) << text.toStdString();
+}
+
+// The 65-pixel banner above the tabs, offline: the notice is one line that
+// fits the banner, with nothing to scroll.
+TEST(WebBrowserSmokeTest, AnUnreachableBannerShowsOneLineWithoutAScrollBar)
+{
+    ASSERT_TRUE(TWebBrowserLib::Install());
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer probe;
+        ASSERT_TRUE(probe.start());
+        closedPort = quint16(QUrl(probe.url(QStringLiteral("/"))).port());
+    }
+    QWidget window;
+    window.resize(900, 65);
+    QWidget* w = TWebBrowserHelper::CreateBrowser(&window, QStringLiteral("wbTop"));
+    ASSERT_NE(w, nullptr);
+    w->setGeometry(0, 0, 900, 63);
+    window.show();
+    IWebBrowserControl* browser = TWebBrowserHelper::AsBrowser(w);
+    QString completed;
+    browser->OnDocumentComplete = [&](const QString& AUrl) { completed = AUrl; };
+    browser->Navigate(QStringLiteral("http://127.0.0.1:%1/Qa/Top_700").arg(closedPort));
+    ASSERT_TRUE(WaitFor([&] { return !completed.isEmpty(); })) << "no document reported";
+    const QString text = TWebBrowserLib::CachedInnerText(w).trimmed();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("无法连接网络"))) << text.toStdString();
+    EXPECT_EQ(text.count(u'\n'), 0) << text.toStdString();
+    QVariant fits;
+    qobject_cast<QWebEngineView*>(w)->page()->runJavaScript(
+        QStringLiteral("document.documentElement.scrollHeight <= window.innerHeight"
+                       " && document.documentElement.scrollWidth <= window.innerWidth"),
+        [&fits](const QVariant& AResult) { fits = AResult; });
+    ASSERT_TRUE(WaitFor([&] { return fits.isValid(); }));
+    EXPECT_TRUE(fits.toBool());
 }

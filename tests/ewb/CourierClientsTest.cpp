@@ -1,13 +1,17 @@
 #include "CourierTestSupport.h"
 #include "ewb/model/EwbDirectActions.h"
+#include "ewb/screens/EwbSetup.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -446,32 +450,55 @@ TEST(SureClient, TokenCheckedRequestEndsWithTypeAndLogHidesCredentials)
     EXPECT_EQ(refused.FErrorList, QStringList {QStringLiteral("网点不存在(Code=E9)")});
 }
 
+// Each refusal also puts the cursor into the field it names on the
+// waybill frame that asked.
 TEST(SureClient, ContentCheckerRefusesCodAbove5000AndFreeCollect)
 {
     ScriptedUi ui;
+    TEwbSetup::InstallScreenHooks(); // the waybill screens' way of focusing a field
+    QWidget frame;
+    auto* layout = new QVBoxLayout(&frame);
+    for (const char* name : {"EditCodMoney", "EditFreight", "EditMonthlyAccountNo", "EditOther"}) {
+        auto* e = new QLineEdit(&frame);
+        e->setObjectName(QLatin1String(name));
+        layout->addWidget(e);
+    }
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    auto* other = frame.findChild<QLineEdit*>(QStringLiteral("EditOther"));
+    auto focused
+        = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
     struct Case {
         QString cod, payment, freight;
         bool valid;
-        QString caption;
+        QString caption, focus;
     };
-    const QList<Case> cases {{QStringLiteral("5000"), QStringLiteral("寄付"), {}, true, {}},
-        {QStringLiteral("5000.01"), QStringLiteral("寄付"), {}, false, QStringLiteral("带收货款金额过大")},
-        {{}, QStringLiteral("到付"), QStringLiteral("0"), false, QStringLiteral("到付运费必须大于0")},
-        {{}, QStringLiteral("到付"), QStringLiteral("12"), true, {}}};
+    const QList<Case> cases {{QStringLiteral("5000"), QStringLiteral("寄付"), {}, true, {}, "EditOther"},
+        {QStringLiteral("5000.01"), QStringLiteral("寄付"), {}, false, QStringLiteral("带收货款金额过大"),
+            "EditCodMoney"},
+        {{}, QStringLiteral("到付"), QStringLiteral("0"), false, QStringLiteral("到付运费必须大于0"),
+            "EditFreight"},
+        {{}, QStringLiteral("到付"), QStringLiteral("12"), true, {}, "EditOther"}};
     for (const Case& c : cases) {
         ui.Messages.clear();
+        other->setFocus();
         TEwbContentChecker_Sure checker;
+        checker.FCaller = &frame;
         checker.FContentRecord.CodMoney = c.cod;
         checker.FContentRecord.PaymentValue = c.payment;
         checker.FContentRecord.Freight = c.freight;
         EXPECT_EQ(checker.DoCheck_IsValid(), c.valid) << c.cod.toStdString();
         EXPECT_EQ(ui.Messages.value(0).Caption, c.caption);
+        EXPECT_EQ(focused(), c.focus) << c.cod.toStdString();
     }
     TEwbContentChecker_003_Ky ky;
+    ky.FCaller = &frame;
     ky.FContentRecord.PaymentValue = QStringLiteral("10");
     ui.Messages.clear();
+    other->setFocus();
     EXPECT_FALSE(ky.DoCheck_IsValid());
     EXPECT_EQ(ui.Messages.value(0).Text, QStringLiteral("付款方式为寄方付时，请填写月结账号！"));
+    EXPECT_EQ(focused(), QStringLiteral("EditMonthlyAccountNo"));
 }
 
 TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)

@@ -281,3 +281,8 @@ void TDlgPasteAddress_UI::SetFriendHooks(TPasteAddressFriendHooks AHooks)
 {
     dlgpasteaddress_detail::FriendHooks() = std::move(AHooks);
 }
+
+const TPasteAddressFriendHooks& TDlgPasteAddress_UI::FriendHooks()
+{
+    return dlgpasteaddress_detail::FriendHooks();
+}

@@ -77,4 +77,5 @@ public:
     // saved, or no inventory model is installed.
     static int ShowForAddFriend(int AFriendKind);
     static void SetFriendHooks(TPasteAddressFriendHooks AHooks);
+    static const TPasteAddressFriendHooks& FriendHooks();
 };

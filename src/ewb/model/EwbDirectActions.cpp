@@ -1055,6 +1055,18 @@ bool TEwbCancelAction_Ky::Virtual_Execute()
 
 // ---------------------------------------------------------------- checkers
 
+TEwbCheckerFocus::TFocus& TEwbCheckerFocus::Hook()
+{
+    static TFocus hook;
+    return hook;
+}
+
+void TEwbCheckerFocus::FocusField(QWidget* ACaller, const QString& AFieldName)
+{
+    if (ACaller && Hook())
+        Hook()(ACaller, AFieldName);
+}
+
 bool TEwbContentChecker_003_Ky::DoCheck_IsValid()
 {
     if (!FContentRecord.MonthlyAccountNo.trimmed().isEmpty())
@@ -1071,6 +1083,7 @@ bool TEwbContentChecker_003_Ky::DoCheck_IsValid()
         return true;
     }
     TProcedure::MsgBox(FCaller, text, QStringLiteral("月结账号为空"), 16);
+    TEwbCheckerFocus::FocusField(FCaller, QStringLiteral("EditMonthlyAccountNo"));
     return false;
 }
 
@@ -1081,6 +1094,7 @@ bool TEwbContentChecker_Sure::DoCheck_IsValid()
     if (codCents > 500000) {
         TProcedure::MsgBox(FCaller, QStringLiteral("代收货款金额不能超过5000元，请修改代收货款金额!"),
             QStringLiteral("带收货款金额过大"), 16);
+        TEwbCheckerFocus::FocusField(FCaller, QStringLiteral("EditCodMoney"));
         return false;
     }
     if (FContentRecord.PaymentValue != QStringLiteral("到付"))
@@ -1089,6 +1103,7 @@ bool TEwbContentChecker_Sure::DoCheck_IsValid()
         return true;
     TProcedure::MsgBox(FCaller, QStringLiteral("付款方式为【到付】时，到付运费必须大于0，请修改!"),
         QStringLiteral("到付运费必须大于0"), 16);
+    TEwbCheckerFocus::FocusField(FCaller, QStringLiteral("EditFreight"));
     return false;
 }
 

@@ -287,6 +287,16 @@ public:
     bool Virtual_Execute() override;
 };
 
+// A refusing checker puts the cursor into the field it names on the frame
+// that asked (FCaller); the waybill screens install how. Unset: nothing.
+class TEwbCheckerFocus {
+public:
+    TEwbCheckerFocus() = delete;
+    using TFocus = std::function<void(QWidget* ACaller, const QString& AFieldName)>;
+    static TFocus& Hook();
+    static void FocusField(QWidget* ACaller, const QString& AFieldName);
+};
+
 class TEwbContentChecker_003_Ky : public TEwbContentChecker {
 public:
     bool DoCheck_IsValid() override;

@@ -10,6 +10,7 @@
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbCainiaoActions.h"
+#include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbDialogs.h"
@@ -20,6 +21,8 @@
 #include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
+
+#include <QLineEdit>
 
 void TEwbSetup::InstallHooks()
 {
@@ -81,6 +84,13 @@ void TEwbSetup::Register()
 
 void TEwbSetup::InstallScreenHooks()
 {
+    TEwbCheckerFocus::Hook() = [](QWidget* ACaller, const QString& AFieldName) {
+        if (auto* field = ACaller->findChild<QWidget*>(AFieldName)) {
+            field->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(field))
+                edit->selectAll();
+        }
+    };
     TExpressTrackHooks::HasCancelAction
         = [](int ATemplateID) { return TEwbCancelActionFactory::CreateCancelAction(ATemplateID) != nullptr; };
     TExpressTrackHooks::CancelEwb = [](QWidget* ACaller, QWidget* AHintContainer, int ATemplateID,

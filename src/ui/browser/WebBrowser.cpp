@@ -90,11 +90,25 @@ private:
 
 QString OfflinePageHtml()
 {
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
-                          "<body style=\"font-family:sans-serif;color:#444;margin:48px\">"
+    // A low view (the 65-pixel banner above the tabs) gets the notice as
+    // one line that fits, with no scroll bar.
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><style>"
+                          "body{font-family:sans-serif;color:#444;margin:48px}"
+                          ".line{display:none}"
+                          "@media (max-height:120px){"
+                          "html,body{overflow:hidden}"
+                          "body{margin:0 12px;font-size:13px;line-height:20px}"
+                          ".full{display:none}"
+                          ".line{display:block;white-space:nowrap;overflow:hidden;text-overflow:ellipsis;"
+                          "padding-top:4px}}"
+                          "</style></head><body>"
+                          "<div class=\"full\">"
                           "<h3>无法连接网络，网页暂时无法显示</h3>"
                           "<p>请检查网络连接，稍后再打开本页。</p>"
                           "<p>打印快递单、地址簿和进销存等功能不需要网络，可以照常使用。</p>"
+                          "</div>"
+                          "<div class=\"line\">无法连接网络，网页暂时无法显示。"
+                          "打印快递单、地址簿和进销存等功能不需要网络，可以照常使用。</div>"
                           "</body></html>");
 }
 

@@ -10,6 +10,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgFriendTalk.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
@@ -415,4 +416,28 @@ TEST_F(RecordsOpenersDb, ASubjectsWindowMarksItAndKeepsCommandsOffItsRecords)
     EXPECT_EQ(tools.at(0), QStringList({"刷新", "工具箱"}));
     EXPECT_EQ(tools.at(1), QStringList({"刷新", "工具箱"}));
     EXPECT_TRUE(tools.at(2).contains("采购发票")) << tools.at(2).join(",").toStdString();
+}
+
+// A customer's talk list: its menu's "查看全部交流记录" opens every talk of
+// every customer in the related-records window.
+TEST_F(RecordsOpenersDb, TheTalkListsMenuOpensAllTalks)
+{
+    for (int id : {1, 2})
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Friend_Talk (TalkID, FriendID, Content, CreationDateTime) "
+                                "values (%1, %2, '回访', '2026-12-05 09:00:00')")
+                     .arg(id)
+                     .arg(id == 1 ? customerA : customerB)));
+    db.CommitTrans();
+    TJxcFrameFriendTalkGrid talks;
+    ASSERT_TRUE(talks.LoadRecords_ByFriendID(customerA));
+    EXPECT_EQ(talks.Grid1->model()->rowCount(), 1);
+    EXPECT_EQ(talks.popAllTalks->text(), QStringLiteral("查看全部交流记录"));
+    const bro_d::Shown shown = bro_d::Open([&talks] {
+        talks.popAllTalks->trigger();
+        return true;
+    });
+    EXPECT_EQ(shown.Caption, QStringLiteral("交流记录（全部）"));
+    EXPECT_EQ(shown.Pages, QStringList({QStringLiteral("交流记录")}));
+    EXPECT_EQ(shown.Rows, QList<int>({2}));
 }

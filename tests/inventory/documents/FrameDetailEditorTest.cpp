@@ -2,12 +2,18 @@
 // and writes its sums into, the picker's double-clicks, the scanner edit.
 
 #include "DocumentsFixture.h"
+#include "GridTexts.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcSalesListDialogs.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -164,4 +170,43 @@ TEST_F(DocumentsDb, TheUnitCellOffersTheGoodsUnitsAndKeepsTheSums)
     EXPECT_EQ(lines->FieldByName(QStringLiteral("QtyStr")).AsString(), QStringLiteral("2"));
     EXPECT_EQ(lines->FieldByName(QStringLiteral("Price")).AsFloat(), 2.5);
     EXPECT_EQ(lines->FieldByName(QStringLiteral("Money")).AsFloat(), 5);
+}
+
+// "更多" → "导入旧销售单" in a sales order: the sales order picker of the
+// program's wiring opens, and the chosen earlier order's lines are added.
+TEST_F(DocumentsDb, ImportOldSalesOffersThePickerAndAddsTheChosenOrdersLines)
+{
+    TJxcSalesScreensSetup::Register();
+    AddGoods(1, QStringLiteral("螺丝"), 10, 2.5);
+    AddGoods(2, QStringLiteral("螺母"), 10, 3);
+    AddCustomer(3, QStringLiteral("张三商行"));
+    AddCustomer(4, QStringLiteral("李四五金"));
+    AddSales(1, 3, QStringLiteral("张三商行"), 8);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("螺丝"), 2, 2.5);
+    AddSalesLine(12, 1, 2, 2, QStringLiteral("螺母"), 1, 3);
+    AddSales(2, 4, QStringLiteral("李四五金"), 3);
+    AddSalesLine(21, 2, 1, 2, QStringLiteral("螺母"), 1, 3);
+    db.CommitTrans();
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(4));
+    dlg.show();
+    TFrameEditGrid* grid = dlg.frmDetail->frmEditGrid;
+    dlg.frmDetail->btnMore->click();
+    EXPECT_TRUE(grid->mniBase_ImportOldSalesDetails->isVisible());
+    EXPECT_EQ(grid->mniBase_ImportOldSalesDetails->text(), QStringLiteral("导入旧销售单"));
+    grid->PopupMenu_Base_More->hide();
+
+    int shownRows = 0;
+    modaldriver::WhenShown<TJxcDlgSelectSales>([&shownRows](TJxcDlgSelectSales* d) {
+        shownRows = d->frmSales->Grid1->model()->rowCount();
+        ASSERT_TRUE(d->frmSales->QuerySales()->Locate(QStringLiteral("SalesID"), 1));
+        d->btnOK->click();
+    });
+    grid->mniBase_ImportOldSalesDetails->trigger();
+    EXPECT_EQ(shownRows, 2);
+    EXPECT_EQ(gridtexts::Column(dlg.frmDetail->Grid1, QStringLiteral("GoodsName")),
+        QStringList({QStringLiteral("螺丝"), QStringLiteral("螺母")}));
+    TJxcFrameDetailEditor::SalesOrderPicker() = {};
+    JxcSalesGridHooks() = TJxcSalesGridHooks();
 }

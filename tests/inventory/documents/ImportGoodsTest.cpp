@@ -5,15 +5,19 @@
 #include "address/ExpressAddressImport.h"
 #include "app/forms/DmMainMenu.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcImportGoods.h"
 #include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "support/ModalDriver.h"
 #include "support/TestFixtures.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace importgoodstest_detail {
 
@@ -246,4 +250,27 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
     EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n货号，条码")))
         << ui.Messages[1].Text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='杯子'")), 0);
+}
+
+// A goods tree open meanwhile shows a group the import made at once.
+TEST_F(ImportGoodsDb, AGroupTheImportMakesShowsInAnOpenGoodsTree)
+{
+    QWidget host;
+    QMenu* menu = nullptr;
+    QAction *all = nullptr, *group1 = nullptr, *group2 = nullptr;
+    TFrameGroupTreeMenu::BuildGoodsMenu(&host, menu, all, group1, group2);
+    TFrameGroupTreeMenu tree;
+    tree.Init(gkJxcGoods, menu, all, group1, group2);
+    tree.BuildTree();
+    auto names = [&tree] {
+        QStringList out;
+        for (int i = 0; i < tree.GroupAllNode()->childCount(); ++i)
+            out << tree.GroupAllNode()->child(i)->text(0);
+        return out;
+    };
+    EXPECT_EQ(names(), QStringList({QStringLiteral("日用")}));
+    using M = QMap<QString, QString>;
+    TJxcImportGoodsResult result;
+    ASSERT_TRUE(TJxcImportGoods::Run({kTitles, Row(M {{"商品名称", "矿泉水"}, {"分组", "饮料"}})}, result));
+    EXPECT_EQ(names(), QStringList({QStringLiteral("日用"), QStringLiteral("饮料")}));
 }

@@ -2,11 +2,14 @@
 // list, the order dialog saving once and then modifying, the batch
 // payment's sum and run, and the quick purchase's refusals.
 
+#include "GridUserInput.h"
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcPurchaseMoney.h"
 #include "inventory/documents/model/JxcPurchaseStockInTrans.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
@@ -17,6 +20,7 @@
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
 #include "support/ModalDriver.h"
@@ -24,10 +28,18 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -439,4 +451,261 @@ TEST_F(PurchaseScreensDb, DateRangesLoadTheOrdersAndLinesMadeInThem)
                          .arg(q->FieldByName(QStringLiteral("GoodsName")).AsString());
         EXPECT_EQ(shown, c.Lines) << c.Name;
     }
+}
+
+// The three purchase batch dialogs through their own widgets: the tick
+// column first and the track's columns, ticks by a click and by the space
+// key, and OK runs exactly the two orders ticked of three.
+TEST_F(PurchaseScreensDb, BatchDialogsTickByClickAndSpaceAndRunOnlyTheTickedOrders)
+{
+    const int s1 = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    const int s2 = AddFriend(fkJxcSupplier, QStringLiteral("东门建材"));
+    AddGoods(1, QStringLiteral("A"), 0);
+    for (int id : {1, 2, 3}) {
+        AddPurchase(id, id == 2 ? s2 : s1, 2, 2);
+        AddPurchaseLine(10 + id, id, 1, 1, 2, 0);
+    }
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Purchase set FriendName='华强五金' where FriendID=%1").arg(s1)));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Purchase set FriendName='东门建材' where FriendID=%1").arg(s2)));
+    db.CommitTrans();
+    struct Case {
+        TJxcDlgPurchaseBatch::TKind Kind;
+        const char* State;
+        QStringList Titles;
+        const char* Sum;
+    };
+    const QStringList head = {" ", "采购单号", "供应商", "商品摘要", "总金额"};
+    const Case cases[] = {
+        {TJxcDlgPurchaseBatch::kStockIn, "StockInState",
+            head + QStringList {"入库状态", "应入库", "已入库", "未入库", "物流公司", "采购时间"}, "4"},
+        {TJxcDlgPurchaseBatch::kPayment, "PaymentState",
+            head + QStringList {"物流公司", "付款状态", "应付款", "已付款", "未付款", "采购时间"}, "4.00"},
+        {TJxcDlgPurchaseBatch::kInvoice, "InvoiceState",
+            head + QStringList {"物流公司", "发票状态", "应收票", "已收票", "未收票", "采购时间"}, "4.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.State);
+        TJxcDlgPurchaseBatch dlg(c.Kind);
+        ASSERT_TRUE(dlg.Init());
+        dlg.show();
+        QApplication::processEvents();
+        TDBGridEh* grid = dlg.frmPurchase->Grid1;
+        EXPECT_EQ(gridtexts::Titles(grid), c.Titles);
+        EXPECT_EQ(dlg.frmHeader->btnCheckByFriend->text(), QStringLiteral("筛选供应商"));
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        gridinput::ClickCell(grid, 0, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共1笔)"));
+        gridinput::ClickCell(grid, 1, QStringLiteral("FriendName"));
+        gridinput::PressKey(grid, Qt::Key_Down);
+        gridinput::PressKey(grid, Qt::Key_Space);
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "", "√"}));
+        // The count follows the key through the list's tick timer.
+        QElapsedTimer wait;
+        wait.start();
+        while (dlg.lblCheckedRecordCount->text() != QStringLiteral("(共2笔)") && wait.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共2笔)"));
+        EXPECT_EQ(dlg.EditSum->text(), QString::fromLatin1(c.Sum));
+        ui.MessageAnswers.clear();
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        dlg.btnOK->click();
+        EXPECT_TRUE(dlg.Ran()) << ui.LastMessage().toStdString();
+        for (int id : {1, 2, 3})
+            EXPECT_EQ(Purchase(QString::fromLatin1(c.State), id), id == 2 ? int(nsNone) : int(nsAll)) << id;
+    }
+}
+
+// The toolbar ticks all, none, or one supplier's orders from its menu
+// (names padded so the counts line up); OK without a tick refuses.
+TEST_F(PurchaseScreensDb, BatchToolbarTicksAllNoneAndOneSuppliersOrders)
+{
+    const int s1 = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    const int s2 = AddFriend(fkJxcSupplier, QStringLiteral("东门建材"));
+    AddPurchase(1, s1, 100);
+    AddPurchase(2, s2, 200);
+    AddPurchase(3, s1, 300);
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Purchase set FriendName='华强五金' where FriendID=%1").arg(s1)));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Purchase set FriendName='东门建材' where FriendID=%1").arg(s2)));
+    db.CommitTrans();
+    TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kPayment);
+    ASSERT_TRUE(dlg.Init());
+    dlg.show();
+    TDBGridEh* grid = dlg.frmPurchase->Grid1;
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有打勾！请在要批处理的单据前打勾！"));
+    dlg.frmHeader->btnCheckAll->click();
+    EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "√", "√"}));
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("600.00"));
+    dlg.frmHeader->btnCheckClear->click();
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共0笔)"));
+
+    dlg.frmHeader->btnCheckByFriend->click();
+    QStringList items;
+    for (QAction* a : dlg.frmHeader->PopupMenuFriends->actions())
+        items << a->text();
+    dlg.frmHeader->PopupMenuFriends->hide();
+    // Sorted by name; each padded to 25 bytes of GBK width.
+    EXPECT_EQ(items,
+        QStringList({QStringLiteral("东门建材%1 (1笔)").arg(QString(17, u' ')),
+            QStringLiteral("华强五金%1 (2笔)").arg(QString(17, u' ')), QString(),
+            QStringLiteral("取消筛选")}));
+    const int last = int(items.size()) - 1;
+    dlg.frmHeader->PopupMenuFriends->actions()[1]->trigger();
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共2笔)"));
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("400.00"));
+    dlg.frmHeader->btnCheckByFriend->click();
+    dlg.frmHeader->PopupMenuFriends->actions()[last]->trigger();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共0笔)"));
+}
+
+// A stored purchase payment from the money list ("采购付款"): "修改" opens
+// it with its amount fixed, the changed account, remark and date are
+// stored; "查看采购单 <…>" opens its order. A payment of an order paid
+// beyond its goods money is refused.
+TEST_F(PurchaseScreensDb, AStoredPaymentIsCorrectedAndItsOrderOpenedFromTheMoneyList)
+{
+    TJxcPurchaseScreensSetup::Register();
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 100);
+    TJxcPurchaseMoneyEntry e;
+    e.PurchaseID = 1;
+    e.Money = 40;
+    e.AccountName = QStringLiteral("现金");
+    int changeID = 0;
+    QString error;
+    ASSERT_TRUE(TJxcPurchasePaymentUtils::Pay(e, changeID, error)) << error.toStdString();
+    const QString number = TJxcPurchaseDB::GetPurchaseIDString(1);
+
+    TJxcFrameAccountChangeGrid2_PurchasePayment list;
+    ASSERT_TRUE(list.LoadRecords_All());
+    list.show();
+    QString title, amount;
+    bool amountFixed = false;
+    modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>([&](TJxcDlgPurchaseMoney_Single* d) {
+        title = d->windowTitle();
+        amount = d->EditThisMoney->text();
+        amountFixed = d->EditThisMoney->isReadOnly();
+        d->cboAccountName->setCurrentText(QStringLiteral("建设银行"));
+        d->MemoRemark->setText(QStringLiteral("补记"));
+        d->dtpBusinessDateTime->setDateTime(QDateTime(QDate(2026, 11, 20), QTime(9, 30)));
+        d->btnOK->click();
+    });
+    list.btnModify->click();
+    EXPECT_EQ(title, QStringLiteral("采购付款 <采购单号：%1>").arg(number));
+    EXPECT_EQ(amount, QStringLiteral("40.00"));
+    EXPECT_TRUE(amountFixed);
+    const QString where = QStringLiteral(" from t_Jxc_Account_Change where ChangeID=%1").arg(changeID);
+    EXPECT_EQ(Text(QStringLiteral("select AccountName") + where), QStringLiteral("建设银行"));
+    EXPECT_EQ(Text(QStringLiteral("select Remark") + where), QStringLiteral("补记"));
+    EXPECT_EQ(Text(QStringLiteral("select cast(cast(BusinessDateTime as date) as varchar(10))") + where),
+        QStringLiteral("2026-11-20"));
+    EXPECT_EQ(PurchaseMoney("PaidMoney", 1), 40);
+
+    auto* view = list.findChild<QAction*>(QStringLiteral("popModifyPurchase"));
+    ASSERT_NE(view, nullptr);
+    emit list.PopupMenuRight->aboutToShow();
+    EXPECT_EQ(view->text(), QStringLiteral("查看采购单 <%1>").arg(number));
+    QString orderTitle;
+    modaldriver::WhenShown<TJxcDlgPurchase>([&](TJxcDlgPurchase* d) {
+        orderTitle = d->windowTitle();
+        d->reject();
+    });
+    view->trigger();
+    EXPECT_TRUE(orderTitle.contains(number)) << orderTitle.toStdString();
+
+    // Paid beyond the goods money: the record stays as it was.
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set PaidMoney=120 where PurchaseID=1"));
+    db.CommitTrans();
+    modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>([](TJxcDlgPurchaseMoney_Single* d) {
+        d->MemoRemark->setText(QStringLiteral("再改"));
+        d->btnOK->click();
+        d->reject();
+    });
+    list.btnModify->click();
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("不能再修改"))) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Text(QStringLiteral("select Remark") + where), QStringLiteral("补记"));
+}
+
+// The order dialog's " 状态 " tab: per track its state and the total, done
+// and open amount; the new-supplier button drops down both ways of making one.
+TEST_F(PurchaseScreensDb, TheStateTabShowsEachTracksAmountsAndTheSupplierMenuBothWays)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 10.5, 7);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set PaidMoney=4, PaymentState=1, StockInQty=2, StockInState=1, "
+                     "InvoicedMoney=10.5, InvoiceState=2 where PurchaseID=1"));
+    db.CommitTrans();
+    TJxcDlgPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(1, 0));
+    auto texts = [](std::initializer_list<QLineEdit*> AEdits) {
+        QStringList out;
+        for (QLineEdit* e : AEdits) {
+            EXPECT_TRUE(e->isReadOnly());
+            out << e->text();
+        }
+        return out;
+    };
+    EXPECT_EQ(texts({dlg.EditPaymentMoney1, dlg.EditPaymentMoney2, dlg.EditPaymentMoney3}),
+        QStringList({"10.50", "4.00", "6.50"}));
+    EXPECT_EQ(
+        texts({dlg.EditStockInQty1, dlg.EditStockInQty2, dlg.EditStockInQty3}), QStringList({"7", "2", "5"}));
+    EXPECT_EQ(texts({dlg.EditInvoiceMoney1, dlg.EditInvoiceMoney2, dlg.EditInvoiceMoney3}),
+        QStringList({"10.50", "10.50", "0.00"}));
+    QStringList groups;
+    for (QGroupBox* g : dlg.PageControlSummary->findChildren<QGroupBox*>())
+        groups << g->title();
+    EXPECT_EQ(groups, QStringList({"付款状态", "入库状态", "发票状态"}));
+    QStringList items;
+    for (QAction* a : dlg.btnNewFriend->menu()->actions())
+        items << a->text();
+    EXPECT_EQ(items, QStringList({"新建供应商", "新建供应商(粘贴方式)"}));
+}
+
+// The receipt's line editor: "更多" and a right click on the lines offer the
+// current goods' records, which open in the related-records window.
+TEST_F(PurchaseScreensDb, TheReceiptLinesOfferTheGoodsRecordsFromMoreAndTheRightClick)
+{
+    TJxcDlgBusinessRecords_UI::Install();
+    OrderOfTwoLines();
+    TJxcDlgPurchaseStockIn_Single dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(1));
+    dlg.show();
+    auto* editor = dlg.frmDetail;
+    editor->btnMore->click();
+    ASSERT_TRUE(editor->PopupMenu_EditGrid_More->isVisible());
+    QStringList items;
+    for (QAction* a : editor->PopupMenu_EditGrid_More->actions())
+        if (a->isVisible())
+            items << a->text();
+    EXPECT_EQ(
+        items, QStringList({"表格宽度复位", "", "查看 G1 销售记录", "查看 G1 采购记录", "查看 G1 关联记录"}));
+    editor->PopupMenu_EditGrid_More->hide();
+
+    QString caption;
+    modaldriver::WhenShown<TJxcDlgBusinessRecords>([&caption](TJxcDlgBusinessRecords* d) {
+        caption = d->windowTitle();
+        d->reject();
+    });
+    editor->PopupMenu_EditGrid_More->actions()[3]->trigger();
+    EXPECT_EQ(caption, QStringLiteral("采购记录 - 商品名称：A")); // the goods as its list names it
+
+    // A right click on the second line: that line's goods.
+    TDBGridEh* grid = editor->frmEditGrid->Grid1;
+    gridinput::ClickCell(grid, 1, QStringLiteral("GoodsName"));
+    const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::RightButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &release);
+    ASSERT_TRUE(editor->PopupMenu_EditGrid_Right->isVisible());
+    QStringList right;
+    for (QAction* a : editor->PopupMenu_EditGrid_Right->actions())
+        right << a->text();
+    editor->PopupMenu_EditGrid_Right->hide();
+    EXPECT_EQ(right, QStringList({"查看销售记录 G2", "查看采购记录 G2", "查看关联记录 G2"}));
 }

@@ -14,6 +14,7 @@
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/system/zRtti.h"
+#include "utils/text/TextPrimitives.h"
 
 namespace jxcsalesstaterecords_detail {
 
@@ -408,6 +409,12 @@ bool TJxcSalesStockOutReview::SaveLineRemark(int AChangeID, const QString& ARema
 int TJxcOrderStateBatchHelper::GetDelayms(int ACheckedCount)
 {
     return ACheckedCount <= 10 ? 300 : 4000 / ACheckedCount;
+}
+
+QString TJxcOrderStateBatchHelper::MenuCaption(const QString& AName, int ACount, int APadWidth)
+{
+    const int pad = qMax(0, APadWidth - int(prim::AnsiLength(AName)));
+    return QStringLiteral("%1%2 (%3笔)").arg(AName, QString(pad, u' ')).arg(ACount);
 }
 
 QString TJxcSalesBatchRun::CaptionText(TJxcSalesBatchKind AKind)

@@ -108,6 +108,9 @@ public:
     TJxcOrderStateBatchHelper() = delete;
     // The pause between orders: 300 ms up to 10 orders, else 4000 / count.
     static int GetDelayms(int ACheckedCount);
+    // A filter menu's item: "%s (%d笔)", the name padded with blanks to
+    // APadWidth bytes of GBK width so the counts line up.
+    static QString MenuCaption(const QString& AName, int ACount, int APadWidth);
 };
 
 enum class TJxcSalesBatchKind { Collection, Invoice, StockOut };

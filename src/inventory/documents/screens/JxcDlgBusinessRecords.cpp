@@ -326,7 +326,10 @@ void TJxcBusinessRecordsPages::RegisterOwnLists()
     Register(QStringLiteral("TJxcFrameFriendTalkGrid"),
         [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
             auto* f = new TJxcFrameFriendTalkGrid(AParent);
-            return Made(AParent, ALoad == L::ByFriendID && f->LoadRecords_ByFriendID(A.ID), f);
+            const bool loaded = ALoad == L::All ? f->LoadRecords_All()
+                : ALoad == L::ByFriendID        ? f->LoadRecords_ByFriendID(A.ID)
+                                                : false;
+            return Made(AParent, loaded, f);
         });
     Register(QStringLiteral("TJxcFrameFriendMemo"),
         [](QWidget* AParent, L ALoad, const TJxcRecordsArgs& A) -> QWidget* {
@@ -877,6 +880,7 @@ void TJxcDlgBusinessRecords_UI::Install()
     });
     TJxcDlgGoods::BusinessRecordsOpener()
         = [](QWidget* AOwner, int AGoodsID) { Show_GoodsID_AllFrames(AOwner, AGoodsID); };
+    TJxcFrameFriendTalkGrid::ShowAllTalksHook() = [](QWidget* AOwner) { Show_AllRecords_FriendTalk(AOwner); };
     TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()
         = [](QWidget* AOwner, int AGoodsID, TFrameEditGrid_ForJxcGoods::TRecordsKind AKind) {
               if (AKind == TFrameEditGrid_ForJxcGoods::rkSalesDetail)

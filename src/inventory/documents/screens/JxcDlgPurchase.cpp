@@ -20,10 +20,12 @@
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 #include <functional>
 
@@ -57,14 +61,13 @@ void SetValue(QComboBox* ABox, const QString& AValue)
     ABox->setEditText(AValue);
 }
 
-// "  部分付款 2026-12-01    应付/已付：100.00 / 30.00"
-QString StateLine(const QString& AText, TDateTime ADate, double ATotal, double ADone, const QString& AUnit)
+// "部分付款 2026-12-01"
+QString StateLine(const QString& AText, TDateTime ADate)
 {
     QString s = AText.trimmed();
     if (ADate > 0)
         s += u' ' + dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate);
-    return QStringLiteral("%1    %2：%3 / %4")
-        .arg(s, AUnit, TJxcDecimal::Text2(ATotal), TJxcDecimal::Text2(ADone));
+    return s;
 }
 
 } // namespace jxcdlgpurchase_detail
@@ -205,18 +208,47 @@ void TJxcDlgPurchase::Build()
     }
     {
         auto [w, l] = page(QStringLiteral(" 状态 "));
-        lblPaymentState = new QLabel(w);
+        struct Group {
+            const char* Title;
+            QLabel** State;
+            std::array<std::pair<const char*, QLineEdit**>, 3> Fields;
+        };
+        const Group groups[] = {
+            {"付款状态", &lblPaymentState,
+                {{{"应付金额", &EditPaymentMoney1}, {"已付款", &EditPaymentMoney2},
+                    {"未付款", &EditPaymentMoney3}}}},
+            {"入库状态", &lblStockInState,
+                {{{"商品数量", &EditStockInQty1}, {"已入库", &EditStockInQty2},
+                    {"未入库", &EditStockInQty3}}}},
+            {"发票状态", &lblInvoiceState,
+                {{{"采购金额", &EditInvoiceMoney1}, {"已收发票", &EditInvoiceMoney2},
+                    {"未收发票", &EditInvoiceMoney3}}}},
+        };
+        int column = 0;
+        for (const Group& gr : groups) {
+            auto* box = new QGroupBox(QString::fromUtf8(gr.Title), w);
+            auto* bl = new QGridLayout(box);
+            bl->setContentsMargins(6, 4, 6, 4);
+            *gr.State = new QLabel(box);
+            bl->addWidget(*gr.State, 0, 0, 1, 2);
+            int row = 1;
+            for (const auto& [caption, edit] : gr.Fields) {
+                *edit = new QLineEdit(box);
+                (*edit)->setReadOnly(true);
+                (*edit)->setAlignment(Qt::AlignRight);
+                (*edit)->setFixedWidth(100);
+                bl->addWidget(new QLabel(QString::fromUtf8(caption), box), row, 0);
+                bl->addWidget(*edit, row++, 1);
+            }
+            l->addWidget(box, 0, column++);
+        }
         lblPaymentState->setObjectName(QStringLiteral("lblPaymentState"));
-        lblStockInState = new QLabel(w);
         lblStockInState->setObjectName(QStringLiteral("lblStockInState"));
-        lblInvoiceState = new QLabel(w);
         lblInvoiceState->setObjectName(QStringLiteral("lblInvoiceState"));
         chkNoInvoice = new QCheckBox(QStringLiteral("不需要供应商开具发票"), w);
         chkNoInvoice->setObjectName(QStringLiteral("chkNoInvoice"));
-        l->addWidget(lblPaymentState, 0, 0);
-        l->addWidget(lblStockInState, 1, 0);
-        l->addWidget(lblInvoiceState, 2, 0);
-        l->addWidget(chkNoInvoice, 2, 1);
+        l->addWidget(chkNoInvoice, 1, 2);
+        l->setColumnStretch(3, 1);
     }
     {
         auto [w, l] = page(QStringLiteral("内部备注"));
@@ -236,16 +268,29 @@ void TJxcDlgPurchase::Build()
     };
     connect(btnSelectFriend, &QToolButton::clicked, this, pick);
     connect(btnSelectFriendSmall, &QToolButton::clicked, this, pick);
-    connect(btnNewFriend, &QToolButton::clicked, this, [this] {
+    // The new-supplier button also drops down both ways of making one.
+    ActionFriendAdd1 = new QAction(QStringLiteral("新建供应商"), this);
+    ActionFriendAdd1->setObjectName(QStringLiteral("ActionFriendAdd1"));
+    ActionFriendAdd2Paste = new QAction(QStringLiteral("新建供应商(粘贴方式)"), this);
+    ActionFriendAdd2Paste->setObjectName(QStringLiteral("ActionFriendAdd2Paste"));
+    connect(ActionFriendAdd1, &QAction::triggered, this, [this] {
         ReadControls();
         if (AllowChangeFriend())
             DisplayFriendInfo_ByFriendID(TJxcDlgFriend_UI::Show_ForAdd(this, fkJxcSupplier));
     });
-    connect(btnPasteFriend, &QToolButton::clicked, this, [this] {
+    connect(ActionFriendAdd2Paste, &QAction::triggered, this, [this] {
         ReadControls();
         if (AllowChangeFriend())
             DisplayFriendInfo_ByFriendID(TDlgPasteAddress_UI::ShowForAddFriend(fkJxcSupplier));
     });
+    PopupMenuFriendAdd = new QMenu(this);
+    PopupMenuFriendAdd->setObjectName(QStringLiteral("PopupMenuFriendAdd"));
+    PopupMenuFriendAdd->addAction(ActionFriendAdd1);
+    PopupMenuFriendAdd->addAction(ActionFriendAdd2Paste);
+    btnNewFriend->setMenu(PopupMenuFriendAdd);
+    btnNewFriend->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(btnNewFriend, &QToolButton::clicked, ActionFriendAdd1, &QAction::trigger);
+    connect(btnPasteFriend, &QToolButton::clicked, ActionFriendAdd2Paste, &QAction::trigger);
     connect(btnModifyFriend, &QToolButton::clicked, this, [this] {
         ReadControls();
         if (FOrder.FriendID > 0 && TJxcDlgFriend_UI::Show_ForModify(this, FOrder.FriendID))
@@ -311,12 +356,21 @@ void TJxcDlgPurchase::ShowOrder()
     chkNoInvoice->setChecked(P.IsNoInvoiceRequired);
     MemoRemarkForSelf->setPlainText(P.RemarkForSelf);
     EditGoodsMoney->setText(TJxcDecimal::Text2(P.GoodsMoney));
-    lblPaymentState->setText(StateLine(TNumberStateUtils::GetPaymentStateString(P.PaymentState),
-        P.PaymentDateTime, P.GoodsMoney, P.PaidMoney, QStringLiteral("应付/已付")));
-    lblStockInState->setText(StateLine(TNumberStateUtils::GetStockInStateString(P.StockInState),
-        P.StockInDateTime, P.GoodsQty, P.StockInQty, QStringLiteral("应入/已入")));
-    lblInvoiceState->setText(StateLine(TNumberStateUtils::GetPurchaseInvoiceStateString(P.InvoiceState),
-        P.InvoiceDateTime, P.GoodsMoney, P.InvoicedMoney, QStringLiteral("应收/已收")));
+    lblPaymentState->setText(
+        StateLine(TNumberStateUtils::GetPaymentStateString(P.PaymentState), P.PaymentDateTime));
+    EditPaymentMoney1->setText(TJxcDecimal::Text2(P.PaymentMoney1()));
+    EditPaymentMoney2->setText(TJxcDecimal::Text2(P.PaymentMoney2()));
+    EditPaymentMoney3->setText(TJxcDecimal::Text2(P.PaymentMoney3()));
+    lblStockInState->setText(
+        StateLine(TNumberStateUtils::GetStockInStateString(P.StockInState), P.StockInDateTime));
+    EditStockInQty1->setText(TJxcDecimal::TextQty(P.StockInQty1()));
+    EditStockInQty2->setText(TJxcDecimal::TextQty(P.StockInQty2()));
+    EditStockInQty3->setText(TJxcDecimal::TextQty(P.StockInQty3()));
+    lblInvoiceState->setText(
+        StateLine(TNumberStateUtils::GetPurchaseInvoiceStateString(P.InvoiceState), P.InvoiceDateTime));
+    EditInvoiceMoney1->setText(TJxcDecimal::Text2(P.InvoiceMoney1()));
+    EditInvoiceMoney2->setText(TJxcDecimal::Text2(P.InvoiceMoney2()));
+    EditInvoiceMoney3->setText(TJxcDecimal::Text2(P.InvoiceMoney3()));
     TDataSet& m = *m_master;
     m.Edit();
     m.FieldByName(QStringLiteral("PurchaseID")).SetAsInteger(P.PurchaseID);

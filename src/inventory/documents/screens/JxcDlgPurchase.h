@@ -11,11 +11,13 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
@@ -42,6 +44,9 @@ public:
     QToolButton* btnSelectFriend = nullptr; // "选择供应商"
     QToolButton* btnNewFriend = nullptr; // "新建供应商"
     QToolButton* btnPasteFriend = nullptr; // "粘贴"
+    QMenu* PopupMenuFriendAdd = nullptr; // below "新建供应商"
+    QAction* ActionFriendAdd1 = nullptr; // "新建供应商"
+    QAction* ActionFriendAdd2Paste = nullptr; // "新建供应商(粘贴方式)"
     QToolButton* btnModifyFriend = nullptr; // "修改"
     QToolButton* btnSave = nullptr; // "保存采购单"
     QToolButton* btnPrintOrder = nullptr; // "打印采购单"
@@ -52,9 +57,20 @@ public:
     QTabWidget* PageControlSummary = nullptr;
     QLineEdit* EditGoodsMoney = nullptr; // " 常规 " "商品金额"
     QComboBox* cboRemarkForPrint = nullptr; // "打印备注"
-    QLabel* lblPaymentState = nullptr; // "状态"
-    QLabel* lblStockInState = nullptr;
-    QLabel* lblInvoiceState = nullptr;
+    // " 状态 ": per track a group with its state and date, and its total,
+    // done and open amount (read-only).
+    QLabel* lblPaymentState = nullptr; // "付款状态"
+    QLineEdit* EditPaymentMoney1 = nullptr; // "应付金额"
+    QLineEdit* EditPaymentMoney2 = nullptr; // "已付款"
+    QLineEdit* EditPaymentMoney3 = nullptr; // "未付款"
+    QLabel* lblStockInState = nullptr; // "入库状态"
+    QLineEdit* EditStockInQty1 = nullptr; // "商品数量"
+    QLineEdit* EditStockInQty2 = nullptr; // "已入库"
+    QLineEdit* EditStockInQty3 = nullptr; // "未入库"
+    QLabel* lblInvoiceState = nullptr; // "发票状态"
+    QLineEdit* EditInvoiceMoney1 = nullptr; // "采购金额"
+    QLineEdit* EditInvoiceMoney2 = nullptr; // "已收发票"
+    QLineEdit* EditInvoiceMoney3 = nullptr; // "未收发票"
     QCheckBox* chkNoInvoice = nullptr; // "不需要供应商开具发票"
     QPlainTextEdit* MemoRemarkForSelf = nullptr; // "内部备注"
 

@@ -9,6 +9,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
@@ -279,6 +280,17 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForModify(int ARecordID)
 bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
 {
     if (FModifyingID > 0) {
+        // The amount stays as stored; an order already paid beyond its goods
+        // money has no open amount the payment could still fit into.
+        if (FKind == kPayment && FPurchase->PaymentMoney3() < 0) {
+            TProcedure::MsgBox(this,
+                QStringLiteral("这张采购单的付款已经超过了采购金额（未付款为%1元），它的付款记录不能再修改。")
+                    .arg(TJxcDecimal::Text2(FPurchase->PaymentMoney3())),
+                QStringLiteral("保存失败"), 16);
+            EditThisMoney->selectAll();
+            EditThisMoney->setFocus();
+            return false;
+        }
         QString error;
         const TDateTime date = dtv::FromQDateTime(dtpBusinessDateTime->dateTime());
         const bool ok = FKind == kPayment
@@ -369,13 +381,14 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(6, 6, 6, 0);
+    frmHeader = new TJxcFrameOrderState_Batch_Toolbar(body);
+    frmHeader->SetSalesOrPurchase(true);
+    frmHeader->FAction_AfterSearch = [this] { ActionEvent_AfterChecked(); };
+    layout->addWidget(frmHeader);
     frmPurchase = new TJxcFramePurchaseGrid(body);
     frmPurchase->setObjectName(QStringLiteral("frmPurchase"));
-    frmPurchase->SetBatchForm(
-        {QStringLiteral("Calc_PurchaseIDString"), QStringLiteral("FriendName"), QStringLiteral("GoodsText"),
-            QStringLiteral("GoodsMoney"), k.ColumnState, k.Column1, k.Column2, k.Column3,
-            QStringLiteral("LogisticsName"), QStringLiteral("Calc_CreationDateTime")},
-        AKind == kStockIn ? k.ColumnState : k.Column3);
+    frmHeader->SetGrid(frmPurchase, frmPurchase->QueryPurchase());
+    frmHeader->PrepareListFrame();
     layout->addWidget(frmPurchase, 1);
     auto* summary = new QWidget(body);
     summary->setObjectName(QStringLiteral("layoutSummary"));
@@ -409,10 +422,6 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
     row->addWidget(lblCheckedRecordCount);
     layout->addWidget(summary);
     TControlHelper::SetAlign(body, alClient);
-
-    m_afterChecked = new QAction(this);
-    connect(m_afterChecked, &QAction::triggered, this, &TJxcDlgPurchaseBatch::ActionEvent_AfterChecked);
-    frmPurchase->FLoopCheckTimer->FAction = m_afterChecked;
 }
 
 TJxcDlgPurchaseBatch::~TJxcDlgPurchaseBatch() = default;
@@ -426,7 +435,23 @@ bool TJxcDlgPurchaseBatch::Init()
         TProcedure::MsgBox(this, dlgpstates_d::KindOf(FKind).NoneOpen, QStringLiteral("提示"), 48);
         return false;
     }
-    frmPurchase->Chk_Clear();
+    const dlgpstates_d::BatchKind& k = dlgpstates_d::KindOf(FKind);
+    // The stock-in track's state comes before its numbers, the money
+    // tracks' after the logistics company.
+    const QStringList columns = FKind == kStockIn
+        ? QStringList {QStringLiteral("Calc_Checked"), QStringLiteral("Calc_PurchaseIDString"),
+            QStringLiteral("FriendName"), QStringLiteral("GoodsText"), QStringLiteral("GoodsMoney"),
+            k.ColumnState, k.Column1, k.Column2, k.Column3, QStringLiteral("LogisticsName"),
+            QStringLiteral("Calc_CreationDateTime")}
+        : QStringList {QStringLiteral("Calc_Checked"), QStringLiteral("Calc_PurchaseIDString"),
+            QStringLiteral("FriendName"), QStringLiteral("GoodsText"), QStringLiteral("GoodsMoney"),
+            QStringLiteral("LogisticsName"), k.ColumnState, k.Column1, k.Column2, k.Column3,
+            QStringLiteral("Calc_CreationDateTime")};
+    frmHeader->ShowColumns(columns, FKind == kStockIn ? k.ColumnState : k.Column3,
+        FKind == kStockIn ? QString() : QStringLiteral("0.00"));
+    frmHeader->Backup_FriendIDList();
+    frmHeader->Backup_LogisticsNameList();
+    frmHeader->ClearAllTicks();
     ActionEvent_AfterChecked();
     frmPurchase->Grid1->setFocus();
     return true;
@@ -434,37 +459,20 @@ bool TJxcDlgPurchaseBatch::Init()
 
 void TJxcDlgPurchaseBatch::ActionEvent_AfterChecked()
 {
-    const int count = frmPurchase->Chk_GetCheckedRecordCount();
     if (FKind == kStockIn) {
-        const double open = TJxcDecimal::Sub(frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("GoodsQty")),
-            frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("StockInQty")));
-        EditSum->setText(TJxcDecimal::TextQty(open));
+        EditSum->setText(TJxcDecimal::TextQty(
+            frmHeader->CheckedShownOpen(QStringLiteral("GoodsQty"), QStringLiteral("StockInQty"))));
     } else {
-        const double open
-            = TJxcDecimal::Sub(frmPurchase->Chk_GetCheckedSumValue(QStringLiteral("GoodsMoney")),
-                frmPurchase->Chk_GetCheckedSumValue(
-                    FKind == kPayment ? QStringLiteral("PaidMoney") : QStringLiteral("InvoicedMoney")));
+        const double open = frmHeader->CheckedShownOpen(QStringLiteral("GoodsMoney"),
+            FKind == kPayment ? QStringLiteral("PaidMoney") : QStringLiteral("InvoicedMoney"));
         EditSum->setText(TJxcPurchaseBatchText::SumText(open, FKind == kInvoice));
     }
-    lblCheckedRecordCount->setText(TJxcPurchaseBatchText::CountText(count));
+    lblCheckedRecordCount->setText(TJxcPurchaseBatchText::CountText(frmHeader->CheckedShownCount()));
 }
 
 QList<int> TJxcDlgPurchaseBatch::CheckedIDs() const
 {
-    QList<int> ids;
-    TFbQuery* q = frmPurchase->QueryPurchase();
-    if (!q->Active())
-        return ids;
-    q->DisableControls();
-    const int at = q->RecNo();
-    for (q->First(); !q->Eof(); q->Next()) {
-        const TField* mark = q->FindField(QStringLiteral("Calc_Checked"));
-        if (mark && !mark->IsNull() && mark->AsBoolean())
-            ids << q->FieldByName(QStringLiteral("PurchaseID")).AsInteger();
-    }
-    q->SetRecNo(at);
-    q->EnableControls();
-    return ids;
+    return frmHeader->CheckedShownIDs(QStringLiteral("PurchaseID"));
 }
 
 bool TJxcDlgPurchaseBatch::RunStockIn(const QList<int>& AIDs, QString& AError, QStringList& AFinished)

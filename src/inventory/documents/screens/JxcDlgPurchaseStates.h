@@ -15,6 +15,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class TJxcFrameOrderState_Batch_Toolbar;
 class TJxcFramePurchaseGrid;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn;
 class TJxcFrameOrderState_Single_OrderHeader;
@@ -85,6 +86,7 @@ public:
     TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner = nullptr);
     ~TJxcDlgPurchaseBatch() override;
 
+    TJxcFrameOrderState_Batch_Toolbar* frmHeader = nullptr; // the ticking toolbar
     TJxcFramePurchaseGrid* frmPurchase = nullptr;
     QLineEdit* EditSum = nullptr; // "EditSumMoney" / "EditSumQty"
     QLabel* lblCheckedRecordCount = nullptr; // "(共0笔)"
@@ -106,7 +108,6 @@ private:
     bool RunStockIn(const QList<int>& AIDs, QString& AError, QStringList& AFinished);
 
     TKind FKind;
-    QAction* m_afterChecked = nullptr;
     bool FRan = false;
 };
 

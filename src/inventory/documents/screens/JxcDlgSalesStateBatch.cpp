@@ -9,6 +9,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
@@ -67,41 +68,6 @@ const KindText& Texts(TJxcSalesBatchKind AKind)
     return texts[int(AKind)];
 }
 
-QToolButton* ToolButton(QWidget* AParent, const char* AName, const QString& ACaption)
-{
-    auto* b = new QToolButton(AParent);
-    b->setObjectName(QLatin1String(AName));
-    b->setText(ACaption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-// Every row the list shows, the current row kept.
-void ForShownRows(TDataSet& AData, const std::function<void(TDataSet&)>& AStep)
-{
-    if (!AData.Active())
-        return;
-    AData.DisableControls();
-    const TBookmark mark = AData.GetBookmark();
-    for (AData.First(); !AData.Eof(); AData.Next())
-        AStep(AData);
-    AData.GotoBookmark(mark);
-    AData.EnableControls();
-}
-
-bool IsTicked(const TDataSet& ARow)
-{
-    return ARow.FieldByName(QStringLiteral("Calc_Checked")).AsBoolean();
-}
-
-void SetTick(TDataSet& ARow, bool AOn)
-{
-    if (ARow.Edit()) {
-        ARow.FieldByName(QStringLiteral("Calc_Checked")).SetAsBoolean(AOn);
-        ARow.Post();
-    }
-}
-
 } // namespace jxcdlgsalesstatebatch_detail
 
 namespace d_batch = jxcdlgsalesstatebatch_detail;
@@ -121,25 +87,10 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 0);
-    auto* bar = new QHBoxLayout;
-    btnCheckAll = d_batch::ToolButton(body, "btnCheckAll", QStringLiteral("全部打勾"));
-    btnCheckClear = d_batch::ToolButton(body, "btnCheckClear", QStringLiteral("全部取消"));
-    btnCheckByFriend = d_batch::ToolButton(body, "btnCheckByFriend", QStringLiteral("筛选客户"));
-    btnCheckByLogisticsName
-        = d_batch::ToolButton(body, "btnCheckByLogisticsName", QStringLiteral("筛选物流公司"));
-    for (QToolButton* b : {btnCheckAll, btnCheckClear, btnCheckByFriend, btnCheckByLogisticsName})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    cboKey = new QComboBox(body);
-    cboKey->setObjectName(QStringLiteral("cboKey"));
-    cboKey->setEditable(true);
-    cboKey->setMinimumWidth(160);
-    auto* btnSearchOK = new QPushButton(QStringLiteral("查找"), body);
-    auto* btnSearchCancel = new QPushButton(QStringLiteral("取消"), body);
-    bar->addWidget(cboKey);
-    bar->addWidget(btnSearchOK);
-    bar->addWidget(btnSearchCancel);
-    layout->addLayout(bar);
+    frmHeader = new TJxcFrameOrderState_Batch_Toolbar(body);
+    frmHeader->SetSalesOrPurchase(false);
+    frmHeader->FAction_AfterSearch = [this] { ActionEvent_AfterChecked(); };
+    layout->addWidget(frmHeader);
 
     lblProcessing = new QLabel(body);
     lblProcessing->setObjectName(QStringLiteral("lblProcessing"));
@@ -148,12 +99,8 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     layout->addWidget(lblProcessing);
 
     frmGrid = new TJxcFrameSalesGrid(body);
-    frmGrid->SetAllowComfortWidths(false);
-    frmGrid->FAllowDoubleClick = false;
-    frmGrid->FAllowRightMenu = false;
-    if (frmGrid->pnlBasicToolBar)
-        frmGrid->pnlBasicToolBar->hide();
-    frmGrid->SetRecNoVisible(false);
+    frmHeader->SetGrid(frmGrid, frmGrid->QuerySales());
+    frmHeader->PrepareListFrame();
     layout->addWidget(frmGrid, 1);
 
     auto* summary = new QHBoxLayout;
@@ -191,35 +138,6 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     }
     layout->addLayout(summary);
     TControlHelper::SetAlign(body, alClient);
-
-    // The list flips the tick it keeps with the row; the totals follow a
-    // click at once and any other tick (the space key) by the list's timer.
-    connect(frmGrid->Grid1, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
-        const TColumnEh* c = frmGrid->Grid1->ColumnOfSection(AIndex.column());
-        if (c && c->FieldName() == QLatin1String("Calc_Checked"))
-            TicksChanged();
-    });
-    auto* afterChecked = new QAction(this);
-    connect(afterChecked, &QAction::triggered, this, &TJxcDlgSalesState_Batch::TicksChanged);
-    frmGrid->FLoopCheckTimer->FAction = afterChecked;
-
-    connect(btnCheckAll, &QToolButton::clicked, this, [this] {
-        TickShown();
-        ActionEvent_AfterChecked();
-    });
-    connect(btnCheckClear, &QToolButton::clicked, this, [this] {
-        ClearAllTicks();
-        TicksChanged();
-    });
-    connect(btnCheckByFriend, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildFriendMenu);
-    connect(
-        btnCheckByLogisticsName, &QToolButton::clicked, this, &TJxcDlgSalesState_Batch::BuildLogisticsMenu);
-    connect(btnSearchOK, &QPushButton::clicked, this, [this] { Search(cboKey->currentText()); });
-    connect(cboKey->lineEdit(), &QLineEdit::returnPressed, this, [this] { Search(cboKey->currentText()); });
-    connect(btnSearchCancel, &QPushButton::clicked, this, [this] {
-        frmGrid->QuerySales()->SetFiltered(false);
-        ActionEvent_AfterChecked();
-    });
 }
 
 TJxcDlgSalesState_Batch::~TJxcDlgSalesState_Batch() = default;
@@ -245,197 +163,45 @@ bool TJxcDlgSalesState_Batch::Init()
         return false;
     }
     // Only the track's columns, in their order; the open one red.
-    const QStringList columns = QString::fromLatin1(d_batch::Texts(FKind).Columns).split(u',');
-    for (int i = 0; i < data->FieldCount(); ++i) {
-        TField* f = data->Fields(i);
-        f->SetVisible(columns.contains(f->FieldName(), Qt::CaseInsensitive));
-    }
-    data->FieldByName(QStringLiteral("Calc_Checked")).SetDisplayFormat(QStringLiteral("√;"));
-    frmGrid->RebuildGridColumns();
-    TDBGridEh* grid = frmGrid->Grid1;
-    grid->BeginColumnsUpdate();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (TColumnEh* c = grid->FieldColumn(columns[i])) {
-            c->SetVisible(true);
-            c->SetIndex(i);
-        }
-    }
-    if (TColumnEh* c = grid->FieldColumn(QStringLiteral("Calc_Checked"))) {
-        c->Title.Caption = QStringLiteral(" ");
-        c->SetWidth(28); // the list's own rules give it no width
-    }
-    for (const QString& name :
-        {QStringLiteral("GoodsMoney"), QString::fromLatin1(d_batch::Texts(FKind).Red)}) {
-        if (TColumnEh* c = grid->FieldColumn(name)) {
-            c->Footer.ValueType = fvtSum;
-            c->Footer.DisplayFormat
-                = FKind == TJxcSalesBatchKind::StockOut && name != QLatin1String("GoodsMoney")
-                ? QStringLiteral("0.######")
-                : QStringLiteral("0.00");
-        }
-    }
-    grid->EndColumnsUpdate();
-    frmGrid->SetColumnTextColor_Red(QString::fromLatin1(d_batch::Texts(FKind).Red));
-    ClearAllTicks();
-    TicksChanged();
+    const QString red = QString::fromLatin1(d_batch::Texts(FKind).Red);
+    frmHeader->ShowColumns(QString::fromLatin1(d_batch::Texts(FKind).Columns).split(u','), red,
+        FKind == TJxcSalesBatchKind::StockOut ? QStringLiteral("0.######") : QStringLiteral("0.00"));
+    frmHeader->Backup_FriendIDList();
+    frmHeader->Backup_LogisticsNameList();
+    frmHeader->ClearAllTicks();
+    frmHeader->TicksChanged();
     frmGrid->setFocus();
     return true;
 }
 
 QList<int> TJxcDlgSalesState_Batch::CheckedShownSalesIDs() const
 {
-    QList<int> ids;
-    d_batch::ForShownRows(*frmGrid->QuerySales(), [&ids, this](TDataSet& ARow) {
-        if (d_batch::IsTicked(ARow))
-            ids << ARow.FieldByName(QStringLiteral("SalesID")).AsInteger();
-    });
-    return ids;
+    return frmHeader->CheckedShownIDs(QStringLiteral("SalesID"));
 }
 
 void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
 {
-    int count = 0;
-    double total = 0;
-    const QString totalField
-        = FKind == TJxcSalesBatchKind::StockOut ? QStringLiteral("GoodsQty") : QStringLiteral("GoodsMoney");
-    const QString doneField = QString::fromLatin1(d_batch::Texts(FKind).Done);
-    d_batch::ForShownRows(*frmGrid->QuerySales(), [&](TDataSet& ARow) {
-        if (!d_batch::IsTicked(ARow))
-            return;
-        ++count;
-        total = TJxcDecimal::Add(total,
-            TJxcDecimal::Sub(ARow.FieldByName(totalField).AsFloat(), ARow.FieldByName(doneField).AsFloat()));
-    });
-    EditSum->setText(
-        FKind == TJxcSalesBatchKind::StockOut ? TJxcDecimal::TextQty(total) : TJxcDecimal::Text2(total));
-    lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(count));
+    const bool stockOut = FKind == TJxcSalesBatchKind::StockOut;
+    const double total
+        = frmHeader->CheckedShownOpen(stockOut ? QStringLiteral("GoodsQty") : QStringLiteral("GoodsMoney"),
+            QString::fromLatin1(d_batch::Texts(FKind).Done));
+    EditSum->setText(stockOut ? TJxcDecimal::TextQty(total) : TJxcDecimal::Text2(total));
+    lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(frmHeader->CheckedShownCount()));
 }
 
 void TJxcDlgSalesState_Batch::FilterByFriendID(int AFriendID)
 {
-    TFbQuery* data = frmGrid->QuerySales();
-    ClearAllTicks();
-    if (AFriendID <= 0) {
-        data->SetFiltered(false);
-    } else {
-        data->SetFilterPredicate([AFriendID](TDataSet& ARow) {
-            return ARow.FieldByName(QStringLiteral("FriendID")).AsInteger() == AFriendID;
-        });
-        data->SetFiltered(true);
-        TickShown();
-    }
-    ActionEvent_AfterChecked();
+    frmHeader->FilterByFriendID(AFriendID);
 }
 
 void TJxcDlgSalesState_Batch::FilterByLogisticsName(const QString& AName, bool AOn)
 {
-    TFbQuery* data = frmGrid->QuerySales();
-    ClearAllTicks();
-    if (!AOn) {
-        data->SetFiltered(false);
-    } else {
-        data->SetFilterPredicate([AName](TDataSet& ARow) {
-            return ARow.FieldByName(QStringLiteral("LogisticsName")).AsString() == AName;
-        });
-        data->SetFiltered(true);
-        TickShown();
-    }
-    ActionEvent_AfterChecked();
+    frmHeader->FilterByLogisticsName(AName, AOn);
 }
 
 void TJxcDlgSalesState_Batch::Search(const QString& AText)
 {
-    TFbQuery* data = frmGrid->QuerySales();
-    const QString key = AText.trimmed();
-    QStringList fields;
-    for (TColumnEh* c : frmGrid->Grid1->ShownColumns())
-        fields << c->FieldName();
-    data->SetFilterPredicate([key, fields](TDataSet& ARow) {
-        if (key.isEmpty())
-            return true;
-        for (const QString& f : fields) {
-            if (ARow.FieldByName(f).AsString().contains(key, Qt::CaseInsensitive))
-                return true;
-        }
-        return false;
-    });
-    data->SetFiltered(false);
-    data->SetFiltered(true);
-    TickShown();
-    ActionEvent_AfterChecked();
-}
-
-void TJxcDlgSalesState_Batch::TickShown()
-{
-    d_batch::ForShownRows(*frmGrid->QuerySales(), [](TDataSet& ARow) { d_batch::SetTick(ARow, true); });
-    TicksChanged();
-}
-
-void TJxcDlgSalesState_Batch::ClearAllTicks()
-{
-    // Hidden rows too: a new filter starts from no ticks.
-    std::unique_ptr<TDataSet> rows = frmGrid->QuerySales()->Clone();
-    rows->SetFiltered(false);
-    for (rows->First(); !rows->Eof(); rows->Next())
-        if (d_batch::IsTicked(*rows))
-            d_batch::SetTick(*rows, false);
-}
-
-void TJxcDlgSalesState_Batch::TicksChanged()
-{
-    frmGrid->Grid1->viewport()->update();
-    ActionEvent_AfterChecked();
-}
-
-void TJxcDlgSalesState_Batch::BuildFriendMenu()
-{
-    struct Entry {
-        QString Name;
-        int Count = 0;
-    };
-    QMap<int, Entry> friends;
-    TDataSet* data = frmGrid->QuerySales();
-    std::unique_ptr<TDataSet> rows = data->Clone();
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const int id = rows->FieldByName(QStringLiteral("FriendID")).AsInteger();
-        if (id <= 0)
-            continue;
-        Entry& e = friends[id];
-        e.Name = rows->FieldByName(QStringLiteral("FriendName")).AsString();
-        ++e.Count;
-    }
-    QList<int> ids = friends.keys();
-    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return friends[a].Name < friends[b].Name; });
-    QMenu menu(this);
-    for (int id : ids) {
-        QAction* a = menu.addAction(QStringLiteral("%1 (%2笔)").arg(friends[id].Name).arg(friends[id].Count));
-        connect(a, &QAction::triggered, this, [this, id] { FilterByFriendID(id); });
-    }
-    menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("取消筛选")), &QAction::triggered, this,
-        [this] { FilterByFriendID(0); });
-    menu.exec(btnCheckByFriend->mapToGlobal(QPoint(0, btnCheckByFriend->height())));
-}
-
-void TJxcDlgSalesState_Batch::BuildLogisticsMenu()
-{
-    QMap<QString, int> names;
-    std::unique_ptr<TDataSet> rows = frmGrid->QuerySales()->Clone();
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const QString name = rows->FieldByName(QStringLiteral("LogisticsName")).AsString();
-        if (!name.isEmpty())
-            ++names[name];
-    }
-    QMenu menu(this);
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        const QString name = it.key();
-        QAction* a = menu.addAction(QStringLiteral("%1 (%2笔)").arg(name).arg(it.value()));
-        connect(a, &QAction::triggered, this, [this, name] { FilterByLogisticsName(name, true); });
-    }
-    menu.addSeparator();
-    connect(menu.addAction(QStringLiteral("取消筛选")), &QAction::triggered, this,
-        [this] { FilterByLogisticsName(QString(), false); });
-    menu.exec(btnCheckByLogisticsName->mapToGlobal(QPoint(0, btnCheckByLogisticsName->height())));
+    frmHeader->Search(AText);
 }
 
 void TJxcDlgSalesState_Batch::Pause(int AMs)

@@ -14,7 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
+class TJxcFrameOrderState_Batch_Toolbar;
 class TJxcFrameSalesGrid;
 
 class TJxcDlgSalesState_Batch : public TBaseDlgOKCancel {
@@ -23,11 +23,7 @@ public:
     TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatchKind AKind);
     ~TJxcDlgSalesState_Batch() override;
 
-    QToolButton* btnCheckAll = nullptr; // "全部打勾"
-    QToolButton* btnCheckClear = nullptr; // "全部取消"
-    QToolButton* btnCheckByFriend = nullptr; // "筛选客户"
-    QToolButton* btnCheckByLogisticsName = nullptr; // "筛选物流公司"
-    QComboBox* cboKey = nullptr;
+    TJxcFrameOrderState_Batch_Toolbar* frmHeader = nullptr; // the ticking toolbar
     TJxcFrameSalesGrid* frmGrid = nullptr;
     QLabel* lblProcessing = nullptr;
     QLineEdit* EditSum = nullptr; // "收款金额" / "开票金额" / "出库数量"
@@ -51,11 +47,6 @@ protected:
     bool CheckAndSave() override;
 
 private:
-    void TickShown();
-    void TicksChanged();
-    void ClearAllTicks();
-    void BuildFriendMenu();
-    void BuildLogisticsMenu();
     void Pause(int AMs);
     TJxcSalesBatchKind FKind;
 };

@@ -1,4 +1,5 @@
 #include "inventory/documents/screens/JxcFormPurchase.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
 
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
@@ -170,6 +171,10 @@ void TJxcPurchaseScreensSetup::Register()
         return TJxcDlgPurchaseOne_UI::Show_ByGoodsID(AOwner, AGoodsID) > 0;
     };
     JxcGoodsGridHooks().BatchStockIn = &TJxcDlgPurchaseStockIn_Batch_UI::Show;
+    TJxcAccountChangeHooks& money = JxcAccountChangeHooks();
+    money.PayBatch = &TJxcDlgPurchasePayment_Batch_UI::Show;
+    money.ModifyPayment = &TJxcDlgPurchasePay_UI::Show_ForModify;
+    money.ShowPurchase = h.ShowForModify;
 
     // The menus' and home page's batch commands, over the active window.
     TBusinessModules::RegisterOpener(QStringLiteral("Show_Purchase_BatchPay"),

@@ -1,4 +1,5 @@
 #include "inventory/documents/screens/JxcFormSales.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
@@ -192,4 +193,6 @@ void TJxcSalesScreensSetup::Register()
     TJxcDlgSalesStockOut_UI::InstallListHooks();
     TJxcSalesStateScreensSetup::Register();
     TJxcReturnMoneyScreensSetup::Register();
+    TJxcFrameDetailEditor::SalesOrderPicker()
+        = [](QWidget* AOwner) { return TJxcDlgSelectSales_UI::Show(AOwner, 0); };
 }

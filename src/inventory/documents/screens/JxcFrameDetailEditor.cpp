@@ -151,23 +151,29 @@ QMenu* TFrameEditGrid_ForJxcGoods::NewBusinessRecordsMenu(QWidget* AOwner)
 {
     auto* menu = new QMenu(AOwner);
     menu->setObjectName(QStringLiteral("PopupMenu_EditGrid_Right"));
-    const QList<QPair<QString, TRecordsKind>> records
-        = {{QStringLiteral("/查看销售记录 <GoodsName>"), rkSalesDetail},
-            {QStringLiteral("/查看采购记录 <GoodsName>"), rkPurchaseDetail},
-            {QStringLiteral("/查看关联记录 <GoodsName>"), rkAll}};
-    for (const auto& r : records) {
-        QAction* a = menu->addAction(r.first);
-        a->setProperty("TemplateCaption", r.first);
-        const TRecordsKind kind = r.second;
+    AddBusinessRecordsItems(menu,
+        {QStringLiteral("/查看销售记录 <GoodsName>"), QStringLiteral("/查看采购记录 <GoodsName>"),
+            QStringLiteral("/查看关联记录 <GoodsName>")});
+    return menu;
+}
+
+void TFrameEditGrid_ForJxcGoods::AddBusinessRecordsItems(QMenu* AMenu, const QStringList& ACaptions)
+{
+    const TRecordsKind kinds[] = {rkSalesDetail, rkPurchaseDetail, rkAll};
+    QList<QAction*> items;
+    for (int i = 0; i < 3 && i < ACaptions.size(); ++i) {
+        QAction* a = AMenu->addAction(ACaptions[i]);
+        a->setProperty("TemplateCaption", ACaptions[i]);
+        const TRecordsKind kind = kinds[i];
         connect(a, &QAction::triggered, this, [this, kind] { ShowBusinessRecords(kind); });
+        items << a;
     }
     // The records dialog belongs to other screens: offered once installed.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        UpdateMenuItems(menu);
-        for (QAction* a : menu->actions())
+    connect(AMenu, &QMenu::aboutToShow, this, [this, AMenu, items] {
+        UpdateMenuItems(AMenu);
+        for (QAction* a : items)
             a->setVisible(bool(BusinessRecordsHook()));
     });
-    return menu;
 }
 
 TFrameEditGrid_ForJxcGoods::TBusinessRecordsHook& TFrameEditGrid_ForJxcGoods::BusinessRecordsHook()

@@ -51,6 +51,9 @@ public:
     // The right-click menu of the line's sales, purchase and related records,
     // owned by AOwner ("PopupMenu_EditGrid_Right").
     QMenu* NewBusinessRecordsMenu(QWidget* AOwner);
+    // The same three items (sales, purchase, all records) with these
+    // captions, appended to AMenu.
+    void AddBusinessRecordsItems(QMenu* AMenu, const QStringList& ACaptions);
 
     // The business records of the current line's goods: its sales lines,
     // its purchase lines, or everything related. The dialog belongs to the

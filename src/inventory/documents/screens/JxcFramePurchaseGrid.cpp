@@ -215,26 +215,6 @@ void TJxcFramePurchaseGrid::BuildMenusAndToolBars()
         QStringLiteral("批量收票"), [this] { RunBatch(JxcPurchaseGridHooks().InvoiceBatch); });
 }
 
-void TJxcFramePurchaseGrid::SetBatchForm(const QStringList& AColumns, const QString& AColumnRed)
-{
-    QStringList rules {QStringLiteral("Calc_Checked,,3,center")};
-    const QStringList all = QString::fromUtf8(purchasegrid_d::ColumnRules).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& name : AColumns) {
-        for (const QString& rule : all)
-            if (rule.section(u',', 0, 0) == name)
-                rules << rule;
-    }
-    DataSetTranslator1->LangStrings1().SetText(rules.join(u'\n'));
-    SetAllowComfortWidths(false);
-    FAllowRightMenu = false;
-    DisableDoubleClick();
-    pnlBasicToolBar->setVisible(false);
-    pnlSearch->setVisible(false);
-    HideIndicator();
-    RebuildGridColumns();
-    SetColumnTextColor_Red(AColumnRed);
-}
-
 void TJxcFramePurchaseGrid::CalcFields(TDataSet& ADataSet)
 {
     TJxcDataSet::Calc_CreationDateTime(ADataSet);

@@ -87,10 +87,6 @@ public:
     bool LoadRecords_ByLogisticsName(const QString& AName);
     bool LoadRecords(const TJxcPurchaseLoad& ALoad);
 
-    // The batch dialogs' form: check marks, only AColumns (field names in
-    // order), AColumnRed in red, no toolbars, menu or footer.
-    void SetBatchForm(const QStringList& AColumns, const QString& AColumnRed);
-
     int Sub_AddRecord_Auto();
     int Sub_AddRecord_Repeat();
     bool Sub_ModifyRecord();

@@ -10,9 +10,11 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/model/JxcIndustry.h"
 #include "utils/text/StringList.h"
+#include "utils/widgets/PopupMenuHelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,8 +93,17 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     connect(btnThisQty_Clear, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Clear(); });
     connect(btnThisQty_Set, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Open(); });
     connect(btnThisQty_Reverse, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Reverse(); });
-    connect(
-        btnMore, &QToolButton::clicked, this, [this] { frmEditGrid->Sub_PopupMenu_EditGrid_More(btnMore); });
+    // Its own "更多" menu: the goods' records of the current line.
+    PopupMenu_EditGrid_More = new QMenu(this);
+    PopupMenu_EditGrid_More->setObjectName(QStringLiteral("PopupMenu_EditGrid_More"));
+    PopupMenu_EditGrid_More->addAction(QStringLiteral("表格宽度复位"));
+    PopupMenu_EditGrid_More->addSeparator();
+    frmEditGrid->AddBusinessRecordsItems(PopupMenu_EditGrid_More,
+        {QStringLiteral("/查看 <GoodsName> 销售记录"), QStringLiteral("/查看 <GoodsName> 采购记录"),
+            QStringLiteral("/查看 <GoodsName> 关联记录")});
+    PopupMenu_EditGrid_Right = frmEditGrid->NewBusinessRecordsMenu(this);
+    connect(btnMore, &QToolButton::clicked, this,
+        [this] { TPopupMenuHelper::PopupUnderSender(PopupMenu_EditGrid_More, btnMore); });
 }
 
 TJxcFrameSalesPurchaseStockInOutDetailEditor::~TJxcFrameSalesPurchaseStockInOutDetailEditor()

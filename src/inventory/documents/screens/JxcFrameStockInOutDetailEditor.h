@@ -37,6 +37,8 @@ public:
     QToolButton* btnThisQty_Set = nullptr; // "全部出库"
     QToolButton* btnThisQty_Reverse = nullptr; // "反出库"
     QToolButton* btnMore = nullptr; // "更多"
+    QMenu* PopupMenu_EditGrid_More = nullptr; // the goods' records of the current line
+    QMenu* PopupMenu_EditGrid_Right = nullptr; // the grid's right-click menu
 
     TJxcStockInOutLines& Lines() { return *m_lines; }
     bool LoadRecords_ByOrderID(int AOrderID) { return m_lines->LoadRecords_ByOrderID(AOrderID); }

@@ -223,7 +223,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
     // Groups by name, made before the goods' transaction (each one once).
     QHash<QString, int> groupIDs;
     TGroupList* groupList = GroupList();
-    bool groupsMade = false;
+    QList<int> madeGroups;
     for (TRow& row : rows) {
         if (row.GroupName.isEmpty())
             continue;
@@ -232,14 +232,21 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             int id = groupList ? groupList->GetGroupID_ByGroupName(row.GroupName, gkJxcGoods) : 0;
             if (id <= 0) {
                 id = TGroupProcedure::DB_InsertGroup(gkJxcGoods, row.GroupName);
-                groupsMade = groupsMade || id > 0;
+                if (id > 0)
+                    madeGroups << id;
             }
             known = groupIDs.insert(row.GroupName, id);
         }
         row.Goods->GroupID = known.value();
     }
-    if (groupsMade && groupList)
-        groupList->LoadRecords_All();
+    if (!madeGroups.isEmpty()) {
+        if (groupList)
+            groupList->LoadRecords_All();
+        // Open group trees show the new groups at once.
+        if (TGroupNoticeList* notices = GroupNoticeList())
+            for (int id : madeGroups)
+                notices->Notify_AddGroup(id);
+    }
 
     const int repeats = AResult.RepeatCount;
     const int failures = AResult.FailedCount;
