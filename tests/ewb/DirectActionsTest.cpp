@@ -925,8 +925,9 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         } else {
             ASSERT_EQ(unknown.size(), 1);
             EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
-            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo))
+            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo + QStringLiteral("（张三，")))
                 << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("继续打印会用这个订单号重新申请"))) << notice.toStdString();
         }
 
         // The same parcel printed again.
@@ -946,7 +947,13 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
             EXPECT_TRUE(text.contains(QStringLiteral("宁波574")) && text.contains(QStringLiteral("浙B-02")))
                 << text.toStdString();
         } else {
-            EXPECT_EQ(server.requestCount(), requests + 1);
+            // Asked again with the open request's order number: the courier gives the same number.
+            ASSERT_EQ(server.requestCount(), requests + 1);
+            const QByteArray xml = QByteArray::fromBase64(QUrlQuery(QString::fromUtf8(server.requests().last().body))
+                    .queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded)
+                    .toLatin1());
+            EXPECT_TRUE(xml.contains(("<order_serial_no>" + unknown[0].VROrderNo + "<").toUtf8()));
+            EXPECT_TRUE(TEwbAsked::OpenRows(yunda).isEmpty());
         }
         EXPECT_EQ(Track(output.TrackID)->CopiesCount, EwbState::Printed);
 

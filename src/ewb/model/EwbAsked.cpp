@@ -212,6 +212,23 @@ QList<TEwbAskedRow> TEwbAsked::OpenRows(int ATemplateID)
     return rows;
 }
 
+TEwbAskedRow TEwbAsked::OpenRowForReceiver(int ATemplateID, const TAddressRecord& AReceiver)
+{
+    TExpressTrack probe;
+    probe.SetReceiverAddressRecord(AReceiver);
+    for (const TEwbAskedRow& r : OpenRows(ATemplateID))
+        if (r.MasterEwbNo.isEmpty() && r.ReceiverName == probe.ReceiverName.left(50).trimmed()
+            && r.ReceiverDetailedAddress == probe.ReceiverDetailedAddress.left(100).trimmed()
+            && r.ReceiverPhoneMobileNo == probe.ReceiverPhoneMobileNo.left(50).trimmed())
+            return r;
+    return TEwbAskedRow();
+}
+
+void TEwbAsked::MarkAgain(const QString& AOrderNo)
+{
+    TBasicTextFileLogUtils::WriteToFile_Auto(MarkerText(AOrderNo), 0);
+}
+
 QString TEwbAsked::AnswerInLog(const QString& ALogText, const QString& AOrderNo)
 {
     if (AOrderNo.isEmpty())

@@ -69,6 +69,11 @@ public:
 
     // Open rows, oldest first (ATemplateID 0: of every template).
     static QList<TEwbAskedRow> OpenRows(int ATemplateID = 0);
+    // The oldest open master request of the template for this receiver
+    // (name, address, phone as a record stores them); AskedID 0 when none.
+    static TEwbAskedRow OpenRowForReceiver(int ATemplateID, const TAddressRecord& AReceiver);
+    // The log line before a request sent again with an open row's order number.
+    static void MarkAgain(const QString& AOrderNo);
 
     // The log line written before a request.
     static QString MarkerText(const QString& AOrderNo);

@@ -341,9 +341,22 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
     if (!PrepareRequest())
         return false;
     FillRequest();
+    // This parcel's earlier request whose result never arrived: sent again
+    // with its order number, the courier gives the same number, not a second.
+    int asked = 0;
+    if (CanAskAgainWithOrderNo()) {
+        const TEwbAskedRow open
+            = TEwbAsked::OpenRowForReceiver(FTemplateID, FInputContentRecord.ReceiverAddress);
+        if (open.AskedID > 0 && !open.VROrderNo.isEmpty()) {
+            UseOrderNo(open.VROrderNo);
+            TEwbAsked::MarkAgain(open.VROrderNo);
+            asked = open.AskedID;
+        }
+    }
     // Written and committed before the request: a crash after the answer
     // leaves this row, found again at the next start.
-    const int asked = TEwbAsked::Begin(FTemplateID, OpenPlatform(), AskedOrderNo(), FInputContentRecord);
+    if (asked <= 0)
+        asked = TEwbAsked::Begin(FTemplateID, OpenPlatform(), AskedOrderNo(), FInputContentRecord);
     if (asked <= 0) {
         ShowRequestFailure({QStringLiteral("申请记录无法保存到数据库，没有申请电子面单号。")});
         return false;

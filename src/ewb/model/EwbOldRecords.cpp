@@ -370,10 +370,20 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
     }
     if (!AUnknown.isEmpty()) {
         lines << QStringLiteral("已申请，结果未知（申请时程序中断，没有收到或没有保存快递公司的回复）：");
-        for (const TEwbAskedRow& r : AUnknown)
-            lines << QStringLiteral("· 订单号%1（%2，%3申请）：请向快递公司查询这个订单是否已经分配单号。")
-                         .arg(r.VROrderNo, r.ReceiverName,
-                             dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), r.AskedDateTime));
+        for (const TEwbAskedRow& r : AUnknown) {
+            std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(r.TemplateID);
+            const auto* direct = dynamic_cast<const TEwbDirectMasterAction*>(action.get());
+            const QString when = dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), r.AskedDateTime);
+            if (direct && direct->CanAskAgainWithOrderNo() && r.MasterEwbNo.isEmpty())
+                lines << QStringLiteral(
+                    "· 订单号%1（%2，%3申请）：收件人相同时，继续打印会用这个订单号重新申请，"
+                    "快递公司返回原来的单号，不会多买。")
+                             .arg(r.VROrderNo, r.ReceiverName, when);
+            else
+                lines << QStringLiteral(
+                    "· 订单号%1（%2，%3申请）：请向快递公司查询这个订单是否已经分配单号。")
+                             .arg(r.VROrderNo, r.ReceiverName, when);
+        }
     }
     return lines.isEmpty() ? QStringLiteral("已经没有未打印的电子面单号。") : lines.join(QLatin1Char('\n'));
 }
