@@ -157,6 +157,8 @@ const TStep Steps[] = {
     {"SQL_793_Struct", {"SQL_Starter_Ewb", "SQL_793_Struct"}, nullptr},
     // The rest of the key columns the next-key rule reads.
     {"SQL_794_Struct", {"SQL_794_Struct"}, nullptr},
+    // The electronic-waybill requests, each written before it is sent.
+    {"SQL_796_Struct", {"SQL_796_Struct"}, nullptr},
 };
 
 const TStep* FindStep(const QString& AName)

@@ -413,7 +413,7 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
         (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_793_Struct"),
-            QStringLiteral("SQL_794_Struct")}));
+            QStringLiteral("SQL_794_Struct"), QStringLiteral("SQL_796_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());

@@ -20,7 +20,7 @@ TEST_F(ConnectionHelper, TablesAndColumns)
     TStringList list;
     list.Add(u"old line"_qs);
     EXPECT_TRUE(TFDConnectionHelper::GetTableNames_All(connection, list));
-    EXPECT_EQ(list.Count(), 38);
+    EXPECT_EQ(list.Count(), 39);
     EXPECT_GE(list.IndexOf(u"T_JXC_SALES"_qs), 0);
     EXPECT_LT(list.IndexOf(u"old line"_qs), 0);
 

@@ -59,8 +59,8 @@ TEST_F(Schema, HasEveryTableAndNothingElse)
 {
     const Rows tables = Query(conn,
         u"select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"_qs);
-    EXPECT_EQ(tables[0][0].toInt(), 38);
-    EXPECT_EQ(TDbSchema::Tables().size(), 38);
+    EXPECT_EQ(tables[0][0].toInt(), 39);
+    EXPECT_EQ(TDbSchema::Tables().size(), 39);
 
     const Rows extras = Query(conn,
         u"select (select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0),"
@@ -205,6 +205,7 @@ TEST_F(Schema, SecondaryIndexesAndTheirDirection)
         {u"T_BILL_TEMPLATE_D01"_qs, u"T_BILL_TEMPLATE"_qs, u"TEMPLATEID"_qs, 1},
         {u"T_BILL_TRACK_D01"_qs, u"T_BILL_TRACK"_qs, u"TRACKID"_qs, 1},
         {u"T_EMPLOYEE_D01"_qs, u"T_EMPLOYEE"_qs, u"EMPLOYEEID"_qs, 1},
+        {u"T_EWB_ASKED_D01"_qs, u"T_EWB_ASKED"_qs, u"ASKEDID"_qs, 1},
         {u"T_EXPRESS_ADDRESS_D01"_qs, u"T_EXPRESS_ADDRESS"_qs, u"ADDRESSID"_qs, 1},
         {u"T_EXPRESS_TRACK_D01"_qs, u"T_EXPRESS_TRACK"_qs, u"TRACKID"_qs, 1},
         {u"T_GROUP_D01"_qs, u"T_GROUP"_qs, u"GROUPID"_qs, 1},

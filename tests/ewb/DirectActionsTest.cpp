@@ -12,8 +12,10 @@
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/BillPanel.h"
+#include "ewb/model/EwbAsked.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
+#include "ewb/model/EwbPrintRoad.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FormEwbBillPrint.h"
@@ -28,12 +30,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -661,9 +666,10 @@ TEST_F(DirectActionsTest, SureNumbersWaitingInTheRecordsPrintAsMasterAndChildren
     ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, child.get()))
         << ui.LastMessage().toStdString();
     EXPECT_EQ(pdf.jobs.size(), 1);
+    // The children were recorded with the answer, before any label: no field values yet.
     EXPECT_EQ(StoredLabels(),
-        QStringList({QStringLiteral("SU900 of SU900 1/3 waiting"),
-            QStringLiteral("SU901 of SU900 1/3 waiting"), QStringLiteral("SU902 of SU900 3/3 printed")}));
+        QStringList({QStringLiteral("SU900 of SU900 1/3 waiting"), QStringLiteral("SU901 of SU900  waiting"),
+            QStringLiteral("SU902 of SU900 3/3 printed")}));
 
     auto old = Track(master->FOutput.TrackID);
     ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, old.get()))
@@ -679,7 +685,8 @@ TEST_F(DirectActionsTest, SureNumbersWaitingInTheRecordsPrintAsMasterAndChildren
 // A number the courier issued is recorded even when no label can be printed
 // for it: a Yunda answer whose label data cannot be read, Ky children fewer
 // than asked. Each waits as obtained, named to the user, and prints later
-// from the records with its own number.
+// from the records with its own number (the Yunda one after asking again
+// with its order number for its label data).
 TEST_F(DirectActionsTest, EveryNumberACourierIssuesIsRecordedEvenWithoutALabel)
 {
     server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
@@ -709,9 +716,16 @@ TEST_F(DirectActionsTest, EveryNumberACourierIssuesIsRecordedEvenWithoutALabel)
     struct Issued {
         QString Number;
         QString Master;
+        int Requests;
     };
-    for (const Issued& n : {Issued {QStringLiteral("3100099999999"), QStringLiteral("3100099999999")},
-             Issued {QStringLiteral("KY1-2"), QStringLiteral("KY10001")}}) {
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral("<responses><response><mail_no>3100099999999</mail_no><status>1</status>"
+                           "<pdf_info><![CDATA[{\"mailno\":\"3100099999999\",\"position\":\"温州\"}]]>"
+                           "</pdf_info></response></responses>"),
+            "text/xml"));
+    for (const Issued& n : {Issued {QStringLiteral("3100099999999"), QStringLiteral("3100099999999"), 1},
+             Issued {QStringLiteral("KY1-2"), QStringLiteral("KY10001"), 0}}) {
         SCOPED_TRACE(n.Number.toStdString());
         const int company = n.Number.startsWith(QLatin1String("KY")) ? EwbCompany::Ky : EwbCompany::Yunda;
         auto t = Track(TEwbUtils::TrackID_ByEwbNo(templateOf.value(company), n.Number));
@@ -723,11 +737,13 @@ TEST_F(DirectActionsTest, EveryNumberACourierIssuesIsRecordedEvenWithoutALabel)
         TPrintOldEwbAction::PauseMs() = 0;
         const qsizetype jobs = pdf.jobs.size();
         const int requests = server.requestCount();
+        if (n.Requests > 0)
+            ui.MessageAnswers.enqueue(7); // "不能打印": ask again with the same order number
         EXPECT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, t.get()))
             << ui.LastMessage().toStdString();
         TPrintOldEwbAction::PauseMs() = 1;
         EXPECT_EQ(pdf.jobs.size(), jobs + 1);
-        EXPECT_EQ(server.requestCount(), requests);
+        EXPECT_EQ(server.requestCount(), requests + n.Requests);
         EXPECT_EQ(Track(t->TrackID)->CopiesCount, EwbState::Printed);
     }
 }
@@ -783,6 +799,270 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         EXPECT_TRUE(read.contains(it.value())) << read.join(u'|').toStdString();
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+const QString kChildNumber = QStringLiteral("3100055500001");
+
+// The Yunda answer the killed child gets: its own number and routing.
+FakeHttpResponse ChildYundaAnswer()
+{
+    return FakeHttpResponse::text(200,
+        QStringLiteral("<responses><response><mail_no>%1</mail_no><status>1</status>"
+                       "<pdf_info><![CDATA[{\"mailno\":\"%1\",\"position\":\"宁波\",\"position_no\":\"574\","
+                       "\"bigpen_code\":\"浙B-02\",\"package_wdjc\":\"宁波分拨\"}]]></pdf_info></response>"
+                       "</responses>")
+            .arg(kChildNumber),
+        "text/xml");
+}
+
+// Started by the kill test: the fixture's database and a Yunda print that
+// stops at the cut point asked for, says so and waits to be killed. Skipped
+// in an ordinary run.
+class DirectActionsKillChild : public DirectActionsTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty())
+            GTEST_SKIP() << "started by DirectActionsTest.AKillBetweenAnswerAndRecordLosesNoNumber";
+        DirectActionsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            DirectActionsTest::TearDown();
+    }
+};
+
+TEST_F(DirectActionsKillChild, PrintsUntilKilled)
+{
+    const QString cut = qEnvironmentVariable("PP_EWB_KILL_CUT");
+    std::printf("DB %s\nLOG %s\n", qPrintable(tempDb.path()), qPrintable(ewbtest::LogLines::Folder()));
+    std::fflush(stdout);
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath), [](const FakeHttpRequest&) {
+        std::printf("ISSUED %s\n", qPrintable(kChildNumber));
+        std::fflush(stdout);
+        return ChildYundaAnswer();
+    });
+    TEwbAsked::CutPointHook() = [cut](const QString& APoint) {
+        if (APoint != cut)
+            return;
+        std::printf("CUT %s\n", qPrintable(APoint));
+        std::fflush(stdout);
+        while (std::getchar() != EOF) { }
+        std::_Exit(1);
+    };
+    auto action = Master(EwbCompany::Yunda);
+    action->Virtual_Execute_Print();
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A kill at each point between asking a courier and recording its answer
+// (the asked row written, the answer in, the numbers recorded, the label
+// drawn) loses no paid number: after one restart the number the courier
+// issued is a record (found again in the day's log when the answer arrived
+// but was not recorded), or the notice names the request as
+// "已申请，结果未知" with its order number. Printing the same parcel again
+// then buys nothing: the recorded number prints on its own answer's routing.
+TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
+{
+    const int yunda = templateOf.value(EwbCompany::Yunda);
+    const QString ownDb = tempDb.path();
+    for (const QString& cut : {QStringLiteral("asked"), QStringLiteral("answered"),
+             QStringLiteral("recorded"), QStringLiteral("drawn")}) {
+        SCOPED_TRACE(cut.toStdString());
+        QTemporaryDir locks;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PP_EWB_KILL_CUT"), cut);
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=DirectActionsKillChild.*"), QStringLiteral("--gtest_brief=1")});
+        QByteArray out;
+        while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
+            out += child.readAllStandardOutput();
+        child.kill();
+        child.waitForFinished();
+        out += child.readAllStandardOutput();
+        const QString said = QString::fromUtf8(out);
+        ASSERT_TRUE(said.contains(QStringLiteral("CUT ") + cut)) << said.toStdString();
+        const auto valueOf = [&said](const QString& AKey) {
+            for (const QString& line : said.split(QLatin1Char('\n')))
+                if (line.startsWith(AKey + QLatin1Char(' ')))
+                    return line.mid(AKey.size() + 1).trimmed();
+            return QString();
+        };
+        const bool issued = said.contains(QStringLiteral("ISSUED ") + kChildNumber);
+        EXPECT_EQ(issued, cut != QStringLiteral("asked"));
+
+        // The restart: the child's database and its day's log.
+        ASSERT_TRUE(db.CloseConnection());
+        db.SetConnectionParams_Local_UTF8(valueOf(QStringLiteral("DB")));
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        templates.LoadFromDB_All();
+        QTemporaryDir logs;
+        TEwbAsked::LogFolder() = logs.path();
+        ASSERT_TRUE(QFile::copy(QDir(valueOf(QStringLiteral("LOG"))).filePath(QStringLiteral("main.log")),
+            TEwbAsked::LogFilePath(dtv::Now())));
+        const int open = TEwbAsked::ResolveOpenRows();
+        TEwbAsked::LogFolder().clear();
+
+        TExpressTrackList obtained;
+        obtained.LoadRecords_Ewb_Obtained(yunda);
+        const QList<TEwbAskedRow> unknown = TEwbAsked::OpenRows(yunda);
+        const QString notice = TEwbPendingNotice::Text(obtained, unknown);
+        if (issued) {
+            EXPECT_EQ(open, 0);
+            EXPECT_GT(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber), 0) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(
+                kChildNumber + QStringLiteral("（张三）：收件人相同时，继续打印会使用这个单号")))
+                << notice.toStdString();
+        } else {
+            ASSERT_EQ(unknown.size(), 1);
+            EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo + QStringLiteral("（张三，")))
+                << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("继续打印会用这个订单号重新申请"))) << notice.toStdString();
+        }
+
+        // The same parcel printed again.
+        const int requests = server.requestCount();
+        const qsizetype jobs = pdf.jobs.size();
+        TEwbPrintRoad road;
+        TEwbMasterAction_OutputRecord output;
+        EXPECT_TRUE(road.RunPage(
+            yunda, Content(1), {1, mmMasterMaster, 1},
+            [](TEwbMasterAction& A) { return A.Virtual_Execute_Print(); }, output))
+            << ui.LastMessage().toStdString();
+        ASSERT_EQ(pdf.jobs.size(), jobs + 1);
+        const QString text = JobText(pdf.jobs.size());
+        if (issued) {
+            EXPECT_EQ(server.requestCount(), requests);
+            EXPECT_EQ(output.EwbNo, kChildNumber);
+            EXPECT_TRUE(text.contains(QStringLiteral("宁波574")) && text.contains(QStringLiteral("浙B-02")))
+                << text.toStdString();
+        } else {
+            // Asked again with the open request's order number: the courier gives the same number.
+            ASSERT_EQ(server.requestCount(), requests + 1);
+            const QByteArray xml = QByteArray::fromBase64(QUrlQuery(QString::fromUtf8(server.requests().last().body))
+                    .queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded)
+                    .toLatin1());
+            EXPECT_TRUE(xml.contains(("<order_serial_no>" + unknown[0].VROrderNo + "<").toUtf8()));
+            EXPECT_TRUE(TEwbAsked::OpenRows(yunda).isEmpty());
+        }
+        EXPECT_EQ(Track(output.TrackID)->CopiesCount, EwbState::Printed);
+
+        ASSERT_TRUE(db.CloseConnection());
+        QFile::remove(valueOf(QStringLiteral("DB")));
+        QDir(valueOf(QStringLiteral("LOG"))).removeRecursively();
+        db.SetConnectionParams_Local_UTF8(ownDb);
+        ASSERT_TRUE(db.OpenConnection(false));
+        templates.LoadFromDB_All();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Every number of one answer is recorded before anything is drawn: Sure's
+// master and its children, Ky's two children, each answer in one
+// transaction, all there at the moment the first label begins.
+TEST_F(DirectActionsTest, AllNumbersOfAnAnswerAreRecordedBeforeTheLabel)
+{
+    AnswerSureWithTwoChildren(server);
+    QStringList atRecorded;
+    TEwbAsked::CutPointHook() = [&](const QString& APoint) {
+        if (APoint != QStringLiteral("recorded"))
+            return;
+        atRecorded << QStringLiteral("%1 %2").arg(TrackCount()).arg(pdf.jobs.size());
+    };
+    auto sure = Master(EwbCompany::Sure, 3, mmMasteChild);
+    EXPECT_TRUE(sure->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+    auto ky = Master(EwbCompany::Ky);
+    ASSERT_TRUE(ky->Virtual_Execute_Print());
+    QString numbers;
+    EXPECT_TRUE(TEwbAppendChildren::Run(nullptr, nullptr, ky->FOutput.TrackID, 2, numbers));
+    TEwbAsked::CutPointHook() = nullptr;
+    // Sure: master and two children, no label yet; Ky: its master, then its two children.
+    EXPECT_EQ(atRecorded, QStringList({QStringLiteral("3 0"), QStringLiteral("4 1"), QStringLiteral("6 2")}));
+    EXPECT_TRUE(TEwbAsked::OpenRows().isEmpty());
+}
+
+// A number recorded without label data is never printed with the routing
+// another label left on the template: from the pending list it is refused
+// with its reasons, or asked for again with its own order number, when
+// the same number comes back with its routing.
+TEST_F(DirectActionsTest, ALabelLessNumberIsRefusedOrAskedAgainNeverDrawnWithLeftovers)
+{
+    // A label printed first leaves its routing in the template.
+    auto first = Master(EwbCompany::Yunda);
+    ASSERT_TRUE(first->Virtual_Execute_Print());
+    ASSERT_TRUE(JobText(1).contains(QStringLiteral("杭州571")));
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral("<responses><response><mail_no>3100099999999</mail_no><status>1</status>"
+                           "<pdf_info>Zm9vYmFy</pdf_info></response></responses>"),
+            "text/xml"));
+    TEwbContentRecord other = Content(1);
+    other.ReceiverAddress.SetName(QStringLiteral("王五"));
+    auto yunda = Master(EwbCompany::Yunda);
+    yunda->FInputContentRecord = other;
+    EXPECT_FALSE(yunda->Virtual_Execute_Print());
+    auto t = Track(
+        TEwbUtils::TrackID_ByEwbNo(templateOf.value(EwbCompany::Yunda), QStringLiteral("3100099999999")));
+    ASSERT_EQ(t->CopiesCount, EwbState::Obtained);
+
+    // The notice says what 继续打印 will do with it.
+    TExpressTrackList obtained;
+    obtained.LoadRecords_Ewb_Obtained(templateOf.value(EwbCompany::Yunda));
+    EXPECT_TRUE(TEwbPendingNotice::Text(obtained, {})
+                    .contains(QStringLiteral(
+                        "3100099999999（王五）：没有面单数据；收件人相同时，继续打印会用原订单号")))
+        << TEwbPendingNotice::Text(obtained, {}).toStdString();
+
+    // Printed from the list: refused, nothing drawn.
+    TPrintOldEwbAction::PauseMs() = 0;
+    ui.Messages.clear();
+    ui.MessageAnswers.enqueue(2); // 【取消】
+    EXPECT_FALSE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, t.get()));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("不能打印"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("包裹会被分错")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_EQ(pdf.jobs.size(), 1);
+
+    // Asked again with the same order number: the same number, now with its routing.
+    const QString orderNo = t->VROrderNo;
+    QString sentOrder;
+    server.on(
+        "POST", QLatin1String(TYundaHttpClient::NewMasterPath), [&sentOrder](const FakeHttpRequest& rq) {
+            sentOrder = QString::fromUtf8(rq.body);
+            return FakeHttpResponse::text(200,
+                QStringLiteral("<responses><response><mail_no>3100099999999</mail_no><status>1</status>"
+                               "<pdf_info><![CDATA[{\"mailno\":\"3100099999999\",\"position\":\"温州\","
+                               "\"position_no\":\"577\"}]]></pdf_info></response></responses>"),
+                "text/xml");
+        });
+    ui.MessageAnswers.enqueue(7); // 【否】重新申请
+    EXPECT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, t.get())) << ui.LastMessage().toStdString();
+    TPrintOldEwbAction::PauseMs() = 1;
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    const QString text = JobText(2);
+    EXPECT_TRUE(text.contains(QStringLiteral("温州577"))) << text.toStdString();
+    for (const QString& leftover : {QStringLiteral("杭州"), QStringLiteral("浙A-01")})
+        EXPECT_FALSE(text.contains(leftover)) << text.toStdString();
+    EXPECT_EQ(Track(t->TrackID)->CopiesCount, EwbState::Printed);
+    EXPECT_EQ(TrackCount(), 2);
+    // The order number went out as it was stored (the request's XML travels in Base64).
+    const QByteArray xml = QByteArray::fromBase64(
+        QUrlQuery(sentOrder).queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded).toLatin1());
+    EXPECT_FALSE(orderNo.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(xml).contains(QStringLiteral("<order_serial_no>") + orderNo))
+        << xml.toStdString();
 }
 
 } // namespace directactionstest_detail

@@ -10,6 +10,7 @@
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/model/ExpressBatchDone.h"
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
@@ -360,10 +361,35 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(frmExpress->BillID()) : nullptr;
     if (!bill || CurrentRow() < 0)
         return;
+    if (!CheckRowsPrintedToday(CurrentRow(), bill->Batch_IngorePrinted))
+        return;
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmExpress->TemplateID()))
         return;
     const int printed = PrintRows(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted);
     TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
+}
+
+bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipPrinted)
+{
+    QList<QPair<int, TAddressRecord>> rows;
+    for (int row = qMax(0, AFromRow); row < RowCount(); ++row)
+        if (!ASkipPrinted || !IsRowPrinted(row))
+            rows << qMakePair(row, ReceiverOfRow(row));
+    const QList<TExpressBatchDone> done
+        = TExpressBatchDoneCheck::Find(frmExpress->TemplateID(), rows, TExpressBatchDoneCheck::Today());
+    if (done.isEmpty())
+        return true;
+    const int answer = TProcedure::MsgBox(this, TExpressBatchDoneCheck::QuestionText(done),
+        QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNoCancel);
+    if (answer == MsgFlags::ResultYes) {
+        const int current = CurrentRow();
+        for (const TExpressBatchDone& d : done)
+            if (d.Printed)
+                MarkRowFoundPrinted(d.Row, d.Number);
+        Navigate(current);
+        return true;
+    }
+    return answer == MsgFlags::ResultNo;
 }
 
 int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipPrinted)
@@ -436,6 +462,11 @@ void TFormPrintExpressForP1::MarkRowPrinted(int ARow)
 {
     FList->Rows[ARow].IsPrinted = true;
     FList->Display(ARow);
+}
+
+TAddressRecord TFormPrintExpressForP1::ReceiverOfRow(int ARow) const
+{
+    return FList->Rows[ARow].Address.GetAddressRecord();
 }
 
 // ---------------------------------------------------------------- TFormPrintExpressForP2
@@ -539,6 +570,23 @@ void TFormPrintExpressForP2::MarkRowPrinted(int ARow)
     if (CurrentRow() != ARow)
         FDataSet->SetRecNo(ARow + 1);
     TExpressP2Table::MarkPrinted(*FDataSet, feb::CompanyNameOfTemplate(frmExpress->TemplateID()));
+    // Now, not when the window closes: a crash must not forget a printed row.
+    TExpressP2SheetState::SaveNow(*FDataSet);
+}
+
+TAddressRecord TFormPrintExpressForP2::ReceiverOfRow(int ARow) const
+{
+    const QList<QPair<int, TAddressRecord>> rows = TExpressP2SheetState::RowsToPrint(*FDataSet, ARow, false);
+    return rows.isEmpty() ? TAddressRecord() : rows.first().second;
+}
+
+void TFormPrintExpressForP2::MarkRowFoundPrinted(int ARow, const QString& ANumber)
+{
+    TExpressBatchDone d;
+    d.Row = ARow;
+    d.Number = ANumber;
+    d.Printed = true;
+    TExpressP2SheetState::MarkPrinted(*FDataSet, {d}, feb::CompanyNameOfTemplate(frmExpress->TemplateID()));
 }
 
 // ---------------------------------------------------------------- TDlgExcelAddressP1

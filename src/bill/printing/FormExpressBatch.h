@@ -98,6 +98,16 @@ protected:
     virtual void GoToRow(int ARow) = 0; // selects the row and shows it in the frame
     virtual bool IsRowPrinted(int ARow) const = 0;
     virtual void MarkRowPrinted(int ARow) = 0;
+    virtual TAddressRecord ReceiverOfRow(int ARow) const = 0;
+    // A row whose receiver was found printed today: marked without printing.
+    virtual void MarkRowFoundPrinted(int ARow, const QString& ANumber)
+    {
+        (void)ANumber;
+        MarkRowPrinted(ARow);
+    }
+    // Rows about to print whose receivers already have a print today:
+    // asked about first. False stops the batch.
+    bool CheckRowsPrintedToday(int AFromRow, bool ASkipPrinted);
     QToolButton* AddToolButton(const QString& AName, const QString& ACaption, std::function<void()> AClick);
     void Navigate(int ARow);
 };
@@ -121,6 +131,7 @@ protected:
     void GoToRow(int ARow) override;
     bool IsRowPrinted(int ARow) const override;
     void MarkRowPrinted(int ARow) override;
+    TAddressRecord ReceiverOfRow(int ARow) const override;
 
 private:
     TFormExpressP1* FList = nullptr;
@@ -141,7 +152,10 @@ protected:
     int CurrentRow() const override;
     void GoToRow(int ARow) override;
     bool IsRowPrinted(int ARow) const override;
+    // Marks the row and writes the table's file at once.
     void MarkRowPrinted(int ARow) override;
+    TAddressRecord ReceiverOfRow(int ARow) const override;
+    void MarkRowFoundPrinted(int ARow, const QString& ANumber) override;
 
 private:
     TBaseFrameExpressP2Grid* FGrid = nullptr;

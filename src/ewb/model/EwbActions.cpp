@@ -106,12 +106,25 @@ bool TEwbMasterAction::IsRetryOfObtainedNumber() const
         && track.EwbNo == FOutput.EwbNo && track.CopiesCount == EwbState::Obtained;
 }
 
+namespace ewbactions {
+
+// The numbers an answer gave: the master's, and its children's when it came with some.
+QString NumbersText(const TEwbMasterAction_OutputRecord& AOutput)
+{
+    const QStringList children = AOutput.SureChildEwbNos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return children.isEmpty()
+        ? AOutput.EwbNo
+        : QStringLiteral("%1（母单）和子单%2").arg(AOutput.EwbNo, children.join(QLatin1Char(',')));
+}
+
+} // namespace ewbactions
+
 void TEwbMasterAction::ShowNotPrinted() const
 {
     TProcedure::MsgBox(FCaller,
         QStringLiteral("已经取得电子面单号%1，但面单没有打印出来。\n\n单号已经保存，请检查打印机后重新打印，"
                        "将使用同一个单号。")
-            .arg(FOutput.EwbNo),
+            .arg(ewbactions::NumbersText(FOutput)),
         QStringLiteral("电子面单没有打印"), 48);
 }
 
@@ -120,7 +133,7 @@ void TEwbMasterAction::ShowNotRecorded(const QString& AReason) const
     TProcedure::MsgBox(FCaller,
         QStringLiteral("已经取得电子面单号%1，但打印记录没有保存，面单没有打印，原因如下：\n\n%2\n\n"
                        "请记下这个单号。")
-            .arg(FOutput.EwbNo, AReason),
+            .arg(ewbactions::NumbersText(FOutput), AReason),
         QStringLiteral("打印记录保存失败"), 48);
 }
 
@@ -228,7 +241,7 @@ TEwbMasterAction_OutputRecord TEwbUtils::ObtainedForReceiver(
         const TExpressTrack& t = *obtained.Items(i);
         if (!t.ChildEwbNo.isEmpty() || AExcept.contains(t.TrackID))
             continue;
-        if (!IsCainiaoTemplateID(ATemplateID) && t.InnerValuesText.isEmpty())
+        if (!ReuseRefusal(t).isEmpty())
             continue;
         if (same(t.ReceiverName, probe.ReceiverName, TExpressTrack::NameLength)
             && same(t.ReceiverDetailedAddress, probe.ReceiverDetailedAddress, TExpressTrack::AddressLength)
@@ -241,6 +254,26 @@ TEwbMasterAction_OutputRecord TEwbUtils::ObtainedForReceiver(
         }
     }
     return output;
+}
+
+TEwbReuseWay TEwbUtils::ReuseWay(const TExpressTrack& ATrack)
+{
+    if (IsCainiaoTemplateID(ATrack.TemplateID))
+        return ATrack.EwbResponseJson.trimmed().isEmpty() ? TEwbReuseWay::NoReuse : TEwbReuseWay::Reuse;
+    // A child is drawn from its master's label.
+    if (!ATrack.ChildEwbNo.isEmpty() || !ATrack.InnerValuesText.trimmed().isEmpty())
+        return TEwbReuseWay::Reuse;
+    std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(ATrack.TemplateID);
+    return action ? action->LabellessReuseWay(ATrack) : TEwbReuseWay::NoReuse;
+}
+
+QString TEwbUtils::ReuseRefusal(const TExpressTrack& ATrack)
+{
+    if (ReuseWay(ATrack) != TEwbReuseWay::NoReuse)
+        return QString();
+    return IsCainiaoTemplateID(ATrack.TemplateID)
+        ? QStringLiteral("没有保存菜鸟的打印数据")
+        : QStringLiteral("没有面单数据（大头笔、目的网点等分拣信息）");
 }
 
 bool TEwbUtils::SetTrackState(int ATrackID, int AState)

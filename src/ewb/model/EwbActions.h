@@ -29,6 +29,13 @@ enum class TChildMode {
     cmAppendChild, // children added later to a master printed before
 };
 
+// How a number obtained and not printed can be printed later.
+enum class TEwbReuseWay {
+    Reuse, // its label can be drawn from what its record holds
+    AskAgain, // the courier is asked again with the same order number (no new number)
+    NoReuse, // nothing to draw its label with
+};
+
 struct TPrintCopies {
     int Count = 1;
     TMutiplePackageMode Mode = mmMasterMaster;
@@ -102,6 +109,14 @@ public:
     // True when FOutput names a number obtained earlier for this template whose
     // record is still waiting to be printed.
     bool IsRetryOfObtainedNumber() const;
+    // A master number recorded without its label's field values: how its
+    // label could still be drawn (the courier's answer stored with it, or
+    // asking again). NoReuse unless the courier's action knows a way.
+    virtual TEwbReuseWay LabellessReuseWay(const TExpressTrack& ATrack)
+    {
+        (void)ATrack;
+        return TEwbReuseWay::NoReuse;
+    }
     // A number obtained (and recorded) whose label did not print: the box
     // names it and says the next print of the same parcel uses it again.
     void ShowNotPrinted() const;
@@ -195,6 +210,11 @@ public:
     // none of AExcept. Empty when none.
     static TEwbMasterAction_OutputRecord ObtainedForReceiver(
         int ATemplateID, const TAddressRecord& AReceiver, const QList<int>& AExcept);
+    // "" when a number obtained but not printed can be printed later with its
+    // own label (a Cainiao answer stored, a direct courier's field values
+    // stored); otherwise why it cannot.
+    static QString ReuseRefusal(const TExpressTrack& ATrack);
+    static TEwbReuseWay ReuseWay(const TExpressTrack& ATrack);
     // Sets the state (EwbState) of a record in one transaction.
     static bool SetTrackState(int ATrackID, int AState);
 };

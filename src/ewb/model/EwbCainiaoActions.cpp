@@ -6,6 +6,7 @@
 #include "bill/printing/model/ExpressTrack.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/CourierCommon.h"
+#include "ewb/model/EwbAsked.h"
 #include "ewb/model/PrintComponent.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xFile.h"
@@ -198,19 +199,35 @@ bool TEwbMasterAction_Cainiao::Sub_GetEwbNo()
     if (!t)
         return false;
     FillRequest(*t);
+    // Committed before the request: a crash after the answer leaves this row.
+    FAskedID = TEwbAsked::Begin(FTemplateID, QStringLiteral("cainiao"),
+        FHttpClient->FRequestData.tradeOrderInfoDto.objectId, FInputContentRecord);
+    if (FAskedID <= 0) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral(
+                "申请电子面单单号失败（菜鸟\\%1）！\r\n申请记录无法保存到数据库，没有申请电子面单号。")
+                .arg(CurrentCompanyName()),
+            eca::kCaption, 16);
+        return false;
+    }
     const bool ok = FHttpClient->Post_ForGetEwbNo(15000);
     const T_Response_TmsWaybillGet* answer = FHttpClient->Response();
     if (ok && answer) {
         if (!answer->waybillCloudPrintResponseList.isEmpty())
             FOutput.EwbNo = answer->waybillCloudPrintResponseList.first().waybillCode.trimmed();
-        if (!FOutput.EwbNo.isEmpty())
+        if (!FOutput.EwbNo.isEmpty()) {
+            TEwbAsked::CutPoint(QStringLiteral("answered"));
             return true;
+        }
+        TEwbAsked::SetNoNumber(FAskedID);
         TProcedure::MsgBox(FCaller,
             QStringLiteral("申请电子面单单号失败（菜鸟\\%1）！\r\n返回的快递单号为空\r\n\r\n%2")
                 .arg(CurrentCompanyName(), FHttpClient->ErrorText()),
             eca::kCaption, 16);
         return false;
     }
+    if (answer || TEwbAsked::FailedWithoutNumber({FHttpClient->ErrorText()}, FHttpClient->ResponseText()))
+        TEwbAsked::SetNoNumber(FAskedID);
     ShowGatewayFailure();
     return false;
 }
@@ -283,9 +300,11 @@ bool TEwbMasterAction_Cainiao::Sub_SaveExpressTrack()
     track.EwbResponseJson = FHttpClient->ResponseText().trimmed();
     track.CopiesCount = EwbState::Obtained;
     track.PrintedDateTime = FOutput.PrintedDateTime;
-    const bool ok = TEwbUtils::InsertTrack(track);
-    FLastTrackError = track.LastErrorText;
+    // The record and the asked row's close in one transaction.
+    const bool ok = TEwbAsked::RecordAnswer(FAskedID, {&track}, FLastTrackError);
     FOutput.TrackID = ok ? track.TrackID : 0;
+    if (ok)
+        TEwbAsked::CutPoint(QStringLiteral("recorded"));
     return FOutput.TrackID > 0;
 }
 

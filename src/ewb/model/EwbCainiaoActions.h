@@ -57,6 +57,7 @@ private:
     QString FPrintData;
     QString FPreviewJpgUrl;
     QString FLastTrackError;
+    int FAskedID = 0; // the request's row in t_Ewb_Asked
 };
 
 class TEwbCancelAction_Cainiao : public TEwbCancelAction {

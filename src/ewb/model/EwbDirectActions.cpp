@@ -11,6 +11,7 @@
 #include "bill/printing/model/ExpressTrack.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "ewb/model/EwbAsked.h"
 #include "utils/system/TextFileLog.h"
 
 #include <QThread>
@@ -112,6 +113,18 @@ QString TEwbLabelJob::ValueOf(TEwbLabelField AField, const QString& AFieldName) 
     return value;
 }
 
+const QStringList& TEwbLabelJob::CourierFieldNames()
+{
+    static const QStringList names {QStringLiteral("电子面单单号"), QStringLiteral("主单号"),
+        QStringLiteral("电子面单子单标记"), QStringLiteral("电子面单始发网点名称"),
+        QStringLiteral("电子面单始发网点代码"), QStringLiteral("电子面单分拨名称"),
+        QStringLiteral("电子面单分拨代码"), QStringLiteral("电子面单目的网点名称"),
+        QStringLiteral("电子面单目的网点代码"), QStringLiteral("电子面单目的网点区号"),
+        QStringLiteral("电子面单航班信息"), QStringLiteral("电子面单大头笔"),
+        QStringLiteral("电子面单服务摘要1"), QStringLiteral("电子面单服务摘要2")};
+    return names;
+}
+
 void TEwbLabelPrinter::Install(THost AHost)
 {
     eda::Host() = std::move(AHost);
@@ -124,14 +137,6 @@ TEwbLabelOutcome TEwbLabelPrinter::Print(const TEwbLabelJob& AJob, const TRecord
 }
 
 // ---------------------------------------------------------------- utils
-
-int TEwbMasterActionUtils::InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
-{
-    ATrack.ExpressNo.clear();
-    ATrack.CopiesCount = EwbState::Obtained;
-    ATrack.PrintedDateTime = eda::NowDateTime();
-    return eda::StoreLabelTrack(ATrack, ASheet, AJpgFilePath, [&ATrack] { return ATrack.DB_Insert(); });
-}
 
 int TEwbMasterActionUtils::UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath)
 {
@@ -163,7 +168,7 @@ TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, in
 
 QList<TExpressTrack> TEwbMasterActionUtils::RecordObtainedChildren(const TExpressTrack& AMaster,
     int ATemplateID, const QStringList& ANumbers, const QString& ARequestText, const QString& AResponseText,
-    const QString& AOpenPlatform)
+    const QString& AOpenPlatform, int AAskedID)
 {
     QList<TExpressTrack> stored;
     for (const QString& number : ANumbers) {
@@ -175,11 +180,19 @@ QList<TExpressTrack> TEwbMasterActionUtils::RecordObtainedChildren(const TExpres
         t.InnerValuesText = AMaster.InnerValuesText;
         t.CopiesCount = EwbState::Obtained;
         t.PrintedDateTime = eda::NowDateTime();
-        if (TEwbUtils::InsertTrack(t))
-            stored << t;
-        else
-            zBasicTextFileLog::WriteLog_Auto(
-                QStringLiteral("子单%1的打印记录没有保存：%2").arg(t.ChildEwbNo, t.LastErrorText));
+        stored << t;
+    }
+    QList<TExpressTrack*> pointers;
+    for (TExpressTrack& t : stored)
+        pointers << &t;
+    QString error;
+    if (!pointers.isEmpty() && !TEwbAsked::RecordAnswer(AAskedID, pointers, error)) {
+        QStringList numbers;
+        for (const TExpressTrack& t : stored)
+            numbers << t.ChildEwbNo;
+        zBasicTextFileLog::WriteLog_Auto(
+            QStringLiteral("子单%1的打印记录没有保存：%2").arg(numbers.join(QLatin1Char(',')), error));
+        stored.clear();
     }
     return stored;
 }
@@ -209,29 +222,49 @@ TExpressTrack TEwbMasterActionUtils::MasterTrack(const TEwbMasterAction& AAction
     return track;
 }
 
-bool TEwbMasterActionUtils::SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
-    const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform)
+bool TEwbMasterActionUtils::SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
+    const QString& ARequestText, const QString& AOpenPlatform, int AAskedID, const QStringList& AChildNos)
 {
-    TExpressTrack track = MasterTrack(AAction, AResponseText, ARequestText, AOpenPlatform);
-    QString jpg;
-    AAction.FOutput.TrackID = InsertTrackAndJpg(track, ASheet, jpg);
-    AAction.FOutput.JpgFilePath = jpg;
-    if (AAction.FOutput.TrackID <= 0)
-        AAction.ShowNotRecorded(track.LastErrorText);
+    TExpressTrack master = MasterTrack(AAction, AResponseText, ARequestText, AOpenPlatform);
+    master.CopiesCount = EwbState::Obtained;
+    master.PrintedDateTime = eda::NowDateTime();
+    std::vector<TExpressTrack> tracks {master};
+    for (const QString& number : AChildNos) {
+        TExpressTrack child = ChildTrack(
+            master, AAction.FTemplateID, number.trimmed(), ARequestText, AResponseText, AOpenPlatform);
+        child.CopiesCount = EwbState::Obtained;
+        child.PrintedDateTime = master.PrintedDateTime;
+        if (!child.ChildEwbNo.isEmpty())
+            tracks.push_back(child);
+    }
+    QList<TExpressTrack*> pointers;
+    for (TExpressTrack& t : tracks)
+        pointers << &t;
+    QString error;
+    AAction.FOutput.TrackID = TEwbAsked::RecordAnswer(AAskedID, pointers, error) ? tracks.front().TrackID : 0;
+    if (AAction.FOutput.TrackID <= 0) {
+        master.LastErrorText = error;
+        zBasicTextFileLog::WriteLog_Auto(
+            QStringLiteral("电子面单%1的打印记录没有保存：%2").arg(master.EwbNo, error));
+    }
     return AAction.FOutput.TrackID > 0;
 }
 
-bool TEwbMasterActionUtils::SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
-    const QString& ARequestText, const QString& AOpenPlatform)
+bool TEwbMasterActionUtils::CloseAskedWithRecord(int AAskedID, int ATrackID)
 {
-    TExpressTrack track = MasterTrack(AAction, AResponseText, ARequestText, AOpenPlatform);
-    track.CopiesCount = EwbState::Obtained;
-    track.PrintedDateTime = eda::NowDateTime();
-    AAction.FOutput.TrackID = TEwbUtils::InsertTrack(track) ? track.TrackID : 0;
-    if (AAction.FOutput.TrackID <= 0)
-        zBasicTextFileLog::WriteLog_Auto(
-            QStringLiteral("电子面单%1的打印记录没有保存：%2").arg(track.EwbNo, track.LastErrorText));
-    return AAction.FOutput.TrackID > 0;
+    if (AAskedID <= 0)
+        return true;
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&] {
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("AskedState"), EwbAskedState::Recorded);
+            db.AddInParam(QStringLiteral("TrackID"), ATrackID);
+            return db.DoUpdate(QStringLiteral("t_Ewb_Asked"), QStringLiteral("AskedID"), AAskedID);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool TEwbMasterActionUtils::MarkPrinted(int ATrackID)
@@ -299,9 +332,7 @@ QString TEwbMasterActionUtils::MakeServiceText2(const TEwbContentRecord& R)
 
 bool TEwbDirectMasterAction::Virtual_Execute_Print()
 {
-    bool billFound = false;
-    const QString printer = TEwbMasterActionUtils::PrepareEwbPrinter(FTemplateID, billFound);
-    if (!billFound || printer.isEmpty())
+    if (!PrinterReady())
         return false;
     if (IsRetryOfObtainedNumber())
         return Reprint();
@@ -310,6 +341,26 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
     if (!PrepareRequest())
         return false;
     FillRequest();
+    // This parcel's earlier request whose result never arrived: sent again
+    // with its order number, the courier gives the same number, not a second.
+    int asked = 0;
+    if (CanAskAgainWithOrderNo()) {
+        const TEwbAskedRow open
+            = TEwbAsked::OpenRowForReceiver(FTemplateID, FInputContentRecord.ReceiverAddress);
+        if (open.AskedID > 0 && !open.VROrderNo.isEmpty()) {
+            UseOrderNo(open.VROrderNo);
+            TEwbAsked::MarkAgain(open.VROrderNo);
+            asked = open.AskedID;
+        }
+    }
+    // Written and committed before the request: a crash after the answer
+    // leaves this row, found again at the next start.
+    if (asked <= 0)
+        asked = TEwbAsked::Begin(FTemplateID, OpenPlatform(), AskedOrderNo(), FInputContentRecord);
+    if (asked <= 0) {
+        ShowRequestFailure({QStringLiteral("申请记录无法保存到数据库，没有申请电子面单号。")});
+        return false;
+    }
     QStringList errors;
     if (!PostRequest(errors)) {
         // A number the courier issued with a label it cannot be printed from
@@ -318,17 +369,27 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
         if (!FOutput.EwbNo.isEmpty()) {
             FOutput.PrintedDateTime = eda::NowDateTime();
             const bool stored = TEwbMasterActionUtils::SaveObtainedTrack(
-                *this, ResponseText(), RequestText(), OpenPlatform());
+                *this, ResponseText(), RequestText(), OpenPlatform(), asked);
             errors << QString()
                    << (stored ? QStringLiteral("已经取得电子面单号%1，单号已保存在打印记录中（未打印），"
                                                "可在打印记录中回收。")
                               : QStringLiteral("已经取得电子面单号%1，但打印记录没有保存，请记下这个单号。"))
                           .arg(FOutput.EwbNo);
+        } else if (TEwbAsked::FailedWithoutNumber(errors, ResponseText())) {
+            TEwbAsked::SetNoNumber(asked);
         }
         ShowRequestFailure(errors);
         return false;
     }
+    TEwbAsked::CutPoint(QStringLiteral("answered"));
     FOutput.PrintedDateTime = eda::NowDateTime();
+    // Every number of the answer is recorded before anything is drawn.
+    if (!TEwbMasterActionUtils::SaveObtainedTrack(
+            *this, ResponseText(), RequestText(), OpenPlatform(), asked, IssuedChildNumbers())) {
+        ShowNotRecorded(QStringLiteral("数据库没有保存这条记录。"));
+        return false;
+    }
+    TEwbAsked::CutPoint(QStringLiteral("recorded"));
     TEwbLabelJob job;
     job.TemplateID = FTemplateID;
     job.Content = FInputContentRecord;
@@ -337,14 +398,21 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
     return PrintLabel(job, true);
 }
 
-bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecord)
+bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool AStoreLabel)
 {
-    const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(AJob, [this, ANewRecord](TBillSheet& ASheet) {
-        if (ANewRecord
-            && TEwbMasterActionUtils::SaveExpressTrackAndJpg(
-                *this, ASheet, ResponseText(), RequestText(), OpenPlatform()))
-            RecordIssuedChildren();
-        return FOutput.TrackID;
+    const TEwbLabelOutcome outcome = TEwbLabelPrinter::Print(AJob, [this, AStoreLabel](TBillSheet& ASheet) {
+        if (!AStoreLabel)
+            return FOutput.TrackID;
+        TExpressTrack track;
+        if (!track.LoadFromDB(FOutput.TrackID))
+            return 0;
+        QString jpg;
+        const int id = TEwbMasterActionUtils::UpdateTrackAndJpg(track, ASheet, jpg);
+        FOutput.JpgFilePath = jpg;
+        if (id <= 0)
+            ShowNotRecorded(track.LastErrorText);
+        TEwbAsked::CutPoint(QStringLiteral("drawn"));
+        return id;
     });
     switch (outcome) {
     case TEwbLabelOutcome::Printed:
@@ -358,9 +426,6 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
         // SaveExpressTrackAndJpg named the number and why.
         return false;
     case TEwbLabelOutcome::NoHost:
-        if (ANewRecord && FOutput.TrackID <= 0
-            && TEwbMasterActionUtils::SaveObtainedTrack(*this, ResponseText(), RequestText(), OpenPlatform()))
-            RecordIssuedChildren();
         break;
     }
     TProcedure::MsgBox(FCaller,
@@ -370,14 +435,87 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool ANewRecor
     return false;
 }
 
-void TEwbDirectMasterAction::RecordIssuedChildren()
+bool TEwbDirectMasterAction::PrinterReady() const
 {
-    const QStringList numbers = IssuedChildNumbers();
-    TExpressTrack master;
-    if (numbers.isEmpty() || !master.LoadFromDB(FOutput.TrackID))
-        return;
-    TEwbMasterActionUtils::RecordObtainedChildren(
-        master, FTemplateID, numbers, RequestText(), ResponseText(), OpenPlatform());
+    bool billFound = false;
+    const QString printer = TEwbMasterActionUtils::PrepareEwbPrinter(FTemplateID, billFound);
+    return billFound && !printer.isEmpty();
+}
+
+bool TEwbDirectMasterAction::PrintLabelOfRecord(const TExpressTrack& ATrack)
+{
+    FOutput.VROrderNo = ATrack.VROrderNo;
+    FOutput.TrackID = ATrack.TrackID;
+    FOutput.PrintedDateTime = eda::NowDateTime();
+    TEwbLabelJob job;
+    job.TemplateID = FTemplateID;
+    job.Content = FInputContentRecord;
+    job.Values = LabelValues();
+    job.Caller = FCaller;
+    return PrintLabel(job, true);
+}
+
+bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
+{
+    if (!PrinterReady() || ATrack.VROrderNo.isEmpty() || !CanAskAgainWithOrderNo())
+        return false;
+    FInputContentRecord = ATrack.EwbContentRecord();
+    FOutput = TEwbMasterAction_OutputRecord();
+    if (!PrepareRequest())
+        return false;
+    FillRequest();
+    UseOrderNo(ATrack.VROrderNo);
+    const int asked = TEwbAsked::Begin(FTemplateID, OpenPlatform(), AskedOrderNo(), FInputContentRecord);
+    if (asked <= 0) {
+        ShowRequestFailure({QStringLiteral("申请记录无法保存到数据库，没有重新申请。")});
+        return false;
+    }
+    QStringList errors;
+    if (!PostRequest(errors)) {
+        const QString issued = IssuedNumberOfRefusedAnswer();
+        if (issued == ATrack.EwbNo)
+            TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID);
+        else if (issued.isEmpty() && TEwbAsked::FailedWithoutNumber(errors, ResponseText()))
+            TEwbAsked::SetNoNumber(asked);
+        ShowRequestFailure(errors);
+        return false;
+    }
+    if (FOutput.EwbNo != ATrack.EwbNo) {
+        // Another number came back: it is the shop's too, recorded at once.
+        FOutput.PrintedDateTime = eda::NowDateTime();
+        const bool stored = TEwbMasterActionUtils::SaveObtainedTrack(
+            *this, ResponseText(), RequestText(), OpenPlatform(), asked);
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("快递公司没有返回原来的单号%1，而是分配了新单号%2%3。\n\n两个单号都没有打印，"
+                           "请在未打印的电子面单号中处理（打印其中一个，回收另一个）。")
+                .arg(ATrack.EwbNo, FOutput.EwbNo,
+                    stored ? QStringLiteral("（已保存）") : QStringLiteral("（没有保存，请记下这个单号）")),
+            QStringLiteral("重新申请面单数据"), 48);
+        return false;
+    }
+    TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID);
+    return PrintLabelOfRecord(ATrack);
+}
+
+TEwbReuseWay TEwbDirectMasterAction::LabellessReuseWay(const TExpressTrack& ATrack)
+{
+    FOutput = TEwbMasterAction_OutputRecord();
+    if (ReadStoredAnswer(ATrack.EwbResponseJson) && FOutput.EwbNo == ATrack.EwbNo)
+        return TEwbReuseWay::Reuse;
+    if (CanAskAgainWithOrderNo() && !ATrack.VROrderNo.isEmpty())
+        return TEwbReuseWay::AskAgain;
+    return TEwbReuseWay::NoReuse;
+}
+
+bool TEwbDirectMasterAction::PrintFromStoredAnswer(const TExpressTrack& ATrack)
+{
+    if (!PrinterReady())
+        return false;
+    FInputContentRecord = ATrack.EwbContentRecord();
+    FOutput = TEwbMasterAction_OutputRecord();
+    if (!ReadStoredAnswer(ATrack.EwbResponseJson) || FOutput.EwbNo != ATrack.EwbNo)
+        return false;
+    return PrintLabelOfRecord(ATrack);
 }
 
 bool TEwbDirectMasterAction::Reprint()
@@ -385,6 +523,18 @@ bool TEwbDirectMasterAction::Reprint()
     TExpressTrack track;
     if (!track.LoadFromDB(FOutput.TrackID))
         return false;
+    // Its label was never drawn: only the courier's own routing may draw it.
+    if (TEwbLabellessRecord::IsLabelless(track)) {
+        switch (LabellessReuseWay(track)) {
+        case TEwbReuseWay::Reuse:
+            return PrintFromStoredAnswer(track);
+        case TEwbReuseWay::AskAgain:
+            return AskAgainAndPrint(track);
+        case TEwbReuseWay::NoReuse:
+            break;
+        }
+        return TEwbLabellessRecord::PrintOrRefuse(FCaller, FHintContainer, track);
+    }
     FOutput.VROrderNo = track.VROrderNo;
     FOutput.JpgFilePath = track.MakeJpgFilePath();
     FOutput.PrintedDateTime = eda::NowDateTime();
@@ -431,6 +581,21 @@ bool TEwbMasterAction_Yunda::PostRequest(QStringList& AErrorLines)
         return false;
     FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
     return true;
+}
+
+bool TEwbMasterAction_Yunda::ReadStoredAnswer(const QString& AResponseText)
+{
+    if (AResponseText.trimmed().isEmpty() || !FHttpClient.ReadStoredAnswer(AResponseText))
+        return false;
+    FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
+    return !FOutput.EwbNo.isEmpty();
+}
+
+void TEwbMasterAction_Yunda::UseOrderNo(const QString& AOrderNo)
+{
+    FOutput.VROrderNo = AOrderNo;
+    FHttpClient.FRequest.order_serial_no = AOrderNo;
+    FHttpClient.FRequest.khddh = AOrderNo;
 }
 
 QString TEwbMasterAction_Yunda::IssuedNumberOfRefusedAnswer() const
@@ -682,6 +847,7 @@ void TEwbMasterAction_Sure::FillRequest()
     p.fetchDate.clear();
     p.remark = c.Remark;
     p.type = QStringLiteral("3");
+    FAskedOrderNo = TEwbAsked::NewOrderNo();
 }
 
 bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
@@ -810,10 +976,11 @@ void TEwbDirectChildAction::Pause() const
 }
 
 QList<TExpressTrack> TEwbDirectChildAction::RecordObtainedChildren(const QStringList& ANumbers,
-    const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform) const
+    const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform,
+    int AAskedID) const
 {
-    return TEwbMasterActionUtils::RecordObtainedChildren(
-        *FInput.FMasterTrack, FInput.FTemplateID, ANumbers, ARequestText, AResponseText, AOpenPlatform);
+    return TEwbMasterActionUtils::RecordObtainedChildren(*FInput.FMasterTrack, FInput.FTemplateID, ANumbers,
+        ARequestText, AResponseText, AOpenPlatform, AAskedID);
 }
 
 bool TEwbDirectChildAction::PrintRecordedChild(
@@ -860,18 +1027,32 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     FHttpClient.mailNo = FInput.FMasterTrack->EwbNo;
     FHttpClient.parcelquantity = QString::number(count);
     const QString caption = QStringLiteral("调用跨越子单接口时出错");
+    const int asked = TEwbAsked::Begin(FInput.FTemplateID, QStringLiteral("vr\\ky"), TEwbAsked::NewOrderNo(),
+        FInput.FMasterTrack->EwbContentRecord(), FInput.FMasterTrack->EwbNo);
+    if (asked <= 0) {
+        CloseWaitingPanel();
+        eda::Box(FCaller, {QStringLiteral("申请记录无法保存到数据库，没有申请子单号。")}, caption, 16);
+        return false;
+    }
     if (!FHttpClient.Post_ForGetChildEwbNos()) {
         CloseWaitingPanel();
+        if (TEwbAsked::FailedWithoutNumber(FHttpClient.FErrorList, FHttpClient.FResponseText))
+            TEwbAsked::SetNoNumber(asked);
         eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
         return false;
     }
+    TEwbAsked::CutPoint(QStringLiteral("answered"));
     QStringList issued;
     for (const TKyChildData& d : FHttpClient.FData)
         if (!d.childYdNo.trimmed().isEmpty())
             issued << d.childYdNo.trimmed();
-    // Every number returned is the shop's: recorded before any label is drawn.
+    if (issued.isEmpty())
+        TEwbAsked::SetNoNumber(asked);
+    // Every number returned is the shop's: all recorded, in one transaction,
+    // before any label is drawn.
     const QList<TExpressTrack> recorded = RecordObtainedChildren(
-        issued, FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky"));
+        issued, FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky"), asked);
+    TEwbAsked::CutPoint(QStringLiteral("recorded"));
     if (FHttpClient.FData.size() != count) {
         CloseWaitingPanel();
         // Nothing is printed; the numbers wait under the master, to print or give back.
@@ -1105,6 +1286,70 @@ bool TEwbContentChecker_Sure::DoCheck_IsValid()
         QStringLiteral("到付运费必须大于0"), 16);
     TEwbCheckerFocus::FocusField(FCaller, QStringLiteral("EditFreight"));
     return false;
+}
+
+// ---------------------------------------------------------------- label-less records
+
+bool TEwbLabellessRecord::IsLabelless(const TExpressTrack& ATrack)
+{
+    return !TEwbUtils::IsCainiaoTemplateID(ATrack.TemplateID) && ATrack.ChildEwbNo.isEmpty()
+        && ATrack.InnerValuesText.trimmed().isEmpty();
+}
+
+QString TEwbLabellessRecord::RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain)
+{
+    QStringList lines {
+        QStringLiteral("电子面单%1（收件人：%2）没有保存面单数据（大头笔、目的网点、分拨等分拣信息），"
+                       "不能打印：用其他面单留下的分拣信息打印，包裹会被分错。")
+            .arg(ATrack.EwbNo, ATrack.ReceiverName),
+        QString(), QStringLiteral("【是】回收这个单号")};
+    if (ACanAskAgain)
+        lines << QStringLiteral("【否】用同一个订单号%1重新向快递公司申请面单数据（还是这个单号，不会多买）")
+                     .arg(ATrack.VROrderNo)
+              << QStringLiteral("【取消】暂不处理");
+    else
+        lines << QStringLiteral("【否】暂不处理");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool TEwbLabellessRecord::PrintOrRefuse(QWidget* ACaller, QWidget* AHintContainer, TExpressTrack& ATrack)
+{
+    std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(ATrack.TemplateID);
+    auto* direct = dynamic_cast<TEwbDirectMasterAction*>(action.get());
+    const TEwbReuseWay way = direct ? direct->LabellessReuseWay(ATrack) : TEwbReuseWay::NoReuse;
+    if (way == TEwbReuseWay::Reuse) {
+        direct->FCaller = ACaller;
+        direct->FHintContainer = AHintContainer;
+        const bool printed = direct->PrintFromStoredAnswer(ATrack);
+        if (printed)
+            ATrack.CopiesCount = EwbState::Printed;
+        return printed;
+    }
+    const bool canAskAgain = way == TEwbReuseWay::AskAgain;
+    const int answer = TProcedure::MsgBox(
+        ACaller, RefusalText(ATrack, canAskAgain), QStringLiteral("不能打印"), (canAskAgain ? 3 : 4) + 48);
+    if (answer == 6) {
+        std::unique_ptr<TEwbCancelAction> cancel
+            = TEwbCancelActionFactory::CreateCancelAction(ATrack.TemplateID);
+        if (!cancel)
+            return false;
+        cancel->FCaller = ACaller;
+        cancel->FHintContainer = AHintContainer;
+        cancel->VROrderNo = ATrack.VROrderNo;
+        cancel->EwbNo = ATrack.EwbNo;
+        cancel->TrackID = ATrack.TrackID;
+        if (cancel->Virtual_Execute())
+            ATrack.CopiesCount = EwbState::Cancelled;
+        return false;
+    }
+    if (answer != 7 || !canAskAgain)
+        return false;
+    direct->FCaller = ACaller;
+    direct->FHintContainer = AHintContainer;
+    if (!direct->AskAgainAndPrint(ATrack))
+        return false;
+    ATrack.CopiesCount = EwbState::Printed;
+    return true;
 }
 
 // ---------------------------------------------------------------- registration

@@ -66,6 +66,10 @@ struct TEwbLabelJob {
 
     // The value written last for AField ("" when none).
     QString ValueOf(TEwbLabelField AField, const QString& AFieldName = QString()) const;
+    // The fields a courier's answer fills (number, routing, summaries): the
+    // host empties them before anything is written, so a label never shows
+    // the values the template remembers of another parcel.
+    static const QStringList& CourierFieldNames();
 };
 
 enum class TEwbLabelOutcome {
@@ -90,39 +94,38 @@ public:
 class TEwbMasterActionUtils {
 public:
     TEwbMasterActionUtils() = delete;
-    // The print record of a master label and its picture: the record is
-    // stored "obtained" (one transaction), the JPEG saved and sent to the
-    // LAN master; TrackID and picture path go to the action's output. False
-    // when the record could not be stored (the box says so; nothing prints).
-    static bool SaveExpressTrackAndJpg(TEwbMasterAction& AAction, TBillSheet& ASheet,
-        const QString& AResponseText, const QString& ARequestText, const QString& AOpenPlatform);
     // The record of a master label as the action's output and contents give it.
     static TExpressTrack MasterTrack(const TEwbMasterAction& AAction, const QString& AResponseText,
         const QString& ARequestText, const QString& AOpenPlatform);
-    // A number without a printed label (unreadable label data, no template
-    // to print on): the record stored "obtained" without field values; its
-    // key goes to the action's output. False when it could not be stored.
+    // Every number of one answer, the moment it arrived and before anything
+    // is drawn: the master's record and its children's (AChildNos), all
+    // "obtained" without field values, and the asked row closed, in one
+    // transaction. The master's key goes to the action's output. False
+    // (logged) when nothing could be stored.
     static bool SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
-        const QString& ARequestText, const QString& AOpenPlatform);
-    // The same for a prepared record (child labels): the TrackID, or 0.
-    static int InsertTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
+        const QString& ARequestText, const QString& AOpenPlatform, int AAskedID,
+        const QStringList& AChildNos = QStringList());
     // A recorded number's label drawn now: its field values stored in its
     // record (one transaction), the JPEG saved. The TrackID, or 0.
     static int UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
     // The record of a child number under its master's record.
     static TExpressTrack ChildTrack(const TExpressTrack& AMaster, int ATemplateID, const QString& AChildNo,
         const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform);
-    // Child numbers the courier issued: each recorded at once, "obtained",
-    // with the master's field values (a child drawn later starts from them).
-    // The records stored, in the order given; a failure is logged.
+    // Child numbers the courier issued: all recorded at once, "obtained",
+    // with the master's field values (a child drawn later starts from them),
+    // and the asked row closed, in one transaction. The records stored, in
+    // the order given (none when the transaction failed; logged).
     static QList<TExpressTrack> RecordObtainedChildren(const TExpressTrack& AMaster, int ATemplateID,
         const QStringList& ANumbers, const QString& ARequestText, const QString& AResponseText,
-        const QString& AOpenPlatform);
+        const QString& AOpenPlatform, int AAskedID = 0);
     // A label's record after its print: CopiesCount 1 (one transaction).
     static bool MarkPrinted(int ATrackID);
     // The bill kind 1002 with the template's chosen printer stored as its
     // last printer; "" when the kind is missing, else the printer name.
     static QString PrepareEwbPrinter(int ATemplateID, bool& ABillFound);
+    // The asked row of a request answered with the number of a record that
+    // already exists (asked again): closed with that record (one transaction).
+    static bool CloseAskedWithRecord(int AAskedID, int ATrackID);
     // The two service summaries of the Ky labels.
     static QString MakeServiceText1(const TEwbContentRecord& R);
     static QString MakeServiceText2(const TEwbContentRecord& R);
@@ -152,13 +155,45 @@ protected:
     // The number a refused answer still carries (issued, its label data
     // unreadable); "" when it carries none.
     virtual QString IssuedNumberOfRefusedAnswer() const { return QString(); }
-    // Child numbers issued with the master's answer (Sure); recorded under
-    // the master's record as soon as that exists.
+    // Child numbers issued with the master's answer (Sure); recorded with
+    // the master in one transaction.
     virtual QStringList IssuedChildNumbers() const { return {}; }
+    // The order number of the request (written to the asked row and the log
+    // before it is sent); FOutput.VROrderNo unless the courier keeps its own.
+    virtual QString AskedOrderNo() const { return FOutput.VROrderNo; }
+
+public:
+    // True for a courier that answers a repeated order number with the
+    // number (and label data) it gave that order the first time.
+    virtual bool CanAskAgainWithOrderNo() const { return false; }
+    // The courier's answer stored with a record read back (label values
+    // and number as if it had just arrived); false when it cannot be read.
+    virtual bool ReadStoredAnswer(const QString& AResponseText)
+    {
+        (void)AResponseText;
+        return false;
+    }
+    TEwbReuseWay LabellessReuseWay(const TExpressTrack& ATrack) override;
+    // A recorded number without label values printed on its stored answer's
+    // routing (LabellessReuseWay Reuse); the values go into its record.
+    bool PrintFromStoredAnswer(const TExpressTrack& ATrack);
+    // The recorded number without its label asked for again with its own
+    // order number; when the same number comes back its label is drawn on
+    // the answer's routing, stored in the record and printed.
+    bool AskAgainAndPrint(const TExpressTrack& ATrack);
+
+protected:
+    // Puts AOrderNo into the filled request in place of the new one.
+    virtual void UseOrderNo(const QString& AOrderNo) { FOutput.VROrderNo = AOrderNo; }
 
 private:
-    bool PrintLabel(const TEwbLabelJob& AJob, bool ANewRecord);
-    void RecordIssuedChildren();
+    // AStoreLabel: the label's field values go into the number's record
+    // before it prints (a new number); otherwise they are there already.
+    bool PrintLabel(const TEwbLabelJob& AJob, bool AStoreLabel);
+    // The template's printer stored for the frame (false: no bill kind or no printer).
+    bool PrinterReady() const;
+    // The label of a recorded number (its routing in LabelValues()) drawn into its record and printed.
+    bool PrintLabelOfRecord(const TExpressTrack& ATrack);
     bool Reprint();
 };
 
@@ -172,6 +207,9 @@ public:
 protected:
     bool PostRequest(QStringList& AErrorLines) override;
     QString IssuedNumberOfRefusedAnswer() const override;
+    bool CanAskAgainWithOrderNo() const override { return true; }
+    bool ReadStoredAnswer(const QString& AResponseText) override;
+    void UseOrderNo(const QString& AOrderNo) override;
     QString RequestText() const override { return FHttpClient.FRequestText; }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
 };
@@ -219,6 +257,11 @@ protected:
     QStringList IssuedChildNumbers() const override;
     QString RequestText() const override { return FHttpClient.FRequestText; }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
+    // Sure takes no order number: the asked row and the log get one of their own.
+    QString AskedOrderNo() const override { return FAskedOrderNo; }
+
+private:
+    QString FAskedOrderNo;
 };
 
 class TEwbMasterAction_Unitop : public TEwbDirectMasterAction {
@@ -232,6 +275,7 @@ protected:
     bool PostRequest(QStringList& AErrorLines) override;
     QString RequestText() const override { return FHttpClient.FRequestXmlData; }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
+    QString AskedOrderNo() const override { return FHttpClient.FRequest.txLogisticID; }
 };
 
 // Child labels of Ky and Sure: printed from the master's record.
@@ -250,7 +294,7 @@ protected:
     // Child numbers just issued: recorded "obtained" under the master before
     // any label is drawn.
     QList<TExpressTrack> RecordObtainedChildren(const QStringList& ANumbers, const QString& ARequestText,
-        const QString& AResponseText, const QString& AOpenPlatform) const;
+        const QString& AResponseText, const QString& AOpenPlatform, int AAskedID = 0) const;
     // Children that got a number but no label, in one box.
     void ReportNotPrinted(const QStringList& ANumbers) const;
 };
@@ -305,6 +349,22 @@ public:
 class TEwbContentChecker_Sure : public TEwbContentChecker {
 public:
     bool DoCheck_IsValid() override;
+};
+
+// A direct courier's number recorded without its own label values (its
+// label data was unreadable, or the program stopped before its label was
+// drawn). It is never drawn on the routing another label left behind.
+class TEwbLabellessRecord {
+public:
+    TEwbLabellessRecord() = delete;
+    // A master number of a direct courier without field values.
+    static bool IsLabelless(const TExpressTrack& ATrack);
+    // Printed on its stored answer's routing where that can be read;
+    // otherwise the refusal box: why it cannot print, with the offers to
+    // give the number back (回收) or, where the courier allows it, to ask
+    // again with the same order number. True only when its label printed.
+    static bool PrintOrRefuse(QWidget* ACaller, QWidget* AHintContainer, TExpressTrack& ATrack);
+    static QString RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain);
 };
 
 class TEwbDirectCouriers {

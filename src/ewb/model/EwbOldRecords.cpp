@@ -163,6 +163,9 @@ bool TPrintOldEwbAction::PrintObtainedChildren(const QString& AOnlyNumber) const
 bool TPrintOldEwbAction::DoPrint_Direct()
 {
     const TExpressTrack& t = *FTrack;
+    // Before any dialog: a number whose label was never drawn has no routing of its own.
+    if (TEwbLabellessRecord::IsLabelless(t))
+        return TEwbLabellessRecord::PrintOrRefuse(FCaller, FHintContainer, *FTrack);
     if (!eor::AskPrinter(FCaller, t.TemplateID))
         return false;
     bool billFound = false;
@@ -332,4 +335,55 @@ QString TEwbTrackViewPage::Html(const QString& APictureSource)
             : QString();
     }
     return page.replace(QStringLiteral("IMAGE_URL"), src.toHtmlEscaped());
+}
+
+// ---------------------------------------------------------------- pending numbers
+
+QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<TEwbAskedRow>& AUnknown)
+{
+    QStringList lines;
+    if (AObtained.Count() > 0) {
+        lines << QStringLiteral(
+            "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
+            "请选中后点击【打印选中的单号】或【回收选中的单号】。")
+                     .arg(AObtained.Count());
+        for (int i = 0; i < AObtained.Count(); ++i) {
+            const TExpressTrack& t = *AObtained.Items(i);
+            const QString number = t.ChildEwbNo.isEmpty() ? t.EwbNo : t.ChildEwbNo;
+            const QString refusal = TEwbUtils::ReuseRefusal(t);
+            if (!t.ChildEwbNo.isEmpty())
+                lines << QStringLiteral("· %1（%2）：子单，母单%3，请打印或回收。")
+                             .arg(number, t.ReceiverName, t.EwbNo);
+            else if (refusal.isEmpty() && TEwbUtils::ReuseWay(t) == TEwbReuseWay::AskAgain)
+                lines << QStringLiteral(
+                    "· %1（%2）：没有面单数据；收件人相同时，继续打印会用原订单号%3向快递公司"
+                    "重新申请面单数据，仍使用这个单号（不会多买单号）。")
+                             .arg(number, t.ReceiverName, t.VROrderNo);
+            else if (refusal.isEmpty())
+                lines << QStringLiteral("· %1（%2）：收件人相同时，继续打印会使用这个单号。")
+                             .arg(number, t.ReceiverName);
+            else
+                lines << QStringLiteral(
+                    "· %1（%2）：%3，不会再使用；继续打印会申请新的单号，请回收这个单号。")
+                             .arg(number, t.ReceiverName, refusal);
+        }
+    }
+    if (!AUnknown.isEmpty()) {
+        lines << QStringLiteral("已申请，结果未知（申请时程序中断，没有收到或没有保存快递公司的回复）：");
+        for (const TEwbAskedRow& r : AUnknown) {
+            std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(r.TemplateID);
+            const auto* direct = dynamic_cast<const TEwbDirectMasterAction*>(action.get());
+            const QString when = dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), r.AskedDateTime);
+            if (direct && direct->CanAskAgainWithOrderNo() && r.MasterEwbNo.isEmpty())
+                lines << QStringLiteral(
+                    "· 订单号%1（%2，%3申请）：收件人相同时，继续打印会用这个订单号重新申请，"
+                    "快递公司返回原来的单号，不会多买。")
+                             .arg(r.VROrderNo, r.ReceiverName, when);
+            else
+                lines << QStringLiteral(
+                    "· 订单号%1（%2，%3申请）：请向快递公司查询这个订单是否已经分配单号。")
+                             .arg(r.VROrderNo, r.ReceiverName, when);
+        }
+    }
+    return lines.isEmpty() ? QStringLiteral("已经没有未打印的电子面单号。") : lines.join(QLatin1Char('\n'));
 }

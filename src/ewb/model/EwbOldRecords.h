@@ -10,6 +10,7 @@
 // Cancelled) is never printed again and gets no children.
 
 #include "ewb/model/EwbActions.h"
+#include "ewb/model/EwbAsked.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,4 +86,13 @@ public:
     // The page of the resource "html_EwbTrackView_html" showing the picture
     // (the source HTML-escaped); "" when the resource is missing.
     static QString Html(const QString& APictureSource);
+};
+
+// The text of the pending-number window: for each number obtained and not
+// printed, what a further print will really do with it, then the requests
+// whose answer is unknown (a crash cut them off and the log has none).
+class TEwbPendingNotice {
+public:
+    TEwbPendingNotice() = delete;
+    static QString Text(const class TExpressTrackList& AObtained, const QList<TEwbAskedRow>& AUnknown);
 };

@@ -443,8 +443,16 @@ bool TEwbPrintChecks::Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& 
             QString(), 16);
         return false;
     }
-    if (TEwbUtils::IsCainiaoTemplateID(id))
+    if (TEwbUtils::IsCainiaoTemplateID(id)) {
+        // Refused before any dialog: a number asked for with a placeholder could never print.
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(id) : nullptr;
+        if (t && t->PlaceholderUrl) {
+            AUi.Box(TCainiaoStandardTemplates::NotUpdatedText(), QStringLiteral("菜鸟标准模板"), 48);
+            return false;
+        }
         return true;
+    }
     const TBillTemplateList* templates = BillTemplateList();
     const TBillTemplate* t = templates ? templates->Find_ByTemplateID(id) : nullptr;
     if (!t) {

@@ -92,7 +92,12 @@ bool TYundaHttpClient::Post(
         FErrorList << httpError;
         return false;
     }
-    FResponseText = answer.trimmed();
+    return ReadAnswer(answer);
+}
+
+bool TYundaHttpClient::ReadAnswer(const QString& AText)
+{
+    FResponseText = AText.trimmed();
     const std::optional<TCourierXmlNode> root
         = TCourierUtils::ReadXmlAnswer(FResponseText, QStringLiteral("韵达"), FErrorList);
     if (!root)
@@ -124,8 +129,19 @@ QString TYundaHttpClient_NewMaster::UnwrapPdfInfo(const QString& APdfInfo)
 
 bool TYundaHttpClient_NewMaster::Post_ForGetEwbNo()
 {
-    if (!Post(QLatin1String(NewMasterPath), QStringLiteral("data"), FRequest.ToXml(), 10000))
-        return false;
+    return Post(QLatin1String(NewMasterPath), QStringLiteral("data"), FRequest.ToXml(), 10000)
+        && CheckNewMasterAnswer();
+}
+
+bool TYundaHttpClient_NewMaster::ReadStoredAnswer(const QString& AText)
+{
+    FErrorList.clear();
+    FResponses.clear();
+    return ReadAnswer(AText) && CheckNewMasterAnswer();
+}
+
+bool TYundaHttpClient_NewMaster::CheckNewMasterAnswer()
+{
     if (FResponses.isEmpty()) {
         FErrorList << QStringLiteral("韵达返回记录数量为0");
         return false;

@@ -68,6 +68,8 @@ protected:
     // The signed form post of ARequest ("data" or "cancel_order").
     bool Post(
         const QString& APath, const QString& ARequestKind, const TCourierXmlNode& ARequest, int ATimeOut);
+    // An answer's text into FResponses (the reasons in FErrorList).
+    bool ReadAnswer(const QString& AText);
     QString FClassName;
 };
 
@@ -80,8 +82,13 @@ public:
     TYundaOrder FRequest;
     TYundaPdfInfo FPdfInfo;
     bool Post_ForGetEwbNo();
+    // A new-master answer stored earlier read as if it had just arrived.
+    bool ReadStoredAnswer(const QString& AText);
     // The pdf_info text reduced to its JSON object where it came wrapped.
     static QString UnwrapPdfInfo(const QString& APdfInfo);
+
+private:
+    bool CheckNewMasterAnswer();
 };
 
 class TYundaHttpClient_CancelOrder : public TYundaHttpClient {

@@ -251,6 +251,8 @@ TDlgPendingEwb::TDlgPendingEwb(QWidget* AOwner)
         QStringLiteral("打印选中的单号"), [this](QToolButton*) { PrintSelected(); });
     btnGiveBack = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnGiveBack"),
         QStringLiteral("回收选中的单号"), [this](QToolButton*) { GiveBackSelected(); });
+    btnSetAsideAsked = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnSetAsideAsked"),
+        QStringLiteral("结果未知的申请已核实"), [this](QToolButton*) { SetAsideAsked(); });
     auto* client = new QFrame(this);
     client->setObjectName(QStringLiteral("pnlClient"));
     TControlHelper::SetAlign(client, alClient);
@@ -273,21 +275,43 @@ bool TDlgPendingEwb::Init_(int ATemplateID)
 {
     FTemplateID = ATemplateID;
     Reload();
-    return frmTrack->ExpressTrackList().Count() > 0;
+    return frmTrack->ExpressTrackList().Count() > 0 || !FUnknown.isEmpty();
 }
 
 void TDlgPendingEwb::Reload()
 {
     frmTrack->ExpressTrackList().LoadRecords_Ewb_Obtained(FTemplateID);
+    FUnknown = TEwbAsked::OpenRows(FTemplateID);
     frmTrack->DisplayListItems();
     TListViewHelper::SelectLast(frmTrack->lvMain, true);
-    const int n = frmTrack->ExpressTrackList().Count();
-    lblText->setText(
-        n > 0 ? QStringLiteral(
-            "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
-            "请选中后点击【打印选中的单号】或【回收选中的单号】；收件人相同时，继续打印会使用原来的单号。")
-                    .arg(n)
-              : QStringLiteral("已经没有未打印的电子面单号。"));
+    // The whole number, never cut.
+    QTreeWidget* lv = frmTrack->lvMain;
+    for (int c = 0; c < lv->columnCount(); ++c) {
+        if (lv->headerItem()->text(c) != QStringLiteral("快递单号"))
+            continue;
+        int width = lv->columnWidth(c);
+        for (int i = 0; i < lv->topLevelItemCount(); ++i)
+            width = qMax(width, lv->fontMetrics().horizontalAdvance(lv->topLevelItem(i)->text(c)) + 16);
+        lv->setColumnWidth(c, width);
+    }
+    btnSetAsideAsked->setVisible(!FUnknown.isEmpty());
+    lblText->setText(TEwbPendingNotice::Text(frmTrack->ExpressTrackList(), FUnknown));
+}
+
+void TDlgPendingEwb::SetAsideAsked()
+{
+    if (FUnknown.isEmpty())
+        return;
+    if (TProcedure::MsgBox(this,
+            QStringLiteral("已经向快递公司核实了这%1个结果未知的申请吗？\n\n"
+                           "核实后，已分配的单号请在快递公司的系统中回收。")
+                .arg(FUnknown.size()),
+            QStringLiteral("已核实"), 4 + 32)
+        != 6)
+        return;
+    for (const TEwbAskedRow& r : FUnknown)
+        TEwbAsked::SetAside(r.AskedID);
+    Reload();
 }
 
 void TDlgPendingEwb::PrintSelected()

@@ -5,6 +5,7 @@
 // view of one record with its label picture (TDlgEwbTrackView) and the
 // printer dialog's old-waybill and child modes.
 
+#include "ewb/model/EwbAsked.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFormSizable.h"
@@ -100,14 +101,18 @@ public:
     TFrameExpressTrackListView* frmTrack = nullptr;
     QToolButton* btnPrintPending = nullptr;
     QToolButton* btnGiveBack = nullptr;
-    // False when the template has no such number.
+    QToolButton* btnSetAsideAsked = nullptr; // shown while requests with unknown results are listed
+    // False when the template has no such number and no request of unknown result.
     bool Init_(int ATemplateID);
     void PrintSelected();
     void GiveBackSelected();
+    // The shop has asked the courier about the requests of unknown result.
+    void SetAsideAsked();
 
 private:
     void Reload();
     int FTemplateID = 0;
+    QList<TEwbAskedRow> FUnknown;
 };
 
 class TDlgPendingEwb_UI {

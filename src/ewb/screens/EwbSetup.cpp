@@ -1,5 +1,7 @@
 #include "ewb/screens/EwbSetup.h"
 
+#include "ewb/model/EwbAsked.h"
+
 #include "app/AppSingletons.h"
 #include "app/Sys.h"
 #include "app/forms/MainFormStartup.h"
@@ -74,6 +76,9 @@ void TEwbSetup::Register()
     TAppSingletons::RegisterCacheLoader(TGlobalSingleton::CainiaoTemplateList, [] {
         if (TCainiaoTemplateList* list = CainiaoTemplateList())
             list->Try_LoadCainiaoTemplates();
+        // Requests a crash cut off before their numbers were recorded: their
+        // answers are taken from the logs before anything else is printed.
+        TEwbAsked::ResolveOpenRows();
     });
     TMainFormStartup::RegisterTestEnvironmentCheck([] {
         QStringList lines;

@@ -88,6 +88,10 @@ bool TFormEwbBillPrint::Fill(const TEwbLabelJob& AJob)
     if (f.TemplateID() != AJob.TemplateID || !f.CurrentTemplate())
         return false;
     TBillSheet& sheet = f.BillPanel1->Sheet();
+    // The template remembers the courier values of its last label: none of
+    // them may reach this one.
+    for (const QString& name : TEwbLabelJob::CourierFieldNames())
+        f.SetFieldValue(name, QString());
     if (!AJob.RestoreValuesText.isEmpty())
         sheet.SetBlocksValues(AJob.RestoreValuesText);
     if (AJob.WriteContent)

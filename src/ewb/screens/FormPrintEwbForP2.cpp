@@ -7,11 +7,13 @@
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/model/ExpressBatch.h"
+#include "bill/printing/model/ExpressBatchDone.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
 #include "ewb/screens/FrameEwb.h"
 #include "utils/system/TextFileLog.h"
+#include "utils/system/UiServices.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -55,7 +57,8 @@ public:
             f->SetAsString(AExpressNo);
         if (TField* f = D.FindField(QStringLiteral("IsPrinted")))
             f->SetAsBoolean(true);
-        return D.Post();
+        // The table's file follows each row: a crash must not forget a paid number's row.
+        return D.Post() && TExpressP2SheetState::SaveNow(D);
     }
 
 private:
@@ -245,6 +248,22 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
     // Once for the whole batch: each row then reuses a number left for its receiver.
     if (!TDlgPendingEwb_UI::Show(this, frmEwb->TemplateID()))
         return false;
+    // Receivers printed today (a batch cut off before its rows were marked).
+    const bool skipPrinted = bill && bill->Batch_IngorePrinted;
+    const QList<TExpressBatchDone> done = TExpressBatchDoneCheck::Find(frmEwb->TemplateID(),
+        TExpressP2SheetState::RowsToPrint(*FDataSet, FDataSet->RecNo() - 1, skipPrinted),
+        TExpressBatchDoneCheck::Today());
+    if (!done.isEmpty()) {
+        const int answer = TProcedure::MsgBox(this, TExpressBatchDoneCheck::QuestionText(done),
+            QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNoCancel);
+        if (answer == MsgFlags::ResultYes) {
+            TExpressP2SheetState::MarkPrinted(*FDataSet, done, frmEwb->CurrentCompanyName());
+            RefreshExpress();
+            RefreshNavBar();
+        } else if (answer != MsgFlags::ResultNo) {
+            return false;
+        }
+    }
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmEwb->TemplateID()))
         return false;
     pnlPrinting->move((width() - pnlPrinting->width()) / 2, int((height() - pnlPrinting->height()) * 0.4));

@@ -1,5 +1,7 @@
 #include "ewb/screens/FrameEwb.h"
 
+#include "bill/printing/model/ExpressBatchDone.h"
+
 #include "address/ExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/Procedure.h"
@@ -616,6 +618,8 @@ void TFrameEwb::UpdateBatchRow(TDataSet* ADataSet, const TEwbMasterAction_Output
     if (TField* f = ADataSet->FindField(QStringLiteral("IsPrinted")))
         f->SetAsBoolean(true);
     ADataSet->Post();
+    // The batch table's file follows at once: a crash must not forget a paid number's row.
+    TExpressP2SheetState::SaveNow(*ADataSet);
 }
 
 bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TMutiplePackageMode AMode)
@@ -915,8 +919,13 @@ void TFrameEwb::Sub_MoreTemplates()
             TProcedure::MsgBox(this, QStringLiteral("菜鸟标准模板更新失败：%1").arg(why), QString(), 48);
     }
     const int id = TDlgSelectBillTemplate_UI::ShowForEwb(old, this);
-    if (id <= 0 || id == old)
+    if (id <= 0 || id == old) {
+        // The update may have renamed the template in use: "当前模板：" shows its new name.
+        const QString name = FTemplateID > 0 ? CurrentTemplateName() : QString();
+        lblTemplateName->setText(name.isEmpty() ? QStringLiteral("无") : name);
+        lblTemplateName->adjustSize();
         return;
+    }
     if (bill) {
         bill->LastTemplateID = id;
         bill->SaveToIni();

@@ -167,3 +167,72 @@ TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)
         EXPECT_EQ(shown, QString::fromUtf8(title));
     }
 }
+
+// The free-format sheet keeps each row's printed state in its file from the
+// moment the row printed (a batch cut off, here by a printer that stops
+// after two rows, leaves the file right while the window is still open).
+// When a sheet comes back without those marks, the next batch finds the
+// receivers already printed today and asks; "是" skips them.
+TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFirst)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    for (const char* n : Names) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(n));
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(QStringLiteral("北京市朝阳区一号"));
+        d.Post();
+    }
+    d.SetRecNo(1);
+    const auto printedInFile = [] {
+        TDataSet file;
+        TExpressP2Table::DefineFields(file);
+        QString warning;
+        TExpressP2Table::LoadFromFile(file, TExpressP2Files::TablePath(), warning);
+        QStringList names;
+        const TField* printed = file.FindField(QStringLiteral("IsPrinted"));
+        const TField* name = file.FindField(QStringLiteral("ReceiverName"));
+        for (int r = 0; file.Active() && r < file.RecordCount(); ++r)
+            if (file.ValueAt(r, printed).toBool())
+                names << file.ValueAt(r, name).toString();
+        return names;
+    };
+
+    TFormPrintExpressForP2 window(&form);
+    window.Init(form.frmGrid, form.frmTree);
+    AddNameBlock(window.frmExpress);
+    pdf.RefuseFromJob = 3;
+    ConfirmBatchPrinter(9999);
+    window.btnPrintMore->click();
+    EXPECT_EQ(PrintedNames(), (QStringList {QStringLiteral("甲一"), QStringLiteral("乙二")}));
+    EXPECT_EQ(printedInFile(), (QStringList {QStringLiteral("甲一"), QStringLiteral("乙二")}));
+
+    // The marks lost: the database still holds today's two prints.
+    pdf.RefuseFromJob = 0;
+    pdf.jobs.clear();
+    const TField* printed = d.FindField(QStringLiteral("IsPrinted"));
+    for (int r = 1; r <= 2; ++r) {
+        d.SetRecNo(r);
+        d.Edit();
+        d.FieldByName(QStringLiteral("IsPrinted")).SetAsBoolean(false);
+        d.Post();
+    }
+    d.SetRecNo(1);
+    window.Init(form.frmGrid, form.frmTree);
+    ui.Messages.clear();
+    ui.MessageAnswers.enqueue(6); // 是：跳过已打印的行
+    ConfirmBatchPrinter(9999);
+    window.btnPrintMore->click();
+    ASSERT_GE(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("重复打印"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("第1行 甲一：已打印")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("第2行 乙二：已打印")));
+    EXPECT_FALSE(ui.Messages[0].Text.contains(QStringLiteral("丙三")));
+    EXPECT_EQ(PrintedNames(),
+        (QStringList {QStringLiteral("丙三"), QStringLiteral("丁四"), QStringLiteral("戊五")}));
+    for (int r = 0; r < 5; ++r)
+        EXPECT_TRUE(d.ValueAt(r, printed).toBool()) << r;
+    EXPECT_EQ(printedInFile().size(), 5);
+}

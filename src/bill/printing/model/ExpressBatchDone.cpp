@@ -1,0 +1,154 @@
+#include "bill/printing/model/ExpressBatchDone.h"
+
+#include "app/App.h"
+#include "bill/printing/model/ExpressBatch.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <memory>
+
+namespace expressbatchdone_detail {
+
+// The receiver as a print record stores it (cut and trimmed).
+QString Key(const QString& AName, const QString& AAddress, const QString& APhone)
+{
+    return AName.left(TExpressTrack::NameLength).trimmed() + QLatin1Char('\n')
+        + AAddress.left(TExpressTrack::AddressLength).trimmed() + QLatin1Char('\n')
+        + APhone.left(TExpressTrack::NameLength).trimmed();
+}
+
+} // namespace expressbatchdone_detail
+
+namespace ebd = expressbatchdone_detail;
+
+TDateTime TExpressBatchDoneCheck::Today()
+{
+    const TApp* app = App();
+    return std::floor(app ? app->CurrentDateTime() : dtv::Now());
+}
+
+QList<TExpressBatchDone> TExpressBatchDoneCheck::Find(
+    int ATemplateID, const QList<QPair<int, TAddressRecord>>& ARows, TDateTime ASince)
+{
+    QList<TExpressBatchDone> done;
+    TAnyDB& db = AnyDB();
+    if (ARows.isEmpty() || ATemplateID <= 0 || !db.IsConnected())
+        return done;
+    // Today's records of the template by receiver: a printed one wins.
+    QHash<QString, TExpressBatchDone> records;
+    db.ClearSqlTextAndParams();
+    db.AddSqlText(
+        QStringLiteral("select ReceiverName, ReceiverDetailedAddress, ReceiverPhoneMobileNo, EwbNo, "
+                       "ExpressNo, CopiesCount from t_Express_Track"));
+    db.AddSqlText(QStringLiteral("where TemplateID=:TemplateID and PrintedDateTime>=:Since"));
+    db.AddSqlText(QStringLiteral("and coalesce(ChildEwbNo,'')='' and CopiesCount>=0 order by TrackID"));
+    db.AddWhereParam(QStringLiteral("TemplateID"), ATemplateID);
+    db.AddWhereParam(QStringLiteral("Since"), QVariant::fromValue(TVarDateTime(ASince)));
+    db.DoSelect_EachRow(QString(), [&records](const TDataSet& ARow) {
+        const auto s
+            = [&ARow](const char* AName) { return ARow.FieldByName(QLatin1String(AName)).AsString(); };
+        const QString ewbNo = s("EwbNo").trimmed();
+        const int copies = ARow.FieldByName(QStringLiteral("CopiesCount")).AsInteger();
+        // A paper record counts its copies; an electronic one with 0 is only obtained.
+        const bool printed = copies > 0;
+        if (ewbNo.isEmpty() && !printed)
+            return;
+        const QString key
+            = ebd::Key(s("ReceiverName"), s("ReceiverDetailedAddress"), s("ReceiverPhoneMobileNo"));
+        TExpressBatchDone& d = records[key];
+        if (d.Printed && !printed)
+            return;
+        d.ReceiverName = s("ReceiverName").trimmed();
+        d.Number = ewbNo.isEmpty() ? s("ExpressNo").trimmed() : ewbNo;
+        d.Printed = printed;
+    });
+    for (const auto& [row, receiver] : ARows) {
+        TExpressTrack probe;
+        probe.SetReceiverAddressRecord(receiver);
+        const auto it = records.constFind(
+            ebd::Key(probe.ReceiverName, probe.ReceiverDetailedAddress, probe.ReceiverPhoneMobileNo));
+        if (it == records.cend())
+            continue;
+        TExpressBatchDone d = *it;
+        d.Row = row;
+        done << d;
+    }
+    return done;
+}
+
+QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADone)
+{
+    QStringList lines {QStringLiteral("有%1行的收件人今天已经用当前模板打印过，或者已经取得了电子面单号：")
+                           .arg(ADone.size()),
+        QString()};
+    const int shown = qMin(int(ADone.size()), 15);
+    for (int i = 0; i < shown; ++i) {
+        const TExpressBatchDone& d = ADone[i];
+        const QString number = d.Number.isEmpty() ? QString() : QStringLiteral("，单号%1").arg(d.Number);
+        lines << (d.Printed ? QStringLiteral("第%1行 %2：已打印%3").arg(d.Row + 1).arg(d.ReceiverName, number)
+                            : QStringLiteral("第%1行 %2：已取得单号%3，还没有打印")
+                                  .arg(d.Row + 1)
+                                  .arg(d.ReceiverName, number));
+    }
+    if (ADone.size() > shown)
+        lines << QStringLiteral("……（共%1行）").arg(ADone.size());
+    lines << QString() << QStringLiteral("【是】跳过已打印的行（标记为已打印），其余继续打印")
+          << QStringLiteral("【否】全部重新打印（会再打印一次，电子面单会再申请新单号）")
+          << QStringLiteral("【取消】不打印");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------- the batch table
+
+bool TExpressP2SheetState::SaveNow(TDataSet& ADataSet)
+{
+    return TExpressP2Table::SaveToFile(ADataSet, TExpressP2Files::TablePath());
+}
+
+QList<QPair<int, TAddressRecord>> TExpressP2SheetState::RowsToPrint(
+    TDataSet& ADataSet, int AFromRow, bool ASkipPrinted)
+{
+    QList<QPair<int, TAddressRecord>> rows;
+    ADataSet.CheckBrowseMode();
+    // A clone keeps the view (filter included) without moving the grid's row.
+    std::unique_ptr<TDataSet> view = ADataSet.Clone();
+    if (!view->Active())
+        return rows;
+    const TField* printed = view->FindField(QStringLiteral("IsPrinted"));
+    for (int row = qMax(0, AFromRow); row < view->RecordCount(); ++row) {
+        view->SetRecNo(row + 1);
+        if (ASkipPrinted && printed && printed->AsBoolean())
+            continue;
+        rows << qMakePair(row, TExpressP2Table::ReceiverAddressRecord(*view));
+    }
+    return rows;
+}
+
+void TExpressP2SheetState::MarkPrinted(
+    TDataSet& ADataSet, const QList<TExpressBatchDone>& ADone, const QString& ACompanyName)
+{
+    const int current = ADataSet.RecNo();
+    bool changed = false;
+    for (const TExpressBatchDone& d : ADone) {
+        if (!d.Printed)
+            continue;
+        ADataSet.SetRecNo(d.Row + 1);
+        if (!ADataSet.Edit())
+            continue;
+        if (TField* f = ADataSet.FindField(QStringLiteral("ExpressNo")); f && !d.Number.isEmpty())
+            f->SetAsString(d.Number);
+        if (TField* f = ADataSet.FindField(QStringLiteral("ExpressName")))
+            f->SetAsString(ACompanyName);
+        if (TField* f = ADataSet.FindField(QStringLiteral("IsPrinted")))
+            f->SetAsBoolean(true);
+        changed = ADataSet.Post() || changed;
+    }
+    if (current > 0)
+        ADataSet.SetRecNo(current);
+    if (changed)
+        SaveNow(ADataSet);
+}
