@@ -1,11 +1,12 @@
 #include "inventory/model/NumberState.h"
 
+#include "inventory/model/JxcDecimal.h"
 #include "utils/text/xMath.h"
 
 namespace numberstate_detail {
 
-// AScale: 100 compares to the cent, 1000 to the thousandth of a piece
-// (both scaled values rounded half to even).
+// AScale: 1000 compares to the thousandth of a piece (both scaled values
+// rounded half to even).
 TNumberState Classify(double AHappen, double ATotal, int AScale)
 {
     if (ATotal == 0 && AHappen == 0)
@@ -17,6 +18,28 @@ TNumberState Classify(double AHappen, double ATotal, int AScale)
     if (ATotal >= 0)
         return AHappen > ATotal ? nsMore : nsSome;
     return AHappen < ATotal ? nsMore : nsSome;
+}
+
+qint64 Cents(double AValue)
+{
+    return TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AValue));
+}
+
+// Money is compared in the cents shown (halves away from zero), the rule
+// the open amount is proposed by, so accepting it always gives nsAll.
+TNumberState ClassifyMoney(double AHappen, double ATotal)
+{
+    if (ATotal == 0 && AHappen == 0)
+        return nsZero;
+    const qint64 happen = Cents(AHappen);
+    const qint64 total = Cents(ATotal);
+    if (happen == total)
+        return nsAll;
+    if (AHappen == 0)
+        return nsNone;
+    if (ATotal >= 0)
+        return happen > total ? nsMore : nsSome;
+    return happen < total ? nsMore : nsSome;
 }
 
 QString TextOf(const TNumberStateTexts& ATexts, int AState)
@@ -33,7 +56,13 @@ using numberstate_detail::TextOf;
 
 TNumberState TNumberStateUtils::GetNumberState_Money(double AHappen, double ATotal)
 {
-    return Classify(AHappen, ATotal, 100);
+    return numberstate_detail::ClassifyMoney(AHappen, ATotal);
+}
+
+double TNumberStateUtils::GetOpenMoney(double AHappen, double ATotal)
+{
+    using numberstate_detail::Cents;
+    return double(Cents(ATotal) - Cents(AHappen)) / 100.0;
 }
 
 TNumberState TNumberStateUtils::GetNumberState_Qty(double AHappen, double ATotal)

@@ -13,6 +13,7 @@
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
+#include "inventory/model/NumberState.h"
 #include "utils/system/zRtti.h"
 
 namespace jxcsalesstaterecords_detail {
@@ -27,9 +28,10 @@ double Done(TJxcSalesMoneyTrack ATrack, const TJxcSales& ASales)
     return IsCollection(ATrack) ? ASales.CollectedMoney : ASales.InvoicedMoney;
 }
 
+// In the cents shown, by the rule the state is judged by.
 double Open(TJxcSalesMoneyTrack ATrack, const TJxcSales& ASales)
 {
-    return TJxcDecimal::Sub(ASales.GoodsMoney, Done(ATrack, ASales));
+    return TNumberStateUtils::GetOpenMoney(Done(ATrack, ASales), ASales.GoodsMoney);
 }
 
 QString FriendRef(int AFriendID, const QString& AName)
@@ -68,6 +70,19 @@ bool LockAndLoad(int ASalesID, TJxcSales& ASales, TAnyDBTransaction::TFailure& A
     return true;
 }
 
+// The order's state of the track recomputed (its date may have moved).
+bool WriteState(TJxcSalesMoneyTrack ATrack, int ASalesID, TAnyDBTransaction::TFailure& AFailure)
+{
+    if (IsCollection(ATrack)) {
+        if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(ASalesID))
+            return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_CollectionState"));
+        return true;
+    }
+    if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_InvoiceState(ASalesID))
+        return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_InvoiceState"));
+    return true;
+}
+
 // The order's done money set to ANewDone and its state recomputed.
 bool WriteDoneAndState(
     TJxcSalesMoneyTrack ATrack, int ASalesID, double ANewDone, TAnyDBTransaction::TFailure& AFailure)
@@ -75,15 +90,10 @@ bool WriteDoneAndState(
     if (IsCollection(ATrack)) {
         if (!TJxcSalesDB::Update_CollectionMoney(ASalesID, ANewDone))
             return Fail(AFailure, QStringLiteral("TJxcSalesDB.Update_CollectionMoney"));
-        if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(ASalesID))
-            return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_CollectionState"));
-        return true;
-    }
-    if (!TJxcSalesDB::Update_InvoiceMoney(ASalesID, ANewDone))
+    } else if (!TJxcSalesDB::Update_InvoiceMoney(ASalesID, ANewDone)) {
         return Fail(AFailure, QStringLiteral("TJxcSalesDB.Update_InvoiceMoney"));
-    if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_InvoiceState(ASalesID))
-        return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_InvoiceState"));
-    return true;
+    }
+    return WriteState(ATrack, ASalesID, AFailure);
 }
 
 // One new record of a locked order, inside the caller's transaction.
@@ -262,7 +272,11 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
             *AError = QStringLiteral("该记录已不存在");
         return false;
     }
-    const double money = TJxcDecimal::Round(AInput.Money);
+    // The review shows the amount in cents: the same cents are the stored
+    // amount unchanged (123456.785 stays, 3.97499 is not cut to 3.97).
+    const bool sameMoney = TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AInput.Money))
+        == TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(stored.Input.Money));
+    const double money = sameMoney ? stored.Input.Money : TJxcDecimal::Round(AInput.Money);
     bool refused = false;
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
@@ -280,9 +294,10 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
             }
             TAnyDB& db = AnyDB();
             db.ClearSqlTextAndParams();
-            db.AddInParam(
-                d_rec::IsCollection(ATrack) ? QStringLiteral("InMoney") : QStringLiteral("InvoiceMoney"),
-                TJxcDecimal::ToVariant(money));
+            if (!sameMoney)
+                db.AddInParam(
+                    d_rec::IsCollection(ATrack) ? QStringLiteral("InMoney") : QStringLiteral("InvoiceMoney"),
+                    TJxcDecimal::ToVariant(money));
             db.AddInParam(QStringLiteral("BusinessDateTime"),
                 QVariant::fromValue(TVarDateTime(
                     AInput.BusinessDateTime > 0 ? AInput.BusinessDateTime : stored.CreationDateTime)));
@@ -293,6 +308,8 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
                 return d_rec::Fail(AFailure,
                     d_rec::IsCollection(ATrack) ? QStringLiteral("TJxcAccountChange.DB_Update")
                                                 : QStringLiteral("TJxcSalesInvoice.DB_Update"));
+            if (sameMoney)
+                return d_rec::WriteState(ATrack, sales.SalesID, AFailure);
             return d_rec::WriteDoneAndState(
                 ATrack, sales.SalesID, TJxcDecimal::Add(d_rec::Done(ATrack, sales), raise), AFailure);
         },
