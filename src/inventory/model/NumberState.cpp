@@ -5,13 +5,13 @@
 
 namespace numberstate_detail {
 
-// AScale: 1000 compares to the thousandth of a piece (both scaled values
-// rounded half to even).
-TNumberState Classify(double AHappen, double ATotal, int AScale)
+// ASameShown: the two are equal as shown (money to the cent, quantities to
+// the thousandth). Shown values that differ order as the exact ones do.
+TNumberState Classify(double AHappen, double ATotal, bool ASameShown)
 {
     if (ATotal == 0 && AHappen == 0)
         return nsZero;
-    if (AHappen == ATotal || TxMath::IsSameFloat(AHappen, ATotal, AScale == 100 ? 2 : 3))
+    if (AHappen == ATotal || ASameShown)
         return nsAll;
     if (AHappen == 0)
         return nsNone;
@@ -20,26 +20,11 @@ TNumberState Classify(double AHappen, double ATotal, int AScale)
     return AHappen < ATotal ? nsMore : nsSome;
 }
 
+// Money is compared in the cents shown (halves away from zero), the rule
+// the open amount is proposed by, so accepting it always gives nsAll.
 qint64 Cents(double AValue)
 {
     return TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AValue));
-}
-
-// Money is compared in the cents shown (halves away from zero), the rule
-// the open amount is proposed by, so accepting it always gives nsAll.
-TNumberState ClassifyMoney(double AHappen, double ATotal)
-{
-    if (ATotal == 0 && AHappen == 0)
-        return nsZero;
-    const qint64 happen = Cents(AHappen);
-    const qint64 total = Cents(ATotal);
-    if (happen == total)
-        return nsAll;
-    if (AHappen == 0)
-        return nsNone;
-    if (ATotal >= 0)
-        return happen > total ? nsMore : nsSome;
-    return happen < total ? nsMore : nsSome;
 }
 
 QString TextOf(const TNumberStateTexts& ATexts, int AState)
@@ -56,7 +41,8 @@ using numberstate_detail::TextOf;
 
 TNumberState TNumberStateUtils::GetNumberState_Money(double AHappen, double ATotal)
 {
-    return numberstate_detail::ClassifyMoney(AHappen, ATotal);
+    using numberstate_detail::Cents;
+    return Classify(AHappen, ATotal, Cents(AHappen) == Cents(ATotal));
 }
 
 double TNumberStateUtils::GetOpenMoney(double AHappen, double ATotal)
@@ -67,7 +53,7 @@ double TNumberStateUtils::GetOpenMoney(double AHappen, double ATotal)
 
 TNumberState TNumberStateUtils::GetNumberState_Qty(double AHappen, double ATotal)
 {
-    return Classify(AHappen, ATotal, 1000);
+    return Classify(AHappen, ATotal, TxMath::IsSameFloat(AHappen, ATotal, 3));
 }
 
 #define PP_STATE_TEXTS(Name, Texts, Rule)                                                                    \

@@ -2,6 +2,7 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "inventory/documents/model/JxcBatchMessage.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcPurchaseStockInTrans.h"
 #include "inventory/model/JxcAccountChange.h"
@@ -104,14 +105,6 @@ double OpenInvoice(int APurchaseID, const TJxcPurchase& AOrder, bool& AOk)
 {
     const double done = TJxcPurchaseInvoiceDB::GetInvoiceMoney_ByPurchaseID(APurchaseID, AOk);
     return TNumberStateUtils::GetOpenMoney(done, AOrder.GoodsMoney);
-}
-
-QString OrdersText(const QList<int>& AIDs)
-{
-    QStringList texts;
-    for (int id : AIDs)
-        texts << TJxcCachingPurchaseID::MakePurchaseIDString(id);
-    return texts.join(QStringLiteral("，"));
 }
 
 // One order of a payment or invoice batch inside the batch's transaction:
@@ -270,39 +263,27 @@ bool TJxcPurchaseInvoiceSave::ModifyInvoice(
 
 QString TJxcPurchaseBatchOutcome::MessageText(TJxcPurchaseBatchKind AKind) const
 {
-    QStringList lines;
-    if (Ok) {
-        switch (AKind) {
-        case TJxcPurchaseBatchKind::Payment:
-            lines << QStringLiteral("批处理结束，一共付款%1元！").arg(TJxcDecimal::Text2(Total));
-            break;
-        case TJxcPurchaseBatchKind::StockIn:
-            lines << QStringLiteral("批处理结束，一共入库数量%1！").arg(TJxcDecimal::TextQty(Total));
-            break;
-        case TJxcPurchaseBatchKind::Invoice:
-            lines << QStringLiteral("批处理结束，一共收票%1元！").arg(TJxcDecimal::Text2(Total));
-            break;
-        }
-    } else {
-        lines << QStringLiteral("批处理失败！") << QString();
-        if (AKind == TJxcPurchaseBatchKind::Payment)
-            lines << QStringLiteral("本次付款全部撤销，没有保存任何付款记录。");
-        else if (AKind == TJxcPurchaseBatchKind::Invoice)
-            lines << QStringLiteral("本次收票全部撤销，没有保存任何收票记录。");
-        else if (!Done.isEmpty())
-            lines << QStringLiteral("已完成：%1").arg(d_money::OrdersText(Done));
-        if (FailedPurchaseID > 0)
-            lines << QStringLiteral("失败：%1").arg(d_money::OrdersText({FailedPurchaseID}));
+    TJxcBatchMessage m;
+    m.Ok = Ok;
+    switch (AKind) {
+    case TJxcPurchaseBatchKind::Payment:
+        m.Headline = QStringLiteral("批处理结束，一共付款%1元！").arg(TJxcDecimal::Text2(Total));
+        m.AllUndone = QStringLiteral("本次付款全部撤销，没有保存任何付款记录。");
+        break;
+    case TJxcPurchaseBatchKind::StockIn:
+        m.Headline = QStringLiteral("批处理结束，一共入库数量%1！").arg(TJxcDecimal::TextQty(Total));
+        break;
+    case TJxcPurchaseBatchKind::Invoice:
+        m.Headline = QStringLiteral("批处理结束，一共收票%1元！").arg(TJxcDecimal::Text2(Total));
+        m.AllUndone = QStringLiteral("本次收票全部撤销，没有保存任何收票记录。");
+        break;
     }
-    if (!Finished.isEmpty())
-        lines << QStringLiteral("已跳过（其它电脑已经处理完毕）：%1").arg(d_money::OrdersText(Finished));
-    if (!Ok) {
-        if (!NotRun.isEmpty())
-            lines << QStringLiteral("未处理：%1").arg(d_money::OrdersText(NotRun));
-        if (!Error.isEmpty())
-            lines << QString() << Error;
-    }
-    return lines.join(QLatin1Char('\n'));
+    m.Done = Done;
+    m.Failed = FailedPurchaseID;
+    m.Skipped = {{QStringLiteral("已跳过（其它电脑已经处理完毕）"), Finished}};
+    m.NotRun = NotRun;
+    m.Error = Error;
+    return m.Text(&TJxcCachingPurchaseID::MakePurchaseIDString);
 }
 
 TJxcPurchaseBatchOutcome TJxcPurchaseBatchRun::Run(const TJxcPurchaseBatchArgs& AArgs)

@@ -2,6 +2,7 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
+#include "inventory/documents/model/JxcBatchMessage.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcSalesStates.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
@@ -152,14 +153,6 @@ const QString& KeyField(TJxcSalesMoneyTrack ATrack)
 QString OrderText(int ASalesID)
 {
     return TJxcCachingSalesID::MakeSalesIDString(ASalesID);
-}
-
-QString OrdersText(const QList<int>& AIDs)
-{
-    QStringList texts;
-    for (int id : AIDs)
-        texts << OrderText(id);
-    return texts.join(QStringLiteral("，"));
 }
 
 } // namespace jxcsalesstaterecords_detail
@@ -447,39 +440,27 @@ QString TJxcSalesBatchRun::ConfirmText(TJxcSalesBatchKind AKind, int ACount)
 
 QString TJxcSalesBatchOutcome::MessageText(TJxcSalesBatchKind AKind) const
 {
-    QStringList lines;
-    if (Ok) {
-        switch (AKind) {
-        case TJxcSalesBatchKind::Collection:
-            lines << QStringLiteral("批处理结束，一共收款%1元！").arg(TJxcDecimal::Text2(Total));
-            break;
-        case TJxcSalesBatchKind::Invoice:
-            lines << QStringLiteral("批处理结束，一共开票%1元！").arg(TJxcDecimal::Text2(Total));
-            break;
-        case TJxcSalesBatchKind::StockOut:
-            lines << QStringLiteral("批处理结束，一共出库%1！").arg(TJxcDecimal::TextQty(Total));
-            break;
-        }
-    } else {
-        lines << QStringLiteral("批处理失败！") << QString();
-        if (AKind == TJxcSalesBatchKind::Invoice)
-            lines << QStringLiteral("本次开票全部撤销，没有保存任何开票记录。");
-        else if (!Done.isEmpty())
-            lines << QStringLiteral("已完成：%1").arg(d_rec::OrdersText(Done));
-        if (FailedSalesID > 0)
-            lines << QStringLiteral("失败：%1").arg(d_rec::OrderText(FailedSalesID));
+    TJxcBatchMessage m;
+    m.Ok = Ok;
+    switch (AKind) {
+    case TJxcSalesBatchKind::Collection:
+        m.Headline = QStringLiteral("批处理结束，一共收款%1元！").arg(TJxcDecimal::Text2(Total));
+        break;
+    case TJxcSalesBatchKind::Invoice:
+        m.Headline = QStringLiteral("批处理结束，一共开票%1元！").arg(TJxcDecimal::Text2(Total));
+        m.AllUndone = QStringLiteral("本次开票全部撤销，没有保存任何开票记录。");
+        break;
+    case TJxcSalesBatchKind::StockOut:
+        m.Headline = QStringLiteral("批处理结束，一共出库%1！").arg(TJxcDecimal::TextQty(Total));
+        break;
     }
-    if (!Skipped.isEmpty())
-        lines << QStringLiteral("已跳过（销售单已不存在）：%1").arg(d_rec::OrdersText(Skipped));
-    if (!Finished.isEmpty())
-        lines << QStringLiteral("已跳过（其它电脑已经处理完毕）：%1").arg(d_rec::OrdersText(Finished));
-    if (!Ok) {
-        if (!NotRun.isEmpty())
-            lines << QStringLiteral("未处理：%1").arg(d_rec::OrdersText(NotRun));
-        if (!Error.isEmpty())
-            lines << QString() << Error;
-    }
-    return lines.join(QLatin1Char('\n'));
+    m.Done = Done;
+    m.Failed = FailedSalesID;
+    m.Skipped = {{QStringLiteral("已跳过（销售单已不存在）"), Skipped},
+        {QStringLiteral("已跳过（其它电脑已经处理完毕）"), Finished}};
+    m.NotRun = NotRun;
+    m.Error = Error;
+    return m.Text(&d_rec::OrderText);
 }
 
 namespace jxcsalesstaterecords_detail {
