@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -91,7 +93,10 @@ public:
         const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
         if (c && (c->OnGetPickList || !c->PickList.isEmpty()))
             return PickListEditor(AParent, *c, AIndex);
-        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        const TField* f = c ? c->Field() : nullptr;
+        QWidget* editor = f && (TField::IsFloatType(f->DataType()) || TField::IsBcdType(f->DataType()))
+            ? NumberEditor(AParent)
+            : QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line || !c || !c->EditButtonVisible || !c->OnEditButtonClick)
             return editor;
@@ -103,6 +108,44 @@ public:
         const std::function<void()> click = c->OnEditButtonClick;
         connect(button, &QAction::triggered, line, [click] { click(); });
         return editor;
+    }
+
+    // A decimal is typed as text, so every place the user types arrives (a
+    // spin box would cut it to its own two places) and the column's edit
+    // button has a line editor to sit in.
+    static QLineEdit* NumberEditor(QWidget* AParent)
+    {
+        auto* line = new QLineEdit(AParent);
+        line->setObjectName(QStringLiteral("NumberEditor"));
+        line->setFrame(false);
+        static const QRegularExpression number(QStringLiteral("[-+]?[0-9]*[.]?[0-9]*"));
+        line->setValidator(new QRegularExpressionValidator(number, line));
+        return line;
+    }
+
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        if (AEditor->objectName() == QLatin1String("NumberEditor")) {
+            if (auto* line = qobject_cast<QLineEdit*>(AEditor)) {
+                line->setText(NumberText(AIndex.data(Qt::EditRole)));
+                return;
+            }
+        }
+        QStyledItemDelegate::setEditorData(AEditor, AIndex);
+    }
+
+    // The value without an exponent and without trailing zeros: a price
+    // of 0.00001 edits as "0.00001", not "1e-05".
+    static QString NumberText(const QVariant& AValue)
+    {
+        if (AValue.typeId() != QMetaType::Double)
+            return AValue.toString();
+        QString t = QString::number(AValue.toDouble(), 'f', 8);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t == QLatin1String("-0") ? QStringLiteral("0") : t;
     }
 
     // The column's texts, the cell's own first when it is none of them (so

@@ -472,7 +472,50 @@ template <class TOrder, class TEntity, class TLines, class TRow> struct Document
     QList<Reference> References;
     QString (TOrder::*IDString)() const;
     QString (*LogText)(const TOrder&);
+    // What the three tracks move, as the refusal of a stale edit names it.
+    const char* TrackWords[3];
 };
+
+// The order row locked for this save and read after the lock: a stock
+// movement or money record of another workstation waits for the save, or
+// the save reads what it left.
+bool LockOrderRow(const TJxcKeySource& AKeys, int AKey)
+{
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    db.AddSqlText(QStringLiteral("select %2 from %1 where %2=:%2 with lock")
+                      .arg(QLatin1String(AKeys.Table), QLatin1String(AKeys.KeyField)));
+    db.AddWhereParam(QLatin1String(AKeys.KeyField), AKey);
+    QVariant found;
+    db.DoSelect_ScalarVariant(found);
+    return !db.LastExecutionFailed();
+}
+
+// The edit began from the delivered quantities and the money of the order
+// as they were then; another workstation may have moved them since. Saving
+// over that would judge the lines against quantities nobody reviewed, so
+// the save is refused as the stock forms refuse a stale line. Empty when
+// nothing moved.
+template <class TOrder, class TEntity, class TLines, class TRow>
+QString StaleText(const DocumentKind<TOrder, TEntity, TLines, TRow>& K, const TOrder& AEdited,
+    const TOrder& AStored, const TLines& ALines, const QHash<int, double>& AStoredDone)
+{
+    int track = -1;
+    for (int t = 0; t < 3 && track < 0; ++t)
+        if (Differs(AEdited.*K.Tracks[t].Amount, AStored.*K.Tracks[t].Amount))
+            track = t;
+    for (int i = 0; i < ALines.Count() && track < 0; ++i) {
+        const TRow& line = *ALines.Items(i);
+        const auto stored = AStoredDone.constFind(line.DetailID);
+        if (line.DetailID > 0 && stored != AStoredDone.constEnd()
+            && Differs(line.*K.LineDone, stored.value()))
+            track = 1;
+    }
+    if (track < 0)
+        return QString();
+    return QStringLiteral("操作失败，%1的%2已经发生了变动，请重新操作。")
+        .arg(K.ModuleName, QString::fromUtf8(K.TrackWords[track]));
+}
 
 // The stored tracks and creator stay what they are: the tracks are
 // recomputed, the creator belongs to the first save. The order's date is
@@ -547,7 +590,9 @@ bool SaveOrder(
             seq.Fail(K.ClassName + QStringLiteral(".DB_Insert"), Reason());
     } else {
         TOrder stored;
-        if (!(stored.*K.Load)(key)) {
+        if (!LockOrderRow(*K.OrderKeys, key)) {
+            seq.Fail(K.ClassName + QStringLiteral(".LoadFromDB_By") + keyField, Reason());
+        } else if (!(stored.*K.Load)(key)) {
             seq.Fail(K.ClassName + QStringLiteral(".LoadFromDB_By") + keyField,
                 AnyDB().LastExecutionFailed() ? Reason() : QStringLiteral("该%1已不存在").arg(K.ModuleName));
         } else {
@@ -555,13 +600,15 @@ bool SaveOrder(
             log.OldObjectIDString = (stored.*K.IDString)();
             log.OldObjectName = stored.FriendName;
             log.OldText = K.LogText(stored);
-            KeepStored(K, AOrder, stored);
             TLines storedRows;
             if ((storedRows.*K.LoadLines)(key))
                 for (int i = 0; i < storedRows.Count(); ++i)
                     storedLines.insert(storedRows.Items(i)->DetailID, storedRows.Items(i)->*K.LineDone);
             else
                 seq.Fail(K.ClassName + QStringLiteral("DetailList.LoadFromDB_By") + keyField, Reason());
+            if (seq.Ok())
+                seq.FailText(StaleText(K, AOrder, stored, ALines, storedLines));
+            KeepStored(K, AOrder, stored);
             if (seq.Ok() && !UpdateAll(AOrder, QLatin1String(K.OrderKeys->Table), keyField, key))
                 seq.Fail(K.ClassName + QStringLiteral(".DB_Update"), Reason());
             if (seq.Ok() && !K.DeleteLines(key))
@@ -641,6 +688,7 @@ const SalesKind& Sales()
                 &TJxcSalesInvoiceDB::DB_UpdateFriendID_BySalesID}},
         &TJxcSales::SalesIDString,
         &TJxcSalesLogText::GetSalesLogText_BySales,
+        {"收款金额", "出库数量", "开票金额"},
     };
     return kind;
 }
@@ -675,6 +723,7 @@ const PurchaseKind& Purchase()
                 &TJxcPurchaseInvoiceUtils::DB_UpdateFriendID_ByPurchaseID}},
         &TJxcPurchase::PurchaseIDString,
         &TJxcPurchaseLogText::GetPurchaseLogText_ByPurchase,
+        {"付款金额", "入库数量", "收票金额"},
     };
     return kind;
 }

@@ -271,7 +271,7 @@ QString TJxcPurchase::PurchaseIDString() const
 
 double TJxcPurchase::PaymentMoney3() const
 {
-    return TJxcDecimal::Sub(GoodsMoney, PaidMoney);
+    return TNumberStateUtils::GetOpenMoney(PaidMoney, GoodsMoney);
 }
 
 double TJxcPurchase::StockInQty3() const
@@ -281,7 +281,7 @@ double TJxcPurchase::StockInQty3() const
 
 double TJxcPurchase::InvoiceMoney3() const
 {
-    return TJxcDecimal::Sub(GoodsMoney, InvoicedMoney);
+    return TNumberStateUtils::GetOpenMoney(InvoicedMoney, GoodsMoney);
 }
 
 bool TJxcPurchase::LoadFromDB_ByPurchaseID(int APurchaseID)

@@ -80,12 +80,14 @@ public:
     QString PurchaseIDString() const;
     double PaymentMoney1() const { return GoodsMoney; }
     double PaymentMoney2() const { return PaidMoney; }
+    // Open in the cents shown: what the dialogs propose.
     double PaymentMoney3() const;
     double StockInQty1() const { return GoodsQty; }
     double StockInQty2() const { return StockInQty; }
     double StockInQty3() const;
     double InvoiceMoney1() const { return GoodsMoney; }
     double InvoiceMoney2() const { return InvoicedMoney; }
+    // Open in the cents shown: what the dialogs propose.
     double InvoiceMoney3() const;
     TNumberState PaymentStateT() const { return TNumberState(PaymentState); }
     void SetPaymentStateT(TNumberState AState) { PaymentState = int(AState); }

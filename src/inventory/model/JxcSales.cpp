@@ -404,7 +404,7 @@ QString TJxcSales::LogisticsNameAndWaybillNo() const
 
 double TJxcSales::CollectionMoney3() const
 {
-    return TJxcDecimal::Sub(GoodsMoney, CollectedMoney);
+    return TNumberStateUtils::GetOpenMoney(CollectedMoney, GoodsMoney);
 }
 
 double TJxcSales::StockOutQty3() const
@@ -414,7 +414,7 @@ double TJxcSales::StockOutQty3() const
 
 double TJxcSales::InvoiceMoney3() const
 {
-    return TJxcDecimal::Sub(GoodsMoney, InvoicedMoney);
+    return TNumberStateUtils::GetOpenMoney(InvoicedMoney, GoodsMoney);
 }
 
 bool TJxcSales::LoadFromDB_BySalesID(int ASalesID)

@@ -107,12 +107,14 @@ public:
     QString LogisticsNameAndWaybillNo() const;
     double CollectionMoney1() const { return GoodsMoney; }
     double CollectionMoney2() const { return CollectedMoney; }
+    // Open in the cents shown: what the dialogs propose.
     double CollectionMoney3() const;
     double StockOutQty1() const { return GoodsQty; }
     double StockOutQty2() const { return StockOutQty; }
     double StockOutQty3() const;
     double InvoiceMoney1() const { return GoodsMoney; }
     double InvoiceMoney2() const { return InvoicedMoney; }
+    // Open in the cents shown: what the dialogs propose.
     double InvoiceMoney3() const;
     bool StockState_IsLeaved() const { return StockOutState == nsAll; }
     TNumberState CollectionStateT() const { return TNumberState(CollectionState); }

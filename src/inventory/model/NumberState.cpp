@@ -1,22 +1,30 @@
 #include "inventory/model/NumberState.h"
 
+#include "inventory/model/JxcDecimal.h"
 #include "utils/text/xMath.h"
 
 namespace numberstate_detail {
 
-// AScale: 100 compares to the cent, 1000 to the thousandth of a piece
-// (both scaled values rounded half to even).
-TNumberState Classify(double AHappen, double ATotal, int AScale)
+// ASameShown: the two are equal as shown (money to the cent, quantities to
+// the thousandth). Shown values that differ order as the exact ones do.
+TNumberState Classify(double AHappen, double ATotal, bool ASameShown)
 {
     if (ATotal == 0 && AHappen == 0)
         return nsZero;
-    if (AHappen == ATotal || TxMath::IsSameFloat(AHappen, ATotal, AScale == 100 ? 2 : 3))
+    if (AHappen == ATotal || ASameShown)
         return nsAll;
     if (AHappen == 0)
         return nsNone;
     if (ATotal >= 0)
         return AHappen > ATotal ? nsMore : nsSome;
     return AHappen < ATotal ? nsMore : nsSome;
+}
+
+// Money is compared in the cents shown (halves away from zero), the rule
+// the open amount is proposed by, so accepting it always gives nsAll.
+qint64 Cents(double AValue)
+{
+    return TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AValue));
 }
 
 QString TextOf(const TNumberStateTexts& ATexts, int AState)
@@ -33,12 +41,19 @@ using numberstate_detail::TextOf;
 
 TNumberState TNumberStateUtils::GetNumberState_Money(double AHappen, double ATotal)
 {
-    return Classify(AHappen, ATotal, 100);
+    using numberstate_detail::Cents;
+    return Classify(AHappen, ATotal, Cents(AHappen) == Cents(ATotal));
+}
+
+double TNumberStateUtils::GetOpenMoney(double AHappen, double ATotal)
+{
+    using numberstate_detail::Cents;
+    return double(Cents(ATotal) - Cents(AHappen)) / 100.0;
 }
 
 TNumberState TNumberStateUtils::GetNumberState_Qty(double AHappen, double ATotal)
 {
-    return Classify(AHappen, ATotal, 1000);
+    return Classify(AHappen, ATotal, TxMath::IsSameFloat(AHappen, ATotal, 3));
 }
 
 #define PP_STATE_TEXTS(Name, Texts, Rule)                                                                    \

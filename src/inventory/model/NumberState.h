@@ -15,7 +15,11 @@ public:
     // the cent (money) / to 1/1000 (quantity) -> nsAll; nothing done ->
     // nsNone; beyond the total (below it for a negative total) -> nsMore;
     // else nsSome.
+    // Money compares the cents shown (halves away from zero).
     static TNumberState GetNumberState_Money(double AHappen, double ATotal);
+    // What is still open in those cents: the amount to propose, after which
+    // GetNumberState_Money gives nsAll (negative when beyond the total).
+    static double GetOpenMoney(double AHappen, double ATotal);
     static TNumberState GetNumberState_Qty(double AHappen, double ATotal);
 
     // The text of a state for one track; an ordinal outside 0..4 (a damaged

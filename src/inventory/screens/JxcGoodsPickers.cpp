@@ -293,12 +293,12 @@ void TJxcDlgSelectHistoryPrice::AddRow(const TJxcHistoryPriceFace& AFace)
         const bool supplier = me && me->FriendKind == fkJxcSupplier;
         item->setText(
             1, goodsName + (supplier ? QStringLiteral(" - 采购成本价格") : QStringLiteral(" - 销售定价")));
-        item->setText(2, TJxcDecimal::Text2(AFace.Price));
+        item->setText(2, TJxcDecimal::Text2To5(AFace.Price));
         return;
     }
     const TJxcFriend* partner = JxcFriendList()->Find_ByFriendID(AFace.FriendID);
     item->setText(1, QStringLiteral("%1 - %2").arg(goodsName, partner ? partner->FriendName : QString()));
-    item->setText(2, TJxcDecimal::Text2(AFace.Price));
+    item->setText(2, TJxcDecimal::Text2To5(AFace.Price));
     item->setText(3, QString::number(AFace.Qty, 'g', 15));
     item->setText(4, dtv::ToQDate(AFace.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd")));
     if (AFace.ThisPartner && partner)
@@ -396,8 +396,9 @@ bool TJxcDlgSelectHistoryPrice::SelectedPrice(double& APrice) const
     const TJxcHistoryPriceFace& f = FFaces.at(item->data(0, Qt::UserRole).toInt());
     if (f.Kind == TJxcHistoryPriceFace::hkSeparator || f.Blank)
         return false;
-    // The price as the row shows it.
-    APrice = item->text(2).toDouble();
+    // The row shows every place of the price ("0.00###"), so the price
+    // taken is the one shown.
+    APrice = f.Price;
     return true;
 }
 

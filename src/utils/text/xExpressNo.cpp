@@ -23,18 +23,6 @@ qint64 LastEightNumber(const QString& AExpressNo)
     return number.isEmpty() ? 0 : number.toLongLong();
 }
 
-// The decimal text of value with zeros in front up to width characters; a
-// minus sign stays in front of the zeros.
-QString PadZeros(qint64 value, qsizetype width)
-{
-    const bool negative = value < 0;
-    QString digits = QString::number(negative ? 0ull - quint64(value) : quint64(value));
-    const qsizetype digitWidth = width - (negative ? 1 : 0);
-    if (digits.size() < digitWidth)
-        digits.prepend(QString(digitWidth - digits.size(), QLatin1Char('0')));
-    return negative ? QLatin1Char('-') + digits : digits;
-}
-
 } // namespace xexpressno_detail
 
 void TxExpressNo::BreakExpressNo1(const QString& AExpressNo, QString& AHead, QString& ANumber, QString& AFoot)
@@ -81,17 +69,6 @@ QString TxExpressNo::GetNextExpressNo1(const QString& AExpressNo, int AInterval)
     BreakExpressNo1(AExpressNo, head, number, foot);
     const QString stepped = TxStr::BigInt_Add(number, AInterval);
     return stepped.isEmpty() ? QString() : head + stepped + foot;
-}
-
-QString TxExpressNo::IncExpressNo(const QString& AExpressNo, int AInterval)
-{
-    QString head, number, foot;
-    BreakExpressNo2(AExpressNo, head, number, foot);
-    if (number.isEmpty())
-        return QString();
-    // 64 bits: eight digits plus any int step cannot overflow.
-    const qint64 stepped = number.toLongLong() + qint64(AInterval);
-    return head + xexpressno_detail::PadZeros(stepped, number.size()) + foot;
 }
 
 int TxExpressNo::DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2)

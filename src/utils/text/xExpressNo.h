@@ -18,11 +18,9 @@ public:
     // three outputs are empty.
     static void BreakExpressNo2(const QString& AExpressNo, QString& AHead, QString& ANumber8, QString& AFoot);
     // Steps the first digit run with TxStr::BigInt_Add; "" for "" and for a
-    // step below the run's zero.
+    // step below the run's zero. The one stepping rule of every caller
+    // (TProcedure::GetNextExpressNo): borrows and carries keep the width.
     static QString GetNextExpressNo1(const QString& AExpressNo, int AInterval);
-    // Steps the last eight digits keeping their width (a carry widens them);
-    // "" when there is no such number.
-    static QString IncExpressNo(const QString& AExpressNo, int AInterval);
     // The first number minus the second by their last eight digits; 0 when
     // either has none. Heads and feet are not compared.
     static int DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2);

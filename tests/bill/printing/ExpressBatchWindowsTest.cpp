@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -138,6 +140,43 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     form.ApplyExtendColumns();
     EXPECT_TRUE(form.Check_SenderIsChecked_But_SenderIsEmpty());
     EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
+}
+
+// "批量填写快递单号" fills the rows from the current one down, stepping the
+// whole number: across eight zeros or eight nines it borrows and carries
+// and keeps its width.
+TEST_F(ExpressBatchWindowsTest, FillingNumbersStepsThroughEightZerosAndNines)
+{
+    struct Case {
+        const char* First;
+        const char* Interval;
+        QStringList Filled; // rows 2 to 4
+    };
+    const Case cases[] = {
+        {"SF1000000001", "-1", {"SF1000000001", "SF1000000000", "SF0999999999"}},
+        {"YT4599999998", "1", {"YT4599999998", "YT4599999999", "YT4600000000"}},
+        {"JD0000000002X", "-4", {"JD0000000002X", "", ""}},
+    };
+    for (const Case& c : cases) {
+        TFormExpressP2 form;
+        TDataSet& d = *form.frmGrid->FDataSet;
+        for (int i = 0; i < 4; ++i) {
+            d.Append();
+            d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+            d.Post();
+        }
+        d.SetRecNo(2);
+        modaldriver::WhenShown<TDlgInputExpressNoP2>([&c](TDlgInputExpressNoP2* dlg) {
+            dlg->edtExpressNo->setText(QString::fromLatin1(c.First));
+            dlg->cboInterval->setEditText(QString::fromLatin1(c.Interval));
+            dlg->btnOK->click();
+        });
+        form.findChild<QToolButton*>(QStringLiteral("btnInputExpressNo"))->click();
+        QStringList filled;
+        for (int r = 0; r < 4; ++r)
+            filled << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
+        EXPECT_EQ(filled, QStringList {QString()} + c.Filled) << c.First;
+    }
 }
 
 TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)

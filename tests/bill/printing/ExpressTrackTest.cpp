@@ -374,6 +374,14 @@ TEST_F(ExpressTrackTest, GuesserFollowsTheStepOrOffersNumbersAroundTheLast)
         {"single number", {QStringLiteral("YT00000100")}, QStringLiteral("YT00000101"), around100},
         {"jump of 150", {QStringLiteral("YT00000250"), QStringLiteral("YT00000100")},
             QStringLiteral("YT00000101"), around100},
+        // The last eight digits at 00000000: the numbers around it borrow and
+        // carry through the whole number, none is left empty.
+        {"past eight nines", {QStringLiteral("YT4599999999"), QStringLiteral("YT4600000000")},
+            QStringLiteral("YT4600000001"),
+            {QStringLiteral("YT4599999996"), QStringLiteral("YT4599999997"), QStringLiteral("YT4599999998"),
+                QStringLiteral("YT4599999999"), QString(), QStringLiteral("YT4600000001"),
+                QStringLiteral("YT4600000002"), QStringLiteral("YT4600000003"),
+                QStringLiteral("YT4600000004")}},
     };
     for (const Case& c : cases) {
         db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));

@@ -6,6 +6,7 @@
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcStockMove.h"
@@ -23,6 +24,9 @@ protected:
     void SetUp() override
     {
         InventoryDb::SetUp();
+        // Display numbers cached by an earlier test's database.
+        TJxcCachingSalesID::Reset();
+        TJxcCachingPurchaseID::Reset();
         app.CurrentEmployeeID = 7;
         app.CurrentEmployeeName = QStringLiteral("王会计");
         previousGoods = std::exchange(JxcGoodsListSlot(), &goods);

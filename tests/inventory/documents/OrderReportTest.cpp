@@ -389,3 +389,33 @@ TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)
     EXPECT_TRUE(blank.contains(QStringLiteral("合计金额：")));
     EXPECT_FALSE(blank.contains(QStringLiteral("0.00")));
 }
+
+// The supplier's captions are a character longer than the customer's; each
+// still prints on one line beside its value.
+TEST_F(OrderReportDb, APurchaseOrderPrintsEachSupplierCaptionOnOneLine)
+{
+    AddGoods(1, QStringLiteral("苹果"), 20, 2.5);
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, Address, PhoneNumbers) values "
+        "(4, 1, 0, '宏达供应', '东门路1号', '0755-1234567')")));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, Address, PhoneNumbers, GoodsMoney, "
+        "GoodsQty, CreationDateTime) values (7, 4, '宏达供应', '东门路1号', '0755-1234567', 12.5, 5, "
+        "'2026-12-01 10:00:00')")));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, GoodsID, GoodsName, QtyKind, "
+        "QtyStr, "
+        "Qty, Price, Money, StockInQty, Remark) values (21, 7, 1, 1, '苹果', 0, '5', 5, 2.5, 12.5, 0, '')")));
+    db.CommitTrans();
+    TOrderReport r;
+    r.FConfig.LoadFromDB();
+    ASSERT_TRUE(r.OpenDataSet_ByPurchaseID(7));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("purchase.pdf"));
+    ASSERT_TRUE(r.BuildReport().ExportPdf(pdf));
+    const QString text = PdfText(pdf);
+    for (const char* line :
+        {"供应商名称：\\s*宏达供应", "供应商地址：\\s*东门路1号", "供应商电话：\\s*0755-1234567"})
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(line)).match(text).hasMatch()) << line << "\n"
+                                                                                        << text.toStdString();
+}

@@ -115,6 +115,10 @@ TEST_F(PurchaseScreensDb, BatchPaymentShowsTheOpenSumAndPaysTheTickedOrders)
     AddPurchase(2, s, 200);
     AddPurchase(3, s, 300);
     ASSERT_TRUE(Exec("update t_Jxc_Purchase set PaidMoney=50, PaymentState=1 where PurchaseID=3"));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, PurchaseID, "
+                            "FriendID, OutMoney, InMoney) values (900, 2, 3, %1, 50, 0)")
+                 .arg(s)));
     db.CommitTrans();
     TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kPayment);
     ASSERT_TRUE(dlg.Init());
@@ -233,7 +237,10 @@ TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
     AddPurchase(2, s, 7, 0);
     QString error;
     ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
-    ASSERT_TRUE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 2}, QString(), error)) << error.toStdString();
+    TJxcPurchaseBatchArgs invoice;
+    invoice.Kind = TJxcPurchaseBatchKind::Invoice;
+    invoice.PurchaseIDs = {1, 2};
+    ASSERT_TRUE(TJxcPurchaseBatchRun::Run(invoice).Ok);
 
     TJxcFramePurchaseStockInGrid receipts;
     ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
@@ -320,6 +327,40 @@ TEST_F(PurchaseScreensDb, StateDialogsHeadTheOrderWithItsTrackAmounts)
         << review.EditInvoiceNo->text().toStdString();
     EXPECT_EQ(review.windowTitle(), QStringLiteral("查看采购发票 <%1>").arg(review.EditInvoiceNo->text()));
     EXPECT_TRUE(review.frmHeader->EditQty2->isHidden());
+}
+
+// The single payment and invoice propose the open money in cents; taking
+// the proposal leaves the order paid or invoiced, never over-paid.
+TEST_F(PurchaseScreensDb, AcceptingTheProposedAmountLeavesTheOrderDone)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    struct Case {
+        const char* Goods;
+        const char* Shown;
+    };
+    const Case cases[] = {{"123456.785", "123456.79"}, {"1234567.125", "1234567.13"}, {"0.125", "0.13"}};
+    int id = 0;
+    for (const Case& c : cases) {
+        for (auto kind : {TJxcDlgPurchaseMoney_Single::kPayment, TJxcDlgPurchaseMoney_Single::kInvoice}) {
+            AddPurchase(++id, s, 0);
+            ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Purchase set GoodsMoney=%1 where PurchaseID=%2")
+                                 .arg(QLatin1String(c.Goods))
+                                 .arg(id)));
+            TJxcDlgPurchaseMoney_Single dlg(kind);
+            ASSERT_TRUE(dlg.Init_ForAdd(id));
+            EXPECT_EQ(dlg.EditThisMoney->text(), QLatin1String(c.Shown)) << c.Goods;
+            EXPECT_EQ(dlg.frmHeader->EditQty3->text(), QLatin1String(c.Shown)) << c.Goods;
+            dlg.btnOK->click();
+            ASSERT_GT(dlg.NewID(), 0) << c.Goods << " " << ui.LastMessage().toStdString();
+            const bool pay = kind == TJxcDlgPurchaseMoney_Single::kPayment;
+            const int state
+                = Purchase(pay ? QStringLiteral("PaymentState") : QStringLiteral("InvoiceState"), id);
+            EXPECT_EQ(pay ? TNumberStateUtils::GetPaymentStateString(state)
+                          : TNumberStateUtils::GetPurchaseInvoiceStateString(state),
+                pay ? QStringLiteral("√已付款") : QStringLiteral("√已收票"))
+                << c.Goods;
+        }
+    }
 }
 
 // The batch invoice sums and reports the open money to the cent as on paper.

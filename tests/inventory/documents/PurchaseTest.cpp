@@ -89,21 +89,36 @@ TEST_F(PurchaseDb, BatchPaymentAndInvoiceAreAllOrNothing)
     EXPECT_EQ(TJxcPurchaseBatchText::SumText(1.23456, true), QStringLiteral("1.23"));
     EXPECT_EQ(TJxcPurchaseBatchText::CountText(3), QStringLiteral("(共3笔)"));
 
+    auto run = [](TJxcPurchaseBatchKind AKind, const QList<int>& AIDs) {
+        TJxcPurchaseBatchArgs a;
+        a.Kind = AKind;
+        a.PurchaseIDs = AIDs;
+        a.AccountName = QStringLiteral("现金");
+        a.Remark = QStringLiteral("月结");
+        return TJxcPurchaseBatchRun::Run(a);
+    };
     // The second order is gone: the first one's payment is rolled back too.
-    EXPECT_FALSE(TJxcPurchasePaymentUtils::PayBatch({1, 99, 3}, QStringLiteral("现金"), QString(), error));
-    EXPECT_FALSE(error.isEmpty());
+    TJxcPurchaseBatchOutcome out = run(TJxcPurchaseBatchKind::Payment, {1, 99, 3});
+    EXPECT_FALSE(out.Ok);
+    EXPECT_TRUE(out.MessageText(TJxcPurchaseBatchKind::Payment)
+                    .startsWith(QStringLiteral("批处理失败！\n\n本次付款全部撤销，没有保存任何付款记录。")))
+        << out.MessageText(TJxcPurchaseBatchKind::Payment).toStdString();
     EXPECT_EQ(Count("t_Jxc_Account_Change"), 1);
     EXPECT_EQ(PurchaseMoney("PaidMoney", 1), 0);
 
-    ASSERT_TRUE(TJxcPurchasePaymentUtils::PayBatch({1, 2, 3}, QStringLiteral("现金"), QString(), error))
-        << error.toStdString();
+    out = run(TJxcPurchaseBatchKind::Payment, {1, 2, 3});
+    ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+    EXPECT_EQ(
+        out.MessageText(TJxcPurchaseBatchKind::Payment), QStringLiteral("批处理结束，一共付款550.00元！"));
     EXPECT_EQ(Float("select sum(OutMoney) from t_Jxc_Account_Change"), 600);
     for (int k : {1, 2, 3})
         EXPECT_EQ(Purchase("PaymentState", k), int(nsAll)) << k;
-    EXPECT_FALSE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 99}, QString(), error));
+    EXPECT_FALSE(run(TJxcPurchaseBatchKind::Invoice, {1, 99}).Ok);
     EXPECT_EQ(Count("t_Jxc_Purchase_Invoice"), 0);
-    ASSERT_TRUE(TJxcPurchaseInvoiceSave::InvoiceBatch({1, 2}, QStringLiteral("月结"), error))
-        << error.toStdString();
+    out = run(TJxcPurchaseBatchKind::Invoice, {1, 2});
+    ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+    EXPECT_EQ(
+        out.MessageText(TJxcPurchaseBatchKind::Invoice), QStringLiteral("批处理结束，一共收票300.00元！"));
     EXPECT_EQ(PurchaseMoney("InvoicedMoney", 2), 200);
     EXPECT_EQ(Purchase("InvoiceState", 2), int(nsAll));
     EXPECT_EQ(Purchase("InvoiceState", 3), int(nsNone));
@@ -288,8 +303,8 @@ TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
     OpenOther(other);
     TJxcStockMoveRequest all = OneLineSale(1, 11, 1, 1, QStringLiteral("A"), 5);
     all.Lines << OneLineSale(1, 12, 2, 2, QStringLiteral("B"), 4).Lines;
-    QString error;
-    bool nothingOpen = false, ok = false;
+    QString error, message;
+    bool ok = false;
     WhileOtherHolds(
         other,
         [&](TJxcTransContext& ctx) {
@@ -300,10 +315,21 @@ TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
                         "update t_Jxc_Purchase set StockInQty=9, StockInState=%1 where PurchaseID=1")
                         .arg(int(nsAll)));
         },
-        [&] { ok = TJxcPurchaseStockInTrans_UI::DoTrans(1, &error, &nothingOpen); });
+        [&] {
+            TJxcPurchaseBatchArgs args;
+            args.Kind = TJxcPurchaseBatchKind::StockIn;
+            args.PurchaseIDs = {1};
+            const TJxcPurchaseBatchOutcome out = TJxcPurchaseBatchRun::Run(args);
+            ok = out.Ok;
+            error = out.Error;
+            message = out.MessageText(args.Kind);
+        });
 
     EXPECT_TRUE(ok) << error.toStdString();
-    EXPECT_TRUE(nothingOpen);
+    // Nothing was left to receive: the message says so, not the sum the
+    // list showed before.
+    EXPECT_EQ(message,
+        QStringLiteral("批处理结束，一共入库数量0！\n已跳过（其它电脑已经处理完毕）：CG-20240315-000001"));
     EXPECT_EQ(Stock(1), 15);
     EXPECT_EQ(Stock(2), 4);
     EXPECT_EQ(Count(QStringLiteral("t_Jxc_Stock_In")), 1);
@@ -321,16 +347,20 @@ TEST_F(PurchaseDb, AReceiptWaitsForAnotherWorkstationAndReceivesTheOrderOnce)
 }
 
 // A batch payment reads what is still open under the order's lock: an
-// order another workstation is paying meanwhile is not paid twice.
+// order another workstation is paying meanwhile is not paid twice, and the
+// end message tells what this run paid and which orders it left.
 TEST_F(PurchaseDb, ABatchPaymentWaitsForAnotherWorkstationAndPaysTheOrderOnce)
 {
     const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
     AddPurchase(1, s, 2.675);
+    AddPurchase(2, s, 3);
     ASSERT_TRUE(Exec("update t_Jxc_Purchase set GoodsMoney=2.675 where PurchaseID=1"));
     OtherWorkstation other;
     OpenOther(other);
-    QString error;
-    bool ok = false;
+    TJxcPurchaseBatchOutcome out;
+    TJxcPurchaseBatchArgs args;
+    args.PurchaseIDs = {1, 2};
+    args.AccountName = QStringLiteral("现金");
     WhileOtherHolds(
         other,
         [&](TJxcTransContext& ctx) {
@@ -342,8 +372,18 @@ TEST_F(PurchaseDb, ABatchPaymentWaitsForAnotherWorkstationAndPaysTheOrderOnce)
                         "FriendID, OutMoney, InMoney) values (900, 2, 1, %1, 2.675, 0)")
                         .arg(s));
         },
-        [&] { ok = TJxcPurchasePaymentUtils::PayBatch({1}, QStringLiteral("现金"), QString(), error); });
-    EXPECT_TRUE(ok) << error.toStdString();
-    EXPECT_EQ(Count("t_Jxc_Account_Change"), 1);
+        [&] { out = TJxcPurchaseBatchRun::Run(args); });
+    ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+    EXPECT_EQ(out.MessageText(TJxcPurchaseBatchKind::Payment),
+        QStringLiteral("批处理结束，一共付款3.00元！\n已跳过（其它电脑已经处理完毕）：CG-20240315-000001"));
+    EXPECT_EQ(Count("t_Jxc_Account_Change"), 2);
     EXPECT_EQ(Float("select sum(OutMoney) from t_Jxc_Account_Change where PurchaseID=1"), 2.675);
+
+    // A second run finds both paid: nothing paid, both named.
+    out = TJxcPurchaseBatchRun::Run(args);
+    ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+    EXPECT_EQ(out.MessageText(TJxcPurchaseBatchKind::Payment),
+        QStringLiteral("批处理结束，一共付款0.00元！\n已跳过（其它电脑已经处理完毕）：CG-20240315-000001，"
+                       "CG-20240315-000002"));
+    EXPECT_EQ(Count("t_Jxc_Account_Change"), 2);
 }

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -334,8 +335,8 @@ TEST_F(StateScreensDb, MoneyDialogsProposeAndStoreTheOpenMoneyToTheCent)
         const char* Goods; // the order's money as stored
         const char* Shown;
     };
-    const QList<Case> cases = {
-        {"2.675", "2.68"}, {"123456.785", "123456.79"}, {"1234567.125", "1234567.13"}, {"0.1+0.2", "0.30"}};
+    const QList<Case> cases = {{"2.675", "2.68"}, {"123456.785", "123456.79"}, {"1234567.125", "1234567.13"},
+        {"0.125", "0.13"}, {"0.1+0.2", "0.30"}};
     int id = 10;
     for (const Case& c : cases) {
         for (TJxcSalesMoneyTrack track : {TJxcSalesMoneyTrack::Collection, TJxcSalesMoneyTrack::Invoice}) {
@@ -359,6 +360,84 @@ TEST_F(StateScreensDb, MoneyDialogsProposeAndStoreTheOpenMoneyToTheCent)
                                .arg(id)),
                 QString::fromLatin1(c.Shown) + QStringLiteral("000"))
                 << c.Goods;
+            // Accepting the proposal leaves the order done, never over-done.
+            const bool collect = track == TJxcSalesMoneyTrack::Collection;
+            const int state = Scalar(QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2")
+                                         .arg(collect ? "CollectionState" : "InvoiceState")
+                                         .arg(id));
+            EXPECT_EQ(collect ? TNumberStateUtils::GetCollectionStateString(state)
+                              : TNumberStateUtils::GetSalesInvoiceStateString(state),
+                collect ? QStringLiteral("√已收款") : QStringLiteral("√已开票"))
+                << c.Goods;
         }
     }
+}
+
+// A collection or invoice stored with places beyond the cent (as batches
+// stored them) is reviewed showing its cents; changing only the remark
+// saves and leaves the amount as stored.
+TEST_F(StateScreensDb, AReviewThatChangesOnlyTheRemarkKeepsTheStoredAmount)
+{
+    struct Case {
+        const char* Goods;
+        double Stored;
+        const char* Shown;
+    };
+    const Case cases[] = {{"123456.785", 123456.785, "123456.79"}, {"3.97499", 3.97499, "3.97"}};
+    int id = 10;
+    for (const Case& c : cases) {
+        for (TJxcSalesMoneyTrack track : {TJxcSalesMoneyTrack::Collection, TJxcSalesMoneyTrack::Invoice}) {
+            ++id;
+            AddSales(id, 3, QStringLiteral("张三商行"));
+            ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=%1 where SalesID=%2")
+                                 .arg(QLatin1String(c.Goods))
+                                 .arg(id)));
+            TJxcSalesMoneyInput input;
+            input.Money = c.Stored;
+            input.AccountName = QStringLiteral("现金");
+            const int record = TJxcSalesMoneyRecords::SaveNew(track, id, input);
+            ASSERT_GT(record, 0) << c.Goods;
+
+            TJxcDlgSalesMoney_Single dlg(nullptr, track);
+            ASSERT_TRUE(dlg.Init_ForModify(record));
+            EXPECT_EQ(dlg.EditThisMoney->text(), QLatin1String(c.Shown)) << c.Goods;
+            dlg.MemoRemark->setPlainText(QStringLiteral("已核对"));
+            ui.Messages.clear();
+            dlg.btnOK->click();
+            EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+            const bool collect = track == TJxcSalesMoneyTrack::Collection;
+            const QString table = collect ? QStringLiteral("t_Jxc_Account_Change where ChangeID=%1")
+                                          : QStringLiteral("t_Jxc_Sales_Invoice where InvoiceID=%1");
+            EXPECT_EQ(
+                Text(QStringLiteral("select Remark from ") + table.arg(record)), QStringLiteral("已核对"));
+            EXPECT_EQ(Float(QStringLiteral("select %1 from ").arg(collect ? "InMoney" : "InvoiceMoney")
+                          + table.arg(record)),
+                c.Stored)
+                << c.Goods;
+            EXPECT_EQ(Float(QStringLiteral("select %1 from t_Jxc_Sales where SalesID=%2")
+                                .arg(collect ? "CollectedMoney" : "InvoicedMoney")
+                                .arg(id)),
+                c.Stored)
+                << c.Goods;
+        }
+    }
+}
+
+// A batch collection stores the cents a single one would: the open
+// 123456.785 is collected as 123456.79 and the order is collected.
+TEST_F(StateScreensDb, ABatchCollectionStoresTheCentsAndLeavesTheOrderCollected)
+{
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=123456.785 where SalesID=1")));
+    TJxcSalesBatchArgs args;
+    args.SalesIDs = {1};
+    args.AccountName = QStringLiteral("现金");
+    const TJxcSalesBatchOutcome out = TJxcSalesBatchRun::Run(args);
+    ASSERT_TRUE(out.Ok) << out.Error.toStdString();
+    EXPECT_EQ(
+        out.MessageText(TJxcSalesBatchKind::Collection), QStringLiteral("批处理结束，一共收款123456.79元！"));
+    EXPECT_EQ(Text("select cast(InMoney as varchar(30)) from t_Jxc_Account_Change where SalesID=1"),
+        QStringLiteral("123456.79000"));
+    EXPECT_EQ(TNumberStateUtils::GetCollectionStateString(
+                  Scalar(QStringLiteral("select CollectionState from t_Jxc_Sales where SalesID=1"))),
+        QStringLiteral("√已收款"));
 }

@@ -384,6 +384,16 @@ TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
     db.CommitTrans();
     s.FriendID = other;
     s.FriendName = "宏达商行";
+    // The order as it was before the shipment is not saved over it.
+    EXPECT_FALSE(TJxcSalesSave::Save(s, error));
+    EXPECT_EQ(error, "操作失败，销售单的出库数量已经发生了变动，请重新操作。");
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select FriendID from t_Jxc_Sales where SalesID=%1").arg(s.SalesID)), customer);
+    // Opened again, as the entry screen does, it saves.
+    ASSERT_TRUE(s.DB_Reload());
+    ASSERT_TRUE(s.DB_LoadDetails());
+    s.FriendID = other;
+    s.FriendName = "宏达商行";
     ASSERT_TRUE(TJxcSalesSave::Save(s, error)) << error.toStdString();
     ASSERT_TRUE(stored.DB_Reload());
     EXPECT_EQ(stored.CollectionStateT(), nsAll);
@@ -404,9 +414,7 @@ TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
     AddLine(again, "垫片", 2, 0.5);
     ASSERT_TRUE(stored.DB_LoadDetails());
     for (int i = 0; i < stored.DetailList().Count(); ++i) {
-        TJxcSalesDetail* copy
-            = again.DetailList().Add(std::make_unique<TJxcSalesDetail>(*stored.DetailList().Items(i)));
-        copy->StockOutQty = 0; // the entry screen's copy does not decide it
+        again.DetailList().Add(std::make_unique<TJxcSalesDetail>(*stored.DetailList().Items(i)));
     }
     ASSERT_TRUE(TJxcSalesSave::Save(again, error)) << error.toStdString();
     ASSERT_TRUE(stored.DB_Reload());
@@ -439,6 +447,7 @@ struct SavedOrder {
     std::function<void(int, const QString&)> SetFriend;
     std::function<bool(QString&)> Save;
     std::function<void(bool)> FailStockRef; // the stock records' rewrite fails (true) or works
+    std::function<void()> Reload; // the order and its lines as stored, as the entry screen opens them
 };
 
 SavedOrder SalesOrder()
@@ -465,6 +474,10 @@ SavedOrder SalesOrder()
             static const auto normal = TJxcSalesSave::StockOutFriendUpdater;
             TJxcSalesSave::StockOutFriendUpdater
                 = AFail ? +[](int, int, const QString&) { return false; } : normal;
+        },
+        [s] {
+            s->DB_Reload();
+            s->DB_LoadDetails();
         }};
 }
 
@@ -494,6 +507,10 @@ SavedOrder PurchaseOrder()
             static const auto normal = TJxcPurchaseSave::StockInFriendUpdater;
             TJxcPurchaseSave::StockInFriendUpdater
                 = AFail ? +[](int, int, const QString&) { return false; } : normal;
+        },
+        [p, lines] {
+            p->LoadFromDB_ByPurchaseID(p->PurchaseID);
+            lines->LoadFromDB_ByPurchaseID(p->PurchaseID);
         }};
 }
 
@@ -550,6 +567,7 @@ TEST_F(DocumentsDb, SalesAndPurchaseOrdersSaveAlikeInTheirOwnTables)
                      .arg(key)
                      .arg(first)));
         db.CommitTrans();
+        o.Reload();
         o.SetFriend(second, QStringLiteral("%1乙").arg(o.Kind));
         ASSERT_TRUE(o.Save(error)) << error.toStdString();
         EXPECT_EQ(o.Key(), key);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 namespace expressnotest_detail {
 
 struct ExpressSplitCase {
@@ -57,29 +55,6 @@ TEST(ExpressNo, BreakExpressNo2TakesTheLastEightDigits)
     };
     for (const ExpressSplitCase& c : cases)
         ExpectExpressSplit(&TxExpressNo::BreakExpressNo2, c);
-}
-
-TEST(ExpressNo, IncExpressNoKeepsTheWidthOfTheNumber)
-{
-    struct Case {
-        QString s;
-        int step;
-        QString expected;
-    };
-    const Case cases[] = {
-        {u"YT4567890213"_qs, 1, u"YT4567890214"_qs},
-        {u"A0012"_qs, 5, u"A0017"_qs},
-        {u"YT4599999999"_qs, 1, u"YT45100000000"_qs}, // the carry widens the number, the head stays
-        {u"JD0045678901X"_qs, 10, u"JD0045678911X"_qs},
-        {u" YT4567890213 "_qs, -13, u"YT4567890200"_qs},
-        {u"A0012"_qs, -20, u"A-008"_qs},
-        {u"YT99999999"_qs, INT_MAX, u"YT2247483646"_qs}, // no 32-bit wrap
-        {u"YT00000000"_qs, 1, u""_qs},
-        {u"AB1-2345678"_qs, 1, u""_qs},
-        {u""_qs, 1, u""_qs},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TxExpressNo::IncExpressNo(c.s, c.step), c.expected) << c.s.toStdString() << " + " << c.step;
 }
 
 TEST(ExpressNo, GetNextExpressNo1StepsTheFirstDigitRun)

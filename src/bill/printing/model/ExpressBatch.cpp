@@ -2,13 +2,13 @@
 
 #include "address/AddressLines.h"
 #include "address/ExpressAddressImport.h"
+#include "app/Procedure.h"
 #include "bill/printing/model/ClientDataSetFile.h"
 #include "data/DataSet.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/system/xMD5.h"
 #include "utils/text/xAddress.h"
-#include "utils/text/xExpressNo.h"
 
 #include <QDir>
 #include <QFile>
@@ -490,7 +490,7 @@ void TExpressP2Table::FillExpressNo(TDataSet& ADataSet, const QString& ANumber, 
         ADataSet.Edit();
         ADataSet.FieldByName(QStringLiteral("ExpressNo")).SetAsString(number);
         ADataSet.Post();
-        number = TxExpressNo::IncExpressNo(number, AStep);
+        number = TProcedure::GetNextExpressNo(number, AStep);
         ADataSet.Next();
     }
     ADataSet.SetRecNo(start);

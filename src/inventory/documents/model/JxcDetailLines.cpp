@@ -449,7 +449,11 @@ void TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D)
             newQty = TJxcDecimal::Round(real);
         }
     }
-    const double newMoney = TJxcDecimal::Mul(price.AsFloat(), newQty);
+    // A typed price keeps the five places the column stores, no more.
+    const double newPrice = TJxcDecimal::Round(price.AsFloat());
+    if (!price.IsNull() && price.AsFloat() != newPrice)
+        price.SetAsFloat(newPrice);
+    const double newMoney = TJxcDecimal::Mul(newPrice, newQty);
     if (qtyStr.AsString() != newText)
         qtyStr.SetAsString(newText);
     if (qty.IsNull() || qty.AsFloat() != newQty)

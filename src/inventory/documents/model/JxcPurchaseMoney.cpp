@@ -2,6 +2,9 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "inventory/documents/model/JxcBatchMessage.h"
+#include "inventory/documents/model/JxcCachingOrder.h"
+#include "inventory/documents/model/JxcPurchaseStockInTrans.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcDocumentSave.h"
@@ -11,6 +14,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
+#include "inventory/model/NumberState.h"
 
 namespace jxcpurchasemoney_detail {
 
@@ -89,34 +93,47 @@ bool InvoiceSteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, 
     return Recompute(ACtx, order.PurchaseID);
 }
 
-// GoodsMoney minus the money of the stored rows; AOk false on a failed read.
+// GoodsMoney minus the money of the stored rows, in the cents shown (the
+// rule the state is judged by); AOk false on a failed read.
 double OpenPayment(int APurchaseID, const TJxcPurchase& AOrder, bool& AOk)
 {
     const double paid = TJxcAccountChangeDB::GetPaidMoney_ByPurchaseID(APurchaseID, AOk);
-    return TJxcDecimal::Sub(AOrder.GoodsMoney, paid);
+    return TNumberStateUtils::GetOpenMoney(paid, AOrder.GoodsMoney);
 }
 
 double OpenInvoice(int APurchaseID, const TJxcPurchase& AOrder, bool& AOk)
 {
     const double done = TJxcPurchaseInvoiceDB::GetInvoiceMoney_ByPurchaseID(APurchaseID, AOk);
-    return TJxcDecimal::Sub(AOrder.GoodsMoney, done);
+    return TNumberStateUtils::GetOpenMoney(done, AOrder.GoodsMoney);
 }
 
-// Every order of a batch with its open amount, all in one transaction.
-bool Batch(const QList<int>& AIDs, QString& AError,
-    const std::function<bool(TJxcTransContext&, int, const TJxcPurchase&)>& AOne)
+// One order of a payment or invoice batch inside the batch's transaction:
+// its open amount read under the order's lock.
+enum class OrderResult { Failed, Done, Finished };
+OrderResult MoneyOrder(TJxcTransContext& C, const TJxcPurchaseBatchArgs& AArgs, int AID, double& AMoney)
 {
-    return TJxcTransaction::Run(
-        AnyDB(),
-        [&](TJxcTransContext& C) {
-            for (int id : AIDs) {
-                TJxcPurchase order;
-                if (!LoadOrder(C, id, order) || !AOne(C, id, order))
-                    return false;
-            }
-            return true;
-        },
-        &AError);
+    AMoney = 0;
+    const bool pay = AArgs.Kind == TJxcPurchaseBatchKind::Payment;
+    TJxcPurchase order;
+    if (!LoadOrder(C, AID, order))
+        return OrderResult::Failed;
+    bool ok = true;
+    TJxcPurchaseMoneyEntry e;
+    e.PurchaseID = AID;
+    e.Money = pay ? OpenPayment(AID, order, ok) : OpenInvoice(AID, order, ok);
+    if (!ok) {
+        C.Fail(pay ? QStringLiteral("TJxcAccountChangeDB.GetPaidMoney_ByPurchaseID")
+                   : QStringLiteral("TJxcPurchaseInvoiceDB.GetInvoiceMoney_ByPurchaseID"));
+        return OrderResult::Failed;
+    }
+    if (e.Money == 0)
+        return OrderResult::Finished;
+    e.AccountName = AArgs.AccountName;
+    e.Remark = AArgs.Remark;
+    if (!(pay ? PaySteps(C, e, nullptr) : InvoiceSteps(C, e, nullptr)))
+        return OrderResult::Failed;
+    AMoney = e.Money;
+    return OrderResult::Done;
 }
 
 } // namespace jxcpurchasemoney_detail
@@ -201,23 +218,6 @@ bool TJxcPurchasePaymentUtils::ModifyPayment(int AChangeID, const QString& AAcco
         &AError);
 }
 
-bool TJxcPurchasePaymentUtils::PayBatch(
-    const QList<int>& APurchaseIDs, const QString& AAccountName, const QString& ARemark, QString& AError)
-{
-    return d_money::Batch(
-        APurchaseIDs, AError, [&](TJxcTransContext& C, int AID, const TJxcPurchase& AOrder) {
-            bool ok = true;
-            TJxcPurchaseMoneyEntry e;
-            e.PurchaseID = AID;
-            e.Money = d_money::OpenPayment(AID, AOrder, ok);
-            e.AccountName = AAccountName;
-            e.Remark = ARemark;
-            if (!ok)
-                return C.Fail(QStringLiteral("TJxcAccountChangeDB.GetPaidMoney_ByPurchaseID"));
-            return e.Money == 0 || d_money::PaySteps(C, e, nullptr);
-        });
-}
-
 QString TJxcPurchaseInvoiceSave::CheckInvoice(double AMoney)
 {
     return TJxcDecimal::Round(AMoney) == 0 ? QStringLiteral("发票金额不能为0元") : QString();
@@ -261,20 +261,102 @@ bool TJxcPurchaseInvoiceSave::ModifyInvoice(
         &AError);
 }
 
-bool TJxcPurchaseInvoiceSave::InvoiceBatch(
-    const QList<int>& APurchaseIDs, const QString& ARemark, QString& AError)
+QString TJxcPurchaseBatchOutcome::MessageText(TJxcPurchaseBatchKind AKind) const
 {
-    return d_money::Batch(
-        APurchaseIDs, AError, [&](TJxcTransContext& C, int AID, const TJxcPurchase& AOrder) {
-            bool ok = true;
-            TJxcPurchaseMoneyEntry e;
-            e.PurchaseID = AID;
-            e.Money = d_money::OpenInvoice(AID, AOrder, ok);
-            e.Remark = ARemark;
-            if (!ok)
-                return C.Fail(QStringLiteral("TJxcPurchaseInvoiceDB.GetInvoiceMoney_ByPurchaseID"));
-            return e.Money == 0 || d_money::InvoiceSteps(C, e, nullptr);
-        });
+    TJxcBatchMessage m;
+    m.Ok = Ok;
+    switch (AKind) {
+    case TJxcPurchaseBatchKind::Payment:
+        m.Headline = QStringLiteral("批处理结束，一共付款%1元！").arg(TJxcDecimal::Text2(Total));
+        m.AllUndone = QStringLiteral("本次付款全部撤销，没有保存任何付款记录。");
+        break;
+    case TJxcPurchaseBatchKind::StockIn:
+        m.Headline = QStringLiteral("批处理结束，一共入库数量%1！").arg(TJxcDecimal::TextQty(Total));
+        break;
+    case TJxcPurchaseBatchKind::Invoice:
+        m.Headline = QStringLiteral("批处理结束，一共收票%1元！").arg(TJxcDecimal::Text2(Total));
+        m.AllUndone = QStringLiteral("本次收票全部撤销，没有保存任何收票记录。");
+        break;
+    }
+    m.Done = Done;
+    m.Failed = FailedPurchaseID;
+    m.Skipped = {{QStringLiteral("已跳过（其它电脑已经处理完毕）"), Finished}};
+    m.NotRun = NotRun;
+    m.Error = Error;
+    return m.Text(&TJxcCachingPurchaseID::MakePurchaseIDString);
+}
+
+TJxcPurchaseBatchOutcome TJxcPurchaseBatchRun::Run(const TJxcPurchaseBatchArgs& AArgs)
+{
+    TJxcPurchaseBatchOutcome out;
+    const QList<int>& ids = AArgs.PurchaseIDs;
+    auto before = [&](int i) {
+        if (AArgs.BeforeOrder)
+            AArgs.BeforeOrder(i, ids[i]);
+    };
+    if (AArgs.Kind == TJxcPurchaseBatchKind::StockIn) {
+        for (int i = 0; i < ids.size(); ++i) {
+            before(i);
+            TJxcPurchaseStockInTrans_ForBatch trans;
+            trans.FPurchaseID = ids[i];
+            if (!trans.SaveData()) {
+                out.FailedPurchaseID = ids[i];
+                out.NotRun = ids.mid(i + 1);
+                out.Error = trans.FError;
+                return out;
+            }
+            if (trans.FNothingOpen) {
+                out.Finished << ids[i];
+                continue;
+            }
+            out.Done << ids[i];
+            out.Total = TJxcDecimal::Add(out.Total, trans.GetStockInQty());
+        }
+        out.Ok = true;
+        return out;
+    }
+
+    // Payments and invoices: one transaction over every order.
+    QList<int> done, finished;
+    double total = 0;
+    int failedAt = -1;
+    QString error;
+    out.Ok = TJxcTransaction::Run(
+        AnyDB(),
+        [&](TJxcTransContext& C) {
+            done.clear();
+            finished.clear();
+            total = 0;
+            failedAt = -1;
+            for (int i = 0; i < ids.size(); ++i) {
+                before(i);
+                double money = 0;
+                switch (d_money::MoneyOrder(C, AArgs, ids[i], money)) {
+                case d_money::OrderResult::Failed:
+                    failedAt = i;
+                    return false;
+                case d_money::OrderResult::Finished:
+                    finished << ids[i];
+                    break;
+                case d_money::OrderResult::Done:
+                    done << ids[i];
+                    total = TJxcDecimal::Add(total, money);
+                    break;
+                }
+            }
+            return true;
+        },
+        &error);
+    if (out.Ok) {
+        out.Done = done;
+        out.Finished = finished;
+        out.Total = total;
+        return out;
+    }
+    if (failedAt >= 0)
+        out.FailedPurchaseID = ids[failedAt];
+    out.Error = error;
+    return out;
 }
 
 QString TJxcPurchaseBatchText::SumText(double ASum, bool ATwoDecimalsOnly)

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TJxcTransContext;
 
 struct TJxcPurchaseMoneyEntry {
@@ -23,8 +25,8 @@ struct TJxcPurchaseMoneyEntry {
 class TJxcPurchasePaymentUtils {
 public:
     TJxcPurchasePaymentUtils() = delete;
-    // The whole open amount (GoodsMoney − paid) as one kind-2 row on the
-    // supplier's last account; nothing for an open amount of exactly 0.
+    // The whole open amount (GoodsMoney − paid, in the cents shown) as one
+    // kind-2 row on the supplier's last account; nothing when none is open.
     // True when a payment was committed.
     static bool Sub_AutoPay(int APurchaseID);
     // The same inside the caller's transaction; true also when nothing was
@@ -38,10 +40,6 @@ public:
     // The account, remark and date of a stored payment (its amount stays).
     static bool ModifyPayment(int AChangeID, const QString& AAccountName, const QString& ARemark,
         TDateTime ABusinessDateTime, QString& AError);
-    // The open amount of every order, with one account and remark, all or
-    // nothing.
-    static bool PayBatch(
-        const QList<int>& APurchaseIDs, const QString& AAccountName, const QString& ARemark, QString& AError);
 };
 
 class TJxcPurchaseInvoiceSave {
@@ -53,8 +51,45 @@ public:
     // Remark and date of a stored invoice; the order's invoice date follows.
     static bool ModifyInvoice(
         int AInvoiceID, const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
-    // The open invoice amount of every order, all or nothing.
-    static bool InvoiceBatch(const QList<int>& APurchaseIDs, const QString& ARemark, QString& AError);
+};
+
+enum class TJxcPurchaseBatchKind { Payment, StockIn, Invoice };
+
+struct TJxcPurchaseBatchArgs {
+    TJxcPurchaseBatchKind Kind = TJxcPurchaseBatchKind::Payment;
+    QList<int> PurchaseIDs; // in list order
+    QString AccountName; // payments
+    QString Remark; // payments and invoices
+    // Before each order (the display); may be empty.
+    std::function<void(int AIndex, int APurchaseID)> BeforeOrder;
+};
+
+// What a batch run did, read from what it stored, not from the sums the
+// list showed before it.
+struct TJxcPurchaseBatchOutcome {
+    bool Ok = false;
+    QList<int> Done; // paid, received or invoiced (kept only when stored)
+    // Nothing was open any more under the order's lock (another workstation
+    // finished it meanwhile).
+    QList<int> Finished;
+    int FailedPurchaseID = 0;
+    QList<int> NotRun; // stock-in: after the failure
+    QString Error;
+    double Total = 0; // money or quantity stored by this run
+
+    // "批处理结束，一共付款%s元！" ... or "批处理失败！", naming the orders
+    // skipped (finished elsewhere), failed and not processed and, last,
+    // the reason.
+    QString MessageText(TJxcPurchaseBatchKind AKind) const;
+};
+
+// Payments and invoices are all or nothing (one transaction over every
+// order, each paying its open amount in the cents shown); stock-in commits
+// order by order and stops at the first failure.
+class TJxcPurchaseBatchRun {
+public:
+    TJxcPurchaseBatchRun() = delete;
+    static TJxcPurchaseBatchOutcome Run(const TJxcPurchaseBatchArgs& AArgs);
 };
 
 // The batch dialogs' sums.

@@ -2,6 +2,7 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
+#include "inventory/documents/model/JxcBatchMessage.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcSalesStates.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
@@ -13,6 +14,7 @@
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
+#include "inventory/model/NumberState.h"
 #include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
 
@@ -28,9 +30,10 @@ double Done(TJxcSalesMoneyTrack ATrack, const TJxcSales& ASales)
     return IsCollection(ATrack) ? ASales.CollectedMoney : ASales.InvoicedMoney;
 }
 
+// In the cents shown, by the rule the state is judged by.
 double Open(TJxcSalesMoneyTrack ATrack, const TJxcSales& ASales)
 {
-    return TJxcDecimal::Sub(ASales.GoodsMoney, Done(ATrack, ASales));
+    return TNumberStateUtils::GetOpenMoney(Done(ATrack, ASales), ASales.GoodsMoney);
 }
 
 QString FriendRef(int AFriendID, const QString& AName)
@@ -69,6 +72,19 @@ bool LockAndLoad(int ASalesID, TJxcSales& ASales, TAnyDBTransaction::TFailure& A
     return true;
 }
 
+// The order's state of the track recomputed (its date may have moved).
+bool WriteState(TJxcSalesMoneyTrack ATrack, int ASalesID, TAnyDBTransaction::TFailure& AFailure)
+{
+    if (IsCollection(ATrack)) {
+        if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(ASalesID))
+            return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_CollectionState"));
+        return true;
+    }
+    if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_InvoiceState(ASalesID))
+        return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_InvoiceState"));
+    return true;
+}
+
 // The order's done money set to ANewDone and its state recomputed.
 bool WriteDoneAndState(
     TJxcSalesMoneyTrack ATrack, int ASalesID, double ANewDone, TAnyDBTransaction::TFailure& AFailure)
@@ -76,15 +92,10 @@ bool WriteDoneAndState(
     if (IsCollection(ATrack)) {
         if (!TJxcSalesDB::Update_CollectionMoney(ASalesID, ANewDone))
             return Fail(AFailure, QStringLiteral("TJxcSalesDB.Update_CollectionMoney"));
-        if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_CollectionState(ASalesID))
-            return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_CollectionState"));
-        return true;
-    }
-    if (!TJxcSalesDB::Update_InvoiceMoney(ASalesID, ANewDone))
+    } else if (!TJxcSalesDB::Update_InvoiceMoney(ASalesID, ANewDone)) {
         return Fail(AFailure, QStringLiteral("TJxcSalesDB.Update_InvoiceMoney"));
-    if (!TJxcSalesThreeStatesCheck::Sub_CheckAndUpdate_InvoiceState(ASalesID))
-        return Fail(AFailure, QStringLiteral("TJxcSalesThreeStates.Sub_CheckAndUpdate_InvoiceState"));
-    return true;
+    }
+    return WriteState(ATrack, ASalesID, AFailure);
 }
 
 // One new record of a locked order, inside the caller's transaction.
@@ -143,14 +154,6 @@ const QString& KeyField(TJxcSalesMoneyTrack ATrack)
 QString OrderText(int ASalesID)
 {
     return TJxcCachingSalesID::MakeSalesIDString(ASalesID);
-}
-
-QString OrdersText(const QList<int>& AIDs)
-{
-    QStringList texts;
-    for (int id : AIDs)
-        texts << OrderText(id);
-    return texts.join(QStringLiteral("，"));
 }
 
 } // namespace jxcsalesstaterecords_detail
@@ -263,7 +266,11 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
             *AError = QStringLiteral("该记录已不存在");
         return false;
     }
-    const double money = TJxcDecimal::Round(AInput.Money);
+    // The review shows the amount in cents: the same cents are the stored
+    // amount unchanged (123456.785 stays, 3.97499 is not cut to 3.97).
+    const bool sameMoney = TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(AInput.Money))
+        == TJxcDecimal::CentsOfScaled(TJxcDecimal::ToScaled(stored.Input.Money));
+    const double money = sameMoney ? stored.Input.Money : TJxcDecimal::Round(AInput.Money);
     bool refused = false;
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
@@ -281,9 +288,10 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
             }
             TAnyDB& db = AnyDB();
             db.ClearSqlTextAndParams();
-            db.AddInParam(
-                d_rec::IsCollection(ATrack) ? QStringLiteral("InMoney") : QStringLiteral("InvoiceMoney"),
-                TJxcDecimal::ToVariant(money));
+            if (!sameMoney)
+                db.AddInParam(
+                    d_rec::IsCollection(ATrack) ? QStringLiteral("InMoney") : QStringLiteral("InvoiceMoney"),
+                    TJxcDecimal::ToVariant(money));
             db.AddInParam(QStringLiteral("BusinessDateTime"),
                 QVariant::fromValue(TVarDateTime(
                     AInput.BusinessDateTime > 0 ? AInput.BusinessDateTime : stored.CreationDateTime)));
@@ -294,6 +302,8 @@ bool TJxcSalesMoneyRecords::SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecord
                 return d_rec::Fail(AFailure,
                     d_rec::IsCollection(ATrack) ? QStringLiteral("TJxcAccountChange.DB_Update")
                                                 : QStringLiteral("TJxcSalesInvoice.DB_Update"));
+            if (sameMoney)
+                return d_rec::WriteState(ATrack, sales.SalesID, AFailure);
             return d_rec::WriteDoneAndState(
                 ATrack, sales.SalesID, TJxcDecimal::Add(d_rec::Done(ATrack, sales), raise), AFailure);
         },
@@ -437,39 +447,27 @@ QString TJxcSalesBatchRun::ConfirmText(TJxcSalesBatchKind AKind, int ACount)
 
 QString TJxcSalesBatchOutcome::MessageText(TJxcSalesBatchKind AKind) const
 {
-    QStringList lines;
-    if (Ok) {
-        switch (AKind) {
-        case TJxcSalesBatchKind::Collection:
-            lines << QStringLiteral("批处理结束，一共收款%1元！").arg(TJxcDecimal::Text2(Total));
-            break;
-        case TJxcSalesBatchKind::Invoice:
-            lines << QStringLiteral("批处理结束，一共开票%1元！").arg(TJxcDecimal::Text2(Total));
-            break;
-        case TJxcSalesBatchKind::StockOut:
-            lines << QStringLiteral("批处理结束，一共出库%1！").arg(TJxcDecimal::TextQty(Total));
-            break;
-        }
-    } else {
-        lines << QStringLiteral("批处理失败！") << QString();
-        if (AKind == TJxcSalesBatchKind::Invoice)
-            lines << QStringLiteral("本次开票全部撤销，没有保存任何开票记录。");
-        else if (!Done.isEmpty())
-            lines << QStringLiteral("已完成：%1").arg(d_rec::OrdersText(Done));
-        if (FailedSalesID > 0)
-            lines << QStringLiteral("失败：%1").arg(d_rec::OrderText(FailedSalesID));
+    TJxcBatchMessage m;
+    m.Ok = Ok;
+    switch (AKind) {
+    case TJxcSalesBatchKind::Collection:
+        m.Headline = QStringLiteral("批处理结束，一共收款%1元！").arg(TJxcDecimal::Text2(Total));
+        break;
+    case TJxcSalesBatchKind::Invoice:
+        m.Headline = QStringLiteral("批处理结束，一共开票%1元！").arg(TJxcDecimal::Text2(Total));
+        m.AllUndone = QStringLiteral("本次开票全部撤销，没有保存任何开票记录。");
+        break;
+    case TJxcSalesBatchKind::StockOut:
+        m.Headline = QStringLiteral("批处理结束，一共出库%1！").arg(TJxcDecimal::TextQty(Total));
+        break;
     }
-    if (!Skipped.isEmpty())
-        lines << QStringLiteral("已跳过（销售单已不存在）：%1").arg(d_rec::OrdersText(Skipped));
-    if (!Finished.isEmpty())
-        lines << QStringLiteral("已跳过（其它电脑已经处理完毕）：%1").arg(d_rec::OrdersText(Finished));
-    if (!Ok) {
-        if (!NotRun.isEmpty())
-            lines << QStringLiteral("未处理：%1").arg(d_rec::OrdersText(NotRun));
-        if (!Error.isEmpty())
-            lines << QString() << Error;
-    }
-    return lines.join(QLatin1Char('\n'));
+    m.Done = Done;
+    m.Failed = FailedSalesID;
+    m.Skipped = {{QStringLiteral("已跳过（销售单已不存在）"), Skipped},
+        {QStringLiteral("已跳过（其它电脑已经处理完毕）"), Finished}};
+    m.NotRun = NotRun;
+    m.Error = Error;
+    return m.Text(&d_rec::OrderText);
 }
 
 namespace jxcsalesstaterecords_detail {

@@ -465,7 +465,10 @@ void TJxcDlgPurchase::ChangeFriend(int AFriendID)
 
 bool TJxcDlgPurchase::Sub_Save()
 {
+    // A price or quantity still in its cell editor is saved, not the one before it.
     btnOK->setFocus();
+    if (!frmDetail->frmEditGrid->CommitOpenEditor())
+        return false;
     frmDetail->UpdateSumValuesToMaster();
     SumsChanged();
     ReadControls();

@@ -330,8 +330,7 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
 namespace jxcdlgpurchasestates_detail {
 
 struct BatchKind {
-    QString Caption, OkText, ColumnState, Column1, Column2, Column3, NoneOpen, Question, Title, Working,
-        Final;
+    QString Caption, OkText, ColumnState, Column1, Column2, Column3, NoneOpen, Question, Title, Working;
 };
 
 const BatchKind& KindOf(TJxcDlgPurchaseBatch::TKind AKind)
@@ -341,19 +340,19 @@ const BatchKind& KindOf(TJxcDlgPurchaseBatch::TKind AKind)
         QStringLiteral("Calc_PaymentMoney2"), QStringLiteral("Calc_PaymentMoney3"),
         QStringLiteral("所有采购单均已经完成付款，等以后有新采购单之后再执行本操作！"),
         QStringLiteral("真的要对%1个采购单批量付款吗？"), QStringLiteral("批量付款"),
-        QStringLiteral("正在批量付款..."), QStringLiteral("批处理结束，一共付款%1元！")};
+        QStringLiteral("正在批量付款...")};
     static const BatchKind in {QStringLiteral("采购单 - 批量入库"), QStringLiteral("确定，批量入库"),
         QStringLiteral("Calc_StockInStateString"), QStringLiteral("Calc_StockInQty1"),
         QStringLiteral("Calc_StockInQty2"), QStringLiteral("Calc_StockInQty3"),
         QStringLiteral("当前所有采购单均已入库！请新建采购单之后再执行本操作！"),
         QStringLiteral("真的要对%1个采购单批量入库吗？"), QStringLiteral("批量入库"),
-        QStringLiteral("正在批量入库..."), QStringLiteral("批处理结束，一共入库数量%1！")};
+        QStringLiteral("正在批量入库...")};
     static const BatchKind inv {QStringLiteral("采购单 - 批量收票"), QStringLiteral("确定，批量收票"),
         QStringLiteral("Calc_InvoiceStateString"), QStringLiteral("Calc_InvoiceMoney1"),
         QStringLiteral("Calc_InvoiceMoney2"), QStringLiteral("Calc_InvoiceMoney3"),
         QStringLiteral("所有采购单均已经完成收票，等以后有新采购单之后再执行本操作！"),
         QStringLiteral("真的要对%1个采购单批量收票吗？"), QStringLiteral("批量收票"),
-        QStringLiteral("正在批量收票..."), QStringLiteral("批处理结束，一共收票%1元！")};
+        QStringLiteral("正在批量收票...")};
     switch (AKind) {
     case TJxcDlgPurchaseBatch::kPayment:
         return pay;
@@ -475,22 +474,6 @@ QList<int> TJxcDlgPurchaseBatch::CheckedIDs() const
     return frmHeader->CheckedShownIDs(QStringLiteral("PurchaseID"));
 }
 
-bool TJxcDlgPurchaseBatch::RunStockIn(const QList<int>& AIDs, QString& AError, QStringList& AFinished)
-{
-    // Each order is received in its own transaction; the first failure stops.
-    for (int id : AIDs) {
-        bool nothingOpen = false;
-        if (!TJxcPurchaseStockInTrans_UI::DoTrans(id, &AError, &nothingOpen))
-            return false;
-        if (nothingOpen) {
-            TJxcPurchase order;
-            AFinished << (order.LoadFromDB_ByPurchaseID(id) ? order.PurchaseIDString() : QString::number(id));
-        }
-        QApplication::processEvents();
-    }
-    return true;
-}
-
 bool TJxcDlgPurchaseBatch::CheckAndSave()
 {
     const dlgpstates_d::BatchKind& k = dlgpstates_d::KindOf(FKind);
@@ -503,32 +486,27 @@ bool TJxcDlgPurchaseBatch::CheckAndSave()
     }
     if (TProcedure::MsgBox(this, k.Question.arg(ids.size()), k.Title, 36) != MsgFlags::ResultYes)
         return false;
-    const QString sum = EditSum->text();
     setEnabled(false);
     TProcedure::ShowWaitingText(frmPurchase, k.Working);
     QApplication::processEvents();
-    QString error;
-    bool ok = false;
-    QStringList finished;
-    if (FKind == kPayment)
-        ok = TJxcPurchasePaymentUtils::PayBatch(
-            ids, cboAccountName->currentText().trimmed().left(50), Memo1->text().trimmed(), error);
-    else if (FKind == kInvoice)
-        ok = TJxcPurchaseInvoiceSave::InvoiceBatch(ids, Memo1->text().trimmed(), error);
-    else
-        ok = RunStockIn(ids, error, finished);
+    TJxcPurchaseBatchArgs args;
+    args.Kind = FKind == kPayment ? TJxcPurchaseBatchKind::Payment
+        : FKind == kStockIn       ? TJxcPurchaseBatchKind::StockIn
+                                  : TJxcPurchaseBatchKind::Invoice;
+    args.PurchaseIDs = ids;
+    if (cboAccountName)
+        args.AccountName = cboAccountName->currentText().trimmed().left(50);
+    if (Memo1)
+        args.Remark = Memo1->text().trimmed();
+    args.BeforeOrder = [](int, int) { QApplication::processEvents(); };
+    const TJxcPurchaseBatchOutcome out = TJxcPurchaseBatchRun::Run(args);
     TProcedure::CloseWaitingPanel(frmPurchase);
     setEnabled(true);
     FRan = true;
     frmPurchase->Grid1->setFocus();
-    const QString skipped = finished.isEmpty() ? QString()
-                                               : QStringLiteral("\r\n\r\n已跳过（其它电脑已经处理完毕）：%1")
-                                                     .arg(finished.join(QStringLiteral("，")));
-    if (ok)
-        TProcedure::MsgBox(this, k.Final.arg(sum) + skipped, QStringLiteral("批处理结束！"), 64);
-    else
-        TProcedure::MsgBox(this, QStringLiteral("批处理失败！\r\n\r\n%1").arg(error) + skipped,
-            QStringLiteral("批处理失败！"), 16);
+    // The message tells what this run stored, not the sum shown before it.
+    TProcedure::MsgBox(this, out.MessageText(args.Kind),
+        out.Ok ? QStringLiteral("批处理结束！") : QStringLiteral("批处理失败！"), out.Ok ? 64 : 16);
     // Closed with OK either way: the calling list refreshes.
     return true;
 }

@@ -105,7 +105,6 @@ private:
     QList<int> CheckedIDs() const;
     // AFinished: the display numbers of orders another workstation had
     // received meanwhile (left out).
-    bool RunStockIn(const QList<int>& AIDs, QString& AError, QStringList& AFinished);
 
     TKind FKind;
     bool FRan = false;

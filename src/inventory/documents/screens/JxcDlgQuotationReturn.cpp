@@ -366,6 +366,8 @@ bool TJxcDlgCustomerDocument::Sub_Save()
 {
     // An edit in progress reaches its field first.
     btnOK->setFocus();
+    if (!frmDetail->frmEditGrid->CommitOpenEditor())
+        return false;
     frmDetail->UpdateSumValuesToMaster();
     ReadControls();
     QString error;

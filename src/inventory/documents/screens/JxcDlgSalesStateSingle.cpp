@@ -6,6 +6,7 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/model/NumberState.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -87,15 +88,15 @@ void TJxcFrameOrderState_Single_OrderHeader::DisplayParty(
 
 void TJxcFrameOrderState_Single_OrderHeader::DisplayAmounts(double ATotal, double ADone)
 {
-    const double open = TJxcDecimal::Sub(ATotal, ADone);
     if (FHeaderType == htSalesStockOut || FHeaderType == htPurchaseStockIn) {
         EditQty1->setText(TJxcDecimal::TextQty(ATotal));
         EditQty2->setText(TJxcDecimal::TextQty(ADone));
-        EditQty3->setText(TJxcDecimal::TextQty(open));
+        EditQty3->setText(TJxcDecimal::TextQty(TJxcDecimal::Sub(ATotal, ADone)));
     } else {
+        // The open money of the cents shown above it, as proposed.
         EditQty1->setText(TJxcDecimal::Text2(ATotal));
         EditQty2->setText(TJxcDecimal::Text2(ADone));
-        EditQty3->setText(TJxcDecimal::Text2(open));
+        EditQty3->setText(TJxcDecimal::Text2(TNumberStateUtils::GetOpenMoney(ADone, ATotal)));
     }
 }
 

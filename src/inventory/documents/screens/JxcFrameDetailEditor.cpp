@@ -603,7 +603,11 @@ void TJxcFrameDetailEditor::Sub_HistoryPrice()
     const int goodsID = GetCurrentGoodsID();
     if (goodsID < 1)
         return;
-    frmEditGrid->PostLine();
+    // From the price cell's button: what was typed there is the price the
+    // history opens with, and the cell's editor closes so that it cannot
+    // write its text over the price chosen.
+    if (!frmEditGrid->CommitOpenEditor())
+        return;
     double price = FDataSetDetail->FieldByName(QStringLiteral("Price")).AsFloat();
     if (TJxcDlgSelectHistoryPrice_UI::Show(window(), goodsID, price, GetCurrentFriendID()))
         m_lines->SetCurrentPrice(price);

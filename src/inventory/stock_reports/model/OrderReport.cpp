@@ -297,23 +297,26 @@ void TOrderReport::BuildDesign001()
         if (QLatin1String(APair.Name) == QLatin1String("CreationDateTime"))
             v->DisplayFormat = QStringLiteral("yyyy-mm-dd ");
     };
-    // Left: name, address, telephone; right: date, number, logistics.
+    // Left: name, address, telephone; right: date, number, logistics. The
+    // left captions are wide enough for the supplier's six characters
+    // ("供应商名称：" at 10 pt), which would otherwise wrap into the next line.
+    const double friendCaption = 2.5;
     for (int band = 1; band <= 3; ++band) {
         b = orp::Band(p, QStringLiteral("bandFriend00%1").arg(band), TfrxBandKind::Child,
             band == 2 ? 0.5 : 1.5, band == 1);
         if (band == 2) {
-            pair(b, pairs[0], 0, 0, 2.0, 7.0);
+            pair(b, pairs[0], 0, 0, friendCaption, 9.0 - friendCaption);
             pair(b, pairs[4], 9.2, 0, 2.0, 4.4);
             pair(b, pairs[3], 15.8, 0, 2.0, 3.8);
             continue;
         }
         for (int i = 0; i < 3; ++i)
-            pair(b, pairs[i], 0, 0.5 * i, 2.0, 9.5);
+            pair(b, pairs[i], 0, 0.5 * i, friendCaption, 11.5 - friendCaption);
         for (int i = 3; i < 6; ++i)
             pair(b, pairs[i], 11.8, 0.5 * (i - 3), 2.0, 7.8);
         if (band == 3) {
             b->HeightCM = 2.0;
-            pair(b, pairs[6], 0, 1.5, 2.0, 9.5);
+            pair(b, pairs[6], 0, 1.5, friendCaption, 11.5 - friendCaption);
             pair(b, pairs[7], 11.8, 1.5, 2.0, 7.8);
         }
     }
