@@ -331,12 +331,8 @@ TAnyFieldParam* TAnyDB::AddWhereParam(
 
 void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey)
 {
-    QString key = prim::Trim(AKey);
-    if (key.startsWith(u'%'))
-        key.remove(0, 1);
-    if (key.endsWith(u'%'))
-        key.chop(1);
-    key = prim::UpperAscii(prim::Trim(key));
+    // A typed "%" or "_" is a character to find, never a wildcard.
+    const QString key = prim::UpperAscii(prim::Trim(AKey));
 
     QString list = AFieldNames;
     list.replace(u'|', u',');

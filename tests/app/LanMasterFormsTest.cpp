@@ -151,6 +151,23 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     EXPECT_FALSE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
     form.FrameBackup->cbxTimerBackupUsed->click();
     EXPECT_TRUE(form.FrameBackup->cboTimerBackupDisk1->isVisible());
+    // Both ticked: every box, button and note keeps its height, none covers another.
+    QApplication::processEvents();
+    for (QGroupBox* group : {form.FrameBackup->grpTimerBackup, form.FrameBackup->grpExitingBackup}) {
+        QList<QWidget*> shown;
+        for (QWidget* w : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                shown << w;
+        for (QWidget* w : shown) {
+            const int needed
+                = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->minimumSizeHint().height();
+            EXPECT_GE(w->height(), needed) << w->objectName().toStdString();
+            EXPECT_TRUE(group->rect().contains(w->geometry())) << w->objectName().toStdString();
+            for (QWidget* other : shown)
+                EXPECT_TRUE(w == other || !w->geometry().intersects(other->geometry()))
+                    << w->objectName().toStdString() << " " << other->objectName().toStdString();
+        }
+    }
     // Folders are offered, not drive letters; a drive letter of an older
     // setting names no folder here and the page says so.
     EXPECT_EQ(form.FrameBackup->cboTimerBackupDisk1->findText(QStringLiteral("D:")), -1);

@@ -231,7 +231,7 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     Insert(4, QStringLiteral("a"), 1, QStringLiteral("张abc三"), QString());
 
     db.AddSqlText(QStringLiteral("select ID from t_X"));
-    db.AddSQLText_Where_Likes(QStringLiteral("Name,Remark"), QStringLiteral("%abc%"));
+    db.AddSQLText_Where_Likes(QStringLiteral("Name,Remark"), QStringLiteral(" abc "));
     EXPECT_EQ(db.SqlText(),
         QStringLiteral(
             "select ID from t_X\r\n where ((Upper(Name) Like :Key0 escape '\\') or (Upper(Remark) Like :Key1 "
@@ -272,7 +272,9 @@ TEST_F(DatabaseObject, TypedWildcardsMatchThemselves)
     } cases[] = {
         {QStringLiteral("a_1"), {1}},
         {QStringLiteral("0%o"), {3}},
-        {QStringLiteral("%50%o%"), {3}}, // the outer wildcards of a key are dropped, the inner one is typed
+        {QStringLiteral("%"), {3}},
+        {QStringLiteral("_"), {1}},
+        {QStringLiteral("%50%o%"), {}},
         {QStringLiteral(":\\"), {5}},
         {QStringLiteral("1"), {1, 2}},
     };

@@ -1,6 +1,7 @@
 #include "CourierTestSupport.h"
 #include "bill/printing/BillPrintingFixture.h"
 
+#include "address/ExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
@@ -799,6 +800,71 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         EXPECT_TRUE(read.contains(it.value())) << read.join(u'|').toStdString();
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+}
+
+// A courier whose platform is not set up in "ManualConfig.ini" is named with
+// the keys to fill, before anything is asked of it; the failed print adds
+// nobody to the address book.
+TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetItAndAddsNoAddress)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    const struct {
+        int company;
+        QString* setting;
+        const char* name;
+        const char* key;
+    } cases[] = {
+        {EwbCompany::Yunda, &scope->Settings.YundaRoot, "韵达", "YundaRoot"},
+        {EwbCompany::Anneng, &scope->Settings.AnnengAppSecret, "安能", "AnnengAppSecret"},
+        {EwbCompany::Ky, &scope->Settings.KyRoot, "跨越", "KyRoot"},
+        {EwbCompany::Sure, &scope->Settings.SureGatewayRoot, "速尔", "SureGatewayRoot"},
+        {EwbCompany::Unitop, &scope->Settings.UnitopRoot, "全一", "UnitopRoot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = std::exchange(*c.setting, QString());
+        scope->Apply();
+        EXPECT_FALSE(Master(c.company)->Virtual_Execute_Print());
+        const QString text = ui.LastMessage();
+        EXPECT_TRUE(
+            text.startsWith(QString::fromUtf8(c.name) + QStringLiteral("开放平台的接口地址或密钥还没有设置")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("“ManualConfig.ini”文件中，[DirectCouriers] 一节填写：") + QLatin1String(c.key)))
+            << text.toStdString();
+        *c.setting = kept;
+        scope->Apply();
+    }
+    // The shop's road: the print menu of the waybill frame.
+    scope->Settings.YundaRoot.clear();
+    scope->Apply();
+    {
+        TFrameEwb frame;
+        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
+        frame.SetContentRecord(Content(1));
+        frame.popPrint1->trigger();
+        EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("韵达开放平台")))
+            << ui.LastMessage().toStdString();
+    }
+    scope->Settings.YundaRoot = server.baseUrl();
+    scope->Apply();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
+    EXPECT_TRUE(StoredLabels().isEmpty());
+
+    // Set up, the same print goes out and its receiver enters the book once.
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
+    frame.SetContentRecord(Content(1));
+    modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+    frame.popPrint1->trigger();
+    EXPECT_EQ(db.DoSelect_ScalarInt(
+                  QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0")),
+        1);
 }
 
 } // namespace directactionstest_detail

@@ -7,6 +7,9 @@
 #include "tools/model/ForbiddenKeywords.h"
 #include "tools/screens/FormForbiddenKeywords.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -106,4 +109,19 @@ TEST_F(ForbiddenKeywordsScreens, DownloadButtonSaysHowItWent)
     form.btnDownload->click();
     EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("下载失败！网络无法连接！"));
     EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("最"));
+}
+
+// "粘贴内容" with an empty clipboard (an X11 clipboard nobody owns) once
+// crashed the program: the text stays as it was; with text, it replaces it.
+TEST_F(ForbiddenKeywordsScreens, PasteButtonWithAnEmptyClipboardLeavesTheTextAsItWas)
+{
+    TFormForbiddenKeywords form;
+    form.RichEdit1->setPlainText(QStringLiteral("纯棉T恤"));
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    form.btnPaste->click();
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("纯棉T恤"));
+    QApplication::clipboard()->setText(QStringLiteral("最好的羊毛衫"));
+    form.btnPaste->click();
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("最好的羊毛衫"));
+    QApplication::clipboard()->clear();
 }

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStorageInfo>
 #include <QTabWidget>
@@ -282,8 +283,16 @@ TFormSettings::TFormSettings(QWidget* AOwner)
     SheetBackup->setToolTip(QStringLiteral("高级"));
     auto* sheetLayout = new QVBoxLayout(SheetBackup);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
-    FrameBackup = new TFrameBackupSetting(SheetBackup);
-    sheetLayout->addWidget(FrameBackup);
+    // With both automatic backups ticked the frame is taller than the page:
+    // it scrolls instead of squashing its boxes.
+    auto* scroll = new QScrollArea(SheetBackup);
+    scroll->setObjectName(QStringLiteral("scrollBackup"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FrameBackup = new TFrameBackupSetting;
+    scroll->setWidget(FrameBackup);
+    sheetLayout->addWidget(scroll);
     PageControl1->addTab(SheetBackup, QStringLiteral("数据库备份"));
     PageControl1->setVisible(false);
     FrameBackup->RunCheckBoxClicks();

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QStringList>
 
 class TTextBlock : public TDataBlock {
 public:
@@ -181,6 +182,9 @@ public:
     // Cells when the block has at least as many cells as characters, else normal.
     static void DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestination ADrawDestination,
         const QString& AText, const QRect& ARect);
+    // The lines a block's text is drawn in on the designer's screen, AWidth
+    // screen pixels wide (paper breaks at the same characters).
+    static QStringList ScreenLines(const TBlock& ABlock, const QString& AText, int AWidth);
 };
 
 class TBorderDrawUtils {

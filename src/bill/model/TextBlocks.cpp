@@ -7,12 +7,65 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <vector>
 
 namespace textblocks_detail {
 
 QImage& ScreenDevice()
 {
     return TMyUtil::ScreenDevice();
+}
+
+// One text layout for the designer and the paper. The screen draws a font
+// at whole pixels (11 pt at 96 ppi is 15 px, 2 % more than 14.67), a printer
+// at its own whole pixels: laid out on each device, a long line breaks a word
+// earlier or later on paper than the designer shows. So the lines break where
+// the screen's glyphs, measured unhinted at 16 times their size, fill the
+// block's width on the screen's pixel grid; and every device draws the glyphs
+// at the screen's size scaled to its resolution (rounded down, so a line
+// that fits on the screen fits on paper).
+constexpr int kBreakScale = 16;
+
+// The font's size in screen pixels, as the screen draws it.
+int ScreenPixelSize(const QFont& AFont)
+{
+    if (AFont.pixelSize() > 0)
+        return AFont.pixelSize();
+    return qMax(1, qRound(AFont.pointSizeF() * TMyUtil::ScreenPPI() / 72.0));
+}
+
+// AFont for a device of ADpi dots per inch, at the screen's size.
+QFont DeviceFont(const QFont& AFont, int ADpi)
+{
+    QFont font(AFont);
+    const int ppi = TMyUtil::ScreenPPI();
+    font.setPixelSize(qMax(1, int(std::floor(qreal(ScreenPixelSize(AFont)) * ADpi / ppi + 1e-6))));
+    return font;
+}
+
+// The number of characters on each line of AText laid out AWidth device
+// pixels wide on a device of ADpi.
+std::vector<int> LineLengths(
+    const QFont& AFont, const QString& AText, const QTextOption& AOption, int AWidth, int ADpi)
+{
+    const int ppi = TMyUtil::ScreenPPI();
+    // A printer's rectangle is the screen's scaled: back to the screen pixels.
+    const qreal screenWidth = ADpi == ppi ? qreal(AWidth) : std::round(qreal(AWidth) * ppi / ADpi);
+    QFont font(AFont);
+    font.setPixelSize(ScreenPixelSize(AFont) * kBreakScale);
+    QTextLayout layout(AText, font);
+    layout.setTextOption(AOption);
+    std::vector<int> lengths;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(qMax<qreal>(0, screenWidth * kBreakScale));
+        lengths.push_back(line.textLength());
+    }
+    layout.endLayout();
+    return lengths;
 }
 
 // Word-wrapped text laid out once, the way QPainter::drawText and
@@ -35,22 +88,29 @@ public:
         }
         // The font at the device's resolution, shared by the layout and the
         // leading, so the font engine is looked up once.
-        const QFont font = ADevice ? QFont(AFont, ADevice) : AFont;
-        FLayout.setText(text);
-        FLayout.setFont(font);
+        const int dpi = ADevice ? ADevice->logicalDpiX() : TMyUtil::ScreenPPI();
+        const QFont font = DeviceFont(AFont, dpi);
         QTextOption option;
         option.setTextDirection(ADirection);
+        // Unhinted widths scale with the size: what fits at the break size fits here.
+        option.setUseDesignMetrics(true);
+        const std::vector<int> lengths = LineLengths(AFont, text, option, AWidth, dpi);
+        FLayout.setText(text);
+        FLayout.setFont(font);
         FLayout.setTextOption(option);
         FLayout.setCacheEnabled(true);
         const qreal leading = QFontMetricsF(font).leading();
         FWidth = 0;
         FHeight = -leading;
         FLayout.beginLayout();
-        for (;;) {
+        for (size_t i = 0;; ++i) {
             QTextLine line = FLayout.createLine();
             if (!line.isValid())
                 break;
-            line.setLineWidth(qMax<qreal>(0, AWidth));
+            if (i < lengths.size())
+                line.setNumColumns(lengths[i]);
+            else
+                line.setLineWidth(qMax<qreal>(0, AWidth));
             FHeight = std::ceil(FHeight + leading);
             line.setPosition(QPointF(0, FHeight));
             FHeight += line.ascent() + line.descent();
@@ -60,8 +120,21 @@ public:
         FSegments = int(text.count(QChar::LineSeparator)) + 1;
         return true;
     }
+    QStringList LineTexts() const
+    {
+        QStringList lines;
+        for (int i = 0; i < FLayout.lineCount(); ++i) {
+            const QTextLine line = FLayout.lineAt(i);
+            lines << FLayout.text().mid(line.textStart(), line.textLength());
+        }
+        return lines;
+    }
     // What QFontMetrics::boundingRect gives for the text at the left top.
-    QRect Bounds() const { return QRectF(0, 0, FWidth, FHeight).toAlignedRect(); }
+    QRect Bounds() const
+    {
+        // A line that just fits is a few thousandths over after scaling.
+        return QRect(0, 0, int(std::ceil(FWidth - 0.01)), int(std::ceil(FHeight)));
+    }
     // No line was broken for the width: the unwrapped text has these lines.
     bool Unwrapped() const { return FLayout.lineCount() == FSegments; }
     // As QPainter::drawText(ARect, AHorAlign | Qt::AlignTop | Qt::TextWordWrap)
@@ -348,6 +421,14 @@ void TTextDrawUtils::DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestinatio
     else
         DrawNormal(ABlock, ACanvas, ADrawDestination, font, AText, ARect);
     ACanvas.restore();
+}
+
+QStringList TTextDrawUtils::ScreenLines(const TBlock& ABlock, const QString& AText, int AWidth)
+{
+    TWrappedText wrapped;
+    if (!wrapped.LayOut(ABlock.DrawFont(), &ScreenDevice(), AText, qMax(1, AWidth)))
+        return {AText};
+    return wrapped.LineTexts();
 }
 
 void TBorderDrawUtils::DrawTiledCellLine(TBlock* ABlock, QPainter& c)

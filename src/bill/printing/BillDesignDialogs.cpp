@@ -6,6 +6,7 @@
 #include "bill/model/BlockKinds.h"
 #include "bill/model/ConfigLine.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/system/UiServices.h"
@@ -734,6 +735,16 @@ void TDlgDeleteBillTemplates::DeleteSelected()
         Ui().MessageBox(QStringLiteral("请先选中一条记录！"), QString(), MsgFlags::IconWarning);
         return;
     }
+    const int id = row->data(0, Qt::UserRole).toInt();
+    QString text
+        = QStringLiteral("要把模板“%1”从常用模板列表中移除吗？\n\n只是不在列表中显示，模板本身不会删除，"
+                         "以后可以在“更多模板”中重新添加。")
+              .arg(row->text(0));
+    if (TBillTemplateDB::IsUserTemplateID(id))
+        text += QStringLiteral("\n\n这是自己新建的模板，要彻底删除它，请用“删除自定义模板”。");
+    if (Ui().MessageBox(text, QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+        != MsgFlags::ResultYes)
+        return;
     delete row;
     RebuildBestTemplateIDs();
 }
@@ -744,6 +755,11 @@ void TDlgDeleteBillTemplates::DeleteAll()
         Ui().MessageBox(QStringLiteral("一条记录也没有！"), QString(), MsgFlags::IconStop);
         return;
     }
+    if (Ui().MessageBox(QStringLiteral("要清空常用模板列表吗？\n\n只是不在列表中显示，模板本身不会删除，"
+                                       "以后可以在“更多模板”中重新添加。"),
+            QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+        != MsgFlags::ResultYes)
+        return;
     lvMain->clear();
     FBill->BestTemplateIDs.clear();
     FBill->SaveToIni();
@@ -757,22 +773,8 @@ void TDlgDeleteBillTemplates::DeleteOwnTemplate()
         Ui().MessageBox(QStringLiteral("请先选中一条记录！"), QString(), MsgFlags::IconWarning);
         return;
     }
-    if (!TBillTemplateDB::IsUserTemplateID(id)) {
-        Ui().MessageBox(
-            QStringLiteral("只能删除自己新建或另存的模板（自定义模板），软件自带的模板只能从列表中移除。"),
-            QString(), MsgFlags::IconWarning);
+    if (!TDlgSelectBillTemplate::AskAndDeleteOwnTemplate(id, row->text(0)))
         return;
-    }
-    if (Ui().MessageBox(
-            QStringLiteral("真的要删除模板“%1”吗？\n\n删除后不能恢复；已打印的记录仍显示原来的模板名称。")
-                .arg(row->text(0)),
-            QStringLiteral("删除模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
-        != MsgFlags::ResultYes)
-        return;
-    if (!TBillTemplateDB::DeleteUserTemplate(id)) {
-        Ui().MessageBox(QStringLiteral("模板删除失败，请稍后再试。"), QString(), MsgFlags::IconStop);
-        return;
-    }
     delete row;
     RebuildBestTemplateIDs();
 }

@@ -81,12 +81,13 @@ TDlgPrintExpressForTrack::TDlgPrintExpressForTrack(QWidget* AOwner)
     resize(1100, 720);
 }
 
-bool TDlgPrintExpressForTrack::Init_ByTrackID(int ATrackID)
+bool TDlgPrintExpressForTrack::Init_ByTrackID(int ATrackID, int ATemplateID)
 {
     TExpressTrack track;
     if (ATrackID <= 0 || !track.LoadFromDB(ATrackID))
         return false;
-    FFrame = TFrameBillFactory::CreateFrame_ForStoredPrint(this, track.TemplateID, track.InnerValuesText);
+    FFrame = TFrameBillFactory::CreateFrame_ForStoredPrint(
+        this, ATemplateID > 0 ? ATemplateID : track.TemplateID, track.InnerValuesText);
     if (!FFrame)
         return false;
     FFrame->Set_SendDateTime(dtv::Now());
@@ -94,10 +95,10 @@ bool TDlgPrintExpressForTrack::Init_ByTrackID(int ATrackID)
     return true;
 }
 
-bool TDlgPrintExpressForTrack_UI::Show(QWidget* AOwner, int ATrackID)
+bool TDlgPrintExpressForTrack_UI::Show(QWidget* AOwner, int ATrackID, int ATemplateID)
 {
     TDlgPrintExpressForTrack dlg(AOwner);
-    if (!dlg.Init_ByTrackID(ATrackID))
+    if (!dlg.Init_ByTrackID(ATrackID, ATemplateID))
         return false;
     return dlg.exec() == TFormHelper::mrOk;
 }

@@ -25,7 +25,8 @@ class TDlgPrintExpressForTrack : public TBaseFormSizable_WithTopToolBar {
     Q_OBJECT
 public:
     explicit TDlgPrintExpressForTrack(QWidget* AOwner = nullptr);
-    bool Init_ByTrackID(int ATrackID);
+    // ATemplateID, when given, stands in for the record's deleted template.
+    bool Init_ByTrackID(int ATrackID, int ATemplateID = 0);
     TFrameBillForBusiness* Frame() const { return FFrame; }
 
     QToolButton* btnBestTemplates = nullptr;
@@ -43,7 +44,7 @@ class TDlgPrintExpressForTrack_UI {
 public:
     TDlgPrintExpressForTrack_UI() = delete;
     // Nothing shown when the record, its template or a frame is missing.
-    static bool Show(QWidget* AOwner, int ATrackID);
+    static bool Show(QWidget* AOwner, int ATrackID, int ATemplateID = 0);
 };
 
 class TDlgInputExpressNo : public TBaseDlgOKCancel {

@@ -321,6 +321,7 @@ void TFrameBill::CreateMenus()
     popBestTemplateMod
         = NewItem(PopupMenuBestTemplates, QStringLiteral("popBestTemplateMod"), QString(), nullptr);
     popBestTemplateMod->setVisible(false);
+    PopupMenuBestTemplates->addSeparator();
     auto* edit = new QMenu(QStringLiteral("模板管理"), PopupMenuBestTemplates);
     QAction* editItem = PopupMenuBestTemplates->addMenu(edit);
     editItem->setObjectName(QStringLiteral("popTempalteEdit"));
@@ -336,6 +337,7 @@ void TFrameBill::CreateMenus()
             TDlgDeleteBillTemplates_UI::Show_ByBillID(BillID(), FTemplateID);
             Sub_LeaveDeletedTemplate();
         });
+    PopupMenuBestTemplates->addSeparator();
     NewItem(PopupMenuBestTemplates, QStringLiteral("popMoreTemplates"),
         QStringLiteral("更多模板...（软件会自动更新模板）"), [this]() { Sub_MoreTemplates(); });
 
@@ -991,6 +993,9 @@ void TFrameBill::Sub_MoreTemplates()
         SetTemplateID(id);
         if (FTemplateID == id)
             bill->LastTemplateID = id;
+    } else {
+        // The chooser may have deleted the shop's own template shown here.
+        Sub_LeaveDeletedTemplate();
     }
 }
 

@@ -365,8 +365,20 @@ bool TFrameExpressTrackListView::Sub_RePrint()
     if (TListViewHelper::IsEmptyOrNoneSelected_ShowHint(lvMain))
         return false;
     TExpressTrack* t = SelectedTrack();
-    if (!TExpressTrackRecords::IsEwbView(*t))
-        return TDlgPrintExpressForTrack_UI::Show(window(), t->TrackID);
+    if (!TExpressTrackRecords::IsEwbView(*t)) {
+        if (TExpressTrackRecords::HasOwnTemplate(*t))
+            return TDlgPrintExpressForTrack_UI::Show(window(), t->TrackID);
+        const int standIn = TExpressTrackRecords::StandInTemplateID();
+        const QString text = TExpressTrackRecords::TemplateGoneText(*t, standIn);
+        if (standIn <= 0) {
+            Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconWarning);
+            return false;
+        }
+        if (Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+            != MsgFlags::ResultYes)
+            return false;
+        return TDlgPrintExpressForTrack_UI::Show(window(), t->TrackID, standIn);
+    }
     if (!TExpressTrackHooks::ShowEwbTrackView) {
         TProcedure::MsgBox(window(), TBusinessModules::NotInstalledText(), QStringLiteral("提示"), 64);
         return false;

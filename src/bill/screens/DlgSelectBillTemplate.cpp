@@ -8,6 +8,7 @@
 #include "app/MakerWebService.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
@@ -77,6 +78,11 @@ TDlgSelectBillTemplate::TDlgSelectBillTemplate(QWidget* AOwner)
     pnlToolbar->addWidget(EditKey, 1);
     pnlToolbar->addWidget(btnSearch);
     pnlToolbar->addWidget(btnSearchCancel);
+    btnDeleteOwn = new QPushButton(QStringLiteral("删除自定义模板"));
+    btnDeleteOwn->setObjectName(QStringLiteral("btnDeleteOwn"));
+    btnDeleteOwn->setAutoDefault(false);
+    btnDeleteOwn->setEnabled(false);
+    pnlToolbar->addWidget(btnDeleteOwn);
     v->addLayout(pnlToolbar);
     lvMain = new QTreeWidget;
     lvMain->setObjectName(QStringLiteral("lvMain"));
@@ -120,7 +126,11 @@ TDlgSelectBillTemplate::TDlgSelectBillTemplate(QWidget* AOwner)
     connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
     connect(EditKey, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(btnSearchCancel, &QPushButton::clicked, this, [this] { ListAll(); });
-    connect(lvMain, &QTreeWidget::currentItemChanged, this, [this] { tmrPreviewJpg->start(); });
+    connect(lvMain, &QTreeWidget::currentItemChanged, this, [this] {
+        btnDeleteOwn->setEnabled(TBillTemplateDB::IsUserTemplateID(SelectedTemplateID()));
+        tmrPreviewJpg->start();
+    });
+    connect(btnDeleteOwn, &QPushButton::clicked, this, [this] { DeleteSelectedOwnTemplate(); });
     connect(RzPageControl1, &QTabWidget::currentChanged, this, [this] { tmrPreviewJpg->start(); });
     connect(lvMain, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) {
         if (AItem && AItem->data(0, TemplateIDRole).toInt() > 0)
@@ -207,6 +217,45 @@ QString TDlgSelectBillTemplate::PublishedText(double APublished, double AToday)
     if (APublished > dtv::FromQDate(QDate(2000, 1, 1)))
         return dtv::ToQDate(APublished).toString(QStringLiteral("yyyy-MM-dd"));
     return QString();
+}
+
+bool TDlgSelectBillTemplate::AskAndDeleteOwnTemplate(int ATemplateID, const QString& AName)
+{
+    if (!TBillTemplateDB::IsUserTemplateID(ATemplateID)) {
+        Ui().MessageBox(
+            QStringLiteral("只能删除自己新建或另存的模板（自定义模板），软件自带的模板只能从列表中移除。"),
+            QString(), MsgFlags::IconWarning);
+        return false;
+    }
+    if (Ui().MessageBox(
+            QStringLiteral("真的要删除模板“%1”吗？\n\n删除后不能恢复；已打印的记录仍显示原来的模板名称。")
+                .arg(AName),
+            QStringLiteral("删除模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+        != MsgFlags::ResultYes)
+        return false;
+    if (!TBillTemplateDB::DeleteUserTemplate(ATemplateID)) {
+        Ui().MessageBox(QStringLiteral("模板删除失败，请稍后再试。"), QString(), MsgFlags::IconStop);
+        return false;
+    }
+    return true;
+}
+
+bool TDlgSelectBillTemplate::DeleteSelectedOwnTemplate()
+{
+    QTreeWidgetItem* row = lvMain->currentItem();
+    const int id = SelectedTemplateID();
+    if (!row || id <= 0) {
+        Ui().MessageBox(QStringLiteral("请先选中一条记录！"), QString(), MsgFlags::IconWarning);
+        return false;
+    }
+    if (!AskAndDeleteOwnTemplate(id, row->text(0)))
+        return false;
+    std::erase_if(FReferenceTemplateList, [id](const TBillTemplate* t) { return t->TemplateID == id; });
+    delete row;
+    if (FOldTemplateID == id)
+        FOldTemplateID = 0;
+    SelectFirstTemplateRow();
+    return true;
 }
 
 void TDlgSelectBillTemplate::AddRow(const TBillTemplate* ATemplate)

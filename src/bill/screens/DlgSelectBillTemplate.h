@@ -46,12 +46,19 @@ public:
     static QString PublishedText(double APublished, double AToday);
     // The preview page's address of a template.
     QString PreviewUrl(int ATemplateID) const;
+    // Asks, then deletes the shop's own template for good; false when the
+    // user said no, the template is the software's own (said) or the
+    // database refused (said).
+    static bool AskAndDeleteOwnTemplate(int ATemplateID, const QString& AName);
+    // "删除自定义模板" on the selected row.
+    bool DeleteSelectedOwnTemplate();
 
     QTabWidget* RzPageControl1 = nullptr;
     QWidget* SheetMain = nullptr;
     QLineEdit* EditKey = nullptr;
     QPushButton* btnSearch = nullptr;
     QPushButton* btnSearchCancel = nullptr;
+    QPushButton* btnDeleteOwn = nullptr; // enabled on the shop's own templates
     QTreeWidget* lvMain = nullptr;
     QWidget* Panel1 = nullptr;
     QTextBrowser* WebBrowser1 = nullptr;

@@ -74,6 +74,62 @@ void WriteNode(const TCourierXmlNode& ANode, int ALevel, const QStringList& ACDA
 
 // ---------------------------------------------------------------- settings
 
+QStringList TDirectCourierSettings::MissingKeys(TDirectCourier ACourier) const
+{
+    std::vector<std::pair<const char*, const QString*>> needed;
+    switch (ACourier) {
+    case TDirectCourier::Yunda:
+        needed = {{"YundaRoot", &YundaRoot}};
+        break;
+    case TDirectCourier::Anneng:
+        needed = {{"AnnengRoot", &AnnengRoot}, {"AnnengAppSecret", &AnnengAppSecret}};
+        break;
+    case TDirectCourier::Ky:
+        needed = {{"KyRoot", &KyRoot}, {"KyAppKey", &KyAppKey}, {"KyAppSecret", &KyAppSecret}};
+        break;
+    case TDirectCourier::Sure:
+        needed = {{"SureGatewayRoot", &SureGatewayRoot}, {"SureAppKey", &SureAppKey},
+            {"SureSecretKey", &SureSecretKey}, {"SureTokenRoot", &SureTokenRoot}};
+        break;
+    case TDirectCourier::Unitop:
+        needed = {{"UnitopRoot", &UnitopRoot}};
+        break;
+    }
+    QStringList missing;
+    for (const auto& [key, value] : needed)
+        if (value->trimmed().isEmpty())
+            missing << QLatin1String(key);
+    return missing;
+}
+
+QString TDirectCourierSettings::CourierName(TDirectCourier ACourier)
+{
+    switch (ACourier) {
+    case TDirectCourier::Yunda:
+        return QStringLiteral("韵达");
+    case TDirectCourier::Anneng:
+        return QStringLiteral("安能");
+    case TDirectCourier::Ky:
+        return QStringLiteral("跨越");
+    case TDirectCourier::Sure:
+        return QStringLiteral("速尔");
+    case TDirectCourier::Unitop:
+        return QStringLiteral("全一");
+    }
+    return QString();
+}
+
+QString TDirectCourierSettings::MissingText(TDirectCourier ACourier) const
+{
+    const QStringList missing = MissingKeys(ACourier);
+    if (missing.isEmpty())
+        return QString();
+    return QStringLiteral("%1开放平台的接口地址或密钥还没有设置，无法向%1取电子面单号。\n\n"
+                          "请在程序目录下的“ManualConfig.ini”文件中，[DirectCouriers] 一节填写：%2"
+                          "（由%1开放平台提供），保存后重新打开本程序再打印。")
+        .arg(CourierName(ACourier), missing.join(QStringLiteral("、")));
+}
+
 const TDirectCourierSettings& TDirectCourierSettings::Current()
 {
     auto& value = couriercommon_detail::Override();

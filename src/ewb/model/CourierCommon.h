@@ -19,6 +19,8 @@ class TSettingField_Ewb;
 #include <optional>
 #include <vector>
 
+enum class TDirectCourier { Yunda, Anneng, Ky, Sure, Unitop };
+
 // Section [DirectCouriers] of "ManualConfig.ini" beside the program overrides
 // these. The roots are the courier servers' base addresses; the keys and
 // secrets are the ones each courier issued to this software.
@@ -39,6 +41,13 @@ struct TDirectCourierSettings {
     // Root of the maker's web service that hands out the Sure token.
     QString SureTokenRoot;
     QString UnitopRoot;
+
+    // The keys of the section a courier's labels need and that are empty.
+    QStringList MissingKeys(TDirectCourier ACourier) const;
+    // What the shop is told when MissingKeys is not empty: which courier's
+    // platform is not set up and where to set it; "" when all are set.
+    QString MissingText(TDirectCourier ACourier) const;
+    static QString CourierName(TDirectCourier ACourier);
 
     static const TDirectCourierSettings& Current();
     static void SetCurrent(const TDirectCourierSettings& ASettings);

@@ -102,6 +102,22 @@ QString CompanyNameOf(int ATemplateID)
 
 namespace eda = ewbdirectactions_detail;
 
+namespace ewbdirectactions_detail {
+
+// The courier's platform is not set up: said in the shop's words, before
+// anything is asked of it. True when the action must stop.
+bool RefuseWithoutPlatform(
+    QWidget* ACaller, TDirectCourier ACourier, const QString& ACaption = QStringLiteral("电子面单没有打印"))
+{
+    const QString text = TDirectCourierSettings::Current().MissingText(ACourier);
+    if (text.isEmpty())
+        return false;
+    TProcedure::MsgBox(ACaller, text, ACaption, 16);
+    return true;
+}
+
+} // namespace ewbdirectactions_detail
+
 // ---------------------------------------------------------------- label printer
 
 QString TEwbLabelJob::ValueOf(TEwbLabelField AField, const QString& AFieldName) const
@@ -332,6 +348,8 @@ QString TEwbMasterActionUtils::MakeServiceText2(const TEwbContentRecord& R)
 
 bool TEwbDirectMasterAction::Virtual_Execute_Print()
 {
+    if (!IsRetryOfObtainedNumber() && eda::RefuseWithoutPlatform(FCaller, Courier()))
+        return false;
     if (!PrinterReady())
         return false;
     if (IsRetryOfObtainedNumber())
@@ -1011,6 +1029,8 @@ bool TEwbDirectChildAction::PrintRecordedChild(
 
 bool TEwbChildAction_Ky::Virtual_Execute()
 {
+    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Ky))
+        return false;
     if (!CheckMasterNotCancelled())
         return false;
     bool billFound = false;
@@ -1201,6 +1221,8 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
             caption, 16);
         return false;
     }
+    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Yunda, caption))
+        return false;
     FHttpClient.order_serial_no = VROrderNo;
     FHttpClient.mailno = EwbNo;
     if (!FHttpClient.Post_ForCancelOrder()) {
@@ -1215,6 +1237,8 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
 
 bool TEwbCancelAction_Anneng::Virtual_Execute()
 {
+    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Anneng, QStringLiteral("回收安能电子面单失败")))
+        return false;
     FHttpClient.ewbNo = EwbNo;
     if (!FHttpClient.Post_ForCancelOrder()) {
         eda::Box(FCaller, FHttpClient.FErrorList, QStringLiteral("回收安能电子面单失败"), 16);

@@ -137,6 +137,7 @@ public:
     bool Virtual_Execute_Print() override;
     // The print record's platform text ("vr\yunda").
     virtual QString OpenPlatform() const = 0;
+    virtual TDirectCourier Courier() const = 0;
     // Fills the courier's request from the contents (tests call it alone).
     virtual void FillRequest() = 0;
     // The values written on the label after a successful request.
@@ -201,6 +202,7 @@ class TEwbMasterAction_Yunda : public TEwbDirectMasterAction {
 public:
     TYundaHttpClient_NewMaster FHttpClient;
     QString OpenPlatform() const override { return QStringLiteral("vr\\yunda"); }
+    TDirectCourier Courier() const override { return TDirectCourier::Yunda; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
 
@@ -218,6 +220,7 @@ class TEwbMasterAction_Anneng : public TEwbDirectMasterAction {
 public:
     TAnnengHttpClient_NewMaster FHttpClient;
     QString OpenPlatform() const override { return QStringLiteral("vr\\Anneng"); }
+    TDirectCourier Courier() const override { return TDirectCourier::Anneng; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
 
@@ -232,6 +235,7 @@ public:
     TKyHttpClient_GetAreaStatus FAreatHttpClient;
     TKyHttpClient_NewMaster FHttpClient;
     QString OpenPlatform() const override { return QStringLiteral("vr\\ky"); }
+    TDirectCourier Courier() const override { return TDirectCourier::Ky; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
     // The destination area check; true to go on.
@@ -248,6 +252,7 @@ class TEwbMasterAction_Sure : public TEwbDirectMasterAction {
 public:
     TSureHttpClient_NewMaster FHttpClient;
     QString OpenPlatform() const override { return QStringLiteral("vr\\sure"); }
+    TDirectCourier Courier() const override { return TDirectCourier::Sure; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
 
@@ -268,6 +273,7 @@ class TEwbMasterAction_Unitop : public TEwbDirectMasterAction {
 public:
     TUnitopHttpClient_NewMaster FHttpClient;
     QString OpenPlatform() const override { return QStringLiteral("vr\\Unitop"); }
+    TDirectCourier Courier() const override { return TDirectCourier::Unitop; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
 

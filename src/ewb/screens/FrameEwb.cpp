@@ -703,10 +703,6 @@ bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(
     TPrintCopies copies = APrintCopies;
     copies.PageNo = qMax(1, copies.PageNo);
     const TEwbContentRecord content = ContentRecord();
-    if (TExpressAddressList* book = ExpressAddressList()) {
-        book->SaveAddressRecord(content.SenderAddress, true);
-        book->SaveAddressRecord(content.ReceiverAddress, false);
-    }
     const QString company = CurrentCompanyName();
     const auto runPage = [this, &company](TEwbMasterAction& AAction) {
         AAction.FCaller = this;
@@ -721,11 +717,17 @@ bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(
         return ok;
     };
     const bool ok = FRoad.RunPage(FTemplateID, content, copies, runPage, AOutput);
-    if (ok)
-        if (TSys* sys = Sys(); sys && sys->States() && sys->States()->Ewb) {
-            ++sys->States()->Ewb->PrintedCount;
-            sys->States()->SaveToDB();
-        }
+    if (!ok)
+        return false;
+    // Only a parcel that went out enters the address book.
+    if (TExpressAddressList* book = ExpressAddressList()) {
+        book->SaveAddressRecord(content.SenderAddress, true);
+        book->SaveAddressRecord(content.ReceiverAddress, false);
+    }
+    if (TSys* sys = Sys(); sys && sys->States() && sys->States()->Ewb) {
+        ++sys->States()->Ewb->PrintedCount;
+        sys->States()->SaveToDB();
+    }
     if (TEwbUtils::IsCainiaoTemplateID(FTemplateID)) {
         if (const TCainiaoTemplateList* list = CainiaoTemplateList())
             if (TCainiaoTemplate* t = list->Find_ByTemplateID(FTemplateID)) {
@@ -740,7 +742,7 @@ bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(
             t->DB_Update_PrintedDateTimeAndCount();
         }
     }
-    return ok;
+    return true;
 }
 
 bool TFrameEwb::Sub_SelectSender()

@@ -4,6 +4,7 @@
 #include "tools/model/ForbiddenKeywords.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,9 +82,10 @@ TFormForbiddenKeywords::TFormForbiddenKeywords(QWidget* AOwner)
     connect(btnDownload, &QPushButton::clicked, this, [this] { TryDownloadKeywords(true); });
     connect(btnCheck, &QPushButton::clicked, this, [this] { DoCheck(); });
     connect(btnPaste, &QPushButton::clicked, this, [this] {
-        RichEdit1->clear();
-        RichEdit1->setTextColor(palette().color(QPalette::Text));
-        RichEdit1->paste();
+        TPasteGuard::Paste(RichEdit1, [this] {
+            RichEdit1->clear();
+            RichEdit1->setTextColor(palette().color(QPalette::Text));
+        });
     });
     connect(btnClear, &QPushButton::clicked, this, &TFormForbiddenKeywords::ClearResult);
 }

@@ -8,6 +8,32 @@ namespace qttranslations_detail {
 
 bool g_installed = false;
 
+// Texts Qt 6.4's catalogues leave in English: the kind a file dialog shows
+// beside a folder, a drive or a link.
+class TGapTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* AContext, const char* ASource, const char* ADisambiguation = nullptr,
+        int ACount = -1) const override
+    {
+        Q_UNUSED(ADisambiguation);
+        Q_UNUSED(ACount);
+        if (qstrcmp(AContext, "QAbstractFileIconProvider") != 0
+            && qstrcmp(AContext, "QFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char* Source;
+            const char16_t* Text;
+        } texts[] = {{"Folder", u"文件夹"}, {"File Folder", u"文件夹"}, {"Drive", u"驱动器"},
+            {"Shortcut", u"快捷方式"}, {"Alias", u"快捷方式"}};
+        for (const auto& t : texts)
+            if (qstrcmp(ASource, t.Source) == 0)
+                return QString::fromUtf16(t.Text);
+        return QString();
+    }
+};
+
 } // namespace qttranslations_detail
 
 bool TQtTranslations::InstallChinese()
@@ -28,5 +54,7 @@ bool TQtTranslations::InstallChinese()
         else
             delete translator;
     }
+    if (g_installed)
+        QCoreApplication::installTranslator(new TGapTranslator(app));
     return g_installed;
 }

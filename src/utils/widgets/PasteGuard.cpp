@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -44,6 +45,26 @@ bool TPasteGuard::IsEmptyPaste(bool ASelection)
         return false;
     const QMimeData* data = clipboard->mimeData(ASelection ? QClipboard::Selection : QClipboard::Clipboard);
     return data && data->formats().isEmpty();
+}
+
+bool TPasteGuard::Paste(QWidget* ABox, const std::function<void()>& ABeforePaste)
+{
+    auto* plain = qobject_cast<QPlainTextEdit*>(ABox);
+    auto* rich = qobject_cast<QTextEdit*>(ABox);
+    auto* line = qobject_cast<QLineEdit*>(ABox);
+    if (!plain && !rich && !line)
+        return false;
+    if (!QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard) || IsEmptyPaste(false))
+        return false;
+    if (ABeforePaste)
+        ABeforePaste();
+    if (plain)
+        plain->paste();
+    else if (rich)
+        rich->paste();
+    else
+        line->paste();
+    return true;
 }
 
 bool TPasteGuard::eventFilter(QObject* AWatched, QEvent* AEvent)

@@ -19,8 +19,8 @@ QMenu* Container(QMenu* pm, QAction* parentItem)
 QAction* NewSeparator(QMenu* pm)
 {
     auto* item = new QAction(pm->parent() ? pm->parent() : pm);
+    // No text: a style that draws menu sections would show it as a stray "-".
     item->setSeparator(true);
-    item->setText(QStringLiteral("-"));
     return item;
 }
 

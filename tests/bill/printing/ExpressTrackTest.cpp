@@ -749,6 +749,60 @@ TEST_F(ExpressTrackScreenTest, MemoShowsTheRecordAndSelectionFillsIt)
     EXPECT_TRUE(form.frmMemo->Memo1->toPlainText().contains(QStringLiteral("快递单号：YT8")));
 }
 
+// "查看/重打" on a record whose own template was deleted says so and offers
+// the paper kind's template; with none left it says why nothing opens.
+TEST_F(ExpressTrackScreenTest, ReprintOfARecordWhoseTemplateWasDeletedOffersAnother)
+{
+    constexpr int OwnTemplate = 55550001;
+    TBillTemplate own;
+    own.TemplateID = OwnTemplate;
+    own.BillID = 1001;
+    own.CompanyID = 5;
+    own.TemplateName = QStringLiteral("我的圆通");
+    own.PaperWidthMM = 241;
+    own.PaperHeightMM = 140;
+    ASSERT_TRUE(own.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    InsertFor(OwnTemplate, QStringLiteral("YT5"), QStringLiteral("王五"));
+    ASSERT_TRUE(TBillTemplateDB::DeleteUserTemplate(OwnTemplate));
+
+    TFormExpressTrack form;
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmList->lvMain->topLevelItemCount(), 1);
+    form.frmList->lvMain->setCurrentItem(form.frmList->lvMain->topLevelItem(0));
+
+    // No: nothing opens.
+    ui.MessageAnswers.enqueue(7);
+    form.btnRePrint->click();
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("打印这条记录的快递模板“我的圆通”已经删除。\n\n要用快递模板“模板77”打开这条记录，查看"
+                       "或重新打印吗？"));
+    EXPECT_FALSE(modaldriver::FindShown<TDlgPrintExpressForTrack>());
+
+    // Yes: the record opens on the stand-in.
+    int shownOn = 0;
+    modaldriver::WhenShown<TDlgPrintExpressForTrack>([&shownOn](TDlgPrintExpressForTrack* d) {
+        shownOn = d->Frame()->TemplateID();
+        d->close();
+    });
+    ui.MessageAnswers.enqueue(6);
+    form.btnRePrint->click();
+    EXPECT_EQ(shownOn, PaperTemplate);
+
+    // No paper template left: the reason, and nothing opens.
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BillID=0 where TemplateID in (77,78)"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    const int before = int(ui.Messages.size());
+    form.btnRePrint->click();
+    ASSERT_EQ(int(ui.Messages.size()), before + 1);
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("没有其它快递模板可以打开这条记录")))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(modaldriver::FindShown<TDlgPrintExpressForTrack>());
+}
+
 // The reserved openers reach the screens once the start-up registered them.
 TEST_F(ExpressTrackScreenTest, OpenersAreRegisteredAndABankKindWithoutTemplateDoesNotOpen)
 {

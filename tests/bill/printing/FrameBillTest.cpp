@@ -10,6 +10,7 @@
 #include "bill/model/Block.h"
 #include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
@@ -357,6 +358,47 @@ TEST_F(FrameBillTest, LinesAreCentredAndAtMostThreeQuartersOfThePanel)
     EXPECT_EQ(frame.ActiveBlock(), hor);
 }
 
+// An own template no longer among the favourites is deleted where it is
+// still shown, in "更多模板"; the frame then leaves it. The software's own
+// templates offer no delete there.
+TEST_F(FrameBillTest, AnOwnTemplateOutOfTheFavouritesIsDeletedFromMoreTemplates)
+{
+    AddTemplate(11, 100, 180, 0, 0);
+    AddTemplate(55550001, 100, 180, 0, 0, 1001, QStringLiteral("我的五联单"));
+    names.Find_ByBillID(1001)->BestTemplateIDs = QStringLiteral("11");
+    TFrameBillServices& services = FrameBillServices();
+    const auto previous
+        = std::exchange(services.SelectBillTemplate, [](QWidget* AOwner, int ABillID, int AOld) {
+              return TDlgSelectBillTemplate_UI::Show(ABillID, AOld, AOwner);
+          });
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(55550001);
+
+    bool starterOffersDelete = true;
+    int rowsAfter = -1;
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        d->SetSelectedTemplateID(11);
+        starterOffersDelete = d->btnDeleteOwn->isEnabled();
+        d->SetSelectedTemplateID(55550001);
+        ASSERT_TRUE(d->btnDeleteOwn->isEnabled());
+        d->btnDeleteOwn->click();
+        rowsAfter = d->lvMain->topLevelItemCount();
+        d->reject();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popMoreTemplates"))->trigger();
+    services.SelectBillTemplate = previous;
+    EXPECT_FALSE(starterOffersDelete);
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("真的要删除模板“我的五联单”吗？")))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(rowsAfter, 1);
+    EXPECT_EQ(
+        db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Bill_Template where TemplateID=55550001"))
+            .toInt(),
+        0);
+    EXPECT_EQ(frame.TemplateID(), 11);
+}
+
 TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompany)
 {
     for (auto [id, company] : {std::pair {11, 1}, std::pair {12, 1}, std::pair {13, 2}, std::pair {14, 2}}) {
@@ -374,19 +416,32 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     frame.BuildBestTemplatesMenu();
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates),
         QStringList({QStringLiteral("模板11"), QStringLiteral("模板12"), QStringLiteral("-"),
-            QStringLiteral("模板13"), QStringLiteral("模板管理"), QStringLiteral("删除不用的模板"),
+            QStringLiteral("模板13"), QStringLiteral("-"), QStringLiteral("模板管理"),
+            QStringLiteral("删除不用的模板"), QStringLiteral("-"),
             QStringLiteral("更多模板...（软件会自动更新模板）")}));
+    // Separators carry no text a menu style could show.
+    for (QAction* a : frame.PopupMenuBestTemplates->actions())
+        if (a->isSeparator())
+            EXPECT_EQ(a->text(), QString());
     QAction* current = frame.PopupMenuBestTemplates->actions().at(1);
     EXPECT_TRUE(current->isChecked());
     frame.BestTemplateClicked(frame.PopupMenuBestTemplates->actions().at(3));
     EXPECT_EQ(frame.TemplateID(), 13);
     EXPECT_EQ(names.Find_ByBillID(1001)->LastTemplateID, 13);
 
-    // Deleting both favourites in the dialog leaves the current template alone in the menu.
-    modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
+    // Removing asks first and says the template stays; "no" keeps the row.
+    // Removing both favourites leaves the current template alone in the menu.
+    modaldriver::WhenShown<TDlgDeleteBillTemplates>([this](TDlgDeleteBillTemplates* d) {
         EXPECT_EQ(d->lvMain->topLevelItemCount(), 3); // 11, a separator, 13
         EXPECT_EQ(d->lvMain->currentItem()->text(0), QStringLiteral("模板13"));
-        d->DeleteSelected();
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+        d->btnDeleteSelected->click();
+        EXPECT_EQ(ui.LastMessage(),
+            QStringLiteral(
+                "要把模板“模板13”从常用模板列表中移除吗？\n\n只是不在列表中显示，模板本身不会删除，"
+                "以后可以在“更多模板”中重新添加。"));
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 3);
+        d->btnDeleteSelected->click();
         d->lvMain->setCurrentItem(d->lvMain->topLevelItem(0));
         d->DeleteSelected();
         d->btnClose->click();
@@ -395,7 +450,7 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     EXPECT_EQ(names.Find_ByBillID(1001)->BestTemplateIDs, QString());
     frame.BuildBestTemplatesMenu();
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).first(), QStringLiteral("模板13"));
-    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 4);
+    EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 6);
 }
 
 TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)

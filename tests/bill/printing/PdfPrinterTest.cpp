@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -440,4 +441,59 @@ TEST_F(PdfPrinterTest, SavedAsCopyOfTheStarterWaybillPrintsLikeItAndDeletesWithA
             .toInt(),
         0);
     EXPECT_EQ(frame.TemplateID(), kExpressTemplateID);
+}
+
+// On a 241 mm own template a block's long text breaks on paper at the very
+// characters the designer shows, whatever the block's width.
+TEST_F(PdfPrinterTest, ABlocksLineBreaksOnPaperAreTheDesignersForEveryWidth)
+{
+    ui.PathAnswers.enqueue(pdfDir);
+    names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
+    AddTemplate(55550009, 241, 140, 0, 0, 1001, QStringLiteral("我的241模板"));
+    TFrameBillForExpress frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(55550009);
+    TBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名"));
+    ASSERT_TRUE(block);
+    const QString text = QStringLiteral("浙江省杭州市西湖区文一路100号华星时代广场A座1201室（前台代收）"
+                                        "Tel 0571-88886666 转 8021，工作日9:00-18:00送达，谢谢！");
+    for (int width = 113; width <= 413; width += 25) {
+        SCOPED_TRACE(width);
+        block->SetBounds(QRect(40, 40, width, 300));
+        frame.SetFieldValue(QStringLiteral("收件人姓名"), text);
+        QStringList designed = TTextDrawUtils::ScreenLines(*block, text, width);
+        ASSERT_GT(designed.size(), 1);
+        for (QString& line : designed)
+            line.remove(QRegularExpression(QStringLiteral("\\s")));
+
+        const QStringList before = PdfFiles();
+        ASSERT_TRUE(frame.PrintDocument_Silent()) << ui.Messages.value(0).Text.toStdString();
+        QStringList added = PdfFiles();
+        for (const QString& name : before)
+            added.removeOne(name);
+        ASSERT_EQ(added.size(), 1);
+        // The printed words, a line per height.
+        const QList<Word> words = PdfWords(Run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QDir(pdfDir).filePath(added[0]), QStringLiteral("-")}));
+        // Words whose tops are within 1 mm share a line; lines are several mm apart.
+        QList<Word> sorted = words;
+        std::sort(sorted.begin(), sorted.end(),
+            [](const Word& a, const Word& b) { return a.BoxMM.top() < b.BoxMM.top(); });
+        QList<QList<Word>> rows;
+        for (const Word& w : sorted)
+            if (rows.isEmpty() || w.BoxMM.top() - rows.last().first().BoxMM.top() > 1)
+                rows.append({w});
+            else
+                rows.last().append(w);
+        QStringList printed;
+        for (QList<Word>& row : rows) {
+            std::sort(row.begin(), row.end(),
+                [](const Word& a, const Word& b) { return a.BoxMM.left() < b.BoxMM.left(); });
+            QString line;
+            for (const Word& w : row)
+                line += w.Text;
+            printed << line;
+        }
+        EXPECT_EQ(printed, designed);
+    }
 }

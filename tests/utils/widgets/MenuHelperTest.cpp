@@ -12,11 +12,15 @@
 
 namespace menuhelpertest_detail {
 
+// Separators as "-"; a separator never carries that text itself (a menu
+// style that draws sections would show it).
 QStringList Captions(const QMenu* menu)
 {
     QStringList out;
-    for (const QAction* a : menu->actions())
-        out << a->text();
+    for (const QAction* a : menu->actions()) {
+        EXPECT_TRUE(!a->isSeparator() || a->text().isEmpty());
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
     return out;
 }
 

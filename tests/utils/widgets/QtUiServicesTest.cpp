@@ -8,13 +8,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +75,18 @@ TEST(QtUiServices, QtsOwnDialogsSpeakChinese)
     ASSERT_NE(typeLabel, nullptr);
     EXPECT_NE(typeLabel->text(), QStringLiteral("Files of type:"));
     EXPECT_FALSE(typeLabel->text().contains(QStringLiteral("Files")));
+
+    // The kind column beside a folder, which Qt's catalogues leave as "Folder".
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("子文件夹")));
+    auto* model = files.findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // The model reads the folder on a thread and says when it is done.
+    QEventLoop loop;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit); // a guard, never the expected way out
+    files.setDirectory(dir.path());
+    loop.exec();
+    const QModelIndex folder = model->index(dir.path() + QStringLiteral("/子文件夹"));
+    EXPECT_EQ(model->data(folder.siblingAtColumn(2)).toString(), QStringLiteral("文件夹"));
 }

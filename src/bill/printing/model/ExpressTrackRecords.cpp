@@ -14,6 +14,7 @@
 namespace expresstrackrecords_detail {
 
 constexpr int EwbBillID = 1002;
+constexpr int PaperBillID = 1001;
 
 QString JoinNonEmpty(const QStringList& AParts, const QString& ASeparator)
 {
@@ -111,7 +112,37 @@ QString TExpressTrackRecords::BuyerText(const TExpressTrack& ATrack)
 bool TExpressTrackRecords::IsEwbView(const TExpressTrack& ATrack)
 {
     return TExpressTrack::IsCainiaoTemplateID(ATrack.TemplateID)
-        || etr::BillIDOf(ATrack.TemplateID) == etr::EwbBillID;
+        || etr::BillIDOf(ATrack.TemplateID) == etr::EwbBillID || !ATrack.EwbNo.isEmpty()
+        || !ATrack.OpenPlatform.isEmpty();
+}
+
+bool TExpressTrackRecords::HasOwnTemplate(const TExpressTrack& ATrack)
+{
+    // A deleted template that printed records keeps its row with no bill kind.
+    return etr::BillIDOf(ATrack.TemplateID) > 0;
+}
+
+int TExpressTrackRecords::StandInTemplateID()
+{
+    TBillNames* names = BillNames();
+    TBill* bill = names ? names->Find_ByBillID(etr::PaperBillID) : nullptr;
+    if (!bill)
+        return 0;
+    const int last = bill->LastTemplateID_OrFirst();
+    return etr::BillIDOf(last) == etr::PaperBillID ? last : bill->FirstTemplateID();
+}
+
+QString TExpressTrackRecords::TemplateGoneText(const TExpressTrack& ATrack, int AStandInID)
+{
+    const QString gone = TExpressTrackNames::TemplateName(ATrack.TemplateID);
+    const QString head = gone.isEmpty() ? QStringLiteral("打印这条记录的快递模板已经删除。")
+                                        : QStringLiteral("打印这条记录的快递模板“%1”已经删除。").arg(gone);
+    if (AStandInID <= 0)
+        return head
+            + QStringLiteral("\n\n没有其它快递模板可以打开这条记录，请先在“更多模板”中添加一个快递模板。");
+    return head
+        + QStringLiteral("\n\n要用快递模板“%1”打开这条记录，查看或重新打印吗？")
+              .arg(TExpressTrackNames::TemplateName(AStandInID));
 }
 
 QString TExpressTrackRecords::NumberChangeRefusal(const TExpressTrack& ATrack)

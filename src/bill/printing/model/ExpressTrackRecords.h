@@ -43,8 +43,18 @@ public:
     static QString EwbStateText(const TExpressTrack& ATrack);
     // "打印时间": the time, then the state when there is one.
     static QString PrintedText(const TExpressTrack& ATrack);
-    // Records shown in the waybill view: Cainiao templates and kind 1002.
+    // Records shown in the waybill view: Cainiao templates, kind 1002, and
+    // any record with an electronic number (its template may be gone).
     static bool IsEwbView(const TExpressTrack& ATrack);
+
+    // A paper record is shown and printed again on its own template while
+    // that exists. Once the shop deleted it, the paper waybill kind's last
+    // (or first) template stands in: its ID, 0 when none is left.
+    static bool HasOwnTemplate(const TExpressTrack& ATrack);
+    static int StandInTemplateID();
+    // What the user is told when the record's template is gone: the question
+    // whether to use AStandInID, or why nothing can be shown (AStandInID 0).
+    static QString TemplateGoneText(const TExpressTrack& ATrack, int AStandInID);
     // Why the number of a record cannot be changed; "" when it can.
     static QString NumberChangeRefusal(const TExpressTrack& ATrack);
 

@@ -1,0 +1,122 @@
+// What a shop types into a search box is what is looked for: "%" and "_"
+// typed alone find only the rows that hold them, in every search.
+
+#include "SalesFixture.h"
+
+#include "address/ExpressAddress.h"
+#include "app/forms/FormLog.h"
+#include "bill/printing/FrameExpressTrackListView.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcFriendLists.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace typedwildcardsearchtest_detail {
+
+// The texts of the three rows every search holds, in order.
+const QStringList Texts = {QStringLiteral("纯棉50%"), QStringLiteral("A_1"), QStringLiteral("AB1普通")};
+
+// One column of a grid as its rows show it.
+QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    QStringList out;
+    for (int s = 0; s < AGrid->model()->columnCount(); ++s)
+        if (const TColumnEh* c = AGrid->ColumnOfSection(s); c && c->FieldName() == AFieldName)
+            for (int r = 0; r < AGrid->model()->rowCount(); ++r)
+                out << AGrid->model()->index(r, s).data().toString();
+    return out;
+}
+
+} // namespace typedwildcardsearchtest_detail
+
+using typedwildcardsearchtest_detail::Shown;
+using typedwildcardsearchtest_detail::Texts;
+
+TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
+{
+    for (int i = 0; i < Texts.size(); ++i) {
+        TExpressTrack t;
+        t.TemplateID = 77;
+        t.ReceiverName = Texts.at(i);
+        t.CopiesCount = 1;
+        t.PrintedDateTime = dtv::Now();
+        ASSERT_TRUE(t.DB_Insert()) << t.LastErrorText.toStdString();
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName) values (%1, 0, '%2')")
+                     .arg(i + 1)
+                     .arg(Texts.at(i))));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Log (LogID, ActionName, ObjectName) values (%1, '修改', '%2')")
+                     .arg(i + 1)
+                     .arg(Texts.at(i))));
+        AddFriend(fkJxcCustomer, Texts.at(i));
+    }
+    db.CommitTrans();
+
+    // Each search gives the rows it shows, as the texts above.
+    const struct {
+        const char* search;
+        std::function<QStringList(const QString&)> find;
+    } searches[] = {
+        {"快递单打印记录",
+            [](const QString& AKey) {
+                TFrameExpressTrackListView frame;
+                frame.LoadAndDisplay_ByKey(AKey);
+                QStringList found;
+                for (int i = 0; i < frame.lvMain->topLevelItemCount(); ++i)
+                    found << frame.lvMain->topLevelItem(i)
+                                 ->text(TFrameExpressTrackListView::colReceiver)
+                                 .trimmed();
+                return found;
+            }},
+        {"商品",
+            [](const QString& AKey) {
+                TJxcFrameGoodsGrid frame;
+                EXPECT_TRUE(frame.LoadRecords_ByKey(AKey));
+                return Shown(frame.Grid1, QStringLiteral("GoodsName"));
+            }},
+        {"操作日志",
+            [](const QString& AKey) {
+                TFrameLogGrid frame;
+                EXPECT_TRUE(frame.LoadRecords_ByKey(AKey));
+                // "修改 <object>" as the list shows it.
+                QStringList found = Shown(frame.Grid1, QStringLiteral("Calc_ActionText"));
+                for (QString& t : found)
+                    t.remove(QStringLiteral("修改 "));
+                return found;
+            }},
+        {"客户",
+            [this](const QString& AKey) {
+                TFbQuery q;
+                EXPECT_TRUE(TJxcFriendListLoads::ByKey(fkJxcCustomer, AKey, &db).Open(db, q));
+                QStringList found;
+                for (q.First(); !q.Eof(); q.Next())
+                    found << q.FieldByName(QStringLiteral("FriendName")).AsString();
+                return found;
+            }},
+        {"地址簿",
+            [](const QString& AKey) {
+                QStringList found;
+                for (const QString& name : Texts) {
+                    TExpressAddress e;
+                    e.Name = name;
+                    if (e.IsMatchByKey(AKey))
+                        found << name;
+                }
+                return found;
+            }},
+    };
+    for (const auto& s : searches) {
+        EXPECT_EQ(s.find(QStringLiteral("%")), QStringList {Texts.at(0)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("_")), QStringList {Texts.at(1)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("%50%")), QStringList()) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("a_")), QStringList {Texts.at(1)}) << s.search;
+    }
+}
