@@ -9,6 +9,7 @@
 #include "data/firebird/FbStatement.h"
 #include "utils/system/TextFileLog.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVariant>
@@ -18,6 +19,7 @@
 namespace databaseupdate_detail {
 
 int g_failedStatements = 0;
+int g_retriedStatements = 0;
 QStringList g_stepsRun;
 
 const QString StepTable = QStringLiteral("T_UPGRADE_STEP");
@@ -216,9 +218,60 @@ void ExecWithRow(TAnyDBConnection& AConnection, const QString& AStep)
         values);
 }
 
+QStringList StatementsOf(const TStep& AStep)
+{
+    QStringList statements;
+    for (const char* script : AStep.Scripts) {
+        if (script)
+            statements << TResSQL_FireDAC::SplitSQLTexts(
+                TResSQL_FireDAC::ReadScript(QLatin1String(script)), QStringLiteral("---"));
+    }
+    return statements;
+}
+
+// Columns that a later step renames, as "TABLE.OLD" -> "NEW".
+QHash<QString, QString> RenamedColumns()
+{
+    static const QRegularExpression rename(
+        QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)\\s+TO\\s+(\\w+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> renamed;
+    for (const TStep& step : Steps)
+        for (const QString& statement : StatementsOf(step)) {
+            const QRegularExpressionMatch m = rename.match(statement.trimmed());
+            if (m.hasMatch())
+                renamed.insert(
+                    m.captured(1).toUpper() + u'.' + m.captured(2).toUpper(), m.captured(3).toUpper());
+        }
+    return renamed;
+}
+
+// An older program's mark says only that a step began: a kill could have
+// cut it short. The step counts as done when everything its statements
+// make is there by the system tables (a column a later step renamed, under
+// its new name).
+bool StructureComplete(const TStep& AStep, const QHash<QString, QString>& ARenamed)
+{
+    static const QRegularExpression addColumn(QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    TAnyDBConnection& c = *Connection();
+    for (const QString& statement : StatementsOf(AStep)) {
+        if (TResSQL_FireDAC::IsDataStatement(statement) || !TResSQL_FireDAC::CanTellDone(statement)
+            || TResSQL_FireDAC::IsDone(c, statement))
+            continue;
+        const QRegularExpressionMatch m = addColumn.match(statement.trimmed());
+        const QString table = m.captured(1).toUpper();
+        const QString newName
+            = m.hasMatch() ? ARenamed.value(table + u'.' + m.captured(2).toUpper()) : QString();
+        if (newName.isEmpty() || FieldMissing(table, newName))
+            return false;
+    }
+    return true;
+}
+
 // Makes the step table when missing, and on a database from before it
 // writes, in one transaction, the rows of the steps an older program
-// applied and the baseline row.
+// applied in full and the baseline row.
 bool EnsureStepTable()
 {
     TAnyDBConnection& c = *Connection();
@@ -239,9 +292,10 @@ bool EnsureStepTable()
     if (DoneSteps().contains(BaselineRow))
         return ran;
     try {
+        const QHash<QString, QString> renamed = RenamedColumns();
         c.StartTransaction();
         for (const TStep& step : Steps) {
-            if (step.OlderMark && step.OlderMark())
+            if (step.OlderMark && step.OlderMark() && StructureComplete(step, renamed))
                 ExecWithRow(c, QLatin1String(step.Name));
         }
         ExecWithRow(c, BaselineRow);
@@ -255,15 +309,45 @@ bool EnsureStepTable()
     return true;
 }
 
-QStringList StatementsOf(const TStep& AStep)
+bool MakesTableWithKey(const QString& AStatement)
 {
-    QStringList statements;
-    for (const char* script : AStep.Scripts) {
-        if (script)
-            statements << TResSQL_FireDAC::SplitSQLTexts(
-                TResSQL_FireDAC::ReadScript(QLatin1String(script)), QStringLiteral("---"));
+    static const QRegularExpression tableWithKey(QStringLiteral("^CREATE\\s+TABLE\\b.*\\bPRIMARY\\s+KEY\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return tableWithKey.match(AStatement.trimmed()).hasMatch();
+}
+
+// One structure statement in a transaction of its own. A kill inside a
+// CREATE TABLE with a key (before its commit) leaves the dead transaction's
+// key index in the way: the engine then refuses the statement once ("cannot
+// create index PK_...") and clears it. So a failing statement is tried once
+// more, unless the system tables show it done after all.
+void ExecStructure(TAnyDBConnection& AConnection, const QString& AStep, const QString& AStatement)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            AConnection.StartTransaction();
+            AConnection.ExecSql(AStatement, TAnyDBBindValues());
+            if (MakesTableWithKey(AStatement))
+                CutPoint(AStep);
+            AConnection.Commit();
+            return;
+        } catch (const fb::Error& e) {
+            if (AConnection.InTransaction()) {
+                try {
+                    AConnection.Rollback();
+                } catch (const fb::Error&) {
+                }
+            }
+            if (attempt > 1)
+                throw;
+            ++g_retriedStatements;
+            if (TResSQL_FireDAC::IsDone(AConnection, AStatement))
+                return;
+            TBasicTextFileLogUtils::WriteToFile_HeadAndBody(
+                QStringLiteral("数据库结构升级：语句出错，再试一次 %1").arg(AStep),
+                AStatement + QStringLiteral("\r\n") + e.message(), 0);
+        }
     }
-    return statements;
 }
 
 // Runs the step's statements and writes its row. Structure statements
@@ -287,7 +371,7 @@ void RunStatements(const TStep& AStep)
             if (TResSQL_FireDAC::IsDone(c, current))
                 continue;
             CutPoint(name);
-            c.ExecSql(current, TAnyDBBindValues());
+            ExecStructure(c, name, current);
         }
         CutPoint(name);
         c.StartTransaction();
@@ -350,6 +434,11 @@ constexpr int BankBillID = 2002;
 int TDatabaseUpdate::FailedStatementCount()
 {
     return databaseupdate_detail::g_failedStatements;
+}
+
+int TDatabaseUpdate::RetriedStatementCount()
+{
+    return databaseupdate_detail::g_retriedStatements;
 }
 
 QStringList TDatabaseUpdate::StepsRun()
@@ -417,6 +506,7 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     if (!d::Connection())
         return false;
     d::g_failedStatements = 0;
+    d::g_retriedStatements = 0;
     d::g_stepsRun.clear();
     if (IsCurrent())
         return false;

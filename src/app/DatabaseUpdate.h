@@ -14,12 +14,15 @@
 // again at the next start.
 //
 // A database from before the step table was kept has its applied steps
-// recognised once, by each step's own mark (a table, column, index or
-// column length), when the table is made.
+// recognised once, when the table is made: a step counts as applied when
+// its own mark (a table, column, index or column length) is there and so
+// is everything its statements make, as a kill may have cut it short.
 //
-// A failing statement is logged and ends its step (its later statements
-// may rely on it); the other steps still run and the step tries again at
-// the next start.
+// Each structure statement is committed by itself. One that fails is tried
+// once more unless the system tables show it done: a kill inside a CREATE
+// TABLE with a key leaves the engine refusing it once. A statement failing
+// again is logged and ends its step (its later statements may rely on it);
+// the other steps still run and the step tries again at the next start.
 
 #include <QString>
 #include <QStringList>
@@ -64,6 +67,9 @@ public:
 
     // Statements that failed since the last AlterDatabaseStructure_All began.
     static int FailedStatementCount();
+    // Structure statements that failed once and were tried again (or found
+    // done) since the last AlterDatabaseStructure_All began.
+    static int RetriedStatementCount();
     // The steps that ran since the last AlterDatabaseStructure_All began,
     // in order.
     static QStringList StepsRun();

@@ -181,24 +181,35 @@ TLanMasterHttpReply FirebirdParams(
         LogLine(QStringLiteral("FirebirdParams"), QStringLiteral("拒绝了局域网以外的地址：%1").arg(peer));
         return Refused(403);
     }
-    if (IsLockedOut(normalized)) {
+    // The key a paired workstation keeps: served whatever the lock, as it
+    // cannot be guessed (a wrong one is not counted as a guess).
+    const QByteArray key = AConfig.PairingKey.toUtf8();
+    const bool looksLikeKey = !key.isEmpty() && ARequest.PairingKey.size() == key.size();
+    if (looksLikeKey && !SameSecret(ARequest.PairingKey, key)) {
+        LogLine(QStringLiteral("FirebirdParams"),
+            QStringLiteral("分机%1的配对密钥已失效，已拒绝").arg(normalized));
+        return Refused(403);
+    }
+    if (!looksLikeKey && IsLockedOut(normalized)) {
         // A try while refused counts: guessing on cannot wait the time out.
         CountFailure(normalized);
         return Refused(403);
     }
-    if (!SameSecret(ARequest.PairingKey, AConfig.PairingCode.toUtf8())) {
+    if (!looksLikeKey && !SameSecret(ARequest.PairingKey, AConfig.PairingCode.toUtf8())) {
         CountFailure(normalized);
         LogLine(
             QStringLiteral("FirebirdParams"), QStringLiteral("分机%1的配对码不正确，已拒绝").arg(normalized));
         return Refused(403);
     }
-    ForgetFailures(normalized);
+    if (!looksLikeKey)
+        ForgetFailures(normalized);
     const QString password = AConfig.ReadPassword ? AConfig.ReadPassword() : QString();
     TLanMasterHttpReply r;
     r.ContentType = "text/html;charset=\"utf-8\"";
     r.Body = QStringLiteral("fdbFilePath=%1\r\nfbUserID=\r\nfbPassword=%2")
                  .arg(AConfig.fdbFilePath, password)
                  .toUtf8();
+    r.PairingKey = key;
     LogLine(QStringLiteral("FirebirdParams"), QStringLiteral("数据库参数已提供给分机%1").arg(normalized));
     return r;
 }
@@ -302,7 +313,8 @@ private:
         int Connections = 0;
         QHash<QString, int> ByHost;
         qint64 BodyBytesHeld = 0;
-        // Connections not yet known as paired, oldest first.
+        // Connections not proven paired, oldest first, and their count per
+        // address (ByHost counts only these).
         QList<QPointer<QTcpSocket>> Unproven;
         int RepliesBegun = 0;
     };
@@ -316,6 +328,8 @@ private:
         qint64 Reserved = 0; // body bytes counted in Limits::BodyBytesHeld
         QList<QByteArray> HeaderLines;
         QByteArray RequestLine;
+        QString Host;
+        bool Proven = false;
     };
 
     void Accept()
@@ -324,18 +338,7 @@ private:
             const QString host = TLanRendezvous::PlainAddress(socket->peerAddress()).toString();
             Limits& limits = *m_limits;
             limits.Unproven.removeAll(nullptr);
-            // Beyond the unproven share the oldest unproven connection gives
-            // way: slow peers cannot keep a paired client out.
-            if (limits.Unproven.size() >= TLanMasterHttpServer::MaxUnprovenConnections
-                && limits.Connections >= TLanMasterHttpServer::MaxConnections
-                && limits.ByHost.value(host) < TLanMasterHttpServer::MaxConnectionsPerHost)
-                if (QTcpSocket* oldest = limits.Unproven.takeFirst()) {
-                    // Deleted now, so its place is free for this connection.
-                    oldest->abort();
-                    delete oldest;
-                }
-            if (limits.Connections >= TLanMasterHttpServer::MaxConnections
-                || limits.ByHost.value(host) >= TLanMasterHttpServer::MaxConnectionsPerHost) {
+            if (!MakeRoom(host)) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -343,15 +346,17 @@ private:
             ++limits.Connections;
             ++limits.ByHost[host];
             limits.Unproven << socket;
+            socket->setProperty("ppHost", host);
             socket->setParent(this);
             // Qt reads no further ahead than this: one peer cannot fill memory
             // faster than its request is judged.
             socket->setReadBufferSize(64 * 1024);
             auto pending = std::make_shared<Pending>();
-            QObject::connect(socket, &QObject::destroyed, [limits = m_limits, host, pending] {
+            pending->Host = host;
+            QObject::connect(socket, &QObject::destroyed, [limits = m_limits, pending] {
                 --limits->Connections;
-                if (--limits->ByHost[host] <= 0)
-                    limits->ByHost.remove(host);
+                if (!pending->Proven)
+                    ForgetUnproven(*limits, pending->Host);
                 limits->BodyBytesHeld -= std::exchange(pending->Reserved, 0);
             });
             // The header must come in time, and the body at a least speed:
@@ -372,6 +377,47 @@ private:
         }
     }
 
+    static void ForgetUnproven(Limits& ALimits, const QString& AHost)
+    {
+        if (--ALimits.ByHost[AHost] <= 0)
+            ALimits.ByHost.remove(AHost);
+    }
+
+    // A place for a new connection from AHost: beyond the caps the oldest
+    // unproven connection of that address, or of the address holding most,
+    // gives way whatever it is doing. False when paired connections hold
+    // every place.
+    bool MakeRoom(const QString& AHost)
+    {
+        Limits& limits = *m_limits;
+        const bool hostFull = limits.ByHost.value(AHost) >= TLanMasterHttpServer::MaxConnectionsPerHost;
+        if (!hostFull && limits.Unproven.size() < TLanMasterHttpServer::MaxUnprovenConnections
+            && limits.Connections < TLanMasterHttpServer::MaxConnections)
+            return true;
+        QString victimHost = AHost;
+        if (!hostFull) {
+            int most = 0;
+            for (auto it = limits.ByHost.cbegin(); it != limits.ByHost.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    victimHost = it.key();
+                }
+            if (most == 0)
+                return false;
+        }
+        for (const QPointer<QTcpSocket>& s : std::as_const(limits.Unproven))
+            if (s && s->property("ppHost").toString() == victimHost) {
+                QTcpSocket* oldest = s.data();
+                limits.Unproven.removeAll(oldest);
+                // Deleted now, so its place is free for this connection.
+                QObject::disconnect(oldest, nullptr, this, nullptr);
+                oldest->abort();
+                delete oldest;
+                return true;
+            }
+        return false;
+    }
+
     // Closes at once, without waiting for queued output.
     void DropNow(QTcpSocket* ASocket)
     {
@@ -381,11 +427,13 @@ private:
         ASocket->deleteLater();
     }
 
+    // Only the key proves a connection: the code is judged (and counted)
+    // by the parameters' handler alone.
     bool IsPaired(const QList<QByteArray>& AHeaderLines) const
     {
         using namespace lanmasterserver_detail;
-        return !m_config.PairingCode.isEmpty()
-            && SameSecret(HeaderValue(AHeaderLines, "X-Pairing-Key"), m_config.PairingCode.toUtf8());
+        return !m_config.PairingKey.isEmpty()
+            && SameSecret(HeaderValue(AHeaderLines, "X-Pairing-Key"), m_config.PairingKey.toUtf8());
     }
 
     void Release(Pending& P) { m_limits->BodyBytesHeld -= std::exchange(P.Reserved, 0); }
@@ -451,8 +499,11 @@ private:
                 return;
             }
             const bool paired = IsPaired(lines);
-            if (paired)
+            if (paired && !P.Proven) {
+                P.Proven = true;
                 m_limits->Unproven.removeAll(ASocket);
+                ForgetUnproven(*m_limits, P.Host);
+            }
             const qint64 cap = paired ? TLanMasterHttpServer::MaxUploadBytes
                                       : TLanMasterHttpServer::MaxUnpairedUploadBytes;
             if (P.BodyLength > cap
@@ -487,7 +538,6 @@ private:
     {
         using namespace lanmasterserver_detail;
         Release(P);
-        m_limits->Unproven.removeAll(ASocket);
         ++m_limits->RepliesBegun;
         auto file = std::make_shared<QFile>(AReply.FilePath);
         const bool fromFile = !AReply.FilePath.isEmpty() && file->open(QIODevice::ReadOnly);
@@ -495,13 +545,17 @@ private:
         QByteArray out = "HTTP/1.1 " + StatusLine(AReply.Status) + "\r\n";
         out += "Content-Type: " + AReply.ContentType + "\r\n";
         out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        if (!AReply.PairingKey.isEmpty())
+            out += "X-Pairing-Key: " + AReply.PairingKey + "\r\n";
         out += "Connection: close\r\n\r\n";
         if (!fromFile)
             out += AReply.Body;
         QObject::disconnect(ASocket, &QTcpSocket::readyRead, this, nullptr);
-        // A peer that does not read its answer is dropped in time too.
-        P.Deadline->start(int(TLanMasterHttpServer::HeaderDeadlineMs
-            + length * 1000 / TLanMasterHttpServer::MinBodyBytesPerSecond));
+        // A peer that does not read its answer is dropped in time too, and
+        // no reply takes longer than MaxReplyMs, however it trickles.
+        P.Deadline->start(int(std::min<qint64>(TLanMasterHttpServer::MaxReplyMs,
+            TLanMasterHttpServer::HeaderDeadlineMs
+                + length * 1000 / TLanMasterHttpServer::MinBodyBytesPerSecond)));
         ASocket->write(out);
         if (!fromFile) {
             ASocket->disconnectFromHost();
@@ -727,16 +781,30 @@ std::unique_ptr<TLanMasterHttpServer>& TheServer()
 }
 } // namespace lanmasterserver_detail
 
+QString TWebModuleProcedure::NewPairingKey()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->generate(std::begin(words), std::end(words));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+}
+
 QString TWebModuleProcedure::EnsurePairingCode()
 {
     TOptions* options = Options();
     if (!options)
         return QString();
+    bool changed = false;
     if (options->LanMaster.PairingCode.trimmed().isEmpty()) {
         options->LanMaster.PairingCode = QStringLiteral("%1").arg(
             QRandomGenerator::system()->bounded(100000000), 8, 10, QLatin1Char('0'));
-        options->SaveToIni();
+        changed = true;
     }
+    if (options->LanMaster.PairingKey.trimmed().isEmpty()) {
+        options->LanMaster.PairingKey = NewPairingKey();
+        changed = true;
+    }
+    if (changed)
+        options->SaveToIni();
     return options->LanMaster.PairingCode.trimmed();
 }
 
@@ -749,6 +817,8 @@ TLanMasterServerConfig TWebModuleProcedure::MakeConfig()
         config.EwbPicturesDir = app->ExeDir_EwbPictures();
     }
     config.PairingCode = EnsurePairingCode();
+    if (const TOptions* options = Options())
+        config.PairingKey = options->LanMaster.PairingKey.trimmed();
     config.ReadPassword = [] { return TLanMasterManualConfigUtil::TryReadMasterFbPassword(); };
     return config;
 }

@@ -5,7 +5,10 @@
 //   "/FirebirdParams"       GET: "fdbFilePath=..", "fbUserID=", "fbPassword=.."
 //                           lines joined by CR LF; only for a peer on the
 //                           local network that presents the master's pairing
-//                           code (header "X-Pairing-Key"); otherwise 403
+//                           code or pairing key (header "X-Pairing-Key");
+//                           otherwise 403. A reply to the code carries the
+//                           key in the same header: a paired workstation
+//                           keeps it and presents it from then on
 //   "/Jxc/GoodsPicture"     "FileName=<name>" in the query: the file in the
 //                           goods picture folder as "image/jpeg"; an empty
 //                           text when there is none
@@ -18,12 +21,16 @@
 // name is the whole text after the first "FileName=" (any case), percent-decoded;
 // only a plain name of letters, digits, ".", "_" and "-" (not starting with
 // ".") is served or stored, so nothing outside the two folders is reached.
-// Uploads are capped (less for a peer without the pairing code) and written
+// Uploads are capped (less for a peer without the pairing key) and written
 // through a temporary file and a rename. The database password is never
-// logged. Connections per address and in all, and the body bytes held over
-// all of them, are capped; a malformed request (a line not ending in CR LF,
-// a bad request line) is answered at once; a request must arrive by a
-// deadline; a picture is sent from its file as the peer reads it.
+// logged. A connection is unproven until its request shows the pairing key,
+// and stays so while its reply is sent; unproven connections per address and
+// in all are capped and give way (the fullest address's oldest first) to a
+// new one, so they never keep a paired workstation out. The body bytes held
+// over all connections are capped; a malformed request (a line not ending in
+// CR LF, a bad request line) is answered at once; a request must arrive by a
+// deadline, and a reply is cut off after a time whatever its speed; a picture
+// is sent from its file as the peer reads it.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -40,6 +47,9 @@ struct TLanMasterServerConfig {
     QString GoodsPicturesDir; // with a final "/"
     QString EwbPicturesDir; // with a final "/"
     QString PairingCode;
+    // Handed to a workstation that shows the code; it proves the pairing
+    // from then on, also while pairing is locked.
+    QString PairingKey;
     // Read on each "/FirebirdParams" request (on the server thread).
     std::function<QString()> ReadPassword;
 };
@@ -62,6 +72,8 @@ struct TLanMasterHttpReply {
     // A picture is sent from its file as the peer reads (Body stays empty).
     QString FilePath;
     qint64 FileSize = 0;
+    // Sent as the header "X-Pairing-Key" when not empty.
+    QByteArray PairingKey;
 };
 
 class TLanMasterHttpServer {
@@ -72,16 +84,16 @@ public:
     // Wrong pairing codes from one address (an IPv6 peer: its /64 network)
     // before it is refused for a while.
     static constexpr int MaxPairingFailures = 5;
-    // Wrong pairing codes from all addresses together: from the first on,
+    // Wrong pairing codes from all addresses together: from the tenth on,
     // every further try waits longer (1 s, 2 s, 4 s ... up to a minute);
-    // at the last, pairing is locked until the master's user allows it
-    // again (AllowPairingAgain), whatever code comes.
+    // at the last, new pairing is locked until the master's user allows it
+    // again (AllowPairingAgain), whatever code comes. A workstation that
+    // shows the pairing key is served all the same.
     static constexpr int MaxGlobalPairingFailures = 20;
-    // Unpaired peers (no valid "X-Pairing-Key" header) may upload this much.
+    // Unpaired peers (no valid pairing key) may upload this much.
     static constexpr qint64 MaxUnpairedUploadBytes = 2 * 1024 * 1024;
-    // Connections not yet known as paired; the rest of MaxConnections is
-    // kept for paired clients (the oldest unproven one gives way to a new
-    // connection there).
+    // Connections not proven paired; the rest of MaxConnections is kept for
+    // paired workstations.
     static constexpr int MaxUnprovenConnections = 48;
     // Time for the request's header, and for its body beyond that (at least
     // this many bytes a second); a peer that sends slower is dropped.
@@ -89,8 +101,13 @@ public:
     static constexpr qint64 MinBodyBytesPerSecond = 32 * 1024;
     // Reply bytes queued per connection; a file is sent on as the peer reads.
     static constexpr qint64 MaxUnsentBytes = 256 * 1024;
-    // Open connections from one address and in all; beyond them a new
-    // connection is closed at once, so one host cannot lock the others out.
+    // Longest time any one reply may take, however fast it goes on.
+    static constexpr int MaxReplyMs = 120000;
+    // Unproven connections from one address, and open connections in all.
+    // Beyond them a new connection takes the place of the oldest unproven
+    // one of its own address (of the fullest address when the unproven or
+    // all places are taken), so one host cannot lock the others out; only
+    // when paired connections hold every place is it closed at once.
     static constexpr int MaxConnectionsPerHost = 16;
     static constexpr int MaxConnections = 64;
     // Request bodies held at once, over all connections (413 beyond).
@@ -150,10 +167,13 @@ public:
     static void Sub_StopWebServer();
     static TLanMasterHttpServer* Server();
     // The configuration of this master: its database, the picture folders
-    // beside the program, its pairing code (made and saved when missing) and
-    // its database password from "ManualConfig_LanMaster.ini".
+    // beside the program, its pairing code and key (made and saved when
+    // missing) and its database password from "ManualConfig_LanMaster.ini".
     static TLanMasterServerConfig MakeConfig();
     // The pairing code of the options; a new random 8-digit code is stored
-    // and the options file saved when there is none.
+    // and the options file saved when there is none (with a new random
+    // pairing key of 32 hex digits when that is missing).
     static QString EnsurePairingCode();
+    // A new pairing key (32 hex digits).
+    static QString NewPairingKey();
 };

@@ -67,6 +67,15 @@ QString TLanRendezvous::FirebirdParamsUrl(const QString& AMasterIp, int APort)
     return QStringLiteral("http://%1:%2/FirebirdParams").arg(host).arg(APort);
 }
 
+QList<QPair<QByteArray, QByteArray>> TLanRendezvous::PairingHeaders()
+{
+    const TOptions* options = Options();
+    const QString key = options ? prim::Trim(options->LanMaster.PairingKey) : QString();
+    if (key.isEmpty())
+        return {};
+    return {{QByteArrayLiteral("X-Pairing-Key"), key.toUtf8()}};
+}
+
 bool TLanRendezvous::IsLanAddress(const QString& AIp, QString& ANormalized)
 {
     ANormalized.clear();
@@ -290,18 +299,23 @@ bool TConnectFirebirdSteps::TryReadFirebirdParams()
     const QString url
         = TLanRendezvous::FirebirdParamsUrl(client.LanMaster_IpAddress, client.GetMasterBusinessPort());
     // The master hands its parameters only to a client that shows its
-    // pairing code (from the master's status window); the code is asked
-    // once and kept in this workstation's options.
+    // pairing code (from the master's status window) or the pairing key the
+    // master handed it for that code; both are kept in this workstation's
+    // options. The key is served also while the master has locked pairing.
     TOptions* options = Options();
+    QString key = options ? prim::Trim(options->LanMaster.PairingKey) : QString();
     QString code = options ? prim::Trim(options->LanMaster.PairingCode) : QString();
     QString response;
+    QString newKey;
     for (;;) {
-        if (code.isEmpty() && !lanrendezvous_detail::AskPairingCode(code))
+        const bool byKey = !key.isEmpty();
+        if (!byKey && code.isEmpty() && !lanrendezvous_detail::AskPairingCode(code))
             return false;
         const auto http = TxIdHttp::CreateIdHttp_1();
         http->SetLogCaption(QStringLiteral("FirebirdParams"));
         http->SetNoProtocolErrorException(true);
-        http->Request().CustomHeaders.append({QByteArrayLiteral("X-Pairing-Key"), code.toUtf8()});
+        http->Request().CustomHeaders.append(
+            {QByteArrayLiteral("X-Pairing-Key"), (byKey ? key : code).toUtf8()});
         if (!http->Get(url) || (http->ResponseCode() != 200 && http->ResponseCode() != 403)) {
             ErrorBox(QStringLiteral("无法连接到主机%1，无法获取数据库参数，代码001！")
                          .arg(client.LanMaster_IpAddress),
@@ -309,6 +323,11 @@ bool TConnectFirebirdSteps::TryReadFirebirdParams()
             return false;
         }
         if (http->ResponseCode() == 403) {
+            if (byKey) {
+                // The master no longer knows this key: pair again with the code.
+                key.clear();
+                continue;
+            }
             ErrorBox(QStringLiteral("主机拒绝提供数据库参数：配对码不正确。\r\n\r\n"
                                     "请在主机的【主机状态】窗口中查看配对码，然后重新输入。"),
                 caption);
@@ -316,6 +335,7 @@ bool TConnectFirebirdSteps::TryReadFirebirdParams()
             continue;
         }
         response = QString::fromUtf8(http->ResponseBody());
+        newKey = byKey ? key : QString::fromLatin1(http->ResponseHeader("X-Pairing-Key")).trimmed();
         break;
     }
     if (prim::Trim(response).isEmpty()) {
@@ -324,8 +344,9 @@ bool TConnectFirebirdSteps::TryReadFirebirdParams()
             caption);
         return false;
     }
-    if (options && options->LanMaster.PairingCode != code) {
+    if (options && (options->LanMaster.PairingCode != code || options->LanMaster.PairingKey != newKey)) {
         options->LanMaster.PairingCode = code;
+        options->LanMaster.PairingKey = newKey;
         options->SaveToIni();
     }
     TLanRendezvous::ReadFirebirdParams(response, client);

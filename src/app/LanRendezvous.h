@@ -18,7 +18,10 @@
 
 #include "app/DatabaseConnect.h"
 
+#include <QByteArray>
 #include <QHostAddress>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +53,9 @@ public:
     // The name=value lines of "/FirebirdParams" into AClient: fbUserID and
     // fbPassword as given, fdbFilePath only when the master named one.
     static void ReadFirebirdParams(const QString& AText, TApp_LanClient& AClient);
+    // The header that proves this workstation's pairing to its master (the
+    // key of the options); empty before it paired.
+    static QList<QPair<QByteArray, QByteArray>> PairingHeaders();
 
     // m > 1440: "%d天%d小时"; 60 < m <= 1440: "%d小时%d分钟"; else "%d分钟".
     static QString FormatMinutes(int m);

@@ -183,6 +183,8 @@ void TOptions_LanMaster::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation
         AIni, AOperation, s, QStringLiteral("WorkstationID"), WorkstationID, 0);
     ih::ReadOrWriteString_DeleteDefault(
         AIni, AOperation, s, QStringLiteral("PairingCode"), PairingCode, QString());
+    ih::ReadOrWriteString_DeleteDefault(
+        AIni, AOperation, s, QStringLiteral("PairingKey"), PairingKey, QString());
 }
 
 int TOptions_LanMaster::GetRealBusinessPort() const

@@ -100,6 +100,9 @@ public:
     // The master's pairing code (made on its first server start, shown in
     // its status window); on a client the code the user entered for it.
     QString PairingCode;
+    // The master's pairing key, handed to a workstation that showed the
+    // code; on a client the key the master handed it.
+    QString PairingKey;
 
     // BusinessPort when above 0, else 3060.
     int GetRealBusinessPort() const;

@@ -124,18 +124,54 @@ bool TResSQL_FireDAC::IsDataStatement(const QString& AStatement)
     return data.match(AStatement.trimmed()).hasMatch();
 }
 
+namespace ressql_detail {
+
+struct TDonePatterns {
+    QRegularExpression Domain = Pattern(QStringLiteral("CREATE\\s+DOMAIN\\s+NAME"));
+    QRegularExpression Table = Pattern(QStringLiteral("CREATE\\s+TABLE\\s+NAME"));
+    QRegularExpression Index = Pattern(QStringLiteral(
+        "CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+NAME\\s+ON\\s+NAME"));
+    QRegularExpression AddColumn
+        = Pattern(QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ADD\\s+(?!CONSTRAINT\\b)NAME"));
+    QRegularExpression AlterColumn = Pattern(
+        QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ALTER\\s+(?:COLUMN\\s+)?NAME\\s+(TYPE|TO|POSITION)\\s+"
+                       "(\"[^\"]+\"|[\\w$]+)\\s*$"));
+};
+
+const TDonePatterns& DonePatterns()
+{
+    static const TDonePatterns patterns;
+    return patterns;
+}
+
+} // namespace ressql_detail
+
+bool TResSQL_FireDAC::CanTellDone(const QString& AStatement)
+{
+    const ressql_detail::TDonePatterns& p = ressql_detail::DonePatterns();
+    const QString statement = AStatement.trimmed();
+    if (p.Domain.match(statement).hasMatch() || p.Table.match(statement).hasMatch()
+        || p.Index.match(statement).hasMatch() || p.AddColumn.match(statement).hasMatch())
+        return true;
+    const QRegularExpressionMatch m = p.AlterColumn.match(statement);
+    if (!m.hasMatch())
+        return false;
+    const QString how = m.captured(3).toUpper();
+    bool isNumber = false;
+    m.captured(4).toInt(&isNumber);
+    return how == QLatin1String("TO") || (how == QLatin1String("TYPE") && m.captured(4).startsWith(u'"'))
+        || (how == QLatin1String("POSITION") && isNumber);
+}
+
 bool TResSQL_FireDAC::IsDone(TAnyDBConnection& AConnection, const QString& AStatement)
 {
     namespace d = ressql_detail;
-    static const QRegularExpression domain = d::Pattern(QStringLiteral("CREATE\\s+DOMAIN\\s+NAME"));
-    static const QRegularExpression table = d::Pattern(QStringLiteral("CREATE\\s+TABLE\\s+NAME"));
-    static const QRegularExpression index = d::Pattern(QStringLiteral(
-        "CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+NAME\\s+ON\\s+NAME"));
-    static const QRegularExpression addColumn
-        = d::Pattern(QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ADD\\s+(?!CONSTRAINT\\b)NAME"));
-    static const QRegularExpression alterColumn = d::Pattern(
-        QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ALTER\\s+(?:COLUMN\\s+)?NAME\\s+(TYPE|TO|POSITION)\\s+"
-                       "(\"[^\"]+\"|[\\w$]+)\\s*$"));
+    const d::TDonePatterns& patterns = d::DonePatterns();
+    const QRegularExpression& domain = patterns.Domain;
+    const QRegularExpression& table = patterns.Table;
+    const QRegularExpression& index = patterns.Index;
+    const QRegularExpression& addColumn = patterns.AddColumn;
+    const QRegularExpression& alterColumn = patterns.AlterColumn;
     const QString statement = AStatement.trimmed();
     const auto stored = [](const QRegularExpressionMatch& m, int i) { return d::StoredName(m.captured(i)); };
     const QString fieldSql = QStringLiteral("select 1 from rdb$relation_fields where rdb$relation_name = :A "

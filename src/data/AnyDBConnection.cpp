@@ -297,9 +297,12 @@ void TAnyDBConnection::Run(
     const QString& ASql, const TAnyDBBindValues& AValues, const std::function<void(fb::Statement&)>& AWork)
 {
     // A copy (shared, cheap): work run below may translate other texts.
-    const auto [translated, names] = Translate(ASql);
+    // Not a structured binding: a lambda may not capture one before C++20's
+    // rule, which Clang 14 lacks.
+    const std::pair<QString, QStringList> translated = Translate(ASql);
+    const QStringList& names = translated.second;
     RunText(
-        translated, [&](fb::Statement& st) { AValues.BindTo(st, names); }, AWork);
+        translated.first, [&](fb::Statement& st) { AValues.BindTo(st, names); }, AWork);
 }
 
 void TAnyDBConnection::RunText(const QString& ATranslated, const std::function<void(fb::Statement&)>& ABind,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -176,6 +177,45 @@ int ColumnOfRef(QStringView ARef)
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 
+// The last cell of a "dimension" reference ("A1:E1000000", "B2") as rows
+// and columns used; false when it cannot be read.
+bool ReadDimension(QStringView ARef, qint64& ARows, qint64& AColumns)
+{
+    const QStringView last = ARef.mid(ARef.lastIndexOf(QLatin1Char(':')) + 1);
+    const int col = ColumnOfRef(last);
+    qsizetype digits = 0;
+    while (digits < last.size() && !last.at(digits).isDigit())
+        ++digits;
+    bool ok = false;
+    const qint64 row = last.mid(digits).toLongLong(&ok);
+    if (col < 0 || !ok || row < 1)
+        return false;
+    ARows = row;
+    AColumns = col + 1;
+    return true;
+}
+
+// The sheet's own "dimension" from the first bytes of its part: a sheet too
+// large is refused before it is unpacked and read.
+bool DimensionTooLarge(QuaZip& AZip, const QString& APart, const QString& ASheetName, QString& AError)
+{
+    if (!AZip.setCurrentFile(APart, QuaZip::csInsensitive))
+        return false;
+    QuaZipFile file(&AZip);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(16 * 1024);
+    file.close();
+    static const QRegularExpression dimension(QStringLiteral("<(?:\\w+:)?dimension\\s+ref=\"([^\"]+)\""));
+    const QRegularExpressionMatch m = dimension.match(QString::fromUtf8(head));
+    qint64 rows = 0, columns = 0;
+    if (!m.hasMatch() || !ReadDimension(m.capturedView(1), rows, columns)
+        || rows * columns <= TxSheetFile::MaxCells)
+        return false;
+    AError = TxSheetFile::TooLargeMessage(ASheetName, rows, columns);
+    return true;
+}
+
 bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSet<int>& ADateStyles,
     bool A1904, TxSheet& ASheet, QString& AError)
 {
@@ -183,9 +223,37 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
     int rowIndex = -1;
     bool inRow = false;
     int nextCol = 0;
+    // Past the cell limit only the size is read on, so the message gives
+    // the sheet's real size.
+    bool counting = false;
+    int usedColumns = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        if (xml.name() == QLatin1String("dimension") && !counting) {
+            qint64 rows = 0, columns = 0;
+            if (ReadDimension(xml.attributes().value(QLatin1String("ref")), rows, columns)
+                && rows * columns > TxSheetFile::MaxCells) {
+                AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns);
+                return false;
+            }
+        } else if (counting) {
+            if (xml.name() == QLatin1String("row")) {
+                bool ok = false;
+                const int n = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+                rowIndex = (ok && n > rowIndex + 1 && n <= kMaxRows) ? n - 1 : rowIndex + 1;
+                nextCol = 0;
+            } else if (xml.name() == QLatin1String("c") && rowIndex < kMaxRows) {
+                int col = ColumnOfRef(xml.attributes().value(QLatin1String("r")));
+                if (col < 0)
+                    col = nextCol;
+                nextCol = col + 1;
+                if (col < kMaxColumns)
+                    usedColumns = std::max(usedColumns, col + 1);
+                xml.skipCurrentElement();
+            }
+            continue;
+        }
         if (xml.name() == QLatin1String("row")) {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
             bool ok = false;
@@ -247,9 +315,16 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
                 else
                     cell = TxSheetCell::OfNumber(number);
             }
-            if (!PutCell(ASheet, rowIndex, col, cell, AError))
-                return false;
+            if (!cell.IsEmpty() && !PutCell(ASheet, rowIndex, col, cell, AError)) {
+                counting = true;
+                usedColumns = std::max(ASheet.columnCount, col + 1);
+            }
         }
+    }
+    if (counting) {
+        AError = TxSheetFile::TooLargeMessage(
+            ASheet.name, qint64(std::min(rowIndex, kMaxRows - 1)) + 1, usedColumns);
+        return false;
     }
     if (xml.hasError()) {
         AError = QStringLiteral("工作表“%1”的内容无法读取：%2").arg(ASheet.name, xml.errorString());
@@ -581,6 +656,11 @@ private:
                 quint32 rows = 0, cols = 0;
                 if (!Text(name) || !U32(rows) || !U32(cols))
                     return false;
+                // The sheet's own size: refused at once, before its cells come.
+                if (qint64(rows) * qint64(cols) > TxSheetFile::MaxCells) {
+                    AError = TxSheetFile::TooLargeMessage(name, rows, cols);
+                    return false;
+                }
                 ASheets.append(TxSheet());
                 sheet = &ASheets.last();
                 sheet->name = name;
@@ -842,6 +922,8 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
         TxSheet sheet;
         sheet.name = ref.name;
         if (!ref.part.isEmpty()) {
+            if (DimensionTooLarge(zip, ref.part, ref.name, AError))
+                return false;
             if (ReadEntry(zip, ref.part, data, tooLarge)) {
                 if (!ReadSheetXml(data, shared, dateStyles, date1904, sheet, AError))
                     return false;

@@ -300,6 +300,7 @@ protected:
     }
 
     static constexpr const char* kPairingCode = "24681357";
+    static constexpr const char* kPairingKey = "9f0e1d2c3b4a59687766554433221100";
 
     QString FilePath(const QString& AName) const { return m_dir.filePath(AName); }
 
@@ -329,14 +330,18 @@ protected:
             .arg(m_master.port())
             .toUtf8();
     }
-    // Like the real master: only for the right pairing code.
+    // Like the real master: only for the right pairing code, whose reply
+    // hands the pairing key, or for that key.
     void ServeFirebirdParams(const QString& AText, int AStatus = 200)
     {
         m_master.on(
             "GET", QStringLiteral("/FirebirdParams"), [AText, AStatus](const FakeHttpRequest& ARequest) {
-                if (ARequest.header("X-Pairing-Key") != kPairingCode)
+                const QByteArray shown = ARequest.header("X-Pairing-Key");
+                if (shown == kPairingKey)
+                    return FakeHttpResponse::text(AStatus, AText);
+                if (shown != kPairingCode)
                     return FakeHttpResponse::text(403, QString());
-                return FakeHttpResponse::text(AStatus, AText);
+                return FakeHttpResponse::text(AStatus, AText).withHeader("X-Pairing-Key", kPairingKey);
             });
     }
     QString GoodParams() const
@@ -446,12 +451,32 @@ TEST_F(ConnectByRole, LanClientAsksForThePairingCodeTheMasterRefused)
     ASSERT_EQ(m_ui.Messages.size(), 1);
     EXPECT_TRUE(
         m_ui.Messages.first().Text.startsWith(QStringLiteral("主机拒绝提供数据库参数：配对码不正确。")));
-    // The code that worked is kept for the next start.
+    // The code that worked is kept for the next start, with the key the
+    // master handed for it; the next start shows the key.
     EXPECT_EQ(m_options.LanMaster.PairingCode, QString::fromLatin1(kPairingCode));
+    EXPECT_EQ(m_options.LanMaster.PairingKey, QString::fromLatin1(kPairingKey));
+    m_db.CloseConnection();
+    m_options.LanMaster.PairingCode.clear();
+    {
+        TConnectFirebirdSteps steps({1234, 7}, nullptr);
+        ASSERT_TRUE(steps.TryConnectFriebrid()) << m_ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(m_master.lastRequest().header("X-Pairing-Key"), QByteArray(kPairingKey));
+    // A key the master no longer knows: paired again with the code, silently.
+    m_db.CloseConnection();
+    m_options.LanMaster.PairingKey = QStringLiteral("00000000000000000000000000000000");
+    m_options.LanMaster.PairingCode = QString::fromLatin1(kPairingCode);
+    {
+        TConnectFirebirdSteps steps({1234, 7}, nullptr);
+        ASSERT_TRUE(steps.TryConnectFriebrid()) << m_ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(m_ui.Messages.size(), 1);
+    EXPECT_EQ(m_options.LanMaster.PairingKey, QString::fromLatin1(kPairingKey));
 
     // Cancelling the question gives up without connecting.
     m_db.CloseConnection();
     m_options.LanMaster.PairingCode.clear();
+    m_options.LanMaster.PairingKey.clear();
     TConnectFirebirdSteps steps({1234, 7}, nullptr);
     EXPECT_FALSE(steps.TryConnectFriebrid());
     EXPECT_FALSE(m_db.IsConnected());

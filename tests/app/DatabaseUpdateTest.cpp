@@ -11,6 +11,7 @@
 #include "data/Bcd.h"
 #include "data/FDConnectionHelper.h"
 #include "data/FirebirdConnectionParams.h"
+#include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -25,11 +26,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace databaseupdatetest_detail {
 
@@ -364,6 +369,86 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsEveryLaterStepOnceAndTheNextStartN
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_TRUE(TDatabaseUpdate::StepsRun().isEmpty());
+}
+
+// A database an older program (without the step table) left half-upgraded:
+// a kill cut steps 580, 650, 701 and 757 after the statement that makes
+// their mark, and later starts ran the steps after them. One start
+// completes it (the marks alone are not trusted), and a step done in full
+// is not run again (step 740's column, renamed by step 742, among them).
+// Only the order of the columns added again differs.
+TEST_F(DatabaseUpdateTest, AHalfUpgradedOlderDatabaseIsCompletedByOneStart)
+{
+    namespace d = databaseupdatetest_detail;
+    const QString path = m_dir.filePath(QStringLiteral("half.fdb"));
+    ASSERT_TRUE(QFile::copy(s_createdPath, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        d::ScopedAnyDB scope(path);
+        ASSERT_TRUE(scope.opened());
+        TDatabaseUpdate::OlderProgramLastStep() = QStringLiteral("SQL_787_Struct");
+        TDatabaseUpdate::AlterDatabaseStructure_All();
+        TDatabaseUpdate::OlderProgramLastStep().clear();
+        scope.db().ReOpenDatabase();
+        for (const char* sql : {"drop table T_UPGRADE_STEP", "alter table T_SYS drop FRXGRIDCONFIG",
+                 "delete from T_EMPLOYEE", "alter table T_EXPRESS_TRACK drop MYREMARK",
+                 "alter table T_BILL_ACCOUNT drop PROFESSION", "drop table T_JXC_RETURN_DETAIL"})
+            scope.connection().ExecSql(QString::fromLatin1(sql), TAnyDBBindValues());
+    }
+    {
+        d::ScopedAnyDB scope(path);
+        ASSERT_TRUE(scope.opened());
+        EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+        const QStringList run = TDatabaseUpdate::StepsRun();
+        for (const char* step : {"SQL_580_Struct", "SQL_650_Struct", "SQL_701_Struct", "SQL_757_Struct"})
+            EXPECT_TRUE(run.contains(QLatin1String(step))) << step;
+        for (const char* step : {"SQL_740_Struct", "SQL_742_Struct", "SQL_752_Struct", "SQL_787_Struct"})
+            EXPECT_FALSE(run.contains(QLatin1String(step))) << step;
+        scope.db().ReOpenDatabase();
+        EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+        EXPECT_EQ(
+            d::Scalar(scope.connection(), QStringLiteral("select EmployeeName from T_EMPLOYEE")).toString(),
+            QStringLiteral("操作员001"));
+    }
+    // A column added again comes after those later steps added: the same
+    // structure but for the columns' order.
+    const auto unordered = [](QStringList ALines) {
+        static const QRegularExpression ordinal(QStringLiteral(" #\\d+ "));
+        for (QString& line : ALines)
+            line.replace(ordinal, QStringLiteral(" "));
+        ALines.sort();
+        return ALines.join(u'\n').toStdString();
+    };
+    const QString reference = m_dir.filePath(QStringLiteral("reference.fdb"));
+    ASSERT_TRUE(QFile::copy(s_upgradedPath, reference));
+    EXPECT_EQ(unordered(d::StructureOf(path)), unordered(d::StructureOf(reference)));
+}
+
+// After a kill inside a CREATE TABLE with a key the engine refuses the
+// statement once ("cannot create index PK_..."). Such a refusal, made here
+// at the cut point before its commit, is tried again in the same start:
+// one start makes the table.
+TEST_F(DatabaseUpdateTest, ATableTheEngineRefusesOnceIsMadeInTheSameStart)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    // Step 770 is one CREATE TABLE: its cut points are before the statement,
+    // inside it, before the row's transaction and before its commit.
+    int reached = 0;
+    TDatabaseUpdate::CutPointHook() = [&reached](const QString& AStep) {
+        if (AStep == QLatin1String("SQL_770_Struct") && ++reached == 2)
+            throw fb::Error(QStringLiteral("cannot create index PK_T_LOG"));
+    };
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    TDatabaseUpdate::CutPointHook() = nullptr;
+    EXPECT_EQ(TDatabaseUpdate::RetriedStatementCount(), 1);
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    EXPECT_NO_THROW(scope.connection().ExecSql(
+        QStringLiteral("insert into T_LOG (LOGID, ACTIONNAME) values (1, 'x')"), TAnyDBBindValues()));
 }
 
 // A new key is one above the largest over every table that holds it. On a
@@ -959,28 +1044,90 @@ QList<TStepStart> UpgradeKeepingStepStarts(const QString& APath, const QDir& AFo
     return starts;
 }
 
-// Upgrades APath in a child process that stops at its cut point ACut
-// (counted from 1) and is killed there (SIGKILL). False when the child
-// finished before the cut.
-bool UpgradeInChildKilledAt(const QString& APath, int ACut, QString& AOutput)
+// One cut of the kill test: a copy of the database where the cut's step
+// began, upgraded in a child killed (SIGKILL) at the cut point, then in a
+// second child that starts again and reports how the restart went.
+struct TCutRun {
+    QString Step;
+    int Cut = 0;
+    int Cuts = 0;
+    QString StartPath; // where the step began
+    QString Path; // the copy cut and restarted
+    bool Killed = false; // the first child reached the cut
+    QString Restart; // the second child's "RESTART ..." line
+    QString Output; // both children's output, for a failure
+};
+
+// Starts the child test on APath: killed at ACut, or (0) a restart to the end.
+std::unique_ptr<QProcess> StartChild(const QString& APath, int ACut, const QString& ALocks)
 {
-    QTemporaryDir childLocks;
-    QProcess child;
+    auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PP_UPGRADE_CHILD_DB"), APath);
     env.insert(QStringLiteral("PP_UPGRADE_CHILD_CUT"), QString::number(ACut));
-    // Locks the killed child held stay in its own folder.
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), childLocks.path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
+    // Locks a killed child held stay in its own folder.
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(),
         {QStringLiteral("--gtest_filter=DatabaseUpdateKillChild.*"), QStringLiteral("--gtest_brief=1")});
+    return child;
+}
+
+// Reads the child's output until it holds AMark or the child ends; bounded
+// only against a hang.
+QByteArray ReadUntil(QProcess& AChild, const char* AMark)
+{
     QByteArray out;
-    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
-        out += child.readAllStandardOutput();
-    child.kill();
-    child.waitForFinished();
-    AOutput = QString::fromUtf8(out + child.readAllStandardError());
-    return out.contains("CUT ");
+    while (!out.contains(AMark) && !out.contains("DONE") && AChild.waitForReadyRead(300000))
+        out += AChild.readAllStandardOutput();
+    return out + AChild.readAllStandardOutput();
+}
+
+// Runs the cuts in batches of as many children as the machine has cores:
+// each batch's killing children side by side, then their restarts, then
+// AVerify on each (false: stop).
+void RunCutsInChildren(QList<TCutRun>& ARuns, const std::function<bool(const TCutRun&)>& AVerify)
+{
+    const int width = std::max(1, QThread::idealThreadCount());
+    for (qsizetype first = 0; first < ARuns.size(); first += width) {
+        const qsizetype end = std::min<qsizetype>(ARuns.size(), first + width);
+        std::vector<std::unique_ptr<QTemporaryDir>> locks;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (qsizetype i = first; i < end; ++i) {
+            QFile::remove(ARuns[i].Path);
+            if (!QFile::copy(ARuns[i].StartPath, ARuns[i].Path))
+                ARuns[i].Output = QStringLiteral("no copy of ") + ARuns[i].StartPath;
+            locks.push_back(std::make_unique<QTemporaryDir>());
+            children.push_back(StartChild(ARuns[i].Path, ARuns[i].Cut, locks.back()->path()));
+        }
+        for (qsizetype i = first; i < end; ++i) {
+            QProcess& child = *children[size_t(i - first)];
+            const QByteArray out = ReadUntil(child, "CUT ");
+            ARuns[i].Killed = out.contains("CUT ");
+            child.kill();
+            child.waitForFinished();
+            ARuns[i].Output = QString::fromUtf8(out + child.readAllStandardError());
+        }
+        children.clear();
+        for (qsizetype i = first; i < end; ++i)
+            children.push_back(StartChild(ARuns[i].Path, 0, locks[size_t(i - first)]->path()));
+        for (qsizetype i = first; i < end; ++i) {
+            QProcess& child = *children[size_t(i - first)];
+            const QByteArray out = ReadUntil(child, "DONE");
+            child.waitForFinished();
+            const qsizetype at = out.indexOf("RESTART ");
+            ARuns[i].Restart
+                = at < 0 ? QString() : QString::fromUtf8(out.mid(at, out.indexOf('\n', at) - at)).trimmed();
+            ARuns[i].Output += QString::fromUtf8(out + child.readAllStandardError());
+        }
+        children.clear();
+        for (qsizetype i = first; i < end; ++i) {
+            const bool ok = AVerify(ARuns[i]);
+            QFile::remove(ARuns[i].Path);
+            if (!ok)
+                return;
+        }
+    }
 }
 
 } // namespace databaseupdatetest_detail
@@ -994,6 +1141,30 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
     if (database.isEmpty())
         GTEST_SKIP() << "started by DatabaseUpdateTest.AKillAtAnyCutPointIsCompletedByOneRestart";
     const int cut = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_CUT");
+    if (cut <= 0) {
+        // The restart after a kill: to the end, then what the test checks.
+        databaseupdatetest_detail::ScopedAnyDB scope(database);
+        ASSERT_TRUE(scope.opened());
+        TDatabaseUpdate::AlterDatabaseStructure_All();
+        const int failed = TDatabaseUpdate::FailedStatementCount();
+        scope.db().ReOpenDatabase();
+        const bool current = TDatabaseUpdate::IsCurrent();
+        bool saved = true;
+        try {
+            scope.connection().ExecSql(
+                QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
+                               "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
+                               "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
+                TAnyDBBindValues());
+        } catch (...) {
+            saved = false;
+        }
+        std::printf("RESTART failed=%d current=%d saved=%d\n", failed, int(current), int(saved));
+        std::printf("RETRIED %d\n", TDatabaseUpdate::RetriedStatementCount());
+        std::puts("DONE");
+        std::fflush(stdout);
+        return;
+    }
     int reached = 0;
     TDatabaseUpdate::CutPointHook() = [&](const QString& AStep) {
         if (++reached < cut)
@@ -1016,8 +1187,10 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
 // kill, the database is current, and a sales order with the later columns
 // saves. The database is a new one at its first start (the structure it is
 // made with predates the later steps; one stock-in to count). Every cut
-// point of every step is tried; the child starts from a copy kept where
-// the cut's step began, so it runs only that step up to the cut.
+// point of every step is tried, inside each CREATE TABLE with a key (before
+// its commit) too; the child starts from a copy kept where the cut's step
+// began, so it runs only that step up to the cut, and the cuts run side by
+// side up to the machine's cores.
 TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
 {
     namespace d = databaseupdatetest_detail;
@@ -1055,35 +1228,37 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
              "SQL_790_Struct", "SQL_791_Struct"})
         ASSERT_TRUE(stepNames.contains(QLatin1String(step))) << step;
 
-    for (const d::TStepStart& start : starts) {
+    // Every cut of every step, each on its own copy of where its step began.
+    QList<d::TCutRun> runs;
+    for (const d::TStepStart& start : starts)
         for (int cut = 1; cut <= start.Cuts; ++cut) {
-            SCOPED_TRACE(QStringLiteral("cut point %1 of %2 in %3")
-                             .arg(cut)
-                             .arg(start.Cuts)
-                             .arg(start.Step)
-                             .toStdString());
-            const QString path = m_dir.filePath(QStringLiteral("cut.fdb"));
-            QFile::remove(path);
-            ASSERT_TRUE(QFile::copy(start.Path, path));
-            QString output;
-            ASSERT_TRUE(d::UpgradeInChildKilledAt(path, cut, output)) << output.toStdString();
-            {
-                d::ScopedAnyDB scope(path);
-                ASSERT_TRUE(scope.opened());
-                TDatabaseUpdate::AlterDatabaseStructure_All();
-                EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0) << output.toStdString();
-                scope.db().ReOpenDatabase();
-                EXPECT_TRUE(TDatabaseUpdate::IsCurrent()) << output.toStdString();
-                EXPECT_NO_THROW(scope.connection().ExecSql(
-                    QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
-                                   "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
-                                   "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
-                    TAnyDBBindValues()));
-            }
-            EXPECT_EQ(d::StructureOf(path), expected) << output.toStdString();
-            EXPECT_EQ(d::RowCountsOf(path), expectedRows) << output.toStdString();
-            if (HasFailure())
-                return;
+            d::TCutRun run;
+            run.Step = start.Step;
+            run.Cut = cut;
+            run.Cuts = start.Cuts;
+            run.StartPath = start.Path;
+            run.Path = m_dir.filePath(
+                QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
+            runs << run;
         }
-    }
+    int retried = 0;
+    d::RunCutsInChildren(runs, [&](const d::TCutRun& run) {
+        if (run.Output.contains(QStringLiteral("RETRIED ")))
+            retried += run.Output.section(QStringLiteral("RETRIED "), 1, 1).section(u'\n', 0, 0).toInt();
+        SCOPED_TRACE(QStringLiteral("cut point %1 of %2 in %3")
+                         .arg(run.Cut)
+                         .arg(run.Cuts)
+                         .arg(run.Step)
+                         .toStdString());
+        EXPECT_TRUE(run.Killed) << run.Output.toStdString();
+        EXPECT_EQ(run.Restart, QStringLiteral("RESTART failed=0 current=1 saved=1"))
+            << run.Output.toStdString();
+        if (!HasFailure()) {
+            EXPECT_EQ(d::StructureOf(run.Path), expected) << run.Output.toStdString();
+            EXPECT_EQ(d::RowCountsOf(run.Path), expectedRows) << run.Output.toStdString();
+        }
+        return !HasFailure();
+    });
+    RecordProperty("cuts", int(runs.size()));
+    RecordProperty("statements_tried_again", retried);
 }

@@ -30,6 +30,8 @@
 
 namespace lanmastertest {
 
+constexpr const char* kKey = "0123456789abcdef0123456789abcdef";
+
 void WriteBytes(const QString& APath, const QByteArray& AData)
 {
     QDir().mkpath(QFileInfo(APath).absolutePath());
@@ -47,6 +49,7 @@ protected:
         m_config.GoodsPicturesDir = m_dir.filePath(QStringLiteral("GoodsPictures/"));
         m_config.EwbPicturesDir = m_dir.filePath(QStringLiteral("EwbPictures/"));
         m_config.PairingCode = QStringLiteral("13572468");
+        m_config.PairingKey = QString::fromLatin1(kKey);
         m_config.ReadPassword = [] { return QStringLiteral("Secret#Pw1"); };
         WriteBytes(m_config.fdbFilePath, "DATABASE-FILE-CONTENT");
         TLanMasterHttpServer::ResetPairingFailures();
@@ -166,12 +169,22 @@ TEST_F(LanMasterServerTest, FirebirdParamsOnlyWithThePairingCode)
     EXPECT_EQ(QString::fromUtf8(body),
         QStringLiteral("fdbFilePath=%1\r\nfbUserID=\r\nfbPassword=Secret#Pw1").arg(m_config.fdbFilePath));
     EXPECT_EQ(type, QByteArray("text/html;charset=\"utf-8\""));
+    // The reply to the code hands the key; the key alone is served too.
+    auto http = TxIdHttp::CreateIdHttp_1();
+    http->Request().CustomHeaders.append({QByteArrayLiteral("X-Pairing-Key"), QByteArrayLiteral("13572468")});
+    ASSERT_TRUE(http->Get(Url(QStringLiteral("/FirebirdParams"))));
+    EXPECT_EQ(http->ResponseHeader("X-Pairing-Key"), QByteArray(kKey));
+    EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, kKey), 200);
+    EXPECT_TRUE(body.contains("fbPassword=Secret#Pw1"));
 
-    // Guessing is cut off: after five wrong codes even the right one is refused for a while.
+    // Guessing is cut off: after five wrong codes even the right one is
+    // refused for a while; the key still proves the paired workstation.
     for (int i = 0; i < TLanMasterHttpServer::MaxPairingFailures; ++i)
         EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, "00000000"), 403);
     EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, "13572468"), 403);
     EXPECT_TRUE(body.isEmpty());
+    EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, kKey), 200);
+    EXPECT_EQ(Get(QStringLiteral("/FirebirdParams"), body, nullptr, "0123456789abcdef0123456789abcdee"), 403);
 
     // A peer outside the local network never gets them.
     TLanMasterHttpServer::ResetPairingFailures();
@@ -298,8 +311,9 @@ TEST_F(LanMasterServerTest, MalformedRequestsAreAnsweredAtOnce)
     EXPECT_TRUE(Exchange(*good, "GET / HTTP/1.1\r\nHost: m\r\n\r\n").startsWith("HTTP/1.1 200"));
 }
 
-// One host holding many half-open requests cannot lock out another, and
-// bodies announced by all connections together are capped (413 beyond).
+// One host holding many half-open requests cannot lock out another (its
+// own oldest gives way to its newest), and bodies announced by all
+// connections together are capped (413 beyond).
 TEST_F(LanMasterServerTest, ConnectionsAndBodyMemoryAreCapped)
 {
     const int port = m_server.Port();
@@ -310,8 +324,10 @@ TEST_F(LanMasterServerTest, ConnectionsAndBodyMemoryAreCapped)
         held.back()->flush();
     }
     ASSERT_TRUE(UsageBecomes(m_server, TLanMasterHttpServer::MaxConnectionsPerHost, 0));
-    auto refused = Connect(port);
-    EXPECT_TRUE(Exchange(*refused, "GET / HTTP/1.1\r\n\r\n").isEmpty());
+    auto newest = Connect(port);
+    EXPECT_TRUE(Exchange(*newest, "GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(held.front()->state() == QAbstractSocket::UnconnectedState
+        || held.front()->waitForDisconnected(10000));
     auto other = Connect(port, QStringLiteral("127.0.0.2"));
     EXPECT_TRUE(Exchange(*other, "GET / HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"));
     held.clear();
@@ -321,8 +337,8 @@ TEST_F(LanMasterServerTest, ConnectionsAndBodyMemoryAreCapped)
     const qint64 each = TLanMasterHttpServer::MaxUploadBytes - 1024;
     const QByteArray head
         = "POST /EwbPictureUpload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
-          "X-Pairing-Key: 13572468\r\nContent-Length: "
-        + QByteArray::number(each) + "\r\n\r\n";
+          "X-Pairing-Key: "
+        + QByteArray(kKey) + "\r\nContent-Length: " + QByteArray::number(each) + "\r\n\r\n";
     const int fit = int(TLanMasterHttpServer::MaxBodyBytesHeld / each);
     for (int i = 0; i < fit; ++i) {
         held.push_back(Connect(port));
@@ -487,7 +503,7 @@ TEST(LanMasterReportTimer, ReportsOnAChangeOrOnceAnHour)
 namespace lanmastertest {
 
 // Sixty-four unpaired connections from four hosts that never finish their
-// request fill every place; a paired client still gets the database
+// request fill the unproven places; a paired client still gets the database
 // parameters (an unproven connection gives way), and an unpaired upload
 // beyond its cap is refused at once.
 TEST_F(LanMasterServerTest, SlowUnpairedPeersCannotKeepAPairedClientOut)
@@ -500,7 +516,7 @@ TEST_F(LanMasterServerTest, SlowUnpairedPeersCannotKeepAPairedClientOut)
             slow.back()->write("GET /EwbPictureGet?FileName=a.jpg HTTP/1.1\r\nHost: m\r\n");
             slow.back()->flush();
         }
-    ASSERT_TRUE(UsageBecomes(m_server, TLanMasterHttpServer::MaxConnections, 0));
+    ASSERT_TRUE(UsageBecomes(m_server, TLanMasterHttpServer::MaxUnprovenConnections, 0));
     auto paired = Connect(port, QStringLiteral("127.0.0.9"));
     const QByteArray reply
         = Exchange(*paired, "GET /FirebirdParams HTTP/1.1\r\nHost: m\r\nX-Pairing-Key: 13572468\r\n\r\n");
@@ -517,8 +533,8 @@ TEST_F(LanMasterServerTest, SlowUnpairedPeersCannotKeepAPairedClientOut)
     EXPECT_TRUE(UsageBecomes(m_server, 0, 0));
 }
 
-// A 20 MB picture fetched by 64 connections that never read: the master
-// queues at most MaxUnsentBytes per connection (16 MB in all, not 1.3 GB).
+// A 20 MB picture fetched by 64 paired connections that never read: the
+// master queues at most MaxUnsentBytes per connection (16 MB in all, not 1.3 GB).
 TEST_F(LanMasterServerTest, PeersThatDoNotReadHoldLittleOutput)
 {
     WriteBytes(m_config.EwbPicturesDir + QStringLiteral("big.jpg"),
@@ -533,7 +549,8 @@ TEST_F(LanMasterServerTest, PeersThatDoNotReadHoldLittleOutput)
             ::setsockopt(
                 int(readers.back()->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
             readers.back()->setReadBufferSize(4096);
-            readers.back()->write("GET /EwbPictureGet?FileName=big.jpg HTTP/1.1\r\nHost: m\r\n\r\n");
+            readers.back()->write("GET /EwbPictureGet?FileName=big.jpg HTTP/1.1\r\nHost: m\r\nX-Pairing-Key: "
+                + QByteArray(kKey) + "\r\n\r\n");
             readers.back()->flush();
         }
     qint64 unsent = 0;
@@ -556,7 +573,7 @@ TEST_F(LanMasterServerTest, PeersThatDoNotReadHoldLittleOutput)
 
 // Wrong codes from ever new addresses (IPv4 and a rotating IPv6 network)
 // lock pairing: then even the right code is refused until the master's
-// user allows pairing again.
+// user allows pairing again, while a paired workstation's key is served.
 TEST_F(LanMasterServerTest, ManyWrongCodesFromChangingAddressesLockPairing)
 {
     TLanMasterHttpRequest rq;
@@ -571,6 +588,9 @@ TEST_F(LanMasterServerTest, ManyWrongCodesFromChangingAddressesLockPairing)
     rq.PairingKey = "13572468";
     rq.Peer = QHostAddress(QStringLiteral("192.168.7.7"));
     EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+    rq.PairingKey = kKey;
+    EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 200);
+    rq.PairingKey = "13572468";
 
     TLanMasterHttpServer::AllowPairingAgain();
     EXPECT_FALSE(TLanMasterHttpServer::IsPairingLocked());
@@ -585,6 +605,46 @@ TEST_F(LanMasterServerTest, ManyWrongCodesFromChangingAddressesLockPairing)
     rq.PairingKey = "13572468";
     rq.Peer = QHostAddress(QStringLiteral("fd12:3456:789a:2::99"));
     EXPECT_EQ(TLanMasterHttpServer::Handle(rq, m_config).Status, 403);
+}
+
+// Sixty-four unpaired connections from 127.0.0.1 fetch a 20 MB picture and
+// never read: a paired workstation (same address) is served at once, and
+// still while 25 wrong codes arrive and lock pairing.
+TEST_F(LanMasterServerTest, ReadersThatNeverReadGiveWayToAPairedWorkstation)
+{
+    WriteBytes(m_config.GoodsPicturesDir + QStringLiteral("big.jpg"),
+        QByteArray(int(TLanMasterHttpServer::MaxUploadBytes), 'p'));
+    const int port = m_server.Port();
+    std::vector<std::unique_ptr<QTcpSocket>> readers;
+    for (int i = 0; i < TLanMasterHttpServer::MaxConnections; ++i) {
+        readers.push_back(Connect(port));
+        const int small = 4096;
+        ::setsockopt(int(readers.back()->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        readers.back()->setReadBufferSize(4096);
+        readers.back()->write("GET /Jxc/GoodsPicture?FileName=big.jpg HTTP/1.1\r\nHost: m\r\n\r\n");
+        readers.back()->flush();
+    }
+    ASSERT_TRUE(UsageBecomes(m_server, TLanMasterHttpServer::MaxConnectionsPerHost, 0));
+    const QByteArray byKey
+        = "GET /FirebirdParams HTTP/1.1\r\nHost: m\r\nX-Pairing-Key: " + QByteArray(kKey) + "\r\n\r\n";
+    auto paired = Connect(port);
+    QByteArray reply = Exchange(*paired, byKey);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200")) << reply.left(200).constData();
+    EXPECT_TRUE(reply.contains("fbPassword=Secret#Pw1"));
+    for (int i = 0; i < 25; ++i) {
+        auto guess = Connect(port);
+        EXPECT_TRUE(Exchange(*guess,
+            "GET /FirebirdParams HTTP/1.1\r\nX-Pairing-Key: 0000000" + QByteArray::number(i % 10)
+                + "\r\n\r\n")
+                        .startsWith("HTTP/1.1 403"))
+            << i;
+        auto again = Connect(port);
+        reply = Exchange(*again, byKey);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") && reply.contains("fbPassword=Secret#Pw1")) << i;
+    }
+    EXPECT_TRUE(TLanMasterHttpServer::IsPairingLocked());
+    readers.clear();
+    EXPECT_TRUE(UsageBecomes(m_server, 0, 0));
 }
 
 } // namespace lanmastertest

@@ -9,8 +9,11 @@
 #include "data/firebird/FbTransaction.h"
 
 #include <QFileInfo>
+#include <QPageSize>
+#include <QSizeF>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,13 +65,15 @@ TSource ReadSource(const QString& APath)
     tr.start();
 
     TSource source;
-    fb::Statement companies(tr, QStringLiteral("select CompanyID, CompanyName from t_Bill_Company"));
+    fb::Statement companies(
+        tr, QStringLiteral("select CompanyID, CompanyName from t_Bill_Company order by CompanyID"));
     companies.open();
     while (companies.fetch())
         source.Companies.push_back({companies.value(0).toInt(), companies.value(1)});
 
     fb::Statement templates(tr,
-        QStringLiteral("select TemplateID, BlocksConfigDef, BlocksConfig, %1 from t_Bill_Template")
+        QStringLiteral(
+            "select TemplateID, BlocksConfigDef, BlocksConfig, %1 from t_Bill_Template order by TemplateID")
             .arg(ColumnList()));
     templates.open();
     while (templates.fetch()) {
@@ -200,13 +205,62 @@ void ImportTemplate(TAnyDBConnection& AConn, const TSourceTemplate& ATemplate)
         values);
 }
 
+// Why the downloaded row cannot be right; "" when it can.
+QString CompanyFault(const TSourceCompany& ACompany)
+{
+    if (ACompany.CompanyName.toString().trimmed().isEmpty())
+        return QStringLiteral("快递公司（编号%1）：名称为空").arg(ACompany.CompanyID);
+    return QString();
+}
+
+QString TemplateFault(const TSourceTemplate& ATemplate)
+{
+    const QString name = SourceValue(ATemplate, "TemplateName").toString().trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("模板（编号%1）：名称为空").arg(ATemplate.TemplateID);
+    const double largest = TBillTemplateImport::LargestPaperSideMM();
+    const QVariant width = SourceValue(ATemplate, "PaperWidthMM");
+    const QVariant height = SourceValue(ATemplate, "PaperHeightMM");
+    const double w = width.toDouble();
+    const double h = height.toDouble();
+    // Written so that a NaN fails too.
+    if (!(w > 0 && w <= largest && h > 0 && h <= largest))
+        return QStringLiteral("模板“%1”（编号%2）：纸张大小%3×%4毫米不合理")
+            .arg(name)
+            .arg(ATemplate.TemplateID)
+            .arg(width.isNull() ? QStringLiteral("空") : QString::number(w))
+            .arg(height.isNull() ? QStringLiteral("空") : QString::number(h));
+    return QString();
+}
+
 } // namespace billtemplateimport_detail
 
-bool TBillTemplateImport::Import(
-    const QString& ADatabaseFilePath, QString& AError, TProgress AProgress, void* AContext)
+double TBillTemplateImport::LargestPaperSideMM()
+{
+    static const double largest = [] {
+        double side = 0;
+        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+            const QSizeF size = QPageSize::size(QPageSize::PageSizeId(id), QPageSize::Millimeter);
+            side = std::max({side, size.width(), size.height()});
+        }
+        return side;
+    }();
+    return largest;
+}
+
+QString TBillTemplateImport::SkippedText(const QStringList& ASkipped)
+{
+    if (ASkipped.isEmpty())
+        return QString();
+    return QStringLiteral("以下数据有误，未导入：\r\n\r\n%1").arg(ASkipped.join(QStringLiteral("\r\n")));
+}
+
+bool TBillTemplateImport::Import(const QString& ADatabaseFilePath, QString& AError, TProgress AProgress,
+    void* AContext, QStringList* ASkipped)
 {
     using namespace billtemplateimport_detail;
     AError.clear();
+    QStringList skipped;
     if (!QFileInfo(ADatabaseFilePath).isFile()) {
         AError = QStringLiteral("模板数据库文件不存在");
         return false;
@@ -228,13 +282,20 @@ bool TBillTemplateImport::Import(
     try {
         conn->StartTransaction();
         for (const TSourceCompany& c : source.Companies) {
-            ImportCompany(*conn, c);
+            // A damaged row never overwrites the shop's own.
+            if (const QString fault = CompanyFault(c); !fault.isEmpty())
+                skipped << fault;
+            else
+                ImportCompany(*conn, c);
             if (AProgress)
                 AProgress(AContext, 1, ++done, int(source.Companies.size()));
         }
         done = 0;
         for (const TSourceTemplate& t : source.Templates) {
-            ImportTemplate(*conn, t);
+            if (const QString fault = TemplateFault(t); !fault.isEmpty())
+                skipped << fault;
+            else
+                ImportTemplate(*conn, t);
             if (AProgress)
                 AProgress(AContext, 2, ++done, int(source.Templates.size()));
         }
@@ -248,6 +309,8 @@ bool TBillTemplateImport::Import(
         AError = QStringLiteral("导入模板失败：%1").arg(e.message());
         return false;
     }
+    if (ASkipped)
+        *ASkipped = skipped;
     return true;
 }
 

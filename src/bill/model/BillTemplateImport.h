@@ -9,6 +9,7 @@
 // they were.
 
 #include <QString>
+#include <QStringList>
 
 class TBillTemplateImport {
 public:
@@ -16,11 +17,18 @@ public:
     // Progress: rows done of the step's rows (step 1 companies, 2
     // templates); may be empty.
     using TProgress = void (*)(void* AContext, int AStep, int ADone, int ATotal);
-    // True when every row was imported; AError says why not. An existing
+    // True when the file was imported; AError says why not. An existing
     // template takes over the file's name, paper size and picture check
     // code where they differ; its blocks as the published design allows.
+    // Rows that cannot be right are left out and named in ASkipped: a
+    // company without a name, a template without a name or with a paper
+    // side not above 0 or beyond the largest standard paper.
     static bool Import(const QString& ADatabaseFilePath, QString& AError, TProgress AProgress = nullptr,
-        void* AContext = nullptr);
+        void* AContext = nullptr, QStringList* ASkipped = nullptr);
+    // The longest side of the standard papers the print dialog offers, in mm.
+    static double LargestPaperSideMM();
+    // What the user is told about the rows left out; "" when none.
+    static QString SkippedText(const QStringList& ASkipped);
     // "正在导入公司，请稍候...%d%%" / "正在导入模板，请稍候...%d%%".
     static QString ProgressText(int AStep, int ADone, int ATotal);
     static QString DoneText() { return QStringLiteral("导入完毕！"); }

@@ -5,6 +5,7 @@
 #include "utils/system/UiServices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -112,7 +113,24 @@ QString TPdfPrinterOutput::NewFilePath(
     const QString base
         = QStringLiteral("%1 - %2").arg(title, ATime.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString path = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(PartPath(path)); ++n)
         path = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
     return path;
+}
+
+QString TPdfPrinterOutput::PartPath(const QString& AFinalPath)
+{
+    return AFinalPath + QStringLiteral(".part");
+}
+
+QString TPdfPrinterOutput::FinishPart(const QString& APartPath, bool AOk)
+{
+    const QString suffix = QStringLiteral(".part");
+    if (!APartPath.endsWith(suffix))
+        return AOk ? APartPath : QString();
+    const QString finalPath = APartPath.left(APartPath.size() - suffix.size());
+    if (AOk && QFile::rename(APartPath, finalPath))
+        return finalPath;
+    QFile::remove(APartPath);
+    return QString();
 }

@@ -32,4 +32,12 @@ public:
     // "<folder>/<title> - yyyyMMdd-HHmmss.pdf", with " (2)", " (3)" ... before
     // the extension when such a file exists already.
     static QString NewFilePath(const QString& AFolder, const QString& AFileTitle, const QDateTime& ATime);
+
+    // A job is written under "<final>.part" and renamed when complete, so a
+    // kill never leaves an empty or half PDF under the final name.
+    static QString PartPath(const QString& AFinalPath);
+    // Ends the job written to APartPath (a path from PartPath): renamed to
+    // its final name when AOk, removed otherwise. The final path, or "" when
+    // the job failed or the rename did.
+    static QString FinishPart(const QString& APartPath, bool AOk);
 };

@@ -51,12 +51,22 @@ private:
         const QString path = TPdfPrinterOutput::NewFilePath(folder, title, QDateTime::currentDateTime());
         const QPageLayout layout = APrinter.pageLayout();
         APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(path);
+        APrinter.setOutputFileName(TPdfPrinterOutput::PartPath(path));
         APrinter.setPageLayout(layout);
         APrinter.setDocName(AJobName);
         // The file exists once the painter began; an unwritable one fails there.
         Job().error = QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(path));
         return true;
+    }
+
+public:
+    bool EndPdfJob(QPrinter& APrinter, bool AOk)
+    {
+        if (APrinter.outputFormat() != QPrinter::PdfFormat || APrinter.outputFileName().isEmpty())
+            return AOk;
+        const bool done = !TPdfPrinterOutput::FinishPart(APrinter.outputFileName(), AOk).isEmpty();
+        APrinter.setOutputFileName(QString());
+        return done;
     }
 };
 
@@ -123,11 +133,15 @@ bool TBillPrinter::PrintSheet(TBillSheet& ASheet, const QString& AJobName, const
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
+        if (target == &bpd::S().platform)
+            bpd::S().platform.EndPdfJob(printer, false);
         target->EndJob(printer, false);
         return false;
     }
     ASheet.DrawAllBlocksToPrinter(printer, painter);
-    const bool ok = painter.end();
+    bool ok = painter.end();
+    if (target == &bpd::S().platform)
+        ok = bpd::S().platform.EndPdfJob(printer, ok);
     target->EndJob(printer, ok);
     if (ok)
         bpd::Job().error.clear();

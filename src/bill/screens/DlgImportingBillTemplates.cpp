@@ -28,8 +28,9 @@ bool TDlgImportingBillTemplates_UI::Show_(QWidget* AOwner, const QString& ADatab
 {
     using namespace dlgimportingbilltemplates_detail;
     QString error;
+    QStringList skipped;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return TBillTemplateImport::Import(ADatabaseFilePath, error);
+        return TBillTemplateImport::Import(ADatabaseFilePath, error, nullptr, nullptr, &skipped);
     // No buttons: the import cannot be stopped half way.
     QDialog dialog(AOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog.setObjectName(QStringLiteral("DlgImportingBillTemplates"));
@@ -42,7 +43,7 @@ bool TDlgImportingBillTemplates_UI::Show_(QWidget* AOwner, const QString& ADatab
     (new QVBoxLayout(&dialog))->addWidget(label);
     dialog.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool ok = TBillTemplateImport::Import(ADatabaseFilePath, error, &ShowProgress, label);
+    const bool ok = TBillTemplateImport::Import(ADatabaseFilePath, error, &ShowProgress, label, &skipped);
     if (ok) {
         label->setText(TBillTemplateImport::DoneText());
         label->repaint();
@@ -52,5 +53,8 @@ bool TDlgImportingBillTemplates_UI::Show_(QWidget* AOwner, const QString& ADatab
     dialog.hide();
     if (!ok)
         TProcedure::MsgBox(AOwner, error, QStringLiteral("导入模板失败"), MsgFlags::IconStop);
+    else if (!skipped.isEmpty())
+        TProcedure::MsgBox(AOwner, TBillTemplateImport::SkippedText(skipped),
+            QStringLiteral("部分模板未导入"), MsgFlags::IconWarning);
     return ok;
 }

@@ -2,10 +2,43 @@
 
 #include <cmath>
 
+namespace jxcdecimal_detail {
+
+qint64 Bounded(__int128 AScaled)
+{
+    if (AScaled > TJxcDecimal::MaxScaled)
+        return TJxcDecimal::OutOfRange;
+    if (AScaled < -TJxcDecimal::MaxScaled)
+        return -TJxcDecimal::OutOfRange;
+    return qint64(AScaled);
+}
+
+} // namespace jxcdecimal_detail
+
 qint64 TJxcDecimal::ToScaled(double AValue)
 {
+    if (!std::isfinite(AValue))
+        return 0;
+    // Beyond the range: not turned into a number that wraps or reads as 0.
+    if (std::fabs(AValue) >= 1e13)
+        return AValue > 0 ? OutOfRange : -OutOfRange;
     TBcd b;
-    return TBcd::FromDouble(AValue, Scale, b) ? b.Value : 0;
+    return TBcd::FromDouble(AValue, Scale, b) ? jxcdecimal_detail::Bounded(b.Value) : 0;
+}
+
+bool TJxcDecimal::IsStorable(double AValue)
+{
+    return std::isfinite(AValue) && IsStorableScaled(ToScaled(AValue));
+}
+
+QString TJxcDecimal::OutOfRangeText()
+{
+    return QStringLiteral("金额或数量超出范围（最大9999999999999.99999），不能保存。");
+}
+
+qint64 TJxcDecimal::AddScaled(qint64 A, qint64 B)
+{
+    return jxcdecimal_detail::Bounded(__int128(A) + __int128(B));
 }
 
 double TJxcDecimal::FromScaled(qint64 AScaled)
@@ -38,7 +71,7 @@ qint64 TJxcDecimal::MulScaled(double A, double B)
         ++q;
     else if (rest * 2 <= -unit)
         --q;
-    return qint64(q);
+    return jxcdecimal_detail::Bounded(q);
 }
 
 double TJxcDecimal::Mul(double A, double B)
@@ -48,8 +81,9 @@ double TJxcDecimal::Mul(double A, double B)
 
 qint64 TJxcDecimal::CentsOfScaled(qint64 AScaled)
 {
-    const qint64 magnitude = AScaled < 0 ? -AScaled : AScaled;
-    const qint64 cents = (magnitude + 500) / 1000;
+    // In 128 bits: the magnitude of any 64-bit value, plus the half, fits.
+    const __int128 magnitude = AScaled < 0 ? -__int128(AScaled) : __int128(AScaled);
+    const qint64 cents = qint64((magnitude + 500) / 1000);
     return AScaled < 0 ? -cents : cents;
 }
 

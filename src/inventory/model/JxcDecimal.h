@@ -12,10 +12,23 @@ class TJxcDecimal {
 public:
     TJxcDecimal() = delete;
     static constexpr int Scale = 5;
+    // The largest NUMERIC(18,5) at 5 places (9999999999999.99999). A value
+    // or result beyond it comes out as +-OutOfRange, never wrapped: it
+    // cannot be stored, and a save refuses it (IsStorable).
+    static constexpr qint64 MaxScaled = 999'999'999'999'999'999;
+    static constexpr qint64 OutOfRange = MaxScaled + 1;
 
     // Rounded half away from zero to 5 places (the shortest text of the
-    // double, so 1.000005 entered is 1.00001). 0 for what is not a number.
+    // double, so 1.000005 entered is 1.00001). 0 for what is not a number,
+    // +-OutOfRange beyond MaxScaled.
     static qint64 ToScaled(double AValue);
+    // Within MaxScaled: the value can be stored.
+    static bool IsStorable(double AValue);
+    static bool IsStorableScaled(qint64 AScaled) { return AScaled >= -MaxScaled && AScaled <= MaxScaled; }
+    // "金额或数量超出范围...": what a refused save says.
+    static QString OutOfRangeText();
+    // The exact sum, or +-OutOfRange beyond MaxScaled (any operands).
+    static qint64 AddScaled(qint64 A, qint64 B);
     static double FromScaled(qint64 AScaled);
     static double Round(double AValue) { return FromScaled(ToScaled(AValue)); }
     // A NUMERIC parameter of 5 places.
@@ -24,10 +37,10 @@ public:
     // A query value (TBcd, number or null) at 5 places; 0 for null.
     static qint64 ScaledOf(const QVariant& AValue);
 
-    static double Add(double A, double B) { return FromScaled(ToScaled(A) + ToScaled(B)); }
-    static double Sub(double A, double B) { return FromScaled(ToScaled(A) - ToScaled(B)); }
+    static double Add(double A, double B) { return FromScaled(AddScaled(ToScaled(A), ToScaled(B))); }
+    static double Sub(double A, double B) { return FromScaled(AddScaled(ToScaled(A), -ToScaled(B))); }
     // The exact product of the two 5-place values, rounded half away from
-    // zero to 5 places (price × quantity).
+    // zero to 5 places (price × quantity); +-OutOfRange beyond MaxScaled.
     static double Mul(double A, double B);
     static qint64 MulScaled(double A, double B);
 

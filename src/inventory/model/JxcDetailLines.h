@@ -13,7 +13,7 @@ template <class TList, class FValue> double Sum(const TList& AList, FValue AValu
 {
     qint64 sum = 0;
     for (int i = 0; i < AList.Count(); ++i)
-        sum += TJxcDecimal::ToScaled(AValue(*AList.Items(i)));
+        sum = TJxcDecimal::AddScaled(sum, TJxcDecimal::ToScaled(AValue(*AList.Items(i))));
     return TJxcDecimal::FromScaled(sum);
 }
 
@@ -22,7 +22,8 @@ template <class TList, class FA, class FB> double SumProducts(const TList& AList
 {
     qint64 sum = 0;
     for (int i = 0; i < AList.Count(); ++i)
-        sum += TJxcDecimal::MulScaled(AFactorA(*AList.Items(i)), AFactorB(*AList.Items(i)));
+        sum = TJxcDecimal::AddScaled(
+            sum, TJxcDecimal::MulScaled(AFactorA(*AList.Items(i)), AFactorB(*AList.Items(i))));
     return TJxcDecimal::FromScaled(sum);
 }
 
@@ -32,7 +33,7 @@ template <class TList, class FDone> double SumLeft(const TList& AList, FDone ADo
     qint64 sum = 0;
     for (int i = 0; i < AList.Count(); ++i) {
         const auto& d = *AList.Items(i);
-        sum += TJxcDecimal::ToScaled(d.Qty) - TJxcDecimal::ToScaled(ADone(d));
+        sum = TJxcDecimal::AddScaled(sum, TJxcDecimal::ToScaled(d.Qty) - TJxcDecimal::ToScaled(ADone(d)));
     }
     return TJxcDecimal::FromScaled(sum);
 }

@@ -402,9 +402,25 @@ template <class TList> double PrepareLines(TList& ALines)
         auto* d = ALines.Items(i);
         d->RowNo = i + 1;
         d->Money = TJxcDecimal::Mul(d->Price, d->Qty);
-        weight += TJxcDecimal::ToScaled(TJxcGoodsUtils::GetWeight_ByQty(d->GoodsID, d->Qty));
+        weight = TJxcDecimal::AddScaled(
+            weight, TJxcDecimal::ToScaled(TJxcGoodsUtils::GetWeight_ByQty(d->GoodsID, d->Qty)));
     }
     return TJxcDecimal::FromScaled(weight);
+}
+
+// Every amount the save writes fits its NUMERIC(18,5) column.
+template <class TOrder, class TList> bool AmountsStorable(const TOrder& AOrder, const TList& ALines)
+{
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const auto* d = ALines.Items(i);
+        for (const double v : {d->Price, d->Qty, d->Money})
+            if (!TJxcDecimal::IsStorable(v))
+                return false;
+    }
+    for (const double v : {AOrder.GoodsMoney, AOrder.GoodsQty, AOrder.GoodsWeight})
+        if (!TJxcDecimal::IsStorable(v))
+            return false;
+    return true;
 }
 
 // The keys a document's lines came with, given back when a save failed.
@@ -574,6 +590,10 @@ bool SaveOrder(
     if (K.MoreTotals)
         K.MoreTotals(AOrder, ALines);
     AOrder.GoodsText = ALines.MakeGoodsText_500();
+    if (!AmountsStorable(AOrder, ALines)) {
+        AError = TJxcDecimal::OutOfRangeText();
+        return false;
+    }
 
     TBusinessLogRecord_Saving log;
     log.ModuleChsName = K.ModuleName;

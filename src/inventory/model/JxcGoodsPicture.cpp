@@ -1,6 +1,7 @@
 #include "inventory/model/JxcGoodsPicture.h"
 
 #include "app/App.h"
+#include "app/LanRendezvous.h"
 #include "data/DataSet.h"
 #include "utils/system/xIdHttp.h"
 
@@ -69,7 +70,7 @@ bool TJxcGoodsPictureAccess::TryLoadPictureFromMaster(QImage& AImage, const QStr
     const QString url = MasterPictureUrl(AFileName);
     if (url.isEmpty())
         return false;
-    return TxIdHttp::Get_ResponseStream_ToPicture(url, AImage);
+    return TxIdHttp::Get_ResponseStream_ToPicture(url, AImage, TLanRendezvous::PairingHeaders());
 }
 
 QString TJxcRemark::GetRemarkString(const QString& AMemoText)

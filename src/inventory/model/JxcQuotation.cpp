@@ -219,7 +219,7 @@ template <class TLine> double TJxcDocLineList<TLine>::GoodsMoney() const
 {
     qint64 sum = 0;
     for (const auto& line : FItems)
-        sum += TJxcDecimal::MulScaled(line->Price, line->Qty);
+        sum = TJxcDecimal::AddScaled(sum, TJxcDecimal::MulScaled(line->Price, line->Qty));
     return double(TJxcDecimal::CentsOfScaled(sum)) / 100.0;
 }
 

@@ -408,10 +408,12 @@ bool TxIdHttp::Get_ResponseStreamAsJpeg(const QString& AURL, QImage& AJpeg)
     return true;
 }
 
-bool TxIdHttp::Get_ResponseStream_ToPicture(const QString& AURL, QImage& APicture)
+bool TxIdHttp::Get_ResponseStream_ToPicture(
+    const QString& AURL, QImage& APicture, const THttpHeaderList& AHeaders)
 {
     const auto http = xidhttp_detail::Preset1(
         xidhttp_detail::PresetTimeoutMs, QStringLiteral("Get_ResponseStream_ToPicture"));
+    http->Request().CustomHeaders.append(AHeaders);
     if (!http->Get(AURL) || http->ResponseCode() != 200
         || http->ResponseBody().size() <= xidhttp_detail::PictureMinBytes)
         return false;
@@ -455,13 +457,14 @@ bool TxIdHttp::PostValues_ReturnResponse(const QString& AURL, const TStrings& AV
     return TIdHTTPHelper::PostFormValues(*http, AURL, AValues, AResponseText);
 }
 
-bool TxIdHttp::UploadFile(
-    const QString& AFilePath, const QString& ARemoteUrl, QString& AError, int ATimeOutMillSeconds)
+bool TxIdHttp::UploadFile(const QString& AFilePath, const QString& ARemoteUrl, QString& AError,
+    int ATimeOutMillSeconds, const THttpHeaderList& AHeaders)
 {
     const QFileInfo info(AFilePath);
     if (AFilePath.isEmpty() || !info.isFile())
         return false;
     const auto http = xidhttp_detail::Preset1(ATimeOutMillSeconds, QStringLiteral("UploadFile"));
+    http->Request().CustomHeaders.append(AHeaders);
     http->SetHandleRedirects(true);
     THttpFormPart part;
     part.FieldName = QStringLiteral("FileName");

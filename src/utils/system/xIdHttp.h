@@ -140,7 +140,8 @@ public:
     static bool Get_ResponseStreamAsJpeg(const QString& AURL, QImage& AJpeg);
     // 200 with more than 100 bytes that load as JPEG, PNG, GIF or BMP:
     // APicture := the picture, true; false when nothing loaded.
-    static bool Get_ResponseStream_ToPicture(const QString& AURL, QImage& APicture);
+    static bool Get_ResponseStream_ToPicture(
+        const QString& AURL, QImage& APicture, const THttpHeaderList& AHeaders = {});
     // PostUtf8Text on a fresh client; request and answer are always UTF-8.
     static bool PostString_Response(
         const QString& AURL, const QString& AData, QString& AResponseText, bool AIsUTF8);
@@ -154,7 +155,7 @@ public:
     // sent. True when an answer with an accepted status came; otherwise
     // AError := the message.
     static bool UploadFile(const QString& AFilePath, const QString& ARemoteUrl, QString& AError,
-        int ATimeOutMillSeconds = 60000);
+        int ATimeOutMillSeconds = 60000, const THttpHeaderList& AHeaders = {});
     // One GET whose result is ignored, to have the TLS library loaded before
     // the first request that matters.
     static void GetHttpsOnce_ForInitSSLLibrary(const QString& AURL);

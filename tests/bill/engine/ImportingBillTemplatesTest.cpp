@@ -245,3 +245,41 @@ TEST_F(ImportingBillTemplatesTest, TheWindowCountsEachStepAndShowsWhyItFailed)
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板数据库文件不存在"));
     EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("导入模板失败"));
 }
+
+// A damaged file: a company without a name and templates with a paper side
+// of -10 mm, 0 mm or 100 m, or no name. They are left out and named; the
+// other rows import and no stored company or template takes a damaged value.
+TEST_F(ImportingBillTemplatesTest, DamagedRowsAreLeftOutAndNamed)
+{
+    FillDownloaded();
+    fb::Connection src;
+    src.attach(downloaded.params());
+    Exec(src, QStringLiteral("update t_Bill_Company set CompanyName = null where CompanyID = 10021"));
+    Exec(src, QStringLiteral("update t_Bill_Template set PaperWidthMM = -10 where TemplateID = 2"));
+    Exec(src, QStringLiteral("update t_Bill_Template set TemplateName = ' ' where TemplateID = 3"));
+    Exec(src, QStringLiteral("update t_Bill_Template set PaperHeightMM = 0 where TemplateID = 4"));
+    Exec(src, QStringLiteral("update t_Bill_Template set PaperHeightMM = 100000 where TemplateID = 1"));
+
+    ScriptedUi ui;
+    ASSERT_TRUE(TDlgImportingBillTemplates_UI::Show_(nullptr, downloaded.path()));
+    EXPECT_EQ(CompanyName(10021), QStringLiteral("旧名"));
+    EXPECT_EQ(CompanyName(10004), QStringLiteral("圆通速递"));
+    EXPECT_EQ(Row(1).Name, QString());
+    EXPECT_EQ(Row(2).Name, QStringLiteral("旧二"));
+    EXPECT_EQ(Row(2).Width, 230);
+    EXPECT_EQ(Row(2).Blocks, old);
+    EXPECT_EQ(Row(3).Name, QStringLiteral("旧三"));
+    EXPECT_EQ(Row(4).Height, 127);
+    EXPECT_EQ(Row(5).Name, QStringLiteral("新5"));
+    EXPECT_EQ(Row(5).Blocks, edited);
+
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("部分模板未导入"));
+    EXPECT_EQ(ui.Messages[0].Text,
+        QStringLiteral("以下数据有误，未导入：\r\n\r\n"
+                       "快递公司（编号10021）：名称为空\r\n"
+                       "模板“新1”（编号1）：纸张大小230×100000毫米不合理\r\n"
+                       "模板“新2”（编号2）：纸张大小-10×127毫米不合理\r\n"
+                       "模板（编号3）：名称为空\r\n"
+                       "模板“新4”（编号4）：纸张大小230×0毫米不合理"));
+}

@@ -45,3 +45,32 @@ TEST(PdfPrinterOutput, ANewFileNeverReplacesAnExistingOne)
     EXPECT_EQ(QFileInfo(TPdfPrinterOutput::NewFilePath(dir.path(), u"../x"_qs, at)).absolutePath(),
         QFileInfo(dir.path()).absoluteFilePath());
 }
+
+// A job is written under a temporary name: the final name appears only
+// complete, a failed job leaves nothing, and a job still being written
+// keeps its name from the next one.
+TEST(PdfPrinterOutput, AJobAppearsUnderItsNameOnlyWhenComplete)
+{
+    QTemporaryDir dir;
+    const QDateTime at(QDate(2026, 12, 14), QTime(15, 30, 12));
+    const QString done = TPdfPrinterOutput::NewFilePath(dir.path(), u"单"_qs, at);
+    const QString part = TPdfPrinterOutput::PartPath(done);
+    QFile f(part);
+    ASSERT_TRUE(f.open(QIODevice::NewOnly));
+    f.write("%PDF-1.4");
+    f.close();
+    EXPECT_FALSE(QFileInfo::exists(done));
+    const QString next = TPdfPrinterOutput::NewFilePath(dir.path(), u"单"_qs, at);
+    EXPECT_NE(next, done);
+
+    EXPECT_EQ(TPdfPrinterOutput::FinishPart(part, true), done);
+    EXPECT_EQ(QFileInfo(done).size(), 8);
+    EXPECT_FALSE(QFileInfo::exists(part));
+
+    const QString failed = TPdfPrinterOutput::PartPath(next);
+    QFile g(failed);
+    ASSERT_TRUE(g.open(QIODevice::NewOnly));
+    g.close();
+    EXPECT_EQ(TPdfPrinterOutput::FinishPart(failed, false), QString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QFileInfo(done).fileName()});
+}

@@ -304,6 +304,8 @@ TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutA
     ExpectPagesAsPlaced(label, labelTexts, labelPage.PageSizeMM());
     EXPECT_EQ(Records(kLabelTemplateID), 0);
 
+    // Each file was renamed complete: nothing is left under a temporary name.
+    EXPECT_EQ(QDir(pdfDir).entryList(QDir::Files).size(), 6);
     int asked = 0;
     for (const DialogRequest& r : ui.Dialogs)
         asked += r.Kind == QStringLiteral("folder");

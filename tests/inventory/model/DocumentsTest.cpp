@@ -25,6 +25,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -342,6 +343,34 @@ protected:
     TJxcGoodsList* previousGoods = nullptr;
 };
 
+// Sums near the largest NUMERIC(18,5) never wrap: exact up to it, and
+// beyond it a value that cannot be stored, which a save refuses.
+TEST(JxcDocuments, AmountsBeyondTheLargestStorableAreRefusedNotWrapped)
+{
+    using D = TJxcDecimal;
+    const double top = 9999999999999.99; // the largest amount a NUMERIC(18,5) column holds, to the cent
+    const struct {
+        double value;
+        bool storable;
+    } cases[] = {
+        {D::Add(5000000000000.0, 4999999999999.99), true},
+        {D::Add(top, top), false},
+        {D::Add(9.2e13, 9.2e13), false},
+        {D::Sub(-top, top), false},
+        {D::Mul(top, 2), false},
+        {D::Mul(3e12, 3e12), false},
+        {D::Sub(top, 0.01), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(D::IsStorable(c.value), c.storable) << c.value;
+    EXPECT_EQ(D::Add(5000000000000.0, 4999999999999.99), top);
+    EXPECT_GT(D::Add(top, top), top);
+    EXPECT_LT(D::Sub(-top, top), -top);
+    EXPECT_EQ(
+        D::AddScaled(std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()), D::OutOfRange);
+    EXPECT_EQ(D::CentsOfScaled(std::numeric_limits<qint64>::min()), -9223372036854776LL);
+}
+
 TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
 {
     const int customer = AddFriend(fkJxcCustomer, "华强五金");
@@ -368,6 +397,18 @@ TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
     EXPECT_EQ(stored.DetailList().Items(1)->RowNo, 2);
     EXPECT_EQ(stored.DetailList().Items(0)->Money, 0.3);
     EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 1);
+
+    // Two lines whose sum passes the largest storable amount: refused with
+    // the reason, nothing stored.
+    TJxcSales huge;
+    huge.FriendID = customer;
+    huge.FriendName = "华强五金";
+    AddLine(huge, "设备", 1, 9999999999999.0);
+    AddLine(huge, "设备", 1, 9999999999999.0);
+    EXPECT_FALSE(TJxcSalesSave::Save(huge, error));
+    EXPECT_EQ(error, TJxcDecimal::OutOfRangeText());
+    EXPECT_EQ(huge.SalesID, 0);
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales"), 1);
 
     // A collection of the whole sum and a partial shipment recorded by
     // their own transactions; the next save of the order (a new customer)

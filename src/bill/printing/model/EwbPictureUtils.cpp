@@ -1,6 +1,7 @@
 #include "bill/printing/model/EwbPictureUtils.h"
 
 #include "app/App.h"
+#include "app/LanRendezvous.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xIdHttp.h"
 
@@ -68,5 +69,5 @@ bool TEwbPictureUtils::Try_UploadJpgToMaster(const QString& AFilePath)
     const QString url
         = QStringLiteral("http://%1:%2/EwbPictureUpload").arg(d::MasterIp()).arg(d::MasterPort());
     QString error;
-    return TxIdHttp::UploadFile(AFilePath, url, error);
+    return TxIdHttp::UploadFile(AFilePath, url, error, 60000, TLanRendezvous::PairingHeaders());
 }

@@ -313,10 +313,10 @@ TJxcProductionSums TJxcProductionLines::GetSums() const
         const double req = d_pe::Float(*c, "RequiredQty");
         const double mat = d_pe::Float(*c, "MaterialQty");
         ++s.KindCount;
-        required += TJxcDecimal::ToScaled(req);
-        total += TJxcDecimal::ToScaled(mat);
-        requiredMoney += TJxcDecimal::MulScaled(req, price);
-        totalMoney += TJxcDecimal::MulScaled(mat, price);
+        required = TJxcDecimal::AddScaled(required, TJxcDecimal::ToScaled(req));
+        total = TJxcDecimal::AddScaled(total, TJxcDecimal::ToScaled(mat));
+        requiredMoney = TJxcDecimal::AddScaled(requiredMoney, TJxcDecimal::MulScaled(req, price));
+        totalMoney = TJxcDecimal::AddScaled(totalMoney, TJxcDecimal::MulScaled(mat, price));
     }
     s.RequiredQty = TJxcDecimal::FromScaled(required);
     s.TotalQty = TJxcDecimal::FromScaled(total);

@@ -32,7 +32,7 @@ public:
     {
         const QPageLayout layout = APrinter.pageLayout();
         APrinter.setOutputFormat(QPrinter::PdfFormat);
-        APrinter.setOutputFileName(FPath);
+        APrinter.setOutputFileName(TPdfPrinterOutput::PartPath(FPath));
         APrinter.setPageLayout(layout);
         APrinter.setDocName(AJobName);
         LastPdf() = FPath;
@@ -109,11 +109,14 @@ bool Run(const TfrxPreparedReport& AReport, IOrderReportPrintTarget& ATarget, co
             : QStringLiteral("打印机“%1”无法打印。").arg(APrinterName);
         return false;
     }
+    // A PDF is written under a temporary name and renamed once complete.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     QPainter p;
     if (!p.begin(&printer)) {
-        AError = printer.outputFormat() == QPrinter::PdfFormat
-            ? QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(printer.outputFileName()))
-            : QStringLiteral("打印机“%1”无法开始打印。").arg(APrinterName);
+        AError = toFile ? QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(LastPdf()))
+                        : QStringLiteral("打印机“%1”无法开始打印。").arg(APrinterName);
+        if (toFile)
+            TPdfPrinterOutput::FinishPart(printer.outputFileName(), false);
         LastPdf().clear();
         return false;
     }
@@ -124,11 +127,17 @@ bool Run(const TfrxPreparedReport& AReport, IOrderReportPrintTarget& ATarget, co
         }
         AReport.DrawPage(p, i, printer.resolution() / 2.54);
     }
-    if (!p.end()) {
+    const bool ended = p.end();
+    if (toFile && TPdfPrinterOutput::FinishPart(printer.outputFileName(), ended).isEmpty()) {
+        if (ended)
+            AError = QStringLiteral("无法写入PDF文件：%1").arg(QDir::toNativeSeparators(LastPdf()));
+        LastPdf().clear();
+    }
+    if (!ended) {
         AError = QStringLiteral("打印未完成。");
         return false;
     }
-    return true;
+    return AError.isEmpty();
 }
 
 } // namespace orderreportprinter
