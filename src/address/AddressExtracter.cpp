@@ -70,10 +70,11 @@ bool ValueAfterHead(const QString& ALine, const QString& AHead, QString& AValue)
 }
 
 // Heads that name what follows them; they label the text and are no part of it.
-const QStringView kHeadWords[] = {u"收货人姓名", u"收件人姓名", u"收货人", u"收件人", u"联系人", u"姓名",
-    u"名字", u"手机号码", u"电话号码", u"联系电话", u"联系方式", u"手机号", u"手机", u"电话", u"号码",
-    u"固话", u"座机", u"传真", u"收货地址", u"收件地址", u"详细地址", u"所在地区", u"地址", u"邮政编码",
-    u"邮编", u"公司名称", u"单位名称", u"公司", u"单位"};
+const QStringView kHeadWords[] = {u"收货人姓名", u"收件人姓名", u"客户姓名", u"联系人姓名", u"收货人",
+    u"收件人", u"联系人", u"姓名", u"名字", u"手机号码", u"电话号码", u"联系电话", u"联系手机", u"联系方式",
+    u"客户电话", u"手机号", u"手机", u"电话", u"号码", u"固话", u"座机", u"传真", u"收货地址", u"收件地址",
+    u"客户地址", u"联系地址", u"详细地址", u"所在地区", u"地址", u"邮政编码", u"邮编", u"公司名称",
+    u"单位名称", u"公司", u"单位"};
 
 // Separators between the items of a text: no part of any field.
 bool IsSeparator(QChar c)
@@ -90,7 +91,7 @@ bool IsSeparator(QChar c)
 qsizetype HeadLength(QStringView AItem)
 {
     // Every head begins with one of these.
-    if (AItem.isEmpty() || !QStringView(u"收联姓名手电号固座传详所地邮公单").contains(AItem.front()))
+    if (AItem.isEmpty() || !QStringView(u"收联客姓名手电号固座传详所地邮公单").contains(AItem.front()))
         return 0;
     for (const QStringView head : kHeadWords) {
         if (AItem.startsWith(head)) {
@@ -101,6 +102,35 @@ qsizetype HeadLength(QStringView AItem)
         }
     }
     return 0;
+}
+
+// Heads of several words are one label ("联系电话" labels a number, not a
+// name followed by "联系"): the head readers see them in their plain form.
+QString WithPlainHeads(QString AText)
+{
+    static const std::pair<QStringView, QStringView> heads[] = {{u"收货人姓名", u"姓名"},
+        {u"收件人姓名", u"姓名"}, {u"联系人姓名", u"姓名"}, {u"客户姓名", u"姓名"}, {u"联系电话", u"电话"},
+        {u"联系手机", u"电话"}, {u"联系方式", u"电话"}, {u"客户电话", u"电话"}, {u"客户地址", u"地址"},
+        {u"收货地址", u"地址"}, {u"收件地址", u"地址"}, {u"联系地址", u"地址"}};
+    for (const auto& [written, plain] : heads) {
+        if (AText.contains(written))
+            AText.replace(written.toString(), plain.toString());
+    }
+    return AText;
+}
+
+// A number value as a shop types it ("0755-8661 2345 转 803" is
+// "0755-86612345转803"); other values as written.
+QString PlainNumbers(const QString& AValue)
+{
+    const QString value = WithoutTrailingSeparator(AValue);
+    const std::vector<TFoundPhoneNumber> numbers = TAddressNumbers::Find(value);
+    if (numbers.empty())
+        return value;
+    QStringList plain;
+    for (const TFoundPhoneNumber& n : numbers)
+        plain << n.Number;
+    return plain.join(u',');
 }
 
 // Comma items that are a number or a post code after a head, or a number
@@ -151,6 +181,163 @@ QString WithoutPreamble(const QString& AAddress)
     return prim::Trim(address.mid(man.Preamble.size()));
 }
 
+// --- what the chain reads: the pasted text with what is no part of the
+// receiver blanked out, one blank for one character, so every place in it
+// is the same place in the text the leftover is gathered from ---
+
+void Blank(QString& AText, qsizetype AFrom, qsizetype ALength)
+{
+    for (qsizetype i = AFrom; i < AFrom + ALength && i < AText.size(); ++i) {
+        if (AText.at(i) != u'\r' && AText.at(i) != u'\n')
+            AText[i] = u' ';
+    }
+}
+
+bool IsNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) || u == 0x00B7 || u == 0x2022;
+}
+
+qsizetype ClosingBracket(const QString& AText, qsizetype AOpen)
+{
+    const QChar close = AText.at(AOpen) == u'(' ? QChar(u')') : QChar(u'）');
+    const qsizetype end = std::min(AText.size(), AOpen + 80);
+    for (qsizetype i = AOpen + 1; i < end; ++i) {
+        const QChar c = AText.at(i);
+        if (c == close || (c == u')' || c == u'）'))
+            return i;
+        if (c == u'\n' || c == u'(' || c == u'（')
+            return -1;
+    }
+    return -1;
+}
+
+// "【收件人】周周", "收件人【周周】": the brackets only set the words apart.
+void BlankLabelBrackets(QString& AText)
+{
+    for (QChar& c : AText) {
+        if (c == u'【' || c == u'】' || c == u'〖' || c == u'〗')
+            c = u' ';
+    }
+}
+
+// "（710062）", "邮编(710062)": a post code in brackets is the post code.
+void BlankPostCodeBrackets(QString& AText)
+{
+    for (qsizetype i = AText.indexOf(u'（'); i >= 0; i = AText.indexOf(u'（', i + 1)) {
+        if (i + 7 < AText.size() && AText.at(i + 7) == u'）'
+            && TxAddress::IsLikePostCode(AText.mid(i + 1, 6))) {
+            Blank(AText, i, 1);
+            Blank(AText, i + 7, 1);
+        }
+    }
+    for (qsizetype i = AText.indexOf(u'('); i >= 0; i = AText.indexOf(u'(', i + 1)) {
+        if (i + 7 < AText.size() && AText.at(i + 7) == u')'
+            && TxAddress::IsLikePostCode(AText.mid(i + 1, 6))) {
+            Blank(AText, i, 1);
+            Blank(AText, i + 7, 1);
+        }
+    }
+}
+
+// "收件人：陈晨（放门卫室，不要打电话）": a note in brackets after the name
+// is no part of it; the leftover keeps it.
+void BlankNotesAfterNames(QString& AText)
+{
+    static const QStringView heads[] = {u"收货人姓名", u"收件人姓名", u"联系人姓名", u"客户姓名", u"收货人",
+        u"收件人", u"联系人", u"姓名", u"名字"};
+    for (const QStringView head : heads) {
+        for (qsizetype at = AText.indexOf(head); at >= 0; at = AText.indexOf(head, at + 1)) {
+            qsizetype i = at + head.size();
+            while (i < AText.size() && (AText.at(i) == u':' || AText.at(i) == u'：' || AText.at(i) == u' '))
+                ++i;
+            const qsizetype nameStart = i;
+            while (i < AText.size() && i - nameStart < 10 && IsNameCharacter(AText.at(i)))
+                ++i;
+            if (i == nameStart || i >= AText.size() || (AText.at(i) != u'(' && AText.at(i) != u'（'))
+                continue;
+            const qsizetype close = ClosingBracket(AText, i);
+            if (close < 0)
+                continue;
+            bool digits = false;
+            for (qsizetype k = i + 1; k < close; ++k)
+                digits = digits || AText.at(k).isDigit();
+            if (!digits)
+                Blank(AText, i, close - i + 1);
+        }
+    }
+}
+
+// Heads that say whose block follows: the receiver's or the sender's.
+struct TRoleHead {
+    QStringView Head;
+    bool Receiver;
+    bool NeedsColon; // a bare "寄" is a word of a chat
+};
+
+const TRoleHead kRoleHeads[]
+    = {{u"收件人", true, false}, {u"收货人", true, false}, {u"收件方", true, false}, {u"收件", true, true},
+        {u"收", true, true}, {u"寄件人", false, false}, {u"发件人", false, false}, {u"寄件方", false, false},
+        {u"发货人", false, false}, {u"寄件", false, true}, {u"寄", false, true}, {u"发", false, true}};
+
+// A sender and a receiver in one text: the sender's block (from its head to
+// the next receiver's head) is not read as the receiver's.
+void BlankSenderBlocks(QString& AText)
+{
+    struct TAt {
+        qsizetype Pos;
+        qsizetype Length;
+        bool Receiver;
+    };
+    std::vector<TAt> found;
+    bool receiver = false;
+    bool sender = false;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText.at(i);
+        if (c != u'收' && c != u'寄' && c != u'发')
+            continue;
+        for (const TRoleHead& h : kRoleHeads) {
+            if (!QStringView(AText).mid(i).startsWith(h.Head))
+                continue;
+            qsizetype after = i + h.Head.size();
+            while (after < AText.size() && AText.at(after) == u' ')
+                ++after;
+            if (h.NeedsColon
+                && (after >= AText.size() || (AText.at(after) != u':' && AText.at(after) != u'：')))
+                continue;
+            found.push_back({i, h.Head.size(), h.Receiver});
+            (h.Receiver ? receiver : sender) = true;
+            i += h.Head.size() - 1;
+            break;
+        }
+    }
+    if (!receiver || !sender)
+        return;
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (found[k].Receiver)
+            continue;
+        qsizetype end = AText.size();
+        for (size_t n = k + 1; n < found.size(); ++n) {
+            if (found[n].Receiver) {
+                end = found[n].Pos;
+                break;
+            }
+        }
+        Blank(AText, found[k].Pos, end - found[k].Pos);
+    }
+}
+
+QString TextForTheChain(const QString& AText)
+{
+    QString text = AText;
+    BlankLabelBrackets(text);
+    BlankPostCodeBrackets(text);
+    BlankNotesAfterNames(text);
+    BlankSenderBlocks(text);
+    return text;
+}
+
 // The Taobao samples: the same items in the order-detail and the
 // shipping-page order.
 const QString kTaobaoAddress = QStringLiteral("浙江省 杭州市 建德市 新安江街道洋溪路100号");
@@ -194,7 +381,7 @@ bool TAddressExtracter::TestSample(const QString& ASample, const TAddressRecord&
 
 bool TAddressExtracter_1001_SingleLine::Extract(const QString& AText, TAddressRecord& R)
 {
-    QString text = prim::Trim(AText);
+    QString text = addressextracter_detail::WithPlainHeads(prim::Trim(AText));
     if (!addressextracter_detail::IsOneLine(text))
         return false;
     const QString heads[] = {QStringLiteral("姓名："), QStringLiteral("电话："), QStringLiteral("地址："),
@@ -211,7 +398,7 @@ bool TAddressExtracter_1001_SingleLine::Extract(const QString& AText, TAddressRe
     lines.DeleteEmptyLines();
     using addressextracter_detail::WithoutTrailingSeparator;
     R.SetName(WithoutTrailingSeparator(lines.PickValueByHead(heads[0])));
-    R.SetPhoneMobileNo(WithoutTrailingSeparator(lines.PickValueByHead(heads[1])));
+    R.SetPhoneMobileNo(addressextracter_detail::PlainNumbers(lines.PickValueByHead(heads[1])));
     R.SetDetailedAddress(WithoutTrailingSeparator(lines.PickValueByHead(heads[2])));
     R.SetPostCode(WithoutTrailingSeparator(lines.PickValueByHead(heads[3])));
     R.SetCompanyName(QString());
@@ -232,7 +419,7 @@ bool TAddressExtracter_1001_SingleLine::TestDemo()
 
 bool TAddressExtracter_1002_MutilpeLine::Extract(const QString& AText, TAddressRecord& R)
 {
-    QString text = prim::Trim(AText);
+    QString text = addressextracter_detail::WithPlainHeads(prim::Trim(AText));
     if (!TAddressTextProcedure::ContainsText(text, QStringLiteral("姓名"))
         || !TAddressTextProcedure::ContainsText(text, QStringLiteral("地址")))
         return false;
@@ -267,7 +454,7 @@ bool TAddressExtracter_1002_MutilpeLine::Extract(const QString& AText, TAddressR
         QStringLiteral("手机"), QStringLiteral("电话"), QStringLiteral("号码")};
     for (int pass = 0; pass < 2; ++pass) {
         for (const QString& head : numberHeads)
-            R.AppendPhoneMobileNo(WithoutTrailingSeparator(lines.PickValueByHead(head)));
+            R.AppendPhoneMobileNo(addressextracter_detail::PlainNumbers(lines.PickValueByHead(head)));
     }
     R.SetDetailedAddress(WithoutTrailingSeparator(lines.PickValueByHead(QStringLiteral("地址"))));
     R.SetCompanyName(WithoutTrailingSeparator(
@@ -526,13 +713,14 @@ bool TAddressExtracterProcedure::TryExtract(
     const QString& AText, TAddressRecord& ARecord, QString& AExtracterName, QString& ARemark)
 {
     const QString text = WithoutInvisibles(AText);
+    const QString read = addressextracter_detail::TextForTheChain(text);
     TAddressExtracterMan chain;
-    if (!chain.TryExtract(text))
+    if (!chain.TryExtract(read))
         return false;
     ARecord = chain.ResultAddressRecord();
     ARecord.SetDetailedAddress(addressextracter_detail::WithoutPreamble(ARecord.DetailedAddress()));
     AExtracterName = chain.GetActiveExtracterName();
-    ARemark = LeftOver(text, ARecord);
+    ARemark = LeftOver(text, read, ARecord);
     return true;
 }
 
@@ -565,6 +753,12 @@ QString TAddressExtracterProcedure::WithoutInvisibles(const QString& AText)
 // every other field piece by piece), then gathers what is left.
 QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddressRecord& ARecord)
 {
+    return LeftOver(AText, AText, ARecord);
+}
+
+QString TAddressExtracterProcedure::LeftOver(
+    const QString& AText, const QString& ARead, const TAddressRecord& ARecord)
+{
     using namespace addressextracter_detail;
     std::vector<bool> covered(size_t(AText.size()), false);
     const auto mark = [&](qsizetype AFrom, qsizetype ALength) {
@@ -579,7 +773,7 @@ QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddres
         return true;
     };
     const QStringList numbers = ARecord.PhoneMobileNo().split(u',', Qt::SkipEmptyParts);
-    for (const TFoundPhoneNumber& n : TAddressNumbers::Find(AText)) {
+    for (const TFoundPhoneNumber& n : TAddressNumbers::Find(ARead)) {
         if (numbers.contains(n.Number))
             mark(n.Start, n.Length);
     }
@@ -600,12 +794,12 @@ QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddres
             return true;
         };
         const auto markPiece = [&] {
-            if (piece.isEmpty() || markAt(AText.indexOf(piece, fieldFrom))) {
+            if (piece.isEmpty() || markAt(ARead.indexOf(piece, fieldFrom))) {
                 piece.clear();
                 return;
             }
             qsizetype& from = searchFrom[piece];
-            for (qsizetype at = AText.indexOf(piece, from); at >= 0; at = AText.indexOf(piece, at + 1)) {
+            for (qsizetype at = ARead.indexOf(piece, from); at >= 0; at = ARead.indexOf(piece, at + 1)) {
                 from = at + 1;
                 if (markAt(at))
                     break;
@@ -630,9 +824,25 @@ QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddres
             while (!rest.isEmpty() && IsSeparator(rest.front()))
                 rest = rest.mid(1);
             const qsizetype head = HeadLength(rest);
-            if (head == 0 || (head < rest.size() && !IsSeparator(rest.at(head - 1))))
+            if (head == 0
+                || (head < rest.size() && !IsSeparator(rest.at(head - 1)) && !IsSeparator(rest.at(head))))
                 break;
             rest = rest.mid(head);
+        }
+        // The closing bracket of a note ("（女士）") and the head of the next
+        // field ("（女士）手机：") are no part of it either.
+        for (bool cut = true; cut;) {
+            while (!rest.isEmpty() && IsSeparator(rest.back()))
+                rest.chop(1);
+            cut = false;
+            for (const QStringView head : kHeadWords) {
+                const qsizetype before = rest.size() - head.size() - 1;
+                if (rest.endsWith(head) && (before < 0 || IsSeparator(rest.at(before)))) {
+                    rest.chop(head.size());
+                    cut = true;
+                    break;
+                }
+            }
         }
         bool shows = false;
         for (QChar c : rest)
@@ -650,6 +860,19 @@ QString TAddressExtracterProcedure::LeftOver(const QString& AText, const TAddres
     }
     endRun();
     return left.join(u' ');
+}
+
+QString TAddressExtracterProcedure::RemarkWith(
+    const QString& ARemark, const QString& ATakenBack, const QString& ALeftOver)
+{
+    QString remark = prim::Trim(ARemark);
+    const QString takenBack = prim::Trim(ATakenBack);
+    if (!takenBack.isEmpty() && remark.endsWith(takenBack))
+        remark = prim::Trim(remark.chopped(takenBack.size()));
+    const QString leftOver = prim::Trim(ALeftOver);
+    if (leftOver.isEmpty() || remark.contains(leftOver))
+        return remark;
+    return remark.isEmpty() ? leftOver : remark + u' ' + leftOver;
 }
 
 QString TAddressExtracterProcedure::ExtracterName(const TAddressExtracter& AExtracter)

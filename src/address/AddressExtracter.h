@@ -174,6 +174,13 @@ public:
     // The pieces of AText (each trimmed, joined by blanks) that no field of
     // ARecord holds; separators and the heads that label fields are no pieces.
     static QString LeftOver(const QString& AText, const TAddressRecord& ARecord);
+    // The same, the fields looked for in ARead: AText as the chain read it
+    // (as long, with what was no part of the receiver blanked out).
+    static QString LeftOver(const QString& AText, const QString& ARead, const TAddressRecord& ARecord);
+    // A remark with the leftover of a paste added (once) after what it held,
+    // and the leftover of the paste before (ATakenBack) taken off its end
+    // first: a note pasted for one receiver does not stay for the next.
+    static QString RemarkWith(const QString& ARemark, const QString& ATakenBack, const QString& ALeftOver);
     // At most AMaxLength code units of AText, cut where a character ends
     // (an emoji or a letter with its marks stays whole or goes whole).
     static QString LeftOnCharacters(const QString& AText, qsizetype AMaxLength);

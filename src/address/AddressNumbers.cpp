@@ -53,8 +53,10 @@ qsizetype Digits(const QString& s, qsizetype i, qsizetype AMax, QString& AOut)
     return n;
 }
 
-// A mobile from i: 1, 3..9, nine more digits, in 3-4-4 groups or run
-// together, the middle four possibly masked; the end of it or -1.
+// A mobile from i: 1, 3..9, nine more digits, run together or split by
+// single blanks or dashes anywhere (3-4-4 groups, or what a copied page
+// left of an invisible character), the middle four possibly masked; the
+// end of it or -1.
 qsizetype MatchMobile(const QString& s, qsizetype i, QString& ANumber)
 {
     ANumber.clear();
@@ -63,81 +65,130 @@ qsizetype MatchMobile(const QString& s, qsizetype i, QString& ANumber)
     if (Digits(s, p, 3, head) != 3 || head.at(0) != QLatin1Char('1') || head.at(1) < QLatin1Char('3'))
         return -1;
     p += 3;
-    const bool grouped = IsGroupSeparator(s, p) && (IsDigit(s, p + 1) || IsMask(s, p + 1));
-    if (grouped)
-        ++p;
-    QString middle;
-    if (Digits(s, p, 4, middle) != 4) {
-        middle.clear();
+    // A masked middle stands in 3-4-4 groups or run together.
+    {
+        qsizetype q = p;
+        const bool grouped = IsGroupSeparator(s, q) && IsMask(s, q + 1);
+        if (grouped)
+            ++q;
         qsizetype m = 0;
-        while (m < 4 && IsMask(s, p + m))
+        while (m < 4 && IsMask(s, q + m))
             ++m;
-        if (m != 4)
-            return -1;
-        middle = QStringLiteral("****");
+        if (m == 4) {
+            q += 4;
+            if (grouped) {
+                if (!IsGroupSeparator(s, q))
+                    return -1;
+                ++q;
+            }
+            QString tail;
+            if (Digits(s, q, 4, tail) != 4 || IsDigit(s, q + 4))
+                return -1;
+            ANumber = head + QStringLiteral("****") + tail;
+            return q + 4;
+        }
     }
-    p += 4;
-    if (grouped) {
-        if (!IsGroupSeparator(s, p))
+    QString rest;
+    int separators = 0;
+    while (rest.size() < 8) {
+        if (IsGroupSeparator(s, p) && IsDigit(s, p + 1) && separators < 3) {
+            ++separators;
+            ++p;
+        }
+        const qsizetype n = Digits(s, p, 8 - rest.size(), rest);
+        if (n == 0)
             return -1;
-        ++p;
+        p += n;
     }
-    QString tail;
-    if (Digits(s, p, 4, tail) != 4)
-        return -1;
-    p += 4;
     if (IsDigit(s, p))
         return -1;
-    ANumber = head + middle + tail;
+    ANumber = head + rest;
     return p;
 }
 
-// A fixed number from i: trunk 0 and area code (3 or 4 digits in all),
-// an optional "-", blank or ")", 7 or 8 digits, and an optional extension
-// after "-", "转", "分机" or "ext". The end of it or -1.
-qsizetype MatchFixed(const QString& s, qsizetype i)
+// A fixed number from i: trunk 0 and area code (3 or 4 digits in all; after
+// a country code the area code without its 0), an optional "-", blank or
+// ")", 7 or 8 digits (in two groups apart too: "5080 1234"), and an
+// optional extension after "-", "转", "分机" or "ext", blanks around the
+// word allowed. The end of it or -1; ANumber the number as a shop types
+// it: blanks out, the trunk 0 in front.
+qsizetype MatchFixed(const QString& s, qsizetype i, bool AAfterCountryCode, QString& ANumber)
 {
-    if (!IsDigit(s, i) || Plain(s.at(i)) != QLatin1Char('0'))
+    ANumber.clear();
+    if (!IsDigit(s, i) || (Plain(s.at(i)) == QLatin1Char('0')) == AAfterCountryCode)
         return -1;
     QString digits;
     qsizetype p = i;
     const qsizetype run = Digits(s, p, 12, digits);
     if (IsDigit(s, p + run))
         return -1;
+    const QString trunk = AAfterCountryCode ? QStringLiteral("0") : QString();
     qsizetype end = -1;
     // Run together: 10 to 12 digits after the trunk 0.
-    if (run >= 10 && run <= 12 && digits.at(1) != QLatin1Char('0'))
+    if (!AAfterCountryCode && run >= 10 && run <= 12 && digits.at(1) != QLatin1Char('0')) {
         end = p + run;
-    else if (run == 3 || run == 4) {
+        ANumber = digits;
+    } else if (run + trunk.size() == 3 || run + trunk.size() == 4) {
         qsizetype q = p + run;
+        QString area = trunk + digits;
         if (q < s.size()
-            && (IsGroupSeparator(s, q) || s.at(q) == QLatin1Char(')') || s.at(q) == QChar(0xFF09)))
+            && (IsGroupSeparator(s, q) || s.at(q) == QLatin1Char(')') || s.at(q) == QChar(0xFF09))) {
+            area += s.at(q) == QLatin1Char(' ') ? QChar(u'-') : Plain(s.at(q));
             ++q;
+        }
         QString local;
-        const qsizetype n = Digits(s, q, 9, local);
-        if ((n == 7 || n == 8) && local.at(0) != QLatin1Char('0') && local.at(0) != QLatin1Char('1'))
+        qsizetype n = Digits(s, q, 9, local);
+        // "5080 1234", "8661-2345": the local number in two groups.
+        if ((n == 3 || n == 4) && IsGroupSeparator(s, q + n)) {
+            QString second;
+            const qsizetype m = Digits(s, q + n + 1, 5, second);
+            if (m == 4 && !IsDigit(s, q + n + 1 + m)) {
+                local += second;
+                n += 1 + m;
+            }
+        }
+        if (local.size() >= 7 && local.size() <= 8 && !IsDigit(s, q + n) && local.at(0) != QLatin1Char('0')
+            && local.at(0) != QLatin1Char('1')) {
             end = q + n;
+            ANumber = area + local;
+        }
     }
     if (end < 0)
         return -1;
-    // The extension.
+    // The extension, maybe after a blank ("转 803").
+    qsizetype at = end;
+    while (at < s.size() && s.at(at) == QLatin1Char(' '))
+        ++at;
     qsizetype q = -1;
-    if (end < s.size() && Plain(s.at(end)) == QLatin1Char('-'))
+    QString word;
+    if (at == end && end < s.size() && Plain(s.at(end)) == QLatin1Char('-')) {
         q = end + 1;
+        word = QStringLiteral("-");
+    }
     for (const QLatin1String w : {QLatin1String("ext"), QLatin1String("EXT"), QLatin1String("#")}) {
-        if (q < 0 && QStringView(s).mid(end).startsWith(w))
-            q = end + w.size();
+        if (q < 0 && QStringView(s).mid(at).startsWith(w)) {
+            q = at + w.size();
+            word = w;
+        }
     }
     for (const char16_t* w : {u"转", u"分机"}) {
-        const QStringView word(w);
-        if (q < 0 && QStringView(s).mid(end).startsWith(word))
-            q = end + word.size();
+        const QStringView w16(w);
+        if (q < 0 && QStringView(s).mid(at).startsWith(w16)) {
+            q = at + w16.size();
+            word = w16.toString();
+        }
     }
     if (q > 0) {
+        if (word != QLatin1String("-")) {
+            while (q < s.size() && s.at(q) == QLatin1Char(' '))
+                ++q;
+        }
         QString ext;
         const qsizetype n = Digits(s, q, 6, ext);
-        if (n >= 1 && !IsDigit(s, q + n))
+        if (n >= 1 && !IsDigit(s, q + n)) {
+            ANumber += word + ext;
             return q + n;
+        }
     }
     return end;
 }
@@ -181,16 +232,32 @@ std::vector<TFoundPhoneNumber> TAddressNumbers::Find(const QString& S)
             i = mobileEnd;
             continue;
         }
-        const qsizetype fixedEnd = afterLetter ? -1 : MatchFixed(S, i);
+        QString number;
+        qsizetype fixedEnd = -1;
+        // A country code before a landline: "+86-755-26981234", "0086 21 5080 1234".
+        for (const QLatin1String cc : {QLatin1String("0086"), QLatin1String("86")}) {
+            if (afterLetter || !QStringView(S).mid(i).startsWith(cc))
+                continue;
+            if (cc.size() == 2 && !(i > 0 && S.at(i - 1) == QLatin1Char('+')))
+                break;
+            qsizetype q = i + cc.size();
+            if (IsGroupSeparator(S, q))
+                ++q;
+            fixedEnd = MatchFixed(S, q, true, number);
+            if (fixedEnd > 0)
+                start = cc.size() == 2 ? i - 1 : i;
+            break;
+        }
+        if (fixedEnd < 0 && !afterLetter)
+            fixedEnd = MatchFixed(S, i, false, number);
         if (fixedEnd > 0) {
-            qsizetype begin = i;
+            qsizetype begin = start;
             // "(0512)65221234": the bracket goes with the number.
-            if (begin > 0 && (S.at(begin - 1) == QLatin1Char('(') || S.at(begin - 1) == QChar(0xFF08)))
+            if (begin > 0 && (S.at(begin - 1) == QLatin1Char('(') || S.at(begin - 1) == QChar(0xFF08))) {
                 --begin;
-            QString number;
-            for (qsizetype k = begin; k < fixedEnd; ++k)
-                number += Plain(S.at(k));
-            found.push_back({begin, fixedEnd - begin, number.trimmed(), false});
+                number.prepend(S.at(begin));
+            }
+            found.push_back({begin, fixedEnd - begin, number, false});
             i = fixedEnd;
             continue;
         }

@@ -256,7 +256,197 @@ const TOfficialDistrict OfficialDistricts[] = {
     {u"西藏", u"拉萨", u"达孜县", u"达孜区"},
     {u"陕西", u"西安", u"高陵县", u"高陵区"},
     {u"青海", u"西宁", u"湟中县", u"湟中区"},
+    {u"河北", u"秦皇岛", u"抚宁县", u"抚宁区"},
+    {u"河北", u"唐山", u"唐海县", u"曹妃甸区"},
+    {u"安徽", u"芜湖", u"芜湖县", u"湾沚区"},
+    {u"安徽", u"芜湖", u"繁昌县", u"繁昌区"},
+    {u"安徽", u"铜陵", u"铜陵县", u"义安区"},
+    {u"福建", u"南平", u"建阳市", u"建阳区"},
+    {u"福建", u"龙岩", u"永定县", u"永定区"},
+    {u"福建", u"三明", u"沙县", u"沙县区"},
+    {u"江西", u"抚州", u"东乡县", u"东乡区"},
+    {u"山东", u"东营", u"垦利县", u"垦利区"},
+    {u"山东", u"德州", u"陵县", u"陵城区"},
+    {u"山东", u"聊城", u"茌平县", u"茌平区"},
+    {u"山东", u"菏泽", u"定陶县", u"定陶区"},
+    {u"山东", u"滨州", u"沾化县", u"沾化区"},
+    {u"山东", u"济南", u"莱芜市", u"莱芜区"},
+    {u"河南", u"开封", u"开封县", u"祥符区"},
+    {u"河南", u"许昌", u"许昌县", u"建安区"},
+    {u"河南", u"周口", u"淮阳县", u"淮阳区"},
+    {u"河南", u"三门峡", u"陕县", u"陕州区"},
+    {u"湖北", u"十堰", u"郧县", u"郧阳区"},
+    {u"湖南", u"株洲", u"株洲县", u"渌口区"},
+    {u"广西", u"百色", u"田阳县", u"田阳区"},
+    {u"广西", u"河池", u"宜州市", u"宜州区"},
+    {u"贵州", u"遵义", u"遵义县", u"播州区"},
+    {u"贵州", u"安顺", u"平坝县", u"平坝区"},
+    {u"云南", u"曲靖", u"沾益县", u"沾益区"},
+    {u"云南", u"曲靖", u"马龙县", u"马龙区"},
+    {u"云南", u"玉溪", u"江川县", u"江川区"},
+    {u"西藏", u"山南", u"乃东县", u"乃东区"},
+    {u"西藏", u"那曲", u"那曲县", u"色尼区"},
+    {u"西藏", u"昌都", u"昌都县", u"卡若区"},
+    {u"西藏", u"林芝", u"林芝县", u"巴宜区"},
+    {u"陕西", u"宝鸡", u"凤翔县", u"凤翔区"},
+    {u"陕西", u"渭南", u"华县", u"华州区"},
+    {u"陕西", u"延安", u"安塞县", u"安塞区"},
+    {u"陕西", u"汉中", u"南郑县", u"南郑区"},
+    {u"陕西", u"榆林", u"横山县", u"横山区"},
+    {u"青海", u"海东", u"乐都县", u"乐都区"},
+    {u"青海", u"海东", u"平安县", u"平安区"},
+    {u"新疆", u"吐鲁番", u"吐鲁番市", u"高昌区"},
+    {u"新疆", u"哈密", u"哈密市", u"伊州区"},
+    {u"吉林", u"白山", u"江源县", u"江源区"},
+    {u"上海", u"上海", u"浦东", u"浦东新区"},
+    {u"河北", u"承德", u"围场县", u"围场满族蒙古族自治县"},
+    {u"河北", u"承德", u"丰宁县", u"丰宁满族自治县"},
+    {u"河北", u"承德", u"宽城县", u"宽城满族自治县"},
+    {u"河北", u"秦皇岛", u"青龙县", u"青龙满族自治县"},
+    {u"河北", u"沧州", u"孟村县", u"孟村回族自治县"},
+    {u"河北", u"廊坊", u"大厂县", u"大厂回族自治县"},
+    {u"辽宁", u"本溪", u"本溪县", u"本溪满族自治县"},
+    {u"辽宁", u"本溪", u"桓仁县", u"桓仁满族自治县"},
+    {u"辽宁", u"丹东", u"宽甸县", u"宽甸满族自治县"},
+    {u"辽宁", u"抚顺", u"新宾县", u"新宾满族自治县"},
+    {u"辽宁", u"抚顺", u"清原县", u"清原满族自治县"},
+    {u"辽宁", u"阜新", u"阜新县", u"阜新蒙古族自治县"},
+    {u"辽宁", u"朝阳", u"喀喇沁左翼县", u"喀喇沁左翼蒙古族自治县"},
+    {u"辽宁", u"鞍山", u"岫岩县", u"岫岩满族自治县"},
+    {u"吉林", u"白山", u"长白县", u"长白朝鲜族自治县"},
+    {u"吉林", u"四平", u"伊通县", u"伊通满族自治县"},
+    {u"吉林", u"松原", u"前郭尔罗斯县", u"前郭尔罗斯蒙古族自治县"},
+    {u"黑龙江", u"大庆", u"杜尔伯特县", u"杜尔伯特蒙古族自治县"},
+    {u"浙江", u"丽水", u"景宁县", u"景宁畲族自治县"},
+    {u"湖北", u"宜昌", u"长阳县", u"长阳土家族自治县"},
+    {u"湖北", u"宜昌", u"五峰县", u"五峰土家族自治县"},
+    {u"湖南", u"邵阳", u"城步县", u"城步苗族自治县"},
+    {u"湖南", u"永州", u"江华县", u"江华瑶族自治县"},
+    {u"湖南", u"怀化", u"通道县", u"通道侗族自治县"},
+    {u"湖南", u"怀化", u"新晃县", u"新晃侗族自治县"},
+    {u"湖南", u"怀化", u"芷江县", u"芷江侗族自治县"},
+    {u"湖南", u"怀化", u"靖州县", u"靖州苗族侗族自治县"},
+    {u"湖南", u"怀化", u"麻阳县", u"麻阳苗族自治县"},
+    {u"广东", u"清远", u"连山县", u"连山壮族瑶族自治县"},
+    {u"广东", u"清远", u"连南县", u"连南瑶族自治县"},
+    {u"广东", u"韶关", u"乳源县", u"乳源瑶族自治县"},
+    {u"广西", u"桂林", u"龙胜县", u"龙胜各族自治县"},
+    {u"广西", u"桂林", u"恭城县", u"恭城瑶族自治县"},
+    {u"广西", u"贺州", u"富川县", u"富川瑶族自治县"},
+    {u"广西", u"柳州", u"融水县", u"融水苗族自治县"},
+    {u"广西", u"柳州", u"三江县", u"三江侗族自治县"},
+    {u"广西", u"百色", u"隆林县", u"隆林各族自治县"},
+    {u"广西", u"河池", u"都安县", u"都安瑶族自治县"},
+    {u"广西", u"河池", u"大化县", u"大化瑶族自治县"},
+    {u"广西", u"河池", u"巴马县", u"巴马瑶族自治县"},
+    {u"广西", u"河池", u"罗城县", u"罗城仫佬族自治县"},
+    {u"广西", u"河池", u"环江县", u"环江毛南族自治县"},
+    {u"广西", u"来宾", u"金秀县", u"金秀瑶族自治县"},
+    {u"重庆", u"重庆", u"石柱县", u"石柱土家族自治县"},
+    {u"重庆", u"重庆", u"秀山县", u"秀山土家族苗族自治县"},
+    {u"重庆", u"重庆", u"酉阳县", u"酉阳土家族苗族自治县"},
+    {u"重庆", u"重庆", u"彭水县", u"彭水苗族土家族自治县"},
+    {u"四川", u"绵阳", u"北川县", u"北川羌族自治县"},
+    {u"四川", u"乐山", u"峨边县", u"峨边彝族自治县"},
+    {u"四川", u"乐山", u"马边县", u"马边彝族自治县"},
+    {u"四川", u"凉山", u"木里县", u"木里藏族自治县"},
+    {u"贵州", u"遵义", u"道真县", u"道真仡佬族苗族自治县"},
+    {u"贵州", u"遵义", u"务川县", u"务川仡佬族苗族自治县"},
+    {u"贵州", u"铜仁", u"玉屏县", u"玉屏侗族自治县"},
+    {u"贵州", u"铜仁", u"印江县", u"印江土家族苗族自治县"},
+    {u"贵州", u"铜仁", u"沿河县", u"沿河土家族自治县"},
+    {u"贵州", u"铜仁", u"松桃县", u"松桃苗族自治县"},
+    {u"贵州", u"安顺", u"镇宁县", u"镇宁布依族苗族自治县"},
+    {u"贵州", u"安顺", u"关岭县", u"关岭布依族苗族自治县"},
+    {u"贵州", u"安顺", u"紫云县", u"紫云苗族布依族自治县"},
+    {u"贵州", u"毕节", u"威宁县", u"威宁彝族回族苗族自治县"},
+    {u"贵州", u"黔南", u"三都县", u"三都水族自治县"},
+    {u"云南", u"昆明", u"石林县", u"石林彝族自治县"},
+    {u"云南", u"昆明", u"禄劝县", u"禄劝彝族苗族自治县"},
+    {u"云南", u"昆明", u"寻甸县", u"寻甸回族彝族自治县"},
+    {u"云南", u"玉溪", u"峨山县", u"峨山彝族自治县"},
+    {u"云南", u"玉溪", u"新平县", u"新平彝族傣族自治县"},
+    {u"云南", u"玉溪", u"元江县", u"元江哈尼族彝族傣族自治县"},
+    {u"云南", u"丽江", u"玉龙县", u"玉龙纳西族自治县"},
+    {u"云南", u"丽江", u"宁蒗县", u"宁蒗彝族自治县"},
+    {u"云南", u"普洱", u"宁洱县", u"宁洱哈尼族彝族自治县"},
+    {u"云南", u"普洱", u"墨江县", u"墨江哈尼族自治县"},
+    {u"云南", u"普洱", u"景东县", u"景东彝族自治县"},
+    {u"云南", u"普洱", u"景谷县", u"景谷傣族彝族自治县"},
+    {u"云南", u"普洱", u"镇沅县", u"镇沅彝族哈尼族拉祜族自治县"},
+    {u"云南", u"普洱", u"江城县", u"江城哈尼族彝族自治县"},
+    {u"云南", u"普洱", u"孟连县", u"孟连傣族拉祜族佤族自治县"},
+    {u"云南", u"普洱", u"澜沧县", u"澜沧拉祜族自治县"},
+    {u"云南", u"普洱", u"西盟县", u"西盟佤族自治县"},
+    {u"云南", u"临沧", u"双江县", u"双江拉祜族佤族布朗族傣族自治县"},
+    {u"云南", u"临沧", u"耿马县", u"耿马傣族佤族自治县"},
+    {u"云南", u"临沧", u"沧源县", u"沧源佤族自治县"},
+    {u"云南", u"大理", u"漾濞县", u"漾濞彝族自治县"},
+    {u"云南", u"大理", u"南涧县", u"南涧彝族自治县"},
+    {u"云南", u"大理", u"巍山县", u"巍山彝族回族自治县"},
+    {u"云南", u"红河", u"屏边县", u"屏边苗族自治县"},
+    {u"云南", u"红河", u"金平县", u"金平苗族瑶族傣族自治县"},
+    {u"云南", u"红河", u"河口县", u"河口瑶族自治县"},
+    {u"云南", u"迪庆", u"维西县", u"维西傈僳族自治县"},
+    {u"云南", u"怒江", u"贡山县", u"贡山独龙族怒族自治县"},
+    {u"云南", u"怒江", u"兰坪县", u"兰坪白族普米族自治县"},
+    {u"甘肃", u"武威", u"天祝县", u"天祝藏族自治县"},
+    {u"甘肃", u"张掖", u"肃南县", u"肃南裕固族自治县"},
+    {u"甘肃", u"酒泉", u"肃北县", u"肃北蒙古族自治县"},
+    {u"甘肃", u"酒泉", u"阿克塞县", u"阿克塞哈萨克族自治县"},
+    {u"甘肃", u"天水", u"张家川县", u"张家川回族自治县"},
+    {u"甘肃", u"临夏", u"积石山县", u"积石山保安族东乡族撒拉族自治县"},
+    {u"甘肃", u"临夏", u"东乡县", u"东乡族自治县"},
+    {u"青海", u"西宁", u"大通县", u"大通回族土族自治县"},
+    {u"青海", u"海东", u"民和县", u"民和回族土族自治县"},
+    {u"青海", u"海东", u"互助县", u"互助土族自治县"},
+    {u"青海", u"海东", u"化隆县", u"化隆回族自治县"},
+    {u"青海", u"海东", u"循化县", u"循化撒拉族自治县"},
+    {u"青海", u"海北", u"门源县", u"门源回族自治县"},
+    {u"青海", u"黄南", u"河南县", u"河南蒙古族自治县"},
+    {u"新疆", u"哈密", u"巴里坤县", u"巴里坤哈萨克自治县"},
+    {u"新疆", u"昌吉", u"木垒县", u"木垒哈萨克自治县"},
+    {u"新疆", u"巴音郭楞", u"焉耆县", u"焉耆回族自治县"},
+    {u"新疆", u"喀什", u"塔什库尔干县", u"塔什库尔干塔吉克自治县"},
+    {u"新疆", u"伊犁", u"察布查尔县", u"察布查尔锡伯自治县"},
+    {u"新疆", u"塔城", u"和布克赛尔县", u"和布克赛尔蒙古自治县"},
 };
+
+// County-level places under a province written short; the library holds
+// them as cities under their official names.
+struct TOfficialCity {
+    const char16_t* Province;
+    const char16_t* Written;
+    const char16_t* Official;
+};
+
+const TOfficialCity OfficialCities[] = {
+    {u"海南", u"陵水县", u"陵水黎族自治县"},
+    {u"海南", u"陵水", u"陵水黎族自治县"},
+    {u"海南", u"白沙县", u"白沙黎族自治县"},
+    {u"海南", u"昌江县", u"昌江黎族自治县"},
+    {u"海南", u"昌江", u"昌江黎族自治县"},
+    {u"海南", u"乐东县", u"乐东黎族自治县"},
+    {u"海南", u"乐东", u"乐东黎族自治县"},
+    {u"海南", u"保亭县", u"保亭黎族苗族自治县"},
+    {u"海南", u"保亭", u"保亭黎族苗族自治县"},
+    {u"海南", u"琼中县", u"琼中黎族苗族自治县"},
+    {u"海南", u"琼中", u"琼中黎族苗族自治县"},
+};
+
+// A name written without its suffix is a place only when no road follows
+// it ("浦东周浦镇" is 浦东新区, "浦东大道" is a road).
+bool IsRoadAfterBareName(QStringView AName, QStringView ARest)
+{
+    if (AName.isEmpty() || QStringView(u"区县市旗").contains(AName.back()))
+        return false;
+    for (const char16_t* w : {u"路", u"街", u"大道", u"大街", u"道", u"巷", u"弄", u"南路", u"北路", u"东路",
+             u"西路", u"中路", u"公路", u"线"}) {
+        if (ARest.startsWith(QStringView(w)))
+            return true;
+    }
+    return false;
+}
 
 // How far into a text an address may begin after other words ("我家的地址是").
 constexpr qsizetype kPreambleLength = 64;
@@ -721,6 +911,9 @@ void TChinaAddressMan::BreakLevels(const QString& AText)
     const qsizetype limit = std::min(text.size() - 1, kPreambleLength);
     for (qsizetype k = 1; k < limit; ++k) {
         if (IsPlaceAt(QStringView(text).mid(k), 0)) {
+            // A province or city written short before it ("地址是广东深圳市")
+            // belongs to the address, not to the words before it.
+            k = StartOfShortLevels(text, k);
             AbsentProvince.clear();
             AbsentCity.clear();
             Preamble = text.left(k);
@@ -728,6 +921,28 @@ void TChinaAddressMan::BreakLevels(const QString& AText)
             return;
         }
     }
+}
+
+// Where the address begins when bare province and city names stand just
+// before AAt ("广东" of "地址是广东深圳市"): the first of them, or AAt.
+qsizetype TChinaAddressMan::StartOfShortLevels(const QString& AText, qsizetype AAt) const
+{
+    const QStringView before = QStringView(AText).left(AAt);
+    for (const TProvince& p : *FProvinceList) {
+        for (const TCity& c : p.FCities) {
+            if (c.CityName.size() >= 2 && before.endsWith(c.CityName, Qt::CaseInsensitive)) {
+                const qsizetype at = AAt - c.CityName.size();
+                return before.left(at).endsWith(p.ProvinceName, Qt::CaseInsensitive)
+                    ? at - p.ProvinceName.size()
+                    : at;
+            }
+        }
+    }
+    for (const TProvince& p : *FProvinceList) {
+        if (before.endsWith(p.ProvinceName, Qt::CaseInsensitive))
+            return AAt - p.ProvinceName.size();
+    }
+    return AAt;
 }
 
 // A province, city or district name with its suffix begins the text; with
@@ -909,6 +1124,8 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
     ACity = nullptr;
     FAddress = prim::Trim(FAddress);
     QString result;
+    if (TakeOfficialCity(AProvince, ACity, result))
+        return result;
     if (AProvince) {
         ACity = MatchCity(AProvince->FCities, result);
         return result;
@@ -928,6 +1145,50 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
         }
     }
     return result;
+}
+
+std::vector<TChinaAddressMan::TOfficialName> TChinaAddressMan::OfficialNames()
+{
+    using namespace chinaaddress_detail;
+    std::vector<TOfficialName> names;
+    for (const TOfficialDistrict& d : OfficialDistricts) {
+        names.push_back({QString::fromUtf16(d.Province), QString::fromUtf16(d.City),
+            QString::fromUtf16(d.Written), QString::fromUtf16(d.Official)});
+    }
+    for (const TOfficialCity& c : OfficialCities) {
+        names.push_back({QString::fromUtf16(c.Province), QString(), QString::fromUtf16(c.Written),
+            QString::fromUtf16(c.Official)});
+    }
+    return names;
+}
+
+// A county under a province as shops write it (海南陵水县): the library's
+// city of its official name.
+bool TChinaAddressMan::TakeOfficialCity(const TProvince* AProvince, const TCity*& ACity, QString& AResult)
+{
+    using namespace chinaaddress_detail;
+    FAddress = TxString::TrimChs(FAddress);
+    for (const TOfficialCity& c : OfficialCities) {
+        if (AProvince && AProvince->ProvinceName != QStringView(c.Province))
+            continue;
+        const QStringView written(c.Written);
+        if (!StartsWithNoCase(FAddress, written) || StartsWithNoCase(FAddress, QStringView(c.Official))
+            || IsRoadAfterBareName(written, QStringView(FAddress).mid(written.size())))
+            continue;
+        const TProvince* province
+            = AProvince ? AProvince : FProvinceList->Find_ByProvinceName(QString::fromUtf16(c.Province));
+        const TCity* city
+            = province ? province->FCities.Find_ByCityName(QString::fromUtf16(c.Official)) : nullptr;
+        if (!city)
+            continue;
+        ACity = city;
+        AResult = city->CityName;
+        FAddress.remove(0, written.size());
+        if (!AProvince)
+            AbsentProvince = province->ProvinceName;
+        return true;
+    }
+    return false;
 }
 
 bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult)
@@ -967,7 +1228,8 @@ bool TChinaAddressMan::TakeOfficialDistrict(const TProvince* AProvince, const TC
         const qsizetype length = StartsWithNoCase(FAddress, official) ? official.size()
             : StartsWithNoCase(FAddress, written)                     ? written.size()
                                                                       : 0;
-        if (length == 0)
+        if (length == 0
+            || (length == written.size() && IsRoadAfterBareName(written, QStringView(FAddress).mid(length))))
             continue;
         AResult = official.toString();
         FAddress.remove(0, length);

@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class TCustomIniFile;
 struct TChinaAddressIndex;
@@ -132,6 +133,17 @@ public:
     // suffix; without ABareDistricts a district's name needs its suffix.
     static bool IsPlaceName(const QString& AText, bool ABareDistricts = true);
 
+    // Places as shops write them and their official names: counties made
+    // districts or renamed, autonomous counties written short. City is empty
+    // for a county under its province (the library holds it as a city).
+    struct TOfficialName {
+        QString Province;
+        QString City;
+        QString Written;
+        QString Official;
+    };
+    static std::vector<TOfficialName> OfficialNames();
+
     // Lines "%s %s" / "%s %s %s" for one-character city and district names.
     QString GetOneWordAddressText() const;
 
@@ -156,6 +168,7 @@ private:
     bool TakeCity(const TCity& ACity, QString& AResult);
     bool TakeDistrict(const TDistrict& ADistrict, QString& AResult);
     bool TakeOfficialDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult);
+    bool TakeOfficialCity(const TProvince* AProvince, const TCity*& ACity, QString& AResult);
     bool MatchTownBySuffix(const QString& ASuffix, QString& ATown) const;
     void BreakByLibrary(const QString& AText);
     void BreakLevels(const QString& AText);
@@ -163,6 +176,7 @@ private:
     // AWhole: 0 the place begins the text, 1 it is the text, 2 it is the
     // text and a district is written with its suffix.
     bool IsPlaceAt(QStringView AText, int AWhole);
+    qsizetype StartOfShortLevels(const QString& AText, qsizetype AAt) const;
     void CutRepeatedLevels();
     void TakePartsFrom(const QString& AWritten, const QString& AMatched);
     TProvinceList& OwnList();

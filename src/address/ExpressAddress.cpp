@@ -1,5 +1,7 @@
 #include "address/ExpressAddress.h"
 
+#include "address/AddressExtracter.h"
+
 #include "app/AppSingletons.h"
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
@@ -7,6 +9,7 @@
 #include "data/DataSet.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
+#include "utils/text/TextPrimitives.h"
 #include "utils/text/xCompare.h"
 
 #include <QDateTime>
@@ -242,7 +245,8 @@ void TExpressAddressList::EnsureLoaded()
     TAppSingletons::NoticeLoad(QString());
 }
 
-bool TExpressAddressList::SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender)
+bool TExpressAddressList::SaveAddressRecord(
+    const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark)
 {
     if (!ARecord.IsValid_Name_Address())
         return false;
@@ -250,16 +254,20 @@ bool TExpressAddressList::SaveAddressRecord(const TAddressRecord& ARecord, bool 
         // Each print counts, so the book can show how often an entry is used.
         const TDateTime oldTime = found->LastPrintedDateTime;
         const int oldCount = found->PrintedCount;
+        const QString oldRemark = found->Remark;
         found->LastPrintedDateTime = expressaddress_detail::NowLocal();
         found->PrintedCount = std::max(0, oldCount) + 1;
+        found->Remark = TAddressExtracterProcedure::RemarkWith(oldRemark, QString(), ARemark).left(500);
         if (found->DB_Update())
             return true;
         found->LastPrintedDateTime = oldTime;
         found->PrintedCount = oldCount;
+        found->Remark = oldRemark;
         return false;
     }
     auto e = std::make_unique<TExpressAddress>();
     e->SetAddressRecord(ARecord);
+    e->Remark = prim::Trim(ARemark).left(500);
     e->IsSender = AIsSender;
     e->PrintedCount = 1;
     e->LastPrintedDateTime = expressaddress_detail::NowLocal();

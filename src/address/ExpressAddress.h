@@ -63,8 +63,9 @@ public:
     // Remembers a printed sender or receiver: the equal entry of that side
     // gets the print time, or a new entry is inserted and appended. False
     // without name or address, or when the database write failed (a failed
-    // insert is neither kept nor cached).
-    bool SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender);
+    // insert is neither kept nor cached). ARemark (the leftover of a paste)
+    // is added to the entry's remark when it does not hold it yet.
+    bool SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark = QString());
 
     TExpressAddress* FindByRecord(const TAddressRecord& ARecord, bool AIsSender) const;
     TExpressAddress* FindSenderByRecord(const TAddressRecord& ARecord) const

@@ -27,7 +27,8 @@ QHash<QChar, int> CharactersToKeep(const QString& AText)
     const std::vector<TFoundPhoneNumber> numbers = TAddressNumbers::Find(text);
     for (auto n = numbers.rbegin(); n != numbers.rend(); ++n)
         text.replace(n->Start, n->Length, n->Number);
-    text.remove(QRegularExpression(u"(姓名|收件人|收货人|电话|手机号码|手机|地址|邮编)(?=[:：0-9])"_qs));
+    text.remove(QRegularExpression(
+        u"(客户姓名|收货人姓名|姓名|收件人|收货人|联系电话|联系方式|电话|手机号码|手机|客户地址|收货地址|地址|邮编)(?=[:：0-9【】(（])"_qs));
     QHash<QChar, int> count;
     for (QChar c : text) {
         if (!c.isSpace() && !c.isPunct() && !c.isSymbol())
@@ -47,7 +48,7 @@ void ExpectKeeps(const pastetexts::TKeepCase& c)
     EXPECT_EQ(Shown(r.PhoneMobileNo()), Shown(c.Phone));
     EXPECT_EQ(Shown(r.DetailedAddress()), Shown(c.Address));
     EXPECT_EQ(Shown(r.PostCode()), Shown(c.PostCode));
-    EXPECT_EQ(Shown(r.CompanyName()), "");
+    EXPECT_EQ(Shown(r.CompanyName()), Shown(c.Company));
     EXPECT_EQ(Shown(remark), Shown(c.Remark));
     TDetailedAddressRecord parts;
     parts.FromString(r.DetailedAddress());
@@ -86,6 +87,12 @@ TEST(AddressPasteKeeps, NumbersGluedPrefixedGroupedOrHidden)
 TEST(AddressPasteKeeps, PlacesReadThroughMistakesAndOldNames)
 {
     for (const pastetexts::TKeepCase& c : pastetexts::KeptPlaces())
+        addresspastekeepstest_detail::ExpectKeeps(c);
+}
+
+TEST(AddressPasteKeeps, LabelsBracketsSecondPeopleAndNumbersApart)
+{
+    for (const pastetexts::TKeepCase& c : pastetexts::KeptForms())
         addresspastekeepstest_detail::ExpectKeeps(c);
 }
 

@@ -284,3 +284,44 @@ TEST(ChinaAddress, LoadingMoreIntoOneManagerLeavesTheSharedLibraryAlone)
     EXPECT_EQ(Names(second.ProvinceList().Items(0).FCities.Items(0).FDistricts).count(u"其它区"_qs), 1);
     EXPECT_FALSE(second.LoadFromCityFile(u"/nonexistent/City.txt"_qs));
 }
+
+// Every place of the official-names table is read as its official name,
+// written the old or short way and written officially, with or without the
+// province before it.
+TEST(ChinaAddress, EveryOfficialNameResolves)
+{
+    const std::vector<TChinaAddressMan::TOfficialName> names = TChinaAddressMan::OfficialNames();
+    ASSERT_GT(names.size(), 150u);
+    for (const TChinaAddressMan::TOfficialName& n : names) {
+        const bool municipality = n.City == n.Province;
+        const QString city = n.City.isEmpty() || municipality ? QString() : n.City + u"市"_qs;
+        const QString province = municipality ? n.Province + u"市"_qs : n.Province;
+        for (const QString& written : {n.Written, n.Official}) {
+            for (const QString& head : {province + city, city}) {
+                if (head.isEmpty())
+                    continue;
+                const QString text = head + written + u"人民路1号"_qs;
+                SCOPED_TRACE(text.toStdString());
+                TDetailedAddressRecord r;
+                ASSERT_TRUE(r.FromString(text));
+                if (n.City.isEmpty()) {
+                    EXPECT_EQ(r.City.toStdString(), n.Official.toStdString());
+                    EXPECT_EQ(r.District.toStdString(), "");
+                } else {
+                    EXPECT_EQ(r.District.toStdString(), n.Official.toStdString());
+                    EXPECT_EQ((r.City.isEmpty() ? r.AbsentCity : r.City).left(n.City.size()).toStdString(),
+                        n.City.toStdString());
+                }
+                EXPECT_EQ((r.Province.isEmpty() ? r.AbsentProvince : r.Province)
+                              .left(n.Province.size())
+                              .toStdString(),
+                    n.Province.toStdString());
+                EXPECT_EQ(r.Street.toStdString(), "人民路1号");
+            }
+        }
+    }
+    // A road named after the place stays a road.
+    TDetailedAddressRecord road;
+    road.FromString(u"上海市浦东大道100号"_qs);
+    EXPECT_EQ(road.Street.toStdString(), "浦东大道100号");
+}

@@ -212,6 +212,27 @@ TEST_F(ExpressAddressDialogs, EntryDialogAddsAndModifies)
     EXPECT_FALSE(TDlgExpressAddressInfo_UI::Show_ForModify(nullptr, 99999));
 }
 
+// A receiver pasted into the entry dialog keeps the rest of the text in the
+// entry's remark, saved with it.
+TEST_F(ExpressAddressDialogs, EntryDialogKeepsWhatAPasteLeftOver)
+{
+    QApplication::clipboard()->setText(
+        u"收件人：陈晨（放门卫室，不要打电话）\n手机：13700002222\n地址：湖北省武汉市武昌区中南路99号"_qs);
+    modaldriver::WhenShown<TDlgExpressAddressInfo>([](TDlgExpressAddressInfo* d) {
+        d->Memo1->setPlainText(u"老客户"_qs);
+        modaldriver::WhenShown<TDlgPasteAddress>([](TDlgPasteAddress* p) { p->btnOK->click(); });
+        d->btnPasteSender->click();
+        EXPECT_EQ(d->EditName->text(), u"陈晨"_qs);
+        EXPECT_EQ(d->Memo1->toPlainText(), u"老客户 放门卫室，不要打电话"_qs);
+        d->btnOK->click();
+    });
+    const int id = TDlgExpressAddressInfo_UI::Show_ForAdd(nullptr, false);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select Remark from t_Express_Address where AddressID = %1").arg(id)),
+        u"老客户 放门卫室，不要打电话"_qs);
+}
+
 TEST(AddressCopyDialog, LayoutsOfOneAddress)
 {
     TAddressRecord r;

@@ -188,6 +188,7 @@ struct TKeepCase {
     QString City;
     QString District;
     QString Street;
+    QString Company = QString();
 };
 
 // Names of every length and script, standing apart from the address.
@@ -292,6 +293,95 @@ inline const std::vector<TKeepCase>& KeptPlaces()
             u"亲，帮我寄到广东省深圳市南山区科技园南路8号，王芳13800138000，谢谢"_qs, u"王芳"_qs,
             u"13800138000"_qs, u"广东省深圳市南山区科技园南路8号"_qs, u""_qs, u"亲，帮我寄到 谢谢"_qs,
             u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园南路8号"_qs},
+    };
+    return cases;
+}
+
+// Labels, brackets, two people and numbers written apart: every field is
+// the one a shop means, and what is no field's is left over.
+inline const std::vector<TKeepCase>& KeptForms()
+{
+    static const std::vector<TKeepCase> cases = {
+        {"a number head after the name",
+            u"姓名：钱多多 联系电话：13911112222 地址：江苏省无锡市梁溪区中山路88号"_qs, u"钱多多"_qs,
+            u"13911112222"_qs, u"江苏省无锡市梁溪区中山路88号"_qs, u""_qs, u""_qs, u"江苏省"_qs, u"无锡市"_qs,
+            u"梁溪区"_qs, u"中山路88号"_qs},
+        {"heads of two words on lines",
+            u"客户姓名：钱多多\r\n联系电话：13911112222\r\n客户地址：江苏省无锡市梁溪区中山路88号"_qs,
+            u"钱多多"_qs, u"13911112222"_qs, u"江苏省无锡市梁溪区中山路88号"_qs, u""_qs, u""_qs, u"江苏省"_qs,
+            u"无锡市"_qs, u"梁溪区"_qs, u"中山路88号"_qs},
+        {"receiver heads on one line",
+            u"收货人姓名：邓超群 联系方式：18622223333 收货地址：天津市和平区南京路189号"_qs, u"邓超群"_qs,
+            u"18622223333"_qs, u"天津市和平区南京路189号"_qs, u""_qs, u""_qs, u"天津市"_qs, u"天津"_qs,
+            u"和平区"_qs, u"南京路189号"_qs},
+        {"a note in brackets after the name",
+            u"收件人：陈晨（放门卫室，不要打电话）\r\n手机：13700002222\r\n地址：湖北省武汉市武昌区中南路99号"_qs,
+            u"陈晨"_qs, u"13700002222"_qs, u"湖北省武汉市武昌区中南路99号"_qs, u""_qs,
+            u"放门卫室，不要打电话"_qs, u"湖北省"_qs, u"武汉市"_qs, u"武昌区"_qs, u"中南路99号"_qs},
+        {"a short note in brackets",
+            u"收件人：陈晨（放门卫室）\r\n手机：13700002222\r\n地址：湖北省武汉市武昌区中南路99号"_qs,
+            u"陈晨"_qs, u"13700002222"_qs, u"湖北省武汉市武昌区中南路99号"_qs, u""_qs, u"放门卫室"_qs,
+            u"湖北省"_qs, u"武汉市"_qs, u"武昌区"_qs, u"中南路99号"_qs},
+        {"a title in brackets before the next head",
+            u"收件人：陈晨（女士）手机：13700002222 地址：湖北省武汉市武昌区中南路99号"_qs, u"陈晨"_qs,
+            u"13700002222"_qs, u"湖北省武汉市武昌区中南路99号"_qs, u""_qs, u"女士"_qs, u"湖北省"_qs,
+            u"武汉市"_qs, u"武昌区"_qs, u"中南路99号"_qs},
+        {"labels in square brackets",
+            u"【收件人】周周 【电话】13700001111 【地址】浙江省绍兴市越城区解放北路1号"_qs, u"周周"_qs,
+            u"13700001111"_qs, u"浙江省绍兴市越城区解放北路1号"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"绍兴市"_qs, u"越城区"_qs, u"解放北路1号"_qs},
+        {"values in square brackets",
+            u"收件人【周周】电话【13700001111】地址【浙江省绍兴市越城区解放北路1号】"_qs, u"周周"_qs,
+            u"13700001111"_qs, u"浙江省绍兴市越城区解放北路1号"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"绍兴市"_qs, u"越城区"_qs, u"解放北路1号"_qs},
+        {"sender first, then the receiver",
+            u"寄件人：李雷 13500001111 广东省广州市天河区天河路1号\r\n收件人：韩梅 13600002222 湖南省长沙市芙蓉区五一大道2号"_qs,
+            u"韩梅"_qs, u"13600002222"_qs, u"湖南省长沙市芙蓉区五一大道2号"_qs, u""_qs,
+            u"寄件人：李雷 13500001111 广东省广州市天河区天河路1号"_qs, u"湖南省"_qs, u"长沙市"_qs,
+            u"芙蓉区"_qs, u"五一大道2号"_qs},
+        {"the sender's shop after the receiver",
+            u"收件人：王小二 13700003333 四川省成都市锦江区春熙路3号 寄：星光数码专卖店 400-820-1234"_qs,
+            u"王小二"_qs, u"13700003333"_qs, u"四川省成都市锦江区春熙路3号"_qs, u""_qs,
+            u"寄：星光数码专卖店 400-820-1234"_qs, u"四川省"_qs, u"成都市"_qs, u"锦江区"_qs, u"春熙路3号"_qs},
+        {"words before a short province", u"地址是广东深圳市南山区科技南路18号 林木 13544445555"_qs,
+            u"林木"_qs, u"13544445555"_qs, u"广东深圳市南山区科技南路18号"_qs, u""_qs, u"地址是"_qs,
+            u"广东"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技南路18号"_qs},
+        {"words before 广西", u"地址是广西南宁市青秀区民族大道1号 韦华 13977112222"_qs, u"韦华"_qs,
+            u"13977112222"_qs, u"广西南宁市青秀区民族大道1号"_qs, u""_qs, u"地址是"_qs, u"广西"_qs,
+            u"南宁市"_qs, u"青秀区"_qs, u"民族大道1号"_qs},
+        {"words before 内蒙古", u"我家在内蒙古呼和浩特市新城区新华大街1号 乌云 15049001234"_qs, u"乌云"_qs,
+            u"15049001234"_qs, u"内蒙古呼和浩特市新城区新华大街1号"_qs, u""_qs, u"我家在"_qs, u"内蒙古"_qs,
+            u"呼和浩特市"_qs, u"新城区"_qs, u"新华大街1号"_qs},
+        {"post code in brackets", u"王强 13800005555 陕西省西安市雁塔区长安南路199号（710062）"_qs,
+            u"王强"_qs, u"13800005555"_qs, u"陕西省西安市雁塔区长安南路199号"_qs, u"710062"_qs, u""_qs,
+            u"陕西省"_qs, u"西安市"_qs, u"雁塔区"_qs, u"长安南路199号"_qs},
+        {"post code head and brackets",
+            u"王强，13800005555，陕西省西安市雁塔区长安南路199号，邮编(710062)"_qs, u"王强"_qs,
+            u"13800005555"_qs, u"陕西省西安市雁塔区长安南路199号"_qs, u"710062"_qs, u""_qs, u"陕西省"_qs,
+            u"西安市"_qs, u"雁塔区"_qs, u"长安南路199号"_qs},
+        {"landline in groups with an extension",
+            u"收件人：周敏 电话：0755-8661 2345 转 803 地址：广东省深圳市福田区深南大道6008号"_qs, u"周敏"_qs,
+            u"0755-86612345转803"_qs, u"广东省深圳市福田区深南大道6008号"_qs, u""_qs, u""_qs, u"广东省"_qs,
+            u"深圳市"_qs, u"福田区"_qs, u"深南大道6008号"_qs},
+        {"landline in groups", u"赵磊 021-5080 1234 上海市浦东新区张江路88号"_qs, u"赵磊"_qs,
+            u"021-50801234"_qs, u"上海市浦东新区张江路88号"_qs, u""_qs, u""_qs, u"上海市"_qs, u"上海"_qs,
+            u"浦东新区"_qs, u"张江路88号"_qs},
+        {"landline with the country code", u"钱进 +86-755-26981234 广东省深圳市南山区后海大道2388号"_qs,
+            u"钱进"_qs, u"0755-26981234"_qs, u"广东省深圳市南山区后海大道2388号"_qs, u""_qs, u""_qs,
+            u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"后海大道2388号"_qs},
+        {"mobile split by invisible characters",
+            u"王五 138\u200b0013\u00a08000 浙江省杭州市西湖区文一路100号"_qs, u"王五"_qs, u"13800138000"_qs,
+            u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs,
+            u"文一路100号"_qs},
+        {"county made a district lately", u"陕西省宝鸡市凤翔县城关镇东大街1号 李娟 13991701234"_qs,
+            u"李娟"_qs, u"13991701234"_qs, u"陕西省宝鸡市凤翔县城关镇东大街1号"_qs, u""_qs, u""_qs,
+            u"陕西省"_qs, u"宝鸡市"_qs, u"凤翔区"_qs, u"城关镇东大街1号"_qs},
+        {"autonomous county written short", u"海南陵水县英州镇清水湾1号 符强 13876001234"_qs, u"符强"_qs,
+            u"13876001234"_qs, u"海南陵水县英州镇清水湾1号"_qs, u""_qs, u""_qs, u"海南"_qs,
+            u"陵水黎族自治县"_qs, u""_qs, u"英州镇清水湾1号"_qs},
+        {"new area without 新区", u"上海浦东周浦镇康沈路1号 顾明 13901234567"_qs, u"顾明"_qs,
+            u"13901234567"_qs, u"上海浦东周浦镇康沈路1号"_qs, u""_qs, u""_qs, u"上海"_qs, u"上海"_qs,
+            u"浦东新区"_qs, u"周浦镇康沈路1号"_qs},
     };
     return cases;
 }

@@ -1,5 +1,6 @@
 #include "address/screens/DlgExpressAddress.h"
 
+#include "address/AddressExtracter.h"
 #include "address/AddressPictures.h"
 #include "address/ExpressAddress.h"
 #include "address/screens/DlgImportExpressAddress.h"
@@ -712,8 +713,16 @@ TDlgExpressAddressInfo::TDlgExpressAddressInfo(QWidget* AOwner)
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TDlgExpressAddressInfo::UpdateCharCount);
     connect(btnPasteSender, &QPushButton::clicked, this, [this] {
         TAddressRecord r;
-        if (TDlgPasteAddress_UI::Show(this, FIsSender, r))
-            SetAddressRecord(r);
+        QString leftOver;
+        if (!TDlgPasteAddress_UI::Show(this, FIsSender, r, leftOver))
+            return;
+        SetAddressRecord(r);
+        // Nothing pasted is lost: the rest of the text goes with the entry.
+        const QString remark
+            = TAddressExtracterProcedure::RemarkWith(Memo1->toPlainText(), QString(), leftOver)
+                  .left(MaxRemarkLength);
+        if (remark != Memo1->toPlainText().trimmed())
+            Memo1->setPlainText(remark);
     });
     connect(btnCopySender, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(AddressRecord().ToString_ForCopy());

@@ -155,6 +155,11 @@ TAddressRecord TDlgPasteAddress::AddressRecord() const
     return r;
 }
 
+QString TDlgPasteAddress::Remark() const
+{
+    return EditRemark->text().trimmed();
+}
+
 void TDlgPasteAddress::SetAddressRecord(const TAddressRecord& AValue)
 {
     EditReceiverName->setText(AValue.Name());
@@ -236,11 +241,19 @@ bool TDlgPasteAddress::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 bool TDlgPasteAddress_UI::Show(QWidget* AOwner, bool AIsSender, TAddressRecord& AAddressRecord)
 {
+    QString remark;
+    return Show(AOwner, AIsSender, AAddressRecord, remark);
+}
+
+bool TDlgPasteAddress_UI::Show(
+    QWidget* AOwner, bool AIsSender, TAddressRecord& AAddressRecord, QString& ARemark)
+{
     TDlgPasteAddress dlg(AOwner);
     dlg.Init_IsSender(AIsSender);
     if (dlg.exec() != TFormHelper::mrOk)
         return false;
     AAddressRecord = dlg.AddressRecord();
+    ARemark = dlg.Remark();
     return true;
 }
 

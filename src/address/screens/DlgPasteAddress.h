@@ -43,6 +43,8 @@ public:
 
     TAddressRecord AddressRecord() const;
     void SetAddressRecord(const TAddressRecord& AValue);
+    // "其余文字" as the user left it.
+    QString Remark() const;
 
     // Runs the extracters on the memo text (see the header).
     void Recognize();
@@ -71,6 +73,8 @@ struct TPasteAddressFriendHooks {
 class TDlgPasteAddress_UI {
 public:
     static bool Show(QWidget* AOwner, bool AIsSender, TAddressRecord& AAddressRecord);
+    // The same, and ARemark: "其余文字", for the caller to keep.
+    static bool Show(QWidget* AOwner, bool AIsSender, TAddressRecord& AAddressRecord, QString& ARemark);
     static bool ShowForFriend(int AFriendKind, TAddressRecord& AAddressRecord);
     // A customer or supplier from a pasted address (the name becomes the
     // company when that is empty): the new FriendID, 0 when cancelled, not

@@ -39,6 +39,7 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
     job.Sender = SenderAddressRecord();
     job.Receiver = ReceiverAddressRecord();
+    job.ReceiverRemark = PastedRemarkFor(job.Receiver);
     job.HotData = &HotDataList();
     job.JobTitle = GetPrinterTitle();
     job.PrintCopy = &TBillPrinter::PrintJobCopy;

@@ -1,5 +1,6 @@
 #include "bill/printing/FrameBillWithAddress.h"
 
+#include "address/AddressExtracter.h"
 #include "address/AddressLines.h"
 #include "address/EwbRecords.h"
 #include "address/ExpressAddress.h"
@@ -410,6 +411,7 @@ void TFrameBillWithAddress::ClearSenderAddressRecord()
 
 void TFrameBillWithAddress::ClearReceiverAddressRecord()
 {
+    SetPastedRemark(QString(), TAddressRecord());
     SetReceiverAddressRecord(TAddressRecord());
     Set_EBuyerID(QString());
     Set_EOrderID(QString());
@@ -464,6 +466,7 @@ bool TFrameBillWithAddress::Sub_SelectSender()
 
 bool TFrameBillWithAddress::SetReceiverFromPicker(const TAddressRecord& ARecord)
 {
+    SetPastedRemark(QString(), TAddressRecord());
     SetReceiverAddressRecord(ARecord);
     Set_EBuyerID(QString());
     Set_EOrderID(QString());
@@ -503,10 +506,28 @@ bool TFrameBillWithAddress::Sub_PasteReceiver()
 {
     SetActiveBlock(nullptr);
     TAddressRecord r;
-    if (!TDlgPasteAddress_UI::Show(window(), false, r))
+    QString leftOver;
+    if (!TDlgPasteAddress_UI::Show(window(), false, r, leftOver))
         return false;
     SetReceiverAddressRecord(r);
+    SetPastedRemark(leftOver, r);
     return true;
+}
+
+void TFrameBillWithAddress::SetPastedRemark(const QString& ALeftOver, const TAddressRecord& AReceiver)
+{
+    const QString field = QStringLiteral("固定备注1");
+    if (BillPanel1->Sheet().IsExistBlock_ByFieldName(field)
+        && (!FPastedRemark.isEmpty() || !ALeftOver.isEmpty()))
+        Set_Remark1(TAddressExtracterProcedure::RemarkWith(_Remark1(), FPastedRemark, ALeftOver));
+    FPastedRemark = ALeftOver;
+    FPastedReceiver = AReceiver;
+}
+
+QString TFrameBillWithAddress::PastedRemarkFor(const TAddressRecord& AReceiver) const
+{
+    return !FPastedRemark.isEmpty() && AReceiver.IsSameWith_IngorePostCode(FPastedReceiver) ? FPastedRemark
+                                                                                            : QString();
 }
 
 bool TFrameBillWithAddress::Sub_InputAddress()

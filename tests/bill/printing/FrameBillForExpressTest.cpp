@@ -12,6 +12,7 @@
 
 #include "address/ExpressAddress.h"
 #include "address/Mark.h"
+#include "address/screens/DlgPasteAddress.h"
 #include "app/Software.h"
 #include "app/Sys.h"
 #include "bill/model/BillSheet.h"
@@ -26,6 +27,8 @@
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -294,6 +297,56 @@ TEST_F(FrameBillForExpressTest, ClosingTheTabWithAChangedDesignAsksFirst)
     EXPECT_TRUE(stored().contains(QStringLiteral("收件人姓名")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete form.data();
+}
+
+// What a paste leaves over reaches the waybill's remark at 确定 and the
+// address book's entry when the waybill is printed; the next paste takes it
+// back off the remark, so the shop's own remark stays.
+TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkAndTheBook)
+{
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+    ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("固定备注1")));
+    f->Set_Remark1(QStringLiteral("易碎品"));
+    QToolButton* paste = nullptr;
+    for (QToolButton* b : form.pnlToolbar->findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("粘贴识别地址"))
+            paste = b;
+    ASSERT_TRUE(paste);
+
+    const auto pasteThroughTheDialog = [&](const QString& AText, const QString& ALeftOver) {
+        QApplication::clipboard()->setText(AText);
+        bool seen = false;
+        modaldriver::WhenShown<TDlgPasteAddress>([&](TDlgPasteAddress* d) {
+            seen = true;
+            EXPECT_EQ(d->EditRemark->text(), ALeftOver);
+            d->btnOK->click();
+        });
+        paste->click();
+        EXPECT_TRUE(seen);
+    };
+    pasteThroughTheDialog(
+        QStringLiteral(
+            "收件人：陈晨（放门卫室，不要打电话）\n手机：13700002222\n地址：湖北省武汉市武昌区中南路99号"),
+        QStringLiteral("放门卫室，不要打电话"));
+    EXPECT_EQ(f->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("陈晨"));
+    EXPECT_EQ(f->FieldValue(QStringLiteral("固定备注1")), QStringLiteral("易碎品 放门卫室，不要打电话"));
+
+    ASSERT_TRUE(f->PrintDocument(1));
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select Remark from t_Express_Address where Name='陈晨'"))
+                  .toString(),
+        QStringLiteral("放门卫室，不要打电话"));
+
+    pasteThroughTheDialog(
+        QStringLiteral("收件人：李四 13800001111 浙江省杭州市西湖区文一路100号"), QString());
+    EXPECT_EQ(f->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("李四"));
+    EXPECT_EQ(f->FieldValue(QStringLiteral("固定备注1")), QStringLiteral("易碎品"));
 }
 
 TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)

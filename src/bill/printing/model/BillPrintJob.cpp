@@ -91,7 +91,7 @@ void TBillPrintJob::SaveBeforePrint()
     WriteTemplate(FTemplate, FSheet);
     if (FBill.IsEnabledModule_Address() && ExpressAddressList()) {
         ExpressAddressList()->SaveAddressRecord(Sender, true);
-        ExpressAddressList()->SaveAddressRecord(Receiver, false);
+        ExpressAddressList()->SaveAddressRecord(Receiver, false, ReceiverRemark);
     }
     if (SaveExtraBeforePrint)
         SaveExtraBeforePrint();
