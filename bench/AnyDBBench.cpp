@@ -8,6 +8,7 @@
 // BM_AnyDBSelect runs the select into a dataset and the floor's select of the
 // same rows in turn in one loop, at 10,000 and 100,000 rows.
 
+#include "BenchSmoke.h"
 #include "BulkRowsFloor.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -168,10 +169,9 @@ void BM_AnyDBSelect(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AnyDBSelect)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(10)
-    ->Repetitions(3)
+    ->Apply(benchsmoke::Sizes<10000, 100000>)
+    ->Iterations(benchsmoke::Count(10))
+    ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

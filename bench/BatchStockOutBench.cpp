@@ -14,6 +14,7 @@
 // (README): at most 1.2x, the CPU part at most 2x.
 
 #include "BenchShopFile.h"
+#include "BenchSmoke.h"
 #include "FirebirdRawClient.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
@@ -345,6 +346,6 @@ static void BM_BatchStockOut1000(benchmark::State& state)
 }
 BENCHMARK(BM_BatchStockOut1000)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 // ratio the counter "x_floor". Goal (README): linear, at most 2x at 100,000.
 
 #include "BenchShopFile.h"
+#include "BenchSmoke.h"
 #include "GoodsRowsFloor.h"
 #include "data/AnyDBTransaction.h"
 #include "inventory/model/JxcGoods.h"
@@ -151,11 +152,9 @@ static void BM_GoodsImport(benchmark::State& state)
 // Two iterations (each order once) per repetition; the figures are medians
 // of the repetitions.
 BENCHMARK(BM_GoodsImport)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(2)
-    ->Repetitions(3)
+    ->Apply(benchsmoke::Sizes<1000, 10000, 100000>)
+    ->Iterations(benchsmoke::Count(2))
+    ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -180,9 +179,8 @@ static void BM_EntityInsert(benchmark::State& state)
     });
 }
 BENCHMARK(BM_EntityInsert)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(2)
-    ->Repetitions(3)
+    ->Apply(benchsmoke::Sizes<10000, 100000>)
+    ->Iterations(benchsmoke::Count(2))
+    ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

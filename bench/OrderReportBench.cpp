@@ -4,6 +4,7 @@
 // fonts and word wrap, no project code in the timed part.
 
 #include "BenchApp.h"
+#include "BenchSmoke.h"
 #include "inventory/stock_reports/model/OrderReport.h"
 #include "inventory/stock_reports/screens/FrameOrderReport.h"
 
@@ -179,7 +180,7 @@ static void BM_OrderPreview_ScrollStep2000(benchmark::State& state)
 }
 // Fixed counts: the report of some hundred pages is built once per repetition.
 BENCHMARK(BM_OrderPreview_ScrollStep2000)
-    ->Iterations(200)
-    ->Repetitions(5)
+    ->Iterations(benchsmoke::Count(200))
+    ->Repetitions(benchsmoke::Count(5))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 //   FirstStart_Floor: a finished database copied into place, then the floor.
 // Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
 
+#include "BenchSmoke.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
@@ -190,7 +191,7 @@ struct ProgramFolder {
                 QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsNo, GoodsName, GoodsSpec1, "
                                "GoodsUnit, SalesPrice, StockQty) values (?, ?, ?, ?, ?, '个', 2.5, 100)"));
             // Above the sample goods a new database starts with.
-            for (int i = 1; i <= 100000; ++i) {
+            for (int i = 1; i <= benchsmoke::Rows(100000); ++i) {
                 s.setInt(0, 1000000 + i);
                 s.setInt(1, 1 + i % 40);
                 s.setString(2, QStringLiteral("H%1").arg(i, 6, 10, QLatin1Char('0')));
@@ -212,7 +213,7 @@ struct ProgramFolder {
                 QStringLiteral(
                     "insert into t_Express_Address (AddressID, Name, DetailedAddress, CompanyName, "
                     "PhoneMobileNo, IsSender, PrintedCount) values (?, ?, ?, ?, ?, 0, 1)"));
-            for (int i = 1; i <= 20000; ++i) {
+            for (int i = 1; i <= benchsmoke::Rows(20000); ++i) {
                 const QString address = QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i);
                 const QString phone = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
                 friends.setInt(0, 1000000 + i);
@@ -234,7 +235,7 @@ struct ProgramFolder {
                     "SenderDetailedAddress, ReceiverName, ReceiverDetailedAddress, "
                     "ReceiverPhoneMobileNo) values (?, 1, ?, '王五', '浙江省杭州市西湖区文三路1号', ?, "
                     "?, ?)"));
-            for (int i = 1; i <= 200000; ++i) {
+            for (int i = 1; i <= benchsmoke::Rows(200000); ++i) {
                 tracks.setInt(0, 1000000 + i);
                 tracks.setString(1, QStringLiteral("YT%1").arg(i, 12, 10, QLatin1Char('0')));
                 tracks.setString(2, QStringLiteral("李%1").arg(i % 700));
@@ -265,7 +266,10 @@ void BM_Startup_ColdStart(benchmark::State& state)
     }
     RunStarts(state, folder);
 }
-BENCHMARK(BM_Startup_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Startup_ColdStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(5))
+    ->UseRealTime();
 
 void BM_Startup_FirstStart(benchmark::State& state)
 {
@@ -284,7 +288,10 @@ void BM_Startup_FirstStart(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Startup_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Startup_FirstStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(3))
+    ->UseRealTime();
 
 // The first start's floor: a finished empty database copied into place
 // (what a program shipping one would do) and the one-label window.
@@ -308,7 +315,10 @@ void BM_Startup_FirstStart_Floor(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Startup_FirstStart_Floor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Startup_FirstStart_Floor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(3))
+    ->UseRealTime();
 
 void BM_Startup_Goods100k(benchmark::State& state)
 {
@@ -327,7 +337,10 @@ void BM_Startup_Goods100k(benchmark::State& state)
     }
     RunStarts(state, folder);
 }
-BENCHMARK(BM_Startup_Goods100k)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Startup_Goods100k)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(5))
+    ->UseRealTime();
 
 void BM_Startup_GrownShop(benchmark::State& state)
 {
@@ -375,7 +388,10 @@ void BM_Startup_GrownShop(benchmark::State& state)
     state.counters["empty_peak_MiB"] = double(emptyPeak) / 1024;
     state.counters["x_peak"] = emptyPeak > 0 ? double(grownPeak) / double(emptyPeak) : 0;
 }
-BENCHMARK(BM_Startup_GrownShop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_Startup_GrownShop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(7))
+    ->UseManualTime();
 
 void BM_Startup_WindowFloor(benchmark::State& state)
 {
@@ -386,6 +402,9 @@ void BM_Startup_WindowFloor(benchmark::State& state)
     }
     RunStarts(state, folder);
 }
-BENCHMARK(BM_Startup_WindowFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Startup_WindowFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(5))
+    ->UseRealTime();
 
 } // namespace startupbench_detail

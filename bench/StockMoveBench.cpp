@@ -15,6 +15,7 @@
 // against 0.8 ms (1.4 ms after 5,000). Before them: 10-18 ms on a new file,
 // growing with every document (48-62 ms after some hundred).
 
+#include "BenchSmoke.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -174,6 +175,18 @@ bool UpdateOrder(TJxcTransContext& ACtx, int ASalesID)
     return db.DoExecNonQuery(QString()) || ACtx.Fail(QStringLiteral("TJxcSalesDB.Update_StockOutQty"));
 }
 
+// Args: forced writes on and off, with 0 and 5,000 documents stored before
+// the measurement (none only in the smoke run).
+void ModesAndSizes(benchmark::internal::Benchmark* ABench)
+{
+    for (const int stored : {0, 5000}) {
+        if (stored > 0 && benchsmoke::IsSmokeRun())
+            break;
+        ABench->Args({1, stored});
+        ABench->Args({0, stored});
+    }
+}
+
 } // namespace stockmovebench_detail
 
 static void BM_SalesDocumentWithStock(benchmark::State& state)
@@ -217,14 +230,10 @@ static void BM_SalesDocumentWithStock(benchmark::State& state)
     SetAnyDB(previous);
     state.SetItemsProcessed(state.iterations());
 }
-// Args: forced writes, documents stored before the measurement.
 BENCHMARK(BM_SalesDocumentWithStock)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 5000})
-    ->Args({0, 5000})
+    ->Apply(stockmovebench_detail::ModesAndSizes)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(benchsmoke::Seconds(3.0));
 
 static void BM_SalesDocumentFloor(benchmark::State& state)
 {
@@ -317,9 +326,6 @@ static void BM_SalesDocumentFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SalesDocumentFloor)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 5000})
-    ->Args({0, 5000})
+    ->Apply(stockmovebench_detail::ModesAndSizes)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(benchsmoke::Seconds(3.0));

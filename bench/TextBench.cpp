@@ -80,5 +80,3 @@ static void BM_SetTextStr_ByLineBreak100k_Floor(benchmark::State& state)
         benchmark::DoNotOptimize(text.split(QStringLiteral("###"), Qt::SkipEmptyParts).size());
 }
 BENCHMARK(BM_SetTextStr_ByLineBreak100k_Floor)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -60,12 +60,15 @@ function(pp_add_library name)
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
-# pp_add_test(<name> DIR <folder under tests> DEPS <targets...>)
+# pp_add_test(<name> DIR <folder under tests> DEPS <targets...> [SHARDS <n>])
 # One test executable per subsystem folder; CTest runs it as one test so the
-# process starts once. Tests run headless. The mirror folders of nested
-# libraries (tests/data/widgets) form their own executables.
+# process starts once. A long one runs as SHARDS tests (name/1 .. name/n),
+# each a GoogleTest shard of the same executable, so CTest runs its parts in
+# parallel: every test runs in exactly one of them. Tests run headless. The
+# mirror folders of nested libraries (tests/data/widgets) form their own
+# executables.
 function(pp_add_test name)
-  cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;SHARDS" "DEPS" ${ARGN})
   pp_folder_sources("${PROJECT_SOURCE_DIR}/tests" ${A_DIR} "" srcs)
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
@@ -75,8 +78,21 @@ function(pp_add_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${A_DEPS} pp_test_support pp_test_main GTest::gtest GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8"
-    TIMEOUT 1200)
+  set(env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8")
+  if(NOT A_SHARDS OR A_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
+    return()
+  endif()
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    add_test(NAME ${name}/${n} COMMAND ${name} --gtest_brief=1)
+    # Without timings from an earlier run (a fresh clone) CTest starts the
+    # tests of higher cost first: the longest executables have most shards.
+    set_tests_properties(${name}/${n} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}"
+      COST ${A_SHARDS}
+      TIMEOUT 1200)
+  endforeach()
 endfunction()

@@ -1,5 +1,7 @@
 #include "address/AddressExtracter.h"
 #include "address/ChinaAddress.h"
+#include "fuzz/AddressReadersCheck.h"
+#include "fuzz/FuzzCorpus.h"
 
 #include "PasteTexts.h"
 
@@ -294,4 +296,14 @@ TEST(AddressPasteRoad, LongPastesAreReadInOnePass)
     TDetailedAddressRecord parts;
     EXPECT_TRUE(parts.FromString(QString(u"廣東省深圳市南山區科技園南路8號，"_qs).repeated(6000)));
     EXPECT_EQ(parts.Province, u"廣東省"_qs);
+}
+
+// Every input kept by the pasted text fuzz target (tests/fuzz/corpus/address)
+// goes through every extracter and the breaker without a crash.
+TEST(AddressExtracter, TheFuzzCorpusIsReadEveryWay)
+{
+    const QMap<QString, QByteArray> corpus = FuzzCorpusFiles(QStringLiteral("address"));
+    ASSERT_TRUE(corpus.contains(QStringLiteral("taobao.txt")));
+    for (const QByteArray& text : corpus)
+        ReadAddressTextEveryWay(QString::fromUtf8(text));
 }

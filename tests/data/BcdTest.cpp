@@ -121,8 +121,9 @@ TEST(Bcd, TextWithMoreDigitsRoundsOnlyWhenAsked)
         SCOPED_TRACE(c.Text);
         TBcd r;
         ASSERT_EQ(TBcd::FromStringRounded(QString::fromLatin1(c.Text), c.Scale, r), c.Ok);
-        if (c.Ok)
+        if (c.Ok) {
             EXPECT_EQ(r, TBcd(c.Value, c.Scale));
+        }
     }
     TBcd r;
     EXPECT_FALSE(TBcd::FromString(QStringLiteral("12.345"), 2, r)) << "the exact reading refuses lost digits";

@@ -143,8 +143,9 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
         EXPECT_FALSE(TEwbPrintChecks::Check_All(in, u));
         ASSERT_EQ(u.shown.size(), 1);
         EXPECT_EQ(u.shown[0], c.shows);
-        if (c.focus != TEwbInputField::None)
+        if (c.focus != TEwbInputField::None) {
             EXPECT_EQ(u.focused, QList<TEwbInputField>({c.focus}));
+        }
     }
     // A token without a recorded date, a district alone: printed.
     setting.Cainiao->ExpireDate = dtv::FromQDate(QDate(2000, 1, 1));

@@ -1,14 +1,14 @@
-// Fuzz target: stored template lines ("[name=value]" items with "#13 #10
-// #91 #93 #61" escapes): parsed, read in every type, and written back; a
-// line written back reads back to the same line.
+// Fuzz target: stored template lines, with the checks of ConfigLineCheck.h;
+// a failed check aborts with its message.
 
-#include "bill/model/ConfigLine.h"
+#include "fuzz/ConfigLineCheck.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* AArgc, char*** AArgv)
@@ -19,19 +19,11 @@ extern "C" int LLVMFuzzerInitialize(int* AArgc, char*** AArgv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
-    TConfigLine line(text);
-    for (const char* name : {"Name", "Left", "Top", "FontName", "Text", "Date", "Visible", ""}) {
-        const QString n = QString::fromLatin1(name);
-        line.ReadString(n, QString());
-        line.ReadInteger(n, 0);
-        line.ReadFloat(n, 0);
-        line.ReadDateTime(n, 0);
-        line.ReadBool(n, false);
+    const QString fault
+        = CheckConfigLineText(QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize)));
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "fuzz_config_lines: %s\n", qPrintable(fault));
+        std::abort();
     }
-    const QString written = line.LineString();
-    const TConfigLine again(written);
-    if (again.LineString() != written)
-        std::abort(); // a written line must read back as itself
     return 0;
 }

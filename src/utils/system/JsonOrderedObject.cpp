@@ -108,13 +108,13 @@ void WriteValue(QString& out, const QJsonValue& v, bool asciiOnly)
 
 TJsonOrderedObject& TJsonOrderedObject::Add(const QString& AName, const QJsonValue& AValue)
 {
-    FPairs.push_back(Pair {AName, AValue, std::nullopt});
+    FPairs.push_back(Pair {AName, AValue, std::nullopt, std::nullopt});
     return *this;
 }
 
 TJsonOrderedObject& TJsonOrderedObject::Add(const QString& AName, const TJsonOrderedObject& AObject)
 {
-    FPairs.push_back(Pair {AName, QJsonValue(), AObject});
+    FPairs.push_back(Pair {AName, QJsonValue(), AObject, std::nullopt});
     return *this;
 }
 

@@ -245,8 +245,9 @@ TEST_F(SheetFixture, AddedFieldsGoOneBelowAnotherInsideThePaper)
             EXPECT_EQ(added[1].topLeft(), QPoint(5, 64));
             EXPECT_EQ(added[2].topLeft(), QPoint(5, 88));
             // The label's bottom is reached: the rest go to a second column.
-            if (c.heightMM == 40)
+            if (c.heightMM == 40) {
                 EXPECT_EQ(added.back().left(), 109);
+            }
         }
         EXPECT_FALSE(sheet.CheckIsOutOfBoundary());
     }

@@ -1,4 +1,6 @@
 #include "bill/model/ConfigLine.h"
+#include "fuzz/ConfigLineCheck.h"
+#include "fuzz/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +92,14 @@ TEST(BillControlsProcedure, BreakDetailedAddressGivesThePartsAndLeavesThemForAnE
         TBillControlsProcedure::BreakDetailedAddress(QString(), country, street, town, city, province));
     EXPECT_EQ(province, u"浙江省"_qs);
     EXPECT_EQ(street, u"文一路8号"_qs);
+}
+
+// Every input kept by the template line fuzz target (tests/fuzz/corpus/config)
+// passes the target's own checks.
+TEST(ConfigLine, TheFuzzCorpusReadsAndWritesBackAsItself)
+{
+    const QMap<QString, QByteArray> corpus = FuzzCorpusFiles(QStringLiteral("config"));
+    ASSERT_TRUE(corpus.contains(QStringLiteral("block.txt")));
+    for (auto it = corpus.cbegin(); it != corpus.cend(); ++it)
+        EXPECT_EQ(CheckConfigLineText(QString::fromUtf8(it.value())), QString()) << it.key().toStdString();
 }

@@ -82,7 +82,7 @@ TEST_F(ExpressBatchWindowsTest, FixedFormatBatchStartsAtTheSelectedRowAndSkipsPr
     TFormExpressP1 list;
     for (const char* n : Names)
         list.Rows << TExpressP1Row {
-            TExpressP1_Address {QString::fromUtf8(n), QStringLiteral("北京市朝阳区一号")}, false};
+            TExpressP1_Address {QString::fromUtf8(n), QStringLiteral("北京市朝阳区一号"), {}, {}, {}}, false};
     list.Rows[3].IsPrinted = true; // skipped
     list.DisplayAll();
     list.SetIsOpened(true);

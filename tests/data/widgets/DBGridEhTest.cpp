@@ -345,8 +345,6 @@ TEST_F(GridFixture, HeaderShowsColumnTitlesAndTranslatedLabels)
         header->headerData(sectionOf(QStringLiteral("Name")), Qt::Horizontal, Qt::ForegroundRole).isValid());
 }
 
-} // namespace
-
 // A column's edit button sits in its cell editor and runs the column's click.
 TEST_F(GridFixture, EditButtonsRunTheColumnsClick)
 {
@@ -425,3 +423,5 @@ TEST_F(GridFixture, ShowingALoadedListKeepsItsFirstColumnsInSight)
     EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(grid->currentIndex().row(), ds.RecordCount() - 1);
 }
+
+} // namespace

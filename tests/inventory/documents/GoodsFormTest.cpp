@@ -105,8 +105,9 @@ TEST_F(GoodsFormTest, TheStockViewShowsTheCurrentGoodsRecordsBelowTheList)
             QStringLiteral("生产记录"), QStringLiteral("库存变动")}));
     EXPECT_EQ(ledgerRows, 2);
     EXPECT_TRUE(memo.contains(QStringLiteral("垫片"))) << memo.toStdString();
-    if (ownProduction)
+    if (ownProduction) {
         EXPECT_EQ(productionText, QStringLiteral("生产:2"));
+    }
 
     // A LAN clerk who may not see purchases gets no purchase page.
     TEmployeeList employees;

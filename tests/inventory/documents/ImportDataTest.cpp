@@ -476,8 +476,9 @@ TEST_F(MergeDb, TheSalesWindowReadsTheCurrentFilesOldTables)
     // A definition changes no row, so only the rows' inserts report success.
     importdatatest_detail::MakeSalesModuleTables([this](const QString& ASql) {
         const bool ok = Exec(ASql);
-        if (ASql.startsWith(QStringLiteral("insert")))
+        if (ASql.startsWith(QStringLiteral("insert"))) {
             ASSERT_TRUE(ok) << db.LastExceptionMessage.toStdString();
+        }
     });
     app.fdbFilePath = tempDb.path();
     QString caption;

@@ -49,8 +49,9 @@ protected:
     void SetUp() override
     {
         DocumentsDb::SetUp();
-        if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0)
+        if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
             ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
+        }
         AddGoods(1, QStringLiteral("苹果"), 20, 2.5);
         AddCustomer(3, QStringLiteral("张三商行"));
         AddSales(5, 3, QStringLiteral("张三商行"), 12.5);
@@ -272,8 +273,9 @@ TEST_F(PrintFormDb, ALogoOfAtMost512000BytesIsTakenAndALargerOneRefused)
         ui.Messages.clear();
         EXPECT_EQ(frame.LoadLogoFile(f), size == 512000) << size;
         EXPECT_EQ(frame.Logo.size(), size == 512000 ? 512000 : 0);
-        if (size > 512000)
+        if (size > 512000) {
             EXPECT_EQ(ui.Messages.value(0).Caption, QStringLiteral("图片文件过大"));
+        }
     }
 }
 

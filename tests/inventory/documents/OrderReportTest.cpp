@@ -168,8 +168,9 @@ TEST(ReportEngine, GridFillsUpWithEmptyFramedRowsAndPrintsInBandOrder)
         at << text.indexOf(QString::fromUtf8(t));
     for (int i = 0; i < at.size(); ++i) {
         EXPECT_GE(at[i], 0) << i << text.toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(at[i], at[i - 1]) << i;
+        }
     }
     // The picture is all pages one below the other.
     const QImage jpg = QImage::fromData(prepared.ToJpg(), "JPG");
@@ -233,8 +234,9 @@ protected:
     void SetUp() override
     {
         DocumentsDb::SetUp();
-        if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0)
+        if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
             ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
+        }
         db.CommitTrans();
     }
     // Order 5 of customer 3: A 5 × 2.50 and B 3 × 3.

@@ -99,7 +99,8 @@ TEST_F(ProductionScreensTest, TabListsRecentOrdersWithTheirMaterialAndBeginsFrom
     AddLine(2, 2, 2, 2, QStringLiteral("螺丝"), 0.5, 2);
 
     TJxcProductionScreensSetup::Register();
-    const TFormClass formClass = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction});
+    const TFormClass formClass
+        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
     std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
     auto* form = qobject_cast<TJxcFormProduction*>(made.get());
     ASSERT_NE(form, nullptr);

@@ -124,7 +124,8 @@ TEST_F(StockChangeGridTest, StockTabFollowsTheCurrentGoodsAndIsTheStockOpener)
 
     TJxcStockScreensSetup::Register();
     EXPECT_TRUE(TBusinessModules::IsOpenerRegistered(QStringLiteral("Show_Goods_Stock")));
-    const TFormClass formClass = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcGoods});
+    const TFormClass formClass
+        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcGoods, {}, {}});
     std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
     EXPECT_NE(qobject_cast<TJxcFormStock*>(made.get()), nullptr);
 

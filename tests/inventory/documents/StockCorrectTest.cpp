@@ -45,8 +45,9 @@ protected:
         Ledger l;
         l.Count = Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change"));
         const int id = Scalar(QStringLiteral("select max(ChangeID) from t_Jxc_Stock_Change"));
-        if (id > 0)
+        if (id > 0) {
             EXPECT_TRUE(l.Row.Load_ByID(id));
+        }
         return l;
     }
     double Balance(int AGoodsID)
