@@ -14,10 +14,13 @@
 //   iteration; the time is the grown shop's from the process start to its
 //   window shown, "x_empty" the ratio of the times and "x_peak" of the peak
 //   memory of the two whole processes.
+//   GrownShop_Open5s: the same with each window left open 5 s (the banner
+//   loads 2 s after the start), for the peak memory.
 //   FirstStart_Floor: a finished database copied into place, then the floor.
 // Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
 
 #include "BenchSmoke.h"
+#include "GrownShop.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
@@ -186,64 +189,12 @@ struct ProgramFolder {
     // 100,000 goods more in the database of the folder.
     bool AddGoods()
     {
-        return Write([](fb::Transaction& t) {
-            fb::Statement s(t,
-                QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsNo, GoodsName, GoodsSpec1, "
-                               "GoodsUnit, SalesPrice, StockQty) values (?, ?, ?, ?, ?, '个', 2.5, 100)"));
-            // Above the sample goods a new database starts with.
-            for (int i = 1; i <= benchsmoke::Rows(100000); ++i) {
-                s.setInt(0, 1000000 + i);
-                s.setInt(1, 1 + i % 40);
-                s.setString(2, QStringLiteral("H%1").arg(i, 6, 10, QLatin1Char('0')));
-                s.setString(3, QStringLiteral("螺丝%1号").arg(i % 500));
-                s.setString(4, QStringLiteral("M%1").arg(i % 97));
-                s.execute();
-            }
-        });
+        return Write([](fb::Transaction& t) { grownshop::AddGoods(t); });
     }
     // The rows of a shop that has grown, above the sample rows of a new file.
     bool AddGrownShop()
     {
-        return AddGoods() && Write([](fb::Transaction& t) {
-            fb::Statement friends(t,
-                QStringLiteral(
-                    "insert into t_Jxc_Friend (FriendID, FriendKind, FriendName, ContactName, Address, "
-                    "PhoneNumbers) values (?, 0, ?, ?, ?, ?)"));
-            fb::Statement book(t,
-                QStringLiteral(
-                    "insert into t_Express_Address (AddressID, Name, DetailedAddress, CompanyName, "
-                    "PhoneMobileNo, IsSender, PrintedCount) values (?, ?, ?, ?, ?, 0, 1)"));
-            for (int i = 1; i <= benchsmoke::Rows(20000); ++i) {
-                const QString address = QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i);
-                const QString phone = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
-                friends.setInt(0, 1000000 + i);
-                friends.setString(1, QStringLiteral("客户%1商行").arg(i));
-                friends.setString(2, QStringLiteral("张%1").arg(i % 300));
-                friends.setString(3, address);
-                friends.setString(4, phone);
-                friends.execute();
-                book.setInt(0, 1000000 + i);
-                book.setString(1, QStringLiteral("李%1").arg(i % 700));
-                book.setString(2, address);
-                book.setString(3, QStringLiteral("公司%1").arg(i % 50));
-                book.setString(4, phone);
-                book.execute();
-            }
-            fb::Statement tracks(t,
-                QStringLiteral(
-                    "insert into t_Express_Track (TrackID, TemplateID, ExpressNo, SenderName, "
-                    "SenderDetailedAddress, ReceiverName, ReceiverDetailedAddress, "
-                    "ReceiverPhoneMobileNo) values (?, 1, ?, '王五', '浙江省杭州市西湖区文三路1号', ?, "
-                    "?, ?)"));
-            for (int i = 1; i <= benchsmoke::Rows(200000); ++i) {
-                tracks.setInt(0, 1000000 + i);
-                tracks.setString(1, QStringLiteral("YT%1").arg(i, 12, 10, QLatin1Char('0')));
-                tracks.setString(2, QStringLiteral("李%1").arg(i % 700));
-                tracks.setString(3, QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i % 20000));
-                tracks.setString(4, QStringLiteral("139%1").arg(i % 20000, 8, 10, QLatin1Char('0')));
-                tracks.execute();
-            }
-        });
+        return AddGoods() && Write([](fb::Transaction& t) { grownshop::AddTheRest(t); });
     }
 };
 
@@ -342,7 +293,9 @@ BENCHMARK(BM_Startup_Goods100k)
     ->Iterations(benchsmoke::Count(5))
     ->UseRealTime();
 
-void BM_Startup_GrownShop(benchmark::State& state)
+// The grown shop beside the empty file; AOpenMs: how long each keeps its
+// window open (0: closed when shown).
+void RunGrownShop(benchmark::State& state, int AOpenMs)
 {
     ProgramFolder empty;
     ProgramFolder grown;
@@ -350,6 +303,8 @@ void BM_Startup_GrownShop(benchmark::State& state)
         state.SkipWithError("the program is not built or does not start");
         return;
     }
+    for (ProgramFolder* f : {&empty, &grown})
+        f->env.insert(QStringLiteral("PP_EXIT_AFTER_SHOWN_MS"), QString::number(AOpenMs));
     if (!grown.AddGrownShop() || !grown.Run()) {
         state.SkipWithError("the grown shop's rows were not added");
         return;
@@ -388,10 +343,20 @@ void BM_Startup_GrownShop(benchmark::State& state)
     state.counters["empty_peak_MiB"] = double(emptyPeak) / 1024;
     state.counters["x_peak"] = emptyPeak > 0 ? double(grownPeak) / double(emptyPeak) : 0;
 }
-BENCHMARK(BM_Startup_GrownShop)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(benchsmoke::Count(7))
-    ->UseManualTime();
+
+void BM_Startup_GrownShop(benchmark::State& state)
+{
+    RunGrownShop(state, 0);
+}
+BENCHMARK(BM_Startup_GrownShop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+
+// The same with each window left open 5 s: what the first seconds of a day
+// add (the banner's count 2 s after the start among them), in peak memory.
+void BM_Startup_GrownShop_Open5s(benchmark::State& state)
+{
+    RunGrownShop(state, 5000);
+}
+BENCHMARK(BM_Startup_GrownShop_Open5s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_Startup_WindowFloor(benchmark::State& state)
 {

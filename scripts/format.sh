@@ -3,6 +3,8 @@
 #   scripts/format.sh            rewrites the files in place
 #   scripts/format.sh --check    changes nothing; lists unformatted files, fails if any
 #   scripts/format.sh [--check] FILE...   only those files
+# clang-format runs on PP_JOBS processes at once (default: every core), each
+# taking a batch of files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,21 +27,40 @@ else
   mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 2>/dev/null \
                        || find src tests bench -name '*.cpp' -o -name '*.h')
 fi
+[ ${#files[@]} -gt 0 ] || exit 0
+
+jobs=${PP_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Batches small enough to spread over every process, large enough that
+# starting clang-format does not dominate.
+per=$(( (${#files[@]} + jobs * 4 - 1) / (jobs * 4) ))
+[ "$per" -ge 1 ] || per=1
 
 if [ $check -eq 0 ]; then
-  printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 "$fmt" -i --style=file
+  printf '%s\0' "${files[@]}" | xargs -0 -r -n "$per" -P "$jobs" "$fmt" -i --style=file
   exit 0
 fi
 
-bad=0
-for f in "${files[@]}"; do
-  if ! "$fmt" --style=file --dry-run -Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f"
-    bad=$((bad + 1))
-  fi
+# Each violation is reported as "FILE:LINE:COL: error: ..." (one per file
+# with --ferror-limit=1); the exit status alone does not say which file.
+# A file clang-format cannot read is reported the same way.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+status=0
+printf '%s\0' "${files[@]}" \
+  | xargs -0 -r -n "$per" -P "$jobs" "$fmt" --style=file --dry-run -Werror --ferror-limit=1 \
+      >/dev/null 2>"$report" || status=$?
+mapfile -t bad < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' "$report" | sort -u)
+if [ ${#bad[@]} -eq 0 ] && [ $status -ne 0 ]; then
+  # Failed without naming a file (a missing file, a broken style): say what it said.
+  cat "$report" >&2
+  echo "format: clang-format failed" >&2
+  exit 1
+fi
+for f in "${bad[@]}"; do
+  echo "not formatted: $f"
 done
-if [ $bad -gt 0 ]; then
-  echo "format: $bad file(s) need scripts/format.sh" >&2
+if [ ${#bad[@]} -gt 0 ]; then
+  echo "format: ${#bad[@]} file(s) need scripts/format.sh" >&2
   exit 1
 fi
 echo "format: ${#files[@]} files formatted"

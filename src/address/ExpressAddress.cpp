@@ -238,11 +238,18 @@ bool TExpressAddressList::LoadFromDB_All()
 
 void TExpressAddressList::EnsureLoaded()
 {
+    if (FLoadOnFirstUse)
+        Reload();
+}
+
+bool TExpressAddressList::Reload()
+{
     if (!FLoadOnFirstUse)
-        return;
+        return LoadFromDB_All();
     TAppSingletons::NoticeLoad(QStringLiteral("正在读取地址簿，请稍候……"));
-    LoadFromDB_All();
+    const bool ok = LoadFromDB_All();
     TAppSingletons::NoticeLoad(QString());
+    return ok;
 }
 
 bool TExpressAddressList::SaveAddressRecord(

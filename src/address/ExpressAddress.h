@@ -60,6 +60,9 @@ public:
     // first EnsureLoaded (the global accessor) reads it.
     void SetLoadOnFirstUse(bool AOnFirstUse) { FLoadOnFirstUse = AOnFirstUse; }
     void EnsureLoaded();
+    // LoadFromDB_All, read once: a book still waiting for its first use is
+    // read as that use (with its notice), not read first and then again.
+    bool Reload();
     // Remembers a printed sender or receiver: the equal entry of that side
     // gets the print time, or a new entry is inserted and appended. False
     // without name or address, or when the database write failed (a failed

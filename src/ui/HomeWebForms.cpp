@@ -6,7 +6,10 @@
 #include "app/Procedure.h"
 #include "app/RouteUrls.h"
 #include "app/Software.h"
+#include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/firebird/FbError.h"
+#include "data/firebird/FbStatement.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/HomeButtons.h"
 #include "ui/HomeWebRules.h"
@@ -24,8 +27,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace homewebforms_detail {
 
@@ -482,14 +488,20 @@ TFrameTopWeb::TFrameTopWeb(QWidget* AParent)
     Timer1->start();
 }
 
-QString TFrameTopWeb::MakeTopUrl()
+TFrameTopWeb::~TFrameTopWeb()
+{
+    // The count's own connection is let go before the database may close.
+    if (FCountThread)
+        FCountThread->wait();
+}
+
+QString TFrameTopWeb::MakeTopUrl(int APrintRecordCount)
 {
     const TSoftware* software = Software();
     const TOptions* options = Options();
     return THomeWebRules::MakeTopUrl(RootUrl(), ProgramVersion(),
         software ? software->GetSoftwareTypeName() : QString(), options ? options->Main.InstallDateTime : 0,
-        options ? options->Main.LaunchCount : 0, options ? options->Main.UsedMinutes : 0,
-        CountRows(QStringLiteral("t_Express_Track")));
+        options ? options->Main.LaunchCount : 0, options ? options->Main.UsedMinutes : 0, APrintRecordCount);
 }
 
 void TFrameTopWeb::Timer1Timer()
@@ -497,7 +509,38 @@ void TFrameTopWeb::Timer1Timer()
     // Once per run: the hour interval is set but the timer stays off.
     Timer1->setInterval(60 * 60 * 1000);
     Timer1->stop();
-    TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl());
+    // Without a browser the page is never requested, so nothing is counted.
+    if (!wbTop || FCountThread)
+        return;
+    TAnyDB_Firedac_Firebird& db = AnyDB();
+    TAnyDBConnection* connection = db.IsConnected() ? db.Connection() : nullptr;
+    if (!connection) {
+        TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl(0));
+        return;
+    }
+    // The engine counts rows by visiting every one of them (200,000 print
+    // records take a tenth of a second): on a thread and a connection of
+    // its own, so the window never waits for it.
+    const TFirebirdConnectionParams params = connection->ConnectionParams();
+    auto counted = std::make_shared<int>(0);
+    FCountThread = QThread::create([params, counted] {
+        try {
+            TAnyDBConnection own;
+            own.SetConnectionParams(params);
+            own.OpenSql(QStringLiteral("select count(*) from t_Express_Track"), {}, [&](fb::Statement& ASt) {
+                if (ASt.fetch())
+                    *counted = ASt.value(0).toInt();
+            });
+        } catch (const fb::Error&) {
+            *counted = 0;
+        }
+    });
+    connect(FCountThread, &QThread::finished, this, [this, counted] {
+        TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl(*counted));
+        emit TopUrlLoaded();
+    });
+    FCountThread->setParent(this);
+    FCountThread->start(QThread::LowPriority);
 }
 
 bool TFrameTopWeb::wbTopBeforeNavigate2(const QString& AUrl)

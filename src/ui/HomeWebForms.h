@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QThread;
 class QTimer;
 class QToolButton;
 
@@ -138,22 +139,32 @@ class TFrameTopWeb : public QFrame {
     Q_OBJECT
 public:
     explicit TFrameTopWeb(QWidget* AParent = nullptr);
+    ~TFrameTopWeb() override;
 
     QWidget* wbTop = nullptr;
     QFrame* pnlBottomLine = nullptr;
     QTimer* Timer1 = nullptr;
     bool FUpdateIsAsked = false;
 
-    // The banner's address now (counts the print records).
-    static QString MakeTopUrl();
+    // The banner's address with the number of print records.
+    static QString MakeTopUrl(int APrintRecordCount);
     // The update calls (tests put their own here).
     std::function<void()> UpdateAsk;
     std::function<void()> UpdateForce;
 
+    // Counts the print records off this thread, then loads the page (at
+    // once when not connected); nothing without a browser.
     void Timer1Timer();
     bool wbTopBeforeNavigate2(const QString& AUrl);
     void wbTopDocumentComplete(const QString& AUrl);
     bool wbTopNewWindow(const QString& AUrl);
+
+signals:
+    // The page was given to the browser after the count.
+    void TopUrlLoaded();
+
+private:
+    QThread* FCountThread = nullptr;
 };
 
 class THomePages {

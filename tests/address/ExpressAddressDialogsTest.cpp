@@ -6,9 +6,11 @@
 #include "address/screens/DlgExpressAddress.h"
 #include "address/screens/DlgPasteAddress.h"
 #include "address/screens/FrameAddressRecord.h"
+#include "app/AppSingletons.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"
+#include "support/RowsRead.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/widgets/PasteGuard.h"
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -144,6 +147,29 @@ TEST_F(ExpressAddressDialogs, ShowPreselectsTheCallersAddressIgnoringThePostCode
     TAddressRecord chosen;
     ASSERT_TRUE(TDlgExpressAddressList_UI::Show(nullptr, true, old, chosen));
     EXPECT_EQ(chosen.PostCode(), u"310012"_qs);
+}
+
+TEST_F(ExpressAddressDialogs, EachOpeningReadsTheBookOnce)
+{
+    QStringList notices;
+    TAppSingletons::SetLoadNotice([&notices](const QString& AText) { notices << AText; });
+    const auto resetNotice = qScopeGuard([] { TAppSingletons::SetLoadNotice({}); });
+    book.Clear();
+    book.SetLoadOnFirstUse(true);
+    // The first opening (the book not read since the start), then a second one.
+    for (const int opening : {1, 2}) {
+        const int before = RowsRead(db, QStringLiteral("t_Express_Address"));
+        int shown = -1;
+        modaldriver::WhenShown<TDlgExpressAddressList>([&shown](TDlgExpressAddressList* d) {
+            shown = d->FFaceList->rowCount();
+            d->reject();
+        });
+        TAddressRecord chosen;
+        EXPECT_FALSE(TDlgExpressAddressList_UI::Show(nullptr, false, TAddressRecord(), chosen));
+        EXPECT_EQ(shown, 3) << opening;
+        EXPECT_EQ(RowsRead(db, QStringLiteral("t_Express_Address")) - before, 4) << opening;
+    }
+    EXPECT_EQ(notices, (QStringList {u"正在读取地址簿，请稍候……"_qs, QString()}));
 }
 
 TEST_F(ExpressAddressDialogs, OkWithoutSelectionHintsAndDeleteAllDeletesOnlyShownRows)

@@ -5,7 +5,10 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
+#include "data/AnyDBConnection.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScriptedUi.h"
+#include "support/TempFbDatabase.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/FrameTabs.h"
 #include "ui/HomeButtons.h"
@@ -13,7 +16,9 @@
 #include "ui/ModuleTable.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -257,6 +262,46 @@ TEST_F(HomeFixture, BannerLoadsOnceWithItsParametersAndAsksForAnUpdateOnce)
     EXPECT_FALSE(browser->OnBeforeNavigate(QStringLiteral("http://h/other")));
     HomeSettle();
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(HomeFixture, BannerCountsThePrintRecordsOffTheWindowsThreadAndNotWithoutABrowser)
+{
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    db.BindConnection(&connection);
+    db.SetConnectionParams_Local_UTF8(tempDb.path());
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
+    const auto restoreDb = qScopeGuard([previousDb] { SetAnyDB(previousDb); });
+    for (int id = 1; id <= 3; ++id)
+        ASSERT_TRUE(
+            db.DoExecNonQuery(QStringLiteral("insert into t_Express_Track (TrackID) values (%1)").arg(id)))
+            << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+
+    TFrameTopWeb banner;
+    HomeFakeBrowser* browser = HomeFake(banner.wbTop);
+    ASSERT_NE(browser, nullptr);
+    QEventLoop loaded;
+    QObject::connect(&banner, &TFrameTopWeb::TopUrlLoaded, &loaded, &QEventLoop::quit);
+    banner.Timer1Timer();
+    EXPECT_TRUE(browser->Urls.isEmpty()) << "the count runs on its own thread";
+    loaded.exec();
+    ASSERT_EQ(browser->Urls.size(), 1);
+    EXPECT_TRUE(browser->Urls[0].endsWith(QStringLiteral("&c3=3"))) << browser->Urls[0].toStdString();
+
+    // Without a browser the page is never requested: nothing is counted or loaded.
+    TWebBrowserHelper::SetBrowserCreator([](QWidget*) { return nullptr; });
+    TFrameTopWeb bare;
+    ASSERT_EQ(bare.wbTop, nullptr);
+    bool emitted = false;
+    QObject::connect(&bare, &TFrameTopWeb::TopUrlLoaded, [&emitted] { emitted = true; });
+    bare.Timer1Timer();
+    HomeSettle();
+    EXPECT_FALSE(emitted);
+    EXPECT_FALSE(bare.Timer1->isActive());
 }
 
 TEST_F(HomeFixture, BillHomeButtonsLieInThreeLinesFromTheMenu)

@@ -547,8 +547,8 @@ void TDlgExpressAddressList::Action_ImportFromExcel()
 {
     if (!TDlgImportExpressAddressFromExcel_UI::Show(this, FIsSender))
         return;
-    if (TExpressAddressList* book = ExpressAddressList())
-        book->LoadFromDB_All();
+    if (TExpressAddressList* book = ExpressAddressListSlot())
+        book->Reload();
     FFaceList->Build(QString(), rbSortByName->isChecked());
     UpdateCaption();
     SelectRow(0);
@@ -661,8 +661,8 @@ bool TDlgExpressAddressList::eventFilter(QObject* AWatched, QEvent* AEvent)
 bool TDlgExpressAddressList_UI::Show(
     QWidget* AOwner, bool AIsSender, const TAddressRecord& AOldAddress, TAddressRecord& ANewAddress)
 {
-    if (TExpressAddressList* book = ExpressAddressList())
-        book->LoadFromDB_All();
+    if (TExpressAddressList* book = ExpressAddressListSlot())
+        book->Reload();
     TDlgExpressAddressList dlg(AOwner);
     dlg.Init_IsSender(AIsSender);
     dlg.RefreshRows();

@@ -469,14 +469,12 @@ bool TJxcGoodsList::ReloadOne(int AGoodsID)
     return g && g->DB_Reload();
 }
 
-bool TJxcGoodsList::ReloadSome(const QList<int>& AGoodsIDs)
+bool TJxcGoodsList::ReadRows_ByGoodsIDs(
+    const QList<int>& AGoodsIDs, const std::function<void(const TDataSet&)>& ARow)
 {
     QStringList keys;
     for (int id : AGoodsIDs)
-        if (Find_ByGoodsID(id))
-            keys << QString::number(id);
-    if (keys.isEmpty())
-        return true;
+        keys << QString::number(id);
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     // The server takes a bounded list of values in one "in".
@@ -485,12 +483,55 @@ bool TJxcGoodsList::ReloadSome(const QList<int>& AGoodsIDs)
     for (qsizetype from = 0; from < keys.size(); from += PerQuery) {
         const QString sql = QStringLiteral("select * from t_Jxc_Goods where GoodsID in (%1)")
                                 .arg(keys.mid(from, PerQuery).join(u','));
-        ok = db.DoSelect_EachRow(sql, [this](const TDataSet& ARow) {
-            if (TJxcGoods* g = Find_ByGoodsID(ARow.FieldByName(QStringLiteral("GoodsID")).AsInteger()))
-                g->ReadFromDataSet(ARow);
-        }) && ok;
+        ok = db.DoSelect_EachRow(sql, ARow) && ok;
     }
     return ok;
+}
+
+bool TJxcGoodsList::ReloadSome(const QList<int>& AGoodsIDs)
+{
+    QList<int> cached;
+    for (int id : AGoodsIDs)
+        if (Find_ByGoodsID(id))
+            cached << id;
+    if (cached.isEmpty())
+        return true;
+    return ReadRows_ByGoodsIDs(cached, [this](const TDataSet& ARow) {
+        if (TJxcGoods* g = Find_ByGoodsID(ARow.FieldByName(QStringLiteral("GoodsID")).AsInteger()))
+            g->ReadFromDataSet(ARow);
+    });
+}
+
+bool TJxcGoodsList::Refresh_ByGoodsIDs(const QList<int>& AGoodsIDs)
+{
+    if (FLoadOnFirstUse)
+        return true;
+    QList<int> ids;
+    for (int id : AGoodsIDs)
+        if (id > 0 && !ids.contains(id))
+            ids << id;
+    if (ids.isEmpty())
+        return true;
+    if (!AnyDB().IsConnected())
+        return false;
+    QSet<int> stored;
+    const bool ok = ReadRows_ByGoodsIDs(ids, [this, &stored](const TDataSet& ARow) {
+        const int id = ARow.FieldByName(QStringLiteral("GoodsID")).AsInteger();
+        stored.insert(id);
+        if (TJxcGoods* g = Find_ByGoodsID(id)) {
+            g->ReadFromDataSet(ARow);
+        } else if (FOwnsObjects) {
+            auto* added = new TJxcGoods;
+            added->ReadFromDataSet(ARow);
+            Add(added);
+        }
+    });
+    if (!ok)
+        return false;
+    for (int id : ids)
+        if (!stored.contains(id))
+            Delete_ByGoodsID(id);
+    return true;
 }
 
 bool TJxcGoodsList::Delete_ByGoodsID(int AGoodsID)

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -111,6 +112,11 @@ public:
     // The cached goods of these keys again, read by one query; keys not
     // cached are left out. False when the read failed.
     bool ReloadSome(const QList<int>& AGoodsIDs);
+    // The goods of these keys as stored now, read by one query per 500
+    // keys: cached ones read again, new ones appended, ones no longer
+    // stored dropped. Nothing is read while the list waits for its first
+    // use (that read takes them all). False when the read failed.
+    bool Refresh_ByGoodsIDs(const QList<int>& AGoodsIDs);
     bool Delete_ByGoodsID(int AGoodsID);
     std::unique_ptr<TJxcGoodsList> PickList_All() const;
 
@@ -130,6 +136,9 @@ public:
 private:
     bool FLoadOnFirstUse = false;
     void Reindex();
+    // Each stored row among these keys, 500 keys a query.
+    static bool ReadRows_ByGoodsIDs(
+        const QList<int>& AGoodsIDs, const std::function<void(const TDataSet&)>& ARow);
     void SortInsideGroups(bool ASpec2);
     bool FOwnsObjects;
     QList<TJxcGoods*> FItems;

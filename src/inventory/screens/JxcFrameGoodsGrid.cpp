@@ -260,8 +260,11 @@ void TJxcFrameGoodsGrid::BuildMenusAndToolBars()
             Sub_Reopen_SortRecord_LocateOld();
     };
     connect(popSinglePurchase, &QAction::triggered, this, [this, reloadWhen] {
-        if (const auto& f = JxcGoodsGridHooks().SinglePurchase; f && CurrentGoodsID() > 0)
-            reloadWhen(f(this, CurrentGoodsID()));
+        const int goodsID = CurrentGoodsID();
+        if (const auto& f = JxcGoodsGridHooks().SinglePurchase; f && goodsID > 0 && f(this, goodsID)) {
+            NoteChangedGoods(goodsID);
+            reloadWhen(true);
+        }
     });
     connect(popBatchStockIn, &QAction::triggered, this, [this, reloadWhen] {
         if (const auto& f = JxcGoodsGridHooks().BatchStockIn)
@@ -562,6 +565,7 @@ int TJxcFrameGoodsGrid::Sub_AddRecord_Auto()
     const int group = FLastWhere.GetGroupID() > 0 ? FLastWhere.GetGroupID() : CurrentGroupID();
     const int id = show(this, group);
     if (id > 0) {
+        NoteChangedGoods(id);
         if (!FQuery->Active())
             LoadRecords_All();
         ShowNewGoods(id);
@@ -576,8 +580,10 @@ int TJxcFrameGoodsGrid::Sub_AddRecord_Dup()
         return 0;
     Ui().ShowHintOver(this, QStringLiteral("正在读取旧的商品信息..."), 1, 800);
     const int id = show(this, CurrentGoodsID());
-    if (id > 0)
+    if (id > 0) {
+        NoteChangedGoods(id);
         ShowNewGoods(id);
+    }
     return id;
 }
 
@@ -590,6 +596,7 @@ bool TJxcFrameGoodsGrid::Sub_ModifyRecord()
         return false;
     if (!show(this, CurrentGoodsID()))
         return false;
+    NoteChangedGoods(CurrentGoodsID());
     Sub_Reopen_SortRecord_LocateOld();
     return true;
 }
@@ -633,6 +640,7 @@ bool TJxcFrameGoodsGrid::Sub_DeleteRecord()
             log.Save(QStringLiteral("Jxc"));
             if (JxcGoodsList())
                 JxcGoodsList()->Delete_ByGoodsID(goodsID);
+            NoteChangedGoods(goodsID);
             FQuery->Delete();
             deleted = true;
         } else {
@@ -654,6 +662,7 @@ bool TJxcFrameGoodsGrid::Sub_ChangeGroupID(int ANewGroupID)
     const int goodsID = CurrentGoodsID();
     if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
+    NoteChangedGoods(goodsID);
     // The row takes the stored group in memory: re-reading a list of
     // 100,000 goods for one changed column would stall the screen.
     FQuery->DisableControls();
@@ -675,6 +684,7 @@ bool TJxcFrameGoodsGrid::DB_ChangeGroupID_AfterDrag(int ANewGroupID)
     const int goodsID = CurrentGoodsID();
     if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
+    NoteChangedGoods(goodsID);
     RefreshAllRecords_Silent();
     FQuery->SetIndexFieldNames(QString());
     FQuery->Locate(QStringLiteral("GoodsID"), goodsID);
@@ -690,6 +700,7 @@ bool TJxcFrameGoodsGrid::Sub_CorrectStockQty()
         return false;
     if (!f(this, CurrentGoodsID()))
         return false;
+    NoteChangedGoods(CurrentGoodsID());
     Sub_Reopen_SortRecord_LocateOld();
     return true;
 }
@@ -760,15 +771,19 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
         return false;
     }
     // The rows show what is stored now.
+    QList<int> changedIDs;
     for (const auto& [goodsID, newPrice] : changed) {
         if (FQuery->Locate(QStringLiteral("GoodsID"), goodsID)) {
             FQuery->Edit();
             price.SetAsFloat(newPrice);
             FQuery->Post();
         }
-        if (JxcGoodsList())
-            JxcGoodsList()->ReloadOne(goodsID);
+        changedIDs << goodsID;
     }
+    // The cache reads them now, 500 a query (the window's close need not
+    // read them again).
+    if (JxcGoodsList())
+        JxcGoodsList()->ReloadSome(changedIDs);
     FQuery->Locate(QStringLiteral("GoodsID"), key);
     FQuery->EnableControls();
     Grid1->RecalcFooters();

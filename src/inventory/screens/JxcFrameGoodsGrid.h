@@ -15,6 +15,7 @@
 #include "utils/text/BLL_Type.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -125,6 +126,17 @@ public:
     // switch it off).
     bool CalcEnabled() const { return m_calcOn; }
 
+    // The goods this frame's commands stored (added, changed, moved,
+    // deleted) since it was made, for its window to refresh in the cache on
+    // close. Not listed: the batch stock dialogs' moves and the batch price
+    // revision, which put what they stored into the cache themselves.
+    QList<int> ChangedGoodsIDs() const { return FChangedGoodsIDs.values(); }
+    void NoteChangedGoods(int AGoodsID)
+    {
+        if (AGoodsID > 0)
+            FChangedGoodsIDs.insert(AGoodsID);
+    }
+
 protected:
     // The base's calculated fields; the history-price grid adds its own.
     virtual void CalcFields(TDataSet& ADataSet);
@@ -142,6 +154,7 @@ private:
 
     std::unique_ptr<TFbQuery> FQuery;
     bool m_calcOn = true;
+    QSet<int> FChangedGoodsIDs;
 };
 
 // The goods grid with "记忆价": the last price of each goods for one

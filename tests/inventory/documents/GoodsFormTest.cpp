@@ -12,9 +12,12 @@
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "support/ModalDriver.h"
+#include "support/RowsRead.h"
 #include "ui/DmBusinessModules.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,12 +26,16 @@ using modaldriver::WhenShown;
 
 using GoodsFormTest = DocumentsDb;
 
-TEST_F(GoodsFormTest, ShowGoodsListsTheGoodsAndReloadsTheCacheOnClose)
+TEST_F(GoodsFormTest, ClosingTheListReadsOnlyTheGoodsItChanged)
 {
+    AddGroup(5, QStringLiteral("工具"), gkJxcGoods);
+    ASSERT_TRUE(groups.LoadRecords_All());
     AddGoods(1, QStringLiteral("螺丝"), 10);
     AddGoods(2, QStringLiteral("螺母"), 3);
     TJxcStockScreensSetup::Register();
+    const TJxcGoods* untouched = goods.Find_ByGoodsID(2);
     int rows = -1;
+    int readBefore = 0;
     WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("商品信息"));
         EXPECT_TRUE(f->frmMaster->btnStockIn->isHidden());
@@ -36,15 +43,41 @@ TEST_F(GoodsFormTest, ShowGoodsListsTheGoodsAndReloadsTheCacheOnClose)
         EXPECT_TRUE(f->frmMaster->btnCorrectStockQty->isHidden());
         EXPECT_TRUE(f->PageControlDetails->isHidden());
         rows = f->frmMaster->QueryGoods()->RecordCount();
-        // Stored by another workstation while the window is open.
+        // Stored by another workstation after the list was read: not this window's change.
+        EXPECT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsName='螺母B' where GoodsID=2")));
         EXPECT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) "
                                         "values (3, '垫片', 0)")));
+        // The user moves 螺丝 to "工具" through the row menu.
+        ASSERT_TRUE(f->frmMaster->QueryGoods()->Locate(QStringLiteral("GoodsID"), 1));
+        emit f->frmMaster->PopupMenuRight->aboutToShow();
+        for (QAction* a : f->frmMaster->popMoveTo->menu()->actions())
+            if (a->text().trimmed() == QStringLiteral("工具"))
+                a->trigger();
+        readBefore = RowsRead(db, QStringLiteral("t_Jxc_Goods"));
         f->reject();
     });
     TBusinessModules::Show_Goods();
     EXPECT_EQ(rows, 2);
-    ASSERT_NE(goods.Find_ByGoodsID(3), nullptr);
-    EXPECT_EQ(goods.Find_ByGoodsID(3)->GoodsName, QStringLiteral("垫片"));
+    EXPECT_EQ(RowsRead(db, QStringLiteral("t_Jxc_Goods")) - readBefore, 1) << "the close read one row";
+    ASSERT_NE(goods.Find_ByGoodsID(1), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(1)->GroupID, 5);
+    EXPECT_EQ(goods.Find_ByGoodsID(2), untouched);
+    EXPECT_EQ(untouched->GoodsName, QStringLiteral("螺母")) << "an unchanged goods is not read again";
+    EXPECT_EQ(goods.Find_ByGoodsID(3), nullptr);
+
+    // A cache still waiting for its first use is not read by the close at all.
+    goods.Clear();
+    goods.SetLoadOnFirstUse(true);
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        rows = f->frmMaster->QueryGoods()->RecordCount();
+        readBefore = RowsRead(db, QStringLiteral("t_Jxc_Goods"));
+        f->reject();
+    });
+    TBusinessModules::Show_Goods();
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(RowsRead(db, QStringLiteral("t_Jxc_Goods")), readBefore);
+    EXPECT_EQ(goods.Count(), 0);
+    EXPECT_EQ(JxcGoodsList()->Count(), 3) << "the first use reads it once";
 }
 
 namespace goodsformtest_detail {

@@ -62,7 +62,7 @@ bool TJxcMoveReceiverToCustomer::Run(TImportResult& AResult, const TImportStatus
     AResult = {};
     if (AStatus)
         AStatus(QStringLiteral("准备转换..."));
-    TJxcFriendList* cache = JxcFriendList();
+    TJxcFriendList* cache = JxcFriendListSlot();
     if (cache)
         cache->LoadFromDB_All();
 
@@ -673,12 +673,13 @@ bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus
         return fail(failure.Reason);
     }
     // The screens read the caches; the summary still asks for a restart.
-    if (ExpressAddressList())
-        ExpressAddressList()->LoadFromDB_All();
-    if (JxcFriendList())
-        JxcFriendList()->LoadFromDB_All();
-    if (JxcGoodsList())
-        JxcGoodsList()->LoadFromDB_All();
+    // Through the slots: a cache not read yet is read once here, not twice.
+    if (ExpressAddressListSlot())
+        ExpressAddressListSlot()->LoadFromDB_All();
+    if (JxcFriendListSlot())
+        JxcFriendListSlot()->LoadFromDB_All();
+    if (JxcGoodsListSlot())
+        JxcGoodsListSlot()->LoadFromDB_All();
     status(QStringLiteral("导入结束"));
     return true;
 }

@@ -127,7 +127,8 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             at.insert(title, c);
     }
 
-    TJxcGoodsList* cache = JxcGoodsList();
+    // The slot: a cache not read yet is read here once, not on access first.
+    TJxcGoodsList* cache = JxcGoodsListSlot();
     if (cache)
         cache->LoadFromDB_All();
     // What is known already; rows taken from this sheet join it.

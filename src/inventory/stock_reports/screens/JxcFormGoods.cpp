@@ -174,6 +174,8 @@ void TJxcFormGoods::LoadProduction(int AGoodsID)
 
 void TJxcFormGoods::AfterDetailModify()
 {
+    // The details belong to the current goods.
+    frmMaster->NoteChangedGoods(frmMaster->CurrentGoodsID());
     frmMaster->Sub_Reopen_SortRecord_LocateOld();
 }
 
@@ -198,16 +200,20 @@ namespace jxcformgoods_detail {
 
 void ShowModal(QWidget* AOwner, TJxcFormGoods::T_Kind AKind)
 {
+    QList<int> changed;
     {
         TJxcFormGoods form(AOwner);
         // A module tab deletes itself on close; this one lives on the stack.
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         form.Init(AKind);
         form.exec();
+        changed = form.frmMaster->ChangedGoodsIDs();
     }
-    // Whatever the window changed reaches every other screen.
-    if (JxcGoodsList())
-        JxcGoodsList()->LoadFromDB_All();
+    // What the window changed reaches every other screen: those goods are
+    // read again, not the whole catalogue (a cache still to be read on
+    // first use is left to that read).
+    if (TJxcGoodsList* cache = JxcGoodsListSlot())
+        cache->Refresh_ByGoodsIDs(changed);
 }
 
 } // namespace jxcformgoods_detail
