@@ -12,6 +12,7 @@
 // address book ≤ 1.3x.
 
 #include "BenchApp.h"
+#include "BenchSmoke.h"
 #include "BenchShopFile.h"
 #include "GrownShop.h"
 #include "RawFetchFloor.h"
@@ -154,8 +155,8 @@ static void BM_GoodsList_OpenClose_GrownShop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GoodsList_OpenClose_GrownShop)
-    ->Iterations(5)
-    ->Repetitions(3)
+    ->Iterations(benchsmoke::Count(5))
+    ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -209,7 +210,7 @@ static void BM_AddressBook_Open_GrownShop(benchmark::State& state)
 BENCHMARK(BM_AddressBook_Open_GrownShop)
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(10)
-    ->Repetitions(3)
+    ->Iterations(benchsmoke::Count(10))
+    ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
