@@ -925,9 +925,11 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         } else {
             ASSERT_EQ(unknown.size(), 1);
             EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
-            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo + QStringLiteral("（张三，")))
+            EXPECT_TRUE(
+                notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo + QStringLiteral("（张三，")))
                 << notice.toStdString();
-            EXPECT_TRUE(notice.contains(QStringLiteral("继续打印会用这个订单号重新申请"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("继续打印会用这个订单号重新申请")))
+                << notice.toStdString();
         }
 
         // The same parcel printed again.
@@ -949,9 +951,10 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         } else {
             // Asked again with the open request's order number: the courier gives the same number.
             ASSERT_EQ(server.requestCount(), requests + 1);
-            const QByteArray xml = QByteArray::fromBase64(QUrlQuery(QString::fromUtf8(server.requests().last().body))
-                    .queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded)
-                    .toLatin1());
+            const QByteArray xml
+                = QByteArray::fromBase64(QUrlQuery(QString::fromUtf8(server.requests().last().body))
+                                             .queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded)
+                                             .toLatin1());
             EXPECT_TRUE(xml.contains(("<order_serial_no>" + unknown[0].VROrderNo + "<").toUtf8()));
             EXPECT_TRUE(TEwbAsked::OpenRows(yunda).isEmpty());
         }
@@ -990,6 +993,44 @@ TEST_F(DirectActionsTest, AllNumbersOfAnAnswerAreRecordedBeforeTheLabel)
     // Sure: master and two children, no label yet; Ky: its master, then its two children.
     EXPECT_EQ(atRecorded, QStringList({QStringLiteral("3 0"), QStringLiteral("4 1"), QStringLiteral("6 2")}));
     EXPECT_TRUE(TEwbAsked::OpenRows().isEmpty());
+}
+
+// A number whose label can be drawn neither from its record nor by asking
+// again (Anneng keeps no repeat of an order) is named as lost to reuse, and
+// printing the same receiver again buys exactly one new number.
+TEST_F(DirectActionsTest, ANumberThatCannotBeReusedIsSaidSoAndOneNewNumberIsBought)
+{
+    const int anneng = templateOf.value(EwbCompany::Anneng);
+    TExpressTrack old;
+    old.TemplateID = anneng;
+    old.SetReceiverAddressRecord(Content(1).ReceiverAddress);
+    old.EwbContent = Content(1).ToLastValuesText();
+    old.EwbNo = QStringLiteral("AN000009");
+    old.VROrderNo = QStringLiteral("VR-20261215-101010-42");
+    old.OpenPlatform = QStringLiteral("vr\\Anneng");
+    old.CopiesCount = EwbState::Obtained;
+    ASSERT_TRUE(TEwbUtils::InsertTrack(old));
+
+    TExpressTrackList obtained;
+    obtained.LoadRecords_Ewb_Obtained(anneng);
+    const QString notice = TEwbPendingNotice::Text(obtained, {});
+    EXPECT_TRUE(
+        notice.contains(QStringLiteral("AN000009（张三）：没有面单数据（大头笔、目的网点等分拣信息），"
+                                       "不会再使用；继续打印会申请新的单号，请回收这个单号。")))
+        << notice.toStdString();
+
+    const int requests = server.requestCount();
+    TEwbPrintRoad road;
+    TEwbMasterAction_OutputRecord output;
+    EXPECT_TRUE(road.RunPage(
+        anneng, Content(1), {1, mmMasterMaster, 1},
+        [](TEwbMasterAction& A) { return A.Virtual_Execute_Print(); }, output))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(server.requestCount(), requests + 1);
+    EXPECT_EQ(output.EwbNo, QStringLiteral("AN300001"));
+    ASSERT_EQ(pdf.jobs.size(), 1);
+    EXPECT_TRUE(JobText(1).contains(QStringLiteral("浦东站"))) << JobText(1).toStdString();
+    EXPECT_EQ(Track(old.TrackID)->CopiesCount, EwbState::Obtained);
 }
 
 // A number recorded without label data is never printed with the routing
