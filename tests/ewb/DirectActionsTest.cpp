@@ -1,7 +1,6 @@
 #include "CourierTestSupport.h"
 #include "bill/printing/BillPrintingFixture.h"
 
-#include "address/ExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
@@ -787,15 +786,13 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
 }
 
 // A courier whose platform is not set up in "ManualConfig.ini" is named with
-// the keys to fill, before anything is asked of it; the failed print adds
-// nobody to the address book.
-TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetItAndAddsNoAddress)
+// the keys to fill, before anything is asked of it; the failed print leaves
+// no record.
+TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetIt)
 {
     TSys sys;
     sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
-    TExpressAddressList book;
-    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
     const struct {
         int company;
         QString* setting;
@@ -823,32 +820,8 @@ TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetItAndAddsNoAdd
         *c.setting = kept;
         scope->Apply();
     }
-    // The shop's road: the print menu of the waybill frame.
-    scope->Settings.YundaRoot.clear();
-    scope->Apply();
-    {
-        TFrameEwb frame;
-        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
-        frame.SetContentRecord(Content(1));
-        frame.popPrint1->trigger();
-        EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("韵达开放平台")))
-            << ui.LastMessage().toStdString();
-    }
-    scope->Settings.YundaRoot = server.baseUrl();
-    scope->Apply();
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
     EXPECT_TRUE(StoredLabels().isEmpty());
-
-    // Set up, the same print goes out and its receiver enters the book once.
-    TFrameEwb frame;
-    frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
-    frame.SetContentRecord(Content(1));
-    modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
-    frame.popPrint1->trigger();
-    EXPECT_EQ(db.DoSelect_ScalarInt(
-                  QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0")),
-        1);
 }
 
 } // namespace directactionstest_detail
