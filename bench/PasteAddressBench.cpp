@@ -1,8 +1,8 @@
 // The paste dialog's road (the extracter chain with what it leaves over,
 // then the address broken into province, city, district and street) on a
 // mix of shop texts: order pages, chat messages and labelled forms, beside
-// the same texts through the place model alone. Goal: at least 20,000
-// texts a second on one core.
+// their floors in the same loop. Goals: at least 20,000 texts a second on
+// one core; the long paste at most 10x its floor.
 // Figures beside their floors: bench/README.md.
 
 #include "AddressFloor.h"
@@ -13,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QStringList>
+
+#include <ctime>
+#include <functional>
 
 namespace pasteaddressbench_detail {
 
@@ -62,28 +66,89 @@ QString LongPaste()
     return text;
 }
 
+double ThreadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Runs AOurs and AFloor one after the other, the order alternating from
+// iteration to iteration; the time is AOurs', the floor's the counter
+// "floor_ms", their ratio "x_floor"; the same on the thread's CPU time
+// ("cpu_x_floor"), which a loaded machine disturbs less.
+void RunBesideFloor(benchmark::State& state, const std::function<void()>& AOurs,
+    const std::function<void()>& AFloor, double AItems = 0)
+{
+    double ourSeconds = 0;
+    double floorSeconds = 0;
+    double ourCpu = 0;
+    double floorCpu = 0;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        double ours = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            QElapsedTimer timer;
+            const double cpu = ThreadCpuSeconds();
+            timer.start();
+            if ((pass == 0) == floorFirst) {
+                AFloor();
+                floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+                floorCpu += ThreadCpuSeconds() - cpu;
+            } else {
+                AOurs();
+                ours = double(timer.nsecsElapsed()) / 1e9;
+                ourCpu += ThreadCpuSeconds() - cpu;
+            }
+        }
+        floorFirst = !floorFirst;
+        ourSeconds += ours;
+        state.SetIterationTime(ours);
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["floor_ms"] = floorSeconds / iterations * 1000;
+    state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
+    state.counters["cpu_ms"] = ourCpu / iterations * 1000;
+    state.counters["cpu_x_floor"] = floorCpu > 0 ? ourCpu / floorCpu : 0;
+    if (AItems > 0 && ourCpu > 0)
+        state.counters["texts_per_cpu_s"] = AItems * iterations / ourCpu;
+}
+
 } // namespace pasteaddressbench_detail
 
+// The road on 1,200 mixed texts beside the floor of each text: one pass of
+// Qt's regular expressions for its numbers and pieces, and the text cut
+// after its province, city and district words (AddressFloor.h).
 static void BM_PasteRoad_1200MixedTexts(benchmark::State& state)
 {
     const QStringList texts = pasteaddressbench_detail::MixedTexts(1200);
     int accepted = 0;
-    for (auto _ : state) {
-        accepted = 0;
-        for (const QString& text : texts) {
-            TAddressRecord r;
-            QString engine;
-            if (TAddressExtracterProcedure::TryExtract(text, r, engine))
-                ++accepted;
-            TDetailedAddressRecord parts;
-            parts.FromString(r.DetailedAddress());
-            benchmark::DoNotOptimize(parts);
-        }
-    }
+    pasteaddressbench_detail::RunBesideFloor(
+        state,
+        [&] {
+            accepted = 0;
+            for (const QString& text : texts) {
+                TAddressRecord r;
+                QString engine;
+                QString remark;
+                if (TAddressExtracterProcedure::TryExtract(text, r, engine, remark))
+                    ++accepted;
+                TDetailedAddressRecord parts;
+                parts.FromString(r.DetailedAddress());
+                benchmark::DoNotOptimize(parts);
+            }
+        },
+        [&] {
+            for (const QString& text : texts) {
+                benchmark::DoNotOptimize(addressfloor::Read(text));
+                benchmark::DoNotOptimize(addressfloor::CutPlaces(text));
+            }
+        },
+        double(texts.size()));
     state.SetItemsProcessed(state.iterations() * texts.size());
     state.counters["accepted"] = accepted;
 }
-BENCHMARK(BM_PasteRoad_1200MixedTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteRoad_1200MixedTexts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static void BM_PlaceModel_1200MixedTexts(benchmark::State& state)
 {
@@ -99,46 +164,37 @@ static void BM_PlaceModel_1200MixedTexts(benchmark::State& state)
 }
 BENCHMARK(BM_PlaceModel_1200MixedTexts)->Unit(benchmark::kMillisecond);
 
-// 100,000 characters of short pieces: every reader goes over it once.
+namespace pasteaddressbench_detail {
+
+// One text through the road with what it leaves over, beside one pass of
+// Qt's regular expressions over the same text.
+void RoadBesideRegularExpressions(benchmark::State& state, const QString& AText)
+{
+    RunBesideFloor(
+        state,
+        [&] {
+            TAddressRecord r;
+            QString engine;
+            QString remark;
+            benchmark::DoNotOptimize(TAddressExtracterProcedure::TryExtract(AText, r, engine, remark));
+        },
+        [&] { benchmark::DoNotOptimize(addressfloor::Read(AText)); });
+}
+
+} // namespace pasteaddressbench_detail
+
+// 100,000 characters of short pieces.
 static void BM_PasteRoad_100kCharacterPaste(benchmark::State& state)
 {
-    const QString text = pasteaddressbench_detail::LongPaste();
-    for (auto _ : state) {
-        TAddressRecord r;
-        QString engine;
-        benchmark::DoNotOptimize(TAddressExtracterProcedure::TryExtract(text, r, engine));
-    }
+    pasteaddressbench_detail::RoadBesideRegularExpressions(state, pasteaddressbench_detail::LongPaste());
 }
-BENCHMARK(BM_PasteRoad_100kCharacterPaste)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteRoad_100kCharacterPaste)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What the dialog reads of that paste at every key.
 static void BM_PasteDialog_CappedPaste(benchmark::State& state)
 {
     bool cut = false;
-    const QString text = TAddressExtracterProcedure::TextToRead(pasteaddressbench_detail::LongPaste(), cut);
-    for (auto _ : state) {
-        TAddressRecord r;
-        QString engine;
-        benchmark::DoNotOptimize(TAddressExtracterProcedure::TryExtract(text, r, engine));
-    }
+    pasteaddressbench_detail::RoadBesideRegularExpressions(
+        state, TAddressExtracterProcedure::TextToRead(pasteaddressbench_detail::LongPaste(), cut));
 }
-BENCHMARK(BM_PasteDialog_CappedPaste)->Unit(benchmark::kMillisecond);
-
-// Floors of the long paste: the same text read by one pass of Qt's
-// regular expressions (AddressFloor.h), whole and as the dialog cuts it.
-static void BM_PasteRoad_100kCharacterPaste_Floor(benchmark::State& state)
-{
-    const QString text = pasteaddressbench_detail::LongPaste();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(addressfloor::Read(text));
-}
-BENCHMARK(BM_PasteRoad_100kCharacterPaste_Floor)->Unit(benchmark::kMillisecond);
-
-static void BM_PasteDialog_CappedPaste_Floor(benchmark::State& state)
-{
-    bool cut = false;
-    const QString text = TAddressExtracterProcedure::TextToRead(pasteaddressbench_detail::LongPaste(), cut);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(addressfloor::Read(text));
-}
-BENCHMARK(BM_PasteDialog_CappedPaste_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteDialog_CappedPaste)->UseManualTime()->Unit(benchmark::kMillisecond);

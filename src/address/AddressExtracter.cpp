@@ -835,6 +835,9 @@ QString TAddressExtracterProcedure::LeftOver(
             while (!rest.isEmpty() && IsSeparator(rest.back()))
                 rest.chop(1);
             cut = false;
+            // Every head ends with one of these; most runs end otherwise.
+            if (rest.isEmpty() || !QStringView(u"名字人码话号机式址区编称司位真").contains(rest.back()))
+                break;
             for (const QStringView head : kHeadWords) {
                 const qsizetype before = rest.size() - head.size() - 1;
                 if (rest.endsWith(head) && (before < 0 || IsSeparator(rest.at(before)))) {

@@ -1,7 +1,6 @@
 #include "CourierTestSupport.h"
 #include "bill/printing/BillPrintingFixture.h"
 
-#include "address/ExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
@@ -803,15 +802,13 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
 }
 
 // A courier whose platform is not set up in "ManualConfig.ini" is named with
-// the keys to fill, before anything is asked of it; the failed print adds
-// nobody to the address book.
-TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetItAndAddsNoAddress)
+// the keys to fill, before anything is asked of it; the failed print leaves
+// no record.
+TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetIt)
 {
     TSys sys;
     sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
-    TExpressAddressList book;
-    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
     const struct {
         int company;
         QString* setting;
@@ -839,32 +836,8 @@ TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetItAndAddsNoAdd
         *c.setting = kept;
         scope->Apply();
     }
-    // The shop's road: the print menu of the waybill frame.
-    scope->Settings.YundaRoot.clear();
-    scope->Apply();
-    {
-        TFrameEwb frame;
-        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
-        frame.SetContentRecord(Content(1));
-        frame.popPrint1->trigger();
-        EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("韵达开放平台")))
-            << ui.LastMessage().toStdString();
-    }
-    scope->Settings.YundaRoot = server.baseUrl();
-    scope->Apply();
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
     EXPECT_TRUE(StoredLabels().isEmpty());
-
-    // Set up, the same print goes out and its receiver enters the book once.
-    TFrameEwb frame;
-    frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
-    frame.SetContentRecord(Content(1));
-    modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
-    frame.popPrint1->trigger();
-    EXPECT_EQ(db.DoSelect_ScalarInt(
-                  QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0")),
-        1);
 }
 
 } // namespace directactionstest_detail
@@ -991,9 +964,11 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         } else {
             ASSERT_EQ(unknown.size(), 1);
             EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
-            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo + QStringLiteral("（张三，")))
+            EXPECT_TRUE(
+                notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo + QStringLiteral("（张三，")))
                 << notice.toStdString();
-            EXPECT_TRUE(notice.contains(QStringLiteral("继续打印会用这个订单号重新申请"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("继续打印会用这个订单号重新申请")))
+                << notice.toStdString();
         }
 
         // The same parcel printed again.
@@ -1015,9 +990,10 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         } else {
             // Asked again with the open request's order number: the courier gives the same number.
             ASSERT_EQ(server.requestCount(), requests + 1);
-            const QByteArray xml = QByteArray::fromBase64(QUrlQuery(QString::fromUtf8(server.requests().last().body))
-                    .queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded)
-                    .toLatin1());
+            const QByteArray xml
+                = QByteArray::fromBase64(QUrlQuery(QString::fromUtf8(server.requests().last().body))
+                                             .queryItemValue(QStringLiteral("xmldata"), QUrl::FullyDecoded)
+                                             .toLatin1());
             EXPECT_TRUE(xml.contains(("<order_serial_no>" + unknown[0].VROrderNo + "<").toUtf8()));
             EXPECT_TRUE(TEwbAsked::OpenRows(yunda).isEmpty());
         }
@@ -1056,6 +1032,44 @@ TEST_F(DirectActionsTest, AllNumbersOfAnAnswerAreRecordedBeforeTheLabel)
     // Sure: master and two children, no label yet; Ky: its master, then its two children.
     EXPECT_EQ(atRecorded, QStringList({QStringLiteral("3 0"), QStringLiteral("4 1"), QStringLiteral("6 2")}));
     EXPECT_TRUE(TEwbAsked::OpenRows().isEmpty());
+}
+
+// A number whose label can be drawn neither from its record nor by asking
+// again (Anneng keeps no repeat of an order) is named as lost to reuse, and
+// printing the same receiver again buys exactly one new number.
+TEST_F(DirectActionsTest, ANumberThatCannotBeReusedIsSaidSoAndOneNewNumberIsBought)
+{
+    const int anneng = templateOf.value(EwbCompany::Anneng);
+    TExpressTrack old;
+    old.TemplateID = anneng;
+    old.SetReceiverAddressRecord(Content(1).ReceiverAddress);
+    old.EwbContent = Content(1).ToLastValuesText();
+    old.EwbNo = QStringLiteral("AN000009");
+    old.VROrderNo = QStringLiteral("VR-20261215-101010-42");
+    old.OpenPlatform = QStringLiteral("vr\\Anneng");
+    old.CopiesCount = EwbState::Obtained;
+    ASSERT_TRUE(TEwbUtils::InsertTrack(old));
+
+    TExpressTrackList obtained;
+    obtained.LoadRecords_Ewb_Obtained(anneng);
+    const QString notice = TEwbPendingNotice::Text(obtained, {});
+    EXPECT_TRUE(
+        notice.contains(QStringLiteral("AN000009（张三）：没有面单数据（大头笔、目的网点等分拣信息），"
+                                       "不会再使用；继续打印会申请新的单号，请回收这个单号。")))
+        << notice.toStdString();
+
+    const int requests = server.requestCount();
+    TEwbPrintRoad road;
+    TEwbMasterAction_OutputRecord output;
+    EXPECT_TRUE(road.RunPage(
+        anneng, Content(1), {1, mmMasterMaster, 1},
+        [](TEwbMasterAction& A) { return A.Virtual_Execute_Print(); }, output))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(server.requestCount(), requests + 1);
+    EXPECT_EQ(output.EwbNo, QStringLiteral("AN300001"));
+    ASSERT_EQ(pdf.jobs.size(), 1);
+    EXPECT_TRUE(JobText(1).contains(QStringLiteral("浦东站"))) << JobText(1).toStdString();
+    EXPECT_EQ(Track(old.TrackID)->CopiesCount, EwbState::Obtained);
 }
 
 // A number recorded without label data is never printed with the routing

@@ -66,6 +66,8 @@ bool TUnitopHttpClient_NewMaster::Post()
         return false;
     }
     FRequestXmlData = TCourierXml::ToXmlString(FRequest.ToXml(), QStringLiteral("RequestOrder"));
+    // The order XML is percent-encoded in the form (not put in as it is): a
+    // "&", "=" or "+" in a name or address would otherwise cut or change the form.
     FRequestText = QStringLiteral("Logistics_interface=%1&type=online")
                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(FRequestXmlData)));
     TCourierPost post(url, "application/x-www-form-urlencoded;charset=UTF-8", FRequestText, 10000,

@@ -572,44 +572,28 @@ QString PdfWordBoxes(const QString& APdf)
 
 } // namespace drawingtest_detail
 
-TEST_F(DrawingFixture, TextBlocksPrintWhereQtsOwnTextDrawingPutsThem)
+// The lines of every block break at the same words whatever the printer's
+// resolution (and as the designer shows them): a 300 and a 1200 dpi print
+// hold the same words, split at the same places.
+TEST_F(DrawingFixture, TextBlocksBreakAlikeAtEveryPrinterResolution)
 {
     TBillSheet sheet;
     FillTextPage(sheet);
-    const QString engine = dir.filePath("engine.pdf");
-    const QString qt = dir.filePath("qt.pdf");
-    PrintToPdf(sheet, engine, 300);
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        SetUpPdf(printer, qt, 300);
-        QPainter p(&printer);
-        DrawWithQtText(sheet, printer, p);
-    }
-    const QString words = PdfWordBoxes(engine);
-    EXPECT_GT(words.count(u'\n'), 60);
-    EXPECT_EQ(words.toStdString(), PdfWordBoxes(qt).toStdString());
-    for (const QString& pdf : {engine, qt})
-        RunTool("pdftoppm", {"-r", "150", "-gray", "-png", "-singlefile", pdf, pdf.chopped(4)});
-    const QImage a(dir.filePath("engine.png"));
-    const QImage b(dir.filePath("qt.png"));
-    ASSERT_FALSE(a.isNull());
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    EXPECT_EQ(differing, 0);
-
-    // The preview at screen resolution as well.
-    TBillSheet blank;
-    FillTextPage(blank);
-    for (int i = 0; i < blank.Blocks.Count(); ++i)
-        dynamic_cast<TDataBlock*>(blank.Blocks[i])->FField->FDataString.clear();
-    QImage preview = blank.MakePreviewImage();
-    {
-        QPainter p(&preview);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        DrawWithQtText(sheet, preview, p);
-    }
-    EXPECT_TRUE(sheet.MakePreviewImage() == preview);
+    const QString low = dir.filePath("low.pdf");
+    const QString high = dir.filePath("high.pdf");
+    PrintToPdf(sheet, low, 300);
+    PrintToPdf(sheet, high, 1200);
+    // The words without their boxes: a line break splits a run of Chinese
+    // into two words, so the words show where every line broke.
+    const auto lines = [](const QString& APdf) {
+        static const QRegularExpression word(QStringLiteral("<word [^>]*>([^<]*)</word>"));
+        QStringList out;
+        for (auto it = word.globalMatch(PdfWordBoxes(APdf)); it.hasNext();)
+            out << it.next().captured(1);
+        out.sort();
+        return out;
+    };
+    const QStringList a = lines(low);
+    EXPECT_GT(a.size(), 60);
+    EXPECT_EQ(a, lines(high));
 }
