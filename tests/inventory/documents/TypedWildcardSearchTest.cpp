@@ -21,7 +21,7 @@
 namespace typedwildcardsearchtest_detail {
 
 // The texts of the three rows every search holds, in order.
-const QStringList Texts = {QStringLiteral("纯棉50%"), QStringLiteral("A_1"), QStringLiteral("AB1普通")};
+const QStringList StoredTexts = {QStringLiteral("纯棉50%"), QStringLiteral("A_1"), QStringLiteral("AB1普通")};
 
 // One column of a grid as its rows show it.
 QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
@@ -37,26 +37,26 @@ QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
 } // namespace typedwildcardsearchtest_detail
 
 using typedwildcardsearchtest_detail::Shown;
-using typedwildcardsearchtest_detail::Texts;
+using typedwildcardsearchtest_detail::StoredTexts;
 
 TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
 {
-    for (int i = 0; i < Texts.size(); ++i) {
+    for (int i = 0; i < StoredTexts.size(); ++i) {
         TExpressTrack t;
         t.TemplateID = 77;
-        t.ReceiverName = Texts.at(i);
+        t.ReceiverName = StoredTexts.at(i);
         t.CopiesCount = 1;
         t.PrintedDateTime = dtv::Now();
         ASSERT_TRUE(t.DB_Insert()) << t.LastErrorText.toStdString();
         ASSERT_TRUE(
             Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GroupID, GoodsName) values (%1, 0, '%2')")
                      .arg(i + 1)
-                     .arg(Texts.at(i))));
+                     .arg(StoredTexts.at(i))));
         ASSERT_TRUE(
             Exec(QStringLiteral("insert into t_Log (LogID, ActionName, ObjectName) values (%1, '修改', '%2')")
                      .arg(i + 1)
-                     .arg(Texts.at(i))));
-        AddFriend(fkJxcCustomer, Texts.at(i));
+                     .arg(StoredTexts.at(i))));
+        AddFriend(fkJxcCustomer, StoredTexts.at(i));
     }
     db.CommitTrans();
 
@@ -104,7 +104,7 @@ TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
         {"地址簿",
             [](const QString& AKey) {
                 QStringList found;
-                for (const QString& name : Texts) {
+                for (const QString& name : StoredTexts) {
                     TExpressAddress e;
                     e.Name = name;
                     if (e.IsMatchByKey(AKey))
@@ -114,9 +114,9 @@ TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
             }},
     };
     for (const auto& s : searches) {
-        EXPECT_EQ(s.find(QStringLiteral("%")), QStringList {Texts.at(0)}) << s.search;
-        EXPECT_EQ(s.find(QStringLiteral("_")), QStringList {Texts.at(1)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("%")), QStringList {StoredTexts.at(0)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("_")), QStringList {StoredTexts.at(1)}) << s.search;
         EXPECT_EQ(s.find(QStringLiteral("%50%")), QStringList()) << s.search;
-        EXPECT_EQ(s.find(QStringLiteral("a_")), QStringList {Texts.at(1)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("a_")), QStringList {StoredTexts.at(1)}) << s.search;
     }
 }
