@@ -14,6 +14,7 @@
 // the program keeps glibc's defaults.
 
 #include "BenchApp.h"
+#include "BenchSmoke.h"
 #include "address/ExpressAddressImport.h"
 #include "app/Options.h"
 #include "bill/model/BillNames.h"
@@ -190,7 +191,7 @@ void BM_ExpressBatch1000ToPdfWithRecords(benchmark::State& AState)
         AState.SkipWithError("no database");
         return;
     }
-    const int copies = 1000;
+    const int copies = benchsmoke::Rows(1000);
     CountingFrame frame;
     frame.WriteRecords = AState.range(0) != 0;
     FillFrame(frame);
@@ -231,7 +232,7 @@ void BM_ExpressBatch1000PdfFloor(benchmark::State& AState)
                 b->GetOutputText()});
     int files = 0;
     for (auto _ : AState) {
-        for (int copy = 0; copy < 1000; ++copy) {
+        for (int copy = 0; copy < benchsmoke::Rows(1000); ++copy) {
             QPdfWriter writer(batch.Dir.filePath(QStringLiteral("floor%1.pdf").arg(++files)));
             writer.setResolution(1200);
             writer.setPageSize(
@@ -246,7 +247,7 @@ void BM_ExpressBatch1000PdfFloor(benchmark::State& AState)
             }
         }
     }
-    AState.SetItemsProcessed(AState.iterations() * 1000);
+    AState.SetItemsProcessed(AState.iterations() * benchsmoke::Rows(1000));
 }
 BENCHMARK(BM_ExpressBatch1000PdfFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -256,7 +257,7 @@ BENCHMARK(BM_ExpressBatch1000PdfFloor)->Unit(benchmark::kMillisecond)->Iteration
 
 namespace expressprintbench_import_detail {
 
-constexpr int kSheetRows = 10000;
+const int kSheetRows = benchsmoke::Rows(10000);
 
 // A free-format sheet as a shop exports it: titles, then one order a row.
 QString WriteSheet(const QString& ADir)
