@@ -12,8 +12,8 @@
 // address book ≤ 1.3x.
 
 #include "BenchApp.h"
-#include "BenchSmoke.h"
 #include "BenchShopFile.h"
+#include "BenchSmoke.h"
 #include "GrownShop.h"
 #include "RawFetchFloor.h"
 #include "address/ExpressAddress.h"

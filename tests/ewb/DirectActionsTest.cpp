@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace directactionstest_detail {
 
 using couriertest::CourierScope;
@@ -98,12 +100,17 @@ void AnswerSureWithTwoChildren(FakeHttpServer& AServer)
 }
 
 class DirectActionsTest : public billprintingfixture::BillPrintingFixture {
+    TPrintOldEwbAction::TPrinterDialog screensPrinterDialog;
+
 protected:
     void SetUp() override
     {
         BillPrintingFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // An earlier test of the process may have installed the screens'
+        // printer dialog; these reprints go straight to the printer.
+        screensPrinterDialog = std::exchange(TPrintOldEwbAction::PrinterDialog(), nullptr);
         ASSERT_TRUE(server.start());
         scope = std::make_unique<CourierScope>(server.baseUrl());
         AnswerAsCouriers(server);
@@ -148,6 +155,7 @@ protected:
             pictures << stored.Items(i)->MakeJpgFilePath();
         for (const QString& path : pictures)
             QFile::remove(path);
+        TPrintOldEwbAction::PrinterDialog() = screensPrinterDialog;
         TEwbLabelPrinter::Install({});
         TEwbActionFactories::Clear();
         TEwbDirectChildAction::PauseMs() = 500;
