@@ -420,9 +420,11 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
             QStringLiteral("删除不用的模板"), QStringLiteral("-"),
             QStringLiteral("更多模板...（软件会自动更新模板）")}));
     // Separators carry no text a menu style could show.
-    for (QAction* a : frame.PopupMenuBestTemplates->actions())
-        if (a->isSeparator())
+    for (QAction* a : frame.PopupMenuBestTemplates->actions()) {
+        if (a->isSeparator()) {
             EXPECT_EQ(a->text(), QString());
+        }
+    }
     QAction* current = frame.PopupMenuBestTemplates->actions().at(1);
     EXPECT_TRUE(current->isChecked());
     frame.BestTemplateClicked(frame.PopupMenuBestTemplates->actions().at(3));
