@@ -13,6 +13,7 @@
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "support/ModalDriver.h"
+#include "support/OwnProgramFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,6 +43,7 @@ protected:
         QDir(TJxcOrderToExcelRun::TemplateFolder()).removeRecursively();
         SalesDb::TearDown();
     }
+    OwnProgramFolder programFolder;
 
     // Runs the dialog's export item, confirms the export dialog, declines
     // opening the file, and reads the file back.

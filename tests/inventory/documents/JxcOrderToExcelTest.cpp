@@ -10,6 +10,7 @@
 #include "data/xSheetFile.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/documents/model/JxcOrderToExcelSheet.h"
+#include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
 
 #include <QBuffer>
@@ -166,6 +167,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    OwnProgramFolder programFolder;
     TApp app;
     ScopedSlot<TApp> appSlot {AppSlot(), &app};
     TSys sys;
@@ -433,7 +435,10 @@ TEST(OrderToExcelSheet, ReferencesMoveWithRowsAndColumns)
 }
 
 // The document as stored is exported through its key.
-class OrderToExcelDb : public DocumentsDb { };
+class OrderToExcelDb : public DocumentsDb {
+protected:
+    OwnProgramFolder programFolder;
+};
 
 TEST_F(OrderToExcelDb, StoredSalesOrderByItsKey)
 {
