@@ -1,6 +1,7 @@
 #include "CourierTestSupport.h"
 #include "bill/printing/BillPrintingFixture.h"
 
+#include "address/ExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
@@ -846,6 +847,44 @@ TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetIt)
     }
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(StoredLabels().isEmpty());
+}
+
+// The waybill frame's print menu: a print that failed adds nobody to the
+// address book; the same print set up goes out and adds its receiver once.
+TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
+{
+    TSys sys;
+    sys.Setting()->Ewb->YundaCustomerNo = scope->Account.YundaCustomerNo;
+    sys.Setting()->Ewb->YundaCustomerPassword = scope->Account.YundaCustomerPassword;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    const auto receivers = [this] {
+        return db.DoSelect_ScalarInt(
+            QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0"));
+    };
+    const auto printThroughMenu = [this] {
+        TFrameEwb frame;
+        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
+        frame.SetContentRecord(Content(1));
+        modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) { d->btnOK->click(); });
+        frame.popPrint1->trigger();
+    };
+
+    const QString root = std::exchange(scope->Settings.YundaRoot, QString());
+    scope->Apply();
+    printThroughMenu();
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("韵达开放平台")))
+        << ui.LastMessage().toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
+
+    scope->Settings.YundaRoot = root;
+    scope->Apply();
+    modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+    printThroughMenu();
+    EXPECT_EQ(StoredLabels().size(), 1);
+    EXPECT_EQ(receivers(), 1);
 }
 
 } // namespace directactionstest_detail
