@@ -390,10 +390,24 @@ private:
     bool MakeRoom(const QString& AHost)
     {
         Limits& limits = *m_limits;
-        const bool hostFull = limits.ByHost.value(AHost) >= TLanMasterHttpServer::MaxConnectionsPerHost;
-        if (!hostFull && limits.Unproven.size() < TLanMasterHttpServer::MaxUnprovenConnections
-            && limits.Connections < TLanMasterHttpServer::MaxConnections)
+        const auto roomFor = [&limits, &AHost] {
+            return limits.ByHost.value(AHost) < TLanMasterHttpServer::MaxConnectionsPerHost
+                && limits.Unproven.size() < TLanMasterHttpServer::MaxUnprovenConnections
+                && limits.Connections < TLanMasterHttpServer::MaxConnections;
+        };
+        if (roomFor())
             return true;
+        // In a burst of new connections the earlier ones may have sent their
+        // key already, still unread: each is heard before any gives way, so
+        // a paired workstation is never taken for an unproven one.
+        const QList<QPointer<QTcpSocket>> waiting = limits.Unproven;
+        for (const QPointer<QTcpSocket>& s : waiting)
+            if (s && s->state() == QAbstractSocket::ConnectedState)
+                s->waitForReadyRead(0);
+        limits.Unproven.removeAll(nullptr);
+        if (roomFor())
+            return true;
+        const bool hostFull = limits.ByHost.value(AHost) >= TLanMasterHttpServer::MaxConnectionsPerHost;
         QString victimHost = AHost;
         if (!hostFull) {
             int most = 0;

@@ -551,16 +551,9 @@ TEST_F(LanMasterServerTest, PeersThatDoNotReadHoldLittleOutput)
             readers.back()->setReadBufferSize(4096);
             readers.back()->write("GET /EwbPictureGet?FileName=big.jpg HTTP/1.1\r\nHost: m\r\nX-Pairing-Key: "
                 + QByteArray(kKey) + "\r\n\r\n");
+            // In one burst: the master hears the earlier peers' keys before
+            // any of them gives way to a newer connection.
             readers.back()->flush();
-            // Each reply begun before the next peer comes: a burst of new
-            // connections would find the earlier ones still unproven.
-            qint64 queued = 0;
-            int started = 0;
-            const QDeadlineTimer each(30000);
-            while (started < int(readers.size()) && !each.hasExpired()) {
-                QCoreApplication::processEvents();
-                m_server.Output(queued, started);
-            }
         }
     qint64 unsent = 0;
     int begun = 0;
