@@ -327,8 +327,11 @@ void ExecStructure(TAnyDBConnection& AConnection, const QString& AStep, const QS
         try {
             AConnection.StartTransaction();
             AConnection.ExecSql(AStatement, TAnyDBBindValues());
-            if (MakesTableWithKey(AStatement))
+            if (MakesTableWithKey(AStatement)) {
                 CutPoint(AStep);
+                if (const auto& hook = TDatabaseUpdate::TableCommitHook())
+                    hook(AStep);
+            }
             AConnection.Commit();
             return;
         } catch (const fb::Error& e) {
@@ -453,6 +456,12 @@ QString& TDatabaseUpdate::OlderProgramLastStep()
 }
 
 std::function<void(const QString&)>& TDatabaseUpdate::CutPointHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+std::function<void(const QString&)>& TDatabaseUpdate::TableCommitHook()
 {
     static std::function<void(const QString&)> hook;
     return hook;

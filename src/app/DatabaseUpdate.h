@@ -79,4 +79,7 @@ public:
     // Tests: called at every point a kill may cut the upgrade (before each
     // statement that runs, before each commit), with the step's name.
     static std::function<void(const QString&)>& CutPointHook();
+    // Tests: called inside each CREATE TABLE with a key, just before its
+    // commit writes the table and its key index, with the step's name.
+    static std::function<void(const QString&)>& TableCommitHook();
 };

@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+#include <dlfcn.h>
+
 namespace databaseupdatetest_detail {
 
 QVariantList Row(TAnyDBConnection& AConnection, const QString& ASql)
@@ -1008,6 +1010,7 @@ struct TStepStart {
     QString Step;
     QString Path;
     int Cuts = 0;
+    int TableCommits = 0; // CREATE TABLEs with a key among them
 };
 
 // Upgrades APath without a kill, stopping where each step begins to keep a
@@ -1019,6 +1022,10 @@ QList<TStepStart> UpgradeKeepingStepStarts(const QString& APath, const QDir& AFo
         if (starts.isEmpty() || starts.last().Step != AStep)
             throw TStopAtStep {AStep};
         ++starts.last().Cuts;
+    };
+    TDatabaseUpdate::TableCommitHook() = [&starts](const QString& AStep) {
+        if (!starts.isEmpty() && starts.last().Step == AStep)
+            ++starts.last().TableCommits;
     };
     for (bool done = false; !done;) {
         QString next;
@@ -1041,6 +1048,7 @@ QList<TStepStart> UpgradeKeepingStepStarts(const QString& APath, const QDir& AFo
         }
     }
     TDatabaseUpdate::CutPointHook() = nullptr;
+    TDatabaseUpdate::TableCommitHook() = nullptr;
     return starts;
 }
 
@@ -1051,6 +1059,10 @@ struct TCutRun {
     QString Step;
     int Cut = 0;
     int Cuts = 0;
+    // Or, inside the commit of the step's TableCommit-th CREATE TABLE with
+    // a key, after Writes of the engine's writes.
+    int TableCommit = 0;
+    int Writes = 0;
     QString StartPath; // where the step began
     QString Path; // the copy cut and restarted
     bool Killed = false; // the first child reached the cut
@@ -1059,12 +1071,19 @@ struct TCutRun {
 };
 
 // Starts the child test on APath: killed at ACut, or (0) a restart to the end.
-std::unique_ptr<QProcess> StartChild(const QString& APath, int ACut, const QString& ALocks)
+std::unique_ptr<QProcess> StartChild(
+    const QString& APath, int ACut, const QString& ALocks, int ATableCommit = 0, int AWrites = 0)
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PP_UPGRADE_CHILD_DB"), APath);
     env.insert(QStringLiteral("PP_UPGRADE_CHILD_CUT"), QString::number(ACut));
+    if (ATableCommit > 0) {
+        env.insert(QStringLiteral("PP_UPGRADE_CHILD_TABLE_COMMIT"), QString::number(ATableCommit));
+        env.insert(QStringLiteral("PP_UPGRADE_CHILD_WRITES"), QString::number(AWrites));
+        env.insert(QStringLiteral("LD_PRELOAD"),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libpp_cut_writes.so"));
+    }
     // Locks a killed child held stay in its own folder.
     env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);
     child->setProcessEnvironment(env);
@@ -1098,7 +1117,8 @@ void RunCutsInChildren(QList<TCutRun>& ARuns, const std::function<bool(const TCu
             if (!QFile::copy(ARuns[i].StartPath, ARuns[i].Path))
                 ARuns[i].Output = QStringLiteral("no copy of ") + ARuns[i].StartPath;
             locks.push_back(std::make_unique<QTemporaryDir>());
-            children.push_back(StartChild(ARuns[i].Path, ARuns[i].Cut, locks.back()->path()));
+            children.push_back(StartChild(
+                ARuns[i].Path, ARuns[i].Cut, locks.back()->path(), ARuns[i].TableCommit, ARuns[i].Writes));
         }
         for (qsizetype i = first; i < end; ++i) {
             QProcess& child = *children[size_t(i - first)];
@@ -1141,7 +1161,8 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
     if (database.isEmpty())
         GTEST_SKIP() << "started by DatabaseUpdateTest.AKillAtAnyCutPointIsCompletedByOneRestart";
     const int cut = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_CUT");
-    if (cut <= 0) {
+    const int tableCommit = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_TABLE_COMMIT");
+    if (cut <= 0 && tableCommit <= 0) {
         // The restart after a kill: to the end, then what the test checks.
         databaseupdatetest_detail::ScopedAnyDB scope(database);
         ASSERT_TRUE(scope.opened());
@@ -1166,14 +1187,25 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
         return;
     }
     int reached = 0;
-    TDatabaseUpdate::CutPointHook() = [&](const QString& AStep) {
-        if (++reached < cut)
-            return;
-        std::printf("CUT %d %s\n", reached, qPrintable(AStep));
-        std::fflush(stdout);
-        while (std::getchar() != EOF) { }
-        std::_Exit(1);
-    };
+    if (tableCommit > 0) {
+        // The preloaded library kills the child inside the engine's commit.
+        using Arm = void (*)(long);
+        const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "pp_cut_writes_arm"));
+        ASSERT_TRUE(arm) << "libpp_cut_writes.so not preloaded";
+        const long writes = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_WRITES");
+        TDatabaseUpdate::TableCommitHook() = [&reached, tableCommit, writes, arm](const QString&) {
+            if (++reached == tableCommit)
+                arm(writes);
+        };
+    } else
+        TDatabaseUpdate::CutPointHook() = [&](const QString& AStep) {
+            if (++reached < cut)
+                return;
+            std::printf("CUT %d %s\n", reached, qPrintable(AStep));
+            std::fflush(stdout);
+            while (std::getchar() != EOF) { }
+            std::_Exit(1);
+        };
     databaseupdatetest_detail::ScopedAnyDB scope(database);
     ASSERT_TRUE(scope.opened());
     TDatabaseUpdate::AlterDatabaseStructure_All();
@@ -1188,9 +1220,10 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
 // saves. The database is a new one at its first start (the structure it is
 // made with predates the later steps; one stock-in to count). Every cut
 // point of every step is tried, inside each CREATE TABLE with a key (before
-// its commit) too; the child starts from a copy kept where the cut's step
-// began, so it runs only that step up to the cut, and the cuts run side by
-// side up to the machine's cores.
+// its commit, and between the engine's writes of that commit) too; the
+// child starts from a copy kept where the cut's step began, so it runs only
+// that step up to the cut, and the cuts run side by side up to the
+// machine's cores.
 TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
 {
     namespace d = databaseupdatetest_detail;
@@ -1241,14 +1274,34 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
                 QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
             runs << run;
         }
+    // And inside the engine's commit of every CREATE TABLE with a key,
+    // where the table and its key index are written: after the first write
+    // and further on, the engine's own order of writes unknown to us.
+    int tableCuts = 0;
+    for (const d::TStepStart& start : starts)
+        for (int table = 1; table <= start.TableCommits; ++table)
+            for (const int writes : {1, 3, 9, 27}) {
+                d::TCutRun run;
+                run.Step = start.Step;
+                run.TableCommit = table;
+                run.Writes = writes;
+                run.StartPath = start.Path;
+                run.Path = m_dir.filePath(
+                    QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
+                runs << run;
+                ++tableCuts;
+            }
+    EXPECT_GT(tableCuts, 0);
     int retried = 0;
     d::RunCutsInChildren(runs, [&](const d::TCutRun& run) {
         if (run.Output.contains(QStringLiteral("RETRIED ")))
             retried += run.Output.section(QStringLiteral("RETRIED "), 1, 1).section(u'\n', 0, 0).toInt();
-        SCOPED_TRACE(QStringLiteral("cut point %1 of %2 in %3")
-                         .arg(run.Cut)
-                         .arg(run.Cuts)
-                         .arg(run.Step)
+        SCOPED_TRACE((run.TableCommit > 0
+                ? QStringLiteral("write %1 of table commit %2 in %3")
+                      .arg(run.Writes + 1)
+                      .arg(run.TableCommit)
+                      .arg(run.Step)
+                : QStringLiteral("cut point %1 of %2 in %3").arg(run.Cut).arg(run.Cuts).arg(run.Step))
                          .toStdString());
         EXPECT_TRUE(run.Killed) << run.Output.toStdString();
         EXPECT_EQ(run.Restart, QStringLiteral("RESTART failed=0 current=1 saved=1"))
@@ -1260,5 +1313,6 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
         return !HasFailure();
     });
     RecordProperty("cuts", int(runs.size()));
+    RecordProperty("cuts_inside_table_commits", tableCuts);
     RecordProperty("statements_tried_again", retried);
 }
