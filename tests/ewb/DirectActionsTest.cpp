@@ -84,7 +84,7 @@ void AnswerAsCouriers(FakeHttpServer& AServer)
         FakeHttpResponse::json(200,
             R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
             R"({"waybillNum":"SU900","sonOfOddNum":"SU901"}]})"));
-    AServer.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
+    AServer.on("POST", QStringLiteral("//ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200,
             QStringLiteral(
                 "<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
