@@ -8,6 +8,7 @@
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "utils/system/TextFileLog.h"
+#include "utils/text/TextCheckCode.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -86,15 +87,30 @@ void LogFailure(const QString& AStep, const QString& AStatement, const QString& 
 // it. Steps newer than the step table need no such mark.
 struct TStep {
     const char* Name;
-    // Its scripts in order (the first names the step); none: the bank
-    // account move.
+    // Its scripts in order (the first names the step).
     const char* Scripts[2];
     bool (*OlderMark)();
+    // Rows the step writes in code, after its data statements and in their
+    // transaction; false undoes the step (it runs again at the next start).
+    bool (*Data)() = nullptr;
 };
 
 bool HasKeyIndexes()
 {
     return TDatabaseUpdate::IsApplied_790();
+}
+
+bool MoveBankAccounts()
+{
+    const int failedBefore = g_failedStatements;
+    TDatabaseUpdate::MoveHotContextsToAccounts();
+    return g_failedStatements == failedBefore;
+}
+
+bool MendStarterLabels()
+{
+    TDatabaseUpdate::MendStarterLabels();
+    return true;
 }
 
 const TStep Steps[] = {
@@ -117,7 +133,7 @@ const TStep Steps[] = {
     {"SQL_609_Struct", {"SQL_609_Struct"}, [] { return Has("t_Bill_Account"); }},
     // The bank bill's remembered contexts become accounts once, when the
     // account table is new.
-    {"BillAccounts", {}, [] { return Has("t_Bill_Account"); }},
+    {"BillAccounts", {}, [] { return Has("t_Bill_Account"); }, &MoveBankAccounts},
     {"SQL_615_Struct", {"SQL_615_Struct"}, [] { return Has("t_Express_Track", "EwbNo"); }},
     {"SQL_626_Struct", {"SQL_626_Struct"}, [] { return Has("t_Employee", "PermissionText"); }},
     {"SQL_634_Struct", {"SQL_634_Struct"}, [] { return Has("t_Jxc_Goods", "Weight"); }},
@@ -161,6 +177,8 @@ const TStep Steps[] = {
     {"SQL_794_Struct", {"SQL_794_Struct"}, nullptr},
     // The electronic-waybill requests, each written before it is sent.
     {"SQL_796_Struct", {"SQL_796_Struct"}, nullptr},
+    // The starter labels step 793 stored: captions that read wrong are mended.
+    {"SQL_797_Struct", {"SQL_797_Struct"}, nullptr, &MendStarterLabels},
 };
 
 const TStep* FindStep(const QString& AName)
@@ -382,13 +400,9 @@ void RunStatements(const TStep& AStep)
             current = statements[i];
             c.ExecSql(current, TAnyDBBindValues());
         }
-        if (!AStep.Scripts[0]) {
-            const int failedBefore = g_failedStatements;
-            TDatabaseUpdate::MoveHotContextsToAccounts();
-            if (g_failedStatements != failedBefore) {
-                c.Rollback();
-                return;
-            }
+        if (AStep.Data && !AStep.Data()) {
+            c.Rollback();
+            return;
         }
         current = StepTable;
         ExecWithRow(c, name);
@@ -567,6 +581,108 @@ void TDatabaseUpdate::CopyStarterData_Bill()
 void TDatabaseUpdate::CopyStarterData_Ewb()
 {
     RunStructScript(QStringLiteral("SQL_Starter_Ewb"));
+}
+
+namespace databaseupdate_detail {
+
+// One item of a starter label whose caption changes: the block named Name
+// on the template, while its caption is still Old ("" when it had none),
+// gets New ("" removes it).
+struct TLabelCaption {
+    int TemplateID;
+    const char16_t* Name;
+    const char16_t* Old;
+    const char16_t* New;
+};
+
+const TLabelCaption LabelCaptions[] = {
+    // A Ky child's value reads "母单号…" already: the item keeps no caption.
+    {990103, u"主单号", u"主单号：", u""},
+    // The Unitop freight was a bare amount.
+    {990105, u"运费", u"", u"运费："},
+};
+
+// The blocks text with the item's caption changed on the lines that still
+// have the old one; every other line as it was.
+QString MendCaption(const QString& ABlocks, const TLabelCaption& AMend)
+{
+    static const QRegularExpression prefix(QStringLiteral("\\[Prefix=([^\\]]*)\\]"));
+    const QString name = QStringLiteral("[Name=%1]").arg(QString::fromUtf16(AMend.Name));
+    const QString newCaption = QString::fromUtf16(AMend.New);
+    QStringList lines = ABlocks.split(QStringLiteral("\r\n"));
+    for (QString& line : lines) {
+        if (!line.contains(name))
+            continue;
+        const QRegularExpressionMatch m = prefix.match(line);
+        if ((m.hasMatch() ? m.captured(1) : QString()) != QString::fromUtf16(AMend.Old))
+            continue;
+        qsizetype at = m.hasMatch() ? m.capturedStart() : -1;
+        if (m.hasMatch())
+            line.remove(at, m.capturedLength());
+        if (newCaption.isEmpty())
+            continue;
+        // Where the designer writes it: before the suffix and the format.
+        if (at < 0) {
+            for (const QString& next : {QStringLiteral("[Suffix="), QStringLiteral("[FormatID=")})
+                if (const qsizetype i = line.indexOf(next); i >= 0 && (at < 0 || i < at))
+                    at = i;
+        }
+        line.insert(at < 0 ? line.size() : at, QStringLiteral("[Prefix=%1]").arg(newCaption));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace databaseupdate_detail
+
+int TDatabaseUpdate::MendStarterLabels()
+{
+    namespace d = databaseupdate_detail;
+    TAnyDBConnection* connection = d::Connection();
+    if (!connection)
+        return 0;
+    int changed = 0;
+    for (const d::TLabelCaption& mend : d::LabelCaptions) {
+        TAnyDBBindValues key;
+        TAnyDBBindValue id;
+        id.Value = mend.TemplateID;
+        key.Set(QStringLiteral("TemplateID"), id);
+        bool found = false;
+        QString blocks, blocksDef;
+        connection->OpenSql(QStringLiteral("select BlocksConfig, BlocksConfigDef from t_Bill_Template "
+                                           "where TemplateID = :TemplateID"),
+            key, [&](fb::Statement& st) {
+                if (!st.fetch())
+                    return;
+                found = true;
+                blocks = st.value(0).toString();
+                blocksDef = st.value(1).toString();
+            });
+        if (!found)
+            continue;
+        const QString mended = d::MendCaption(blocks, mend);
+        const QString mendedDef = d::MendCaption(blocksDef, mend);
+        if (mended == blocks && mendedDef == blocksDef)
+            continue;
+        // The check codes follow their texts, so a design the shop never
+        // changed still reads as unchanged.
+        TAnyDBBindValues values = key;
+        const auto set = [&values](const QString& AName, const QString& AValue) {
+            TAnyDBBindValue v;
+            v.Value = AValue;
+            values.Set(AName, v);
+        };
+        set(QStringLiteral("Blocks"), mended);
+        set(QStringLiteral("BlocksCode"), TextCheckCode(mended));
+        set(QStringLiteral("BlocksDef"), mendedDef);
+        set(QStringLiteral("BlocksDefCode"), TextCheckCode(mendedDef));
+        connection->ExecSql(
+            QStringLiteral("update t_Bill_Template set BlocksConfig = :Blocks, "
+                           "BlocksCrcCode = :BlocksCode, BlocksConfigDef = :BlocksDef, "
+                           "BlocksCrcCodeDef = :BlocksDefCode where TemplateID = :TemplateID"),
+            values);
+        ++changed;
+    }
+    return changed;
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

@@ -1,7 +1,7 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_794_Struct") and a few starter-data copies, run in a fixed
+// ... "SQL_797_Struct") and a few starter-data copies, run in a fixed
 // order as steps.
 //
 // A kill may cut a step anywhere, so a step is safe to run again from its
@@ -61,6 +61,12 @@ public:
     static void CopyStarterData_Bill();
     // The direct couriers' starter electronic-waybill labels (bill kind 1002).
     static void CopyStarterData_Ewb();
+    // Those labels as stored by an older program get their mended captions
+    // (the Ky master number without one, the Unitop freight with one): only
+    // an item whose caption is still the old one changes, in the design and
+    // in the default design, so the shop's own edits stay. The templates
+    // changed; throws fb::Error when the database refuses.
+    static int MendStarterLabels();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();

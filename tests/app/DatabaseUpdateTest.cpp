@@ -17,6 +17,7 @@
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/TextFileLog.h"
+#include "utils/text/TextCheckCode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -500,7 +501,8 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
         (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_793_Struct"),
-            QStringLiteral("SQL_794_Struct"), QStringLiteral("SQL_796_Struct")}));
+            QStringLiteral("SQL_794_Struct"), QStringLiteral("SQL_796_Struct"),
+            QStringLiteral("SQL_797_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
@@ -933,6 +935,90 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsTheStarterBillRowsOnceAndKeepsItsO
         QStringLiteral("申通五联单"));
     EXPECT_EQ(d::TemplatesPerKind(c),
         QStringList(d::StarterKinds).replaceInStrings(QStringLiteral("1001:1"), QStringLiteral("1001:2")));
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
+// The starter labels an older program stored: the Ky master number loses
+// its caption and the Unitop freight gets one, in the design and in the
+// default design with their check codes, only where the item still has
+// its old caption; the shop's other edits, its own caption and its own
+// copy of a label stay as they are.
+TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepTheShopsEdits)
+{
+    namespace d = databaseupdatetest_detail;
+    const QString kyNew
+        = QStringLiteral("[Kind=Text][Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6]"
+                         "[FontName=宋体][FontSize=10][HorAlign=1]");
+    const QString kyOld = kyNew + QStringLiteral("[Prefix=主单号：]");
+    const QString unitopOld
+        = QStringLiteral("[Kind=Money][Name=运费][LeftMM=50][TopMM=92][WidthMM=44]"
+                         "[HeightMM=6][FontName=宋体][FontSize=10][HorAlign=1][FormatID=1]");
+    const QString unitopNew = QString(unitopOld).replace(
+        QStringLiteral("[FormatID=1]"), QStringLiteral("[Prefix=运费：][FormatID=1]"));
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    const auto blocks = [&c](int ATemplateID) {
+        return d::Row(c,
+            QStringLiteral("select BlocksConfig, BlocksCrcCode, BlocksConfigDef, BlocksCrcCodeDef "
+                           "from t_Bill_Template where TemplateID=%1")
+                .arg(ATemplateID));
+    };
+    const auto store = [&c](int ATemplateID, const QString& ABlocks, const QString& ABlocksDef) {
+        TAnyDBBindValues values;
+        for (const auto& [name, value] : {std::pair {QStringLiteral("B"), ABlocks},
+                 std::pair {QStringLiteral("BC"), TextCheckCode(ABlocks)},
+                 std::pair {QStringLiteral("D"), ABlocksDef},
+                 std::pair {QStringLiteral("DC"), TextCheckCode(ABlocksDef)}}) {
+            TAnyDBBindValue v;
+            v.Value = value;
+            values.Set(name, v);
+        }
+        c.ExecSql(QStringLiteral("update t_Bill_Template set BlocksConfig = :B, BlocksCrcCode = :BC, "
+                                 "BlocksConfigDef = :D, BlocksCrcCodeDef = :DC where TemplateID = %1")
+                      .arg(ATemplateID),
+            values);
+    };
+
+    // As an older program stored them: the Ky label's item moved by the
+    // shop but still captioned "主单号：", the Unitop freight captioned by
+    // the shop in its design, and a copy of the Ky label of the shop's own.
+    const QVariantList kyNow = blocks(990103);
+    const QVariantList unitopNow = blocks(990105);
+    ASSERT_EQ(kyNow.size(), 4);
+    ASSERT_TRUE(kyNow[0].toString().contains(kyNew + QStringLiteral("\r\n")));
+    ASSERT_TRUE(unitopNow[0].toString().contains(unitopNew));
+    const QString kyMoved
+        = QString(kyOld).replace(QStringLiteral("[LeftMM=50]"), QStringLiteral("[LeftMM=52]"));
+    const QString kyDefOld = kyNow[2].toString().replace(kyNew, kyOld);
+    const QString kyShops = kyNow[0].toString().replace(kyNew, kyMoved);
+    const QString ownCaption = QString(unitopNew).replace(QStringLiteral("运费："), QStringLiteral("邮费："));
+    const QString unitopShops = unitopNow[0].toString().replace(unitopNew, ownCaption);
+    const QString unitopDefOld = unitopNow[2].toString().replace(unitopNew, unitopOld);
+    store(990103, kyShops, kyDefOld);
+    store(990105, unitopShops, unitopDefOld);
+    c.ExecSql(QStringLiteral("insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName) "
+                             "values (55550001, 1002, 10057, '跨越 我的标签')"),
+        TAnyDBBindValues());
+    store(55550001, kyDefOld, kyDefOld);
+    c.ExecSql(
+        QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='SQL_797_Struct'"), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_797_Struct")}));
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    const QString kyMended
+        = QString(kyShops).replace(kyMoved, QString(kyMoved).remove(QStringLiteral("[Prefix=主单号：]")));
+    EXPECT_NE(kyMended, kyShops);
+    EXPECT_EQ(blocks(990103),
+        QVariantList(
+            {kyMended, TextCheckCode(kyMended), kyNow[2].toString(), TextCheckCode(kyNow[2].toString())}));
+    EXPECT_EQ(blocks(990105),
+        QVariantList({unitopShops, TextCheckCode(unitopShops), unitopNow[2].toString(),
+            TextCheckCode(unitopNow[2].toString())}));
+    EXPECT_EQ(blocks(55550001).value(0).toString(), kyDefOld);
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 

@@ -506,7 +506,7 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     FakeHttpServer server;
     ASSERT_TRUE(server.start());
     CourierScope scope(server.baseUrl());
-    server.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
+    server.on("POST", QStringLiteral("//ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200,
             QStringLiteral(
                 "<Response><mailNo>UT7001</mailNo><mcitycode>杭州</mcitycode><dcitycode>上海</dcitycode>"
@@ -520,6 +520,8 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     ASSERT_TRUE(action.FHttpClient.Post_ForGetEwbNo())
         << action.FHttpClient.ErrorText().toStdString() << server.lastRequest().path.toStdString();
     const FakeHttpRequest rq = server.lastRequest();
+    // The order path keeps its doubled slash on the wire.
+    EXPECT_EQ(rq.path, QStringLiteral("//ApexOrder/Orders.aspx"));
     EXPECT_EQ(rq.formValue(QStringLiteral("type")), QStringLiteral("online"));
     const QString xml = rq.formValue(QStringLiteral("Logistics_interface"));
     EXPECT_TRUE(
@@ -533,7 +535,7 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
     EXPECT_TRUE(xml.contains(QStringLiteral("<customerId>UT-KEY</customerId>")));
     EXPECT_FALSE(scope.Log().contains(QStringLiteral("UT-KEY"))) << scope.Log().toStdString();
 
-    server.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
+    server.on("POST", QStringLiteral("//ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200, QStringLiteral("<x><success>False</success><Remarks></Remarks></x>")));
     TUnitopHttpClient_NewMaster refused;
     refused.FRequest = action.FHttpClient.FRequest;

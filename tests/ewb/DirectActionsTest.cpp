@@ -85,7 +85,7 @@ void AnswerAsCouriers(FakeHttpServer& AServer)
         FakeHttpResponse::json(200,
             R"({"success":true,"data":[{"waybillNum":"SU900","disCenterName":"上海中心","destination":"浦东"},)"
             R"({"waybillNum":"SU900","sonOfOddNum":"SU901"}]})"));
-    AServer.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
+    AServer.on("POST", QStringLiteral("//ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200,
             QStringLiteral(
                 "<r><mailNo>UT7001</mailNo><dcitycode>上海</dcitycode><success>true</success></r>")));
@@ -807,6 +807,61 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_TRUE(read.contains(it.value())) << read.join(u'|').toStdString();
     }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+}
+
+// The Ky and Unitop starter labels an older program stored, once the
+// upgrade has mended them, read as a shop expects: a Ky child names its
+// master once ("母单号KY10001", not under a "主单号：" caption), the master
+// carries no caption that its number would contradict, and the Unitop
+// freight has its caption.
+TEST_F(DirectActionsTest, StarterLabelsOfKyAndUnitopReadTheirCaptionsOnceAfterTheUpgrade)
+{
+    TDatabaseUpdate::CopyStarterData_Ewb();
+    // As step 793 of an older program stored them.
+    const QString kyItem = QStringLiteral("[Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6]"
+                                          "[FontName=宋体][FontSize=10][HorAlign=1]");
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, '%1', "
+                                     "'%1[Prefix=主单号：]') where TemplateID = 990103")
+                          .arg(kyItem));
+    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, "
+                                     "'[Prefix=运费：]', '') where TemplateID = 990105"));
+    db.CommitTrans();
+    ASSERT_EQ(TDatabaseUpdate::MendStarterLabels(), 2);
+    db.CommitTrans();
+    ASSERT_TRUE(templates.LoadFromDB_All());
+    for (const auto& [company, starter] :
+        {std::pair {EwbCompany::Ky, 990103}, std::pair {EwbCompany::Unitop, 990105}}) {
+        templateOf[company] = starter;
+        options.EwbPrinters.AddPrinterName(starter, kPrinter);
+    }
+
+    auto master = Master(EwbCompany::Ky, 2, mmMasteChild);
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    auto child = TEwbChildActionFactory::CreateChildAction(990103);
+    ASSERT_TRUE(child);
+    child->FInput.FMasterRecord = master->FOutput;
+    ASSERT_TRUE(child->FInput.FMasterTrack->LoadFromDB(master->FOutput.TrackID));
+    child->FInput.ChildMode = TChildMode::cmMasterChild;
+    child->FInput.ChildEwbCount = 1;
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
+        FakeHttpResponse::json(
+            200, R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安"}]})"));
+    ASSERT_TRUE(child->Virtual_Execute()) << ui.Messages.value(0).Text.toStdString();
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    const QString masterLabel = JobText(1);
+    EXPECT_TRUE(masterLabel.contains(QStringLiteral("航班：SZXKY10001"))) << masterLabel.toStdString();
+    EXPECT_FALSE(masterLabel.contains(QStringLiteral("主单号"))) << masterLabel.toStdString();
+    const QString childLabel = JobText(2);
+    EXPECT_TRUE(childLabel.contains(QStringLiteral("母单号KY10001"))) << childLabel.toStdString();
+    EXPECT_EQ(childLabel.count(QStringLiteral("母单号")), 1) << childLabel.toStdString();
+    EXPECT_FALSE(childLabel.contains(QStringLiteral("主单号"))) << childLabel.toStdString();
+
+    auto unitop = Master(EwbCompany::Unitop);
+    unitop->FInputContentRecord.Freight = QStringLiteral("12");
+    ASSERT_TRUE(unitop->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    ASSERT_EQ(pdf.jobs.size(), 3);
+    EXPECT_TRUE(JobText(3).contains(QStringLiteral("运费：12.00"))) << JobText(3).toStdString();
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
 }
 

@@ -1,11 +1,15 @@
 #include "ewb/screens/FrameEwb.h"
 
 #include "../bill/BillDbTest.h"
+#include "EwbTestSupport.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/StartupUtils.h"
+#include "app/Sys.h"
 #include "bill/printing/BillDesignDialogs.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbDirectActions.h"
+#include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
@@ -240,4 +244,51 @@ TEST_F(FrameEwbTest, AnOwnLabelIsSavedAsACopyAndACainiaoTemplateIsNot)
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("菜鸟电子面单模板")))
         << ui.Messages[0].Text.toStdString();
+}
+
+// "更多模板..." with a linked Cainiao account first takes the platform's
+// standard templates, which renames the template in use: when the shop
+// then closes the template list without a choice, "当前模板：" shows the
+// template's new name.
+TEST_F(FrameEwbTest, TheCurrentTemplateShowsItsNewNameAfterTheStandardTemplatesUpdate)
+{
+    ScriptedUi ui;
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    ewbtest::GatewayScope gateway(server.baseUrl());
+    server.on("POST", QStringLiteral("/gateway/link.do"),
+        FakeHttpResponse::json(200,
+            R"({"success":true,"data":[{"cpCode":"SF","standardTemplateDOs":[)"
+            R"({"standardWaybillType":"1","standardTemplateUrl":"https://cloudprint.cainiao.com/t/201",)"
+            R"("standardTemplateName":"顺丰 标准面单"}]}]})"));
+    TCainiaoResPartnerList partners;
+    partners.LoadFromRes_Auto();
+    ScopedSlot<TCainiaoResPartnerList> partnerSlot {CainiaoResPartnerListSlot(), &partners};
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    ASSERT_TRUE(sys.LoadFromDB());
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("MAINTOKEN-7f3a9c21");
+    db.DoExecNonQuery(QStringLiteral("delete from t_Cainiao_Template where TemplateID>0"));
+    db.CommitTrans();
+    ASSERT_TRUE(cainiao.Try_LoadCainiaoTemplates());
+
+    TFrameEwb frame;
+    frame.SetTemplateID(88010101);
+    const QString before = frame.lblTemplateName->text();
+    ASSERT_EQ(before, cainiao.GetTemplateName_ByTemplateID(88010101));
+    const QString renamed = QStringLiteral("菜鸟电子面单\\顺丰标准面单 (100*180,二联单)");
+    ASSERT_NE(before, renamed);
+
+    bool listed = false;
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&listed](TDlgSelectBillTemplate* d) {
+        listed = true;
+        d->reject();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popMoreTemplates"))->trigger();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(server.lastRequest().formValue(QStringLiteral("msg_type")),
+        QStringLiteral("CLOUDPRINT_STANDARD_TEMPLATES"));
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(frame.TemplateID(), 88010101);
+    EXPECT_EQ(frame.lblTemplateName->text(), renamed);
 }

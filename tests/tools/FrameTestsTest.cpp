@@ -133,7 +133,7 @@ TEST(FrameTestsNoDb, CourierFramesPostToTheirServicesAndShowNoCredential)
     ky.btnKy001->click();
     EXPECT_TRUE(ky.Memo1->toPlainText().contains(QStringLiteral("Http异常代码502")));
 
-    server.on("POST", QStringLiteral("/ApexOrder/Orders.aspx"),
+    server.on("POST", QStringLiteral("//ApexOrder/Orders.aspx"),
         FakeHttpResponse::text(200,
             QStringLiteral("<Response><mailNo>UT7001</mailNo><success>true</success></Response>"),
             "text/xml"));

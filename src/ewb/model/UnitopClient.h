@@ -45,6 +45,7 @@ public:
 
 class TUnitopHttpClient_NewMaster {
 public:
+    // The order server's path, doubled slash and all: it goes out as written.
     static constexpr const char* Path = "//ApexOrder/Orders.aspx";
 
     TUnitopOrder FRequest;

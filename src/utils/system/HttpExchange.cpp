@@ -10,10 +10,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace httpexchange_detail {
 
@@ -60,6 +63,93 @@ bool IsCredentialHeader(const QByteArray& name)
         || name.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0;
 }
 
+// Qt writes the request line with the path's doubled slashes folded into
+// one ("//a/b" goes out as "/a/b"). A peer whose address has them is sent
+// the path as it is, over a socket of the exchange's own.
+bool NeedsOwnSocket(const QUrl& url, const THttpExchangeRequest& request)
+{
+    return request.Parts.isEmpty() && url.path(QUrl::FullyEncoded).contains(QLatin1String("//"));
+}
+
+// An HTTP/1.1 answer read from a socket of the exchange's own: complete
+// once its head and the whole body (by length, chunks or the peer's close)
+// are in.
+struct TRawAnswer {
+    QByteArray Data;
+    bool HeadRead = false;
+    int StatusCode = 0;
+    QByteArray ReasonPhrase;
+    THttpHeaderList Headers;
+    QByteArray Body;
+
+    // True when the answer is complete; AClosed: the peer has closed.
+    bool Complete(bool AClosed)
+    {
+        if (!HeadRead) {
+            const qsizetype end = Data.indexOf("\r\n\r\n");
+            if (end < 0)
+                return false;
+            QList<QByteArray> lines = Data.left(end).split('\n');
+            const QByteArray status = lines.takeFirst().trimmed();
+            const QList<QByteArray> parts = status.split(' ');
+            StatusCode = parts.value(1).toInt();
+            ReasonPhrase = status.mid(parts.value(0).size() + parts.value(1).size() + 2).trimmed();
+            for (const QByteArray& l : lines) {
+                const qsizetype colon = l.indexOf(':');
+                if (colon > 0)
+                    Headers.append({l.left(colon).trimmed(), l.mid(colon + 1).trimmed()});
+            }
+            Data.remove(0, end + 4);
+            HeadRead = true;
+        }
+        if (HeaderOf("Transfer-Encoding").toLower().contains("chunked"))
+            return Dechunk();
+        bool known = false;
+        const qsizetype length = HeaderOf("Content-Length").toLongLong(&known);
+        if (known && Data.size() >= length) {
+            Body = Data.left(length);
+            return true;
+        }
+        if (!known && (AClosed || StatusCode == 204 || StatusCode == 304)) {
+            Body = Data;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArray HeaderOf(const QByteArray& name) const
+    {
+        for (const auto& h : Headers)
+            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+                return h.second;
+        return {};
+    }
+    bool Dechunk()
+    {
+        QByteArray body;
+        qsizetype at = 0;
+        for (;;) {
+            const qsizetype eol = Data.indexOf("\r\n", at);
+            if (eol < 0)
+                return false;
+            bool ok = false;
+            const qsizetype size = Data.mid(at, eol - at).split(';').value(0).trimmed().toLongLong(&ok, 16);
+            if (!ok)
+                return false;
+            at = eol + 2;
+            if (size == 0) {
+                Body = body;
+                return true;
+            }
+            if (Data.size() < at + size + 2)
+                return false;
+            body += Data.mid(at, size);
+            at += size + 2;
+        }
+    }
+};
+
 class Worker final : public QThread {
 public:
     explicit Worker(const THttpExchangeRequest& request)
@@ -74,6 +164,7 @@ protected:
 private:
     QNetworkReply* Send(QNetworkAccessManager& nam, const QUrl& url, const QByteArray& method, bool withBody);
     void RunOne(QNetworkAccessManager& nam, const QUrl& url, const QByteArray& method, bool withBody);
+    void RunOnOwnSocket(const QUrl& url, const QByteArray& method, bool withBody);
     void TakeData(QNetworkReply* reply);
 
     const THttpExchangeRequest& m_request;
@@ -206,6 +297,112 @@ void Worker::RunOne(QNetworkAccessManager& nam, const QUrl& url, const QByteArra
     delete reply;
 }
 
+void Worker::RunOnOwnSocket(const QUrl& url, const QByteArray& method, bool withBody)
+{
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    std::unique_ptr<QTcpSocket> socket
+        = tls ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
+    const int defaultPort = tls ? 443 : 80;
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (url.port(defaultPort) != defaultPort)
+        host += ':' + QByteArray::number(url.port());
+    const QByteArray body = withBody ? m_request.Body : QByteArray();
+    QByteArray head = method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    for (const auto& h : m_request.Headers) {
+        if (!withBody && h.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            continue;
+        if (m_crossOrigin && IsCredentialHeader(h.first))
+            continue;
+        if (h.first.compare("Host", Qt::CaseInsensitive) == 0
+            || h.first.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || h.first.compare("Connection", Qt::CaseInsensitive) == 0)
+            continue;
+        head += h.first + ": " + h.second + "\r\n";
+    }
+    if (!body.isEmpty() || method == "POST" || method == "PUT")
+        head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+
+    TRawAnswer answer;
+    bool complete = false;
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    const auto restart = [&] {
+        if (m_request.IdleTimeoutMs > 0)
+            idle.start(m_request.IdleTimeoutMs);
+    };
+    QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
+        result.TimedOut = true;
+        loop.quit();
+    });
+    const auto send = [&] {
+        restart();
+        socket->write(head + body);
+    };
+    if (tls)
+        QObject::connect(static_cast<QSslSocket*>(socket.get()), &QSslSocket::encrypted, &loop, send);
+    else
+        QObject::connect(socket.get(), &QTcpSocket::connected, &loop, send);
+    QObject::connect(socket.get(), &QTcpSocket::bytesWritten, &loop, restart);
+    QObject::connect(socket.get(), &QTcpSocket::readyRead, &loop, [&] {
+        restart();
+        answer.Data += socket->readAll();
+        if (answer.Complete(false)) {
+            complete = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(socket.get(), &QTcpSocket::disconnected, &loop, [&] {
+        answer.Data += socket->readAll();
+        complete = answer.Complete(true);
+        loop.quit();
+    });
+    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
+        if (e == QAbstractSocket::RemoteHostClosedError)
+            return; // the answer ends with the close: judged on disconnected
+        result.TransportError = socket->errorString();
+        loop.quit();
+    });
+    restart();
+    if (tls)
+        static_cast<QSslSocket*>(socket.get())->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    else
+        socket->connectToHost(url.host(), quint16(url.port(80)));
+    loop.exec();
+    idle.stop();
+    QObject::disconnect(socket.get(), nullptr, &loop, nullptr);
+    socket->abort();
+
+    if (answer.HeadRead && (complete || !result.TimedOut)) {
+        result.GotStatus = true;
+        result.StatusCode = answer.StatusCode;
+        result.ReasonPhrase = answer.ReasonPhrase;
+        result.Headers = answer.Headers;
+    }
+    if (result.TimedOut) {
+        result.TransportError = QStringLiteral("Read timed out.");
+        return;
+    }
+    if (!result.TransportError.isEmpty())
+        return;
+    if (!complete) {
+        result.TransportError = QStringLiteral("The connection closed before the answer was complete.");
+        return;
+    }
+    if (m_request.BodySink && result.StatusCode >= 200 && result.StatusCode <= 299) {
+        if (!answer.Body.isEmpty() && !m_request.BodySink(answer.Body)) {
+            result.SinkFailed = true;
+            result.TransportError = QStringLiteral("Cannot store the received data.");
+        }
+        return;
+    }
+    result.Body = answer.Body;
+}
+
 void Worker::run()
 {
     QNetworkAccessManager nam;
@@ -214,7 +411,10 @@ void Worker::run()
     bool withBody = true;
     for (int hop = 0;; ++hop) {
         result = THttpExchangeResult();
-        RunOne(nam, url, method, withBody);
+        if (NeedsOwnSocket(url, m_request))
+            RunOnOwnSocket(url, method, withBody);
+        else
+            RunOne(nam, url, method, withBody);
         if (!m_request.FollowRedirects || !result.Completed() || !IsRedirect(result.StatusCode))
             return;
         const QByteArray location = result.Header("Location").trimmed();

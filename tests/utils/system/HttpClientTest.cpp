@@ -590,3 +590,54 @@ TEST_F(HttpClient, RedirectsToAnotherOriginCarryNoCredentialsOrBody)
     EXPECT_EQ(server.lastRequest().header("Authorization"), "Basic dXNlcjpwdw==");
     EXPECT_EQ(server.lastRequest().header("Cookie"), "sid=s3cr3t");
 }
+
+// A path with a doubled slash reaches the peer as written (Qt alone would
+// fold it), with headers, body and query; the answer is read whether it
+// comes with a length or in chunks, and a silent peer still times out.
+TEST_F(HttpClient, ADoubledSlashInThePathReachesThePeerAsWritten)
+{
+    server.on("POST", "//Order/Orders.aspx", [](const FakeHttpRequest& rq) {
+        return FakeHttpResponse::text(200, u"收到:"_qs + QString::fromUtf8(rq.body));
+    });
+    FakeHttpResponse chunked = FakeHttpResponse::text(201, u"分块的回答"_qs);
+    chunked.chunked = true;
+    server.on("GET", "//Order/List", chunked);
+    server.on("GET", "//Order/Slow", FakeHttpResponse::text(200, u"late"_qs).withDelay(3000));
+
+    THttpExchangeRequest rq;
+    rq.Method = "POST";
+    rq.Url = QUrl(server.url(u"//Order/Orders.aspx?k=1"_qs));
+    rq.Headers = {{"Content-Type", "application/x-www-form-urlencoded;charset=UTF-8"}};
+    rq.Body = u"a=中&type=online"_qs.toUtf8();
+    rq.IdleTimeoutMs = 10000;
+    THttpExchangeResult r = THttpExchange::Run(rq);
+    ASSERT_TRUE(r.Completed()) << r.TransportError.toStdString();
+    EXPECT_EQ(r.StatusCode, 200);
+    EXPECT_EQ(QString::fromUtf8(r.Body), u"收到:a=中&type=online"_qs);
+    const FakeHttpRequest got = server.lastRequest();
+    EXPECT_EQ(got.path, u"//Order/Orders.aspx"_qs);
+    EXPECT_EQ(got.query, u"k=1"_qs);
+    EXPECT_EQ(got.header("Content-Type"), "application/x-www-form-urlencoded;charset=UTF-8");
+    EXPECT_EQ(got.header("Host"), server.baseUrl().mid(7).toUtf8());
+
+    rq.Method = "GET";
+    rq.Url = QUrl(server.url(u"//Order/List"_qs));
+    rq.Body.clear();
+    r = THttpExchange::Run(rq);
+    ASSERT_TRUE(r.Completed()) << r.TransportError.toStdString();
+    EXPECT_EQ(r.StatusLine(), u"HTTP/1.1 201 Created"_qs);
+    EXPECT_EQ(QString::fromUtf8(r.Body), u"分块的回答"_qs);
+    EXPECT_EQ(server.lastRequest().path, u"//Order/List"_qs);
+
+    rq.Url = QUrl(server.url(u"//Order/Slow"_qs));
+    rq.IdleTimeoutMs = 300;
+    r = THttpExchange::Run(rq);
+    EXPECT_FALSE(r.Completed());
+    EXPECT_EQ(r.TransportError, u"Read timed out."_qs);
+
+    rq.Url = QUrl(httpclienttest_detail::ClosedPortUrl().replace(u"/x"_qs, u"//x"_qs));
+    rq.IdleTimeoutMs = 10000;
+    r = THttpExchange::Run(rq);
+    EXPECT_FALSE(r.GotStatus);
+    EXPECT_FALSE(r.TransportError.isEmpty());
+}
