@@ -1,5 +1,6 @@
 #include "bill/model/BlockTextFormat.h"
 
+#include "data/Bcd.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xMoneyString.h"
 
@@ -140,11 +141,16 @@ QString TBlockTextFormat::GetMoneyText(const QString& AText, int AFormatID, bool
     double m = 0;
     if (!prim::TryStrToFloat(AText, m))
         return AText;
+    // A typed amount rounds to the fen on its digits, as on paper (2.675 is
+    // 2.68), not on the nearest double, which may lie below the half.
+    TBcd fen;
+    if (TBcd::FromStringRounded(AText.trimmed(), 2, fen))
+        m = fen.ToDouble();
     switch (AFormatID) {
     case 0:
         return AText;
     case 1:
-        return QString::asprintf("%.2f", m);
+        return fen.Scale == 2 ? fen.ToString() : QString::asprintf("%.2f", m);
     case 201:
         return TxMoneyString::MoneyToBigChs(m);
     case 250:

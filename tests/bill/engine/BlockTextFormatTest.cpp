@@ -25,6 +25,14 @@ TEST(MoneyFormats, CellsCapitalsAndErrors)
         {"  ", 250, ""},
         {"", 1, ""},
         {"5678.9", 7, "ERROR_ID"},
+        // Typed amounts round on their digits, half up, as on paper.
+        {"2.675", 1, "2.68"},
+        {"1.005", 1, "1.01"},
+        {"-2.675", 1, "-2.68"},
+        {"2.675", 250, "268"},
+        {"1.005", 251, "壹零壹"},
+        {"2.675", 201, "贰元陆角捌分"},
+        {"1.005", 201, "壹元零壹分"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(
