@@ -51,34 +51,31 @@ set(pp_addr         pp_address_screens pp_address)
 pp_layer(pp_bill_model       bill/model       NO_WIDGETS CALLS pp_address ${pp_model_core})
 pp_layer(pp_bill_screens     bill/screens     CALLS pp_bill_model ${pp_addr} ${pp_core})
 set(pp_bill         pp_bill_screens pp_bill_model)
-# The main window runs the start-up and close steps of the bill engine and
-# the address book, so the core's windows sit above them.
-pp_layer(pp_app_forms        app/forms        CALLS ${pp_bill} ${pp_addr} ${pp_core})
 pp_layer(pp_bill_printing_model bill/printing/model NO_WIDGETS CALLS pp_bill_model pp_address ${pp_model_core})
-pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+pp_layer(pp_bill_printing    bill/printing    CALLS pp_bill_printing_model ${pp_bill} ${pp_addr} ${pp_core})
 # Electronic waybills: the platform clients and caches without widgets, and
 # the screens that install them into the waybill side.
 # Its actions write print records and read the courier templates.
 pp_layer(pp_ewb_model        ewb/model        NO_WIDGETS
          CALLS pp_bill_printing_model pp_bill_model pp_address ${pp_model_core})
 pp_layer(pp_ewb_screens      ewb/screens
-         CALLS pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} pp_app_forms ${pp_core})
+         CALLS pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr} ${pp_core})
 pp_layer(pp_inventory_model  inventory/model  NO_WIDGETS CALLS pp_address ${pp_model_core})
 pp_layer(pp_inventory_screens inventory/screens
-         CALLS pp_inventory_model ${pp_addr} pp_app_forms ${pp_core})
+         CALLS pp_inventory_model ${pp_addr} ${pp_core})
 set(pp_inventory    pp_inventory_screens pp_inventory_model)
 # Inventory documents (orders, lines, states, stock moves), then stock and
 # reports above them; each a model without widgets and its screens.
 pp_layer(pp_inventory_documents_model inventory/documents/model NO_WIDGETS
          CALLS pp_inventory_model pp_address ${pp_model_core})
 pp_layer(pp_inventory_documents_screens inventory/documents/screens
-         CALLS pp_inventory_documents_model ${pp_inventory} ${pp_addr} pp_app_forms ${pp_core})
+         CALLS pp_inventory_documents_model ${pp_inventory} ${pp_addr} ${pp_core})
 set(pp_inventory_documents pp_inventory_documents_screens pp_inventory_documents_model)
 pp_layer(pp_inventory_reports_model inventory/stock_reports/model NO_WIDGETS
          CALLS pp_inventory_documents_model pp_inventory_model pp_address ${pp_model_core})
 pp_layer(pp_inventory_reports_screens inventory/stock_reports/screens
          CALLS pp_inventory_reports_model ${pp_inventory_documents} ${pp_inventory} pp_bill_model ${pp_addr}
-               pp_app_forms ${pp_core})
+               ${pp_core})
 set(pp_inventory_reports pp_inventory_reports_screens pp_inventory_reports_model)
 # Waybills printed from inventory documents: above both the documents and the
 # electronic-waybill libraries, which may not call each other.
@@ -88,7 +85,7 @@ pp_layer(pp_inventory_waybills_model inventory/waybills/model NO_WIDGETS
 pp_layer(pp_inventory_waybills inventory/waybills
          CALLS pp_inventory_waybills_model ${pp_inventory_documents} ${pp_inventory}
                pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
-               pp_app_forms ${pp_core})
+               ${pp_core})
 # Small tools sit above the inventory (group frames, goods, order export).
 pp_layer(pp_tools_model      tools/model      NO_WIDGETS
          CALLS pp_inventory_reports_model pp_inventory_documents_model pp_inventory_model pp_ewb_model
@@ -96,14 +93,20 @@ pp_layer(pp_tools_model      tools/model      NO_WIDGETS
 pp_layer(pp_tools_screens    tools/screens
          CALLS pp_tools_model ${pp_inventory_reports} ${pp_inventory_documents} ${pp_inventory}
                pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
-               pp_app_forms ${pp_core})
+               ${pp_core})
+
+# The program's shell (main window, settings, login, log window, LAN
+# dialogs): it runs the start-up and close steps of the bill engine and the
+# address book; the subsystems hand it their menu items and steps through
+# the ui's TShellRegistry, so none of them calls it.
+pp_layer(pp_shell            shell            CALLS ${pp_bill} ${pp_addr} ${pp_core})
 
 # The program's start-up wiring (what main() installs): above every library.
 pp_layer(pp_program          program
          CALLS pp_tools_screens pp_tools_model pp_inventory_waybills pp_inventory_waybills_model
                ${pp_inventory_reports} ${pp_inventory_documents} ${pp_inventory}
                pp_ewb_screens pp_ewb_model pp_bill_printing pp_bill_printing_model ${pp_bill} ${pp_addr}
-               pp_app_forms pp_browser ${pp_core})
+               pp_shell pp_browser ${pp_core})
 
 # The library folders nested in `folder` (they form libraries of their own).
 function(pp_layer_subfolders folder out)

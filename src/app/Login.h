@@ -1,7 +1,7 @@
 #pragma once
 // The login at start: whether the user must log in (by deployment role),
 // the password check of the login dialog and what a successful login sets.
-// The dialog itself is a window (app/forms/DlgLogin.h); TryLogin gets it
+// The dialog itself is a window (shell/DlgLogin.h); TryLogin gets it
 // as a function so this layer stays below the windows.
 
 #include <QString>

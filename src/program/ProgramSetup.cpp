@@ -2,8 +2,6 @@
 
 #include "address/AddressModule.h"
 #include "app/FileLogLines.h"
-#include "app/forms/DlgMsgBoxWithUrl.h"
-#include "app/forms/DmMainMenu.h"
 #include "bill/printing/BillRecordScreens.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
@@ -25,8 +23,11 @@
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
+#include "shell/DlgMsgBoxWithUrl.h"
+#include "shell/FrameStatusBar.h"
 #include "tools/screens/ToolsSetup.h"
 #ifdef PP_WITH_BROWSER
+#include "ui/ShellRegistry.h"
 #include "ui/browser/WebBrowser.h"
 #endif
 
@@ -55,12 +56,13 @@ void TProgramSetup::Install()
 #endif
     TAddressModule::Register();
     TFrameBillCatalogue::Install();
+    TFrameStatusBar::Install();
     TEwbSetup::Register();
     TFormPrintExpress::RegisterModule();
     TFormPrintShippingLabel_UI::RegisterOpener();
     TFormPrintGeneralLabel_UI::RegisterOpener();
     TBillRecordScreens::Register();
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuImport320"), &TAddressModule::ImportOldDataFile);
     TFormRecentExpressTrack_UI::Install();
     TExpressBatchScreens::Register();
 }

@@ -1,7 +1,7 @@
 // The LAN client's windows: the ID dialog, and the connection window running
 // the rendezvous against loopback fakes and a private Firebird server.
 
-#include "app/forms/DlgConnectFirebird.h"
+#include "shell/DlgConnectFirebird.h"
 #include "ConnectFixture.h"
 #include "app/App.h"
 #include "app/DatabaseConnect.h"

@@ -3,7 +3,7 @@
 // the status bar, the start module, the remembered position and what closing
 // records.
 
-#include "app/forms/MainForm.h"
+#include "shell/MainForm.h"
 #include "app/App.h"
 #include "app/AppSingletons.h"
 #include "app/DatabaseCreation.h"
@@ -11,11 +11,12 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
-#include "app/forms/FrameStatusBar.h"
-#include "app/forms/MainFormStartup.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "shell/FrameStatusBar.h"
+#include "shell/MainFormStartup.h"
 #include "support/ScriptedUi.h"
 #include "ui/FrameTabs.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/system/Registry.h"
@@ -87,7 +88,7 @@ protected:
     {
         m_form.reset();
         TMainFormStartup::ResetHooks();
-        TMainFormStartup::RegisterTestEnvironmentCheck({});
+        TShellRegistry::RegisterTestEnvironmentCheck({});
         TxFile::SetFreeSpaceSource({});
         TOptions_BillControls::SetOptionsIniFileName(QString());
         TOptions_BillControls::SetGlobalIsLocked(false);
@@ -431,9 +432,9 @@ TEST_F(MainFormFixture, FirstActivationOpensTheStartModuleAndWarnsOfTestEnvironm
         // Module 6 has no tab: the home tab instead.
         {earlierToday, 6, TTabModuleID::tmHome},
     };
-    TMainFormStartup::RegisterTestEnvironmentCheck(
+    TShellRegistry::RegisterTestEnvironmentCheck(
         [] { return QStringList {QStringLiteral("甲，ISV参数为测试环境")}; });
-    TMainFormStartup::RegisterTestEnvironmentCheck(
+    TShellRegistry::RegisterTestEnvironmentCheck(
         [] { return QStringList {QStringLiteral("乙，ISV参数为测试环境")}; });
     for (const Case& c : cases) {
         m_ui.Messages.clear();

@@ -4,16 +4,17 @@
 #include "app/DatabaseBackup.h"
 #include "app/Employee.h"
 #include "app/Software.h"
-#include "app/forms/DlgAbout.h"
-#include "app/forms/DmMainMenu.h"
-#include "app/forms/FormEmployee.h"
-#include "app/forms/FrameStatusBar.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "shell/DlgAbout.h"
+#include "shell/DmMainMenu.h"
+#include "shell/FormEmployee.h"
+#include "shell/FrameStatusBar.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWin.h"
 
@@ -34,12 +35,12 @@ namespace mainmenutest_detail {
 // Registers an item function for the scope of a test.
 class ScopedItem {
 public:
-    ScopedItem(const QString& AName, TDmMainMenu::TItemFunction AFunction)
+    ScopedItem(const QString& AName, TShellRegistry::TItemFunction AFunction)
         : m_name(AName)
     {
-        TDmMainMenu::RegisterItemFunction(AName, std::move(AFunction));
+        TShellRegistry::RegisterItemFunction(AName, std::move(AFunction));
     }
-    ~ScopedItem() { TDmMainMenu::RegisterItemFunction(m_name, nullptr); }
+    ~ScopedItem() { TShellRegistry::RegisterItemFunction(m_name, nullptr); }
 
 private:
     QString m_name;
@@ -76,7 +77,7 @@ private:
 struct Calls {
     int Count = 0;
     QWidget* Owner = nullptr;
-    TDmMainMenu::TItemFunction Counter(bool AResult = false)
+    TShellRegistry::TItemFunction Counter(bool AResult = false)
     {
         return [this, AResult](QWidget* AOwner) {
             ++Count;

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/Software.h"
-#include "app/forms/DlgMsgBoxWithUrl.h"
+#include "shell/DlgMsgBoxWithUrl.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"

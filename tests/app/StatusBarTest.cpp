@@ -1,7 +1,7 @@
 // The main window's status bar: role, user, clock and the free-text panel.
 
 #include "app/App.h"
-#include "app/forms/FrameStatusBar.h"
+#include "shell/FrameStatusBar.h"
 #include "utils/text/DateTimeValue.h"
 
 #include "support/ScopedSlot.h"

@@ -2,7 +2,7 @@
 // a modal dialog open at that moment first; before the window exists they
 // cancel the start-up's dialogs.
 
-#include "app/forms/TerminationSignals.h"
+#include "shell/TerminationSignals.h"
 
 #include <QApplication>
 #include <QCloseEvent>

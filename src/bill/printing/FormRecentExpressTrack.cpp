@@ -2,13 +2,13 @@
 
 #include "app/Options.h"
 #include "app/Procedure.h"
-#include "app/forms/MainForm.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/model/ExpressNoGuesser.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/ShellRegistry.h"
 #include "utils/text/xString.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -358,5 +358,5 @@ void TFormRecentExpressTrack_UI::Install()
 {
     TBusinessModules::RegisterOpener(
         QStringLiteral("Show_SlipPrinter_RecentExpressTrack"), [] { Show(nullptr, 0, 0); });
-    TMainForm::RegisterDestroyStep([] { FreeWindow(); });
+    TShellRegistry::RegisterDestroyStep([] { FreeWindow(); });
 }

@@ -1,6 +1,5 @@
 #include "bill/printing/FrameBillCatalogue.h"
 
-#include "app/forms/FrameStatusBar.h"
 #include "bill/model/BillPictureFetcher.h"
 #include "bill/model/TemplateDownload.h"
 #include "bill/printing/FrameBill.h"
@@ -20,14 +19,4 @@ void TFrameBillCatalogue::Install()
     services.PaperSize_NeedJpg = [](QWidget* AOwner, TBillTemplate* ATemplate) {
         return TDlgBillPaperSize_NeedJpg_UI::Show(AOwner, ATemplate);
     };
-    // Working offline is normal: the main window's status bar says it once.
-    TBillTemplateDownload::SetStatusHook([](const QString& AText) {
-        TFrameStatusBar* bar = FrameStatusBar();
-        if (!bar)
-            return;
-        if (!AText.isEmpty())
-            bar->Display_Main(AText);
-        else if (bar->PanelText(0) == TBillTemplateDownload::UnreachableText())
-            bar->Display_Main(QString());
-    });
 }

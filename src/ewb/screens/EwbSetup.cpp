@@ -4,7 +4,6 @@
 
 #include "app/AppSingletons.h"
 #include "app/Sys.h"
-#include "app/forms/MainFormStartup.h"
 #include "bill/model/BillNames.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/ExpressImportHooks.h"
@@ -23,6 +22,7 @@
 #include "ewb/screens/FormEwbSetting.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
+#include "ui/ShellRegistry.h"
 
 #include <QLineEdit>
 
@@ -80,7 +80,7 @@ void TEwbSetup::Register()
         // answers are taken from the logs before anything else is printed.
         TEwbAsked::ResolveOpenRows();
     });
-    TMainFormStartup::RegisterTestEnvironmentCheck([] {
+    TShellRegistry::RegisterTestEnvironmentCheck([] {
         QStringList lines;
         TCainiaoConst::CheckConditionCompile_TestConst(lines);
         return lines;

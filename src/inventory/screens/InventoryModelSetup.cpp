@@ -2,7 +2,6 @@
 
 #include "address/screens/DlgPasteAddress.h"
 #include "app/AppSingletons.h"
-#include "app/forms/DmMainMenu.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
@@ -15,6 +14,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "ui/BaseFrameDataGrid.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/ShellRegistry.h"
 
 #include <QApplication>
 
@@ -109,7 +109,7 @@ void TInventoryModelSetup::Register()
                                                  list->AttachNewFriend(AFriendID);
                                          }});
     // The inventory settings, from the main menu and the inventory home page.
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuJxcSetting"),
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuJxcSetting"),
         [](QWidget* AMainWindow) { return TJxcDlgIndustrySetting_UI::Show(AMainWindow); });
     TBusinessModules::RegisterOpener(QStringLiteral("Show_JxcIndustrySetting"),
         [] { TJxcDlgIndustrySetting_UI::Show(QApplication::activeWindow()); });

@@ -5,14 +5,15 @@
 #include "address/AddressModule.h"
 #include "app/FileLogLines.h"
 #include "app/Options.h"
-#include "app/forms/MainForm.h"
-#include "app/forms/MainFormStartup.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FormRecentExpressTrack.h"
 #include "bill/printing/FrameBillCatalogue.h"
+#include "shell/FrameStatusBar.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormStartup.h"
 #include "support/ScriptedUi.h"
 #include "ui/FrameTabs.h"
 #include "utils/system/ApplicationHelper.h"
@@ -175,6 +176,7 @@ protected:
             // The program's own start-up registrations of the waybill side.
             TAddressModule::Register();
             TFrameBillCatalogue::Install();
+            TFrameStatusBar::Install();
             TFormPrintExpress::RegisterModule();
             TFormPrintShippingLabel_UI::RegisterOpener();
             TFormPrintGeneralLabel_UI::RegisterOpener();

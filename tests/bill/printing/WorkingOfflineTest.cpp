@@ -7,13 +7,13 @@
 
 #include "app/CommonProcedure.h"
 #include "app/Software.h"
-#include "app/forms/FrameStatusBar.h"
 #include "bill/model/BillPictureFetcher.h"
 #include "bill/model/TemplateDownload.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/BillScreensStartup.h"
 #include "bill/screens/DlgDownloadSingleFile.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "shell/FrameStatusBar.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -52,6 +52,7 @@ protected:
         previousHook = TBillTemplateDownload::SetStatusHook(nullptr);
         TBillScreensStartup::Install();
         TFrameBillCatalogue::Install();
+        TFrameStatusBar::Install();
         // Every time the status bar is told something.
         auto installed = TBillTemplateDownload::SetStatusHook(nullptr);
         TBillTemplateDownload::SetStatusHook([this, installed](const QString& AText) {

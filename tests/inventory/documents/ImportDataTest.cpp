@@ -2,13 +2,14 @@
 // who counts as a repeat, and the window that runs it.
 
 #include "DocumentsFixture.h"
-#include "app/forms/DmMainMenu.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
 #include "inventory/stock_reports/model/JxcImportData.h"
 #include "inventory/stock_reports/screens/JxcFormImportData.h"
+#include "shell/DmMainMenu.h"
 #include "support/ModalDriver.h"
+#include "ui/ShellRegistry.h"
 
 #include <QFile>
 #include <QLabel>
@@ -381,7 +382,7 @@ TEST_F(MergeDb, TheQcWindowIsInTheMenuAndRefusesAFileOfThisProgram)
 {
     TJxcImportDataSetup::Register();
     for (const char* item : {"menuImport_Qc", "menuImport_Qd", "menuJxcMoveReceiverToCustomer"})
-        EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QString::fromLatin1(item))) << item;
+        EXPECT_TRUE(TShellRegistry::IsItemFunctionRegistered(QString::fromLatin1(item))) << item;
 
     QString caption;
     modaldriver::WhenShown<TFormImportFromQc>([&](TFormImportFromQc* f) {
@@ -472,7 +473,7 @@ TEST_F(MergeDb, TakesTheOldSalesModulesCustomersGoodsAndAddresses)
 TEST_F(MergeDb, TheSalesWindowReadsTheCurrentFilesOldTables)
 {
     TJxcImportDataSetup::Register();
-    EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QStringLiteral("menuImport_Sales")));
+    EXPECT_TRUE(TShellRegistry::IsItemFunctionRegistered(QStringLiteral("menuImport_Sales")));
     // A definition changes no row, so only the rows' inserts report success.
     importdatatest_detail::MakeSalesModuleTables([this](const QString& ASql) {
         const bool ok = Exec(ASql);

@@ -3,14 +3,15 @@
 
 #include "DocumentsFixture.h"
 #include "address/ExpressAddressImport.h"
-#include "app/forms/DmMainMenu.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcImportGoods.h"
 #include "inventory/stock_reports/screens/FormImportExcel.h"
+#include "shell/DmMainMenu.h"
 #include "support/ModalDriver.h"
 #include "support/TestFixtures.h"
+#include "ui/ShellRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -195,7 +196,7 @@ TEST_F(ImportGoodsDb, ImportedGoodsCountUpFromAboveEveryKeyStillHeld)
 TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
 {
     TJxcImportGoodsSetup::Register();
-    EXPECT_TRUE(TDmMainMenu::IsItemFunctionRegistered(QStringLiteral("menuImportGoods")));
+    EXPECT_TRUE(TShellRegistry::IsItemFunctionRegistered(QStringLiteral("menuImportGoods")));
     ASSERT_TRUE(JxcGoodsGridHooks().ImportGoods);
 
     QTemporaryDir dir;

@@ -4,13 +4,13 @@
 #include "SalesFixture.h"
 
 #include "address/ExpressAddress.h"
-#include "app/forms/FormLog.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcFriendLists.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "shell/FormLog.h"
 
 #include <QTreeWidget>
 

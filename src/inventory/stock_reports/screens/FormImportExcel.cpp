@@ -2,9 +2,9 @@
 
 #include "address/ExpressAddressImport.h"
 #include "app/Procedure.h"
-#include "app/forms/DmMainMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcImportGoods.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/OpenDialogHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
@@ -264,6 +264,6 @@ bool TFormImportExcel_UI::Show_ForJxcGoods(QWidget* AOwner)
 void TJxcImportGoodsSetup::Register()
 {
     JxcGoodsGridHooks().ImportGoods = &TFormImportExcel_UI::Show_ForJxcGoods;
-    TDmMainMenu::RegisterItemFunction(
+    TShellRegistry::RegisterItemFunction(
         QStringLiteral("menuImportGoods"), &TFormImportExcel_UI::Show_ForJxcGoods);
 }

@@ -1,8 +1,8 @@
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
 
 #include "app/Procedure.h"
-#include "app/forms/DmMainMenu.h"
 #include "inventory/stock_reports/model/JxcClearData.h"
+#include "ui/ShellRegistry.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -139,5 +139,5 @@ bool TJxcDlgClearAllData_UI::Show(QWidget* AOwner)
 
 void TJxcClearDataSetup::Register()
 {
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuClearJxcData"), &TJxcDlgClearAllData_UI::Show);
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuClearJxcData"), &TJxcDlgClearAllData_UI::Show);
 }

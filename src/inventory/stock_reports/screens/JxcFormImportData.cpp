@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "app/Procedure.h"
-#include "app/forms/DmMainMenu.h"
 #include "inventory/stock_reports/model/JxcImportData.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/xWin.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -270,10 +270,10 @@ bool TFormImportFromQc_UI::Show(QWidget* AOwner)
 
 void TJxcImportDataSetup::Register()
 {
-    TDmMainMenu::RegisterItemFunction(
+    TShellRegistry::RegisterItemFunction(
         QStringLiteral("menuImport_Qd"), &TFormImportFormSingleVersion_UI::Show);
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport_Qc"), &TFormImportFromQc_UI::Show);
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuImport_Sales"), &TFormImportFromSales_UI::Show);
-    TDmMainMenu::RegisterItemFunction(
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuImport_Qc"), &TFormImportFromQc_UI::Show);
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuImport_Sales"), &TFormImportFromSales_UI::Show);
+    TShellRegistry::RegisterItemFunction(
         QStringLiteral("menuJxcMoveReceiverToCustomer"), &TFormMoveReceiverToCustomer_UI::Show);
 }

@@ -2,7 +2,7 @@
 // The windows that bring customers in from elsewhere. While an import runs
 // its frame covers the window and shows one status line.
 
-#include "app/forms/BaseFormSingle_WithTopToolBar.h"
+#include "ui/BaseFormSingle_WithTopToolBar.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "app/forms/DlgMsgBoxWithUrl.h"
+#include "shell/DlgMsgBoxWithUrl.h"
 
 #include "app/Procedure.h"
 #include "ui/BaseBasicForm.h"

@@ -1,4 +1,4 @@
-#include "app/forms/FormLog.h"
+#include "shell/FormLog.h"
 
 #include "app/BusinessLog.h"
 #include "data/AnyDB_Firedac_Firebird.h"

@@ -1,4 +1,4 @@
-#include "app/forms/TerminationSignals.h"
+#include "shell/TerminationSignals.h"
 
 #include "data/firebird/FbConnection.h"
 

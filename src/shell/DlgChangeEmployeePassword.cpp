@@ -1,4 +1,4 @@
-#include "app/forms/DlgChangeEmployeePassword.h"
+#include "shell/DlgChangeEmployeePassword.h"
 
 #include "app/App.h"
 #include "app/Employee.h"

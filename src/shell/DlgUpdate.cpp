@@ -1,4 +1,4 @@
-#include "app/forms/DlgUpdate.h"
+#include "shell/DlgUpdate.h"
 
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"

@@ -1,4 +1,4 @@
-#include "app/forms/MainFormStartup.h"
+#include "shell/MainFormStartup.h"
 
 #include "app/App.h"
 #include "app/AppDeployment.h"
@@ -11,10 +11,11 @@
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "app/StartupUtils.h"
-#include "app/forms/DlgConnectFirebird.h"
-#include "app/forms/DlgLogin.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "shell/DlgConnectFirebird.h"
+#include "shell/DlgLogin.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xFile.h"
@@ -30,12 +31,6 @@
 #include <vector>
 
 namespace mainformstartup_detail {
-
-std::vector<TMainFormStartup::TTestEnvironmentCheck>& TestEnvironmentChecks()
-{
-    static std::vector<TMainFormStartup::TTestEnvironmentCheck> checks;
-    return checks;
-}
 
 TMainFormStartup::THooks MakeDefaultHooks()
 {
@@ -267,27 +262,9 @@ TTabModuleID TMainFormStartup::ChooseStartModule(TDateTime ALastExit, TDateTime 
     return TabModuleIDOf(ALastModuleID);
 }
 
-void TMainFormStartup::RegisterTestEnvironmentCheck(TTestEnvironmentCheck ACheck)
-{
-    auto& checks = mainformstartup_detail::TestEnvironmentChecks();
-    if (!ACheck) {
-        checks.clear();
-        return;
-    }
-    checks.push_back(std::move(ACheck));
-}
-
-QStringList TMainFormStartup::TestEnvironmentLines()
-{
-    QStringList lines;
-    for (const TTestEnvironmentCheck& check : mainformstartup_detail::TestEnvironmentChecks())
-        lines << check();
-    return lines;
-}
-
 bool TMainFormStartup::Check_ConditionCompile(QWidget* AOwner)
 {
-    const QStringList lines = TestEnvironmentLines();
+    const QStringList lines = TShellRegistry::TestEnvironmentLines();
     if (lines.isEmpty())
         return false;
     TProcedure::MsgBox(AOwner, lines.join(QStringLiteral("#13#10")), QStringLiteral("条件编译"), 16);

@@ -1,4 +1,4 @@
-#include "app/forms/FormSettings.h"
+#include "shell/FormSettings.h"
 
 #include "app/DatabaseBackup.h"
 #include "app/Procedure.h"

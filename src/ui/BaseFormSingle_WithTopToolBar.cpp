@@ -1,4 +1,4 @@
-#include "app/forms/BaseFormSingle_WithTopToolBar.h"
+#include "ui/BaseFormSingle_WithTopToolBar.h"
 
 #include "ui/BaseBasicForm.h"
 

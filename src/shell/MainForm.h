@@ -67,11 +67,6 @@ public:
     // The first activation opens the start module (later calls do nothing).
     void FormActivate();
 
-    // Steps of higher subsystems run when the window is destroyed, after the
-    // module windows and before the options are written (windows of their
-    // own that outlive the modules, such as the recent print records).
-    static void RegisterDestroyStep(std::function<void()> AStep);
-
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;

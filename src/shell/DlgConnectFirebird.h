@@ -6,8 +6,8 @@
 
 #include "app/DatabaseConnect.h"
 #include "app/LanRendezvous.h"
-#include "app/forms/BaseFormSingle_WithTopToolBar.h"
 #include "ui/BaseDlgOKCancel.h"
+#include "ui/BaseFormSingle_WithTopToolBar.h"
 
 #include <memory>
 

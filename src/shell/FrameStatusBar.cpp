@@ -1,6 +1,7 @@
-#include "app/forms/FrameStatusBar.h"
+#include "shell/FrameStatusBar.h"
 
 #include "app/App.h"
+#include "bill/model/TemplateDownload.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/ControlHelper.h"
@@ -122,4 +123,17 @@ void TFrameStatusBar::resizeEvent(QResizeEvent* AEvent)
     TFrame::resizeEvent(AEvent);
     StatusBar1->resize(width(), StatusBar1->height());
     TStatusBarHelper::FitPanelWidth(StatusBar1, 0);
+}
+
+void TFrameStatusBar::Install()
+{
+    TBillTemplateDownload::SetStatusHook([](const QString& AText) {
+        TFrameStatusBar* bar = FrameStatusBar();
+        if (!bar)
+            return;
+        if (!AText.isEmpty())
+            bar->Display_Main(AText);
+        else if (bar->PanelText(0) == TBillTemplateDownload::UnreachableText())
+            bar->Display_Main(QString());
+    });
 }

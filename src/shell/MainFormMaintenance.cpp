@@ -1,4 +1,4 @@
-#include "app/forms/MainFormMaintenance.h"
+#include "shell/MainFormMaintenance.h"
 
 #include "app/App.h"
 #include "app/AppDeployment.h"
@@ -8,12 +8,13 @@
 #include "app/Options.h"
 #include "app/Procedure.h"
 #include "app/Sys.h"
-#include "app/forms/DlgLanMaster.h"
-#include "app/forms/DlgUpdate.h"
-#include "app/forms/DmMainMenu.h"
-#include "app/forms/FormSettings.h"
-#include "app/forms/FrameStatusBar.h"
-#include "app/forms/MainFormStartup.h"
+#include "shell/DlgLanMaster.h"
+#include "shell/DlgUpdate.h"
+#include "shell/DmMainMenu.h"
+#include "shell/FormSettings.h"
+#include "shell/FrameStatusBar.h"
+#include "shell/MainFormStartup.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 
@@ -45,21 +46,21 @@ TMainFormMaintenance::~TMainFormMaintenance()
     Stop();
     // The items belong to this window's menu: they go with it.
     for (const char* name : {"menuUpdate1", "menuLanMaster", "menuBackupSetting"})
-        TDmMainMenu::RegisterItemFunction(QLatin1String(name), {});
+        TShellRegistry::RegisterItemFunction(QLatin1String(name), {});
     TxFlashUpdateForMaster::SetHooks({});
 }
 
 void TMainFormMaintenance::RegisterMenuFunctions()
 {
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuUpdate1"), [](QWidget*) {
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuUpdate1"), [](QWidget*) {
         TUpdate_UI::Update_ByManualClick();
         return true;
     });
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuLanMaster"), [](QWidget* AMainWindow) {
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuLanMaster"), [](QWidget* AMainWindow) {
         TDlgLanMasterStatus_UI::Show(AMainWindow);
         return true;
     });
-    TDmMainMenu::RegisterItemFunction(QStringLiteral("menuBackupSetting"), [](QWidget* AMainWindow) {
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuBackupSetting"), [](QWidget* AMainWindow) {
         return TFormSettings_UI::Show(
             AMainWindow, QStringLiteral("数据库备份"), QStringLiteral("数据库备份"));
     });

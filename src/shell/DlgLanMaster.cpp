@@ -1,11 +1,11 @@
-#include "app/forms/DlgLanMaster.h"
+#include "shell/DlgLanMaster.h"
 
 #include "app/App.h"
 #include "app/LanMasterReport.h"
 #include "app/LanMasterServer.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
-#include "app/forms/FrameStatusBar.h"
+#include "shell/FrameStatusBar.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/FormHelper.h"
 

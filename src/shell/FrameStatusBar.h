@@ -18,6 +18,11 @@ public:
     explicit TFrameStatusBar(QWidget* AParent = nullptr);
     ~TFrameStatusBar() override;
 
+    // Working offline is normal: the template download says so once in the
+    // main window's first panel, and takes it back when the maker's service
+    // answers again.
+    static void Install();
+
     static constexpr int PanelCount = 5;
     static constexpr int ClockIntervalMs = 300;
     static constexpr int DesignHeight = 24;

@@ -100,13 +100,9 @@ public:
     // on another day than ANow, else the last module, where 9 to 14 give 8.
     static TTabModuleID ChooseStartModule(TDateTime ALastExit, TDateTime ANow, int ALastModuleID);
 
-    // Warnings of remote integrations set up for a test environment. The
-    // subsystems that own such integrations register a function giving
-    // their lines; an empty function removes all registrations.
-    using TTestEnvironmentCheck = std::function<QStringList()>;
-    static void RegisterTestEnvironmentCheck(TTestEnvironmentCheck ACheck);
-    static QStringList TestEnvironmentLines();
-    // Any lines: one error box "条件编译" with them; true when shown.
+    // Warnings of remote integrations set up for a test environment (the
+    // subsystems register them in TShellRegistry): any lines, one error box
+    // "条件编译" with them; true when shown.
     static bool Check_ConditionCompile(QWidget* AOwner);
 
     // The window's bounds before the saved position applies, by the width

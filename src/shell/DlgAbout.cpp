@@ -1,4 +1,4 @@
-#include "app/forms/DlgAbout.h"
+#include "shell/DlgAbout.h"
 
 #include "app/App.h"
 #include "app/Procedure.h"

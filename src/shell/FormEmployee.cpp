@@ -1,4 +1,4 @@
-#include "app/forms/FormEmployee.h"
+#include "shell/FormEmployee.h"
 
 #include "app/App.h"
 #include "app/Employee.h"

@@ -4,7 +4,7 @@
 //
 // Items whose function belongs to a subsystem that is not part of this
 // build run a function that subsystem registers under the item's object name
-// (RegisterItemFunction); an item without its function is hidden, and a menu
+// (TShellRegistry::RegisterItemFunction); an item without its function is hidden, and a menu
 // with nothing to show is hidden with it. Visibility is worked out when the
 // menu is created and again each time a menu opens.
 //
@@ -34,13 +34,6 @@ public:
     explicit TDmMainMenu(QObject* AOwner = nullptr);
     ~TDmMainMenu() override;
 
-    // What an item of another subsystem runs, with the main window (null
-    // without one); true when it reports success (goods imported, data
-    // cleared), which some items act on.
-    using TItemFunction = std::function<bool(QWidget* AMainWindow)>;
-    // An empty function removes the registration.
-    static void RegisterItemFunction(const QString& AItemName, TItemFunction AFunction);
-    static bool IsItemFunctionRegistered(const QString& AItemName);
     // The items that are hidden until a function is registered for them.
     static QStringList RegistrableItemNames();
 

@@ -1,4 +1,4 @@
-#include "app/forms/DlgLogin.h"
+#include "shell/DlgLogin.h"
 
 #include "app/App.h"
 #include "app/Employee.h"

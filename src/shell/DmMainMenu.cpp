@@ -1,15 +1,16 @@
-#include "app/forms/DmMainMenu.h"
+#include "shell/DmMainMenu.h"
 
 #include "app/App.h"
 #include "app/DatabaseBackup.h"
 #include "app/Employee.h"
 #include "app/Procedure.h"
 #include "app/Software.h"
-#include "app/forms/DlgAbout.h"
-#include "app/forms/DlgChangeEmployeePassword.h"
-#include "app/forms/FormEmployee.h"
-#include "app/forms/FormLog.h"
-#include "app/forms/FrameStatusBar.h"
+#include "shell/DlgAbout.h"
+#include "shell/DlgChangeEmployeePassword.h"
+#include "shell/FormEmployee.h"
+#include "shell/FormLog.h"
+#include "shell/FrameStatusBar.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/ImageList.h"
 #include "utils/system/xLinkFile.h"
@@ -26,12 +27,6 @@
 namespace dmmainmenu_detail {
 
 TDmMainMenu* g_dmMainMenu = nullptr;
-
-QMap<QString, TDmMainMenu::TItemFunction>& ItemFunctions()
-{
-    static QMap<QString, TDmMainMenu::TItemFunction> functions;
-    return functions;
-}
 
 // The item whose registered function an item runs (the second update and
 // web-site items act as the first ones).
@@ -92,19 +87,6 @@ TDmMainMenu* DmMainMenu()
 TDmMainMenu*& DmMainMenuSlot()
 {
     return dmmainmenu_detail::g_dmMainMenu;
-}
-
-void TDmMainMenu::RegisterItemFunction(const QString& AItemName, TItemFunction AFunction)
-{
-    if (AFunction)
-        dmmainmenu_detail::ItemFunctions().insert(AItemName, std::move(AFunction));
-    else
-        dmmainmenu_detail::ItemFunctions().remove(AItemName);
-}
-
-bool TDmMainMenu::IsItemFunctionRegistered(const QString& AItemName)
-{
-    return dmmainmenu_detail::ItemFunctions().contains(AItemName);
 }
 
 QStringList TDmMainMenu::RegistrableItemNames()
@@ -279,11 +261,8 @@ QWidget* TDmMainMenu::MainWindow() const
 
 bool TDmMainMenu::RunItemFunction(const QString& AItemName)
 {
-    const auto& functions = dmmainmenu_detail::ItemFunctions();
-    const auto it = functions.constFind(AItemName);
-    if (it == functions.cend() || !it.value())
-        return false;
-    return it.value()(MainWindow());
+    const TShellRegistry::TItemFunction function = TShellRegistry::ItemFunction(AItemName);
+    return function && function(MainWindow());
 }
 
 bool TDmMainMenu::RefuseOnLanClient()
@@ -316,7 +295,7 @@ void TDmMainMenu::UpdateItemVisibility()
         const QVariant key = item->property(dmmainmenu_detail::kRegKeyProperty);
         if (!key.isValid())
             continue;
-        bool visible = IsItemFunctionRegistered(key.toString());
+        bool visible = TShellRegistry::IsItemFunctionRegistered(key.toString());
         if (item == menuImport320)
             visible = visible && FIsQaParcelPrinter;
         else if (item == menuLanMaster)

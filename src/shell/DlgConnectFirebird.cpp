@@ -1,4 +1,4 @@
-#include "app/forms/DlgConnectFirebird.h"
+#include "shell/DlgConnectFirebird.h"
 
 #include "app/Procedure.h"
 #include "utils/text/TextPrimitives.h"

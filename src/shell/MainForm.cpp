@@ -1,4 +1,4 @@
-#include "app/forms/MainForm.h"
+#include "shell/MainForm.h"
 
 #include "app/App.h"
 #include "app/AppSingletons.h"
@@ -9,19 +9,20 @@
 #include "app/RightTimer.h"
 #include "app/Software.h"
 #include "app/Sys.h"
-#include "app/forms/DmMainMenu.h"
-#include "app/forms/FrameStatusBar.h"
-#include "app/forms/MainFormMaintenance.h"
-#include "app/forms/MainFormStartup.h"
-#include "app/forms/TerminationSignals.h"
 #include "bill/model/BillEngineStartup.h"
 #include "bill/screens/BillScreensStartup.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "shell/DmMainMenu.h"
+#include "shell/FrameStatusBar.h"
+#include "shell/MainFormMaintenance.h"
+#include "shell/MainFormStartup.h"
+#include "shell/TerminationSignals.h"
 #include "ui/BaseChildForm.h"
 #include "ui/FrameTabs.h"
 #include "ui/HomeWebForms.h"
 #include "ui/OptionsUtils.h"
+#include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWebBrowserVersion.h"
 #include "utils/widgets/ControlHelper.h"
@@ -243,22 +244,6 @@ void TMainForm::TimerBackupRightTimer(TDateTime ARightDateTime)
     TMainFormMaintenance::RunTimedBackup(ARightDateTime);
 }
 
-namespace mainform_destroysteps_detail {
-
-std::vector<std::function<void()>>& Steps()
-{
-    static std::vector<std::function<void()>> steps;
-    return steps;
-}
-
-} // namespace mainform_destroysteps_detail
-
-void TMainForm::RegisterDestroyStep(std::function<void()> AStep)
-{
-    if (AStep)
-        mainform_destroysteps_detail::Steps().push_back(std::move(AStep));
-}
-
 void TMainForm::FormDestroy()
 {
     if (TimerBackup)
@@ -278,7 +263,7 @@ void TMainForm::FormDestroy()
     }
     if (Maintenance)
         Maintenance->Stop();
-    for (const std::function<void()>& step : mainform_destroysteps_detail::Steps())
+    for (const std::function<void()>& step : TShellRegistry::DestroySteps())
         step();
     if (TOptions* options = Options())
         options->SaveToIniOrReport();

@@ -4,8 +4,8 @@
 // report counters, the server values and the pairing code the clients need
 // (TDlgLanMasterStatus).
 
-#include "app/forms/BaseFormSingle_WithTopToolBar.h"
 #include "ui/BaseDlgOKCancel.h"
+#include "ui/BaseFormSingle_WithTopToolBar.h"
 #include "utils/system/NetworkCardList.h"
 
 #include <memory>
