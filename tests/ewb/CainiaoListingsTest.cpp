@@ -70,7 +70,8 @@ TEST_F(CainiaoListings, ConfigLinesRunTheirIDsInPartnerOrderThenUnknownCouriers)
         QStringList expected;
     } cases[] = {
         {88010301, 6,
-            {QStringLiteral("88010301 %1 %2 http://t/sto6/1").arg(Pad(QStringLiteral("申通一联"), 15), Pad("STO", 20)),
+            {QStringLiteral("88010301 %1 %2 http://t/sto6/1")
+                    .arg(Pad(QStringLiteral("申通一联"), 15), Pad("STO", 20)),
                 QStringLiteral("88010302 %1 %2 http://t/sto6b/1")
                     .arg(Pad(QStringLiteral("申通二联"), 15), Pad("STO", 20)),
                 QStringLiteral("88010303 %1 %2 http://t/yto6/2")
@@ -85,7 +86,8 @@ TEST_F(CainiaoListings, ConfigLinesRunTheirIDsInPartnerOrderThenUnknownCouriers)
         {1, 9, {QString(), QString(), QString()}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TCainiaoTemplateListings::ConfigLines(answer, partners, c.base, c.type), c.expected) << c.type;
+        EXPECT_EQ(TCainiaoTemplateListings::ConfigLines(answer, partners, c.base, c.type), c.expected)
+            << c.type;
 }
 
 TEST_F(CainiaoListings, NewLinesAreCarriedLinesOfWhatIsNotStored)
@@ -116,17 +118,18 @@ TEST_F(CainiaoListings, NewTemplatesListAllThenStoredThenNewThenUnknownCodes)
     const QString dashes(31, QLatin1Char('-'));
     const QString sto1 = line(QStringLiteral("88010401"), "STO", QStringLiteral("申通一联"),
         QStringLiteral("申通一联单"), "http://t/sto6/1");
-    const QString sto2
-        = line(QStringLiteral("810004xx"), "STO", QStringLiteral("申通二联"), QStringLiteral("[新]"), "http://t/sto6b/1");
+    const QString sto2 = line(QStringLiteral("810004xx"), "STO", QStringLiteral("申通二联"),
+        QStringLiteral("[新]"), "http://t/sto6b/1");
     // Found by the major version of its address: stored as 88010301.
     const QString yto1 = line(QStringLiteral("88010301"), "YTO", QStringLiteral("圆通一联"),
         QStringLiteral("圆通一联单"), "http://t/yto6/2");
-    const QString yto3
-        = line(QStringLiteral("810003xx"), "YTO", QStringLiteral("圆通三联"), QStringLiteral("[新]"), "http://t/yto2/1");
+    const QString yto3 = line(QStringLiteral("810003xx"), "YTO", QStringLiteral("圆通三联"),
+        QStringLiteral("[新]"), "http://t/yto2/1");
     const QStringList expected {dashes, QStringLiteral("全部模板如下："), sto1, sto2, QString(), yto1, yto3,
-        QString(), QString(), dashes, QStringLiteral("分类显示，只显示旧的"), sto1, QString(), yto1, QString(),
-        QString(), dashes, QStringLiteral("分类显示，只显示新的"), sto2, QString(), yto3, QString(), QString(),
-        dashes, QStringLiteral("以下为新cpCode的的模板"),
-        QStringLiteral("%1  %2  http://t/new6/1").arg(Pad("NEWCP", 20), Pad(QStringLiteral("新快递一联"), 40))};
+        QString(), QString(), dashes, QStringLiteral("分类显示，只显示旧的"), sto1, QString(), yto1,
+        QString(), QString(), dashes, QStringLiteral("分类显示，只显示新的"), sto2, QString(), yto3,
+        QString(), QString(), dashes, QStringLiteral("以下为新cpCode的的模板"),
+        QStringLiteral("%1  %2  http://t/new6/1")
+            .arg(Pad("NEWCP", 20), Pad(QStringLiteral("新快递一联"), 40))};
     EXPECT_EQ(TCainiaoTemplateListings::NewTemplatesLines(answer, partners, &stored, day), expected);
 }
