@@ -137,7 +137,11 @@ TEST_F(PrintFormDb, ThePrinterChoiceOpensTheChosenPrintersSettings)
     WhenShown<TKestDlgSelectPrinter>([&](TKestDlgSelectPrinter* d) {
         choice = d;
         EXPECT_EQ(d->btnProperty->text(), QStringLiteral("属性(&P)..."));
+        // The PDF printer has no settings sheet.
+        d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+        EXPECT_FALSE(d->btnProperty->isEnabled());
         d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(QStringLiteral("标签打印机")));
+        EXPECT_TRUE(d->btnProperty->isEnabled());
         WhenShown<QPrintDialog>([&](QPrintDialog* sheet) {
             sheetTitle = sheet->windowTitle();
             sheetOwner = sheet->parentWidget();

@@ -72,11 +72,17 @@ TKestDlgSelectPrinter::TKestDlgSelectPrinter(QWidget* AOwner)
     btnProperty->setObjectName(QStringLiteral("btnProperty"));
     connect(btnProperty, &QPushButton::clicked, this,
         [this] { TPrinterPropertyDialogMan::ShowFor(PrinterName(), this); });
+    // The PDF printer has no driver settings to show.
+    auto propertyState = [this] {
+        btnProperty->setEnabled(cboPrinter->count() > 0 && !TxPrinter::IsPdfPrinter(PrinterName()));
+    };
+    connect(cboPrinter, &QComboBox::currentIndexChanged, this, propertyState);
     auto* line = new QHBoxLayout;
     line->addWidget(cboPrinter, 1);
     line->addWidget(btnProperty);
     form->addRow(QStringLiteral("打印机："), line);
     SetPrinterName(TxPrinter::GetCurrentPrintName());
+    propertyState();
 }
 
 QString TKestDlgSelectPrinter::PrinterName() const
