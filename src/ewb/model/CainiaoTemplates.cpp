@@ -701,7 +701,7 @@ namespace cainiaolistings_detail {
 
 using TAnswer = T_Response_CloudPrintStandardTemplates;
 
-// Delphi-style "%-Ns": padded on the right to N characters.
+// "%-Ns": padded on the right with blanks to N characters.
 QString Left(const QString& AText, int AWidth)
 {
     return QStringLiteral("%1").arg(AText, -AWidth);
