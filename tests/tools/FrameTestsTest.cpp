@@ -168,22 +168,47 @@ TEST(FrameTestsNoDb, CainiaoFrameListsTemplatesAndRewritesItsLines)
             R"({"standardWaybillType":"2","standardTemplateName":"圆通三联","standardTemplateUrl":"http://s/2"},)"
             R"({"standardWaybillType":"6","standardTemplateName":"圆通一联","standardTemplateUrl":"http://s/6"}]}]})");
     });
+    TCainiaoResPartnerList partners;
+    partners.LoadFromText(QStringLiteral("YTO 圆通快递 10003"));
+    TCainiaoResPartnerList* previousPartners = std::exchange(CainiaoResPartnerListSlot(), &partners);
     TFrameTest201_Cainiao frame;
     frame.btnGetCainiaoTemplates->click();
     const QStringList lines = frame.Memo1->toPlainText().split(QLatin1Char('\n'));
+    auto pad = [](const QString& AText, int AWidth) { return QStringLiteral("%1").arg(AText, -AWidth); };
     EXPECT_EQ(lines.mid(1),
-        (QStringList {QStringLiteral("三联单数据如下"), QStringLiteral("YTO  圆通三联  http://s/2"),
-            QStringLiteral("一联单的数据如下"), QStringLiteral("YTO  圆通一联  http://s/6")}));
+        (QStringList {QStringLiteral("三联单数据如下"),
+            QStringLiteral("88010202 %1 %2 http://s/2")
+                .arg(pad(QStringLiteral("圆通三联"), 15), pad("YTO", 20)),
+            QString(), QString(), QString(), QStringLiteral("一联单的数据如下"),
+            QStringLiteral("88010301 %1 %2 http://s/6")
+                .arg(pad(QStringLiteral("圆通一联"), 15), pad("YTO", 20)),
+            QString(), QString(), QString()}));
     frame.btnClear->click();
     // One of the two is stored already.
     TCainiaoTemplateList stored;
     auto known = std::make_unique<TCainiaoTemplate>();
     known->StandardTemplateUrl = QStringLiteral("http://s/2");
+    known->TemplateID = 88010202;
+    known->TemplateName = QStringLiteral("圆通三联单");
     stored.Add(std::move(known));
     TCainiaoTemplateList* previous = std::exchange(CainiaoTemplateListSlot(), &stored);
     frame.btnGetCainiaoTemplates4->click();
     CainiaoTemplateListSlot() = previous;
-    EXPECT_EQ(frame.Memo1->toPlainText(), QStringLiteral("新模板如下：\nYTO  圆通一联  http://s/6"));
+    CainiaoResPartnerListSlot() = previousPartners;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QStringList listed = frame.Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(listed.size(), 8);
+    EXPECT_EQ(listed.mid(0, 6),
+        (QStringList {QStringLiteral("新模板如下："),
+            QStringLiteral("810003-00  %1  %2  %3   SIZE  CUSTOM  http://s/6")
+                .arg(pad("YTO", 20), pad(QStringLiteral("圆通一联"), 20), today),
+            QString(), QStringLiteral("btnGetCainiaoTemplates4"), QString(31, QLatin1Char('-')),
+            QStringLiteral("全部模板如下：")}));
+    EXPECT_EQ(listed.at(6),
+        QStringLiteral("%1  %2  %3  %4  %5   SIZE  CUSTOM  http://s/2")
+            .arg(pad(QStringLiteral("88010202"), 10), pad("YTO", 20), pad(QStringLiteral("圆通三联"), 50),
+                pad(QStringLiteral("圆通三联单"), 60), today));
+    EXPECT_TRUE(listed.contains(QStringLiteral("分类显示，只显示新的")));
     frame.btnClear->click();
     frame.btnGetIsvTemplates->click();
     EXPECT_EQ(frame.Memo1->toPlainText(), QStringLiteral("自定义一联   http://t/1"));

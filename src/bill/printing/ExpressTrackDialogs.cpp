@@ -8,6 +8,7 @@
 #include "bill/printing/FrameBillForBusiness.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/BillPanel.h"
+#include "utils/system/ImageList.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/ControlHelper.h"
@@ -46,6 +47,8 @@ public:
             it, 3, list ? list->GetTemplateName_ByTemplateID(t.TemplateID) : QString());
         TListItemHelper::SetText_ByCol(it, 4, NewExpressNo);
         TListItemHelper::SetText_ByCol(it, 5, TxDateTime::ToChsReadable_LanshanPrint_3(t.PrintedDateTime));
+        for (int col = 0; col <= 2; ++col)
+            TListItemHelper::SetImageIndex_ByCol(it, col, col);
     }
 };
 
@@ -213,8 +216,9 @@ TDlgFillExpressNo::~TDlgFillExpressNo()
 }
 
 void TDlgFillExpressNo::Init_ForTrackList(
-    const std::vector<TExpressTrack*>& ATracks, int ASelectedIndex, int ATemplateID)
+    const std::vector<TExpressTrack*>& ATracks, TImageList* AImages, int ASelectedIndex, int ATemplateID)
 {
+    TImageList::SetImages(lvMain, AImages);
     for (size_t i = 0; i < ATracks.size(); ++i) {
         auto* face = new TFace_ExpressTrack(ATracks[i], lvMain);
         face->OldRowNo = ASelectedIndex + int(i) + 1;

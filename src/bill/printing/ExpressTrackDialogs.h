@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class TImageList;
 class QTreeWidgetItem;
 class TFrameBillForBusiness;
 
@@ -68,7 +69,9 @@ class TDlgFillExpressNo : public TBaseDlgOKCancel {
 public:
     explicit TDlgFillExpressNo(QWidget* AOwner = nullptr);
     ~TDlgFillExpressNo() override;
-    void Init_ForTrackList(const std::vector<TExpressTrack*>& ATracks, int ASelectedIndex, int ATemplateID);
+    // AImages: the caller's list pictures (0 a record, 1 sender, 2 receiver).
+    void Init_ForTrackList(
+        const std::vector<TExpressTrack*>& ATracks, TImageList* AImages, int ASelectedIndex, int ATemplateID);
 
     // The number being edited for row AIndex.
     QString NewExpressNo(int AIndex) const;

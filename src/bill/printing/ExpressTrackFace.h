@@ -2,7 +2,9 @@
 
 #include "bill/printing/model/ExpressTrack.h"
 
+class QObject;
 class QTreeWidget;
+class TImageList;
 class QTreeWidgetItem;
 
 // The base of the list-view faces of print records: the item it adds is
@@ -17,4 +19,12 @@ public:
 protected:
     TExpressTrack* FData = nullptr;
     QTreeWidgetItem* FListItem = nullptr;
+};
+
+// The small pictures of the print-record lists: 0 a record, 1 the sender
+// (the shop), 2 the receiver (the customer). Owned by AOwner.
+class TExpressTrackImages {
+public:
+    TExpressTrackImages() = delete;
+    static TImageList* Create(QObject* AOwner);
 };

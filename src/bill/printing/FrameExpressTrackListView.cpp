@@ -3,11 +3,13 @@
 #include "app/Procedure.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/ExpressTrackDialogs.h"
+#include "bill/printing/ExpressTrackFace.h"
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "data/SimpleMaker.h"
 #include "data/widgets/DlgExcelExport.h"
 #include "ui/DmBusinessModules.h"
+#include "utils/system/ImageList.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/xDateTime.h"
@@ -67,6 +69,8 @@ void TFace_Track::Display()
     TListItemHelper::SetText_ByCol(it, TLV::colPrinted, TExpressTrackRecords::PrintedText(t));
     TListItemHelper::SetText_ByCol(it, TLV::colMyRemark, TExpressTrackRecords::MyRemarkText(t));
     TListItemHelper::SetText_ByCol(it, TLV::colBuyer, TExpressTrackRecords::BuyerText(t));
+    TListItemHelper::SetImageIndex_ByCol(it, TLV::colSender, 1);
+    TListItemHelper::SetImageIndex_ByCol(it, TLV::colReceiver, 2);
 }
 
 // --- TFrameExpressTrackListView ---
@@ -112,6 +116,8 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
         lvMain->setColumnWidth(i, widths[i]);
     lvMain->headerItem()->setTextAlignment(colRowNo, Qt::AlignCenter);
     TListViewHelper::SetCheckboxes(lvMain, true);
+    SmallImages = TExpressTrackImages::Create(this);
+    TImageList::SetImages(lvMain, SmallImages);
     col->addWidget(lvMain);
 
     pnlReading = new QLabel(QStringLiteral("正在读取快递单打印记录。。。"), this);
@@ -422,7 +428,7 @@ bool TFrameExpressTrackListView::Sub_InputExpressNo()
     for (int i : TExpressTrackRecords::FollowingOfSameTemplate(constRows, selected))
         picked.push_back(rows[size_t(i)]);
     TDlgFillExpressNo fill(window());
-    fill.Init_ForTrackList(picked, selected, t->TemplateID);
+    fill.Init_ForTrackList(picked, SmallImages, selected, t->TemplateID);
     if (fill.exec() == QDialog::Accepted)
         RefreshItems();
     return true;

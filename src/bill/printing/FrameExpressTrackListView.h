@@ -18,6 +18,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TImageList;
 
 // A row of the list: the record stays the list's.
 class TFace_Track : public TFaceForListItem {
@@ -65,6 +66,8 @@ public:
     bool FAllowRightMenu = true;
 
     QTreeWidget* lvMain = nullptr;
+    // The list's small pictures: 0 a record, 1 the sender, 2 the receiver.
+    TImageList* SmallImages = nullptr;
     QFrame* pnlSearch = nullptr;
     QComboBox* cboKey = nullptr;
     QPushButton* btnSearch = nullptr;

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,12 +63,6 @@ void FocusAndSelect(QLineEdit* AEdit)
 QWidget* TopForm(QWidget* AOwner)
 {
     return AOwner ? AOwner->window() : nullptr;
-}
-
-TPrinterPropertyDialogMan::TRunner& Runner()
-{
-    static TPrinterPropertyDialogMan::TRunner runner;
-    return runner;
 }
 
 } // namespace dlgselectslipprinter_detail
@@ -647,31 +640,6 @@ bool TPrinterUtils::Check_IsNoPrinter(QWidget* AOwner)
     // Qt's printer list reports no spooler errors: an empty list is the
     // whole answer here.
     TProcedure::MsgBox(AOwner, QStringLiteral("一个打印机也没有，请先安装打印机！"), QString(), 16);
-    return true;
-}
-
-TPrinterPropertyDialogMan::TRunner TPrinterPropertyDialogMan::SetRunner(TRunner ARunner)
-{
-    return std::exchange(Runner(), std::move(ARunner));
-}
-
-void TPrinterPropertyDialogMan::Run(QPrinter& APrinter, QWidget* AOwner)
-{
-    if (Runner()) {
-        Runner()(APrinter, AOwner);
-        return;
-    }
-    // The print dialog's own "属性" leads to the driver's options; what the
-    // user sets there stays in the printer, as with the system's sheet.
-    QPrintDialog dlg(&APrinter, AOwner);
-    dlg.setWindowTitle(QStringLiteral("打印机属性"));
-    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    dlg.exec();
-}
-
-bool ShowPrinterPropertyDialog(QPrinter& APrinter, QWidget* AOwner)
-{
-    TPrinterPropertyDialogMan::Run(APrinter, AOwner);
     return true;
 }
 

@@ -2,17 +2,15 @@
 // The print dialog of paper bills: printer and copies, the template's overall
 // text offset with its preview pad, the paper entering direction for the
 // kinds that offer it, and the paper-size correction for continuous paper.
-// Also the no-printer check of every print path and the printer's own
-// property sheet.
+// Also the no-printer check of every print path.
 
 #include "ui/BaseDlgOKCancel.h"
+#include "utils/widgets/PrinterPropertyDialog.h"
 
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
 #include <QString>
-
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -165,19 +163,6 @@ public:
     // printer always is, so only a broken list gives true).
     static bool Check_IsNoPrinter(QWidget* AOwner);
 };
-
-// Opens the printer's own settings for APrinter (its name, copies and
-// orientation as set by the caller) and leaves what the user chose in it.
-// Runs Qt's print dialog, whose printer page leads to the driver's options.
-// Tests install another runner; null returns to the print dialog.
-class TPrinterPropertyDialogMan {
-public:
-    TPrinterPropertyDialogMan() = delete;
-    using TRunner = std::function<void(QPrinter&, QWidget*)>;
-    static TRunner SetRunner(TRunner ARunner);
-    static void Run(QPrinter& APrinter, QWidget* AOwner);
-};
-bool ShowPrinterPropertyDialog(QPrinter& APrinter, QWidget* AOwner = nullptr);
 
 // "修正纸张大小": the corrected paper size of continuous paper.
 class TDlgBillPaperSize_NeedJpg : public TBaseDlgOKCancel {

@@ -6,7 +6,6 @@
 #include "utils/widgets/xPrinter.h"
 
 #include <QPrinter>
-#include <QPrinterInfo>
 
 // The printer list is the platform layer's (TxPrinter), so a test's
 // printer provider decides which names exist.
@@ -22,18 +21,12 @@ QString TPrinterHelper::GetPrinterName(const QPrinter& APrinter)
 
 QString TPrinterHelper::ListedPrinterName(const QString& AName)
 {
-    TStringList names;
-    TxPrinter::GetPrinterNames(names);
-    for (const QString& n : names.ToStringList())
-        if (n.compare(AName, Qt::CaseInsensitive) == 0)
-            return n;
-    return QString();
+    return TxPrinter::ListedPrinterName(AName);
 }
 
 void TPrinterHelper::SetPrinterName(QPrinter& APrinter, const QString& AName)
 {
-    const QString name = ListedPrinterName(AName);
-    APrinter.setPrinterName(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name);
+    TxPrinter::SetPrinterName(APrinter, AName);
 }
 
 namespace printerwidgets_detail {

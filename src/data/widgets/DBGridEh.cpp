@@ -189,6 +189,9 @@ protected:
         if (c->WordWrap)
             AOption->features |= QStyleOptionViewItem::WrapText;
         AOption->textElideMode = c->EndEllipsis ? Qt::ElideRight : Qt::ElideNone;
+        if (c->HideDuplicates && AIndex.row() > 0
+            && AIndex.data(Qt::DisplayRole) == AIndex.siblingAtRow(AIndex.row() - 1).data(Qt::DisplayRole))
+            AOption->text.clear();
     }
 
 private:
@@ -388,6 +391,14 @@ TDBGridEh::TDBGridEh(QWidget* AParent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, recalc);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, recalc);
     connect(m_model, &QAbstractItemModel::dataChanged, this, recalc);
+    // A changed value shows or hides the same value in the row below.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        for (const auto& c : m_columns)
+            if (c->HideDuplicates) {
+                viewport()->update();
+                return;
+            }
+    });
 }
 
 TDBGridEh::~TDBGridEh() = default;

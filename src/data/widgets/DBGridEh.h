@@ -85,6 +85,7 @@ public:
     bool WordWrap = false;
     bool EndEllipsis = false;
     Qt::Alignment Layout = Qt::AlignVCenter;
+    // A value equal to the one in the row above is not drawn.
     bool HideDuplicates = false;
     TImageList* ImageList = nullptr;
     TColumnFooterEh Footer;

@@ -153,6 +153,8 @@ public:
     {
         return PostWithVerdict(QStringLiteral("CLOUDPRINT_ISV_TEMPLATES"), ATimeOutMillSeconds);
     }
+    // These templates go into no carried list.
+    QString ToConfigText(int, int) const { return QString(); }
 };
 
 // ---------------------------------------------------------------- TMS_WAYBILL_DISCARD
@@ -213,6 +215,12 @@ public:
     {
         return PostWithVerdict(QStringLiteral("CLOUDPRINT_STANDARD_TEMPLATES"), ATimeOutMillSeconds);
     }
+    // Listings of the answer for building the carried template list, by the
+    // partner list and the stored templates of the context (the developer
+    // screens show them); every line ends with "\r\n". Empty without an answer.
+    QString ToConfigText(int ATemplateBaseID, int AWaybillType) const;
+    QString ToConfigText_New() const;
+    QString ToConfigText_NewTemplates() const;
 };
 
 // ---------------------------------------------------------------- CLOUDPRINT_SELLER_CUSTOM_AREAS
@@ -257,4 +265,6 @@ public:
     {
         return PostWithVerdict(QStringLiteral("CLOUDPRINT_SELLER_CUSTOM_AREAS"), ATimeOutMillSeconds);
     }
+    // These areas go into no carried list.
+    QString ToConfigText(int, int) const { return QString(); }
 };

@@ -694,3 +694,169 @@ TCainiaoSubscription* CainiaoSubscription()
 {
     return CainiaoSubscriptionSlot();
 }
+
+// ---------------------------------------------------------------- listings
+
+namespace cainiaolistings_detail {
+
+using TAnswer = T_Response_CloudPrintStandardTemplates;
+
+// "%-Ns": padded on the right with blanks to N characters.
+QString Left(const QString& AText, int AWidth)
+{
+    return QStringLiteral("%1").arg(AText, -AWidth);
+}
+
+bool IsPartner(const TCainiaoResPartnerList& APartners, const QString& ACpCode)
+{
+    return APartners.IndexOfcpCode(ACpCode) >= 0;
+}
+
+// The answer's entries of one partner, in answer order.
+template <class F> void ForEachOfPartner(const TAnswer& AAnswer, const TCainiaoResPartner& APartner, F AVisit)
+{
+    for (const T_Response_StandardTemplates& entry : AAnswer.data)
+        if (entry.cpCode.trimmed().compare(APartner.cpCode.trimmed(), Qt::CaseInsensitive) == 0)
+            for (const T_Response_StandardTemplateDO& t : entry.standardTemplateDOs)
+                AVisit(t);
+}
+
+QString Separator()
+{
+    return QString(31, QLatin1Char('-'));
+}
+
+} // namespace cainiaolistings_detail
+
+namespace cl_d = cainiaolistings_detail;
+
+QStringList TCainiaoTemplateListings::ConfigLines(const T_Response_CloudPrintStandardTemplates& AAnswer,
+    const TCainiaoResPartnerList& APartners, int ABaseID, int AWaybillType)
+{
+    QStringList out;
+    int id = ABaseID;
+    const QString type = QString::number(AWaybillType);
+    auto line = [&out, &id, &type](const QString& ACode, const T_Response_StandardTemplateDO& t) {
+        if (t.standardWaybillType != type)
+            return;
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(id++)
+                   .arg(cl_d::Left(t.standardTemplateName, 15), cl_d::Left(ACode, 20), t.standardTemplateUrl);
+    };
+    for (int i = 0; i < APartners.Count(); ++i) {
+        const TCainiaoResPartner& p = APartners.Items(i);
+        cl_d::ForEachOfPartner(
+            AAnswer, p, [&](const T_Response_StandardTemplateDO& t) { line(p.cpCode, t); });
+    }
+    out << QString() << QString() << QString();
+    for (const T_Response_StandardTemplates& entry : AAnswer.data)
+        if (!cl_d::IsPartner(APartners, entry.cpCode))
+            for (const T_Response_StandardTemplateDO& t : entry.standardTemplateDOs)
+                line(entry.cpCode, t);
+    return out;
+}
+
+QStringList TCainiaoTemplateListings::NewLines(const T_Response_CloudPrintStandardTemplates& AAnswer,
+    const TCainiaoResPartnerList& APartners, const TCainiaoTemplateList* AStored, const QDate& AToday)
+{
+    QStringList out;
+    const QString today = AToday.toString(QStringLiteral("yyyy-MM-dd"));
+    for (int i = 0; i < APartners.Count(); ++i) {
+        const TCainiaoResPartner& p = APartners.Items(i);
+        cl_d::ForEachOfPartner(AAnswer, p, [&](const T_Response_StandardTemplateDO& t) {
+            if (AStored && AStored->IsExistTemplateUrl(t.standardTemplateUrl))
+                return;
+            out << QStringLiteral("8%1-00  %2  %3  %4   SIZE  CUSTOM  %5")
+                       .arg(p.CompanyID)
+                       .arg(cl_d::Left(p.cpCode, 20), cl_d::Left(t.standardTemplateName, 20), today,
+                           t.standardTemplateUrl);
+        });
+        out << QString();
+    }
+    return out;
+}
+
+QStringList TCainiaoTemplateListings::NewTemplatesLines(const T_Response_CloudPrintStandardTemplates& AAnswer,
+    const TCainiaoResPartnerList& APartners, const TCainiaoTemplateList* AStored, const QDate& AToday)
+{
+    enum TWhich { wAll, wStored, wNew };
+    QStringList out;
+    const QString today = AToday.toString(QStringLiteral("yyyy-MM-dd"));
+    auto section = [&](TWhich AWhich) {
+        for (int i = 0; i < APartners.Count(); ++i) {
+            const TCainiaoResPartner& p = APartners.Items(i);
+            cl_d::ForEachOfPartner(AAnswer, p, [&](const T_Response_StandardTemplateDO& t) {
+                const TCainiaoTemplate* stored
+                    = AStored ? AStored->Find_ByTemplateUrl_Major(t.standardTemplateUrl) : nullptr;
+                if ((AWhich == wStored && !stored) || (AWhich == wNew && stored))
+                    return;
+                const QString id
+                    = stored ? QString::number(stored->TemplateID) : QStringLiteral("8%1xx").arg(p.CompanyID);
+                out << QStringLiteral("%1  %2  %3  %4  %5   SIZE  CUSTOM  %6")
+                           .arg(cl_d::Left(id, 10), cl_d::Left(p.cpCode, 20),
+                               cl_d::Left(t.standardTemplateName, 50),
+                               cl_d::Left(stored ? stored->TemplateName : QStringLiteral("[新]"), 60), today,
+                               t.standardTemplateUrl);
+            });
+            out << QString();
+        }
+    };
+    out << cl_d::Separator() << QStringLiteral("全部模板如下：");
+    section(wAll);
+    out << cl_d::Separator() << QStringLiteral("分类显示，只显示旧的");
+    section(wStored);
+    out << cl_d::Separator() << QStringLiteral("分类显示，只显示新的");
+    section(wNew);
+    out << cl_d::Separator() << QStringLiteral("以下为新cpCode的的模板");
+    for (const T_Response_StandardTemplates& entry : AAnswer.data)
+        if (!cl_d::IsPartner(APartners, entry.cpCode))
+            for (const T_Response_StandardTemplateDO& t : entry.standardTemplateDOs)
+                out << QStringLiteral("%1  %2  %3")
+                           .arg(cl_d::Left(entry.cpCode, 20), cl_d::Left(t.standardTemplateName, 40),
+                               t.standardTemplateUrl);
+    return out;
+}
+
+namespace cainiaolistings_detail {
+
+QString Text(const QStringList& ALines)
+{
+    QString s;
+    for (const QString& l : ALines)
+        s += l + QStringLiteral("\r\n");
+    return s;
+}
+
+const TCainiaoResPartnerList& Partners()
+{
+    static const TCainiaoResPartnerList none;
+    const TCainiaoResPartnerList* p = CainiaoResPartnerList();
+    return p ? *p : none;
+}
+
+} // namespace cainiaolistings_detail
+
+QString TCainiaoHttpClient_CloudPrintStandardTemplates::ToConfigText(
+    int ATemplateBaseID, int AWaybillType) const
+{
+    if (!Response())
+        return QString();
+    return cl_d::Text(
+        TCainiaoTemplateListings::ConfigLines(*Response(), cl_d::Partners(), ATemplateBaseID, AWaybillType));
+}
+
+QString TCainiaoHttpClient_CloudPrintStandardTemplates::ToConfigText_New() const
+{
+    if (!Response())
+        return QString();
+    return cl_d::Text(TCainiaoTemplateListings::NewLines(
+        *Response(), cl_d::Partners(), CainiaoTemplateList(), QDate::currentDate()));
+}
+
+QString TCainiaoHttpClient_CloudPrintStandardTemplates::ToConfigText_NewTemplates() const
+{
+    if (!Response())
+        return QString();
+    return cl_d::Text(TCainiaoTemplateListings::NewTemplatesLines(
+        *Response(), cl_d::Partners(), CainiaoTemplateList(), QDate::currentDate()));
+}

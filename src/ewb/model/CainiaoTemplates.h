@@ -9,6 +9,7 @@
 #include "ewb/model/CainiaoApiMessages.h"
 #include "utils/text/KestObject.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -156,6 +157,28 @@ private:
 
 TCainiaoTemplateList* CainiaoTemplateList();
 TCainiaoTemplateList*& CainiaoTemplateListSlot();
+
+// Listings of a standard-templates answer, courier by courier in the
+// partner list's order (codes compared ignoring case), from which the
+// carried template list is written by hand. AStored may be null (nothing
+// stored); AToday is written as "yyyy-mm-dd".
+class TCainiaoTemplateListings {
+public:
+    TCainiaoTemplateListings() = delete;
+    // "%d %-15s %-20s %s" (running ID from ABaseID, name, code, address) for
+    // the templates of waybill type AWaybillType; three empty lines; the same
+    // for couriers that are no partner, the ID running on.
+    static QStringList ConfigLines(const T_Response_CloudPrintStandardTemplates& AAnswer,
+        const TCainiaoResPartnerList& APartners, int ABaseID, int AWaybillType);
+    // The templates whose address is not stored, as carried lines
+    // "8<company>-00 ... SIZE  CUSTOM ..."; an empty line after each partner.
+    static QStringList NewLines(const T_Response_CloudPrintStandardTemplates& AAnswer,
+        const TCainiaoResPartnerList& APartners, const TCainiaoTemplateList* AStored, const QDate& AToday);
+    // All templates, then the stored ones (found by the major version of the
+    // address), then the new ones, then those of couriers that are no partner.
+    static QStringList NewTemplatesLines(const T_Response_CloudPrintStandardTemplates& AAnswer,
+        const TCainiaoResPartnerList& APartners, const TCainiaoTemplateList* AStored, const QDate& AToday);
+};
 
 // The platform's standard templates (CLOUDPRINT_STANDARD_TEMPLATES) in place
 // of the carried placeholders: names, paper sizes and addresses, kept as

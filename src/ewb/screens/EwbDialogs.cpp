@@ -5,7 +5,6 @@
 #include "app/Software.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
-#include "bill/model/DrawParams.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbPrintRoad.h"
@@ -14,6 +13,7 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QCheckBox>
@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -83,13 +82,8 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     p->addWidget(btnProperty, 0, 2);
     p->setColumnStretch(1, 1);
     layout->addWidget(grpPrinter);
-    connect(btnProperty, &QPushButton::clicked, this, [this] {
-        const QString name = cboPrinter->currentText();
-        TxPrinter::SetCurrentPrint(name);
-        QPrinter printer;
-        TPrinterHelper::SetPrinterName(printer, name);
-        ShowPrinterPropertyDialog(printer, this);
-    });
+    connect(btnProperty, &QPushButton::clicked, this,
+        [this] { TPrinterPropertyDialogMan::ShowFor(cboPrinter->currentText(), this); });
 
     grpOffset = new QGroupBox(QStringLiteral("文字偏移"));
     grpOffset->setObjectName(QStringLiteral("grpOffset"));

@@ -86,15 +86,14 @@ QString Now()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }
 
-// The templates of one waybill type in a standard-templates answer.
-void WriteStandardTemplates(
-    const T_Response_CloudPrintStandardTemplates& AResponse, const QString& AType, TTestOutput& AOut)
+// A listing's lines, each ended by a line break.
+void WriteListing(const QString& AText, TTestOutput& AOut)
 {
-    for (const T_Response_StandardTemplates& courier : AResponse.data)
-        for (const T_Response_StandardTemplateDO& t : courier.standardTemplateDOs)
-            if (t.standardWaybillType == AType)
-                AOut.SetNewLine(QStringLiteral("%1  %2  %3")
-                                    .arg(courier.cpCode, t.standardTemplateName, t.standardTemplateUrl));
+    QStringList lines = AText.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString& line : lines)
+        AOut.SetNewLine(line);
 }
 
 } // namespace developertests_detail
@@ -351,9 +350,9 @@ bool TDeveloperTests::CainiaoStandardTemplates(TTestOutput& AOut)
     }
     AOut.SetNewLine(client.ResponseText());
     AOut.SetNewLine(QStringLiteral("三联单数据如下"));
-    dt_d::WriteStandardTemplates(*client.Response(), QStringLiteral("2"), AOut);
+    dt_d::WriteListing(client.ToConfigText(88010202, 2), AOut);
     AOut.SetNewLine(QStringLiteral("一联单的数据如下"));
-    dt_d::WriteStandardTemplates(*client.Response(), QStringLiteral("6"), AOut);
+    dt_d::WriteListing(client.ToConfigText(88010301, 6), AOut);
     return true;
 }
 
@@ -364,13 +363,10 @@ bool TDeveloperTests::CainiaoNewStandardTemplates(TTestOutput& AOut)
         AOut.SetNewLine(client.ErrorText());
         return false;
     }
-    const TCainiaoTemplateList* stored = CainiaoTemplateList();
     AOut.SetNewLine(QStringLiteral("新模板如下："));
-    for (const T_Response_StandardTemplates& courier : client.Response()->data)
-        for (const T_Response_StandardTemplateDO& t : courier.standardTemplateDOs)
-            if (!stored || !stored->IsExistTemplateUrl(t.standardTemplateUrl))
-                AOut.SetNewLine(QStringLiteral("%1  %2  %3")
-                                    .arg(courier.cpCode, t.standardTemplateName, t.standardTemplateUrl));
+    dt_d::WriteListing(client.ToConfigText_New(), AOut);
+    AOut.SetNewLine(QStringLiteral("btnGetCainiaoTemplates4"));
+    dt_d::WriteListing(client.ToConfigText_NewTemplates(), AOut);
     return true;
 }
 

@@ -57,12 +57,13 @@ public:
     static bool SureCreateOrderProbe(TTestOutput& AOut);
 
     // Cainiao gateway probes (time-out 5000 ms): the answer, then the
-    // templates of waybill type 2 under "三联单数据如下" and of type 6 under
-    // "一联单的数据如下"; the ISV templates (name, three blanks, address);
-    // the seller custom areas (the answer, or the error text).
+    // carried-list lines of waybill type 2 from ID 88010202 under
+    // "三联单数据如下" and of type 6 from 88010301 under "一联单的数据如下";
+    // the ISV templates (name, three blanks, address); the seller custom
+    // areas (the answer, or the error text).
     static bool CainiaoStandardTemplates(TTestOutput& AOut);
-    // The standard templates whose address no stored template has, under
-    // "新模板如下：" (name and address).
+    // The carried-list lines of the templates not stored yet under
+    // "新模板如下：", then the whole listing under "btnGetCainiaoTemplates4".
     static bool CainiaoNewStandardTemplates(TTestOutput& AOut);
     static bool CainiaoIsvTemplates(TTestOutput& AOut);
     static bool CainiaoSellerCustomAreas(TTestOutput& AOut);

@@ -230,6 +230,24 @@ bool TxPrinter::IsExistsPrinter(const QString& APrinterName)
     return !name.isEmpty() && xprinter_detail::IndexOfName(xprinter_detail::Names(), name) >= 0;
 }
 
+// The printer list is the provider's (a test's list decides which names
+// exist), read as GetPrinterNames gives it.
+QString TxPrinter::ListedPrinterName(const QString& AName)
+{
+    TStringList names;
+    GetPrinterNames(names);
+    for (const QString& n : names.ToStringList())
+        if (n.compare(AName, Qt::CaseInsensitive) == 0)
+            return n;
+    return QString();
+}
+
+void TxPrinter::SetPrinterName(QPrinter& APrinter, const QString& AName)
+{
+    const QString name = ListedPrinterName(AName);
+    APrinter.setPrinterName(name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name);
+}
+
 bool TxPrinter::IsPdfPrinter(const QString& APrinterName)
 {
     return prim::Trim(APrinterName).compare(PdfPrinterName(), Qt::CaseInsensitive) == 0;

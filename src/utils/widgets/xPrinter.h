@@ -18,6 +18,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QPrinter;
 class TStrings;
 
 class IPrinterProvider {
@@ -77,6 +78,12 @@ public:
     static void SetCurrentPrint(const QString& APrintName);
     // The trimmed name is installed (ignoring case).
     static bool IsExistsPrinter(const QString& APrinterName);
+    // The name as the printer list spells it (found ignoring case), without
+    // refreshing; empty for a name not in the list.
+    static QString ListedPrinterName(const QString& AName);
+    // Points a printer object at the listed printer of that name, or at the
+    // system's default printer for a name not in the list.
+    static void SetPrinterName(QPrinter& APrinter, const QString& AName);
     // The current printer prints portrait.
     static bool PaperEnterIsIsHorizontal();
 

@@ -5,6 +5,7 @@
 #include "bill/model/DrawParams.h"
 #include "bill/model/PdfPrinterOutput.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "utils/widgets/PrinterPropertyDialog.h"
 
 #include "app/Options.h"
 #include "bill/BillDbTest.h"

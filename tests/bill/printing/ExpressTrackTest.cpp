@@ -40,11 +40,16 @@
 #include "data/xSheetFile.h"
 #include "support/ModalDriver.h"
 #include "ui/DmBusinessModules.h"
+#include "utils/system/ImageList.h"
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <QIcon>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace expresstracktest_detail {
@@ -561,6 +566,17 @@ protected:
             r << AList->topLevelItem(i)->text(AColumn);
         return r;
     }
+    // The picture a cell shows (null without one), comparable with the list's.
+    static QImage Picture(const QAbstractItemModel* AModel, int ARow, int AColumn)
+    {
+        const QIcon icon = AModel->index(ARow, AColumn).data(Qt::DecorationRole).value<QIcon>();
+        return icon.isNull() ? QImage()
+                             : icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    static QImage Picture(const TImageList* AImages, int AIndex)
+    {
+        return AImages->Get(AIndex).toImage().convertToFormat(QImage::Format_ARGB32);
+    }
 };
 
 } // namespace expresstrackscreentest_detail
@@ -585,6 +601,17 @@ TEST_F(ExpressTrackScreenTest, KeyIsFoundInAnySearchedColumnIgnoringCase)
     frame.LoadAndDisplay_ByKey(QStringLiteral(" abc "));
     EXPECT_EQ(frame.lvMain->topLevelItemCount(), int(std::size(columns)));
     EXPECT_EQ(Column(frame.lvMain, TLV::colRowNo).join(','), QStringLiteral("1,2,3,4,5,6"));
+    // The sender and receiver cells show their pictures; no other cell does.
+    const QAbstractItemModel* rows = frame.lvMain->model();
+    EXPECT_NE(Picture(frame.SmallImages, 1), Picture(frame.SmallImages, 2));
+    for (int col = 0; col < TLV::ColCount; ++col) {
+        const int wanted = col == TLV::colSender ? 1 : col == TLV::colReceiver ? 2 : -1;
+        const QImage shown = Picture(rows, 5, col);
+        if (wanted < 0)
+            EXPECT_TRUE(shown.isNull()) << col;
+        else
+            EXPECT_EQ(shown, Picture(frame.SmallImages, wanted)) << col;
+    }
 }
 
 // Row 3 selected; rows 4 and 6 of its template without numbers, row 5 of
@@ -610,9 +637,13 @@ TEST_F(ExpressTrackScreenTest, FillingFollowingNumbersTakesTheTemplatesRowsUpToA
         d->btnFillOther->click();
     });
     QList<int> rowNos;
-    modaldriver::WhenShown<TDlgFillExpressNo>([&rowNos](TDlgFillExpressNo* d) {
+    QList<QImage> pictures;
+    modaldriver::WhenShown<TDlgFillExpressNo>([&rowNos, &pictures](TDlgFillExpressNo* d) {
         for (int i = 0; i < d->RowCount(); ++i)
             rowNos << d->OldRowNo(i);
+        // The row number, sender and receiver cells show the list's pictures 0, 1 and 2.
+        for (int col = 0; col < 4; ++col)
+            pictures << Picture(d->lvMain->model(), 1, col);
         d->cboExpressNo->setCurrentText(QStringLiteral("YT5005"));
         d->cboInterval->setCurrentText(QStringLiteral("-1"));
         d->btnGenerateClick();
@@ -620,6 +651,12 @@ TEST_F(ExpressTrackScreenTest, FillingFollowingNumbersTakesTheTemplatesRowsUpToA
     });
     EXPECT_TRUE(frame.Sub_InputExpressNo());
     EXPECT_EQ(rowNos, QList<int>({3, 4, 5}));
+    ASSERT_EQ(pictures.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(pictures[i].isNull()) << i;
+        EXPECT_EQ(pictures[i], Picture(frame.SmallImages, i)) << i;
+    }
+    EXPECT_TRUE(pictures[3].isNull());
     auto number = [this](int AID) {
         return db.DoSelect_ScalarStr(
             QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"), QStringLiteral("ID"),

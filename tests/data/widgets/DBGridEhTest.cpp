@@ -5,6 +5,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 
+#include "support/PaintedTexts.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -425,3 +426,43 @@ TEST_F(GridFixture, ShowingALoadedListKeepsItsFirstColumnsInSight)
 }
 
 } // namespace
+
+// What a hide-duplicates column draws: a value equal to the row above's is
+// left out; the other columns and a changed row show every value.
+TEST(DBGridEhDuplicates, AValueRepeatedFromTheRowAboveIsNotDrawn)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("OrderNo"), ftString, 20);
+    ds.AddField(QStringLiteral("Goods"), ftString, 20);
+    ASSERT_TRUE(ds.Open());
+    ASSERT_TRUE(ds.LoadRecords({{QStringLiteral("XS-1"), QStringLiteral("螺丝")},
+        {QStringLiteral("XS-1"), QStringLiteral("垫片")}, {QStringLiteral("XS-2"), QStringLiteral("垫片")},
+        {QStringLiteral("XS-2"), QStringLiteral("垫片")}}));
+    TDBGridEh grid;
+    grid.SetDataSet(&ds);
+    grid.RebuildColumnsFromFields();
+    for (int i = 0; i < grid.ColumnCount(); ++i)
+        grid.Column(i)->SetWidth(150);
+    grid.resize(400, 300);
+    grid.show();
+    TDBGridEhHelper::SetColumnHideDuplicates(&grid, QStringLiteral("orderno"), true);
+    auto shown = [&grid](const char* AField) {
+        const std::vector<paintedtexts::TPaintedText> texts = paintedtexts::TextsOf(grid.viewport());
+        const int section = grid.SectionOfColumn(grid.FieldColumn(QLatin1String(AField)));
+        QStringList out;
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            out << paintedtexts::TextIn(texts, grid.visualRect(grid.model()->index(row, section)));
+        return out;
+    };
+    EXPECT_EQ(shown("OrderNo"), (QStringList {"XS-1", "", "XS-2", ""}));
+    EXPECT_EQ(shown("Goods"), (QStringList {"螺丝", "垫片", "垫片", "垫片"}));
+
+    ds.SetRecNo(2);
+    ASSERT_TRUE(ds.Edit());
+    ds.FieldByName(QStringLiteral("OrderNo")).SetAsString(QStringLiteral("XS-9"));
+    ASSERT_TRUE(ds.Post());
+    EXPECT_EQ(shown("OrderNo"), (QStringList {"XS-1", "XS-9", "XS-2", ""}));
+
+    TDBGridEhHelper::SetColumnHideDuplicates(&grid, QStringLiteral("OrderNo"), false);
+    EXPECT_EQ(shown("OrderNo"), (QStringList {"XS-1", "XS-9", "XS-2", "XS-2"}));
+}

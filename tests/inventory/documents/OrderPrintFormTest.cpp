@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -119,6 +120,42 @@ TEST_F(PrintFormDb, TheSalesOrderPrintsOnTheChosenPrinterAndZooms)
     form.btnZoomNo->click();
     form.btnZoomOut->click();
     EXPECT_EQ(form.lblZoom->text(), QStringLiteral("缩放：75%"));
+}
+
+// "属性(&P)..." beside the printer choice: the chosen printer becomes the
+// current one and its settings sheet opens over the dialog.
+TEST_F(PrintFormDb, ThePrinterChoiceOpensTheChosenPrintersSettings)
+{
+    printers.Names = {QStringLiteral("票据打印机"), QStringLiteral("标签打印机")};
+    TxPrinter::SetPrinterProvider(&printers);
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    QString sheetTitle;
+    QString currentPrinter;
+    QWidget* sheetOwner = nullptr;
+    QWidget* choice = nullptr;
+    WhenShown<TKestDlgSelectPrinter>([&](TKestDlgSelectPrinter* d) {
+        choice = d;
+        EXPECT_EQ(d->btnProperty->text(), QStringLiteral("属性(&P)..."));
+        // The PDF printer has no settings sheet.
+        d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+        EXPECT_FALSE(d->btnProperty->isEnabled());
+        d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(QStringLiteral("标签打印机")));
+        EXPECT_TRUE(d->btnProperty->isEnabled());
+        WhenShown<QPrintDialog>([&](QPrintDialog* sheet) {
+            sheetTitle = sheet->windowTitle();
+            sheetOwner = sheet->parentWidget();
+            currentPrinter = TxPrinter::GetCurrentPrintName();
+            sheet->reject();
+        });
+        d->btnProperty->click();
+        d->btnCancel->click();
+    });
+    form.btnPrint->click();
+    EXPECT_EQ(sheetTitle, QStringLiteral("打印机属性"));
+    EXPECT_EQ(currentPrinter, QStringLiteral("标签打印机"));
+    EXPECT_EQ(sheetOwner, choice);
+    EXPECT_TRUE(pdf.jobs.isEmpty()); // cancelled: nothing printed
 }
 
 // A scroll step repaints only the strip it exposes: drawn alone, a strip

@@ -130,6 +130,10 @@ TEST_F(PurchaseScreensDb, BatchPaymentShowsTheOpenSumAndPaysTheTickedOrders)
     dlg.ActionEvent_AfterChecked();
     EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("550.00"));
     EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共3笔)"));
+    // An account not in the list is typed in through "手动输入".
+    ui.InputAnswers.enqueue(QStringLiteral("建设银行"));
+    dlg.btnInputAccountName->click();
+    EXPECT_EQ(dlg.cboAccountName->currentText(), QStringLiteral("建设银行"));
     ui.MessageAnswers.clear();
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     dlg.btnOK->click();
@@ -137,6 +141,7 @@ TEST_F(PurchaseScreensDb, BatchPaymentShowsTheOpenSumAndPaysTheTickedOrders)
     EXPECT_TRUE(dlg.Ran());
     for (int k : {1, 2, 3})
         EXPECT_EQ(Purchase("PaymentState", k), int(nsAll)) << k;
+    EXPECT_EQ(Scalar("select count(*) from t_Jxc_Account_Change where AccountName='建设银行'"), 3);
 }
 
 TEST_F(PurchaseScreensDb, QuickPurchaseRefusesAQuantityOfZeroAndStoresOtherwise)
@@ -178,14 +183,25 @@ TEST_F(PurchaseScreensDb, StoredPaymentsAndReceiptsOpenWithTheirAmountFixed)
     ASSERT_GT(pay.NewID(), 0) << ui.LastMessage().toStdString();
     EXPECT_EQ(Purchase("PaymentState", 1), int(nsSome));
 
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Account_Change set CreationDateTime='2024-03-15 09:30:00' "
+                                    "where ChangeID=%1")
+                         .arg(pay.NewID())));
     TJxcDlgPurchaseMoney_Single modify(TJxcDlgPurchaseMoney_Single::kPayment);
     ASSERT_TRUE(modify.Init_ForModify(pay.NewID()));
     EXPECT_EQ(modify.windowTitle(), QStringLiteral("采购付款 <采购单号：CG-20240315-000001>"));
     EXPECT_TRUE(modify.EditThisMoney->isReadOnly());
+    // When the payment was entered, read-only; the account typed in by hand.
+    EXPECT_EQ(modify.edtCreationDateTime->text(), QStringLiteral("2024-03-15 09:30:00"));
+    EXPECT_TRUE(modify.edtCreationDateTime->isReadOnly());
+    EXPECT_EQ(modify.btnInputAccountName->text(), QStringLiteral("手动输入"));
+    ui.InputAnswers.enqueue(QStringLiteral(" 工商银行 "));
+    modify.btnInputAccountName->click();
+    EXPECT_EQ(modify.cboAccountName->currentText(), QStringLiteral("工商银行"));
     modify.MemoRemark->setText(QStringLiteral("尾款"));
     modify.btnOK->click();
     EXPECT_TRUE(modify.Saved()) << ui.LastMessage().toStdString();
     EXPECT_EQ(Text("select Remark from t_Jxc_Account_Change"), QStringLiteral("尾款"));
+    EXPECT_EQ(Text("select AccountName from t_Jxc_Account_Change"), QStringLiteral("工商银行"));
     EXPECT_EQ(PurchaseMoney("PaidMoney", 1), 4);
 
     QString error;

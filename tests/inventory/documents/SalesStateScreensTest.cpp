@@ -15,6 +15,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/model/NumberState.h"
+#include "support/PaintedTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -295,6 +296,39 @@ TEST_F(StateScreensDb, SalesLinesLoadByTheirOrdersAndSearchOnlyAfterALoadByCusto
     EXPECT_EQ(d.RecordCount(), 3);
     ASSERT_TRUE(list.LoadRecords_BySalesDateTime(day + 1, day + 2));
     EXPECT_EQ(d.RecordCount(), 0);
+}
+
+// Lines of one order show its number and customer on the first line only.
+TEST_F(StateScreensDb, SalesLinesDrawTheirOrdersNumberAndCustomerOnce)
+{
+    AddSalesLine(11, 1, 1, 0, QStringLiteral("螺丝"), 5, 2);
+    AddSalesLine(12, 1, 2, 0, QStringLiteral("垫片"), 3, 1);
+    AddSalesLine(21, 2, 1, 0, QStringLiteral("垫片"), 4, 2);
+    TJxcFrameSalesDetailGrid list;
+    list.resize(1600, 400);
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    TDBGridEh* grid = list.Grid1;
+    grid->resizeColumnsToContents();
+    auto shown = [grid](const char* AField) {
+        const int section = grid->SectionOfColumn(grid->FieldColumn(QLatin1String(AField)));
+        grid->scrollTo(grid->model()->index(0, section));
+        const std::vector<paintedtexts::TPaintedText> texts = paintedtexts::TextsOf(grid->viewport());
+        QStringList out;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            out << paintedtexts::TextIn(texts, grid->visualRect(grid->model()->index(row, section)));
+        return out;
+    };
+    EXPECT_EQ(shown("Calc_SalesIDString"),
+        (QStringList {
+            QStringLiteral("XS-20261201-000001"), QString(), QStringLiteral("XS-20261201-000002")}));
+    const QStringList customers = shown("FriendName");
+    ASSERT_EQ(customers.size(), 3);
+    EXPECT_FALSE(customers.at(0).isEmpty());
+    EXPECT_EQ(customers.at(1), QString());
+    EXPECT_FALSE(customers.at(2).isEmpty());
+    EXPECT_EQ(shown("GoodsName"),
+        (QStringList {QStringLiteral("螺丝"), QStringLiteral("垫片"), QStringLiteral("垫片")}));
 }
 
 TEST_F(StateScreensDb, TheSetupReachesTheDialogsFromTheListsAndTheRecordsPages)

@@ -20,11 +20,13 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -53,6 +55,26 @@ QLineEdit* LineEdit(QWidget* AParent, const char* AName, int AMaxLength)
     e->setObjectName(QString::fromLatin1(AName));
     e->setMaxLength(AMaxLength);
     return e;
+}
+
+// The account drop-down with "手动输入" beside it, which asks for a name.
+QWidget* AccountLine(QWidget* AParent, QComboBox*& ACombo, QPushButton*& AButton)
+{
+    auto* line = new QWidget(AParent);
+    auto* h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 0, 0, 0);
+    ACombo = new QComboBox(line);
+    ACombo->setObjectName(QStringLiteral("cboAccountName"));
+    ACombo->setEditable(true);
+    TJxcAccountChangeComboBox::FillAccountName(ACombo);
+    h->addWidget(ACombo, 1);
+    AButton = new QPushButton(QStringLiteral("手动输入"), line);
+    AButton->setObjectName(QStringLiteral("btnInputAccountName"));
+    QComboBox* combo = ACombo;
+    QObject::connect(AButton, &QPushButton::clicked, line,
+        [combo] { TProcedure::InputText_ForDropDownList(combo, QStringLiteral("付款账户")); });
+    h->addWidget(AButton);
+    return line;
 }
 
 double NumberOf(const QLineEdit* AEdit)
@@ -188,17 +210,18 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     auto* form = new QFormLayout(body);
     frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, pay ? htPurchasePayment : htPurchaseInvoice);
     form->addRow(frmHeader);
-    if (pay) {
-        cboAccountName = new QComboBox(body);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        cboAccountName->setEditable(true);
-        TJxcAccountChangeComboBox::FillAccountName(cboAccountName);
-        form->addRow(QStringLiteral("付款账户"), cboAccountName);
-    }
+    if (pay)
+        form->addRow(
+            QStringLiteral("付款账户"), dlgpstates_d::AccountLine(body, cboAccountName, btnInputAccountName));
     EditThisMoney = dlgpstates_d::LineEdit(body, "EditThisMoney", 20);
     form->addRow(pay ? QStringLiteral("付款金额") : QStringLiteral("发票金额"), EditThisMoney);
     MemoRemark = dlgpstates_d::LineEdit(body, "MemoRemark", 200);
     form->addRow(pay ? QStringLiteral("付款备注") : QStringLiteral("发票备注"), MemoRemark);
+    edtCreationDateTime = dlgpstates_d::LineEdit(body, "edtCreationDateTime", 30);
+    TDBEditHelper::SetReadOnly_WithColor(*edtCreationDateTime, true);
+    edtCreationDateTime->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    form->addRow(QStringLiteral("操作时间"), edtCreationDateTime);
     dtpBusinessDateTime = dlgpstates_d::DateEdit(body, "dtpBusinessDateTime");
     form->addRow(pay ? QStringLiteral("付款日期") : QStringLiteral("发票日期"), dtpBusinessDateTime);
     if (!pay) {
@@ -269,8 +292,9 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForModify(int ARecordID)
     frmHeader->Init_As_Modify();
     frmHeader->DisplayOrder(*FPurchase);
     EditThisMoney->setText(TJxcDecimal::Text2(money));
-    EditThisMoney->setReadOnly(true);
+    TDBEditHelper::SetReadOnly_WithColor(*EditThisMoney, true);
     MemoRemark->setText(remark);
+    edtCreationDateTime->setText(dtv::ToQDateTime(created).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     // An undated record is dated by its creation.
     dtpBusinessDateTime->setDateTime(dtv::ToQDateTime(business > 0 ? business : created));
     MemoRemark->setFocus();
@@ -395,11 +419,7 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
     row->setContentsMargins(0, 0, 0, 0);
     if (AKind == kPayment) {
         row->addWidget(new QLabel(QStringLiteral("付款账户"), summary));
-        cboAccountName = new QComboBox(summary);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        cboAccountName->setEditable(true);
-        TJxcAccountChangeComboBox::FillAccountName(cboAccountName);
-        row->addWidget(cboAccountName);
+        row->addWidget(dlgpstates_d::AccountLine(summary, cboAccountName, btnInputAccountName));
     }
     if (AKind != kStockIn) {
         row->addWidget(

@@ -15,6 +15,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class TJxcFrameOrderState_Batch_Toolbar;
 class TJxcFramePurchaseGrid;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn;
@@ -56,8 +57,10 @@ public:
 
     TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr; // the order, its amounts
     QComboBox* cboAccountName = nullptr; // "付款账户" (payments)
+    QPushButton* btnInputAccountName = nullptr; // "手动输入" (payments)
     QLineEdit* EditThisMoney = nullptr; // "付款金额" / "发票金额"
     QLineEdit* MemoRemark = nullptr; // "付款备注" / "发票备注"
+    QLineEdit* edtCreationDateTime = nullptr; // "操作时间", read-only
     QDateTimeEdit* dtpBusinessDateTime = nullptr; // "付款日期" / "发票日期"
     QLineEdit* EditInvoiceNo = nullptr; // "开票序号" (invoices): the number of one viewed
 
@@ -91,6 +94,7 @@ public:
     QLineEdit* EditSum = nullptr; // "EditSumMoney" / "EditSumQty"
     QLabel* lblCheckedRecordCount = nullptr; // "(共0笔)"
     QComboBox* cboAccountName = nullptr; // "付款账户" (payments)
+    QPushButton* btnInputAccountName = nullptr; // "手动输入" (payments)
     QLineEdit* Memo1 = nullptr; // "付款备注" / "发票备注"
 
     // False (after the warning) when no order is open.

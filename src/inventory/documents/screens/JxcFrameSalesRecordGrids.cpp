@@ -411,6 +411,14 @@ TJxcFrameSalesDetailGrid::TJxcFrameSalesDetailGrid(QWidget* AParent)
             RefreshAllRecords_Silent();
         });
     popLineRecords->setVisible(false);
+    SetHideDuplicates();
+}
+
+void TJxcFrameSalesDetailGrid::SetHideDuplicates()
+{
+    for (const QString& f : {QStringLiteral("Calc_SalesIDString"), QStringLiteral("Calc_CreationDateTime"),
+             QStringLiteral("FriendName")})
+        TDBGridEhHelper::SetColumnHideDuplicates(Grid1, f, true);
 }
 
 int TJxcFrameSalesDetailGrid::Sub_AddRepeat()

@@ -139,6 +139,9 @@ public:
     QAction* popLineRecords = nullptr; // the row's stock-out lines (hidden)
     // A new order copied from the current row's; its key, 0 when none was saved.
     int Sub_AddRepeat();
+    // The order number, date and customer are drawn once per order: lines
+    // of one order show them on their first line only.
+    void SetHideDuplicates();
 
 protected:
     bool EnsureFields() override;

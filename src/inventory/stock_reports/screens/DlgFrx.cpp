@@ -5,6 +5,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QCheckBox>
@@ -67,8 +68,21 @@ TKestDlgSelectPrinter::TKestDlgSelectPrinter(QWidget* AOwner)
     cboPrinter = new QComboBox(this);
     cboPrinter->setObjectName(QStringLiteral("cboPrinter"));
     TxPrinter::FillCbo(cboPrinter);
-    form->addRow(QStringLiteral("打印机："), cboPrinter);
+    btnProperty = new QPushButton(QStringLiteral("属性(&P)..."), this);
+    btnProperty->setObjectName(QStringLiteral("btnProperty"));
+    connect(btnProperty, &QPushButton::clicked, this,
+        [this] { TPrinterPropertyDialogMan::ShowFor(PrinterName(), this); });
+    // The PDF printer has no driver settings to show.
+    auto propertyState = [this] {
+        btnProperty->setEnabled(cboPrinter->count() > 0 && !TxPrinter::IsPdfPrinter(PrinterName()));
+    };
+    connect(cboPrinter, &QComboBox::currentIndexChanged, this, propertyState);
+    auto* line = new QHBoxLayout;
+    line->addWidget(cboPrinter, 1);
+    line->addWidget(btnProperty);
+    form->addRow(QStringLiteral("打印机："), line);
     SetPrinterName(TxPrinter::GetCurrentPrintName());
+    propertyState();
 }
 
 QString TKestDlgSelectPrinter::PrinterName() const

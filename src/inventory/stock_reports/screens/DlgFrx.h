@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class TfrxReport;
@@ -23,6 +24,8 @@ class TKestDlgSelectPrinter : public TBaseDlgOKCancel {
 public:
     explicit TKestDlgSelectPrinter(QWidget* AOwner = nullptr);
     QComboBox* cboPrinter = nullptr;
+    // "属性(&P)...": the chosen printer becomes current and its settings open.
+    QPushButton* btnProperty = nullptr;
     QString PrinterName() const;
     void SetPrinterName(const QString& AName);
 };
