@@ -252,7 +252,13 @@ QString TBillTemplateImport::SkippedText(const QStringList& ASkipped)
 {
     if (ASkipped.isEmpty())
         return QString();
-    return QStringLiteral("以下数据有误，未导入：\r\n\r\n%1").arg(ASkipped.join(QStringLiteral("\r\n")));
+    // A file damaged throughout would make a box taller than the screen,
+    // its button out of reach: the first rows are named, the rest counted.
+    constexpr int shown = 15;
+    QStringList lines = ASkipped.mid(0, shown);
+    if (ASkipped.size() > shown)
+        lines << QStringLiteral("……（共%1项未导入）").arg(ASkipped.size());
+    return QStringLiteral("以下数据有误，未导入：\r\n\r\n%1").arg(lines.join(QStringLiteral("\r\n")));
 }
 
 bool TBillTemplateImport::Import(const QString& ADatabaseFilePath, QString& AError, TProgress AProgress,

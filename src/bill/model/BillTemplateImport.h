@@ -27,7 +27,8 @@ public:
         void* AContext = nullptr, QStringList* ASkipped = nullptr);
     // The longest side of the standard papers the print dialog offers, in mm.
     static double LargestPaperSideMM();
-    // What the user is told about the rows left out; "" when none.
+    // What the user is told about the rows left out, the first 15 named and
+    // the rest counted; "" when none.
     static QString SkippedText(const QStringList& ASkipped);
     // "正在导入公司，请稍候...%d%%" / "正在导入模板，请稍候...%d%%".
     static QString ProgressText(int AStep, int ADone, int ATotal);

@@ -283,3 +283,30 @@ TEST_F(ImportingBillTemplatesTest, DamagedRowsAreLeftOutAndNamed)
                        "模板（编号3）：名称为空\r\n"
                        "模板“新4”（编号4）：纸张大小230×0毫米不合理"));
 }
+
+// A file damaged throughout would list every row and the box would grow far
+// beyond the screen, its button out of reach: the first rows are named and
+// the rest counted.
+TEST_F(ImportingBillTemplatesTest, ManyDamagedRowsAreCountedInABoxThatFits)
+{
+    FillDownloaded();
+    fb::Connection src;
+    src.attach(downloaded.params());
+    for (int id = 6; id <= 40; ++id)
+        Exec(src, kInsert,
+            {id, QStringLiteral("新%1").arg(id), QString(), fresh, QStringLiteral("x"), QStringLiteral("x"),
+                0});
+    Exec(src, QStringLiteral("update t_Bill_Template set PaperWidthMM = 2300"));
+
+    ScriptedUi ui;
+    ASSERT_TRUE(TDlgImportingBillTemplates_UI::Show_(nullptr, downloaded.path()));
+    EXPECT_EQ(Row(6).Name, QString());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("部分模板未导入"));
+    const QStringList lines = ui.Messages[0].Text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 18) << ui.Messages[0].Text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("以下数据有误，未导入："));
+    EXPECT_EQ(lines[2], QStringLiteral("模板“新1”（编号1）：纸张大小2300×127毫米不合理"));
+    EXPECT_EQ(lines[16], QStringLiteral("模板“新15”（编号15）：纸张大小2300×127毫米不合理"));
+    EXPECT_EQ(lines[17], QStringLiteral("……（共40项未导入）"));
+}
