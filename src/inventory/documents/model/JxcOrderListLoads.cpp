@@ -14,20 +14,17 @@ int TJxcPurchaseListKind::PickID(const QString& AKey)
     return TJxcPurchaseUtils::PickPurchaseID_ByIDString(AKey);
 }
 
-template <class TKind>
-QString TJxcOrderListLoads<TKind>::OrderBy()
+template <class TKind> QString TJxcOrderListLoads<TKind>::OrderBy()
 {
     return QStringLiteral("order by ") + QLatin1String(TKind::KeyField);
 }
 
-template <class TKind>
-QVariant TJxcOrderListLoads<TKind>::DateParam(TDateTime AValue)
+template <class TKind> QVariant TJxcOrderListLoads<TKind>::DateParam(TDateTime AValue)
 {
     return QVariant::fromValue(TVarDateTime(AValue));
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::Base()
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::Base()
 {
     TJxcSalesLoad load;
     load.Select = QStringLiteral("select * ");
@@ -35,8 +32,7 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::Base()
     return load;
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::Make(const QStringList& AWhere)
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::Make(const QStringList& AWhere)
 {
     TJxcSalesLoad load = Base();
     load.Where = AWhere;
@@ -61,8 +57,8 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::ByState(const QString& AColumn, bool AA
 template <class TKind>
 TJxcSalesLoad TJxcOrderListLoads<TKind>::ByFriendRange(int AFriendID, TDateTime SS, TDateTime EE)
 {
-    TJxcSalesLoad load
-        = Make({QStringLiteral("where FriendID=:FriendID and CreationDateTime>=:SS and CreationDateTime<:EE")});
+    TJxcSalesLoad load = Make(
+        {QStringLiteral("where FriendID=:FriendID and CreationDateTime>=:SS and CreationDateTime<:EE")});
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
     load.AddParam(QStringLiteral("SS"), DateParam(SS));
     load.AddParam(QStringLiteral("EE"), DateParam(EE));
@@ -83,8 +79,7 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::ByColumn(const QString& AColumn, const 
     return load;
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::All()
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::All()
 {
     TJxcSalesLoad load = Make({});
     load.Filter = TSalesLoadFilter::All;
@@ -101,8 +96,7 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::RecentCount(int ARecentCount, int AReco
     return load;
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::ByDateRange(TDateTime EE, TDateTime SS)
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::ByDateRange(TDateTime EE, TDateTime SS)
 {
     TJxcSalesLoad load = Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
     load.AddParam(QStringLiteral("SS"), DateParam(SS));
@@ -110,8 +104,7 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::ByDateRange(TDateTime EE, TDateTime SS)
     return load;
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::ByFriendID(int AFriendID)
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::ByFriendID(int AFriendID)
 {
     TJxcSalesLoad load = Make({QStringLiteral("where FriendID=:FriendID ") + OrderBy()});
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
@@ -120,8 +113,7 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::ByFriendID(int AFriendID)
     return load;
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::ByInvoiceState(bool AIsAllInvoiced)
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::ByInvoiceState(bool AIsAllInvoiced)
 {
     TJxcSalesLoad load = ByState(QStringLiteral("InvoiceState"), AIsAllInvoiced,
         AIsAllInvoiced ? QString()
@@ -130,8 +122,7 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::ByInvoiceState(bool AIsAllInvoiced)
     return load;
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::ByInvoiceState_IsNoInvoiceRequired()
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::ByInvoiceState_IsNoInvoiceRequired()
 {
     TJxcSalesLoad load = Make({QStringLiteral("where IsNoInvoiceRequired=1 ")});
     load.RedColumn = QStringLiteral("Calc_InvoiceStateString");
@@ -144,14 +135,12 @@ TJxcSalesLoad TJxcOrderListLoads<TKind>::ByTransactionMode(const QString& ATrans
     return ByColumn(QStringLiteral("TransactionMode"), ATransactionMode);
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::ByLogisticsName(const QString& ALogisticsName)
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::ByLogisticsName(const QString& ALogisticsName)
 {
     return ByColumn(QStringLiteral("LogisticsName"), ALogisticsName);
 }
 
-template <class TKind>
-TJxcSalesLoad TJxcOrderListLoads<TKind>::ByKey(const QString& AKey, TAnyDB* ADB)
+template <class TKind> TJxcSalesLoad TJxcOrderListLoads<TKind>::ByKey(const QString& AKey, TAnyDB* ADB)
 {
     const QString key = AKey.trimmed();
     if (key.isEmpty())

@@ -44,8 +44,7 @@ struct TJxcPurchaseListKind {
     static int PickID(const QString& AKey);
 };
 
-template <class TKind>
-class TJxcOrderListLoads {
+template <class TKind> class TJxcOrderListLoads {
 public:
     TJxcOrderListLoads() = delete;
     static TJxcSalesLoad All();
