@@ -7,7 +7,9 @@
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameOrderGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/model/JxcDocumentSave.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
 #include <QAction>
@@ -262,6 +264,36 @@ bool TJxcDlgOrder::Sub_Save()
     FResult_IsSaved = true;
     Init_ForModify(ModifyingOrderID(), 0);
     return true;
+}
+
+bool TJxcDlgOrder::InitNew(const QString& ATitle, bool AMade, const std::function<bool()>& AImport)
+{
+    setWindowTitle(ATitle);
+    if (!AMade)
+        return false;
+    ShowOrder();
+    FDetail->LoadRecords_NoRecord();
+    return !AImport || AImport();
+}
+
+QString TJxcDlgOrder::RemarkForPrintText() const
+{
+    return cboRemarkForPrint->currentText().trimmed().left(100);
+}
+
+QString TJxcDlgOrder::RemarkForSelfText() const
+{
+    return MemoRemarkForSelf->toPlainText().left(RemarkForSelfMax);
+}
+
+int TJxcDlgOrder::NoInvoiceRequired() const
+{
+    return chkNoInvoice->isChecked() ? 1 : 0;
+}
+
+TDateTime TJxcDlgOrder::PickedDay(TDateTime ACreation) const
+{
+    return TJxcDocumentDate::WithPickedDay(ACreation, dtv::FromQDate(dtpCreationDateTime->date()));
 }
 
 bool TJxcDlgOrder::CheckAndSave()

@@ -7,6 +7,7 @@
 // where the two differ.
 
 #include "ui/BaseDlgOKCancel.h"
+#include "utils/text/KestDateTimeTypes.h"
 
 #include <functional>
 #include <memory>
@@ -127,6 +128,21 @@ protected:
     // row watched.
     void FinishBuild(int ACurrentPage);
 
+    // A new order already made (AMade; false: nothing shown) titled
+    // ATitle, shown over no lines; AImport then brings copied lines.
+    bool InitNew(const QString& ATitle, bool AMade, const std::function<bool()>& AImport = {});
+    // What both orders read alike from the dialog: the print and own
+    // remarks, the invoice tick and the picked day.
+    template <class TOrder> void ReadCommonControls(TOrder& AOrder) const
+    {
+        AOrder.RemarkForPrint = RemarkForPrintText();
+        AOrder.RemarkForSelf = RemarkForSelfText();
+        AOrder.IsNoInvoiceRequired = NoInvoiceRequired();
+        // The order's date is the day picked; the save stores it.
+        AOrder.CreationDateTime = PickedDay(AOrder.CreationDateTime);
+    }
+
+    virtual void ShowOrder() = 0;
     virtual void ReadControls() = 0;
     virtual void SumsChanged() = 0;
     // Reads the lines and saves the order; false with AError.
@@ -146,6 +162,10 @@ protected:
 
 private:
     void AddPages();
+    QString RemarkForPrintText() const;
+    QString RemarkForSelfText() const;
+    int NoInvoiceRequired() const;
+    TDateTime PickedDay(TDateTime ACreation) const;
 
     TJxcFrameDetailEditor* FDetail = nullptr;
     QVBoxLayout* FBody = nullptr;

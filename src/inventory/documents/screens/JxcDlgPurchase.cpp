@@ -246,33 +246,22 @@ void TJxcDlgPurchase::ReadControls()
     TJxcPurchase& P = FOrder;
     P.TransactionMode = cboTransactionMode->currentText().trimmed().left(20);
     P.LogisticsName = cboLogisticsName->currentText().trimmed().left(20);
-    P.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
-    P.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(RemarkForSelfMax);
-    P.IsNoInvoiceRequired = chkNoInvoice->isChecked();
-    // The purchase date is the day picked; the save stores it.
-    P.CreationDateTime
-        = TJxcDocumentDate::WithPickedDay(P.CreationDateTime, dtv::FromQDate(dtpCreationDateTime->date()));
+    ReadCommonControls(P);
 }
 
 bool TJxcDlgPurchase::Init_ForAdd(int AFriendID)
 {
     FModifyingPurchaseID = 0;
-    setWindowTitle(QStringLiteral("采购单"));
     TJxcPurchaseEdit::NewOrder(FOrder, AFriendID);
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return true;
+    return InitNew(QStringLiteral("采购单"), true);
 }
 
 bool TJxcDlgPurchase::Init_ForAdd_CopyFromPurchase(int APurchaseID)
 {
     FModifyingPurchaseID = 0;
-    setWindowTitle(QStringLiteral("采购单 - 重复采购"));
-    if (!TJxcPurchaseEdit::CopyFromPurchase(FOrder, APurchaseID))
-        return false;
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return frmDetail->ImportDetailsRecords_ByPurchaseID(APurchaseID);
+    return InitNew(QStringLiteral("采购单 - 重复采购"),
+        TJxcPurchaseEdit::CopyFromPurchase(FOrder, APurchaseID),
+        [this, APurchaseID] { return frmDetail->ImportDetailsRecords_ByPurchaseID(APurchaseID); });
 }
 
 bool TJxcDlgPurchase::Init_ForModify(int APurchaseID, int ADetailID)

@@ -53,6 +53,7 @@ public:
     int ModifyingOrderID() const override { return FModifyingPurchaseID; }
 
 protected:
+    void ShowOrder() override;
     void ReadControls() override;
     void SumsChanged() override;
     bool SaveOrder(QString& AError) override;
@@ -60,7 +61,6 @@ protected:
 
 private:
     void Build();
-    void ShowOrder();
     bool AllowChangeFriend();
     void ChangeFriend(int AFriendID);
 

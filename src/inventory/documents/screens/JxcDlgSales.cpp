@@ -326,16 +326,11 @@ void TJxcDlgSales::ReadControls()
     S.LogisticsName = cboLogisticsName->currentText().trimmed();
     S.SalesKind = cboSalesKind->currentText().trimmed();
     S.SalesMan = cboSalesMan->currentText().trimmed();
-    S.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
-    S.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(RemarkForSelfMax);
     S.LogisticsWayBillNo = EditLogisticsWayBillNo->text().trimmed();
     S.LogisticsRemark = EditLogisticsRemark->text().trimmed();
     S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
-    S.IsNoInvoiceRequired = chkNoInvoice->isChecked() ? 1 : 0;
     S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
-    // The sales date is the day picked; the save stores it.
-    S.CreationDateTime
-        = TJxcDocumentDate::WithPickedDay(S.CreationDateTime, dtv::FromQDate(dtpCreationDateTime->date()));
+    ReadCommonControls(S);
 }
 
 // --- initialisation ---
@@ -343,33 +338,22 @@ void TJxcDlgSales::ReadControls()
 bool TJxcDlgSales::Init_ForAdd(int AFriendID)
 {
     FModifyingSalesID = 0;
-    setWindowTitle(QStringLiteral("销售单"));
     TJxcSalesEdit::NewOrder(FOrder, AFriendID);
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return true;
+    return InitNew(QStringLiteral("销售单"), true);
 }
 
 bool TJxcDlgSales::Init_ForAdd_CopyFromQuotation(int AQuotationID)
 {
     FModifyingSalesID = 0;
-    setWindowTitle(QStringLiteral("销售单"));
-    if (!TJxcSalesEdit::CopyFromQuotation(FOrder, AQuotationID))
-        return false;
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return frmDetail->ImportDetailsRecords_ByQuotationID(AQuotationID);
+    return InitNew(QStringLiteral("销售单"), TJxcSalesEdit::CopyFromQuotation(FOrder, AQuotationID),
+        [this, AQuotationID] { return frmDetail->ImportDetailsRecords_ByQuotationID(AQuotationID); });
 }
 
 bool TJxcDlgSales::Init_ForAdd_CopyFromSales(int ASalesID)
 {
     FModifyingSalesID = 0;
-    setWindowTitle(QStringLiteral("重复销售 - 复制销售单"));
-    if (!TJxcSalesEdit::CopyFromSales(FOrder, ASalesID))
-        return false;
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return frmDetail->ImportDetailsRecords_BySalesID(ASalesID);
+    return InitNew(QStringLiteral("重复销售 - 复制销售单"), TJxcSalesEdit::CopyFromSales(FOrder, ASalesID),
+        [this, ASalesID] { return frmDetail->ImportDetailsRecords_BySalesID(ASalesID); });
 }
 
 bool TJxcDlgSales::Init_ForModify(int ASalesID, int ADetailID)

@@ -54,6 +54,7 @@ public:
     int ModifyingOrderID() const override { return FModifyingSalesID; }
 
 protected:
+    void ShowOrder() override;
     bool FormKeyPress(QKeyEvent* AEvent) override;
     void ReadControls() override;
     void SumsChanged() override;
@@ -63,7 +64,6 @@ protected:
 private:
     void Build();
     void FillChoices();
-    void ShowOrder();
     bool AllowChangeFriend();
     void PickFriend(const QString& ATypedKey = QString());
     void NewFriend();
