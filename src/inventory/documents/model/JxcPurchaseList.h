@@ -6,25 +6,14 @@
 
 using TJxcPurchaseLoad = TJxcSalesLoad;
 
-class TJxcPurchaseListLoads {
+// The loads shared with the sales list (ByKey takes a "CG-" number) come
+// from TJxcOrderListLoads; these are the purchase tracks'.
+class TJxcPurchaseListLoads : public TJxcOrderListLoads<TJxcPurchaseListKind> {
 public:
     TJxcPurchaseListLoads() = delete;
-    static TJxcPurchaseLoad All();
-    // The newest ARecentCount orders in key order (all when not more).
-    static TJxcPurchaseLoad RecentCount(int ARecentCount, int ARecordCount);
-    static TJxcPurchaseLoad ByDateRange(TDateTime EE, TDateTime SS);
-    static TJxcPurchaseLoad ByFriendID(int AFriendID);
     static TJxcPurchaseLoad ByFriendID_ByDateTime(int AFriendID, TDateTime SS, TDateTime EE);
     static TJxcPurchaseLoad ByPaymentState(bool AIsAllPaid);
     static TJxcPurchaseLoad ByStockInState(bool AIsAllIn);
-    // Open ones leave out the orders that need no invoice.
-    static TJxcPurchaseLoad ByInvoiceState(bool AIsAllInvoiced);
-    static TJxcPurchaseLoad ByInvoiceState_IsNoInvoiceRequired();
-    static TJxcPurchaseLoad ByTransactionMode(const QString& AMode);
-    static TJxcPurchaseLoad ByLogisticsName(const QString& AName);
-    // A "CG-" number, a plain order number or any part of the searched
-    // texts; an empty key loads all.
-    static TJxcPurchaseLoad ByKey(const QString& AKey, TAnyDB* ADB = nullptr);
     // Number of orders; 0 on error.
     static int RecordCount();
 };

@@ -15,31 +15,6 @@
 
 namespace jxcsaleslist_detail {
 
-const QString OrderBy = QStringLiteral("order by SalesID");
-
-QVariant DateParam(TDateTime AValue)
-{
-    return QVariant::fromValue(TVarDateTime(AValue));
-}
-
-TJxcSalesLoad Base()
-{
-    TJxcSalesLoad load;
-    load.Select = QStringLiteral("select * ");
-    load.From = QStringLiteral("from T_JXC_SALES");
-    return load;
-}
-
-// The condition, then "order by SalesID" unless it ends with it.
-TJxcSalesLoad Make(const QStringList& AWhere)
-{
-    TJxcSalesLoad load = Base();
-    load.Where = AWhere;
-    if (load.Where.isEmpty() || !load.Where.last().trimmed().endsWith(OrderBy, Qt::CaseInsensitive))
-        load.Where.append(OrderBy);
-    return load;
-}
-
 void AddStates(TJxcSalesLoad& ALoad, const QString& AName1, const QString& AName2, bool AAll)
 {
     ALoad.AddParam(AName1, AAll ? int(nsAll) : int(nsNone));
@@ -54,9 +29,25 @@ QString StateCondition(const QString& AColumn, bool AAll)
                 : QStringLiteral("(%1=:State1 or %1=:State2 or %1 is null)").arg(AColumn);
 }
 
+} // namespace jxcsaleslist_detail
+
+namespace saleslist_d = jxcsaleslist_detail;
+
+TSalesComboSelectArgs& LastSalesComboArgs()
+{
+    static TSalesComboSelectArgs args;
+    return args;
+}
+
+TJxcSalesLoad TJxcSalesListLoads::ByFriendID_ByDateTime(int AFriendID, TDateTime EE, TDateTime SS)
+{
+    return ByFriendRange(AFriendID, SS, EE);
+}
+
 // "where <Column>=:<Column>", an empty value also matching null; the
 // value remembered as the filter, the column painted red.
-TJxcSalesLoad ByText(const QString& AColumn, const QString& AValue, TSalesLoadFilter AFilter)
+TJxcSalesLoad TJxcSalesListLoads::ByFilterText(
+    const QString& AColumn, const QString& AValue, TSalesLoadFilter AFilter)
 {
     QString where = QStringLiteral("where %1=:%1").arg(AColumn);
     if (AValue.isEmpty())
@@ -69,66 +60,9 @@ TJxcSalesLoad ByText(const QString& AColumn, const QString& AValue, TSalesLoadFi
     return load;
 }
 
-} // namespace jxcsaleslist_detail
-
-namespace saleslist_d = jxcsaleslist_detail;
-
-TSalesComboSelectArgs& LastSalesComboArgs()
-{
-    static TSalesComboSelectArgs args;
-    return args;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::All()
-{
-    TJxcSalesLoad load = saleslist_d::Make({});
-    load.Filter = TSalesLoadFilter::All;
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::RecentCount(int ARecentCount, int ARecordCount)
-{
-    TJxcSalesLoad load = All();
-    if (ARecentCount > 0 && ARecentCount < ARecordCount)
-        load.Select
-            = QStringLiteral("select first %1 skip %2 * ").arg(ARecentCount).arg(ARecordCount - ARecentCount);
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::ByDateRange(TDateTime EE, TDateTime SS)
-{
-    TJxcSalesLoad load
-        = saleslist_d::Make({QStringLiteral("where CreationDateTime>=:SS and CreationDateTime<:EE")});
-    load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
-    load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::ByFriendID(int AFriendID)
-{
-    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where FriendID=:FriendID order by SalesID")});
-    load.AddParam(QStringLiteral("FriendID"), AFriendID);
-    load.Filter = TSalesLoadFilter::Friend;
-    load.FilterFriendID = AFriendID;
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::ByFriendID_ByDateTime(int AFriendID, TDateTime EE, TDateTime SS)
-{
-    TJxcSalesLoad load = saleslist_d::Make(
-        {QStringLiteral("where FriendID=:FriendID and CreationDateTime>=:SS and CreationDateTime<:EE")});
-    load.AddParam(QStringLiteral("FriendID"), AFriendID);
-    load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
-    load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
-    load.Filter = TSalesLoadFilter::Friend;
-    load.FilterFriendID = AFriendID;
-    load.RedColumn = QStringLiteral("FriendName");
-    return load;
-}
-
 TJxcSalesLoad TJxcSalesListLoads::ByFriendID_CollectionState(int AFriendID, bool AIsAllCollected)
 {
-    TJxcSalesLoad load = saleslist_d::Make({AIsAllCollected
+    TJxcSalesLoad load = Make({AIsAllCollected
             ? QStringLiteral(
                 "where (FriendID=:FriendID) and (CollectionState=:State1 or CollectionState=:State2 ) "
                 "order by SalesID")
@@ -145,9 +79,9 @@ TJxcSalesLoad TJxcSalesListLoads::ByFriendID_CollectionState(int AFriendID, bool
 
 TJxcSalesLoad TJxcSalesListLoads::ByFriendID_StockOutState(int AFriendID, bool AIsAllOut)
 {
-    TJxcSalesLoad load = saleslist_d::Make(
-        {QStringLiteral("where (FriendID=:FriendID) and %1 order by SalesID")
-                .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
+    TJxcSalesLoad load
+        = Make({QStringLiteral("where (FriendID=:FriendID) and %1 order by SalesID")
+                    .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
     load.AddParam(QStringLiteral("FriendID"), AFriendID);
     saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllOut);
     load.RedColumn = QStringLiteral("Calc_StockOutStateString");
@@ -156,7 +90,7 @@ TJxcSalesLoad TJxcSalesListLoads::ByFriendID_StockOutState(int AFriendID, bool A
 
 TJxcSalesLoad TJxcSalesListLoads::ByCollectionState(bool AIsAllCollected)
 {
-    TJxcSalesLoad load = saleslist_d::Make({AIsAllCollected
+    TJxcSalesLoad load = Make({AIsAllCollected
             ? QStringLiteral("where (CollectionState=:State1 or CollectionState=:State2 ) order by SalesID")
             : QStringLiteral(
                 "where (CollectionState=:StateNone or CollectionState=:StateSome or CollectionState "
@@ -171,97 +105,44 @@ TJxcSalesLoad TJxcSalesListLoads::ByCollectionState(bool AIsAllCollected)
 
 TJxcSalesLoad TJxcSalesListLoads::ByStockOutState(bool AIsAllOut)
 {
-    TJxcSalesLoad load = saleslist_d::Make(
-        {QStringLiteral("where %1 order by SalesID")
-                .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
+    TJxcSalesLoad load
+        = Make({QStringLiteral("where %1 order by SalesID")
+                    .arg(saleslist_d::StateCondition(QStringLiteral("StockOutState"), AIsAllOut))});
     saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllOut);
     load.RedColumn = QStringLiteral("Calc_StockOutStateString");
     return load;
 }
 
-TJxcSalesLoad TJxcSalesListLoads::ByInvoiceState(bool AIsAllInvoiced)
-{
-    QStringList where {QStringLiteral("where ")
-        + saleslist_d::StateCondition(QStringLiteral("InvoiceState"), AIsAllInvoiced)};
-    if (!AIsAllInvoiced)
-        where.append(QStringLiteral("  and (IsNoInvoiceRequired=0 or IsNoInvoiceRequired is null) "));
-    TJxcSalesLoad load = saleslist_d::Make(where);
-    saleslist_d::AddStates(load, QStringLiteral("State1"), QStringLiteral("State2"), AIsAllInvoiced);
-    load.RedColumn = QStringLiteral("Calc_InvoiceStateString");
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::ByInvoiceState_IsNoInvoiceRequired()
-{
-    TJxcSalesLoad load = saleslist_d::Make({QStringLiteral("where IsNoInvoiceRequired=1 ")});
-    load.RedColumn = QStringLiteral("Calc_InvoiceStateString");
-    return load;
-}
-
 TJxcSalesLoad TJxcSalesListLoads::BySalesKind(const QString& ASalesKind)
 {
-    return saleslist_d::ByText(QStringLiteral("SalesKind"), ASalesKind, TSalesLoadFilter::SalesKind);
+    return ByFilterText(QStringLiteral("SalesKind"), ASalesKind, TSalesLoadFilter::SalesKind);
 }
 
 TJxcSalesLoad TJxcSalesListLoads::BySalesMan(const QString& ASalesMan)
 {
-    return saleslist_d::ByText(QStringLiteral("SalesMan"), ASalesMan, TSalesLoadFilter::SalesMan);
+    return ByFilterText(QStringLiteral("SalesMan"), ASalesMan, TSalesLoadFilter::SalesMan);
 }
 
 TJxcSalesLoad TJxcSalesListLoads::BySalesMan_ByDateTime(const QString& ASalesMan, TDateTime EE, TDateTime SS)
 {
-    TJxcSalesLoad load = saleslist_d::Make({ASalesMan.isEmpty()
+    TJxcSalesLoad load = Make({ASalesMan.isEmpty()
             ? QStringLiteral("where ((Salesman='' or Salesman is null) and CreationDateTime>=:SS and "
                              "CreationDateTime<:EE)")
             : QStringLiteral(
                 "where (Salesman=:Salesman and CreationDateTime>=:SS and CreationDateTime<:EE)")});
     if (!ASalesMan.isEmpty())
         load.AddParam(QStringLiteral("Salesman"), ASalesMan);
-    load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
-    load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
+    load.AddParam(QStringLiteral("SS"), DateParam(SS));
+    load.AddParam(QStringLiteral("EE"), DateParam(EE));
     load.Filter = TSalesLoadFilter::SalesMan;
     load.FilterText = ASalesMan;
     load.RedColumn = QStringLiteral("SalesMan");
     return load;
 }
 
-TJxcSalesLoad TJxcSalesListLoads::ByTransactionMode(const QString& ATransactionMode)
-{
-    TJxcSalesLoad load
-        = saleslist_d::Make({QStringLiteral("where (TransactionMode=:TransactionMode) order by SalesID")});
-    load.AddParam(QStringLiteral("TransactionMode"), ATransactionMode);
-    load.RedColumn = QStringLiteral("TransactionMode");
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::ByLogisticsName(const QString& ALogisticsName)
-{
-    TJxcSalesLoad load
-        = saleslist_d::Make({QStringLiteral("where (LogisticsName=:LogisticsName) order by SalesID")});
-    load.AddParam(QStringLiteral("LogisticsName"), ALogisticsName);
-    load.RedColumn = QStringLiteral("LogisticsName");
-    return load;
-}
-
-TJxcSalesLoad TJxcSalesListLoads::ByKey(const QString& AKey, TAnyDB* ADB)
-{
-    const QString key = AKey.trimmed();
-    if (key.isEmpty())
-        return All();
-    TJxcSalesLoad load = saleslist_d::Base();
-    load.Where.append(QStringLiteral("where SalesID=:SalesID"));
-    load.AddParam(QStringLiteral("SalesID"), TJxcSalesUtils::PickSalesID_BySaleNo(key));
-    TJxcLikeSql::AddGroup(load, QStringLiteral(" or"),
-        QStringLiteral("FriendName,Address,ContactName,PhoneNumbers,GoodsText,TransactionMode,LogisticsName,"
-                       "RemarkForPrint,RemarkForSelf,,,,,,,,"),
-        key, ADB);
-    load.Where.append(saleslist_d::OrderBy);
-    return load;
-}
-
 TJxcSalesLoad TJxcSalesListLoads::ByComboArgs(const TSalesComboSelectArgs& A, TDateTime ANow)
 {
-    TJxcSalesLoad load = saleslist_d::Base();
+    TJxcSalesLoad load = Base();
     QStringList& w = load.Where;
     w.append(QStringLiteral("where (1=1)"));
     if (A.DateRangeType != rtAllDays) {
@@ -273,8 +154,8 @@ TJxcSalesLoad TJxcSalesListLoads::ByComboArgs(const TSalesComboSelectArgs& A, TD
             TxDateTimeRangeType::GetDateTimeRangeVar(A.DateRangeType, SS, EE, ANow);
         }
         w.append(QStringLiteral(" and  (CreationDateTime>=:SS and CreationDateTime<:EE)"));
-        load.AddParam(QStringLiteral("SS"), saleslist_d::DateParam(SS));
-        load.AddParam(QStringLiteral("EE"), saleslist_d::DateParam(EE));
+        load.AddParam(QStringLiteral("SS"), DateParam(SS));
+        load.AddParam(QStringLiteral("EE"), DateParam(EE));
     }
     // One of a pair ticked filters; both or neither do not.
     auto pair = [&](bool ANot, bool ADone, const QString& AColumn) {
@@ -329,7 +210,7 @@ TJxcSalesLoad TJxcSalesListLoads::ByComboArgs(const TSalesComboSelectArgs& A, TD
     }
     text(QStringLiteral("SalesKind"), A.SalesKind);
     text(QStringLiteral("SalesMan"), A.SalesMan);
-    w.append(saleslist_d::OrderBy);
+    w.append(OrderBy());
     return load;
 }
 

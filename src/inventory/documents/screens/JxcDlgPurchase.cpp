@@ -42,18 +42,10 @@
 
 namespace jxcdlgpurchase_detail {
 
-constexpr int RemarkForSelfMax = 500;
-
-QComboBox* EditableCombo(QWidget* AParent, const char* AName, int AMaxLength, const QStringList& AItems)
-{
-    auto* c = new QComboBox(AParent);
-    c->setObjectName(QString::fromLatin1(AName));
-    c->setEditable(true);
-    c->setMaxVisibleItems(30);
-    c->lineEdit()->setMaxLength(AMaxLength);
-    c->addItems(AItems);
-    return c;
-}
+const TJxcDlgOrderKind Kind {"JxcDlgPurchase", "采购单", "供应商", "供应商", "采购单号", "采购时间",
+    "EditPurchaseIDString", 660, 140, "QueryPurchase", "PurchaseID", "Calc_PurchaseIDString",
+    "GoodsQty,GoodsMoney,GoodsWeight", nullptr, "PopupMenu_MasterToolbar_More",
+    []() -> TJxcOrderGridHooks& { return JxcPurchaseGridHooks(); }};
 
 void SetValue(QComboBox* ABox, const QString& AValue)
 {
@@ -75,13 +67,13 @@ QString StateLine(const QString& AText, TDateTime ADate)
 namespace dlgpurchase_d = jxcdlgpurchase_detail;
 
 TJxcDlgPurchase::TJxcDlgPurchase(QWidget* AOwner)
-    : TBaseDlgOKCancel(AOwner)
+    : TJxcDlgOrder(dlgpurchase_d::Kind, AOwner)
 {
     Build();
 }
 
 TJxcDlgPurchase::TJxcDlgPurchase(TBySender ASender)
-    : TBaseDlgOKCancel(ASender)
+    : TJxcDlgOrder(dlgpurchase_d::Kind, ASender)
 {
     Build();
 }
@@ -91,115 +83,19 @@ TJxcDlgPurchase::~TJxcDlgPurchase() = default;
 void TJxcDlgPurchase::Build()
 {
     using namespace dlgpurchase_d;
-    setObjectName(QStringLiteral("JxcDlgPurchase"));
-    setWindowTitle(QStringLiteral("采购单"));
-    resize(1000, 660);
-
-    m_master = std::make_unique<TDataSet>(QStringLiteral("QueryPurchase"));
-    m_master->AddField(QStringLiteral("PurchaseID"), ftInteger);
-    m_master->AddField(QStringLiteral("FriendID"), ftInteger);
-    m_master->AddField(QStringLiteral("FriendName"), ftString, 50);
-    m_master->AddField(QStringLiteral("Calc_PurchaseIDString"), ftString, 30);
-    for (const char* f : {"GoodsQty", "GoodsMoney", "GoodsWeight"})
-        m_master->AddField(QString::fromLatin1(f), ftFloat);
-    m_master->Open();
-    m_master->Append();
-    m_master->Post();
-
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("pnlBody"));
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(6, 4, 6, 0);
-
-    auto* bar = new QWidget(body);
-    bar->setObjectName(QStringLiteral("pnlMasterToolbar"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    auto tool = [](QWidget* AParent, const char* AName, const QString& ACaption) {
-        return TJxcListFrameParts::NewToolButton(AParent, AName, ACaption);
-    };
-    btnSelectFriend = tool(bar, "btnSelectFriend", QStringLiteral("选择供应商"));
-    btnNewFriend = tool(bar, "btnNewFriend", QStringLiteral("新建供应商"));
-    btnPasteFriend = tool(bar, "btnPasteFriend", QStringLiteral("粘贴"));
-    btnModifyFriend = tool(bar, "btnModifyFriend", QStringLiteral("修改"));
-    btnSave = tool(bar, "btnSave", QStringLiteral("保存采购单"));
-    btnPrintOrder = tool(bar, "btnPrintOrder", QStringLiteral("打印采购单"));
-    btnPrintExpress = tool(bar, "btnPrintExpress", QStringLiteral("打印快递单"));
-    btnSort = tool(bar, "btnSort", QStringLiteral("排序"));
-    btnMore = tool(bar, "btnMore", QStringLiteral("更多功能..."));
-    for (QToolButton* b : {btnSelectFriend, btnNewFriend, btnPasteFriend, btnModifyFriend})
-        barLayout->addWidget(b);
-    barLayout->addStretch(1);
-    for (QToolButton* b : {btnSave, btnPrintOrder, btnPrintExpress, btnSort, btnMore})
-        barLayout->addWidget(b);
-    v->addWidget(bar);
-
-    auto* header = new QWidget(body);
-    header->setObjectName(QStringLiteral("pnlHeader"));
-    auto* g = new QGridLayout(header);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto readOnly = [header](const char* AName) {
-        auto* e = new QLineEdit(header);
-        e->setObjectName(QString::fromLatin1(AName));
-        e->setReadOnly(true);
-        return e;
-    };
-    EditFriendName = readOnly("EditFriendName");
-    btnSelectFriendSmall = tool(header, "btnSelectFriendSmall", QStringLiteral("..."));
-    auto* friendBox = new QHBoxLayout;
-    friendBox->addWidget(EditFriendName, 1);
-    friendBox->addWidget(btnSelectFriendSmall);
-    EditAddress = readOnly("EditAddress");
-    EditPhoneNumbers = readOnly("EditPhoneNumbers");
-    EditContactName = readOnly("EditContactName");
-    EditPurchaseIDString = readOnly("EditPurchaseIDString");
-    cboTransactionMode
-        = EditableCombo(header, "cboTransactionMode", 20, TJxcPurchaseEdit::TransactionModes());
-    cboLogisticsName = EditableCombo(header, "cboLogisticsName", 20, TJxcPurchaseEdit::LogisticsNames());
-    dtpCreationDateTime = new QDateEdit(header);
-    dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
-    dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpCreationDateTime->setCalendarPopup(true);
-    const QList<std::pair<QString, QWidget*>> left
-        = {{QStringLiteral("供应商"), nullptr}, {QStringLiteral("详细地址"), EditAddress},
-            {QStringLiteral("联系电话"), EditPhoneNumbers}, {QStringLiteral("联 系 人"), EditContactName}};
-    const QList<std::pair<QString, QWidget*>> right = {{QStringLiteral("采购单号"), EditPurchaseIDString},
-        {QStringLiteral("交易方式"), cboTransactionMode}, {QStringLiteral("物流公司"), cboLogisticsName},
-        {QStringLiteral("采购时间"), dtpCreationDateTime}};
-    for (int r = 0; r < 4; ++r) {
-        g->addWidget(new QLabel(left[r].first, header), r, 0);
-        if (left[r].second)
-            g->addWidget(left[r].second, r, 1);
-        else
-            g->addLayout(friendBox, r, 1);
-        g->addWidget(new QLabel(right[r].first, header), r, 2);
-        g->addWidget(right[r].second, r, 3);
-    }
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 1);
-    v->addWidget(header);
-
-    frmDetail = new TJxcFrameDetailEditorForPurchase(body);
-    frmDetail->setObjectName(QStringLiteral("frmDetail"));
-    frmDetail->SetDataSetMaster(m_master.get());
-    v->addWidget(frmDetail, 1);
-
-    PageControlSummary = new QTabWidget(body);
-    PageControlSummary->setObjectName(QStringLiteral("PageControlSummary"));
-    PageControlSummary->setMaximumHeight(140);
-    auto page = [this](const QString& ACaption) {
-        auto* w = new QWidget;
-        PageControlSummary->addTab(w, ACaption);
-        auto* grid = new QGridLayout(w);
-        grid->setContentsMargins(6, 6, 6, 6);
-        return std::pair<QWidget*, QGridLayout*>(w, grid);
-    };
+    EditPurchaseIDString
+        = BuildTop({&btnPasteFriend, "btnPasteFriend", "粘贴"}, {&btnSort, "btnSort", "排序"});
+    cboTransactionMode->addItems(TJxcPurchaseEdit::TransactionModes());
+    cboLogisticsName->addItems(TJxcPurchaseEdit::LogisticsNames());
+    frmDetail = new TJxcFrameDetailEditorForPurchase;
+    AddDetailEditor(frmDetail);
     {
-        auto [w, l] = page(QStringLiteral(" 常规 "));
+        auto [w, l] = AddPage(QStringLiteral(" 常规 "));
         EditGoodsMoney = new QLineEdit(w);
         EditGoodsMoney->setObjectName(QStringLiteral("EditGoodsMoney"));
         EditGoodsMoney->setReadOnly(true);
-        cboRemarkForPrint = EditableCombo(w, "cboRemarkForPrint", 100, TJxcPurchaseEdit::RemarksForPrint());
+        cboRemarkForPrint = TJxcDialogParts::NewComboBox(w, "cboRemarkForPrint", 100);
+        cboRemarkForPrint->addItems(TJxcPurchaseEdit::RemarksForPrint());
         l->addWidget(new QLabel(QStringLiteral("商品金额"), w), 0, 0);
         l->addWidget(EditGoodsMoney, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("打印备注"), w), 1, 0);
@@ -207,7 +103,7 @@ void TJxcDlgPurchase::Build()
         l->setColumnStretch(2, 1);
     }
     {
-        auto [w, l] = page(QStringLiteral(" 状态 "));
+        auto [w, l] = AddPage(QStringLiteral(" 状态 "));
         struct Group {
             const char* Title;
             QLabel** State;
@@ -250,15 +146,8 @@ void TJxcDlgPurchase::Build()
         l->addWidget(chkNoInvoice, 1, 2);
         l->setColumnStretch(3, 1);
     }
-    {
-        auto [w, l] = page(QStringLiteral("内部备注"));
-        MemoRemarkForSelf = new QPlainTextEdit(w);
-        MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
-        l->addWidget(MemoRemarkForSelf, 0, 0);
-    }
-    PageControlSummary->setCurrentIndex(0);
-    v->addWidget(PageControlSummary);
-    TControlHelper::SetAlign(body, alClient);
+    AddRemarkPage(false);
+    FinishBuild(0);
 
     auto pick = [this] {
         ReadControls();
@@ -296,47 +185,7 @@ void TJxcDlgPurchase::Build()
         if (FOrder.FriendID > 0 && TJxcDlgFriend_UI::Show_ForModify(this, FOrder.FriendID))
             DisplayFriendInfo_ByFriendID(FOrder.FriendID);
     });
-    connect(btnSave, &QToolButton::clicked, this, [this] {
-        if (Sub_Save())
-            Ui().ShowHintOver(this, QStringLiteral("保存成功！"), 1, 1500);
-    });
-    connect(btnPrintOrder, &QToolButton::clicked, this, [this] {
-        if (Sub_Save() && JxcPurchaseGridHooks().PrintOrder)
-            JxcPurchaseGridHooks().PrintOrder(this, FModifyingPurchaseID);
-    });
-    auto* more = new QMenu(this);
-    more->setObjectName(QStringLiteral("PopupMenu_MasterToolbar_More"));
-    QAction* exportOrder = more->addAction(QStringLiteral("导出采购单"));
-    exportOrder->setObjectName(QStringLiteral("popExportOrder"));
-    connect(exportOrder, &QAction::triggered, this, [this] {
-        if (!JxcPurchaseGridHooks().ExportOrder)
-            return;
-        // The order as it stands in the dialog, saved or not.
-        frmDetail->UpdateSumValuesToMaster();
-        ReadControls();
-        const std::unique_ptr<TDataSet> order = TJxcOrderToExcelRun::DocumentDataSet(FOrder, m_master.get());
-        JxcPurchaseGridHooks().ExportOrder(this, order.get(), frmDetail->FDataSetDetail);
-    });
-    connect(btnMore, &QToolButton::clicked, this, [this, more] {
-        btnOK->setFocus();
-        more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
-    });
-    connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
-        if (Sub_Save() && JxcPurchaseGridHooks().PrintExpress)
-            JxcPurchaseGridHooks().PrintExpress(btnPrintExpress, m_master.get(), frmDetail->FDataSetDetail);
-    });
     connect(btnSort, &QToolButton::clicked, this, [this] { frmDetail->Sub_SortRecords(); });
-
-    // The editor writes the line sums into the master row; the dialog shows them.
-    m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
-}
-
-void TJxcDlgPurchase::FormActivate()
-{
-    const bool first = IsFirstActive;
-    TBaseDlgOKCancel::FormActivate();
-    if (first)
-        frmDetail->Grid1->setFocus();
 }
 
 void TJxcDlgPurchase::ShowOrder()
@@ -397,33 +246,22 @@ void TJxcDlgPurchase::ReadControls()
     TJxcPurchase& P = FOrder;
     P.TransactionMode = cboTransactionMode->currentText().trimmed().left(20);
     P.LogisticsName = cboLogisticsName->currentText().trimmed().left(20);
-    P.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
-    P.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(dlgpurchase_d::RemarkForSelfMax);
-    P.IsNoInvoiceRequired = chkNoInvoice->isChecked();
-    // The purchase date is the day picked; the save stores it.
-    P.CreationDateTime
-        = TJxcDocumentDate::WithPickedDay(P.CreationDateTime, dtv::FromQDate(dtpCreationDateTime->date()));
+    ReadCommonControls(P);
 }
 
 bool TJxcDlgPurchase::Init_ForAdd(int AFriendID)
 {
     FModifyingPurchaseID = 0;
-    setWindowTitle(QStringLiteral("采购单"));
     TJxcPurchaseEdit::NewOrder(FOrder, AFriendID);
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return true;
+    return InitNew(QStringLiteral("采购单"), true);
 }
 
 bool TJxcDlgPurchase::Init_ForAdd_CopyFromPurchase(int APurchaseID)
 {
     FModifyingPurchaseID = 0;
-    setWindowTitle(QStringLiteral("采购单 - 重复采购"));
-    if (!TJxcPurchaseEdit::CopyFromPurchase(FOrder, APurchaseID))
-        return false;
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return frmDetail->ImportDetailsRecords_ByPurchaseID(APurchaseID);
+    return InitNew(QStringLiteral("采购单 - 重复采购"),
+        TJxcPurchaseEdit::CopyFromPurchase(FOrder, APurchaseID),
+        [this, APurchaseID] { return frmDetail->ImportDetailsRecords_ByPurchaseID(APurchaseID); });
 }
 
 bool TJxcDlgPurchase::Init_ForModify(int APurchaseID, int ADetailID)
@@ -463,62 +301,33 @@ void TJxcDlgPurchase::ChangeFriend(int AFriendID)
         DisplayFriendInfo_ByFriendID(AFriendID);
 }
 
-bool TJxcDlgPurchase::Sub_Save()
+bool TJxcDlgPurchase::SaveOrder(QString& AError)
 {
-    // A price or quantity still in its cell editor is saved, not the one before it.
-    btnOK->setFocus();
-    if (!frmDetail->frmEditGrid->CommitOpenEditor())
-        return false;
-    frmDetail->UpdateSumValuesToMaster();
     SumsChanged();
     ReadControls();
     TJxcPurchaseDetailList lines;
     frmDetail->ReadLines(lines, FModifyingPurchaseID);
-    QString error;
-    if (!TJxcPurchaseEdit::Save(FOrder, lines, FModifyingPurchaseID, error)) {
-        TProcedure::MsgBox(this, QStringLiteral("保存采购单失败！\r\n\r\n%1").arg(error), QString(), 16);
-        return false;
-    }
-    FResult_IsSaved = true;
-    Init_ForModify(FModifyingPurchaseID, 0);
-    return true;
+    return TJxcPurchaseEdit::Save(FOrder, lines, FModifyingPurchaseID, AError);
 }
 
-bool TJxcDlgPurchase::CheckAndSave()
+const TKestBaseEntityInfo& TJxcDlgPurchase::Document() const
 {
-    return Sub_Save();
+    return FOrder;
 }
-
-namespace jxcdlgpurchase_detail {
-
-int ShowNew(QWidget* AOwner, const std::function<bool(TJxcDlgPurchase&)>& AInit)
-{
-    TJxcDlgPurchase dlg(AOwner);
-    if (!AInit(dlg))
-        return 0;
-    dlg.exec();
-    return dlg.Result_IsSaved() ? dlg.ModifyingPurchaseID() : 0;
-}
-
-} // namespace jxcdlgpurchase_detail
 
 int TJxcDlgPurchase_UI::Show_ForAdd(QWidget* AOwner, int AFriendID)
 {
-    return dlgpurchase_d::ShowNew(
+    return TJxcDlgOrder::ShowNew<TJxcDlgPurchase>(
         AOwner, [AFriendID](TJxcDlgPurchase& D) { return D.Init_ForAdd(AFriendID); });
 }
 
 int TJxcDlgPurchase_UI::Show_ForAdd_CopyFromPurchase(QWidget* AOwner, int APurchaseID)
 {
-    return dlgpurchase_d::ShowNew(
+    return TJxcDlgOrder::ShowNew<TJxcDlgPurchase>(
         AOwner, [APurchaseID](TJxcDlgPurchase& D) { return D.Init_ForAdd_CopyFromPurchase(APurchaseID); });
 }
 
 bool TJxcDlgPurchase_UI::Show_ForModify(QObject* ASender, int APurchaseID, int ADetailID)
 {
-    TJxcDlgPurchase dlg(TBySender {ASender});
-    if (!dlg.Init_ForModify(APurchaseID, ADetailID))
-        return false;
-    dlg.exec();
-    return dlg.Result_IsSaved();
+    return TJxcDlgOrder::ShowModify<TJxcDlgPurchase>(ASender, APurchaseID, ADetailID);
 }

@@ -606,19 +606,9 @@ int TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd(QWidget* AOwner, int APurchase
     return dlgpstates_d::ShowMoney(TJxcDlgPurchaseMoney_Single::kInvoice, AOwner, APurchaseID);
 }
 
-bool TJxcDlgPurchasePayment_Batch_UI::Show(QWidget* AOwner)
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcDlgPurchaseBatch::TKind AKind)
 {
-    return dlgpstates_d::ShowBatch(TJxcDlgPurchaseBatch::kPayment, AOwner);
-}
-
-bool TJxcDlgPurchaseStockIn_Batch_UI::Show(QWidget* AOwner)
-{
-    return dlgpstates_d::ShowBatch(TJxcDlgPurchaseBatch::kStockIn, AOwner);
-}
-
-bool TJxcDlgPurchaseInvoice_Batch_UI::Show(QWidget* AOwner)
-{
-    return dlgpstates_d::ShowBatch(TJxcDlgPurchaseBatch::kInvoice, AOwner);
+    return dlgpstates_d::ShowBatch(AKind, AOwner);
 }
 
 // --- purchase picker ---

@@ -6,6 +6,7 @@
 // the batch payment and invoice are all or nothing, the batch receipt
 // stores order by order and stops at the first failure.
 
+#include "inventory/documents/screens/JxcBatchDialogOpener.h"
 #include "ui/BaseDlgOKCancel.h"
 
 #include <memory>
@@ -137,24 +138,11 @@ public:
     static bool Show_ForModify(QWidget* AOwner, int AInvoiceID);
 };
 
-// True when a batch ran (the caller refreshes its list).
-class TJxcDlgPurchasePayment_Batch_UI {
-public:
-    TJxcDlgPurchasePayment_Batch_UI() = delete;
-    static bool Show(QWidget* AOwner);
-};
-
-class TJxcDlgPurchaseStockIn_Batch_UI {
-public:
-    TJxcDlgPurchaseStockIn_Batch_UI() = delete;
-    static bool Show(QWidget* AOwner);
-};
-
-class TJxcDlgPurchaseInvoice_Batch_UI {
-public:
-    TJxcDlgPurchaseInvoice_Batch_UI() = delete;
-    static bool Show(QWidget* AOwner);
-};
+// Runs the batch dialog of one track.
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcDlgPurchaseBatch::TKind AKind);
+using TJxcDlgPurchasePayment_Batch_UI = TJxcBatchDialog_UI<TJxcDlgPurchaseBatch::kPayment>;
+using TJxcDlgPurchaseStockIn_Batch_UI = TJxcBatchDialog_UI<TJxcDlgPurchaseBatch::kStockIn>;
+using TJxcDlgPurchaseInvoice_Batch_UI = TJxcBatchDialog_UI<TJxcDlgPurchaseBatch::kInvoice>;
 
 // Choosing an earlier purchase order among the newest 2000 (the line
 // editor's "导入旧采购单").

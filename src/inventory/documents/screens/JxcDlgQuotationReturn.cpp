@@ -3,6 +3,7 @@
 #include "app/Procedure.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/documents/model/JxcQuotationEdit.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"

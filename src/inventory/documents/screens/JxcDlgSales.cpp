@@ -44,7 +44,10 @@
 
 namespace jxcdlgsales_detail {
 
-constexpr int RemarkForSelfMax = 500;
+const TJxcDlgOrderKind Kind {"JxcDlgSales", "销售单", "客户", "销售客户", "销售单号", "销售时间",
+    "EditSalesIDString", 680, 150, "QueryMaster", "SalesID", "Calc_SalesIDString",
+    "GoodsQty,GoodsMoney,GoodsWeight,GoodsCostMoney", "layoutDetail", "PopupMenuMore",
+    []() -> TJxcOrderGridHooks& { return JxcSalesGridHooks(); }};
 
 QString Money2(double AValue)
 {
@@ -97,13 +100,13 @@ QLabel* Label(QWidget* AParent, const QString& AText)
 namespace dlgsales_d = jxcdlgsales_detail;
 
 TJxcDlgSales::TJxcDlgSales(QWidget* AOwner)
-    : TBaseDlgOKCancel(AOwner)
+    : TJxcDlgOrder(dlgsales_d::Kind, AOwner)
 {
     Build();
 }
 
 TJxcDlgSales::TJxcDlgSales(TBySender ASender)
-    : TBaseDlgOKCancel(ASender)
+    : TJxcDlgOrder(dlgsales_d::Kind, ASender)
 {
     Build();
 }
@@ -113,109 +116,14 @@ TJxcDlgSales::~TJxcDlgSales() = default;
 void TJxcDlgSales::Build()
 {
     using namespace dlgsales_d;
-    setObjectName(QStringLiteral("JxcDlgSales"));
-    setWindowTitle(QStringLiteral("销售单"));
-    resize(1000, 680);
-
-    // The master row the editor reads the customer from and writes its sums into.
-    m_master = std::make_unique<TDataSet>(QStringLiteral("QueryMaster"));
-    m_master->AddField(QStringLiteral("SalesID"), ftInteger);
-    m_master->AddField(QStringLiteral("FriendID"), ftInteger);
-    m_master->AddField(QStringLiteral("FriendName"), ftString, 50);
-    m_master->AddField(QStringLiteral("Calc_SalesIDString"), ftString, 30);
-    for (const char* f : {"GoodsQty", "GoodsMoney", "GoodsWeight", "GoodsCostMoney"})
-        m_master->AddField(QString::fromLatin1(f), ftFloat);
-    m_master->Open();
-    m_master->Append();
-    m_master->Post();
+    EditSalesIDString = BuildTop({}, {});
+    cboTransactionMode->addItem(QStringLiteral("代收货款"));
     DataSourceMaster = new TDataSetModel(m_master.get(), this);
     DataSourceMaster->setObjectName(QStringLiteral("DataSourceMaster"));
-
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("pnlBody"));
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(6, 4, 6, 0);
-
-    auto* bar = new QWidget(body);
-    bar->setObjectName(QStringLiteral("pnlMasterToolbar"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    btnSelectFriend = Tool(bar, "btnSelectFriend", QStringLiteral("选择客户"));
-    btnNewFriend = Tool(bar, "btnNewFriend", QStringLiteral("新建客户"));
-    btnModifyFriend = Tool(bar, "btnModifyFriend", QStringLiteral("修改"));
-    btnSave = Tool(bar, "btnSave", QStringLiteral("保存销售单"));
-    btnPrintOrder = Tool(bar, "btnPrintOrder", QStringLiteral("打印销售单"));
-    btnPrintExpress = Tool(bar, "btnPrintExpress", QStringLiteral("打印快递单"));
-    btnMore = Tool(bar, "btnMore", QStringLiteral("更多功能..."));
-    for (QToolButton* b : {btnSelectFriend, btnNewFriend, btnModifyFriend})
-        barLayout->addWidget(b);
-    barLayout->addStretch(1);
-    for (QToolButton* b : {btnSave, btnPrintOrder, btnPrintExpress, btnMore})
-        barLayout->addWidget(b);
-    v->addWidget(bar);
-
-    auto* header = new QWidget(body);
-    header->setObjectName(QStringLiteral("pnlHeader"));
-    auto* g = new QGridLayout(header);
-    g->setContentsMargins(0, 0, 0, 0);
-    EditFriendName = ReadOnly(header, "EditFriendName");
-    btnSelectFriendSmall = Tool(header, "btnSelectFriendSmall", QStringLiteral("..."));
-    auto* friendBox = new QHBoxLayout;
-    friendBox->addWidget(EditFriendName, 1);
-    friendBox->addWidget(btnSelectFriendSmall);
-    EditAddress = ReadOnly(header, "EditAddress");
-    EditPhoneNumbers = ReadOnly(header, "EditPhoneNumbers");
-    EditContactName = ReadOnly(header, "EditContactName");
-    EditSalesIDString = ReadOnly(header, "EditSalesIDString");
-    cboTransactionMode = Combo(header, "cboTransactionMode", 20);
-    cboTransactionMode->addItem(QStringLiteral("代收货款"));
-    cboLogisticsName = Combo(header, "cboLogisticsName", 20);
-    dtpCreationDateTime = new QDateEdit(header);
-    dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
-    dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpCreationDateTime->setCalendarPopup(true);
-    g->addWidget(Label(header, QStringLiteral("销售客户")), 0, 0);
-    g->addLayout(friendBox, 0, 1);
-    g->addWidget(Label(header, QStringLiteral("销售单号")), 0, 2);
-    g->addWidget(EditSalesIDString, 0, 3);
-    g->addWidget(Label(header, QStringLiteral("详细地址")), 1, 0);
-    g->addWidget(EditAddress, 1, 1);
-    g->addWidget(Label(header, QStringLiteral("交易方式")), 1, 2);
-    g->addWidget(cboTransactionMode, 1, 3);
-    g->addWidget(Label(header, QStringLiteral("联系电话")), 2, 0);
-    g->addWidget(EditPhoneNumbers, 2, 1);
-    g->addWidget(Label(header, QStringLiteral("物流公司")), 2, 2);
-    g->addWidget(cboLogisticsName, 2, 3);
-    g->addWidget(Label(header, QStringLiteral("联 系 人")), 3, 0);
-    g->addWidget(EditContactName, 3, 1);
-    g->addWidget(Label(header, QStringLiteral("销售时间")), 3, 2);
-    g->addWidget(dtpCreationDateTime, 3, 3);
-    g->setColumnStretch(1, 3);
-    g->setColumnStretch(3, 1);
-    v->addWidget(header);
-
-    auto* layoutDetail = new QWidget(body);
-    layoutDetail->setObjectName(QStringLiteral("layoutDetail"));
-    auto* detailLayout = new QVBoxLayout(layoutDetail);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    frmDetail = new TJxcFrameDetailEditorForSales(layoutDetail);
-    frmDetail->setObjectName(QStringLiteral("frmDetail"));
-    frmDetail->SetDataSetMaster(m_master.get());
-    detailLayout->addWidget(frmDetail);
-    v->addWidget(layoutDetail, 1);
-
-    PageControlSummary = new QTabWidget(body);
-    PageControlSummary->setObjectName(QStringLiteral("PageControlSummary"));
-    PageControlSummary->setMaximumHeight(150);
-    auto page = [this](const QString& ACaption) {
-        auto* w = new QWidget;
-        PageControlSummary->addTab(w, ACaption);
-        auto* grid = new QGridLayout(w);
-        grid->setContentsMargins(6, 6, 6, 6);
-        return std::pair<QWidget*, QGridLayout*>(w, grid);
-    };
+    frmDetail = new TJxcFrameDetailEditorForSales;
+    AddDetailEditor(frmDetail);
     {
-        auto [w, l] = page(QStringLiteral(" 常规 "));
+        auto [w, l] = AddPage(QStringLiteral(" 常规 "));
         EditGoodsMoney = ReadOnly(w, "EditGoodsMoney");
         cboRemarkForPrint = Combo(w, "cboRemarkForPrint", 100);
         cboSalesMan = Combo(w, "cboSalesMan", 20);
@@ -227,7 +135,7 @@ void TJxcDlgSales::Build()
         l->addWidget(cboSalesMan, 0, 3);
     }
     {
-        auto [w, l] = page(QStringLiteral(" 利润 "));
+        auto [w, l] = AddPage(QStringLiteral(" 利润 "));
         EditGoodsCostMoney = ReadOnly(w, "EditGoodsCostMoney");
         EditOtherCostMoney = new QLineEdit(w);
         EditOtherCostMoney->setObjectName(QStringLiteral("EditOtherCostMoney"));
@@ -247,7 +155,7 @@ void TJxcDlgSales::Build()
         l->addWidget(btnRecalcCost, 1, 4);
     }
     {
-        auto [w, l] = page(QStringLiteral(" 物流 "));
+        auto [w, l] = AddPage(QStringLiteral(" 物流 "));
         EditLogisticsWayBillNo = new QLineEdit(w);
         EditLogisticsWayBillNo->setObjectName(QStringLiteral("EditLogisticsWayBillNo"));
         EditLogisticsWayBillNo->setMaxLength(100);
@@ -279,7 +187,7 @@ void TJxcDlgSales::Build()
         });
     }
     {
-        auto [w, l] = page(QStringLiteral(" 状态 "));
+        auto [w, l] = AddPage(QStringLiteral(" 状态 "));
         lblCollectionState = Label(w, QString());
         lblCollectionState->setObjectName(QStringLiteral("lblCollectionState"));
         lblStockOutState = Label(w, QString());
@@ -294,29 +202,14 @@ void TJxcDlgSales::Build()
         l->addWidget(chkNoInvoice, 2, 1);
     }
     {
-        auto [w, l] = page(QStringLiteral(" 其它 "));
+        auto [w, l] = AddPage(QStringLiteral(" 其它 "));
         cboSalesKind = Combo(w, "cboSalesKind", 20);
         l->addWidget(Label(w, QStringLiteral("销售类型")), 0, 0);
         l->addWidget(cboSalesKind, 0, 1);
         l->setColumnStretch(2, 1);
     }
-    {
-        auto [w, l] = page(QStringLiteral("内部备注"));
-        MemoRemarkForSelf = new QPlainTextEdit(w);
-        MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
-        l->addWidget(MemoRemarkForSelf, 0, 0);
-        connect(MemoRemarkForSelf, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = MemoRemarkForSelf->toPlainText();
-            if (text.size() > RemarkForSelfMax) {
-                const QSignalBlocker block(MemoRemarkForSelf);
-                MemoRemarkForSelf->setPlainText(text.left(RemarkForSelfMax));
-                MemoRemarkForSelf->moveCursor(QTextCursor::End);
-            }
-        });
-    }
-    PageControlSummary->setCurrentIndex(PageControlSummary->count() - 1);
-    v->addWidget(PageControlSummary);
-    TControlHelper::SetAlign(body, alClient);
+    AddRemarkPage(true);
+    FinishBuild(PageControlSummary->count() - 1);
 
     if (!TEmployeePermissionUI::AllowShowCost()) {
         // The profit is still computed and saved; it is only not shown.
@@ -333,38 +226,6 @@ void TJxcDlgSales::Build()
         if (!m_showing)
             UpdateControl_Profit();
     });
-    connect(btnSave, &QToolButton::clicked, this, [this] {
-        if (Sub_Save())
-            Ui().ShowHintOver(this, QStringLiteral("保存成功！"), 1, 1500);
-    });
-    connect(btnPrintOrder, &QToolButton::clicked, this, [this] {
-        if (Sub_Save() && JxcSalesGridHooks().PrintOrder)
-            JxcSalesGridHooks().PrintOrder(this, FModifyingSalesID);
-    });
-    connect(btnPrintExpress, &QToolButton::clicked, this, [this] {
-        if (Sub_Save() && JxcSalesGridHooks().PrintExpress)
-            JxcSalesGridHooks().PrintExpress(btnPrintExpress, m_master.get(), FDataSetDetail());
-    });
-    auto* more = new QMenu(this);
-    more->setObjectName(QStringLiteral("PopupMenuMore"));
-    QAction* exportOrder = more->addAction(QStringLiteral("导出销售单"));
-    exportOrder->setObjectName(QStringLiteral("popExportOrder"));
-    connect(exportOrder, &QAction::triggered, this, [this] {
-        if (!JxcSalesGridHooks().ExportOrder)
-            return;
-        // The order as it stands in the dialog, saved or not.
-        frmDetail->UpdateSumValuesToMaster();
-        ReadControls();
-        const std::unique_ptr<TDataSet> order = TJxcOrderToExcelRun::DocumentDataSet(FOrder, m_master.get());
-        JxcSalesGridHooks().ExportOrder(this, order.get(), FDataSetDetail());
-    });
-    connect(btnMore, &QToolButton::clicked, this, [this, more] {
-        btnOK->setFocus();
-        more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
-    });
-
-    // The editor writes the line sums into the master row; the dialog shows them.
-    m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
     FillChoices();
 }
 
@@ -383,14 +244,6 @@ void TJxcDlgSales::FillChoices()
 TDataSet* TJxcDlgSales::FDataSetDetail() const
 {
     return frmDetail->FDataSetDetail;
-}
-
-void TJxcDlgSales::FormActivate()
-{
-    const bool first = IsFirstActive;
-    TBaseDlgOKCancel::FormActivate();
-    if (first)
-        frmDetail->Grid1->setFocus();
 }
 
 // --- showing and reading the order ---
@@ -473,16 +326,11 @@ void TJxcDlgSales::ReadControls()
     S.LogisticsName = cboLogisticsName->currentText().trimmed();
     S.SalesKind = cboSalesKind->currentText().trimmed();
     S.SalesMan = cboSalesMan->currentText().trimmed();
-    S.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
-    S.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(dlgsales_d::RemarkForSelfMax);
     S.LogisticsWayBillNo = EditLogisticsWayBillNo->text().trimmed();
     S.LogisticsRemark = EditLogisticsRemark->text().trimmed();
     S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
-    S.IsNoInvoiceRequired = chkNoInvoice->isChecked() ? 1 : 0;
     S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
-    // The sales date is the day picked; the save stores it.
-    S.CreationDateTime
-        = TJxcDocumentDate::WithPickedDay(S.CreationDateTime, dtv::FromQDate(dtpCreationDateTime->date()));
+    ReadCommonControls(S);
 }
 
 // --- initialisation ---
@@ -490,33 +338,22 @@ void TJxcDlgSales::ReadControls()
 bool TJxcDlgSales::Init_ForAdd(int AFriendID)
 {
     FModifyingSalesID = 0;
-    setWindowTitle(QStringLiteral("销售单"));
     TJxcSalesEdit::NewOrder(FOrder, AFriendID);
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return true;
+    return InitNew(QStringLiteral("销售单"), true);
 }
 
 bool TJxcDlgSales::Init_ForAdd_CopyFromQuotation(int AQuotationID)
 {
     FModifyingSalesID = 0;
-    setWindowTitle(QStringLiteral("销售单"));
-    if (!TJxcSalesEdit::CopyFromQuotation(FOrder, AQuotationID))
-        return false;
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return frmDetail->ImportDetailsRecords_ByQuotationID(AQuotationID);
+    return InitNew(QStringLiteral("销售单"), TJxcSalesEdit::CopyFromQuotation(FOrder, AQuotationID),
+        [this, AQuotationID] { return frmDetail->ImportDetailsRecords_ByQuotationID(AQuotationID); });
 }
 
 bool TJxcDlgSales::Init_ForAdd_CopyFromSales(int ASalesID)
 {
     FModifyingSalesID = 0;
-    setWindowTitle(QStringLiteral("重复销售 - 复制销售单"));
-    if (!TJxcSalesEdit::CopyFromSales(FOrder, ASalesID))
-        return false;
-    ShowOrder();
-    frmDetail->LoadDetailRecords_NoRecord();
-    return frmDetail->ImportDetailsRecords_BySalesID(ASalesID);
+    return InitNew(QStringLiteral("重复销售 - 复制销售单"), TJxcSalesEdit::CopyFromSales(FOrder, ASalesID),
+        [this, ASalesID] { return frmDetail->ImportDetailsRecords_BySalesID(ASalesID); });
 }
 
 bool TJxcDlgSales::Init_ForModify(int ASalesID, int ADetailID)
@@ -600,23 +437,16 @@ void TJxcDlgSales::ManualProfit()
 
 // --- saving ---
 
-bool TJxcDlgSales::Sub_Save()
+bool TJxcDlgSales::SaveOrder(QString& AError)
 {
-    // An edit in progress reaches its field first.
-    btnOK->setFocus();
-    if (!frmDetail->frmEditGrid->CommitOpenEditor())
-        return false;
-    frmDetail->UpdateSumValuesToMaster();
     ReadControls();
     frmDetail->ReadLines(FOrder.DetailList(), FModifyingSalesID);
-    QString error;
-    if (!TJxcSalesEdit::Save(FOrder, FModifyingSalesID, error)) {
-        TProcedure::MsgBox(this, QStringLiteral("保存销售单失败！\r\n\r\n%1").arg(error), QString(), 16);
-        return false;
-    }
-    FResult_IsSaved = true;
-    Init_ForModify(FModifyingSalesID, 0);
-    return true;
+    return TJxcSalesEdit::Save(FOrder, FModifyingSalesID, AError);
+}
+
+const TKestBaseEntityInfo& TJxcDlgSales::Document() const
+{
+    return FOrder;
 }
 
 bool TJxcDlgSales::FormKeyPress(QKeyEvent* AEvent)
@@ -634,54 +464,32 @@ bool TJxcDlgSales::FormKeyPress(QKeyEvent* AEvent)
             return true;
         }
     }
-    return TBaseDlgOKCancel::FormKeyPress(AEvent);
-}
-
-bool TJxcDlgSales::CheckAndSave()
-{
-    return Sub_Save();
+    return TJxcDlgOrder::FormKeyPress(AEvent);
 }
 
 // ---------------------------------------------------------------------------
 
-namespace jxcdlgsales_detail {
-
-// A new order: shown when AInit succeeds; its key when saved at least once.
-int ShowNew(QWidget* AOwner, const std::function<bool(TJxcDlgSales&)>& AInit)
-{
-    TJxcDlgSales dlg(AOwner);
-    if (!AInit(dlg))
-        return 0;
-    dlg.exec();
-    return dlg.Result_IsSaved() ? dlg.ModifyingSalesID() : 0;
-}
-
-} // namespace jxcdlgsales_detail
-
 int TJxcDlgSales_UI::Show_ForAdd(QWidget* AOwner, int AFriendID)
 {
-    return dlgsales_d::ShowNew(AOwner, [AFriendID](TJxcDlgSales& D) { return D.Init_ForAdd(AFriendID); });
+    return TJxcDlgOrder::ShowNew<TJxcDlgSales>(
+        AOwner, [AFriendID](TJxcDlgSales& D) { return D.Init_ForAdd(AFriendID); });
 }
 
 int TJxcDlgSales_UI::Show_ForAdd_CopyFromQuotation(QWidget* AOwner, int AQuotationID)
 {
-    return dlgsales_d::ShowNew(
+    return TJxcDlgOrder::ShowNew<TJxcDlgSales>(
         AOwner, [AQuotationID](TJxcDlgSales& D) { return D.Init_ForAdd_CopyFromQuotation(AQuotationID); });
 }
 
 int TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(QWidget* AOwner, int ASalesID)
 {
-    return dlgsales_d::ShowNew(
+    return TJxcDlgOrder::ShowNew<TJxcDlgSales>(
         AOwner, [ASalesID](TJxcDlgSales& D) { return D.Init_ForAdd_CopyFromSales(ASalesID); });
 }
 
 bool TJxcDlgSales_UI::Show_ForModify(QObject* ASender, int ASalesID, int ADetailID)
 {
-    TJxcDlgSales dlg(TBySender {ASender});
-    if (!dlg.Init_ForModify(ASalesID, ADetailID))
-        return false;
-    dlg.exec();
-    return dlg.Result_IsSaved();
+    return TJxcDlgOrder::ShowModify<TJxcDlgSales>(ASender, ASalesID, ADetailID);
 }
 
 void TJxcDlgSales_UI::InstallListHooks()

@@ -6,55 +6,24 @@
 // and invoice rows and the log row in one transaction (TJxcSalesEdit), then
 // reloads the order so it can be saved again.
 
+#include "inventory/documents/screens/JxcDlgOrder.h"
 #include "inventory/model/JxcSales.h"
-#include "ui/BaseDlgOKCancel.h"
 
-#include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QTabWidget;
-class QToolButton;
-class TDataSet;
-class TJxcDataSetChangeWatcher;
 class TDataSetModel;
 class TJxcFrameDetailEditorForSales;
 
-class TJxcDlgSales : public TBaseDlgOKCancel {
+class TJxcDlgSales : public TJxcDlgOrder {
     Q_OBJECT
 public:
     explicit TJxcDlgSales(QWidget* AOwner = nullptr);
     explicit TJxcDlgSales(TBySender ASender);
     ~TJxcDlgSales() override;
 
-    // Header
-    QLineEdit* EditFriendName = nullptr; // "销售客户"
-    QToolButton* btnSelectFriendSmall = nullptr;
-    QLineEdit* EditAddress = nullptr; // "详细地址"
-    QLineEdit* EditPhoneNumbers = nullptr; // "联系电话"
-    QLineEdit* EditContactName = nullptr; // "联 系 人"
+    // The header and tool bar ("销售客户", "选择客户", "保存销售单", ...)
+    // come from TJxcDlgOrder.
     QLineEdit* EditSalesIDString = nullptr; // "销售单号"
-    QComboBox* cboTransactionMode = nullptr; // "交易方式"
-    QComboBox* cboLogisticsName = nullptr; // "物流公司"
-    QDateEdit* dtpCreationDateTime = nullptr; // "销售时间"
-    // Master toolbar
-    QToolButton* btnSelectFriend = nullptr; // "选择客户"
-    QToolButton* btnNewFriend = nullptr; // "新建客户"
-    QToolButton* btnModifyFriend = nullptr; // "修改"
-    QToolButton* btnSave = nullptr; // "保存销售单"
-    QToolButton* btnPrintOrder = nullptr; // "打印销售单"
-    QToolButton* btnPrintExpress = nullptr; // "打印快递单"
-    QToolButton* btnMore = nullptr; // "更多功能..."
-    // Lines
     TJxcFrameDetailEditorForSales* frmDetail = nullptr;
     // Pages
-    QTabWidget* PageControlSummary = nullptr;
-    QLineEdit* EditGoodsMoney = nullptr; // " 常规 " "商品金额"
-    QComboBox* cboRemarkForPrint = nullptr; // "打印备注"
     QComboBox* cboSalesMan = nullptr; // "业务员"
     QLineEdit* EditGoodsCostMoney = nullptr; // " 利润 " "商品成本"
     QLineEdit* EditOtherCostMoney = nullptr; // "其它成本"
@@ -68,16 +37,12 @@ public:
     QComboBox* cboPackageCount = nullptr; // "发货件数"
     QLabel* lblCollectionState = nullptr; // " 状态 "
     QLabel* lblStockOutState = nullptr;
-    QLabel* lblInvoiceState = nullptr;
-    QCheckBox* chkNoInvoice = nullptr; // "客户不需要发票"
     QComboBox* cboSalesKind = nullptr; // " 其它 " "销售类型"
-    QPlainTextEdit* MemoRemarkForSelf = nullptr; // "内部备注"
 
     bool Init_ForAdd(int AFriendID);
     bool Init_ForAdd_CopyFromQuotation(int AQuotationID);
     bool Init_ForAdd_CopyFromSales(int ASalesID);
-    bool Init_ForModify(int ASalesID, int ADetailID);
-    bool Sub_Save();
+    bool Init_ForModify(int ASalesID, int ADetailID) override;
     bool DisplayFriendInfo_ByFriendID(int AFriendID);
     void UpdateControl_Profit();
     // "手动修改利润" with the profit the user typed.
@@ -86,19 +51,19 @@ public:
     TDataSet* FDataSetDetail() const;
     const TJxcSales& Order() const { return FOrder; }
     int ModifyingSalesID() const { return FModifyingSalesID; }
-    bool Result_IsSaved() const { return FResult_IsSaved; }
+    int ModifyingOrderID() const override { return FModifyingSalesID; }
 
 protected:
-    bool CheckAndSave() override;
-    void FormActivate() override;
+    void ShowOrder() override;
     bool FormKeyPress(QKeyEvent* AEvent) override;
+    void ReadControls() override;
+    void SumsChanged() override;
+    bool SaveOrder(QString& AError) override;
+    const TKestBaseEntityInfo& Document() const override;
 
 private:
     void Build();
     void FillChoices();
-    void ShowOrder();
-    void ReadControls();
-    void SumsChanged();
     bool AllowChangeFriend();
     void PickFriend(const QString& ATypedKey = QString());
     void NewFriend();
@@ -107,11 +72,7 @@ private:
 
     TJxcSales FOrder;
     int FModifyingSalesID = 0;
-    bool FResult_IsSaved = false;
-    std::unique_ptr<TDataSet> m_master;
     TDataSetModel* DataSourceMaster = nullptr;
-    std::unique_ptr<TJxcDataSetChangeWatcher> m_observer;
-    bool m_showing = false;
 };
 
 class TJxcDlgSales_UI {

@@ -337,19 +337,9 @@ QWidget* ActiveOwner()
 
 } // namespace jxcdlgsalesstatebatch_detail
 
-bool TJxcDlgSalesCollect_Batch_UI::Show(QWidget* AOwner)
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcSalesBatchKind AKind)
 {
-    return d_batch::ShowBatch(AOwner, TJxcSalesBatchKind::Collection);
-}
-
-bool TJxcDlgSalesInvoice_Batch_UI::Show(QWidget* AOwner)
-{
-    return d_batch::ShowBatch(AOwner, TJxcSalesBatchKind::Invoice);
-}
-
-bool TJxcDlgSalesStockOut_Batch_UI::Show(QWidget* AOwner)
-{
-    return d_batch::ShowBatch(AOwner, TJxcSalesBatchKind::StockOut);
+    return d_batch::ShowBatch(AOwner, AKind);
 }
 
 void TJxcSalesStateScreensSetup::Register()

@@ -8,6 +8,7 @@
 // closes with OK after any confirmed run so the calling list refreshes.
 
 #include "inventory/documents/model/JxcSalesStateRecords.h"
+#include "inventory/documents/screens/JxcBatchDialogOpener.h"
 #include "ui/BaseDlgOKCancel.h"
 
 class QComboBox;
@@ -51,23 +52,11 @@ private:
     TJxcSalesBatchKind FKind;
 };
 
-class TJxcDlgSalesCollect_Batch_UI {
-public:
-    TJxcDlgSalesCollect_Batch_UI() = delete;
-    static bool Show(QWidget* AOwner);
-};
-
-class TJxcDlgSalesInvoice_Batch_UI {
-public:
-    TJxcDlgSalesInvoice_Batch_UI() = delete;
-    static bool Show(QWidget* AOwner);
-};
-
-class TJxcDlgSalesStockOut_Batch_UI {
-public:
-    TJxcDlgSalesStockOut_Batch_UI() = delete;
-    static bool Show(QWidget* AOwner);
-};
+// Runs the batch dialog of one track.
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcSalesBatchKind AKind);
+using TJxcDlgSalesCollect_Batch_UI = TJxcBatchDialog_UI<TJxcSalesBatchKind::Collection>;
+using TJxcDlgSalesInvoice_Batch_UI = TJxcBatchDialog_UI<TJxcSalesBatchKind::Invoice>;
+using TJxcDlgSalesStockOut_Batch_UI = TJxcBatchDialog_UI<TJxcSalesBatchKind::StockOut>;
 
 // The sales list's state commands, the goods list's "批量出库" and the
 // openers of the module menu and the home page.

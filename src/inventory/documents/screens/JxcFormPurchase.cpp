@@ -20,29 +20,27 @@
 
 PP_REGISTER_CLASS(TJxcFormPurchase);
 
+namespace jxcformpurchase_detail {
+
+const TJxcFormOrderKind Kind {"JxcFormPurchase", "采购单", "收款方式", "供应商", "", fkJxcSupplier,
+    &TJxcFormSalesChoices::PurchaseValues, &TJxcFormSalesChoices::PurchaseFriendPopup};
+
+} // namespace jxcformpurchase_detail
+
 TJxcFormPurchase::TJxcFormPurchase(QWidget* AOwner)
-    : TJxcFormOrderTree(AOwner)
+    : TJxcFormOrderTreeOf(jxcformpurchase_detail::Kind, AOwner)
 {
-    setObjectName(QStringLiteral("JxcFormPurchase"));
-    setWindowTitle(QStringLiteral("采购单"));
-    frmMaster = new TJxcFramePurchaseGrid(layoutRight);
     BuildMenus();
     FinishLayout(frmMaster, menuCreationDateTime_Today);
 }
 
-TJxcFormPurchase::~TJxcFormPurchase() = default;
-
 void TJxcFormPurchase::BuildMenus()
 {
-    menuAllDays = AddDateGroup("menuCreationDateTime", QStringLiteral("采购"),
-        [this] { return frmMaster->LoadRecords_All(); },
+    using F = TJxcFramePurchaseGrid;
+    AddDatesAndStates("menuCreationDateTime", QStringLiteral("采购"),
         {&menuCreationDateTime_Today, &menuCreationDateTime_Yesterday, &menuCreationDateTime_10Days,
             &menuCreationDateTime_30Days, &menuCreationDateTime_ThisMonth, &menuCreationDateTime_PreMonth,
-            &menuCreationDateTime_OtherDays, &menuCreationDateTime_AllDays});
-
-    QMenu* states = PopupMenu_LeftTree->addMenu(QStringLiteral("状态"));
-    using F = TJxcFramePurchaseGrid;
-    AddStateItems<F>(states, frmMaster,
+            &menuCreationDateTime_OtherDays, &menuCreationDateTime_AllDays},
         {
             {&menuPaymentState0, "menuPaymentState0", "未付款", &F::LoadRecords_ByPaymentState, false},
             {&menuStockInState0, "menuStockInState0", "未入库", &F::LoadRecords_ByStockInState, false},
@@ -52,20 +50,9 @@ void TJxcFormPurchase::BuildMenus()
             {&menuInvoiceState1, "menuInvoiceState1", "√已收票", &F::LoadRecords_ByInvoiceState, true},
         });
 
-    QMenu* other = PopupMenu_LeftTree->addMenu(QStringLiteral("其它"));
-    menuSelectTransactionMode = AddItem(other, "menuSelectTransactionMode", QStringLiteral("收款方式"));
-    menuSelectLogisticsName = AddItem(other, "menuSelectLogisticsName", QStringLiteral("物流公司"));
-    menuSelectFriend = AddItem(other, "menuSelectFriend", QStringLiteral("供应商"));
-
     PopupMenuTransactionMode = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuTransactionMode"),
         QStringLiteral("popTransactionMode"), QStringLiteral("popPaymentMethodAll"), QString());
-    PopupMenuLogisticsName = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuLogisticsName"),
-        QStringLiteral("popLogisticsName"), QStringLiteral("popLogisticsNameAll"), QString());
-    PopupMenuFriend = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuFriend"), QStringLiteral("popFriend"),
-        QString(), QString(), QStringLiteral("popOtherFriend"), QStringLiteral("其它供应商..."));
-    WireTextChoice(ckTransactionMode, PopupMenuTransactionMode, &TJxcFormSalesChoices::PurchaseValues);
-    WireTextChoice(ckLogisticsName, PopupMenuLogisticsName, &TJxcFormSalesChoices::PurchaseValues);
-    WireFriendChoice(PopupMenuFriend, fkJxcSupplier, &TJxcFormSalesChoices::PurchaseFriendPopup);
+    AddOtherGroup(PopupMenuTransactionMode);
 
     using B = TBusinessModules;
     AddStatGroup({
@@ -80,67 +67,15 @@ void TJxcFormPurchase::BuildMenus()
     });
 }
 
-QAction* TJxcFormPurchase::NodeItemOf(TJxcChoiceKind AKind) const
-{
-    switch (AKind) {
-    case ckTransactionMode:
-        return menuSelectTransactionMode;
-    case ckLogisticsName:
-        return menuSelectLogisticsName;
-    case ckFriend:
-        return menuSelectFriend;
-    case ckSalesKind:
-    case ckSalesMan:
-        break;
-    }
-    return nullptr;
-}
-
 QList<TJxcChoiceKind> TJxcFormPurchase::ChoiceKinds() const
 {
     return {ckTransactionMode, ckLogisticsName, ckFriend};
-}
-
-void TJxcFormPurchase::LoadDateRange(TDateTime EE, TDateTime SS)
-{
-    frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_ByDateRange(EE, SS);
 }
 
 // The list reads the range from the item itself.
 bool TJxcFormPurchase::LoadDateItem(QAction* AItem)
 {
     return frmMaster->LoadRecords_ByDateRangeMenuItem(AItem);
-}
-
-bool TJxcFormPurchase::LoadList_All()
-{
-    return frmMaster->LoadRecords_All();
-}
-
-bool TJxcFormPurchase::LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue)
-{
-    switch (AKind) {
-    case ckTransactionMode:
-        return frmMaster->LoadRecords_ByTransactionMode(AValue);
-    case ckLogisticsName:
-        return frmMaster->LoadRecords_ByLogisticsName(AValue);
-    case ckFriend:
-    case ckSalesKind:
-    case ckSalesMan:
-        break;
-    }
-    return false;
-}
-
-bool TJxcFormPurchase::LoadList_ByFriendID(int AFriendID)
-{
-    return frmMaster->LoadRecords_ByFriendID(AFriendID);
-}
-
-int TJxcFormPurchase::CurrentRowFriendID() const
-{
-    return frmMaster->CurrentFriendID();
 }
 
 void TJxcPurchaseScreensSetup::Register()

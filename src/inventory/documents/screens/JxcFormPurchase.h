@@ -4,56 +4,32 @@
 // window only decides what the list loads and opens the statistics. It
 // opens on today's orders.
 
-#include "inventory/documents/screens/JxcFormSalesParts.h"
+#include "inventory/documents/screens/JxcFormOrderTreeOf.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 
-class QAction;
-class TJxcChoiceMenu;
-class TJxcFramePurchaseGrid;
-
-class TJxcFormPurchase : public TJxcFormOrderTree {
+class TJxcFormPurchase : public TJxcFormOrderTreeOf<TJxcFramePurchaseGrid> {
     Q_OBJECT
 public:
     explicit TJxcFormPurchase(QWidget* AOwner = nullptr);
-    ~TJxcFormPurchase() override;
 
-    TJxcFramePurchaseGrid* frmMaster = nullptr;
-
-    QAction* menuAllDays = nullptr; // "全部采购单"
-    QAction* menuCreationDateTime_Today = nullptr;
-    QAction* menuCreationDateTime_Yesterday = nullptr;
-    QAction* menuCreationDateTime_10Days = nullptr;
-    QAction* menuCreationDateTime_30Days = nullptr;
-    QAction* menuCreationDateTime_ThisMonth = nullptr; // hidden
-    QAction* menuCreationDateTime_PreMonth = nullptr; // hidden
-    QAction* menuCreationDateTime_OtherDays = nullptr;
-    QAction* menuCreationDateTime_AllDays = nullptr;
-    QAction* menuPaymentState0 = nullptr;
-    QAction* menuStockInState0 = nullptr;
-    QAction* menuInvoiceState0 = nullptr;
-    QAction* menuPaymentState1 = nullptr;
-    QAction* menuStockInState1 = nullptr;
-    QAction* menuInvoiceState1 = nullptr;
-    QAction* menuSelectTransactionMode = nullptr; // "收款方式"
-    QAction* menuSelectLogisticsName = nullptr; // "物流公司"
-    QAction* menuSelectFriend = nullptr; // "供应商"
+    // The date group (this and last month hidden).
+    QAction *menuCreationDateTime_Today = nullptr, *menuCreationDateTime_Yesterday = nullptr,
+            *menuCreationDateTime_10Days = nullptr, *menuCreationDateTime_30Days = nullptr,
+            *menuCreationDateTime_ThisMonth = nullptr, *menuCreationDateTime_PreMonth = nullptr,
+            *menuCreationDateTime_OtherDays = nullptr, *menuCreationDateTime_AllDays = nullptr;
+    // The group "状态": open, then done, of each track.
+    QAction *menuPaymentState0 = nullptr, *menuStockInState0 = nullptr, *menuInvoiceState0 = nullptr,
+            *menuPaymentState1 = nullptr, *menuStockInState1 = nullptr, *menuInvoiceState1 = nullptr;
     QAction* menuStat_PurchaseSummaryByYear = nullptr;
     QAction* menuStat_PurchaseSummaryByMonth = nullptr;
     QAction* menuStat_PurchaseSummaryByDay = nullptr;
     QAction* menuStat_PurchaseSummaryByFriend = nullptr;
 
     TJxcChoiceMenu* PopupMenuTransactionMode = nullptr;
-    TJxcChoiceMenu* PopupMenuLogisticsName = nullptr;
-    TJxcChoiceMenu* PopupMenuFriend = nullptr;
 
 protected:
-    void LoadDateRange(TDateTime EE, TDateTime SS) override;
     bool LoadDateItem(QAction* AItem) override;
-    QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
     QList<TJxcChoiceKind> ChoiceKinds() const override;
-    bool LoadList_All() override;
-    bool LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue) override;
-    bool LoadList_ByFriendID(int AFriendID) override;
-    int CurrentRowFriendID() const override;
 
 private:
     void BuildMenus();

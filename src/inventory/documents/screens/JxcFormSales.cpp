@@ -19,29 +19,27 @@
 
 PP_REGISTER_CLASS(TJxcFormSales);
 
+namespace jxcformsales_detail {
+
+const TJxcFormOrderKind Kind {"JxcFormSales", "销售单", "交易方式", "客户", "popLogisticsNameCancel",
+    fkJxcCustomer, &TJxcFormSalesChoices::SalesValues, &TJxcFormSalesChoices::SalesFriendPopup};
+
+} // namespace jxcformsales_detail
+
 TJxcFormSales::TJxcFormSales(QWidget* AOwner)
-    : TJxcFormOrderTree(AOwner)
+    : TJxcFormOrderTreeOf(jxcformsales_detail::Kind, AOwner)
 {
-    setObjectName(QStringLiteral("JxcFormSales"));
-    setWindowTitle(QStringLiteral("销售单"));
-    frmMaster = new TJxcFrameSalesGrid(layoutRight);
     BuildMenus();
     FinishLayout(frmMaster, menuSalesDateTime_Today);
 }
 
-TJxcFormSales::~TJxcFormSales() = default;
-
 void TJxcFormSales::BuildMenus()
 {
-    menuAllDays = AddDateGroup("menuSalesDateTime", QStringLiteral("销售"),
-        [this] { return frmMaster->LoadRecords_All(); },
+    using F = TJxcFrameSalesGrid;
+    QMenu* states = AddDatesAndStates("menuSalesDateTime", QStringLiteral("销售"),
         {&menuSalesDateTime_Today, &menuSalesDateTime_Yesterday, &menuSalesDateTime_10Days,
             &menuSalesDateTime_30Days, &menuSalesDateTime_ThisMonth, &menuSalesDateTime_PreMonth,
-            &menuSalesDateTime_OtherDays, &menuSalesDateTime_AllDays});
-
-    QMenu* states = PopupMenu_LeftTree->addMenu(QStringLiteral("状态"));
-    using F = TJxcFrameSalesGrid;
-    AddStateItems<F>(states, frmMaster,
+            &menuSalesDateTime_OtherDays, &menuSalesDateTime_AllDays},
         {
             {&menuCollectionState0, "menuCollectionState0", "未收款", &F::LoadRecords_ByCollectionState,
                 false},
@@ -56,32 +54,22 @@ void TJxcFormSales::BuildMenus()
     connect(menuInvoiceStateNoRequire, &QAction::triggered, this,
         [this] { Load([this] { return frmMaster->LoadRecords_ByInvoiceState_IsNoInvoiceRequired(); }); });
 
-    QMenu* other = PopupMenu_LeftTree->addMenu(QStringLiteral("其它"));
-    menuSelectTransactionMode = AddItem(other, "menuSelectTransactionMode", QStringLiteral("交易方式"));
-    menuSelectLogisticsName = AddItem(other, "menuSelectLogisticsName", QStringLiteral("物流公司"));
-    menuSelectFriend = AddItem(other, "menuSelectFriend", QStringLiteral("客户"));
+    PopupMenuTransaction = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuTransaction"),
+        QStringLiteral("popTransactionMode"), QStringLiteral("popTransactionAll"),
+        QStringLiteral("popTransactionCancel"));
+    QMenu* other = AddOtherGroup(PopupMenuTransaction);
     mniSelectBySalesKind = AddItem(other, "mniSelectBySalesKind", QStringLiteral("销售类型"));
     mniSelectBySalesMan = AddItem(other, "mniSelectBySalesMan", QStringLiteral("业务员"));
     mniSelectByCombo = AddItem(other, "mniSelectByCombo", QStringLiteral("组合查询"));
 
-    PopupMenuTransaction = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuTransaction"),
-        QStringLiteral("popTransactionMode"), QStringLiteral("popTransactionAll"),
-        QStringLiteral("popTransactionCancel"));
-    PopupMenuLogisticsName = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuLogisticsName"),
-        QStringLiteral("popLogisticsName"), QStringLiteral("popLogisticsNameAll"),
-        QStringLiteral("popLogisticsNameCancel"));
     PopupMenuSalesKind
         = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuSalesKind"), QStringLiteral("mniSalesKind_Mode"),
             QStringLiteral("mniSalesKind_All"), QStringLiteral("mniSalesKind_Cancel"));
     PopupMenuSalesman
         = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuSalesman"), QStringLiteral("mniSalesMan_Mode"),
             QStringLiteral("mniSalesMan_All"), QStringLiteral("mniSalesMan_Cancel"));
-    PopupMenuFriend = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuFriend"), QStringLiteral("popFriend"),
-        QString(), QString(), QStringLiteral("popOtherFriend"), QStringLiteral("其它客户..."));
-
-    for (TJxcChoiceKind kind : {ckTransactionMode, ckLogisticsName, ckSalesKind, ckSalesMan})
+    for (TJxcChoiceKind kind : {ckSalesKind, ckSalesMan})
         WireTextChoice(kind, MenuOf(kind), &TJxcFormSalesChoices::SalesValues);
-    WireFriendChoice(PopupMenuFriend, fkJxcCustomer, &TJxcFormSalesChoices::SalesFriendPopup);
     connect(mniSelectByCombo, &QAction::triggered, this, &TJxcFormSales::Sub_ComboSearch);
 
     using B = TBusinessModules;
@@ -101,36 +89,16 @@ void TJxcFormSales::BuildMenus()
 
 TJxcChoiceMenu* TJxcFormSales::MenuOf(TJxcChoiceKind AKind) const
 {
-    switch (AKind) {
-    case ckTransactionMode:
-        return PopupMenuTransaction;
-    case ckLogisticsName:
-        return PopupMenuLogisticsName;
-    case ckFriend:
-        return PopupMenuFriend;
-    case ckSalesKind:
-        return PopupMenuSalesKind;
-    case ckSalesMan:
-        return PopupMenuSalesman;
-    }
-    return nullptr;
+    return AKind == ckSalesKind ? PopupMenuSalesKind : PopupMenuSalesman;
 }
 
 QAction* TJxcFormSales::NodeItemOf(TJxcChoiceKind AKind) const
 {
-    switch (AKind) {
-    case ckTransactionMode:
-        return menuSelectTransactionMode;
-    case ckLogisticsName:
-        return menuSelectLogisticsName;
-    case ckFriend:
-        return menuSelectFriend;
-    case ckSalesKind:
+    if (AKind == ckSalesKind)
         return mniSelectBySalesKind;
-    case ckSalesMan:
+    if (AKind == ckSalesMan)
         return mniSelectBySalesMan;
-    }
-    return nullptr;
+    return TJxcFormOrderTreeOf::NodeItemOf(AKind);
 }
 
 QList<TJxcChoiceKind> TJxcFormSales::ChoiceKinds() const
@@ -138,42 +106,13 @@ QList<TJxcChoiceKind> TJxcFormSales::ChoiceKinds() const
     return {ckTransactionMode, ckLogisticsName, ckFriend, ckSalesKind, ckSalesMan};
 }
 
-void TJxcFormSales::LoadDateRange(TDateTime EE, TDateTime SS)
-{
-    frmMaster->CloseDataSetAndDelay100ms();
-    frmMaster->LoadRecords_ByDateRange(EE, SS);
-}
-
-bool TJxcFormSales::LoadList_All()
-{
-    return frmMaster->LoadRecords_All();
-}
-
 bool TJxcFormSales::LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue)
 {
-    switch (AKind) {
-    case ckTransactionMode:
-        return frmMaster->LoadRecords_ByTransactionMode(AValue);
-    case ckLogisticsName:
-        return frmMaster->LoadRecords_ByLogisticsName(AValue);
-    case ckSalesKind:
+    if (AKind == ckSalesKind)
         return frmMaster->LoadRecords_BySalesKind(AValue);
-    case ckSalesMan:
+    if (AKind == ckSalesMan)
         return frmMaster->LoadRecords_BySalesMan(AValue);
-    case ckFriend:
-        break;
-    }
-    return false;
-}
-
-bool TJxcFormSales::LoadList_ByFriendID(int AFriendID)
-{
-    return frmMaster->LoadRecords_ByFriendID(AFriendID);
-}
-
-int TJxcFormSales::CurrentRowFriendID() const
-{
-    return frmMaster->CurrentFriendID();
+    return TJxcFormOrderTreeOf::LoadList_ByText(AKind, AValue);
 }
 
 bool TJxcFormSales::Sub_ComboSearch()

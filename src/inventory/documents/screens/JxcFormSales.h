@@ -4,39 +4,23 @@
 // window only decides what the list loads and opens the statistics; every
 // order command lives in the list. It opens on today's orders.
 
-#include "inventory/documents/screens/JxcFormSalesParts.h"
+#include "inventory/documents/screens/JxcFormOrderTreeOf.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 
-class QAction;
-class TJxcChoiceMenu;
-class TJxcFrameSalesGrid;
-
-class TJxcFormSales : public TJxcFormOrderTree {
+class TJxcFormSales : public TJxcFormOrderTreeOf<TJxcFrameSalesGrid> {
     Q_OBJECT
 public:
     explicit TJxcFormSales(QWidget* AOwner = nullptr);
-    ~TJxcFormSales() override;
 
-    TJxcFrameSalesGrid* frmMaster = nullptr;
-
-    QAction* menuAllDays = nullptr; // "全部销售单"
-    QAction* menuSalesDateTime_Today = nullptr;
-    QAction* menuSalesDateTime_Yesterday = nullptr;
-    QAction* menuSalesDateTime_10Days = nullptr;
-    QAction* menuSalesDateTime_30Days = nullptr;
-    QAction* menuSalesDateTime_ThisMonth = nullptr; // hidden
-    QAction* menuSalesDateTime_PreMonth = nullptr; // hidden
-    QAction* menuSalesDateTime_OtherDays = nullptr;
-    QAction* menuSalesDateTime_AllDays = nullptr;
-    QAction* menuCollectionState0 = nullptr;
-    QAction* menuStockOutState0 = nullptr;
-    QAction* menuInvoiceState0 = nullptr;
-    QAction* menuCollectionState1 = nullptr;
-    QAction* menuStockOutState1 = nullptr;
-    QAction* menuInvoiceState1 = nullptr;
+    // The date group (this and last month hidden).
+    QAction *menuSalesDateTime_Today = nullptr, *menuSalesDateTime_Yesterday = nullptr,
+            *menuSalesDateTime_10Days = nullptr, *menuSalesDateTime_30Days = nullptr,
+            *menuSalesDateTime_ThisMonth = nullptr, *menuSalesDateTime_PreMonth = nullptr,
+            *menuSalesDateTime_OtherDays = nullptr, *menuSalesDateTime_AllDays = nullptr;
+    // The group "状态": open, then done, of each track.
+    QAction *menuCollectionState0 = nullptr, *menuStockOutState0 = nullptr, *menuInvoiceState0 = nullptr,
+            *menuCollectionState1 = nullptr, *menuStockOutState1 = nullptr, *menuInvoiceState1 = nullptr;
     QAction* menuInvoiceStateNoRequire = nullptr;
-    QAction* menuSelectTransactionMode = nullptr; // "交易方式"
-    QAction* menuSelectLogisticsName = nullptr; // "物流公司"
-    QAction* menuSelectFriend = nullptr; // "客户"
     QAction* mniSelectBySalesKind = nullptr; // "销售类型"
     QAction* mniSelectBySalesMan = nullptr; // "业务员"
     QAction* mniSelectByCombo = nullptr; // "组合查询"
@@ -47,22 +31,16 @@ public:
     QAction* menuStat_SalesSummaryBySalesman = nullptr;
 
     TJxcChoiceMenu* PopupMenuTransaction = nullptr;
-    TJxcChoiceMenu* PopupMenuLogisticsName = nullptr;
     TJxcChoiceMenu* PopupMenuSalesKind = nullptr;
     TJxcChoiceMenu* PopupMenuSalesman = nullptr;
-    TJxcChoiceMenu* PopupMenuFriend = nullptr;
 
     // The combined search, then the list loaded by its arguments.
     bool Sub_ComboSearch();
 
 protected:
-    void LoadDateRange(TDateTime EE, TDateTime SS) override;
     QAction* NodeItemOf(TJxcChoiceKind AKind) const override;
     QList<TJxcChoiceKind> ChoiceKinds() const override;
-    bool LoadList_All() override;
     bool LoadList_ByText(TJxcChoiceKind AKind, const QString& AValue) override;
-    bool LoadList_ByFriendID(int AFriendID) override;
-    int CurrentRowFriendID() const override;
 
 private:
     void BuildMenus();
