@@ -28,6 +28,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
+#include "utils/widgets/xPrinter.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -612,6 +613,10 @@ TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeeps
     TDlgSelectEwbPrinter dlg;
     dlg.Init_ForManual(kTemplateID, 501, mmMasterMaster);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打印电子面单 - 圆通 一联单"));
+    // The PDF printer has no settings sheet to open.
+    dlg.cboPrinter->setCurrentIndex(dlg.cboPrinter->findText(TxPrinter::PdfPrinterName()));
+    EXPECT_EQ(dlg.cboPrinter->currentText(), TxPrinter::PdfPrinterName());
+    EXPECT_FALSE(dlg.btnProperty->isEnabled());
     EXPECT_TRUE(dlg.grpNeedLogo->isVisibleTo(&dlg));
     // A Cainiao template has no child waybills: N independent labels.
     EXPECT_EQ(dlg.lblCopiesNotice_MutipleEwbNos->text(),

@@ -152,8 +152,15 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     TxPrinter::GetSortedPrinterNames(names);
     for (int i = 0; i < names.Count(); ++i)
         cboPrinter->addItem(names[i]);
+    // The PDF printer has no settings of its own to show.
+    const auto propertyFollows = [this] {
+        btnProperty->setEnabled(
+            cboPrinter->count() > 0 && !TxPrinter::IsPdfPrinter(cboPrinter->currentText()));
+    };
+    connect(cboPrinter, &QComboBox::currentTextChanged, this, propertyFollows);
     const int current = cboPrinter->findText(TxPrinter::GetCurrentPrintName());
     cboPrinter->setCurrentIndex(current >= 0 ? current : 0);
+    propertyFollows();
     const TOptions* options = Options();
     if (options && options->Ewb.MutiplePackagePrintModeT() == mmMasteChild)
         rbMasterChild->setChecked(true);
