@@ -252,6 +252,8 @@ QColor clInfoBkEh()
 
 QString TColumnFooterEh::DisplayText() const
 {
+    if (m_grid && (ValueType == fvtSum || ValueType == fvtCount))
+        m_grid->UpdateFooters();
     switch (ValueType) {
     case fvtSum:
         return dbgrideh_detail::FormatSum(SumValue, DisplayFormat);
@@ -270,6 +272,7 @@ TColumnEh::TColumnEh(TDBGridEh* AGrid, const QString& AFieldName)
     : m_grid(AGrid)
     , m_fieldName(AFieldName)
 {
+    Footer.m_grid = AGrid;
 }
 
 void TColumnEh::SetFieldName(const QString& AName)
@@ -577,6 +580,15 @@ void TDBGridEh::SetSumListActive(bool AActive)
 
 void TDBGridEh::RecalcFooters()
 {
+    m_footersDirty = true;
+    m_footer->update();
+}
+
+void TDBGridEh::UpdateFooters()
+{
+    if (!m_footersDirty)
+        return;
+    m_footersDirty = false;
     for (const auto& c : m_columns) {
         TColumnFooterEh& footer = c->Footer;
         footer.SumValue = QVariant();
@@ -592,7 +604,6 @@ void TDBGridEh::RecalcFooters()
                 footer.SumValue = dbgrideh_detail::SumOf(*m_dataSet, f);
         }
     }
-    m_footer->update();
 }
 
 void TDBGridEh::SetAlwaysShowSelection(bool AValue)
