@@ -643,6 +643,13 @@ QVariant TField::AsVariant() const
 QString TField::AsString() const
 {
     using namespace dataset_detail;
+    // A stored text is handed out as it is kept (the common case of every
+    // reader of rows), without a copy of its value first.
+    if (m_kind == fkData && m_dataSet->Active()) {
+        const QVariant* data = m_dataSet->ActiveData();
+        if (data && data[m_slot].metaType().id() == QMetaType::QString)
+            return *static_cast<const QString*>(data[m_slot].constData());
+    }
     const QVariant v = m_dataSet->ActiveValue(this);
     switch (SourceOf(v)) {
     case Src::Null:
@@ -1123,6 +1130,11 @@ bool TDataSet::ToStoredInPlace(QVariant& AValue, int AWanted, TField* AField)
     if (dataset_detail::KindOf(AField->m_dataType) == dataset_detail::Kind::Bcd
         && id == dataset_detail::BcdTypeId()
         && static_cast<const TBcd*>(AValue.constData())->Scale == AField->m_size)
+        return true;
+    // A date-time read as its day number is kept as it is (only date and
+    // time fields cut theirs).
+    if ((AField->m_dataType == ftDateTime || AField->m_dataType == ftTimeStamp) && id == QMetaType::Double
+        && std::isfinite(*static_cast<const double*>(AValue.constData())))
         return true;
     QString error;
     QVariant stored;
