@@ -2271,6 +2271,9 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         const size_t keyCount = keys.size();
         std::vector<KeyColumn> columns(keyCount);
         std::vector<QHash<QString, qint64>> distinct(keyCount);
+        // Texts a load shared between rows are found by where they are kept,
+        // without reading them again.
+        std::vector<QHash<std::pair<const QChar*, qsizetype>, qint64>> shared(keyCount);
         std::vector<std::vector<QString>> texts(keyCount);
         for (size_t k = 0; k < keyCount; ++k) {
             columns[k].Null.resize(n);
@@ -2304,11 +2307,17 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                     col.Ints[i] = -1;
                     continue;
                 }
+                const auto known = shared[k].constFind({value.constData(), value.size()});
+                if (known != shared[k].constEnd()) {
+                    col.Ints[i] = known.value();
+                    continue;
+                }
                 auto it = distinct[k].constFind(value);
                 if (it == distinct[k].constEnd()) {
                     it = distinct[k].insert(value, qint64(texts[k].size()));
                     texts[k].push_back(value);
                 }
+                shared[k].insert({value.constData(), value.size()}, it.value());
                 col.Ints[i] = it.value();
             }
         }
