@@ -1239,7 +1239,8 @@ bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANe
     try {
         for (;;) {
             auto row = std::make_unique<Row>();
-            row->Values.resize(m_dataFieldCount);
+            // Exactly as many values: resizing an empty list leaves room to grow.
+            row->Values = QList<QVariant>(m_dataFieldCount);
             QVariant* values = row->Values.data();
             if (!ANext(values))
                 break;
