@@ -15,6 +15,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <array>
 
 namespace expressaddress_detail {
 
@@ -35,6 +36,22 @@ bool CodePointLess(const QString& A, const QString& B)
             return a < b;
     }
     return A.size() < B.size();
+}
+
+// The first three code units as CodePointLess orders them, a missing one
+// below any (17 bits each): A's prefix below B's means A before B.
+quint64 CodePointPrefix(const QString& A)
+{
+    quint64 key = 0;
+    for (qsizetype i = 0; i < 3; ++i) {
+        quint64 unit = 0;
+        if (i < A.size()) {
+            const char16_t c = A.at(i).unicode();
+            unit = 1 + quint64(c >= 0xE000 ? char16_t(c - 0x800) : c >= 0xD800 ? char16_t(c + 0x2000) : c);
+        }
+        key = key << 17 | unit;
+    }
+    return key;
 }
 
 // Builds the parameters shared by insert and update, each text cut to its
@@ -202,37 +219,53 @@ bool TExpressAddressList::LoadFromDB_All()
         QStringLiteral(
             "select AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, PostCode, "
             "Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime from t_Express_Address"),
-        [&read](const TDataSet& ARow) {
-            const auto text = [&ARow](const char* AName) {
-                const TField* f = ARow.FindField(QLatin1String(AName));
-                return f ? f->AsString() : QString();
+        [&read, fields = std::array<const TField*, 11> {}, layout = quint64(0)](
+            const TDataSet& ARow) mutable {
+            // The columns are found by name once, not for every entry.
+            if (ARow.LayoutId() != layout) {
+                layout = ARow.LayoutId();
+                const char* const names[]
+                    = {"AddressID", "Name", "CompanyName", "PhoneMobileNo", "DetailedAddress", "PostCode",
+                        "Remark", "IsSender", "GroupName", "PrintedCount", "LastPrintedDateTime"};
+                for (size_t i = 0; i < fields.size(); ++i)
+                    fields[i] = ARow.FindField(QLatin1String(names[i]));
+            }
+            const auto text = [&fields](size_t AColumn) {
+                return fields[AColumn] ? fields[AColumn]->AsString() : QString();
             };
-            const auto number = [&ARow](const char* AName) {
-                const TField* f = ARow.FindField(QLatin1String(AName));
-                return f ? f->AsInteger() : 0;
-            };
+            const auto number
+                = [&fields](size_t AColumn) { return fields[AColumn] ? fields[AColumn]->AsInteger() : 0; };
             auto e = std::make_unique<TExpressAddress>();
-            e->AddressID = number("AddressID");
-            e->Name = text("Name");
-            e->CompanyName = text("CompanyName");
-            e->PhoneMobileNo = text("PhoneMobileNo");
-            e->DetailedAddress = text("DetailedAddress");
-            e->PostCode = text("PostCode");
-            e->Remark = text("Remark");
-            e->IsSender = number("IsSender") != 0;
-            e->GroupName = text("GroupName");
-            e->PrintedCount = number("PrintedCount");
-            const TField* time = ARow.FindField(QStringLiteral("LastPrintedDateTime"));
-            e->LastPrintedDateTime = time ? time->AsDateTime() : 0;
+            e->AddressID = number(0);
+            e->Name = text(1);
+            e->CompanyName = text(2);
+            e->PhoneMobileNo = text(3);
+            e->DetailedAddress = text(4);
+            e->PostCode = text(5);
+            e->Remark = text(6);
+            e->IsSender = number(7) != 0;
+            e->GroupName = text(8);
+            e->PrintedCount = number(9);
+            e->LastPrintedDateTime = fields[10] ? fields[10]->AsDateTime() : 0;
             read.push_back(std::move(e));
         });
     if (!ok)
         return false;
     // The order the server's "order by Name" gave: by code point (a name
     // beyond U+FFFF after every other), ties in the order read.
-    std::stable_sort(read.begin(), read.end(),
-        [](const auto& A, const auto& B) { return expressaddress_detail::CodePointLess(A->Name, B->Name); });
-    FItems = std::move(read);
+    // The first three code units of each name, in that order, decide most
+    // comparisons without reading the names themselves.
+    std::vector<std::pair<quint64, size_t>> order(read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        order[i] = {expressaddress_detail::CodePointPrefix(read[i]->Name), i};
+    std::stable_sort(order.begin(), order.end(), [&read](const auto& A, const auto& B) {
+        if (A.first != B.first)
+            return A.first < B.first;
+        return expressaddress_detail::CodePointLess(read[A.second]->Name, read[B.second]->Name);
+    });
+    FItems.reserve(read.size());
+    for (const auto& o : order)
+        FItems.push_back(std::move(read[o.second]));
     return true;
 }
 

@@ -643,6 +643,13 @@ QVariant TField::AsVariant() const
 QString TField::AsString() const
 {
     using namespace dataset_detail;
+    // A stored text is handed out as it is kept (the common case of every
+    // reader of rows), without a copy of its value first.
+    if (m_kind == fkData && m_dataSet->Active()) {
+        const QVariant* data = m_dataSet->ActiveData();
+        if (data && data[m_slot].metaType().id() == QMetaType::QString)
+            return *static_cast<const QString*>(data[m_slot].constData());
+    }
     const QVariant v = m_dataSet->ActiveValue(this);
     switch (SourceOf(v)) {
     case Src::Null:
@@ -1124,6 +1131,11 @@ bool TDataSet::ToStoredInPlace(QVariant& AValue, int AWanted, TField* AField)
         && id == dataset_detail::BcdTypeId()
         && static_cast<const TBcd*>(AValue.constData())->Scale == AField->m_size)
         return true;
+    // A date-time read as its day number is kept as it is (only date and
+    // time fields cut theirs).
+    if ((AField->m_dataType == ftDateTime || AField->m_dataType == ftTimeStamp) && id == QMetaType::Double
+        && std::isfinite(*static_cast<const double*>(AValue.constData())))
+        return true;
     QString error;
     QVariant stored;
     if (!AField->ConvertToStored(AValue, stored, error)) {
@@ -1227,7 +1239,8 @@ bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANe
     try {
         for (;;) {
             auto row = std::make_unique<Row>();
-            row->Values.resize(m_dataFieldCount);
+            // Exactly as many values: resizing an empty list leaves room to grow.
+            row->Values = QList<QVariant>(m_dataFieldCount);
             QVariant* values = row->Values.data();
             if (!ANext(values))
                 break;
@@ -2241,67 +2254,114 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         return true;
     auto& rows = m_store->Rows;
     if (keys.empty()) {
-        std::stable_sort(
-            rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+        const auto byId = [](const auto& a, const auto& b) { return a->Id < b->Id; };
+        if (!std::is_sorted(rows.begin(), rows.end(), byId))
+            std::stable_sort(rows.begin(), rows.end(), byId);
     } else {
         // Each key is read once per row (nulls marked, integers as
-        // integers), not once per comparison. Texts compare by sort keys of
-        // the name collation ignoring case, made when a comparison first
-        // needs them (later keys only decide ties); an empty text has none
-        // and sorts first.
+        // integers), not once per comparison. A text becomes its rank among
+        // the column's distinct texts in the name collation ignoring case,
+        // so each distinct text gets one sort key and the rows compare
+        // numbers; an empty text ranks 0 and sorts first.
         using dataset_detail::Kind;
         struct KeyColumn {
             std::vector<char> Null;
             std::vector<qint64> Ints;
-            std::vector<std::optional<QCollatorSortKey>> Texts;
-            std::vector<char> TextMade;
         };
-        const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
         const size_t n = rows.size();
-        std::vector<KeyColumn> columns(keys.size());
-        for (size_t k = 0; k < keys.size(); ++k) {
-            KeyColumn& col = columns[k];
+        const size_t keyCount = keys.size();
+        std::vector<KeyColumn> columns(keyCount);
+        std::vector<QHash<QString, qint64>> distinct(keyCount);
+        // Texts a load shared between rows are found by where they are kept,
+        // without reading them again.
+        std::vector<QHash<std::pair<const QChar*, qsizetype>, qint64>> shared(keyCount);
+        std::vector<std::vector<QString>> texts(keyCount);
+        for (size_t k = 0; k < keyCount; ++k) {
+            columns[k].Null.resize(n);
             const Kind kind = keys[k].K;
-            col.Null.resize(n);
-            if (kind == Kind::Text) {
-                col.Texts.resize(n);
-                col.TextMade.assign(n, 0);
-            } else if (kind == Kind::Int || kind == Kind::Int64)
-                col.Ints.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                const QVariant& v = rows[i]->Values.at(keys[k].Slot);
-                col.Null[i] = dataset_detail::IsNullValue(v);
-                if (col.Null[i])
+            if (kind == Kind::Text || kind == Kind::Int || kind == Kind::Int64)
+                columns[k].Ints.resize(n);
+        }
+        // One pass over the rows for all keys: each row's values are
+        // fetched from memory once. A text first gets its index among the
+        // distinct texts (-1 for an empty one).
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant* values = rows[i]->Values.constData();
+            for (size_t k = 0; k < keyCount; ++k) {
+                KeyColumn& col = columns[k];
+                const QVariant& v = values[keys[k].Slot];
+                const Kind kind = keys[k].K;
+                const bool null = dataset_detail::IsNullValue(v);
+                col.Null[i] = null;
+                if (null)
                     continue;
-                if (kind == Kind::Int || kind == Kind::Int64)
+                if (kind == Kind::Int || kind == Kind::Int64) {
                     col.Ints[i] = v.toLongLong();
+                    continue;
+                }
+                if (kind != Kind::Text)
+                    continue;
+                const QString value = v.metaType().id() == QMetaType::QString
+                    ? *static_cast<const QString*>(v.constData())
+                    : v.toString();
+                if (value.isEmpty()) {
+                    col.Ints[i] = -1;
+                    continue;
+                }
+                const auto known = shared[k].constFind({value.constData(), value.size()});
+                if (known != shared[k].constEnd()) {
+                    col.Ints[i] = known.value();
+                    continue;
+                }
+                auto it = distinct[k].constFind(value);
+                if (it == distinct[k].constEnd()) {
+                    it = distinct[k].insert(value, qint64(texts[k].size()));
+                    texts[k].push_back(value);
+                }
+                shared[k].insert({value.constData(), value.size()}, it.value());
+                col.Ints[i] = it.value();
+            }
+        }
+        for (size_t k = 0; k < keyCount; ++k) {
+            if (keys[k].K != Kind::Text)
+                continue;
+            const std::vector<QString>& list = texts[k];
+            const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
+            std::vector<QCollatorSortKey> sortKeys;
+            sortKeys.reserve(list.size());
+            for (const QString& t : list)
+                sortKeys.push_back(collator.sortKey(t));
+            std::vector<size_t> byKey(list.size());
+            for (size_t j = 0; j < byKey.size(); ++j)
+                byKey[j] = j;
+            std::sort(byKey.begin(), byKey.end(),
+                [&sortKeys](size_t a, size_t b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
+            // Texts the collation holds equal share a rank; empty ones rank 0.
+            std::vector<qint64> rank(list.size());
+            qint64 r = 1;
+            for (size_t j = 0; j < byKey.size(); ++j) {
+                if (j > 0 && sortKeys[byKey[j - 1]].compare(sortKeys[byKey[j]]) != 0)
+                    ++r;
+                rank[byKey[j]] = r;
+            }
+            KeyColumn& col = columns[k];
+            for (size_t i = 0; i < n; ++i) {
+                if (!col.Null[i])
+                    col.Ints[i] = col.Ints[i] < 0 ? 0 : rank[size_t(col.Ints[i])];
             }
         }
         std::vector<size_t> order(n);
         for (size_t i = 0; i < n; ++i)
             order[i] = i;
-        auto textKey = [&](KeyColumn& col, int slot, size_t i) -> const std::optional<QCollatorSortKey>& {
-            if (!col.TextMade[i]) {
-                col.TextMade[i] = 1;
-                const QString text = rows[i]->Values.at(slot).toString();
-                if (!text.isEmpty())
-                    col.Texts[i].emplace(collator.sortKey(text));
-            }
-            return col.Texts[i];
-        };
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             for (size_t k = 0; k < keys.size(); ++k) {
-                KeyColumn& col = columns[k];
+                const KeyColumn& col = columns[k];
                 const bool na = col.Null[a];
                 const bool nb = col.Null[b];
                 int c;
                 if (na || nb)
                     c = na == nb ? 0 : (na ? -1 : 1);
-                else if (!col.Texts.empty()) {
-                    const auto& ta = textKey(col, keys[k].Slot, a);
-                    const auto& tb = textKey(col, keys[k].Slot, b);
-                    c = ta && tb ? ta->compare(*tb) : (ta ? 1 : (tb ? -1 : 0));
-                } else if (!col.Ints.empty())
+                else if (!col.Ints.empty())
                     c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
                 else
                     c = dataset_detail::CompareStoredValues(
@@ -2433,6 +2493,18 @@ QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
         return row->Values.at(AField->m_slot);
     const RowOverride shown(*this, row);
     return AField->AsVariant();
+}
+
+void TDataSet::ForEachRecord(const std::function<void(const QVariant* AData)>& AEach)
+{
+    if (!Active())
+        return;
+    Sync();
+    const int n = ViewCount();
+    for (int i = 0; i < n; ++i) {
+        const bool edited = i == m_cur && m_state == dsEdit && !m_overrideRow;
+        AEach(edited ? m_buffer.constData() : RowAt(i)->Values.constData());
+    }
 }
 
 QString TDataSet::DisplayTextAt(int AIndex, const TField* AField)

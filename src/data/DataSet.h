@@ -153,6 +153,8 @@ public:
     // 0-based position among the dataset's fields; FieldNo is 1-based.
     int Index() const { return m_index; }
     int FieldNo() const { return m_index + 1; }
+    // A data field's place in the values ForEachRecord hands out; -1 for others.
+    int DataSlot() const { return m_kind == fkData ? m_slot : -1; }
 
     // --- look (grids and exports) ---
     // The field name when no label was set.
@@ -439,6 +441,11 @@ public:
     // AIndex is 0-based in RecordCount order. Invalid / "" out of range.
     QVariant ValueAt(int AIndex, const TField* AField);
     QString DisplayTextAt(int AIndex, const TField* AField);
+    // The data values of every record in RecordCount order, read where they
+    // are kept (by TField::DataSlot), as ValueAt gives them: the record being
+    // edited shows its edit buffer. For sums over many rows without a copy
+    // of each value; AEach must not change the dataset.
+    void ForEachRecord(const std::function<void(const QVariant* AData)>& AEach);
     // Where a pending insert shows (0-based), -1 when not inserting.
     int InsertingIndex() const;
 

@@ -4,11 +4,48 @@
 #include "data/firebird/FbStatement.h"
 #include "utils/text/TextPrimitives.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace fbquery_detail {
 
-enum class Reader { Plain, FixedText, DateTime };
+enum class Reader { Plain, FixedText, Varying, DateTime };
+
+// Texts repeated down a column (units, specs, brands, names) are kept once:
+// a row whose text is one already read shares that text instead of holding
+// a copy of its own. A column of mostly different texts (numbers, keys)
+// stops looking once it has seen a few thousand.
+class TextInterner {
+public:
+    static constexpr size_t Limit = 4096;
+    QString Take(QByteArrayView AUtf8)
+    {
+        if (!m_on)
+            return QString::fromUtf8(AUtf8.data(), AUtf8.size());
+        const std::string_view key(AUtf8.data(), size_t(AUtf8.size()));
+        const auto it = m_texts.find(key);
+        if (it != m_texts.end())
+            return it->second;
+        QString text = QString::fromUtf8(AUtf8.data(), AUtf8.size());
+        if (m_texts.size() >= Limit) {
+            m_on = false;
+            m_texts.clear();
+        } else {
+            m_texts.emplace(std::string(key), text);
+        }
+        return text;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view AKey) const { return std::hash<std::string_view> {}(AKey); }
+    };
+    bool m_on = true;
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
 
 QString ColumnName(const fb::Column& AColumn, int AIndex)
 {
@@ -24,6 +61,8 @@ Reader ReaderOf(const fb::Column& AColumn)
     switch (fb::SqlType(AColumn.Type)) {
     case fb::SqlType::Text:
         return AColumn.CharSet == 1 ? Reader::Plain : Reader::FixedText;
+    case fb::SqlType::Varying:
+        return AColumn.CharSet == 1 ? Reader::Plain : Reader::Varying;
     case fb::SqlType::Timestamp:
     case fb::SqlType::Date:
     case fb::SqlType::Time:
@@ -169,9 +208,10 @@ std::vector<Reader> ReadersOf(const fb::Statement& AStatement)
     return readers;
 }
 
-// The fetched row's values into the data slots (all invalid on entry).
+// The fetched row's values into the data slots (all invalid on entry);
+// AInterners: one per column.
 void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReaders,
-    const std::vector<int>& AMap, QVariant* AValues)
+    std::vector<TextInterner>& AInterners, const std::vector<int>& AMap, QVariant* AValues)
 {
     const int slotCount = int(AMap.size());
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -190,6 +230,12 @@ void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReader
             AValues[slot] = std::move(v);
             break;
         }
+        case Reader::Varying: {
+            QByteArrayView utf8;
+            if (AStatement.varyingText(c, utf8))
+                AValues[slot] = QVariant(AInterners[size_t(c)].Take(utf8));
+            break;
+        }
         case Reader::Plain:
             AValues[slot] = AStatement.value(c);
             break;
@@ -203,10 +249,11 @@ void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReader
 void LoadRows(fb::Statement& AStatement, TDataSet& ADataSet, const std::vector<int>& AMap)
 {
     const std::vector<Reader> readers = ReadersOf(AStatement);
+    std::vector<TextInterner> interners(readers.size());
     const bool loaded = ADataSet.LoadRecordsFrom([&](QVariant* AValues) {
         if (!AStatement.fetch())
             return false;
-        ReadRow(AStatement, readers, AMap, AValues);
+        ReadRow(AStatement, readers, interners, AMap, AValues);
         return true;
     });
     if (!loaded)
@@ -331,11 +378,12 @@ bool TFbQuery::ReadEachRow(TDataSet& AWindow, TAnyDBConnection& AConnection, con
                 throw fb::Error(AWindow.LastError());
             const std::vector<int> map = d::MapColumns(AWindow, names);
             const std::vector<d::Reader> readers = d::ReadersOf(st);
+            std::vector<d::TextInterner> interners(readers.size());
             const bool read = AWindow.StreamRecordsFrom(
                 [&](QVariant* AValues) {
                     if (!st.fetch())
                         return false;
-                    d::ReadRow(st, readers, map, AValues);
+                    d::ReadRow(st, readers, interners, map, AValues);
                     return true;
                 },
                 [&] { ARow(AWindow); });

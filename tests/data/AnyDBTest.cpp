@@ -566,6 +566,36 @@ TEST_F(DatabaseObject, DatasetFieldsFollowTheColumnTypes)
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("A")).IsNull());
 }
 
+// Texts repeated down a column and texts all different read back as
+// stored, an empty text apart from a missing one, also past the thousands
+// of different texts after which repeats are no longer looked for.
+TEST_F(DatabaseObject, RepeatedAndDifferentTextsReadBackAsStored)
+{
+    connection.ExecSql(
+        QStringLiteral("execute block as declare i integer = 1; begin "
+                       "while (i <= 5000) do begin "
+                       "insert into t_X (ID, A, Name, Remark) values (:i, "
+                       "iif(mod(:i, 3) = 0, '个', iif(mod(:i, 3) = 1, '箱', cast('' as varchar(1)))), "
+                       "'货' || :i, iif(mod(:i, 2) = 0, null, '备注')); "
+                       "i = i + 1; end end"),
+        TAnyDBBindValues());
+    TDataSet rows;
+    ASSERT_TRUE(db.OpenDataSet(&rows, QStringLiteral("select ID, A, Name, Remark from t_X order by ID")));
+    ASSERT_EQ(rows.RecordCount(), 5000);
+    int wrong = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const int id = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+        const QString unit = id % 3 == 0 ? u"个"_qs : id % 3 == 1 ? u"箱"_qs : QString();
+        const TField& a = rows.FieldByName(QStringLiteral("A"));
+        const TField& remark = rows.FieldByName(QStringLiteral("Remark"));
+        if (a.AsString() != unit || a.IsNull()
+            || rows.FieldByName(QStringLiteral("Name")).AsString() != u"货"_qs + QString::number(id)
+            || remark.IsNull() != (id % 2 == 0) || (id % 2 == 1 && remark.AsString() != u"备注"_qs))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Rows handed on one at a time show the values a whole dataset holds, and a
 // fetch failing halfway is reported after the rows before it.
 TEST_F(DatabaseObject, RowsHandedOnOneAtATimeMatchTheDataset)

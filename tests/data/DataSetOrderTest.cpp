@@ -75,4 +75,19 @@ TEST(DataSetOrder, IndexFieldNamesOrderTheRowsForEveryCursor)
         (QStringList {
             u"1"_qs, u"阿里1"_qs, u"李四1"_qs, u"王五1"_qs, u"王五2"_qs, u"张三1"_qs, u"赵六1"_qs}));
     EXPECT_EQ(ds.IndexFieldNames(), QStringLiteral("Qty:D"));
+
+    // Texts that differ only in case tie, so the next field decides.
+    TDataSet cased;
+    cased.AddField(QStringLiteral("Name"), ftString, 10);
+    cased.AddField(QStringLiteral("Qty"), ftInteger);
+    const QList<QList<QVariant>> casedRows
+        = {{u"b"_qs, 0}, {u"a"_qs, 2}, {u"B"_qs, 1}, {u"A"_qs, 1}, {u""_qs, 9}, {u"a"_qs, 1}};
+    cased.SetDataProvider([casedRows](TDataSet& d, QString&) { return d.LoadRecords(casedRows); });
+    ASSERT_TRUE(cased.Open());
+    ASSERT_TRUE(cased.SetIndexFieldNames(QStringLiteral("Name;Qty:D")));
+    shown.clear();
+    for (cased.First(); !cased.Eof(); cased.Next())
+        shown << cased.FieldByName(QStringLiteral("Name")).AsString()
+                + QString::number(cased.FieldByName(QStringLiteral("Qty")).AsInteger());
+    EXPECT_EQ(shown, (QStringList {u"9"_qs, u"a2"_qs, u"A1"_qs, u"a1"_qs, u"B1"_qs, u"b0"_qs}));
 }

@@ -909,6 +909,16 @@ QVariant Statement::value(const QString& alias) const
     return value(col);
 }
 
+bool Statement::varyingText(int column, QByteArrayView& AText) const
+{
+    const fsd::Field& f = d->field(column);
+    if (f.type != SQL_VARYING || f.charSet == fsd::CharSetOctets || d->nullAt(f))
+        return false;
+    const unsigned char* at = d->outBuf.data() + f.offset;
+    AText = QByteArrayView(reinterpret_cast<const char*>(at + sizeof(quint16)), fsd::Load<quint16>(at));
+    return true;
+}
+
 TDateTime Statement::dateTimeValue(int column) const
 {
     const fsd::Field& f = d->field(column);

@@ -122,6 +122,9 @@ public:
     QVariant value(const QString& alias) const;
     // TIMESTAMP, DATE or TIME as days since 1899-12-30; 0 for NULL.
     TDateTime dateTimeValue(int column) const;
+    // A VARCHAR text column's UTF-8 bytes as fetched, valid until the next
+    // fetch; false (AText untouched) for NULL and for any other column.
+    bool varyingText(int column, QByteArrayView& AText) const;
     // A blob column's id without reading it (read later with Blob::Read).
     BlobId blobId(int column) const;
 

@@ -30,49 +30,59 @@ QString FormatSum(const QVariant& AValue, const QString& AFormat)
 QVariant SumOf(TDataSet& ADataSet, const TField* AField)
 {
     const TFieldType t = AField->DataType();
-    const int n = ADataSet.RecordCount();
+    // Data values are read where the rows keep them, calculated ones
+    // record by record.
+    const int slot = AField->DataSlot();
+    const auto each = [&](const std::function<void(const QVariant&)>& AAdd) {
+        if (slot >= 0) {
+            ADataSet.ForEachRecord([&](const QVariant* AData) { AAdd(AData[slot]); });
+            return;
+        }
+        const int n = ADataSet.RecordCount();
+        for (int i = 0; i < n; ++i)
+            AAdd(ADataSet.ValueAt(i, AField));
+    };
     if (TField::IsBcdType(t)) {
         qint64 acc = 0;
         double dacc = 0;
         bool exact = true;
         const int scale = AField->Size();
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = ADataSet.ValueAt(i, AField);
+        const QMetaType bcdType = QMetaType::fromType<TBcd>();
+        each([&](const QVariant& v) {
             if (!v.isValid())
-                continue;
-            const TBcd b = v.value<TBcd>();
+                return;
+            const TBcd b
+                = v.metaType() == bcdType ? *static_cast<const TBcd*>(v.constData()) : v.value<TBcd>();
             dacc += b.ToDouble();
             TBcd r;
             if (exact && (!b.Rescale(scale, r) || __builtin_add_overflow(acc, r.Value, &acc)))
                 exact = false;
-        }
+        });
         return exact ? QVariant::fromValue(TBcd(acc, scale)) : QVariant(dacc);
     }
     if (TField::IsIntegerType(t) || TField::IsLargeIntType(t)) {
         qint64 acc = 0;
         double dacc = 0;
         bool exact = true;
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = ADataSet.ValueAt(i, AField);
+        each([&](const QVariant& v) {
             if (!v.isValid())
-                continue;
+                return;
             const qint64 x = v.toLongLong();
             dacc += double(x);
             if (exact && __builtin_add_overflow(acc, x, &acc))
                 exact = false;
-        }
+        });
         return exact ? QVariant(acc) : QVariant(dacc);
     }
     double acc = 0;
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = ADataSet.ValueAt(i, AField);
+    each([&](const QVariant& v) {
         if (!v.isValid())
-            continue;
+            return;
         bool ok = false;
         const double x = v.toDouble(&ok);
         if (ok)
             acc += x;
-    }
+    });
     return QVariant(acc);
 }
 
@@ -245,6 +255,8 @@ QColor clInfoBkEh()
 
 QString TColumnFooterEh::DisplayText() const
 {
+    if (m_grid && (ValueType == fvtSum || ValueType == fvtCount))
+        m_grid->UpdateFooters();
     switch (ValueType) {
     case fvtSum:
         return dbgrideh_detail::FormatSum(SumValue, DisplayFormat);
@@ -263,6 +275,7 @@ TColumnEh::TColumnEh(TDBGridEh* AGrid, const QString& AFieldName)
     : m_grid(AGrid)
     , m_fieldName(AFieldName)
 {
+    Footer.m_grid = AGrid;
 }
 
 void TColumnEh::SetFieldName(const QString& AName)
@@ -578,6 +591,15 @@ void TDBGridEh::SetSumListActive(bool AActive)
 
 void TDBGridEh::RecalcFooters()
 {
+    m_footersDirty = true;
+    m_footer->update();
+}
+
+void TDBGridEh::UpdateFooters()
+{
+    if (!m_footersDirty)
+        return;
+    m_footersDirty = false;
     for (const auto& c : m_columns) {
         TColumnFooterEh& footer = c->Footer;
         footer.SumValue = QVariant();
@@ -593,7 +615,6 @@ void TDBGridEh::RecalcFooters()
                 footer.SumValue = dbgrideh_detail::SumOf(*m_dataSet, f);
         }
     }
-    m_footer->update();
 }
 
 void TDBGridEh::SetAlwaysShowSelection(bool AValue)

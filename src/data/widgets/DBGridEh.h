@@ -44,6 +44,7 @@ public:
     QString DisplayFormat;
     QString Value; // fvtStaticText
     // The computed sum (qint64, TBcd or double); invalid when there is none.
+    // Computed when the footer is shown or its text asked for.
     QVariant SumValue;
     // For fvtSum, when set: computes the sum instead of the grid. A
     // calculated column can then be summed from its data fields without
@@ -51,6 +52,10 @@ public:
     std::function<QVariant(TDataSet&)> SumFunction;
     // What the footer cell shows.
     QString DisplayText() const;
+
+private:
+    friend class TColumnEh;
+    TDBGridEh* m_grid = nullptr;
 };
 
 struct TEditButtonEh {
@@ -151,8 +156,12 @@ public:
     void SetFooterColor(const QColor& AColor);
     bool SumListActive() const { return m_sumListActive; }
     void SetSumListActive(bool AActive);
-    // Recomputes every sum footer from the records the dataset shows.
+    // Every sum footer is to be computed again from the records the dataset
+    // shows: once, when the footers are next shown or read (a load, an
+    // order and a reset in a row sum 100,000 rows once, not three times).
     void RecalcFooters();
+    // Computes the footers now when they are out of date.
+    void UpdateFooters();
 
     // --- options ---
     int IndicatorOptions() const { return m_indicatorOptions; }
@@ -188,6 +197,7 @@ private:
     int m_footerRowCount = 0;
     QColor m_footerColor;
     bool m_sumListActive = false;
+    bool m_footersDirty = false;
     int m_indicatorOptions = 1;
     bool m_alwaysShowSelection = false;
     bool m_rowSelect = false;

@@ -53,7 +53,7 @@ double GoodsFieldFloat(const TDataSet& ADataSet, const char* AName)
 double StoredFloat(const QVariant& AValue)
 {
     if (AValue.metaType() == QMetaType::fromType<TBcd>())
-        return AValue.value<TBcd>().ToDouble();
+        return static_cast<const TBcd*>(AValue.constData())->ToDouble();
     bool ok = false;
     const double d = AValue.toDouble(&ok);
     return ok ? d : 0.0;
@@ -1286,19 +1286,27 @@ QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
     const TField* cost = ADataSet.FindField(QStringLiteral("CostPrice"));
     if (!qty || !cost || !ADataSet.Active())
         return QVariant();
-    const int n = ADataSet.RecordCount();
     qint64 acc = 0;
     double dacc = 0;
     bool exact = true;
-    for (int i = 0; i < n; ++i) {
-        const double money
-            = StockMoney(StoredFloat(ADataSet.ValueAt(i, qty)), StoredFloat(ADataSet.ValueAt(i, cost)));
+    const auto add = [&](const QVariant& AQty, const QVariant& ACost) {
+        const double money = StockMoney(StoredFloat(AQty), StoredFloat(ACost));
         dacc += money;
         // The row's amount is the double nearest to a whole number of
         // 1/100000, so scaling it back gives that number.
-        const double scaled = std::nearbyint(money * 100000.0);
+        const double scaled = std::rint(money * 100000.0);
         if (exact && (!(std::fabs(scaled) < 9.0e15) || __builtin_add_overflow(acc, qint64(scaled), &acc)))
             exact = false;
+    };
+    if (qty->DataSlot() >= 0 && cost->DataSlot() >= 0) {
+        // Read where the rows keep them: no copy of two values per goods.
+        const int q = qty->DataSlot();
+        const int c = cost->DataSlot();
+        ADataSet.ForEachRecord([&](const QVariant* AData) { add(AData[q], AData[c]); });
+    } else {
+        const int n = ADataSet.RecordCount();
+        for (int i = 0; i < n; ++i)
+            add(ADataSet.ValueAt(i, qty), ADataSet.ValueAt(i, cost));
     }
     return exact ? QVariant::fromValue(TBcd(acc, 5)) : QVariant(dacc);
 }

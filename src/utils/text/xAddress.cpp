@@ -29,9 +29,12 @@ const char16_t* const CompanyEndings[] = {u"公司", u"集团", u"厂", u"工作
 
 const char16_t* const CompanyMiddleWord = u"科技";
 
+// The words above are all Han characters, which letter case leaves alone:
+// they are compared exactly, in place, as the case-blind compare would
+// compare them (no text made of each word at each call).
 bool Contains(const QString& s, const char16_t* word)
 {
-    return TxString::FindString(QString::fromUtf16(word), s, false);
+    return s.contains(QStringView(word));
 }
 
 template <std::size_t N> bool ContainsAny(const QString& s, const char16_t* const (&words)[N])
@@ -82,7 +85,7 @@ bool TxAddress::IsLikeAddress_ByProvince(const QString& S, bool ANeedIncludeRoad
         return false;
     bool province = false;
     for (const char16_t* p : xaddress_detail::ProvincePrefixes) {
-        if (TxString::MatchLeft(S, QString::fromUtf16(p))) {
+        if (S.startsWith(QStringView(p))) {
             province = true;
             break;
         }
@@ -106,7 +109,7 @@ bool TxAddress::IsLikeCompanyName_ByEnd(const QString& S)
     if (s.size() < 4 || s.size() > 20)
         return false;
     for (const char16_t* e : xaddress_detail::CompanyEndings) {
-        if (TxString::MatchRight(s, QString::fromUtf16(e)))
+        if (s.endsWith(QStringView(e)))
             return true;
     }
     return false;

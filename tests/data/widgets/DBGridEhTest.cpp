@@ -171,6 +171,18 @@ TEST_F(GridFixture, FilterTextFiltersAndRecomputesFooters)
     EXPECT_EQ(ds.RecordCount(), 4);
     EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("11"));
     EXPECT_EQ(TDBGridEhHelper::GetFilterText(grid.get()), QString());
+
+    // A value typed into the current row counts before it is posted, and
+    // a cancel takes it back out.
+    ASSERT_TRUE(ds.Locate(QStringLiteral("Name"), QStringLiteral("cd")));
+    ASSERT_TRUE(ds.Edit());
+    ASSERT_TRUE(ds.FieldByName(QStringLiteral("Qty")).SetAsInteger(15));
+    ASSERT_TRUE(ds.FieldByName(QStringLiteral("Amount")).SetAsString(QStringLiteral("0.05")));
+    EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("21"));
+    EXPECT_EQ(money->DisplayText(), QStringLiteral("3.35"));
+    ASSERT_TRUE(ds.Cancel());
+    EXPECT_EQ(qtySum->DisplayText(), QStringLiteral("11"));
+    EXPECT_EQ(money->DisplayText(), QStringLiteral("6.60"));
 }
 
 TEST_F(GridFixture, FooterOfAnotherFieldAndMissingColumn)
