@@ -27,9 +27,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -519,11 +521,22 @@ void TFrameTopWeb::Timer1Timer()
         return;
     }
     // The engine counts rows by visiting every one of them (200,000 print
-    // records take a tenth of a second): on a thread and a connection of
-    // its own, so the window never waits for it.
+    // records take a tenth of a second, and their pages stay in the
+    // engine's cache): on a thread and a connection of its own, so the
+    // window never waits for it, and only when the page's server answers
+    // at all: offline the page never loads, and nothing is counted for it.
     const TFirebirdConnectionParams params = connection->ConnectionParams();
+    const QUrl root(RootUrl());
     auto counted = std::make_shared<int>(0);
-    FCountThread = QThread::create([params, counted] {
+    FCountThread = QThread::create([params, root, counted] {
+        QTcpSocket probe;
+        probe.connectToHost(root.host(),
+            quint16(root.port(
+                root.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80)));
+        const bool reached = probe.waitForConnected(BannerServerWaitMs);
+        probe.abort();
+        if (!reached)
+            return;
         try {
             TAnyDBConnection own;
             own.SetConnectionParams(params);

@@ -153,7 +153,9 @@ public:
     std::function<void()> UpdateForce;
 
     // Counts the print records off this thread, then loads the page (at
-    // once when not connected); nothing without a browser.
+    // once when not connected); nothing without a browser, and no count
+    // when the page's server cannot be reached within this time.
+    static constexpr int BannerServerWaitMs = 5000;
     void Timer1Timer();
     bool wbTopBeforeNavigate2(const QString& AUrl);
     void wbTopDocumentComplete(const QString& AUrl);

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/Procedure.h"
+#include "app/Software.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ScriptedUi.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace homewebformstest_detail {
 
@@ -264,7 +267,7 @@ TEST_F(HomeFixture, BannerLoadsOnceWithItsParametersAndAsksForAnUpdateOnce)
     EXPECT_EQ(asked, 1);
 }
 
-TEST_F(HomeFixture, BannerCountsThePrintRecordsOffTheWindowsThreadAndNotWithoutABrowser)
+TEST_F(HomeFixture, BannerCountsThePrintRecordsOffTheWindowsThreadOnlyWhenItsPageCanLoad)
 {
     TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
     ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
@@ -281,16 +284,34 @@ TEST_F(HomeFixture, BannerCountsThePrintRecordsOffTheWindowsThreadAndNotWithoutA
             << db.LastExceptionMessage.toStdString();
     db.CommitTrans();
 
-    TFrameTopWeb banner;
-    HomeFakeBrowser* browser = HomeFake(banner.wbTop);
-    ASSERT_NE(browser, nullptr);
-    QEventLoop loaded;
-    QObject::connect(&banner, &TFrameTopWeb::TopUrlLoaded, &loaded, &QEventLoop::quit);
-    banner.Timer1Timer();
-    EXPECT_TRUE(browser->Urls.isEmpty()) << "the count runs on its own thread";
-    loaded.exec();
-    ASSERT_EQ(browser->Urls.size(), 1);
-    EXPECT_TRUE(browser->Urls[0].endsWith(QStringLiteral("&c3=3"))) << browser->Urls[0].toStdString();
+    // The page's server, on this machine.
+    QTcpServer pageServer;
+    ASSERT_TRUE(pageServer.listen(QHostAddress::LocalHost));
+    TCopyright copyright;
+    copyright.ClientRootUrl = QStringLiteral("http://127.0.0.1:%1/").arg(pageServer.serverPort());
+    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
+    const auto restoreCopyright = qScopeGuard([previousCopyright] { CopyrightSlot() = previousCopyright; });
+    const auto loadedUrl = [] {
+        TFrameTopWeb banner;
+        HomeFakeBrowser* browser = HomeFake(banner.wbTop);
+        EXPECT_NE(browser, nullptr);
+        if (!browser)
+            return QString();
+        QEventLoop loaded;
+        QObject::connect(&banner, &TFrameTopWeb::TopUrlLoaded, &loaded, &QEventLoop::quit);
+        banner.Timer1Timer();
+        EXPECT_TRUE(browser->Urls.isEmpty()) << "the count runs on its own thread";
+        loaded.exec();
+        EXPECT_EQ(browser->Urls.size(), 1);
+        return browser->Urls.value(0);
+    };
+    const QString counted = loadedUrl();
+    EXPECT_TRUE(counted.endsWith(QStringLiteral("&c3=3"))) << counted.toStdString();
+
+    // Offline the page cannot load: the records are not counted for it.
+    pageServer.close();
+    const QString offline = loadedUrl();
+    EXPECT_TRUE(offline.endsWith(QStringLiteral("&c3=0"))) << offline.toStdString();
 
     // Without a browser the page is never requested: nothing is counted or loaded.
     TWebBrowserHelper::SetBrowserCreator([](QWidget*) { return nullptr; });
