@@ -26,7 +26,7 @@ class QVBoxLayout;
 class TDataSet;
 class TJxcDataSetChangeWatcher;
 class TJxcFrameDetailEditor;
-class TKestBaseEntityInfo;
+struct TKestBaseEntityInfo;
 struct TJxcOrderGridHooks;
 
 struct TJxcDlgOrderKind {
