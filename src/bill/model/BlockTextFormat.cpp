@@ -15,7 +15,8 @@ QChar Capital(int d)
 
 QString Cells(double M)
 {
-    return QString::asprintf("%.2f", M).remove(QLatin1Char('.'));
+    TBcd fen;
+    return TBcd::FromDouble(M, 2, fen) ? fen.ToString().remove(QLatin1Char('.')) : QString();
 }
 
 // The patterns of the date table: YYYY/yyyy, YY, MM, mmm, DD/dd, HH, NN; the
@@ -142,15 +143,16 @@ QString TBlockTextFormat::GetMoneyText(const QString& AText, int AFormatID, bool
     if (!prim::TryStrToFloat(AText, m))
         return AText;
     // A typed amount rounds to the fen on its digits, as on paper (2.675 is
-    // 2.68), not on the nearest double, which may lie below the half.
+    // 2.68), not on the nearest double, which may lie below the half; text
+    // that is no plain decimal rounds from its number.
     TBcd fen;
-    if (TBcd::FromStringRounded(AText.trimmed(), 2, fen))
+    if (TBcd::FromStringRounded(AText.trimmed(), 2, fen) || TBcd::FromDouble(m, 2, fen))
         m = fen.ToDouble();
     switch (AFormatID) {
     case 0:
         return AText;
     case 1:
-        return fen.Scale == 2 ? fen.ToString() : QString::asprintf("%.2f", m);
+        return fen.Scale == 2 ? fen.ToString() : AText;
     case 201:
         return TxMoneyString::MoneyToBigChs(m);
     case 250:
