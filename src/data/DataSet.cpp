@@ -11,18 +11,227 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace dataset_detail {
 
 using TDisplayFormat::BcdText;
 using TDisplayFormat::FloatToText;
 
+int BcdTypeId();
+
+// A loaded row is kept packed (fixed-size values by type, texts as UTF-8)
+// until a value of it is first read whole: a large list then costs one
+// allocation per row to load and to free, and only the rows a user looks
+// at are ever unpacked. Packed tags, one byte each, then the payload.
+enum PackedTag : char { pkNull, pkText, pkBytes, pkInt, pkInt64, pkDouble, pkBcd, pkBool };
+
+// The packed values of the row being loaded.
+class PackBuffer {
+public:
+    void Clear() { m_used = 0; }
+    char* Grow(size_t ASize)
+    {
+        if (m_used + ASize > m_data.size())
+            m_data.resize(std::max(m_data.size() * 2, m_used + ASize + 256));
+        char* at = m_data.data() + m_used;
+        m_used += ASize;
+        return at;
+    }
+    const char* Data() const { return m_data.data(); }
+    size_t Size() const { return m_used; }
+
+private:
+    std::vector<char> m_data;
+    size_t m_used = 0;
+};
+
 struct Row {
     quint64 Id = 0;
-    QList<QVariant> Values;
+
+    // The values (unpacked on first use).
+    QList<QVariant>& Values() const
+    {
+        if (Packed)
+            Unpack();
+        return FValues;
+    }
+    // One value without unpacking the row.
+    QVariant ValueAt(int ASlot) const;
+    // A packed row: AData holds ACount values as PackValue wrote them.
+    static std::unique_ptr<Row> NewPacked(const PackBuffer& AData, int ACount);
+    // The packed form of AValue after AData; false for a type the packed
+    // form does not keep (the row then stays as values).
+    static bool PackValue(PackBuffer& AData, const QVariant& AValue);
+    static void PackText(PackBuffer& AData, QByteArrayView AUtf8);
+    // The value at AAt, and where the next one starts.
+    static QVariant ReadPacked(const char*& AAt);
+    static const char* SkipPacked(const char* AAt);
+
+    // The packed tail lives in the same allocation as the row.
+    static void operator delete(void* APointer) { ::operator delete(APointer); }
+
+    mutable const char* Packed = nullptr;
+    int PackedCount = 0;
+
+private:
+    void Unpack() const;
+    mutable QList<QVariant> FValues;
 };
+
+template <typename T> void Append(PackBuffer& AData, PackedTag ATag, const T& AValue)
+{
+    char* at = AData.Grow(1 + sizeof(T));
+    *at = ATag;
+    std::memcpy(at + 1, &AValue, sizeof(T));
+}
+
+void AppendBytes(PackBuffer& AData, PackedTag ATag, const char* ABytes, size_t ASize)
+{
+    Append(AData, ATag, quint32(ASize));
+    if (ASize > 0)
+        std::memcpy(AData.Grow(ASize), ABytes, ASize);
+}
+
+template <typename T> T Take(const char*& AAt)
+{
+    T value;
+    std::memcpy(&value, AAt, sizeof(T));
+    AAt += sizeof(T);
+    return value;
+}
+
+void Row::PackText(PackBuffer& AData, QByteArrayView AUtf8)
+{
+    AppendBytes(AData, pkText, AUtf8.data(), size_t(AUtf8.size()));
+}
+
+bool Row::PackValue(PackBuffer& AData, const QVariant& AValue)
+{
+    if (!AValue.isValid()) {
+        *AData.Grow(1) = pkNull;
+        return true;
+    }
+    const void* v = AValue.constData();
+    switch (AValue.metaType().id()) {
+    case QMetaType::QString:
+        PackText(AData, static_cast<const QString*>(v)->toUtf8());
+        return true;
+    case QMetaType::QByteArray: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(v);
+        AppendBytes(AData, pkBytes, bytes.constData(), size_t(bytes.size()));
+        return true;
+    }
+    case QMetaType::Int:
+        Append(AData, pkInt, *static_cast<const int*>(v));
+        return true;
+    case QMetaType::LongLong:
+        Append(AData, pkInt64, *static_cast<const qlonglong*>(v));
+        return true;
+    case QMetaType::Double:
+        Append(AData, pkDouble, *static_cast<const double*>(v));
+        return true;
+    case QMetaType::Bool:
+        Append(AData, pkBool, char(*static_cast<const bool*>(v) ? 1 : 0));
+        return true;
+    default:
+        if (AValue.metaType().id() == BcdTypeId()) {
+            Append(AData, pkBcd, *static_cast<const TBcd*>(v));
+            return true;
+        }
+        return false;
+    }
+}
+
+QVariant Row::ReadPacked(const char*& AAt)
+{
+    switch (PackedTag(*AAt++)) {
+    case pkText: {
+        const auto n = Take<quint32>(AAt);
+        const char* text = AAt;
+        AAt += n;
+        return QVariant(QString::fromUtf8(text, qsizetype(n)));
+    }
+    case pkBytes: {
+        const auto n = Take<quint32>(AAt);
+        const char* bytes = AAt;
+        AAt += n;
+        return QVariant(QByteArray(bytes, qsizetype(n)));
+    }
+    case pkInt:
+        return QVariant(Take<int>(AAt));
+    case pkInt64:
+        return QVariant(Take<qlonglong>(AAt));
+    case pkDouble:
+        return QVariant(Take<double>(AAt));
+    case pkBcd:
+        return QVariant::fromValue(Take<TBcd>(AAt));
+    case pkBool:
+        return QVariant(Take<char>(AAt) != 0);
+    case pkNull:
+        break;
+    }
+    return QVariant();
+}
+
+const char* Row::SkipPacked(const char* AAt)
+{
+    switch (PackedTag(*AAt++)) {
+    case pkText:
+    case pkBytes:
+        return AAt + sizeof(quint32) + Take<quint32>(AAt);
+    case pkInt:
+        return AAt + sizeof(int);
+    case pkInt64:
+        return AAt + sizeof(qlonglong);
+    case pkDouble:
+        return AAt + sizeof(double);
+    case pkBcd:
+        return AAt + sizeof(TBcd);
+    case pkBool:
+        return AAt + 1;
+    case pkNull:
+        break;
+    }
+    return AAt;
+}
+
+std::unique_ptr<Row> Row::NewPacked(const PackBuffer& AData, int ACount)
+{
+    void* memory = ::operator new(sizeof(Row) + AData.Size());
+    auto* row = new (memory) Row;
+    char* tail = reinterpret_cast<char*>(row + 1);
+    std::memcpy(tail, AData.Data(), AData.Size());
+    row->Packed = tail;
+    row->PackedCount = ACount;
+    return std::unique_ptr<Row>(row);
+}
+
+void Row::Unpack() const
+{
+    QList<QVariant> values(PackedCount);
+    const char* at = Packed;
+    for (QVariant& v : values)
+        v = ReadPacked(at);
+    FValues = std::move(values);
+    Packed = nullptr;
+}
+
+QVariant Row::ValueAt(int ASlot) const
+{
+    if (!Packed)
+        return ASlot < FValues.size() ? FValues.at(ASlot) : QVariant();
+    if (ASlot >= PackedCount)
+        return QVariant();
+    const char* at = Packed;
+    for (int i = 0; i < ASlot; ++i)
+        at = SkipPacked(at);
+    return ReadPacked(at);
+}
 
 // The rows every clone of a dataset shares, with version counters that tell
 // the cursors when their view of it is stale.
@@ -1185,14 +1394,14 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
             break;
         }
         auto row = std::make_unique<Row>();
-        row->Values = values;
+        row->Values() = values;
         // Read from the shared input and write only converted values, so a
         // row of values already in stored form is never copied.
         for (int i = 0; i < m_dataFieldCount && ok; ++i) {
             const QVariant& v = values.at(i);
             if (dataset_detail::IsNullValue(v)) {
                 if (v.isValid())
-                    row->Values[i] = QVariant();
+                    row->Values()[i] = QVariant();
                 continue;
             }
             const int w = wanted[size_t(i)];
@@ -1211,7 +1420,7 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
                 ok = false;
                 break;
             }
-            row->Values[i] = stored;
+            row->Values()[i] = stored;
         }
         if (!ok)
             break;
@@ -1228,26 +1437,68 @@ bool TDataSet::LoadRecords(const QList<QList<QVariant>>& ARows)
 
 bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANext)
 {
+    return LoadRecordsFrom([&ANext](QVariant* AValues, QByteArrayView*) { return ANext(AValues); });
+}
+
+bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues, QByteArrayView* ATexts)>& ANext)
+{
     if (!CheckActive())
         return false;
     Sync();
     const bool useView = m_filtered && m_filter;
     std::vector<TField*> dataFields;
     const std::vector<int> wanted = LoadPlan(dataFields);
+    const int n = m_dataFieldCount;
+    std::vector<QVariant> values(static_cast<size_t>(n));
+    std::vector<QByteArrayView> texts(static_cast<size_t>(n));
+    dataset_detail::PackBuffer packed;
     bool ok = true;
     int added = 0;
     try {
         for (;;) {
-            auto row = std::make_unique<Row>();
-            // Exactly as many values: resizing an empty list leaves room to grow.
-            row->Values = QList<QVariant>(m_dataFieldCount);
-            QVariant* values = row->Values.data();
-            if (!ANext(values))
+            for (int i = 0; i < n; ++i) {
+                if (values[size_t(i)].isValid())
+                    values[size_t(i)] = QVariant();
+                texts[size_t(i)] = QByteArrayView();
+            }
+            if (!ANext(values.data(), texts.data()))
                 break;
-            for (int i = 0; i < m_dataFieldCount && ok; ++i)
-                ok = ToStoredInPlace(values[i], wanted[size_t(i)], dataFields[size_t(i)]);
+            packed.Clear();
+            bool packable = true;
+            for (int i = 0; i < n && ok; ++i) {
+                const auto slot = size_t(i);
+                if (texts[slot].data()) {
+                    // A text for a text field is kept as the bytes it came in.
+                    if (wanted[slot] == QMetaType::QString) {
+                        if (packable)
+                            Row::PackText(packed, texts[slot]);
+                        continue;
+                    }
+                    values[slot] = QVariant(QString::fromUtf8(texts[slot]));
+                    texts[slot] = QByteArrayView();
+                }
+                const QVariant& v = values[slot];
+                // Nulls and values already in the stored type need no look.
+                if (v.isValid() && (v.metaType().id() != wanted[slot] || v.isNull()))
+                    ok = ToStoredInPlace(values[slot], wanted[slot], dataFields[slot]);
+                if (ok && packable)
+                    packable = Row::PackValue(packed, values[slot]);
+            }
             if (!ok)
                 break;
+            std::unique_ptr<Row> row;
+            if (packable) {
+                row = Row::NewPacked(packed, n);
+            } else {
+                row = std::make_unique<Row>();
+                QList<QVariant>& list = row->Values();
+                list = QList<QVariant>(n);
+                for (int i = 0; i < n; ++i) {
+                    const auto slot = size_t(i);
+                    list[i] = texts[slot].data() ? QVariant(QString::fromUtf8(texts[slot]))
+                                                 : std::move(values[slot]);
+                }
+            }
             row->Id = m_store->NextId++;
             Row* raw = row.get();
             m_store->Rows.push_back(std::move(row));
@@ -1275,11 +1526,11 @@ bool TDataSet::StreamRecordsFrom(
     std::vector<TField*> dataFields;
     const std::vector<int> wanted = LoadPlan(dataFields);
     auto fresh = std::make_unique<Row>();
-    fresh->Values.resize(m_dataFieldCount);
+    fresh->Values().resize(m_dataFieldCount);
     Row* row = fresh.get();
     bool shown = false;
     for (;;) {
-        QVariant* values = row->Values.data();
+        QVariant* values = row->Values().data();
         std::fill(values, values + m_dataFieldCount, QVariant());
         if (!ANext(values))
             break;
@@ -1432,12 +1683,12 @@ void TDataSet::SetCurrent(int AIndex) const
 const QVariant* TDataSet::ActiveData() const
 {
     if (m_overrideRow)
-        return m_overrideRow->Values.constData();
+        return m_overrideRow->Values().constData();
     if (m_state == dsEdit || m_state == dsInsert)
         return m_buffer.constData();
     Sync();
     const Row* r = RowAt(m_cur);
-    return r ? r->Values.constData() : nullptr;
+    return r ? r->Values().constData() : nullptr;
 }
 
 QVariant TDataSet::ActiveValue(const TField* AField) const
@@ -1452,13 +1703,13 @@ QVariant TDataSet::ActiveValue(const TField* AField) const
         // Loaded rows end at the data slots: the value is null until posted.
         const QList<QVariant>* values = nullptr;
         if (m_overrideRow) {
-            values = &m_overrideRow->Values;
+            values = &m_overrideRow->Values();
         } else if (m_state == dsEdit || m_state == dsInsert) {
             values = &m_buffer;
         } else {
             Sync();
             const Row* r = RowAt(m_cur);
-            values = r ? &r->Values : nullptr;
+            values = r ? &r->Values() : nullptr;
         }
         const int at = m_dataFieldCount + AField->m_slot;
         return values && at < values->size() ? values->at(at) : QVariant();
@@ -1733,7 +1984,7 @@ bool TDataSet::MatchRow(
         const TField* f = AFields.at(i);
         QVariant v;
         if (f->m_kind == fkData) {
-            v = ARow->Values.at(f->m_slot);
+            v = ARow->ValueAt(f->m_slot);
         } else {
             Row* saved = m_overrideRow;
             m_overrideRow = ARow;
@@ -1860,7 +2111,7 @@ bool TDataSet::Edit()
             return false;
         }
     }
-    m_buffer = RowAt(m_cur)->Values;
+    m_buffer = RowAt(m_cur)->Values();
     m_state = dsEdit;
     m_modified = false;
     InvalidateCalc();
@@ -1937,7 +2188,7 @@ bool TDataSet::Post()
     if (inserting) {
         auto row = std::make_unique<Row>();
         row->Id = m_store->NextId++;
-        row->Values = m_buffer;
+        row->Values() = m_buffer;
         Row* raw = row.get();
         int viewPos = ViewCount();
         int storePos = int(m_store->Rows.size());
@@ -1968,7 +2219,7 @@ bool TDataSet::Post()
             Fail(QStringLiteral("正在编辑的记录已被删除"));
             return false;
         }
-        row->Values = m_buffer;
+        row->Values() = m_buffer;
         ++m_store->DataVersion;
         m_viewDataVersion = m_store->DataVersion;
         m_state = dsBrowse;
@@ -2259,67 +2510,127 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
             std::stable_sort(rows.begin(), rows.end(), byId);
     } else {
         // Each key is read once per row (nulls marked, integers as
-        // integers), not once per comparison. A text becomes its rank among
-        // the column's distinct texts in the name collation ignoring case,
-        // so each distinct text gets one sort key and the rows compare
+        // integers), not once per comparison; a packed row is read where
+        // it lies, without unpacking. A text becomes its rank among the
+        // column's distinct texts in the name collation ignoring case, so
+        // each distinct text gets one sort key and the rows compare
         // numbers; an empty text ranks 0 and sorts first.
         using dataset_detail::Kind;
+        using dataset_detail::PackedTag;
         struct KeyColumn {
             std::vector<char> Null;
             std::vector<qint64> Ints;
+            std::vector<QVariant> Others; // keys neither integer nor text
         };
         const size_t n = rows.size();
         const size_t keyCount = keys.size();
         std::vector<KeyColumn> columns(keyCount);
         std::vector<QHash<QString, qint64>> distinct(keyCount);
         // Texts a load shared between rows are found by where they are kept,
-        // without reading them again.
+        // without reading them again; packed texts by their bytes.
         std::vector<QHash<std::pair<const QChar*, qsizetype>, qint64>> shared(keyCount);
+        std::vector<std::unordered_map<std::string_view, qint64>> packedTexts(keyCount);
         std::vector<std::vector<QString>> texts(keyCount);
+        int lastSlot = -1;
         for (size_t k = 0; k < keyCount; ++k) {
             columns[k].Null.resize(n);
             const Kind kind = keys[k].K;
             if (kind == Kind::Text || kind == Kind::Int || kind == Kind::Int64)
                 columns[k].Ints.resize(n);
+            else
+                columns[k].Others.resize(n);
+            lastSlot = std::max(lastSlot, keys[k].Slot);
         }
+        const auto textIndex = [&](size_t k, const QString& AValue) {
+            auto it = distinct[k].constFind(AValue);
+            if (it == distinct[k].constEnd()) {
+                it = distinct[k].insert(AValue, qint64(texts[k].size()));
+                texts[k].push_back(AValue);
+            }
+            return it.value();
+        };
+        // A key from a value (an unpacked row).
+        const auto keyOf = [&](size_t k, size_t i, const QVariant& v) {
+            KeyColumn& col = columns[k];
+            const Kind kind = keys[k].K;
+            const bool null = dataset_detail::IsNullValue(v);
+            col.Null[i] = null;
+            if (null)
+                return;
+            if (kind == Kind::Int || kind == Kind::Int64) {
+                col.Ints[i] = v.toLongLong();
+                return;
+            }
+            if (kind != Kind::Text) {
+                col.Others[i] = v;
+                return;
+            }
+            const QString value = v.metaType().id() == QMetaType::QString
+                ? *static_cast<const QString*>(v.constData())
+                : v.toString();
+            if (value.isEmpty()) {
+                col.Ints[i] = -1;
+                return;
+            }
+            const auto known = shared[k].constFind({value.constData(), value.size()});
+            if (known != shared[k].constEnd()) {
+                col.Ints[i] = known.value();
+                return;
+            }
+            const qint64 index = textIndex(k, value);
+            shared[k].insert({value.constData(), value.size()}, index);
+            col.Ints[i] = index;
+        };
+        // A key from a packed value at AAt.
+        const auto packedKeyOf = [&](size_t k, size_t i, const char* AAt) {
+            KeyColumn& col = columns[k];
+            const Kind kind = keys[k].K;
+            const auto tag = PackedTag(*AAt);
+            if (tag == dataset_detail::pkText && kind == Kind::Text) {
+                col.Null[i] = false;
+                const char* p = AAt + 1;
+                const auto size = dataset_detail::Take<quint32>(p);
+                if (size == 0) {
+                    col.Ints[i] = -1;
+                    return;
+                }
+                const std::string_view bytes(p, size);
+                auto it = packedTexts[k].find(bytes);
+                if (it == packedTexts[k].end())
+                    it = packedTexts[k]
+                             .emplace(bytes, textIndex(k, QString::fromUtf8(p, qsizetype(size))))
+                             .first;
+                col.Ints[i] = it->second;
+                return;
+            }
+            if ((tag == dataset_detail::pkInt || tag == dataset_detail::pkInt64)
+                && (kind == Kind::Int || kind == Kind::Int64)) {
+                col.Null[i] = false;
+                const char* p = AAt + 1;
+                col.Ints[i] = tag == dataset_detail::pkInt ? dataset_detail::Take<int>(p)
+                                                           : dataset_detail::Take<qlonglong>(p);
+                return;
+            }
+            const char* p = AAt;
+            keyOf(k, i, Row::ReadPacked(p));
+        };
         // One pass over the rows for all keys: each row's values are
         // fetched from memory once. A text first gets its index among the
         // distinct texts (-1 for an empty one).
         for (size_t i = 0; i < n; ++i) {
-            const QVariant* values = rows[i]->Values.constData();
-            for (size_t k = 0; k < keyCount; ++k) {
-                KeyColumn& col = columns[k];
-                const QVariant& v = values[keys[k].Slot];
-                const Kind kind = keys[k].K;
-                const bool null = dataset_detail::IsNullValue(v);
-                col.Null[i] = null;
-                if (null)
-                    continue;
-                if (kind == Kind::Int || kind == Kind::Int64) {
-                    col.Ints[i] = v.toLongLong();
-                    continue;
-                }
-                if (kind != Kind::Text)
-                    continue;
-                const QString value = v.metaType().id() == QMetaType::QString
-                    ? *static_cast<const QString*>(v.constData())
-                    : v.toString();
-                if (value.isEmpty()) {
-                    col.Ints[i] = -1;
-                    continue;
-                }
-                const auto known = shared[k].constFind({value.constData(), value.size()});
-                if (known != shared[k].constEnd()) {
-                    col.Ints[i] = known.value();
-                    continue;
-                }
-                auto it = distinct[k].constFind(value);
-                if (it == distinct[k].constEnd()) {
-                    it = distinct[k].insert(value, qint64(texts[k].size()));
-                    texts[k].push_back(value);
-                }
-                shared[k].insert({value.constData(), value.size()}, it.value());
-                col.Ints[i] = it.value();
+            const Row& row = *rows[i];
+            if (!row.Packed) {
+                const QList<QVariant>& values = row.Values();
+                for (size_t k = 0; k < keyCount; ++k)
+                    keyOf(k, i, values.at(keys[k].Slot));
+                continue;
+            }
+            const char* at = row.Packed;
+            for (int slot = 0; slot <= lastSlot && slot < row.PackedCount; ++slot) {
+                for (size_t k = 0; k < keyCount; ++k)
+                    if (keys[k].Slot == slot)
+                        packedKeyOf(k, i, at);
+                at = Row::SkipPacked(at);
             }
         }
         for (size_t k = 0; k < keyCount; ++k) {
@@ -2364,8 +2675,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 else if (!col.Ints.empty())
                     c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
                 else
-                    c = dataset_detail::CompareStoredValues(
-                        rows[a]->Values.at(keys[k].Slot), rows[b]->Values.at(keys[k].Slot), keys[k].K);
+                    c = dataset_detail::CompareStoredValues(col.Others[a], col.Others[b], keys[k].K);
                 if (c != 0)
                     return keys[k].Desc ? c > 0 : c < 0;
             }
@@ -2490,7 +2800,7 @@ QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
     if (AIndex == m_cur && m_state != dsInsert)
         return AField->AsVariant();
     if (AField->m_kind == fkData)
-        return row->Values.at(AField->m_slot);
+        return row->ValueAt(AField->m_slot);
     const RowOverride shown(*this, row);
     return AField->AsVariant();
 }
@@ -2503,7 +2813,7 @@ void TDataSet::ForEachRecord(const std::function<void(const QVariant* AData)>& A
     const int n = ViewCount();
     for (int i = 0; i < n; ++i) {
         const bool edited = i == m_cur && m_state == dsEdit && !m_overrideRow;
-        AEach(edited ? m_buffer.constData() : RowAt(i)->Values.constData());
+        AEach(edited ? m_buffer.constData() : RowAt(i)->Values().constData());
     }
 }
 

@@ -348,6 +348,11 @@ public:
     // form are converted once. The observers are told once; an exception
     // from ANext leaves the rows before it loaded and is passed on.
     bool LoadRecordsFrom(const std::function<bool(QVariant* AValues)>& ANext);
+    // The same, where ANext may give a text as its UTF-8 bytes in ATexts
+    // (one per data field, empty on entry, read before the next call)
+    // instead of a value: a text field keeps them as they are until the
+    // row is first read.
+    bool LoadRecordsFrom(const std::function<bool(QVariant* AValues, QByteArrayView* ATexts)>& ANext);
     // Rows built as LoadRecordsFrom builds them, each shown as the only
     // record (emptied first) and handed to AEach before the next replaces
     // it: a reader that fills objects from many rows keeps none. For an

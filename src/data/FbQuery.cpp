@@ -209,9 +209,11 @@ std::vector<Reader> ReadersOf(const fb::Statement& AStatement)
 }
 
 // The fetched row's values into the data slots (all invalid on entry);
-// AInterners: one per column.
+// AInterners: one per column. With ATexts, a text column's UTF-8 bytes go
+// there instead, as they were fetched.
 void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReaders,
-    std::vector<TextInterner>& AInterners, const std::vector<int>& AMap, QVariant* AValues)
+    std::vector<TextInterner>& AInterners, const std::vector<int>& AMap, QVariant* AValues,
+    QByteArrayView* ATexts = nullptr)
 {
     const int slotCount = int(AMap.size());
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -231,6 +233,10 @@ void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReader
             break;
         }
         case Reader::Varying: {
+            if (ATexts) {
+                AStatement.varyingText(c, ATexts[slot]);
+                break;
+            }
             QByteArrayView utf8;
             if (AStatement.varyingText(c, utf8))
                 AValues[slot] = QVariant(AInterners[size_t(c)].Take(utf8));
@@ -244,16 +250,17 @@ void ReadRow(const fb::Statement& AStatement, const std::vector<Reader>& AReader
 }
 
 // Reads every remaining row of the open cursor into the open dataset, each
-// value read once straight into the row the dataset keeps.
+// value read once straight into the row the dataset keeps, texts as the
+// bytes fetched.
 // Throws fb::Error on a failed fetch or a value the dataset refuses.
 void LoadRows(fb::Statement& AStatement, TDataSet& ADataSet, const std::vector<int>& AMap)
 {
     const std::vector<Reader> readers = ReadersOf(AStatement);
     std::vector<TextInterner> interners(readers.size());
-    const bool loaded = ADataSet.LoadRecordsFrom([&](QVariant* AValues) {
+    const bool loaded = ADataSet.LoadRecordsFrom([&](QVariant* AValues, QByteArrayView* ATexts) {
         if (!AStatement.fetch())
             return false;
-        ReadRow(AStatement, readers, interners, AMap, AValues);
+        ReadRow(AStatement, readers, interners, AMap, AValues, ATexts);
         return true;
     });
     if (!loaded)

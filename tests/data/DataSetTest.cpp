@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 using dataset_fixture::Column;
@@ -314,6 +315,120 @@ TEST(DataSetLoading, LoadRecordsFromBuildsRowsInPlace)
     EXPECT_EQ(ds.RecordCount(), 3);
     EXPECT_EQ(Column(ds, QStringLiteral("I")).last(), QVariant(7));
     ds.RemoveObserver(&counter);
+}
+
+// Rows loaded with their texts as bytes are kept packed until read: every
+// way of reading, ordering, finding and changing them gives what the same
+// rows loaded as values give, with the same types.
+TEST(DataSetLoading, RowsLoadedWithTextBytesReadAsRowsLoadedAsValues)
+{
+    const auto define = [](TDataSet& ADs) {
+        ADs.AddField(QStringLiteral("I"), ftInteger);
+        ADs.AddField(QStringLiteral("L"), ftLargeint);
+        ADs.AddField(QStringLiteral("F"), ftFloat);
+        ADs.AddField(QStringLiteral("B"), ftBCD, 2);
+        ADs.AddField(QStringLiteral("T"), ftDateTime);
+        ADs.AddField(QStringLiteral("O"), ftBoolean);
+        ADs.AddField(QStringLiteral("S"), ftString, 20);
+        ADs.AddField(QStringLiteral("Y"), ftBlob);
+        ADs.AddField(QStringLiteral("N"), ftInteger); // given as a text
+        ADs.AddField(QStringLiteral("V"), ftVariant); // a list: kept as values
+        ADs.Open();
+    };
+    const QString beyondBmp = QString::fromUtf8("\xF0\xA0\x80\x80\xE7\xBA\xB8");
+    // The text column and N come as bytes; nulls as nothing.
+    struct Source {
+        QList<QVariant> Values;
+        std::optional<QByteArray> Text;
+        QByteArray Number;
+    };
+    const std::vector<Source> source = {
+        {{1, qlonglong(1) << 40, 2.5, QVariant::fromValue(TBcd(250, 2)), 45000.25, true, {},
+             QByteArray("\x01\x00x", 3), {}, {}},
+            QByteArray("苹果"), "12"},
+        {{2, {}, {}, {}, {}, false, {}, {}, {}, {}}, beyondBmp.toUtf8(), "-3"},
+        {{3, 7, -0.125, QVariant::fromValue(TBcd(-5, 2)), {}, {}, {}, {}, {},
+             QStringList {QStringLiteral("a")}},
+            QByteArray(""), {}},
+        {{4, 8, 1e300, QVariant::fromValue(TBcd(1, 2)), 1.0, true, {}, {}, {}, {}}, std::nullopt, "0"},
+        {{5, 9, 0.0, QVariant::fromValue(TBcd(0, 2)), 2.0, false, {}, {}, {}, {}}, QByteArray("apple"), {}},
+    };
+    TDataSet values;
+    define(values);
+    QList<QList<QVariant>> rows;
+    for (const Source& row : source) {
+        QList<QVariant> v = row.Values;
+        if (row.Text)
+            v[6] = QString::fromUtf8(*row.Text);
+        if (!row.Number.isNull())
+            v[8] = QString::fromUtf8(row.Number);
+        rows << v;
+    }
+    ASSERT_TRUE(values.LoadRecords(rows)) << values.LastError().toStdString();
+    // Each check on rows nobody has read yet.
+    std::unique_ptr<TDataSet> packedRows;
+    const auto load = [&] {
+        packedRows = std::make_unique<TDataSet>();
+        define(*packedRows);
+        size_t next = 0;
+        return packedRows->LoadRecordsFrom([&](QVariant* AValues, QByteArrayView* ATexts) {
+            if (next == source.size())
+                return false;
+            const Source& row = source[next++];
+            for (int i = 0; i < row.Values.size(); ++i)
+                AValues[i] = row.Values[i];
+            if (row.Text)
+                ATexts[6] = QByteArrayView(*row.Text);
+            if (!row.Number.isNull())
+                ATexts[8] = QByteArrayView(row.Number);
+            return true;
+        });
+    };
+    ASSERT_TRUE(load()) << packedRows->LastError().toStdString();
+    TDataSet& packed = *packedRows;
+    const auto same = [&](const char* AWhen) {
+        ASSERT_EQ(packedRows->RecordCount(), values.RecordCount()) << AWhen;
+        for (int r = 0; r < values.RecordCount(); ++r) {
+            for (int f = 0; f < values.FieldCount(); ++f) {
+                const QVariant want = values.ValueAt(r, values.Fields(f));
+                const QVariant got = packedRows->ValueAt(r, packedRows->Fields(f));
+                EXPECT_EQ(got.metaType(), want.metaType()) << AWhen << " row " << r << " field " << f;
+                EXPECT_TRUE(got == want || (!got.isValid() && !want.isValid()))
+                    << AWhen << " row " << r << " field " << f;
+                EXPECT_EQ(packedRows->DisplayTextAt(r, packedRows->Fields(f)),
+                    values.DisplayTextAt(r, values.Fields(f)))
+                    << AWhen << " row " << r << " field " << f;
+            }
+        }
+    };
+    same("as loaded");
+    EXPECT_EQ(packed.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("苹果"));
+    EXPECT_EQ(packed.FieldByName(QStringLiteral("N")).AsInteger(), 12);
+    ASSERT_TRUE(packed.SetRecNo(2));
+    EXPECT_EQ(packed.FieldByName(QStringLiteral("S")).AsString(), beyondBmp);
+
+    for (const QString& order : {QStringLiteral("S;I"), QStringLiteral("L:D;I"), QStringLiteral("B;F"),
+             QStringLiteral("T;O;I"), QStringLiteral("N")}) {
+        ASSERT_TRUE(load());
+        ASSERT_TRUE(values.SetIndexFieldNames(order));
+        ASSERT_TRUE(packedRows->SetIndexFieldNames(order));
+        same(qPrintable(order));
+    }
+
+    ASSERT_TRUE(values.SetIndexFieldNames(QString()));
+    ASSERT_TRUE(load());
+    TDataSet& fresh = *packedRows;
+    EXPECT_EQ(fresh.Lookup(QStringLiteral("L"), qlonglong(7), QStringLiteral("S")), QVariant(QString("")));
+    EXPECT_TRUE(fresh.Locate(QStringLiteral("S"), QStringLiteral("APPLE"), loCaseInsensitive));
+    EXPECT_EQ(fresh.FieldByName(QStringLiteral("I")).AsInteger(), 5);
+    ASSERT_TRUE(fresh.Edit());
+    fresh.FieldByName(QStringLiteral("F")).SetAsFloat(3.5);
+    ASSERT_TRUE(fresh.Post());
+    ASSERT_TRUE(values.Locate(QStringLiteral("I"), 5));
+    ASSERT_TRUE(values.Edit());
+    values.FieldByName(QStringLiteral("F")).SetAsFloat(3.5);
+    ASSERT_TRUE(values.Post());
+    same("after an edit");
 }
 
 TEST(DataSetLoading, ProviderRefillsOnEveryOpen)
