@@ -2805,15 +2805,36 @@ QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
     return AField->AsVariant();
 }
 
-void TDataSet::ForEachRecord(const std::function<void(const QVariant* AData)>& AEach)
+void TDataSet::ForEachRecord(
+    const std::vector<int>& ASlots, const std::function<void(const QVariant* AValues)>& AEach)
 {
     if (!Active())
         return;
     Sync();
+    const int last = ASlots.empty() ? -1 : *std::max_element(ASlots.begin(), ASlots.end());
+    std::vector<QVariant> values(ASlots.size());
     const int n = ViewCount();
     for (int i = 0; i < n; ++i) {
+        const Row* row = RowAt(i);
         const bool edited = i == m_cur && m_state == dsEdit && !m_overrideRow;
-        AEach(edited ? m_buffer.constData() : RowAt(i)->Values().constData());
+        if (edited || !row->Packed) {
+            const QVariant* data = edited ? m_buffer.constData() : row->Values().constData();
+            for (size_t j = 0; j < ASlots.size(); ++j)
+                values[j] = data[ASlots[j]];
+        } else {
+            const char* at = row->Packed;
+            for (int slot = 0; slot <= last && slot < row->PackedCount; ++slot) {
+                const char* next = Row::SkipPacked(at);
+                for (size_t j = 0; j < ASlots.size(); ++j) {
+                    if (ASlots[j] == slot) {
+                        const char* p = at;
+                        values[j] = Row::ReadPacked(p);
+                    }
+                }
+                at = next;
+            }
+        }
+        AEach(values.data());
     }
 }
 

@@ -153,7 +153,7 @@ public:
     // 0-based position among the dataset's fields; FieldNo is 1-based.
     int Index() const { return m_index; }
     int FieldNo() const { return m_index + 1; }
-    // A data field's place in the values ForEachRecord hands out; -1 for others.
+    // A data field's place among the values ForEachRecord reads; -1 for others.
     int DataSlot() const { return m_kind == fkData ? m_slot : -1; }
 
     // --- look (grids and exports) ---
@@ -446,11 +446,13 @@ public:
     // AIndex is 0-based in RecordCount order. Invalid / "" out of range.
     QVariant ValueAt(int AIndex, const TField* AField);
     QString DisplayTextAt(int AIndex, const TField* AField);
-    // The data values of every record in RecordCount order, read where they
-    // are kept (by TField::DataSlot), as ValueAt gives them: the record being
-    // edited shows its edit buffer. For sums over many rows without a copy
-    // of each value; AEach must not change the dataset.
-    void ForEachRecord(const std::function<void(const QVariant* AData)>& AEach);
+    // The data values in ASlots (by TField::DataSlot) of every record in
+    // RecordCount order, as ValueAt gives them: AValues[i] is the value in
+    // ASlots[i], and the record being edited shows its edit buffer. For sums
+    // over many rows: a row still packed is read in place, not unpacked.
+    // AEach must not change the dataset.
+    void ForEachRecord(
+        const std::vector<int>& ASlots, const std::function<void(const QVariant* AValues)>& AEach);
     // Where a pending insert shows (0-based), -1 when not inserting.
     int InsertingIndex() const;
 

@@ -388,6 +388,17 @@ TEST(DataSetLoading, RowsLoadedWithTextBytesReadAsRowsLoadedAsValues)
     TDataSet& packed = *packedRows;
     const auto same = [&](const char* AWhen) {
         ASSERT_EQ(packedRows->RecordCount(), values.RecordCount()) << AWhen;
+        // Sums read a few readSlots of rows nobody has read yet.
+        const std::vector<int> readSlots = {8, 3, 6, 0};
+        QList<QList<QVariant>> read;
+        packedRows->ForEachRecord(readSlots, [&](const QVariant* AValues) {
+            read.append(QList<QVariant>(AValues, AValues + readSlots.size()));
+        });
+        ASSERT_EQ(read.size(), values.RecordCount()) << AWhen;
+        for (int r = 0; r < values.RecordCount(); ++r)
+            for (size_t j = 0; j < readSlots.size(); ++j)
+                EXPECT_EQ(read[r][qsizetype(j)], values.ValueAt(r, values.Fields(readSlots[j])))
+                    << AWhen << " row " << r;
         for (int r = 0; r < values.RecordCount(); ++r) {
             for (int f = 0; f < values.FieldCount(); ++f) {
                 const QVariant want = values.ValueAt(r, values.Fields(f));
