@@ -51,8 +51,6 @@ private:
 };
 
 struct Row {
-    quint64 Id = 0;
-
     // The values (unpacked on first use).
     QList<QVariant>& Values() const
     {
@@ -75,8 +73,18 @@ struct Row {
     // The packed tail lives in the same allocation as the row.
     static void operator delete(void* APointer) { ::operator delete(APointer); }
 
+    // The number of packed values, then the values.
+    int PackedCount() const
+    {
+        int count;
+        std::memcpy(&count, Packed, sizeof count);
+        return count;
+    }
+    const char* PackedValues() const { return Packed + sizeof(int); }
+
+    quint64 Id = 0;
+    // Null once unpacked (or never packed).
     mutable const char* Packed = nullptr;
-    int PackedCount = 0;
 
 private:
     void Unpack() const;
@@ -202,19 +210,19 @@ const char* Row::SkipPacked(const char* AAt)
 
 std::unique_ptr<Row> Row::NewPacked(const PackBuffer& AData, int ACount)
 {
-    void* memory = ::operator new(sizeof(Row) + AData.Size());
+    void* memory = ::operator new(sizeof(Row) + sizeof(int) + AData.Size());
     auto* row = new (memory) Row;
     char* tail = reinterpret_cast<char*>(row + 1);
-    std::memcpy(tail, AData.Data(), AData.Size());
+    std::memcpy(tail, &ACount, sizeof ACount);
+    std::memcpy(tail + sizeof ACount, AData.Data(), AData.Size());
     row->Packed = tail;
-    row->PackedCount = ACount;
     return std::unique_ptr<Row>(row);
 }
 
 void Row::Unpack() const
 {
-    QList<QVariant> values(PackedCount);
-    const char* at = Packed;
+    QList<QVariant> values(PackedCount());
+    const char* at = PackedValues();
     for (QVariant& v : values)
         v = ReadPacked(at);
     FValues = std::move(values);
@@ -225,9 +233,9 @@ QVariant Row::ValueAt(int ASlot) const
 {
     if (!Packed)
         return ASlot < FValues.size() ? FValues.at(ASlot) : QVariant();
-    if (ASlot >= PackedCount)
+    if (ASlot >= PackedCount())
         return QVariant();
-    const char* at = Packed;
+    const char* at = PackedValues();
     for (int i = 0; i < ASlot; ++i)
         at = SkipPacked(at);
     return ReadPacked(at);
@@ -2625,8 +2633,9 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                     keyOf(k, i, values.at(keys[k].Slot));
                 continue;
             }
-            const char* at = row.Packed;
-            for (int slot = 0; slot <= lastSlot && slot < row.PackedCount; ++slot) {
+            const char* at = row.PackedValues();
+            const int count = row.PackedCount();
+            for (int slot = 0; slot <= lastSlot && slot < count; ++slot) {
                 for (size_t k = 0; k < keyCount; ++k)
                     if (keys[k].Slot == slot)
                         packedKeyOf(k, i, at);
@@ -2806,13 +2815,14 @@ QVariant TDataSet::ValueAt(int AIndex, const TField* AField)
 }
 
 void TDataSet::ForEachRecord(
-    const std::vector<int>& ASlots, const std::function<void(const QVariant* AValues)>& AEach)
+    const std::vector<int>& ASlots, const std::function<void(const QVariant* const* AValues)>& AEach)
 {
     if (!Active())
         return;
     Sync();
     const int last = ASlots.empty() ? -1 : *std::max_element(ASlots.begin(), ASlots.end());
-    std::vector<QVariant> values(ASlots.size());
+    std::vector<const QVariant*> at(ASlots.size());
+    std::vector<QVariant> read(ASlots.size());
     const int n = ViewCount();
     for (int i = 0; i < n; ++i) {
         const Row* row = RowAt(i);
@@ -2820,21 +2830,23 @@ void TDataSet::ForEachRecord(
         if (edited || !row->Packed) {
             const QVariant* data = edited ? m_buffer.constData() : row->Values().constData();
             for (size_t j = 0; j < ASlots.size(); ++j)
-                values[j] = data[ASlots[j]];
+                at[j] = data + ASlots[j];
         } else {
-            const char* at = row->Packed;
-            for (int slot = 0; slot <= last && slot < row->PackedCount; ++slot) {
-                const char* next = Row::SkipPacked(at);
+            const char* value = row->PackedValues();
+            const int count = row->PackedCount();
+            for (int slot = 0; slot <= last && slot < count; ++slot) {
+                const char* next = Row::SkipPacked(value);
                 for (size_t j = 0; j < ASlots.size(); ++j) {
                     if (ASlots[j] == slot) {
-                        const char* p = at;
-                        values[j] = Row::ReadPacked(p);
+                        const char* p = value;
+                        read[j] = Row::ReadPacked(p);
+                        at[j] = &read[j];
                     }
                 }
-                at = next;
+                value = next;
             }
         }
-        AEach(values.data());
+        AEach(at.data());
     }
 }
 

@@ -447,12 +447,12 @@ public:
     QVariant ValueAt(int AIndex, const TField* AField);
     QString DisplayTextAt(int AIndex, const TField* AField);
     // The data values in ASlots (by TField::DataSlot) of every record in
-    // RecordCount order, as ValueAt gives them: AValues[i] is the value in
+    // RecordCount order, as ValueAt gives them: *AValues[i] is the value in
     // ASlots[i], and the record being edited shows its edit buffer. For sums
-    // over many rows: a row still packed is read in place, not unpacked.
-    // AEach must not change the dataset.
+    // over many rows: values are read where they are kept, a row still
+    // packed without unpacking it. AEach must not change the dataset.
     void ForEachRecord(
-        const std::vector<int>& ASlots, const std::function<void(const QVariant* AValues)>& AEach);
+        const std::vector<int>& ASlots, const std::function<void(const QVariant* const* AValues)>& AEach);
     // Where a pending insert shows (0-based), -1 when not inserting.
     int InsertingIndex() const;
 

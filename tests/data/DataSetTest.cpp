@@ -388,11 +388,14 @@ TEST(DataSetLoading, RowsLoadedWithTextBytesReadAsRowsLoadedAsValues)
     TDataSet& packed = *packedRows;
     const auto same = [&](const char* AWhen) {
         ASSERT_EQ(packedRows->RecordCount(), values.RecordCount()) << AWhen;
-        // Sums read a few readSlots of rows nobody has read yet.
+        // Sums read a few slots of rows nobody has read yet.
         const std::vector<int> readSlots = {8, 3, 6, 0};
         QList<QList<QVariant>> read;
-        packedRows->ForEachRecord(readSlots, [&](const QVariant* AValues) {
-            read.append(QList<QVariant>(AValues, AValues + readSlots.size()));
+        packedRows->ForEachRecord(readSlots, [&](const QVariant* const* AValues) {
+            QList<QVariant> row;
+            for (size_t j = 0; j < readSlots.size(); ++j)
+                row.append(*AValues[j]);
+            read.append(row);
         });
         ASSERT_EQ(read.size(), values.RecordCount()) << AWhen;
         for (int r = 0; r < values.RecordCount(); ++r)

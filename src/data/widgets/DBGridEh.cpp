@@ -35,7 +35,7 @@ QVariant SumOf(TDataSet& ADataSet, const TField* AField)
     const int slot = AField->DataSlot();
     const auto each = [&](const std::function<void(const QVariant&)>& AAdd) {
         if (slot >= 0) {
-            ADataSet.ForEachRecord({slot}, [&](const QVariant* AData) { AAdd(AData[0]); });
+            ADataSet.ForEachRecord({slot}, [&](const QVariant* const* AData) { AAdd(*AData[0]); });
             return;
         }
         const int n = ADataSet.RecordCount();

@@ -1300,8 +1300,8 @@ QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
     };
     if (qty->DataSlot() >= 0 && cost->DataSlot() >= 0) {
         // Read where the rows keep them: no copy of two values per goods.
-        ADataSet.ForEachRecord(
-            {qty->DataSlot(), cost->DataSlot()}, [&](const QVariant* AData) { add(AData[0], AData[1]); });
+        ADataSet.ForEachRecord({qty->DataSlot(), cost->DataSlot()},
+            [&](const QVariant* const* AData) { add(*AData[0], *AData[1]); });
     } else {
         const int n = ADataSet.RecordCount();
         for (int i = 0; i < n; ++i)
