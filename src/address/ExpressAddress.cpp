@@ -38,18 +38,20 @@ bool CodePointLess(const QString& A, const QString& B)
     return A.size() < B.size();
 }
 
-// The first three code units as CodePointLess orders them, a missing one
-// below any (17 bits each): A's prefix below B's means A before B.
+// The first four code units as CodePointLess orders them, 16 bits each, a
+// missing one as 0: A's prefix below B's means A before B (a shorter name
+// that B begins with is below it); equal prefixes say nothing and the names
+// themselves decide. Four units hold most names whole.
 quint64 CodePointPrefix(const QString& A)
 {
     quint64 key = 0;
-    for (qsizetype i = 0; i < 3; ++i) {
+    for (qsizetype i = 0; i < 4; ++i) {
         quint64 unit = 0;
         if (i < A.size()) {
             const char16_t c = A.at(i).unicode();
-            unit = 1 + quint64(c >= 0xE000 ? char16_t(c - 0x800) : c >= 0xD800 ? char16_t(c + 0x2000) : c);
+            unit = quint64(c >= 0xE000 ? char16_t(c - 0x800) : c >= 0xD800 ? char16_t(c + 0x2000) : c);
         }
-        key = key << 17 | unit;
+        key = key << 16 | unit;
     }
     return key;
 }
@@ -239,7 +241,7 @@ bool TExpressAddressList::LoadFromDB_All()
         return false;
     // The order the server's "order by Name" gave: by code point (a name
     // beyond U+FFFF after every other), ties in the order read.
-    // The first three code units of each name, in that order, decide most
+    // The first four code units of each name, in that order, decide most
     // comparisons without reading the names themselves.
     std::vector<std::pair<quint64, size_t>> order(read.size());
     for (size_t i = 0; i < read.size(); ++i)

@@ -412,7 +412,7 @@ public:
     explicit StatementRecord(const fb::Statement& AStatement)
         : m_statement(AStatement)
         , m_kinds(size_t(AStatement.columnCount()), Kind::Other)
-        , m_interners(m_kinds.size())
+        , m_lastTexts(m_kinds.size())
     {
         for (int c = 0; c < AStatement.columnCount(); ++c)
             m_kinds[size_t(c)] = KindOf(AStatement.column(c));
@@ -425,7 +425,7 @@ public:
         switch (KindAt(AColumn)) {
         case Kind::Varying: {
             QByteArrayView utf8;
-            return m_statement.varyingText(AColumn, utf8) ? m_interners[size_t(AColumn)].Take(utf8)
+            return m_statement.varyingText(AColumn, utf8) ? m_lastTexts[size_t(AColumn)].Take(utf8)
                                                           : QString();
         }
         case Kind::FixedText:
@@ -486,9 +486,25 @@ private:
         return m_kinds[size_t(AColumn)];
     }
 
+    // A text equal to the one above it in its column (a group, a company
+    // imported together) shares it: one comparison, no look-up.
+    struct LastText {
+        std::string Utf8;
+        QString Text;
+        QString Take(QByteArrayView AUtf8)
+        {
+            if (!Text.isNull()
+                && std::string_view(Utf8) == std::string_view(AUtf8.data(), size_t(AUtf8.size())))
+                return Text;
+            Utf8.assign(AUtf8.data(), size_t(AUtf8.size()));
+            Text = QString::fromUtf8(AUtf8);
+            return Text;
+        }
+    };
+
     const fb::Statement& m_statement;
     std::vector<Kind> m_kinds;
-    mutable std::vector<TextInterner> m_interners;
+    mutable std::vector<LastText> m_lastTexts;
 };
 
 } // namespace fbquery_detail

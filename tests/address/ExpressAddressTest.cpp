@@ -129,8 +129,8 @@ TEST_F(ExpressAddressDb, LongTextsAreStoredCutAndReloadedAsStored)
 // beyond U+FFFF after the rest); a new login marks it to be read again.
 TEST_F(ExpressAddressDb, TheBookIsReadOnFirstUseInTheServersNameOrder)
 {
-    const QStringList names {
-        u"张三"_qs, u"Bob"_qs, u"\U00020000乙"_qs, u"\uFF21甲"_qs, u"alice"_qs, QString(), u"Bob"_qs};
+    const QStringList names {u"张三"_qs, u"Bob"_qs, u"\U00020000乙"_qs, u"\uFF21甲"_qs, u"alice"_qs,
+        QString(), u"Bob"_qs, u"李四五六七"_qs, u"李四五六"_qs, u"李四五六甲"_qs, u"李四"_qs, u"Bobby"_qs};
     for (int id = 1; id <= names.size(); ++id)
         ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Express_Address (AddressID, Name, "
                                                      "DetailedAddress, IsSender, PrintedCount) "
