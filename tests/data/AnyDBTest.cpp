@@ -707,6 +707,8 @@ TEST_F(DatabaseObject, ARecordReadThatCannotBeMadeFailsTheSelect)
         {"DateTime of a number", sql, [](const TAnyDBRecord& r) { r.DateTime(2); }, 0},
         {"Int of a NUMERIC", sql, [](const TAnyDBRecord& r) { r.Int(4); }, 0},
         {"a column beyond the last", sql, [](const TAnyDBRecord& r) { r.Text(5); }, 0},
+        {"a BIGINT beyond an int", QStringLiteral("select ID, cast(ID as bigint) * 3000000000 as N from t_X"),
+            [](const TAnyDBRecord& r) { r.Int(1); }, 0},
         {"a bad column name", QStringLiteral("select Nope from t_X"), [](const TAnyDBRecord&) {}, 0},
         {"a fetch failing at the third row", QStringLiteral("select ID, 10/(ID-4) as Q from t_X order by ID"),
             [](const TAnyDBRecord& r) { r.Int(0); }, 2},
