@@ -38,18 +38,20 @@ bool CodePointLess(const QString& A, const QString& B)
     return A.size() < B.size();
 }
 
-// The first three code units as CodePointLess orders them, a missing one
-// below any (17 bits each): A's prefix below B's means A before B.
+// The first four code units as CodePointLess orders them, 16 bits each, a
+// missing one as 0: A's prefix below B's means A before B (a shorter name
+// that B begins with is below it); equal prefixes say nothing and the names
+// themselves decide. Four units hold most names whole.
 quint64 CodePointPrefix(const QString& A)
 {
     quint64 key = 0;
-    for (qsizetype i = 0; i < 3; ++i) {
+    for (qsizetype i = 0; i < 4; ++i) {
         quint64 unit = 0;
         if (i < A.size()) {
             const char16_t c = A.at(i).unicode();
-            unit = 1 + quint64(c >= 0xE000 ? char16_t(c - 0x800) : c >= 0xD800 ? char16_t(c + 0x2000) : c);
+            unit = quint64(c >= 0xE000 ? char16_t(c - 0x800) : c >= 0xD800 ? char16_t(c + 0x2000) : c);
         }
-        key = key << 17 | unit;
+        key = key << 16 | unit;
     }
     return key;
 }
@@ -211,49 +213,35 @@ bool TExpressAddressList::LoadFromDB_All()
     TAnyDB& db = AnyDB();
     if (!db.IsConnected())
         return false;
-    // Row by row into the entries (no dataset of the whole book besides);
-    // the server returns them unsorted, and the entries, not the rows, are
-    // put in the order of the names.
+    // Row by row into the entries, each value read once from the fetched
+    // row (no dataset of the whole book, no variant per value); the server
+    // returns them unsorted, and the entries, not the rows, are put in the
+    // order of the names.
     std::vector<std::unique_ptr<TExpressAddress>> read;
-    const bool ok = db.DoSelect_EachRow(
+    const bool ok = db.DoSelect_EachRecord(
         QStringLiteral(
             "select AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, PostCode, "
             "Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime from t_Express_Address"),
-        [&read, fields = std::array<const TField*, 11> {}, layout = quint64(0)](
-            const TDataSet& ARow) mutable {
-            // The columns are found by name once, not for every entry.
-            if (ARow.LayoutId() != layout) {
-                layout = ARow.LayoutId();
-                const char* const names[]
-                    = {"AddressID", "Name", "CompanyName", "PhoneMobileNo", "DetailedAddress", "PostCode",
-                        "Remark", "IsSender", "GroupName", "PrintedCount", "LastPrintedDateTime"};
-                for (size_t i = 0; i < fields.size(); ++i)
-                    fields[i] = ARow.FindField(QLatin1String(names[i]));
-            }
-            const auto text = [&fields](size_t AColumn) {
-                return fields[AColumn] ? fields[AColumn]->AsString() : QString();
-            };
-            const auto number
-                = [&fields](size_t AColumn) { return fields[AColumn] ? fields[AColumn]->AsInteger() : 0; };
+        [&read](const TAnyDBRecord& ARow) {
             auto e = std::make_unique<TExpressAddress>();
-            e->AddressID = number(0);
-            e->Name = text(1);
-            e->CompanyName = text(2);
-            e->PhoneMobileNo = text(3);
-            e->DetailedAddress = text(4);
-            e->PostCode = text(5);
-            e->Remark = text(6);
-            e->IsSender = number(7) != 0;
-            e->GroupName = text(8);
-            e->PrintedCount = number(9);
-            e->LastPrintedDateTime = fields[10] ? fields[10]->AsDateTime() : 0;
+            e->AddressID = ARow.Int(0);
+            e->Name = ARow.Text(1);
+            e->CompanyName = ARow.Text(2);
+            e->PhoneMobileNo = ARow.Text(3);
+            e->DetailedAddress = ARow.Text(4);
+            e->PostCode = ARow.Text(5);
+            e->Remark = ARow.Text(6);
+            e->IsSender = ARow.Int(7) != 0;
+            e->GroupName = ARow.Text(8);
+            e->PrintedCount = ARow.Int(9);
+            e->LastPrintedDateTime = ARow.DateTime(10);
             read.push_back(std::move(e));
         });
     if (!ok)
         return false;
     // The order the server's "order by Name" gave: by code point (a name
     // beyond U+FFFF after every other), ties in the order read.
-    // The first three code units of each name, in that order, decide most
+    // The first four code units of each name, in that order, decide most
     // comparisons without reading the names themselves.
     std::vector<std::pair<quint64, size_t>> order(read.size());
     for (size_t i = 0; i < read.size(); ++i)

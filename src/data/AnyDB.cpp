@@ -778,6 +778,23 @@ bool TAnyDB::Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& A
     return true;
 }
 
+bool TAnyDB::DoSelect_EachRecord(const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord)
+{
+    if (!ASql.isEmpty())
+        SetSqlText(ASql);
+    AddWhereClauseIfNeeded();
+    return Virtual_SelectEachRecord(ARecord, true);
+}
+
+bool TAnyDB::Virtual_SelectEachRecord(const std::function<void(const TAnyDBRecord&)>&, bool AClear)
+{
+    ResetExecution();
+    FLastFailed = true;
+    if (AClear)
+        ClearSqlTextAndParams();
+    return false;
+}
+
 std::unique_ptr<TDataSet> TAnyDB::DoSelect_DataSet(const QString& ASql)
 {
     return SelectOf(ASql);

@@ -24,6 +24,7 @@
 //
 // Not re-entrant: one statement is built and run before the next begins.
 
+#include "data/AnyDBRecord.h"
 #include "data/AnyFieldParam.h"
 #include "data/VarcharFieldList.h"
 #include "utils/system/zRtti.h"
@@ -170,6 +171,11 @@ public:
     // the query failed, reported as DoSelect_DataSet reports it; rows
     // handed on before a failure stay handed on.
     bool DoSelect_EachRow(const QString& ASql, const std::function<void(const TDataSet&)>& ARow);
+    // The same without a dataset: ARecord reads each row's columns by index
+    // in the kind it wants (AnyDBRecord.h). For a cache of many rows that
+    // builds its own objects. A column asked for a kind it is not ends the
+    // select as a failure.
+    bool DoSelect_EachRecord(const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord);
     // First column of the first row; 0 without a row or on failure; an
     // invalid QVariant for NULL. Date-times come as TVarDateTime, NUMERIC as TBcd.
     QVariant DoSelect_Scalar(const QString& ASql = QString());
@@ -305,6 +311,9 @@ protected:
     virtual std::unique_ptr<TDataSet> Virtual_DoSelect_DataSet(bool AClear);
     // This class walks Virtual_DoSelect_DataSet's rows.
     virtual bool Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear);
+    // Fails in this class.
+    virtual bool Virtual_SelectEachRecord(
+        const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear);
     virtual bool GetIsConnected() const;
 
     // Names a table (and a field of it) that statements may use; false with

@@ -383,6 +383,21 @@ bool TAnyDB_Firedac::Virtual_SelectEachRow(const std::function<void(const TDataS
     return error.isEmpty();
 }
 
+bool TAnyDB_Firedac::Virtual_SelectEachRecord(
+    const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear)
+{
+    const QString action = QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRecord");
+    ResetExecution();
+    QString error = BlockingReason();
+    if (error.isEmpty())
+        TFbQuery::ReadEachRecord(*FConnection, SqlText(), BindValues(), ARecord, error);
+    if (!error.isEmpty())
+        ReportFailure(action, error);
+    if (AClear)
+        ClearSqlTextAndParams();
+    return error.isEmpty();
+}
+
 bool TAnyDB_Firedac::OpenDataSet(TDataSet* ADataSet)
 {
     bool ok = false;

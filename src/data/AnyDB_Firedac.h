@@ -98,6 +98,8 @@ protected:
     QVariant Virtual_ExecuteScalar(bool AClear) override;
     std::unique_ptr<TDataSet> Virtual_DoSelect_DataSet(bool AClear) override;
     bool Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear) override;
+    bool Virtual_SelectEachRecord(
+        const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear) override;
     bool GetIsConnected() const override;
     // Also asks the schema: the table (and its field) must exist.
     bool CheckTableName(const QString& ATableName, QString& AError) override;

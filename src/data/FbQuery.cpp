@@ -4,6 +4,7 @@
 #include "data/firebird/FbStatement.h"
 #include "utils/text/TextPrimitives.h"
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -403,5 +404,131 @@ bool TFbQuery::ReadEachRow(TDataSet& AWindow, TAnyDBConnection& AConnection, con
         return false;
     }
     AWindow.Close();
+    return true;
+}
+
+// --- rows read by column, straight from the statement ---
+
+namespace fbquery_detail {
+
+// The statement's fetched row, each column read in the kind asked for. The
+// kind is checked whatever the value, NULL included: a wrong read fails on
+// the first row, not on the first row that has a value.
+class StatementRecord final : public TAnyDBRecord {
+public:
+    explicit StatementRecord(const fb::Statement& AStatement)
+        : m_statement(AStatement)
+        , m_kinds(size_t(AStatement.columnCount()), Kind::Other)
+        , m_lastTexts(m_kinds.size())
+    {
+        for (int c = 0; c < AStatement.columnCount(); ++c)
+            m_kinds[size_t(c)] = KindOf(AStatement.column(c));
+    }
+
+    int ColumnCount() const override { return int(m_kinds.size()); }
+    bool IsNull(int AColumn) const override { return m_statement.isNull(AColumn); }
+    QString Text(int AColumn) const override
+    {
+        switch (KindAt(AColumn)) {
+        case Kind::Varying: {
+            QByteArrayView utf8;
+            return m_statement.varyingText(AColumn, utf8) ? m_lastTexts[size_t(AColumn)].Take(utf8)
+                                                          : QString();
+        }
+        case Kind::FixedText:
+            return prim::TrimRight(m_statement.value(AColumn).toString());
+        case Kind::TextBlob:
+            return m_statement.value(AColumn).toString();
+        default:
+            throw fb::Error(QStringLiteral("column %1 is not a text").arg(AColumn));
+        }
+    }
+    int Int(int AColumn) const override
+    {
+        if (KindAt(AColumn) != Kind::Integer)
+            throw fb::Error(QStringLiteral("column %1 is not an integer").arg(AColumn));
+        const qint64 value = m_statement.intValue(AColumn);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            throw fb::Error(QStringLiteral("column %1 holds %2, beyond an int").arg(AColumn).arg(value));
+        return int(value);
+    }
+    TDateTime DateTime(int AColumn) const override
+    {
+        if (KindAt(AColumn) != Kind::DateTime)
+            throw fb::Error(QStringLiteral("column %1 is not a date or time").arg(AColumn));
+        return m_statement.dateTimeValue(AColumn);
+    }
+
+private:
+    enum class Kind : quint8 { Other, Varying, FixedText, TextBlob, Integer, DateTime };
+
+    static Kind KindOf(const fb::Column& AColumn)
+    {
+        const bool octets = AColumn.CharSet == 1;
+        switch (fb::SqlType(AColumn.Type)) {
+        case fb::SqlType::Varying:
+            return octets ? Kind::Other : Kind::Varying;
+        case fb::SqlType::Text:
+            return octets ? Kind::Other : Kind::FixedText;
+        case fb::SqlType::Blob:
+            return AColumn.SubType == 1 ? Kind::TextBlob : Kind::Other;
+        case fb::SqlType::Short:
+        case fb::SqlType::Long:
+        case fb::SqlType::Int64:
+            return AColumn.Scale == 0 ? Kind::Integer : Kind::Other;
+        case fb::SqlType::Timestamp:
+        case fb::SqlType::Date:
+        case fb::SqlType::Time:
+            return Kind::DateTime;
+        default:
+            return Kind::Other;
+        }
+    }
+    Kind KindAt(int AColumn) const
+    {
+        if (AColumn < 0 || AColumn >= ColumnCount())
+            throw fb::Error(QStringLiteral("column %1 out of range (the statement has %2)")
+                                .arg(AColumn)
+                                .arg(ColumnCount()));
+        return m_kinds[size_t(AColumn)];
+    }
+
+    // A text equal to the one above it in its column (a group, a company
+    // imported together) shares it: one comparison, no look-up.
+    struct LastText {
+        std::string Utf8;
+        QString Text;
+        QString Take(QByteArrayView AUtf8)
+        {
+            if (!Text.isNull()
+                && std::string_view(Utf8) == std::string_view(AUtf8.data(), size_t(AUtf8.size())))
+                return Text;
+            Utf8.assign(AUtf8.data(), size_t(AUtf8.size()));
+            Text = QString::fromUtf8(AUtf8);
+            return Text;
+        }
+    };
+
+    const fb::Statement& m_statement;
+    std::vector<Kind> m_kinds;
+    mutable std::vector<LastText> m_lastTexts;
+};
+
+} // namespace fbquery_detail
+
+bool TFbQuery::ReadEachRecord(TAnyDBConnection& AConnection, const QString& ASql,
+    const TAnyDBBindValues& AValues, const std::function<void(const TAnyDBRecord&)>& ARecord, QString& AError)
+{
+    AError.clear();
+    try {
+        AConnection.OpenSql(ASql, AValues, [&ARecord](fb::Statement& st) {
+            const fbquery_detail::StatementRecord record(st);
+            while (st.fetch())
+                ARecord(record);
+        });
+    } catch (const fb::Error& e) {
+        AError = e.message();
+        return false;
+    }
     return true;
 }

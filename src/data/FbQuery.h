@@ -19,6 +19,7 @@
 // Refresh through Close/Open) while its connection exists.
 
 #include "data/AnyDBConnection.h"
+#include "data/AnyDBRecord.h"
 #include "data/AnyFieldParam.h"
 #include "data/DataSet.h"
 
@@ -59,6 +60,13 @@ public:
     // the reason in AError; throws what ARow throws.
     static bool ReadEachRow(TDataSet& AWindow, TAnyDBConnection& AConnection, const QString& ASql,
         const TAnyDBBindValues& AValues, const std::function<void(const TDataSet&)>& ARow, QString& AError);
+    // Runs the select and hands each fetched row to ARecord to read by
+    // column, straight from the statement (no dataset, no variants). False
+    // with the reason in AError, also when a column is asked for a kind it
+    // is not; throws what ARecord throws otherwise.
+    static bool ReadEachRecord(TAnyDBConnection& AConnection, const QString& ASql,
+        const TAnyDBBindValues& AValues, const std::function<void(const TAnyDBRecord&)>& ARecord,
+        QString& AError);
 
 private:
     TAnyDBBindValues CurrentValues() const;

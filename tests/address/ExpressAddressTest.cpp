@@ -129,8 +129,8 @@ TEST_F(ExpressAddressDb, LongTextsAreStoredCutAndReloadedAsStored)
 // beyond U+FFFF after the rest); a new login marks it to be read again.
 TEST_F(ExpressAddressDb, TheBookIsReadOnFirstUseInTheServersNameOrder)
 {
-    const QStringList names {
-        u"张三"_qs, u"Bob"_qs, u"\U00020000乙"_qs, u"\uFF21甲"_qs, u"alice"_qs, QString(), u"Bob"_qs};
+    const QStringList names {u"张三"_qs, u"Bob"_qs, u"\U00020000乙"_qs, u"\uFF21甲"_qs, u"alice"_qs,
+        QString(), u"Bob"_qs, u"李四五六七"_qs, u"李四五六"_qs, u"李四五六甲"_qs, u"李四"_qs, u"Bobby"_qs};
     for (int id = 1; id <= names.size(); ++id)
         ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Express_Address (AddressID, Name, "
                                                      "DetailedAddress, IsSender, PrintedCount) "
@@ -159,6 +159,45 @@ TEST_F(ExpressAddressDb, TheBookIsReadOnFirstUseInTheServersNameOrder)
     EXPECT_EQ(bob->DetailedAddress, u"地址2"_qs);
     EXPECT_EQ(bob->PrintedCount, 2);
     EXPECT_FALSE(bob->IsSender);
+}
+
+// Every column of a row reaches its entry; a NULL column reads as an
+// empty text, 0 or "never" (time 0). A book whose table cannot be read
+// reports the failure and stays empty.
+TEST_F(ExpressAddressDb, LoadingFillsEveryValueAndReadsNullsAsEmpty)
+{
+    ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral(
+        "insert into t_Express_Address (AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, "
+        "PostCode, Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime) values (7, "
+        "'\U00020000王', '公司', '13800000000', '杭州市文一路1号', '310012', '放门口', 1, '老客户', 3, "
+        "'2024-03-05 13:45:12.345')")))
+        << db.LastExceptionMessage.toStdString();
+    ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Express_Address (AddressID) values (8)")));
+    ASSERT_TRUE(book.LoadFromDB_All()) << db.LastExceptionMessage.toStdString();
+    QStringList entries;
+    for (int i = 0; i < book.Count(); ++i) {
+        const TExpressAddress* e = book.Items(i);
+        entries << QStringList(
+            {QString::number(e->AddressID), e->Name, e->CompanyName, e->PhoneMobileNo, e->DetailedAddress,
+                e->PostCode, e->Remark, e->IsSender ? u"S"_qs : u"R"_qs, e->GroupName,
+                QString::number(e->PrintedCount),
+                e->LastPrintedDateTime == 0
+                    ? u"0"_qs
+                    : dtv::FormatDateTime(u"yyyy-mm-dd hh:nn:ss.zzz"_qs, e->LastPrintedDateTime)})
+                       .join(u'|');
+    }
+    EXPECT_EQ(entries.join(u'\n').toStdString(),
+        QStringList(
+            {u"8|||||||R||0|0"_qs,
+                u"7|\U00020000王|公司|13800000000|杭州市文一路1号|310012|放门口|S|老客户|3|2024-03-05 13:45:12.345"_qs})
+            .join(u'\n')
+            .toStdString());
+
+    connection.ExecSql(QStringLiteral("alter table t_Express_Address drop GroupName"), TAnyDBBindValues());
+    EXPECT_FALSE(book.LoadFromDB_All());
+    EXPECT_EQ(book.Count(), 0);
+    EXPECT_TRUE(db.LastExecutionFailed());
+    EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
 }
 
 TEST_F(ExpressAddressDb, AFailedInsertIsReportedAndNotCached)

@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace anydbtest_detail {
 
 using anydb_fixture::AnyDBTestBase;
@@ -636,6 +638,103 @@ TEST_F(DatabaseObject, RowsHandedOnOneAtATimeMatchTheDataset)
     EXPECT_FALSE(db.LastExceptionMessage.isEmpty());
     EXPECT_EQ(actions, QStringList({QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRow")}));
     EXPECT_TRUE(db.SqlText().isEmpty());
+}
+
+// Records read each kind straight from the fetched rows: the values a
+// dataset would show, NULL as "", 0 and date 0, a text beyond U+FFFF
+// intact, a text repeated down a column each time; the where parameters
+// built apply as for any select.
+TEST_F(DatabaseObject, RecordsReadEachColumnInTheKindAsked)
+{
+    Exec(QStringLiteral("insert into t_X (ID, A, B, Name, OrderDateTime, Flag, Code, Memo) values "
+                        "(1, '甲', -7, '\U00020000乙', '2024-03-05 13:45:12.345', 1, 'AB', '长备注')"));
+    Exec(QStringLiteral("insert into t_X (ID) values (2)"));
+    Exec(QStringLiteral("insert into t_X (ID, A, B, Name, OrderDateTime, Flag, Code) values "
+                        "(3, '甲', 2147483647, '', '1890-01-01 06:00:00', 0, 'XYZ123')"));
+    const auto when = [](TDateTime AValue) {
+        return AValue == 0 ? QStringLiteral("0")
+                           : dtv::ToQDateTime(AValue).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    };
+    QStringList rows;
+    ASSERT_TRUE(db.DoSelect_EachRecord(
+        QStringLiteral("select ID, A, B, Name, OrderDateTime, Flag, Code, Memo from t_X order by ID"),
+        [&](const TAnyDBRecord& ARow) {
+            EXPECT_EQ(ARow.ColumnCount(), 8);
+            QStringList nulls;
+            for (int c = 0; c < ARow.ColumnCount(); ++c)
+                nulls << (ARow.IsNull(c) ? u"N"_qs : u"-"_qs);
+            rows << QStringList({QString::number(ARow.Int(0)), ARow.Text(1), QString::number(ARow.Int(2)),
+                                    ARow.Text(3), when(ARow.DateTime(4)), QString::number(ARow.Int(5)),
+                                    ARow.Text(6), ARow.Text(7), nulls.join(QString())})
+                        .join(u'|');
+        }))
+        << db.LastExceptionMessage.toStdString();
+    EXPECT_EQ(rows.join(u'\n').toStdString(),
+        QStringList({u"1|甲|-7|\U00020000乙|2024-03-05 13:45:12.345|1|AB|长备注|--------"_qs,
+                        u"2||0||0|0|||-NNNNNNN"_qs,
+                        u"3|甲|2147483647||1890-01-01 06:00:00.000|0|XYZ123||-------N"_qs})
+            .join(u'\n')
+            .toStdString());
+    EXPECT_TRUE(db.SqlText().isEmpty());
+
+    QList<int> ids;
+    db.AddWhereParam(QStringLiteral("B"), -7);
+    ASSERT_TRUE(db.DoSelect_EachRecord(
+        QStringLiteral("select ID from t_X"), [&ids](const TAnyDBRecord& ARow) { ids << ARow.Int(0); }));
+    EXPECT_EQ(ids, QList<int>({1}));
+}
+
+// A record asked for a column it has not, or for a kind the column is not,
+// ends the select as a failure, reported like any failed select; rows
+// handed on before it stay handed on.
+TEST_F(DatabaseObject, ARecordReadThatCannotBeMadeFailsTheSelect)
+{
+    Exec(QStringLiteral(
+        "insert into t_X (ID, A, B, OrderDateTime) values (1, 'x', 5, '2024-01-02 03:04:05')"));
+    Exec(QStringLiteral("insert into t_X (ID, A, B) values (2, 'y', 6)"));
+    Exec(QStringLiteral("insert into t_X (ID, A, B) values (4, 'z', 8)"));
+    QStringList actions;
+    db.SetExceptionEvent([&actions](TAnyDB&, const QString& action, const QString&) { actions << action; });
+    const QString sql = QStringLiteral("select ID, A, B, OrderDateTime, Price from t_X order by ID");
+    struct Case {
+        const char* what;
+        QString sql;
+        std::function<void(const TAnyDBRecord&)> read;
+        int rowsBefore;
+    } cases[] = {
+        {"Int of a text", sql, [](const TAnyDBRecord& r) { r.Int(1); }, 0},
+        {"Text of a number", sql, [](const TAnyDBRecord& r) { r.Text(2); }, 0},
+        {"DateTime of a number", sql, [](const TAnyDBRecord& r) { r.DateTime(2); }, 0},
+        {"Int of a NUMERIC", sql, [](const TAnyDBRecord& r) { r.Int(4); }, 0},
+        {"a column beyond the last", sql, [](const TAnyDBRecord& r) { r.Text(5); }, 0},
+        {"a BIGINT beyond an int", QStringLiteral("select ID, cast(ID as bigint) * 3000000000 as N from t_X"),
+            [](const TAnyDBRecord& r) { r.Int(1); }, 0},
+        {"a bad column name", QStringLiteral("select Nope from t_X"), [](const TAnyDBRecord&) {}, 0},
+        {"a fetch failing at the third row", QStringLiteral("select ID, 10/(ID-4) as Q from t_X order by ID"),
+            [](const TAnyDBRecord& r) { r.Int(0); }, 2},
+    };
+    for (const Case& c : cases) {
+        actions.clear();
+        int handed = 0;
+        EXPECT_FALSE(db.DoSelect_EachRecord(c.sql, [&](const TAnyDBRecord& ARow) {
+            c.read(ARow);
+            ++handed;
+        })) << c.what;
+        EXPECT_EQ(handed, c.rowsBefore) << c.what;
+        EXPECT_TRUE(db.LastExecutionFailed()) << c.what;
+        EXPECT_FALSE(db.LastExceptionMessage.isEmpty()) << c.what;
+        EXPECT_EQ(actions, QStringList({QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRecord")}))
+            << c.what;
+        EXPECT_TRUE(db.SqlText().isEmpty()) << c.what;
+    }
+    // The connection is fine afterwards.
+    int rows = 0;
+    EXPECT_TRUE(db.DoSelect_EachRecord(sql, [&rows](const TAnyDBRecord&) { ++rows; }));
+    EXPECT_EQ(rows, 3);
+
+    TAnyDB_Firedac_Firebird unbound;
+    EXPECT_FALSE(unbound.DoSelect_EachRecord(sql, [](const TAnyDBRecord&) {}));
+    EXPECT_FALSE(unbound.LastExceptionMessage.isEmpty());
 }
 
 TEST_F(DatabaseObject, NextKeysAndDayCounters)

@@ -919,6 +919,25 @@ bool Statement::varyingText(int column, QByteArrayView& AText) const
     return true;
 }
 
+qint64 Statement::intValue(int column) const
+{
+    const fsd::Field& f = d->field(column);
+    // The kind is checked on NULL too: a wrong read shows on the first row.
+    if (f.scale != 0 || (f.type != SQL_SHORT && f.type != SQL_LONG && f.type != SQL_INT64))
+        throw Error(QStringLiteral("column %1 is not an integer").arg(column));
+    if (d->nullAt(f))
+        return 0;
+    const unsigned char* at = d->outBuf.data() + f.offset;
+    switch (f.type) {
+    case SQL_SHORT:
+        return fsd::Load<qint16>(at);
+    case SQL_LONG:
+        return fsd::Load<qint32>(at);
+    default:
+        return fsd::Load<qint64>(at);
+    }
+}
+
 TDateTime Statement::dateTimeValue(int column) const
 {
     const fsd::Field& f = d->field(column);

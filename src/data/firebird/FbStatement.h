@@ -122,6 +122,8 @@ public:
     QVariant value(const QString& alias) const;
     // TIMESTAMP, DATE or TIME as days since 1899-12-30; 0 for NULL.
     TDateTime dateTimeValue(int column) const;
+    // SMALLINT, INTEGER or BIGINT without a scale; 0 for NULL.
+    qint64 intValue(int column) const;
     // A VARCHAR text column's UTF-8 bytes as fetched, valid until the next
     // fetch; false (AText untouched) for NULL and for any other column.
     bool varyingText(int column, QByteArrayView& AText) const;
