@@ -243,12 +243,20 @@ bool TExpressAddressList::LoadFromDB_All()
     // beyond U+FFFF after every other), ties in the order read.
     // The first four code units of each name, in that order, decide most
     // comparisons without reading the names themselves.
+    // A name of at most four units (none of them U+0000) is its prefix
+    // whole: two such names with one prefix are equal without a look.
     std::vector<std::pair<quint64, size_t>> order(read.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        order[i] = {expressaddress_detail::CodePointPrefix(read[i]->Name), i};
-    std::stable_sort(order.begin(), order.end(), [&read](const auto& A, const auto& B) {
+    std::vector<char> whole(read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        const QString& name = read[i]->Name;
+        order[i] = {expressaddress_detail::CodePointPrefix(name), i};
+        whole[i] = name.size() <= 4 && !name.contains(QChar(0));
+    }
+    std::stable_sort(order.begin(), order.end(), [&read, &whole](const auto& A, const auto& B) {
         if (A.first != B.first)
             return A.first < B.first;
+        if (whole[A.second] && whole[B.second])
+            return false;
         return expressaddress_detail::CodePointLess(read[A.second]->Name, read[B.second]->Name);
     });
     FItems.reserve(read.size());
