@@ -14,6 +14,7 @@
 #include "inventory/screens/JxcGoodsDialogs.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/OwnProgramFolder.h"
 #include "ui/SmallDialogs.h"
 
 #include <QBuffer>
@@ -81,6 +82,8 @@ protected:
         return texts;
     }
 
+    // Pictures go to the program folder, which the binary's other shards share.
+    OwnProgramFolder programFolder;
     QTemporaryDir source;
     TJxcFriendList friends;
     TJxcGoodsList goods;

@@ -4,6 +4,7 @@
 
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
+#include "support/OwnProgramFolder.h"
 
 #include "app/AppSingletons.h"
 #include "data/DataSet.h"
@@ -556,6 +557,7 @@ TEST(GoodsPictureAndRemark, FileNamesAndOneLineRemarks)
 
 TEST_F(GoodsFriendDb, GoodsSavesRememberDefaultsAndFailedSavesChangeNothing)
 {
+    OwnProgramFolder programFolder;
     QTemporaryDir source;
     ASSERT_TRUE(source.isValid());
     const QString picture = source.filePath("来源.png");
