@@ -44,8 +44,7 @@ TEST(JxcDataSet, DatesCarryTheirDayWord)
     TDataSet ds;
     ds.AddField("CreationDateTime", ftDateTime);
     ds.AddCalcField("Calc_CreationDateTime", ftString, 40);
-    TDateTime rowDate = 0;
-    ds.OnCalcFields = [&rowDate](TDataSet& AData) { TJxcDataSet::Calc_CreationDateTime(AData); };
+    ds.OnCalcFields = [](TDataSet& AData) { TJxcDataSet::Calc_CreationDateTime(AData); };
     ASSERT_TRUE(ds.Open());
     const struct {
         int DaysAgo;
@@ -58,7 +57,6 @@ TEST(JxcDataSet, DatesCarryTheirDayWord)
         ds.Post();
         EXPECT_EQ(ds.FieldByName("Calc_CreationDateTime").AsString(), c.Text);
     }
-    Q_UNUSED(rowDate);
 }
 
 TEST(JxcDataSet, MoneyInCapitalsOnlyWhereBothFieldsExist)

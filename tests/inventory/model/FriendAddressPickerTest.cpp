@@ -74,7 +74,7 @@ TEST_F(FriendAddressPickerDb, CustomerDialogFindsStartsOnTheCurrentAddressAndGiv
     current.SetPostCode(QStringLiteral("000000")); // not compared
 
     TJxcDlgSelectFriendAddress_UI::Install();
-    modaldriver::WhenShown<TJxcDlgSelectFriendAddress>([this](TJxcDlgSelectFriendAddress* d) {
+    modaldriver::WhenShown<TJxcDlgSelectFriendAddress>([](TJxcDlgSelectFriendAddress* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("选择/查找客户   [共2条记录]"));
         EXPECT_EQ(d->btnAdd->text(), QStringLiteral("增加客户"));
         EXPECT_EQ(d->lvFriend->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("客户名称"));

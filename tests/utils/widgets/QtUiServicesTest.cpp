@@ -25,7 +25,8 @@
 TEST(QtUiServices, InstalledAsTheDefaultWithTheWidgetLookups)
 {
     ASSERT_NE(dynamic_cast<TDesktopUiServices*>(&Ui()), nullptr);
-    EXPECT_NE(typeid(Ui()), typeid(TDesktopUiServices)) << "the Qt services, not the box-less ones";
+    const auto& services = Ui();
+    EXPECT_NE(typeid(services), typeid(TDesktopUiServices)) << "the Qt services, not the box-less ones";
     EXPECT_NE(UiWidgetLookups().WindowOfHandle, nullptr);
     EXPECT_NE(UiWidgetLookups().FocusedWindow, nullptr);
     EXPECT_NE(UiWidgetLookups().FileIcon, nullptr);

@@ -158,7 +158,7 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
 
     PopupMenuRight = new QMenu(this);
     PopupMenuRight->setObjectName(QStringLiteral("PopupMenuRight"));
-    auto item = [this](QMenu* AMenu, const char* AName, const QString& ACaption) {
+    auto item = [](QMenu* AMenu, const char* AName, const QString& ACaption) {
         return TJxcListFrameParts::AddMenuItem(AMenu, AName, ACaption);
     };
     popAdd = item(PopupMenuRight, "popAdd", QStringLiteral("添加生产单"));
