@@ -69,6 +69,20 @@ struct Row {
     // The value at AAt, and where the next one starts.
     static QVariant ReadPacked(const char*& AAt);
     static const char* SkipPacked(const char* AAt);
+    // AFound(j, at) for each ASlots[j], at where its packed value starts:
+    // one walk over the packed values for all of them.
+    template <typename F> void ForPackedSlots(const std::vector<int>& ASlots, F AFound) const
+    {
+        const int last = ASlots.empty() ? -1 : *std::max_element(ASlots.begin(), ASlots.end());
+        const char* at = PackedValues();
+        const int count = PackedCount();
+        for (int slot = 0; slot <= last && slot < count; ++slot) {
+            for (size_t j = 0; j < ASlots.size(); ++j)
+                if (ASlots[j] == slot)
+                    AFound(j, at);
+            at = SkipPacked(at);
+        }
+    }
 
     // The packed tail lives in the same allocation as the row.
     static void operator delete(void* APointer) { ::operator delete(APointer); }
@@ -2539,7 +2553,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         std::vector<QHash<std::pair<const QChar*, qsizetype>, qint64>> shared(keyCount);
         std::vector<std::unordered_map<std::string_view, qint64>> packedTexts(keyCount);
         std::vector<std::vector<QString>> texts(keyCount);
-        int lastSlot = -1;
+        std::vector<int> keySlots(keyCount);
         for (size_t k = 0; k < keyCount; ++k) {
             columns[k].Null.resize(n);
             const Kind kind = keys[k].K;
@@ -2547,7 +2561,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 columns[k].Ints.resize(n);
             else
                 columns[k].Others.resize(n);
-            lastSlot = std::max(lastSlot, keys[k].Slot);
+            keySlots[k] = keys[k].Slot;
         }
         const auto textIndex = [&](size_t k, const QString& AValue) {
             auto it = distinct[k].constFind(AValue);
@@ -2633,14 +2647,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                     keyOf(k, i, values.at(keys[k].Slot));
                 continue;
             }
-            const char* at = row.PackedValues();
-            const int count = row.PackedCount();
-            for (int slot = 0; slot <= lastSlot && slot < count; ++slot) {
-                for (size_t k = 0; k < keyCount; ++k)
-                    if (keys[k].Slot == slot)
-                        packedKeyOf(k, i, at);
-                at = Row::SkipPacked(at);
-            }
+            row.ForPackedSlots(keySlots, [&](size_t k, const char* AAt) { packedKeyOf(k, i, AAt); });
         }
         for (size_t k = 0; k < keyCount; ++k) {
             if (keys[k].K != Kind::Text)
@@ -2820,7 +2827,6 @@ void TDataSet::ForEachRecord(
     if (!Active())
         return;
     Sync();
-    const int last = ASlots.empty() ? -1 : *std::max_element(ASlots.begin(), ASlots.end());
     std::vector<const QVariant*> at(ASlots.size());
     std::vector<QVariant> read(ASlots.size());
     const int n = ViewCount();
@@ -2832,19 +2838,10 @@ void TDataSet::ForEachRecord(
             for (size_t j = 0; j < ASlots.size(); ++j)
                 at[j] = data + ASlots[j];
         } else {
-            const char* value = row->PackedValues();
-            const int count = row->PackedCount();
-            for (int slot = 0; slot <= last && slot < count; ++slot) {
-                const char* next = Row::SkipPacked(value);
-                for (size_t j = 0; j < ASlots.size(); ++j) {
-                    if (ASlots[j] == slot) {
-                        const char* p = value;
-                        read[j] = Row::ReadPacked(p);
-                        at[j] = &read[j];
-                    }
-                }
-                value = next;
-            }
+            row->ForPackedSlots(ASlots, [&](size_t j, const char* AAt) {
+                read[j] = Row::ReadPacked(AAt);
+                at[j] = &read[j];
+            });
         }
         AEach(at.data());
     }
