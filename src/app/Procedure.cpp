@@ -76,6 +76,11 @@ void TProcedure::SetMsgBoxWithUrlHandler(
     procedure_detail::UrlBoxHandler() = std::move(AHandler);
 }
 
+bool TProcedure::HasMsgBoxWithUrlHandler()
+{
+    return bool(procedure_detail::UrlBoxHandler());
+}
+
 // --- hint and waiting panels ---
 
 namespace procedure_detail {

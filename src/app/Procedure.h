@@ -60,6 +60,7 @@ public:
     // Until then MsgBoxWithHelpID shows a plain MsgBox.
     static void SetMsgBoxWithUrlHandler(
         std::function<int(QWidget*, const QString&, const QString&, const QString&, int)> AHandler);
+    static bool HasMsgBoxWithUrlHandler();
 
     // A hint 400 x 70 centred over ABaseControl that goes after AMillSeconds.
     static void ShowHintText(

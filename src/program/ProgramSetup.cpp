@@ -23,7 +23,6 @@
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
-#include "shell/DlgMsgBoxWithUrl.h"
 #include "shell/FrameStatusBar.h"
 #include "tools/screens/ToolsSetup.h"
 #ifdef PP_WITH_BROWSER
@@ -36,7 +35,6 @@
 void TProgramSetup::Install()
 {
     TFileLogLines::RegisterAsLogLinesClass();
-    TDlgMsgBoxWithUrl_UI::InstallForProcedures();
     TInventoryModelSetup::Register();
     TJxcSalesScreensSetup::Register();
     TJxcOrderFrxSetup::Register();

@@ -39,8 +39,48 @@ void ShowTab(TTabModuleID AModuleID)
         tabs->SetAcitveTabModuleID(AModuleID);
 }
 
+// Every name the openers below call: the program's set-up check holds each
+// against what the subsystems registered.
+const char* const kCalledOpeners[] = {
+    "Show_SlipPrinter_ExpressTrack",
+    "Show_SlipPrinter_RecentExpressTrack",
+    "Show_SlipPrinter_1006_ShippingLabel",
+    "Show_SlipPrinter_2001_ZhiPiao",
+    "Show_SlipPrinter_2002_JinZhangDan",
+    "Show_SlipPrinter_2003_TuoShou",
+    "Show_SlipPrinter_2004_XJJKD",
+    "Show_SlipPrinter_2021_JieSuanYeWu",
+    "Show_SlipPrinter_2022_HuiKuanDan",
+    "Show_SlipPrinter_3001_Receipt",
+    "Show_SlipPrinter_3003_Payment",
+    "Show_SlipPrinter_5001_GoodsMaterialLabel",
+    "Show_Goods",
+    "Show_Goods_Stock",
+    "Show_JxcIndustrySetting",
+    "Show_Income_All",
+    "Show_Sales_BatchCollect",
+    "Show_Sales_BatchStockOut",
+    "Show_Sales_BatchInvoice",
+    "Show_Purchase_BatchPay",
+    "Show_Purchase_BatchStockIn",
+    "Show_Purchase_BatchInvoice",
+    "Show_Stat_SalesSummaryByYear",
+    "Show_Stat_SalesSummaryByMonth",
+    "Show_Stat_SalesSummaryByDay",
+    "Show_Stat_PurchaseSummaryByYear",
+    "Show_Stat_PurchaseSummaryByMonth",
+    "Show_Stat_PurchaseSummaryByDay",
+    "Show_Stat_PurchaseSummaryByFriend",
+    "Show_Stat_GoodsSalesSummaryByGoods",
+    "Show_Stat_GoodsPurchaseSummaryByGoods",
+    "Show_Stat_GoodsLowerLimitAlarm",
+    "Show_Stat_SalesSummaryByFriend",
+    "Show_Stat_SalesSummaryBySalesMan",
+};
+
 void RunOpener(const QString& AName)
 {
+    Q_ASSERT(TBusinessModules::CalledOpenerNames().contains(AName));
     const auto& openers = Openers();
     const auto it = openers.constFind(AName);
     if (it != openers.cend() && it.value()) {
@@ -82,6 +122,14 @@ bool TBusinessModules::IsOpenerRegistered(const QString& AOperationName)
 QStringList TBusinessModules::OpenerNames()
 {
     return dmbusinessmodules_detail::Openers().keys();
+}
+
+QStringList TBusinessModules::CalledOpenerNames()
+{
+    QStringList names;
+    for (const char* name : dmbusinessmodules_detail::kCalledOpeners)
+        names << QLatin1String(name);
+    return names;
 }
 
 void TBusinessModules::Show_SlipPrinter_Express()

@@ -32,6 +32,8 @@ public:
     static bool IsOpenerRegistered(const QString& AOperationName);
     // The names of the openers that call a registered function.
     static QStringList OpenerNames();
+    // The names the openers below call.
+    static QStringList CalledOpenerNames();
 
     // Module tabs.
     static void Show_SlipPrinter_Express();

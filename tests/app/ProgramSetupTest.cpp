@@ -5,21 +5,37 @@
 #include "program/ProgramSetup.h"
 #include "address/FriendAddressPicker.h"
 #include "address/screens/DlgPasteAddress.h"
+#include "app/AppSingletons.h"
+#include "app/Procedure.h"
+#include "bill/model/BillEngineStartup.h"
+#include "bill/model/TemplateDownload.h"
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/ExpressTrackHooks.h"
+#include "bill/printing/FrameBill.h"
 #include "ewb/model/EwbCainiaoActions.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/FrameEwb.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "shell/DmMainMenu.h"
+#include "shell/MainFormMaintenance.h"
+#include "ui/DmBusinessModules.h"
+#include "ui/HomeWebForms.h"
+#include "ui/LayoutUtils.h"
+#include "ui/ModuleTable.h"
+#include "ui/ShellRegistry.h"
+#include "utils/system/TextFileLog.h"
+#include "utils/system/xClass.h"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +128,105 @@ const std::vector<THookRow>& Hooks()
         PP_HOOK(TPrintOldEwbAction::PrinterDialog()),
         PP_HOOK(TFriendAddressPicker::Slot()),
         PP_HOOK(TEwbCheckerFocus::Hook()),
+        PP_HOOK(TJxcOrderPrint::HasOpener()),
+        // The program's own seams: the log's lines, the box with a link,
+        // the template catalogue's services, the download's status line and
+        // the batch home page's settings.
+        PP_HOOK(zBasicTextFileLog::HasLogLinesClass()),
+        PP_HOOK(TProcedure::HasMsgBoxWithUrlHandler()),
+        PP_HOOK(FrameBillServices().FetchPicture),
+        PP_HOOK(FrameBillServices().DownloadZipAndImport),
+        PP_HOOK(FrameBillServices().SelectBillTemplate),
+        PP_HOOK(FrameBillServices().PaperSize_NeedJpg),
+        PP_HOOK(TFormExpressImportHome::DecryptFormName()),
+        PP_HOOK(TFormExpressImportHome::InitGlobals()),
+        PP_HOOK(TFormExpressImportHome::FreeGlobals()),
     };
     return rows;
 }
 
 #undef PP_HOOK
 
+// The download's status line: set when the previous one is put back.
+bool HasTemplateStatusHook()
+{
+    TBillTemplateDownload::TStatusHook hook = TBillTemplateDownload::SetStatusHook({});
+    const bool set = bool(hook);
+    TBillTemplateDownload::SetStatusHook(std::move(hook));
+    return set;
+}
+
 } // namespace programsetuptest_detail
 
+// Each line of the program's set-up installs something a user reaches; with
+// any one of them left out a list below names what vanished.
 TEST(ProgramSetup, LeavesNoHookOfAScreenUnset)
 {
+    namespace d = programsetuptest_detail;
+    // As root the browser installs itself only with its sandbox switched off.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TProgramSetup::Install();
-    for (const auto& row : programsetuptest_detail::Hooks())
+    // What the main window registers itself when it is made.
+    TBillEngineStartup::RegisterSingletons();
+    TMainFormMaintenance::RegisterMenuFunctions();
+    THomePages::RegisterModuleForms();
+
+    for (const auto& row : d::Hooks())
         EXPECT_TRUE(row.IsSet()) << row.Name << " is not installed";
+    EXPECT_TRUE(d::HasTemplateStatusHook()) << "the template download's status line";
+
+    // Every main-menu item whose function a subsystem supplies (hidden
+    // without it), but those that start Windows' own programs.
+    const QStringList windowsOnly = {QStringLiteral("menuWindowsCalc"), QStringLiteral("menuWindowsNotepad"),
+        QStringLiteral("menuWindowsCmd"), QStringLiteral("menuWindowsSetting"), QStringLiteral("menuOpenIE")};
+    for (const QString& item : TDmMainMenu::RegistrableItemNames()) {
+        if (!windowsOnly.contains(item)) {
+            EXPECT_TRUE(TShellRegistry::IsItemFunctionRegistered(item)) << item.toStdString();
+        }
+    }
+
+    // Every named window the openers open (otherwise "本功能尚未安装。").
+    for (const QString& opener : TBusinessModules::CalledOpenerNames())
+        EXPECT_TRUE(TBusinessModules::IsOpenerRegistered(opener)) << opener.toStdString();
+
+    // Every module tab with a window (otherwise "「…」模块尚未安装。").
+    TTabModuleDefineList modules;
+    modules.Init_Defines();
+    for (int i = 0; i < modules.Count(); ++i) {
+        const TTabModuleDefine* define = modules.Items(i);
+        if (define->HasChildForm()) {
+            EXPECT_TRUE(TModuleFormRegistry::Find(*define).IsValid()) << define->TabCaption.toStdString();
+        }
+    }
+
+    // Every place of the process-wide objects has its creator; the data
+    // modules are made by the main window, the direct couriers' list is a
+    // constant of the waybill model.
+    using G = TGlobalSingleton;
+    const QList<G> ownMade = {G::DmMain, G::DmHomeButtons, G::DmBusinessModules, G::DirectEwbCompanyList};
+    for (int place = 1; place <= TAppSingletons::PlaceCount; ++place) {
+        if (!ownMade.contains(G(place))) {
+            EXPECT_TRUE(TAppSingletons::HasCreator(TGlobalSingleton(place)))
+                << TAppSingletons::PlaceName(TGlobalSingleton(place)).toStdString();
+        }
+    }
+
+    // The lists the business-records windows put on their pages.
+    for (const char* frame :
+        {"TJxcFrameFriendMemo", "TJxcFrameFriendTalkGrid", "TJxcFrameGoodsMemo", "TJxcFrameQuotationGrid",
+            "TJxcFrameReturnGrid", "TJxcFrameSalesGrid", "TJxcFrameSalesDetailGrid",
+            "TJxcFrameSalesStockOutGrid", "TJxcFrameSalesInvoiceGrid", "TJxcFramePurchaseGrid",
+            "TJxcFramePurchaseDetailGrid", "TJxcFramePurchaseStockInGrid", "TJxcFramePurchaseInvoiceGrid",
+            "TJxcFrameAccountChangeGrid1_SalesCollection", "TJxcFrameAccountChangeGrid2_PurchasePayment",
+            "TJxcFrameAccountChangeGrid3_OtherMoneyIn", "TJxcFrameAccountChangeGrid4_OtherMoneyOut",
+            "TJxcFrameStockChangeGrid", "TJxcFrameProductionGrid", "TJxcFrameProductionDetailGrid"})
+        EXPECT_TRUE(TJxcBusinessRecordsPages::IsRegistered(QLatin1String(frame))) << frame;
+
+    // The batch home page's windows, made by class name.
+    for (const char* form : {"TFormExpressP1", "TFormExpressP2", "TFormExpressP202"})
+        EXPECT_TRUE(TxClass::IsExistClassName(QLatin1String(form))) << form;
+
+#ifdef PP_WITH_BROWSER
+    EXPECT_TRUE(TWebBrowserHelper::IsBrowserInstalled()) << "the embedded browser";
+#endif
 }

@@ -16,6 +16,11 @@ void TJxcOrderPrint::SetOpener(TOpener AOpener)
     jxcorderprint::Opener() = std::move(AOpener);
 }
 
+bool TJxcOrderPrint::HasOpener()
+{
+    return bool(jxcorderprint::Opener());
+}
+
 bool TJxcOrderPrint::Show(QWidget* AOwner, TJxcReportOrderKind AKind, int AID)
 {
     if (AID <= 0)

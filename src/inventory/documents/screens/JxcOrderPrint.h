@@ -15,6 +15,7 @@ public:
     TJxcOrderPrint() = delete;
     using TOpener = std::function<void(QWidget* AOwner, TJxcReportOrderKind AKind, int AID)>;
     static void SetOpener(TOpener AOpener);
+    static bool HasOpener();
     // False (after telling the user) when no opener is installed or the key is not above 0.
     static bool Show(QWidget* AOwner, TJxcReportOrderKind AKind, int AID);
 };
