@@ -1248,3 +1248,171 @@ TEST_F(DirectActionsTest, ALabelLessNumberIsRefusedOrAskedAgainNeverDrawnWithLef
 }
 
 } // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A number recorded with its courier's answer but never drawn (the program
+// stopped between recording and drawing) is printed from the pending window
+// ("打印选中的单号") exactly as the label printed straight after the request:
+// the courier's routing read back from the stored answer, its own place in
+// the shipment (1/3, 2/3, 3/3), children with their own routing and the
+// service and payment as the texts the label shows.
+TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraightLabel)
+{
+    AnswerSureWithTwoChildren(server);
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [](const FakeHttpRequest& rq) {
+        if (rq.header("method") == "open.api.openCommon.createChildYdCode")
+            return FakeHttpResponse::json(200,
+                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安西","areaCode":"B02"},)"
+                R"({"childYdNo":"KY1-3","network":"宝安东","areaCode":"B03"}]})");
+        return FakeHttpResponse::json(200,
+            R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001","network":"深圳宝安",)"
+            R"("threeCode":"SZX","areaCode":"A755"}]})");
+    });
+    const QStringList shown {QStringLiteral("电子面单单号"), QStringLiteral("件号"),
+        QStringLiteral("电子面单目的网点区号"), QStringLiteral("电子面单航班信息"),
+        QStringLiteral("付款方式名称"), QStringLiteral("运输时效名称")};
+    for (int tid : templateOf) {
+        TFrameBillForEwb frame;
+        frame.SetBillID(1002);
+        frame.SetTemplateID(tid);
+        for (const QString& f : shown)
+            ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
+        frame.SaveBlocksConfig();
+    }
+    TEwbContentRecord content = Content(3);
+    content.ServiceText = QStringLiteral("次日达");
+    content.ServiceValue = QStringLiteral("10");
+    content.PaymentText = QStringLiteral("寄付月结");
+    content.PaymentValue = QStringLiteral("30");
+    content.MonthlyAccountNo = QStringLiteral("0755001");
+
+    // Stands for a program stopped after the numbers were recorded, before any label was drawn.
+    const auto stopBeforeDrawing = [] {
+        TEwbLabelPrinter::Install([](const TEwbLabelJob&, const TEwbLabelPrinter::TRecordWriter&) {
+            return TEwbLabelOutcome::NotRecorded;
+        });
+    };
+    const auto drawAgain = [] { TEwbLabelPrinter::Install(&TFormEwbBillPrint::PrintLabel); };
+
+    struct Case {
+        const char* Name;
+        int Company;
+        TMutiplePackageMode Mode;
+        bool ChildrenOnly; // the master prints, its children stop before drawing
+        QStringList Routing; // texts every label of the case shows
+        QStringList Numbers; // the numbers waiting, in the order they are chosen
+    };
+    const QList<Case> cases {
+        {"Yunda", EwbCompany::Yunda, mmMasterMaster, false,
+            {QStringLiteral("杭州571"), QStringLiteral("浙A-01")}, {}},
+        {"Anneng", EwbCompany::Anneng, mmMasterMaster, false, {QStringLiteral("浦东站")}, {}},
+        {"Ky masters", EwbCompany::Ky, mmMasterMaster, false,
+            {QStringLiteral("深圳宝安"), QStringLiteral("A755"), QStringLiteral("SZX"),
+                QStringLiteral("次日达"), QStringLiteral("寄付月结")},
+            {}},
+        {"Ky children", EwbCompany::Ky, mmMasteChild, true,
+            {QStringLiteral("宝安"), QStringLiteral("母单号KY10001"), QStringLiteral("子件"),
+                QStringLiteral("次日达"), QStringLiteral("寄付月结")},
+            {QStringLiteral("KY1-3"), QStringLiteral("KY1-2")}},
+        // A child chosen before its master, then the master bringing the other child.
+        {"Sure", EwbCompany::Sure, mmMasteChild, false, {QStringLiteral("上海中心"), QStringLiteral("浦东")},
+            {QStringLiteral("SU902"), QStringLiteral("SU900")}},
+        {"Unitop", EwbCompany::Unitop, mmMasterMaster, false, {QStringLiteral("上海")}, {}},
+    };
+    TPrintOldEwbAction::PauseMs() = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int tid = templateOf.value(c.Company);
+        // One shipment of three parcels: three masters, or a master and two children.
+        const auto ship = [&](bool AStop) {
+            if (AStop && !c.ChildrenOnly)
+                stopBeforeDrawing();
+            const int pages = c.Mode == mmMasteChild ? 1 : 3;
+            std::unique_ptr<TEwbMasterAction> master;
+            for (int page = 1; page <= pages; ++page) {
+                master = Master(c.Company, 3, c.Mode);
+                master->FInputContentRecord = content;
+                master->FPrintCopies.PageNo = page;
+                EXPECT_EQ(master->Virtual_Execute_Print(), !AStop || c.ChildrenOnly)
+                    << ui.LastMessage().toStdString();
+            }
+            if (c.Mode == mmMasteChild) {
+                if (AStop)
+                    stopBeforeDrawing();
+                auto child = TEwbChildActionFactory::CreateChildAction(tid);
+                child->FInput.FMasterRecord = master->FOutput;
+                ASSERT_TRUE(child->FInput.FMasterTrack->LoadFromDB(master->FOutput.TrackID));
+                child->FInput.ChildMode = TChildMode::cmMasterChild;
+                child->FInput.ChildEwbCount = 2;
+                child->Virtual_Execute();
+            }
+            drawAgain();
+        };
+        const auto textsFrom = [this](qsizetype AFirstJob) {
+            QStringList texts;
+            for (qsizetype job = AFirstJob + 1; job <= pdf.jobs.size(); ++job)
+                texts << JobText(job);
+            texts.sort();
+            return texts;
+        };
+
+        const qsizetype straightJobs = pdf.jobs.size();
+        ship(false);
+        const QStringList straight = textsFrom(straightJobs);
+        ASSERT_EQ(straight.size(), 3);
+        const QStringList labels = StoredLabels();
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+
+        // Only the numbers whose labels were never drawn wait (a Ky master of children printed).
+        const qsizetype secondJobs = pdf.jobs.size();
+        ship(true);
+        TExpressTrackList waiting;
+        ASSERT_TRUE(waiting.LoadRecords_Ewb_Obtained(tid));
+        ASSERT_EQ(waiting.Count(), c.ChildrenOnly ? 2 : 3);
+        const int requests = server.requestCount();
+        ui.Messages.clear();
+        modaldriver::WhenShown<TDlgPendingEwb>([&c](TDlgPendingEwb* d) {
+            QTreeWidget* lv = d->frmTrack->lvMain;
+            for (int round = 0; round < 5 && lv->topLevelItemCount() > 0; ++round) {
+                // The number named by the case, else the oldest one waiting.
+                QTreeWidgetItem* chosen = lv->topLevelItem(0);
+                for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+                    lv->setCurrentItem(lv->topLevelItem(i));
+                    const TExpressTrack* t = d->frmTrack->SelectedTrack();
+                    if (t && round < c.Numbers.size() && t->RealEwbNo() == c.Numbers[round])
+                        chosen = lv->topLevelItem(i);
+                }
+                lv->setCurrentItem(chosen);
+                d->btnPrintPending->click();
+            }
+            d->btnCancel->click();
+        });
+        EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, tid));
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(server.requestCount(), requests);
+        const QStringList pending = textsFrom(secondJobs);
+        EXPECT_EQ(pending.join(QLatin1Char('\n')), straight.join(QLatin1Char('\n')));
+        for (const QString& text : pending) {
+            if (c.ChildrenOnly && !text.contains(QStringLiteral("母单号")))
+                continue;
+            for (const QString& routing : c.Routing)
+                EXPECT_TRUE(text.contains(routing)) << routing.toStdString() << " in " << text.toStdString();
+        }
+        // Each number in its place of the shipment, printed, as after the straight print.
+        EXPECT_EQ(StoredLabels().join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+        QStringList packages;
+        for (const QString& label : labels)
+            packages << label.section(QLatin1Char(' '), 3, 3);
+        packages.sort();
+        EXPECT_EQ(packages.join(QLatin1Char(',')), QStringLiteral("1/3,2/3,3/3"));
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        if (HasFailure())
+            break;
+    }
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+} // namespace directactionstest_detail
