@@ -1416,3 +1416,72 @@ TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraight
 }
 
 } // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A recorded number whose stored answer cannot be read (none was kept) is
+// refused from the pending window, and what the window and the box offer
+// is what the courier really has: a give-back where there is one (Anneng,
+// Yunda), otherwise the advice to have the courier void it (Ky answers
+// "没有单号回收功能", Sure and Unitop have no give-back).
+TEST_F(DirectActionsTest, ANumberThatCannotPrintIsOfferedOnlyAGiveBackTheCourierHas)
+{
+    struct Case {
+        const char* Name;
+        int Company;
+        bool GiveBack;
+    };
+    TPrintOldEwbAction::PauseMs() = 0;
+    for (const Case& c : {Case {"Anneng", EwbCompany::Anneng, true}, Case {"Ky", EwbCompany::Ky, false},
+             Case {"Sure", EwbCompany::Sure, false}, Case {"Unitop", EwbCompany::Unitop, false}}) {
+        SCOPED_TRACE(c.Name);
+        const int tid = templateOf.value(c.Company);
+        TExpressTrack old;
+        old.TemplateID = tid;
+        old.SetReceiverAddressRecord(Content(1).ReceiverAddress);
+        old.EwbContent = Content(1).ToLastValuesText();
+        old.EwbNo = QStringLiteral("NO-%1").arg(c.Company);
+        old.OpenPlatform = QStringLiteral("vr\\test");
+        old.CopiesCount = EwbState::Obtained;
+        ASSERT_TRUE(TEwbUtils::InsertTrack(old));
+        EXPECT_EQ(TEwbUtils::CanGiveBack(tid), c.GiveBack);
+
+        QString notice;
+        ui.Messages.clear();
+        if (c.GiveBack)
+            ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // 【否】暂不处理
+        modaldriver::WhenShown<TDlgPendingEwb>([&notice](TDlgPendingEwb* d) {
+            notice = d->lblText->text();
+            d->btnPrintPending->click();
+            d->btnCancel->click();
+        });
+        EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, tid));
+        EXPECT_TRUE(pdf.jobs.isEmpty());
+        ASSERT_EQ(ui.Messages.size(), 1);
+        const ShownMessage& box = ui.Messages[0];
+        EXPECT_EQ(box.Caption, QStringLiteral("不能打印"));
+        const QString line = notice.section(QLatin1Char('\n'), 1, 1);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("· NO-%1（张三）：没有面单数据").arg(c.Company)))
+            << line.toStdString();
+        if (c.GiveBack) {
+            EXPECT_TRUE(line.endsWith(QStringLiteral("请回收这个单号。"))) << line.toStdString();
+            EXPECT_TRUE(box.Text.contains(QStringLiteral("【是】回收这个单号"))) << box.Text.toStdString();
+            EXPECT_EQ(box.Flags & 0x0F, MsgFlags::YesNo);
+        } else {
+            for (const QString& text : {line, box.Text}) {
+                EXPECT_FALSE(text.contains(QStringLiteral("请回收"))) << text.toStdString();
+                EXPECT_TRUE(
+                    text.endsWith(QStringLiteral("没有单号回收功能，请联系快递公司业务员作废这个单号。")))
+                    << text.toStdString();
+            }
+            EXPECT_FALSE(box.Text.contains(QStringLiteral("【是】"))) << box.Text.toStdString();
+            EXPECT_EQ(box.Flags & 0x0F, MsgFlags::OK);
+        }
+        EXPECT_EQ(Track(old.TrackID)->CopiesCount, EwbState::Obtained);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+    }
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+} // namespace directactionstest_detail
