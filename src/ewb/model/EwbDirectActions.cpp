@@ -515,8 +515,9 @@ bool TEwbDirectMasterAction::PrintLabelOfRecord(const TExpressTrack& ATrack)
     job.TemplateID = FTemplateID;
     job.Content = FInputContentRecord;
     job.Values = LabelValues();
-    // The parcel's place in its shipment as it was when the number came.
-    const QString package = TEwbMasterActionUtils::StoredPackageNo(ATrack);
+    // From the records: the parcel's place in its shipment as it was when
+    // the number came; in a print run the run's own page.
+    const QString package = FFromRecords ? TEwbMasterActionUtils::StoredPackageNo(ATrack) : QString();
     if (!package.isEmpty())
         job.Values << eda::V(TEwbLabelField::GoodsPackageNo, package);
     job.Caller = FCaller;
@@ -1542,6 +1543,8 @@ bool TEwbLabellessRecord::PrintOrRefuse(QWidget* ACaller, QWidget* AHintContaine
     std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(ATrack.TemplateID);
     auto* direct = dynamic_cast<TEwbDirectMasterAction*>(action.get());
     const TEwbReuseWay way = direct ? direct->LabellessReuseWay(ATrack) : TEwbReuseWay::NoReuse;
+    if (direct)
+        direct->FFromRecords = true;
     if (way == TEwbReuseWay::Reuse) {
         direct->FCaller = ACaller;
         direct->FHintContainer = AHintContainer;

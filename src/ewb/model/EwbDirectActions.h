@@ -181,6 +181,9 @@ public:
         (void)AResponseText;
         return false;
     }
+    // Printed from the records (not as a page of a print run): the label
+    // keeps the package number stored with its record.
+    bool FFromRecords = false;
     TEwbReuseWay LabellessReuseWay(const TExpressTrack& ATrack) override;
     // The package number ("1/3") of this label, as LabelValues() or the contents write it.
     QString PackageNo() const;
