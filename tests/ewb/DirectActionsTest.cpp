@@ -1447,11 +1447,13 @@ TEST_F(DirectActionsTest, ANumberThatCannotPrintIsOfferedOnlyAGiveBackTheCourier
         EXPECT_EQ(TEwbUtils::CanGiveBack(tid), c.GiveBack);
 
         QString notice;
+        bool giveBackButton = false;
         ui.Messages.clear();
         if (c.GiveBack)
             ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // 【否】暂不处理
-        modaldriver::WhenShown<TDlgPendingEwb>([&notice](TDlgPendingEwb* d) {
+        modaldriver::WhenShown<TDlgPendingEwb>([&notice, &giveBackButton](TDlgPendingEwb* d) {
             notice = d->lblText->text();
+            giveBackButton = d->btnGiveBack->isVisible();
             d->btnPrintPending->click();
             d->btnCancel->click();
         });
@@ -1460,6 +1462,9 @@ TEST_F(DirectActionsTest, ANumberThatCannotPrintIsOfferedOnlyAGiveBackTheCourier
         ASSERT_EQ(ui.Messages.size(), 1);
         const ShownMessage& box = ui.Messages[0];
         EXPECT_EQ(box.Caption, QStringLiteral("不能打印"));
+        EXPECT_EQ(giveBackButton, c.GiveBack);
+        EXPECT_EQ(notice.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("回收")), c.GiveBack)
+            << notice.toStdString();
         const QString line = notice.section(QLatin1Char('\n'), 1, 1);
         EXPECT_TRUE(line.startsWith(QStringLiteral("· NO-%1（张三）：没有面单数据").arg(c.Company)))
             << line.toStdString();

@@ -369,9 +369,15 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
 {
     QStringList lines;
     if (AObtained.Count() > 0) {
-        lines << QStringLiteral(
-            "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
-            "请选中后点击【打印选中的单号】或【回收选中的单号】。")
+        bool giveBack = false;
+        for (int i = 0; i < AObtained.Count() && !giveBack; ++i)
+            giveBack = TEwbUtils::CanGiveBack(AObtained.Items(i)->TemplateID);
+        lines << (giveBack
+                ? QStringLiteral(
+                    "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
+                    "请选中后点击【打印选中的单号】或【回收选中的单号】。")
+                : QStringLiteral("有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印会浪费单号）。"
+                                 "请选中后点击【打印选中的单号】。"))
                      .arg(AObtained.Count());
         for (int i = 0; i < AObtained.Count(); ++i) {
             const TExpressTrack& t = *AObtained.Items(i);
