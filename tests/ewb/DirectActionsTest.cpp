@@ -1490,3 +1490,40 @@ TEST_F(DirectActionsTest, ANumberThatCannotPrintIsOfferedOnlyAGiveBackTheCourier
 }
 
 } // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A Ky child recorded without the answer it came with has no routing of its
+// own: from the pending window it is not drawn on its master's values (the
+// master's network, package 1/3), and the box names it and what to do.
+TEST_F(DirectActionsTest, AKyChildWithoutItsAnswerIsNeverDrawnOnItsMastersValues)
+{
+    auto master = Master(EwbCompany::Ky, 3, mmMasteChild);
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+    const auto printed = Track(master->FOutput.TrackID);
+    TExpressTrack child = TEwbMasterActionUtils::ChildTrack(*printed, printed->TemplateID,
+        QStringLiteral("KY1-9"), QString(), QString(), QStringLiteral("vr\\ky"));
+    child.InnerValuesText = printed->InnerValuesText;
+    child.CopiesCount = EwbState::Obtained;
+    ASSERT_TRUE(TEwbUtils::InsertTrack(child));
+
+    TPrintOldEwbAction::PauseMs() = 0;
+    ui.Messages.clear();
+    modaldriver::WhenShown<TDlgPendingEwb>([](TDlgPendingEwb* d) {
+        d->btnPrintPending->click();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, printed->TemplateID));
+    TPrintOldEwbAction::PauseMs() = 1;
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("子单没有打印"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("不能打印：KY1-9")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(
+        ui.Messages[0].Text.endsWith(QStringLiteral("没有单号回收功能，请联系快递公司业务员作废这个单号。")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_EQ(Track(child.TrackID)->CopiesCount, EwbState::Obtained);
+}
+
+} // namespace directactionstest_detail
