@@ -1263,8 +1263,8 @@ TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraight
     server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [](const FakeHttpRequest& rq) {
         if (rq.header("method") == "open.api.openCommon.createChildYdCode")
             return FakeHttpResponse::json(200,
-                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安西","areaCode":"B02"},)"
-                R"({"childYdNo":"KY1-3","network":"宝安东","areaCode":"B03"}]})");
+                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安西","areaCode":"B02","threeCode":"SZB"},)"
+                R"({"childYdNo":"KY1-3","network":"宝安东","areaCode":"B03","threeCode":"SZB"}]})");
         return FakeHttpResponse::json(200,
             R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001","network":"深圳宝安",)"
             R"("threeCode":"SZX","areaCode":"A755"}]})");
@@ -1312,8 +1312,8 @@ TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraight
                 QStringLiteral("次日达"), QStringLiteral("寄付月结")},
             {}},
         {"Ky children", EwbCompany::Ky, mmMasteChild, true,
-            {QStringLiteral("宝安"), QStringLiteral("母单号KY10001"), QStringLiteral("子件"),
-                QStringLiteral("次日达"), QStringLiteral("寄付月结")},
+            {QStringLiteral("宝安"), QStringLiteral("SZB"), QStringLiteral("母单号KY10001"),
+                QStringLiteral("子件"), QStringLiteral("次日达"), QStringLiteral("寄付月结")},
             {QStringLiteral("KY1-3"), QStringLiteral("KY1-2")}},
         // A child chosen before its master, then the master bringing the other child.
         {"Sure", EwbCompany::Sure, mmMasteChild, false, {QStringLiteral("上海中心"), QStringLiteral("浦东")},

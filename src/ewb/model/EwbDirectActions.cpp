@@ -1146,18 +1146,24 @@ namespace ewbdirectactions_detail {
 
 // A Ky child label: its own number and routing from the child answer, the
 // master's number and the contents' texts (the summaries as on the master).
+// Its three-letter code where the answer gives one, else the master's stays.
 QList<TEwbLabelValue> KyChildValues(const QString& ANumber, const TEwbContentRecord& AContent,
     const QString& AMasterNo, const TKyChildData& AData)
 {
-    return {V(TEwbLabelField::EwbNo, ANumber),
-        Named(QStringLiteral("电子面单子单标记"), QStringLiteral("子件")),
-        Named(QStringLiteral("电子面单服务摘要1"), TEwbMasterActionUtils::MakeServiceText1(AContent)),
-        Named(QStringLiteral("电子面单服务摘要2"), TEwbMasterActionUtils::MakeServiceText2(AContent)),
-        V(TEwbLabelField::ServiceName, AContent.ServiceText),
-        V(TEwbLabelField::PaymentName, AContent.PaymentText),
-        V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + AMasterNo),
-        V(TEwbLabelField::EwbDestSiteName, AData.network),
-        V(TEwbLabelField::EwbDestAreaCode, AData.areaCode)};
+    QList<TEwbLabelValue> codes;
+    if (!AData.threeCode.trimmed().isEmpty())
+        codes = {V(TEwbLabelField::EwbDestSiteCode, AData.threeCode),
+            V(TEwbLabelField::EwbFlightInfo, AData.threeCode)};
+    return codes
+        + QList<TEwbLabelValue> {V(TEwbLabelField::EwbNo, ANumber),
+            Named(QStringLiteral("电子面单子单标记"), QStringLiteral("子件")),
+            Named(QStringLiteral("电子面单服务摘要1"), TEwbMasterActionUtils::MakeServiceText1(AContent)),
+            Named(QStringLiteral("电子面单服务摘要2"), TEwbMasterActionUtils::MakeServiceText2(AContent)),
+            V(TEwbLabelField::ServiceName, AContent.ServiceText),
+            V(TEwbLabelField::PaymentName, AContent.PaymentText),
+            V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + AMasterNo),
+            V(TEwbLabelField::EwbDestSiteName, AData.network),
+            V(TEwbLabelField::EwbDestAreaCode, AData.areaCode)};
 }
 
 } // namespace ewbdirectactions_detail
