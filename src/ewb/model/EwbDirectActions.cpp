@@ -102,6 +102,12 @@ QList<TEwbLabelValue> PageOfSeveral(const TPrintCopies& ACopies)
         V(TEwbLabelField::GoodsPackageNo, QStringLiteral("%1/%2").arg(ACopies.PageNo).arg(ACopies.Count))};
 }
 
+// The package text the contents write on a label ("1/" and the goods quantity).
+QString ContentPackageNo(const TEwbContentRecord& AContent)
+{
+    return QStringLiteral("1/%1").arg(AContent.GoodsQty);
+}
+
 QString CompanyNameOf(int ATemplateID)
 {
     const TBillCompanyList* companies = BillCompanyList();
@@ -516,10 +522,13 @@ bool TEwbDirectMasterAction::PrintLabelOfRecord(const TExpressTrack& ATrack)
     job.Content = FInputContentRecord;
     job.Values = LabelValues();
     // From the records: the parcel's place in its shipment as it was when
-    // the number came; in a print run the run's own page.
-    const QString package = FFromRecords ? TEwbMasterActionUtils::StoredPackageNo(ATrack) : QString();
-    if (!package.isEmpty())
-        job.Values << eda::V(TEwbLabelField::GoodsPackageNo, package);
+    // the number came (a record that kept none: what its contents say, as
+    // the contents write it); in a print run the run's own page.
+    if (FFromRecords) {
+        const QString package = TEwbMasterActionUtils::StoredPackageNo(ATrack);
+        job.Values << eda::V(TEwbLabelField::GoodsPackageNo,
+            package.isEmpty() ? eda::ContentPackageNo(FInputContentRecord) : package);
+    }
     job.Caller = FCaller;
     return PrintLabel(job, true);
 }
@@ -530,7 +539,7 @@ QString TEwbDirectMasterAction::PackageNo() const
     job.Values = LabelValues();
     const QString package = job.ValueOf(TEwbLabelField::GoodsPackageNo);
     // Without a value of the courier the contents write it.
-    return package.isEmpty() ? QStringLiteral("1/%1").arg(FInputContentRecord.GoodsQty) : package;
+    return package.isEmpty() ? eda::ContentPackageNo(FInputContentRecord) : package;
 }
 
 bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
