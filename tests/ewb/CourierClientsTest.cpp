@@ -545,3 +545,64 @@ TEST(UnitopClient, OrderUnderRequestOrderWithTypeAfterMailNo)
 }
 
 } // namespace courierclientstest_detail
+
+namespace courierclientstest_detail {
+
+// A courier's answer stored with a record is read back as when it arrived:
+// the number and the routing the label shows; an answer that did not give a
+// number (a refusal, a broken text, nothing kept) gives none, so the record
+// is never drawn on a guess. No request is sent for either.
+TEST(DirectCouriers, StoredAnswersReadBackTheirNumberAndRoutingOrNothing)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    CourierScope scope(server.baseUrl());
+    struct Case {
+        const char* Name;
+        std::function<std::unique_ptr<TEwbDirectMasterAction>()> Create;
+        QString Answer;
+        QString EwbNo; // "" when the answer must be refused
+        TEwbLabelField Field;
+        QString Shown;
+    };
+    const auto make = [](auto* AAction) { return std::unique_ptr<TEwbDirectMasterAction>(AAction); };
+    const QList<Case> cases {
+        {"Anneng", [&] { return make(new TEwbMasterAction_Anneng); },
+            R"({"result":true,"resultInfo":"{\"ewbNo\":\"AN1\",\"destSiteName\":\"浦东站\",\"paintMarker\":\"沪-7\"}"})",
+            QStringLiteral("AN1"), TEwbLabelField::EwbPrintMarker, QStringLiteral("沪-7")},
+        {"Anneng refused", [&] { return make(new TEwbMasterAction_Anneng); },
+            R"({"result":false,"resultcode":"E01","reason":"客户编码错误"})", QString(),
+            TEwbLabelField::EwbNo, QString()},
+        {"Ky", [&] { return make(new TEwbMasterAction_Ky); },
+            R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY9","network":"深圳宝安","areaCode":"A755"}]})",
+            QStringLiteral("KY9"), TEwbLabelField::EwbDestAreaCode, QStringLiteral("A755")},
+        {"Ky failed call", [&] { return make(new TEwbMasterAction_Ky); },
+            R"({"code":20001,"success":false,"data":[{"waybillNumber":"KY9"}]})", QString(),
+            TEwbLabelField::EwbNo, QString()},
+        {"Sure", [&] { return make(new TEwbMasterAction_Sure); },
+            R"({"success":true,"data":[{"waybillNum":"SU7","disCenterName":"上海中心","destination":"浦东"}]})",
+            QStringLiteral("SU7"), TEwbLabelField::EwbAllocateName, QStringLiteral("上海中心")},
+        {"Sure broken", [&] { return make(new TEwbMasterAction_Sure); }, R"({"success":true,"data":[)",
+            QString(), TEwbLabelField::EwbNo, QString()},
+        {"Unitop", [&] { return make(new TEwbMasterAction_Unitop); },
+            QStringLiteral("<r><mailNo>UT8</mailNo><dcitycode>上海</dcitycode><success>true</success></r>"),
+            QStringLiteral("UT8"), TEwbLabelField::EwbDestSiteName, QStringLiteral("上海")},
+        {"Unitop nothing kept", [&] { return make(new TEwbMasterAction_Unitop); }, QString(), QString(),
+            TEwbLabelField::EwbNo, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto action = c.Create();
+        const bool read = action->ReadStoredAnswer(c.Answer);
+        EXPECT_EQ(read, !c.EwbNo.isEmpty());
+        if (!read)
+            continue;
+        EXPECT_EQ(action->FOutput.EwbNo, c.EwbNo);
+        TEwbLabelJob job;
+        job.Values = action->LabelValues();
+        EXPECT_EQ(job.ValueOf(c.Field), c.Shown);
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+} // namespace courierclientstest_detail

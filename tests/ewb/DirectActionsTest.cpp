@@ -1248,3 +1248,282 @@ TEST_F(DirectActionsTest, ALabelLessNumberIsRefusedOrAskedAgainNeverDrawnWithLef
 }
 
 } // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A number recorded with its courier's answer but never drawn (the program
+// stopped between recording and drawing) is printed from the pending window
+// ("打印选中的单号") exactly as the label printed straight after the request:
+// the courier's routing read back from the stored answer, its own place in
+// the shipment (1/3, 2/3, 3/3), children with their own routing and the
+// service and payment as the texts the label shows.
+TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraightLabel)
+{
+    AnswerSureWithTwoChildren(server);
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [](const FakeHttpRequest& rq) {
+        if (rq.header("method") == "open.api.openCommon.createChildYdCode")
+            return FakeHttpResponse::json(200,
+                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安西","areaCode":"B02","threeCode":"SZB"},)"
+                R"({"childYdNo":"KY1-3","network":"宝安东","areaCode":"B03","threeCode":"SZB"}]})");
+        return FakeHttpResponse::json(200,
+            R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001","network":"深圳宝安",)"
+            R"("threeCode":"SZX","areaCode":"A755"}]})");
+    });
+    const QStringList shown {QStringLiteral("电子面单单号"), QStringLiteral("件号"),
+        QStringLiteral("电子面单目的网点区号"), QStringLiteral("电子面单航班信息"),
+        QStringLiteral("付款方式名称"), QStringLiteral("运输时效名称")};
+    for (int tid : templateOf) {
+        TFrameBillForEwb frame;
+        frame.SetBillID(1002);
+        frame.SetTemplateID(tid);
+        for (const QString& f : shown)
+            ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
+        frame.SaveBlocksConfig();
+    }
+    TEwbContentRecord content = Content(3);
+    content.ServiceText = QStringLiteral("次日达");
+    content.ServiceValue = QStringLiteral("10");
+    content.PaymentText = QStringLiteral("寄付月结");
+    content.PaymentValue = QStringLiteral("30");
+    content.MonthlyAccountNo = QStringLiteral("0755001");
+
+    // Stands for a program stopped after the numbers were recorded, before any label was drawn.
+    const auto stopBeforeDrawing = [] {
+        TEwbLabelPrinter::Install([](const TEwbLabelJob&, const TEwbLabelPrinter::TRecordWriter&) {
+            return TEwbLabelOutcome::NotRecorded;
+        });
+    };
+    const auto drawAgain = [] { TEwbLabelPrinter::Install(&TFormEwbBillPrint::PrintLabel); };
+
+    struct Case {
+        const char* Name;
+        int Company;
+        TMutiplePackageMode Mode;
+        bool ChildrenOnly; // the master prints, its children stop before drawing
+        QStringList Routing; // texts every label of the case shows
+        QStringList Numbers; // the numbers waiting, in the order they are chosen
+    };
+    const QList<Case> cases {
+        {"Yunda", EwbCompany::Yunda, mmMasterMaster, false,
+            {QStringLiteral("杭州571"), QStringLiteral("浙A-01")}, {}},
+        {"Anneng", EwbCompany::Anneng, mmMasterMaster, false, {QStringLiteral("浦东站")}, {}},
+        {"Ky masters", EwbCompany::Ky, mmMasterMaster, false,
+            {QStringLiteral("深圳宝安"), QStringLiteral("A755"), QStringLiteral("SZX"),
+                QStringLiteral("次日达"), QStringLiteral("寄付月结")},
+            {}},
+        {"Ky children", EwbCompany::Ky, mmMasteChild, true,
+            {QStringLiteral("宝安"), QStringLiteral("SZB"), QStringLiteral("母单号KY10001"),
+                QStringLiteral("子件"), QStringLiteral("次日达"), QStringLiteral("寄付月结")},
+            {QStringLiteral("KY1-3"), QStringLiteral("KY1-2")}},
+        // A child chosen before its master, then the master bringing the other child.
+        {"Sure", EwbCompany::Sure, mmMasteChild, false, {QStringLiteral("上海中心"), QStringLiteral("浦东")},
+            {QStringLiteral("SU902"), QStringLiteral("SU900")}},
+        {"Unitop", EwbCompany::Unitop, mmMasterMaster, false, {QStringLiteral("上海")}, {}},
+    };
+    TPrintOldEwbAction::PauseMs() = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int tid = templateOf.value(c.Company);
+        // One shipment of three parcels: three masters, or a master and two children.
+        const auto ship = [&](bool AStop) {
+            if (AStop && !c.ChildrenOnly)
+                stopBeforeDrawing();
+            const int pages = c.Mode == mmMasteChild ? 1 : 3;
+            std::unique_ptr<TEwbMasterAction> master;
+            for (int page = 1; page <= pages; ++page) {
+                master = Master(c.Company, 3, c.Mode);
+                master->FInputContentRecord = content;
+                master->FPrintCopies.PageNo = page;
+                EXPECT_EQ(master->Virtual_Execute_Print(), !AStop || c.ChildrenOnly)
+                    << ui.LastMessage().toStdString();
+            }
+            if (c.Mode == mmMasteChild) {
+                if (AStop)
+                    stopBeforeDrawing();
+                auto child = TEwbChildActionFactory::CreateChildAction(tid);
+                child->FInput.FMasterRecord = master->FOutput;
+                ASSERT_TRUE(child->FInput.FMasterTrack->LoadFromDB(master->FOutput.TrackID));
+                child->FInput.ChildMode = TChildMode::cmMasterChild;
+                child->FInput.ChildEwbCount = 2;
+                child->Virtual_Execute();
+            }
+            drawAgain();
+        };
+        const auto textsFrom = [this](qsizetype AFirstJob) {
+            QStringList texts;
+            for (qsizetype job = AFirstJob + 1; job <= pdf.jobs.size(); ++job)
+                texts << JobText(job);
+            texts.sort();
+            return texts;
+        };
+
+        const qsizetype straightJobs = pdf.jobs.size();
+        ship(false);
+        const QStringList straight = textsFrom(straightJobs);
+        ASSERT_EQ(straight.size(), 3);
+        const QStringList labels = StoredLabels();
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+
+        // Only the numbers whose labels were never drawn wait (a Ky master of children printed).
+        const qsizetype secondJobs = pdf.jobs.size();
+        ship(true);
+        TExpressTrackList waiting;
+        ASSERT_TRUE(waiting.LoadRecords_Ewb_Obtained(tid));
+        ASSERT_EQ(waiting.Count(), c.ChildrenOnly ? 2 : 3);
+        const int requests = server.requestCount();
+        ui.Messages.clear();
+        modaldriver::WhenShown<TDlgPendingEwb>([&c](TDlgPendingEwb* d) {
+            QTreeWidget* lv = d->frmTrack->lvMain;
+            for (int round = 0; round < 5 && lv->topLevelItemCount() > 0; ++round) {
+                // The number named by the case, else the oldest one waiting.
+                QTreeWidgetItem* chosen = lv->topLevelItem(0);
+                for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+                    lv->setCurrentItem(lv->topLevelItem(i));
+                    const TExpressTrack* t = d->frmTrack->SelectedTrack();
+                    if (t && round < c.Numbers.size() && t->RealEwbNo() == c.Numbers[round])
+                        chosen = lv->topLevelItem(i);
+                }
+                lv->setCurrentItem(chosen);
+                d->btnPrintPending->click();
+            }
+            d->btnCancel->click();
+        });
+        EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, tid));
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(server.requestCount(), requests);
+        const QStringList pending = textsFrom(secondJobs);
+        EXPECT_EQ(pending.join(QLatin1Char('\n')), straight.join(QLatin1Char('\n')));
+        for (const QString& text : pending) {
+            if (c.ChildrenOnly && !text.contains(QStringLiteral("母单号")))
+                continue;
+            for (const QString& routing : c.Routing)
+                EXPECT_TRUE(text.contains(routing)) << routing.toStdString() << " in " << text.toStdString();
+        }
+        // Each number in its place of the shipment, printed, as after the straight print.
+        EXPECT_EQ(StoredLabels().join(QLatin1Char('\n')), labels.join(QLatin1Char('\n')));
+        QStringList packages;
+        for (const QString& label : labels)
+            packages << label.section(QLatin1Char(' '), 3, 3);
+        packages.sort();
+        EXPECT_EQ(packages.join(QLatin1Char(',')), QStringLiteral("1/3,2/3,3/3"));
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        if (HasFailure())
+            break;
+    }
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A recorded number whose stored answer cannot be read (none was kept) is
+// refused from the pending window, and what the window and the box offer
+// is what the courier really has: a give-back where there is one (Anneng,
+// Yunda), otherwise the advice to have the courier void it (Ky answers
+// "没有单号回收功能", Sure and Unitop have no give-back).
+TEST_F(DirectActionsTest, ANumberThatCannotPrintIsOfferedOnlyAGiveBackTheCourierHas)
+{
+    struct Case {
+        const char* Name;
+        int Company;
+        bool GiveBack;
+    };
+    TPrintOldEwbAction::PauseMs() = 0;
+    for (const Case& c : {Case {"Anneng", EwbCompany::Anneng, true}, Case {"Ky", EwbCompany::Ky, false},
+             Case {"Sure", EwbCompany::Sure, false}, Case {"Unitop", EwbCompany::Unitop, false}}) {
+        SCOPED_TRACE(c.Name);
+        const int tid = templateOf.value(c.Company);
+        TExpressTrack old;
+        old.TemplateID = tid;
+        old.SetReceiverAddressRecord(Content(1).ReceiverAddress);
+        old.EwbContent = Content(1).ToLastValuesText();
+        old.EwbNo = QStringLiteral("NO-%1").arg(c.Company);
+        old.OpenPlatform = QStringLiteral("vr\\test");
+        old.CopiesCount = EwbState::Obtained;
+        ASSERT_TRUE(TEwbUtils::InsertTrack(old));
+        EXPECT_EQ(TEwbUtils::CanGiveBack(tid), c.GiveBack);
+
+        QString notice;
+        bool giveBackButton = false;
+        ui.Messages.clear();
+        if (c.GiveBack)
+            ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // 【否】暂不处理
+        modaldriver::WhenShown<TDlgPendingEwb>([&notice, &giveBackButton](TDlgPendingEwb* d) {
+            notice = d->lblText->text();
+            giveBackButton = d->btnGiveBack->isVisible();
+            d->btnPrintPending->click();
+            d->btnCancel->click();
+        });
+        EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, tid));
+        EXPECT_TRUE(pdf.jobs.isEmpty());
+        ASSERT_EQ(ui.Messages.size(), 1);
+        const ShownMessage& box = ui.Messages[0];
+        EXPECT_EQ(box.Caption, QStringLiteral("不能打印"));
+        EXPECT_EQ(giveBackButton, c.GiveBack);
+        EXPECT_EQ(notice.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("回收")), c.GiveBack)
+            << notice.toStdString();
+        const QString line = notice.section(QLatin1Char('\n'), 1, 1);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("· NO-%1（张三）：没有面单数据").arg(c.Company)))
+            << line.toStdString();
+        if (c.GiveBack) {
+            EXPECT_TRUE(line.endsWith(QStringLiteral("请回收这个单号。"))) << line.toStdString();
+            EXPECT_TRUE(box.Text.contains(QStringLiteral("【是】回收这个单号"))) << box.Text.toStdString();
+            EXPECT_EQ(box.Flags & 0x0F, MsgFlags::YesNo);
+        } else {
+            for (const QString& text : {line, box.Text}) {
+                EXPECT_FALSE(text.contains(QStringLiteral("请回收"))) << text.toStdString();
+                EXPECT_TRUE(
+                    text.endsWith(QStringLiteral("没有单号回收功能，请联系快递公司业务员作废这个单号。")))
+                    << text.toStdString();
+            }
+            EXPECT_FALSE(box.Text.contains(QStringLiteral("【是】"))) << box.Text.toStdString();
+            EXPECT_EQ(box.Flags & 0x0F, MsgFlags::OK);
+        }
+        EXPECT_EQ(Track(old.TrackID)->CopiesCount, EwbState::Obtained);
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+    }
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+// A Ky child recorded without the answer it came with has no routing of its
+// own: from the pending window it is not drawn on its master's values (the
+// master's network, package 1/3), and the box names it and what to do.
+TEST_F(DirectActionsTest, AKyChildWithoutItsAnswerIsNeverDrawnOnItsMastersValues)
+{
+    auto master = Master(EwbCompany::Ky, 3, mmMasteChild);
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+    const auto printed = Track(master->FOutput.TrackID);
+    TExpressTrack child = TEwbMasterActionUtils::ChildTrack(*printed, printed->TemplateID,
+        QStringLiteral("KY1-9"), QString(), QString(), QStringLiteral("vr\\ky"));
+    child.InnerValuesText = printed->InnerValuesText;
+    child.CopiesCount = EwbState::Obtained;
+    ASSERT_TRUE(TEwbUtils::InsertTrack(child));
+
+    TPrintOldEwbAction::PauseMs() = 0;
+    ui.Messages.clear();
+    modaldriver::WhenShown<TDlgPendingEwb>([](TDlgPendingEwb* d) {
+        d->btnPrintPending->click();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, printed->TemplateID));
+    TPrintOldEwbAction::PauseMs() = 1;
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("子单没有打印"));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("不能打印：KY1-9")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(
+        ui.Messages[0].Text.endsWith(QStringLiteral("没有单号回收功能，请联系快递公司业务员作废这个单号。")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_EQ(Track(child.TrackID)->CopiesCount, EwbState::Obtained);
+}
+
+} // namespace directactionstest_detail

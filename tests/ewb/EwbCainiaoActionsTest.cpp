@@ -681,13 +681,17 @@ TEST_F(EwbCainiaoActionsTest, AReprintSendsTheStoredLabelWithoutLogosAndAsksNoGa
     }
     EXPECT_EQ(cmds, QStringList({QStringLiteral("setPrinterConfig"), QStringLiteral("print")}));
 
-    // Printed before the answer was stored: nothing to send, nothing said.
+    // Printed before the answer was stored: nothing to send, and the box says why.
     db.DoExecNonQuery(
         QStringLiteral("update t_Express_Track set EwbResponseJson=null where TrackID=%1").arg(out.TrackID));
     db.CommitTrans();
     const int shown = ui.Messages.size();
+    const int commandsBefore = component->Requests().size();
     EXPECT_FALSE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track));
-    EXPECT_EQ(ui.Messages.size(), shown);
+    ASSERT_EQ(ui.Messages.size(), shown + 1);
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("电子面单YT9000000011没有保存菜鸟的打印数据，不能重打。"));
+    for (const QString& text : component->Requests().mid(commandsBefore))
+        EXPECT_FALSE(text.contains(QStringLiteral("\"cmd\":\"print\""))) << text.toStdString();
     TPrintOldEwbAction::PrinterDialog() = nullptr;
     TPrintOldEwbAction::PauseMs() = 1;
 }

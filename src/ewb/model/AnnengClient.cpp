@@ -71,7 +71,16 @@ bool TAnnengHttpClient::Post(const QString& APath, const QString& AParamsText)
         FErrorList << httpError;
         return false;
     }
-    FResponseText = answer.trimmed();
+    return ReadEnvelope(answer);
+}
+
+bool TAnnengHttpClient::ReadEnvelope(const QString& AText)
+{
+    FResponseText = AText.trimmed();
+    result = false;
+    resultcode.clear();
+    reason.clear();
+    resultInfo.clear();
     if (!TCourierUtils::CheckJsonAnswer(FResponseText, FErrorList, true))
         return false;
     const QJsonDocument doc = QJsonDocument::fromJson(FResponseText.toUtf8());
@@ -102,8 +111,18 @@ bool TAnnengHttpClient::Post(const QString& APath, const QString& AParamsText)
 
 bool TAnnengHttpClient_NewMaster::Post_ForGetEwbNo()
 {
-    if (!Post(QLatin1String(NewPath), FRequest_Params.ToJson().ToJsonText()))
-        return false;
+    return Post(QLatin1String(NewPath), FRequest_Params.ToJson().ToJsonText()) && ReadResultInfo();
+}
+
+bool TAnnengHttpClient_NewMaster::ReadStoredAnswer(const QString& AText)
+{
+    FErrorList.clear();
+    FResponse_ResultInfo = TAnnengResultInfo();
+    return ReadEnvelope(AText) && ReadResultInfo();
+}
+
+bool TAnnengHttpClient_NewMaster::ReadResultInfo()
+{
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(resultInfo.toUtf8(), &parseError);
     QString reasonText;

@@ -56,6 +56,8 @@ public:
 
 protected:
     bool Post(const QString& APath, const QString& AParamsText);
+    // An answer's text into the envelope (the reasons in FErrorList).
+    bool ReadEnvelope(const QString& AText);
     QString FClassName;
 };
 
@@ -68,6 +70,11 @@ public:
     TAnnengNewParams FRequest_Params;
     TAnnengResultInfo FResponse_ResultInfo;
     bool Post_ForGetEwbNo();
+    // A new-number answer stored earlier read as if it had just arrived.
+    bool ReadStoredAnswer(const QString& AText);
+
+private:
+    bool ReadResultInfo();
 };
 
 class TAnnengHttpClient_CancelOrder : public TAnnengHttpClient {

@@ -276,6 +276,23 @@ QString TEwbUtils::ReuseRefusal(const TExpressTrack& ATrack)
         : QStringLiteral("没有面单数据（大头笔、目的网点等分拣信息）");
 }
 
+bool TEwbUtils::CanGiveBack(int ATemplateID)
+{
+    const std::unique_ptr<TEwbCancelAction> action = TEwbCancelActionFactory::CreateCancelAction(ATemplateID);
+    return action && action->CanGiveBack();
+}
+
+QString TEwbUtils::GiveBackAdvice(int ATemplateID)
+{
+    if (CanGiveBack(ATemplateID))
+        return QStringLiteral("请回收这个单号。");
+    const TBillCompanyList* companies = BillCompanyList();
+    QString company = companies ? companies->GetCompanyName_ByTemplateID(ATemplateID) : QString();
+    if (company.isEmpty())
+        company = QStringLiteral("这家快递公司");
+    return QStringLiteral("%1没有单号回收功能，请联系快递公司业务员作废这个单号。").arg(company);
+}
+
 bool TEwbUtils::SetTrackState(int ATrackID, int AState)
 {
     if (ATrackID <= 0)

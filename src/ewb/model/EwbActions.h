@@ -179,6 +179,8 @@ public:
     int TrackID = 0;
 
     virtual bool Virtual_Execute() { return false; }
+    // False for a courier whose cancel action only says it cannot give back.
+    virtual bool CanGiveBack() const { return true; }
 
 protected:
     // After a successful give-back: the record becomes cancelled (one transaction).
@@ -215,6 +217,11 @@ public:
     // stored); otherwise why it cannot.
     static QString ReuseRefusal(const TExpressTrack& ATrack);
     static TEwbReuseWay ReuseWay(const TExpressTrack& ATrack);
+    // True when a number of the template can be given back (回收) from the records.
+    static bool CanGiveBack(int ATemplateID);
+    // What the shop can do with a number it cannot use: give it back where
+    // the courier can, else have the courier void it.
+    static QString GiveBackAdvice(int ATemplateID);
     // Sets the state (EwbState) of a record in one transaction.
     static bool SetTrackState(int ATrackID, int AState);
 };

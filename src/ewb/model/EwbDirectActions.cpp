@@ -92,6 +92,22 @@ int StoreLabelTrack(
     return ATrack.TrackID;
 }
 
+// Several labels of one print are numbered 1/3, 2/3, 3/3 (one label keeps
+// the contents' own package text).
+QList<TEwbLabelValue> PageOfSeveral(const TPrintCopies& ACopies)
+{
+    if (ACopies.Count <= 1)
+        return {};
+    return {
+        V(TEwbLabelField::GoodsPackageNo, QStringLiteral("%1/%2").arg(ACopies.PageNo).arg(ACopies.Count))};
+}
+
+// The package text the contents write on a label ("1/" and the goods quantity).
+QString ContentPackageNo(const TEwbContentRecord& AContent)
+{
+    return QStringLiteral("1/%1").arg(AContent.GoodsQty);
+}
+
 QString CompanyNameOf(int ATemplateID)
 {
     const TBillCompanyList* companies = BillCompanyList();
@@ -182,16 +198,44 @@ TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, in
     return t;
 }
 
+namespace ewbdirectactions_detail {
+
+// The item a record's contents keep its label's package number in.
+const QString kPackageItem = QStringLiteral("EwbPackageNo=");
+const QString kItemSeparator = QStringLiteral("\r\n###@###\r\n");
+
+} // namespace ewbdirectactions_detail
+
+QString TEwbMasterActionUtils::StoredPackageNo(const TExpressTrack& ATrack)
+{
+    for (const QString& item : ATrack.EwbContent.split(eda::kItemSeparator))
+        if (item.startsWith(eda::kPackageItem, Qt::CaseInsensitive))
+            return item.mid(eda::kPackageItem.size());
+    return QString();
+}
+
+QString TEwbMasterActionUtils::WithPackageNo(const QString& AEwbContent, const QString& APackageNo)
+{
+    QString text;
+    for (const QString& item : AEwbContent.split(eda::kItemSeparator))
+        if (!item.isEmpty() && !item.startsWith(eda::kPackageItem, Qt::CaseInsensitive))
+            text += item + eda::kItemSeparator;
+    if (!APackageNo.isEmpty())
+        text += eda::kPackageItem + APackageNo + eda::kItemSeparator;
+    return text;
+}
+
 QList<TExpressTrack> TEwbMasterActionUtils::RecordObtainedChildren(const TExpressTrack& AMaster,
     int ATemplateID, const QStringList& ANumbers, const QString& ARequestText, const QString& AResponseText,
-    const QString& AOpenPlatform, int AAskedID)
+    const QString& AOpenPlatform, int AAskedID, const QStringList& APackageNos)
 {
     QList<TExpressTrack> stored;
-    for (const QString& number : ANumbers) {
-        TExpressTrack t
-            = ChildTrack(AMaster, ATemplateID, number.trimmed(), ARequestText, AResponseText, AOpenPlatform);
+    for (qsizetype i = 0; i < ANumbers.size(); ++i) {
+        TExpressTrack t = ChildTrack(
+            AMaster, ATemplateID, ANumbers[i].trimmed(), ARequestText, AResponseText, AOpenPlatform);
         if (t.ChildEwbNo.isEmpty())
             continue;
+        t.EwbContent = WithPackageNo(t.EwbContent, APackageNos.value(i));
         // The master's field values: a child drawn later starts from them.
         t.InnerValuesText = AMaster.InnerValuesText;
         t.CopiesCount = EwbState::Obtained;
@@ -239,15 +283,20 @@ TExpressTrack TEwbMasterActionUtils::MasterTrack(const TEwbMasterAction& AAction
 }
 
 bool TEwbMasterActionUtils::SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
-    const QString& ARequestText, const QString& AOpenPlatform, int AAskedID, const QStringList& AChildNos)
+    const QString& ARequestText, const QString& AOpenPlatform, int AAskedID, const QStringList& AChildNos,
+    const QString& APackageNo)
 {
     TExpressTrack master = MasterTrack(AAction, AResponseText, ARequestText, AOpenPlatform);
+    master.EwbContent = WithPackageNo(master.EwbContent, APackageNo);
     master.CopiesCount = EwbState::Obtained;
     master.PrintedDateTime = eda::NowDateTime();
     std::vector<TExpressTrack> tracks {master};
-    for (const QString& number : AChildNos) {
+    // Children issued with their master follow it: 2/N, 3/N.
+    const qsizetype total = AChildNos.size() + 1;
+    for (qsizetype i = 0; i < AChildNos.size(); ++i) {
         TExpressTrack child = ChildTrack(
-            master, AAction.FTemplateID, number.trimmed(), ARequestText, AResponseText, AOpenPlatform);
+            master, AAction.FTemplateID, AChildNos[i].trimmed(), ARequestText, AResponseText, AOpenPlatform);
+        child.EwbContent = WithPackageNo(child.EwbContent, QStringLiteral("%1/%2").arg(i + 2).arg(total));
         child.CopiesCount = EwbState::Obtained;
         child.PrintedDateTime = master.PrintedDateTime;
         if (!child.ChildEwbNo.isEmpty())
@@ -387,10 +436,13 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
         if (!FOutput.EwbNo.isEmpty()) {
             FOutput.PrintedDateTime = eda::NowDateTime();
             const bool stored = TEwbMasterActionUtils::SaveObtainedTrack(
-                *this, ResponseText(), RequestText(), OpenPlatform(), asked);
+                *this, ResponseText(), RequestText(), OpenPlatform(), asked, {}, PackageNo());
+            const QString kept = TEwbUtils::CanGiveBack(FTemplateID)
+                ? QStringLiteral(
+                    "已经取得电子面单号%1，单号已保存在打印记录中（未打印），可在打印记录中回收。")
+                : QStringLiteral("已经取得电子面单号%1，单号已保存在打印记录中（未打印）。");
             errors << QString()
-                   << (stored ? QStringLiteral("已经取得电子面单号%1，单号已保存在打印记录中（未打印），"
-                                               "可在打印记录中回收。")
+                   << (stored ? kept
                               : QStringLiteral("已经取得电子面单号%1，但打印记录没有保存，请记下这个单号。"))
                           .arg(FOutput.EwbNo);
         } else if (TEwbAsked::FailedWithoutNumber(errors, ResponseText())) {
@@ -403,7 +455,7 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
     FOutput.PrintedDateTime = eda::NowDateTime();
     // Every number of the answer is recorded before anything is drawn.
     if (!TEwbMasterActionUtils::SaveObtainedTrack(
-            *this, ResponseText(), RequestText(), OpenPlatform(), asked, IssuedChildNumbers())) {
+            *this, ResponseText(), RequestText(), OpenPlatform(), asked, IssuedChildNumbers(), PackageNo())) {
         ShowNotRecorded(QStringLiteral("数据库没有保存这条记录。"));
         return false;
     }
@@ -469,8 +521,25 @@ bool TEwbDirectMasterAction::PrintLabelOfRecord(const TExpressTrack& ATrack)
     job.TemplateID = FTemplateID;
     job.Content = FInputContentRecord;
     job.Values = LabelValues();
+    // From the records: the parcel's place in its shipment as it was when
+    // the number came (a record that kept none: what its contents say, as
+    // the contents write it); in a print run the run's own page.
+    if (FFromRecords) {
+        const QString package = TEwbMasterActionUtils::StoredPackageNo(ATrack);
+        job.Values << eda::V(TEwbLabelField::GoodsPackageNo,
+            package.isEmpty() ? eda::ContentPackageNo(FInputContentRecord) : package);
+    }
     job.Caller = FCaller;
     return PrintLabel(job, true);
+}
+
+QString TEwbDirectMasterAction::PackageNo() const
+{
+    TEwbLabelJob job;
+    job.Values = LabelValues();
+    const QString package = job.ValueOf(TEwbLabelField::GoodsPackageNo);
+    // Without a value of the courier the contents write it.
+    return package.isEmpty() ? eda::ContentPackageNo(FInputContentRecord) : package;
 }
 
 bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
@@ -502,7 +571,7 @@ bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
         // Another number came back: it is the shop's too, recorded at once.
         FOutput.PrintedDateTime = eda::NowDateTime();
         const bool stored = TEwbMasterActionUtils::SaveObtainedTrack(
-            *this, ResponseText(), RequestText(), OpenPlatform(), asked);
+            *this, ResponseText(), RequestText(), OpenPlatform(), asked, {}, PackageNo());
         TProcedure::MsgBox(FCaller,
             QStringLiteral("快递公司没有返回原来的单号%1，而是分配了新单号%2%3。\n\n两个单号都没有打印，"
                            "请在未打印的电子面单号中处理（打印其中一个，回收另一个）。")
@@ -628,10 +697,13 @@ QList<TEwbLabelValue> TEwbMasterAction_Yunda::LabelValues() const
 {
     using eda::V;
     const TYundaPdfInfo& p = FHttpClient.FPdfInfo;
-    return {V(TEwbLabelField::EwbNo, FOutput.EwbNo),
-        V(TEwbLabelField::EwbDestSiteName, p.position + QLatin1Char(' ') + p.position_no),
-        V(TEwbLabelField::EwbDestSiteCode, p.position_no), V(TEwbLabelField::EwbAllocateName, p.package_wdjc),
-        V(TEwbLabelField::EwbAllocateCode, p.package_wd), V(TEwbLabelField::EwbPrintMarker, p.bigpen_code)};
+    return QList<TEwbLabelValue> {V(TEwbLabelField::EwbNo, FOutput.EwbNo),
+               V(TEwbLabelField::EwbDestSiteName, p.position + QLatin1Char(' ') + p.position_no),
+               V(TEwbLabelField::EwbDestSiteCode, p.position_no),
+               V(TEwbLabelField::EwbAllocateName, p.package_wdjc),
+               V(TEwbLabelField::EwbAllocateCode, p.package_wd),
+               V(TEwbLabelField::EwbPrintMarker, p.bigpen_code)}
+    + eda::PageOfSeveral(FPrintCopies);
 }
 
 // ---------------------------------------------------------------- Anneng
@@ -680,15 +752,25 @@ bool TEwbMasterAction_Anneng::PostRequest(QStringList& AErrorLines)
     return true;
 }
 
+bool TEwbMasterAction_Anneng::ReadStoredAnswer(const QString& AResponseText)
+{
+    if (AResponseText.trimmed().isEmpty() || !FHttpClient.ReadStoredAnswer(AResponseText))
+        return false;
+    FOutput.EwbNo = FHttpClient.FResponse_ResultInfo.ewbNo.trimmed();
+    return !FOutput.EwbNo.isEmpty();
+}
+
 QList<TEwbLabelValue> TEwbMasterAction_Anneng::LabelValues() const
 {
     using eda::V;
     const TAnnengResultInfo& i = FHttpClient.FResponse_ResultInfo;
-    return {V(TEwbLabelField::EwbNo, FOutput.EwbNo), V(TEwbLabelField::EwbDestSiteName, i.destSiteName),
-        V(TEwbLabelField::EwbDestSiteCode, i.destSiteId),
-        V(TEwbLabelField::EwbAllocateName, i.destAllocateName),
-        V(TEwbLabelField::EwbAllocateCode, i.destAllocateId),
-        V(TEwbLabelField::EwbPrintMarker, i.paintMarker)};
+    return QList<TEwbLabelValue> {V(TEwbLabelField::EwbNo, FOutput.EwbNo),
+               V(TEwbLabelField::EwbDestSiteName, i.destSiteName),
+               V(TEwbLabelField::EwbDestSiteCode, i.destSiteId),
+               V(TEwbLabelField::EwbAllocateName, i.destAllocateName),
+               V(TEwbLabelField::EwbAllocateCode, i.destAllocateId),
+               V(TEwbLabelField::EwbPrintMarker, i.paintMarker)}
+    + eda::PageOfSeveral(FPrintCopies);
 }
 
 // ---------------------------------------------------------------- Ky
@@ -788,6 +870,14 @@ bool TEwbMasterAction_Ky::PostRequest(QStringList& AErrorLines)
     return true;
 }
 
+bool TEwbMasterAction_Ky::ReadStoredAnswer(const QString& AResponseText)
+{
+    if (AResponseText.trimmed().isEmpty() || !FHttpClient.ReadStoredAnswer(AResponseText))
+        return false;
+    FOutput.EwbNo = FHttpClient.FData.first().waybillNumber.trimmed();
+    return !FOutput.EwbNo.isEmpty();
+}
+
 QList<TEwbLabelValue> TEwbMasterAction_Ky::LabelValues() const
 {
     using eda::Named;
@@ -870,8 +960,18 @@ void TEwbMasterAction_Sure::FillRequest()
 
 bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
-        return false;
+    return eda::Posted(FHttpClient, AErrorLines) && TakeAnswer(AErrorLines);
+}
+
+bool TEwbMasterAction_Sure::ReadStoredAnswer(const QString& AResponseText)
+{
+    QStringList lines;
+    return !AResponseText.trimmed().isEmpty() && FHttpClient.ReadStoredAnswer(AResponseText)
+        && TakeAnswer(lines);
+}
+
+bool TEwbMasterAction_Sure::TakeAnswer(QStringList& AErrorLines)
+{
     const TSureData& first = FHttpClient.data.first();
     FOutput.EwbNo = first.waybillNum.trimmed();
     QStringList children;
@@ -950,10 +1050,23 @@ bool TEwbMasterAction_Unitop::PostRequest(QStringList& AErrorLines)
 {
     if (!eda::Posted(FHttpClient, AErrorLines))
         return false;
+    TakeAnswer();
+    return true;
+}
+
+bool TEwbMasterAction_Unitop::ReadStoredAnswer(const QString& AResponseText)
+{
+    if (AResponseText.trimmed().isEmpty() || !FHttpClient.ReadStoredAnswer(AResponseText))
+        return false;
+    TakeAnswer();
+    return !FOutput.EwbNo.isEmpty();
+}
+
+void TEwbMasterAction_Unitop::TakeAnswer()
+{
     FOutput.EwbNo = FHttpClient.FResponse.mailNo.trimmed();
     FOutput.UnitopOriginSiteName = FHttpClient.FResponse.mcitycode;
     FOutput.UnitopDestSiteName = FHttpClient.FResponse.dcitycode;
-    return true;
 }
 
 QList<TEwbLabelValue> TEwbMasterAction_Unitop::LabelValues() const
@@ -994,11 +1107,22 @@ void TEwbDirectChildAction::Pause() const
 }
 
 QList<TExpressTrack> TEwbDirectChildAction::RecordObtainedChildren(const QStringList& ANumbers,
-    const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform,
-    int AAskedID) const
+    const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform, int AAskedID,
+    const QStringList& APackageNos) const
 {
     return TEwbMasterActionUtils::RecordObtainedChildren(*FInput.FMasterTrack, FInput.FTemplateID, ANumbers,
-        ARequestText, AResponseText, AOpenPlatform, AAskedID);
+        ARequestText, AResponseText, AOpenPlatform, AAskedID, APackageNos);
+}
+
+void TEwbDirectChildAction::ReportNoRouting(const QStringList& ANumbers) const
+{
+    if (ANumbers.isEmpty())
+        return;
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("这些子单的打印记录中没有快递公司返回的分拣信息（目的网点、区号等），不能打印：%1\n\n"
+                       "用其他面单的分拣信息打印，包裹会被分错。%2")
+            .arg(ANumbers.join(QLatin1Char(',')), TEwbUtils::GiveBackAdvice(FInput.FTemplateID)),
+        QStringLiteral("子单没有打印"), 48);
 }
 
 bool TEwbDirectChildAction::PrintRecordedChild(
@@ -1025,6 +1149,77 @@ bool TEwbDirectChildAction::PrintRecordedChild(
     });
     FOutput.PrintedDateTime = eda::NowDateTime();
     return outcome == TEwbLabelOutcome::Printed;
+}
+
+namespace ewbdirectactions_detail {
+
+// A Ky child label: its own number and routing from the child answer, the
+// master's number and the contents' texts (the summaries as on the master).
+// Its three-letter code where the answer gives one, else the master's stays.
+QList<TEwbLabelValue> KyChildValues(const QString& ANumber, const TEwbContentRecord& AContent,
+    const QString& AMasterNo, const TKyChildData& AData)
+{
+    QList<TEwbLabelValue> codes;
+    if (!AData.threeCode.trimmed().isEmpty())
+        codes = {V(TEwbLabelField::EwbDestSiteCode, AData.threeCode),
+            V(TEwbLabelField::EwbFlightInfo, AData.threeCode)};
+    return codes
+        + QList<TEwbLabelValue> {V(TEwbLabelField::EwbNo, ANumber),
+            Named(QStringLiteral("电子面单子单标记"), QStringLiteral("子件")),
+            Named(QStringLiteral("电子面单服务摘要1"), TEwbMasterActionUtils::MakeServiceText1(AContent)),
+            Named(QStringLiteral("电子面单服务摘要2"), TEwbMasterActionUtils::MakeServiceText2(AContent)),
+            V(TEwbLabelField::ServiceName, AContent.ServiceText),
+            V(TEwbLabelField::PaymentName, AContent.PaymentText),
+            V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + AMasterNo),
+            V(TEwbLabelField::EwbDestSiteName, AData.network),
+            V(TEwbLabelField::EwbDestAreaCode, AData.areaCode)};
+}
+
+} // namespace ewbdirectactions_detail
+
+bool TEwbChildAction_Ky::PrintObtainedChildren(const QString& AOnlyNumber)
+{
+    const TExpressTrack& master = *FInput.FMasterTrack;
+    TExpressTrackList children;
+    if (master.EwbNo.isEmpty() || !children.LoadRecords_ChildEwbs(master.EwbNo))
+        return false;
+    bool billFound = false;
+    TEwbMasterActionUtils::PrepareEwbPrinter(FInput.FTemplateID, billFound);
+    if (!billFound)
+        return false;
+    const QString company = eda::CompanyNameOf(FInput.FTemplateID);
+    const TEwbContentRecord content = master.EwbContentRecord();
+    QStringList notPrinted;
+    QStringList noRouting;
+    int printed = 0;
+    for (int i = 0; i < children.Count(); ++i) {
+        const TExpressTrack& child = *children.Items(i);
+        if (child.CopiesCount != EwbState::Obtained
+            || (!AOnlyNumber.isEmpty() && child.ChildEwbNo != AOnlyNumber))
+            continue;
+        // Its routing is the one of the answer it came with, nothing else.
+        TKyHttpClient_NewChild answer;
+        const TKyChildData* data = nullptr;
+        if (answer.ReadStoredAnswer(child.EwbResponseJson))
+            for (const TKyChildData& d : answer.FData)
+                if (d.childYdNo.trimmed() == child.ChildEwbNo)
+                    data = &d;
+        if (!data) {
+            noRouting << child.ChildEwbNo;
+            continue;
+        }
+        SetWaitingPanelText(eda::kWaitingText.arg(company).arg(i + 1).arg(children.Count()));
+        if (PrintRecordedChild(child, TEwbMasterActionUtils::StoredPackageNo(child),
+                eda::KyChildValues(child.ChildEwbNo, content, master.EwbNo, *data)))
+            ++printed;
+        else
+            notPrinted << child.ChildEwbNo;
+        Pause();
+    }
+    CloseWaitingPanel();
+    ReportNoRouting(noRouting);
+    ReportNotPrinted(notPrinted);
+    return printed > 0;
 }
 
 bool TEwbChildAction_Ky::Virtual_Execute()
@@ -1063,15 +1258,18 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     }
     TEwbAsked::CutPoint(QStringLiteral("answered"));
     QStringList issued;
-    for (const TKyChildData& d : FHttpClient.FData)
-        if (!d.childYdNo.trimmed().isEmpty())
-            issued << d.childYdNo.trimmed();
+    QStringList packages;
+    for (int i = 0; i < FHttpClient.FData.size(); ++i)
+        if (const QString number = FHttpClient.FData[i].childYdNo.trimmed(); !number.isEmpty()) {
+            issued << number;
+            packages << QStringLiteral("%1/%2").arg(first + i).arg(total);
+        }
     if (issued.isEmpty())
         TEwbAsked::SetNoNumber(asked);
     // Every number returned is the shop's: all recorded, in one transaction,
     // before any label is drawn.
-    const QList<TExpressTrack> recorded = RecordObtainedChildren(
-        issued, FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky"), asked);
+    const QList<TExpressTrack> recorded = RecordObtainedChildren(issued, FHttpClient.FRequestText,
+        FHttpClient.FResponseText, QStringLiteral("vr\\ky"), asked, packages);
     TEwbAsked::CutPoint(QStringLiteral("recorded"));
     if (FHttpClient.FData.size() != count) {
         CloseWaitingPanel();
@@ -1105,14 +1303,8 @@ bool TEwbChildAction_Ky::Virtual_Execute()
         }
         const int no = first + i;
         SetWaitingPanelText(eda::kWaitingText.arg(company).arg(no).arg(total));
-        const QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, number),
-            eda::Named(QStringLiteral("电子面单子单标记"), QStringLiteral("子件")),
-            eda::V(TEwbLabelField::ServiceName, content.ServiceText),
-            eda::V(TEwbLabelField::PaymentName, content.PaymentText),
-            eda::V(TEwbLabelField::MasterNo, QStringLiteral("母单号") + FInput.FMasterTrack->EwbNo),
-            eda::V(TEwbLabelField::EwbDestSiteName, d.network),
-            eda::V(TEwbLabelField::EwbDestAreaCode, d.areaCode)};
-        if (!PrintRecordedChild(*record, QStringLiteral("%1/%2").arg(no).arg(total), values))
+        if (!PrintRecordedChild(*record, QStringLiteral("%1/%2").arg(no).arg(total),
+                eda::KyChildValues(number, content, FInput.FMasterTrack->EwbNo, d)))
             notPrinted << number;
         Pause();
     }
@@ -1164,8 +1356,19 @@ bool TEwbChildAction_Sure::PrintObtainedChildren(const QString& AOnlyNumber)
     const QString company = eda::CompanyNameOf(FInput.FTemplateID);
     const int total = children.Count() + 1;
     const QString siteNo = TDirectCourierAccount::Current().SureSiteNo;
+    // The sites of the master's answer: handed in, else read from its record.
+    QString destSite = FInput.FMasterRecord.SureDestSiteName;
+    QString allocate = FInput.FMasterRecord.SureAllocateName;
+    bool routed = !destSite.isEmpty() || !allocate.isEmpty();
+    if (!routed) {
+        TEwbMasterAction_Sure answer;
+        routed = answer.ReadStoredAnswer(master.EwbResponseJson);
+        destSite = answer.FOutput.SureDestSiteName;
+        allocate = answer.FOutput.SureAllocateName;
+    }
     QStringList numbers;
     QStringList notPrinted;
+    QStringList noRouting;
     int printed = 0;
     for (int i = 0; i < children.Count(); ++i) {
         const TExpressTrack& child = *children.Items(i);
@@ -1174,16 +1377,23 @@ bool TEwbChildAction_Sure::PrintObtainedChildren(const QString& AOnlyNumber)
         if (child.CopiesCount != EwbState::Obtained
             || (!AOnlyNumber.isEmpty() && child.ChildEwbNo != AOnlyNumber))
             continue;
+        // Never drawn on what another label left: without the answer only
+        // the master's own drawn values may carry its sites.
+        if (!routed && master.InnerValuesText.trimmed().isEmpty()) {
+            noRouting << child.ChildEwbNo;
+            continue;
+        }
         SetWaitingPanelText(eda::kWaitingText.arg(company).arg(i + 2).arg(total));
         QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, child.ChildEwbNo),
             eda::V(TEwbLabelField::MasterNo, master.EwbNo),
             eda::V(TEwbLabelField::EwbOriginSiteName, siteNo)};
-        // The sites of this answer; a master from its record carries them in its field values.
-        if (!FInput.FMasterRecord.SureDestSiteName.isEmpty())
-            values << eda::V(TEwbLabelField::EwbDestSiteName, FInput.FMasterRecord.SureDestSiteName);
-        if (!FInput.FMasterRecord.SureAllocateName.isEmpty())
-            values << eda::V(TEwbLabelField::EwbAllocateName, FInput.FMasterRecord.SureAllocateName);
-        if (PrintRecordedChild(child, QStringLiteral("%1/%2").arg(i + 2).arg(total), values))
+        if (routed)
+            values << eda::V(TEwbLabelField::EwbDestSiteName, destSite)
+                   << eda::V(TEwbLabelField::EwbAllocateName, allocate);
+        QString package = TEwbMasterActionUtils::StoredPackageNo(child);
+        if (package.isEmpty())
+            package = QStringLiteral("%1/%2").arg(i + 2).arg(total);
+        if (PrintRecordedChild(child, package, values))
             ++printed;
         else
             notPrinted << child.ChildEwbNo;
@@ -1191,6 +1401,7 @@ bool TEwbChildAction_Sure::PrintObtainedChildren(const QString& AOnlyNumber)
     }
     CloseWaitingPanel();
     FOutput.ChildEwbNos = numbers.join(QLatin1Char(','));
+    ReportNoRouting(noRouting);
     ReportNotPrinted(notPrinted);
     return printed > 0;
 }
@@ -1320,19 +1531,25 @@ bool TEwbLabellessRecord::IsLabelless(const TExpressTrack& ATrack)
         && ATrack.InnerValuesText.trimmed().isEmpty();
 }
 
-QString TEwbLabellessRecord::RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain)
+QString TEwbLabellessRecord::RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain, bool ACanGiveBack)
 {
     QStringList lines {
         QStringLiteral("电子面单%1（收件人：%2）没有保存面单数据（大头笔、目的网点、分拨等分拣信息），"
                        "不能打印：用其他面单留下的分拣信息打印，包裹会被分错。")
             .arg(ATrack.EwbNo, ATrack.ReceiverName),
-        QString(), QStringLiteral("【是】回收这个单号")};
-    if (ACanAskAgain)
-        lines << QStringLiteral("【否】用同一个订单号%1重新向快递公司申请面单数据（还是这个单号，不会多买）")
-                     .arg(ATrack.VROrderNo)
+        QString()};
+    const QString askAgain
+        = QStringLiteral("用同一个订单号%1重新向快递公司申请面单数据（还是这个单号，不会多买）")
+              .arg(ATrack.VROrderNo);
+    if (ACanGiveBack && ACanAskAgain)
+        lines << QStringLiteral("【是】回收这个单号") << QStringLiteral("【否】") + askAgain
               << QStringLiteral("【取消】暂不处理");
+    else if (ACanGiveBack)
+        lines << QStringLiteral("【是】回收这个单号") << QStringLiteral("【否】暂不处理");
+    else if (ACanAskAgain)
+        lines << QStringLiteral("【是】") + askAgain << QStringLiteral("【否】暂不处理");
     else
-        lines << QStringLiteral("【否】暂不处理");
+        lines << TEwbUtils::GiveBackAdvice(ATrack.TemplateID);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -1341,6 +1558,8 @@ bool TEwbLabellessRecord::PrintOrRefuse(QWidget* ACaller, QWidget* AHintContaine
     std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(ATrack.TemplateID);
     auto* direct = dynamic_cast<TEwbDirectMasterAction*>(action.get());
     const TEwbReuseWay way = direct ? direct->LabellessReuseWay(ATrack) : TEwbReuseWay::NoReuse;
+    if (direct)
+        direct->FFromRecords = true;
     if (way == TEwbReuseWay::Reuse) {
         direct->FCaller = ACaller;
         direct->FHintContainer = AHintContainer;
@@ -1350,9 +1569,14 @@ bool TEwbLabellessRecord::PrintOrRefuse(QWidget* ACaller, QWidget* AHintContaine
         return printed;
     }
     const bool canAskAgain = way == TEwbReuseWay::AskAgain;
+    const bool canGiveBack = TEwbUtils::CanGiveBack(ATrack.TemplateID);
+    const int buttons = canAskAgain && canGiveBack ? 3 : (canAskAgain || canGiveBack ? 4 : 0);
     const int answer = TProcedure::MsgBox(
-        ACaller, RefusalText(ATrack, canAskAgain), QStringLiteral("不能打印"), (canAskAgain ? 3 : 4) + 48);
-    if (answer == 6) {
+        ACaller, RefusalText(ATrack, canAskAgain, canGiveBack), QStringLiteral("不能打印"), buttons + 48);
+    // Yes asks again where it is the only offer.
+    const bool giveBack = canGiveBack && answer == 6;
+    const bool askAgain = canAskAgain && (canGiveBack ? answer == 7 : answer == 6);
+    if (giveBack) {
         std::unique_ptr<TEwbCancelAction> cancel
             = TEwbCancelActionFactory::CreateCancelAction(ATrack.TemplateID);
         if (!cancel)
@@ -1366,7 +1590,7 @@ bool TEwbLabellessRecord::PrintOrRefuse(QWidget* ACaller, QWidget* AHintContaine
             ATrack.CopiesCount = EwbState::Cancelled;
         return false;
     }
-    if (answer != 7 || !canAskAgain)
+    if (!askAgain)
         return false;
     direct->FCaller = ACaller;
     direct->FHintContainer = AHintContainer;

@@ -102,9 +102,11 @@ public:
     // "obtained" without field values, and the asked row closed, in one
     // transaction. The master's key goes to the action's output. False
     // (logged) when nothing could be stored.
+    // APackageNo: the master label's package number ("1/3"), kept with the
+    // record; the children follow it ("2/3", "3/3").
     static bool SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
         const QString& ARequestText, const QString& AOpenPlatform, int AAskedID,
-        const QStringList& AChildNos = QStringList());
+        const QStringList& AChildNos = QStringList(), const QString& APackageNo = QString());
     // A recorded number's label drawn now: its field values stored in its
     // record (one transaction), the JPEG saved. The TrackID, or 0.
     static int UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
@@ -114,10 +116,15 @@ public:
     // Child numbers the courier issued: all recorded at once, "obtained",
     // with the master's field values (a child drawn later starts from them),
     // and the asked row closed, in one transaction. The records stored, in
-    // the order given (none when the transaction failed; logged).
+    // the order given (none when the transaction failed; logged). Each
+    // keeps its label's package number of APackageNos (same order).
     static QList<TExpressTrack> RecordObtainedChildren(const TExpressTrack& AMaster, int ATemplateID,
         const QStringList& ANumbers, const QString& ARequestText, const QString& AResponseText,
-        const QString& AOpenPlatform, int AAskedID = 0);
+        const QString& AOpenPlatform, int AAskedID = 0, const QStringList& APackageNos = QStringList());
+    // The package number ("2/3") a recorded number's label carries, kept
+    // with its contents when it was recorded; "" when none was kept.
+    static QString StoredPackageNo(const TExpressTrack& ATrack);
+    static QString WithPackageNo(const QString& AEwbContent, const QString& APackageNo);
     // A label's record after its print: CopiesCount 1 (one transaction).
     static bool MarkPrinted(int ATrackID);
     // The bill kind 1002 with the template's chosen printer stored as its
@@ -174,7 +181,12 @@ public:
         (void)AResponseText;
         return false;
     }
+    // Printed from the records (not as a page of a print run): the label
+    // keeps the package number stored with its record.
+    bool FFromRecords = false;
     TEwbReuseWay LabellessReuseWay(const TExpressTrack& ATrack) override;
+    // The package number ("1/3") of this label, as LabelValues() or the contents write it.
+    QString PackageNo() const;
     // A recorded number without label values printed on its stored answer's
     // routing (LabellessReuseWay Reuse); the values go into its record.
     bool PrintFromStoredAnswer(const TExpressTrack& ATrack);
@@ -223,6 +235,7 @@ public:
     TDirectCourier Courier() const override { return TDirectCourier::Anneng; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
+    bool ReadStoredAnswer(const QString& AResponseText) override;
 
 protected:
     bool PostRequest(QStringList& AErrorLines) override;
@@ -238,6 +251,7 @@ public:
     TDirectCourier Courier() const override { return TDirectCourier::Ky; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
+    bool ReadStoredAnswer(const QString& AResponseText) override;
     // The destination area check; true to go on.
     bool CheckAreaStatus();
 
@@ -255,6 +269,7 @@ public:
     TDirectCourier Courier() const override { return TDirectCourier::Sure; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
+    bool ReadStoredAnswer(const QString& AResponseText) override;
 
 protected:
     bool PrepareRequest() override;
@@ -266,6 +281,8 @@ protected:
     QString AskedOrderNo() const override { return FAskedOrderNo; }
 
 private:
+    // The answer read (posted or stored) into the output; false with a line when it has no number.
+    bool TakeAnswer(QStringList& AErrorLines);
     QString FAskedOrderNo;
 };
 
@@ -276,12 +293,16 @@ public:
     TDirectCourier Courier() const override { return TDirectCourier::Unitop; }
     void FillRequest() override;
     QList<TEwbLabelValue> LabelValues() const override;
+    bool ReadStoredAnswer(const QString& AResponseText) override;
 
 protected:
     bool PostRequest(QStringList& AErrorLines) override;
     QString RequestText() const override { return FHttpClient.FRequestXmlData; }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
     QString AskedOrderNo() const override { return FHttpClient.FRequest.txLogisticID; }
+
+private:
+    void TakeAnswer();
 };
 
 // Child labels of Ky and Sure: printed from the master's record.
@@ -300,15 +321,21 @@ protected:
     // Child numbers just issued: recorded "obtained" under the master before
     // any label is drawn.
     QList<TExpressTrack> RecordObtainedChildren(const QStringList& ANumbers, const QString& ARequestText,
-        const QString& AResponseText, const QString& AOpenPlatform, int AAskedID = 0) const;
+        const QString& AResponseText, const QString& AOpenPlatform, int AAskedID = 0,
+        const QStringList& APackageNos = QStringList()) const;
     // Children that got a number but no label, in one box.
     void ReportNotPrinted(const QStringList& ANumbers) const;
+    // Children whose routing cannot be read from what their record keeps:
+    // never drawn, and the box says what the shop can do with them.
+    void ReportNoRouting(const QStringList& ANumbers) const;
 };
 
 class TEwbChildAction_Ky : public TEwbDirectChildAction {
 public:
     TKyHttpClient_NewChild FHttpClient;
     bool Virtual_Execute() override;
+    // Children recorded and not drawn: each on the routing of the answer it came with.
+    bool PrintObtainedChildren(const QString& AOnlyNumber) override;
 };
 
 class TEwbChildAction_Sure : public TEwbDirectChildAction {
@@ -335,6 +362,7 @@ public:
 class TEwbCancelAction_Ky : public TEwbCancelAction {
 public:
     bool Virtual_Execute() override;
+    bool CanGiveBack() const override { return false; }
 };
 
 // A refusing checker puts the cursor into the field it names on the frame
@@ -370,7 +398,7 @@ public:
     // give the number back (回收) or, where the courier allows it, to ask
     // again with the same order number. True only when its label printed.
     static bool PrintOrRefuse(QWidget* ACaller, QWidget* AHintContainer, TExpressTrack& ATrack);
-    static QString RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain);
+    static QString RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain, bool ACanGiveBack);
 };
 
 class TEwbDirectCouriers {

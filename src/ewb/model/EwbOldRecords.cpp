@@ -92,24 +92,34 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
     const TExpressTrack& t = *FTrack;
     if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true))
         return false;
+    // A record without the platform's print data is said so, with what to do.
+    const auto refuse = [this, &t](const QString& AWhy) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("电子面单%1%2，不能重打。\n\n%3")
+                .arg(t.RealEwbNo(), AWhy,
+                    t.CopiesCount == EwbState::Obtained ? TEwbUtils::GiveBackAdvice(t.TemplateID) : QString())
+                .trimmed(),
+            QStringLiteral("重打旧电子面单"), 48);
+        return false;
+    };
+    const QString noData = QStringLiteral("没有保存菜鸟的打印数据");
     if (t.EwbNo.trimmed().isEmpty() || t.EwbResponseJson.trimmed().isEmpty()
         || t.EwbContent.trimmed().isEmpty())
-        return false;
+        return refuse(noData);
     const TCainiaoTemplateList* list = CainiaoTemplateList();
     const TCainiaoTemplate* tpl = list ? list->Find_ByTemplateID(t.TemplateID) : nullptr;
-    if (!tpl
-        || !TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(
-            tpl->CustomAreaTemplateName))
+    if (!tpl)
+        return refuse(QStringLiteral("的菜鸟模板已经不存在"));
+    if (!TCainiaoIsvCustomAreaTemplateUtils::Check_IsValidCustomAreaTemplateUrl(tpl->CustomAreaTemplateName))
         return false;
 
     QString error;
     const QJsonObject o = QJsonDocument::fromJson(t.EwbResponseJson.toUtf8()).object();
     const auto answer = TCainiaoJsonReader::ReadRecord<T_Response_TmsWaybillGet>(o, error);
-    if (!answer || answer->waybillCloudPrintResponseList.isEmpty())
-        return false;
+    if (!answer || answer->waybillCloudPrintResponseList.isEmpty()
+        || answer->waybillCloudPrintResponseList.first().printData.trimmed().isEmpty())
+        return refuse(noData);
     const QString printData = answer->waybillCloudPrintResponseList.first().printData;
-    if (printData.trimmed().isEmpty())
-        return false;
     const TCainiaoIsvCustomAreaTemplateList* areas = CainiaoIsvCustomAreaTemplateList();
     const QString areaUrl = areas ? areas->GetUrl_ByName(tpl->CustomAreaTemplateName) : QString();
     TEwbContentRecord content;
@@ -146,15 +156,19 @@ bool TPrintOldEwbAction::PrintObtainedChildren(const QString& AOnlyNumber) const
 {
     const TExpressTrack& t = *FTrack;
     std::unique_ptr<TEwbChildAction> child = TEwbChildActionFactory::CreateChildAction(t.TemplateID);
-    if (!child || t.CopiesCount != EwbState::Obtained)
+    if (!child)
         return false;
     child->FCaller = FCaller;
     child->FHintContainer = FHintContainer;
     child->FInput.ChildMode = TChildMode::cmMasterChild;
     const int masterID
         = AOnlyNumber.isEmpty() ? t.TrackID : TEwbUtils::TrackID_ByEwbNo(t.TemplateID, t.EwbNo);
-    if (!child->FInput.FMasterTrack->LoadFromDB(masterID))
+    if (!child->FInput.FMasterTrack->LoadFromDB(masterID)) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("子单%1的母单%2没有打印记录，子单不能打印。").arg(t.ChildEwbNo, t.EwbNo),
+            QStringLiteral("重打旧电子面单"), 48);
         return false;
+    }
     child->FInput.FMasterRecord.EwbNo = t.EwbNo;
     child->FInput.FMasterRecord.TrackID = masterID;
     return child->PrintObtainedChildren(AOnlyNumber);
@@ -163,9 +177,19 @@ bool TPrintOldEwbAction::PrintObtainedChildren(const QString& AOnlyNumber) const
 bool TPrintOldEwbAction::DoPrint_Direct()
 {
     const TExpressTrack& t = *FTrack;
-    // Before any dialog: a number whose label was never drawn has no routing of its own.
-    if (TEwbLabellessRecord::IsLabelless(t))
-        return TEwbLabellessRecord::PrintOrRefuse(FCaller, FHintContainer, *FTrack);
+    // Before any dialog: a number whose label was never drawn is drawn only
+    // on its own routing; its children waited with it and follow it.
+    if (TEwbLabellessRecord::IsLabelless(t)) {
+        // The printer is asked only for a label that can be drawn.
+        if (TEwbUtils::ReuseWay(t) == TEwbReuseWay::Reuse && !eor::AskPrinter(FCaller, t.TemplateID))
+            return false;
+        const bool waiting = t.CopiesCount == EwbState::Obtained;
+        if (!TEwbLabellessRecord::PrintOrRefuse(FCaller, FHintContainer, *FTrack))
+            return false;
+        if (waiting)
+            PrintObtainedChildren(QString());
+        return true;
+    }
     if (!eor::AskPrinter(FCaller, t.TemplateID))
         return false;
     bool billFound = false;
@@ -174,7 +198,9 @@ bool TPrintOldEwbAction::DoPrint_Direct()
         return false;
     // A child that came with its master and was never drawn is drawn as a
     // child (its own package number), not on its master's values.
-    if (!t.ChildEwbNo.isEmpty() && PrintObtainedChildren(t.ChildEwbNo)) {
+    if (!t.ChildEwbNo.isEmpty() && t.CopiesCount == EwbState::Obtained) {
+        if (!PrintObtainedChildren(t.ChildEwbNo))
+            return false;
         FTrack->CopiesCount = EwbState::Printed;
         return true;
     }
@@ -343,16 +369,24 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
 {
     QStringList lines;
     if (AObtained.Count() > 0) {
-        lines << QStringLiteral(
-            "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
-            "请选中后点击【打印选中的单号】或【回收选中的单号】。")
+        bool giveBack = false;
+        for (int i = 0; i < AObtained.Count() && !giveBack; ++i)
+            giveBack = TEwbUtils::CanGiveBack(AObtained.Items(i)->TemplateID);
+        lines << (giveBack
+                ? QStringLiteral(
+                    "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
+                    "请选中后点击【打印选中的单号】或【回收选中的单号】。")
+                : QStringLiteral("有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印会浪费单号）。"
+                                 "请选中后点击【打印选中的单号】。"))
                      .arg(AObtained.Count());
         for (int i = 0; i < AObtained.Count(); ++i) {
             const TExpressTrack& t = *AObtained.Items(i);
             const QString number = t.ChildEwbNo.isEmpty() ? t.EwbNo : t.ChildEwbNo;
             const QString refusal = TEwbUtils::ReuseRefusal(t);
             if (!t.ChildEwbNo.isEmpty())
-                lines << QStringLiteral("· %1（%2）：子单，母单%3，请打印或回收。")
+                lines << (TEwbUtils::CanGiveBack(t.TemplateID)
+                        ? QStringLiteral("· %1（%2）：子单，母单%3，请打印或回收。")
+                        : QStringLiteral("· %1（%2）：子单，母单%3，请打印。"))
                              .arg(number, t.ReceiverName, t.EwbNo);
             else if (refusal.isEmpty() && TEwbUtils::ReuseWay(t) == TEwbReuseWay::AskAgain)
                 lines << QStringLiteral(
@@ -363,9 +397,8 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
                 lines << QStringLiteral("· %1（%2）：收件人相同时，继续打印会使用这个单号。")
                              .arg(number, t.ReceiverName);
             else
-                lines << QStringLiteral(
-                    "· %1（%2）：%3，不会再使用；继续打印会申请新的单号，请回收这个单号。")
-                             .arg(number, t.ReceiverName, refusal);
+                lines << QStringLiteral("· %1（%2）：%3，不会再使用；继续打印会申请新的单号，%4")
+                             .arg(number, t.ReceiverName, refusal, TEwbUtils::GiveBackAdvice(t.TemplateID));
         }
     }
     if (!AUnknown.isEmpty()) {

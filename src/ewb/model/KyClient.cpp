@@ -199,7 +199,13 @@ bool TKyHttpClient::Call(const QString& AApiName, const TJsonOrderedObject& AReq
         FErrorList << httpError;
         return false;
     }
-    FResponseText = answer.trimmed();
+    return ReadAnswer(answer);
+}
+
+bool TKyHttpClient::ReadAnswer(const QString& AText)
+{
+    FResponseText = AText.trimmed();
+    FResponse = QJsonObject();
     if (!TCourierUtils::CheckJsonAnswer(FResponseText, FErrorList, false))
         return false;
     QJsonParseError parseError;
@@ -272,8 +278,17 @@ bool TKyHttpClient_NewMaster::Post_ForGetEwbNo()
     rq.Add(QStringLiteral("customerCode"), customerCode)
         .Add(QStringLiteral("platformFlag"), platformFlag)
         .Add(QStringLiteral("orderInfos"), std::vector<TJsonOrderedObject> {info});
-    if (!Call(QStringLiteral("open.api.openCommon.planOrder"), rq))
-        return false;
+    return Call(QStringLiteral("open.api.openCommon.planOrder"), rq) && ReadData();
+}
+
+bool TKyHttpClient_NewMaster::ReadStoredAnswer(const QString& AText)
+{
+    FErrorList.clear();
+    return ReadAnswer(AText) && ReadData();
+}
+
+bool TKyHttpClient_NewMaster::ReadData()
+{
     using kyclient_detail::Str;
     FData.clear();
     for (const QJsonValue& v : FResponse.value(QLatin1String("data")).toArray()) {
@@ -307,8 +322,17 @@ bool TKyHttpClient_NewChild::Post_ForGetChildEwbNos()
 {
     TJsonOrderedObject rq;
     rq.Add(QStringLiteral("mailNo"), mailNo).Add(QStringLiteral("parcelquantity"), parcelquantity);
-    if (!Call(QStringLiteral("open.api.openCommon.createChildYdCode"), rq))
-        return false;
+    return Call(QStringLiteral("open.api.openCommon.createChildYdCode"), rq) && ReadData();
+}
+
+bool TKyHttpClient_NewChild::ReadStoredAnswer(const QString& AText)
+{
+    FErrorList.clear();
+    return ReadAnswer(AText) && ReadData();
+}
+
+bool TKyHttpClient_NewChild::ReadData()
+{
     using kyclient_detail::Str;
     FData.clear();
     for (const QJsonValue& v : FResponse.value(QLatin1String("data")).toArray()) {

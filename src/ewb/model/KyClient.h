@@ -87,6 +87,8 @@ public:
 protected:
     // The call and the success test (success true and code 10000).
     bool Call(const QString& AApiName, const TJsonOrderedObject& ARequest);
+    // An answer's text into FResponse with the success test (the reasons in FErrorList).
+    bool ReadAnswer(const QString& AText);
     QString FClassName;
 };
 
@@ -114,6 +116,11 @@ public:
     TKyOrderInfo FOrder;
     QList<TKyWaybillData> FData;
     bool Post_ForGetEwbNo();
+    // A new-waybill answer stored earlier read as if it had just arrived.
+    bool ReadStoredAnswer(const QString& AText);
+
+private:
+    bool ReadData();
 };
 
 class TKyHttpClient_NewChild : public TKyHttpClient {
@@ -126,4 +133,9 @@ public:
     QString parcelquantity;
     QList<TKyChildData> FData;
     bool Post_ForGetChildEwbNos();
+    // A child answer stored with its numbers read back.
+    bool ReadStoredAnswer(const QString& AText);
+
+private:
+    bool ReadData();
 };

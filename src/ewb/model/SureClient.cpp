@@ -180,7 +180,18 @@ bool TSureHttpClient_NewMaster::Post()
         FErrorList << httpError;
         return false;
     }
-    FResponseText = answer.trimmed();
+    return ReadAnswer(answer);
+}
+
+bool TSureHttpClient_NewMaster::ReadAnswer(const QString& AText)
+{
+    FResponseText = AText.trimmed();
+    success = false;
+    errorCode.clear();
+    notes.clear();
+    result.clear();
+    msg.clear();
+    data.clear();
     if (!TCourierUtils::CheckJsonAnswer(FResponseText, FErrorList, true))
         return false;
     QJsonParseError parseError;
@@ -228,8 +239,17 @@ bool TSureHttpClient_NewMaster::Post()
 
 bool TSureHttpClient_NewMaster::Post_ForGetEwbNo()
 {
-    if (!Post())
-        return false;
+    return Post() && CheckAnswer();
+}
+
+bool TSureHttpClient_NewMaster::ReadStoredAnswer(const QString& AText)
+{
+    FErrorList.clear();
+    return ReadAnswer(AText) && CheckAnswer();
+}
+
+bool TSureHttpClient_NewMaster::CheckAnswer()
+{
     if (result.compare(QLatin1String("error"), Qt::CaseInsensitive) == 0) {
         FErrorList << QStringLiteral("%1(msg=%2)").arg(result, msg);
         return false;

@@ -67,7 +67,11 @@ public:
     QList<TSureData> data;
 
     bool Post_ForGetEwbNo();
+    // An answer stored earlier read as if it had just arrived.
+    bool ReadStoredAnswer(const QString& AText);
 
 private:
     bool Post();
+    bool ReadAnswer(const QString& AText);
+    bool CheckAnswer();
 };

@@ -83,7 +83,13 @@ bool TUnitopHttpClient_NewMaster::Post()
         FErrorList << httpError;
         return false;
     }
-    FResponseText = answer.trimmed();
+    return ReadAnswer(answer);
+}
+
+bool TUnitopHttpClient_NewMaster::ReadAnswer(const QString& AText)
+{
+    FResponseText = AText.trimmed();
+    FResponse = TUnitopResponse();
     const std::optional<TCourierXmlNode> root
         = TCourierUtils::ReadXmlAnswer(FResponseText, QStringLiteral("全一"), FErrorList);
     if (!root)
@@ -108,8 +114,17 @@ bool TUnitopHttpClient_NewMaster::Post()
 
 bool TUnitopHttpClient_NewMaster::Post_ForGetEwbNo()
 {
-    if (!Post())
-        return false;
+    return Post() && CheckAnswer();
+}
+
+bool TUnitopHttpClient_NewMaster::ReadStoredAnswer(const QString& AText)
+{
+    FErrorList.clear();
+    return ReadAnswer(AText) && CheckAnswer();
+}
+
+bool TUnitopHttpClient_NewMaster::CheckAnswer()
+{
     if (!FResponse.success) {
         FErrorList << QStringLiteral("全一服务器返回失败，success=False") << FResponse.Remarks;
         return false;

@@ -57,7 +57,11 @@ public:
     QString FResponseText;
 
     bool Post_ForGetEwbNo();
+    // An answer stored earlier read as if it had just arrived.
+    bool ReadStoredAnswer(const QString& AText);
 
 private:
     bool Post();
+    bool ReadAnswer(const QString& AText);
+    bool CheckAnswer();
 };

@@ -295,6 +295,8 @@ void TDlgPendingEwb::Reload()
         lv->setColumnWidth(c, width);
     }
     btnSetAsideAsked->setVisible(!FUnknown.isEmpty());
+    // No button for a give-back the courier does not have.
+    btnGiveBack->setVisible(TEwbUtils::CanGiveBack(FTemplateID));
     lblText->setText(TEwbPendingNotice::Text(frmTrack->ExpressTrackList(), FUnknown));
 }
 
