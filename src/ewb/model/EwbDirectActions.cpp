@@ -42,9 +42,11 @@ TEwbLabelValue Named(const QString& AFieldName, const QString& AValue)
     return {TEwbLabelField::Named, AValue, AFieldName};
 }
 
-// The client's new-number request; its failure lines on failure.
-template <class TClient> bool Posted(TClient& AClient, QStringList& AErrorLines)
+// The client's new-number request for the asked row of AOrderNo; its
+// failure lines on failure.
+template <class TClient> bool Posted(TClient& AClient, const QString& AOrderNo, QStringList& AErrorLines)
 {
+    AClient.AskedOrderNo = AOrderNo;
     if (AClient.Post_ForGetEwbNo())
         return true;
     AErrorLines = AClient.FErrorList;
@@ -595,7 +597,7 @@ void TEwbMasterAction_Yunda::FillRequest()
 
 bool TEwbMasterAction_Yunda::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
     return true;
@@ -674,7 +676,7 @@ void TEwbMasterAction_Anneng::FillRequest()
 
 bool TEwbMasterAction_Anneng::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FResponse_ResultInfo.ewbNo.trimmed();
     return true;
@@ -782,7 +784,7 @@ void TEwbMasterAction_Ky::FillRequest()
 
 bool TEwbMasterAction_Ky::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FData.first().waybillNumber.trimmed();
     return true;
@@ -870,7 +872,7 @@ void TEwbMasterAction_Sure::FillRequest()
 
 bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     const TSureData& first = FHttpClient.data.first();
     FOutput.EwbNo = first.waybillNum.trimmed();
@@ -948,7 +950,7 @@ void TEwbMasterAction_Unitop::FillRequest()
 
 bool TEwbMasterAction_Unitop::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FResponse.mailNo.trimmed();
     FOutput.UnitopOriginSiteName = FHttpClient.FResponse.mcitycode;
@@ -1047,7 +1049,8 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     FHttpClient.mailNo = FInput.FMasterTrack->EwbNo;
     FHttpClient.parcelquantity = QString::number(count);
     const QString caption = QStringLiteral("调用跨越子单接口时出错");
-    const int asked = TEwbAsked::Begin(FInput.FTemplateID, QStringLiteral("vr\\ky"), TEwbAsked::NewOrderNo(),
+    FHttpClient.AskedOrderNo = TEwbAsked::NewOrderNo();
+    const int asked = TEwbAsked::Begin(FInput.FTemplateID, QStringLiteral("vr\\ky"), FHttpClient.AskedOrderNo,
         FInput.FMasterTrack->EwbContentRecord(), FInput.FMasterTrack->EwbNo);
     if (asked <= 0) {
         CloseWaitingPanel();
@@ -1071,7 +1074,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     // Every number returned is the shop's: all recorded, in one transaction,
     // before any label is drawn.
     const QList<TExpressTrack> recorded = RecordObtainedChildren(
-        issued, FHttpClient.FRequestText, FHttpClient.FResponseText, QStringLiteral("vr\\ky"), asked);
+        issued, FHttpClient.MaskedRequestText(), FHttpClient.FResponseText, QStringLiteral("vr\\ky"), asked);
     TEwbAsked::CutPoint(QStringLiteral("recorded"));
     if (FHttpClient.FData.size() != count) {
         CloseWaitingPanel();

@@ -55,6 +55,11 @@ public:
     QString FRequestXmlData;
     QString FRequestText;
     QString FResponseText;
+    // The order number of the asked row this request belongs to, logged with its answer.
+    QString AskedOrderNo;
+    // The order XML as the log and the print record keep it: the customer
+    // ID, the account's key, replaced by its name whatever its length.
+    QString MaskedRequestText() const;
 
     bool Post_ForGetEwbNo();
 
