@@ -13,6 +13,7 @@
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/BillPanel.h"
+#include "data/DataSet.h"
 #include "ewb/model/EwbAsked.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
@@ -967,8 +968,9 @@ class DirectActionsKillChild : public DirectActionsTest {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty())
-            GTEST_SKIP() << "started by DirectActionsTest.AKillBetweenAnswerAndRecordLosesNoNumber";
+        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty()
+            && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty())
+            GTEST_SKIP() << "started by the kill tests of DirectActionsTest";
         DirectActionsTest::SetUp();
     }
     void TearDown() override
@@ -1104,6 +1106,162 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         ASSERT_TRUE(db.CloseConnection());
         QFile::remove(valueOf(QStringLiteral("DB")));
         QDir(valueOf(QStringLiteral("LOG"))).removeRecursively();
+        db.SetConnectionParams_Local_UTF8(ownDb);
+        ASSERT_TRUE(db.OpenConnection(false));
+        templates.LoadFromDB_All();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Says where it stopped and waits to be killed.
+[[noreturn]] void WaitToBeKilled(const char* APoint)
+{
+    std::printf("CUT %s\n", APoint);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) { }
+    std::_Exit(1);
+}
+
+// Started by the Ky kill test: a Ky master print, then two children of it,
+// killed where PP_EWB_KILL_KY says: "master-sent" (the master's request
+// sent, its answer not yet logged), "children-sent" (the same for the
+// children's request) or "children-answered" (their answer logged, not
+// yet recorded).
+TEST_F(DirectActionsKillChild, KyAsksUntilKilled)
+{
+    const QString kill = qEnvironmentVariable("PP_EWB_KILL_KY");
+    if (kill.isEmpty())
+        GTEST_SKIP() << "started by DirectActionsTest.ARequestCutOffIsClosedByNoOtherAnswer";
+    std::printf("DB %s\nLOG %s\n", qPrintable(tempDb.path()), qPrintable(ewbtest::LogLines::Folder()));
+    std::fflush(stdout);
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [kill](const FakeHttpRequest& rq) {
+        if (rq.header("method") == "open.api.openCommon.createChildYdCode") {
+            if (kill == QLatin1String("children-sent"))
+                WaitToBeKilled("sent");
+            return FakeHttpResponse::json(200,
+                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安"},)"
+                R"({"childYdNo":"KY1-3","network":"宝安"}]})");
+        }
+        if (kill == QLatin1String("master-sent"))
+            WaitToBeKilled("sent");
+        return FakeHttpResponse::json(200,
+            R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001","network":"深圳宝安"}]})");
+    });
+    bool masterDone = false;
+    TEwbAsked::CutPointHook() = [&](const QString& APoint) {
+        if (masterDone && APoint == QLatin1String("answered") && kill == QLatin1String("children-answered"))
+            WaitToBeKilled("answered");
+    };
+    auto ky = Master(EwbCompany::Ky);
+    ASSERT_TRUE(ky->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+    masterDone = true;
+    QString numbers;
+    TEwbAppendChildren::Run(nullptr, nullptr, ky->FOutput.TrackID, 2, numbers);
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A Ky request cut off by a kill between sending and logging its answer is
+// never closed by another request's answer logged after it (Ky's area
+// query, here asked after the kill into the same day's log): after the
+// restart the master and its children are records where their own answer
+// was logged, and a request whose answer is not in the log is named
+// "已申请，结果未知" with its order number; no row ends as "no number".
+TEST_F(DirectActionsTest, ARequestCutOffIsClosedByNoOtherAnswer)
+{
+    const int ky = templateOf.value(EwbCompany::Ky);
+    const QString ownDb = tempDb.path();
+    const QString ownLog = ewbtest::LogLines::Folder();
+    // What the area query answers in this process: no number at all.
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
+        FakeHttpResponse::json(200, R"({"code":10000,"success":true,"data":[{"serviceType":"10"}]})"));
+    struct Case {
+        QString kill;
+        QStringList records; // the numbers recorded after the restart
+        bool unknown; // one request left as "已申请，结果未知"
+    };
+    const QList<Case> cases {{QStringLiteral("master-sent"), {}, true},
+        {QStringLiteral("children-sent"), {QStringLiteral("KY10001")}, true},
+        {QStringLiteral("children-answered"),
+            {QStringLiteral("KY10001"), QStringLiteral("KY1-2"), QStringLiteral("KY1-3")}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kill.toStdString());
+        QTemporaryDir locks;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PP_EWB_KILL_KY"), c.kill);
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=DirectActionsKillChild.KyAsksUntilKilled"),
+                QStringLiteral("--gtest_brief=1")});
+        QByteArray out;
+        while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
+            out += child.readAllStandardOutput();
+        child.kill();
+        child.waitForFinished();
+        out += child.readAllStandardOutput();
+        const QString said = QString::fromUtf8(out);
+        ASSERT_TRUE(said.contains(QStringLiteral("CUT "))) << said.toStdString();
+        const auto valueOf = [&said](const QString& AKey) {
+            for (const QString& line : said.split(QLatin1Char('\n')))
+                if (line.startsWith(AKey + QLatin1Char(' ')))
+                    return line.mid(AKey.size() + 1).trimmed();
+            return QString();
+        };
+        const QString childLog = valueOf(QStringLiteral("LOG"));
+
+        // Another request answered and logged in that day's log.
+        ewbtest::LogLines::Folder() = childLog;
+        TKyHttpClient_GetAreaStatus area;
+        area.provinceName = QStringLiteral("上海市");
+        EXPECT_TRUE(area.Post_ForGetAreaStatus()) << area.ErrorText().toStdString();
+        ewbtest::LogLines::Folder() = ownLog;
+
+        // The restart: the child's database and its day's log.
+        ASSERT_TRUE(db.CloseConnection());
+        db.SetConnectionParams_Local_UTF8(valueOf(QStringLiteral("DB")));
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        templates.LoadFromDB_All();
+        QTemporaryDir logs;
+        TEwbAsked::LogFolder() = logs.path();
+        ASSERT_TRUE(QFile::copy(
+            QDir(childLog).filePath(QStringLiteral("main.log")), TEwbAsked::LogFilePath(dtv::Now())));
+        const int open = TEwbAsked::ResolveOpenRows();
+        TEwbAsked::LogFolder().clear();
+
+        EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=%1")
+                                            .arg(EwbAskedState::NoNumber)),
+            0);
+        QStringList recorded;
+        db.ClearSqlTextAndParams();
+        db.AddSqlText(QStringLiteral("select EwbNo, ChildEwbNo from t_Express_Track where TemplateID=%1 "
+                                     "order by TrackID")
+                          .arg(ky));
+        db.DoSelect_EachRow(QString(), [&recorded](const TDataSet& ARow) {
+            const QString child = ARow.FieldByName(QStringLiteral("ChildEwbNo")).AsString().trimmed();
+            recorded << (child.isEmpty() ? ARow.FieldByName(QStringLiteral("EwbNo")).AsString().trimmed()
+                                         : child);
+        });
+        EXPECT_EQ(recorded, c.records);
+        const QList<TEwbAskedRow> unknown = TEwbAsked::OpenRows(ky);
+        EXPECT_EQ(open, c.unknown ? 1 : 0);
+        if (c.unknown) {
+            TExpressTrackList obtained;
+            obtained.LoadRecords_Ewb_Obtained(ky);
+            const QString notice = TEwbPendingNotice::Text(obtained, unknown);
+            ASSERT_EQ(unknown.size(), 1);
+            EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo))
+                << notice.toStdString();
+        } else {
+            EXPECT_TRUE(unknown.isEmpty());
+        }
+
+        ASSERT_TRUE(db.CloseConnection());
+        QFile::remove(valueOf(QStringLiteral("DB")));
+        QDir(childLog).removeRecursively();
         db.SetConnectionParams_Local_UTF8(ownDb);
         ASSERT_TRUE(db.OpenConnection(false));
         templates.LoadFromDB_All();
