@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -1268,6 +1269,79 @@ TEST_F(DirectActionsTest, ARequestCutOffIsClosedByNoOtherAnswer)
         if (HasFailure())
             return;
     }
+}
+
+// Every key and secret of the five couriers, and the tokens Ky and Sure
+// hand out, set to markers: printing with each courier (Sure with a child
+// in the same answer, Ky with two children asked afterwards) keeps none of
+// them in the database, the log or any file the program writes; the stored
+// request still shows what was asked, the secrets masked.
+TEST_F(DirectActionsTest, CourierSecretsAreKeptNowhere)
+{
+    scope->Settings.AnnengAppSecret = QStringLiteral("MARK-AnnengAppSecret-01");
+    scope->Settings.KyAppKey = QStringLiteral("MARK-KyAppKey-02");
+    scope->Settings.KyAppSecret = QStringLiteral("MARK-KyAppSecret-03");
+    scope->Settings.KyPlatformFlag = QStringLiteral("MARK-KyPlatformFlag-04");
+    scope->Settings.SureAppKey = QStringLiteral("MARK-SureAppKey-05");
+    scope->Settings.SureSecretKey = QStringLiteral("MARK-SureSecretKey-06");
+    scope->Account.YundaCustomerPassword = QStringLiteral("MARK-YundaPassword-07");
+    scope->Account.UnitopCustomerID = QStringLiteral("MARK-UnitopCustomerID-08");
+    scope->Apply();
+    server.on("POST", QLatin1String(TKyHttpClient::TokenPath),
+        FakeHttpResponse::json(200,
+            R"({"code":0,"success":true,"data":{"token":"MARK-KyToken-09",)"
+            R"("refresh_token":"MARK-KyRefreshToken-10","expire_time":600}})"));
+    server.on("GET", QLatin1String(TSureTokenHttp::Route),
+        FakeHttpResponse::text(200, QStringLiteral("Token1=MARK-SureToken-11\r\nToken2=MARK-SureToken-11")));
+    const QStringList markers {QStringLiteral("MARK-AnnengAppSecret-01"), QStringLiteral("MARK-KyAppKey-02"),
+        QStringLiteral("MARK-KyAppSecret-03"), QStringLiteral("MARK-KyPlatformFlag-04"),
+        QStringLiteral("MARK-SureAppKey-05"), QStringLiteral("MARK-SureSecretKey-06"),
+        QStringLiteral("MARK-YundaPassword-07"), QStringLiteral("MARK-UnitopCustomerID-08"),
+        QStringLiteral("MARK-KyToken-09"), QStringLiteral("MARK-KyRefreshToken-10"),
+        QStringLiteral("MARK-SureToken-11")};
+
+    struct Case {
+        int company;
+        int count;
+        TMutiplePackageMode mode;
+        QStringList asked; // what the stored request shows
+    };
+    const QList<Case> cases {
+        {EwbCompany::Yunda, 1, mmMasterMaster,
+            {QStringLiteral("partnerid=YD-10086"), QStringLiteral("&validation=Validation")}},
+        {EwbCompany::Anneng, 1, mmMasterMaster,
+            {QStringLiteral("AN-55"), QStringLiteral(R"("code":"VR")"), QStringLiteral(R"("digest":"***")")}},
+        {EwbCompany::Ky, 1, mmMasterMaster,
+            {QStringLiteral(R"("customerCode":"0755123456")"), QStringLiteral(R"("platformFlag":"***")")}},
+        {EwbCompany::Sure, 2, mmMasteChild,
+            {QStringLiteral(R"("clineNum":"C77")"), QStringLiteral(R"("appkey":"***")"),
+                QStringLiteral(R"("token":"***")"), QStringLiteral(R"("secretKey":"***")")}},
+        {EwbCompany::Unitop, 1, mmMasterMaster,
+            {QStringLiteral("<ecCompanyId>UT-CO</ecCompanyId>"),
+                QStringLiteral("<customerId>全一客户密钥</customerId>")}}};
+    QStringList folders {ewbtest::LogLines::Folder(), dir.path()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.company);
+        auto action = Master(c.company, c.count, c.mode);
+        ASSERT_TRUE(action->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+        const auto track = Track(action->FOutput.TrackID);
+        for (const QString& text : c.asked)
+            EXPECT_TRUE(track->EwbRequestJson.contains(text))
+                << text.toStdString() << " in " << track->EwbRequestJson.toStdString();
+        folders << QFileInfo(track->MakeJpgFilePath()).absolutePath();
+        if (c.company == EwbCompany::Ky) {
+            QString numbers;
+            EXPECT_TRUE(TEwbAppendChildren::Run(nullptr, nullptr, action->FOutput.TrackID, 2, numbers));
+            EXPECT_EQ(numbers, QStringLiteral("KY1-2,KY1-3"));
+        }
+    }
+    EXPECT_GT(
+        db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track where ChildEwbNo='KY1-3' "
+                                             "and EwbRequestJson containing 'parcelquantity'")),
+        0);
+    folders.removeDuplicates();
+    const QStringList kept = ewbtest::MarkersAtRest(db, markers, folders);
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
 }
 
 // Every number of one answer is recorded before anything is drawn: Sure's

@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -758,6 +759,30 @@ TEST_F(EwbCainiaoActionsTest, ALongNumberIsRecordedWholeAndOneThatCannotBeRecord
     for (const QString& sent : component->Requests().mid(commands))
         EXPECT_FALSE(sent.contains(QStringLiteral(R"("cmd":"print")"))) << sent.toStdString();
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+}
+
+// The platform's access token and the application secret set to markers: a
+// Cainiao print keeps neither in the database, the log or any file it
+// writes; the stored request is the request as sent.
+TEST_F(EwbCainiaoActionsTest, TheGatewaySecretsAreKeptNowhere)
+{
+    gateway->Tokens[QString()] = QStringLiteral("MARK-CainiaoToken-21");
+    TCainiaoSettings settings = TCainiaoSettings::Current();
+    settings.AppSecret = QStringLiteral("MARK-CainiaoAppSecret-22");
+    TCainiaoSettings::SetCurrent(settings);
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000002"))));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out)) << ui.LastMessage().toStdString();
+    ASSERT_EQ(GatewayPosts(), 1);
+    const FakeHttpRequest& sent = server.requests().first();
+    EXPECT_EQ(sent.formValue(QStringLiteral("logistic_provider_id")), QStringLiteral("MARK-CainiaoToken-21"));
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(out.TrackID));
+    EXPECT_EQ(track.EwbRequestJson, sent.formValue(QStringLiteral("logistics_interface")));
+    const QStringList kept = ewbtest::MarkersAtRest(db,
+        {QStringLiteral("MARK-CainiaoToken-21"), QStringLiteral("MARK-CainiaoAppSecret-22")},
+        {ewbtest::LogLines::Folder(), dir.path(), QFileInfo(out.JpgFilePath).absolutePath()});
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
 }
 
 // Started by the Cainiao kill test: a print whose number request is sent
