@@ -1272,7 +1272,7 @@ TEST_F(DirectActionsTest, ARequestCutOffIsClosedByNoOtherAnswer)
 }
 
 // Every key and secret of the five couriers, and the tokens Ky and Sure
-// hand out, set to markers: printing with each courier (Sure with a child
+// hand out, set to markers (with Yunda's validation digest): printing with each courier (Sure with a child
 // in the same answer, Ky with two children asked afterwards) keeps none of
 // them in the database, the log or any file the program writes; the stored
 // request still shows what was asked, the secrets masked.
@@ -1340,7 +1340,13 @@ TEST_F(DirectActionsTest, CourierSecretsAreKeptNowhere)
                                              "and EwbRequestJson containing 'parcelquantity'")),
         0);
     folders.removeDuplicates();
-    const QStringList kept = ewbtest::MarkersAtRest(db, markers, folders);
+    // Yunda's validation digest is made with the password: kept nowhere either.
+    QStringList secrets = markers;
+    for (const FakeHttpRequest& rq : server.requests())
+        if (rq.path == QLatin1String(TYundaHttpClient::NewMasterPath))
+            secrets << rq.formValue(QStringLiteral("validation"));
+    ASSERT_EQ(secrets.size(), markers.size() + 1);
+    const QStringList kept = ewbtest::MarkersAtRest(db, secrets, folders);
     EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
 }
 

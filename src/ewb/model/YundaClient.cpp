@@ -84,6 +84,7 @@ bool TYundaHttpClient::Post(
     TCourierPost post(
         url, "application/x-www-form-urlencoded", FRequestText, ATimeOut, QStringLiteral("Yunda"));
     post.AskedOrderNo = AskedOrderNo;
+    post.LogHiddenFormFields = {QStringLiteral("validation")};
     QString httpError;
     QString answer;
     if (!post.RunLogged(QStringLiteral("韵达电子面单.") + FClassName,
