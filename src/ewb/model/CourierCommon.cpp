@@ -1,5 +1,6 @@
 #include "ewb/model/CourierCommon.h"
 
+#include "app/CourierRequestMask.h"
 #include "app/Sys.h"
 
 #include "ewb/model/CainiaoGateway.h"
@@ -287,7 +288,7 @@ QString TCourierUtils::MaskSecrets(
 QString TCourierUtils::MaskedRequest(
     const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames)
 {
-    return TBasicTextFileLogUtils::MaskSecrets(MaskSecrets(AText, ASecretsAndNames));
+    return TCourierRequestMask::Masked(MaskSecrets(AText, ASecretsAndNames));
 }
 
 QString TCourierUtils::AnswerHeadLine(const QString& AName, const QString& AAskedOrderNo)

@@ -95,8 +95,9 @@ public:
     // characters are left, they would mask ordinary words).
     static QString MaskSecrets(const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames);
     // A request as the log and the print records keep it: the client's own
-    // secrets replaced by their names, then the log's masking of fields
-    // named after a secret. The only form in which a request is kept.
+    // secrets replaced by their names, then TCourierRequestMask (the log's
+    // masking of fields named after a secret). The only form in which a
+    // request is kept.
     static QString MaskedRequest(
         const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames);
 

@@ -1,5 +1,7 @@
 #include "ewb/model/UnitopClient.h"
 
+#include "app/CourierRequestMask.h"
+
 #include <QUrl>
 
 TCourierXmlNode TUnitopParty::ToXml(const QString& AElementName) const
@@ -53,13 +55,8 @@ TCourierXmlNode TUnitopOrder::ToXml() const
 
 QString TUnitopHttpClient_NewMaster::MaskedRequestText() const
 {
-    if (FRequestXmlData.isEmpty())
-        return QString();
-    TUnitopOrder shown = FRequest;
-    shown.customerId = QStringLiteral("全一客户密钥");
     return TCourierUtils::MaskedRequest(
-        TCourierXml::ToXmlString(shown.ToXml(), QStringLiteral("RequestOrder")),
-        {{FRequest.customerId, shown.customerId}});
+        FRequestXmlData, {{FRequest.customerId, TCourierRequestMask::UnitopCustomerIDName()}});
 }
 
 bool TUnitopHttpClient_NewMaster::Post()

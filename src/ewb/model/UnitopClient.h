@@ -58,7 +58,7 @@ public:
     // The order number of the asked row this request belongs to, logged with its answer.
     QString AskedOrderNo;
     // The order XML as the log and the print record keep it: the customer
-    // ID, the account's key, replaced by its name whatever its length.
+    // ID, the account's key, shown by its name.
     QString MaskedRequestText() const;
 
     bool Post_ForGetEwbNo();
