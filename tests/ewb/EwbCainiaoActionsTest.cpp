@@ -883,8 +883,9 @@ TEST_F(EwbCainiaoActionsTest, ARequestCutOffIsNotClosedByTheTemplateList)
     const QString notice = TEwbPendingNotice::Text(obtained, unknown);
     EXPECT_EQ(unknown.size(), 1);
     EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
-    if (!unknown.isEmpty())
+    if (!unknown.isEmpty()) {
         EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo)) << notice.toStdString();
+    }
 
     ASSERT_TRUE(db.CloseConnection());
     QFile::remove(childDb);
