@@ -299,10 +299,9 @@ QString TCourierUtils::AnswerHeadLine(const QString& AName, const QString& AAske
 void TCourierUtils::LogAnswer(
     const QString& AName, const QString& AAskedOrderNo, const QString& AHttpError, const QString& AAnswer)
 {
-    TBasicTextFileLogUtils::WriteToFile_Body(
-        QStringList {AnswerHeadLine(AName, AAskedOrderNo), AHttpError.trimmed(), AAnswer.trimmed(),
-            QString(27, QLatin1Char('-'))}
-            .join(QStringLiteral("\r\n")),
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(AnswerHeadLine(AName, AAskedOrderNo),
+        QStringList {AHttpError.trimmed(), AAnswer.trimmed(), QString(27, QLatin1Char('-'))}.join(
+            QStringLiteral("\r\n")),
         0);
 }
 

@@ -105,8 +105,9 @@ public:
     // answer to an asked row, "（订单号：<order number>）" after it.
     static QString AnswerHeadLine(const QString& AName, const QString& AAskedOrderNo);
     // Writes an answer to the daily log as one entry, in one write: the head
-    // line, the transport error, the answer (both trimmed) and a line of 27
-    // "-" that closes it. An entry cut short has no closing line.
+    // line (with the log's time prefix), the transport error, the answer
+    // (both trimmed) and a line of 27 "-" that closes it. An entry cut
+    // short has no closing line.
     static void LogAnswer(const QString& AName, const QString& AAskedOrderNo, const QString& AHttpError,
         const QString& AAnswer);
 };
