@@ -1,5 +1,6 @@
 #include "app/DatabaseUpdate.h"
 
+#include "app/CourierRequestMask.h"
 #include "app/ResSQL.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
@@ -113,6 +114,12 @@ bool MendStarterLabels()
     return true;
 }
 
+bool MaskStoredCourierRequests()
+{
+    TDatabaseUpdate::MaskStoredCourierRequests();
+    return true;
+}
+
 const TStep Steps[] = {
     {"SQL_001_Struct", {"SQL_001_Struct", "SQL_001_Data"}, [] { return Has("t_Call"); }},
     {"SQL_002_Struct", {"SQL_002_Struct"}, [] { return Has("t_Express_Track", "EBuyerID"); }},
@@ -179,6 +186,8 @@ const TStep Steps[] = {
     {"SQL_796_Struct", {"SQL_796_Struct"}, nullptr},
     // The starter labels step 793 stored: captions that read wrong are mended.
     {"SQL_797_Struct", {"SQL_797_Struct"}, nullptr, &MendStarterLabels},
+    // Courier secrets in the requests older print records kept as sent.
+    {"EwbRequestsMasked", {}, nullptr, &MaskStoredCourierRequests},
 };
 
 const TStep* FindStep(const QString& AName)
@@ -683,6 +692,39 @@ int TDatabaseUpdate::MendStarterLabels()
         ++changed;
     }
     return changed;
+}
+
+int TDatabaseUpdate::MaskStoredCourierRequests()
+{
+    TAnyDBConnection* connection = databaseupdate_detail::Connection();
+    if (!connection)
+        return 0;
+    QList<std::pair<qint64, QString>> masked;
+    // Only the direct couriers' requests carry keys (platforms "vr\yunda" ...).
+    connection->OpenSql(
+        QStringLiteral("select TrackID, EwbRequestJson from t_Express_Track "
+                       "where OpenPlatform starting with 'vr\\' and EwbRequestJson is not null"),
+        TAnyDBBindValues(), [&masked](fb::Statement& st) {
+            while (st.fetch()) {
+                const QString text = st.value(1).toString();
+                const QString kept = TCourierRequestMask::Masked(text);
+                if (kept != text)
+                    masked.append({st.value(0).toLongLong(), kept});
+            }
+        });
+    for (const auto& [trackID, text] : masked) {
+        TAnyDBBindValues values;
+        TAnyDBBindValue v;
+        v.Value = text;
+        values.Set(QStringLiteral("Request"), v);
+        TAnyDBBindValue id;
+        id.Value = trackID;
+        values.Set(QStringLiteral("TrackID"), id);
+        connection->ExecSql(
+            QStringLiteral("update t_Express_Track set EwbRequestJson = :Request where TrackID = :TrackID"),
+            values);
+    }
+    return int(masked.size());
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

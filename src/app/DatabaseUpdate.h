@@ -1,8 +1,8 @@
 #pragma once
 // The schema upgrade run at every start, right after the connection opens:
 // a numbered series of SQL scripts carried as resources ("SQL_001_Struct"
-// ... "SQL_797_Struct") and a few starter-data copies, run in a fixed
-// order as steps.
+// ... "SQL_797_Struct"), a few starter-data copies and data mends, run in
+// a fixed order as steps.
 //
 // A kill may cut a step anywhere, so a step is safe to run again from its
 // start: a structure statement whose result is already there (by the
@@ -67,6 +67,10 @@ public:
     // in the default design, so the shop's own edits stay. The templates
     // changed; throws fb::Error when the database refuses.
     static int MendStarterLabels();
+    // Courier requests stored in print records before they were kept masked
+    // get their secrets masked (TCourierRequestMask). The number of records
+    // changed; throws fb::Error when the database refuses.
+    static int MaskStoredCourierRequests();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();

@@ -1022,6 +1022,78 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepT
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
+// Print records an older program wrote kept the courier requests as sent:
+// the upgrade masks the secrets in them (Sure's appkey, token and
+// secretKey, Ky's platformFlag, Unitop's customer ID) once, and leaves what
+// was asked and every other record as it was.
+TEST_F(DatabaseUpdateTest, AnOlderDatabasesCourierRequestsLoseTheirSecrets)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    struct Record {
+        int trackID;
+        QString platform;
+        QString sent; // as the older program stored it
+        QString kept; // after the upgrade
+    };
+    const QList<Record> records {
+        {1, QStringLiteral("vr\\sure"),
+            QStringLiteral(R"({"appkey":"SURE-KEY-1","token":"SURE-TOKEN-2","params":{"clineNum":"C77",)"
+                           R"("secretKey":"SURE-SECRET-3","receiver":"张三"}})"),
+            QStringLiteral(R"({"appkey":"***","token":"***","params":{"clineNum":"C77",)"
+                           R"("secretKey":"***","receiver":"张三"}})")},
+        {2, QStringLiteral("vr\\ky"),
+            QStringLiteral(R"({"customerCode":"0755123456","platformFlag":"KY-FLAG-4","orderInfos":[]})"),
+            QStringLiteral(R"({"customerCode":"0755123456","platformFlag":"***","orderInfos":[]})")},
+        {3, QStringLiteral("vr\\Unitop"),
+            QStringLiteral(
+                "<RequestOrder>\r\n  <ecCompanyId>UT-CO</ecCompanyId>\r\n"
+                "  <customerId>UT5</customerId>\r\n  <txLogisticID>VR1</txLogisticID>\r\n</RequestOrder>"),
+            QStringLiteral("<RequestOrder>\r\n  <ecCompanyId>UT-CO</ecCompanyId>\r\n"
+                           "  <customerId>全一客户密钥</customerId>\r\n  <txLogisticID>VR1</txLogisticID>\r\n"
+                           "</RequestOrder>")},
+        {4, QStringLiteral("cainiao"), QStringLiteral(R"({"cpCode":"YTO","sender":{"name":"李四"}})"),
+            QStringLiteral(R"({"cpCode":"YTO","sender":{"name":"李四"}})")},
+    };
+    const auto insert = [&c](int ATrackID, const QString& APlatform, const QVariant& ARequest) {
+        TAnyDBBindValues values;
+        TAnyDBBindValue v;
+        v.Value = APlatform;
+        values.Set(QStringLiteral("Platform"), v);
+        v.Value = ARequest;
+        values.Set(QStringLiteral("Request"), v);
+        c.ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform, EwbRequestJson) "
+                                 "values (%1, :Platform, :Request)")
+                      .arg(ATrackID),
+            values);
+    };
+    for (const Record& r : records)
+        insert(r.trackID, r.platform, r.sent);
+    insert(5, QStringLiteral("vr\\yunda"), QVariant());
+    c.ExecSql(
+        QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='EwbRequestsMasked'"), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("EwbRequestsMasked")}));
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    for (const Record& r : records)
+        EXPECT_EQ(
+            d::Row(c,
+                QStringLiteral("select EwbRequestJson from t_Express_Track where TrackID=%1").arg(r.trackID))
+                .value(0)
+                .toString(),
+            r.kept)
+            << r.trackID;
+    EXPECT_TRUE(d::Row(c, QStringLiteral("select EwbRequestJson from t_Express_Track where TrackID=5"))
+                    .value(0)
+                    .isNull());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
 // A starter row that cannot be added holds the step back: the next start
 // copies again, and only then marks the step done.
 TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)

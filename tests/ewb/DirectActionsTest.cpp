@@ -13,6 +13,7 @@
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/BillPanel.h"
+#include "data/DataSet.h"
 #include "ewb/model/EwbAsked.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -967,8 +969,9 @@ class DirectActionsKillChild : public DirectActionsTest {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty())
-            GTEST_SKIP() << "started by DirectActionsTest.AKillBetweenAnswerAndRecordLosesNoNumber";
+        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty()
+            && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty())
+            GTEST_SKIP() << "started by the kill tests of DirectActionsTest";
         DirectActionsTest::SetUp();
     }
     void TearDown() override
@@ -1110,6 +1113,241 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
         if (HasFailure())
             return;
     }
+}
+
+// Says where it stopped and waits to be killed.
+[[noreturn]] void WaitToBeKilled(const char* APoint)
+{
+    std::printf("CUT %s\n", APoint);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) { }
+    std::_Exit(1);
+}
+
+// Started by the Ky kill test: a Ky master print, then two children of it,
+// killed where PP_EWB_KILL_KY says: "master-sent" (the master's request
+// sent, its answer not yet logged), "children-sent" (the same for the
+// children's request) or "children-answered" (their answer logged, not
+// yet recorded).
+TEST_F(DirectActionsKillChild, KyAsksUntilKilled)
+{
+    const QString kill = qEnvironmentVariable("PP_EWB_KILL_KY");
+    if (kill.isEmpty())
+        GTEST_SKIP() << "started by DirectActionsTest.ARequestCutOffIsClosedByNoOtherAnswer";
+    std::printf("DB %s\nLOG %s\n", qPrintable(tempDb.path()), qPrintable(ewbtest::LogLines::Folder()));
+    std::fflush(stdout);
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [kill](const FakeHttpRequest& rq) {
+        if (rq.header("method") == "open.api.openCommon.createChildYdCode") {
+            if (kill == QLatin1String("children-sent"))
+                WaitToBeKilled("sent");
+            return FakeHttpResponse::json(200,
+                R"({"code":10000,"success":true,"data":[{"childYdNo":"KY1-2","network":"宝安"},)"
+                R"({"childYdNo":"KY1-3","network":"宝安"}]})");
+        }
+        if (kill == QLatin1String("master-sent"))
+            WaitToBeKilled("sent");
+        return FakeHttpResponse::json(200,
+            R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001","network":"深圳宝安"}]})");
+    });
+    bool masterDone = false;
+    TEwbAsked::CutPointHook() = [&](const QString& APoint) {
+        if (masterDone && APoint == QLatin1String("answered") && kill == QLatin1String("children-answered"))
+            WaitToBeKilled("answered");
+    };
+    auto ky = Master(EwbCompany::Ky);
+    ASSERT_TRUE(ky->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+    masterDone = true;
+    QString numbers;
+    TEwbAppendChildren::Run(nullptr, nullptr, ky->FOutput.TrackID, 2, numbers);
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A Ky request cut off by a kill between sending and logging its answer is
+// never closed by another request's answer logged after it (Ky's area
+// query, here asked after the kill into the same day's log): after the
+// restart the master and its children are records where their own answer
+// was logged, and a request whose answer is not in the log is named
+// "已申请，结果未知" with its order number; no row ends as "no number".
+TEST_F(DirectActionsTest, ARequestCutOffIsClosedByNoOtherAnswer)
+{
+    const int ky = templateOf.value(EwbCompany::Ky);
+    const QString ownDb = tempDb.path();
+    const QString ownLog = ewbtest::LogLines::Folder();
+    // What the area query answers in this process: no number at all.
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath),
+        FakeHttpResponse::json(200, R"({"code":10000,"success":true,"data":[{"serviceType":"10"}]})"));
+    struct Case {
+        QString kill;
+        QStringList records; // the numbers recorded after the restart
+        bool unknown; // one request left as "已申请，结果未知"
+    };
+    const QList<Case> cases {{QStringLiteral("master-sent"), {}, true},
+        {QStringLiteral("children-sent"), {QStringLiteral("KY10001")}, true},
+        {QStringLiteral("children-answered"),
+            {QStringLiteral("KY10001"), QStringLiteral("KY1-2"), QStringLiteral("KY1-3")}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kill.toStdString());
+        QTemporaryDir locks;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PP_EWB_KILL_KY"), c.kill);
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=DirectActionsKillChild.KyAsksUntilKilled"),
+                QStringLiteral("--gtest_brief=1")});
+        QByteArray out;
+        while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
+            out += child.readAllStandardOutput();
+        child.kill();
+        child.waitForFinished();
+        out += child.readAllStandardOutput();
+        const QString said = QString::fromUtf8(out);
+        ASSERT_TRUE(said.contains(QStringLiteral("CUT "))) << said.toStdString();
+        const auto valueOf = [&said](const QString& AKey) {
+            for (const QString& line : said.split(QLatin1Char('\n')))
+                if (line.startsWith(AKey + QLatin1Char(' ')))
+                    return line.mid(AKey.size() + 1).trimmed();
+            return QString();
+        };
+        const QString childLog = valueOf(QStringLiteral("LOG"));
+
+        // Another request answered and logged in that day's log.
+        ewbtest::LogLines::Folder() = childLog;
+        TKyHttpClient_GetAreaStatus area;
+        area.provinceName = QStringLiteral("上海市");
+        EXPECT_TRUE(area.Post_ForGetAreaStatus()) << area.ErrorText().toStdString();
+        ewbtest::LogLines::Folder() = ownLog;
+
+        // The restart: the child's database and its day's log.
+        ASSERT_TRUE(db.CloseConnection());
+        db.SetConnectionParams_Local_UTF8(valueOf(QStringLiteral("DB")));
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        templates.LoadFromDB_All();
+        QTemporaryDir logs;
+        TEwbAsked::LogFolder() = logs.path();
+        ASSERT_TRUE(QFile::copy(
+            QDir(childLog).filePath(QStringLiteral("main.log")), TEwbAsked::LogFilePath(dtv::Now())));
+        const int open = TEwbAsked::ResolveOpenRows();
+        TEwbAsked::LogFolder().clear();
+
+        EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=%1")
+                                            .arg(EwbAskedState::NoNumber)),
+            0);
+        QStringList recorded;
+        db.ClearSqlTextAndParams();
+        db.AddSqlText(QStringLiteral("select EwbNo, ChildEwbNo from t_Express_Track where TemplateID=%1 "
+                                     "order by TrackID")
+                          .arg(ky));
+        db.DoSelect_EachRow(QString(), [&recorded](const TDataSet& ARow) {
+            const QString child = ARow.FieldByName(QStringLiteral("ChildEwbNo")).AsString().trimmed();
+            recorded << (child.isEmpty() ? ARow.FieldByName(QStringLiteral("EwbNo")).AsString().trimmed()
+                                         : child);
+        });
+        EXPECT_EQ(recorded, c.records);
+        const QList<TEwbAskedRow> unknown = TEwbAsked::OpenRows(ky);
+        EXPECT_EQ(open, c.unknown ? 1 : 0);
+        if (c.unknown) {
+            TExpressTrackList obtained;
+            obtained.LoadRecords_Ewb_Obtained(ky);
+            const QString notice = TEwbPendingNotice::Text(obtained, unknown);
+            ASSERT_EQ(unknown.size(), 1);
+            EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo))
+                << notice.toStdString();
+        } else {
+            EXPECT_TRUE(unknown.isEmpty());
+        }
+
+        ASSERT_TRUE(db.CloseConnection());
+        QFile::remove(valueOf(QStringLiteral("DB")));
+        QDir(childLog).removeRecursively();
+        db.SetConnectionParams_Local_UTF8(ownDb);
+        ASSERT_TRUE(db.OpenConnection(false));
+        templates.LoadFromDB_All();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Every key and secret of the five couriers, and the tokens Ky and Sure
+// hand out, set to markers (with Yunda's validation digest): printing with each courier (Sure with a child
+// in the same answer, Ky with two children asked afterwards) keeps none of
+// them in the database, the log or any file the program writes; the stored
+// request still shows what was asked, the secrets masked.
+TEST_F(DirectActionsTest, CourierSecretsAreKeptNowhere)
+{
+    scope->Settings.AnnengAppSecret = QStringLiteral("MARK-AnnengAppSecret-01");
+    scope->Settings.KyAppKey = QStringLiteral("MARK-KyAppKey-02");
+    scope->Settings.KyAppSecret = QStringLiteral("MARK-KyAppSecret-03");
+    scope->Settings.KyPlatformFlag = QStringLiteral("MARK-KyPlatformFlag-04");
+    scope->Settings.SureAppKey = QStringLiteral("MARK-SureAppKey-05");
+    scope->Settings.SureSecretKey = QStringLiteral("MARK-SureSecretKey-06");
+    scope->Account.YundaCustomerPassword = QStringLiteral("MARK-YundaPassword-07");
+    scope->Account.UnitopCustomerID = QStringLiteral("MARK-UnitopCustomerID-08");
+    scope->Apply();
+    server.on("POST", QLatin1String(TKyHttpClient::TokenPath),
+        FakeHttpResponse::json(200,
+            R"({"code":0,"success":true,"data":{"token":"MARK-KyToken-09",)"
+            R"("refresh_token":"MARK-KyRefreshToken-10","expire_time":600}})"));
+    server.on("GET", QLatin1String(TSureTokenHttp::Route),
+        FakeHttpResponse::text(200, QStringLiteral("Token1=MARK-SureToken-11\r\nToken2=MARK-SureToken-11")));
+    const QStringList markers {QStringLiteral("MARK-AnnengAppSecret-01"), QStringLiteral("MARK-KyAppKey-02"),
+        QStringLiteral("MARK-KyAppSecret-03"), QStringLiteral("MARK-KyPlatformFlag-04"),
+        QStringLiteral("MARK-SureAppKey-05"), QStringLiteral("MARK-SureSecretKey-06"),
+        QStringLiteral("MARK-YundaPassword-07"), QStringLiteral("MARK-UnitopCustomerID-08"),
+        QStringLiteral("MARK-KyToken-09"), QStringLiteral("MARK-KyRefreshToken-10"),
+        QStringLiteral("MARK-SureToken-11")};
+
+    struct Case {
+        int company;
+        int count;
+        TMutiplePackageMode mode;
+        QStringList asked; // what the stored request shows
+    };
+    const QList<Case> cases {
+        {EwbCompany::Yunda, 1, mmMasterMaster,
+            {QStringLiteral("partnerid=YD-10086"), QStringLiteral("&validation=Validation")}},
+        {EwbCompany::Anneng, 1, mmMasterMaster,
+            {QStringLiteral("AN-55"), QStringLiteral(R"("code":"VR")"), QStringLiteral(R"("digest":"***")")}},
+        {EwbCompany::Ky, 1, mmMasterMaster,
+            {QStringLiteral(R"("customerCode":"0755123456")"), QStringLiteral(R"("platformFlag":"***")")}},
+        {EwbCompany::Sure, 2, mmMasteChild,
+            {QStringLiteral(R"("clineNum":"C77")"), QStringLiteral(R"("appkey":"***")"),
+                QStringLiteral(R"("token":"***")"), QStringLiteral(R"("secretKey":"***")")}},
+        {EwbCompany::Unitop, 1, mmMasterMaster,
+            {QStringLiteral("<ecCompanyId>UT-CO</ecCompanyId>"),
+                QStringLiteral("<customerId>全一客户密钥</customerId>")}}};
+    QStringList folders {ewbtest::LogLines::Folder(), dir.path()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.company);
+        auto action = Master(c.company, c.count, c.mode);
+        ASSERT_TRUE(action->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+        const auto track = Track(action->FOutput.TrackID);
+        for (const QString& text : c.asked)
+            EXPECT_TRUE(track->EwbRequestJson.contains(text))
+                << text.toStdString() << " in " << track->EwbRequestJson.toStdString();
+        folders << QFileInfo(track->MakeJpgFilePath()).absolutePath();
+        if (c.company == EwbCompany::Ky) {
+            QString numbers;
+            EXPECT_TRUE(TEwbAppendChildren::Run(nullptr, nullptr, action->FOutput.TrackID, 2, numbers));
+            EXPECT_EQ(numbers, QStringLiteral("KY1-2,KY1-3"));
+        }
+    }
+    EXPECT_GT(
+        db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track where ChildEwbNo='KY1-3' "
+                                             "and EwbRequestJson containing 'parcelquantity'")),
+        0);
+    folders.removeDuplicates();
+    // Yunda's validation digest is made with the password: kept nowhere either.
+    QStringList secrets = markers;
+    for (const FakeHttpRequest& rq : server.requests())
+        if (rq.path == QLatin1String(TYundaHttpClient::NewMasterPath))
+            secrets << rq.formValue(QStringLiteral("validation"));
+    ASSERT_EQ(secrets.size(), markers.size() + 1);
+    const QStringList kept = ewbtest::MarkersAtRest(db, secrets, folders);
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
 }
 
 // Every number of one answer is recorded before anything is drawn: Sure's

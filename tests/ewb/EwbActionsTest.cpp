@@ -1,6 +1,9 @@
 #include "ewb/model/EwbActions.h"
 
+#include "EwbTestSupport.h"
 #include "bill/model/BillTemplate.h"
+#include "ewb/model/CourierCommon.h"
+#include "ewb/model/EwbAsked.h"
 #include "support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +130,78 @@ TEST_F(EwbActionsTest, BaseOperationsRefuseWithoutAMessage)
     EXPECT_FALSE(TEwbChildAction().Virtual_Execute());
     EXPECT_FALSE(TEwbCancelAction().Virtual_Execute());
     EXPECT_TRUE(TEwbContentChecker().DoCheck_IsValid());
+}
+
+namespace ewbactionstest {
+
+const QString kOrderNo = QStringLiteral("VR-20261215-101010-17");
+const QString kDashes(27, QLatin1Char('-'));
+const QString kOwnAnswer
+    = QStringLiteral(R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY10001"}]})");
+const QString kAreaAnswer = QStringLiteral(R"({"code":10000,"success":true,"data":[{"serviceType":"10"}]})");
+
+QString Entry(const QString& AHead, const QString& AError, const QString& AAnswer)
+{
+    return QStringList {AHead, AError, AAnswer, kDashes}.join(QStringLiteral("\r\n"));
+}
+
+} // namespace ewbactionstest
+
+// At start-up a request's answer is taken only from an entry headed with its
+// own order number, whole: never from another request's answer logged after
+// it, an older log's entry without the number, a longer order number, a
+// transport error or an entry cut short by a kill.
+TEST(EwbAskedLog, OnlyAWholeEntryHeadedWithTheOrderNumberIsTheAnswer)
+{
+    const QString marker = TEwbAsked::MarkerText(kOrderNo);
+    const QString own = QStringLiteral("TKyHttpClient_NewMaster.Response（订单号：%1）").arg(kOrderNo);
+    const QString area
+        = Entry(QStringLiteral("TKyHttpClient_GetAreaStatus.Response"), QString(), kAreaAnswer);
+    struct Case {
+        const char* name;
+        QStringList log;
+        QString answer;
+    };
+    const QList<Case> cases {
+        {"an older log's entry without the number",
+            {marker,
+                Entry(QStringLiteral(
+                          "[PC  V8  2026-12-15 10:10:10:000  0.1] [] TKyHttpClient_NewMaster.Response"),
+                    QString(), kOwnAnswer)},
+            QString()},
+        {"another request's answer after it", {marker, area}, QString()},
+        {"its own answer after another's", {marker, area, Entry(own, QString(), kOwnAnswer)}, kOwnAnswer},
+        {"a longer order number",
+            {marker,
+                Entry(QString(own).replace(kOrderNo, kOrderNo + QLatin1Char('0')), QString(), kOwnAnswer)},
+            QString()},
+        {"a transport error",
+            {marker,
+                Entry(QStringLiteral("TKyHttpClient_NewMaster.Response（订单号：%1）").arg(kOrderNo),
+                    QStringLiteral("数据发送到服务器时发生异常，没有回应"), QString())},
+            QString()},
+        {"an entry cut short",
+            {marker, QStringLiteral("TKyHttpClient_NewMaster.Response（订单号：%1）").arg(kOrderNo),
+                QString(), QStringLiteral(R"({"code":10000,"success":true,"data":[{"waybillNu)"),
+                QStringLiteral("软件启动")},
+            QString()},
+        {"the later of two answers to one order",
+            {marker,
+                Entry(QStringLiteral("Sure.Response（订单号：%1）").arg(kOrderNo), QString(), kAreaAnswer),
+                marker, area,
+                Entry(QStringLiteral("Sure.Response（订单号：%1）").arg(kOrderNo), QString(), kOwnAnswer)},
+            kOwnAnswer},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TEwbAsked::AnswerInLog(c.log.join(QStringLiteral("\r\n")), kOrderNo), c.answer) << c.name;
+
+    // As the log writer writes it, among other lines.
+    ewbtest::GatewayScope log(QStringLiteral("http://127.0.0.1:1"));
+    TBasicTextFileLogUtils::WriteToFile_Auto(marker, 0);
+    TCourierUtils::LogAnswer(
+        QStringLiteral("TKyHttpClient_GetAreaStatus.Response"), QString(), QString(), kAreaAnswer);
+    TCourierUtils::LogAnswer(
+        QStringLiteral("TKyHttpClient_NewMaster.Response"), kOrderNo, QString(), kOwnAnswer);
+    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("软件启动"), 0);
+    EXPECT_EQ(TEwbAsked::AnswerInLog(log.Log(), kOrderNo), kOwnAnswer) << log.Log().toStdString();
 }

@@ -16,6 +16,7 @@
 #include "data/DataSet.h"
 #include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbAsked.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
@@ -34,7 +35,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -43,9 +46,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 
@@ -758,4 +763,137 @@ TEST_F(EwbCainiaoActionsTest, ALongNumberIsRecordedWholeAndOneThatCannotBeRecord
     for (const QString& sent : component->Requests().mid(commands))
         EXPECT_FALSE(sent.contains(QStringLiteral(R"("cmd":"print")"))) << sent.toStdString();
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
+}
+
+// The platform's access token and the application secret set to markers: a
+// Cainiao print keeps neither in the database, the log or any file it
+// writes; the stored request is the request as sent.
+TEST_F(EwbCainiaoActionsTest, TheGatewaySecretsAreKeptNowhere)
+{
+    gateway->Tokens[QString()] = QStringLiteral("MARK-CainiaoToken-21");
+    TCainiaoSettings settings = TCainiaoSettings::Current();
+    settings.AppSecret = QStringLiteral("MARK-CainiaoAppSecret-22");
+    TCainiaoSettings::SetCurrent(settings);
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000002"))));
+    TEwbMasterAction_OutputRecord out;
+    ASSERT_TRUE(RunMaster(out)) << ui.LastMessage().toStdString();
+    ASSERT_EQ(GatewayPosts(), 1);
+    const FakeHttpRequest& sent = server.requests().first();
+    EXPECT_EQ(sent.formValue(QStringLiteral("logistic_provider_id")), QStringLiteral("MARK-CainiaoToken-21"));
+    TExpressTrack track;
+    ASSERT_TRUE(track.LoadFromDB(out.TrackID));
+    EXPECT_EQ(track.EwbRequestJson, sent.formValue(QStringLiteral("logistics_interface")));
+    const QStringList kept = ewbtest::MarkersAtRest(db,
+        {QStringLiteral("MARK-CainiaoToken-21"), QStringLiteral("MARK-CainiaoAppSecret-22")},
+        {ewbtest::LogLines::Folder(), dir.path(), QFileInfo(out.JpgFilePath).absolutePath()});
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char('\n')).toStdString();
+}
+
+// Started by the Cainiao kill test: a print whose number request is sent
+// and whose answer never comes; it says so and waits to be killed. Skipped
+// in an ordinary run.
+class EwbCainiaoActionsKillChild : public EwbCainiaoActionsTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("PP_EWB_KILL_CAINIAO").isEmpty())
+            GTEST_SKIP() << "started by EwbCainiaoActionsTest.ARequestCutOffIsNotClosedByTheTemplateList";
+        EwbCainiaoActionsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            EwbCainiaoActionsTest::TearDown();
+    }
+};
+
+TEST_F(EwbCainiaoActionsKillChild, PrintsUntilKilled)
+{
+    std::printf("DB %s\nLOG %s\n", qPrintable(tempDb.path()), qPrintable(ewbtest::LogLines::Folder()));
+    std::fflush(stdout);
+    server.on("POST", kGateway, [](const FakeHttpRequest&) -> FakeHttpResponse {
+        std::puts("CUT sent");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) { }
+        std::_Exit(1);
+    });
+    TEwbMasterAction_OutputRecord out;
+    RunMaster(out);
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A Cainiao print killed after its number request was sent and before the
+// answer was logged; the next run asks the platform for the custom-area
+// template list first, and that answer lands in the same day's log after
+// the request. The restart leaves the request "已申请，结果未知" with its
+// order number: the template list never closes it as "no number".
+TEST_F(EwbCainiaoActionsTest, ARequestCutOffIsNotClosedByTheTemplateList)
+{
+    QTemporaryDir locks;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("sent"));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=EwbCainiaoActionsKillChild.*"), QStringLiteral("--gtest_brief=1")});
+    QByteArray out;
+    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
+        out += child.readAllStandardOutput();
+    child.kill();
+    child.waitForFinished();
+    out += child.readAllStandardOutput();
+    const QString said = QString::fromUtf8(out);
+    ASSERT_TRUE(said.contains(QStringLiteral("CUT sent"))) << said.toStdString();
+    const auto valueOf = [&said](const QString& AKey) {
+        for (const QString& line : said.split(QLatin1Char('\n')))
+            if (line.startsWith(AKey + QLatin1Char(' ')))
+                return line.mid(AKey.size() + 1).trimmed();
+        return QString();
+    };
+    const QString childLog = valueOf(QStringLiteral("LOG"));
+    const QString childDb = valueOf(QStringLiteral("DB"));
+
+    // The template list, answered and logged in the child's day's log.
+    const QString ownLog = std::exchange(ewbtest::LogLines::Folder(), childLog);
+    server.on("POST", kGateway,
+        FakeHttpResponse::json(200,
+            R"({"success":true,"isvTemplates":[{"templateName":"自定义区","templateUrl":"http://cloudprint.cainiao.com/template/customArea/1"}]})"));
+    TCainiaoIsvCustomAreaTemplateList areas;
+    QString error;
+    EXPECT_TRUE(areas.ReadFromWeb_Cainiao(error)) << error.toStdString();
+    ewbtest::LogLines::Folder() = ownLog;
+
+    // The restart: the child's database and its day's log.
+    const QString ownDb = tempDb.path();
+    ASSERT_TRUE(db.CloseConnection());
+    db.SetConnectionParams_Local_UTF8(childDb);
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    QTemporaryDir logs;
+    TEwbAsked::LogFolder() = logs.path();
+    EXPECT_TRUE(
+        QFile::copy(QDir(childLog).filePath(QStringLiteral("main.log")), TEwbAsked::LogFilePath(dtv::Now())));
+    const int open = TEwbAsked::ResolveOpenRows();
+    TEwbAsked::LogFolder().clear();
+
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=%1")
+                                        .arg(EwbAskedState::NoNumber)),
+        0);
+    const QList<TEwbAskedRow> unknown = TEwbAsked::OpenRows(kTemplateID);
+    TExpressTrackList obtained;
+    obtained.LoadRecords_Ewb_Obtained(kTemplateID);
+    const QString notice = TEwbPendingNotice::Text(obtained, unknown);
+    EXPECT_EQ(unknown.size(), 1);
+    EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
+    if (!unknown.isEmpty()) {
+        EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo)) << notice.toStdString();
+    }
+
+    ASSERT_TRUE(db.CloseConnection());
+    QFile::remove(childDb);
+    QDir(childLog).removeRecursively();
+    db.SetConnectionParams_Local_UTF8(ownDb);
+    ASSERT_TRUE(db.OpenConnection(false));
 }

@@ -3,9 +3,12 @@
 // loopback fake, access tokens given by the test, and the daily log written
 // to a file of the test's own.
 
+#include "data/AnyDB.h"
+#include "data/DataSet.h"
 #include "ewb/model/CainiaoGateway.h"
 #include "utils/system/TextFileLog.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -57,5 +60,37 @@ public:
     QMap<QString, QString> Tokens {{QString(), QStringLiteral("MAINTOKEN-7f3a9c21")}};
     QTemporaryDir dir;
 };
+
+// Where any of AMarkers is kept: "<table>.<field>: <marker>" for every
+// field of every row of every table of ADb, "<path>: <marker>" for every
+// file under AFolders.
+inline QStringList MarkersAtRest(TAnyDB& ADb, const QStringList& AMarkers, const QStringList& AFolders)
+{
+    QStringList found;
+    const auto look = [&](const QString& AWhere, const QByteArray& AText) {
+        for (const QString& m : AMarkers)
+            if (AText.contains(m.toUtf8()))
+                found << AWhere + QStringLiteral(": ") + m;
+    };
+    QStringList tables;
+    ADb.DoSelect_EachRow(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                        "where coalesce(RDB$SYSTEM_FLAG, 0)=0 and RDB$VIEW_BLR is null"),
+        [&tables](const TDataSet& ARow) { tables << ARow.Fields(0)->AsString().trimmed(); });
+    for (const QString& table : tables)
+        ADb.DoSelect_EachRow(QStringLiteral("select * from %1").arg(table), [&](const TDataSet& ARow) {
+            for (int i = 0; i < ARow.FieldCount(); ++i)
+                look(table + QLatin1Char('.') + ARow.Fields(i)->FieldName(),
+                    ARow.Fields(i)->AsString().toUtf8());
+        });
+    for (const QString& folder : AFolders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                look(f.fileName(), f.readAll());
+        }
+    }
+    return found;
+}
 
 } // namespace ewbtest

@@ -47,6 +47,12 @@ QString TAnnengRequestUtils::MakeSign(const QString& AParams, const QString& ACo
     return QString::fromLatin1(hex.toBase64());
 }
 
+QString TAnnengHttpClient::MaskedRequestText() const
+{
+    return TCourierUtils::MaskedRequest(
+        FRequestText, {{TDirectCourierSettings::Current().AnnengAppSecret, QStringLiteral("AppSecret")}});
+}
+
 bool TAnnengHttpClient::Post(const QString& APath, const QString& AParamsText)
 {
     const TDirectCourierSettings& settings = TDirectCourierSettings::Current();
@@ -64,10 +70,11 @@ bool TAnnengHttpClient::Post(const QString& APath, const QString& AParamsText)
         .Add(QStringLiteral("code"), settings.AnnengAppCode);
     FRequestText = envelope.ToJsonText();
 
-    const TCourierPost post(url, "application/json", FRequestText, 10000, QStringLiteral("Anneng"));
+    TCourierPost post(url, "application/json", FRequestText, 10000, QStringLiteral("Anneng"));
+    post.AskedOrderNo = AskedOrderNo;
     QString httpError;
     QString answer;
-    if (!post.RunLogged(FClassName, {url, FRequestText}, httpError, answer)) {
+    if (!post.RunLogged(FClassName, {url, MaskedRequestText()}, httpError, answer)) {
         FErrorList << httpError;
         return false;
     }

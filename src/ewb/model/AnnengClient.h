@@ -50,6 +50,10 @@ public:
     QString FParamsText;
     QString FRequestText;
     QString FResponseText;
+    // The order number of the asked row this request belongs to, logged with its answer.
+    QString AskedOrderNo;
+    // FRequestText as the log and the print record keep it.
+    QString MaskedRequestText() const;
     // The answer envelope.
     bool result = false;
     QString resultcode, reason, resultInfo;

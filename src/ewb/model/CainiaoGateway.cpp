@@ -1,5 +1,7 @@
 #include "ewb/model/CainiaoGateway.h"
 
+#include "ewb/model/CourierCommon.h"
+
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/HttpExchange.h"
 #include "utils/system/IniFile.h"
@@ -300,6 +302,12 @@ QString TCainiaoHttpClientBase::ErrorText() const
     return s;
 }
 
+QString TCainiaoHttpClientBase::MaskedRequestDataText() const
+{
+    return TCourierUtils::MaskedRequest(FRequestDataText,
+        {{FToken, QStringLiteral("Token")}, {TCainiaoConst::AppSecret(), QStringLiteral("AppSecret")}});
+}
+
 QString TCainiaoHttpClientBase::GetClassNameActionName() const
 {
     const qsizetype i = FClassName.indexOf(QLatin1Char('_'));
@@ -360,10 +368,8 @@ bool TCainiaoHttpClientBase::Post(const QString& AApiName, int ATimeOutMillSecon
     const bool posted = TCainiaoHttpUtils::PostValues_ResponseError(url, FFormValues, responseText, httpError,
         ATimeOutMillSeconds, {QStringLiteral("logistic_provider_id")});
 
-    TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("%1.FResponseDataText").arg(FClassName), 0);
-    TBasicTextFileLogUtils::WriteToFile_Auto(httpError.trimmed(), 0);
-    TBasicTextFileLogUtils::WriteToFile_Auto(responseText.trimmed(), 0);
-    TBasicTextFileLogUtils::WriteToFile_Auto(dashes, 0);
+    TCourierUtils::LogAnswer(
+        QStringLiteral("%1.FResponseDataText").arg(FClassName), AskedOrderNo, httpError, responseText);
 
     if (!posted) {
         AddError(httpError);

@@ -160,10 +160,16 @@ public:
     const QStringList& ErrorList() const { return FErrorList; }
     QString ResponseText() const { return FResponseText; }
     QString RequestDataText() const { return FRequestDataText; }
+    // The request as a print record keeps it: masked as in the log.
+    QString MaskedRequestDataText() const;
     const QList<QPair<QString, QString>>& FormValues() const { return FFormValues; }
     QString ClassName() const { return FClassName; }
     // The class name after its first "_" ("TmsWaybillGet").
     QString GetClassNameActionName() const;
+
+    // The order number of the asked row this request belongs to: the answer
+    // is logged with it (TCourierUtils::LogAnswer).
+    QString AskedOrderNo;
 
 protected:
     // The exchange: true when a 200 answer was JSON and decoded.

@@ -1,5 +1,6 @@
 #include "ewb/model/CourierCommon.h"
 
+#include "app/CourierRequestMask.h"
 #include "app/Sys.h"
 
 #include "ewb/model/CainiaoGateway.h"
@@ -284,6 +285,26 @@ QString TCourierUtils::MaskSecrets(
     return s;
 }
 
+QString TCourierUtils::MaskedRequest(
+    const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames)
+{
+    return TCourierRequestMask::Masked(MaskSecrets(AText, ASecretsAndNames));
+}
+
+QString TCourierUtils::AnswerHeadLine(const QString& AName, const QString& AAskedOrderNo)
+{
+    return AAskedOrderNo.isEmpty() ? AName : AName + QStringLiteral("（订单号：%1）").arg(AAskedOrderNo);
+}
+
+void TCourierUtils::LogAnswer(
+    const QString& AName, const QString& AAskedOrderNo, const QString& AHttpError, const QString& AAnswer)
+{
+    TBasicTextFileLogUtils::WriteToFile_HeadAndBody(AnswerHeadLine(AName, AAskedOrderNo),
+        QStringList {AHttpError.trimmed(), AAnswer.trimmed(), QString(27, QLatin1Char('-'))}.join(
+            QStringLiteral("\r\n")),
+        0);
+}
+
 // ---------------------------------------------------------------- post
 
 bool TCourierPost::Run(QString& AHttpErrorText, QString& AResponseText) const
@@ -333,10 +354,8 @@ bool TCourierPost::RunLogged(const QString& ACaption, const QStringList& AReques
     for (const QString& line : ARequestLines)
         TCourierUtils::Log(line);
     const bool posted = Run(AHttpErrorText, AResponseText);
-    TCourierUtils::Log(ACaption + QStringLiteral(".Response"));
-    TCourierUtils::Log(AHttpErrorText.trimmed());
-    TCourierUtils::Log(AResponseText.trimmed());
-    TCourierUtils::Log(dashes);
+    TCourierUtils::LogAnswer(
+        ACaption + QStringLiteral(".Response"), AskedOrderNo, AHttpErrorText, AResponseText);
     return posted;
 }
 

@@ -94,6 +94,22 @@ public:
     // AText with each secret replaced by its name (secrets shorter than 4
     // characters are left, they would mask ordinary words).
     static QString MaskSecrets(const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames);
+    // A request as the log and the print records keep it: the client's own
+    // secrets replaced by their names, then TCourierRequestMask (the log's
+    // masking of fields named after a secret). The only form in which a
+    // request is kept.
+    static QString MaskedRequest(
+        const QString& AText, const QList<QPair<QString, QString>>& ASecretsAndNames);
+
+    // The head line of an answer in the daily log: "<AName>" and, for the
+    // answer to an asked row, "（订单号：<order number>）" after it.
+    static QString AnswerHeadLine(const QString& AName, const QString& AAskedOrderNo);
+    // Writes an answer to the daily log as one entry, in one write: the head
+    // line (with the log's time prefix), the transport error, the answer
+    // (both trimmed) and a line of 27 "-" that closes it. An entry cut
+    // short has no closing line.
+    static void LogAnswer(const QString& AName, const QString& AAskedOrderNo, const QString& AHttpError,
+        const QString& AAnswer);
 };
 
 // The courier HTTP post: UTF-8 body, the browser-like headers every courier
@@ -119,11 +135,14 @@ struct TCourierPost {
     int TimeOutMillSeconds = 10000;
     QString LogCaption;
     QStringList LogHiddenFormFields;
+    // The order number of the asked row this request belongs to; its answer
+    // is logged with it, so that a restart finds that answer and no other.
+    QString AskedOrderNo;
 
     bool Run(QString& AHttpErrorText, QString& AResponseText) const;
     // Run between the log lines every courier writes: dashes, "<caption>.Request"
-    // and ARequestLines, then "<caption>.Response", the error, the answer
-    // (both trimmed) and dashes.
+    // and ARequestLines, then the answer's entry (LogAnswer) headed
+    // "<caption>.Response" with AskedOrderNo.
     bool RunLogged(const QString& ACaption, const QStringList& ARequestLines, QString& AHttpErrorText,
         QString& AResponseText) const;
 };

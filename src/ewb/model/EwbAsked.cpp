@@ -233,28 +233,28 @@ QString TEwbAsked::AnswerInLog(const QString& ALogText, const QString& AOrderNo)
 {
     if (AOrderNo.isEmpty())
         return QString();
-    const QString marker = MarkerText(AOrderNo);
-    const qsizetype at = ALogText.lastIndexOf(marker);
-    if (at < 0)
-        return QString();
-    // The request's own part of the log: up to the next request's marker.
-    qsizetype end = ALogText.indexOf(ead::kMarker, at + marker.size());
-    if (end < 0)
-        end = ALogText.size();
-    const QStringList lines = ALogText.mid(at, end - at).split(QRegularExpression(QStringLiteral("\r?\n")));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    // Only an entry headed with this order number is its answer: another
+    // request's answer logged after it (a template list, an area query) or
+    // an entry of an older log without the number never is.
+    const QString key = TCourierUtils::AnswerHeadLine(QString(), AOrderNo);
+    const QStringList lines = ALogText.split(QRegularExpression(QStringLiteral("\r?\n")));
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         const QString line = lines[i].trimmed();
-        if (!line.endsWith(QLatin1String(".Response")) && !line.endsWith(QLatin1String(".FResponseDataText")))
+        if (!line.endsWith(key))
             continue;
-        // The client's entry: the next line holds the transport error, empty
-        // when the answer came (the HTTP layer's own entry, status line first, is passed by).
+        const QString name = line.chopped(key.size());
+        if (!name.endsWith(QLatin1String(".Response")) && !name.endsWith(QLatin1String(".FResponseDataText")))
+            continue;
+        // The next line holds the transport error, empty when the answer came.
         if (i + 1 >= lines.size() || !lines[i + 1].trimmed().isEmpty())
             continue;
-        // A one-line entry carries the log's head ("[computer  version  time  seconds] [employee] ").
-        static const QRegularExpression head(QStringLiteral("^\\[[^\\]]*\\] \\[[^\\]]*\\] "));
         QStringList answer;
-        for (qsizetype j = i + 2; j < lines.size() && !ead::IsSeparatorLine(lines[j]); ++j)
-            answer << QString(lines[j]).remove(head);
+        qsizetype j = i + 2;
+        for (; j < lines.size() && !ead::IsSeparatorLine(lines[j]); ++j)
+            answer << lines[j];
+        // An entry without its closing line was cut short: not read.
+        if (j >= lines.size())
+            continue;
         return answer.join(QLatin1Char('\n')).trimmed();
     }
     return QString();

@@ -5,9 +5,10 @@
 // records the numbers of the answer. A row still open when the program
 // starts again belongs to a run that ended between the two: its answer is
 // looked for in that day's text log (where the courier clients write every
-// answer as it arrives) and recorded from there; when the log has none the
-// row stays open and the pending-number window names it as
-// "已申请，结果未知" with its order number, for the shop to ask the courier.
+// answer as it arrives, headed with the order number of the row it answers)
+// and recorded from there; when the log has none the row stays open and the
+// pending-number window names it as "已申请，结果未知" with its order number,
+// for the shop to ask the courier.
 
 #include "address/EwbRecords.h"
 #include "utils/text/DateTimeValue.h"
@@ -75,10 +76,11 @@ public:
     // The log line before a request sent again with an open row's order number.
     static void MarkAgain(const QString& AOrderNo);
 
-    // The log line written before a request.
+    // The log line written before a request (for the reader of the log).
     static QString MarkerText(const QString& AOrderNo);
-    // The answer logged after the request of AOrderNo in ALogText (the
-    // courier's text as received); "" when the log has no answer to it.
+    // The latest answer in ALogText logged with the order number AOrderNo
+    // (TCourierUtils::LogAnswer; the courier's text as received); "" when
+    // the log has no whole answer headed with it.
     static QString AnswerInLog(const QString& ALogText, const QString& AOrderNo);
     // The numbers an answer text of a platform ("vr\yunda", "cainiao", ...)
     // carries: the master's and, for couriers that number children in the

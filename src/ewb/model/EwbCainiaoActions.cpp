@@ -210,6 +210,7 @@ bool TEwbMasterAction_Cainiao::Sub_GetEwbNo()
             eca::kCaption, 16);
         return false;
     }
+    FHttpClient->AskedOrderNo = FHttpClient->FRequestData.tradeOrderInfoDto.objectId;
     const bool ok = FHttpClient->Post_ForGetEwbNo(15000);
     const T_Response_TmsWaybillGet* answer = FHttpClient->Response();
     if (ok && answer) {
@@ -296,7 +297,7 @@ bool TEwbMasterAction_Cainiao::Sub_SaveExpressTrack()
     track.EwbNo = FOutput.EwbNo;
     track.OpenPlatform = QStringLiteral("cainiao");
     track.EwbContent = c.ToLastValuesText();
-    track.EwbRequestJson = FHttpClient->RequestDataText();
+    track.EwbRequestJson = FHttpClient->MaskedRequestDataText();
     track.EwbResponseJson = FHttpClient->ResponseText().trimmed();
     track.CopiesCount = EwbState::Obtained;
     track.PrintedDateTime = FOutput.PrintedDateTime;

@@ -42,9 +42,11 @@ TEwbLabelValue Named(const QString& AFieldName, const QString& AValue)
     return {TEwbLabelField::Named, AValue, AFieldName};
 }
 
-// The client's new-number request; its failure lines on failure.
-template <class TClient> bool Posted(TClient& AClient, QStringList& AErrorLines)
+// The client's new-number request for the asked row of AOrderNo; its
+// failure lines on failure.
+template <class TClient> bool Posted(TClient& AClient, const QString& AOrderNo, QStringList& AErrorLines)
 {
+    AClient.AskedOrderNo = AOrderNo;
     if (AClient.Post_ForGetEwbNo())
         return true;
     AErrorLines = AClient.FErrorList;
@@ -664,7 +666,7 @@ void TEwbMasterAction_Yunda::FillRequest()
 
 bool TEwbMasterAction_Yunda::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FResponses.first().mail_no.trimmed();
     return true;
@@ -746,7 +748,7 @@ void TEwbMasterAction_Anneng::FillRequest()
 
 bool TEwbMasterAction_Anneng::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FResponse_ResultInfo.ewbNo.trimmed();
     return true;
@@ -864,7 +866,7 @@ void TEwbMasterAction_Ky::FillRequest()
 
 bool TEwbMasterAction_Ky::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     FOutput.EwbNo = FHttpClient.FData.first().waybillNumber.trimmed();
     return true;
@@ -960,7 +962,7 @@ void TEwbMasterAction_Sure::FillRequest()
 
 bool TEwbMasterAction_Sure::PostRequest(QStringList& AErrorLines)
 {
-    return eda::Posted(FHttpClient, AErrorLines) && TakeAnswer(AErrorLines);
+    return eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines) && TakeAnswer(AErrorLines);
 }
 
 bool TEwbMasterAction_Sure::ReadStoredAnswer(const QString& AResponseText)
@@ -1048,7 +1050,7 @@ void TEwbMasterAction_Unitop::FillRequest()
 
 bool TEwbMasterAction_Unitop::PostRequest(QStringList& AErrorLines)
 {
-    if (!eda::Posted(FHttpClient, AErrorLines))
+    if (!eda::Posted(FHttpClient, AskedOrderNo(), AErrorLines))
         return false;
     TakeAnswer();
     return true;
@@ -1242,7 +1244,8 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     FHttpClient.mailNo = FInput.FMasterTrack->EwbNo;
     FHttpClient.parcelquantity = QString::number(count);
     const QString caption = QStringLiteral("调用跨越子单接口时出错");
-    const int asked = TEwbAsked::Begin(FInput.FTemplateID, QStringLiteral("vr\\ky"), TEwbAsked::NewOrderNo(),
+    FHttpClient.AskedOrderNo = TEwbAsked::NewOrderNo();
+    const int asked = TEwbAsked::Begin(FInput.FTemplateID, QStringLiteral("vr\\ky"), FHttpClient.AskedOrderNo,
         FInput.FMasterTrack->EwbContentRecord(), FInput.FMasterTrack->EwbNo);
     if (asked <= 0) {
         CloseWaitingPanel();
@@ -1268,7 +1271,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
         TEwbAsked::SetNoNumber(asked);
     // Every number returned is the shop's: all recorded, in one transaction,
     // before any label is drawn.
-    const QList<TExpressTrack> recorded = RecordObtainedChildren(issued, FHttpClient.FRequestText,
+    const QList<TExpressTrack> recorded = RecordObtainedChildren(issued, FHttpClient.MaskedRequestText(),
         FHttpClient.FResponseText, QStringLiteral("vr\\ky"), asked, packages);
     TEwbAsked::CutPoint(QStringLiteral("recorded"));
     if (FHttpClient.FData.size() != count) {

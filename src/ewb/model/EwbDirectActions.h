@@ -156,6 +156,7 @@ public:
 protected:
     // Before the request (the Ky area check); false stops.
     virtual bool BeforeRequest() { return true; }
+    // The request as the print record keeps it: its secrets masked.
     virtual QString RequestText() const = 0;
     virtual QString ResponseText() const = 0;
     // Sure: the token first; false stops without the failure report.
@@ -167,7 +168,8 @@ protected:
     // the master in one transaction.
     virtual QStringList IssuedChildNumbers() const { return {}; }
     // The order number of the request (written to the asked row and the log
-    // before it is sent); FOutput.VROrderNo unless the courier keeps its own.
+    // before it is sent, and logged with its answer); FOutput.VROrderNo
+    // unless the courier keeps its own.
     virtual QString AskedOrderNo() const { return FOutput.VROrderNo; }
 
 public:
@@ -224,7 +226,7 @@ protected:
     bool CanAskAgainWithOrderNo() const override { return true; }
     bool ReadStoredAnswer(const QString& AResponseText) override;
     void UseOrderNo(const QString& AOrderNo) override;
-    QString RequestText() const override { return FHttpClient.FRequestText; }
+    QString RequestText() const override { return FHttpClient.MaskedRequestText(); }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
 };
 
@@ -239,7 +241,7 @@ public:
 
 protected:
     bool PostRequest(QStringList& AErrorLines) override;
-    QString RequestText() const override { return FHttpClient.FRequestText; }
+    QString RequestText() const override { return FHttpClient.MaskedRequestText(); }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
 };
 
@@ -258,7 +260,7 @@ public:
 protected:
     bool BeforeRequest() override;
     bool PostRequest(QStringList& AErrorLines) override;
-    QString RequestText() const override { return FHttpClient.FRequestText; }
+    QString RequestText() const override { return FHttpClient.MaskedRequestText(); }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
 };
 
@@ -275,7 +277,7 @@ protected:
     bool PrepareRequest() override;
     bool PostRequest(QStringList& AErrorLines) override;
     QStringList IssuedChildNumbers() const override;
-    QString RequestText() const override { return FHttpClient.FRequestText; }
+    QString RequestText() const override { return FHttpClient.MaskedRequestText(); }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
     // Sure takes no order number: the asked row and the log get one of their own.
     QString AskedOrderNo() const override { return FAskedOrderNo; }
@@ -297,7 +299,7 @@ public:
 
 protected:
     bool PostRequest(QStringList& AErrorLines) override;
-    QString RequestText() const override { return FHttpClient.FRequestXmlData; }
+    QString RequestText() const override { return FHttpClient.MaskedRequestText(); }
     QString ResponseText() const override { return FHttpClient.FResponseText; }
     QString AskedOrderNo() const override { return FHttpClient.FRequest.txLogisticID; }
 

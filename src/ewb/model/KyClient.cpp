@@ -151,6 +151,12 @@ TJsonOrderedObject TKyAddress::ToJson() const
     return o;
 }
 
+QString TKyHttpClient::MaskedRequestText() const
+{
+    return TCourierUtils::MaskedRequest(
+        FRequestText, {{TDirectCourierSettings::Current().KyPlatformFlag, QStringLiteral("PlatformFlag")}});
+}
+
 bool TKyHttpClient::Call(const QString& AApiName, const TJsonOrderedObject& ARequest)
 {
     const qsizetype u = FClassName.indexOf(QLatin1Char('_'));
@@ -188,13 +194,14 @@ bool TKyHttpClient::Call(const QString& AApiName, const TJsonOrderedObject& AReq
 
     const QList<QPair<QString, QString>> secrets = {{token, QStringLiteral("Token")}};
     TCourierPost post(url, "application/json", FRequestText, 15000, QStringLiteral("Ky"));
+    post.AskedOrderNo = AskedOrderNo;
     for (int i = 0; i < header.Count(); ++i)
         post.ExtraHeaders.append({header.Name(i).toLatin1(), header.Value(i).toString().toUtf8()});
     QString httpError;
     QString answer;
     if (!post.RunLogged(FClassName,
             {AApiName, QStringLiteral("Header：") + TCourierUtils::MaskSecrets(header.ToJsonText(), secrets),
-                QStringLiteral("Request：") + FRequestText},
+                QStringLiteral("Request：") + MaskedRequestText()},
             httpError, answer)) {
         FErrorList << httpError;
         return false;

@@ -83,6 +83,10 @@ public:
     QString FRequestText;
     QString FResponseText;
     QJsonObject FResponse;
+    // The order number of the asked row this request belongs to, logged with its answer.
+    QString AskedOrderNo;
+    // FRequestText as the log and the print record keep it.
+    QString MaskedRequestText() const;
 
 protected:
     // The call and the success test (success true and code 10000).

@@ -152,6 +152,13 @@ QString TSureTokenHttp::GetSureTokenFromVrel()
 
 // ---------------------------------------------------------------- client
 
+QString TSureHttpClient_NewMaster::MaskedRequestText() const
+{
+    return TCourierUtils::MaskedRequest(FRequestText,
+        {{appkey, QStringLiteral("AppKey")}, {params.secretKey, QStringLiteral("SecretKey")},
+            {token, QStringLiteral("Token")}});
+}
+
 bool TSureHttpClient_NewMaster::Post()
 {
     const QString url
@@ -169,14 +176,12 @@ bool TSureHttpClient_NewMaster::Post()
         .Add(QStringLiteral("token"), token)
         .Add(QStringLiteral("params"), params.ToJson());
     FRequestText = rq.ToJsonText();
-    const QList<QPair<QString, QString>> secrets = {{appkey, QStringLiteral("AppKey")},
-        {params.secretKey, QStringLiteral("SecretKey")}, {token, QStringLiteral("Token")}};
-    const TCourierPost post(
-        url, "application/json; charset=UTF-8", FRequestText, 15000, QStringLiteral("Sure"));
+    TCourierPost post(url, "application/json; charset=UTF-8", FRequestText, 15000, QStringLiteral("Sure"));
+    post.AskedOrderNo = AskedOrderNo;
     QString httpError;
     QString answer;
-    if (!post.RunLogged(QStringLiteral("TSureHttpClient_NewMaster"),
-            {url, TCourierUtils::MaskSecrets(FRequestText, secrets)}, httpError, answer)) {
+    if (!post.RunLogged(
+            QStringLiteral("TSureHttpClient_NewMaster"), {url, MaskedRequestText()}, httpError, answer)) {
         FErrorList << httpError;
         return false;
     }

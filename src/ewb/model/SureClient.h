@@ -62,6 +62,10 @@ public:
     QStringList FErrorList;
     QString FRequestText;
     QString FResponseText;
+    // The order number of the asked row this request belongs to, logged with its answer.
+    QString AskedOrderNo;
+    // FRequestText as the log and the print record keep it.
+    QString MaskedRequestText() const;
     bool success = false;
     QString errorCode, notes, result, msg;
     QList<TSureData> data;

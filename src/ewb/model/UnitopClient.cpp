@@ -1,5 +1,7 @@
 #include "ewb/model/UnitopClient.h"
 
+#include "app/CourierRequestMask.h"
+
 #include <QUrl>
 
 TCourierXmlNode TUnitopParty::ToXml(const QString& AElementName) const
@@ -51,6 +53,12 @@ TCourierXmlNode TUnitopOrder::ToXml() const
     return o;
 }
 
+QString TUnitopHttpClient_NewMaster::MaskedRequestText() const
+{
+    return TCourierUtils::MaskedRequest(
+        FRequestXmlData, {{FRequest.customerId, TCourierRequestMask::UnitopCustomerIDName()}});
+}
+
 bool TUnitopHttpClient_NewMaster::Post()
 {
     if (FRequest.ecCompanyId.trimmed().isEmpty())
@@ -72,14 +80,13 @@ bool TUnitopHttpClient_NewMaster::Post()
                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(FRequestXmlData)));
     TCourierPost post(url, "application/x-www-form-urlencoded;charset=UTF-8", FRequestText, 10000,
         QStringLiteral("Unitop"));
+    post.AskedOrderNo = AskedOrderNo;
     // The form carries the key inside the order: its masked text is logged below.
     post.LogHiddenFormFields = {QStringLiteral("Logistics_interface")};
     QString httpError;
     QString answer;
-    // The customer ID is the account's key: the log shows its name only.
-    const QList<QPair<QString, QString>> secrets = {{FRequest.customerId, QStringLiteral("全一客户密钥")}};
     if (!post.RunLogged(QStringLiteral("全一电子面单.TUnitopHttpClient_NewMaster"),
-            {url, TCourierUtils::MaskSecrets(FRequestXmlData, secrets)}, httpError, answer)) {
+            {url, MaskedRequestText()}, httpError, answer)) {
         FErrorList << httpError;
         return false;
     }

@@ -55,6 +55,11 @@ public:
     QString FRequestXmlData;
     QString FRequestText;
     QString FResponseText;
+    // The order number of the asked row this request belongs to, logged with its answer.
+    QString AskedOrderNo;
+    // The order XML as the log and the print record keep it: the customer
+    // ID, the account's key, shown by its name.
+    QString MaskedRequestText() const;
 
     bool Post_ForGetEwbNo();
     // An answer stored earlier read as if it had just arrived.

@@ -81,18 +81,26 @@ bool TYundaHttpClient::Post(
                            QString::fromLatin1(QUrl::toPercentEncoding(ARequestKind)),
                            FRequestXmlDataBase64Encoded, FValidation);
 
-    const TCourierPost post(
+    TCourierPost post(
         url, "application/x-www-form-urlencoded", FRequestText, ATimeOut, QStringLiteral("Yunda"));
+    post.AskedOrderNo = AskedOrderNo;
+    post.LogHiddenFormFields = {QStringLiteral("validation")};
     QString httpError;
     QString answer;
     if (!post.RunLogged(QStringLiteral("韵达电子面单.") + FClassName,
             {url, QStringLiteral("---xmldata---"), FRequestXmlData, QStringLiteral("--- request ---"),
-                FRequestText},
+                MaskedRequestText()},
             httpError, answer)) {
         FErrorList << httpError;
         return false;
     }
     return ReadAnswer(answer);
+}
+
+QString TYundaHttpClient::MaskedRequestText() const
+{
+    // The validation digest is made with the shop's password.
+    return TCourierUtils::MaskedRequest(FRequestText, {{FValidation, QStringLiteral("Validation")}});
 }
 
 bool TYundaHttpClient::ReadAnswer(const QString& AText)

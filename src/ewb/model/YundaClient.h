@@ -60,6 +60,10 @@ public:
     QString FValidation;
     QString FRequestText;
     QString FResponseText;
+    // The order number of the asked row this request belongs to, logged with its answer.
+    QString AskedOrderNo;
+    // FRequestText as the log and the print record keep it.
+    QString MaskedRequestText() const;
     // The answer's response items (the root's children, whatever their names).
     QList<TYundaResponseItem> FResponses;
     bool FHasResponse = false;
