@@ -1307,13 +1307,13 @@ bool TChinaAddressMan::TakeFormerCity(const TProvince* AProvince, const TCity*& 
             if (suffix < 0 && StartsWithNoCase(rest, QStringView(s)))
                 suffix = QStringView(s).size();
         }
-        if (suffix < 0)
-            continue;
-        const QString after = TxString::TrimChs(rest.mid(suffix).toString());
+        const QString after = TxString::TrimChs(rest.mid(std::max<qsizetype>(suffix, 0)).toString());
         const char16_t* city = f.City;
+        bool placeAfter = false;
         for (const TFormerDistrict& d : FormerDistricts) {
             if (d.FormerCity && written == QStringView(d.FormerCity) && FormerNameAt(d, after) > 0) {
                 city = d.City;
+                placeAfter = true;
                 break;
             }
         }
@@ -1323,6 +1323,15 @@ bool TChinaAddressMan::TakeFormerCity(const TProvince* AProvince, const TCity*& 
             = city && province ? province->FCities.Find_ByCityName(QString::fromUtf16(city)) : nullptr;
         if (!today)
             continue;
+        // Written short, it is the old city only before a place of its own ("襄樊樊城区").
+        for (const TDistrict& d : today->FDistricts) {
+            placeAfter = placeAfter
+                || (d.DistrictName != OtherDistrict && d.DistrictName.size() >= 2
+                    && StartsWithNoCase(after, d.DistrictName));
+        }
+        if (suffix < 0 && !placeAfter)
+            continue;
+        suffix = std::max<qsizetype>(suffix, 0);
         ACity = today;
         AResult = suffix > 0 ? today->CityName + u'市' : today->CityName;
         FAddress.remove(0, written.size() + suffix);
@@ -1432,6 +1441,12 @@ bool TChinaAddressMan::TakeDistrict(const TCity& ACity, const TDistrict& ADistri
             AResult.clear();
             return false;
         }
+    }
+    // A road named after the district (合肥's 巢湖路) is no district.
+    if (IsBareBefore(AResult, ADistrict.DistrictName, rest)
+        && IsRoadAfterBareName(ADistrict.DistrictName, rest)) {
+        AResult.clear();
+        return false;
     }
     // The town named as its county (阳朔镇 of 阳朔县): the county by its
     // name, and the town stays at the head of the street.

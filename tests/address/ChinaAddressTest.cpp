@@ -348,6 +348,7 @@ TEST(ChinaAddress, OldPlaceNamesReadAsTodays)
         {u"襄樊市襄阳区长虹路1号"_qs, u"襄樊 襄阳区"_qs, u"湖北"_qs, u"襄阳市"_qs, u"襄州区"_qs,
             u"长虹路1号"_qs},
         {u"湖北 襄樊 樊城区 人民路1号"_qs, u"襄樊"_qs, u"湖北"_qs, u"襄阳"_qs, u"樊城区"_qs, u"人民路1号"_qs},
+        {u"湖北襄樊樊城区人民路1号"_qs, u"襄樊"_qs, u"湖北"_qs, u"襄阳"_qs, u"樊城区"_qs, u"人民路1号"_qs},
         {u"云南省思茅市翠云区人民路1号"_qs, u"思茅市 翠云"_qs, u"云南省"_qs, u"普洱市"_qs, u"思茅区"_qs,
             u"人民路1号"_qs},
         {u"云南省思茅地区普洱县宁洱镇1号"_qs, u"思茅地区 普洱县"_qs, u"云南省"_qs, u"普洱市"_qs,
@@ -463,6 +464,10 @@ TEST(ChinaAddress, NamesLikeOldOnesStayAsTheyAre)
             u"合肥"_qs},
         {u"云南思茅区振兴大道1号"_qs, u"云南"_qs, u""_qs, u"思茅区"_qs, u""_qs, u"振兴大道1号"_qs, u""_qs,
             u"普洱"_qs},
+        // Roads named after a city.
+        {u"安徽省合肥市巢湖路1号"_qs, u"安徽省"_qs, u"合肥市"_qs, u""_qs, u""_qs, u"巢湖路1号"_qs, u""_qs,
+            u""_qs},
+        {u"襄樊路1号"_qs, u""_qs, u""_qs, u""_qs, u""_qs, u"襄樊路1号"_qs, u""_qs, u""_qs},
         {u"新疆喀什地区喀什市人民路1号"_qs, u"新疆"_qs, u"喀什地区"_qs, u"喀什市"_qs, u""_qs, u"人民路1号"_qs,
             u""_qs, u""_qs},
         {u"内蒙古锡林郭勒盟锡林浩特市人民路1号"_qs, u"内蒙古"_qs, u"锡林郭勒盟"_qs, u"锡林浩特市"_qs, u""_qs,
