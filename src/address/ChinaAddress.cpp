@@ -590,6 +590,9 @@ QStringView BareFormerName(const TFormerDistrict& ADistrict)
 qsizetype FormerNameAt(const TFormerDistrict& ADistrict, QStringView AText)
 {
     const QStringView written(ADistrict.Written);
+    // Every old name is Chinese: its first letter decides most at once.
+    if (AText.isEmpty() || AText.front() != written.front())
+        return 0;
     if (StartsWithNoCase(AText, written))
         return written.size();
     const QStringView bare = BareFormerName(ADistrict);
@@ -1298,7 +1301,8 @@ bool TChinaAddressMan::TakeFormerCity(const TProvince* AProvince, const TCity*& 
     FAddress = TxString::TrimChs(FAddress);
     for (const TFormerCity& f : FormerCities) {
         const QStringView written(f.Written);
-        if ((AProvince && AProvince->ProvinceName != QStringView(f.Province))
+        if (FAddress.isEmpty() || FAddress.front() != f.Written[0]
+            || (AProvince && AProvince->ProvinceName != QStringView(f.Province))
             || !StartsWithNoCase(FAddress, written))
             continue;
         const QStringView rest = QStringView(FAddress).mid(written.size());
@@ -1470,8 +1474,13 @@ bool TChinaAddressMan::TakeOfficialDistrict(const TProvince* AProvince, const TC
 {
     using namespace chinaaddress_detail;
     FAddress = TxString::TrimChs(FAddress);
+    if (FAddress.isEmpty())
+        return false;
+    // Every name here is Chinese: its first letter rules out most at once.
+    const char16_t first = FAddress.front().unicode();
     for (const TOfficialDistrict& d : OfficialDistricts) {
-        if ((ACity && ACity->CityName != QStringView(d.City))
+        if ((first != d.Official[0] && first != d.Written[0])
+            || (ACity && ACity->CityName != QStringView(d.City))
             || (AProvince && AProvince->ProvinceName != QStringView(d.Province)))
             continue;
         const QStringView official(d.Official);
@@ -1499,18 +1508,23 @@ bool TChinaAddressMan::TakeOfficialDistrict(const TProvince* AProvince, const TC
 bool TChinaAddressMan::TakeFormerDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult)
 {
     using namespace chinaaddress_detail;
-    FAddress = TxString::TrimChs(FAddress);
+    // Asked of every address: looked at in place, cut only when found.
+    qsizetype blanks = 0;
+    while (blanks < FAddress.size() && IsBlank(FAddress.at(blanks)))
+        ++blanks;
+    const QStringView text = QStringView(FAddress).mid(blanks);
+    if (text.isEmpty())
+        return false;
     for (const TFormerDistrict& d : FormerDistricts) {
-        if ((ACity && ACity->CityName != QStringView(d.City))
+        if (text.front() != d.Written[0] || (ACity && ACity->CityName != QStringView(d.City))
             || (AProvince && AProvince->ProvinceName != QStringView(d.Province)))
             continue;
-        const qsizetype length = FormerNameAt(d, FAddress);
-        if (length == 0
-            || (d.Streets && !HoldsStreet(QStringView(FAddress).mid(length), QStringView(d.Streets)))
+        const qsizetype length = FormerNameAt(d, text);
+        if (length == 0 || (d.Streets && !HoldsStreet(text.mid(length), QStringView(d.Streets)))
             || (!ACity && IsNamedElsewhere(d, AProvince)))
             continue;
         AResult = QString::fromUtf16(d.Official);
-        FAddress.remove(0, length);
+        FAddress.remove(0, blanks + length);
         if (!ACity)
             AbsentCity = QString::fromUtf16(d.City);
         if (!AProvince && !ACity)
