@@ -1,5 +1,7 @@
 #include "address/AddressNumbers.h"
 
+#include <QStringList>
+
 namespace addressnumbers_detail {
 
 // Full-width digits and hyphens count as ASCII ones; one character for one.
