@@ -128,6 +128,29 @@ bool IsRoomNumber(const QString& s)
     return true;
 }
 
+// Where a name glued after a room begins ("3栋501室张三" before a number):
+// two to four Chinese letters after "室", "房" or "户", or after the digits
+// of a room, beginning with a surname and no word of a place; -1 when none.
+qsizetype NameAfterRoomAt(const QString& s)
+{
+    for (qsizetype length = 2; length <= 4 && length < s.size(); ++length) {
+        const qsizetype at = s.size() - length;
+        const QChar before = s.at(at - 1);
+        bool room = QStringView(u"室房户").contains(before);
+        if (prim::IsAsciiDigit(before)) {
+            qsizetype d = at - 1;
+            while (d > 0 && prim::IsAsciiDigit(s.at(d - 1)))
+                --d;
+            room = d > 0 && QStringView(u"栋幢座楼层元室号-").contains(s.at(d - 1));
+        }
+        const QString tail = s.mid(at);
+        if (room && TxChineseSurname::IsStartWithSurname(tail) && !LooksLikeAddress(tail)
+            && TAddressFuzzyBreakerBase::IsStandAloneName(tail))
+            return at;
+    }
+    return -1;
+}
+
 // The head a piece begins with goes; AHead tells which.
 QString WithoutHead(const QString& s, QStringView& AHead)
 {
@@ -265,6 +288,15 @@ void TAddressFuzzyBreakerBase::AddSegment(const QString& ASegment, bool ANumberB
             continue;
         const bool beside = (i == 0 && ANumberBefore && !ASegment.front().isSpace())
             || (i == parts.size() - 1 && ANumberAfter && !ASegment.back().isSpace());
+        // "…501室张三13800138000": the room stays with the address.
+        const qsizetype name
+            = beside && i == parts.size() - 1 && HasDigit(piece) ? NameAfterRoomAt(piece) : -1;
+        if (name > 0) {
+            FLines.push_back({piece.left(name), false, false, false, named});
+            FLines.push_back({piece.mid(name), true, false, false, false});
+            named = false;
+            continue;
+        }
         FLines.push_back({piece, beside, false, false, named});
         named = false;
     }

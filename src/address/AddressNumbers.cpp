@@ -1,5 +1,7 @@
 #include "address/AddressNumbers.h"
 
+#include <QStringList>
+
 namespace addressnumbers_detail {
 
 // Full-width digits and hyphens count as ASCII ones; one character for one.
@@ -35,6 +37,12 @@ bool IsAsciiLetter(const QString& s, qsizetype i)
         return false;
     const char16_t u = s.at(i).unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+// The word before a room's number: "3栋501", "2单元502", "B座1201".
+bool IsRoomWord(const QString& s, qsizetype i)
+{
+    return i >= 0 && i < s.size() && QStringView(u"栋幢座楼层元室房户").contains(s.at(i));
 }
 
 bool IsGroupSeparator(const QString& s, qsizetype i)
@@ -261,8 +269,16 @@ std::vector<TFoundPhoneNumber> TAddressNumbers::Find(const QString& S)
             i = fixedEnd;
             continue;
         }
-        while (i < S.size() && IsDigit(S, i))
-            ++i;
+        qsizetype end = i;
+        while (end < S.size() && IsDigit(S, end))
+            ++end;
+        // A mobile run into a room number ("3栋50113800138000"): the room
+        // keeps its digits, the last eleven are the mobile.
+        if (end - i >= 12 && end - i <= 15 && IsRoomWord(S, i - 1)
+            && MatchMobile(S, end - 11, mobile) == end) {
+            found.push_back({end - 11, 11, mobile, true});
+        }
+        i = end;
     }
     return found;
 }

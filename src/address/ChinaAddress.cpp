@@ -297,6 +297,15 @@ const TOfficialDistrict OfficialDistricts[] = {
     {u"青海", u"海东", u"平安县", u"平安区"},
     {u"新疆", u"吐鲁番", u"吐鲁番市", u"高昌区"},
     {u"新疆", u"哈密", u"哈密市", u"伊州区"},
+    {u"西藏", u"日喀则", u"日喀则市", u"桑珠孜区"},
+    {u"云南", u"普洱", u"思茅市", u"思茅区"},
+    {u"内蒙古", u"鄂尔多斯", u"东胜市", u"东胜区"},
+    {u"内蒙古", u"呼伦贝尔", u"海拉尔市", u"海拉尔区"},
+    {u"贵州", u"铜仁", u"铜仁市", u"碧江区"},
+    {u"贵州", u"铜仁", u"万山特区", u"万山区"},
+    {u"贵州", u"毕节", u"毕节市", u"七星关区"},
+    {u"山东", u"威海", u"文登市", u"文登区"},
+    {u"安徽", u"芜湖", u"无为县", u"无为市"},
     {u"吉林", u"白山", u"江源县", u"江源区"},
     {u"上海", u"上海", u"浦东", u"浦东新区"},
     {u"河北", u"承德", u"围场县", u"围场满族蒙古族自治县"},
@@ -434,6 +443,117 @@ const TOfficialCity OfficialCities[] = {
     {u"海南", u"琼中", u"琼中黎族苗族自治县"},
 };
 
+// Places merged into a neighbour, renamed with their city, or given to
+// another city when theirs was abolished: the city they are in today and
+// their name now. Streets, when set, are the streets that went to this
+// district of a place split in two; the entry without them takes the rest
+// (the first of the new districts in the library's order). FormerCity is
+// the abolished city the place belonged to, when that was another.
+struct TFormerDistrict {
+    const char16_t* Province;
+    const char16_t* City;
+    const char16_t* Written;
+    const char16_t* Official;
+    const char16_t* FormerCity = nullptr;
+    const char16_t* Streets = nullptr;
+};
+
+const TFormerDistrict FormerDistricts[] = {
+    {u"北京", u"北京", u"崇文区", u"东城区"},
+    {u"北京", u"北京", u"宣武区", u"西城区"},
+    {u"天津", u"天津", u"塘沽区", u"滨海新区"},
+    {u"天津", u"天津", u"汉沽区", u"滨海新区"},
+    {u"天津", u"天津", u"大港区", u"滨海新区"},
+    {u"上海", u"上海", u"卢湾区", u"黄浦区"},
+    {u"上海", u"上海", u"南市区", u"黄浦区"},
+    {u"上海", u"上海", u"闸北区", u"静安区"},
+    {u"上海", u"上海", u"南汇区", u"浦东新区"},
+    {u"广东", u"广州", u"东山区", u"越秀区"},
+    {u"广东", u"广州", u"芳村区", u"荔湾区"},
+    {u"广东", u"广州", u"萝岗区", u"黄埔区"},
+    {u"江苏", u"南京", u"白下区", u"秦淮区"},
+    {u"江苏", u"南京", u"下关区", u"鼓楼区"},
+    {u"江苏", u"苏州", u"沧浪区", u"姑苏区"},
+    {u"江苏", u"苏州", u"平江区", u"姑苏区"},
+    {u"江苏", u"苏州", u"金阊区", u"姑苏区"},
+    {u"江苏", u"无锡", u"崇安区", u"梁溪区"},
+    {u"江苏", u"无锡", u"南长区", u"梁溪区"},
+    {u"江苏", u"无锡", u"北塘区", u"梁溪区"},
+    {u"江苏", u"常州", u"戚墅堰区", u"武进区"},
+    {u"江苏", u"扬州", u"维扬区", u"邗江区"},
+    {u"江苏", u"淮安", u"清河区", u"清江浦区"},
+    {u"江苏", u"淮安", u"清浦区", u"清江浦区"},
+    {u"江苏", u"淮安", u"楚州区", u"淮安区"},
+    {u"江苏", u"南通", u"港闸区", u"崇川区"},
+    {u"浙江", u"杭州", u"下城区", u"拱墅区"},
+    {u"浙江", u"杭州", u"江干区", u"钱塘区", nullptr, u"下沙,白杨"},
+    {u"浙江", u"杭州", u"江干区", u"上城区"},
+    {u"浙江", u"宁波", u"江东区", u"鄞州区"},
+    {u"安徽", u"芜湖", u"三山区", u"弋江区"},
+    {u"福建", u"厦门", u"开元区", u"思明区"},
+    {u"福建", u"厦门", u"鼓浪屿区", u"思明区"},
+    {u"山东", u"青岛", u"四方区", u"市北区"},
+    {u"山东", u"青岛", u"胶南市", u"黄岛区"},
+    {u"山东", u"烟台", u"长岛县", u"蓬莱区"},
+    {u"河北", u"邢台", u"桥东区", u"襄都区"},
+    {u"河北", u"邢台", u"桥西区", u"信都区"},
+    {u"山西", u"长治", u"城区", u"潞州区"},
+    {u"山西", u"长治", u"郊区", u"潞州区"},
+    {u"辽宁", u"沈阳", u"东陵区", u"浑南区"},
+    {u"黑龙江", u"哈尔滨", u"动力区", u"香坊区"},
+    {u"黑龙江", u"哈尔滨", u"太平区", u"道外区"},
+    {u"湖北", u"襄阳", u"襄阳区", u"襄州区"},
+    {u"云南", u"普洱", u"翠云区", u"思茅区"},
+    {u"云南", u"普洱", u"普洱哈尼族彝族自治县", u"宁洱哈尼族彝族自治县"},
+    {u"云南", u"普洱", u"普洱县", u"宁洱哈尼族彝族自治县"},
+    {u"重庆", u"重庆", u"万盛区", u"綦江区"},
+    {u"重庆", u"重庆", u"双桥区", u"大足区"},
+    // 莱芜 (2019) and 巢湖 (2011), cities no more.
+    {u"山东", u"济南", u"莱城区", u"莱芜区", u"莱芜"},
+    {u"山东", u"济南", u"钢城区", u"钢城区", u"莱芜"},
+    {u"安徽", u"合肥", u"居巢区", u"巢湖市", u"巢湖"},
+    {u"安徽", u"合肥", u"庐江县", u"庐江县", u"巢湖"},
+    {u"安徽", u"芜湖", u"无为县", u"无为市", u"巢湖"},
+    {u"安徽", u"马鞍山", u"含山县", u"含山县", u"巢湖"},
+    {u"安徽", u"马鞍山", u"和县", u"和县", u"巢湖"},
+};
+
+// Prefecture-level cities renamed (襄樊 is 襄阳 since 2010) or abolished
+// and shared out among others (City empty: the place written after the
+// old city tells which it is in now).
+struct TFormerCity {
+    const char16_t* Province;
+    const char16_t* Written;
+    const char16_t* City;
+};
+
+const TFormerCity FormerCities[] = {
+    {u"湖北", u"襄樊", u"襄阳"},
+    {u"云南", u"思茅", u"普洱"},
+    {u"内蒙古", u"伊克昭", u"鄂尔多斯"},
+    {u"内蒙古", u"哲里木", u"通辽"},
+    {u"山东", u"莱芜", nullptr},
+    {u"安徽", u"巢湖", nullptr},
+};
+
+// The suffixes an old city is written with.
+const char16_t* const FormerCitySuffixes[] = {u"市", u"地区", u"盟"};
+
+// Prefectures that are still "地区" or "盟", and the autonomous
+// prefectures: every other city written "…地区" or "…盟" has become a 市
+// (铜仁地区 is 铜仁市 since 2011).
+const char16_t* const NotCitiesNow[]
+    = {u"大兴安岭", u"阿里", u"阿克苏", u"喀什", u"和田", u"塔城", u"阿勒泰", u"兴安", u"锡林郭勒", u"阿拉善",
+        u"延边", u"恩施", u"湘西", u"阿坝", u"甘孜", u"凉山", u"黔东南", u"黔南", u"黔西南", u"楚雄", u"红河",
+        u"文山", u"西双版纳", u"大理", u"德宏", u"怒江", u"迪庆", u"甘南", u"临夏", u"海北", u"黄南", u"海南",
+        u"果洛", u"玉树", u"海西", u"昌吉", u"博尔塔拉", u"巴音郭楞", u"克孜勒苏", u"伊犁"};
+
+// Provinces whose cities were never prefectures of the mainland's kind.
+bool HasPrefectures(QStringView AProvince)
+{
+    return AProvince != u"台湾" && AProvince != u"香港" && AProvince != u"澳门";
+}
+
 // A name written without its suffix is a place only when no road follows
 // it ("浦东周浦镇" is 浦东新区, "浦东大道" is a road).
 bool IsRoadAfterBareName(QStringView AName, QStringView ARest)
@@ -443,6 +563,50 @@ bool IsRoadAfterBareName(QStringView AName, QStringView ARest)
     for (const char16_t* w : {u"路", u"街", u"大道", u"大街", u"道", u"巷", u"弄", u"南路", u"北路", u"东路",
              u"西路", u"中路", u"公路", u"线"}) {
         if (ARest.startsWith(QStringView(w)))
+            return true;
+    }
+    return false;
+}
+
+// An old name without its one-letter suffix ("崇文" of "崇文区"); empty when
+// that leaves less than two letters or the name of a city ("襄阳" of "襄阳区").
+QStringView BareFormerName(const TFormerDistrict& ADistrict)
+{
+    const QStringView written(ADistrict.Written);
+    if (written.size() < 3 || !QStringView(u"区县市").contains(written.back()))
+        return {};
+    const QStringView bare = written.chopped(1);
+    if (bare == QStringView(ADistrict.City))
+        return {};
+    for (const TFormerCity& c : FormerCities) {
+        if (bare == QStringView(c.Written))
+            return {};
+    }
+    return bare;
+}
+
+// How much of AText an old name takes: with its suffix, or without it when
+// a blank follows (parts written apart); 0 when AText does not begin with it.
+qsizetype FormerNameAt(const TFormerDistrict& ADistrict, QStringView AText)
+{
+    const QStringView written(ADistrict.Written);
+    // Every old name is Chinese: its first letter decides most at once.
+    if (AText.isEmpty() || AText.front() != written.front())
+        return 0;
+    if (StartsWithNoCase(AText, written))
+        return written.size();
+    const QStringView bare = BareFormerName(ADistrict);
+    if (!bare.isEmpty() && StartsWithNoCase(AText, bare)
+        && (AText.size() == bare.size() || IsBlank(AText.at(bare.size()))))
+        return bare.size();
+    return 0;
+}
+
+// The text holds one of the streets, given as one text joined by ",".
+bool HoldsStreet(QStringView AText, QStringView AStreets)
+{
+    for (const QStringView street : AStreets.split(u',')) {
+        if (!street.isEmpty() && AText.contains(street))
             return true;
     }
     return false;
@@ -1094,7 +1258,7 @@ QString TChinaAddressMan::Get_1_Province(const TProvince*& AProvince)
     return QString();
 }
 
-bool TChinaAddressMan::TakeCity(const TCity& ACity, QString& AResult)
+bool TChinaAddressMan::TakeCity(const TProvince& AProvince, const TCity& ACity, QString& AResult)
 {
     using namespace chinaaddress_detail;
     QString rest;
@@ -1104,19 +1268,82 @@ bool TChinaAddressMan::TakeCity(const TCity& ACity, QString& AResult)
     // A name ending in 区 or 县 is a district's, even where a city is named so.
     if (IsBareBefore(result, ACity.CityName, rest) && StartsWithDistrictOnlySuffix(rest))
         return false;
+    // A prefecture written as it was before it became a city: the city now.
+    const QStringView suffix = QStringView(result).mid(ACity.CityName.size());
+    if ((suffix == u"地区" || suffix == u"盟") && HasPrefectures(AProvince.ProvinceName)) {
+        bool stays = false;
+        for (const char16_t* name : NotCitiesNow)
+            stays = stays || ACity.CityName == QStringView(name);
+        if (!stays)
+            result = ACity.CityName + u'市';
+    }
     AResult = result;
     FAddress = rest;
     return true;
 }
 
-const TCity* TChinaAddressMan::MatchCity(const TCityList& ACities, QString& AResult)
+const TCity* TChinaAddressMan::MatchCity(const TProvince& AProvince, QString& AResult)
 {
     FAddress = TxString::TrimChs(FAddress);
-    for (const TCity& c : ACities) {
-        if (TakeCity(c, AResult))
+    for (const TCity& c : AProvince.FCities) {
+        if (TakeCity(AProvince, c, AResult))
             return &c;
     }
     return nullptr;
+}
+
+// A city renamed or abolished, written with one of its suffixes or apart:
+// the city it is in today; of an abolished one, the place written after it
+// tells which.
+bool TChinaAddressMan::TakeFormerCity(const TProvince* AProvince, const TCity*& ACity, QString& AResult)
+{
+    using namespace chinaaddress_detail;
+    FAddress = TxString::TrimChs(FAddress);
+    for (const TFormerCity& f : FormerCities) {
+        const QStringView written(f.Written);
+        if (FAddress.isEmpty() || FAddress.front() != f.Written[0]
+            || (AProvince && AProvince->ProvinceName != QStringView(f.Province))
+            || !StartsWithNoCase(FAddress, written))
+            continue;
+        const QStringView rest = QStringView(FAddress).mid(written.size());
+        qsizetype suffix = rest.isEmpty() || IsBlank(rest.front()) ? 0 : -1;
+        for (const char16_t* s : FormerCitySuffixes) {
+            if (suffix < 0 && StartsWithNoCase(rest, QStringView(s)))
+                suffix = QStringView(s).size();
+        }
+        const QString after = TxString::TrimChs(rest.mid(std::max<qsizetype>(suffix, 0)).toString());
+        const char16_t* city = f.City;
+        bool placeAfter = false;
+        for (const TFormerDistrict& d : FormerDistricts) {
+            if (d.FormerCity && written == QStringView(d.FormerCity) && FormerNameAt(d, after) > 0) {
+                city = d.City;
+                placeAfter = true;
+                break;
+            }
+        }
+        const TProvince* province
+            = AProvince ? AProvince : FProvinceList->Find_ByProvinceName(QString::fromUtf16(f.Province));
+        const TCity* today
+            = city && province ? province->FCities.Find_ByCityName(QString::fromUtf16(city)) : nullptr;
+        if (!today)
+            continue;
+        // Written short, it is the old city only before a place of its own ("襄樊樊城区").
+        for (const TDistrict& d : today->FDistricts) {
+            placeAfter = placeAfter
+                || (d.DistrictName != OtherDistrict && d.DistrictName.size() >= 2
+                    && StartsWithNoCase(after, d.DistrictName));
+        }
+        if (suffix < 0 && !placeAfter)
+            continue;
+        suffix = std::max<qsizetype>(suffix, 0);
+        ACity = today;
+        AResult = suffix > 0 ? today->CityName + u'市' : today->CityName;
+        FAddress.remove(0, written.size() + suffix);
+        if (!AProvince)
+            AbsentProvince = province->ProvinceName;
+        return true;
+    }
+    return false;
 }
 
 QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& ACity)
@@ -1124,10 +1351,10 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
     ACity = nullptr;
     FAddress = prim::Trim(FAddress);
     QString result;
-    if (TakeOfficialCity(AProvince, ACity, result))
+    if (TakeFormerCity(AProvince, ACity, result) || TakeOfficialCity(AProvince, ACity, result))
         return result;
     if (AProvince) {
-        ACity = MatchCity(AProvince->FCities, result);
+        ACity = MatchCity(*AProvince, result);
         return result;
     }
     // Every province's cities in order: the index holds them so.
@@ -1138,7 +1365,7 @@ QString TChinaAddressMan::Get_2_City(const TProvince* AProvince, const TCity*& A
     if (found == Index().Cities.constEnd())
         return result;
     for (const TChinaAddressIndex::TCityRef& ref : *found) {
-        if (TakeCity(*ref.City, result)) {
+        if (TakeCity(*ref.Province, *ref.City, result)) {
             ACity = ref.City;
             AbsentProvince = ref.Province->ProvinceName;
             break;
@@ -1158,6 +1385,19 @@ std::vector<TChinaAddressMan::TOfficialName> TChinaAddressMan::OfficialNames()
     for (const TOfficialCity& c : OfficialCities) {
         names.push_back({QString::fromUtf16(c.Province), QString(), QString::fromUtf16(c.Written),
             QString::fromUtf16(c.Official)});
+    }
+    return names;
+}
+
+std::vector<TChinaAddressMan::TFormerName> TChinaAddressMan::FormerNames()
+{
+    using namespace chinaaddress_detail;
+    std::vector<TFormerName> names;
+    for (const TFormerDistrict& d : FormerDistricts) {
+        names.push_back(
+            {QString::fromUtf16(d.Province), QString::fromUtf16(d.City), QString::fromUtf16(d.Written),
+                QString::fromUtf16(d.Official), d.FormerCity ? QString::fromUtf16(d.FormerCity) : QString(),
+                d.Streets ? QString::fromUtf16(d.Streets) : QString()});
     }
     return names;
 }
@@ -1191,12 +1431,27 @@ bool TChinaAddressMan::TakeOfficialCity(const TProvince* AProvince, const TCity*
     return false;
 }
 
-bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult)
+bool TChinaAddressMan::TakeDistrict(const TCity& ACity, const TDistrict& ADistrict, QString& AResult)
 {
     using namespace chinaaddress_detail;
     QString rest;
     if (!NameAtHead(FAddress, ADistrict.DistrictName, DistrictSuffixes, AResult, rest))
         return false;
+    // A merged district the library still names (崇文): written as a
+    // district it was read as today's; before other words it is a place
+    // of that name (崇文门).
+    for (const TFormerDistrict& d : FormerDistricts) {
+        if (ACity.CityName == QStringView(d.City) && BareFormerName(d) == ADistrict.DistrictName) {
+            AResult.clear();
+            return false;
+        }
+    }
+    // A road named after the district (合肥's 巢湖路) is no district.
+    if (IsBareBefore(AResult, ADistrict.DistrictName, rest)
+        && IsRoadAfterBareName(ADistrict.DistrictName, rest)) {
+        AResult.clear();
+        return false;
+    }
     // The town named as its county (阳朔镇 of 阳朔县): the county by its
     // name, and the town stays at the head of the street.
     if (!IsBareBefore(AResult, ADistrict.DistrictName, rest) || !StartsWithAnyOf(rest, TownSuffixes))
@@ -1204,11 +1459,11 @@ bool TChinaAddressMan::TakeDistrict(const TDistrict& ADistrict, QString& AResult
     return true;
 }
 
-const TDistrict* TChinaAddressMan::MatchDistrict(const TDistrictList& ADistricts, QString& AResult)
+const TDistrict* TChinaAddressMan::MatchDistrict(const TCity& ACity, QString& AResult)
 {
     FAddress = TxString::TrimChs(FAddress);
-    for (const TDistrict& d : ADistricts) {
-        if (TakeDistrict(d, AResult))
+    for (const TDistrict& d : ACity.FDistricts) {
+        if (TakeDistrict(ACity, d, AResult))
             return &d;
     }
     return nullptr;
@@ -1219,8 +1474,13 @@ bool TChinaAddressMan::TakeOfficialDistrict(const TProvince* AProvince, const TC
 {
     using namespace chinaaddress_detail;
     FAddress = TxString::TrimChs(FAddress);
+    if (FAddress.isEmpty())
+        return false;
+    // Every name here is Chinese: its first letter rules out most at once.
+    const char16_t first = FAddress.front().unicode();
     for (const TOfficialDistrict& d : OfficialDistricts) {
-        if ((ACity && ACity->CityName != QStringView(d.City))
+        if ((first != d.Official[0] && first != d.Written[0])
+            || (ACity && ACity->CityName != QStringView(d.City))
             || (AProvince && AProvince->ProvinceName != QStringView(d.Province)))
             continue;
         const QStringView official(d.Official);
@@ -1242,18 +1502,74 @@ bool TChinaAddressMan::TakeOfficialDistrict(const TProvince* AProvince, const TC
     return false;
 }
 
+// A district merged, renamed or given to another city: its name now.
+// Without its city only a name that no other place of the province (or of
+// the country) has now is read so (桥西区 is 石家庄's as well as 邢台's old one).
+bool TChinaAddressMan::TakeFormerDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult)
+{
+    using namespace chinaaddress_detail;
+    // Asked of every address: looked at in place, cut only when found.
+    qsizetype blanks = 0;
+    while (blanks < FAddress.size() && IsBlank(FAddress.at(blanks)))
+        ++blanks;
+    const QStringView text = QStringView(FAddress).mid(blanks);
+    if (text.isEmpty())
+        return false;
+    for (const TFormerDistrict& d : FormerDistricts) {
+        if (text.front() != d.Written[0] || (ACity && ACity->CityName != QStringView(d.City))
+            || (AProvince && AProvince->ProvinceName != QStringView(d.Province)))
+            continue;
+        const qsizetype length = FormerNameAt(d, text);
+        if (length == 0 || (d.Streets && !HoldsStreet(text.mid(length), QStringView(d.Streets)))
+            || (!ACity && IsNamedElsewhere(d, AProvince)))
+            continue;
+        AResult = QString::fromUtf16(d.Official);
+        FAddress.remove(0, blanks + length);
+        if (!ACity)
+            AbsentCity = QString::fromUtf16(d.City);
+        if (!AProvince && !ACity)
+            AbsentProvince = QString::fromUtf16(d.Province);
+        return true;
+    }
+    return false;
+}
+
+// Another city of the province (or of any province) has a district of the
+// old name now.
+bool TChinaAddressMan::IsNamedElsewhere(
+    const chinaaddress_detail::TFormerDistrict& ADistrict, const TProvince* AProvince)
+{
+    using namespace chinaaddress_detail;
+    const QStringView written(ADistrict.Written);
+    const QStringView bare = written.size() >= 3 && QStringView(u"区县市").contains(written.back())
+        ? written.chopped(1)
+        : written;
+    const auto found = Index().Districts.constFind(prim::LowerAscii(written.front()).unicode());
+    if (found == Index().Districts.constEnd())
+        return false;
+    for (const TChinaAddressIndex::TDistrictRef& ref : *found) {
+        if ((AProvince && ref.Province != AProvince)
+            || (ref.Province->ProvinceName == QStringView(ADistrict.Province)
+                && ref.City->CityName == QStringView(ADistrict.City)))
+            continue;
+        if (ref.District->DistrictName == bare || ref.District->DistrictName == written)
+            return true;
+    }
+    return false;
+}
+
 QString TChinaAddressMan::Get_3_District(const TProvince* AProvince, const TCity* ACity)
 {
     QString result;
-    if (TakeOfficialDistrict(AProvince, ACity, result))
+    if (TakeFormerDistrict(AProvince, ACity, result) || TakeOfficialDistrict(AProvince, ACity, result))
         return result;
     if (ACity) {
-        MatchDistrict(ACity->FDistricts, result);
+        MatchDistrict(*ACity, result);
         return result;
     }
     if (AProvince) {
         for (const TCity& c : AProvince->FCities) {
-            if (MatchDistrict(c.FDistricts, result)) {
+            if (MatchDistrict(c, result)) {
                 AbsentCity = c.CityName;
                 break;
             }
@@ -1268,7 +1584,7 @@ QString TChinaAddressMan::Get_3_District(const TProvince* AProvince, const TCity
     if (found == Index().Districts.constEnd())
         return result;
     for (const TChinaAddressIndex::TDistrictRef& ref : *found) {
-        if (TakeDistrict(*ref.District, result)) {
+        if (TakeDistrict(*ref.City, *ref.District, result)) {
             AbsentProvince = ref.Province->ProvinceName;
             AbsentCity = ref.City->CityName;
             break;

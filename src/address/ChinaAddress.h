@@ -27,6 +27,9 @@
 
 class TCustomIniFile;
 struct TChinaAddressIndex;
+namespace chinaaddress_detail {
+struct TFormerDistrict;
+}
 
 class TDistrict {
 public:
@@ -144,6 +147,20 @@ public:
     };
     static std::vector<TOfficialName> OfficialNames();
 
+    // Places merged into a neighbour, renamed, or given to another city when
+    // theirs was abolished, as addresses still write them: City is the city
+    // they are in today, FormerCity the abolished city they belonged to (or
+    // empty), Streets the streets a split place's entry holds to (joined by ",").
+    struct TFormerName {
+        QString Province;
+        QString City;
+        QString Written;
+        QString Official;
+        QString FormerCity;
+        QString Streets;
+    };
+    static std::vector<TFormerName> FormerNames();
+
     // Lines "%s %s" / "%s %s %s" for one-character city and district names.
     QString GetOneWordAddressText() const;
 
@@ -163,12 +180,15 @@ public:
     QString Preamble;
 
 private:
-    const TCity* MatchCity(const TCityList& ACities, QString& AResult);
-    const TDistrict* MatchDistrict(const TDistrictList& ADistricts, QString& AResult);
-    bool TakeCity(const TCity& ACity, QString& AResult);
-    bool TakeDistrict(const TDistrict& ADistrict, QString& AResult);
+    const TCity* MatchCity(const TProvince& AProvince, QString& AResult);
+    const TDistrict* MatchDistrict(const TCity& ACity, QString& AResult);
+    bool TakeCity(const TProvince& AProvince, const TCity& ACity, QString& AResult);
+    bool TakeDistrict(const TCity& ACity, const TDistrict& ADistrict, QString& AResult);
     bool TakeOfficialDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult);
     bool TakeOfficialCity(const TProvince* AProvince, const TCity*& ACity, QString& AResult);
+    bool TakeFormerCity(const TProvince* AProvince, const TCity*& ACity, QString& AResult);
+    bool TakeFormerDistrict(const TProvince* AProvince, const TCity* ACity, QString& AResult);
+    bool IsNamedElsewhere(const chinaaddress_detail::TFormerDistrict& ADistrict, const TProvince* AProvince);
     bool MatchTownBySuffix(const QString& ASuffix, QString& ATown) const;
     void BreakByLibrary(const QString& AText);
     void BreakLevels(const QString& AText);

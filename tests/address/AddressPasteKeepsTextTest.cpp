@@ -90,6 +90,12 @@ TEST(AddressPasteKeeps, PlacesReadThroughMistakesAndOldNames)
         addresspastekeepstest_detail::ExpectKeeps(c);
 }
 
+TEST(AddressPasteKeeps, RoomsStayWholeBesideNamesAndNumbers)
+{
+    for (const pastetexts::TKeepCase& c : pastetexts::KeptRooms())
+        addresspastekeepstest_detail::ExpectKeeps(c);
+}
+
 TEST(AddressPasteKeeps, LabelsBracketsSecondPeopleAndNumbersApart)
 {
     for (const pastetexts::TKeepCase& c : pastetexts::KeptForms())

@@ -325,3 +325,192 @@ TEST(ChinaAddress, EveryOfficialNameResolves)
     road.FromString(u"上海市浦东大道100号"_qs);
     EXPECT_EQ(road.Street.toStdString(), "浦东大道100号");
 }
+
+namespace chinaaddresstest_detail {
+
+// An address with places renamed, merged or abolished since, read to the
+// places of today; OldWords (joined by blanks) must be gone from every part.
+struct OldPlaceCase {
+    QString text;
+    QString oldWords;
+    QString province, city, district, street; // province and city as patched
+};
+
+} // namespace chinaaddresstest_detail
+
+TEST(ChinaAddress, OldPlaceNamesReadAsTodays)
+{
+    const OldPlaceCase cases[] = {
+        // Cities renamed: 襄樊 is 襄阳 (2010), its 襄阳区 is 襄州区; 思茅 is 普洱 (2007).
+        {u"湖北省襄樊市樊城区人民路1号"_qs, u"襄樊"_qs, u"湖北省"_qs, u"襄阳市"_qs, u"樊城区"_qs,
+            u"人民路1号"_qs},
+        {u"湖北省襄樊市人民路1号"_qs, u"襄樊"_qs, u"湖北省"_qs, u"襄阳市"_qs, u""_qs, u"人民路1号"_qs},
+        {u"襄樊市襄阳区长虹路1号"_qs, u"襄樊 襄阳区"_qs, u"湖北"_qs, u"襄阳市"_qs, u"襄州区"_qs,
+            u"长虹路1号"_qs},
+        {u"湖北 襄樊 樊城区 人民路1号"_qs, u"襄樊"_qs, u"湖北"_qs, u"襄阳"_qs, u"樊城区"_qs, u"人民路1号"_qs},
+        {u"湖北襄樊樊城区人民路1号"_qs, u"襄樊"_qs, u"湖北"_qs, u"襄阳"_qs, u"樊城区"_qs, u"人民路1号"_qs},
+        {u"云南省思茅市翠云区人民路1号"_qs, u"思茅市 翠云"_qs, u"云南省"_qs, u"普洱市"_qs, u"思茅区"_qs,
+            u"人民路1号"_qs},
+        {u"云南省思茅地区普洱县宁洱镇1号"_qs, u"思茅地区 普洱县"_qs, u"云南省"_qs, u"普洱市"_qs,
+            u"宁洱哈尼族彝族自治县"_qs, u"宁洱镇1号"_qs},
+        {u"内蒙古伊克昭盟东胜市伊金霍洛街1号"_qs, u"伊克昭 东胜市"_qs, u"内蒙古"_qs, u"鄂尔多斯市"_qs,
+            u"东胜区"_qs, u"伊金霍洛街1号"_qs},
+        // 巢湖 (2011) shared out: the place after it tells the city now.
+        {u"安徽省巢湖市居巢区人民路1号"_qs, u"居巢"_qs, u"安徽省"_qs, u"合肥市"_qs, u"巢湖市"_qs,
+            u"人民路1号"_qs},
+        {u"安徽省巢湖市含山县环峰镇1号"_qs, u"巢湖"_qs, u"安徽省"_qs, u"马鞍山市"_qs, u"含山县"_qs,
+            u"环峰镇1号"_qs},
+        {u"安徽省巢湖市无为县人民路1号"_qs, u"巢湖 无为县"_qs, u"安徽省"_qs, u"芜湖市"_qs, u"无为市"_qs,
+            u"人民路1号"_qs},
+        {u"安徽省巢湖市庐江县人民路1号"_qs, u"巢湖"_qs, u"安徽省"_qs, u"合肥市"_qs, u"庐江县"_qs,
+            u"人民路1号"_qs},
+        {u"居巢区人民路1号"_qs, u"居巢"_qs, u"安徽"_qs, u"合肥"_qs, u"巢湖市"_qs, u"人民路1号"_qs},
+        // 莱芜 (2019) is 济南's.
+        {u"山东省莱芜市莱城区凤城东大街1号"_qs, u"莱芜市 莱城"_qs, u"山东省"_qs, u"济南市"_qs, u"莱芜区"_qs,
+            u"凤城东大街1号"_qs},
+        {u"山东省莱芜市钢城区人民路1号"_qs, u"莱芜"_qs, u"山东省"_qs, u"济南市"_qs, u"钢城区"_qs,
+            u"人民路1号"_qs},
+        {u"山东省莱芜市凤城东大街1号"_qs, u"莱芜市"_qs, u"山东省"_qs, u"济南"_qs, u"莱芜区"_qs,
+            u"凤城东大街1号"_qs},
+        // Districts merged into a neighbour.
+        {u"北京市崇文区东花市大街1号"_qs, u"崇文"_qs, u"北京市"_qs, u"北京"_qs, u"东城区"_qs,
+            u"东花市大街1号"_qs},
+        {u"北京市宣武区广安门内大街1号"_qs, u"宣武"_qs, u"北京市"_qs, u"北京"_qs, u"西城区"_qs,
+            u"广安门内大街1号"_qs},
+        {u"北京 崇文 东花市大街1号"_qs, u"崇文"_qs, u"北京"_qs, u"北京"_qs, u"东城区"_qs,
+            u"东花市大街1号"_qs},
+        {u"崇文区东花市大街1号"_qs, u"崇文"_qs, u"北京"_qs, u"北京"_qs, u"东城区"_qs, u"东花市大街1号"_qs},
+        {u"上海市卢湾区淮海中路1号"_qs, u"卢湾"_qs, u"上海市"_qs, u"上海"_qs, u"黄浦区"_qs,
+            u"淮海中路1号"_qs},
+        {u"上海市闸北区天目中路1号"_qs, u"闸北"_qs, u"上海市"_qs, u"上海"_qs, u"静安区"_qs,
+            u"天目中路1号"_qs},
+        {u"上海市南汇区惠南镇人民路1号"_qs, u"南汇"_qs, u"上海市"_qs, u"上海"_qs, u"浦东新区"_qs,
+            u"惠南镇人民路1号"_qs},
+        {u"天津市塘沽区解放路1号"_qs, u"塘沽"_qs, u"天津市"_qs, u"天津"_qs, u"滨海新区"_qs, u"解放路1号"_qs},
+        {u"天津市汉沽区人民路1号"_qs, u"汉沽"_qs, u"天津市"_qs, u"天津"_qs, u"滨海新区"_qs, u"人民路1号"_qs},
+        {u"天津大港区人民路1号"_qs, u"大港"_qs, u"天津"_qs, u"天津"_qs, u"滨海新区"_qs, u"人民路1号"_qs},
+        {u"广东省广州市东山区农林下路1号"_qs, u"东山"_qs, u"广东省"_qs, u"广州市"_qs, u"越秀区"_qs,
+            u"农林下路1号"_qs},
+        {u"广东省广州市芳村区花地大道1号"_qs, u"芳村"_qs, u"广东省"_qs, u"广州市"_qs, u"荔湾区"_qs,
+            u"花地大道1号"_qs},
+        {u"江苏省南京市白下区中山南路1号"_qs, u"白下"_qs, u"江苏省"_qs, u"南京市"_qs, u"秦淮区"_qs,
+            u"中山南路1号"_qs},
+        {u"江苏省南京市下关区热河路1号"_qs, u"下关"_qs, u"江苏省"_qs, u"南京市"_qs, u"鼓楼区"_qs,
+            u"热河路1号"_qs},
+        // 江干 (2021) went to two districts: 下沙 and 白杨 to 钱塘, the rest
+        // to 上城, the first of the two in the library.
+        {u"浙江省杭州市江干区凯旋路1号"_qs, u"江干"_qs, u"浙江省"_qs, u"杭州市"_qs, u"上城区"_qs,
+            u"凯旋路1号"_qs},
+        {u"浙江省杭州市江干区下沙街道文渊路1号"_qs, u"江干"_qs, u"浙江省"_qs, u"杭州市"_qs, u"钱塘区"_qs,
+            u"下沙街道文渊路1号"_qs},
+        // Prefectures made cities, and their seats made districts.
+        {u"西藏日喀则地区日喀则市上海中路1号"_qs, u"地区 日喀则市"_qs, u"西藏"_qs, u"日喀则市"_qs,
+            u"桑珠孜区"_qs, u"上海中路1号"_qs},
+        {u"西藏自治区昌都地区昌都县人民路1号"_qs, u"地区 昌都县"_qs, u"西藏自治区"_qs, u"昌都市"_qs,
+            u"卡若区"_qs, u"人民路1号"_qs},
+        {u"西藏林芝地区林芝县八一大街1号"_qs, u"地区 林芝县"_qs, u"西藏"_qs, u"林芝市"_qs, u"巴宜区"_qs,
+            u"八一大街1号"_qs},
+        {u"西藏山南地区乃东县人民路1号"_qs, u"地区 乃东县"_qs, u"西藏"_qs, u"山南市"_qs, u"乃东区"_qs,
+            u"人民路1号"_qs},
+        {u"西藏那曲地区那曲县人民路1号"_qs, u"地区 那曲县"_qs, u"西藏"_qs, u"那曲市"_qs, u"色尼区"_qs,
+            u"人民路1号"_qs},
+        {u"贵州省铜仁地区铜仁市人民路1号"_qs, u"地区 铜仁市"_qs, u"贵州省"_qs, u"铜仁市"_qs, u"碧江区"_qs,
+            u"人民路1号"_qs},
+        {u"贵州省毕节地区毕节市人民路1号"_qs, u"地区 毕节市"_qs, u"贵州省"_qs, u"毕节市"_qs, u"七星关区"_qs,
+            u"人民路1号"_qs},
+        {u"青海省海东地区平安县人民路1号"_qs, u"地区 平安县"_qs, u"青海省"_qs, u"海东市"_qs, u"平安区"_qs,
+            u"人民路1号"_qs},
+        {u"新疆吐鲁番地区吐鲁番市高昌路1号"_qs, u"地区 吐鲁番市"_qs, u"新疆"_qs, u"吐鲁番市"_qs, u"高昌区"_qs,
+            u"高昌路1号"_qs},
+        {u"新疆哈密地区哈密市人民路1号"_qs, u"地区 哈密市"_qs, u"新疆"_qs, u"哈密市"_qs, u"伊州区"_qs,
+            u"人民路1号"_qs},
+        {u"哈密地区伊州区人民路1号"_qs, u"地区"_qs, u"新疆"_qs, u"哈密市"_qs, u"伊州区"_qs, u"人民路1号"_qs},
+    };
+    for (const OldPlaceCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TDetailedAddressRecord r;
+        ASSERT_TRUE(r.FromString(c.text));
+        EXPECT_EQ(
+            (r.Province.isEmpty() ? r.AbsentProvince : r.Province).toStdString(), c.province.toStdString());
+        EXPECT_EQ((r.City.isEmpty() ? r.AbsentCity : r.City).toStdString(), c.city.toStdString());
+        EXPECT_EQ(r.District.toStdString(), c.district.toStdString());
+        EXPECT_EQ(r.Street.toStdString(), c.street.toStdString());
+        // A seat written with its prefecture's name (日喀则市) names the city now.
+        for (const QString& old : c.oldWords.split(u' ')) {
+            for (const QString& part : {old == c.city ? QString() : r.City, r.District, r.Town, r.Street})
+                EXPECT_FALSE(part.contains(old)) << old.toStdString() << " left in " << part.toStdString();
+        }
+    }
+}
+
+// What only looks like an old name stays as it is: a place named after an
+// old district, the same name of a district that still is, a county-level
+// city that kept the old city's name, prefectures that are still "地区".
+TEST(ChinaAddress, NamesLikeOldOnesStayAsTheyAre)
+{
+    const BreakCase cases[] = {
+        {u"北京市崇文门外大街1号"_qs, u"北京市"_qs, u""_qs, u""_qs, u""_qs, u"崇文门外大街1号"_qs, u""_qs,
+            u""_qs},
+        {u"北京市东城区崇文门外大街1号"_qs, u"北京市"_qs, u""_qs, u"东城区"_qs, u""_qs, u"崇文门外大街1号"_qs,
+            u""_qs, u"北京"_qs},
+        {u"黑龙江省鹤岗市东山区工农路1号"_qs, u"黑龙江省"_qs, u"鹤岗市"_qs, u"东山区"_qs, u""_qs,
+            u"工农路1号"_qs, u""_qs, u""_qs},
+        // 桥西区 of 邢台 is 信都区 now; without a city it is 石家庄's that still is.
+        {u"河北省邢台市桥西区中兴西大街1号"_qs, u"河北省"_qs, u"邢台市"_qs, u"信都区"_qs, u""_qs,
+            u"中兴西大街1号"_qs, u""_qs, u""_qs},
+        {u"河北省桥西区自强路1号"_qs, u"河北省"_qs, u""_qs, u"桥西区"_qs, u""_qs, u"自强路1号"_qs, u""_qs,
+            u"石家庄"_qs},
+        {u"安徽省巢湖市人民路1号"_qs, u"安徽省"_qs, u""_qs, u"巢湖市"_qs, u""_qs, u"人民路1号"_qs, u""_qs,
+            u"合肥"_qs},
+        {u"云南思茅区振兴大道1号"_qs, u"云南"_qs, u""_qs, u"思茅区"_qs, u""_qs, u"振兴大道1号"_qs, u""_qs,
+            u"普洱"_qs},
+        // Roads named after a city.
+        {u"安徽省合肥市巢湖路1号"_qs, u"安徽省"_qs, u"合肥市"_qs, u""_qs, u""_qs, u"巢湖路1号"_qs, u""_qs,
+            u""_qs},
+        {u"襄樊路1号"_qs, u""_qs, u""_qs, u""_qs, u""_qs, u"襄樊路1号"_qs, u""_qs, u""_qs},
+        {u"新疆喀什地区喀什市人民路1号"_qs, u"新疆"_qs, u"喀什地区"_qs, u"喀什市"_qs, u""_qs, u"人民路1号"_qs,
+            u""_qs, u""_qs},
+        {u"内蒙古锡林郭勒盟锡林浩特市人民路1号"_qs, u"内蒙古"_qs, u"锡林郭勒盟"_qs, u"锡林浩特市"_qs, u""_qs,
+            u"人民路1号"_qs, u""_qs, u""_qs},
+        {u"吉林省延边地区延吉市人民路1号"_qs, u"吉林省"_qs, u"延边地区"_qs, u"延吉市"_qs, u""_qs,
+            u"人民路1号"_qs, u""_qs, u""_qs},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TChinaAddressMan man;
+        ASSERT_TRUE(man.DoBreak(c.text));
+        EXPECT_EQ(man.Province.toStdString(), c.province.toStdString());
+        EXPECT_EQ(man.City.toStdString(), c.city.toStdString());
+        EXPECT_EQ(man.District.toStdString(), c.district.toStdString());
+        EXPECT_EQ(man.Town.toStdString(), c.town.toStdString());
+        EXPECT_EQ(man.Street.toStdString(), c.street.toStdString());
+        EXPECT_EQ(man.AbsentProvince.toStdString(), c.absentProvince.toStdString());
+        EXPECT_EQ(man.AbsentCity.toStdString(), c.absentCity.toStdString());
+    }
+}
+
+// Every entry of the old-names table reads as today's, under its city of
+// today and, for a place of an abolished city, under that old city.
+TEST(ChinaAddress, EveryFormerNameResolves)
+{
+    const std::vector<TChinaAddressMan::TFormerName> names = TChinaAddressMan::FormerNames();
+    ASSERT_GT(names.size(), 40u);
+    for (const TChinaAddressMan::TFormerName& n : names) {
+        const bool municipality = n.City == n.Province;
+        const QString province = municipality ? n.Province + u"市"_qs : n.Province + u"省"_qs;
+        const QString street
+            = n.Streets.isEmpty() ? u"人民路1号"_qs : n.Streets.section(u',', 0, 0) + u"街道1号"_qs;
+        QStringList texts {province + (municipality ? QString() : n.City + u"市"_qs) + n.Written + street};
+        if (!n.FormerCity.isEmpty())
+            texts << province + n.FormerCity + u"市"_qs + n.Written + street;
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            TDetailedAddressRecord r;
+            ASSERT_TRUE(r.FromString(text));
+            EXPECT_EQ((r.City.isEmpty() ? r.AbsentCity : r.City).left(n.City.size()).toStdString(),
+                n.City.toStdString());
+            EXPECT_EQ(r.District.toStdString(), n.Official.toStdString());
+            EXPECT_EQ(r.Street.toStdString(), street.toStdString());
+        }
+    }
+}

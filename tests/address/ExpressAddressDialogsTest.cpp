@@ -347,6 +347,34 @@ TEST(AddressPasteDialog, RecognisesWhileEditingAndRefusesWithoutPhone)
     EXPECT_EQ(empty.lblNotice->text(), notice);
 }
 
+// The user pastes with the dialog's button: the name and the number stand
+// in their boxes, the address box keeps the room whole.
+TEST(AddressPasteDialog, PastedNameAndNumberStandApartFromTheRoom)
+{
+    struct Case {
+        QString text, name, phone, address;
+    };
+    const QString road = u"广东省深圳市南山区科技园路1号"_qs;
+    const Case cases[] = {
+        {road + u" 张三 13800138000"_qs, u"张三"_qs, u"13800138000"_qs, road},
+        {road + u"3栋501室13800138000 张三"_qs, u"张三"_qs, u"13800138000"_qs, road + u"3栋501室"_qs},
+        {u"张三 "_qs + road + u"3栋50113800138000"_qs, u"张三"_qs, u"13800138000"_qs, road + u"3栋501"_qs},
+        {road + u"3栋501室张三13800138000"_qs, u"张三"_qs, u"13800138000"_qs, road + u"3栋501室"_qs},
+    };
+    TDlgPasteAddress d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QApplication::clipboard()->setText(c.text);
+        d.btnPaste->click();
+        EXPECT_TRUE(d.lblPickerName->isVisibleTo(&d));
+        EXPECT_EQ(d.EditReceiverName->text().toStdString(), c.name.toStdString());
+        EXPECT_EQ(d.EditReceiverPhoneMobileNo->text().toStdString(), c.phone.toStdString());
+        EXPECT_EQ(d.EditReceiverDetailedAddress->text().toStdString(), c.address.toStdString());
+        EXPECT_EQ(d.EditRemark->text().toStdString(), "");
+    }
+    QApplication::clipboard()->clear();
+}
+
 TEST(AddressPanels, SwapCopyAndTheInputDialog)
 {
     ScriptedUi ui;

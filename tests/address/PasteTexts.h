@@ -382,6 +382,57 @@ inline const std::vector<TKeepCase>& KeptForms()
         {"new area without 新区", u"上海浦东周浦镇康沈路1号 顾明 13901234567"_qs, u"顾明"_qs,
             u"13901234567"_qs, u"上海浦东周浦镇康沈路1号"_qs, u""_qs, u""_qs, u"上海"_qs, u"上海"_qs,
             u"浦东新区"_qs, u"周浦镇康沈路1号"_qs},
+        {"renamed city", u"湖北省襄樊市樊城区人民路1号 张三 13800138000"_qs, u"张三"_qs, u"13800138000"_qs,
+            u"湖北省襄樊市樊城区人民路1号"_qs, u""_qs, u""_qs, u"湖北省"_qs, u"襄阳市"_qs, u"樊城区"_qs,
+            u"人民路1号"_qs},
+        {"district merged into a neighbour", u"北京市崇文区东花市大街1号 李四 13911112222"_qs, u"李四"_qs,
+            u"13911112222"_qs, u"北京市崇文区东花市大街1号"_qs, u""_qs, u""_qs, u"北京市"_qs, u"北京"_qs,
+            u"东城区"_qs, u"东花市大街1号"_qs},
+        {"prefecture made a city", u"次仁，13908921234，西藏日喀则地区日喀则市上海中路1号"_qs, u"次仁"_qs,
+            u"13908921234"_qs, u"西藏日喀则地区日喀则市上海中路1号"_qs, u""_qs, u""_qs, u"西藏"_qs,
+            u"日喀则市"_qs, u"桑珠孜区"_qs, u"上海中路1号"_qs},
+        {"abolished city", u"山东省莱芜市莱城区凤城东大街1号 王五 13806341234"_qs, u"王五"_qs,
+            u"13806341234"_qs, u"山东省莱芜市莱城区凤城东大街1号"_qs, u""_qs, u""_qs, u"山东省"_qs,
+            u"济南市"_qs, u"莱芜区"_qs, u"凤城东大街1号"_qs},
+    };
+    return cases;
+}
+
+// A name and a number after the address, the number run into the room's:
+// the room stays whole in the address, the name and the number apart.
+inline const std::vector<TKeepCase>& KeptRooms()
+{
+    const QString road = u"广东省深圳市南山区科技园路1号"_qs;
+    static const std::vector<TKeepCase> cases = {
+        {"name and number after the address", road + u" 张三 13800138000"_qs, u"张三"_qs, u"13800138000"_qs,
+            road, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"科技园路1号"_qs},
+        {"number glued to the room", u"张三 "_qs + road + u"3栋501室13800138000"_qs, u"张三"_qs,
+            u"13800138000"_qs, road + u"3栋501室"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs,
+            u"南山区"_qs, u"科技园路1号3栋501室"_qs},
+        {"number glued to the room, name after it", road + u"3栋501室13800138000 张三"_qs, u"张三"_qs,
+            u"13800138000"_qs, road + u"3栋501室"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs,
+            u"南山区"_qs, u"科技园路1号3栋501室"_qs},
+        {"number run into the room's digits", u"张三 "_qs + road + u"3栋50113800138000"_qs, u"张三"_qs,
+            u"13800138000"_qs, road + u"3栋501"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs,
+            u"科技园路1号3栋501"_qs},
+        {"number run into a unit's room", road + u"3栋2单元50213800138000 李四"_qs, u"李四"_qs,
+            u"13800138000"_qs, road + u"3栋2单元502"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs,
+            u"南山区"_qs, u"科技园路1号3栋2单元502"_qs},
+        {"name glued after the room", road + u"3栋501室张三13800138000"_qs, u"张三"_qs, u"13800138000"_qs,
+            road + u"3栋501室"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs,
+            u"科技园路1号3栋501室"_qs},
+        {"name glued after the room's digits", road + u"3栋501欧阳娜娜13800138000"_qs, u"欧阳娜娜"_qs,
+            u"13800138000"_qs, road + u"3栋501"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs,
+            u"科技园路1号3栋501"_qs},
+        {"title glued after the room, landline", road + u"B座1201室王先生0755-26001234"_qs, u"王先生"_qs,
+            u"0755-26001234"_qs, road + u"B座1201室"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs,
+            u"南山区"_qs, u"科技园路1号B座1201室"_qs},
+        {"a building's name before the number stays", road + u"金辉大厦13800138000 张三"_qs, u"张三"_qs,
+            u"13800138000"_qs, road + u"金辉大厦"_qs, u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs,
+            u"南山区"_qs, u"科技园路1号金辉大厦"_qs},
+        {"an order number is no room", u"订单号：2023120113812345678 张三 13800138000 "_qs + road, u"张三"_qs,
+            u"13800138000"_qs, road, u""_qs, u"订单号：2023120113812345678"_qs, u"广东省"_qs, u"深圳市"_qs,
+            u"南山区"_qs, u"科技园路1号"_qs},
     };
     return cases;
 }
