@@ -13,6 +13,7 @@
 #include "address/ExpressAddress.h"
 #include "address/Mark.h"
 #include "address/screens/DlgPasteAddress.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Software.h"
 #include "app/Sys.h"
 #include "bill/model/BillSheet.h"
@@ -427,7 +428,7 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks + 1);
 }
 
-TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithSenderGoodsAndReceiver)
+TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithPartiesAndTakesTheInputDialog)
 {
     AddTemplate(6, 100, 60, 0, 0, 1006, QStringLiteral("标签"));
     TFormPrintShippingLabel_UI::RegisterOpener();
@@ -452,6 +453,21 @@ TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithSenderGoo
         EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("货物内容")), QStringLiteral("茶叶"));
         EXPECT_FALSE(d->btnPasteReceiver->isVisible());
         EXPECT_TRUE(TreeTexts(d->frmLeftTree->tvMenu).contains(QStringLiteral("添加字段")));
+
+        // "填写面单" opens the input dialog with the label's parties, and its answer lands on the label.
+        bool input = false;
+        modaldriver::WhenShown<TDlgInputAddress>([&input](TDlgInputAddress* i) {
+            input = true;
+            EXPECT_EQ(i->windowTitle(), QStringLiteral("填写面单"));
+            EXPECT_EQ(i->frmSenderReceiver->frmSender->EditName->text(), QStringLiteral("店主"));
+            EXPECT_EQ(i->frmSenderReceiver->frmReceiver->EditName->text(), QStringLiteral("周九"));
+            i->frmSenderReceiver->frmReceiver->EditName->setText(QStringLiteral("吴十"));
+            i->btnOK->click();
+        });
+        d->btnInputAddress->click();
+        EXPECT_TRUE(input);
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("吴十"));
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("发件人姓名")), QStringLiteral("店主"));
         d->btnClose->click();
     });
     form.btnPrintShippingMark->click();
