@@ -574,10 +574,12 @@ bool TDlgSelectSlipPrinter_UI::Show(QWidget* AOwner, int ATemplateID, int& ACopi
         TProcedure::MsgBox(TopForm(AOwner), NoTemplateText(), QString(), 48);
         return false;
     }
+    // A deleted template that printed records keeps its row without a kind.
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
     if (!bill) {
-        TProcedure::MsgBox(
-            TopForm(AOwner), QStringLiteral("BillID not found！异常位置：选择打印机"), QString(), 16);
+        TProcedure::MsgBox(TopForm(AOwner),
+            QStringLiteral("模板“%1”已经删除，不能再打印。\n\n%2。").arg(t->TemplateName, NoTemplateText()),
+            QString(), 16);
         return false;
     }
     if (TPrinterUtils::Check_IsNoPrinter(AOwner))
