@@ -361,9 +361,21 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(frmExpress->BillID()) : nullptr;
     if (!bill || CurrentRow() < 0)
         return;
+    // Every row left already printed and skipped: no printer to choose.
+    const auto nothingToPrint = [this, bill] {
+        if (TExpressBatchPrint::CountToPrint(CurrentRow(), bill->Batch_IngorePrinted, RowSteps()) > 0)
+            return false;
+        TProcedure::MsgBox(this, TExpressBatchPrint::NothingToPrintText(), QStringLiteral("批量打印"),
+            MsgFlags::IconInformation);
+        return true;
+    };
+    if (nothingToPrint())
+        return;
     if (!CheckRowsPrintedToday(CurrentRow(), bill->Batch_IngorePrinted))
         return;
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmExpress->TemplateID()))
+        return;
+    if (nothingToPrint()) // skipping may have been switched on in the dialog
         return;
     const int printed = PrintRows(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted);
     TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
@@ -392,15 +404,21 @@ bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipP
     return answer == MsgFlags::ResultNo;
 }
 
+TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
+{
+    TExpressBatchSteps steps;
+    steps.RowCount = [this] { return RowCount(); };
+    steps.IsPrinted = [this](int ARowNo) { return IsRowPrinted(ARowNo); };
+    return steps;
+}
+
 int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipPrinted)
 {
     pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
     pnlPrinting->raise();
     pnlPrinting->show();
     pnlToolbar->setEnabled(false);
-    TExpressBatchSteps steps;
-    steps.RowCount = [this] { return RowCount(); };
-    steps.IsPrinted = [this](int ARowNo) { return IsRowPrinted(ARowNo); };
+    TExpressBatchSteps steps = RowSteps();
     steps.ShowRow = [this](int ARowNo) {
         if (ARowNo != CurrentRow())
             Navigate(ARowNo);

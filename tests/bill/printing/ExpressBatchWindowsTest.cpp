@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,29 @@ protected:
 
 const char* const Names[] = {"甲一", "乙二", "丙三", "丁四", "戊五"};
 
+// Runs AOnShow for every window that shows while it lives.
+class TShowWatch : public QObject {
+public:
+    explicit TShowWatch(std::function<void(QWidget*)> AOnShow)
+        : m_onShow(std::move(AOnShow))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show && AObject->isWidgetType()
+            && static_cast<QWidget*>(AObject)->isWindow())
+            m_onShow(static_cast<QWidget*>(AObject));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_onShow;
+};
+
 } // namespace expressbatchwindowstest_detail
 
 using namespace expressbatchwindowstest_detail;
@@ -99,6 +124,63 @@ TEST_F(ExpressBatchWindowsTest, FixedFormatBatchStartsAtTheSelectedRowAndSkipsPr
     EXPECT_EQ(list.ListView1->item(1, 6)->text(), QStringLiteral("  未打印"));
     ASSERT_FALSE(ui.Messages.isEmpty());
     EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+}
+
+// The pause box between parts of a batch shows its buttons whole and never
+// comes after the last row; a re-run with every row left printed asks for
+// no printer and says why nothing prints.
+TEST_F(ExpressBatchWindowsTest, PausesOnlyBetweenRowsAndARunWithNothingLeftAsksForNoPrinter)
+{
+    TFormExpressP1 list;
+    for (int i = 0; i < 4; ++i)
+        list.Rows << TExpressP1Row {
+            TExpressP1_Address {QString::fromUtf8(Names[i]), QStringLiteral("北京市朝阳区一号"), {}, {}, {}},
+            false};
+    list.DisplayAll();
+    list.SetIsOpened(true);
+    list.SelectRow(0);
+    TFormPrintExpressForP1 window(&list);
+    AddNameBlock(window.frmExpress);
+
+    QStringList pauses;
+    TShowWatch pauseBox([&pauses](QWidget* w) {
+        auto* d = qobject_cast<TBaseDlgOKCancel*>(w);
+        if (!d || d->objectName() != QStringLiteral("DlgPrintExpressPause"))
+            return;
+        QTimer::singleShot(0, d, [&pauses, d] {
+            const QLabel* text = d->findChild<QLabel*>();
+            pauses << (text ? text->text() : QString());
+            for (QPushButton* b : {d->btnOK, d->btnCancel})
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 16)
+                    << b->text().toStdString();
+            EXPECT_EQ(d->btnCancel->text(), QStringLiteral("取消，停止打印"));
+            d->btnOK->click();
+        });
+    });
+    ConfirmBatchPrinter(1);
+    window.btnPrintMore->click();
+    EXPECT_EQ(PrintedNames().size(), 4);
+    QStringList expected;
+    for (int n = 1; n <= 3; ++n)
+        expected << QStringLiteral("已经打印了第 %1 - %1 个快递单，请确认打印无误之后再继续！").arg(n);
+    EXPECT_EQ(pauses, expected);
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 4 个打印任务下发给打印机！"));
+
+    // Again from the first row: everything is printed and skipped.
+    int asked = 0;
+    TShowWatch shown([&asked](QWidget* w) {
+        if (auto* d = qobject_cast<TDlgSelectBatchPrinter*>(w)) {
+            ++asked;
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    });
+    ui.Messages.clear();
+    list.SelectRow(0);
+    window.btnPrintMore->click();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, TExpressBatchPrint::NothingToPrintText());
+    EXPECT_EQ(pdf.jobs.size(), 4);
 }
 
 TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
