@@ -75,29 +75,6 @@ protected:
 
 const char* const Names[] = {"甲一", "乙二", "丙三", "丁四", "戊五"};
 
-// Runs AOnShow for every window that shows while it lives.
-class TShowWatch : public QObject {
-public:
-    explicit TShowWatch(std::function<void(QWidget*)> AOnShow)
-        : m_onShow(std::move(AOnShow))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~TShowWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Show && AObject->isWidgetType()
-            && static_cast<QWidget*>(AObject)->isWindow())
-            m_onShow(static_cast<QWidget*>(AObject));
-        return false;
-    }
-
-private:
-    std::function<void(QWidget*)> m_onShow;
-};
-
 } // namespace expressbatchwindowstest_detail
 
 using namespace expressbatchwindowstest_detail;
@@ -143,7 +120,7 @@ TEST_F(ExpressBatchWindowsTest, PausesOnlyBetweenRowsAndARunWithNothingLeftAsksF
     AddNameBlock(window.frmExpress);
 
     QStringList pauses;
-    TShowWatch pauseBox([&pauses](QWidget* w) {
+    modaldriver::EveryShown pauseBox([&pauses](QWidget* w) {
         auto* d = qobject_cast<TBaseDlgOKCancel*>(w);
         if (!d || d->objectName() != QStringLiteral("DlgPrintExpressPause"))
             return;
@@ -168,7 +145,7 @@ TEST_F(ExpressBatchWindowsTest, PausesOnlyBetweenRowsAndARunWithNothingLeftAsksF
 
     // Again from the first row: everything is printed and skipped.
     int asked = 0;
-    TShowWatch shown([&asked](QWidget* w) {
+    modaldriver::EveryShown shown([&asked](QWidget* w) {
         if (auto* d = qobject_cast<TDlgSelectBatchPrinter*>(w)) {
             ++asked;
             QTimer::singleShot(0, d, &QDialog::reject);
