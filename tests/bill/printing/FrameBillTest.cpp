@@ -99,7 +99,7 @@ TEST_F(FrameBillTest, SavingBeforePrintCountsEveryPrintAndSwitchingToTheSameTemp
     TFrameBill frame;
     frame.SetTemplateID(5); // no bill kind yet
     ASSERT_EQ(ui.Messages.size(), 1);
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("BillID=0，请先设置BillID，再设置TemplateID"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("还没有选定单据种类，不能打开模板。"));
     EXPECT_EQ(frame.TemplateID(), 0);
 
     frame.SetBillID(1001);
