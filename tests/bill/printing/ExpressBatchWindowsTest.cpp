@@ -271,6 +271,35 @@ TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)
 // after two rows, leaves the file right while the window is still open).
 // When a sheet comes back without those marks, the next batch finds the
 // receivers already printed today and asks; "是" skips them.
+// On a small screen (90 % of 1024 by 768) the free-format window's buttons
+// all show whole, none over another, "关闭返回" included.
+TEST_F(ExpressBatchWindowsTest, FreeFormatButtonsStayClearOfEachOtherOnASmallScreen)
+{
+    TFormExpressP2 form;
+    form.resize(921, 691);
+    form.show();
+    QApplication::processEvents();
+    QStringList captions;
+    for (const char* panel : {"pnlToolbar", "pnlHelp"}) {
+        auto* p = form.findChild<QWidget*>(QString::fromLatin1(panel));
+        ASSERT_TRUE(p) << panel;
+        QList<QToolButton*> shown;
+        for (QToolButton* b : p->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b->isVisible())
+                shown << b;
+        for (QToolButton* b : shown) {
+            captions << b->text();
+            EXPECT_TRUE(p->rect().contains(b->geometry())) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+            for (QToolButton* other : shown)
+                EXPECT_TRUE(b == other || !b->geometry().intersects(other->geometry()))
+                    << b->text().toStdString() << " / " << other->text().toStdString();
+        }
+    }
+    for (const char* c : {"导出Excel文件", "关闭返回", "查看打印记录", "电子面单账号设置", "下载Excel示例"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+}
+
 TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFirst)
 {
     TFormExpressP2 form;
