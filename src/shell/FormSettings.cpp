@@ -4,12 +4,12 @@
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace formsettings_detail {
 
@@ -56,10 +58,10 @@ QComboBox* NewDiskBox(QWidget* AParent, const char* AName)
 QPushButton* NewChooseButton(QWidget* AParent, QComboBox* ABox)
 {
     auto* button = new QPushButton(QStringLiteral("选择..."), AParent);
-    QObject::connect(button, &QPushButton::clicked, AParent, [AParent, ABox] {
+    QObject::connect(button, &QPushButton::clicked, AParent, [ABox] {
         const QString start = TDatabaseBackupProcedure::DiskRoot(ABox->currentText());
-        const QString folder = QFileDialog::getExistingDirectory(
-            AParent, QStringLiteral("选择备份文件夹"), start.isEmpty() ? QDir::homePath() : start);
+        const QString folder = Ui().SelectFolderDialog(
+            QStringLiteral("选择备份文件夹"), start.isEmpty() ? QDir::homePath() : start);
         if (!folder.isEmpty())
             ABox->setCurrentText(QDir::toNativeSeparators(folder));
     });
@@ -186,6 +188,26 @@ QString TFrameBackupSetting::FolderNote(const QString& ADisk)
     QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(ADisk);
     folder.chop(1);
     return QStringLiteral("备份目录：%1").arg(QDir::toNativeSeparators(folder));
+}
+
+bool TFrameBackupSetting::Check_FoldersChosen()
+{
+    for (auto [box, disk1, disk2] :
+        {std::tuple {cbxTimerBackupUsed, cboTimerBackupDisk1, cboTimerBackupDisk2},
+            {cbxExitingBackupUsed, cboExitingBackupDisk1, cboExitingBackupDisk2}}) {
+        if (!box->isChecked() || !disk1->currentText().trimmed().isEmpty()
+            || !disk2->currentText().trimmed().isEmpty())
+            continue;
+        // A ticked backup with nowhere to go would fail at every run, unseen.
+        TProcedure::MsgBox(this,
+            QStringLiteral("已经勾选了“%1”，但还没有选择备份文件夹。\r\n\r\n"
+                           "请选择本地文件夹或移动硬盘文件夹；不需要时，请取消勾选“%1”。")
+                .arg(box->text()),
+            QStringLiteral("系统设置"), 48);
+        disk1->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TFrameBackupSetting::RunCheckBoxClicks()
@@ -365,6 +387,8 @@ bool TFormSettings::CheckAndSave()
     TSys* sys = Sys();
     if (!sys || !sys->Setting() || !sys->Setting()->Backup)
         return true;
+    if (!FrameBackup->Check_FoldersChosen())
+        return false;
     FrameBackup->AccessControls(rwSaveToMemory, *sys->Setting()->Backup);
     if (!sys->Setting()->SaveToDB()) {
         TProcedure::MsgBox(this, QStringLiteral("保存设置失败！\r\n\r\n") + AnyDB().LastExceptionMessage,

@@ -35,6 +35,8 @@ public:
     QComboBox* cboExitingBackupDisk2 = nullptr;
 
     void AccessControls(TReadOrWriteForAccessControl AOperation, TSettingField_Backup& ABackup);
+    // False, said to the user, when a ticked backup has no folder.
+    bool Check_FoldersChosen();
     // Shows each group's controls when its box is ticked.
     void RunCheckBoxClicks();
 };

@@ -71,11 +71,19 @@ void TBaseDlgOKCancel::CreateControls()
 
 void TBaseDlgOKCancel::PlaceOnWorkArea()
 {
+    const QFontMetrics fm(font());
+    bool resized = false;
     if (btnOK && btnOK->text() != basedlgokcancel_detail::DefaultOKCaption) {
-        btnOK->resize(QFontMetrics(font()).horizontalAdvance(btnOK->text()) + 50, btnOK->height());
-        if (TAlignLayout* layout = TAlignLayout::Of(pnlOKCancel))
-            layout->AlignNow();
+        btnOK->resize(fm.horizontalAdvance(btnOK->text()) + 50, btnOK->height());
+        resized = true;
     }
+    // A longer cancel caption ("取消，停止打印") is never cut off.
+    if (btnCancel && fm.horizontalAdvance(btnCancel->text()) + 24 > btnCancel->width()) {
+        btnCancel->resize(fm.horizontalAdvance(btnCancel->text()) + 50, btnCancel->height());
+        resized = true;
+    }
+    if (TAlignLayout* layout = resized ? TAlignLayout::Of(pnlOKCancel) : nullptr)
+        layout->AlignNow();
     move(basebasicform_detail::DialogPosition(TScreenWorkArea::Get(this), size(), true));
 }
 

@@ -22,6 +22,8 @@
 #include "utils/widgets/PopupMenuHelper.h"
 #include "utils/widgets/xVclComponent.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -576,9 +578,24 @@ QString TBaseFrameDataGrid::CurrentGroupFullName() const
 
 // --- refresh and positioning ---
 
+void TBaseFrameDataGrid::MarkSearchShown(std::function<void()> AShowList)
+{
+    FShowListAfterSearch = std::move(AShowList);
+}
+
+bool TBaseFrameDataGrid::ShowListAfterSearch()
+{
+    if (!FShowListAfterSearch)
+        return false;
+    // Taken first: showing the list loads and forgets.
+    const std::function<void()> show = std::exchange(FShowListAfterSearch, nullptr);
+    show();
+    return true;
+}
+
 void TBaseFrameDataGrid::RefreshAllRecords_Manual()
 {
-    if (!FDataSet)
+    if (ShowListAfterSearch() || !FDataSet)
         return;
     FDataSet->Close();
     QCoreApplication::processEvents();
@@ -1186,6 +1203,7 @@ void TBaseFrameDataGrid::btnSearchCancelClick()
     pnlSearch->hide();
     if (FDataSet)
         FDataSet->SetFiltered(false);
+    ShowListAfterSearch();
 }
 
 void TBaseFrameDataGrid::btnBaseToolsClick()

@@ -161,7 +161,13 @@ public:
     static void SetGroupExistsTest(std::function<bool(int AGroupID)> ATest);
 
     // --- refresh and positioning ---
+    // The user's refresh: the list again after a search, else the same rows re-read.
     void RefreshAllRecords_Manual();
+    // Rows of a search now stand in the list: AShowList shows the list as it
+    // was, once, on the search panel's 取消 or the user's refresh. Any other
+    // load forgets it (ForgetSearchShown).
+    void MarkSearchShown(std::function<void()> AShowList);
+    void ForgetSearchShown() { FShowListAfterSearch = nullptr; }
     void RefreshAllRecords_Silent();
     void ReopenDataSet_First();
     void ReopenDataSet_Last();
@@ -254,6 +260,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    bool ShowListAfterSearch();
+    std::function<void()> FShowListAfterSearch;
     void InstallDataSetEvents();
     void AfterDataSetChange(bool ARecordCountAction, bool AClearColours);
     void BuildColumns();

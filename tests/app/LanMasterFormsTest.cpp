@@ -199,4 +199,47 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     SysSlot() = nullptr;
 }
 
+// A backup ticked without a folder is refused with the reason, the window
+// stays open and nothing is taken; with a folder chosen it is taken.
+TEST(SettingsWindow, ATickedBackupWithoutAFolderIsRefused)
+{
+    TSys sys;
+    SysSlot() = &sys;
+    ScriptedUi ui;
+    TFormSettings form;
+    form.Init_(QStringLiteral("数据库备份"), QStringLiteral("数据库备份"));
+    form.show();
+    QApplication::processEvents();
+    struct Case {
+        QCheckBox* Ticked;
+        const char* Name;
+    };
+    for (const Case& c : {Case {form.FrameBackup->cbxTimerBackupUsed, "定时备份"},
+             Case {form.FrameBackup->cbxExitingBackupUsed, "退出备份"}}) {
+        SCOPED_TRACE(c.Name);
+        ui.Messages.clear();
+        c.Ticked->click();
+        form.btnOK->click();
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Text,
+            QStringLiteral(
+                "已经勾选了“%1”，但还没有选择备份文件夹。\r\n\r\n请选择本地文件夹或移动硬盘文件夹；"
+                "不需要时，请取消勾选“%1”。")
+                .arg(QString::fromUtf8(c.Name)));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(sys.Setting()->Backup->TimerBackupUsed);
+        EXPECT_FALSE(sys.Setting()->Backup->ExitingBackupUsed);
+        c.Ticked->click();
+    }
+    // A folder typed into the second box is enough.
+    QTemporaryDir chosen;
+    form.FrameBackup->cbxTimerBackupUsed->click();
+    form.FrameBackup->cboTimerBackupDisk2->setCurrentText(QDir::toNativeSeparators(chosen.path()));
+    ui.Messages.clear();
+    EXPECT_TRUE(form.FrameBackup->Check_FoldersChosen());
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    form.close();
+    SysSlot() = nullptr;
+}
+
 } // namespace lanmasterformstest

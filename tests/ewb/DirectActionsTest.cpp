@@ -20,6 +20,7 @@
 #include "ewb/model/EwbPrintRoad.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
+#include "ewb/screens/FormEwb.h"
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "ewb/screens/FrameEwb.h"
 #include "support/FakeHttpServer.h"
@@ -39,6 +40,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -904,6 +906,41 @@ TEST_F(DirectActionsTest, ACourierWithoutItsPlatformSaysWhereToSetIt)
     }
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(StoredLabels().isEmpty());
+}
+
+// The form's "打印电子面单" for a courier whose platform is not set up: the
+// user is told so before any printer is asked for.
+TEST_F(DirectActionsTest, PrintButtonNamesAMissingPlatformBeforeAskingForAPrinter)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const QString kept = std::exchange(scope->Settings.KyRoot, QString());
+    scope->Apply();
+
+    TFormEwb form;
+    TFrameEwb* frame = form.frmEwb;
+    frame->SetTemplateID(templateOf.value(EwbCompany::Ky));
+    frame->SetContentRecord(Content(1));
+    frame->cboPayment->setCurrentIndex(frame->cboPayment->findText(QStringLiteral("收方付\\到付")));
+    frame->cboService->setCurrentIndex(0);
+    int printerAsked = 0;
+    modaldriver::EveryShown printerDialogs([&printerAsked](QWidget* w) {
+        if (auto* d = qobject_cast<TDlgSelectEwbPrinter*>(w)) {
+            ++printerAsked;
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+    EXPECT_EQ(printerAsked, 0);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("电子面单没有打印"));
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("跨越开放平台的接口地址或密钥还没有设置")))
+        << ui.LastMessage().toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    scope->Settings.KyRoot = kept;
+    scope->Apply();
 }
 
 // The waybill frame's print menu: a print that failed adds nobody to the

@@ -106,6 +106,30 @@ template <class T> void RunInLoop(QPointer<T> ADialog, std::function<void(T*)> A
 
 } // namespace detail
 
+// Runs AOnShow for every window that shows while it lives: for counting
+// windows that must not show, or answering one that shows several times.
+class EveryShown : public QObject {
+public:
+    explicit EveryShown(std::function<void(QWidget*)> AOnShow)
+        : m_onShow(std::move(AOnShow))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EveryShown() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Show && AObject->isWidgetType()
+            && static_cast<QWidget*>(AObject)->isWindow())
+            m_onShow(static_cast<QWidget*>(AObject));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_onShow;
+};
+
 // Runs `act` once a dialog of type T shows (or on the one already showing).
 template <class T> void WhenShown(std::function<void(T*)> act)
 {

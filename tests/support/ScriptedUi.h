@@ -53,6 +53,7 @@ public:
     QQueue<int> MessageAnswers; // next results of MessageBox and MessageBoxFor
     QQueue<QString> PathAnswers; // next results of file/folder dialogs ("" = cancel)
     QQueue<QString> InputAnswers; // next InputBox values (none queued = cancel)
+    QQueue<int> FilterAnswers; // filter entry chosen in the next save dialogs (none queued = -1)
     bool ShellAnswer = true; // what every desktop call reports
     QMap<int, QString> SpecialFolders; // SpecialFolderPath answers; others ""
 
@@ -89,6 +90,12 @@ public:
     {
         Dialogs.append({QStringLiteral("save"), title, filter, initialDir, defaultName});
         return NextPath();
+    }
+    QString SaveFileDialogWithFilter(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& defaultName, int& chosenFilter) override
+    {
+        chosenFilter = FilterAnswers.isEmpty() ? -1 : FilterAnswers.dequeue();
+        return SaveFileDialog(title, filter, initialDir, defaultName);
     }
     QString SelectFolderDialog(const QString& title, const QString& initialDir) override
     {

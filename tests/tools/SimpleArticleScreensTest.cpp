@@ -9,10 +9,12 @@
 #include "support/ModalDriver.h"
 #include "tools/screens/FormSimpleArticle.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 using SimpleArticleScreens = InventoryDb;
 
@@ -65,4 +67,34 @@ TEST_F(SimpleArticleScreens, NewTodoShowsUntouchedAndOnlyTodosShowAState)
     EXPECT_EQ(notes.frmMaster->Query()->RecordCount(), 0);
     EXPECT_TRUE(todos.frmMaster->Grid1->FieldColumn(QStringLiteral("Calc_TodoState"))->Visible());
     EXPECT_FALSE(notes.frmMaster->Grid1->FieldColumn(QStringLiteral("Calc_TodoState"))->Visible());
+}
+
+// A search that finds nothing empties the knowledge list; the search panel's
+// 取消 and the toolbar's 刷新 each bring the list back.
+TEST_F(SimpleArticleScreens, CancelAndRefreshShowTheListAgainAfterASearchWithoutHits)
+{
+    TFormSimpleArticleAsKnowledge form;
+    form.FirstActivate();
+    TFrameSimpleArticleGrid* list = form.frmMaster;
+    for (const char* title : {"退货流程", "打单技巧"}) {
+        modaldriver::WhenShown<TDlgSimpleArticle>([title](TDlgSimpleArticle* d) {
+            d->EditArticleTitle->setText(QString::fromUtf8(title));
+            d->btnOK->click();
+        });
+        ASSERT_GT(list->Sub_AddRecord(), 0);
+    }
+    ASSERT_EQ(list->Query()->RecordCount(), 2);
+    const auto searchNothing = [list] {
+        if (list->pnlSearch->isHidden())
+            list->btnBaseSearch->click();
+        list->cboKey->setEditText(QStringLiteral("没有这篇"));
+        list->btnSearchOK->click();
+        EXPECT_EQ(list->Query()->RecordCount(), 0);
+    };
+    searchNothing();
+    list->btnSearchCancel->click();
+    EXPECT_EQ(list->Query()->RecordCount(), 2);
+    searchNothing();
+    list->btnBaseRefresh->click();
+    EXPECT_EQ(list->Query()->RecordCount(), 2);
 }

@@ -7,29 +7,40 @@
 #include "ui/GridLayout.h"
 #include "ui/GridMenus.h"
 
+#include "app/App.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
 #include "utils/widgets/MenuItemHelper.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -610,6 +621,79 @@ TEST_F(ListFrameFixture, ToolBoxMenuIsSharedAndCopiedOnceIntoAnOwnMenu)
     EXPECT_EQ(captions.last(), QStringLiteral("本表专用"));
     own->actions().first()->trigger();
     EXPECT_EQ(f->Data.RecNo(), 1);
+}
+
+// "导出Excel文件" through Qt's own save dialog, as a user answers it: the
+// file type chosen there decides the file when the name has no extension,
+// and the file list reads as a shop's user expects.
+TEST_F(ListFrameFixture, ExportTakesTheFileTypeChosenInTheSaveDialog)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    {
+        QFile big(out.filePath(QStringLiteral("a.xlsx")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(11776, 'x'));
+    }
+    TApp app; // a single workstation may export
+    app.FAppDeployment = TAppDeployment::adSingle;
+    TApp* previousApp = std::exchange(AppSlot(), &app);
+    TJxcFormSales form;
+    TJxcFrameSalesGrid* f = form.Frame;
+    f->Fill({{1, u"S1"_qs, 1, u"甲"_qs, 5, false}});
+    IUiServices* scripted = SetUiServices(nullptr); // the program's own dialogs and boxes
+
+    QStringList heads;
+    QString sizeShown;
+    bool sizeFits = false;
+    modaldriver::WhenShown<QFileDialog>([&](QFileDialog* d) {
+        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(view);
+        auto* files = qobject_cast<QFileSystemModel*>(
+            qobject_cast<QAbstractProxyModel*>(view->model())->sourceModel());
+        ASSERT_TRUE(files);
+        QEventLoop loaded;
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
+        d->setDirectory(out.path());
+        if (files->rowCount(files->index(out.path())) == 0)
+            loaded.exec();
+        for (int i = 0; i < 4; ++i)
+            heads << view->model()->headerData(i, Qt::Horizontal).toString();
+        const QModelIndex row = qobject_cast<QAbstractProxyModel*>(view->model())
+                                    ->mapFromSource(files->index(out.filePath(QStringLiteral("a.xlsx")), 1));
+        sizeShown = row.data().toString();
+        sizeFits = view->header()->sectionSize(1) > view->fontMetrics().horizontalAdvance(sizeShown);
+
+        auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        types->setCurrentIndex(2);
+        emit types->activated(2);
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("exp2"));
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+    });
+    QString told;
+    modaldriver::WhenShown<QMessageBox>([&told](QMessageBox* m) {
+        told = m->text();
+        if (QAbstractButton* no = m->button(QMessageBox::No))
+            no->click();
+        else
+            m->buttons().value(0)->click();
+    });
+    DmBaseDataGrid_ToolsBox().ShowFor(f, nullptr);
+    DmBaseDataGrid_ToolsBox().popExportToXls->trigger();
+    SetUiServices(scripted);
+    AppSlot() = previousApp;
+
+    EXPECT_EQ(heads, (QStringList {u"名称"_qs, u"大小"_qs, u"类型"_qs, u"修改日期"_qs}));
+    EXPECT_EQ(sizeShown, QStringLiteral("11.5 KB"));
+    EXPECT_TRUE(sizeFits);
+    const QString written = out.filePath(QStringLiteral("exp2.csv"));
+    EXPECT_EQ(told, QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(written))
+        << told.toStdString();
+    QFile csv(written);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("S1")));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("exp2.xlsx"))));
 }
 
 TEST(LastWhere, EverySetterDescribesOneCondition)

@@ -166,7 +166,12 @@ int TBill::LastTemplateID_OrFirst()
     if (LastTemplateID > 0 && TBillTemplateUtils::IsDeadTemplateID(LastTemplateID))
         LastTemplateID = 0;
     const TBillTemplateList* list = BillTemplateList();
-    const bool cached = LastTemplateID > 0 && list && list->IsExistTemplateID(LastTemplateID);
+    // A deleted template that printed records stays cached without a kind:
+    // it is never this kind's current template again.
+    const TBillTemplate* t = LastTemplateID > 0 && list ? list->Find_ByTemplateID(LastTemplateID) : nullptr;
+    const bool cached = t && t->BillID == BillID;
+    if (t && t->BillID == 0)
+        LastTemplateID = 0;
     if (IsEwb1002()) {
         const bool cloud = LastTemplateID > 0 && IsCloudTemplateID() && IsCloudTemplateID()(LastTemplateID);
         if (cloud || cached)

@@ -444,8 +444,10 @@ QString TBillTemplateDB::CheckMessage(TNewTemplateCheck ACheck)
     case TNewTemplateCheck::EmptyName:
         return QStringLiteral("模板名称不能为空！");
     case TNewTemplateCheck::BadWidth:
-    case TNewTemplateCheck::BadHeight:
         return QStringLiteral("纸张宽度不正确！");
+    case TNewTemplateCheck::BadHeight:
+        // Said as height: the width message for a wrong height sent the user to the wrong box.
+        return QStringLiteral("纸张高度不正确！");
     case TNewTemplateCheck::Ok:
         break;
     }

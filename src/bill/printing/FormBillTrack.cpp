@@ -186,6 +186,14 @@ bool TFrameBillTrackGrid::LoadRecords_ByBillID_ByDateRange(int ABillID, TDateTim
         ABillID, SS, EE);
 }
 
+void TFrameBillTrackGrid::AdjustFields_Show_Hide_ReOrder()
+{
+    // The bill and its parties first, then what, how much and when: the
+    // table's own column order would put the print time first.
+    ReOrderFields_ByText(QStringLiteral(
+        "/Calc_TemplateName,Calc_Party1,Calc_Party2,Calc_Text,Amount,PrintedDateTime,MyRemark"));
+}
+
 bool TFrameBillTrackGrid::UpdatePartyColumns_ByBillID(int ABillID)
 {
     const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;

@@ -41,6 +41,9 @@ public:
     void ActionMyRemarkExecute();
     void ActionRePrintExecute();
 
+protected:
+    void AdjustFields_Show_Hide_ReOrder() override;
+
 private:
     bool DefineFields();
     bool OpenSql(const QString& AWhere, int ABillID, TDateTime SS, TDateTime EE);

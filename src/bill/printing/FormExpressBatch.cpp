@@ -361,9 +361,21 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(frmExpress->BillID()) : nullptr;
     if (!bill || CurrentRow() < 0)
         return;
+    // Every row left already printed and skipped: no printer to choose.
+    const auto nothingToPrint = [this, bill] {
+        if (TExpressBatchPrint::CountToPrint(CurrentRow(), bill->Batch_IngorePrinted, RowSteps()) > 0)
+            return false;
+        TProcedure::MsgBox(this, TExpressBatchPrint::NothingToPrintText(), QStringLiteral("批量打印"),
+            MsgFlags::IconInformation);
+        return true;
+    };
+    if (nothingToPrint())
+        return;
     if (!CheckRowsPrintedToday(CurrentRow(), bill->Batch_IngorePrinted))
         return;
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmExpress->TemplateID()))
+        return;
+    if (nothingToPrint()) // skipping may have been switched on in the dialog
         return;
     const int printed = PrintRows(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted);
     TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
@@ -392,15 +404,21 @@ bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipP
     return answer == MsgFlags::ResultNo;
 }
 
+TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
+{
+    TExpressBatchSteps steps;
+    steps.RowCount = [this] { return RowCount(); };
+    steps.IsPrinted = [this](int ARowNo) { return IsRowPrinted(ARowNo); };
+    return steps;
+}
+
 int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipPrinted)
 {
     pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
     pnlPrinting->raise();
     pnlPrinting->show();
     pnlToolbar->setEnabled(false);
-    TExpressBatchSteps steps;
-    steps.RowCount = [this] { return RowCount(); };
-    steps.IsPrinted = [this](int ARowNo) { return IsRowPrinted(ARowNo); };
+    TExpressBatchSteps steps = RowSteps();
     steps.ShowRow = [this](int ARowNo) {
         if (ARowNo != CurrentRow())
             Navigate(ARowNo);
@@ -1139,16 +1157,29 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
     add(QStringLiteral("btnInputExpressNo"), QStringLiteral("批量填写快递单号"),
         [this] { Sub_InputExpressNo(); });
     add(QStringLiteral("btnExport"), QStringLiteral("导出Excel文件"), [this] { frmGrid->Sub_Export(); });
-    add(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"),
-        [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
+    // The reference buttons sit beside the note, so that the toolbar's own
+    // buttons keep clear of "关闭返回" on a small screen.
+    auto* pnlHelp = new QFrame(this);
+    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
+    pnlHelp->setGeometry(0, 0, width(), 41);
+    TControlHelper::SetAlign(pnlHelp, alTop);
+    auto* note = new QLabel(QStringLiteral("Excel自由格式导入说明：1、Excel第一行必须是列名标题\n"
+                                           "2、软件只导入第一个Sheet1，忽略Sheet2、Sheet3。"),
+        pnlHelp);
+    note->setIndent(8);
+    feb::DockLeft(note, note->sizeHint().width() + 16);
+    const auto addHelp = [pnlHelp](const QString& AName, const QString& ACaption) {
+        return feb::ToolButton(pnlHelp, AName, ACaption);
+    };
+    QToolButton* btnTrack = addHelp(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"));
+    connect(btnTrack, &QToolButton::clicked, this, [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
     auto* accounts = new QMenu(this);
     accounts->setObjectName(QStringLiteral("PopupMenuEwbAccount"));
     accounts->addAction(QStringLiteral("菜鸟电子面单账号设置"), this,
         [this] { TExpressImportHooks::ShowAccount(TExpressImportHooks::ShowCainiaoAccount(), this); });
     accounts->addAction(QStringLiteral("直连电子面单账号设置"), this,
         [this] { TExpressImportHooks::ShowAccount(TExpressImportHooks::ShowDirectAccounts(), this); });
-    QToolButton* btnAccounts
-        = add(QStringLiteral("btnEwbAccount"), QStringLiteral("电子面单账号设置"), [] {});
+    QToolButton* btnAccounts = addHelp(QStringLiteral("btnEwbAccount"), QStringLiteral("电子面单账号设置"));
     connect(btnAccounts, &QToolButton::clicked, this, [btnAccounts, accounts] {
         accounts->popup(btnAccounts->mapToGlobal(QPoint(0, btnAccounts->height())));
     });
@@ -1168,17 +1199,9 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
         samples->addAction(QString::fromUtf8(files[i].first), this,
             [remote, name] { TProcedure::DownloadXls(remote, name); });
     }
-    QToolButton* btnSamples = add(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"), [] {});
+    QToolButton* btnSamples = addHelp(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"));
     connect(btnSamples, &QToolButton::clicked, this,
         [btnSamples, samples] { samples->popup(btnSamples->mapToGlobal(QPoint(0, btnSamples->height()))); });
-
-    auto* pnlHelp = new QLabel(QStringLiteral("Excel自由格式导入说明：  1、Excel第一行必须是列名标题    "
-                                              "2、软件只导入第一个Sheet1，忽略Sheet2、Sheet3。"),
-        this);
-    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
-    pnlHelp->setGeometry(0, 0, width(), 28);
-    pnlHelp->setIndent(8);
-    TControlHelper::SetAlign(pnlHelp, alTop);
 
     pnlSearch = new QFrame(this);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));

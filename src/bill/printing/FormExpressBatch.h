@@ -91,6 +91,8 @@ public:
     // The batch itself, from ARow on, with the printing panel shown; the
     // number of rows printed.
     int PrintRows(int ARow, int APauseEvery, bool ASkipPrinted);
+    // The rows and their printed marks, for the batch loop and its counts.
+    TExpressBatchSteps RowSteps() const;
 
 protected:
     virtual int RowCount() const = 0;

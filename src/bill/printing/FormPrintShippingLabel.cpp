@@ -1,6 +1,5 @@
 #include "bill/printing/FormPrintShippingLabel.h"
 
-#include "app/Procedure.h"
 #include "bill/model/BillNames.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "bill/screens/BillPanel.h"
@@ -57,11 +56,8 @@ TFormPrintShippingLabel::TFormPrintShippingLabel(QWidget* AOwner)
     AddTemplatesButton();
     Parts.AddAddressButtons(f, btnSelectSender, btnSelectReceiver, btnPasteReceiver);
     btnPasteReceiver->hide();
-    // The address layer's input dialog takes this button; until then it says so.
-    btnInputAddress = Parts.AddButton(
-        QStringLiteral("btnInputAddress"), QStringLiteral("填写面单"), [this](QToolButton*) {
-            TProcedure::MsgBox(this, TBusinessModules::NotInstalledText(), QStringLiteral("提示"), 64);
-        });
+    btnInputAddress = Parts.AddButton(QStringLiteral("btnInputAddress"), QStringLiteral("填写面单"),
+        [f](QToolButton*) { f->Sub_InputAddress(); });
     btnPrintQuickly = Parts.AddButton(QStringLiteral("btnPrintQuickly"), QStringLiteral("快速打印"),
         [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenHold(b); });
     AddPrintDesignClose();

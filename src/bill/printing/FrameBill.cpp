@@ -465,8 +465,7 @@ bool TFrameBill::FindAndReload(int ATemplateID, TBillTemplate*& ATemplate)
 void TFrameBill::SetTemplateID(int ATemplateID)
 {
     if (BillID() == 0 && ATemplateID != 0) {
-        Ui().MessageBox(
-            QStringLiteral("BillID=0，请先设置BillID，再设置TemplateID"), QString(), MsgFlags::IconStop);
+        Ui().MessageBox(QStringLiteral("还没有选定单据种类，不能打开模板。"), QString(), MsgFlags::IconStop);
         return;
     }
     if (ATemplateID == FTemplateID)
@@ -907,11 +906,10 @@ void TFrameBill::Sub_LeaveDeletedTemplate()
     FTemplateID = 0;
     BillPanel1->Sheet().TemplateID = 0;
     BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(QString());
-    if (next > 0) {
+    if (next > 0)
         SetTemplateID(next);
-        if (TBill* bill = CurrentBill())
-            bill->LastTemplateID = next;
-    }
+    if (TBill* bill = CurrentBill())
+        bill->LastTemplateID = FTemplateID;
     BillPanel1->Sheet().RepaintAllBlocks_Force();
 }
 

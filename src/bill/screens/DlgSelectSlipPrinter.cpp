@@ -574,10 +574,13 @@ bool TDlgSelectSlipPrinter_UI::Show(QWidget* AOwner, int ATemplateID, int& ACopi
         TProcedure::MsgBox(TopForm(AOwner), NoTemplateText(), QString(), 48);
         return false;
     }
+    // A deleted template that printed records keeps its row without a kind.
     TBill* bill = BillNames() ? BillNames()->Find_ByBillID(t->BillID) : nullptr;
     if (!bill) {
-        TProcedure::MsgBox(
-            TopForm(AOwner), QStringLiteral("BillID not found！异常位置：选择打印机"), QString(), 16);
+        const QString why = t->BillID == 0 ? QStringLiteral("模板“%1”已经删除，不能再打印。")
+                                           : QStringLiteral("模板“%1”的单据种类本软件不认识，不能打印。");
+        TProcedure::MsgBox(TopForm(AOwner),
+            why.arg(t->TemplateName) + QStringLiteral("\n\n%1。").arg(NoTemplateText()), QString(), 16);
         return false;
     }
     if (TPrinterUtils::Check_IsNoPrinter(AOwner))

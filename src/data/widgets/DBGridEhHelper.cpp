@@ -603,14 +603,16 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
     const QString slashed = QString(AFileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const int cut = slashed.lastIndexOf(QLatin1Char('/'));
     const QString dir = cut < 0 ? QString() : slashed.left(cut);
-    QString name = Ui().SaveFileDialog(QString(), ExportFilter(), dir, slashed.mid(cut + 1)).trimmed();
+    int chosen = -1;
+    QString name = Ui().SaveFileDialogWithFilter(QString(), ExportFilter(), dir, slashed.mid(cut + 1), chosen)
+                       .trimmed();
     if (name.isEmpty())
         return;
-    // The chosen entry shows as the typed extension; a name without one of
-    // ours gets the first entry's.
+    // One of our extensions typed wins; otherwise the entry left chosen in
+    // the dialog, and the first one when the dialog cannot tell.
     int format = ExportFormatOfFileName(name);
     if (format == 0)
-        format = 1;
+        format = chosen >= 0 && chosen < 5 ? chosen + 1 : 1;
     const QString ext = QLatin1String(kExtensions[format - 1]);
     if (!name.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive))
         name += QLatin1Char('.') + ext;

@@ -9,6 +9,7 @@
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/CourierCommon.h"
 #include "utils/system/xRes.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -554,24 +555,29 @@ bool TEwbPrintChecks::Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& A
     const int company = TEwbUtils::CompanyID_ByTemplateID(AInput.TemplateID);
     bool set = true;
     QString text;
+    TDirectCourier courier = TDirectCourier::Yunda;
     switch (company) {
     case EwbCompany::Yunda:
         set = !s.YundaCustomerNo.isEmpty() && !s.YundaCustomerPassword.isEmpty();
         text = QStringLiteral("韵达电子面单账号、密码为空，请在确定之后输入韵达电子面单账号密码！");
         break;
     case EwbCompany::Anneng:
+        courier = TDirectCourier::Anneng;
         set = !s.AnnengCustomerCode.isEmpty();
         text = QStringLiteral("安能电子面单账号为空，请在确定之后输入安能电子面单账号！");
         break;
     case EwbCompany::Ky:
+        courier = TDirectCourier::Ky;
         set = !s.KyClientID.isEmpty();
         text = QStringLiteral("跨越电子面单账号为空，请在确定之后输入跨越电子面单账号！");
         break;
     case EwbCompany::Sure:
+        courier = TDirectCourier::Sure;
         set = !s.SureSiteNo.isEmpty() && !s.SureCustomerNo.isEmpty() && !s.SurePickerName.isEmpty();
         text = QStringLiteral("速尔电子面单账号为空，请在确定之后输入速尔电子面单账号！");
         break;
     case EwbCompany::Unitop:
+        courier = TDirectCourier::Unitop;
         set = !s.UnitopCompanyID.isEmpty() && !s.UnitopCustomerID.isEmpty()
             && !s.UnitopCustomerCode.isEmpty();
         text = QStringLiteral("全一电子面单账号为空，请在确定之后输入全一电子面单账号！");
@@ -582,10 +588,16 @@ bool TEwbPrintChecks::Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& A
             QString(), 16);
         return true;
     }
-    if (set)
+    if (!set) {
+        AUi.Box(text, QString(), 16);
+        AUi.OpenAccountSettings(DirectEwbCompanyList().GetThirdID_ByCompanyID(company));
+        return false;
+    }
+    // The courier's open platform is said missing before a printer is chosen.
+    const QString platform = TDirectCourierSettings::Current().MissingText(courier);
+    if (platform.isEmpty())
         return true;
-    AUi.Box(text, QString(), 16);
-    AUi.OpenAccountSettings(DirectEwbCompanyList().GetThirdID_ByCompanyID(company));
+    AUi.Box(platform, QStringLiteral("电子面单没有打印"), 16);
     return false;
 }
 

@@ -200,8 +200,10 @@ TFrameSimpleArticleGrid::TFrameSimpleArticleGrid(QWidget* AParent)
 
 bool TFrameSimpleArticleGrid::Load(const TJxcListLoad& ALoad, bool AKeepFilter)
 {
+    ForgetSearchShown();
     if (!AKeepFilter)
         ClearLastWhere();
+    FListLoad = TListLoad {ALoad, AKeepFilter ? FLastWhere.GetGroupID() : 0};
     CloseDataSetAndDelay100ms();
     return TToolsListParts::Open(*FQuery, ALoad);
 }
@@ -225,7 +227,16 @@ bool TFrameSimpleArticleGrid::LoadRecords_ByGroupID(int AGroupID)
 
 bool TFrameSimpleArticleGrid::LoadRecords_ByKey(const QString& AKey)
 {
-    return Load(TSimpleArticleLoads::ByKey(FArticleKind, AKey.trimmed()));
+    const TListLoad list = FListLoad.value_or(TListLoad {TSimpleArticleLoads::All(FArticleKind), 0});
+    const bool loaded = Load(TSimpleArticleLoads::ByKey(FArticleKind, AKey.trimmed()));
+    FListLoad = list;
+    MarkSearchShown([this] {
+        const TListLoad shown = *FListLoad;
+        if (shown.GroupID > 0)
+            FLastWhere.SetGroupID(shown.GroupID);
+        Load(shown.Load, shown.GroupID > 0);
+    });
+    return loaded;
 }
 
 bool TFrameSimpleArticleGrid::LoadRecords_ByTodoState(int AState)

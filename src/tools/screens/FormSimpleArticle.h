@@ -7,6 +7,7 @@
 #include "tools/screens/FormRedPacket.h"
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -60,7 +61,12 @@ public:
     QToolButton* btnAdd = nullptr; // "增加"
 
     TSimpleArticleKind ArticleKind() const { return FArticleKind; }
-    void SetArticleKind(TSimpleArticleKind AKind) { FArticleKind = AKind; }
+    void SetArticleKind(TSimpleArticleKind AKind)
+    {
+        if (AKind != FArticleKind)
+            FListLoad.reset();
+        FArticleKind = AKind;
+    }
 
     bool LoadRecords_All();
     bool LoadRecords_ByDateRange(TDateTime SS, TDateTime EE);
@@ -74,6 +80,12 @@ public:
 private:
     bool Load(const TJxcListLoad& ALoad, bool AKeepFilter = false);
     TSimpleArticleKind FArticleKind = akKnowledge;
+    // The list shown before a search (and its group), shown again after it.
+    struct TListLoad {
+        TJxcListLoad Load;
+        int GroupID = 0;
+    };
+    std::optional<TListLoad> FListLoad;
 };
 
 class TFormSimpleArticle : public TBaseFormSizable_WithTopToolBar {

@@ -54,6 +54,14 @@ public:
     virtual QString SaveFileDialog(
         const QString& title, const QString& filter, const QString& initialDir, const QString& defaultName)
         = 0;
+    // As SaveFileDialog; `chosenFilter` gets the entry of `filter` (from 0)
+    // the user left chosen, -1 when the dialog cannot tell.
+    virtual QString SaveFileDialogWithFilter(const QString& title, const QString& filter,
+        const QString& initialDir, const QString& defaultName, int& chosenFilter)
+    {
+        chosenFilter = -1;
+        return SaveFileDialog(title, filter, initialDir, defaultName);
+    }
     virtual QString SelectFolderDialog(const QString& title, const QString& initialDir) = 0;
     // The entered text, or nullopt-like false when cancelled.
     virtual bool InputBox(const QString& caption, const QString& prompt, QString& value) = 0;

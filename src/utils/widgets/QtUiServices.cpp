@@ -15,9 +15,14 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,6 +131,110 @@ bool HasWidgets()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// "11.5 KB" as a shop's user reads sizes (1 KB = 1024 bytes).
+QString SizeText(qint64 ABytes)
+{
+    if (ABytes < 1024)
+        return QStringLiteral("%1 字节").arg(ABytes);
+    const char* const units[] = {"KB", "MB", "GB", "TB"};
+    qint64 base = 1024;
+    int unit = 0;
+    while (unit < 3 && ABytes >= base * 1024) {
+        base *= 1024;
+        ++unit;
+    }
+    const qint64 tenths = (ABytes * 10 + base / 2) / base;
+    return QStringLiteral("%1.%2 %3").arg(tenths / 10).arg(tenths % 10).arg(QLatin1String(units[unit]));
+}
+
+// The file list of Qt's own file dialog with Chinese column heads and sizes
+// in KB and MB (the translation heads the size "体积" and writes "KiB").
+class TFileListModel final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const heads[] = {"名称", "大小", "类型", "修改日期"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(heads[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() == 1 && role == Qt::DisplayRole)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                return files->isDir(source) ? QString() : SizeText(files->size(source));
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Columns wide enough for a long name, a size, a type and a date.
+void TidyFileList(QFileDialog& ADialog)
+{
+    auto* view = ADialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return; // the desktop's own dialog
+    ADialog.setProxyModel(new TFileListModel(&ADialog));
+    const QFontMetrics fm(view->font());
+    const int pad = fm.horizontalAdvance(QLatin1Char('M')) * 3;
+    QHeaderView* head = view->header();
+    head->setMinimumSectionSize(fm.horizontalAdvance(QStringLiteral("大小")) + pad);
+    head->resizeSection(0, fm.horizontalAdvance(QLatin1Char('M')) * 24);
+    head->resizeSection(1, fm.horizontalAdvance(QStringLiteral("1023.9 MB")) + pad);
+    head->resizeSection(2, fm.horizontalAdvance(QStringLiteral("Microsoft Excel 文件")) + pad);
+    head->resizeSection(3, fm.horizontalAdvance(QStringLiteral("2026/12/31 23:59")) + pad);
+    int wanted = 0;
+    for (int i = 0; i < 4; ++i)
+        wanted += head->sectionSize(i);
+    ADialog.resize(std::max(ADialog.width(), wanted + 260), std::max(ADialog.height(), 460));
+}
+
+// The extension of a filter entry's first mask ("纯文本表格文件 (*.CSV)": "csv"); "" for "*" or "*.*".
+QString SuffixOfFilter(const QString& AFilter)
+{
+    const qsizetype open = AFilter.lastIndexOf(QLatin1Char('('));
+    const QString masks = open < 0 ? AFilter : AFilter.mid(open + 1).chopped(1);
+    const QString first = masks.section(QLatin1Char(' '), 0, 0).trimmed();
+    const QString suffix = first.startsWith(QStringLiteral("*.")) ? first.mid(2) : QString();
+    if (suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')))
+        return QString();
+    return suffix.toLower();
+}
+
+// A typed name without an extension takes the extension of the file type
+// left chosen, whichever way it was chosen.
+class TFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        if (acceptMode() == AcceptSave)
+            setDefaultSuffix(SuffixOfFilter(selectedNameFilter()));
+        QFileDialog::accept();
+    }
+};
+
+QString RunFileDialog(QFileDialog::AcceptMode AMode, QFileDialog::FileMode AFileMode, const QString& ATitle,
+    const QString& AStart, const QString& AFilter, int* AChosenFilter)
+{
+    TFileDialog dialog(QApplication::activeWindow(), ATitle, AStart, AFilter);
+    dialog.setAcceptMode(AMode);
+    dialog.setFileMode(AFileMode);
+    if (AFileMode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QStringList filters = dialog.nameFilters();
+    TidyFileList(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (AChosenFilter)
+        *AChosenFilter = filters.indexOf(dialog.selectedNameFilter());
+    return dialog.selectedFiles().value(0);
+}
+
 class QtUiServices final : public TDesktopUiServices {
 public:
     int MessageBox(const QString& text, const QString& caption, int flags) override
@@ -168,20 +277,29 @@ public:
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& fileName) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
-            StartPath(initialDir, fileName), ToQtFileDialogFilter(filter));
+        return RunFileDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, title,
+            StartPath(initialDir, fileName), ToQtFileDialogFilter(filter), nullptr);
     }
 
     QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& defaultName) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-            StartPath(initialDir, defaultName), ToQtFileDialogFilter(filter));
+        int chosen = -1;
+        return SaveFileDialogWithFilter(title, filter, initialDir, defaultName, chosen);
+    }
+
+    QString SaveFileDialogWithFilter(const QString& title, const QString& filter, const QString& initialDir,
+        const QString& defaultName, int& chosenFilter) override
+    {
+        chosenFilter = -1;
+        return RunFileDialog(QFileDialog::AcceptSave, QFileDialog::AnyFile, title,
+            StartPath(initialDir, defaultName), ToQtFileDialogFilter(filter), &chosenFilter);
     }
 
     QString SelectFolderDialog(const QString& title, const QString& initialDir) override
     {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+        return RunFileDialog(
+            QFileDialog::AcceptOpen, QFileDialog::Directory, title, initialDir, QString(), nullptr);
     }
 
     bool InputBox(const QString& caption, const QString& prompt, QString& value) override

@@ -224,6 +224,13 @@ TEST_F(OptionsFileFixture, KindsOpenWithTheirLastCachedOrFirstTemplate)
     EXPECT_EQ(names.GetLastTemplateIDOrFirst_ByBillID(1001), 9);
     express->LastTemplateID = 40; // deleted
     EXPECT_EQ(names.GetLastTemplateIDOrFirst_ByBillID(1001), 5);
+    // Deleted after printing: still cached, but without a kind, and forgotten.
+    cache.Add(55550001, 0);
+    express->LastTemplateID = 55550001;
+    EXPECT_EQ(names.GetLastTemplateIDOrFirst_ByBillID(1001), 5);
+    EXPECT_EQ(express->LastTemplateID, 0);
+    express->LastTemplateID = 6; // another kind's
+    EXPECT_EQ(names.GetLastTemplateIDOrFirst_ByBillID(1001), 5);
     EXPECT_EQ(names.GetLastTemplateIDOrFirst_ByBillID(3001), 0);
 
     TBill* ewb = names.Find_ByBillID(1002);
@@ -232,6 +239,8 @@ TEST_F(OptionsFileFixture, KindsOpenWithTheirLastCachedOrFirstTemplate)
     ewb->LastTemplateID = 900; // a cloud template, not cached
     EXPECT_EQ(ewb->LastTemplateID_OrFirst(), 900);
     ewb->LastTemplateID = 40;
+    EXPECT_EQ(ewb->LastTemplateID_OrFirst(), 901);
+    ewb->LastTemplateID = 55550001;
     EXPECT_EQ(ewb->LastTemplateID_OrFirst(), 901);
     TBill::IsCloudTemplateID() = nullptr;
     TBill::FirstCloudTemplateID() = nullptr;

@@ -306,7 +306,9 @@ TEST(SlipPrinter, UnknownTemplateOrKindIsReportedBeforeTheDialog)
     BillTemplateListSlot() = prevCache;
     ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("请先选择或新建一个模板"));
-    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("BillID not found！异常位置：选择打印机"));
+    EXPECT_EQ(ui.Messages[1].Text,
+        QStringLiteral("模板“%1”的单据种类本软件不认识，不能打印。\n\n请先选择或新建一个模板。")
+            .arg(MakeTemplate().TemplateName));
     EXPECT_EQ(copies, -1);
 }
 

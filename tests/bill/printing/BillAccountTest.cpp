@@ -11,11 +11,14 @@
 #include "bill/model/BillSheet.h"
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
+#include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -310,6 +313,7 @@ TEST_F(BillAccountTest, ChooserListsThePartyAndEditorRefusesAnEmptyAccount)
 // buttons (hidden without a nickname) and the computed texts of a print.
 TEST_F(BillAccountTest, BillRecordScreenListsTheKindsPrintsWithParties)
 {
+    OwnProgramFolder folder; // no column layout stored by an earlier run
     const QString sep = TBillFieldList::ValuesSeparator;
     TBillTrack t;
     t.BillID = 2004;
@@ -336,6 +340,17 @@ TEST_F(BillAccountTest, BillRecordScreenListsTheKindsPrintsWithParties)
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("Calc_Party1")).Visible());
     EXPECT_FALSE(ds->FieldByName(QStringLiteral("Calc_Party2")).Visible());
     EXPECT_EQ(ds->FieldByName(QStringLiteral("Calc_Party1")).DisplayLabel(), QStringLiteral("收款人"));
+    // The columns as the user reads them, left to right.
+    QStringList heads;
+    QHeaderView* header = form.frmGrid->Grid1->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int section = header->logicalIndex(v);
+        if (!form.frmGrid->Grid1->isColumnHidden(section))
+            heads << form.frmGrid->Grid1->model()->headerData(section, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(heads,
+        (QStringList {QStringLiteral("票据名称"), QStringLiteral("收款人"), QStringLiteral("摘要事项"),
+            QStringLiteral("金额"), QStringLiteral("打印时间"), QStringLiteral("我的备注")}));
 
     // The remark is changed in one call; the reprint of a record whose
     // template is gone shows nothing.

@@ -156,8 +156,10 @@ TEST(ExpressBatchTest, BatchPrintsFromTheChosenRowWithPausesAndStops)
         {".x.x.", 0, 0, true, 0, 0, "1,3,5", ""}, // printed rows skipped, not counted
         {".x.x.", 0, 0, false, 0, 0, "1,2,3,4,5", ""}, // printed again without asking
         {".....", 0, 2, true, 0, 0, "1,2,3,4,5", "1-2;3-4"},
-        {"x....", 0, 2, true, 0, 2, "2,3,4,5", "1-2;3-4"}, // stopped at the second pause
-        {".....", 0, 9999, true, 0, 0, "1,2,3,4,5", ""},
+        {"x.....", 0, 2, true, 0, 2, "2,3,4,5", "1-2;3-4"}, // stopped at the second pause
+        {"....", 0, 2, true, 0, 0, "1,2,3,4", "1-2"}, // no pause after the last row
+        {"...x", 0, 3, true, 0, 0, "1,2,3", ""}, // nor when the rows left are all skipped
+        {"...x", 0, 3, false, 0, 0, "1,2,3,4", "1-3"}, {".....", 0, 9999, true, 0, 0, "1,2,3,4,5", ""},
         {".....", 1, 0, true, 3, 0, "2,3", ""}, // the third print fails: its row stays unprinted
     };
     for (const Case& c : cases) {
@@ -167,6 +169,13 @@ TEST(ExpressBatchTest, BatchPrintsFromTheChosenRowWithPausesAndStops)
         EXPECT_EQ(r.Pauses, QLatin1String(c.pauses)) << c.printed << " every " << c.every;
         EXPECT_EQ(r.Printed, r.Rows.isEmpty() ? 0 : r.Rows.count(QLatin1Char(',')) + 1);
     }
+    TExpressBatchSteps rows;
+    const QString marks = QStringLiteral(".x.x");
+    rows.RowCount = [&marks] { return int(marks.size()); };
+    rows.IsPrinted = [&marks](int ARow) { return marks[ARow] == QLatin1Char('x'); };
+    EXPECT_EQ(TExpressBatchPrint::CountToPrint(0, true, rows), 2);
+    EXPECT_EQ(TExpressBatchPrint::CountToPrint(3, true, rows), 0);
+    EXPECT_EQ(TExpressBatchPrint::CountToPrint(3, false, rows), 1);
     EXPECT_EQ(TExpressBatchPrint::PauseText(6, 10),
         QStringLiteral("已经打印了第 6 - 10 个快递单，请确认打印无误之后再继续！"));
 }

@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,63 @@ TEST_F(ExpressBatchWindowsTest, FixedFormatBatchStartsAtTheSelectedRowAndSkipsPr
     EXPECT_EQ(list.ListView1->item(1, 6)->text(), QStringLiteral("  未打印"));
     ASSERT_FALSE(ui.Messages.isEmpty());
     EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 2 个打印任务下发给打印机！"));
+}
+
+// The pause box between parts of a batch shows its buttons whole and never
+// comes after the last row; a re-run with every row left printed asks for
+// no printer and says why nothing prints.
+TEST_F(ExpressBatchWindowsTest, PausesOnlyBetweenRowsAndARunWithNothingLeftAsksForNoPrinter)
+{
+    TFormExpressP1 list;
+    for (int i = 0; i < 4; ++i)
+        list.Rows << TExpressP1Row {
+            TExpressP1_Address {QString::fromUtf8(Names[i]), QStringLiteral("北京市朝阳区一号"), {}, {}, {}},
+            false};
+    list.DisplayAll();
+    list.SetIsOpened(true);
+    list.SelectRow(0);
+    TFormPrintExpressForP1 window(&list);
+    AddNameBlock(window.frmExpress);
+
+    QStringList pauses;
+    modaldriver::EveryShown pauseBox([&pauses](QWidget* w) {
+        auto* d = qobject_cast<TBaseDlgOKCancel*>(w);
+        if (!d || d->objectName() != QStringLiteral("DlgPrintExpressPause"))
+            return;
+        QTimer::singleShot(0, d, [&pauses, d] {
+            const QLabel* text = d->findChild<QLabel*>();
+            pauses << (text ? text->text() : QString());
+            for (QPushButton* b : {d->btnOK, d->btnCancel})
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 16)
+                    << b->text().toStdString();
+            EXPECT_EQ(d->btnCancel->text(), QStringLiteral("取消，停止打印"));
+            d->btnOK->click();
+        });
+    });
+    ConfirmBatchPrinter(1);
+    window.btnPrintMore->click();
+    EXPECT_EQ(PrintedNames().size(), 4);
+    QStringList expected;
+    for (int n = 1; n <= 3; ++n)
+        expected << QStringLiteral("已经打印了第 %1 - %1 个快递单，请确认打印无误之后再继续！").arg(n);
+    EXPECT_EQ(pauses, expected);
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("已经将 4 个打印任务下发给打印机！"));
+
+    // Again from the first row: everything is printed and skipped.
+    int asked = 0;
+    modaldriver::EveryShown shown([&asked](QWidget* w) {
+        if (auto* d = qobject_cast<TDlgSelectBatchPrinter*>(w)) {
+            ++asked;
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    });
+    ui.Messages.clear();
+    list.SelectRow(0);
+    window.btnPrintMore->click();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, TExpressBatchPrint::NothingToPrintText());
+    EXPECT_EQ(pdf.jobs.size(), 4);
 }
 
 TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
@@ -212,6 +271,35 @@ TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)
 // after two rows, leaves the file right while the window is still open).
 // When a sheet comes back without those marks, the next batch finds the
 // receivers already printed today and asks; "是" skips them.
+// On a small screen (90 % of 1024 by 768) the free-format window's buttons
+// all show whole, none over another, "关闭返回" included.
+TEST_F(ExpressBatchWindowsTest, FreeFormatButtonsStayClearOfEachOtherOnASmallScreen)
+{
+    TFormExpressP2 form;
+    form.resize(921, 691);
+    form.show();
+    QApplication::processEvents();
+    QStringList captions;
+    for (const char* panel : {"pnlToolbar", "pnlHelp"}) {
+        auto* p = form.findChild<QWidget*>(QString::fromLatin1(panel));
+        ASSERT_TRUE(p) << panel;
+        QList<QToolButton*> shown;
+        for (QToolButton* b : p->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b->isVisible())
+                shown << b;
+        for (QToolButton* b : shown) {
+            captions << b->text();
+            EXPECT_TRUE(p->rect().contains(b->geometry())) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+            for (QToolButton* other : shown)
+                EXPECT_TRUE(b == other || !b->geometry().intersects(other->geometry()))
+                    << b->text().toStdString() << " / " << other->text().toStdString();
+        }
+    }
+    for (const char* c : {"导出Excel文件", "关闭返回", "查看打印记录", "电子面单账号设置", "下载Excel示例"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+}
+
 TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFirst)
 {
     TFormExpressP2 form;

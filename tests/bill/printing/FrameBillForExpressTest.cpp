@@ -8,11 +8,13 @@
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/BillPrintJob.h"
+#include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/HotData.h"
 
 #include "address/ExpressAddress.h"
 #include "address/Mark.h"
 #include "address/screens/DlgPasteAddress.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/Software.h"
 #include "app/Sys.h"
 #include "bill/model/BillSheet.h"
@@ -24,6 +26,7 @@
 #include "support/ScopedSlot.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
 #include <QApplication>
@@ -168,6 +171,47 @@ TEST_F(FrameBillForExpressTest, ExpressTabPrintsThreeCopiesWithTheirOwnPackageNu
     modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->reject(); });
     EXPECT_FALSE(f->PrintDocument_Manual());
     EXPECT_EQ(pdf.jobs.size(), 3);
+}
+
+// A deleted template that had printed (its row stays, without a kind), left
+// as the last one by a session that was killed: the tab opens the first
+// template instead, ticked in the favourites, and prints through it.
+TEST_F(FrameBillForExpressTest, ADeletedTemplateLeftAsTheLastOneIsNeverOpenedAgain)
+{
+    constexpr int Own = 55550001;
+    AddTemplate(Own, 100, 60, 0, 0, 1001, QStringLiteral("我的快递"));
+    TExpressTrack track;
+    track.TemplateID = Own;
+    track.ReceiverName = QStringLiteral("收件人");
+    track.CopiesCount = 1;
+    track.PrintedDateTime = dtv::Now();
+    ASSERT_TRUE(track.DB_Insert()) << track.LastErrorText.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(TBillTemplateDB::DeleteUserTemplate(Own));
+    ASSERT_TRUE(templates.Find_ByTemplateID(Own));
+    names.Find_ByBillID(1001)->LastTemplateID = Own;
+
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    EXPECT_EQ(f->TemplateID(), 77);
+    f->Sub_PopupMenu_BestTemplates(nullptr);
+    QStringList ticked;
+    for (QAction* a : f->PopupMenuBestTemplates->actions())
+        if (a->isChecked())
+            ticked << a->text();
+    EXPECT_EQ(ticked, QStringList {QStringLiteral("测试快递")});
+
+    bool shown = false;
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([&shown](TDlgSelectSlipPrinter* d) {
+        shown = true;
+        d->reject();
+    });
+    form.btnPrint->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
 }
 
 // A courier that refuses the destination: answering No prints nothing,
@@ -427,7 +471,7 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks + 1);
 }
 
-TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithSenderGoodsAndReceiver)
+TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithPartiesAndTakesTheInputDialog)
 {
     AddTemplate(6, 100, 60, 0, 0, 1006, QStringLiteral("标签"));
     TFormPrintShippingLabel_UI::RegisterOpener();
@@ -452,6 +496,21 @@ TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithSenderGoo
         EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("货物内容")), QStringLiteral("茶叶"));
         EXPECT_FALSE(d->btnPasteReceiver->isVisible());
         EXPECT_TRUE(TreeTexts(d->frmLeftTree->tvMenu).contains(QStringLiteral("添加字段")));
+
+        // "填写面单" opens the input dialog with the label's parties, and its answer lands on the label.
+        bool input = false;
+        modaldriver::WhenShown<TDlgInputAddress>([&input](TDlgInputAddress* i) {
+            input = true;
+            EXPECT_EQ(i->windowTitle(), QStringLiteral("填写面单"));
+            EXPECT_EQ(i->frmSenderReceiver->frmSender->EditName->text(), QStringLiteral("店主"));
+            EXPECT_EQ(i->frmSenderReceiver->frmReceiver->EditName->text(), QStringLiteral("周九"));
+            i->frmSenderReceiver->frmReceiver->EditName->setText(QStringLiteral("吴十"));
+            i->btnOK->click();
+        });
+        d->btnInputAddress->click();
+        EXPECT_TRUE(input);
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("吴十"));
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("发件人姓名")), QStringLiteral("店主"));
         d->btnClose->click();
     });
     form.btnPrintShippingMark->click();

@@ -99,7 +99,7 @@ TEST_F(FrameBillTest, SavingBeforePrintCountsEveryPrintAndSwitchingToTheSameTemp
     TFrameBill frame;
     frame.SetTemplateID(5); // no bill kind yet
     ASSERT_EQ(ui.Messages.size(), 1);
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("BillID=0，请先设置BillID，再设置TemplateID"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("还没有选定单据种类，不能打开模板。"));
     EXPECT_EQ(frame.TemplateID(), 0);
 
     frame.SetBillID(1001);
@@ -173,11 +173,16 @@ TEST_F(FrameBillTest, NewTemplateRefusesNarrowPaperAndNumbersUserTemplatesFrom55
         d->EditPaperWidth->setText(QStringLiteral("19.9"));
         d->btnOK->click();
         d->EditPaperWidth->setText(QStringLiteral("100"));
+        d->EditPaperHeight->setText(QStringLiteral("19"));
+        d->btnOK->click();
+        EXPECT_EQ(d->focusWidget(), d->EditPaperHeight);
+        d->EditPaperHeight->setText(QStringLiteral("100"));
         d->btnOK->click();
     });
     EXPECT_EQ(TDlgNewTemplate_UI::Show(nullptr, 1001), 55550001);
-    ASSERT_GE(ui.Messages.size(), 1);
+    ASSERT_GE(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("纸张宽度不正确！"));
+    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("纸张高度不正确！"));
     EXPECT_EQ(TBillTemplateDB::NextUserTemplateID(), 55550002);
     EXPECT_TRUE(templates.Find_ByTemplateID(55550001));
 }

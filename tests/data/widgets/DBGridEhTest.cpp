@@ -246,18 +246,24 @@ TEST_F(GridFixture, ExportPicksTheFormatAndAppendsItsExtension)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The typed extension wins; without one of ours the entry chosen in the dialog decides.
     struct Case {
         QString typed, expected, marker;
+        int chosen;
     } cases[] = {
-        {QStringLiteral("list.csv"), QStringLiteral("list.csv"), QStringLiteral("\"xaby\"")},
-        {QStringLiteral("list.TXT"), QStringLiteral("list.TXT"), QStringLiteral("xaby\t2\t1.1\r\n")},
-        {QStringLiteral("page.htm"), QStringLiteral("page.htm"), QStringLiteral("<td>zAbz</td>")},
-        {QStringLiteral("doc.rtf"), QStringLiteral("doc.rtf"), QStringLiteral("\\cell")},
-        {QStringLiteral("table.htm.csv"), QStringLiteral("table.htm.csv"), QStringLiteral("\"zAbz\"")},
+        {QStringLiteral("list.csv"), QStringLiteral("list.csv"), QStringLiteral("\"xaby\""), -1},
+        {QStringLiteral("list.TXT"), QStringLiteral("list.TXT"), QStringLiteral("xaby\t2\t1.1\r\n"), 2},
+        {QStringLiteral("page.htm"), QStringLiteral("page.htm"), QStringLiteral("<td>zAbz</td>"), -1},
+        {QStringLiteral("doc.rtf"), QStringLiteral("doc.rtf"), QStringLiteral("\\cell"), -1},
+        {QStringLiteral("table.htm.csv"), QStringLiteral("table.htm.csv"), QStringLiteral("\"zAbz\""), -1},
+        {QStringLiteral("exp2"), QStringLiteral("exp2.csv"), QStringLiteral("\"zAbz\""), 2},
+        {QStringLiteral("exp3.v1"), QStringLiteral("exp3.v1.txt"), QStringLiteral("xaby\t2"), 1},
+        {QStringLiteral("exp4"), QStringLiteral("exp4.xlsx"), QStringLiteral("PK"), -1},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
         ui.PathAnswers.enqueue(dir.filePath(c.typed));
+        ui.FilterAnswers.enqueue(c.chosen);
         ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
         QString path;
         TDBGridEhHelper::ExportToFile(grid.get(), dir.filePath(QStringLiteral("x.xlsx")), path);

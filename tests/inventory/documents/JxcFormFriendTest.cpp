@@ -24,9 +24,12 @@
 #include "utils/widgets/FrameGeneralMenuTree.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -154,6 +157,34 @@ TEST_F(ModuleTabsDb, CustomerPagesFollowTheCurrentCustomerAndEmptyWithoutOne)
     ASSERT_TRUE(g->frmMaster->QueryFriend()->Locate(QStringLiteral("FriendID"), a));
     g->ActionEvent_AfterMainScrollExecute();
     EXPECT_EQ(Rows(g->frmReturn), 1);
+}
+
+// A search that finds nobody empties the list; the search panel's 取消 and
+// the toolbar's 刷新 each bring the list back, without a click on the tree.
+TEST_F(ModuleTabsDb, CancelAndRefreshShowTheListAgainAfterASearchWithoutHits)
+{
+    AddFriend(fkJxcCustomer, "华强五金");
+    AddFriend(fkJxcCustomer, "东门电器");
+    auto f = OpenTab<TJxcFormFriend>(TTabModuleID::tmJxcCustomer);
+    ASSERT_NE(f, nullptr);
+    TJxcFrameFriendGrid* list = f->frmMaster;
+    ASSERT_EQ(Rows(list), 2);
+    const auto searchNobody = [list] {
+        if (list->pnlSearch->isHidden())
+            list->btnBaseSearch->click();
+        list->cboKey->setEditText(QStringLiteral("查无此人"));
+        list->btnSearchOK->click();
+        EXPECT_EQ(Rows(list), 0);
+    };
+    searchNobody();
+    list->btnSearchCancel->click();
+    EXPECT_EQ(Rows(list), 2);
+    searchNobody();
+    list->btnBaseRefresh->click();
+    EXPECT_EQ(Rows(list), 2);
+    // A refresh without a search before it re-reads the same list.
+    list->btnBaseRefresh->click();
+    EXPECT_EQ(Rows(list), 2);
 }
 
 TEST_F(ModuleTabsDb, SupplierWindowShowsThePurchaseSidePages)

@@ -766,13 +766,27 @@ int TExpressBatchPrint::Run(
         ASteps.MarkPrinted(row);
         ++printed;
         ++inBatch;
-        if (APauseEvery > 0 && inBatch >= APauseEvery) {
+        if (APauseEvery > 0 && inBatch >= APauseEvery && CountToPrint(row + 1, ASkipPrinted, ASteps) > 0) {
             if (!ASteps.Pause(printed - inBatch + 1, printed))
                 break;
             inBatch = 0;
         }
     }
     return printed;
+}
+
+int TExpressBatchPrint::CountToPrint(int AStartRow, bool ASkipPrinted, const TExpressBatchSteps& ASteps)
+{
+    int n = 0;
+    for (int row = std::max(0, AStartRow); row < ASteps.RowCount(); ++row)
+        n += ASkipPrinted && ASteps.IsPrinted(row) ? 0 : 1;
+    return n;
+}
+
+QString TExpressBatchPrint::NothingToPrintText()
+{
+    return QStringLiteral("从当前这一行到最后，快递单都已经打印过了，没有需要打印的快递单。\n\n"
+                          "要重新打印某一张，请选中它，再点“打印当前快递单”。");
 }
 
 QString TExpressBatchPrint::SummaryText(int APrinted)

@@ -217,7 +217,12 @@ class TExpressBatchPrint {
 public:
     TExpressBatchPrint() = delete;
     // Prints from AStartRow to the last row; returns how many were printed.
+    // No pause follows the last row that prints.
     static int Run(int AStartRow, int APauseEvery, bool ASkipPrinted, const TExpressBatchSteps& ASteps);
+    // How many rows from AStartRow a run would print (all of them when nothing fails).
+    static int CountToPrint(int AStartRow, bool ASkipPrinted, const TExpressBatchSteps& ASteps);
     static QString SummaryText(int APrinted); // "已经将 %d 个打印任务下发给打印机！"
+    // Said instead of asking for a printer when every row left is skipped.
+    static QString NothingToPrintText();
     static QString PauseText(int AStart, int AEnd);
 };

@@ -166,6 +166,8 @@ void TJxcFrameFriendGrid::BuildMenusAndToolBars()
 
 void TJxcFrameFriendGrid::SetFriendKind(int AFriendKind)
 {
+    if (AFriendKind != FFriendKind)
+        FListLoad.reset();
     FFriendKind = AFriendKind;
     btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
     // The items' captions as the list base keeps them (a leading "/": only
@@ -224,6 +226,8 @@ bool TJxcFrameFriendGrid::EnsureFields()
 
 bool TJxcFrameFriendGrid::LoadRecords(const TJxcFriendLoad& ALoad)
 {
+    ForgetSearchShown();
+    FListLoad = ALoad;
     ClearLastWhereAndTextColor();
     if (!EnsureFields())
         return false;
@@ -270,7 +274,11 @@ bool TJxcFrameFriendGrid::LoadRecords_ByGroupID(int AGroupID)
 
 bool TJxcFrameFriendGrid::LoadRecords_ByKey(const QString& AKey)
 {
-    return LoadRecords(TJxcFriendListLoads::ByKey(FFriendKind, AKey, &AnyDB()));
+    const TJxcFriendLoad list = FListLoad.value_or(TJxcFriendListLoads::All(FFriendKind));
+    const bool loaded = LoadRecords(TJxcFriendListLoads::ByKey(FFriendKind, AKey, &AnyDB()));
+    FListLoad = list;
+    MarkSearchShown([this] { LoadRecords(*FListLoad); });
+    return loaded;
 }
 
 void TJxcFrameFriendGrid::btnSearchOKClick()

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -88,6 +89,8 @@ private:
 
     std::unique_ptr<TFbQuery> FQuery;
     int FFriendKind = fkJxcCustomer;
+    // The list shown before a search, shown again after it.
+    std::optional<TJxcFriendLoad> FListLoad;
 };
 
 // The picker: the group tree on the left, the list of one kind on the right.
