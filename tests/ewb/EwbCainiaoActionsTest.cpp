@@ -31,6 +31,7 @@
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -46,6 +47,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -554,15 +556,26 @@ TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyO
 
     modaldriver::WhenShown<TFormEwbSetting>([](TFormEwbSetting* d) {
         EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("跨越电子面单"));
-        // The couriers in the list's order, the page's own selected.
+        // The couriers in the list's order under their folder, the page's own selected.
+        ASSERT_EQ(d->tvLeft->topLevelItemCount(), 1);
+        const QTreeWidgetItem* folder = d->tvLeft->topLevelItem(0);
+        EXPECT_EQ(folder->text(0), QStringLiteral("直连电子面单账号"));
         QStringList left;
-        for (int i = 0; i < d->tvLeft->count(); ++i)
-            left << d->tvLeft->item(i)->text();
+        for (int i = 0; i < folder->childCount(); ++i)
+            left << folder->child(i)->text(0);
         EXPECT_EQ(left,
             QStringList({QStringLiteral("韵达电子面单"), QStringLiteral("速尔电子面单"),
                 QStringLiteral("全一电子面单"), QStringLiteral("跨越电子面单"),
                 QStringLiteral("安能电子面单")}));
-        EXPECT_EQ(d->tvLeft->currentItem()->text(), QStringLiteral("跨越电子面单"));
+        EXPECT_EQ(d->tvLeft->currentItem()->text(0), QStringLiteral("跨越电子面单"));
+        // A click on another courier turns to its page.
+        const QPointF at = d->tvLeft->visualItemRect(folder->child(1)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, d->tvLeft->viewport()->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(d->tvLeft->viewport(), &click);
+        }
+        EXPECT_EQ(d->lblSheetCaption->text(), QStringLiteral("速尔电子面单"));
         EXPECT_TRUE(d->cbxKyCheckAreaStatus->isChecked());
         EXPECT_EQ(d->Edit(QStringLiteral("YundaCustomerPassword"))->echoMode(), QLineEdit::Password);
         EXPECT_EQ(d->Edit(QStringLiteral("UnitopCustomerID"))->echoMode(), QLineEdit::Password);

@@ -11,8 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace formewbsetting {
@@ -74,9 +74,14 @@ TFormEwbSetting::TFormEwbSetting(QWidget* AOwner)
     auto* client = new QWidget(this);
     client->setGeometry(0, 0, 640, 340);
     auto* row = new QHBoxLayout(client);
-    tvLeft = new QListWidget;
+    tvLeft = new QTreeWidget;
     tvLeft->setObjectName(QStringLiteral("tvLeft"));
     tvLeft->setFixedWidth(150);
+    tvLeft->setHeaderHidden(true);
+    tvLeft->setRootIsDecorated(false);
+    tvLeft->setItemsExpandable(false);
+    auto* folder = new QTreeWidgetItem(tvLeft, {QStringLiteral("直连电子面单账号")});
+    folder->setFlags(Qt::ItemIsEnabled);
     row->addWidget(tvLeft);
     auto* right = new QVBoxLayout;
     lblSheetCaption = new QLabel;
@@ -125,14 +130,14 @@ TFormEwbSetting::TFormEwbSetting(QWidget* AOwner)
                 form->addRow(help);
             }
         Sheet1->addWidget(page);
-        auto* item
-            = new QListWidgetItem(QStringLiteral("%1电子面单").arg(couriers.GetCompanyName_ByThirdID(third)));
-        item->setData(Qt::UserRole, third);
-        tvLeft->addItem(item);
+        auto* item = new QTreeWidgetItem(
+            folder, {QStringLiteral("%1电子面单").arg(couriers.GetCompanyName_ByThirdID(third))});
+        item->setData(0, Qt::UserRole, third);
     }
-    connect(tvLeft, &QListWidget::currentRowChanged, this, [this](int ARow) {
-        if (ARow >= 0)
-            ShowPage(tvLeft->item(ARow)->data(Qt::UserRole).toInt());
+    tvLeft->expandAll();
+    connect(tvLeft, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* AItem) {
+        if (AItem && AItem->parent())
+            ShowPage(AItem->data(0, Qt::UserRole).toInt());
     });
 }
 
@@ -146,8 +151,9 @@ void TFormEwbSetting::ShowPage(int AThirdID)
     for (int i = 0; i < Sheet1->count(); ++i)
         if (Sheet1->widget(i)->property("ThirdID").toInt() == AThirdID) {
             Sheet1->setCurrentIndex(i);
-            if (tvLeft->currentRow() != i)
-                tvLeft->setCurrentRow(i);
+            QTreeWidgetItem* node = tvLeft->topLevelItem(0)->child(i);
+            if (tvLeft->currentItem() != node)
+                tvLeft->setCurrentItem(node);
         }
     lblSheetCaption->setText(
         QStringLiteral("%1电子面单").arg(DirectEwbCompanyList().GetCompanyName_ByThirdID(AThirdID)));

@@ -10,15 +10,16 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QStackedWidget;
+class QTreeWidget;
 
 class TFormEwbSetting : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
     explicit TFormEwbSetting(QWidget* AOwner = nullptr);
 
-    QListWidget* tvLeft = nullptr;
+    // The folder "直连电子面单账号" with one node per courier.
+    QTreeWidget* tvLeft = nullptr;
     QStackedWidget* Sheet1 = nullptr;
     QLabel* lblSheetCaption = nullptr;
     QCheckBox* cbxKyCheckAreaStatus = nullptr;
