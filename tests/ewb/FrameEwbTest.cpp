@@ -203,6 +203,12 @@ TEST_F(FrameEwbTest, MenusOfferTheFavouritesAndCountTheParcels)
         QStringLiteral("打印电子面单（1张，1件货物对应1张独立电子面单）"));
     EXPECT_FALSE(frame.popPrintMasterChild->isVisible());
 
+    // The tools menu names the printers' panel as the paper waybills' menu does.
+    EXPECT_EQ(MenuCaptions(frame.PopupMenuToolsBox, nullptr),
+        QStringList({QStringLiteral("查看打印记录"), QStringLiteral("重打旧单 (使用旧的电子面单单号)"),
+            QStringLiteral("补打子单 (仅支持跨越直连电子面单)"), QStringLiteral("-"),
+            QStringLiteral("查看分析"), QStringLiteral("控制面板\\打印机")}));
+
     // The factory makes registered classes by name, any other name a TFrameEwbBill.
     std::unique_ptr<TFrameEwb> plain(TFrameEwbFactory::CreateFrame(nullptr, QStringLiteral("TFrameEwb")));
     EXPECT_EQ(plain->metaObject()->className(), QByteArray("TFrameEwb"));

@@ -365,9 +365,7 @@ void TFrameEwb::CreateMenus()
     analyse->setObjectName(QStringLiteral("popAnalyse"));
     item(analyse, QStringLiteral("popBrokenContent"), QStringLiteral("电子面单内容"),
         [this] { Sub_ShowEwbBrokenContent(); });
-    QMenu* panel = PopupMenuToolsBox->addMenu(QStringLiteral("控制面板"));
-    panel->setObjectName(QStringLiteral("popControlPanel"));
-    item(panel, QStringLiteral("popPrinters"), QStringLiteral("打印机"),
+    item(PopupMenuToolsBox, QStringLiteral("popControlPrinters"), QStringLiteral("控制面板\\打印机"),
         [] { TxWin::OpenControlPanel_Printers(); });
 
     PopupMenuEwbAccount = new QMenu(this);
