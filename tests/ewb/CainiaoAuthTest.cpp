@@ -11,7 +11,12 @@
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -230,6 +235,45 @@ TEST_F(CainiaoAuthTest, TheWizardTellsTheDaysLeftOrPastAndListsDifferingTokens)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("TMS_WAYBILL_GET"))) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("TOKE****0001  有效期到2026-12-14 00:00")))
         << lines[2].toStdString();
+}
+
+// The wizard's first page lists the steps, the print component's download
+// and the help articles under their headings; a link opens its page.
+TEST_F(CainiaoAuthTest, TheWizardsFirstPageOffersTheStepsTheDownloadAndTheHelp)
+{
+    TDlgRegisterCainiaoSteps_UI::PauseMs() = 0;
+    TDlgRegisterCainiaoSteps dlg;
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.PageControl1->currentWidget(), dlg.tsSteps);
+    QStringList texts;
+    QLabel* download = nullptr;
+    for (QLabel* l : dlg.tsSteps->findChildren<QLabel*>()) {
+        const QString text = QTextDocumentFragment::fromHtml(l->text()).toPlainText();
+        if (text.startsWith(QStringLiteral("开通步骤")) || text.startsWith(QStringLiteral("步骤"))
+            || text.startsWith(QStringLiteral("下载")) || text.startsWith(QStringLiteral("帮助")))
+            texts << text;
+        if (text == QStringLiteral("下载安装菜鸟CAINIAO打印组件"))
+            download = l;
+    }
+    EXPECT_EQ(texts,
+        QStringList({QStringLiteral("开通步骤："), QStringLiteral("步骤1、打开菜鸟官网，注册菜鸟账号"),
+            QStringLiteral("步骤2、用菜鸟账号登录，订购快递公司"),
+            QStringLiteral("步骤3、用菜鸟账号登录，关联菜鸟账号，获取菜鸟通行证"),
+            QStringLiteral("步骤4、菜鸟通行证续期"), QStringLiteral("下载链接："),
+            QStringLiteral("下载安装菜鸟CAINIAO打印组件"), QStringLiteral("帮助链接："),
+            QStringLiteral("帮助1、如何开通菜鸟电子面单"),
+            QStringLiteral("帮助2、菜鸟通行证有效期一年，过期了，怎么办")}));
+    ASSERT_NE(download, nullptr);
+    const QPointF at(4, download->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, download->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(download, &click);
+    }
+    ASSERT_FALSE(ui.ShellOpened.isEmpty());
+    EXPECT_EQ(ui.ShellOpened.last(), TWebHelpID::MakeHelpUrl(154));
+    dlg.close();
 }
 
 } // namespace cainiaoauthtest

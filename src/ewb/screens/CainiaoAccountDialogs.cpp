@@ -56,6 +56,15 @@ QLabel* Note(QWidget* AParent, const QString& AText)
     return l;
 }
 
+QLabel* Heading(QWidget* AParent, const QString& AText)
+{
+    auto* l = new QLabel(AText, AParent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
 // The one help article the program knows about the Cainiao waybills.
 constexpr int kCainiaoHelp = 154;
 
@@ -311,6 +320,9 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
                        "德邦 全峰 速尔 快捷 安能 跨越")));
     const QString reg = s.RegisterUrl;
     const QString sub = s.SubscribeUrl;
+    const QString help = TWebHelpID::MakeHelpUrl(cad2::kCainiaoHelp);
+    const auto openHelp = [help] { cad2::OpenUrl(help); };
+    steps->addWidget(cad2::Heading(tsSteps, QStringLiteral("开通步骤：")));
     steps->addWidget(cad2::LinkLabel(
         tsSteps, QStringLiteral("步骤1、打开菜鸟官网，注册菜鸟账号"), [reg] { cad2::OpenUrl(reg); }));
     steps->addWidget(cad2::Note(tsSteps, QStringLiteral("（用手机号即可注册，不要用淘宝账号注册）")));
@@ -334,6 +346,12 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
     steps->addWidget(cad2::Note(tsSteps,
         QStringLiteral(
             "（菜鸟通行证有效期一年，开通一年之后，岚杉软件会提示通行证到期，到期后请重新关联菜鸟账号）")));
+    steps->addWidget(cad2::Heading(tsSteps, QStringLiteral("下载链接：")));
+    steps->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("下载安装菜鸟CAINIAO打印组件"), openHelp));
+    steps->addWidget(cad2::Heading(tsSteps, QStringLiteral("帮助链接：")));
+    steps->addWidget(cad2::LinkLabel(tsSteps, QStringLiteral("帮助1、如何开通菜鸟电子面单"), openHelp));
+    steps->addWidget(
+        cad2::LinkLabel(tsSteps, QStringLiteral("帮助2、菜鸟通行证有效期一年，过期了，怎么办"), openHelp));
     steps->addStretch();
     // The two associations also by right click on the steps.
     auto* popup = new QMenu(this);
@@ -364,7 +382,6 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
     renew->addStretch();
 
     auto* links = new QVBoxLayout(tsLinks);
-    const QString help = TWebHelpID::MakeHelpUrl(cad2::kCainiaoHelp);
     for (const auto& [caption, url] : {std::pair {QStringLiteral("下载安装菜鸟CAINIAO打印组件"), help},
              std::pair {QStringLiteral("帮助1、如何开通菜鸟电子面单"), help},
              std::pair {QStringLiteral("帮助2、菜鸟通行证有效期一年，过期了，怎么办"), help},
