@@ -94,6 +94,14 @@ protected:
 TEST_F(FrameEwbTest, EachTemplateKeepsItsChoicesAndTheNextSessionStartsWithoutReceiverOrMoney)
 {
     {
+        // The first session: nothing remembered, one parcel of weight 0 and the demo sender.
+        TFrameEwb first;
+        first.SetUp_ForHostForm();
+        EXPECT_EQ(first.cboGoodsQty->currentText(), QStringLiteral("1"));
+        EXPECT_EQ(first.cboGoodsWeight->currentText(), QStringLiteral("0"));
+        EXPECT_FALSE(first.frmSender->EditName->text().isEmpty());
+    }
+    {
         TFrameEwb frame;
         frame.SetTemplateID(kKy);
         EXPECT_EQ(frame.lblTemplateName->text(), templates.GetFullTemplateName_ByTemplateID(kKy));

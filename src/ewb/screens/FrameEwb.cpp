@@ -1007,10 +1007,14 @@ void TFrameEwb::SetUp_ForHostForm()
 
 void TFrameEwb::LoadLastValue_Startup()
 {
-    TEwbContentRecord r;
-    r.FromLastValuesText(TEwbTemplateValues::LoadLastEwbContent_Sys());
-    r.ReceiverAddress.Clear();
-    SetContentRecord(r);
+    // Nothing remembered yet: the boxes keep their first values ("1" parcel).
+    const QString text = TEwbTemplateValues::LoadLastEwbContent_Sys();
+    if (!text.trimmed().isEmpty()) {
+        TEwbContentRecord r;
+        r.FromLastValuesText(text);
+        r.ReceiverAddress.Clear();
+        SetContentRecord(r);
+    }
     for (QLineEdit* e : {EditInsureanceAmount, EditCodMoney, EditReturnNo, EditFreight})
         e->clear();
 }
