@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,8 +195,14 @@ TEST_F(EwbTrackViewTest, TheFramesToolEntriesOpenTheOldAndChildWaybillWindows)
         action->trigger();
     };
     bool oldShown = false, childShown = false;
-    modaldriver::WhenShown<TDlgPrintOldEwb>([&oldShown](TDlgPrintOldEwb* d) {
+    QStringList shownColumns;
+    modaldriver::WhenShown<TDlgPrintOldEwb>([&oldShown, &shownColumns](TDlgPrintOldEwb* d) {
         oldShown = true;
+        // The columns a user sees, each wide enough to be read.
+        const QTreeWidget* lv = d->frmTrack->lvMain;
+        for (int c = 0; c < lv->columnCount(); ++c)
+            if (!lv->isColumnHidden(c) && lv->header()->sectionSize(c) > 0)
+                shownColumns << lv->headerItem()->text(c);
         d->reject();
     });
     trigger("popOldEwb");
@@ -206,6 +213,10 @@ TEST_F(EwbTrackViewTest, TheFramesToolEntriesOpenTheOldAndChildWaybillWindows)
     trigger("popChildEwb");
     EXPECT_TRUE(oldShown);
     EXPECT_TRUE(childShown);
+    EXPECT_EQ(shownColumns,
+        QStringList({QStringLiteral("发件方"), QStringLiteral("收件方"), QStringLiteral("货物名称"),
+            QStringLiteral("货物数量"), QStringLiteral("备注"), QStringLiteral("快递模板"),
+            QStringLiteral("快递单号"), QStringLiteral("打印时间")}));
 }
 
 } // namespace ewbtrackviewtest

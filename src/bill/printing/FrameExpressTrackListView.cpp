@@ -290,7 +290,7 @@ void TFrameExpressTrackListView::RefreshRowNosAndCount()
 void TFrameExpressTrackListView::SetColumnsVisible_ForPrintOldEwb()
 {
     TListViewHelper::SetCheckboxes(lvMain, false);
-    lvMain->setColumnWidth(colCheck, 0);
+    lvMain->setColumnHidden(colCheck, true);
     TListViewHelper::SetColumnWidthByCaption(lvMain, QStringLiteral("序号"), 0);
     TListViewHelper::SetColumnWidthByCaption(lvMain, QStringLiteral("快递单号"), 100);
     TListViewHelper::SetColumnWidthByCaption(lvMain, QStringLiteral("我的备注"), 0);

@@ -389,7 +389,11 @@ bool SetColumnWidthByCaption(QTreeWidget* lv, const QString& ACaption, int AWidt
     const int column = GetColumnByCaption(lv, ACaption);
     if (column < 0)
         return false;
-    lv->setColumnWidth(column, AWidth);
+    // The header keeps a minimum width, so a column of width 0 would still
+    // show a sliver of its caption: hide it instead.
+    lv->setColumnHidden(column, AWidth <= 0);
+    if (AWidth > 0)
+        lv->setColumnWidth(column, AWidth);
     return true;
 }
 
