@@ -294,7 +294,7 @@ TDlgRegisterCainiaoSteps::TDlgRegisterCainiaoSteps(QWidget* AOwner)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TControlHelper::SetAlign(PageControl1, alBottom);
-    PageControl1->resize(PageControl1->width(), 360);
+    PageControl1->resize(PageControl1->width(), 420);
     MemoAccount = new QPlainTextEdit(this);
     MemoAccount->setObjectName(QStringLiteral("MemoAccount"));
     MemoAccount->setReadOnly(true);
