@@ -9,6 +9,7 @@
 #include "bill/screens/DlgSelectBillTemplate.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbDirectActions.h"
+#include "ewb/screens/EwbDialogs.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,20 @@ TEST_F(FrameEwbTest, MenusOfferTheFavouritesAndCountTheParcels)
         QStringList({QStringLiteral("查看打印记录"), QStringLiteral("重打旧单 (使用旧的电子面单单号)"),
             QStringLiteral("补打子单 (仅支持跨越直连电子面单)"), QStringLiteral("-"),
             QStringLiteral("查看分析"), QStringLiteral("控制面板\\打印机")}));
+
+    // "查看分析 → 电子面单内容" shows the addresses as a courier receives them.
+    frame.frmReceiver->EditName->setText(QStringLiteral("李四"));
+    frame.frmReceiver->EditDetailedAddress->setText(QStringLiteral("安徽省合肥市长江路1号"));
+    QString shown;
+    modaldriver::WhenShown<TDlgEwbBrokenContent>([&shown](TDlgEwbBrokenContent* d) {
+        shown = d->windowTitle() + QLatin1Char('|') + d->Memo1->toPlainText();
+        EXPECT_EQ(d->btnClose->text(), QStringLiteral("关闭返回"));
+        d->btnClose->click();
+    });
+    frame.PopupMenuToolsBox->findChild<QAction*>(QStringLiteral("popBrokenContent"))->trigger();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("电子面单内容|发件人姓名："))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("收件人地址：安徽省 \\ 合肥市 \\  [县]  \\ 长江路1号")))
+        << shown.toStdString();
 
     // The factory makes registered classes by name, any other name a TFrameEwbBill.
     std::unique_ptr<TFrameEwb> plain(TFrameEwbFactory::CreateFrame(nullptr, QStringLiteral("TFrameEwb")));

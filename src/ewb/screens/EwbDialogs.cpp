@@ -12,6 +12,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
@@ -475,16 +476,27 @@ bool TDlgCorrectCainiaoSenderAddress_UI::Show(
 
 // ---------------------------------------------------------------- broken content
 
+TDlgEwbBrokenContent::TDlgEwbBrokenContent(QWidget* AOwner)
+    : TBaseFormSizable_WithTopToolBar(AOwner)
+{
+    setObjectName(QStringLiteral("DlgEwbBrokenContent"));
+    setWindowTitle(QStringLiteral("电子面单内容"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    TControlHelper::SetAlign(Memo1, alClient);
+    resize(600, 320);
+}
+
+void TDlgEwbBrokenContent::Init_ByEwbAddress(const TEwbContentRecord& ARecord)
+{
+    Memo1->setPlainText(TEwbTemplateValues::BrokenContentLines(ARecord).join(QLatin1Char('\n')));
+}
+
 bool TDlgEwbBrokenContent_UI::Show(QWidget* AOwner, const TEwbContentRecord& ARecord)
 {
-    TBaseDlgOKCancel dlg(AOwner);
-    dlg.setWindowTitle(QStringLiteral("电子面单内容"));
-    QVBoxLayout* layout = ewd::ClientLayout(&dlg, 560, 260);
-    auto* memo = new QPlainTextEdit;
-    memo->setReadOnly(true);
-    memo->setPlainText(TEwbTemplateValues::BrokenContentLines(ARecord).join(QLatin1Char('\n')));
-    layout->addWidget(memo);
-    dlg.btnCancel->hide();
+    TDlgEwbBrokenContent dlg(AOwner);
+    dlg.Init_ByEwbAddress(ARecord);
     dlg.exec();
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "ewb/model/EwbActions.h"
 #include "ui/BaseDlgOKCancel.h"
+#include "ui/BaseFormSizable.h"
 
 #include <QTemporaryFile>
 
@@ -115,6 +116,16 @@ class TDlgCorrectCainiaoSenderAddress_UI {
 public:
     TDlgCorrectCainiaoSenderAddress_UI() = delete;
     static bool Show(QWidget* AOwner, int ATemplateID, QString& ANewAddress, const QString& AOldAddress);
+};
+
+// "电子面单内容": read-only, the toolbar's "关闭返回" closes it.
+class TDlgEwbBrokenContent : public TBaseFormSizable_WithTopToolBar {
+    Q_OBJECT
+public:
+    explicit TDlgEwbBrokenContent(QWidget* AOwner = nullptr);
+    void Init_ByEwbAddress(const TEwbContentRecord& ARecord);
+
+    QPlainTextEdit* Memo1 = nullptr;
 };
 
 class TDlgEwbBrokenContent_UI {
