@@ -341,6 +341,63 @@ TEST_F(EwbCainiaoActionsTest, GatewayRefusalsAreExplainedWithTheCourier)
     EXPECT_EQ(frame.address, QStringLiteral("浙江省杭州市余杭区仓前街道1号"));
 }
 
+// The correction dialog names the courier, offers the account's addresses
+// for it (first chosen, a count hint for several) and hands back the choice.
+TEST_F(EwbCainiaoActionsTest, TheSenderCorrectionOffersTheAccountsAddressesForTheCourier)
+{
+    TCainiaoSubscription subscription;
+    subscription.IsCalled = true;
+    for (const auto& [cp, details] :
+        {std::pair {"YTO", QStringList({QStringLiteral("仓前街道1号"), QStringLiteral("五常街道2号")})},
+            std::pair {"ZTO", QStringList({QStringLiteral("中通的地址")})}}) {
+        T_Response_WaybillApplySubscriptionCol company;
+        company.cpCode = QString::fromLatin1(cp);
+        T_Response_x_Branchaccountcol branch;
+        for (const QString& d : details) {
+            T_Response_xx_ShippAddressCol a;
+            a.province = QStringLiteral("浙江省");
+            a.city = QStringLiteral("杭州市");
+            a.district = QStringLiteral("余杭区");
+            a.detail = d;
+            branch.shippAddressCols << a;
+        }
+        company.branchAccountCols << branch;
+        subscription.Companies << company;
+    }
+    ScopedSlot<TCainiaoSubscription> subscriptionSlot {CainiaoSubscriptionSlot(), &subscription};
+
+    const auto run = [](bool AConfirm, QString& AShown) {
+        modaldriver::WhenShown<TDlgCorrectCainiaoSenderAddress>(
+            [AConfirm, &AShown](TDlgCorrectCainiaoSenderAddress* d) {
+                QStringList items;
+                for (int i = 0; i < d->cboNewAddress->count(); ++i)
+                    items << d->cboNewAddress->itemText(i);
+                AShown = QStringList(
+                    {d->windowTitle(), d->EditOldAddress->text(), items.join(QLatin1Char(',')),
+                        d->cboNewAddress->currentText(),
+                        d->lblCountHint->isVisible() ? d->lblCountHint->text() : QString(), d->btnOK->text()})
+                             .join(QLatin1Char('|'));
+                d->cboNewAddress->setCurrentIndex(1);
+                (AConfirm ? d->btnOK : d->btnCancel)->click();
+            });
+        QString chosen;
+        const bool ok = TDlgCorrectCainiaoSenderAddress_UI::Show(
+            nullptr, kTemplateID, chosen, QStringLiteral("文三路100号"));
+        return ok ? chosen : QStringLiteral("(cancelled)");
+    };
+    QString shown;
+    EXPECT_EQ(run(true, shown), QStringLiteral("浙江省杭州市余杭区五常街道2号"));
+    EXPECT_EQ(shown,
+        QStringList(
+            {QStringLiteral("申请电子面单失败（菜鸟电子面单\\圆通速递）"), QStringLiteral("文三路100号"),
+                QStringLiteral("浙江省杭州市余杭区仓前街道1号,浙江省杭州市余杭区五常街道2号"),
+                QStringLiteral("浙江省杭州市余杭区仓前街道1号"),
+                QStringLiteral("共发现 2 个菜鸟地址，请点击下拉选择。"),
+                QStringLiteral("确定，更改发件地址")})
+            .join(QLatin1Char('|')));
+    EXPECT_EQ(run(false, shown), QStringLiteral("(cancelled)"));
+}
+
 TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsMarkedAndNeverPrintedAgain)
 {
     server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000004"))));
