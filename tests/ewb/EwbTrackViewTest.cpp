@@ -146,6 +146,8 @@ TEST_F(EwbTrackViewTest, ThePastedTemporaryCodeLosesItsLabel)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("菜鸟通行证续期"));
     EXPECT_EQ(dlg.lblEntrance->text(), QStringLiteral("打开续期入口："));
     EXPECT_EQ(dlg.lblCountDown->text(), QStringLiteral("(3)"));
+    // The long address is shown from its beginning.
+    EXPECT_EQ(dlg.EditUrl->cursorPosition(), 0);
     dlg.TimerCountDown->stop();
     dlg.Paste(QStringLiteral("临时令牌：ABC"));
     EXPECT_EQ(dlg.EditCode->text(), QStringLiteral("ABC"));

@@ -98,6 +98,8 @@ TDlgAssoVrelWinXP::TDlgAssoVrelWinXP(QWidget* AOwner, bool ARenew)
     EditUrl = new QLineEdit(TAssoVrelUtils::MakeAssoEntranceUrl_WinXP());
     EditUrl->setObjectName(QStringLiteral("EditUrl"));
     EditUrl->setReadOnly(true);
+    // The address is long: show where it begins, not its tail.
+    EditUrl->setCursorPosition(0);
     g->addWidget(EditUrl, 0, 1);
     btnOpen = new QPushButton(QStringLiteral("打开"));
     btnCopy = new QPushButton(QStringLiteral("复制"));
