@@ -99,6 +99,18 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
             TEwbInputField::None},
         {"no template", [](TEwbCheckInput& I, TSettingField&) { I.TemplateID = 0; },
             QStringLiteral("|模板为空(TemplateID=0)，请选择模板，再打印"), TEwbInputField::None},
+        {"service before payment",
+            [](TEwbCheckInput& I, TSettingField&) {
+                I.ServiceVisible = I.PaymentVisible = true;
+                I.PaymentText = QStringLiteral("收方付\\到付");
+            },
+            QStringLiteral("|运输时效不能为空，请选择运输时效！"), TEwbInputField::Service},
+        {"payment",
+            [](TEwbCheckInput& I, TSettingField&) {
+                I.ServiceVisible = I.PaymentVisible = true;
+                I.ServiceText = QStringLiteral("当天达");
+            },
+            QStringLiteral("|付款方式不能为空，请选择付款方式！"), TEwbInputField::Payment},
         {"collection money",
             [](TEwbCheckInput& I, TSettingField&) {
                 I.CodMoneyVisible = true;
