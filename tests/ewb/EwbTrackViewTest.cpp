@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -183,6 +185,34 @@ TEST_F(EwbTrackViewTest, TheDesignerOpensADirectTemplateWithTheContentsAndRefuse
         << ui.LastMessage().toStdString();
     EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 0, content));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("未选择模板"));
+}
+
+// The printer dialog is as tall as the groups it shows: a reprint asks for
+// the printer and offsets only, a manual print also for the copies, whose
+// choices are never squeezed under the buttons.
+TEST_F(EwbTrackViewTest, ThePrinterDialogIsAsTallAsTheGroupsItShows)
+{
+    const auto below = [](QWidget* ADialog, QWidget* AGroup, QWidget* AButtons) {
+        return AGroup->mapTo(ADialog, QPoint(0, AGroup->height())).y() <= AButtons->y()
+            && AGroup->height() >= AGroup->sizeHint().height();
+    };
+    TDlgSelectEwbPrinterForRecord old;
+    old.Init_ForOld(880003);
+    old.show();
+    QApplication::processEvents();
+    EXPECT_EQ(old.height(), 360);
+    EXPECT_FALSE(old.grpBasicCopies->isVisible());
+    EXPECT_TRUE(below(&old, old.grpOffset, old.pnlOKCancel));
+
+    TDlgSelectEwbPrinterForRecord manual;
+    manual.Init_ForManual(880003, 1, mmMasterMaster);
+    manual.show();
+    QApplication::processEvents();
+    manual.EditBasicCopies->setValue(3);
+    QApplication::processEvents();
+    EXPECT_TRUE(manual.grpBasicCopies->isVisible());
+    EXPECT_GT(manual.height(), 360);
+    EXPECT_TRUE(below(&manual, manual.grpBasicCopies, manual.pnlOKCancel));
 }
 
 // The electronic-waybill frame's tool entries open this library's windows

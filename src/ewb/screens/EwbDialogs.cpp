@@ -198,6 +198,18 @@ void TDlgSelectEwbPrinter::Init_ForManual(int ATemplateID, int ACopies, TMutiple
     CopiesChanged();
 }
 
+void TDlgSelectEwbPrinter::FitHeight()
+{
+    auto* client = findChild<QWidget*>(QStringLiteral("layoutClient"));
+    if (!client || !client->layout())
+        return;
+    client->layout()->invalidate();
+    const int groups = client->layout()->sizeHint().height();
+    const int h = qMax(360, groups + pnlOKCancel->height() + 40);
+    resize(width(), h);
+    client->setGeometry(0, 0, width(), h - pnlOKCancel->height());
+}
+
 int TDlgSelectEwbPrinter::Copies() const
 {
     return EditBasicCopies->value();
@@ -216,12 +228,15 @@ void TDlgSelectEwbPrinter::CopiesChanged()
     rbMasterAll->hide();
     rbMasterChild->hide();
     lblCopiesNotice_MutipleEwbNos->hide();
-    if (n <= 1)
+    if (n <= 1) {
+        FitHeight();
         return;
+    }
     if (!TEwbChildActionFactory::IsSupportChild(FTemplateID)) {
         lblCopiesNotice_MutipleEwbNos->setText(
             QStringLiteral("（%1张独立电子面单，%2个不同的快递单号）").arg(n).arg(n));
         lblCopiesNotice_MutipleEwbNos->show();
+        FitHeight();
         return;
     }
     const TBillCompanyList* companies = BillCompanyList();
@@ -230,6 +245,7 @@ void TDlgSelectEwbPrinter::CopiesChanged()
     rbMasterChild->setText(QStringLiteral("%1一票多件，母单 %2 张，子单 %3 张").arg(name).arg(1).arg(n - 1));
     rbMasterAll->show();
     rbMasterChild->show();
+    FitHeight();
 }
 
 bool TDlgSelectEwbPrinter::CheckAndSave()

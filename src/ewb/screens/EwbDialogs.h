@@ -45,6 +45,9 @@ public:
     QCheckBox* cbxNeedLogo = nullptr;
 
     void Init_ForManual(int ATemplateID, int ACopies, TMutiplePackageMode AMode);
+    // Height for the groups shown, at least 360: no empty band, no group
+    // squeezed when the copies offer their choices.
+    void FitHeight();
     int Copies() const;
     TMutiplePackageMode PackageMode() const;
 

@@ -62,6 +62,7 @@ void TDlgSelectEwbPrinterForRecord::Init_ForOld(int ATemplateID)
     grpBasicCopies->hide();
     setWindowTitle(QStringLiteral("重打旧电子面单 - %1")
                        .arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
+    FitHeight();
 }
 
 void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
@@ -71,6 +72,7 @@ void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
     grpChildCopies->show();
     setWindowTitle(
         QStringLiteral("打印子单 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
+    FitHeight();
 }
 
 bool TDlgSelectEwbPrinterForRecord::CheckAndSave()
