@@ -35,9 +35,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ewbtrackviewtest {
 
@@ -227,14 +230,20 @@ TEST_F(EwbTrackViewTest, TheFramesToolEntriesOpenTheOldAndChildWaybillWindows)
         action->trigger();
     };
     bool oldShown = false, childShown = false;
-    QStringList shownColumns;
-    modaldriver::WhenShown<TDlgPrintOldEwb>([&oldShown, &shownColumns](TDlgPrintOldEwb* d) {
+    QStringList shownColumns, toolbar;
+    modaldriver::WhenShown<TDlgPrintOldEwb>([&oldShown, &shownColumns, &toolbar](TDlgPrintOldEwb* d) {
         oldShown = true;
         // The columns a user sees, each wide enough to be read.
         const QTreeWidget* lv = d->frmTrack->lvMain;
         for (int c = 0; c < lv->columnCount(); ++c)
             if (!lv->isColumnHidden(c) && lv->header()->sectionSize(c) > 0)
                 shownColumns << lv->headerItem()->text(c);
+        // The toolbar, left to right.
+        QList<QToolButton*> buttons = d->pnlTopToolbar->findChildren<QToolButton*>();
+        std::sort(buttons.begin(), buttons.end(),
+            [](const QToolButton* A, const QToolButton* B) { return A->x() < B->x(); });
+        for (const QToolButton* b : buttons)
+            toolbar << b->text();
         d->reject();
     });
     trigger("popOldEwb");
@@ -249,6 +258,9 @@ TEST_F(EwbTrackViewTest, TheFramesToolEntriesOpenTheOldAndChildWaybillWindows)
         QStringList({QStringLiteral("发件方"), QStringLiteral("收件方"), QStringLiteral("货物名称"),
             QStringLiteral("货物数量"), QStringLiteral("备注"), QStringLiteral("快递模板"),
             QStringLiteral("快递单号"), QStringLiteral("打印时间")}));
+    EXPECT_EQ(toolbar,
+        QStringList({QStringLiteral("今天"), QStringLiteral("昨天"), QStringLiteral("最近10天"),
+            QStringLiteral("最近10条记录")}));
 }
 
 } // namespace ewbtrackviewtest

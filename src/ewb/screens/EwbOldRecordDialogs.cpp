@@ -121,7 +121,7 @@ bool TEwbRecordPrinterDialogs::Show_ForChildEwb(QWidget* AOwner, int ATemplateID
 
 // ---------------------------------------------------------------- lists
 
-TDlgEwbTrackList::TDlgEwbTrackList(QWidget* AOwner)
+TDlgEwbTrackList::TDlgEwbTrackList(QWidget* AOwner, bool ADateButtons)
     : TBaseDlgOKCancel(AOwner)
 {
     resize(1100, 560);
@@ -137,8 +137,31 @@ TDlgEwbTrackList::TDlgEwbTrackList(QWidget* AOwner)
     frmTrack->FAllowRightMenu = false;
     frmTrack->SetColumnsVisible_ForPrintOldEwb();
     col->addWidget(frmTrack);
+    if (ADateButtons)
+        AddDateButtons();
     btnRecent10 = TBillPrintFormParts::AddBarButton(pnlTopToolbar, QStringLiteral("btnRecent10"),
         QStringLiteral("最近10条记录"), [this](QToolButton*) { LoadRecent10(); });
+}
+
+void TDlgEwbTrackList::AddDateButtons()
+{
+    struct Range {
+        const char* Name;
+        const char* Caption;
+        int Type;
+    };
+    for (const Range& r : {Range {"btnToday", "今天", rtToday}, Range {"btnYesterday", "昨天", rtYesterday},
+             Range {"btnRecent10Days", "最近10天", rtRecent10Days}}) {
+        const int type = r.Type;
+        TBillPrintFormParts::AddBarButton(pnlTopToolbar, QString::fromUtf8(r.Name),
+            QString::fromUtf8(r.Caption), [this, type](QToolButton*) {
+                TDateTime SS = 0, EE = 0;
+                if (!TxDateTimeRangeType::GetDateTimeRangeVar(TDateTimeRangeType(type), SS, EE))
+                    return;
+                frmTrack->LoadAndDisplay_Ewb_ByDateRange(SS, EE);
+                TListViewHelper::SelectLast(frmTrack->lvMain, true);
+            });
+    }
 }
 
 void TDlgEwbTrackList::LoadRecent10()
@@ -164,28 +187,11 @@ TExpressTrack* TDlgEwbTrackList::SelectedTrackOrHint()
 }
 
 TDlgPrintOldEwb::TDlgPrintOldEwb(QWidget* AOwner)
-    : TDlgEwbTrackList(AOwner)
+    : TDlgEwbTrackList(AOwner, true)
 {
     setObjectName(QStringLiteral("DlgPrintOldEwb"));
     setWindowTitle(eord::kOldTitle);
     btnOK->setText(QStringLiteral("下一步，重打旧电子面单"));
-    struct Range {
-        const char* Name;
-        const char* Caption;
-        int Type;
-    };
-    for (const Range& r : {Range {"btnToday", "今天", rtToday}, Range {"btnYesterday", "昨天", rtYesterday},
-             Range {"btnRecent10Days", "最近10天", rtRecent10Days}}) {
-        const int type = r.Type;
-        TBillPrintFormParts::AddBarButton(pnlTopToolbar, QString::fromUtf8(r.Name),
-            QString::fromUtf8(r.Caption), [this, type](QToolButton*) {
-                TDateTime SS = 0, EE = 0;
-                if (!TxDateTimeRangeType::GetDateTimeRangeVar(TDateTimeRangeType(type), SS, EE))
-                    return;
-                frmTrack->LoadAndDisplay_Ewb_ByDateRange(SS, EE);
-                TListViewHelper::SelectLast(frmTrack->lvMain, true);
-            });
-    }
     auto* note
         = new QLabel(QStringLiteral("本功能适用情况：面单丢失、撕毁、打印不完整、打印模糊报废"), pnlOKCancel);
     note->setObjectName(QStringLiteral("lblNote"));

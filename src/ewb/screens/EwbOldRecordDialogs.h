@@ -46,7 +46,8 @@ public:
 class TDlgEwbTrackList : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
-    explicit TDlgEwbTrackList(QWidget* AOwner = nullptr);
+    // ADateButtons: "今天", "昨天" and "最近10天" before "最近10条记录".
+    explicit TDlgEwbTrackList(QWidget* AOwner = nullptr, bool ADateButtons = false);
     TFrameExpressTrackListView* frmTrack = nullptr;
     QFrame* pnlTopToolbar = nullptr;
     QToolButton* btnRecent10 = nullptr;
@@ -57,6 +58,9 @@ protected:
     void FormActivate() override;
     // The selected record; null (the list shows its hint) when none.
     TExpressTrack* SelectedTrackOrHint();
+
+private:
+    void AddDateButtons();
 };
 
 class TDlgPrintOldEwb : public TDlgEwbTrackList {
