@@ -229,28 +229,45 @@ TEST_F(MainFormFixture, UnreadableDatabaseIsNeverTouchedAndItsReasonIsLogged)
     m_form.reset();
 }
 
-// An options file that is UTF-8 but for one stray byte keeps every Chinese
-// text through a start and a close; the original is kept beside it.
-TEST_F(MainFormFixture, OptionsWithOneStrayByteKeepTheirChineseTexts)
+// An options file that is UTF-8 but for one stray byte, or holds NUL bytes
+// (a write cut short by a power loss), keeps every Chinese text through a
+// start and a close and is written clean; the original is kept beside it.
+TEST_F(MainFormFixture, OptionsWithStrayOrNulBytesKeepTheirChineseTexts)
 {
     CopyDatabase();
-    const QByteArray original
-        = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山小店\r\n").toUtf8() + "\xFF"
-        + QStringLiteral("\r\n[打印机]\r\n快递单=得力DL-888D\r\n").toUtf8();
-    {
-        QFile f(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(original);
+    const QByteArray head = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山").toUtf8();
+    const QByteArray tail = QStringLiteral("小店\r\n[打印机]\r\n快递单=得力DL-888D\r\n").toUtf8();
+    const struct {
+        const char* Why;
+        QByteArray Original;
+        QString Shop; // what the damaged line reads afterwards
+    } cases[] = {
+        {"stray byte", head + tail + "\xFF\r\n", QStringLiteral("岚山小店")},
+        {"NUL bytes", head + QByteArray(3, '\0') + tail + QByteArray(64, '\0'), QStringLiteral("岚山小店")},
+    };
+    const QString path = FilePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        QFile::remove(path + QStringLiteral(".bak"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.Original);
+        }
+        TMainForm* form = Create();
+        ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+        CloseAndDestroy();
+        EXPECT_EQ(ReadOption(QStringLiteral("店铺"), QStringLiteral("名称")), c.Shop);
+        EXPECT_EQ(
+            ReadOption(QStringLiteral("打印机"), QStringLiteral("快递单")), QStringLiteral("得力DL-888D"));
+        EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("3"));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(saved.readAll().contains('\0'));
+        QFile backup(path + QStringLiteral(".bak"));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), c.Original);
     }
-    TMainForm* form = Create();
-    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
-    CloseAndDestroy();
-    EXPECT_EQ(ReadOption(QStringLiteral("店铺"), QStringLiteral("名称")), QStringLiteral("岚山小店"));
-    EXPECT_EQ(ReadOption(QStringLiteral("打印机"), QStringLiteral("快递单")), QStringLiteral("得力DL-888D"));
-    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("3"));
-    QFile backup(FilePath(QStringLiteral("Options_ParcelPrinter.ini.bak")));
-    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-    EXPECT_EQ(backup.readAll(), original);
 }
 
 // Options that cannot be stored at close are logged and the user is told.
