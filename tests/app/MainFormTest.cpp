@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -292,6 +293,52 @@ TEST_F(MainFormFixture, FailedOptionsSaveAtCloseIsLoggedAndToldOnce)
     QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("选项设置保存失败")));
+}
+
+// Two closes minutes apart each keep their forced exit backup; a close
+// whose backup drive is full says so and deletes none of the earlier ones.
+TEST_F(MainFormFixture, EveryCloseKeepsItsExitBackupAndAFullDriveIsTold)
+{
+    CopyDatabase();
+    const QString drive = FilePath(QStringLiteral("d"));
+    auto closeAt = [&](int AMinute) {
+        dtv::SetNowOverride(dtv::EncodeDate(2026, 12, 14) + dtv::EncodeTime(9, AMinute, 0, 0));
+        TMainForm* form = Create();
+        ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+        ShowAndActivate();
+        m_ui.Messages.clear();
+        CloseAndDestroy();
+    };
+    auto backups = [&] {
+        QStringList names;
+        QDirIterator it(drive, {QStringLiteral("*.bak")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next().section(u'/', -2);
+        names.sort();
+        return names;
+    };
+    closeAt(30);
+    closeAt(34);
+    const QStringList both {QStringLiteral("2026年12月14日/09时30分00秒 退出时强制备份.bak"),
+        QStringLiteral("2026年12月14日/09时34分00秒 退出时强制备份.bak")};
+    EXPECT_EQ(backups(), both);
+    for (const auto& m : m_ui.Messages)
+        EXPECT_NE(m.Caption, QStringLiteral("备份空间不足"));
+
+    // The backup drive has less room than the database needs.
+    TxFile::SetFreeSpaceSource([drive](const QString& APath) {
+        return APath.startsWith(drive) ? qint64(4096) : mainformtest_detail::Plenty;
+    });
+    closeAt(40);
+    EXPECT_EQ(backups(), both);
+    ASSERT_FALSE(m_ui.Messages.isEmpty());
+    const ShownMessage& told = m_ui.Messages.last();
+    EXPECT_EQ(told.Caption, QStringLiteral("备份空间不足"));
+    EXPECT_TRUE(told.Text.startsWith(QStringLiteral("退出时的数据库备份没有完成，备份所在的磁盘空间不足：")))
+        << told.Text.toStdString();
+    EXPECT_TRUE(told.Text.contains(QStringLiteral("09时40分00秒 退出时强制备份.bak（磁盘空间不足：备份需要")))
+        << told.Text.toStdString();
+    EXPECT_TRUE(told.Text.contains(QStringLiteral("以前的备份都没有删除"))) << told.Text.toStdString();
 }
 
 TEST_F(MainFormFixture, TooLittleDiskSpaceRefusesBeforeAnythingElseAndTheLoopNeverRuns)
