@@ -612,6 +612,146 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndItsStepRunsAgainNextStart
     TApplicationHelper::SetExeName(QString());
 }
 
+namespace databaseupdatetest_detail {
+
+// The rows the data changes of steps 740, 752 and 791 leave, as the shop
+// sees them: times counted from 1, no order without its invoice flag, no
+// production cost or courier row left empty.
+QStringList DataChangesOf(TAnyDBConnection& AConnection)
+{
+    QStringList rows;
+    for (const char* sql : {
+             "select sum(InTimes) from t_Jxc_Stock_In",
+             "select sum(OutTimes) from t_Jxc_Stock_Out",
+             "select count(*) from t_Jxc_Purchase where IsNoInvoiceRequired is null",
+             "select count(*) from t_Jxc_Sales where IsNoInvoiceRequired is null",
+             "select count(*) from t_Jxc_Stock_In where BusinessDateTime is null",
+             "select count(*) from t_Jxc_Production where OtherCost is null",
+             "select count(*) from t_Bill_Company where BillID is null",
+         })
+        rows << QString::fromLatin1(sql) + QStringLiteral(": ")
+                + Scalar(AConnection, QString::fromLatin1(sql)).toString();
+    return rows;
+}
+
+// An older database with 300 purchases, stock-ins, stock-outs and sales.
+void AddOrders(TAnyDBConnection& AConnection)
+{
+    for (const char* sql : {
+             "insert into T_JXC_PURCHASE (PURCHASEID) values (:N)",
+             "insert into T_JXC_SALES (SALESID) values (:N)",
+             "insert into T_JXC_STOCK_IN (INID, PURCHASEID, INTIMES, CREATIONDATETIME) "
+             "values (:N, :N, 0, current_timestamp)",
+             "insert into T_JXC_STOCK_OUT (OUTID, SALESID, OUTTIMES) values (:N, :N, 0)",
+         }) {
+        AConnection.StartTransaction();
+        for (int n = 1; n <= 300; ++n) {
+            TAnyDBBindValues values;
+            TAnyDBBindValue v;
+            v.Value = n;
+            values.Set(QStringLiteral("N"), v);
+            AConnection.ExecSql(QString::fromLatin1(sql), values);
+        }
+        AConnection.Commit();
+    }
+}
+
+const QStringList UpgradedOrders {
+    QStringLiteral("select sum(InTimes) from t_Jxc_Stock_In: 300"),
+    QStringLiteral("select sum(OutTimes) from t_Jxc_Stock_Out: 300"),
+    QStringLiteral("select count(*) from t_Jxc_Purchase where IsNoInvoiceRequired is null: 0"),
+    QStringLiteral("select count(*) from t_Jxc_Sales where IsNoInvoiceRequired is null: 0"),
+    QStringLiteral("select count(*) from t_Jxc_Stock_In where BusinessDateTime is null: 0"),
+    QStringLiteral("select count(*) from t_Jxc_Production where OtherCost is null: 0"),
+    QStringLiteral("select count(*) from t_Bill_Company where BillID is null: 0"),
+};
+
+} // namespace databaseupdatetest_detail
+
+// A database without the step table whose steps' structure is there but
+// whose data changes are not (a start that could not write the steps' rows
+// rolled them back) gets those changes at the next start, once; one whose
+// data changes are there gets none again. The structure alone never marks
+// a step with data changes done.
+TEST_F(DatabaseUpdateTest, AStepIsRecognisedByItsDataChangesNotByItsStructureAlone)
+{
+    namespace d = databaseupdatetest_detail;
+    const struct {
+        const char* Why;
+        std::vector<const char*> Undo; // after a full upgrade, before the step table goes
+        QStringList Rerun;
+    } cases[] = {
+        {"every change there", {}, {}},
+        {"step 752's data rolled back",
+            {"update T_JXC_PURCHASE set ISNOINVOICEREQUIRED = null",
+                "update T_JXC_SALES set ISNOINVOICEREQUIRED = null",
+                "update T_JXC_STOCK_IN set INTIMES = INTIMES - 1",
+                "update T_JXC_STOCK_OUT set OUTTIMES = OUTTIMES - 1"},
+            {QStringLiteral("SQL_752_Struct")}},
+        {"step 791's data rolled back", {"update T_BILL_COMPANY set BILLID = null where BILLID = 1001"},
+            {QStringLiteral("SQL_791_Struct")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        d::ScopedAnyDB scope(CopyOf(s_createdPath));
+        ASSERT_TRUE(scope.opened());
+        TAnyDBConnection& db = scope.connection();
+        d::AddOrders(db);
+        ASSERT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        scope.db().ReOpenDatabase();
+        ASSERT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
+        for (const char* sql : c.Undo)
+            db.ExecSql(QString::fromLatin1(sql), TAnyDBBindValues());
+        db.ExecSql(QStringLiteral("drop table T_UPGRADE_STEP"), TAnyDBBindValues());
+        scope.db().ReOpenDatabase();
+
+        EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+        // The steps newer than the step table have no older mark: they run
+        // again, each written to be run twice.
+        EXPECT_EQ(
+            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-7])\\d"))),
+            c.Rerun);
+        scope.db().ReOpenDatabase();
+        EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
+        EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    }
+}
+
+// A start that cannot make the step table (the engine refusing it again
+// after the retry) runs no step: none could write its row. The next start
+// makes the table and runs every step with its data changes.
+TEST_F(DatabaseUpdateTest, NoStepRunsWithoutTheStepTable)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& db = scope.connection();
+    d::AddOrders(db);
+    // Inside the CREATE TABLE, before its commit, both times (the first cut
+    // point comes before the statement).
+    int reached = 0;
+    TDatabaseUpdate::CutPointHook() = [&reached](const QString& AStep) {
+        if (AStep == QStringLiteral("Baseline") && ++reached >= 2)
+            throw fb::Error(QStringLiteral("cannot create index PK_T_UPGRADE_STEP"));
+    };
+    TDatabaseUpdate::AlterDatabaseStructure_All();
+    TDatabaseUpdate::CutPointHook() = nullptr;
+    EXPECT_TRUE(TDatabaseUpdate::StepsRun().isEmpty())
+        << TDatabaseUpdate::StepsRun().join(u' ').toStdString();
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 1);
+    EXPECT_FALSE(TFDConnectionHelper::IsExistField(
+        db, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("IsNoInvoiceRequired")));
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    EXPECT_TRUE(TDatabaseUpdate::StepsRun().contains(QStringLiteral("SQL_752_Struct")));
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+}
+
 TEST_F(DatabaseUpdateTest, OlderDatabaseGetsNewTablesStarterRowsOnlyForNewKeysAndItsBankAccounts)
 {
     databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
@@ -1150,11 +1290,10 @@ QStringList RowCountsOf(const QString& APath)
              "select count(*) from t_Simple_Article",
              "select count(*) from t_Bill_Company where BillID = 1001",
              "select count(*) from t_Bill_Template",
-             "select sum(InTimes) from t_Jxc_Stock_In",
          })
         counts << QString::fromLatin1(sql) + QStringLiteral(": ")
                 + Scalar(scope.connection(), QString::fromLatin1(sql)).toString();
-    return counts;
+    return counts + DataChangesOf(scope.connection());
 }
 
 // Thrown by the cut point hook to stop an upgrade where a step begins.
@@ -1376,7 +1515,8 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
 // steps write then equal those of the same database upgraded without a
 // kill, the database is current, and a sales order with the later columns
 // saves. The database is a new one at its first start (the structure it is
-// made with predates the later steps; one stock-in to count). Every cut
+// made with predates the later steps) holding 300 orders, so every step's
+// data changes are counted. Every cut
 // point of every step is tried, inside each CREATE TABLE with a key (before
 // its commit, and between the engine's writes of that commit) too; the
 // child starts from a copy kept where the cut's step began, so it runs only
@@ -1391,9 +1531,7 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
     {
         d::ScopedAnyDB scope(older);
         ASSERT_TRUE(scope.opened());
-        scope.connection().ExecSql(
-            QStringLiteral("insert into T_JXC_STOCK_IN (INID, PURCHASEID, INTIMES) values (1, 1, 0)"),
-            TAnyDBBindValues());
+        d::AddOrders(scope.connection());
     }
     // Without forced writes a commit still writes its pages to the file, only
     // without waiting for the disk: a kill (not a power cut) leaves the same
@@ -1410,11 +1548,15 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
     const QStringList expected = d::StructureOf(reference);
     ASSERT_EQ(expected, d::StructureOf(CopyOf(s_upgradedPath)));
     const QStringList expectedRows = d::RowCountsOf(reference);
-    EXPECT_TRUE(expectedRows.contains(QStringLiteral("select sum(InTimes) from t_Jxc_Stock_In: 1")))
-        << expectedRows.join(u'\n').toStdString();
+    for (const QString& row : d::UpgradedOrders)
+        EXPECT_TRUE(expectedRows.contains(row)) << row.toStdString();
     QStringList stepNames;
     for (const d::TStepStart& start : starts)
         stepNames << start.Step;
+    // The step table's own creation is cut too, inside its commit as well.
+    ASSERT_FALSE(starts.isEmpty());
+    EXPECT_EQ(starts.first().Step, QStringLiteral("Baseline"));
+    EXPECT_EQ(starts.first().TableCommits, 1);
     for (const char* step : {"SQL_733_Struct", "SQL_742_Struct", "SQL_752_Struct", "SQL_787_Struct",
              "SQL_790_Struct", "SQL_791_Struct"})
         ASSERT_TRUE(stepNames.contains(QLatin1String(step))) << step;
