@@ -20,21 +20,25 @@
 #include "utils/text/TextCheckCode.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -74,13 +78,8 @@ const char* TypeSignatureSql()
 // flag), key constraints and indexes. Engine-made names (RDB$...) are
 // replaced by what they stand for, so two databases built differently
 // compare equal when their structure is.
-QStringList StructureOf(const QString& APath)
+QStringList StructureOf(TAnyDBConnection& c)
 {
-    TAnyDBConnection c;
-    TFirebirdConnectionParams params;
-    params.FromLocal_UTF8(APath);
-    c.SetConnectionParams(params);
-    c.Open();
     QStringList lines;
     auto collect = [&](const QString& ASql, const std::function<QString(fb::Statement&)>& ALine) {
         c.OpenSql(ASql, TAnyDBBindValues(), [&](fb::Statement& st) {
@@ -136,8 +135,19 @@ QStringList StructureOf(const QString& APath)
             return QStringLiteral("INDEX %1 %2 unique=%3 (%4) descending=%5")
                 .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3), text(st, 4));
         });
-    c.Close();
     lines.sort();
+    return lines;
+}
+
+QStringList StructureOf(const QString& APath)
+{
+    TAnyDBConnection c;
+    TFirebirdConnectionParams params;
+    params.FromLocal_UTF8(APath);
+    c.SetConnectionParams(params);
+    c.Open();
+    QStringList lines = StructureOf(c);
+    c.Close();
     return lines;
 }
 
@@ -1276,9 +1286,8 @@ namespace databaseupdatetest_detail {
 
 // What the kill test compares besides the structure: the starter and
 // settings rows a cut step could lose or double.
-QStringList RowCountsOf(const QString& APath)
+QStringList RowCountsOf(TAnyDBConnection& AConnection)
 {
-    ScopedAnyDB scope(APath);
     QStringList counts;
     for (const char* sql : {
              "select count(*) from t_Sys",
@@ -1292,8 +1301,14 @@ QStringList RowCountsOf(const QString& APath)
              "select count(*) from t_Bill_Template",
          })
         counts << QString::fromLatin1(sql) + QStringLiteral(": ")
-                + Scalar(scope.connection(), QString::fromLatin1(sql)).toString();
-    return counts + DataChangesOf(scope.connection());
+                + Scalar(AConnection, QString::fromLatin1(sql)).toString();
+    return counts + DataChangesOf(AConnection);
+}
+
+QStringList RowCountsOf(const QString& APath)
+{
+    ScopedAnyDB scope(APath);
+    return RowCountsOf(scope.connection());
 }
 
 // Thrown by the cut point hook to stop an upgrade where a step begins.
@@ -1364,8 +1379,44 @@ struct TCutRun {
     QString Path; // the copy cut and restarted
     bool Killed = false; // the first child reached the cut
     QString Restart; // the second child's "RESTART ..." line
+    QString Structure; // its "STRUCTURE ..." line: a digest of StructureOf
+    QString Rows; // its "ROWS ..." line: RowCountsOf, joined
     QString Output; // both children's output, for a failure
 };
+
+// What the restarted child prints of the database it upgraded, for the
+// test to compare with the reference without opening every copy itself.
+QString StructureLine(const QStringList& AStructure)
+{
+    return QStringLiteral("STRUCTURE ")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(AStructure.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString RowsLine(const QStringList& ARows)
+{
+    return QStringLiteral("ROWS ") + ARows.join(QStringLiteral(" | "));
+}
+
+// The line of the output that begins with AMark, "" when none does.
+QString LineOf(const QByteArray& AOutput, const char* AMark)
+{
+    const qsizetype at = AOutput.indexOf(AMark);
+    return at < 0 ? QString() : QString::fromUtf8(AOutput.mid(at, AOutput.indexOf('\n', at) - at)).trimmed();
+}
+
+// Where the cut copies live: a folder in memory when the machine has one
+// with room (a kill leaves the same file there as on a disk, and no disk
+// write-back holds the cuts up on a busy machine), else AFallback.
+QString ScratchFolder(const QString& AFallback)
+{
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    constexpr qint64 Room = 1024LL * 1024 * 1024;
+    if (shm.isValid() && shm.isReady() && !shm.isReadOnly() && shm.bytesAvailable() > Room
+        && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        return QStringLiteral("/dev/shm");
+    return AFallback;
+}
 
 // Starts the child test on APath: killed at ACut, or (0) a restart to the end.
 std::unique_ptr<QProcess> StartChild(
@@ -1399,52 +1450,62 @@ QByteArray ReadUntil(QProcess& AChild, const char* AMark)
     return out + AChild.readAllStandardOutput();
 }
 
-// Runs the cuts in batches of as many children as the machine has cores:
-// each batch's killing children side by side, then their restarts, then
-// AVerify on each (false: stop).
-void RunCutsInChildren(QList<TCutRun>& ARuns, const std::function<bool(const TCutRun&)>& AVerify)
+// Runs each cut in a child killed at its cut point, then its restart in a
+// second child, on as many slots side by side as the machine has cores;
+// a slot takes the next cut as soon as its last one is done, so one slow
+// cut holds up no other. After a cut that AVerify finds wrong no new cut
+// begins. AVerify runs on the slot's thread: it only compares the lines
+// the children printed.
+void RunCutsInChildren(
+    QList<TCutRun>& ARuns, const QString& AScratch, const std::function<bool(const TCutRun&)>& AVerify)
 {
-    const int width = std::max(1, QThread::idealThreadCount());
-    for (qsizetype first = 0; first < ARuns.size(); first += width) {
-        const qsizetype end = std::min<qsizetype>(ARuns.size(), first + width);
-        std::vector<std::unique_ptr<QTemporaryDir>> locks;
-        std::vector<std::unique_ptr<QProcess>> children;
-        for (qsizetype i = first; i < end; ++i) {
-            QFile::remove(ARuns[i].Path);
-            if (!QFile::copy(ARuns[i].StartPath, ARuns[i].Path))
-                ARuns[i].Output = QStringLiteral("no copy of ") + ARuns[i].StartPath;
-            locks.push_back(std::make_unique<QTemporaryDir>());
-            children.push_back(StartChild(
-                ARuns[i].Path, ARuns[i].Cut, locks.back()->path(), ARuns[i].TableCommit, ARuns[i].Writes));
-        }
-        for (qsizetype i = first; i < end; ++i) {
-            QProcess& child = *children[size_t(i - first)];
-            const QByteArray out = ReadUntil(child, "CUT ");
-            ARuns[i].Killed = out.contains("CUT ");
-            child.kill();
-            child.waitForFinished();
-            ARuns[i].Output = QString::fromUtf8(out + child.readAllStandardError());
-        }
-        children.clear();
-        for (qsizetype i = first; i < end; ++i)
-            children.push_back(StartChild(ARuns[i].Path, 0, locks[size_t(i - first)]->path()));
-        for (qsizetype i = first; i < end; ++i) {
-            QProcess& child = *children[size_t(i - first)];
-            const QByteArray out = ReadUntil(child, "DONE");
-            child.waitForFinished();
-            const qsizetype at = out.indexOf("RESTART ");
-            ARuns[i].Restart
-                = at < 0 ? QString() : QString::fromUtf8(out.mid(at, out.indexOf('\n', at) - at)).trimmed();
-            ARuns[i].Output += QString::fromUtf8(out + child.readAllStandardError());
-        }
-        children.clear();
-        for (qsizetype i = first; i < end; ++i) {
-            const bool ok = AVerify(ARuns[i]);
-            QFile::remove(ARuns[i].Path);
-            if (!ok)
-                return;
-        }
-    }
+    const int width = std::max(1, std::min<int>(QThread::idealThreadCount(), int(ARuns.size())));
+    std::atomic<qsizetype> next {0};
+    std::atomic<bool> stop {false};
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot < width; ++slot)
+        workers.emplace_back([&, slot] {
+            const QString path = AScratch + QStringLiteral("/cut%1.fdb").arg(slot);
+            for (qsizetype i = next++; i < ARuns.size() && !stop; i = next++) {
+                TCutRun& run = ARuns[i];
+                run.Path = path;
+                QFile::remove(path);
+                if (!QFile::copy(run.StartPath, path)) {
+                    run.Output = QStringLiteral("no copy of ") + run.StartPath;
+                    stop = true;
+                    return;
+                }
+                // Locks a killed child held stay in its own folder.
+                QTemporaryDir locks(AScratch + QStringLiteral("/fb-lock-XXXXXX"));
+                {
+                    const std::unique_ptr<QProcess> child
+                        = StartChild(path, run.Cut, locks.path(), run.TableCommit, run.Writes);
+                    const QByteArray out = ReadUntil(*child, "CUT ");
+                    run.Killed = out.contains("CUT ");
+                    child->kill();
+                    child->waitForFinished();
+                    run.Output = QString::fromUtf8(out + child->readAllStandardError());
+                }
+                {
+                    const std::unique_ptr<QProcess> child = StartChild(path, 0, locks.path());
+                    const QByteArray out = ReadUntil(*child, "DONE");
+                    child->waitForFinished();
+                    run.Restart = LineOf(out, "RESTART ");
+                    run.Structure = LineOf(out, "STRUCTURE ");
+                    run.Rows = LineOf(out, "ROWS ");
+                    run.Output += QString::fromUtf8(out + child->readAllStandardError());
+                }
+                if (!AVerify(run)) {
+                    // Kept for the failure's report.
+                    run.Path = AScratch + QStringLiteral("/failed%1.fdb").arg(i);
+                    QFile::rename(path, run.Path);
+                    stop = true;
+                }
+            }
+            QFile::remove(path);
+        });
+    for (std::thread& t : workers)
+        t.join();
 }
 
 } // namespace databaseupdatetest_detail
@@ -1461,24 +1522,31 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
     const int tableCommit = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_TABLE_COMMIT");
     if (cut <= 0 && tableCommit <= 0) {
         // The restart after a kill: to the end, then what the test checks.
-        databaseupdatetest_detail::ScopedAnyDB scope(database);
-        ASSERT_TRUE(scope.opened());
-        TDatabaseUpdate::AlterDatabaseStructure_All();
-        const int failed = TDatabaseUpdate::FailedStatementCount();
-        scope.db().ReOpenDatabase();
-        const bool current = TDatabaseUpdate::IsCurrent();
-        bool saved = true;
-        try {
-            scope.connection().ExecSql(
-                QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
-                               "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
-                               "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
-                TAnyDBBindValues());
-        } catch (...) {
-            saved = false;
+        {
+            databaseupdatetest_detail::ScopedAnyDB scope(database);
+            ASSERT_TRUE(scope.opened());
+            TDatabaseUpdate::AlterDatabaseStructure_All();
+            const int failed = TDatabaseUpdate::FailedStatementCount();
+            scope.db().ReOpenDatabase();
+            const bool current = TDatabaseUpdate::IsCurrent();
+            bool saved = true;
+            try {
+                scope.connection().ExecSql(
+                    QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
+                                   "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
+                                   "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
+                    TAnyDBBindValues());
+            } catch (...) {
+                saved = false;
+            }
+            std::printf("RESTART failed=%d current=%d saved=%d\n", failed, int(current), int(saved));
+            std::printf("RETRIED %d\n", TDatabaseUpdate::RetriedStatementCount());
+            // What the test compares, read here so the cuts side by side read
+            // their own copies.
+            namespace d = databaseupdatetest_detail;
+            std::printf("%s\n%s\n", qPrintable(d::StructureLine(d::StructureOf(scope.connection()))),
+                qPrintable(d::RowsLine(d::RowCountsOf(scope.connection()))));
         }
-        std::printf("RESTART failed=%d current=%d saved=%d\n", failed, int(current), int(saved));
-        std::printf("RETRIED %d\n", TDatabaseUpdate::RetriedStatementCount());
         std::puts("DONE");
         std::fflush(stdout);
         return;
@@ -1525,7 +1593,9 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
 TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
 {
     namespace d = databaseupdatetest_detail;
-    const QString older = m_dir.filePath(QStringLiteral("older.fdb"));
+    QTemporaryDir scratch(d::ScratchFolder(m_dir.path()) + QStringLiteral("/pp-upgrade-cuts-XXXXXX"));
+    ASSERT_TRUE(scratch.isValid());
+    const QString older = scratch.filePath(QStringLiteral("older.fdb"));
     ASSERT_TRUE(QFile::copy(s_createdPath, older));
     QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner);
     {
@@ -1542,9 +1612,9 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
 
     // The reference: the same database upgraded without a kill, a copy
     // kept where each step began. Its structure is the suite's upgrade's.
-    const QString reference = m_dir.filePath(QStringLiteral("reference.fdb"));
+    const QString reference = scratch.filePath(QStringLiteral("reference.fdb"));
     ASSERT_TRUE(QFile::copy(older, reference));
-    const QList<d::TStepStart> starts = d::UpgradeKeepingStepStarts(reference, QDir(m_dir.path()));
+    const QList<d::TStepStart> starts = d::UpgradeKeepingStepStarts(reference, QDir(scratch.path()));
     const QStringList expected = d::StructureOf(reference);
     ASSERT_EQ(expected, d::StructureOf(CopyOf(s_upgradedPath)));
     const QStringList expectedRows = d::RowCountsOf(reference);
@@ -1570,8 +1640,6 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
             run.Cut = cut;
             run.Cuts = start.Cuts;
             run.StartPath = start.Path;
-            run.Path = m_dir.filePath(
-                QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
             runs << run;
         }
     // And inside the engine's commit of every CREATE TABLE with a key,
@@ -1586,14 +1654,24 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
                 run.TableCommit = table;
                 run.Writes = writes;
                 run.StartPath = start.Path;
-                run.Path = m_dir.filePath(
-                    QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
                 runs << run;
                 ++tableCuts;
             }
     EXPECT_GT(tableCuts, 0);
+    const QString expectedStructure = d::StructureLine(expected);
+    const QString expectedRowsLine = d::RowsLine(expectedRows);
+    const QString restarted = QStringLiteral("RESTART failed=0 current=1 saved=1");
+    d::RunCutsInChildren(runs, scratch.path(), [&](const d::TCutRun& run) {
+        return run.Killed && run.Restart == restarted && run.Structure == expectedStructure
+            && run.Rows == expectedRowsLine;
+    });
     int retried = 0;
-    d::RunCutsInChildren(runs, [&](const d::TCutRun& run) {
+    int notBegun = 0;
+    for (const d::TCutRun& run : runs) {
+        if (run.Output.isEmpty()) {
+            ++notBegun; // after a failure
+            continue;
+        }
         if (run.Output.contains(QStringLiteral("RETRIED ")))
             retried += run.Output.section(QStringLiteral("RETRIED "), 1, 1).section(u'\n', 0, 0).toInt();
         SCOPED_TRACE((run.TableCommit > 0
@@ -1604,14 +1682,14 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
                 : QStringLiteral("cut point %1 of %2 in %3").arg(run.Cut).arg(run.Cuts).arg(run.Step))
                          .toStdString());
         EXPECT_TRUE(run.Killed) << run.Output.toStdString();
-        EXPECT_EQ(run.Restart, QStringLiteral("RESTART failed=0 current=1 saved=1"))
-            << run.Output.toStdString();
-        if (!HasFailure()) {
+        EXPECT_EQ(run.Restart, restarted) << run.Output.toStdString();
+        EXPECT_EQ(run.Rows, expectedRowsLine) << run.Output.toStdString();
+        if (run.Structure != expectedStructure && QFile::exists(run.Path)) {
             EXPECT_EQ(d::StructureOf(run.Path), expected) << run.Output.toStdString();
-            EXPECT_EQ(d::RowCountsOf(run.Path), expectedRows) << run.Output.toStdString();
         }
-        return !HasFailure();
-    });
+        EXPECT_EQ(run.Structure, expectedStructure) << run.Output.toStdString();
+    }
+    EXPECT_TRUE(HasFailure() || notBegun == 0) << notBegun << " cuts not run";
     RecordProperty("cuts", int(runs.size()));
     RecordProperty("cuts_inside_table_commits", tableCuts);
     RecordProperty("statements_tried_again", retried);
