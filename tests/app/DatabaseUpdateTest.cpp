@@ -11,6 +11,7 @@
 #include "data/Bcd.h"
 #include "data/FDConnectionHelper.h"
 #include "data/FirebirdConnectionParams.h"
+#include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "support/ScriptedUi.h"
@@ -26,7 +27,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -1606,9 +1606,13 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
     // Without forced writes a commit still writes its pages to the file, only
     // without waiting for the disk: a kill (not a power cut) leaves the same
     // file, and each cut costs a fraction of the time.
-    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
-    if (!gfix.isEmpty())
-        QProcess::execute(gfix, {QStringLiteral("-write"), QStringLiteral("async"), older});
+    {
+        fb::ConnectParams params;
+        params.Database = older;
+        params.ForcedWritesOff = true;
+        fb::Connection c;
+        c.attach(params);
+    }
 
     // The reference: the same database upgraded without a kill, a copy
     // kept where each step began. Its structure is the suite's upgrade's.
