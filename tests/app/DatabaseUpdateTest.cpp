@@ -16,15 +16,14 @@
 #include "data/firebird/FbStatement.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/UpgradeProbe.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/text/TextCheckCode.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -35,13 +34,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <dlfcn.h>
 
 namespace databaseupdatetest_detail {
 
@@ -63,93 +59,11 @@ QVariant Scalar(TAnyDBConnection& AConnection, const QString& ASql)
     return row.isEmpty() ? QVariant() : row.first();
 }
 
-// A type as the engine declares it, whatever the column's domain is called.
-const char* TypeSignatureSql()
-{
-    return "f.rdb$field_type || ':' || coalesce(f.rdb$field_sub_type, 0) || ':' || "
-           "coalesce(f.rdb$character_length, f.rdb$field_length) || ':' || coalesce(f.rdb$field_precision, "
-           "0) || ':' || "
-           "coalesce(f.rdb$field_scale, 0) || ':' || coalesce(f.rdb$character_set_id, -1) || ':' || "
-           "coalesce(f.rdb$collation_id, -1) || ':' || coalesce(f.rdb$segment_length, 0)";
-}
-
-// The structure of a database as its system tables hold it: domains,
-// tables, columns (in stored order, with type, length, domain and null
-// flag), key constraints and indexes. Engine-made names (RDB$...) are
-// replaced by what they stand for, so two databases built differently
-// compare equal when their structure is.
-QStringList StructureOf(TAnyDBConnection& c)
-{
-    QStringList lines;
-    auto collect = [&](const QString& ASql, const std::function<QString(fb::Statement&)>& ALine) {
-        c.OpenSql(ASql, TAnyDBBindValues(), [&](fb::Statement& st) {
-            while (st.fetch())
-                lines << ALine(st);
-        });
-    };
-    auto text = [](fb::Statement& st, int i) { return st.value(i).toString().trimmed(); };
-
-    collect(QStringLiteral("select f.rdb$field_name, %1, cast(f.rdb$validation_source as varchar(200)) "
-                           "from rdb$fields f where coalesce(f.rdb$system_flag, 0) = 0 "
-                           "and f.rdb$field_name not starting with 'RDB$'")
-                .arg(QLatin1String(TypeSignatureSql())),
-        [&](fb::Statement& st) {
-            return QStringLiteral("DOMAIN %1 %2 %3").arg(text(st, 0), text(st, 1), text(st, 2));
-        });
-    QMap<QString, int> positions; // table -> next ordinal
-    collect(
-        QStringLiteral(
-            "select rf.rdb$relation_name, rf.rdb$field_name, "
-            "case when rf.rdb$field_source starting with 'RDB$' then '' else rf.rdb$field_source end, "
-            "%1, coalesce(rf.rdb$null_flag, 0), coalesce(rf.rdb$collation_id, -1) "
-            "from rdb$relation_fields rf join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
-            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-            "where coalesce(r.rdb$system_flag, 0) = 0 "
-            "order by rf.rdb$relation_name, rf.rdb$field_position")
-            .arg(QLatin1String(TypeSignatureSql())),
-        [&](fb::Statement& st) {
-            const QString table = text(st, 0);
-            const int ordinal = positions[table]++;
-            return QStringLiteral("COLUMN %1 #%2 %3 domain=%4 type=%5 notnull=%6 collate=%7")
-                .arg(table)
-                .arg(ordinal)
-                .arg(text(st, 1), text(st, 2), text(st, 3), text(st, 4), text(st, 5));
-        });
-    collect(
-        QStringLiteral("select rc.rdb$constraint_name, rc.rdb$constraint_type, rc.rdb$relation_name, "
-                       "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
-                       "where s.rdb$index_name = rc.rdb$index_name) "
-                       "from rdb$relation_constraints rc join rdb$relations r on r.rdb$relation_name = "
-                       "rc.rdb$relation_name "
-                       "where coalesce(r.rdb$system_flag, 0) = 0 and rc.rdb$constraint_type <> 'NOT NULL'"),
-        [&](fb::Statement& st) {
-            return QStringLiteral("CONSTRAINT %1 %2 %3 (%4)")
-                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3));
-        });
-    collect(QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, coalesce(i.rdb$unique_flag, 0), "
-                           "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
-                           "where s.rdb$index_name = i.rdb$index_name), coalesce(i.rdb$index_type, 0) "
-                           "from rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0 "
-                           "and i.rdb$index_name not starting with 'RDB$'"),
-        [&](fb::Statement& st) {
-            return QStringLiteral("INDEX %1 %2 unique=%3 (%4) descending=%5")
-                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3), text(st, 4));
-        });
-    lines.sort();
-    return lines;
-}
-
-QStringList StructureOf(const QString& APath)
-{
-    TAnyDBConnection c;
-    TFirebirdConnectionParams params;
-    params.FromLocal_UTF8(APath);
-    c.SetConnectionParams(params);
-    c.Open();
-    QStringList lines = StructureOf(c);
-    c.Close();
-    return lines;
-}
+using upgradeprobe::DataChangesOf;
+using upgradeprobe::RowCountsOf;
+using upgradeprobe::RowsLine;
+using upgradeprobe::StructureLine;
+using upgradeprobe::StructureOf;
 
 // The program-wide database object on one file for the length of a scope.
 class ScopedAnyDB {
@@ -623,26 +537,6 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndItsStepRunsAgainNextStart
 }
 
 namespace databaseupdatetest_detail {
-
-// The rows the data changes of steps 740, 752 and 791 leave, as the shop
-// sees them: times counted from 1, no order without its invoice flag, no
-// production cost or courier row left empty.
-QStringList DataChangesOf(TAnyDBConnection& AConnection)
-{
-    QStringList rows;
-    for (const char* sql : {
-             "select sum(InTimes) from t_Jxc_Stock_In",
-             "select sum(OutTimes) from t_Jxc_Stock_Out",
-             "select count(*) from t_Jxc_Purchase where IsNoInvoiceRequired is null",
-             "select count(*) from t_Jxc_Sales where IsNoInvoiceRequired is null",
-             "select count(*) from t_Jxc_Stock_In where BusinessDateTime is null",
-             "select count(*) from t_Jxc_Production where OtherCost is null",
-             "select count(*) from t_Bill_Company where BillID is null",
-         })
-        rows << QString::fromLatin1(sql) + QStringLiteral(": ")
-                + Scalar(AConnection, QString::fromLatin1(sql)).toString();
-    return rows;
-}
 
 // An older database with 300 purchases, stock-ins, stock-outs and sales.
 void AddOrders(TAnyDBConnection& AConnection)
@@ -1284,27 +1178,6 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
 
 namespace databaseupdatetest_detail {
 
-// What the kill test compares besides the structure: the starter and
-// settings rows a cut step could lose or double.
-QStringList RowCountsOf(TAnyDBConnection& AConnection)
-{
-    QStringList counts;
-    for (const char* sql : {
-             "select count(*) from t_Sys",
-             "select count(*) from t_Call",
-             "select count(*) from t_Employee",
-             "select count(*) from t_Group",
-             "select count(*) from t_Jxc_Friend",
-             "select count(*) from t_Jxc_Goods",
-             "select count(*) from t_Simple_Article",
-             "select count(*) from t_Bill_Company where BillID = 1001",
-             "select count(*) from t_Bill_Template",
-         })
-        counts << QString::fromLatin1(sql) + QStringLiteral(": ")
-                + Scalar(AConnection, QString::fromLatin1(sql)).toString();
-    return counts + DataChangesOf(AConnection);
-}
-
 QStringList RowCountsOf(const QString& APath)
 {
     ScopedAnyDB scope(APath);
@@ -1384,20 +1257,6 @@ struct TCutRun {
     QString Output; // both children's output, for a failure
 };
 
-// What the restarted child prints of the database it upgraded, for the
-// test to compare with the reference without opening every copy itself.
-QString StructureLine(const QStringList& AStructure)
-{
-    return QStringLiteral("STRUCTURE ")
-        + QString::fromLatin1(
-            QCryptographicHash::hash(AStructure.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-QString RowsLine(const QStringList& ARows)
-{
-    return QStringLiteral("ROWS ") + ARows.join(QStringLiteral(" | "));
-}
-
 // The line of the output that begins with AMark, "" when none does.
 QString LineOf(const QByteArray& AOutput, const char* AMark)
 {
@@ -1418,7 +1277,8 @@ QString ScratchFolder(const QString& AFallback)
     return AFallback;
 }
 
-// Starts the child test on APath: killed at ACut, or (0) a restart to the end.
+// Starts the child program (pp_upgrade_child) on APath: killed at ACut, or
+// (0) a restart to the end.
 std::unique_ptr<QProcess> StartChild(
     const QString& APath, int ACut, const QString& ALocks, int ATableCommit = 0, int AWrites = 0)
 {
@@ -1435,8 +1295,7 @@ std::unique_ptr<QProcess> StartChild(
     // Locks a killed child held stay in its own folder.
     env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);
     child->setProcessEnvironment(env);
-    child->start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=DatabaseUpdateKillChild.*"), QStringLiteral("--gtest_brief=1")});
+    child->start(QCoreApplication::applicationDirPath() + QStringLiteral("/pp_upgrade_child"), QStringList());
     return child;
 }
 
@@ -1509,74 +1368,6 @@ void RunCutsInChildren(
 }
 
 } // namespace databaseupdatetest_detail
-
-// Started by the kill test: upgrades the database named in the environment
-// and, at the cut point asked for, says so and waits to be killed (or for
-// the test process to end, which closes its input).
-TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
-{
-    const QString database = qEnvironmentVariable("PP_UPGRADE_CHILD_DB");
-    if (database.isEmpty())
-        GTEST_SKIP() << "started by DatabaseUpdateTest.AKillAtAnyCutPointIsCompletedByOneRestart";
-    const int cut = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_CUT");
-    const int tableCommit = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_TABLE_COMMIT");
-    if (cut <= 0 && tableCommit <= 0) {
-        // The restart after a kill: to the end, then what the test checks.
-        {
-            databaseupdatetest_detail::ScopedAnyDB scope(database);
-            ASSERT_TRUE(scope.opened());
-            TDatabaseUpdate::AlterDatabaseStructure_All();
-            const int failed = TDatabaseUpdate::FailedStatementCount();
-            scope.db().ReOpenDatabase();
-            const bool current = TDatabaseUpdate::IsCurrent();
-            bool saved = true;
-            try {
-                scope.connection().ExecSql(
-                    QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
-                                   "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
-                                   "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
-                    TAnyDBBindValues());
-            } catch (...) {
-                saved = false;
-            }
-            std::printf("RESTART failed=%d current=%d saved=%d\n", failed, int(current), int(saved));
-            std::printf("RETRIED %d\n", TDatabaseUpdate::RetriedStatementCount());
-            // What the test compares, read here so the cuts side by side read
-            // their own copies.
-            namespace d = databaseupdatetest_detail;
-            std::printf("%s\n%s\n", qPrintable(d::StructureLine(d::StructureOf(scope.connection()))),
-                qPrintable(d::RowsLine(d::RowCountsOf(scope.connection()))));
-        }
-        std::puts("DONE");
-        std::fflush(stdout);
-        return;
-    }
-    int reached = 0;
-    if (tableCommit > 0) {
-        // The preloaded library kills the child inside the engine's commit.
-        using Arm = void (*)(long);
-        const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "pp_cut_writes_arm"));
-        ASSERT_TRUE(arm) << "libpp_cut_writes.so not preloaded";
-        const long writes = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_WRITES");
-        TDatabaseUpdate::TableCommitHook() = [&reached, tableCommit, writes, arm](const QString&) {
-            if (++reached == tableCommit)
-                arm(writes);
-        };
-    } else
-        TDatabaseUpdate::CutPointHook() = [&](const QString& AStep) {
-            if (++reached < cut)
-                return;
-            std::printf("CUT %d %s\n", reached, qPrintable(AStep));
-            std::fflush(stdout);
-            while (std::getchar() != EOF) { }
-            std::_Exit(1);
-        };
-    databaseupdatetest_detail::ScopedAnyDB scope(database);
-    ASSERT_TRUE(scope.opened());
-    TDatabaseUpdate::AlterDatabaseStructure_All();
-    std::puts("DONE");
-    std::fflush(stdout);
-}
 
 // A kill at any point of an upgrade (before any statement that runs, before
 // any commit) is completed by one restart: the structure and the rows the
