@@ -12,6 +12,7 @@
 #include "data/firebird/FbTransaction.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 #include "utils/text/xDateTime.h"
 
@@ -44,6 +45,12 @@ QString& LastFailure()
 {
     static QString text;
     return text;
+}
+
+QStringList& SpaceFailures()
+{
+    static QStringList failures;
+    return failures;
 }
 
 int& TimedFailures()
@@ -79,6 +86,14 @@ bool DefaultCopy(const QString& ASource, const QString& ATarget)
         return false;
     }
     return true;
+}
+
+// Megabytes with one decimal; what is needed rounds up and what is free
+// rounds down, so a shortage never reads as enough.
+QString Megabytes(qint64 ABytes, bool ARoundUp)
+{
+    const qint64 tenths = (ABytes * 10 + (ARoundUp ? 1024 * 1024 - 1 : 0)) / (1024 * 1024);
+    return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
 }
 
 QString TwoDigits(int AValue)
@@ -214,6 +229,11 @@ QString TDatabaseBackupProcedure::LastFailure()
     return databasebackup_detail::LastFailure();
 }
 
+QStringList TDatabaseBackupProcedure::SpaceFailures()
+{
+    return databasebackup_detail::SpaceFailures();
+}
+
 int TDatabaseBackupProcedure::TimedFailuresInARow()
 {
     return databasebackup_detail::TimedFailures();
@@ -284,11 +304,11 @@ int TDatabaseBackupProcedure::RemovePartialCopies(const QString& ABackupFolder)
     return removed;
 }
 
-bool TDatabaseBackupProcedure::BackupToDisks(
-    const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay)
+bool TDatabaseBackupProcedure::BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc)
 {
     const TApp* app = App();
     databasebackup_detail::LastFailure().clear();
+    databasebackup_detail::SpaceFailures().clear();
     if (!app || ADisks.isEmpty())
         return false;
     bool all = true;
@@ -306,13 +326,24 @@ bool TDatabaseBackupProcedure::BackupToDisks(
             all = false;
             continue;
         }
+        // A full copy needs the database's size free; old backups are the
+        // shop's to remove, never ours to delete silently.
+        const qint64 needed = QFileInfo(app->fdbFilePath).size();
+        const qint64 available = TxFile::AvailableBytes(folder);
+        if (available >= 0 && available < needed) {
+            databasebackup_detail::LogFailure(target,
+                QStringLiteral("磁盘空间不足：备份需要%1MB，只剩%2MB")
+                    .arg(databasebackup_detail::Megabytes(needed, true),
+                        databasebackup_detail::Megabytes(available, false)));
+            databasebackup_detail::SpaceFailures() << databasebackup_detail::LastFailure();
+            all = false;
+            continue;
+        }
         const auto& copier = databasebackup_detail::Copier();
         const bool ok = copier ? copier(app->fdbFilePath, target)
                                : databasebackup_detail::DefaultCopy(app->fdbFilePath, target);
         if (!ok && databasebackup_detail::LastFailure().isEmpty())
             databasebackup_detail::LogFailure(target, QStringLiteral("无法写入备份文件"));
-        if (ok && AOnePerDay)
-            TxDataBackup::DeleteOlderOfDay(target, ABackupDesc);
         all = all && ok;
     }
     return all;
@@ -320,7 +351,7 @@ bool TDatabaseBackupProcedure::BackupToDisks(
 
 bool TDatabaseBackupProcedure::TryBackup_D_Force(const QString& ABackupDesc, TDateTime)
 {
-    return BackupToDisks({ForcedBackupDisk()}, ABackupDesc, true);
+    return BackupToDisks({ForcedBackupDisk()}, ABackupDesc);
 }
 
 bool TDatabaseBackupProcedure::TryBackup_OnExit(const QString& ABackupDesc, TDateTime)
@@ -328,7 +359,7 @@ bool TDatabaseBackupProcedure::TryBackup_OnExit(const QString& ABackupDesc, TDat
     const TSettingField_Backup* b = databasebackup_detail::Settings();
     if (!b || !b->ExitingBackupUsed)
         return false;
-    return BackupToDisks(DistinctDisks(b->ExitingBackupDisk1, b->ExitingBackupDisk2), ABackupDesc, true);
+    return BackupToDisks(DistinctDisks(b->ExitingBackupDisk1, b->ExitingBackupDisk2), ABackupDesc);
 }
 
 bool TDatabaseBackupProcedure::TryBackup_OnTimer(const QString& ABackupDesc, TDateTime)
@@ -490,18 +521,4 @@ bool TxDataBackup::DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDay
     man.ScanDir(ABackupDir, AKeepDays);
     man.DeleteExpiredDirs();
     return true;
-}
-
-int TxDataBackup::DeleteOlderOfDay(const QString& ANewFile, const QString& ABackupDesc)
-{
-    const QFileInfo info(ANewFile);
-    const QRegularExpression name(
-        QStringLiteral("^\\d\\d时\\d\\d分\\d\\d秒 %1\\.bak$").arg(QRegularExpression::escape(ABackupDesc)));
-    QDir day = info.absoluteDir();
-    int deleted = 0;
-    const QStringList files = day.entryList(QDir::Files);
-    for (const QString& f : files)
-        if (f != info.fileName() && name.match(f).hasMatch() && day.remove(f))
-            ++deleted;
-    return deleted;
 }

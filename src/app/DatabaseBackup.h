@@ -75,13 +75,17 @@ public:
 
     // Copies the database file to each drive's backup folder in order;
     // true when every copy succeeded (false for no drive). Unfinished copies
-    // of an earlier run are removed first. With AOnePerDay, a good copy
-    // replaces the older ones of its description in its day folder (closing
-    // many times a day keeps one copy).
-    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc, bool AOnePerDay = false);
+    // of an earlier run are removed first. Every copy stays under its own
+    // time; only the thinning of whole day folders removes old ones. A
+    // drive without room for the copy is not written (and nothing on it is
+    // deleted to make room): the failure says so.
+    static bool BackupToDisks(const QStringList& ADisks, const QString& ABackupDesc);
     // Why the last failed backup failed ("" after a good one), for the
     // status bar: "备份失败：<folder>（<reason>）".
     static QString LastFailure();
+    // The drives the last backup left out for want of free space, as
+    // LastFailure says them.
+    static QStringList SpaceFailures();
     // Timed backups that failed one after the other (0 after a good one);
     // the main window shows a message at every third.
     static int TimedFailuresInARow();
@@ -136,7 +140,4 @@ public:
     TxDataBackup() = delete;
     // False when the folder does not exist; otherwise thins it, true.
     static bool DeleteExpiredBakFiles(const QString& ABackupDir, int AKeepDays);
-    // Deletes the other backups of ABackupDesc in ANewFile's day folder
-    // ("<hh时mm分ss秒> <desc>.bak"); the number deleted.
-    static int DeleteOlderOfDay(const QString& ANewFile, const QString& ABackupDesc);
 };

@@ -28,6 +28,9 @@ const QString StepTable = QStringLiteral("T_UPGRADE_STEP");
 // The row that says the steps of a database from before the step table
 // were recognised.
 const QString BaselineRow = QStringLiteral("Baseline");
+const QString StepTableSql
+    = QStringLiteral("CREATE TABLE T_UPGRADE_STEP (STEPNAME VARCHAR(50) NOT NULL, "
+                     "DONEDATETIME TIMESTAMP, CONSTRAINT PK_T_UPGRADE_STEP PRIMARY KEY (STEPNAME))");
 
 TAnyDBConnection* Connection()
 {
@@ -94,6 +97,9 @@ struct TStep {
     // Rows the step writes in code, after its data statements and in their
     // transaction; false undoes the step (it runs again at the next start).
     bool (*Data)() = nullptr;
+    // Whether those rows are there, for a database from before the step
+    // table.
+    bool (*DataThere)() = nullptr;
 };
 
 bool HasKeyIndexes()
@@ -106,6 +112,28 @@ bool MoveBankAccounts()
     const int failedBefore = g_failedStatements;
     TDatabaseUpdate::MoveHotContextsToAccounts();
     return g_failedStatements == failedBefore;
+}
+
+// True when the query gives a row; false also when it cannot be read.
+bool AnyRow(const QString& ASql)
+{
+    bool found = false;
+    try {
+        Connection()->OpenSql(ASql, TAnyDBBindValues(), [&found](fb::Statement& st) { found = st.fetch(); });
+    } catch (const fb::Error&) {
+        return false;
+    }
+    return found;
+}
+
+// The bank bill's remembered contexts have become accounts, or there were
+// none to move.
+bool BankAccountsMoved()
+{
+    return AnyRow(QStringLiteral("select 1 from T_BILL_ACCOUNT rows 1"))
+        || TableMissing(QStringLiteral("T_HOT_CONTEXT"))
+        || AnyRow(QStringLiteral("select 1 from RDB$DATABASE where not exists (select 1 from T_HOT_CONTEXT "
+                                 "where BILLID = 2002 and CONTEXTID in (1, 2))"));
 }
 
 bool MendStarterLabels()
@@ -140,7 +168,7 @@ const TStep Steps[] = {
     {"SQL_609_Struct", {"SQL_609_Struct"}, [] { return Has("t_Bill_Account"); }},
     // The bank bill's remembered contexts become accounts once, when the
     // account table is new.
-    {"BillAccounts", {}, [] { return Has("t_Bill_Account"); }, &MoveBankAccounts},
+    {"BillAccounts", {}, [] { return Has("t_Bill_Account"); }, &MoveBankAccounts, &BankAccountsMoved},
     {"SQL_615_Struct", {"SQL_615_Struct"}, [] { return Has("t_Express_Track", "EwbNo"); }},
     {"SQL_626_Struct", {"SQL_626_Struct"}, [] { return Has("t_Employee", "PermissionText"); }},
     {"SQL_634_Struct", {"SQL_634_Struct"}, [] { return Has("t_Jxc_Goods", "Weight"); }},
@@ -256,6 +284,16 @@ QStringList StatementsOf(const TStep& AStep)
     return statements;
 }
 
+// Where the step's data statements that commit with its row begin: after
+// its last structure statement.
+qsizetype TailOf(const QStringList& AStatements)
+{
+    qsizetype tail = AStatements.size();
+    while (tail > 0 && TResSQL_FireDAC::IsDataStatement(AStatements[tail - 1]))
+        --tail;
+    return tail;
+}
+
 // Columns that a later step renames, as "TABLE.OLD" -> "NEW".
 QHash<QString, QString> RenamedColumns()
 {
@@ -296,44 +334,45 @@ bool StructureComplete(const TStep& AStep, const QHash<QString, QString>& ARenam
     return true;
 }
 
-// Makes the step table when missing, and on a database from before it
-// writes, in one transaction, the rows of the steps an older program
-// applied in full and the baseline row.
-bool EnsureStepTable()
+// A step's structure says nothing of the data changes that commit with its
+// row: a kill, or a start that could not write the row, rolls them back
+// and leaves the structure. They count as there only when the database
+// shows them: no NULL left where a statement fills NULLs, a row in a table
+// a statement inserts into, or the step's own test of the rows it writes in
+// code. A step whose data changes nothing can show is not recognised.
+bool TailDataThere(const TStep& AStep, const QHash<QString, QString>& ARenamed)
 {
-    TAnyDBConnection& c = *Connection();
-    bool ran = false;
-    if (TableMissing(StepTable)) {
-        CutPoint(BaselineRow);
-        try {
-            c.ExecSql(QStringLiteral(
-                          "CREATE TABLE T_UPGRADE_STEP (STEPNAME VARCHAR(50) NOT NULL, "
-                          "DONEDATETIME TIMESTAMP, CONSTRAINT PK_T_UPGRADE_STEP PRIMARY KEY (STEPNAME))"),
-                TAnyDBBindValues());
-        } catch (const fb::Error& e) {
-            LogFailure(BaselineRow, StepTable, e.message());
+    static const QRegularExpression fillNull(
+        QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\s+(\\w+)\\s*=.*\\bWHERE\\s+(\\w+)\\s+IS\\s+NULL\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression insert(
+        QStringLiteral("^INSERT\\s+INTO\\s+(\\w+)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList statements = StatementsOf(AStep);
+    bool changes = AStep.Data != nullptr;
+    bool shown = false;
+    for (qsizetype i = TailOf(statements); i < statements.size(); ++i) {
+        changes = true;
+        const QString statement = statements[i].trimmed();
+        QRegularExpressionMatch m = fillNull.match(statement);
+        if (m.hasMatch() && m.captured(2).compare(m.captured(3), Qt::CaseInsensitive) == 0) {
+            const QString table = m.captured(1).toUpper();
+            const QString column = m.captured(2).toUpper();
+            const QString now = ARenamed.value(table + u'.' + column, column);
+            if (AnyRow(QStringLiteral("select 1 from %1 where %2 is null rows 1").arg(table, now)))
+                return false;
+            shown = true;
+        } else if ((m = insert.match(statement)).hasMatch()) {
+            if (!AnyRow(QStringLiteral("select 1 from %1 rows 1").arg(m.captured(1).toUpper())))
+                return false;
+            shown = true;
+        }
+    }
+    if (AStep.DataThere) {
+        if (!AStep.DataThere())
             return false;
-        }
-        ran = true;
+        shown = true;
     }
-    if (DoneSteps().contains(BaselineRow))
-        return ran;
-    try {
-        const QHash<QString, QString> renamed = RenamedColumns();
-        c.StartTransaction();
-        for (const TStep& step : Steps) {
-            if (step.OlderMark && step.OlderMark() && StructureComplete(step, renamed))
-                ExecWithRow(c, QLatin1String(step.Name));
-        }
-        ExecWithRow(c, BaselineRow);
-        CutPoint(BaselineRow);
-        c.Commit();
-    } catch (const fb::Error& e) {
-        if (c.InTransaction())
-            c.Rollback();
-        LogFailure(BaselineRow, StepTable, e.message());
-    }
-    return true;
+    return !changes || shown;
 }
 
 bool MakesTableWithKey(const QString& AStatement)
@@ -380,6 +419,54 @@ void ExecStructure(TAnyDBConnection& AConnection, const QString& AStep, const QS
     }
 }
 
+// Makes the step table when missing, and on a database from before it
+// writes, in one transaction, the rows of the steps an older program
+// applied in full and the baseline row. False when either could not be
+// written: then no step may run this start, as a step run without its row
+// would later be taken for one an older program applied. ARan tells
+// whether anything was written.
+bool EnsureStepTable(bool& ARan)
+{
+    TAnyDBConnection& c = *Connection();
+    if (!TResSQL_FireDAC::IsDone(c, StepTableSql)) {
+        CutPoint(BaselineRow);
+        try {
+            // Like every table with a key: a kill inside its commit leaves
+            // the engine refusing it once, and it is tried again.
+            ExecStructure(c, BaselineRow, StepTableSql);
+        } catch (const fb::Error& e) {
+            LogFailure(BaselineRow, StepTableSql, e.message());
+            return false;
+        }
+        ARan = true;
+    }
+    if (DoneSteps().contains(BaselineRow))
+        return true;
+    try {
+        const QHash<QString, QString> renamed = RenamedColumns();
+        c.StartTransaction();
+        for (const TStep& step : Steps) {
+            if (step.OlderMark && step.OlderMark() && StructureComplete(step, renamed)
+                && TailDataThere(step, renamed))
+                ExecWithRow(c, QLatin1String(step.Name));
+        }
+        ExecWithRow(c, BaselineRow);
+        CutPoint(BaselineRow);
+        c.Commit();
+    } catch (const fb::Error& e) {
+        if (c.InTransaction()) {
+            try {
+                c.Rollback();
+            } catch (const fb::Error&) {
+            }
+        }
+        LogFailure(BaselineRow, StepTable, e.message());
+        return false;
+    }
+    ARan = true;
+    return true;
+}
+
 // Runs the step's statements and writes its row. Structure statements
 // already done are skipped; the data statements after the last structure
 // statement share one transaction with the row. The first failure ends
@@ -389,9 +476,7 @@ void RunStatements(const TStep& AStep)
     TAnyDBConnection& c = *Connection();
     const QString name = QLatin1String(AStep.Name);
     const QStringList statements = StatementsOf(AStep);
-    qsizetype tail = statements.size();
-    while (tail > 0 && TResSQL_FireDAC::IsDataStatement(statements[tail - 1]))
-        --tail;
+    const qsizetype tail = TailOf(statements);
     QString current;
     try {
         if (c.InTransaction())
@@ -542,9 +627,11 @@ bool TDatabaseUpdate::AlterDatabaseStructure_All()
     d::g_stepsRun.clear();
     if (IsCurrent())
         return false;
-    bool ran = d::EnsureStepTable();
-    for (const d::TStep& step : d::Steps)
-        ran |= RunStep(QLatin1String(step.Name));
+    bool ran = false;
+    if (d::EnsureStepTable(ran)) {
+        for (const d::TStep& step : d::Steps)
+            ran |= RunStep(QLatin1String(step.Name));
+    }
     if (d::g_failedStatements > 0)
         TBasicTextFileLogUtils::WriteToFile_Head(
             QStringLiteral("数据库结构升级未完成：%1条语句出错，下次启动时再试").arg(d::g_failedStatements),

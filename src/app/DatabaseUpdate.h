@@ -16,7 +16,12 @@
 // A database from before the step table was kept has its applied steps
 // recognised once, when the table is made: a step counts as applied when
 // its own mark (a table, column, index or column length) is there and so
-// is everything its statements make, as a kill may have cut it short.
+// is everything its statements make, as a kill may have cut it short, and
+// the data changes that commit with its row show in the rows (no NULL left
+// where it fills NULLs, ...): its structure alone never counts. The step
+// table is made like any table with a key, and until it and the baseline
+// row are written no step runs, so no step of ours is ever taken for one
+// an older program applied.
 //
 // Each structure statement is committed by itself. One that fails is tried
 // once more unless the system tables show it done: a kill inside a CREATE

@@ -26,6 +26,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace lanmasterserver_detail {
 
@@ -240,6 +242,46 @@ QByteArray HeaderValue(const QList<QByteArray>& ALines, const QByteArray& AName)
             return line.mid(colon + 1).trimmed();
     }
     return QByteArray();
+}
+
+// A header line "name: value" whose name is a token (no blank before the
+// colon, no folded continuation): anything else could be read two ways.
+bool IsHeaderLine(const QByteArray& ALine)
+{
+    const qsizetype colon = ALine.indexOf(':');
+    if (colon <= 0)
+        return false;
+    for (qsizetype i = 0; i < colon; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(ALine.at(i));
+        if (ch <= ' ' || ch >= 0x7F || std::strchr("\"(),/;<=>?@[\\]{}", ch))
+            return false;
+    }
+    return true;
+}
+
+// The body length the header announces: 0 without one; false when a value
+// is not a plain number or two of them differ (a proxy in between might
+// take the other one).
+bool ContentLengthOf(const QList<QByteArray>& ALines, qint64& ALength)
+{
+    std::optional<qint64> length;
+    for (const QByteArray& line : ALines) {
+        const qsizetype colon = line.indexOf(':');
+        if (line.left(colon).compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray& piece : line.mid(colon + 1).split(',')) {
+            const QByteArray digits = piece.trimmed();
+            if (digits.isEmpty() || digits.size() > 15
+                || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
+            const qint64 value = digits.toLongLong();
+            if (length && *length != value)
+                return false;
+            length = value;
+        }
+    }
+    ALength = length.value_or(0);
+    return true;
 }
 
 // Finds "name=" or name="..." in a header's parameters.
@@ -468,7 +510,7 @@ private:
     {
         const QList<QByteArray> parts = ALine.split(' ');
         return parts.size() == 3 && !parts.at(0).isEmpty() && parts.at(1).startsWith('/')
-            && parts.at(2).startsWith("HTTP/");
+            && (parts.at(2) == "HTTP/1.1" || parts.at(2) == "HTTP/1.0");
     }
 
     void Read(QTcpSocket* ASocket, Pending& P)
@@ -496,6 +538,12 @@ private:
             }
             P.HeaderDone = true;
             QList<QByteArray> lines = P.Buffer.left(end).split('\n');
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (!IsHeaderLine(lines.at(i))) {
+                    Answer(ASocket, P, Refused(400));
+                    return;
+                }
+            }
             for (QByteArray& l : lines)
                 l = l.trimmed();
             P.RequestLine = lines.isEmpty() ? QByteArray() : lines.takeFirst();
@@ -505,10 +553,7 @@ private:
                 Answer(ASocket, P, Refused(411));
                 return;
             }
-            bool ok = true;
-            const QByteArray length = HeaderValue(lines, "Content-Length");
-            P.BodyLength = length.isEmpty() ? 0 : length.toLongLong(&ok);
-            if (!ok || P.BodyLength < 0) {
+            if (!ContentLengthOf(lines, P.BodyLength)) {
                 Answer(ASocket, P, Refused(400));
                 return;
             }

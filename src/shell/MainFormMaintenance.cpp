@@ -136,8 +136,20 @@ void TMainFormMaintenance::RunExitBackups()
         return;
     const QString suffix = Options() ? Options()->LanMaster.GetBackupDescSuffix() : QString();
     const TDateTime now = dtv::Now();
+    // Every copy is kept: when a drive has no room left the shop is told,
+    // rather than older backups disappearing behind its back.
+    QStringList shortOfSpace;
     TDatabaseBackupProcedure::TryBackup_D_Force(QStringLiteral("退出时强制备份") + suffix, now);
+    shortOfSpace << TDatabaseBackupProcedure::SpaceFailures();
     TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份") + suffix, now);
+    shortOfSpace << TDatabaseBackupProcedure::SpaceFailures();
+    if (!shortOfSpace.isEmpty())
+        TProcedure::MsgBox(nullptr,
+            QStringLiteral("退出时的数据库备份没有完成，备份所在的磁盘空间不足：\r\n\r\n%1\r\n\r\n"
+                           "以前的备份都没有删除。请删除一些不再需要的旧备份，或在【系统设置】-"
+                           "【数据库备份】中选择空间充足的盘符。")
+                .arg(shortOfSpace.join(QStringLiteral("\r\n"))),
+            QStringLiteral("备份空间不足"), MsgFlags::IconWarning);
 }
 
 void TMainFormMaintenance::RunTimedBackup(TDateTime ARightDateTime)

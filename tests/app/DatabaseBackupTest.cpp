@@ -11,6 +11,7 @@
 #include "data/firebird/FbTransaction.h"
 #include "support/ServerDatabase.h"
 #include "support/TempFbDatabase.h"
+#include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 
 #include <QCoreApplication>
@@ -177,39 +178,67 @@ TEST_F(DatabaseBackupTest, TwoProgramFoldersKeepTheirOwnExitBackups)
             << folder.toStdString();
 }
 
-TEST_F(DatabaseBackupTest, ClosingManyTimesADayKeepsTheNewestCopyOfEachKind)
+// Every close keeps its own copies under their times: two closes minutes
+// apart leave both; only the thinning of whole day folders removes any.
+TEST_F(DatabaseBackupTest, ClosingManyTimesADayKeepsEveryCopy)
 {
     TxPath::SetDriveMountPoint(QLatin1Char('D'), m_dir.filePath(QStringLiteral("e")));
     Backup().ExitingBackupUsed = true;
     Backup().ExitingBackupDisk1 = QStringLiteral("E:");
     Backup().TimerBackupUsed = true;
     Backup().TimerBackupDisk1 = QStringLiteral("E:");
-    int second = 0;
-    auto closeAt = [&](int ADay, int AHour) {
-        TDatabaseBackupProcedure::SetClock([=, &second] { return At(2023, 12, ADay, AHour, 0, second++); });
+    auto closeAt = [&](int ADay, int AHour, int AMinute) {
+        TDatabaseBackupProcedure::SetClock([=] { return At(2023, 12, ADay, AHour, AMinute, 0); });
         EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_D_Force(QStringLiteral("退出时强制备份"), 0));
+        TDatabaseBackupProcedure::SetClock([=] { return At(2023, 12, ADay, AHour, AMinute, 1); });
         EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
     };
-    closeAt(26, 18);
-    for (int hour : {9, 12, 18})
-        closeAt(27, hour);
-    // Timed backups are restore points of the day: they all stay.
-    for (int hour : {8, 12}) {
-        TDatabaseBackupProcedure::SetClock([=] { return At(2023, 12, 27, hour, 0, 0); });
-        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
-    }
+    closeAt(26, 18, 0);
+    closeAt(27, 9, 0);
+    closeAt(27, 9, 4);
+    TDatabaseBackupProcedure::SetClock([] { return At(2023, 12, 27, 12, 0, 0); });
+    EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnTimer(QStringLiteral("定时备份"), 0));
     const QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(QStringLiteral("E:"));
     auto files = [&](const QString& ADay) { return QDir(folder + ADay).entryList(QDir::Files, QDir::Name); };
     EXPECT_EQ(files(QStringLiteral("2023年12月27日")),
-        QStringList({QStringLiteral("08时00分00秒 定时备份.bak"), QStringLiteral("12时00分00秒 定时备份.bak"),
-            QStringLiteral("18时00分06秒 退出时强制备份.bak"), QStringLiteral("18时00分07秒 退出备份.bak")}));
-    // An earlier day keeps its own copies.
-    EXPECT_EQ(files(QStringLiteral("2023年12月26日")).size(), 2);
+        QStringList({QStringLiteral("09时00分00秒 退出时强制备份.bak"),
+            QStringLiteral("09时00分01秒 退出备份.bak"), QStringLiteral("09时04分00秒 退出时强制备份.bak"),
+            QStringLiteral("09时04分01秒 退出备份.bak"), QStringLiteral("12时00分00秒 定时备份.bak")}));
+    EXPECT_EQ(files(QStringLiteral("2023年12月26日")),
+        QStringList({QStringLiteral("18时00分00秒 退出时强制备份.bak"),
+            QStringLiteral("18时00分01秒 退出备份.bak")}));
 
     // The settings page names the folder the forced copies go to.
     EXPECT_EQ(TDatabaseBackupProcedure::ForcedBackupNote(),
         QStringLiteral("软件关闭时，系统会强制创建一个备份！此功能无法关闭！\n备份目录：%1")
             .arg(QDir::toNativeSeparators(folder.chopped(1))));
+}
+
+// A drive without room for the copy is not written and nothing on it is
+// deleted to make room: the failure names the folder and the shortage.
+TEST_F(DatabaseBackupTest, ADriveWithoutRoomKeepsItsBackupsAndSaysSo)
+{
+    Backup().ExitingBackupUsed = true;
+    Backup().ExitingBackupDisk1 = QStringLiteral("E:");
+    const QString folder = TDatabaseBackupProcedure::BackupFolderOfDisk(QStringLiteral("E:"));
+    TDatabaseBackupProcedure::SetClock([] { return At(2023, 12, 27, 9, 0, 0); });
+    ASSERT_TRUE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+    EXPECT_TRUE(TDatabaseBackupProcedure::SpaceFailures().isEmpty());
+
+    // One byte less than the database needs.
+    TxFile::SetFreeSpaceSource([](const QString&) { return qint64(1); });
+    TDatabaseBackupProcedure::SetClock([] { return At(2023, 12, 27, 9, 5, 0); });
+    m_copies.clear();
+    EXPECT_FALSE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+    TxFile::SetFreeSpaceSource({});
+    EXPECT_TRUE(m_copies.isEmpty());
+    EXPECT_EQ(QDir(folder + QStringLiteral("2023年12月27日")).entryList(QDir::Files),
+        QStringList {QStringLiteral("09时00分00秒 退出备份.bak")});
+    const QString expected = QStringLiteral("备份失败：%1（磁盘空间不足：备份需要0.1MB，只剩0.0MB）")
+                                 .arg(QDir::toNativeSeparators(
+                                     folder + QStringLiteral("2023年12月27日/09时05分00秒 退出备份.bak")));
+    EXPECT_EQ(TDatabaseBackupProcedure::LastFailure(), expected);
+    EXPECT_EQ(TDatabaseBackupProcedure::SpaceFailures(), QStringList {expected});
 }
 
 TEST_F(DatabaseBackupTest, ThinningKeepsTheNewestTenAndSpacedOlderDays)

@@ -11,10 +11,12 @@
 #include "data/Bcd.h"
 #include "data/FDConnectionHelper.h"
 #include "data/FirebirdConnectionParams.h"
+#include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/UpgradeProbe.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/text/TextCheckCode.h"
@@ -22,22 +24,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
-
-#include <dlfcn.h>
 
 namespace databaseupdatetest_detail {
 
@@ -59,87 +59,11 @@ QVariant Scalar(TAnyDBConnection& AConnection, const QString& ASql)
     return row.isEmpty() ? QVariant() : row.first();
 }
 
-// A type as the engine declares it, whatever the column's domain is called.
-const char* TypeSignatureSql()
-{
-    return "f.rdb$field_type || ':' || coalesce(f.rdb$field_sub_type, 0) || ':' || "
-           "coalesce(f.rdb$character_length, f.rdb$field_length) || ':' || coalesce(f.rdb$field_precision, "
-           "0) || ':' || "
-           "coalesce(f.rdb$field_scale, 0) || ':' || coalesce(f.rdb$character_set_id, -1) || ':' || "
-           "coalesce(f.rdb$collation_id, -1) || ':' || coalesce(f.rdb$segment_length, 0)";
-}
-
-// The structure of a database as its system tables hold it: domains,
-// tables, columns (in stored order, with type, length, domain and null
-// flag), key constraints and indexes. Engine-made names (RDB$...) are
-// replaced by what they stand for, so two databases built differently
-// compare equal when their structure is.
-QStringList StructureOf(const QString& APath)
-{
-    TAnyDBConnection c;
-    TFirebirdConnectionParams params;
-    params.FromLocal_UTF8(APath);
-    c.SetConnectionParams(params);
-    c.Open();
-    QStringList lines;
-    auto collect = [&](const QString& ASql, const std::function<QString(fb::Statement&)>& ALine) {
-        c.OpenSql(ASql, TAnyDBBindValues(), [&](fb::Statement& st) {
-            while (st.fetch())
-                lines << ALine(st);
-        });
-    };
-    auto text = [](fb::Statement& st, int i) { return st.value(i).toString().trimmed(); };
-
-    collect(QStringLiteral("select f.rdb$field_name, %1, cast(f.rdb$validation_source as varchar(200)) "
-                           "from rdb$fields f where coalesce(f.rdb$system_flag, 0) = 0 "
-                           "and f.rdb$field_name not starting with 'RDB$'")
-                .arg(QLatin1String(TypeSignatureSql())),
-        [&](fb::Statement& st) {
-            return QStringLiteral("DOMAIN %1 %2 %3").arg(text(st, 0), text(st, 1), text(st, 2));
-        });
-    QMap<QString, int> positions; // table -> next ordinal
-    collect(
-        QStringLiteral(
-            "select rf.rdb$relation_name, rf.rdb$field_name, "
-            "case when rf.rdb$field_source starting with 'RDB$' then '' else rf.rdb$field_source end, "
-            "%1, coalesce(rf.rdb$null_flag, 0), coalesce(rf.rdb$collation_id, -1) "
-            "from rdb$relation_fields rf join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
-            "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-            "where coalesce(r.rdb$system_flag, 0) = 0 "
-            "order by rf.rdb$relation_name, rf.rdb$field_position")
-            .arg(QLatin1String(TypeSignatureSql())),
-        [&](fb::Statement& st) {
-            const QString table = text(st, 0);
-            const int ordinal = positions[table]++;
-            return QStringLiteral("COLUMN %1 #%2 %3 domain=%4 type=%5 notnull=%6 collate=%7")
-                .arg(table)
-                .arg(ordinal)
-                .arg(text(st, 1), text(st, 2), text(st, 3), text(st, 4), text(st, 5));
-        });
-    collect(
-        QStringLiteral("select rc.rdb$constraint_name, rc.rdb$constraint_type, rc.rdb$relation_name, "
-                       "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
-                       "where s.rdb$index_name = rc.rdb$index_name) "
-                       "from rdb$relation_constraints rc join rdb$relations r on r.rdb$relation_name = "
-                       "rc.rdb$relation_name "
-                       "where coalesce(r.rdb$system_flag, 0) = 0 and rc.rdb$constraint_type <> 'NOT NULL'"),
-        [&](fb::Statement& st) {
-            return QStringLiteral("CONSTRAINT %1 %2 %3 (%4)")
-                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3));
-        });
-    collect(QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, coalesce(i.rdb$unique_flag, 0), "
-                           "(select list(trim(s.rdb$field_name)) from rdb$index_segments s "
-                           "where s.rdb$index_name = i.rdb$index_name), coalesce(i.rdb$index_type, 0) "
-                           "from rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0 "
-                           "and i.rdb$index_name not starting with 'RDB$'"),
-        [&](fb::Statement& st) {
-            return QStringLiteral("INDEX %1 %2 unique=%3 (%4) descending=%5")
-                .arg(text(st, 0), text(st, 1), text(st, 2), text(st, 3), text(st, 4));
-        });
-    c.Close();
-    lines.sort();
-    return lines;
-}
+using upgradeprobe::DataChangesOf;
+using upgradeprobe::RowCountsOf;
+using upgradeprobe::RowsLine;
+using upgradeprobe::StructureLine;
+using upgradeprobe::StructureOf;
 
 // The program-wide database object on one file for the length of a scope.
 class ScopedAnyDB {
@@ -610,6 +534,126 @@ TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndItsStepRunsAgainNextStart
 
     zBasicTextFileLog::SetLogLinesClass({});
     TApplicationHelper::SetExeName(QString());
+}
+
+namespace databaseupdatetest_detail {
+
+// An older database with 300 purchases, stock-ins, stock-outs and sales.
+void AddOrders(TAnyDBConnection& AConnection)
+{
+    for (const char* sql : {
+             "insert into T_JXC_PURCHASE (PURCHASEID) values (:N)",
+             "insert into T_JXC_SALES (SALESID) values (:N)",
+             "insert into T_JXC_STOCK_IN (INID, PURCHASEID, INTIMES, CREATIONDATETIME) "
+             "values (:N, :N, 0, current_timestamp)",
+             "insert into T_JXC_STOCK_OUT (OUTID, SALESID, OUTTIMES) values (:N, :N, 0)",
+         }) {
+        AConnection.StartTransaction();
+        for (int n = 1; n <= 300; ++n) {
+            TAnyDBBindValues values;
+            TAnyDBBindValue v;
+            v.Value = n;
+            values.Set(QStringLiteral("N"), v);
+            AConnection.ExecSql(QString::fromLatin1(sql), values);
+        }
+        AConnection.Commit();
+    }
+}
+
+const QStringList UpgradedOrders {
+    QStringLiteral("select sum(InTimes) from t_Jxc_Stock_In: 300"),
+    QStringLiteral("select sum(OutTimes) from t_Jxc_Stock_Out: 300"),
+    QStringLiteral("select count(*) from t_Jxc_Purchase where IsNoInvoiceRequired is null: 0"),
+    QStringLiteral("select count(*) from t_Jxc_Sales where IsNoInvoiceRequired is null: 0"),
+    QStringLiteral("select count(*) from t_Jxc_Stock_In where BusinessDateTime is null: 0"),
+    QStringLiteral("select count(*) from t_Jxc_Production where OtherCost is null: 0"),
+    QStringLiteral("select count(*) from t_Bill_Company where BillID is null: 0"),
+};
+
+} // namespace databaseupdatetest_detail
+
+// A database without the step table whose steps' structure is there but
+// whose data changes are not (a start that could not write the steps' rows
+// rolled them back) gets those changes at the next start, once; one whose
+// data changes are there gets none again. The structure alone never marks
+// a step with data changes done.
+TEST_F(DatabaseUpdateTest, AStepIsRecognisedByItsDataChangesNotByItsStructureAlone)
+{
+    namespace d = databaseupdatetest_detail;
+    const struct {
+        const char* Why;
+        std::vector<const char*> Undo; // after a full upgrade, before the step table goes
+        QStringList Rerun;
+    } cases[] = {
+        {"every change there", {}, {}},
+        {"step 752's data rolled back",
+            {"update T_JXC_PURCHASE set ISNOINVOICEREQUIRED = null",
+                "update T_JXC_SALES set ISNOINVOICEREQUIRED = null",
+                "update T_JXC_STOCK_IN set INTIMES = INTIMES - 1",
+                "update T_JXC_STOCK_OUT set OUTTIMES = OUTTIMES - 1"},
+            {QStringLiteral("SQL_752_Struct")}},
+        {"step 791's data rolled back", {"update T_BILL_COMPANY set BILLID = null where BILLID = 1001"},
+            {QStringLiteral("SQL_791_Struct")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        d::ScopedAnyDB scope(CopyOf(s_createdPath));
+        ASSERT_TRUE(scope.opened());
+        TAnyDBConnection& db = scope.connection();
+        d::AddOrders(db);
+        ASSERT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        scope.db().ReOpenDatabase();
+        ASSERT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
+        for (const char* sql : c.Undo)
+            db.ExecSql(QString::fromLatin1(sql), TAnyDBBindValues());
+        db.ExecSql(QStringLiteral("drop table T_UPGRADE_STEP"), TAnyDBBindValues());
+        scope.db().ReOpenDatabase();
+
+        EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+        // The steps newer than the step table have no older mark: they run
+        // again, each written to be run twice.
+        EXPECT_EQ(
+            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-7])\\d"))),
+            c.Rerun);
+        scope.db().ReOpenDatabase();
+        EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
+        EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    }
+}
+
+// A start that cannot make the step table (the engine refusing it again
+// after the retry) runs no step: none could write its row. The next start
+// makes the table and runs every step with its data changes.
+TEST_F(DatabaseUpdateTest, NoStepRunsWithoutTheStepTable)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& db = scope.connection();
+    d::AddOrders(db);
+    // Inside the CREATE TABLE, before its commit, both times (the first cut
+    // point comes before the statement).
+    int reached = 0;
+    TDatabaseUpdate::CutPointHook() = [&reached](const QString& AStep) {
+        if (AStep == QStringLiteral("Baseline") && ++reached >= 2)
+            throw fb::Error(QStringLiteral("cannot create index PK_T_UPGRADE_STEP"));
+    };
+    TDatabaseUpdate::AlterDatabaseStructure_All();
+    TDatabaseUpdate::CutPointHook() = nullptr;
+    EXPECT_TRUE(TDatabaseUpdate::StepsRun().isEmpty())
+        << TDatabaseUpdate::StepsRun().join(u' ').toStdString();
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 1);
+    EXPECT_FALSE(TFDConnectionHelper::IsExistField(
+        db, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("IsNoInvoiceRequired")));
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    EXPECT_TRUE(TDatabaseUpdate::StepsRun().contains(QStringLiteral("SQL_752_Struct")));
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
 }
 
 TEST_F(DatabaseUpdateTest, OlderDatabaseGetsNewTablesStarterRowsOnlyForNewKeysAndItsBankAccounts)
@@ -1134,27 +1178,10 @@ TEST_F(DatabaseUpdateTest, AStarterCopyCutShortIsCompletedAtTheNextStart)
 
 namespace databaseupdatetest_detail {
 
-// What the kill test compares besides the structure: the starter and
-// settings rows a cut step could lose or double.
 QStringList RowCountsOf(const QString& APath)
 {
     ScopedAnyDB scope(APath);
-    QStringList counts;
-    for (const char* sql : {
-             "select count(*) from t_Sys",
-             "select count(*) from t_Call",
-             "select count(*) from t_Employee",
-             "select count(*) from t_Group",
-             "select count(*) from t_Jxc_Friend",
-             "select count(*) from t_Jxc_Goods",
-             "select count(*) from t_Simple_Article",
-             "select count(*) from t_Bill_Company where BillID = 1001",
-             "select count(*) from t_Bill_Template",
-             "select sum(InTimes) from t_Jxc_Stock_In",
-         })
-        counts << QString::fromLatin1(sql) + QStringLiteral(": ")
-                + Scalar(scope.connection(), QString::fromLatin1(sql)).toString();
-    return counts;
+    return RowCountsOf(scope.connection());
 }
 
 // Thrown by the cut point hook to stop an upgrade where a step begins.
@@ -1225,10 +1252,33 @@ struct TCutRun {
     QString Path; // the copy cut and restarted
     bool Killed = false; // the first child reached the cut
     QString Restart; // the second child's "RESTART ..." line
+    QString Structure; // its "STRUCTURE ..." line: a digest of StructureOf
+    QString Rows; // its "ROWS ..." line: RowCountsOf, joined
     QString Output; // both children's output, for a failure
 };
 
-// Starts the child test on APath: killed at ACut, or (0) a restart to the end.
+// The line of the output that begins with AMark, "" when none does.
+QString LineOf(const QByteArray& AOutput, const char* AMark)
+{
+    const qsizetype at = AOutput.indexOf(AMark);
+    return at < 0 ? QString() : QString::fromUtf8(AOutput.mid(at, AOutput.indexOf('\n', at) - at)).trimmed();
+}
+
+// Where the cut copies live: a folder in memory when the machine has one
+// with room (a kill leaves the same file there as on a disk, and no disk
+// write-back holds the cuts up on a busy machine), else AFallback.
+QString ScratchFolder(const QString& AFallback)
+{
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    constexpr qint64 Room = 1024LL * 1024 * 1024;
+    if (shm.isValid() && shm.isReady() && !shm.isReadOnly() && shm.bytesAvailable() > Room
+        && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        return QStringLiteral("/dev/shm");
+    return AFallback;
+}
+
+// Starts the child program (pp_upgrade_child) on APath: killed at ACut, or
+// (0) a restart to the end.
 std::unique_ptr<QProcess> StartChild(
     const QString& APath, int ACut, const QString& ALocks, int ATableCommit = 0, int AWrites = 0)
 {
@@ -1245,8 +1295,7 @@ std::unique_ptr<QProcess> StartChild(
     // Locks a killed child held stay in its own folder.
     env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);
     child->setProcessEnvironment(env);
-    child->start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=DatabaseUpdateKillChild.*"), QStringLiteral("--gtest_brief=1")});
+    child->start(QCoreApplication::applicationDirPath() + QStringLiteral("/pp_upgrade_child"), QStringList());
     return child;
 }
 
@@ -1260,123 +1309,73 @@ QByteArray ReadUntil(QProcess& AChild, const char* AMark)
     return out + AChild.readAllStandardOutput();
 }
 
-// Runs the cuts in batches of as many children as the machine has cores:
-// each batch's killing children side by side, then their restarts, then
-// AVerify on each (false: stop).
-void RunCutsInChildren(QList<TCutRun>& ARuns, const std::function<bool(const TCutRun&)>& AVerify)
+// Runs each cut in a child killed at its cut point, then its restart in a
+// second child, on as many slots side by side as the machine has cores;
+// a slot takes the next cut as soon as its last one is done, so one slow
+// cut holds up no other. After a cut that AVerify finds wrong no new cut
+// begins. AVerify runs on the slot's thread: it only compares the lines
+// the children printed.
+void RunCutsInChildren(
+    QList<TCutRun>& ARuns, const QString& AScratch, const std::function<bool(const TCutRun&)>& AVerify)
 {
-    const int width = std::max(1, QThread::idealThreadCount());
-    for (qsizetype first = 0; first < ARuns.size(); first += width) {
-        const qsizetype end = std::min<qsizetype>(ARuns.size(), first + width);
-        std::vector<std::unique_ptr<QTemporaryDir>> locks;
-        std::vector<std::unique_ptr<QProcess>> children;
-        for (qsizetype i = first; i < end; ++i) {
-            QFile::remove(ARuns[i].Path);
-            if (!QFile::copy(ARuns[i].StartPath, ARuns[i].Path))
-                ARuns[i].Output = QStringLiteral("no copy of ") + ARuns[i].StartPath;
-            locks.push_back(std::make_unique<QTemporaryDir>());
-            children.push_back(StartChild(
-                ARuns[i].Path, ARuns[i].Cut, locks.back()->path(), ARuns[i].TableCommit, ARuns[i].Writes));
-        }
-        for (qsizetype i = first; i < end; ++i) {
-            QProcess& child = *children[size_t(i - first)];
-            const QByteArray out = ReadUntil(child, "CUT ");
-            ARuns[i].Killed = out.contains("CUT ");
-            child.kill();
-            child.waitForFinished();
-            ARuns[i].Output = QString::fromUtf8(out + child.readAllStandardError());
-        }
-        children.clear();
-        for (qsizetype i = first; i < end; ++i)
-            children.push_back(StartChild(ARuns[i].Path, 0, locks[size_t(i - first)]->path()));
-        for (qsizetype i = first; i < end; ++i) {
-            QProcess& child = *children[size_t(i - first)];
-            const QByteArray out = ReadUntil(child, "DONE");
-            child.waitForFinished();
-            const qsizetype at = out.indexOf("RESTART ");
-            ARuns[i].Restart
-                = at < 0 ? QString() : QString::fromUtf8(out.mid(at, out.indexOf('\n', at) - at)).trimmed();
-            ARuns[i].Output += QString::fromUtf8(out + child.readAllStandardError());
-        }
-        children.clear();
-        for (qsizetype i = first; i < end; ++i) {
-            const bool ok = AVerify(ARuns[i]);
-            QFile::remove(ARuns[i].Path);
-            if (!ok)
-                return;
-        }
-    }
+    const int width = std::max(1, std::min<int>(QThread::idealThreadCount(), int(ARuns.size())));
+    std::atomic<qsizetype> next {0};
+    std::atomic<bool> stop {false};
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot < width; ++slot)
+        workers.emplace_back([&, slot] {
+            const QString path = AScratch + QStringLiteral("/cut%1.fdb").arg(slot);
+            for (qsizetype i = next++; i < ARuns.size() && !stop; i = next++) {
+                TCutRun& run = ARuns[i];
+                run.Path = path;
+                QFile::remove(path);
+                if (!QFile::copy(run.StartPath, path)) {
+                    run.Output = QStringLiteral("no copy of ") + run.StartPath;
+                    stop = true;
+                    return;
+                }
+                // Locks a killed child held stay in its own folder.
+                QTemporaryDir locks(AScratch + QStringLiteral("/fb-lock-XXXXXX"));
+                {
+                    const std::unique_ptr<QProcess> child
+                        = StartChild(path, run.Cut, locks.path(), run.TableCommit, run.Writes);
+                    const QByteArray out = ReadUntil(*child, "CUT ");
+                    run.Killed = out.contains("CUT ");
+                    child->kill();
+                    child->waitForFinished();
+                    run.Output = QString::fromUtf8(out + child->readAllStandardError());
+                }
+                {
+                    const std::unique_ptr<QProcess> child = StartChild(path, 0, locks.path());
+                    const QByteArray out = ReadUntil(*child, "DONE");
+                    child->waitForFinished();
+                    run.Restart = LineOf(out, "RESTART ");
+                    run.Structure = LineOf(out, "STRUCTURE ");
+                    run.Rows = LineOf(out, "ROWS ");
+                    run.Output += QString::fromUtf8(out + child->readAllStandardError());
+                }
+                if (!AVerify(run)) {
+                    // Kept for the failure's report.
+                    run.Path = AScratch + QStringLiteral("/failed%1.fdb").arg(i);
+                    QFile::rename(path, run.Path);
+                    stop = true;
+                }
+            }
+            QFile::remove(path);
+        });
+    for (std::thread& t : workers)
+        t.join();
 }
 
 } // namespace databaseupdatetest_detail
-
-// Started by the kill test: upgrades the database named in the environment
-// and, at the cut point asked for, says so and waits to be killed (or for
-// the test process to end, which closes its input).
-TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
-{
-    const QString database = qEnvironmentVariable("PP_UPGRADE_CHILD_DB");
-    if (database.isEmpty())
-        GTEST_SKIP() << "started by DatabaseUpdateTest.AKillAtAnyCutPointIsCompletedByOneRestart";
-    const int cut = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_CUT");
-    const int tableCommit = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_TABLE_COMMIT");
-    if (cut <= 0 && tableCommit <= 0) {
-        // The restart after a kill: to the end, then what the test checks.
-        databaseupdatetest_detail::ScopedAnyDB scope(database);
-        ASSERT_TRUE(scope.opened());
-        TDatabaseUpdate::AlterDatabaseStructure_All();
-        const int failed = TDatabaseUpdate::FailedStatementCount();
-        scope.db().ReOpenDatabase();
-        const bool current = TDatabaseUpdate::IsCurrent();
-        bool saved = true;
-        try {
-            scope.connection().ExecSql(
-                QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendName, GoodsMoney, SalesKind, "
-                               "StockOutDateTime, IsNoInvoiceRequired, GoodsWeight) "
-                               "values (900001, '张三', 12.50, '批发', current_timestamp, 0, 1.5)"),
-                TAnyDBBindValues());
-        } catch (...) {
-            saved = false;
-        }
-        std::printf("RESTART failed=%d current=%d saved=%d\n", failed, int(current), int(saved));
-        std::printf("RETRIED %d\n", TDatabaseUpdate::RetriedStatementCount());
-        std::puts("DONE");
-        std::fflush(stdout);
-        return;
-    }
-    int reached = 0;
-    if (tableCommit > 0) {
-        // The preloaded library kills the child inside the engine's commit.
-        using Arm = void (*)(long);
-        const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "pp_cut_writes_arm"));
-        ASSERT_TRUE(arm) << "libpp_cut_writes.so not preloaded";
-        const long writes = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_WRITES");
-        TDatabaseUpdate::TableCommitHook() = [&reached, tableCommit, writes, arm](const QString&) {
-            if (++reached == tableCommit)
-                arm(writes);
-        };
-    } else
-        TDatabaseUpdate::CutPointHook() = [&](const QString& AStep) {
-            if (++reached < cut)
-                return;
-            std::printf("CUT %d %s\n", reached, qPrintable(AStep));
-            std::fflush(stdout);
-            while (std::getchar() != EOF) { }
-            std::_Exit(1);
-        };
-    databaseupdatetest_detail::ScopedAnyDB scope(database);
-    ASSERT_TRUE(scope.opened());
-    TDatabaseUpdate::AlterDatabaseStructure_All();
-    std::puts("DONE");
-    std::fflush(stdout);
-}
 
 // A kill at any point of an upgrade (before any statement that runs, before
 // any commit) is completed by one restart: the structure and the rows the
 // steps write then equal those of the same database upgraded without a
 // kill, the database is current, and a sales order with the later columns
 // saves. The database is a new one at its first start (the structure it is
-// made with predates the later steps; one stock-in to count). Every cut
+// made with predates the later steps) holding 300 orders, so every step's
+// data changes are counted. Every cut
 // point of every step is tried, inside each CREATE TABLE with a key (before
 // its commit, and between the engine's writes of that commit) too; the
 // child starts from a copy kept where the cut's step began, so it runs only
@@ -1385,36 +1384,44 @@ TEST(DatabaseUpdateKillChild, UpgradesUntilKilled)
 TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
 {
     namespace d = databaseupdatetest_detail;
-    const QString older = m_dir.filePath(QStringLiteral("older.fdb"));
+    QTemporaryDir scratch(d::ScratchFolder(m_dir.path()) + QStringLiteral("/pp-upgrade-cuts-XXXXXX"));
+    ASSERT_TRUE(scratch.isValid());
+    const QString older = scratch.filePath(QStringLiteral("older.fdb"));
     ASSERT_TRUE(QFile::copy(s_createdPath, older));
     QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner);
     {
         d::ScopedAnyDB scope(older);
         ASSERT_TRUE(scope.opened());
-        scope.connection().ExecSql(
-            QStringLiteral("insert into T_JXC_STOCK_IN (INID, PURCHASEID, INTIMES) values (1, 1, 0)"),
-            TAnyDBBindValues());
+        d::AddOrders(scope.connection());
     }
     // Without forced writes a commit still writes its pages to the file, only
     // without waiting for the disk: a kill (not a power cut) leaves the same
     // file, and each cut costs a fraction of the time.
-    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
-    if (!gfix.isEmpty())
-        QProcess::execute(gfix, {QStringLiteral("-write"), QStringLiteral("async"), older});
+    {
+        fb::ConnectParams params;
+        params.Database = older;
+        params.ForcedWritesOff = true;
+        fb::Connection c;
+        c.attach(params);
+    }
 
     // The reference: the same database upgraded without a kill, a copy
     // kept where each step began. Its structure is the suite's upgrade's.
-    const QString reference = m_dir.filePath(QStringLiteral("reference.fdb"));
+    const QString reference = scratch.filePath(QStringLiteral("reference.fdb"));
     ASSERT_TRUE(QFile::copy(older, reference));
-    const QList<d::TStepStart> starts = d::UpgradeKeepingStepStarts(reference, QDir(m_dir.path()));
+    const QList<d::TStepStart> starts = d::UpgradeKeepingStepStarts(reference, QDir(scratch.path()));
     const QStringList expected = d::StructureOf(reference);
     ASSERT_EQ(expected, d::StructureOf(CopyOf(s_upgradedPath)));
     const QStringList expectedRows = d::RowCountsOf(reference);
-    EXPECT_TRUE(expectedRows.contains(QStringLiteral("select sum(InTimes) from t_Jxc_Stock_In: 1")))
-        << expectedRows.join(u'\n').toStdString();
+    for (const QString& row : d::UpgradedOrders)
+        EXPECT_TRUE(expectedRows.contains(row)) << row.toStdString();
     QStringList stepNames;
     for (const d::TStepStart& start : starts)
         stepNames << start.Step;
+    // The step table's own creation is cut too, inside its commit as well.
+    ASSERT_FALSE(starts.isEmpty());
+    EXPECT_EQ(starts.first().Step, QStringLiteral("Baseline"));
+    EXPECT_EQ(starts.first().TableCommits, 1);
     for (const char* step : {"SQL_733_Struct", "SQL_742_Struct", "SQL_752_Struct", "SQL_787_Struct",
              "SQL_790_Struct", "SQL_791_Struct"})
         ASSERT_TRUE(stepNames.contains(QLatin1String(step))) << step;
@@ -1428,8 +1435,6 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
             run.Cut = cut;
             run.Cuts = start.Cuts;
             run.StartPath = start.Path;
-            run.Path = m_dir.filePath(
-                QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
             runs << run;
         }
     // And inside the engine's commit of every CREATE TABLE with a key,
@@ -1444,14 +1449,24 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
                 run.TableCommit = table;
                 run.Writes = writes;
                 run.StartPath = start.Path;
-                run.Path = m_dir.filePath(
-                    QStringLiteral("cut%1.fdb").arg(runs.size() % std::max(1, QThread::idealThreadCount())));
                 runs << run;
                 ++tableCuts;
             }
     EXPECT_GT(tableCuts, 0);
+    const QString expectedStructure = d::StructureLine(expected);
+    const QString expectedRowsLine = d::RowsLine(expectedRows);
+    const QString restarted = QStringLiteral("RESTART failed=0 current=1 saved=1");
+    d::RunCutsInChildren(runs, scratch.path(), [&](const d::TCutRun& run) {
+        return run.Killed && run.Restart == restarted && run.Structure == expectedStructure
+            && run.Rows == expectedRowsLine;
+    });
     int retried = 0;
-    d::RunCutsInChildren(runs, [&](const d::TCutRun& run) {
+    int notBegun = 0;
+    for (const d::TCutRun& run : runs) {
+        if (run.Output.isEmpty()) {
+            ++notBegun; // after a failure
+            continue;
+        }
         if (run.Output.contains(QStringLiteral("RETRIED ")))
             retried += run.Output.section(QStringLiteral("RETRIED "), 1, 1).section(u'\n', 0, 0).toInt();
         SCOPED_TRACE((run.TableCommit > 0
@@ -1462,14 +1477,14 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
                 : QStringLiteral("cut point %1 of %2 in %3").arg(run.Cut).arg(run.Cuts).arg(run.Step))
                          .toStdString());
         EXPECT_TRUE(run.Killed) << run.Output.toStdString();
-        EXPECT_EQ(run.Restart, QStringLiteral("RESTART failed=0 current=1 saved=1"))
-            << run.Output.toStdString();
-        if (!HasFailure()) {
+        EXPECT_EQ(run.Restart, restarted) << run.Output.toStdString();
+        EXPECT_EQ(run.Rows, expectedRowsLine) << run.Output.toStdString();
+        if (run.Structure != expectedStructure && QFile::exists(run.Path)) {
             EXPECT_EQ(d::StructureOf(run.Path), expected) << run.Output.toStdString();
-            EXPECT_EQ(d::RowCountsOf(run.Path), expectedRows) << run.Output.toStdString();
         }
-        return !HasFailure();
-    });
+        EXPECT_EQ(run.Structure, expectedStructure) << run.Output.toStdString();
+    }
+    EXPECT_TRUE(HasFailure() || notBegun == 0) << notBegun << " cuts not run";
     RecordProperty("cuts", int(runs.size()));
     RecordProperty("cuts_inside_table_commits", tableCuts);
     RecordProperty("statements_tried_again", retried);

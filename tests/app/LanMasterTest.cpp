@@ -297,18 +297,48 @@ bool UsageBecomes(const TLanMasterHttpServer& AServer, int AConnections, qint64 
 
 } // namespace
 
-// Requests with bare LF lines or no request line are answered at once,
-// not after the idle time.
+// Requests the server could read two ways, or not at all, are answered 400
+// at once (not after the idle time): bare LF lines, no request line, an
+// unknown HTTP version, a header line without a colon or with a blank in
+// its name, a folded line, and body lengths that are not one plain number.
 TEST_F(LanMasterServerTest, MalformedRequestsAreAnsweredAtOnce)
 {
-    for (const QByteArray& bad : {QByteArray("GET /FirebirdParams HTTP/1.1\nHost: m\n\n"),
-             QByteArray("GET / HTTP/1.1\r\nHost: m\n"), QByteArray("HELLO\r\n"), QByteArray("\n")}) {
+    const struct {
+        const char* Why;
+        QByteArray Request;
+    } cases[] = {
+        {"bare LF lines", "GET /FirebirdParams HTTP/1.1\nHost: m\n\n"},
+        {"bare LF at the end", "GET / HTTP/1.1\r\nHost: m\n"},
+        {"no request line", "HELLO\r\n"},
+        {"only LF", "\n"},
+        {"unknown version", "GET / HTTP/9.9\r\nHost: m\r\n\r\n"},
+        {"version without number", "GET / HTTP/\r\nHost: m\r\n\r\n"},
+        {"header without colon", "GET / HTTP/1.1\r\nHost m\r\n\r\n"},
+        {"blank before colon", "GET / HTTP/1.1\r\nContent-Length : 0\r\n\r\n"},
+        {"folded line", "GET / HTTP/1.1\r\nHost: m\r\n x: y\r\n\r\n"},
+        {"empty header name", "GET / HTTP/1.1\r\n: m\r\n\r\n"},
+        {"two lengths",
+            "POST /EwbPictureUpload HTTP/1.1\r\nContent-Length: 4\r\n"
+            "Content-Length: 9\r\n\r\nabcdefghi"},
+        {"two lengths in one line", "POST / HTTP/1.1\r\nContent-Length: 4, 9\r\n\r\nabcdefghi"},
+        {"signed length", "POST / HTTP/1.1\r\nContent-Length: +4\r\n\r\nabcd"},
+        {"negative length", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n"},
+        {"length in words", "POST / HTTP/1.1\r\nContent-Length: four\r\n\r\nabcd"},
+        {"empty length", "POST / HTTP/1.1\r\nContent-Length:\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
         auto socket = Connect(m_server.Port());
-        const QByteArray reply = Exchange(*socket, bad);
-        EXPECT_TRUE(reply.startsWith("HTTP/1.1 400")) << bad.constData() << " -> " << reply.constData();
+        const QByteArray reply = Exchange(*socket, c.Request);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 400")) << c.Why << ": " << reply.constData();
     }
-    auto good = Connect(m_server.Port());
-    EXPECT_TRUE(Exchange(*good, "GET / HTTP/1.1\r\nHost: m\r\n\r\n").startsWith("HTTP/1.1 200"));
+    // Well-formed ones still pass, a repeated equal length too.
+    for (const QByteArray& good :
+        {QByteArray("GET / HTTP/1.1\r\nHost: m\r\n\r\n"), QByteArray("GET / HTTP/1.0\r\n\r\n"),
+            QByteArray("GET / HTTP/1.1\r\nContent-Length: 0\r\ncontent-length: 0\r\n\r\n")}) {
+        auto socket = Connect(m_server.Port());
+        const QByteArray reply = Exchange(*socket, good);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 200")) << good.constData() << " -> " << reply.constData();
+    }
 }
 
 // One host holding many half-open requests cannot lock out another (its

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -229,28 +230,45 @@ TEST_F(MainFormFixture, UnreadableDatabaseIsNeverTouchedAndItsReasonIsLogged)
     m_form.reset();
 }
 
-// An options file that is UTF-8 but for one stray byte keeps every Chinese
-// text through a start and a close; the original is kept beside it.
-TEST_F(MainFormFixture, OptionsWithOneStrayByteKeepTheirChineseTexts)
+// An options file that is UTF-8 but for one stray byte, or holds NUL bytes
+// (a write cut short by a power loss), keeps every Chinese text through a
+// start and a close and is written clean; the original is kept beside it.
+TEST_F(MainFormFixture, OptionsWithStrayOrNulBytesKeepTheirChineseTexts)
 {
     CopyDatabase();
-    const QByteArray original
-        = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山小店\r\n").toUtf8() + "\xFF"
-        + QStringLiteral("\r\n[打印机]\r\n快递单=得力DL-888D\r\n").toUtf8();
-    {
-        QFile f(FilePath(QStringLiteral("Options_ParcelPrinter.ini")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(original);
+    const QByteArray head = QStringLiteral("[Main]\r\nLaunchCount=2\r\n[店铺]\r\n名称=岚山").toUtf8();
+    const QByteArray tail = QStringLiteral("小店\r\n[打印机]\r\n快递单=得力DL-888D\r\n").toUtf8();
+    const struct {
+        const char* Why;
+        QByteArray Original;
+        QString Shop; // what the damaged line reads afterwards
+    } cases[] = {
+        {"stray byte", head + tail + "\xFF\r\n", QStringLiteral("岚山小店")},
+        {"NUL bytes", head + QByteArray(3, '\0') + tail + QByteArray(64, '\0'), QStringLiteral("岚山小店")},
+    };
+    const QString path = FilePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        QFile::remove(path + QStringLiteral(".bak"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.Original);
+        }
+        TMainForm* form = Create();
+        ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+        CloseAndDestroy();
+        EXPECT_EQ(ReadOption(QStringLiteral("店铺"), QStringLiteral("名称")), c.Shop);
+        EXPECT_EQ(
+            ReadOption(QStringLiteral("打印机"), QStringLiteral("快递单")), QStringLiteral("得力DL-888D"));
+        EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("3"));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(saved.readAll().contains('\0'));
+        QFile backup(path + QStringLiteral(".bak"));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), c.Original);
     }
-    TMainForm* form = Create();
-    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
-    CloseAndDestroy();
-    EXPECT_EQ(ReadOption(QStringLiteral("店铺"), QStringLiteral("名称")), QStringLiteral("岚山小店"));
-    EXPECT_EQ(ReadOption(QStringLiteral("打印机"), QStringLiteral("快递单")), QStringLiteral("得力DL-888D"));
-    EXPECT_EQ(ReadOption(QStringLiteral("Main"), QStringLiteral("LaunchCount")), QStringLiteral("3"));
-    QFile backup(FilePath(QStringLiteral("Options_ParcelPrinter.ini.bak")));
-    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-    EXPECT_EQ(backup.readAll(), original);
 }
 
 // Options that cannot be stored at close are logged and the user is told.
@@ -275,6 +293,52 @@ TEST_F(MainFormFixture, FailedOptionsSaveAtCloseIsLoggedAndToldOnce)
     QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("选项设置保存失败")));
+}
+
+// Two closes minutes apart each keep their forced exit backup; a close
+// whose backup drive is full says so and deletes none of the earlier ones.
+TEST_F(MainFormFixture, EveryCloseKeepsItsExitBackupAndAFullDriveIsTold)
+{
+    CopyDatabase();
+    const QString drive = FilePath(QStringLiteral("d"));
+    auto closeAt = [&](int AMinute) {
+        dtv::SetNowOverride(dtv::EncodeDate(2026, 12, 14) + dtv::EncodeTime(9, AMinute, 0, 0));
+        TMainForm* form = Create();
+        ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+        ShowAndActivate();
+        m_ui.Messages.clear();
+        CloseAndDestroy();
+    };
+    auto backups = [&] {
+        QStringList names;
+        QDirIterator it(drive, {QStringLiteral("*.bak")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next().section(u'/', -2);
+        names.sort();
+        return names;
+    };
+    closeAt(30);
+    closeAt(34);
+    const QStringList both {QStringLiteral("2026年12月14日/09时30分00秒 退出时强制备份.bak"),
+        QStringLiteral("2026年12月14日/09时34分00秒 退出时强制备份.bak")};
+    EXPECT_EQ(backups(), both);
+    for (const auto& m : m_ui.Messages)
+        EXPECT_NE(m.Caption, QStringLiteral("备份空间不足"));
+
+    // The backup drive has less room than the database needs.
+    TxFile::SetFreeSpaceSource([drive](const QString& APath) {
+        return APath.startsWith(drive) ? qint64(4096) : mainformtest_detail::Plenty;
+    });
+    closeAt(40);
+    EXPECT_EQ(backups(), both);
+    ASSERT_FALSE(m_ui.Messages.isEmpty());
+    const ShownMessage& told = m_ui.Messages.last();
+    EXPECT_EQ(told.Caption, QStringLiteral("备份空间不足"));
+    EXPECT_TRUE(told.Text.startsWith(QStringLiteral("退出时的数据库备份没有完成，备份所在的磁盘空间不足：")))
+        << told.Text.toStdString();
+    EXPECT_TRUE(told.Text.contains(QStringLiteral("09时40分00秒 退出时强制备份.bak（磁盘空间不足：备份需要")))
+        << told.Text.toStdString();
+    EXPECT_TRUE(told.Text.contains(QStringLiteral("以前的备份都没有删除"))) << told.Text.toStdString();
 }
 
 TEST_F(MainFormFixture, TooLittleDiskSpaceRefusesBeforeAnythingElseAndTheLoopNeverRuns)

@@ -48,6 +48,10 @@ XpbPtr MakeDpb(Status& st, const fb::ConnectParams& p, const fb::CreateOptions* 
         dpb->insertInt(st.fresh(), isc_dpb_no_db_triggers, 1);
         st.check();
     }
+    if (p.ForcedWritesOff && !create) {
+        dpb->insertInt(st.fresh(), isc_dpb_force_write, 0);
+        st.check();
+    }
     if (create) {
         dpb->insertInt(st.fresh(), isc_dpb_page_size, create->PageSize);
         st.check();

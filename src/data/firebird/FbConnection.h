@@ -31,6 +31,9 @@ struct ConnectParams {
     // Database triggers (connect, transaction) not fired: for files from
     // elsewhere. Embedded SYSDBA may ask for it.
     bool NoDbTriggers = false;
+    // Turns the database's forced writes off at this attach (owner or
+    // SYSDBA only; it stays off): for throw-away test copies.
+    bool ForcedWritesOff = false;
 };
 
 struct CreateOptions {

@@ -659,6 +659,14 @@ bool TCustomIniFile::LoadFromDisk() const
             d.convertedFrom = QStringLiteral("GBK");
         }
     }
+    // NUL bytes (a write cut short by a power loss leaves them) are no text
+    // of ours: dropped, the original kept like any other conversion.
+    if (const qsizetype nuls = text.count(QChar(u'\0')); nuls > 0) {
+        text.remove(QChar(u'\0'));
+        const QString what = QStringLiteral("%1个空字节（NUL）").arg(nuls);
+        d.convertedFrom = d.convertedFrom.isEmpty() ? QStringLiteral("UTF-8（含%1）").arg(what)
+                                                    : QStringLiteral("%1，含%2").arg(d.convertedFrom, what);
+    }
     d.SetText(text);
     return true;
 }

@@ -797,6 +797,11 @@ double TxFile::GetDiskFreeSpaceGB(const QString& ADiskName)
     return GetDiskFreeSpaceKB(ADiskName) / 1024.0 / 1024.0;
 }
 
+qint64 TxFile::AvailableBytes(const QString& ADiskName)
+{
+    return xfile_detail::AvailableBytes(ADiskName);
+}
+
 bool TxFile::DiskSpaceIsLess(const QString& ADiskName, quint32 ASize)
 {
     const qint64 bytes = xfile_detail::AvailableBytes(ADiskName);

@@ -149,6 +149,8 @@ public:
     static double GetDiskFreeSpaceKB(const QString& ADiskName);
     static double GetDiskFreeSpaceMB(const QString& ADiskName);
     static double GetDiskFreeSpaceGB(const QString& ADiskName);
+    // Bytes free on the volume holding a drive or path; -1 when unknown.
+    static qint64 AvailableBytes(const QString& ADiskName);
     // True when fewer than ASize bytes are free; false when that is unknown.
     static bool DiskSpaceIsLess(const QString& ADiskName, quint32 ASize);
     // Where free space comes from: the available bytes of the volume holding a

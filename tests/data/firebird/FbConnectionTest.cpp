@@ -68,6 +68,34 @@ TEST(FbConnection, CreatesInAChineseFolderAttachesAndDetaches)
     EXPECT_LT(minutesApart, 1.0); // the same machine's clock
 }
 
+// A copy made with forced writes can have them turned off by its owner at
+// attach; the setting stays with the file.
+TEST(FbConnection, ForcedWritesTurnedOffAtAttachStayOff)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    fb::ConnectParams p;
+    p.Database = tmp.filePath(QStringLiteral("forced.fdb"));
+    auto forced = [&p](bool AOff) {
+        fb::ConnectParams params = p;
+        params.ForcedWritesOff = AOff;
+        fb::Connection c;
+        c.attach(params);
+        fb::Transaction t(c);
+        t.start();
+        fb::Statement s(t, QStringLiteral("select mon$forced_writes from mon$database"));
+        s.open();
+        return s.fetch() ? s.value(0).toInt() : -1;
+    };
+    {
+        fb::Connection c;
+        c.create(p, fb::CreateOptions());
+    }
+    EXPECT_EQ(forced(false), 1);
+    EXPECT_EQ(forced(true), 0);
+    EXPECT_EQ(forced(false), 0);
+}
+
 TEST(FbConnection, MissingFileGivesAReadableError)
 {
     QTemporaryDir tmp;
