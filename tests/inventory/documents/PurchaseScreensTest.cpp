@@ -766,3 +766,23 @@ TEST_F(PurchaseScreensDb, TheReceiptLinesOfferTheGoodsRecordsFromMoreAndTheRight
     editor->PopupMenu_EditGrid_Right->hide();
     EXPECT_EQ(right, QStringList({"查看销售记录 G2", "查看采购记录 G2", "查看关联记录 G2"}));
 }
+
+// A batch payment records each order's open money to the cent, and the sum
+// it shows before the run is the sum of what it records.
+TEST_F(PurchaseScreensDb, ABatchPaymentShowsTheSumItRecordsToTheCent)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    for (int id = 1; id <= 30; ++id)
+        AddPurchase(id, s, 25.925);
+    TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kPayment);
+    ASSERT_TRUE(dlg.Init());
+    dlg.frmHeader->btnCheckAll->click();
+    dlg.ActionEvent_AfterChecked();
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("777.90"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共付款777.90元！"));
+    EXPECT_EQ(
+        Text("select cast(cast(sum(OutMoney) as numeric(18,2)) as varchar(30)) from t_Jxc_Account_Change"),
+        QStringLiteral("777.90"));
+}

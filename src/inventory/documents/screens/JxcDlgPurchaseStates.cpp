@@ -482,7 +482,7 @@ void TJxcDlgPurchaseBatch::ActionEvent_AfterChecked()
         EditSum->setText(TJxcDecimal::TextQty(
             frmHeader->CheckedShownOpen(QStringLiteral("GoodsQty"), QStringLiteral("StockInQty"))));
     } else {
-        const double open = frmHeader->CheckedShownOpen(QStringLiteral("GoodsMoney"),
+        const double open = frmHeader->CheckedShownOpenMoney(QStringLiteral("GoodsMoney"),
             FKind == kPayment ? QStringLiteral("PaidMoney") : QStringLiteral("InvoicedMoney"));
         EditSum->setText(TJxcPurchaseBatchText::SumText(open, FKind == kInvoice));
     }

@@ -181,11 +181,12 @@ QList<int> TJxcDlgSalesState_Batch::CheckedShownSalesIDs() const
 
 void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
 {
-    const bool stockOut = FKind == TJxcSalesBatchKind::StockOut;
-    const double total
-        = frmHeader->CheckedShownOpen(stockOut ? QStringLiteral("GoodsQty") : QStringLiteral("GoodsMoney"),
-            QString::fromLatin1(d_batch::Texts(FKind).Done));
-    EditSum->setText(stockOut ? TJxcDecimal::TextQty(total) : TJxcDecimal::Text2(total));
+    const QString done = QString::fromLatin1(d_batch::Texts(FKind).Done);
+    if (FKind == TJxcSalesBatchKind::StockOut)
+        EditSum->setText(TJxcDecimal::TextQty(frmHeader->CheckedShownOpen(QStringLiteral("GoodsQty"), done)));
+    else
+        EditSum->setText(
+            TJxcDecimal::Text2(frmHeader->CheckedShownOpenMoney(QStringLiteral("GoodsMoney"), done)));
     lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(frmHeader->CheckedShownCount()));
 }
 
