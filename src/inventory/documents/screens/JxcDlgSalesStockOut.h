@@ -1,6 +1,7 @@
 #pragma once
-// Delivering one sales order: the order's lines with how much leaves this
-// time, the date and a remark; OK checks the quantities and runs the
+// Delivering one sales order: the order's header with its quantities, the
+// lines with how much leaves this time, and the pages "本次出库" (date,
+// quantity, time) and "内部备注"; OK checks the quantities and runs the
 // stock-out transaction (TJxcSalesStockOutTrans_ForSingle), which stores
 // all of it or nothing.
 
@@ -9,9 +10,12 @@
 #include <memory>
 
 class QDateTimeEdit;
-class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
+class TJxcDataSetChangeWatcher;
+class TJxcFrameOrderState_Single_OrderHeader;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut;
 class TJxcSales;
 
@@ -21,10 +25,13 @@ public:
     explicit TJxcDlgSalesStockOut(QWidget* AOwner = nullptr);
     ~TJxcDlgSalesStockOut() override;
 
-    QLabel* lblSales = nullptr; // "销售单号：XS-...    客户：..."
-    QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库时间"
-    QLineEdit* edtRemarkForSelf = nullptr; // "备注"
+    TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr;
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut* frmDetail = nullptr;
+    QTabWidget* PageControl = nullptr; // "本次出库", "内部备注"
+    QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库日期"
+    QLineEdit* EditOutGoodsQty = nullptr; // "出库数量"
+    QLineEdit* EditCreationDateTime = nullptr; // "操作时间"
+    QPlainTextEdit* MemoRemarkForSelf = nullptr; // "内部备注", at most 500 characters
     QPushButton* btnPrintReport = nullptr; // "打印出库单"
     // A new stock-out is stored first (after asking) and then reviewed.
     void btnPrintReportClick();
@@ -41,7 +48,10 @@ protected:
     bool CheckAndSave() override;
 
 private:
+    // The quantity leaving this time, as the lines say.
+    void ShowOutGoodsQty();
     std::unique_ptr<TJxcSales> FSales;
+    std::unique_ptr<TJxcDataSetChangeWatcher> FLinesWatcher;
     int FSalesID = 0;
     int FOutID = 0;
     int FModifyingOutID = 0;
