@@ -714,6 +714,14 @@ TEST_F(PurchaseScreensDb, TheStateTabShowsEachTracksAmountsAndTheSupplierMenuBot
         texts({dlg.EditStockInQty1, dlg.EditStockInQty2, dlg.EditStockInQty3}), QStringList({"7", "2", "5"}));
     EXPECT_EQ(texts({dlg.EditInvoiceMoney1, dlg.EditInvoiceMoney2, dlg.EditInvoiceMoney3}),
         QStringList({"10.50", "10.50", "0.00"}));
+    // Shown in the dialog, every row of the page is as high as its text needs.
+    dlg.show();
+    dlg.PageControlSummary->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (QLineEdit* e : dlg.PageControlSummary->currentWidget()->findChildren<QLineEdit*>())
+        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->text().toStdString();
+    for (QLabel* l : dlg.PageControlSummary->currentWidget()->findChildren<QLabel*>())
+        EXPECT_GE(l->height(), l->minimumSizeHint().height()) << l->text().toStdString();
     QStringList groups;
     for (QGroupBox* g : dlg.PageControlSummary->findChildren<QGroupBox*>())
         groups << g->title();

@@ -47,16 +47,19 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     auto* tsThis = new QWidget(PageControl);
     tsThis->setObjectName(QStringLiteral("tsThisStockOut"));
     auto* form = new QFormLayout(tsThis);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     edtBusinessDateTime = new QDateTimeEdit(tsThis);
     edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
     edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     edtBusinessDateTime->setCalendarPopup(true);
     edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
+    edtBusinessDateTime->setMinimumWidth(160);
     form->addRow(QStringLiteral("出库日期"), edtBusinessDateTime);
     auto readOnly = [tsThis](const char* AName) {
         auto* e = new QLineEdit(tsThis);
         e->setObjectName(QLatin1String(AName));
         e->setReadOnly(true);
+        e->setMinimumWidth(160);
         return e;
     };
     EditOutGoodsQty = readOnly("EditOutGoodsQty");
@@ -68,7 +71,8 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
     TCustomMemoHelper::SetMaxLength(*MemoRemarkForSelf, 500);
     PageControl->addTab(MemoRemarkForSelf, QStringLiteral("内部备注"));
-    PageControl->setFixedHeight(PageControl->sizeHint().height());
+    // As high as the page of three rows; the memo scrolls.
+    PageControl->setFixedHeight(PageControl->minimumSizeHint().height());
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(PageControl, 1);
