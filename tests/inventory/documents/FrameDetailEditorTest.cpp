@@ -14,10 +14,13 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,4 +212,33 @@ TEST_F(DocumentsDb, ImportOldSalesOffersThePickerAndAddsTheChosenOrdersLines)
         QStringList({QStringLiteral("螺丝"), QStringLiteral("螺母")}));
     TJxcFrameDetailEditor::SalesOrderPicker() = {};
     JxcSalesGridHooks() = TJxcSalesGridHooks();
+}
+
+// A price wider than its cell is never shown cut without a sign: the sales
+// dialog's lines show 1234567.12345 whole, and a column the user narrowed
+// shows it ending in "…".
+TEST_F(DocumentsDb, ALargePriceShowsWholeOrMarkedCut)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 20);
+    AddSales(6, 0, QStringLiteral("x"));
+    AddSalesLine(61, 6, 1, 1, QStringLiteral("螺丝"), 5, 2, 0);
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "update t_Jxc_Sales_Detail set Price=1234567.12345, Money=6172835.61725 where DetailID=61")));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(6, 0));
+    dlg.show();
+    QApplication::processEvents();
+    TDBGridEh* grid = dlg.frmDetail->frmEditGrid->Grid1;
+    const int section = grid->SectionOfColumn(grid->FieldColumn(QStringLiteral("Price")));
+    ASSERT_GE(section, 0);
+    auto shown = [grid, section] {
+        const std::vector<paintedtexts::TPaintedText> texts = paintedtexts::TextsOf(grid->viewport());
+        return paintedtexts::TextIn(texts, grid->visualRect(grid->model()->index(0, section)));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("1234567.12345"));
+    grid->horizontalHeader()->resizeSection(section, 60);
+    QApplication::processEvents();
+    const QString cut = shown();
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(QStringLiteral("1234567.12345").startsWith(cut.chopped(1))) << cut.toStdString();
 }
