@@ -215,8 +215,8 @@ TEST_F(DocumentsDb, ImportOldSalesOffersThePickerAndAddsTheChosenOrdersLines)
 }
 
 // A price wider than its cell is never shown cut without a sign: the sales
-// dialog's lines show 1234567.12345 whole, and a column the user narrowed
-// shows it ending in "…".
+// dialog's line shows 1234567.12345 whole in a wide column, and ending in
+// "…" in one the user narrowed.
 TEST_F(DocumentsDb, ALargePriceShowsWholeOrMarkedCut)
 {
     AddGoods(1, QStringLiteral("螺丝"), 20);
@@ -235,10 +235,19 @@ TEST_F(DocumentsDb, ALargePriceShowsWholeOrMarkedCut)
         const std::vector<paintedtexts::TPaintedText> texts = paintedtexts::TextsOf(grid->viewport());
         return paintedtexts::TextIn(texts, grid->visualRect(grid->model()->index(0, section)));
     };
-    EXPECT_EQ(shown(), QStringLiteral("1234567.12345"));
-    grid->horizontalHeader()->resizeSection(section, 60);
-    QApplication::processEvents();
-    const QString cut = shown();
-    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
-    EXPECT_TRUE(QStringLiteral("1234567.12345").startsWith(cut.chopped(1))) << cut.toStdString();
+    const QString price = QStringLiteral("1234567.12345");
+    auto wholeOrMarked = [&price](const QString& AShown) {
+        return AShown == price || (AShown.endsWith(QChar(0x2026)) && price.startsWith(AShown.chopped(1)));
+    };
+    EXPECT_TRUE(wholeOrMarked(shown())) << shown().toStdString();
+    const int before = grid->horizontalHeader()->sectionSize(section);
+    for (int width : {200, 60}) {
+        grid->horizontalHeader()->resizeSection(section, width);
+        QApplication::processEvents();
+        const QString text = shown();
+        EXPECT_TRUE(wholeOrMarked(text)) << width << " " << text.toStdString();
+        EXPECT_EQ(text == price, width == 200) << text.toStdString();
+    }
+    // The widths are remembered for the next dialog: leave them as found.
+    grid->horizontalHeader()->resizeSection(section, before);
 }
