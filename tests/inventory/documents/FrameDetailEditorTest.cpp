@@ -251,3 +251,21 @@ TEST_F(DocumentsDb, ALargePriceShowsWholeOrMarkedCut)
     // The widths are remembered for the next dialog: leave them as found.
     grid->horizontalHeader()->resizeSection(section, before);
 }
+
+// The order dialog's 状态 page: per track the state, then the total, done
+// and open amounts; money to the cent, quantities as counted.
+TEST_F(DocumentsDb, TheStatePageShowsEachTracksTotalDoneAndOpen)
+{
+    AddSales(6, 0, QStringLiteral("x"));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=2.675, CollectedMoney=1, CollectionState=1, "
+                            "GoodsQty=5, StockOutQty=2, StockOutState=1 where SalesID=6")));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(6, 0));
+    EXPECT_TRUE(dlg.lblCollectionState->text().endsWith(QStringLiteral("应收/已收/未收：2.68 / 1.00 / 1.68")))
+        << dlg.lblCollectionState->text().toStdString();
+    EXPECT_TRUE(dlg.lblStockOutState->text().endsWith(QStringLiteral("应出/已出/未出：5 / 2 / 3")))
+        << dlg.lblStockOutState->text().toStdString();
+    EXPECT_TRUE(dlg.lblInvoiceState->text().endsWith(QStringLiteral("应开/已开/未开：2.68 / 0.00 / 2.68")))
+        << dlg.lblInvoiceState->text().toStdString();
+}
