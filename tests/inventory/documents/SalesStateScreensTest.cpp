@@ -523,3 +523,34 @@ TEST_F(StateScreensDb, ABatchShowsTheSumItRecordsToTheCent)
         }
     }
 }
+
+// A collection's account not in the list is typed in through "手动输入",
+// single and batch alike, and stored with the collection.
+TEST_F(StateScreensDb, ACollectionsAccountIsTypedInThroughManualInput)
+{
+    TJxcDlgSalesMoney_Single single(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(single.Init_ForAdd(1));
+    ASSERT_NE(single.btnInputAccountName, nullptr);
+    EXPECT_EQ(single.btnInputAccountName->text(), QStringLiteral("手动输入"));
+    ui.InputAnswers.enqueue(QStringLiteral("建设银行"));
+    single.btnInputAccountName->click();
+    EXPECT_EQ(single.cboAccountName->currentText(), QStringLiteral("建设银行"));
+    single.btnOK->click();
+    ASSERT_GT(single.NewRecordID(), 0);
+    EXPECT_EQ(Text(QStringLiteral("select AccountName from t_Jxc_Account_Change where ChangeID=%1")
+                       .arg(single.NewRecordID())),
+        QStringLiteral("建设银行"));
+
+    TJxcDlgSalesState_Batch batch(nullptr, TJxcSalesBatchKind::Collection);
+    batch.FPauseOverride = 0;
+    ASSERT_TRUE(batch.Init());
+    ASSERT_NE(batch.btnInputAccountName, nullptr);
+    ui.InputAnswers.enqueue(QStringLiteral("农商银行"));
+    batch.btnInputAccountName->click();
+    EXPECT_EQ(batch.cboAccountName->currentText(), QStringLiteral("农商银行"));
+    batch.FilterByFriendID(4);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    batch.btnOK->click();
+    EXPECT_EQ(Text(QStringLiteral("select AccountName from t_Jxc_Account_Change where SalesID=2")),
+        QStringLiteral("农商银行"));
+}

@@ -1,4 +1,5 @@
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 
 #include "app/Procedure.h"
 #include "data/DataSet.h"
@@ -55,26 +56,6 @@ QLineEdit* LineEdit(QWidget* AParent, const char* AName, int AMaxLength)
     e->setObjectName(QString::fromLatin1(AName));
     e->setMaxLength(AMaxLength);
     return e;
-}
-
-// The account drop-down with "手动输入" beside it, which asks for a name.
-QWidget* AccountLine(QWidget* AParent, QComboBox*& ACombo, QPushButton*& AButton)
-{
-    auto* line = new QWidget(AParent);
-    auto* h = new QHBoxLayout(line);
-    h->setContentsMargins(0, 0, 0, 0);
-    ACombo = new QComboBox(line);
-    ACombo->setObjectName(QStringLiteral("cboAccountName"));
-    ACombo->setEditable(true);
-    TJxcAccountChangeComboBox::FillAccountName(ACombo);
-    h->addWidget(ACombo, 1);
-    AButton = new QPushButton(QStringLiteral("手动输入"), line);
-    AButton->setObjectName(QStringLiteral("btnInputAccountName"));
-    QComboBox* combo = ACombo;
-    QObject::connect(AButton, &QPushButton::clicked, line,
-        [combo] { TProcedure::InputText_ForDropDownList(combo, QStringLiteral("付款账户")); });
-    h->addWidget(AButton);
-    return line;
 }
 
 double NumberOf(const QLineEdit* AEdit)
@@ -211,8 +192,9 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, pay ? htPurchasePayment : htPurchaseInvoice);
     form->addRow(frmHeader);
     if (pay)
-        form->addRow(
-            QStringLiteral("付款账户"), dlgpstates_d::AccountLine(body, cboAccountName, btnInputAccountName));
+        form->addRow(QStringLiteral("付款账户"),
+            TJxcDialogParts::AccountLine(
+                body, QStringLiteral("付款账户"), cboAccountName, btnInputAccountName));
     EditThisMoney = dlgpstates_d::LineEdit(body, "EditThisMoney", 20);
     form->addRow(pay ? QStringLiteral("付款金额") : QStringLiteral("发票金额"), EditThisMoney);
     MemoRemark = dlgpstates_d::LineEdit(body, "MemoRemark", 200);
@@ -419,7 +401,8 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
     row->setContentsMargins(0, 0, 0, 0);
     if (AKind == kPayment) {
         row->addWidget(new QLabel(QStringLiteral("付款账户"), summary));
-        row->addWidget(dlgpstates_d::AccountLine(summary, cboAccountName, btnInputAccountName));
+        row->addWidget(TJxcDialogParts::AccountLine(
+            summary, QStringLiteral("付款账户"), cboAccountName, btnInputAccountName));
     }
     if (AKind != kStockIn) {
         row->addWidget(
