@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 class PurchaseScreensDb : public PurchaseDb {
 protected:
     void TearDown() override
@@ -272,6 +274,60 @@ TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
     EXPECT_EQ(invoices.Query()->FieldByName("InvoiceMoney").AsFloat(), 7);
     ASSERT_TRUE(invoices.LoadRecords_All());
     EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
+    // By the day they were made, the first day included, the last not.
+    const TDateTime today = std::floor(dtv::Now());
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(today, today + 1));
+    EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(today + 1, today + 2));
+    EXPECT_EQ(invoices.Grid1->model()->rowCount(), 0);
+}
+
+// A right click on a receipt leads to its order ("查看/修改采购单 <…>"); on
+// an invoice it offers "修改", which opens the invoice.
+TEST_F(PurchaseScreensDb, TheReceiptAndInvoiceListsRightClickOpenTheOrderAndTheInvoice)
+{
+    TJxcPurchaseScreensSetup::Register();
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    QString error;
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    TJxcPurchaseBatchArgs invoice;
+    invoice.Kind = TJxcPurchaseBatchKind::Invoice;
+    invoice.PurchaseIDs = {1};
+    ASSERT_TRUE(TJxcPurchaseBatchRun::Run(invoice).Ok);
+
+    TJxcFramePurchaseStockInGrid receipts;
+    receipts.resize(900, 400);
+    receipts.show();
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
+    const gridinput::TShownMenu menu = gridinput::RightClickRow(receipts.Grid1, 0, receipts.PopupMenuRight);
+    EXPECT_EQ(menu.Captions.mid(0, 2),
+        QStringList({"查看/修改", "查看/修改采购单 <采购单号：CG-20240315-000001>"}));
+    QString order;
+    modaldriver::WhenShown<TJxcDlgPurchase>([&order](TJxcDlgPurchase* d) {
+        order = d->windowTitle();
+        d->reject();
+    });
+    ASSERT_TRUE(menu.Items.contains("查看/修改采购单 <采购单号：CG-20240315-000001>"));
+    menu.Items.value("查看/修改采购单 <采购单号：CG-20240315-000001>")->trigger();
+    EXPECT_TRUE(order.contains("CG-20240315-000001")) << order.toStdString();
+
+    TJxcFramePurchaseInvoiceGrid invoices;
+    invoices.resize(900, 400);
+    invoices.show();
+    ASSERT_TRUE(invoices.LoadRecords_All());
+    const gridinput::TShownMenu right = gridinput::RightClickRow(invoices.Grid1, 0, invoices.PopupMenuRight);
+    ASSERT_FALSE(right.Captions.isEmpty());
+    EXPECT_EQ(right.Captions.first(), "修改");
+    QString title;
+    modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>([&title](TJxcDlgPurchaseMoney_Single* d) {
+        title = d->windowTitle();
+        d->reject();
+    });
+    right.Items.value("修改")->trigger();
+    EXPECT_TRUE(title.startsWith("查看采购发票 <CGFP-")) << title.toStdString();
 }
 
 TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLines)
