@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -849,4 +850,51 @@ TEST_F(PurchaseScreensDb, ABatchPaymentShowsTheSumItRecordsToTheCent)
     EXPECT_EQ(
         Text("select cast(cast(sum(OutMoney) as numeric(18,2)) as varchar(30)) from t_Jxc_Account_Change"),
         QStringLiteral("777.90"));
+}
+
+// "单笔入库" from the purchase list: this receipt's date, quantity and time
+// on "本次入库", the remark on "内部备注"; stored, the receipt reopens from
+// the receipts list showing what was saved.
+TEST_F(PurchaseScreensDb, TheSingleReceiptKeepsItsQuantityAndRemarkOnItsPages)
+{
+    TJxcPurchaseScreensSetup::Register();
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    TJxcFramePurchaseGrid list;
+    list.resize(1000, 400);
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    list.btnStockIn->click();
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("PopupMenuStockIn"));
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    QString title, quantity;
+    QStringList pages;
+    modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>([&](TJxcDlgPurchaseStockIn_Single* d) {
+        title = d->windowTitle();
+        for (int i = 0; i < d->PageControl->count(); ++i)
+            pages << d->PageControl->tabText(i);
+        quantity = d->EditInGoodsQty->text();
+        d->MemoRemarkForSelf->setPlainText(QStringLiteral("到货"));
+        d->btnOK->click();
+    });
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(title, QStringLiteral("单笔入库 <采购单号：CG-20240315-000001>"));
+    EXPECT_EQ(pages, QStringList({"本次入库", "内部备注"}));
+    EXPECT_EQ(quantity, QStringLiteral("5"));
+    EXPECT_EQ(Text("select RemarkForSelf from t_Jxc_Stock_In where PurchaseID=1"), QStringLiteral("到货"));
+
+    TJxcFramePurchaseStockInGrid receipts;
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
+    QString storedQty, storedRemark;
+    modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>([&](TJxcDlgPurchaseStockIn_Single* d) {
+        storedQty = d->EditInGoodsQty->text();
+        storedRemark = d->MemoRemarkForSelf->toPlainText();
+        d->reject();
+    });
+    receipts.popModify->trigger();
+    EXPECT_EQ(storedQty, QStringLiteral("5"));
+    EXPECT_EQ(storedRemark, QStringLiteral("到货"));
 }

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -77,26 +78,22 @@ TJxcDlgPurchaseStockIn_Single::TJxcDlgPurchaseStockIn_Single(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("JxcDlgPurchaseStockIn_Single"));
     setWindowTitle(QStringLiteral("采购入库"));
-    resize(950, 520);
+    resize(950, 600);
     btnOK->setText(QStringLiteral("确定，立即入库"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(8, 8, 8, 0);
     frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, htPurchaseStockIn);
     layout->addWidget(frmHeader);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("入库日期："), body));
-    edtBusinessDateTime = dlgpstates_d::DateEdit(body, "edtBusinessDateTime");
-    top->addWidget(edtBusinessDateTime);
-    top->addWidget(new QLabel(QStringLiteral("内部备注："), body));
-    edtRemarkForSelf = dlgpstates_d::LineEdit(body, "edtRemarkForSelf", 500);
-    edtRemarkForSelf->setFixedWidth(220);
-    top->addWidget(edtRemarkForSelf);
-    layout->addLayout(top);
     frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn(body);
     frmDetail->setObjectName(QStringLiteral("frmDetail"));
     layout->addWidget(frmDetail, 1);
+    PageControl = new TJxcStockInOutPages(body, QStringLiteral("入库"));
+    edtBusinessDateTime = PageControl->edtBusinessDateTime;
+    EditInGoodsQty = PageControl->EditGoodsQty;
+    EditCreationDateTime = PageControl->EditCreationDateTime;
+    MemoRemarkForSelf = PageControl->MemoRemarkForSelf;
+    layout->addWidget(PageControl);
     TControlHelper::SetAlign(body, alClient);
 }
 
@@ -114,6 +111,7 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForAdd(int APurchaseID)
     frmHeader->DisplayOrder(*FPurchase);
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
+    PageControl->ShowNew(frmDetail);
     return true;
 }
 
@@ -142,9 +140,7 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
         lines.Post();
     }
     lines.First();
-    edtBusinessDateTime->setDateTime(
-        dtv::ToQDateTime(in.BusinessDateTime > 0 ? in.BusinessDateTime : in.CreationDateTime));
-    edtRemarkForSelf->setText(in.RemarkForSelf);
+    PageControl->ShowStored(in.BusinessDateTime, in.InGoodsQty, in.CreationDateTime, in.RemarkForSelf);
     return true;
 }
 
@@ -153,7 +149,7 @@ bool TJxcDlgPurchaseStockIn_Single::CheckAndSave()
     if (FReviewInID > 0) {
         QString error;
         if (!TJxcPurchaseStockInReview::Save(FReviewInID, dtv::FromQDateTime(edtBusinessDateTime->dateTime()),
-                edtRemarkForSelf->text().trimmed(), error)) {
+                MemoRemarkForSelf->toPlainText().trimmed(), error)) {
             TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
             return false;
         }
@@ -167,7 +163,7 @@ bool TJxcDlgPurchaseStockIn_Single::CheckAndSave()
     frmDetail->Lines().ReadLines(*trans.FDetailList);
     frmDetail->Lines().ReadThisQty(*trans.FThisQtyList);
     trans.BusinessDateTime = dtv::FromQDateTime(edtBusinessDateTime->dateTime());
-    trans.RemarkForSelf = edtRemarkForSelf->text().trimmed();
+    trans.RemarkForSelf = MemoRemarkForSelf->toPlainText().trimmed();
     if (!trans.SaveData()) {
         TProcedure::MsgBox(this, trans.FError, QStringLiteral("保存失败"), 16);
         return false;

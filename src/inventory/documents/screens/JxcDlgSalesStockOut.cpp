@@ -7,22 +7,16 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
-#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
-#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcSales.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/MemoHelper.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
@@ -42,37 +36,11 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     frmDetail->setObjectName(QStringLiteral("frmDetail"));
     layout->addWidget(frmDetail, 1);
 
-    PageControl = new QTabWidget(body);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    auto* tsThis = new QWidget(PageControl);
-    tsThis->setObjectName(QStringLiteral("tsThisStockOut"));
-    auto* form = new QFormLayout(tsThis);
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    edtBusinessDateTime = new QDateTimeEdit(tsThis);
-    edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
-    edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    edtBusinessDateTime->setCalendarPopup(true);
-    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
-    edtBusinessDateTime->setMinimumWidth(160);
-    form->addRow(QStringLiteral("出库日期"), edtBusinessDateTime);
-    auto readOnly = [tsThis](const char* AName) {
-        auto* e = new QLineEdit(tsThis);
-        e->setObjectName(QLatin1String(AName));
-        e->setReadOnly(true);
-        e->setMinimumWidth(160);
-        return e;
-    };
-    EditOutGoodsQty = readOnly("EditOutGoodsQty");
-    form->addRow(QStringLiteral("出库数量"), EditOutGoodsQty);
-    EditCreationDateTime = readOnly("EditCreationDateTime");
-    form->addRow(QStringLiteral("操作时间"), EditCreationDateTime);
-    PageControl->addTab(tsThis, QStringLiteral("本次出库"));
-    MemoRemarkForSelf = new QPlainTextEdit(PageControl);
-    MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
-    TCustomMemoHelper::SetMaxLength(*MemoRemarkForSelf, 500);
-    PageControl->addTab(MemoRemarkForSelf, QStringLiteral("内部备注"));
-    // As high as the page of three rows; the memo scrolls.
-    PageControl->setFixedHeight(PageControl->minimumSizeHint().height());
+    PageControl = new TJxcStockInOutPages(body, QStringLiteral("出库"));
+    edtBusinessDateTime = PageControl->edtBusinessDateTime;
+    EditOutGoodsQty = PageControl->EditGoodsQty;
+    EditCreationDateTime = PageControl->EditCreationDateTime;
+    MemoRemarkForSelf = PageControl->MemoRemarkForSelf;
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(PageControl, 1);
@@ -87,11 +55,6 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
 
 TJxcDlgSalesStockOut::~TJxcDlgSalesStockOut() = default;
 
-void TJxcDlgSalesStockOut::ShowOutGoodsQty()
-{
-    EditOutGoodsQty->setText(TJxcDecimal::TextQty(frmDetail->Lines().GetTotal_ThisQty()));
-}
-
 bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
 {
     FSalesID = ASalesID;
@@ -105,11 +68,7 @@ bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
     frmHeader->DisplayOrder(*FSales);
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
-    EditCreationDateTime->setText(
-        dtv::ToQDateTime(dtv::Now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    ShowOutGoodsQty();
-    FLinesWatcher = std::make_unique<TJxcDataSetChangeWatcher>(
-        *frmDetail->FDataSetDetail, [this] { ShowOutGoodsQty(); });
+    PageControl->ShowNew(frmDetail);
     return true;
 }
 
@@ -119,7 +78,6 @@ bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
     if (!TJxcSalesStockOutReview::Load(AOutID, stored) || !FSales->LoadFromDB_BySalesID(stored.SalesID)
         || !frmDetail->LoadRecords_ByOrderID(stored.SalesID))
         return false;
-    FLinesWatcher.reset();
     FModifyingOutID = AOutID;
     FSalesID = stored.SalesID;
     setWindowTitle(QStringLiteral("查看出库记录 <销售单号：%1，出库编号：%2>")
@@ -130,11 +88,8 @@ bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
     frmHeader->DisplayOrder(*FSales);
     frmDetail->Init_As_Modify();
     frmDetail->Lines().SetThisQty_ByDetailID(stored.MovedQty);
-    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(stored.BusinessDateTime));
-    EditOutGoodsQty->setText(TJxcDecimal::TextQty(stored.OutGoodsQty));
-    EditCreationDateTime->setText(
-        dtv::ToQDateTime(stored.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    MemoRemarkForSelf->setPlainText(stored.RemarkForSelf);
+    PageControl->ShowStored(
+        stored.BusinessDateTime, stored.OutGoodsQty, stored.CreationDateTime, stored.RemarkForSelf);
     return true;
 }
 

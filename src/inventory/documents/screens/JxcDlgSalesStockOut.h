@@ -13,11 +13,10 @@ class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTabWidget;
-class TJxcDataSetChangeWatcher;
 class TJxcFrameOrderState_Single_OrderHeader;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut;
 class TJxcSales;
+class TJxcStockInOutPages;
 
 class TJxcDlgSalesStockOut : public TBaseDlgOKCancel {
     Q_OBJECT
@@ -27,7 +26,7 @@ public:
 
     TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr;
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut* frmDetail = nullptr;
-    QTabWidget* PageControl = nullptr; // "本次出库", "内部备注"
+    TJxcStockInOutPages* PageControl = nullptr; // "本次出库", "内部备注"
     QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库日期"
     QLineEdit* EditOutGoodsQty = nullptr; // "出库数量"
     QLineEdit* EditCreationDateTime = nullptr; // "操作时间"
@@ -48,10 +47,7 @@ protected:
     bool CheckAndSave() override;
 
 private:
-    // The quantity leaving this time, as the lines say.
-    void ShowOutGoodsQty();
     std::unique_ptr<TJxcSales> FSales;
-    std::unique_ptr<TJxcDataSetChangeWatcher> FLinesWatcher;
     int FSalesID = 0;
     int FOutID = 0;
     int FModifyingOutID = 0;
