@@ -16,6 +16,9 @@
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
@@ -556,4 +559,117 @@ TEST_F(RecordsOpenersDb, TheStockOutListOpensTheOrderAndTheInvoiceListModifies)
         EXPECT_TRUE(title.startsWith("查看销售开票记录 <KP-")) << title.toStdString();
     }
     EXPECT_EQ(gridtexts::Column(invoices.Grid1, "Remark").value(0), "已寄出");
+}
+
+// No list's right menu shows a caption as designed: no leading "/" and no
+// value name ("<客户名称：FriendName>") where the row's value belongs, with
+// rows and without.
+TEST_F(RecordsOpenersDb, NoListsMenuShowsADesignCaption)
+{
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "FriendID, InMoney, OutMoney, AccountName, CreationDateTime) "
+                            "values (1, 1, 12, %1, 10, 0, '微信', '2026-12-05 09:00:00')")
+                 .arg(customerA)));
+    db.CommitTrans();
+    struct Case {
+        const char* Name;
+        std::function<std::unique_ptr<TBaseFrameDataGrid>()> Make;
+    };
+    auto make = [](auto* AList, auto ALoad) {
+        std::unique_ptr<TBaseFrameDataGrid> list(AList);
+        EXPECT_TRUE(ALoad(*AList)) << list->objectName().toStdString();
+        return list;
+    };
+    const QList<Case> cases = {
+        {"sales", [&] { return make(new TJxcFrameSalesGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"purchases",
+            [&] { return make(new TJxcFramePurchaseGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"sales lines",
+            [&] { return make(new TJxcFrameSalesDetailGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"purchase lines",
+            [&] {
+                return make(new TJxcFramePurchaseDetailGrid,
+                    [this](auto& L) { return L.LoadRecords_ByFriendID(supplier); });
+            }},
+        {"stock-outs",
+            [&] {
+                return make(new TJxcFrameSalesStockOutGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"stock-out lines",
+            [&] {
+                return make(
+                    new TJxcFrameSalesStockOutDetailGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"sales invoices",
+            [&] { return make(new TJxcFrameSalesInvoiceGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"receipts",
+            [&] {
+                return make(new TJxcFramePurchaseStockInGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"receipt lines",
+            [&] {
+                return make(
+                    new TJxcFramePurchaseStockInDetailGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"purchase invoices",
+            [&] {
+                return make(new TJxcFramePurchaseInvoiceGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"money",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid0, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"collections",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid1_SalesCollection,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"payments",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid2_PurchasePayment,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"other income",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid3_OtherMoneyIn,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"other expense",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid4_OtherMoneyOut,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"customers",
+            [&] { return make(new TJxcFrameFriendGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"talks",
+            [&] { return make(new TJxcFrameFriendTalkGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+    };
+    const QStringList names = {"Friend", "SalesIDString", "PurchaseIDString", "GoodsName", "AccountName",
+        "ProductionIDString", "popHolder"};
+    for (const Case& c : cases) {
+        std::unique_ptr<TBaseFrameDataGrid> list = c.Make();
+        list->resize(900, 400);
+        list->show();
+        auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenuRight"));
+        ASSERT_NE(menu, nullptr) << c.Name;
+        for (bool rows : {true, false}) {
+            if (!rows && list->FDataSet)
+                list->FDataSet->Close();
+            emit menu->aboutToShow();
+            QList<QMenu*> menus {menu};
+            while (!menus.isEmpty()) {
+                QMenu* m = menus.takeFirst();
+                for (QAction* a : m->actions()) {
+                    if (!a->isVisible() || a->isSeparator())
+                        continue;
+                    if (a->menu())
+                        menus << a->menu();
+                    EXPECT_FALSE(a->text().startsWith(u'/')) << c.Name << ": " << a->text().toStdString();
+                    for (const QString& n : names)
+                        EXPECT_FALSE(a->text().contains(n)) << c.Name << ": " << a->text().toStdString();
+                }
+            }
+        }
+    }
 }
