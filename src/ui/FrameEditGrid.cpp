@@ -269,6 +269,8 @@ void TFrameEditGrid::Init_ByDataSet3(
         c->TextEditing = false;
         c->Color = clInfoBkEh();
         c->WordWrap = false;
+        // A value wider than its cell is shown cut with "…", never silently.
+        c->EndEllipsis = true;
     }
     Grid1->EndColumnsUpdate();
 }

@@ -49,6 +49,23 @@ QLabel* MakeLabel(QWidget* AParent, const QString& AName, const QString& AText, 
     return label;
 }
 
+// A caption longer than its place (a right-aligned label ending where the
+// edit begins) widens the label; the controls right of it and the dialog
+// move along, so the caption is never cut.
+void FitCaption(QWidget* ADialog, QLabel* ALabel, const QString& AText)
+{
+    ALabel->setText(AText);
+    const int right = ALabel->geometry().right();
+    const int grow = ALabel->fontMetrics().horizontalAdvance(AText) + 4 - ALabel->width();
+    if (grow <= 0)
+        return;
+    for (QWidget* w : ADialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != ALabel && w->x() > right)
+            w->move(w->x() + grow, w->y());
+    ALabel->resize(ALabel->width() + grow, ALabel->height());
+    ADialog->resize(ADialog->width() + grow, ADialog->height());
+}
+
 } // namespace smalldialogs_detail
 
 // --- money ---
@@ -112,7 +129,7 @@ bool TDlgInputMoney_UI::Show(
     if (!ATitle.isEmpty())
         dlg.setWindowTitle(ATitle);
     if (!ALabelCaption.isEmpty())
-        dlg.lblMoney->setText(ALabelCaption);
+        smalldialogs_detail::FitCaption(&dlg, dlg.lblMoney, ALabelCaption);
     dlg.Init_(AMoney);
     if (dlg.exec() != QDialog::Accepted)
         return false;
@@ -197,7 +214,7 @@ bool TDlgInputDiscountRate_UI::Show(
     if (!ATitle.isEmpty())
         dlg.setWindowTitle(ATitle);
     if (!ALabelCaption.isEmpty())
-        dlg.lblMoney->setText(ALabelCaption);
+        smalldialogs_detail::FitCaption(&dlg, dlg.lblMoney, ALabelCaption);
     dlg.Init_(ARate);
     if (dlg.exec() != QDialog::Accepted)
         return false;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 
@@ -178,7 +180,27 @@ public:
         return combo;
     }
 
+    // A text cut to its cell shows whole in a tip.
+    bool helpEvent(QHelpEvent* AEvent, QAbstractItemView* AView, const QStyleOptionViewItem& AOption,
+        const QModelIndex& AIndex) override
+    {
+        if (AEvent && AView && AEvent->type() == QEvent::ToolTip && AIndex.isValid()) {
+            QStyleOptionViewItem option = AOption;
+            initStyleOption(&option, AIndex);
+            const int room = AView->visualRect(AIndex).width() - 2 * CellTextMargin(AView);
+            if (!option.text.isEmpty() && option.fontMetrics.horizontalAdvance(option.text) > room) {
+                QToolTip::showText(AEvent->globalPos(), option.text, AView);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(AEvent, AView, AOption, AIndex);
+    }
+
 protected:
+    static int CellTextMargin(const QWidget* AView)
+    {
+        return AView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, AView) + 1;
+    }
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
     {
         QStyledItemDelegate::initStyleOption(AOption, AIndex);

@@ -4,6 +4,7 @@
 // lists only that subject's rows; the record lists' menus reach them.
 
 #include "GridTexts.h"
+#include "GridUserInput.h"
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
@@ -11,8 +12,13 @@
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
@@ -27,6 +33,8 @@
 #include <QBrush>
 #include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -440,4 +448,228 @@ TEST_F(RecordsOpenersDb, TheTalkListsMenuOpensAllTalks)
     EXPECT_EQ(shown.Caption, QStringLiteral("交流记录（全部）"));
     EXPECT_EQ(shown.Pages, QStringList({QStringLiteral("交流记录")}));
     EXPECT_EQ(shown.Rows, QList<int>({2}));
+}
+
+// The collections list: a right click names the row's customer, order and
+// account in the items, and each opens its records; "查看销售单" opens the
+// order. An empty list names nobody and offers nothing for a row.
+TEST_F(RecordsOpenersDb, TheCollectionListsRightClickNamesTheRowAndOpensItsRecords)
+{
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "FriendID, InMoney, OutMoney, AccountName, CreationDateTime) "
+                            "values (1, 1, 12, %1, 10, 0, '微信', '2026-12-05 09:00:00')")
+                 .arg(customerA)));
+    db.CommitTrans();
+    TJxcFrameAccountChangeGrid1_SalesCollection list;
+    list.resize(900, 400);
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    gridinput::TShownMenu menu = gridinput::RightClickRow(list.Grid1, 0, list.PopupMenuRight);
+    EXPECT_EQ(menu.Captions,
+        QStringList({"修改收款记录", "查看销售单", "查看收款记录 <客户名称：华强五金>",
+            "查看收款记录 <销售单号：XS-20261201-000012>", "查看收款记录 <账户名称：微信>",
+            "查看全部收款记录", "刷新"}));
+    struct Case {
+        const char* Item;
+        QString Caption;
+        QStringList Pages;
+    };
+    const Case cases[] = {
+        {"查看收款记录 <客户名称：华强五金>", "收款记录 - 客户：华强五金", {"收款记录"}},
+        {"查看收款记录 <销售单号：XS-20261201-000012>", {}, {"收款记录"}},
+        {"查看收款记录 <账户名称：微信>", "收款记录 - 账户：微信", {"收款记录"}},
+    };
+    for (const Case& c : cases) {
+        QAction* item = menu.Items.value(QString::fromUtf8(c.Item));
+        ASSERT_NE(item, nullptr) << c.Item;
+        EXPECT_TRUE(item->isEnabled()) << c.Item;
+        const bro_d::Shown shown = bro_d::Open([item] {
+            item->trigger();
+            return true;
+        });
+        if (!c.Caption.isEmpty())
+            EXPECT_EQ(shown.Caption, c.Caption) << c.Item;
+        else
+            EXPECT_TRUE(shown.Caption.contains("XS-20261201-000012")) << shown.Caption.toStdString();
+        EXPECT_EQ(shown.Pages, c.Pages) << c.Item;
+        EXPECT_EQ(shown.Rows, QList<int>({1})) << c.Item;
+    }
+    QString order;
+    modaldriver::WhenShown<TJxcDlgSales>([&order](TJxcDlgSales* d) {
+        order = d->windowTitle();
+        d->reject();
+    });
+    menu.Items.value("查看销售单")->trigger();
+    EXPECT_TRUE(order.contains("XS-20261201-000012")) << order.toStdString();
+
+    TJxcFrameAccountChangeGrid1_SalesCollection empty;
+    empty.resize(900, 400);
+    empty.show();
+    ASSERT_TRUE(empty.LoadRecords_ByFriendID(customerB));
+    emit empty.PopupMenuRight->aboutToShow();
+    for (QAction* a : empty.PopupMenuRight->actions()) {
+        const QString name = a->objectName();
+        if (name == "popModifyRecord" || name == "popModifySales" || name.startsWith("popShowRecordsBy"))
+            EXPECT_FALSE(a->isEnabled()) << name.toStdString();
+        if (name == "popShowRecordsByFriendID")
+            EXPECT_EQ(a->text(), "查看收款记录 <客户名称：无>");
+    }
+}
+
+// The stock-out list leads to the row's order ("查看/修改销售单 <…>"); the
+// invoice list changes an invoice from its "修改" button and its menu.
+TEST_F(RecordsOpenersDb, TheStockOutListOpensTheOrderAndTheInvoiceListModifies)
+{
+    TJxcFrameSalesStockOutGrid outs;
+    outs.resize(900, 400);
+    outs.show();
+    ASSERT_TRUE(outs.LoadRecords_All());
+    const gridinput::TShownMenu menu = gridinput::RightClickRow(outs.Grid1, 0, outs.PopupMenuRight);
+    EXPECT_EQ(menu.Captions.mid(0, 2),
+        QStringList({"查看/修改", "查看/修改销售单 <销售单号：XS-20261201-000012>"}));
+    QString order;
+    modaldriver::WhenShown<TJxcDlgSales>([&order](TJxcDlgSales* d) {
+        order = d->windowTitle();
+        d->reject();
+    });
+    ASSERT_TRUE(menu.Items.contains("查看/修改销售单 <销售单号：XS-20261201-000012>"));
+    menu.Items.value("查看/修改销售单 <销售单号：XS-20261201-000012>")->trigger();
+    EXPECT_TRUE(order.contains("XS-20261201-000012")) << order.toStdString();
+
+    TJxcFrameSalesInvoiceGrid invoices;
+    invoices.resize(900, 400);
+    invoices.show();
+    ASSERT_TRUE(invoices.LoadRecords_All());
+    EXPECT_TRUE(invoices.btnModify->isVisible());
+    EXPECT_EQ(invoices.btnModify->text(), "修改");
+    const gridinput::TShownMenu right = gridinput::RightClickRow(invoices.Grid1, 0, invoices.PopupMenuRight);
+    ASSERT_FALSE(right.Captions.isEmpty());
+    EXPECT_EQ(right.Captions.first(), "修改");
+    for (auto click :
+        std::initializer_list<std::function<void()>> {[&invoices] { invoices.btnModify->click(); },
+            [&right] { right.Items.value("修改")->trigger(); }}) {
+        QString title;
+        modaldriver::WhenShown<TJxcDlgSalesMoney_Single>([&title](TJxcDlgSalesMoney_Single* d) {
+            title = d->windowTitle();
+            d->MemoRemark->setPlainText("已寄出");
+            d->btnOK->click();
+        });
+        click();
+        EXPECT_TRUE(title.startsWith("查看销售开票记录 <KP-")) << title.toStdString();
+    }
+    EXPECT_EQ(gridtexts::Column(invoices.Grid1, "Remark").value(0), "已寄出");
+}
+
+// No list's right menu shows a caption as designed: no leading "/" and no
+// value name ("<客户名称：FriendName>") where the row's value belongs, with
+// rows and without.
+TEST_F(RecordsOpenersDb, NoListsMenuShowsADesignCaption)
+{
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Account_Change (ChangeID, AccountChangeAction, SalesID, "
+                            "FriendID, InMoney, OutMoney, AccountName, CreationDateTime) "
+                            "values (1, 1, 12, %1, 10, 0, '微信', '2026-12-05 09:00:00')")
+                 .arg(customerA)));
+    db.CommitTrans();
+    struct Case {
+        const char* Name;
+        std::function<std::unique_ptr<TBaseFrameDataGrid>()> Make;
+    };
+    auto make = [](auto* AList, auto ALoad) {
+        std::unique_ptr<TBaseFrameDataGrid> list(AList);
+        EXPECT_TRUE(ALoad(*AList)) << list->objectName().toStdString();
+        return list;
+    };
+    const QList<Case> cases = {
+        {"sales", [&] { return make(new TJxcFrameSalesGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"purchases",
+            [&] { return make(new TJxcFramePurchaseGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"sales lines",
+            [&] { return make(new TJxcFrameSalesDetailGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"purchase lines",
+            [&] {
+                return make(new TJxcFramePurchaseDetailGrid,
+                    [this](auto& L) { return L.LoadRecords_ByFriendID(supplier); });
+            }},
+        {"stock-outs",
+            [&] {
+                return make(new TJxcFrameSalesStockOutGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"stock-out lines",
+            [&] {
+                return make(
+                    new TJxcFrameSalesStockOutDetailGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"sales invoices",
+            [&] { return make(new TJxcFrameSalesInvoiceGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"receipts",
+            [&] {
+                return make(new TJxcFramePurchaseStockInGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"receipt lines",
+            [&] {
+                return make(
+                    new TJxcFramePurchaseStockInDetailGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"purchase invoices",
+            [&] {
+                return make(new TJxcFramePurchaseInvoiceGrid, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"money",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid0, [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"collections",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid1_SalesCollection,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"payments",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid2_PurchasePayment,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"other income",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid3_OtherMoneyIn,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"other expense",
+            [&] {
+                return make(new TJxcFrameAccountChangeGrid4_OtherMoneyOut,
+                    [](auto& L) { return L.LoadRecords_All(); });
+            }},
+        {"customers",
+            [&] { return make(new TJxcFrameFriendGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+        {"talks",
+            [&] { return make(new TJxcFrameFriendTalkGrid, [](auto& L) { return L.LoadRecords_All(); }); }},
+    };
+    const QStringList names = {"Friend", "SalesIDString", "PurchaseIDString", "GoodsName", "AccountName",
+        "ProductionIDString", "popHolder"};
+    for (const Case& c : cases) {
+        std::unique_ptr<TBaseFrameDataGrid> list = c.Make();
+        list->resize(900, 400);
+        list->show();
+        auto* menu = list->findChild<QMenu*>(QStringLiteral("PopupMenuRight"));
+        ASSERT_NE(menu, nullptr) << c.Name;
+        for (bool rows : {true, false}) {
+            if (!rows && list->FDataSet)
+                list->FDataSet->Close();
+            emit menu->aboutToShow();
+            QList<QMenu*> menus {menu};
+            while (!menus.isEmpty()) {
+                QMenu* m = menus.takeFirst();
+                for (QAction* a : m->actions()) {
+                    if (!a->isVisible() || a->isSeparator())
+                        continue;
+                    if (a->menu())
+                        menus << a->menu();
+                    EXPECT_FALSE(a->text().startsWith(u'/')) << c.Name << ": " << a->text().toStdString();
+                    for (const QString& n : names)
+                        EXPECT_FALSE(a->text().contains(n)) << c.Name << ": " << a->text().toStdString();
+                }
+            }
+        }
+    }
 }

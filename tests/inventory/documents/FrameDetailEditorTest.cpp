@@ -14,10 +14,13 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,4 +212,60 @@ TEST_F(DocumentsDb, ImportOldSalesOffersThePickerAndAddsTheChosenOrdersLines)
         QStringList({QStringLiteral("螺丝"), QStringLiteral("螺母")}));
     TJxcFrameDetailEditor::SalesOrderPicker() = {};
     JxcSalesGridHooks() = TJxcSalesGridHooks();
+}
+
+// A price wider than its cell is never shown cut without a sign: the sales
+// dialog's line shows 1234567.12345 whole in a wide column, and ending in
+// "…" in one the user narrowed.
+TEST_F(DocumentsDb, ALargePriceShowsWholeOrMarkedCut)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 20);
+    AddSales(6, 0, QStringLiteral("x"));
+    AddSalesLine(61, 6, 1, 1, QStringLiteral("螺丝"), 5, 2, 0);
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "update t_Jxc_Sales_Detail set Price=1234567.12345, Money=6172835.61725 where DetailID=61")));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(6, 0));
+    dlg.show();
+    QApplication::processEvents();
+    TDBGridEh* grid = dlg.frmDetail->frmEditGrid->Grid1;
+    const int section = grid->SectionOfColumn(grid->FieldColumn(QStringLiteral("Price")));
+    ASSERT_GE(section, 0);
+    auto shown = [grid, section] {
+        const std::vector<paintedtexts::TPaintedText> texts = paintedtexts::TextsOf(grid->viewport());
+        return paintedtexts::TextIn(texts, grid->visualRect(grid->model()->index(0, section)));
+    };
+    const QString price = QStringLiteral("1234567.12345");
+    auto wholeOrMarked = [&price](const QString& AShown) {
+        return AShown == price || (AShown.endsWith(QChar(0x2026)) && price.startsWith(AShown.chopped(1)));
+    };
+    EXPECT_TRUE(wholeOrMarked(shown())) << shown().toStdString();
+    const int before = grid->horizontalHeader()->sectionSize(section);
+    for (int width : {200, 60}) {
+        grid->horizontalHeader()->resizeSection(section, width);
+        QApplication::processEvents();
+        const QString text = shown();
+        EXPECT_TRUE(wholeOrMarked(text)) << width << " " << text.toStdString();
+        EXPECT_EQ(text == price, width == 200) << text.toStdString();
+    }
+    // The widths are remembered for the next dialog: leave them as found.
+    grid->horizontalHeader()->resizeSection(section, before);
+}
+
+// The order dialog's 状态 page: per track the state, then the total, done
+// and open amounts; money to the cent, quantities as counted.
+TEST_F(DocumentsDb, TheStatePageShowsEachTracksTotalDoneAndOpen)
+{
+    AddSales(6, 0, QStringLiteral("x"));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=2.675, CollectedMoney=1, CollectionState=1, "
+                            "GoodsQty=5, StockOutQty=2, StockOutState=1 where SalesID=6")));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(6, 0));
+    EXPECT_TRUE(dlg.lblCollectionState->text().endsWith(QStringLiteral("应收/已收/未收：2.68 / 1.00 / 1.68")))
+        << dlg.lblCollectionState->text().toStdString();
+    EXPECT_TRUE(dlg.lblStockOutState->text().endsWith(QStringLiteral("应出/已出/未出：5 / 2 / 3")))
+        << dlg.lblStockOutState->text().toStdString();
+    EXPECT_TRUE(dlg.lblInvoiceState->text().endsWith(QStringLiteral("应开/已开/未开：2.68 / 0.00 / 2.68")))
+        << dlg.lblInvoiceState->text().toStdString();
 }

@@ -37,11 +37,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 class PurchaseScreensDb : public PurchaseDb {
 protected:
@@ -272,6 +275,60 @@ TEST_F(PurchaseScreensDb, ReceiptAndInvoiceListsShowTheirNumbers)
     EXPECT_EQ(invoices.Query()->FieldByName("InvoiceMoney").AsFloat(), 7);
     ASSERT_TRUE(invoices.LoadRecords_All());
     EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
+    // By the day they were made, the first day included, the last not.
+    const TDateTime today = std::floor(dtv::Now());
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(today, today + 1));
+    EXPECT_EQ(invoices.Grid1->model()->rowCount(), 2);
+    ASSERT_TRUE(invoices.LoadRecords_ByCreationDateTime(today + 1, today + 2));
+    EXPECT_EQ(invoices.Grid1->model()->rowCount(), 0);
+}
+
+// A right click on a receipt leads to its order ("查看/修改采购单 <…>"); on
+// an invoice it offers "修改", which opens the invoice.
+TEST_F(PurchaseScreensDb, TheReceiptAndInvoiceListsRightClickOpenTheOrderAndTheInvoice)
+{
+    TJxcPurchaseScreensSetup::Register();
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    QString error;
+    ASSERT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(1, &error)) << error.toStdString();
+    TJxcPurchaseBatchArgs invoice;
+    invoice.Kind = TJxcPurchaseBatchKind::Invoice;
+    invoice.PurchaseIDs = {1};
+    ASSERT_TRUE(TJxcPurchaseBatchRun::Run(invoice).Ok);
+
+    TJxcFramePurchaseStockInGrid receipts;
+    receipts.resize(900, 400);
+    receipts.show();
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
+    const gridinput::TShownMenu menu = gridinput::RightClickRow(receipts.Grid1, 0, receipts.PopupMenuRight);
+    EXPECT_EQ(menu.Captions.mid(0, 2),
+        QStringList({"查看/修改", "查看/修改采购单 <采购单号：CG-20240315-000001>"}));
+    QString order;
+    modaldriver::WhenShown<TJxcDlgPurchase>([&order](TJxcDlgPurchase* d) {
+        order = d->windowTitle();
+        d->reject();
+    });
+    ASSERT_TRUE(menu.Items.contains("查看/修改采购单 <采购单号：CG-20240315-000001>"));
+    menu.Items.value("查看/修改采购单 <采购单号：CG-20240315-000001>")->trigger();
+    EXPECT_TRUE(order.contains("CG-20240315-000001")) << order.toStdString();
+
+    TJxcFramePurchaseInvoiceGrid invoices;
+    invoices.resize(900, 400);
+    invoices.show();
+    ASSERT_TRUE(invoices.LoadRecords_All());
+    const gridinput::TShownMenu right = gridinput::RightClickRow(invoices.Grid1, 0, invoices.PopupMenuRight);
+    ASSERT_FALSE(right.Captions.isEmpty());
+    EXPECT_EQ(right.Captions.first(), "修改");
+    QString title;
+    modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>([&title](TJxcDlgPurchaseMoney_Single* d) {
+        title = d->windowTitle();
+        d->reject();
+    });
+    right.Items.value("修改")->trigger();
+    EXPECT_TRUE(title.startsWith("查看采购发票 <CGFP-")) << title.toStdString();
 }
 
 TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLines)
@@ -714,6 +771,14 @@ TEST_F(PurchaseScreensDb, TheStateTabShowsEachTracksAmountsAndTheSupplierMenuBot
         texts({dlg.EditStockInQty1, dlg.EditStockInQty2, dlg.EditStockInQty3}), QStringList({"7", "2", "5"}));
     EXPECT_EQ(texts({dlg.EditInvoiceMoney1, dlg.EditInvoiceMoney2, dlg.EditInvoiceMoney3}),
         QStringList({"10.50", "10.50", "0.00"}));
+    // Shown in the dialog, every row of the page is as high as its text needs.
+    dlg.show();
+    dlg.PageControlSummary->setCurrentIndex(1);
+    QApplication::processEvents();
+    for (QLineEdit* e : dlg.PageControlSummary->currentWidget()->findChildren<QLineEdit*>())
+        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->text().toStdString();
+    for (QLabel* l : dlg.PageControlSummary->currentWidget()->findChildren<QLabel*>())
+        EXPECT_GE(l->height(), l->minimumSizeHint().height()) << l->text().toStdString();
     QStringList groups;
     for (QGroupBox* g : dlg.PageControlSummary->findChildren<QGroupBox*>())
         groups << g->title();
@@ -765,4 +830,71 @@ TEST_F(PurchaseScreensDb, TheReceiptLinesOfferTheGoodsRecordsFromMoreAndTheRight
         right << a->text();
     editor->PopupMenu_EditGrid_Right->hide();
     EXPECT_EQ(right, QStringList({"查看销售记录 G2", "查看采购记录 G2", "查看关联记录 G2"}));
+}
+
+// A batch payment records each order's open money to the cent, and the sum
+// it shows before the run is the sum of what it records.
+TEST_F(PurchaseScreensDb, ABatchPaymentShowsTheSumItRecordsToTheCent)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    for (int id = 1; id <= 30; ++id)
+        AddPurchase(id, s, 25.925);
+    TJxcDlgPurchaseBatch dlg(TJxcDlgPurchaseBatch::kPayment);
+    ASSERT_TRUE(dlg.Init());
+    dlg.frmHeader->btnCheckAll->click();
+    dlg.ActionEvent_AfterChecked();
+    EXPECT_EQ(dlg.EditSum->text(), QStringLiteral("777.90"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    dlg.btnOK->click();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共付款777.90元！"));
+    EXPECT_EQ(
+        Text("select cast(cast(sum(OutMoney) as numeric(18,2)) as varchar(30)) from t_Jxc_Account_Change"),
+        QStringLiteral("777.90"));
+}
+
+// "单笔入库" from the purchase list: this receipt's date, quantity and time
+// on "本次入库", the remark on "内部备注"; stored, the receipt reopens from
+// the receipts list showing what was saved.
+TEST_F(PurchaseScreensDb, TheSingleReceiptKeepsItsQuantityAndRemarkOnItsPages)
+{
+    TJxcPurchaseScreensSetup::Register();
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0);
+    AddPurchase(1, s, 5, 5);
+    AddPurchaseLine(11, 1, 1, 1, 5, 0);
+    TJxcFramePurchaseGrid list;
+    list.resize(1000, 400);
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    list.btnStockIn->click();
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("PopupMenuStockIn"));
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    QString title, quantity;
+    QStringList pages;
+    modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>([&](TJxcDlgPurchaseStockIn_Single* d) {
+        title = d->windowTitle();
+        for (int i = 0; i < d->PageControl->count(); ++i)
+            pages << d->PageControl->tabText(i);
+        quantity = d->EditInGoodsQty->text();
+        d->MemoRemarkForSelf->setPlainText(QStringLiteral("到货"));
+        d->btnOK->click();
+    });
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(title, QStringLiteral("单笔入库 <采购单号：CG-20240315-000001>"));
+    EXPECT_EQ(pages, QStringList({"本次入库", "内部备注"}));
+    EXPECT_EQ(quantity, QStringLiteral("5"));
+    EXPECT_EQ(Text("select RemarkForSelf from t_Jxc_Stock_In where PurchaseID=1"), QStringLiteral("到货"));
+
+    TJxcFramePurchaseStockInGrid receipts;
+    ASSERT_TRUE(receipts.LoadRecords_ByFriendID(s));
+    QString storedQty, storedRemark;
+    modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>([&](TJxcDlgPurchaseStockIn_Single* d) {
+        storedQty = d->EditInGoodsQty->text();
+        storedRemark = d->MemoRemarkForSelf->toPlainText();
+        d->reject();
+    });
+    receipts.popModify->trigger();
+    EXPECT_EQ(storedQty, QStringLiteral("5"));
+    EXPECT_EQ(storedRemark, QStringLiteral("到货"));
 }

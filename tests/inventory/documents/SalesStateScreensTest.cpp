@@ -14,6 +14,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
 #include "inventory/model/NumberState.h"
 #include "support/PaintedTexts.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -474,4 +476,81 @@ TEST_F(StateScreensDb, ABatchCollectionStoresTheCentsAndLeavesTheOrderCollected)
     EXPECT_EQ(TNumberStateUtils::GetCollectionStateString(
                   Scalar(QStringLiteral("select CollectionState from t_Jxc_Sales where SalesID=1"))),
         QStringLiteral("√已收款"));
+}
+
+// A batch collection or invoice records each order's open money to the
+// cent; the sum it shows before the run is the sum of those cents, and the
+// end message and the stored records say the same amount.
+TEST_F(StateScreensDb, ABatchShowsTheSumItRecordsToTheCent)
+{
+    struct Case {
+        int Orders;
+        double Goods; // each order's money as stored
+        const char* Shown;
+    };
+    const Case cases[] = {{2, 2.675, "5.36"}, {30, 25.925, "777.90"}, {3, 0.125, "0.39"}};
+    int customer = 10;
+    for (TJxcSalesBatchKind kind : {TJxcSalesBatchKind::Collection, TJxcSalesBatchKind::Invoice}) {
+        const bool collect = kind == TJxcSalesBatchKind::Collection;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Shown) + (collect ? " collection" : " invoice"));
+            // Each case the orders of a customer of its own.
+            ++customer;
+            AddCustomer(customer, QStringLiteral("客户%1").arg(customer));
+            for (int i = 1; i <= c.Orders; ++i)
+                AddSales(customer * 100 + i, customer, QStringLiteral("客户%1").arg(customer), c.Goods);
+            db.CommitTrans();
+            TJxcDlgSalesState_Batch dlg(nullptr, kind);
+            dlg.FPauseOverride = 0;
+            ASSERT_TRUE(dlg.Init());
+            dlg.frmHeader->btnCheckAll->click();
+            dlg.FilterByFriendID(customer);
+            EXPECT_EQ(dlg.lblCheckedRecordCount->text(), QStringLiteral("(共%1笔)").arg(c.Orders));
+            EXPECT_EQ(dlg.EditSum->text(), QLatin1String(c.Shown));
+            if (dlg.cboAccountName)
+                dlg.cboAccountName->setCurrentText(QStringLiteral("现金"));
+            ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+            dlg.btnOK->click();
+            EXPECT_EQ(ui.LastMessage(),
+                QStringLiteral("批处理结束，一共%1%2元！")
+                    .arg(collect ? QStringLiteral("收款") : QStringLiteral("开票"), QLatin1String(c.Shown)));
+            const QString stored = collect
+                ? QStringLiteral("select cast(cast(sum(InMoney) as numeric(18,2)) as varchar(30)) "
+                                 "from t_Jxc_Account_Change where FriendID=%1")
+                : QStringLiteral("select cast(cast(sum(InvoiceMoney) as numeric(18,2)) as varchar(30)) "
+                                 "from t_Jxc_Sales_Invoice where FriendID=%1");
+            EXPECT_EQ(Text(stored.arg(customer)), QLatin1String(c.Shown));
+        }
+    }
+}
+
+// A collection's account not in the list is typed in through "手动输入",
+// single and batch alike, and stored with the collection.
+TEST_F(StateScreensDb, ACollectionsAccountIsTypedInThroughManualInput)
+{
+    TJxcDlgSalesMoney_Single single(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(single.Init_ForAdd(1));
+    ASSERT_NE(single.btnInputAccountName, nullptr);
+    EXPECT_EQ(single.btnInputAccountName->text(), QStringLiteral("手动输入"));
+    ui.InputAnswers.enqueue(QStringLiteral("建设银行"));
+    single.btnInputAccountName->click();
+    EXPECT_EQ(single.cboAccountName->currentText(), QStringLiteral("建设银行"));
+    single.btnOK->click();
+    ASSERT_GT(single.NewRecordID(), 0);
+    EXPECT_EQ(Text(QStringLiteral("select AccountName from t_Jxc_Account_Change where ChangeID=%1")
+                       .arg(single.NewRecordID())),
+        QStringLiteral("建设银行"));
+
+    TJxcDlgSalesState_Batch batch(nullptr, TJxcSalesBatchKind::Collection);
+    batch.FPauseOverride = 0;
+    ASSERT_TRUE(batch.Init());
+    ASSERT_NE(batch.btnInputAccountName, nullptr);
+    ui.InputAnswers.enqueue(QStringLiteral("农商银行"));
+    batch.btnInputAccountName->click();
+    EXPECT_EQ(batch.cboAccountName->currentText(), QStringLiteral("农商银行"));
+    batch.FilterByFriendID(4);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    batch.btnOK->click();
+    EXPECT_EQ(Text(QStringLiteral("select AccountName from t_Jxc_Account_Change where SalesID=2")),
+        QStringLiteral("农商银行"));
 }

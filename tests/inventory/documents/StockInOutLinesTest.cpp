@@ -7,12 +7,19 @@
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/model/JxcStockInOutLines.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcSales.h"
+#include "support/ModalDriver.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -38,6 +45,11 @@ protected:
         ASSERT_TRUE(D.Edit());
         D.FieldByName(This).SetAsFloat(AQty);
         ASSERT_TRUE(D.Post());
+    }
+    void TearDown() override
+    {
+        JxcSalesGridHooks() = TJxcSalesGridHooks();
+        DocumentsDb::TearDown();
     }
     QList<double> ThisQtys(TDataSet& D)
     {
@@ -147,7 +159,7 @@ TEST_F(InOutDb, TheStockOutDialogStoresTheOpenQuantitiesOrSaysWhyNot)
     TJxcDlgSalesStockOut dlg;
     ASSERT_TRUE(dlg.Init_ForAdd(5));
     EXPECT_EQ(ThisQtys(*dlg.frmDetail->FDataSetDetail), (QList<double> {3, 0}));
-    dlg.edtRemarkForSelf->setText(QStringLiteral("快递"));
+    dlg.MemoRemarkForSelf->setPlainText(QStringLiteral("快递"));
     dlg.btnOK->click();
     ASSERT_GT(dlg.OutID(), 0);
     EXPECT_EQ(Stock(1), 17);
@@ -165,4 +177,79 @@ TEST_F(InOutDb, TheStockOutDialogStoresTheOpenQuantitiesOrSaysWhyNot)
 
     TJxcDlgSalesStockOut missing;
     EXPECT_FALSE(missing.Init_ForAdd(99));
+}
+
+// "单笔出库" from the sales list: the dialog heads the order with its
+// customer, number and quantities, shows this stock-out's date, quantity
+// and time and the internal remark on their pages; a save that fails says
+// why under "保存失败" and stays open, the next one stores the remark.
+TEST_F(InOutDb, TheSingleStockOutShowsItsOrderAndPagesAndSaysWhyASaveFailed)
+{
+    AddCustomer(8, QStringLiteral("华强五金"));
+    AddSales(6, 8, QStringLiteral("华强五金"));
+    AddSalesLine(61, 6, 1, 1, QStringLiteral("A"), 5, 2, 2);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=5, StockOutQty=2, StockOutState=1 "
+                                    "where SalesID=6")));
+    db.CommitTrans();
+    TJxcDlgSalesStockOut_UI::InstallListHooks();
+    TJxcFrameSalesGrid list;
+    list.resize(1000, 400);
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    ASSERT_EQ(list.CurrentIntegerOf(QStringLiteral("SalesID")), 6);
+    list.btnStockOut->click();
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("PopupMenuStockOut"));
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+
+    struct Seen {
+        QString Title;
+        QStringList Header;
+        QStringList Pages;
+        QString OutQty;
+    };
+    Seen seen;
+    modaldriver::WhenShown<TJxcDlgSalesStockOut>([this, &seen](TJxcDlgSalesStockOut* d) {
+        seen.Title = d->windowTitle();
+        for (QLabel* l : {d->frmHeader->lblFriendName, d->frmHeader->lblOrderID, d->frmHeader->lblQty1,
+                 d->frmHeader->lblQty2, d->frmHeader->lblQty3})
+            seen.Header << l->text();
+        for (QLineEdit* e : {d->frmHeader->EditFriendName, d->frmHeader->EditSalesID, d->frmHeader->EditQty1,
+                 d->frmHeader->EditQty2, d->frmHeader->EditQty3})
+            seen.Header << e->text();
+        for (int i = 0; i < d->PageControl->count(); ++i)
+            seen.Pages << d->PageControl->tabText(i);
+        seen.OutQty = d->EditOutGoodsQty->text();
+        d->MemoRemarkForSelf->setPlainText(QStringLiteral("快递"));
+        // Another workstation delivers one more meanwhile.
+        Exec(QStringLiteral("update t_Jxc_Sales_Detail set StockOutQty=3 where DetailID=61"));
+        db.CommitTrans();
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        ASSERT_FALSE(ui.Messages.isEmpty());
+        EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("保存失败"));
+        EXPECT_EQ(ui.Messages.last().Text,
+            QStringLiteral("操作失败，销售单的出库数量已经发生了变动，请重新操作。"));
+        d->reject();
+    });
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(seen.Title, QStringLiteral("单笔出库 <销售单号：XS-20261201-000006>"));
+    EXPECT_EQ(seen.Header,
+        QStringList({"客户名称", "销售单号", "销售数量", "已出库", "未出库", "华强五金", "XS-20261201-000006",
+            "5", "2", "3"}));
+    EXPECT_EQ(seen.Pages, QStringList({"本次出库", "内部备注"}));
+    EXPECT_EQ(seen.OutQty, QStringLiteral("3"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Out")), 0);
+
+    // Opened again it proposes what is open now and stores the remark.
+    modaldriver::WhenShown<TJxcDlgSalesStockOut>([](TJxcDlgSalesStockOut* d) {
+        EXPECT_EQ(d->EditOutGoodsQty->text(), QStringLiteral("2"));
+        d->MemoRemarkForSelf->setPlainText(QStringLiteral("快递"));
+        d->btnOK->click();
+    });
+    menu->actions().at(0)->trigger();
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(
+        db.DoSelect_ScalarStr(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_Out where SalesID=6")),
+        QStringLiteral("快递"));
 }

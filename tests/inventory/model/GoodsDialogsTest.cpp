@@ -328,6 +328,12 @@ TEST_F(GoodsDialogsDb, ModifyingGoodsEditsAgencyPricesPackageAndPriceByRate)
         modaldriver::WhenShown<TDlgInputDiscountRate>([&](TDlgInputDiscountRate* r) {
             EXPECT_EQ(r->windowTitle(), "代理折扣率");
             EXPECT_EQ(r->lblMoney->text(), "请输入代理折扣率");
+            // The whole caption shows, left of the box.
+            EXPECT_GE(r->lblMoney->x(), 0);
+            EXPECT_GE(
+                r->lblMoney->width(), r->lblMoney->fontMetrics().horizontalAdvance(r->lblMoney->text()));
+            EXPECT_GT(r->cboDiscountRate->x(), r->lblMoney->geometry().right());
+            EXPECT_LE(r->cboDiscountRate->geometry().right(), r->width());
             r->cboDiscountRate->setEditText("1.00");
             r->btnOK->click();
         });
@@ -336,6 +342,9 @@ TEST_F(GoodsDialogsDb, ModifyingGoodsEditsAgencyPricesPackageAndPriceByRate)
         modaldriver::WhenShown<TDlgInputMoney>([&](TDlgInputMoney* m) {
             EXPECT_EQ(m->windowTitle(), "代理价格");
             EXPECT_EQ(m->EditMoney->text(), "90.00");
+            EXPECT_GE(
+                m->lblMoney->width(), m->lblMoney->fontMetrics().horizontalAdvance(m->lblMoney->text()));
+            EXPECT_GT(m->EditMoney->x(), m->lblMoney->geometry().right());
             m->EditMoney->setText("100");
             m->btnOK->click();
         });

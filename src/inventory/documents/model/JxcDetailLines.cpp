@@ -271,7 +271,7 @@ QStringList TJxcDetailLines::DisplayRules() const
         QStringLiteral("GoodsSpec5,颜色,10,center"),
         QStringLiteral("QtyStr,数量,20,center"),
         QStringLiteral("GoodsUnit,单位,4,center"),
-        QStringLiteral("Price,价格,12,right,0.00###"),
+        QStringLiteral("Price,价格,15,right,0.00###"),
         QStringLiteral("Money,金额,15,right,0.00###"),
         QStringLiteral("Remark,备注,20,left"),
     };

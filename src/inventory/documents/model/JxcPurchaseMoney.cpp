@@ -5,6 +5,7 @@
 #include "inventory/documents/model/JxcBatchMessage.h"
 #include "inventory/documents/model/JxcCachingOrder.h"
 #include "inventory/documents/model/JxcPurchaseStockInTrans.h"
+#include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcDocumentSave.h"
@@ -14,7 +15,6 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
-#include "inventory/model/NumberState.h"
 
 namespace jxcpurchasemoney_detail {
 
@@ -98,13 +98,13 @@ bool InvoiceSteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, 
 double OpenPayment(int APurchaseID, const TJxcPurchase& AOrder, bool& AOk)
 {
     const double paid = TJxcAccountChangeDB::GetPaidMoney_ByPurchaseID(APurchaseID, AOk);
-    return TNumberStateUtils::GetOpenMoney(paid, AOrder.GoodsMoney);
+    return TJxcOrderStateBatchHelper::OpenMoney(AOrder.GoodsMoney, paid);
 }
 
 double OpenInvoice(int APurchaseID, const TJxcPurchase& AOrder, bool& AOk)
 {
     const double done = TJxcPurchaseInvoiceDB::GetInvoiceMoney_ByPurchaseID(APurchaseID, AOk);
-    return TNumberStateUtils::GetOpenMoney(done, AOrder.GoodsMoney);
+    return TJxcOrderStateBatchHelper::OpenMoney(AOrder.GoodsMoney, done);
 }
 
 // One order of a payment or invoice batch inside the batch's transaction:

@@ -421,6 +421,19 @@ int TJxcOrderStateBatchHelper::GetDelayms(int ACheckedCount)
     return ACheckedCount <= 10 ? 300 : 4000 / ACheckedCount;
 }
 
+double TJxcOrderStateBatchHelper::OpenMoney(double ATotal, double ADone)
+{
+    return TNumberStateUtils::GetOpenMoney(ADone, ATotal);
+}
+
+double TJxcOrderStateBatchHelper::SumOpenMoney(const QList<QPair<double, double>>& ATotalDone)
+{
+    double sum = 0;
+    for (const auto& [total, done] : ATotalDone)
+        sum = TJxcDecimal::Add(sum, OpenMoney(total, done));
+    return sum;
+}
+
 QString TJxcOrderStateBatchHelper::MenuCaption(const QString& AName, int ACount, int APadWidth)
 {
     const int pad = qMax(0, APadWidth - int(prim::AnsiLength(AName)));
@@ -487,7 +500,7 @@ bool MoneyOrder(TJxcSalesMoneyTrack ATrack, const TJxcSalesBatchArgs& AArgs, int
         return ASkipped;
     }
     TJxcSalesMoneyInput input;
-    input.Money = Open(ATrack, sales);
+    input.Money = TJxcOrderStateBatchHelper::OpenMoney(sales.GoodsMoney, Done(ATrack, sales));
     if (input.Money == 0) {
         AFinished = true;
         return true;

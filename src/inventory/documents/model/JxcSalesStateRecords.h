@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +109,14 @@ public:
     TJxcOrderStateBatchHelper() = delete;
     // The pause between orders: 300 ms up to 10 orders, else 4000 / count.
     static int GetDelayms(int ACheckedCount);
+    // What a money batch (collection, invoice, payment) records for one
+    // order: its open money in the cents shown, the rule its state is
+    // judged by (TNumberStateUtils::GetOpenMoney).
+    static double OpenMoney(double ATotal, double ADone);
+    // The sum the batch proposes for orders given as (total, done): each
+    // order's open money as recorded, added exactly, so the amount the
+    // user confirms is the amount stored.
+    static double SumOpenMoney(const QList<QPair<double, double>>& ATotalDone);
     // A filter menu's item: "%s (%d笔)", the name padded with blanks to
     // APadWidth bytes of GBK width so the counts line up.
     static QString MenuCaption(const QString& AName, int ACount, int APadWidth);

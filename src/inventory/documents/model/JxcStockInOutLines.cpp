@@ -96,8 +96,8 @@ QStringList TJxcStockInOutLines::DisplayRules() const
               << QStringLiteral("%1,%2,10,right,0.######").arg(FInfo.OpenField, FInfo.ReviewTitles.value(2))
               << QStringLiteral("%1,%2,10,right,0.######")
                      .arg(QString::fromLatin1(ThisQtyField), FInfo.ReviewTitles.value(0))
-              << QStringLiteral("Price,价格,10,right,0.00###")
-              << QStringLiteral("Money,金额,12,right,0.00###");
+              << QStringLiteral("Price,价格,15,right,0.00###")
+              << QStringLiteral("Money,金额,15,right,0.00###");
     }
     return rules;
 }

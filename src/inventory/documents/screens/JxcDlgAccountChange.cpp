@@ -563,27 +563,26 @@ TJxcFrameAccountChangeGrid1_SalesCollection::TJxcFrameAccountChangeGrid1_SalesCo
 void TJxcFrameAccountChangeGrid1_SalesCollection::BuildRightMenu()
 {
     using UI = TJxcDlgBusinessRecords_UI;
-    MenuItem("popModifyRecord", QStringLiteral("/修改收款记录"), [this] { Sub_ModifyRecord(); });
-    MenuItem("popModifySales", QStringLiteral("/查看销售单"),
-        [this] { TJxcDlgSales_UI::Show_ForModify(this, CurrentSalesID(), 0); });
-    MenuItem("popShowRecordsByFriendID", QStringLiteral("/查看收款记录 <客户名称：FriendName>"),
-        [this] { UI::Show_FriendID_SalesCollection(this, CurrentFriendID()); });
-    MenuItem("popShowRecordsBySalesID", QStringLiteral("/查看收款记录 <销售单号：SalesIDString>"),
-        [this] { UI::Show_SalesID_SalesCollection(this, CurrentSalesID()); });
-    MenuItem("popShowRecordsByAccounName", QStringLiteral("/查看收款记录 <账户名称：AccountName>"),
-        [this] { UI::Show_AccountName_SalesCollection(this, CurrentAccountName()); });
-    PopupMenuRight->addSeparator();
-    QAction* all = TJxcListFrameParts::AddMenuItem(
-        PopupMenuRight, "popShowRecords1All", QStringLiteral("查看全部收款记录"));
-    connect(all, &QAction::triggered, this, [this] { UI::Show_AllRecords_SalesCollection(this); });
-    QAction* refresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
-    connect(refresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
+    BuildKindMenu(QStringLiteral("修改收款记录"),
+        {"popModifySales", [] { return QStringLiteral("查看销售单"); },
+            [this] { TJxcDlgSales_UI::Show_ForModify(this, CurrentSalesID(), 0); }},
+        {{"popShowRecordsByFriendID", QStringLiteral("查看收款记录 <客户名称：%1>"),
+             [this] { return CurrentTextOf(QStringLiteral("Calc_FriendName")); },
+             [this] { UI::Show_FriendID_SalesCollection(this, CurrentFriendID()); }},
+            {"popShowRecordsBySalesID", QStringLiteral("查看收款记录 <销售单号：%1>"),
+                [this] { return CurrentTextOf(QStringLiteral("Calc_SalesIDString")); },
+                [this] { UI::Show_SalesID_SalesCollection(this, CurrentSalesID()); }},
+            {"popShowRecordsByAccounName", QStringLiteral("查看收款记录 <账户名称：%1>"),
+                [this] { return CurrentAccountName(); },
+                [this] { UI::Show_AccountName_SalesCollection(this, CurrentAccountName()); }}},
+        QStringLiteral("查看全部收款记录"), [this] { UI::Show_AllRecords_SalesCollection(this); });
 }
 
-void TJxcFrameAccountChangeGrid0::BuildKindMenu(const QString& AModify, const QList<TView>& AViews,
-    const QString& AAll, const std::function<void()>& AShowAll)
+void TJxcFrameAccountChangeGrid0::BuildKindMenu(const QString& AModify, const TOrderItem& AOrder,
+    const QList<TView>& AViews, const QString& AAll, const std::function<void()>& AShowAll)
 {
-    MenuItem("popModifyRecord", AModify, [this] { Sub_ModifyRecord(); });
+    QAction* modify = MenuItem("popModifyRecord", AModify, [this] { Sub_ModifyRecord(); });
+    QAction* order = AOrder.Name ? MenuItem(AOrder.Name, AOrder.Caption(), AOrder.Open) : nullptr;
     for (const TView& v : AViews) {
         QAction* a = MenuItem(v.Name, v.Pattern.arg(QStringLiteral("无")), v.Open);
         FViews.append({a, v.Pattern, v.Value});
@@ -593,13 +592,21 @@ void TJxcFrameAccountChangeGrid0::BuildKindMenu(const QString& AModify, const QL
     connect(all, &QAction::triggered, this, AShowAll);
     QAction* refresh = TJxcListFrameParts::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
     connect(refresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
-    // The captions name the current row's values, "无" without rows.
-    connect(PopupMenuRight, &QMenu::aboutToShow, this, [this] {
+    // The captions name the current row's values, "无" without rows; the
+    // row's items are offered only when there is a row.
+    const std::function<QString()> orderCaption = AOrder.Caption;
+    connect(PopupMenuRight, &QMenu::aboutToShow, this, [this, modify, order, orderCaption] {
         const bool rows = !IsEmpty();
         const bool ofKind = rows && CurrentIntegerOf(QStringLiteral("AccountChangeAction")) == FMode;
+        modify->setEnabled(rows);
+        if (order) {
+            order->setEnabled(rows);
+            order->setText(orderCaption());
+        }
         for (const TViewItem& item : FViews) {
             item.Action->setEnabled(rows);
-            item.Action->setText(item.Pattern.arg(ofKind ? item.Value() : QStringLiteral("无")));
+            item.Action->setText(
+                item.Pattern.arg(TJxcListFrameParts::OrNone(ofKind ? item.Value() : QString())));
         }
     });
 }
@@ -613,19 +620,21 @@ TJxcFrameAccountChangeGrid2_PurchasePayment::TJxcFrameAccountChangeGrid2_Purchas
 void TJxcFrameAccountChangeGrid2_PurchasePayment::BuildRightMenu()
 {
     using UI = TJxcDlgBusinessRecords_UI;
-    QAction* purchase = MenuItem("popModifyPurchase", QStringLiteral("查看采购单"), [this] {
-        if (JxcAccountChangeHooks().ShowPurchase)
-            JxcAccountChangeHooks().ShowPurchase(this, CurrentPurchaseID());
-        else
-            dlgac_d::NotInstalled(this);
-    });
-    connect(PopupMenuRight, &QMenu::aboutToShow, this, [this, purchase] {
-        const bool rows = !IsEmpty() && CurrentIntegerOf(QStringLiteral("AccountChangeAction")) == FMode;
-        purchase->setText(rows ? QStringLiteral("查看采购单 <%1>")
-                                     .arg(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString")))
-                               : QStringLiteral("查看采购单"));
-    });
     BuildKindMenu(QStringLiteral("修改付款记录"),
+        {"popModifyPurchase",
+            [this] {
+                const bool row
+                    = !IsEmpty() && CurrentIntegerOf(QStringLiteral("AccountChangeAction")) == FMode;
+                return row ? QStringLiteral("查看采购单 <%1>")
+                                 .arg(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString")))
+                           : QStringLiteral("查看采购单");
+            },
+            [this] {
+                if (JxcAccountChangeHooks().ShowPurchase)
+                    JxcAccountChangeHooks().ShowPurchase(this, CurrentPurchaseID());
+                else
+                    dlgac_d::NotInstalled(this);
+            }},
         {{"popShowRecordsByFriendID", QStringLiteral("查看付款记录 <供 应 商：%1>"),
              [this] { return CurrentTextOf(QStringLiteral("Calc_FriendName")); },
              [this] { UI::Show_FriendID_PurchasePayment(this, CurrentFriendID()); }},
@@ -670,7 +679,7 @@ void TJxcFrameAccountChangeGrid0::BuildOtherMoneyMenu()
     auto byReason = out ? &UI::Show_Reason_OtherMoneyOut : &UI::Show_Reason_OtherMoneyIn;
     auto byAccount = out ? &UI::Show_AccountName_OtherMoneyOut : &UI::Show_AccountName_OtherMoneyIn;
     auto all = out ? &UI::Show_AllRecords_OtherMoneyOut : &UI::Show_AllRecords_OtherMoneyIn;
-    BuildKindMenu(QStringLiteral("修改%1记录").arg(word),
+    BuildKindMenu(QStringLiteral("修改%1记录").arg(word), {},
         {{"popShowRecordsByFriendID",
              QStringLiteral("查看%1记录 <%2：%3>")
                  .arg(word, out ? QStringLiteral("供 应 商") : QStringLiteral("客户名称"),

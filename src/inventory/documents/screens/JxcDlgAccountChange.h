@@ -144,9 +144,15 @@ protected:
         std::function<QString()> Value;
         std::function<void()> Open;
     };
-    // Modify, the view items, "all" and refresh.
-    void BuildKindMenu(const QString& AModify, const QList<TView>& AViews, const QString& AAll,
-        const std::function<void()>& AShowAll);
+    // The row's order, opened in its dialog (no Name: none).
+    struct TOrderItem {
+        const char* Name = nullptr;
+        std::function<QString()> Caption;
+        std::function<void()> Open;
+    };
+    // Modify, the order, the view items, "all" and refresh.
+    void BuildKindMenu(const QString& AModify, const TOrderItem& AOrder, const QList<TView>& AViews,
+        const QString& AAll, const std::function<void()>& AShowAll);
     // The menu of the other-income or other-expense list.
     void BuildOtherMoneyMenu();
 

@@ -201,6 +201,10 @@ void TJxcDlgOrder::AddRemarkPage(bool ALimitTyping)
 void TJxcDlgOrder::FinishBuild(int ACurrentPage)
 {
     PageControlSummary->setCurrentIndex(ACurrentPage);
+    // Never lower than its fullest page needs: squeezed rows cut their texts.
+    PageControlSummary->setMaximumHeight(
+        qMax(FKind.PagesHeight, PageControlSummary->minimumSizeHint().height()));
+    PageControlSummary->setMinimumHeight(PageControlSummary->minimumSizeHint().height());
     FBody->addWidget(PageControlSummary);
     TControlHelper::SetAlign(FBody->parentWidget(), alClient);
 

@@ -143,8 +143,8 @@ void TJxcDlgPurchase::Build()
         lblInvoiceState->setObjectName(QStringLiteral("lblInvoiceState"));
         chkNoInvoice = new QCheckBox(QStringLiteral("不需要供应商开具发票"), w);
         chkNoInvoice->setObjectName(QStringLiteral("chkNoInvoice"));
-        l->addWidget(chkNoInvoice, 1, 2);
-        l->setColumnStretch(3, 1);
+        l->addWidget(chkNoInvoice, 0, column, Qt::AlignTop);
+        l->setColumnStretch(column + 1, 1);
     }
     AddRemarkPage(false);
     FinishBuild(0);

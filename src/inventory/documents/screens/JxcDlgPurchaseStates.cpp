@@ -1,4 +1,5 @@
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 
 #include "app/Procedure.h"
 #include "data/DataSet.h"
@@ -32,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,26 +59,6 @@ QLineEdit* LineEdit(QWidget* AParent, const char* AName, int AMaxLength)
     return e;
 }
 
-// The account drop-down with "手动输入" beside it, which asks for a name.
-QWidget* AccountLine(QWidget* AParent, QComboBox*& ACombo, QPushButton*& AButton)
-{
-    auto* line = new QWidget(AParent);
-    auto* h = new QHBoxLayout(line);
-    h->setContentsMargins(0, 0, 0, 0);
-    ACombo = new QComboBox(line);
-    ACombo->setObjectName(QStringLiteral("cboAccountName"));
-    ACombo->setEditable(true);
-    TJxcAccountChangeComboBox::FillAccountName(ACombo);
-    h->addWidget(ACombo, 1);
-    AButton = new QPushButton(QStringLiteral("手动输入"), line);
-    AButton->setObjectName(QStringLiteral("btnInputAccountName"));
-    QComboBox* combo = ACombo;
-    QObject::connect(AButton, &QPushButton::clicked, line,
-        [combo] { TProcedure::InputText_ForDropDownList(combo, QStringLiteral("付款账户")); });
-    h->addWidget(AButton);
-    return line;
-}
-
 double NumberOf(const QLineEdit* AEdit)
 {
     bool ok = false;
@@ -96,26 +78,22 @@ TJxcDlgPurchaseStockIn_Single::TJxcDlgPurchaseStockIn_Single(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("JxcDlgPurchaseStockIn_Single"));
     setWindowTitle(QStringLiteral("采购入库"));
-    resize(950, 520);
+    resize(950, 600);
     btnOK->setText(QStringLiteral("确定，立即入库"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(8, 8, 8, 0);
     frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, htPurchaseStockIn);
     layout->addWidget(frmHeader);
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("入库日期："), body));
-    edtBusinessDateTime = dlgpstates_d::DateEdit(body, "edtBusinessDateTime");
-    top->addWidget(edtBusinessDateTime);
-    top->addWidget(new QLabel(QStringLiteral("内部备注："), body));
-    edtRemarkForSelf = dlgpstates_d::LineEdit(body, "edtRemarkForSelf", 500);
-    edtRemarkForSelf->setFixedWidth(220);
-    top->addWidget(edtRemarkForSelf);
-    layout->addLayout(top);
     frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn(body);
     frmDetail->setObjectName(QStringLiteral("frmDetail"));
     layout->addWidget(frmDetail, 1);
+    PageControl = new TJxcStockInOutPages(body, QStringLiteral("入库"));
+    edtBusinessDateTime = PageControl->edtBusinessDateTime;
+    EditInGoodsQty = PageControl->EditGoodsQty;
+    EditCreationDateTime = PageControl->EditCreationDateTime;
+    MemoRemarkForSelf = PageControl->MemoRemarkForSelf;
+    layout->addWidget(PageControl);
     TControlHelper::SetAlign(body, alClient);
 }
 
@@ -133,6 +111,7 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForAdd(int APurchaseID)
     frmHeader->DisplayOrder(*FPurchase);
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
+    PageControl->ShowNew(frmDetail);
     return true;
 }
 
@@ -161,9 +140,7 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
         lines.Post();
     }
     lines.First();
-    edtBusinessDateTime->setDateTime(
-        dtv::ToQDateTime(in.BusinessDateTime > 0 ? in.BusinessDateTime : in.CreationDateTime));
-    edtRemarkForSelf->setText(in.RemarkForSelf);
+    PageControl->ShowStored(in.BusinessDateTime, in.InGoodsQty, in.CreationDateTime, in.RemarkForSelf);
     return true;
 }
 
@@ -172,7 +149,7 @@ bool TJxcDlgPurchaseStockIn_Single::CheckAndSave()
     if (FReviewInID > 0) {
         QString error;
         if (!TJxcPurchaseStockInReview::Save(FReviewInID, dtv::FromQDateTime(edtBusinessDateTime->dateTime()),
-                edtRemarkForSelf->text().trimmed(), error)) {
+                MemoRemarkForSelf->toPlainText().trimmed(), error)) {
             TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
             return false;
         }
@@ -186,7 +163,7 @@ bool TJxcDlgPurchaseStockIn_Single::CheckAndSave()
     frmDetail->Lines().ReadLines(*trans.FDetailList);
     frmDetail->Lines().ReadThisQty(*trans.FThisQtyList);
     trans.BusinessDateTime = dtv::FromQDateTime(edtBusinessDateTime->dateTime());
-    trans.RemarkForSelf = edtRemarkForSelf->text().trimmed();
+    trans.RemarkForSelf = MemoRemarkForSelf->toPlainText().trimmed();
     if (!trans.SaveData()) {
         TProcedure::MsgBox(this, trans.FError, QStringLiteral("保存失败"), 16);
         return false;
@@ -211,8 +188,9 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, pay ? htPurchasePayment : htPurchaseInvoice);
     form->addRow(frmHeader);
     if (pay)
-        form->addRow(
-            QStringLiteral("付款账户"), dlgpstates_d::AccountLine(body, cboAccountName, btnInputAccountName));
+        form->addRow(QStringLiteral("付款账户"),
+            TJxcDialogParts::AccountLine(
+                body, QStringLiteral("付款账户"), cboAccountName, btnInputAccountName));
     EditThisMoney = dlgpstates_d::LineEdit(body, "EditThisMoney", 20);
     form->addRow(pay ? QStringLiteral("付款金额") : QStringLiteral("发票金额"), EditThisMoney);
     MemoRemark = dlgpstates_d::LineEdit(body, "MemoRemark", 200);
@@ -419,7 +397,8 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
     row->setContentsMargins(0, 0, 0, 0);
     if (AKind == kPayment) {
         row->addWidget(new QLabel(QStringLiteral("付款账户"), summary));
-        row->addWidget(dlgpstates_d::AccountLine(summary, cboAccountName, btnInputAccountName));
+        row->addWidget(TJxcDialogParts::AccountLine(
+            summary, QStringLiteral("付款账户"), cboAccountName, btnInputAccountName));
     }
     if (AKind != kStockIn) {
         row->addWidget(
@@ -482,7 +461,7 @@ void TJxcDlgPurchaseBatch::ActionEvent_AfterChecked()
         EditSum->setText(TJxcDecimal::TextQty(
             frmHeader->CheckedShownOpen(QStringLiteral("GoodsQty"), QStringLiteral("StockInQty"))));
     } else {
-        const double open = frmHeader->CheckedShownOpen(QStringLiteral("GoodsMoney"),
+        const double open = frmHeader->CheckedShownOpenMoney(QStringLiteral("GoodsMoney"),
             FKind == kPayment ? QStringLiteral("PaidMoney") : QStringLiteral("InvoicedMoney"));
         EditSum->setText(TJxcPurchaseBatchText::SumText(open, FKind == kInvoice));
     }

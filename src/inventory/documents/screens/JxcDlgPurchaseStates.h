@@ -16,11 +16,13 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class TJxcFrameOrderState_Batch_Toolbar;
 class TJxcFramePurchaseGrid;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn;
 class TJxcFrameOrderState_Single_OrderHeader;
+class TJxcStockInOutPages;
 class TJxcPurchase;
 
 class TJxcDlgPurchaseStockIn_Single : public TBaseDlgOKCancel {
@@ -30,9 +32,12 @@ public:
     ~TJxcDlgPurchaseStockIn_Single() override;
 
     TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr; // the order, its quantities
-    QDateTimeEdit* edtBusinessDateTime = nullptr; // "入库日期"
-    QLineEdit* edtRemarkForSelf = nullptr; // "内部备注"
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn* frmDetail = nullptr;
+    TJxcStockInOutPages* PageControl = nullptr; // "本次入库", "内部备注"
+    QDateTimeEdit* edtBusinessDateTime = nullptr; // "入库日期"
+    QLineEdit* EditInGoodsQty = nullptr; // "入库数量"
+    QLineEdit* EditCreationDateTime = nullptr; // "操作时间"
+    QPlainTextEdit* MemoRemarkForSelf = nullptr; // "内部备注"
 
     bool Init_ForAdd(int APurchaseID);
     // A stored receipt: its quantities shown, its date and remark editable.

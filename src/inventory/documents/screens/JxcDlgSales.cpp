@@ -273,19 +273,30 @@ void TJxcDlgSales::ShowOrder()
         S.LogisticsPackageCount >= 0 && S.LogisticsPackageCount <= 10 ? S.LogisticsPackageCount + 1 : 0);
     chkNoInvoice->setChecked(S.IsNoInvoiceRequired != 0);
     MemoRemarkForSelf->setPlainText(S.RemarkForSelf);
-    auto state = [](const QString& AText, TDateTime ADate, double ATotal, double ADone, const char* AUnit) {
+    // Per track its state, then the total, done and open amounts: money to
+    // the cent (the open money as a collection would propose it),
+    // quantities in their shortest text.
+    auto state = [](const QString& AText, TDateTime ADate, const char* AUnit, const QString& ATotal,
+                     const QString& ADone, const QString& AOpen) {
         QString s = AText.trimmed();
         if (ADate > 0)
             s += u' ' + dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate);
-        return QStringLiteral("%1    %2：%3 / %4")
-            .arg(s, QString::fromUtf8(AUnit), TJxcDecimal::Text2(ATotal), TJxcDecimal::Text2(ADone));
+        return QStringLiteral("%1    %2：%3 / %4 / %5")
+            .arg(s, QString::fromUtf8(AUnit), ATotal, ADone, AOpen);
     };
-    lblCollectionState->setText(state(TNumberStateUtils::GetCollectionStateString(S.CollectionState),
-        S.CollectionDateTime, S.GoodsMoney, S.CollectedMoney, "应收/已收"));
-    lblStockOutState->setText(state(TNumberStateUtils::GetStockOutStateString(S.StockOutState),
-        S.StockOutDateTime, S.GoodsQty, S.StockOutQty, "应出/已出"));
-    lblInvoiceState->setText(state(TNumberStateUtils::GetSalesInvoiceStateString(S.InvoiceState),
-        S.InvoiceDateTime, S.GoodsMoney, S.InvoicedMoney, "应开/已开"));
+    auto money
+        = [&state](const QString& AText, TDateTime ADate, const char* AUnit, double ATotal, double ADone) {
+              return state(AText, ADate, AUnit, TJxcDecimal::Text2(ATotal), TJxcDecimal::Text2(ADone),
+                  TJxcDecimal::Text2(TNumberStateUtils::GetOpenMoney(ADone, ATotal)));
+          };
+    lblCollectionState->setText(money(TNumberStateUtils::GetCollectionStateString(S.CollectionState),
+        S.CollectionDateTime, "应收/已收/未收", S.GoodsMoney, S.CollectedMoney));
+    lblStockOutState->setText(
+        state(TNumberStateUtils::GetStockOutStateString(S.StockOutState), S.StockOutDateTime,
+            "应出/已出/未出", TJxcDecimal::TextQty(S.GoodsQty), TJxcDecimal::TextQty(S.StockOutQty),
+            TJxcDecimal::TextQty(TJxcDecimal::Sub(S.GoodsQty, S.StockOutQty))));
+    lblInvoiceState->setText(money(TNumberStateUtils::GetSalesInvoiceStateString(S.InvoiceState),
+        S.InvoiceDateTime, "应开/已开/未开", S.GoodsMoney, S.InvoicedMoney));
     TDataSet& m = *m_master;
     m.Edit();
     m.FieldByName(QStringLiteral("SalesID")).SetAsInteger(S.SalesID);

@@ -9,6 +9,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
@@ -119,11 +120,8 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
     summary->addWidget(lblCheckedRecordCount);
     if (AKind == TJxcSalesBatchKind::Collection) {
         summary->addWidget(new QLabel(QStringLiteral("收款账户"), body));
-        cboAccountName = new QComboBox(body);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        cboAccountName->setEditable(true);
-        TJxcAccountChangeComboBox::FillAccountName(cboAccountName);
-        summary->addWidget(cboAccountName);
+        summary->addWidget(TJxcDialogParts::AccountLine(
+            body, QStringLiteral("收款账户"), cboAccountName, btnInputAccountName));
     }
     if (!stockOut) {
         summary->addWidget(new QLabel(
@@ -181,11 +179,12 @@ QList<int> TJxcDlgSalesState_Batch::CheckedShownSalesIDs() const
 
 void TJxcDlgSalesState_Batch::ActionEvent_AfterChecked()
 {
-    const bool stockOut = FKind == TJxcSalesBatchKind::StockOut;
-    const double total
-        = frmHeader->CheckedShownOpen(stockOut ? QStringLiteral("GoodsQty") : QStringLiteral("GoodsMoney"),
-            QString::fromLatin1(d_batch::Texts(FKind).Done));
-    EditSum->setText(stockOut ? TJxcDecimal::TextQty(total) : TJxcDecimal::Text2(total));
+    const QString done = QString::fromLatin1(d_batch::Texts(FKind).Done);
+    if (FKind == TJxcSalesBatchKind::StockOut)
+        EditSum->setText(TJxcDecimal::TextQty(frmHeader->CheckedShownOpen(QStringLiteral("GoodsQty"), done)));
+    else
+        EditSum->setText(
+            TJxcDecimal::Text2(frmHeader->CheckedShownOpenMoney(QStringLiteral("GoodsMoney"), done)));
     lblCheckedRecordCount->setText(QStringLiteral("(共%1笔)").arg(frmHeader->CheckedShownCount()));
 }
 

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class TJxcFrameOrderState_Batch_Toolbar;
 class TJxcFrameSalesGrid;
 
@@ -30,6 +31,7 @@ public:
     QLineEdit* EditSum = nullptr; // "收款金额" / "开票金额" / "出库数量"
     QLabel* lblCheckedRecordCount = nullptr; // "(共%d笔)"
     QComboBox* cboAccountName = nullptr; // collection
+    QPushButton* btnInputAccountName = nullptr; // "手动输入" (collection)
     QPlainTextEdit* Memo1 = nullptr; // collection and invoice
 
     // False (after the warning) when no order is open on the track.

@@ -1,6 +1,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 
 #include "app/Procedure.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
@@ -163,11 +164,9 @@ TJxcDlgSalesMoney_Single::TJxcDlgSalesMoney_Single(QWidget* AOwner, TJxcSalesMon
     EditThisMoney->setObjectName(QStringLiteral("EditThisMoney"));
     form->addRow(collect ? QStringLiteral("收款金额") : QStringLiteral("发票金额"), EditThisMoney);
     if (collect) {
-        cboAccountName = new QComboBox(body);
-        cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
-        cboAccountName->setEditable(true); // a free account name is typed in
-        TJxcAccountChangeComboBox::FillAccountName(cboAccountName);
-        form->addRow(QStringLiteral("收款账户"), cboAccountName);
+        form->addRow(QStringLiteral("收款账户"),
+            TJxcDialogParts::AccountLine(
+                body, QStringLiteral("收款账户"), cboAccountName, btnInputAccountName));
     }
     edtBusinessDateTime = new QDateTimeEdit(body);
     edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));

@@ -13,6 +13,7 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class TJxcPurchase;
 class TJxcSales;
 
@@ -65,6 +66,7 @@ public:
     TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr;
     QLineEdit* EditThisMoney = nullptr; // "收款金额" / "发票金额"
     QComboBox* cboAccountName = nullptr; // "收款账户" (collection)
+    QPushButton* btnInputAccountName = nullptr; // "手动输入" (collection)
     QDateTimeEdit* edtBusinessDateTime = nullptr; // "收款日期" / "开票日期"
     QPlainTextEdit* MemoRemark = nullptr; // "收款备注" / "发票备注"
     QLineEdit* edtCreationDateTime = nullptr; // "操作时间"

@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
@@ -14,8 +15,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,37 +25,31 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
 {
     setObjectName(QStringLiteral("JxcDlgSalesStockOut"));
     setWindowTitle(QStringLiteral("销售出库"));
-    resize(950, 520);
+    resize(950, 600);
     btnOK->setText(QStringLiteral("确定，立即出库"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(8, 8, 8, 0);
-    auto* top = new QHBoxLayout;
-    lblSales = new QLabel(body);
-    lblSales->setObjectName(QStringLiteral("lblSales"));
-    top->addWidget(lblSales, 1);
-    top->addWidget(new QLabel(QStringLiteral("出库时间："), body));
-    edtBusinessDateTime = new QDateTimeEdit(body);
-    edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
-    edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    edtBusinessDateTime->setCalendarPopup(true);
-    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
-    top->addWidget(edtBusinessDateTime);
-    top->addWidget(new QLabel(QStringLiteral("备注："), body));
-    edtRemarkForSelf = new QLineEdit(body);
-    edtRemarkForSelf->setObjectName(QStringLiteral("edtRemarkForSelf"));
-    edtRemarkForSelf->setMaxLength(500);
-    edtRemarkForSelf->setFixedWidth(220);
-    top->addWidget(edtRemarkForSelf);
+    frmHeader = new TJxcFrameOrderState_Single_OrderHeader(body, htSalesStockOut);
+    layout->addWidget(frmHeader);
+    frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut(body);
+    frmDetail->setObjectName(QStringLiteral("frmDetail"));
+    layout->addWidget(frmDetail, 1);
+
+    PageControl = new TJxcStockInOutPages(body, QStringLiteral("出库"));
+    edtBusinessDateTime = PageControl->edtBusinessDateTime;
+    EditOutGoodsQty = PageControl->EditGoodsQty;
+    EditCreationDateTime = PageControl->EditCreationDateTime;
+    MemoRemarkForSelf = PageControl->MemoRemarkForSelf;
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(PageControl, 1);
     btnPrintReport = new QPushButton(QStringLiteral("打印出库单"), body);
     btnPrintReport->setObjectName(QStringLiteral("btnPrintReport"));
     btnPrintReport->setAutoDefault(false);
     connect(btnPrintReport, &QPushButton::clicked, this, &TJxcDlgSalesStockOut::btnPrintReportClick);
-    top->addWidget(btnPrintReport);
-    layout->addLayout(top);
-    frmDetail = new TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut(body);
-    frmDetail->setObjectName(QStringLiteral("frmDetail"));
-    layout->addWidget(frmDetail, 1);
+    bottom->addWidget(btnPrintReport, 0, Qt::AlignTop);
+    layout->addLayout(bottom);
     TControlHelper::SetAlign(body, alClient);
 }
 
@@ -70,10 +64,11 @@ bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
             this, QStringLiteral("读取销售单失败，请刷新后再试。"), QStringLiteral("出库"), 16);
         return false;
     }
-    lblSales->setText(
-        QStringLiteral("销售单号：%1    客户：%2").arg(FSales->SalesIDString(), FSales->FriendName));
+    setWindowTitle(QStringLiteral("单笔出库 <销售单号：%1>").arg(FSales->SalesIDString()));
+    frmHeader->DisplayOrder(*FSales);
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
+    PageControl->ShowNew(frmDetail);
     return true;
 }
 
@@ -88,12 +83,13 @@ bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
     setWindowTitle(QStringLiteral("查看出库记录 <销售单号：%1，出库编号：%2>")
                        .arg(FSales->SalesIDString(), stored.IDString));
     btnOK->setText(QStringLiteral("确定"));
-    lblSales->setText(
-        QStringLiteral("销售单号：%1    客户：%2").arg(FSales->SalesIDString(), FSales->FriendName));
+    btnOK->setFixedWidth(btnCancel->width());
+    frmHeader->Init_As_Modify();
+    frmHeader->DisplayOrder(*FSales);
     frmDetail->Init_As_Modify();
     frmDetail->Lines().SetThisQty_ByDetailID(stored.MovedQty);
-    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(stored.BusinessDateTime));
-    edtRemarkForSelf->setText(stored.RemarkForSelf);
+    PageControl->ShowStored(
+        stored.BusinessDateTime, stored.OutGoodsQty, stored.CreationDateTime, stored.RemarkForSelf);
     return true;
 }
 
@@ -102,8 +98,8 @@ bool TJxcDlgSalesStockOut::CheckAndSave()
     if (FModifyingOutID > 0) {
         QString error;
         if (TJxcSalesStockOutReview::Save(FModifyingOutID,
-                dtv::FromQDateTime(edtBusinessDateTime->dateTime()), edtRemarkForSelf->text().trimmed(),
-                &error))
+                dtv::FromQDateTime(edtBusinessDateTime->dateTime()),
+                MemoRemarkForSelf->toPlainText().trimmed(), &error))
             return true;
         TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
         return false;
@@ -115,9 +111,9 @@ bool TJxcDlgSalesStockOut::CheckAndSave()
     frmDetail->Lines().ReadLines(*trans.FDetailList);
     frmDetail->Lines().ReadThisQty(*trans.FThisQtyList);
     trans.BusinessDateTime = dtv::FromQDateTime(edtBusinessDateTime->dateTime());
-    trans.RemarkForSelf = edtRemarkForSelf->text().trimmed();
+    trans.RemarkForSelf = MemoRemarkForSelf->toPlainText().trimmed();
     if (!trans.SaveData()) {
-        TProcedure::MsgBox(this, trans.FError, QStringLiteral("出库失败"), 16);
+        TProcedure::MsgBox(this, trans.FError, QStringLiteral("保存失败"), 16);
         return false;
     }
     FOutID = trans.FOutID;

@@ -1,6 +1,7 @@
 #pragma once
-// Delivering one sales order: the order's lines with how much leaves this
-// time, the date and a remark; OK checks the quantities and runs the
+// Delivering one sales order: the order's header with its quantities, the
+// lines with how much leaves this time, and the pages "本次出库" (date,
+// quantity, time) and "内部备注"; OK checks the quantities and runs the
 // stock-out transaction (TJxcSalesStockOutTrans_ForSingle), which stores
 // all of it or nothing.
 
@@ -9,11 +10,13 @@
 #include <memory>
 
 class QDateTimeEdit;
-class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class TJxcFrameOrderState_Single_OrderHeader;
 class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut;
 class TJxcSales;
+class TJxcStockInOutPages;
 
 class TJxcDlgSalesStockOut : public TBaseDlgOKCancel {
     Q_OBJECT
@@ -21,10 +24,13 @@ public:
     explicit TJxcDlgSalesStockOut(QWidget* AOwner = nullptr);
     ~TJxcDlgSalesStockOut() override;
 
-    QLabel* lblSales = nullptr; // "销售单号：XS-...    客户：..."
-    QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库时间"
-    QLineEdit* edtRemarkForSelf = nullptr; // "备注"
+    TJxcFrameOrderState_Single_OrderHeader* frmHeader = nullptr;
     TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut* frmDetail = nullptr;
+    TJxcStockInOutPages* PageControl = nullptr; // "本次出库", "内部备注"
+    QDateTimeEdit* edtBusinessDateTime = nullptr; // "出库日期"
+    QLineEdit* EditOutGoodsQty = nullptr; // "出库数量"
+    QLineEdit* EditCreationDateTime = nullptr; // "操作时间"
+    QPlainTextEdit* MemoRemarkForSelf = nullptr; // "内部备注", at most 500 characters
     QPushButton* btnPrintReport = nullptr; // "打印出库单"
     // A new stock-out is stored first (after asking) and then reviewed.
     void btnPrintReportClick();

@@ -11,6 +11,7 @@
 #include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/model/JxcPurchaseList.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
@@ -180,6 +181,16 @@ TJxcFramePurchaseStockInGrid::TJxcFramePurchaseStockInGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFramePurchaseStockInGrid"));
     popModify = AddRowCommand(
         "popModify", QStringLiteral("查看/修改"), &TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview);
+    popPurchase = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popPurchase", *Query(),
+        [this] {
+            return QStringLiteral("查看/修改采购单 <采购单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_PurchaseIDString"))));
+        },
+        [this] {
+            if (TJxcDlgPurchase_UI::Show_ForModify(this, CurrentIntegerOf(QStringLiteral("PurchaseID")), 0))
+                RefreshAllRecords_Silent();
+        });
     // The way to the lines each receipt brought in.
     popLines = TJxcListFrameParts::AddRecordsItem(
         PopupMenuRight, "popLines", *Query(),
@@ -212,7 +223,10 @@ TJxcFramePurchaseInvoiceGrid::TJxcFramePurchaseInvoiceGrid(QWidget* AParent)
 {
     setObjectName(QStringLiteral("JxcFramePurchaseInvoiceGrid"));
     popModify = AddRowCommand(
-        "popModify", QStringLiteral("/修改"), &TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify);
+        "popModify", QStringLiteral("修改"), &TJxcDlgPurchaseInvoice_Single_UI::Show_ForModify);
+    // Offered when there is an invoice to change.
+    connect(PopupMenuRight, &QMenu::aboutToShow, popModify,
+        [this] { popModify->setEnabled(Query()->Active() && !Query()->IsEmpty()); });
     btnExecInvoice = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnExecInvoice", QStringLiteral("采购发票"));
     connect(btnExecInvoice, &QToolButton::clicked, this, [this] {
@@ -244,7 +258,7 @@ TJxcFramePurchaseInvoiceGrid::TJxcFramePurchaseInvoiceGrid(QWidget* AParent)
     connect(popAllRecords, &QAction::triggered, this, [this] { UI::Show_AllRecords_PurchaseInvoice(this); });
 }
 
-bool TJxcFramePurchaseInvoiceGrid::LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS)
+bool TJxcFramePurchaseInvoiceGrid::LoadRecords_ByCreationDateTime(TDateTime SS, TDateTime EE)
 {
     ClearLastWhereAndTextColor();
     TJxcListLoad load;

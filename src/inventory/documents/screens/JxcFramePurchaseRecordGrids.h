@@ -53,6 +53,7 @@ class TJxcFramePurchaseStockInGrid : public TJxcFramePurchaseRecordGrid {
 public:
     explicit TJxcFramePurchaseStockInGrid(QWidget* AParent = nullptr);
     QAction* popModify = nullptr; // "查看/修改" (also a double click)
+    QAction* popPurchase = nullptr; // "查看/修改采购单 <采购单号：…>"
     QAction* popLines = nullptr; // "查看入库明细 <采购单号：…>": the order's receipt lines
     QAction* popAllRecords = nullptr; // "查看全部采购入库记录"
 
@@ -66,11 +67,11 @@ public:
     explicit TJxcFramePurchaseInvoiceGrid(QWidget* AParent = nullptr);
     QToolButton* btnExecInvoice = nullptr; // "采购发票": the batch invoice dialog
     QToolButton* btnModify = nullptr; // "修改", as popModify
-    QAction* popModify = nullptr; // "/修改" (also a double click)
+    QAction* popModify = nullptr; // "修改", only with rows (also a double click)
     QAction* popPurchaseRecords = nullptr; // "/查看采购发票 <采购单号：…>"
     QAction* popFriendRecords = nullptr; // "/查看采购发票 <供应商：…>"
     QAction* popAllRecords = nullptr; // "查看全部采购发票"
-    bool LoadRecords_ByCreationDateTime(TDateTime EE, TDateTime SS);
+    bool LoadRecords_ByCreationDateTime(TDateTime SS, TDateTime EE);
 
 protected:
     void CalcRow(TDataSet& ADataSet) override;

@@ -11,6 +11,7 @@
 #include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/documents/model/JxcSalesRecordLists.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
@@ -201,6 +202,19 @@ TJxcFrameSalesStockOutGrid::TJxcFrameSalesStockOutGrid(QWidget* AParent)
     btnPrintStockOut = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnPrintStockOut", QStringLiteral("打印出库单"));
     connect(btnPrintStockOut, &QToolButton::clicked, this, [this] { Sub_PrintStockOut(); });
+    popSales = TJxcListFrameParts::AddRecordsItem(
+        PopupMenuRight, "popSales", *FQuery,
+        [this] {
+            return QStringLiteral("查看/修改销售单 <销售单号：%1>")
+                .arg(TJxcListFrameParts::OrNone(CurrentTextOf(QStringLiteral("Calc_SalesIDString"))));
+        },
+        [this] {
+            if (TJxcDlgSales_UI::Show_ForModify(this, CurrentIntegerOf(QStringLiteral("SalesID")), 0))
+                RefreshAllRecords_Silent();
+        });
+    // Beside the stock-out's own review.
+    PopupMenuRight->removeAction(popSales);
+    PopupMenuRight->insertAction(popRefresh, popSales);
     popAllRecords = TJxcListFrameParts::AddMenuItem(
         PopupMenuRight, "popAllRecords", QStringLiteral("查看全部出库记录"));
     connect(popAllRecords, &QAction::triggered, this,
@@ -618,6 +632,13 @@ TJxcFrameSalesInvoiceGrid::TJxcFrameSalesInvoiceGrid(QWidget* AParent)
     TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("InvoiceMoney"), QStringLiteral("0.00"));
     btnInvoiceBatch = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnInvoiceBatch", QStringLiteral("销售开票"));
+    btnModify = TJxcListFrameParts::AddToolButton(
+        pnlBasicToolBar, btnBaseSearch, "btnModify", QStringLiteral("修改"));
+    connect(btnModify, &QToolButton::clicked, this, [this] { Sub_ModifyRecord(); });
+    // An invoice is changed, not only viewed; offered when there is one.
+    popModify->setText(QStringLiteral("修改"));
+    connect(PopupMenuRight, &QMenu::aboutToShow, popModify,
+        [this] { popModify->setEnabled(FQuery->Active() && !FQuery->IsEmpty()); });
     connect(btnInvoiceBatch, &QToolButton::clicked, this, [this] {
         if (TJxcDlgSalesInvoice_Batch_UI::Show(this))
             RefreshAllRecords_Silent();

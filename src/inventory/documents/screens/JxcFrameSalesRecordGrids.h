@@ -66,6 +66,7 @@ class TJxcFrameSalesStockOutGrid : public TJxcFrameSalesRecordGrid {
 public:
     explicit TJxcFrameSalesStockOutGrid(QWidget* AParent = nullptr);
     QToolButton* btnPrintStockOut = nullptr; // "打印出库单"
+    QAction* popSales = nullptr; // "查看/修改销售单 <销售单号：…>"
     QAction* popAllRecords = nullptr; // "查看全部出库记录"
     // The current stock-out's print preview; false on an empty list.
     bool Sub_PrintStockOut();
@@ -157,6 +158,7 @@ class TJxcFrameSalesInvoiceGrid : public TJxcFrameSalesRecordGrid {
 public:
     explicit TJxcFrameSalesInvoiceGrid(QWidget* AParent = nullptr);
     QToolButton* btnInvoiceBatch = nullptr; // "销售开票"
+    QToolButton* btnModify = nullptr; // "修改"
     QAction* popFriendRecords = nullptr; // the row's customer's invoices (hidden)
     QAction* popSalesRecords = nullptr; // the row's order's invoices (hidden)
     QAction* popAllRecords = nullptr; // "查看全部开票记录"

@@ -8,13 +8,20 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIndustry.h"
 #include "utils/text/StringList.h"
+#include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
 
+#include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -190,4 +197,65 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn::
     : TJxcFrameSalesPurchaseStockInOutDetailEditor(
         TJxcStockInOutDetailEditor_WorkScene::wsPurchaseIn, AParent)
 {
+}
+
+// --- the pages under the lines ---
+
+TJxcStockInOutPages::TJxcStockInOutPages(QWidget* AParent, const QString& AMove)
+    : QTabWidget(AParent)
+{
+    setObjectName(QStringLiteral("PageControl"));
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("tsThisMove"));
+    auto* form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    edtBusinessDateTime = new QDateTimeEdit(page);
+    edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
+    edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    edtBusinessDateTime->setCalendarPopup(true);
+    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
+    edtBusinessDateTime->setMinimumWidth(160);
+    form->addRow(AMove + QStringLiteral("日期"), edtBusinessDateTime);
+    auto readOnly = [page](const char* AName) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QLatin1String(AName));
+        e->setReadOnly(true);
+        e->setMinimumWidth(160);
+        return e;
+    };
+    EditGoodsQty = readOnly("EditGoodsQty");
+    form->addRow(AMove + QStringLiteral("数量"), EditGoodsQty);
+    EditCreationDateTime = readOnly("EditCreationDateTime");
+    form->addRow(QStringLiteral("操作时间"), EditCreationDateTime);
+    addTab(page, QStringLiteral("本次") + AMove);
+    MemoRemarkForSelf = new QPlainTextEdit(this);
+    MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
+    TCustomMemoHelper::SetMaxLength(*MemoRemarkForSelf, 500);
+    addTab(MemoRemarkForSelf, QStringLiteral("内部备注"));
+    // As high as the page of three rows; the memo scrolls.
+    setFixedHeight(minimumSizeHint().height());
+}
+
+TJxcStockInOutPages::~TJxcStockInOutPages() = default;
+
+void TJxcStockInOutPages::ShowNew(TJxcFrameSalesPurchaseStockInOutDetailEditor* ALines)
+{
+    EditCreationDateTime->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    auto show
+        = [this, ALines] { EditGoodsQty->setText(TJxcDecimal::TextQty(ALines->Lines().GetTotal_ThisQty())); };
+    show();
+    FLinesWatcher = std::make_unique<TJxcDataSetChangeWatcher>(*ALines->FDataSetDetail, show);
+}
+
+void TJxcStockInOutPages::ShowStored(
+    TDateTime ABusinessDateTime, double AGoodsQty, TDateTime ACreationDateTime, const QString& ARemarkForSelf)
+{
+    FLinesWatcher.reset();
+    edtBusinessDateTime->setDateTime(
+        dtv::ToQDateTime(ABusinessDateTime > 0 ? ABusinessDateTime : ACreationDateTime));
+    EditGoodsQty->setText(TJxcDecimal::TextQty(AGoodsQty));
+    EditCreationDateTime->setText(
+        dtv::ToQDateTime(ACreationDateTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    MemoRemarkForSelf->setPlainText(ARemarkForSelf);
 }

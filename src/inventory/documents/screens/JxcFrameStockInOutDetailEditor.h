@@ -6,11 +6,18 @@
 // shown, not edited.
 
 #include "inventory/documents/model/JxcStockInOutLines.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/Frame.h"
+
+#include <QTabWidget>
 
 #include <memory>
 
+class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class TJxcDataSetChangeWatcher;
 class QMenu;
 class QToolButton;
 class TDBGridEh;
@@ -73,4 +80,28 @@ class TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn
     Q_OBJECT
 public:
     explicit TJxcFrameSalesPurchaseStockInOutDetailEditor_ForPurchaseStockIn(QWidget* AParent = nullptr);
+};
+
+// The pages under a stock-out's or stock-in's lines: "本次出库" / "本次入库"
+// with the date ("出库日期" / "入库日期"), the quantity moved ("出库数量" /
+// "入库数量") and the time it was stored ("操作时间"); and "内部备注" (at
+// most 500 characters).
+class TJxcStockInOutPages : public QTabWidget {
+public:
+    // AMove: "出库" or "入库".
+    TJxcStockInOutPages(QWidget* AParent, const QString& AMove);
+    ~TJxcStockInOutPages() override;
+    QDateTimeEdit* edtBusinessDateTime = nullptr;
+    QLineEdit* EditGoodsQty = nullptr;
+    QLineEdit* EditCreationDateTime = nullptr;
+    QPlainTextEdit* MemoRemarkForSelf = nullptr;
+
+    // A new movement: now, and the quantity follows the lines as edited.
+    void ShowNew(TJxcFrameSalesPurchaseStockInOutDetailEditor* ALines);
+    // A stored movement as it was saved.
+    void ShowStored(TDateTime ABusinessDateTime, double AGoodsQty, TDateTime ACreationDateTime,
+        const QString& ARemarkForSelf);
+
+private:
+    std::unique_ptr<TJxcDataSetChangeWatcher> FLinesWatcher;
 };

@@ -5,6 +5,7 @@
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/widgets/DBGridEh.h"
+#include "inventory/model/JxcAccountChange.h"
 #include "ui/BaseFrameDataGrid.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ComboBoxHelper.h"
@@ -12,8 +13,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 bool TJxcListFrameParts::Define(
@@ -263,4 +266,25 @@ void TJxcDataSetChangeWatcher::DataSetEvent(TDataSet&, TDataSetEvent AEvent)
 void TJxcDataSetChangeWatcher::DataSetDestroyed(TDataSet&)
 {
     m_dataSet = nullptr;
+}
+
+QWidget* TJxcDialogParts::AccountLine(
+    QWidget* AParent, const QString& ACaption, QComboBox*& ACombo, QPushButton*& AButton)
+{
+    auto* line = new QWidget(AParent);
+    auto* h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 0, 0, 0);
+    ACombo = new QComboBox(line);
+    ACombo->setObjectName(QStringLiteral("cboAccountName"));
+    ACombo->setEditable(true);
+    TJxcAccountChangeComboBox::FillAccountName(ACombo);
+    h->addWidget(ACombo, 1);
+    AButton = new QPushButton(QStringLiteral("手动输入"), line);
+    AButton->setObjectName(QStringLiteral("btnInputAccountName"));
+    AButton->setAutoDefault(false);
+    QComboBox* combo = ACombo;
+    QObject::connect(AButton, &QPushButton::clicked, line,
+        [combo, ACaption] { TProcedure::InputText_ForDropDownList(combo, ACaption); });
+    h->addWidget(AButton);
+    return line;
 }

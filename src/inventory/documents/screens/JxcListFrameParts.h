@@ -13,6 +13,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class QPushButton;
 class TBaseFrameDataGrid;
 class QToolButton;
 class QWidget;
@@ -115,4 +116,8 @@ public:
     static void Fill(QComboBox* ABox, const QStringList& AItems, bool AFixed);
     // A stored value outside the list still shows.
     static void SetValue(QComboBox* ABox, const QString& AValue);
+    // The money account drop-down (the names used so far and the defaults)
+    // with "手动输入" beside it, which asks for a name ("请输入<ACaption>").
+    static QWidget* AccountLine(
+        QWidget* AParent, const QString& ACaption, QComboBox*& ACombo, QPushButton*& AButton);
 };

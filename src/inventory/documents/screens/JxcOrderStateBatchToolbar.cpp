@@ -334,6 +334,17 @@ double TJxcFrameOrderState_Batch_Toolbar::CheckedShownOpen(
     return total;
 }
 
+double TJxcFrameOrderState_Batch_Toolbar::CheckedShownOpenMoney(
+    const QString& ATotalField, const QString& ADoneField) const
+{
+    QList<QPair<double, double>> orders;
+    ForShownRows([&](TDataSet& ARow) {
+        if (d_bar::IsTicked(ARow))
+            orders.append({ARow.FieldByName(ATotalField).AsFloat(), ARow.FieldByName(ADoneField).AsFloat()});
+    });
+    return TJxcOrderStateBatchHelper::SumOpenMoney(orders);
+}
+
 void TJxcFrameOrderState_Batch_Toolbar::PopupFriendMenu()
 {
     // Names as the list shows them, sorted; the counts were taken at the load.

@@ -71,6 +71,8 @@ public:
     // The ticked rows the list shows and the sum of ATotal - ADone over them.
     int CheckedShownCount() const;
     double CheckedShownOpen(const QString& ATotalField, const QString& ADoneField) const;
+    // The open money of the ticked rows shown, as a batch records it.
+    double CheckedShownOpenMoney(const QString& ATotalField, const QString& ADoneField) const;
     void TicksChanged();
 
 private:
