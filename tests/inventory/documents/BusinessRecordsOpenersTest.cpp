@@ -510,10 +510,12 @@ TEST_F(RecordsOpenersDb, TheCollectionListsRightClickNamesTheRowAndOpensItsRecor
     emit empty.PopupMenuRight->aboutToShow();
     for (QAction* a : empty.PopupMenuRight->actions()) {
         const QString name = a->objectName();
-        if (name == "popModifyRecord" || name == "popModifySales" || name.startsWith("popShowRecordsBy"))
+        if (name == "popModifyRecord" || name == "popModifySales" || name.startsWith("popShowRecordsBy")) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();
-        if (name == "popShowRecordsByFriendID")
+        }
+        if (name == "popShowRecordsByFriendID") {
             EXPECT_EQ(a->text(), "查看收款记录 <客户名称：无>");
+        }
     }
 }
 
