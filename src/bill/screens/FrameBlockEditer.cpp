@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -451,6 +452,11 @@ bool TFrameBlockEditer::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AEvent->type() == QEvent::FocusIn)
         HoldActive();
     return QFrame::eventFilter(AWatched, AEvent);
+}
+
+void TFrameBlockEditer::mousePressEvent(QMouseEvent* AEvent)
+{
+    AEvent->accept();
 }
 
 void TFrameBlockEditer::FieldChanged()

@@ -107,6 +107,9 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // A press on the bar stays on it: passed on to the area behind, it would
+    // end the block's editing before a link or label under it could act.
+    void mousePressEvent(QMouseEvent* AEvent) override;
 
 private:
     void CreateControls();
