@@ -294,6 +294,7 @@ void TFrameBlockEditer::CreateControls()
         if (!path.isEmpty())
             LoadPictureFile(path);
     });
+    connect(btnExportImage, &QPushButton::clicked, this, [this]() { ExportPictureFile(); });
     connect(btnClearImage, &QPushButton::clicked, this, [this]() {
         if (auto* img = dynamic_cast<TGraphicBlock_Image*>(Active())) {
             img->FStream.clear();
@@ -728,6 +729,32 @@ bool TFrameBlockEditer::LoadPictureFile(const QString& AFilePath)
         return false;
     img->FStream = f.readAll();
     img->Repaint();
+    return true;
+}
+
+bool TFrameBlockEditer::ExportPictureFile()
+{
+    auto* img = dynamic_cast<TGraphicBlock_Image*>(Active());
+    if (!img)
+        return false;
+    if (img->Picture().isNull()) {
+        TProcedure::MsgBox(this, QStringLiteral("没有图片，请先选择图片！"), QString(), 48);
+        return false;
+    }
+    // The file keeps the picture's own kind, byte for byte.
+    const QByteArray& b = img->FStream;
+    const QString suffix = b.startsWith("BM") ? QStringLiteral("bmp")
+        : b.startsWith("\xFF\xD8")            ? QStringLiteral("jpg")
+                                              : QStringLiteral("png");
+    const QString path = Ui().SaveFileDialog(QStringLiteral("导出图片"),
+        QStringLiteral("图片|*.%1").arg(suffix), QString(), QStringLiteral("图片.%1").arg(suffix));
+    if (path.isEmpty())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
+        TProcedure::MsgBox(this, QStringLiteral("图片保存失败：%1").arg(f.errorString()), QString(), 16);
+        return false;
+    }
     return true;
 }
 

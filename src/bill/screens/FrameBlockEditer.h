@@ -41,6 +41,9 @@ public:
     static constexpr int MaxPictureBytes = 512000;
     // "选择图片" with a chosen file: loads it when small enough, else says so.
     bool LoadPictureFile(const QString& AFilePath);
+    // "导出图片": the picture block's file saved where the user chooses;
+    // false when there is none, the user cancelled or it could not be written (said).
+    bool ExportPictureFile();
     void DeleteActiveBlock();
     TBlock* CopyActiveBlock();
     // Rebuilds PopupMenu_Cells for the active block (before it pops up).

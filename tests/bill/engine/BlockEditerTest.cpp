@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,34 @@ TEST_F(EditerFixture, PictureUpTo500KB)
     EXPECT_EQ(img->FStream.size(), 512000);
     editer->btnClearImage->click();
     EXPECT_TRUE(img->FStream.isEmpty());
+}
+
+// "导出图片" saves the picture where the user chooses, byte for byte; with
+// no picture it says so.
+TEST_F(EditerFixture, PictureIsExportedAsItsOwnFile)
+{
+    Activate(2);
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("in.png"))));
+    ASSERT_TRUE(editer->LoadPictureFile(dir.filePath(QStringLiteral("in.png"))));
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    ui.PathAnswers.enqueue(out);
+    editer->btnExportImage->click();
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Title, QStringLiteral("导出图片"));
+    EXPECT_EQ(ui.Dialogs[0].FileName, QStringLiteral("图片.png"));
+    QFile saved(out);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), static_cast<TGraphicBlock_Image*>(Block(2))->FStream);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    editer->btnClearImage->click();
+    editer->btnExportImage->click();
+    EXPECT_EQ(ui.Dialogs.size(), 1);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("没有图片，请先选择图片！"));
 }
 
 TEST_F(EditerFixture, DeleteAsksAndCopyCentresOnThePanel)
