@@ -255,7 +255,9 @@ void TFrameBlockEditer::CreateControls()
         });
     }
     mnuCellCount->addSeparator();
-    mnuCellCount->addAction(QStringLiteral("自定义..."));
+    // Any other count or spacing is typed in the block's properties.
+    connect(mnuCellCount->addAction(QStringLiteral("自定义...")), &QAction::triggered, this,
+        [this]() { OpenProperties(); });
     mnuCellSpace = PopupMenu_Cells->addMenu(QStringLiteral("格子间距"));
     for (int i = 0; i <= 10; ++i) {
         QAction* a = mnuCellSpace->addAction(QStringLiteral("%1毫米").arg(i));
@@ -268,7 +270,8 @@ void TFrameBlockEditer::CreateControls()
         });
     }
     mnuCellSpace->addSeparator();
-    mnuCellSpace->addAction(QStringLiteral("自定义..."));
+    connect(mnuCellSpace->addAction(QStringLiteral("自定义...")), &QAction::triggered, this,
+        [this]() { OpenProperties(); });
     for (const char* date : {"日期大小写(年月日)", "日期大小写(年)", "日期大小写(月)", "日期大小写(日)"})
         PopupMenu_Cells->addAction(QString::fromUtf8(date))->setVisible(false);
     mnuCurrency = PopupMenu_Cells->addMenu(QStringLiteral("货币符号"));

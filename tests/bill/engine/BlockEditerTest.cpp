@@ -1,7 +1,9 @@
 #include "bill/model/BlockKinds.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgBlockStyles.h"
 #include "bill/screens/FrameBlockEditer.h"
 
+#include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "ui/CustomControls.h"
 #include "utils/system/xRes.h"
@@ -108,6 +110,17 @@ TEST_F(EditerFixture, CellMenuAndMoneyFormats)
     editer->BuildCellsMenu();
     EXPECT_TRUE(editer->mnuCellCount->actions().at(7)->isChecked());
     EXPECT_TRUE(editer->mnuCellSpace->actions().at(0)->isChecked());
+    // "自定义..." of either menu opens the properties, where any count is typed.
+    QStringList opened;
+    for (QMenu* menu : {editer->mnuCellCount, editer->mnuCellSpace}) {
+        modaldriver::WhenShown<TDlgBlockStyles>([&opened](TDlgBlockStyles* d) {
+            opened << d->EditCellCount2->text();
+            d->reject();
+        });
+        ASSERT_EQ(menu->actions().last()->text(), QStringLiteral("自定义..."));
+        menu->actions().last()->trigger();
+    }
+    EXPECT_EQ(opened, QStringList({QStringLiteral("7"), QStringLiteral("7")}));
 
     Activate(1);
     auto* money = static_cast<TTextBlock_Money*>(Block(1));
