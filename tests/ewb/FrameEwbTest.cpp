@@ -331,11 +331,17 @@ TEST_F(FrameEwbTest, TheCurrentTemplateShowsItsNewNameAfterTheStandardTemplatesU
 TEST_F(FrameEwbTest, MoreTemplatesOffersTheCainiaoTemplatesAboveTheLabels)
 {
     ScriptedUi ui;
-    struct HookScope {
-        TDlgSelectBillTemplate::TCloudTemplates previous
-            = std::exchange(TDlgSelectBillTemplate::CloudTemplates(), &TEwbSetup::SelectCloudTemplates);
-        ~HookScope() { TDlgSelectBillTemplate::CloudTemplates() = previous; }
-    } hook;
+    const auto previousRows
+        = std::exchange(TDlgSelectBillTemplate::CloudTemplates(), &TEwbSetup::SelectCloudTemplates);
+    const auto previousCloud = std::exchange(
+        TBill::IsCloudTemplateID(), [this](int AID) { return cainiao.IsExistTemplateID(AID); });
+    struct Restore {
+        std::function<void()> Back;
+        ~Restore() { Back(); }
+    } restore {[&] {
+        TDlgSelectBillTemplate::CloudTemplates() = previousRows;
+        TBill::IsCloudTemplateID() = previousCloud;
+    }};
     cainiao.Items(0)->TotalPrintedCount = 5;
     TFrameEwb frame;
     frame.SetTemplateID(kKy);
@@ -349,8 +355,12 @@ TEST_F(FrameEwbTest, MoreTemplatesOffersTheCainiaoTemplatesAboveTheLabels)
     };
     QString title;
     QStringList listed, counts, dates, searched;
+    bool cloudDeletable = true;
     modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
         title = d->windowTitle();
+        // A Cainiao template is no template of the shop's own.
+        d->SetSelectedTemplateID(88010101);
+        cloudDeletable = d->btnDeleteOwn->isEnabled();
         listed = rows(d->lvMain, 0);
         counts = rows(d->lvMain, 1);
         dates = rows(d->lvMain, 2);
@@ -366,6 +376,9 @@ TEST_F(FrameEwbTest, MoreTemplatesOffersTheCainiaoTemplatesAboveTheLabels)
         (QStringList {QStringLiteral("圆通一联"), QStringLiteral("圆通二联"), QStringLiteral("-"),
             QStringLiteral("中通一联"), QStringLiteral("中通二联"), QStringLiteral("-"),
             QStringLiteral("速尔标准"), QStringLiteral("-"), QStringLiteral("跨越标准")}));
+    EXPECT_FALSE(cloudDeletable);
+    EXPECT_FALSE(TBillTemplateDB::IsUserTemplateID(88010101));
+    EXPECT_TRUE(TBillTemplateDB::IsUserTemplateID(55550001));
     EXPECT_EQ(counts.value(0), QStringLiteral("5"));
     EXPECT_EQ(counts.value(1), QStringLiteral("-"));
     // A Cainiao template without a publication date shows the platform's first day.
