@@ -10,6 +10,7 @@
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/screens/EwbDialogs.h"
+#include "ewb/screens/EwbSetup.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -322,4 +324,68 @@ TEST_F(FrameEwbTest, TheCurrentTemplateShowsItsNewNameAfterTheStandardTemplatesU
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
     EXPECT_EQ(frame.TemplateID(), 88010101);
     EXPECT_EQ(frame.lblTemplateName->text(), renamed);
+}
+
+// "更多模板..." lists the Cainiao templates above the shop's labels, courier
+// by courier, and the template chosen there is the one printed with next.
+TEST_F(FrameEwbTest, MoreTemplatesOffersTheCainiaoTemplatesAboveTheLabels)
+{
+    ScriptedUi ui;
+    const auto previousRows
+        = std::exchange(TDlgSelectBillTemplate::CloudTemplates(), &TEwbSetup::SelectCloudTemplates);
+    const auto previousCloud = std::exchange(
+        TBill::IsCloudTemplateID(), [this](int AID) { return cainiao.IsExistTemplateID(AID); });
+    struct Restore {
+        std::function<void()> Back;
+        ~Restore() { Back(); }
+    } restore {[&] {
+        TDlgSelectBillTemplate::CloudTemplates() = previousRows;
+        TBill::IsCloudTemplateID() = previousCloud;
+    }};
+    cainiao.Items(0)->TotalPrintedCount = 5;
+    TFrameEwb frame;
+    frame.SetTemplateID(kKy);
+    const auto rows = [](QTreeWidget* AList, int AColumn) {
+        QStringList texts;
+        for (int i = 0; i < AList->topLevelItemCount(); ++i) {
+            const QString text = AList->topLevelItem(i)->text(AColumn);
+            texts << (text.isEmpty() ? QStringLiteral("-") : text);
+        }
+        return texts;
+    };
+    QString title;
+    QStringList listed, counts, dates, searched;
+    bool cloudDeletable = true;
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        title = d->windowTitle();
+        // A Cainiao template is no template of the shop's own.
+        d->SetSelectedTemplateID(88010101);
+        cloudDeletable = d->btnDeleteOwn->isEnabled();
+        listed = rows(d->lvMain, 0);
+        counts = rows(d->lvMain, 1);
+        dates = rows(d->lvMain, 2);
+        d->EditKey->setText(QStringLiteral("中通"));
+        d->btnSearch->click();
+        searched = rows(d->lvMain, 0);
+        d->lvMain->setCurrentItem(d->lvMain->topLevelItem(0));
+        d->btnOK->click();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popMoreTemplates"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("选择模板，共 6 个模板"));
+    EXPECT_EQ(listed,
+        (QStringList {QStringLiteral("圆通一联"), QStringLiteral("圆通二联"), QStringLiteral("-"),
+            QStringLiteral("中通一联"), QStringLiteral("中通二联"), QStringLiteral("-"),
+            QStringLiteral("速尔标准"), QStringLiteral("-"), QStringLiteral("跨越标准")}));
+    EXPECT_FALSE(cloudDeletable);
+    EXPECT_FALSE(TBillTemplateDB::IsUserTemplateID(88010101));
+    EXPECT_TRUE(TBillTemplateDB::IsUserTemplateID(55550001));
+    EXPECT_EQ(counts.value(0), QStringLiteral("5"));
+    EXPECT_EQ(counts.value(1), QStringLiteral("-"));
+    // A Cainiao template without a publication date shows the platform's first day.
+    EXPECT_EQ(dates.value(0), QStringLiteral("2000-01-01"));
+    EXPECT_EQ(dates.value(6), QStringLiteral("-"));
+    EXPECT_EQ(searched,
+        (QStringList {QStringLiteral("中通一联"), QStringLiteral("中通二联"), QStringLiteral("-")}));
+    EXPECT_EQ(frame.TemplateID(), 88010201);
+    EXPECT_EQ(frame.lblTemplateName->text(), QStringLiteral("中通一联"));
 }

@@ -519,6 +519,14 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
     return id;
 }
 
+bool TBillTemplateDB::IsUserTemplateID(int ATemplateID)
+{
+    if (ATemplateID < 55550001)
+        return false;
+    const std::function<bool(int)>& cloud = TBill::IsCloudTemplateID();
+    return !(cloud && cloud(ATemplateID));
+}
+
 bool TBillTemplateDB::DeleteUserTemplate(int ATemplateID)
 {
     if (!IsUserTemplateID(ATemplateID))

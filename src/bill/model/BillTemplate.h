@@ -143,8 +143,9 @@ public:
     // transaction and appends it to the cache; its ID, 0 when refused or failed.
     static int InsertUserTemplate(const TNewBillTemplate& AValues);
     // The shop's own templates (IDs from 55550001) may be deleted; the
-    // starter and downloaded ones may not.
-    static bool IsUserTemplateID(int ATemplateID) { return ATemplateID >= 55550001; }
+    // starter and downloaded ones may not, nor the electronic-waybill side's
+    // cloud templates, whose IDs lie above the own ones.
+    static bool IsUserTemplateID(int ATemplateID);
     // Deletes an own template in one transaction and drops it from the cache.
     // One that print records name is kept out of every kind instead (bill
     // kind 0), so the records still show its name. False when refused or failed.

@@ -101,8 +101,10 @@ void TFormPrintExpress::CreateMenus()
         TBusinessModules::Show_SlipPrinter_ExpressTrack();
     });
     QMenu* history = NewFolder(PopupMenu_Left, QStringLiteral("N12"), QStringLiteral("历史数据"));
-    NewItem(history, QStringLiteral("popGoodsContents"), QStringLiteral("货物内容"),
-        [this] { TFormHotData_UI::Show_Express_GoodsName(this); });
+    NewItem(history, QStringLiteral("popGoodsContents"), QStringLiteral("货物内容"), [this] {
+        if (TFormHotData_UI::Show_Express_GoodsName(this))
+            frmExpress->ReloadHotData();
+    });
     NewItem(history, QStringLiteral("popRemark"), QStringLiteral("备注"))->setVisible(false);
     NewItem(history, QStringLiteral("popOther"), QStringLiteral("其它"))->setVisible(false);
     QMenu* mark = NewFolder(PopupMenu_Left, QStringLiteral("popZto"), QStringLiteral("大头笔"));

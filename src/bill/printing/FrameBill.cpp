@@ -665,6 +665,13 @@ void TFrameBill::SaveHotData(const QString&)
     TBillPrintJob::SaveHotData(*FHotDataList, BillPanel1->Sheet(), BillID());
 }
 
+void TFrameBill::ReloadHotData()
+{
+    if (BillID() > 0)
+        FHotDataList->LoadFromDB_ByBillID(BillID());
+    CallBack_ForEditorHotData();
+}
+
 void TFrameBill::CallBack_ForEditorHotData()
 {
     auto* block = dynamic_cast<TTextBlock_Text*>(ActiveBlock());

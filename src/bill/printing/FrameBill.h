@@ -81,6 +81,9 @@ public:
     void SaveLastFieldValues();
     bool Sub_SaveTemplate_BeforePrint();
     void SaveHotData(const QString& AInnerValues = QString());
+    // Reads the remembered values again (after they were maintained) and
+    // offers them in the editor bar of the active block.
+    void ReloadHotData();
     bool Sub_SetPrinterParams();
     QString GetLastPrinterName() const;
 

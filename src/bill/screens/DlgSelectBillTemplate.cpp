@@ -44,9 +44,17 @@ bool IsBankKind(int ABillID)
     return ABillID == 2001 || ABillID == 2002;
 }
 
+constexpr int EwbBillID = 1002;
+
 } // namespace dlgselectbilltemplate_detail
 
 using namespace dlgselectbilltemplate_detail;
+
+TDlgSelectBillTemplate::TCloudTemplates& TDlgSelectBillTemplate::CloudTemplates()
+{
+    static TCloudTemplates templates;
+    return templates;
+}
 
 TDlgSelectBillTemplate::TDlgSelectBillTemplate(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
@@ -158,7 +166,11 @@ bool TDlgSelectBillTemplate::Init(int ABillID, int AOldTemplateID)
     FBillID = ABillID;
     FOldTemplateID = AOldTemplateID;
     FInitDone = true;
-    const int count = BillTemplateList() ? BillTemplateList()->CountOfBill(ABillID) : 0;
+    FCloudTemplates.clear();
+    if (ABillID == EwbBillID && CloudTemplates())
+        FCloudTemplates = CloudTemplates()();
+    const int count
+        = (BillTemplateList() ? BillTemplateList()->CountOfBill(ABillID) : 0) + int(FCloudTemplates.size());
     setWindowTitle(QStringLiteral("选择模板，共 %1 个模板").arg(count));
     RzPageControl1->setTabText(0, bill->BillName);
     EditKey->setText(bill->LastTemplateKey);
@@ -205,7 +217,7 @@ QString TDlgSelectBillTemplate::AddBestTemplateID(const QString& AIDs, int AID)
     return out.join(QLatin1Char(','));
 }
 
-QString TDlgSelectBillTemplate::PublishedText(double APublished, double AToday)
+QString TDlgSelectBillTemplate::PublishedText(double APublished, double AToday, bool ACloud)
 {
     const double days = std::trunc(AToday) - std::trunc(APublished);
     if (days == 0)
@@ -216,7 +228,7 @@ QString TDlgSelectBillTemplate::PublishedText(double APublished, double AToday)
         return QStringLiteral("前天");
     if (APublished > dtv::FromQDate(QDate(2000, 1, 1)))
         return dtv::ToQDate(APublished).toString(QStringLiteral("yyyy-MM-dd"));
-    return QString();
+    return ACloud ? QStringLiteral("2000-01-01") : QString();
 }
 
 bool TDlgSelectBillTemplate::AskAndDeleteOwnTemplate(int ATemplateID, const QString& AName)
@@ -273,6 +285,27 @@ void TDlgSelectBillTemplate::AddRow(const TBillTemplate* ATemplate)
     item->setData(0, TemplateIDRole, ATemplate->TemplateID);
 }
 
+void TDlgSelectBillTemplate::AddCloudRow(const TCloudPrintTemplateRow& ATemplate)
+{
+    auto* item = new QTreeWidgetItem(lvMain);
+    item->setText(0, ATemplate.TemplateName);
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DriveNetIcon));
+    if (ATemplate.TotalPrintedCount > 0)
+        item->setText(1, QString::number(ATemplate.TotalPrintedCount));
+    item->setText(2, PublishedText(ATemplate.PublishedDateTime, dtv::Today(), true));
+    item->setTextAlignment(1, Qt::AlignCenter);
+    item->setTextAlignment(2, Qt::AlignCenter);
+    item->setData(0, TemplateIDRole, ATemplate.TemplateID);
+}
+
+const TCloudPrintTemplateRow* TDlgSelectBillTemplate::FindCloud(int ATemplateID) const
+{
+    for (const TCloudPrintTemplateRow& t : FCloudTemplates)
+        if (t.TemplateID == ATemplateID)
+            return &t;
+    return nullptr;
+}
+
 void TDlgSelectBillTemplate::AddSeparator()
 {
     auto* item = new QTreeWidgetItem(lvMain);
@@ -282,6 +315,21 @@ void TDlgSelectBillTemplate::AddSeparator()
 void TDlgSelectBillTemplate::ListTemplates(const QString& AKeyword, bool AFiltered)
 {
     lvMain->clear();
+    // The cloud-print templates first, courier by courier; a search lists
+    // them without separators.
+    bool firstCloud = true;
+    QString lastCode;
+    for (const TCloudPrintTemplateRow& t : FCloudTemplates) {
+        if (AFiltered && !t.TemplateName.contains(AKeyword, Qt::CaseInsensitive))
+            continue;
+        if (!AFiltered && !firstCloud && t.cpCode != lastCode)
+            AddSeparator();
+        firstCloud = false;
+        lastCode = t.cpCode;
+        AddCloudRow(t);
+    }
+    if (lvMain->topLevelItemCount() > 0)
+        AddSeparator();
     bool first = true;
     int lastCompany = 0;
     for (const TBillTemplate* t : FReferenceTemplateList) {
@@ -348,8 +396,17 @@ QString TDlgSelectBillTemplate::PreviewUrl(int ATemplateID) const
     url = TBillTemplateDownload::AddQueryItem(
         url, QStringLiteral("version"), QString::number(TCopyright::VersionAsFloat()));
     url = TBillTemplateDownload::AddQueryItem(url, QStringLiteral("BillID"), QString::number(FBillID));
-    return TBillTemplateDownload::AddQueryItem(
+    url = TBillTemplateDownload::AddQueryItem(
         url, QStringLiteral("TemplateID"), QString::number(ATemplateID));
+    if (const TCloudPrintTemplateRow* cloud = FindCloud(ATemplateID)) {
+        url = TBillTemplateDownload::AddQueryItem(
+            url, QStringLiteral("TemplateVersion"), QString::number(cloud->TemplateVersion));
+        url = TBillTemplateDownload::AddQueryItem(url, QStringLiteral("TemplateName"),
+            QString::fromLatin1(QUrl::toPercentEncoding(cloud->TemplateName)));
+        url = TBillTemplateDownload::AddQueryItem(url, QStringLiteral("PublishedDateTime"),
+            dtv::ToQDate(cloud->PublishedDateTime).toString(QStringLiteral("yyyyMMdd")));
+    }
+    return url;
 }
 
 void TDlgSelectBillTemplate::ShowPreview()

@@ -5,8 +5,10 @@
 
 #include "ui/BaseDlgOKCancel.h"
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -21,9 +23,25 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TBillTemplate;
 
+// One cloud-print template of the electronic-waybill kind, as its list holds it.
+struct TCloudPrintTemplateRow {
+    int TemplateID = 0;
+    QString TemplateName;
+    QString cpCode; // the courier
+    int TotalPrintedCount = 0;
+    double PublishedDateTime = 0;
+    int TemplateVersion = 0;
+};
+
 class TDlgSelectBillTemplate : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
+    // The cloud-print templates in their list's order, offered above the
+    // paper ones for the electronic-waybill kind; installed by the
+    // electronic-waybill side, unset: none.
+    using TCloudTemplates = std::function<QList<TCloudPrintTemplateRow>()>;
+    static TCloudTemplates& CloudTemplates();
+
     explicit TDlgSelectBillTemplate(QWidget* AOwner = nullptr);
     ~TDlgSelectBillTemplate() override;
 
@@ -42,8 +60,9 @@ public:
     static QString NormalizeKeyword(const QString& AKeyword);
     // The comma list with AID added once, ascending.
     static QString AddBestTemplateID(const QString& AIDs, int AID);
-    // "今天", "昨天", "前天", "yyyy-MM-dd" after 2000-01-01, else "".
-    static QString PublishedText(double APublished, double AToday);
+    // "今天", "昨天", "前天", "yyyy-MM-dd" after 2000-01-01, else "" (for a
+    // cloud-print template "2000-01-01").
+    static QString PublishedText(double APublished, double AToday, bool ACloud = false);
     // The preview page's address of a template.
     QString PreviewUrl(int ATemplateID) const;
     // Asks, then deletes the shop's own template for good; false when the
@@ -71,6 +90,8 @@ protected:
 private:
     void ListTemplates(const QString& AKeyword, bool AFiltered);
     void AddRow(const TBillTemplate* ATemplate);
+    void AddCloudRow(const TCloudPrintTemplateRow& ATemplate);
+    const TCloudPrintTemplateRow* FindCloud(int ATemplateID) const;
     void AddSeparator();
     void SelectFirstTemplateRow();
     void ShowPreview();
@@ -84,6 +105,7 @@ private:
     int FOldTemplateID = 0;
     bool FInitDone = false;
     std::vector<TBillTemplate*> FReferenceTemplateList;
+    QList<TCloudPrintTemplateRow> FCloudTemplates; // kind 1002 only
     QNetworkAccessManager* FNet = nullptr;
     QNetworkReply* FPending = nullptr;
 };

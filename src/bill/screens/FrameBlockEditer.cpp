@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -254,7 +255,9 @@ void TFrameBlockEditer::CreateControls()
         });
     }
     mnuCellCount->addSeparator();
-    mnuCellCount->addAction(QStringLiteral("自定义..."));
+    // Any other count or spacing is typed in the block's properties.
+    connect(mnuCellCount->addAction(QStringLiteral("自定义...")), &QAction::triggered, this,
+        [this]() { OpenProperties(); });
     mnuCellSpace = PopupMenu_Cells->addMenu(QStringLiteral("格子间距"));
     for (int i = 0; i <= 10; ++i) {
         QAction* a = mnuCellSpace->addAction(QStringLiteral("%1毫米").arg(i));
@@ -267,7 +270,8 @@ void TFrameBlockEditer::CreateControls()
         });
     }
     mnuCellSpace->addSeparator();
-    mnuCellSpace->addAction(QStringLiteral("自定义..."));
+    connect(mnuCellSpace->addAction(QStringLiteral("自定义...")), &QAction::triggered, this,
+        [this]() { OpenProperties(); });
     for (const char* date : {"日期大小写(年月日)", "日期大小写(年)", "日期大小写(月)", "日期大小写(日)"})
         PopupMenu_Cells->addAction(QString::fromUtf8(date))->setVisible(false);
     mnuCurrency = PopupMenu_Cells->addMenu(QStringLiteral("货币符号"));
@@ -293,6 +297,7 @@ void TFrameBlockEditer::CreateControls()
         if (!path.isEmpty())
             LoadPictureFile(path);
     });
+    connect(btnExportImage, &QPushButton::clicked, this, [this]() { ExportPictureFile(); });
     connect(btnClearImage, &QPushButton::clicked, this, [this]() {
         if (auto* img = dynamic_cast<TGraphicBlock_Image*>(Active())) {
             img->FStream.clear();
@@ -451,6 +456,11 @@ bool TFrameBlockEditer::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AEvent->type() == QEvent::FocusIn)
         HoldActive();
     return QFrame::eventFilter(AWatched, AEvent);
+}
+
+void TFrameBlockEditer::mousePressEvent(QMouseEvent* AEvent)
+{
+    AEvent->accept();
 }
 
 void TFrameBlockEditer::FieldChanged()
@@ -722,6 +732,32 @@ bool TFrameBlockEditer::LoadPictureFile(const QString& AFilePath)
         return false;
     img->FStream = f.readAll();
     img->Repaint();
+    return true;
+}
+
+bool TFrameBlockEditer::ExportPictureFile()
+{
+    auto* img = dynamic_cast<TGraphicBlock_Image*>(Active());
+    if (!img)
+        return false;
+    if (img->Picture().isNull()) {
+        TProcedure::MsgBox(this, QStringLiteral("没有图片，请先选择图片！"), QString(), 48);
+        return false;
+    }
+    // The file keeps the picture's own kind, byte for byte.
+    const QByteArray& b = img->FStream;
+    const QString suffix = b.startsWith("BM") ? QStringLiteral("bmp")
+        : b.startsWith("\xFF\xD8")            ? QStringLiteral("jpg")
+                                              : QStringLiteral("png");
+    const QString path = Ui().SaveFileDialog(QStringLiteral("导出图片"),
+        QStringLiteral("图片|*.%1").arg(suffix), QString(), QStringLiteral("图片.%1").arg(suffix));
+    if (path.isEmpty())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
+        TProcedure::MsgBox(this, QStringLiteral("图片保存失败：%1").arg(f.errorString()), QString(), 16);
+        return false;
+    }
     return true;
 }
 

@@ -41,6 +41,9 @@ public:
     static constexpr int MaxPictureBytes = 512000;
     // "选择图片" with a chosen file: loads it when small enough, else says so.
     bool LoadPictureFile(const QString& AFilePath);
+    // "导出图片": the picture block's file saved where the user chooses;
+    // false when there is none, the user cancelled or it could not be written (said).
+    bool ExportPictureFile();
     void DeleteActiveBlock();
     TBlock* CopyActiveBlock();
     // Rebuilds PopupMenu_Cells for the active block (before it pops up).
@@ -107,6 +110,9 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // A press on the bar stays on it: passed on to the area behind, it would
+    // end the block's editing before a link or label under it could act.
+    void mousePressEvent(QMouseEvent* AEvent) override;
 
 private:
     void CreateControls();

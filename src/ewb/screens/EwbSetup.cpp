@@ -9,6 +9,7 @@
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
+#include "bill/screens/DlgSelectBillTemplate.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbCainiaoActions.h"
 #include "ewb/model/EwbDirectActions.h"
@@ -42,6 +43,7 @@ void TEwbSetup::InstallHooks()
         return list ? list->FirstTemplateID() : 0;
     };
     TDlgDeleteBillTemplates::CloudTemplates() = &TEwbSetup::FavouriteCloudTemplates;
+    TDlgSelectBillTemplate::CloudTemplates() = &TEwbSetup::SelectCloudTemplates;
     // The print records name their Cainiao templates and couriers.
     TExpressTrackNames::CloudTemplateName = [](int ATemplateID) {
         const TCainiaoTemplateList* list = CainiaoTemplateList();
@@ -123,6 +125,18 @@ void TEwbSetup::InstallScreenHooks()
     };
     FrameEwbHooks().ShowCainiaoWizard
         = [](TFrameEwb* AFrame) { TDlgRegisterCainiaoSteps_UI::Show(AFrame->window()); };
+}
+
+QList<TCloudPrintTemplateRow> TEwbSetup::SelectCloudTemplates()
+{
+    QList<TCloudPrintTemplateRow> rows;
+    if (const TCainiaoTemplateList* list = CainiaoTemplateList())
+        for (int i = 0; i < list->Count(); ++i) {
+            const TCainiaoTemplate* t = list->Items(i);
+            rows.append({t->TemplateID, t->TemplateName, t->cpCode, t->TotalPrintedCount,
+                t->PublishedDateTime, t->TemplateVersion});
+        }
+    return rows;
 }
 
 QList<TFavouriteCloudTemplate> TEwbSetup::FavouriteCloudTemplates()

@@ -2,11 +2,13 @@
 // Puts the electronic-waybill side into the running program: the Cainiao
 // places of the application context and their start-up loading, the access
 // tokens from the per-database settings, the cloud-template answers of bill
-// kind 1002, the Cainiao rows of the favourites dialog and the test-gateway
-// warning at start. main() calls Register() before the main window starts.
+// kind 1002, the Cainiao rows of the favourites and template-choice dialogs
+// and the test-gateway warning at start. main() calls Register() before the
+// main window starts.
 
 #include <QList>
 
+struct TCloudPrintTemplateRow;
 struct TFavouriteCloudTemplate;
 
 class TEwbSetup {
@@ -20,4 +22,6 @@ public:
     static void InstallScreenHooks();
     // The Cainiao templates as rows of the favourites dialog, in list order.
     static QList<TFavouriteCloudTemplate> FavouriteCloudTemplates();
+    // The same as rows of "更多模板..." of bill kind 1002.
+    static QList<TCloudPrintTemplateRow> SelectCloudTemplates();
 };

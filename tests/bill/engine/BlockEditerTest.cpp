@@ -1,7 +1,9 @@
 #include "bill/model/BlockKinds.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgBlockStyles.h"
 #include "bill/screens/FrameBlockEditer.h"
 
+#include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "ui/CustomControls.h"
 #include "utils/system/xRes.h"
@@ -13,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +110,17 @@ TEST_F(EditerFixture, CellMenuAndMoneyFormats)
     editer->BuildCellsMenu();
     EXPECT_TRUE(editer->mnuCellCount->actions().at(7)->isChecked());
     EXPECT_TRUE(editer->mnuCellSpace->actions().at(0)->isChecked());
+    // "自定义..." of either menu opens the properties, where any count is typed.
+    QStringList opened;
+    for (QMenu* menu : {editer->mnuCellCount, editer->mnuCellSpace}) {
+        modaldriver::WhenShown<TDlgBlockStyles>([&opened](TDlgBlockStyles* d) {
+            opened << d->EditCellCount2->text();
+            d->reject();
+        });
+        ASSERT_EQ(menu->actions().last()->text(), QStringLiteral("自定义..."));
+        menu->actions().last()->trigger();
+    }
+    EXPECT_EQ(opened, QStringList({QStringLiteral("7"), QStringLiteral("7")}));
 
     Activate(1);
     auto* money = static_cast<TTextBlock_Money*>(Block(1));
@@ -141,6 +155,34 @@ TEST_F(EditerFixture, PictureUpTo500KB)
     EXPECT_EQ(img->FStream.size(), 512000);
     editer->btnClearImage->click();
     EXPECT_TRUE(img->FStream.isEmpty());
+}
+
+// "导出图片" saves the picture where the user chooses, byte for byte; with
+// no picture it says so.
+TEST_F(EditerFixture, PictureIsExportedAsItsOwnFile)
+{
+    Activate(2);
+    QTemporaryDir dir;
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("in.png"))));
+    ASSERT_TRUE(editer->LoadPictureFile(dir.filePath(QStringLiteral("in.png"))));
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    ui.PathAnswers.enqueue(out);
+    editer->btnExportImage->click();
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Title, QStringLiteral("导出图片"));
+    EXPECT_EQ(ui.Dialogs[0].FileName, QStringLiteral("图片.png"));
+    QFile saved(out);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), static_cast<TGraphicBlock_Image*>(Block(2))->FStream);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    editer->btnClearImage->click();
+    editer->btnExportImage->click();
+    EXPECT_EQ(ui.Dialogs.size(), 1);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("没有图片，请先选择图片！"));
 }
 
 TEST_F(EditerFixture, DeleteAsksAndCopyCentresOnThePanel)

@@ -52,6 +52,8 @@ TEST(SelectBillTemplateRules, KeywordsFavouritesAndPublicationDates)
     EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(dtv::FromQDate(QDate(2019, 3, 5)), today),
         QStringLiteral("2019-03-05"));
     EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(dtv::FromQDate(QDate(1999, 3, 5)), today), QString());
+    EXPECT_EQ(TDlgSelectBillTemplate::PublishedText(dtv::FromQDate(QDate(1999, 3, 5)), today, true),
+        QStringLiteral("2000-01-01"));
 }
 
 namespace selectbilltemplatetest_detail {
@@ -251,4 +253,31 @@ TEST_F(SelectBillTemplateTest, TemplateMadeHereIsPreviewedFromItsPaperAndAnUnrea
     EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(1001, 0), 0);
     EXPECT_TRUE(ran);
     EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+// The preview of a cloud-print template tells the service its version, name
+// and publication day.
+TEST_F(SelectBillTemplateTest, ACloudPrintTemplateIsPreviewedWithItsVersionNameAndDay)
+{
+    struct HookScope {
+        TDlgSelectBillTemplate::TCloudTemplates previous
+            = std::exchange(TDlgSelectBillTemplate::CloudTemplates(), [] {
+                  return QList<TCloudPrintTemplateRow> {{88010101, QStringLiteral("圆通 二联单"),
+                      QStringLiteral("YTO"), 0, dtv::FromQDate(QDate(2019, 3, 5)), 1}};
+              });
+        ~HookScope() { TDlgSelectBillTemplate::CloudTemplates() = previous; }
+    } hook;
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        EXPECT_EQ(Rows(d->lvMain), QStringList({QStringLiteral("圆通 二联单"), QStringLiteral("-")}));
+        EXPECT_EQ(d->SelectedTemplateID(), 88010101);
+        ASSERT_TRUE(RunUntil([this] { return server.requestCount() > 0; }));
+        d->btnCancel->click();
+    });
+    EXPECT_EQ(TDlgSelectBillTemplate_UI::ShowForEwb(88010101), 0);
+    const FakeHttpRequest rq = server.lastRequest();
+    EXPECT_EQ(rq.queryValue(QStringLiteral("BillID")), QStringLiteral("1002"));
+    EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateID")), QStringLiteral("88010101"));
+    EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateVersion")), QStringLiteral("1"));
+    EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateName")), QStringLiteral("圆通 二联单"));
+    EXPECT_EQ(rq.queryValue(QStringLiteral("PublishedDateTime")), QStringLiteral("20190305"));
 }

@@ -21,9 +21,12 @@
 #include "bill/model/BillTemplate.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "bill/screens/FormHotData.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
+#include "ui/CustomControls.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 #include "utils/text/DateTimeValue.h"
@@ -212,6 +215,32 @@ TEST_F(FrameBillForExpressTest, ADeletedTemplateLeftAsTheLastOneIsNeverOpenedAga
     form.btnPrint->click();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+}
+
+// A goods content added under "历史数据 → 货物内容" is offered in the goods
+// block's drop-down at once, without restarting the program.
+TEST_F(FrameBillForExpressTest, GoodsContentsKeptInTheHistoryAreOfferedAtOnce)
+{
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    TBlock* goods = f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("货物内容"));
+    ASSERT_NE(goods, nullptr);
+    f->SetActiveBlock(goods);
+    EXPECT_FALSE(f->frmBlockEditer->cbmMain->Items().contains(QStringLiteral("书籍")));
+
+    QAction* history = form.findChild<QAction*>(QStringLiteral("popGoodsContents"));
+    ASSERT_NE(history, nullptr);
+    ui.InputAnswers.enqueue(QStringLiteral("书籍"));
+    modaldriver::WhenShown<TFormHotData>([](TFormHotData* d) {
+        d->btnAdd->click();
+        d->btnClose->click();
+    });
+    history->trigger();
+    f->SetActiveBlock(goods);
+    EXPECT_TRUE(f->frmBlockEditer->cbmMain->Items().contains(QStringLiteral("书籍")));
 }
 
 // A courier that refuses the destination: answering No prints nothing,

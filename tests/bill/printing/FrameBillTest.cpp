@@ -10,6 +10,7 @@
 #include "bill/model/Block.h"
 #include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgBlockStyles.h"
 #include "bill/screens/DlgSelectBillTemplate.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -637,6 +639,38 @@ TEST_F(FrameBillTest, BlockEditorDropDownOffersTheRememberedValuesSorted)
     QStringList expected {QString(), QStringLiteral("书本 两箱"), QStringLiteral("衣服")};
     std::sort(expected.begin() + 1, expected.end());
     EXPECT_EQ(frame.frmBlockEditer->cbmMain->Items(), expected);
+}
+
+// The link of the editor bar opens the block's properties: a press on the
+// bar does not end the block's editing first.
+TEST_F(FrameBillTest, EditorBarLinkOpensThePropertiesOfTheBlock)
+{
+    AddTemplate(18, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.resize(1000, 700);
+    frame.SetBillID(1001);
+    frame.SetTemplateID(18);
+    frame.show();
+    TDataBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("保价金额"));
+    ASSERT_TRUE(block);
+    frame.SetActiveBlock(block);
+    QApplication::processEvents();
+    QLabel* link = frame.frmBlockEditer->lblMoneyFormat;
+    ASSERT_TRUE(link->isVisible());
+    QString opened;
+    modaldriver::WhenShown<TDlgBlockStyles>([&opened](TDlgBlockStyles* d) {
+        opened = d->windowTitle();
+        d->reject();
+    });
+    const QPoint at(6, link->height() / 2);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &release);
+    EXPECT_EQ(opened, QStringLiteral("属性"));
+    EXPECT_EQ(frame.ActiveBlock(), block);
 }
 
 #include "FrameBillTest.moc"
