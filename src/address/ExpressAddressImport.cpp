@@ -239,12 +239,14 @@ bool TExpressAddressImport::ReadSheetFile(
             return false;
         if (sheets.isEmpty())
             return true;
-        sheet = sheets.first();
-        for (const TxSheet& s : sheets)
-            if (s.name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
-                sheet = s;
+        qsizetype chosen = 0;
+        for (qsizetype i = 0; i < sheets.size(); ++i)
+            if (sheets.at(i).name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
+                chosen = i;
                 break;
             }
+        // Taken over, not copied: a long sheet is held once.
+        sheet = std::move(sheets[chosen]);
         break;
     }
     default:

@@ -11,6 +11,7 @@
 #include "shell/DmMainMenu.h"
 #include "support/ModalDriver.h"
 #include "support/TestFixtures.h"
+#include "support/ZipPackage.h"
 #include "ui/ShellRegistry.h"
 
 #include "data/firebird/FbConnection.h"
@@ -330,6 +331,50 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
     EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n货号，条码")))
         << ui.Messages[1].Text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='杯子'")), 0);
+}
+
+// A workbook whose texts declare a document type (entities that expand to
+// gigabytes) is refused with the reason when the user opens it; nothing is
+// shown to import.
+TEST_F(ImportGoodsDb, AHostileWorkbookIsRefusedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    {
+        const QList<QPair<QString, QByteArray>> parts = {
+            {QStringLiteral("xl/workbook.xml"),
+                "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                "<Relationships><Relationship Id=\"rId1\" "
+                "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/sharedStrings.xml"),
+                "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\">"
+                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                "<sst><si><t>&c;</t></si></sst>"},
+            {QStringLiteral("xl/worksheets/sheet1.xml"),
+                "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>"},
+        };
+        ASSERT_TRUE(WriteZipPackage(path, parts));
+    }
+    int shownRows = -1;
+    modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
+        ui.PathAnswers.enqueue(path);
+        f->btnOpenExcel->click();
+        shownRows = f->grdExcel->rowCount();
+        f->btnImport->click();
+        f->reject();
+    });
+    EXPECT_FALSE(TFormImportExcel_UI::Show_ForJxcGoods(nullptr));
+    EXPECT_EQ(shownRows, 0);
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text,
+        QStringLiteral(
+            "表格文件中的“sharedStrings.xml”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+            "可能是被人恶意改造过的文件，为安全起见不予读取。"));
+    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("请先打开要导入的Excel表格！"));
+    EXPECT_EQ(GoodsCount(), 1);
 }
 
 // A goods tree open meanwhile shows a group the import made at once.
