@@ -23,7 +23,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -290,8 +290,8 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
         EXPECT_TRUE(f->DownloadTemplateTo(path));
         ASSERT_TRUE(f->OpenExcelFile(path));
-        shownRows = f->grdExcel->rowCount();
-        headerOfName = f->grdExcel->horizontalHeaderItem(2)->text();
+        shownRows = f->grdExcel->model()->rowCount();
+        headerOfName = f->grdExcel->model()->headerData(2, Qt::Horizontal).toString();
         f->btnImport->click();
     });
     EXPECT_TRUE(JxcGoodsGridHooks().ImportGoods(nullptr));
@@ -321,7 +321,7 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         ASSERT_TRUE(f->OpenExcelFile(partial));
         f->ImportNow();
         ASSERT_TRUE(f->OpenExcelFile(xls));
-        EXPECT_GT(f->grdExcel->rowCount(), 0);
+        EXPECT_GT(f->grdExcel->model()->rowCount(), 0);
         f->ImportNow();
         f->reject();
     });
@@ -362,7 +362,7 @@ TEST_F(ImportGoodsDb, AHostileWorkbookIsRefusedWithItsReason)
     modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
         ui.PathAnswers.enqueue(path);
         f->btnOpenExcel->click();
-        shownRows = f->grdExcel->rowCount();
+        shownRows = f->grdExcel->model()->rowCount();
         f->btnImport->click();
         f->reject();
     });

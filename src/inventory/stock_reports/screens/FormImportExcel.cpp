@@ -11,12 +11,13 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,7 +40,59 @@ QToolButton* AddBarButton(QWidget* AParent, const QString& AName, const QString&
     return b;
 }
 
+// Columns a text needs, a wide (CJK) character counted twice: the text
+// that needs most is the one measured.
+int TextColumns(const QString& AText)
+{
+    int n = 0;
+    for (const QChar c : AText)
+        n += c.unicode() >= 0x1100 ? 2 : 1;
+    return n;
+}
+
 } // namespace formimportexcel_detail
+
+// The sheet's rows as the grid shows them: a view on the window's rows, so
+// a long sheet is held once and no item is made per cell.
+class TSheetRowsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(const QList<QStringList>* ARows)
+    {
+        beginResetModel();
+        m_rows = ARows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override
+    {
+        return AParent.isValid() || !m_rows || m_rows->isEmpty() ? 0 : int(m_rows->size()) - 1;
+    }
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override
+    {
+        return AParent.isValid() || !m_rows || m_rows->isEmpty() ? 0 : int(m_rows->first().size());
+    }
+    QVariant data(const QModelIndex& AIndex, int ARole) const override
+    {
+        if (ARole == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (ARole != Qt::DisplayRole || !AIndex.isValid())
+            return QVariant();
+        const QStringList& row = m_rows->at(AIndex.row() + 1);
+        return AIndex.column() < row.size() ? row.at(AIndex.column()) : QString();
+    }
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
+    {
+        if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && m_rows && !m_rows->isEmpty()
+            && ASection < m_rows->first().size())
+            return m_rows->first().at(ASection);
+        if (ARole == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+    }
+
+private:
+    const QList<QStringList>* m_rows = nullptr;
+};
 
 // ---------------------------------------------------------------- frames
 
@@ -137,8 +190,11 @@ TFormImportExcel::TFormImportExcel(QWidget* AOwner)
     btnImport = AddBarButton(pnlToolbar, QStringLiteral("btnImport"), QStringLiteral("立即导入数据"));
     btnDownloadTemplate
         = AddBarButton(pnlToolbar, QStringLiteral("btnDownloadTemplate"), QStringLiteral("下载导入模板"));
-    grdExcel = new QTableWidget(this);
+    grdExcel = new QTableView(this);
     grdExcel->setObjectName(QStringLiteral("grdExcel"));
+    FRowsModel = new TSheetRowsModel(grdExcel);
+    grdExcel->setModel(FRowsModel);
+    grdExcel->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdExcel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdExcel->setSelectionBehavior(QAbstractItemView::SelectRows);
     TControlHelper::SetAlign(grdExcel, alClient);
@@ -167,10 +223,8 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
 {
     QList<QStringList> rows;
     QString error;
+    FRowsModel->SetRows(nullptr);
     FRows.clear();
-    grdExcel->clear();
-    grdExcel->setRowCount(0);
-    grdExcel->setColumnCount(0);
     if (!TExpressAddressImport::ReadSheetFile(AFilePath, rows, error)) {
         TProcedure::MsgBox(this, error, QString(), MsgFlags::IconStop);
         return false;
@@ -179,26 +233,25 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
         TProcedure::MsgBox(this, QStringLiteral("Excel文件里面没有数据！"), QString(), MsgFlags::IconWarning);
         return false;
     }
-    FRows = rows;
-    const QStringList& titles = rows.first();
-    grdExcel->setColumnCount(int(titles.size()));
-    grdExcel->setHorizontalHeaderLabels(titles);
-    grdExcel->setRowCount(int(rows.size()) - 1);
-    for (int r = 1; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            grdExcel->setItem(r - 1, c, item);
+    FRows = std::move(rows);
+    FRowsModel->SetRows(&FRows);
+    // 16 characters at least, wider where the column's widest text needs it.
+    const QFontMetrics metrics = grdExcel->fontMetrics();
+    const int minimum = metrics.horizontalAdvance(QLatin1Char('0')) * 16;
+    const int margin = metrics.horizontalAdvance(QStringLiteral("00"));
+    for (int c = 0; c < FRowsModel->columnCount(); ++c) {
+        int widest = 0;
+        const QString* text = nullptr;
+        for (const QStringList& row : std::as_const(FRows)) {
+            if (c < row.size() && formimportexcel_detail::TextColumns(row.at(c)) > widest) {
+                widest = formimportexcel_detail::TextColumns(row.at(c));
+                text = &row.at(c);
+            }
         }
+        grdExcel->setColumnWidth(
+            c, std::max(minimum, (text ? metrics.horizontalAdvance(*text) : 0) + margin));
     }
-    // 16 characters at least, wider where a text needs it.
-    const int minimum = grdExcel->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16;
-    grdExcel->resizeColumnsToContents();
-    for (int c = 0; c < grdExcel->columnCount(); ++c)
-        grdExcel->setColumnWidth(c,
-            qMax(minimum,
-                grdExcel->columnWidth(c) + grdExcel->fontMetrics().horizontalAdvance(QStringLiteral("00"))));
-    grdExcel->setCurrentCell(0, 0);
+    grdExcel->setCurrentIndex(FRowsModel->index(0, 0));
     return true;
 }
 
