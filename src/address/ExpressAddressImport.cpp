@@ -3,6 +3,7 @@
 #include "address/ExpressAddress.h"
 #include "data/SimpleMaker.h"
 #include "data/xSheetFile.h"
+#include "utils/system/UiServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,8 @@ bool TExpressAddressImport::ReadSheetFile(
     const QString& AFilePath, QList<QStringList>& ARows, QString& AError)
 {
     ARows.clear();
+    // One progress for the reading and the rows made of it.
+    TUiWorkProgress progress(TxSheetFile::ReadingText());
     TxSheet sheet;
     switch (TxSheetFile::DetectFormat(AFilePath)) {
     case TxSheetFile::fmtCsv:
@@ -253,14 +256,7 @@ bool TExpressAddressImport::ReadSheetFile(
         AError = QStringLiteral("不是Excel或csv文件：%1").arg(QFileInfo(AFilePath).fileName());
         return false;
     }
-    const int columns = std::min(sheet.columnCount, 40);
-    for (int r = 0; r < sheet.rowCount; ++r) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << sheet.Cell(r, c).AsText();
-        ARows << row;
-    }
+    ARows = sheet.TextRows(40);
     return true;
 }
 

@@ -292,7 +292,7 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
     TxSheet& ASheet, QString& AError, const std::function<void()>& AProgress)
 {
     QXmlStreamReader xml(&AEntry);
-    int rows = 0;
+    int rowsSeen = 0;
     int rowIndex = -1;
     bool inRow = false;
     int nextCol = 0;
@@ -307,7 +307,7 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
             AError = EntryTooLargeMessage(ASheet.name);
             return false;
         }
-        if (AProgress && xml.name() == QLatin1String("row") && ++rows % 4096 == 0)
+        if (AProgress && xml.name() == QLatin1String("row") && ++rowsSeen % 4096 == 0)
             AProgress();
         if (xml.name() == QLatin1String("dimension") && !counting) {
             qint64 rows = 0, columns = 0;
@@ -1096,6 +1096,33 @@ TxSheetCell TxSheet::Cell(int ARow, int AColumn) const
         return TxSheetCell::OfText(QString(block.constData() + (at->Text & 0xFFFFFFFFu), at->Length));
     }
     return TxSheetCell::OfNumber(at->Number, TxSheetCell::Kind(at->Kind));
+}
+
+QList<QStringList> TxSheet::TextRows(int AColumns) const
+{
+    SortCells();
+    const int columns = std::max(0, std::min(columnCount, AColumns));
+    QList<QStringList> rows;
+    rows.reserve(rowCount);
+    auto it = m_cells.cbegin();
+    for (int r = 0; r < rowCount; ++r) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            while (it != m_cells.cend() && (it->Row < r || (it->Row == r && it->Column < c)))
+                ++it;
+            if (it == m_cells.cend() || it->Row != r || it->Column != c) {
+                row << QString();
+            } else if (it->Kind == TxSheetCell::Text) {
+                const QString& block = m_texts[size_t(it->Text >> 32)];
+                row << QString(block.constData() + (it->Text & 0xFFFFFFFFu), it->Length);
+            } else {
+                row << TxSheetCell::OfNumber(it->Number, TxSheetCell::Kind(it->Kind)).AsText();
+            }
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 int TxSheet::CellCountOfRow(int ARow) const

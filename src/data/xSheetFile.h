@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -50,6 +51,9 @@ struct TxSheet {
     void SetCell(int ARow, int AColumn, const TxSheetCell& ACell);
     // The non-empty cells stored in the row.
     int CellCountOfRow(int ARow) const;
+    // Every row from the first to the last as texts, each of the first
+    // AColumns columns (at most columnCount): one walk over the cells.
+    QList<QStringList> TextRows(int AColumns) const;
 
 private:
     struct TEntry {

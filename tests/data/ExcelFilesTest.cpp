@@ -699,5 +699,16 @@ TEST(ExcelFiles, AReadReportsItsProgressAndItsEnd)
     QString error;
     EXPECT_FALSE(TxSheetFile::ReadXlsx(csvPath, sheets, error));
     EXPECT_TRUE(seen.isEmpty() || seen.back() == -1);
+    // A read inside longer work reports into its window and leaves the end to it.
+    seen.clear();
+    {
+        TUiWorkProgress outer(TxSheetFile::ReadingText());
+        TxSheet sheet;
+        ASSERT_TRUE(TxSheetFile::ReadCsv(csvPath, sheet, error));
+        EXPECT_FALSE(seen.contains(-1));
+        EXPECT_GE(seen.size(), 4);
+    }
+    EXPECT_EQ(seen.count(-1), 1);
+    EXPECT_EQ(seen.back(), -1);
     SetUiWidgetLookups(previous);
 }

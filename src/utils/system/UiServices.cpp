@@ -246,14 +246,26 @@ void UiShowCaption(QWidget* control, const QString& text)
         show(control, text);
 }
 
+namespace uiservices_detail {
+
+// Pieces of work under way, the outermost first (window thread only).
+int g_workDepth = 0;
+
+} // namespace uiservices_detail
+
 TUiWorkProgress::TUiWorkProgress(const QString& AText)
     : m_text(AText)
+    , m_outer(uiservices_detail::g_workDepth++ == 0)
 {
-    Set(0, 1);
+    if (m_outer)
+        Set(0, 1);
 }
 
 TUiWorkProgress::~TUiWorkProgress()
 {
+    --uiservices_detail::g_workDepth;
+    if (!m_outer)
+        return;
     if (const auto show = uiservices_detail::g_lookups.WorkProgress)
         show(m_text, -1);
 }

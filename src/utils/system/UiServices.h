@@ -132,6 +132,7 @@ void UiShowCaption(QWidget* control, const QString& text);
 
 // Long work on this thread (a large sheet being read) that reports how far
 // it is: the lookups hear each new percent and the end (with the object).
+// Work inside work reports into the same window, which the outer ends.
 class TUiWorkProgress {
 public:
     explicit TUiWorkProgress(const QString& AText);
@@ -144,6 +145,7 @@ public:
 private:
     QString m_text;
     int m_percent = -1;
+    bool m_outer = false;
 };
 
 // "name|mask|name|mask" as Qt's file dialogs take it: "name (mask mask);;...".
