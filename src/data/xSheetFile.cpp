@@ -1098,6 +1098,20 @@ TxSheetCell TxSheet::Cell(int ARow, int AColumn) const
     return TxSheetCell::OfNumber(at->Number, TxSheetCell::Kind(at->Kind));
 }
 
+void TxSheet::ForEachCell(const std::function<void(int, int, const TxSheetCell&)>& AUse) const
+{
+    SortCells();
+    for (const TEntry& e : m_cells) {
+        if (e.Kind == TxSheetCell::Text) {
+            const QString& block = m_texts[size_t(e.Text >> 32)];
+            AUse(e.Row, e.Column,
+                TxSheetCell::OfText(QString(block.constData() + (e.Text & 0xFFFFFFFFu), e.Length)));
+        } else {
+            AUse(e.Row, e.Column, TxSheetCell::OfNumber(e.Number, TxSheetCell::Kind(e.Kind)));
+        }
+    }
+}
+
 QList<QStringList> TxSheet::TextRows(int AColumns) const
 {
     SortCells();

@@ -54,6 +54,8 @@ struct TxSheet {
     // Every row from the first to the last as texts, each of the first
     // AColumns columns (at most columnCount): one walk over the cells.
     QList<QStringList> TextRows(int AColumns) const;
+    // Every stored cell in row and column order, in one walk.
+    void ForEachCell(const std::function<void(int ARow, int AColumn, const TxSheetCell& ACell)>& AUse) const;
 
 private:
     struct TEntry {
