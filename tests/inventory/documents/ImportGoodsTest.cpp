@@ -432,6 +432,7 @@ TEST_F(ImportGoodsDb, AGroupAnotherWorkstationMadeMeanwhileIsUsed)
     EXPECT_EQ(
         Scalar(QStringLiteral("select count(*) from t_Group where GroupName='饮料' and GroupKind=0")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsName='矿泉水'")), 40);
+    EXPECT_EQ(groups.GetGroupID_ByGroupName(QStringLiteral("饮料"), gkJxcGoods), 40) << "the list knows it";
 }
 
 // Started by the kill test: imports the kill sheet into the database named

@@ -243,6 +243,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 row.GroupName, groupList ? groupList->GetGroupID_ByGroupName(row.GroupName, gkJxcGoods) : 0);
     }
     QList<int> madeGroups; // as the last run made them
+    QList<int> foundGroups; // made elsewhere since the list was read
 
     const int repeats = AResult.RepeatCount;
     const int failures = AResult.FailedCount;
@@ -259,6 +260,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             AResult.Lines = lines;
             written.clear();
             madeGroups.clear();
+            foundGroups.clear();
             QHash<QString, int> groupIDs = knownGroups;
             QHash<int, int> goodsOfMade; // group made here -> goods stored in it
             // The next key is read once and counted up: one above the
@@ -275,8 +277,11 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 copy.GoodsID = next;
                 if (!row.GroupName.isEmpty()) {
                     int& id = groupIDs[row.GroupName];
-                    if (id <= 0)
+                    if (id <= 0) {
                         id = StoredGoodsGroupID(db, row.GroupName);
+                        if (id > 0)
+                            foundGroups << id;
+                    }
                     if (id <= 0) {
                         id = TGroupProcedure::DB_InsertGroup(gkJxcGoods, row.GroupName);
                         if (id <= 0) {
@@ -335,12 +340,12 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
         cached = cache->AddCopy(written[i]);
     if (cache && !cached)
         cache->LoadFromDB_All();
-    if (ok && !madeGroups.isEmpty()) {
+    if (ok && !(madeGroups.isEmpty() && foundGroups.isEmpty())) {
         if (groupList)
             groupList->LoadRecords_All();
         // Open group trees show the new groups at once.
         if (TGroupNoticeList* notices = GroupNoticeList())
-            for (int id : madeGroups)
+            for (int id : madeGroups + foundGroups)
                 notices->Notify_AddGroup(id);
     }
     if (!ok) {
