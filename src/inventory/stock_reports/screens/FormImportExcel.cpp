@@ -10,8 +10,8 @@
 #include "utils/system/xWin.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/TextRowsModel.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -51,48 +51,6 @@ int TextColumns(const QString& AText)
 }
 
 } // namespace formimportexcel_detail
-
-// The sheet's rows as the grid shows them: a view on the window's rows, so
-// a long sheet is held once and no item is made per cell.
-class TSheetRowsModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(const QList<QStringList>* ARows)
-    {
-        beginResetModel();
-        m_rows = ARows;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& AParent = QModelIndex()) const override
-    {
-        return AParent.isValid() || !m_rows || m_rows->isEmpty() ? 0 : int(m_rows->size()) - 1;
-    }
-    int columnCount(const QModelIndex& AParent = QModelIndex()) const override
-    {
-        return AParent.isValid() || !m_rows || m_rows->isEmpty() ? 0 : int(m_rows->first().size());
-    }
-    QVariant data(const QModelIndex& AIndex, int ARole) const override
-    {
-        if (ARole == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        if (ARole != Qt::DisplayRole || !AIndex.isValid())
-            return QVariant();
-        const QStringList& row = m_rows->at(AIndex.row() + 1);
-        return AIndex.column() < row.size() ? row.at(AIndex.column()) : QString();
-    }
-    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole) const override
-    {
-        if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && m_rows && !m_rows->isEmpty()
-            && ASection < m_rows->first().size())
-            return m_rows->first().at(ASection);
-        if (ARole == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
-    }
-
-private:
-    const QList<QStringList>* m_rows = nullptr;
-};
 
 // ---------------------------------------------------------------- frames
 
@@ -192,7 +150,7 @@ TFormImportExcel::TFormImportExcel(QWidget* AOwner)
         = AddBarButton(pnlToolbar, QStringLiteral("btnDownloadTemplate"), QStringLiteral("下载导入模板"));
     grdExcel = new QTableView(this);
     grdExcel->setObjectName(QStringLiteral("grdExcel"));
-    FRowsModel = new TSheetRowsModel(grdExcel);
+    FRowsModel = new TTextRowsModel(grdExcel);
     grdExcel->setModel(FRowsModel);
     grdExcel->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdExcel->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -223,7 +181,7 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
 {
     QList<QStringList> rows;
     QString error;
-    FRowsModel->SetRows(nullptr);
+    FRowsModel->SetRows(nullptr, 0, QStringList());
     FRows.clear();
     if (!TExpressAddressImport::ReadSheetFile(AFilePath, rows, error)) {
         TProcedure::MsgBox(this, error, QString(), MsgFlags::IconStop);
@@ -234,7 +192,7 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
         return false;
     }
     FRows = std::move(rows);
-    FRowsModel->SetRows(&FRows);
+    FRowsModel->SetRows(&FRows, 1, FRows.first());
     // 16 characters at least, wider where the column's widest text needs it.
     const QFontMetrics metrics = grdExcel->fontMetrics();
     const int minimum = metrics.horizontalAdvance(QLatin1Char('0')) * 16;

@@ -12,7 +12,7 @@
 class QLabel;
 class QTableView;
 class QToolButton;
-class TSheetRowsModel;
+class TTextRowsModel;
 
 enum TImportKind { ikJxcGoods };
 
@@ -74,7 +74,7 @@ private:
     void btnOpenExcelClick();
     void btnDownloadTemplateClick();
     QList<QStringList> FRows;
-    TSheetRowsModel* FRowsModel = nullptr;
+    TTextRowsModel* FRowsModel = nullptr;
 };
 
 class TFormImportExcel_UI {
