@@ -3,6 +3,7 @@
 #include "address/ExpressAddress.h"
 #include "data/SimpleMaker.h"
 #include "data/xSheetFile.h"
+#include "utils/system/UiServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,8 @@ bool TExpressAddressImport::ReadSheetFile(
     const QString& AFilePath, QList<QStringList>& ARows, QString& AError)
 {
     ARows.clear();
+    // One progress for the reading and the rows made of it.
+    TUiWorkProgress progress(TxSheetFile::ReadingText());
     TxSheet sheet;
     switch (TxSheetFile::DetectFormat(AFilePath)) {
     case TxSheetFile::fmtCsv:
@@ -239,26 +242,21 @@ bool TExpressAddressImport::ReadSheetFile(
             return false;
         if (sheets.isEmpty())
             return true;
-        sheet = sheets.first();
-        for (const TxSheet& s : sheets)
-            if (s.name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
-                sheet = s;
+        qsizetype chosen = 0;
+        for (qsizetype i = 0; i < sheets.size(); ++i)
+            if (sheets.at(i).name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
+                chosen = i;
                 break;
             }
+        // Taken over, not copied: a long sheet is held once.
+        sheet = std::move(sheets[chosen]);
         break;
     }
     default:
         AError = QStringLiteral("不是Excel或csv文件：%1").arg(QFileInfo(AFilePath).fileName());
         return false;
     }
-    const int columns = std::min(sheet.columnCount, 40);
-    for (int r = 0; r < sheet.rowCount; ++r) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << sheet.Cell(r, c).AsText();
-        ARows << row;
-    }
+    ARows = sheet.TextRows(40);
     return true;
 }
 

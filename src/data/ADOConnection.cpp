@@ -1,12 +1,14 @@
 #include "data/ADOConnection.h"
 
 #include "data/xSheetFile.h"
+#include "utils/system/UiServices.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace adoconnection_detail {
 
@@ -47,55 +49,54 @@ std::unique_ptr<TDataSet> BuildTable(
     }
 
     auto table = std::make_unique<TDataSet>(ATableName);
+    // The column types from one walk over the cells, then the values from another.
+    struct TColumnKind {
+        bool Any = false;
+        bool AllOfKind = true;
+        TxSheetCell::Kind Kind = TxSheetCell::Empty;
+        int MaxLength = 0;
+    };
+    std::vector<TColumnKind> kinds(static_cast<size_t>(width));
+    ASheet.ForEachCell([&](int r, int c, const TxSheetCell& ACell) {
+        if (r < firstData || c >= width)
+            return;
+        TColumnKind& k = kinds[size_t(c)];
+        k.MaxLength = std::max(k.MaxLength, int(ACell.AsText().size()));
+        if (!k.Any) {
+            k.Kind = ACell.kind;
+            k.Any = true;
+        } else if (ACell.kind != k.Kind) {
+            k.AllOfKind = false;
+        }
+    });
     QList<TFieldType> types;
     for (int c = 0; c < width; ++c) {
-        bool any = false;
-        bool allOfKind = true;
-        TxSheetCell::Kind kind = TxSheetCell::Empty;
-        int maxLength = 0;
-        for (int r = firstData; r < height; ++r) {
-            const TxSheetCell cell = cellAt(r, c);
-            if (cell.IsEmpty())
-                continue;
-            maxLength = std::max(maxLength, int(cell.AsText().size()));
-            if (!any) {
-                kind = cell.kind;
-                any = true;
-            } else if (cell.kind != kind) {
-                allOfKind = false;
-            }
-        }
+        const TColumnKind& k = kinds[size_t(c)];
         TFieldType type = ftString;
-        if (any && allOfKind) {
-            if (kind == TxSheetCell::Number)
+        if (k.Any && k.AllOfKind) {
+            if (k.Kind == TxSheetCell::Number)
                 type = ftFloat;
-            else if (kind == TxSheetCell::Date)
+            else if (k.Kind == TxSheetCell::Date)
                 type = ftDateTime;
-            else if (kind == TxSheetCell::Bool)
+            else if (k.Kind == TxSheetCell::Bool)
                 type = ftBoolean;
         }
         types.append(type);
-        table->AddField(names.at(c), type, type == ftString ? std::max(255, maxLength) : 0);
+        table->AddField(names.at(c), type, type == ftString ? std::max(255, k.MaxLength) : 0);
     }
     table->Open();
-    QList<QList<QVariant>> rows;
-    rows.reserve(std::max(0, height - firstData));
-    for (int r = firstData; r < height; ++r) {
-        QList<QVariant> values;
-        values.reserve(width);
-        for (int c = 0; c < width; ++c) {
-            const TxSheetCell cell = cellAt(r, c);
-            if (cell.IsEmpty())
-                values.append(QVariant());
-            else if (types.at(c) == ftString)
-                values.append(cell.AsText());
-            else if (types.at(c) == ftBoolean)
-                values.append(cell.number != 0);
-            else
-                values.append(cell.number);
-        }
-        rows.append(values);
-    }
+    QList<QList<QVariant>> rows(std::max(0, height - firstData), QList<QVariant>(width));
+    ASheet.ForEachCell([&](int r, int c, const TxSheetCell& ACell) {
+        if (r < firstData || c >= width)
+            return;
+        QVariant& value = rows[r - firstData][c];
+        if (types.at(c) == ftString)
+            value = ACell.AsText();
+        else if (types.at(c) == ftBoolean)
+            value = ACell.number != 0;
+        else
+            value = ACell.number;
+    });
     table->LoadRecords(rows);
     table->First();
     return table;
@@ -249,6 +250,8 @@ bool TADOConnection::Open()
         const bool xlsx = TxSheetFile::DetectFormat(source) == TxSheetFile::fmtXlsx;
         if (xlsx && !ace)
             return Fail(QStringLiteral("外部表不是预期的格式（xlsx文件须用ACE引擎打开）。"));
+        // One progress for the reading and the tables made of it.
+        TUiWorkProgress progress(TxSheetFile::ReadingText());
         QList<TxSheet> sheets;
         const bool read = xlsx ? TxSheetFile::ReadXlsx(source, sheets, error)
                                : TxSheetFile::ReadXls(source, sheets, error);
@@ -288,6 +291,7 @@ bool TADOConnection::Load(TableEntry& AEntry)
 {
     if (AEntry.data)
         return true;
+    TUiWorkProgress progress(TxSheetFile::ReadingText());
     TxSheet sheet;
     QString error;
     if (!TxSheetFile::ReadCsv(AEntry.csvPath, sheet, error)) {

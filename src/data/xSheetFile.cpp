@@ -1,5 +1,6 @@
 #include "data/xSheetFile.h"
 
+#include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QDate>
@@ -70,6 +71,75 @@ bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& AToo
     }
     file.close();
     return file.getZipError() == UNZ_OK;
+}
+
+// An entry read in place as it unpacks, for the parts that can be large.
+// False for a missing or broken entry; ATooLarge when it says it unpacks to
+// more than the cap (reading it stops at the cap whatever it says).
+bool OpenEntry(QuaZip& AZip, const QString& AName, QuaZipFile& AFile, bool& ATooLarge)
+{
+    ATooLarge = false;
+    QString name = AName;
+    if (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    if (!AZip.setCurrentFile(name, QuaZip::csInsensitive))
+        return false;
+    AFile.setZip(&AZip);
+    if (!AFile.open(QIODevice::ReadOnly))
+        return false;
+    if (AFile.usize() > TxSheetFile::MaxEntryBytes) {
+        ATooLarge = true;
+        AFile.close();
+        return false;
+    }
+    return true;
+}
+
+// What the parser was stopped with when a part declares a document type.
+const QString& DtdStop()
+{
+    static const QString stop = QStringLiteral("DTD");
+    return stop;
+}
+
+// The next token of a part. Our parts never declare a document type; one
+// that does could define entities that expand a few bytes into gigabytes
+// (or into nothing, so that the sheet seems empty): it stops the read.
+QXmlStreamReader::TokenType NextToken(QXmlStreamReader& AXml)
+{
+    const QXmlStreamReader::TokenType token = AXml.readNext();
+    if (token != QXmlStreamReader::DTD)
+        return token;
+    AXml.raiseError(DtdStop());
+    return QXmlStreamReader::Invalid;
+}
+
+bool StoppedAtDtd(const QXmlStreamReader& AXml)
+{
+    return AXml.hasError() && AXml.errorString() == DtdStop();
+}
+
+QString DtdMessage(const QString& APart)
+{
+    return QStringLiteral("表格文件中的“%1”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+                          "可能是被人恶意改造过的文件，为安全起见不予读取。")
+        .arg(APart);
+}
+
+// Why a part could not be read, for the user.
+QString PartError(const QXmlStreamReader& AXml, const QString& APart)
+{
+    if (StoppedAtDtd(AXml))
+        return DtdMessage(APart);
+    return QStringLiteral("外部表不是预期的格式（xlsx文件中的“%1”无法读取：%2）。")
+        .arg(APart, AXml.errorString());
+}
+
+QString EntryTooLargeMessage(const QString& AEntry)
+{
+    return QStringLiteral("表格太大：xlsx文件中的“%1”解压后超过%2MB，软件无法读取。")
+        .arg(AEntry)
+        .arg(TxSheetFile::MaxEntryBytes / (1024 * 1024));
 }
 
 // Stores the cell unless the table would then span more than MaxCells.
@@ -216,10 +286,13 @@ bool DimensionTooLarge(QuaZip& AZip, const QString& APart, const QString& ASheet
     return true;
 }
 
-bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSet<int>& ADateStyles,
-    bool A1904, TxSheet& ASheet, QString& AError)
+// Reads the sheet part as it unpacks from AEntry; AProgress after every
+// few rows.
+bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int>& ADateStyles, bool A1904,
+    TxSheet& ASheet, QString& AError, const std::function<void()>& AProgress)
 {
-    QXmlStreamReader xml(AData);
+    QXmlStreamReader xml(&AEntry);
+    int rowsSeen = 0;
     int rowIndex = -1;
     bool inRow = false;
     int nextCol = 0;
@@ -228,8 +301,14 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
     bool counting = false;
     int usedColumns = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        if (NextToken(xml) != QXmlStreamReader::StartElement)
             continue;
+        if (AEntry.pos() > TxSheetFile::MaxEntryBytes) {
+            AError = EntryTooLargeMessage(ASheet.name);
+            return false;
+        }
+        if (AProgress && xml.name() == QLatin1String("row") && ++rowsSeen % 4096 == 0)
+            AProgress();
         if (xml.name() == QLatin1String("dimension") && !counting) {
             qint64 rows = 0, columns = 0;
             if (ReadDimension(xml.attributes().value(QLatin1String("ref")), rows, columns)
@@ -326,11 +405,210 @@ bool ReadSheetXml(const QByteArray& AData, const QStringList& AShared, const QSe
             ASheet.name, qint64(std::min(rowIndex, kMaxRows - 1)) + 1, usedColumns);
         return false;
     }
-    if (xml.hasError()) {
-        AError = QStringLiteral("工作表“%1”的内容无法读取：%2").arg(ASheet.name, xml.errorString());
+    if (StoppedAtDtd(xml)) {
+        AError = DtdMessage(ASheet.name);
+        return false;
+    }
+    if (xml.hasError() || AEntry.getZipError() != UNZ_OK) {
+        AError = QStringLiteral("工作表“%1”的内容无法读取：%2")
+                     .arg(ASheet.name, xml.hasError() ? xml.errorString() : QStringLiteral("压缩数据损坏"));
         return false;
     }
     return true;
+}
+
+// ---- csv ----
+
+// Fields and rows of csv text fed piece by piece: a row is handed on as
+// soon as it ends, so a long file is never held as rows of texts. A field
+// in double quotes may hold commas, line breaks and doubled quotes; a quote
+// or a line break split between two pieces reads as if it were not.
+class CsvParser {
+public:
+    using TRowSink = std::function<bool(QList<QString>& ARow)>;
+    explicit CsvParser(TRowSink ASink)
+        : m_sink(std::move(ASink))
+    {
+    }
+
+    // False once the sink refused a row.
+    bool Feed(QStringView AText)
+    {
+        for (const QChar c : AText) {
+            if (m_afterCr) {
+                m_afterCr = false;
+                if (c == QLatin1Char('\n'))
+                    continue;
+            }
+            if (m_quoteInQuotes) {
+                m_quoteInQuotes = false;
+                if (c == QLatin1Char('"')) {
+                    m_field += c;
+                    continue;
+                }
+                m_quoted = false;
+            }
+            if (m_quoted) {
+                if (c == QLatin1Char('"'))
+                    m_quoteInQuotes = true;
+                else
+                    m_field += c;
+            } else if (c == QLatin1Char('"') && !m_fieldStarted) {
+                m_quoted = true;
+                m_fieldStarted = true;
+            } else if (c == QLatin1Char(',')) {
+                EndField();
+            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                EndField();
+                if (!EndRow())
+                    return false;
+                m_afterCr = c == QLatin1Char('\r');
+            } else {
+                m_field += c;
+                m_fieldStarted = true;
+            }
+        }
+        return true;
+    }
+
+    // The last row when the text does not end with a line break.
+    bool Finish()
+    {
+        m_quoteInQuotes = false;
+        m_quoted = false;
+        if (m_fieldStarted || !m_field.isEmpty() || !m_row.isEmpty()) {
+            EndField();
+            return EndRow();
+        }
+        return true;
+    }
+
+private:
+    void EndField()
+    {
+        // A copy of the text's own size; the field keeps its buffer for the next.
+        m_row.append(QString(m_field.constData(), m_field.size()));
+        m_field.resize(0);
+        m_fieldStarted = false;
+    }
+    bool EndRow()
+    {
+        const bool go = m_sink(m_row);
+        m_row.clear();
+        return go;
+    }
+
+    TRowSink m_sink;
+    QList<QString> m_row;
+    QString m_field;
+    bool m_quoted = false;
+    bool m_quoteInQuotes = false; // a quote inside quotes: doubled, or the end
+    bool m_fieldStarted = false;
+    bool m_afterCr = false;
+};
+
+// How the bytes of a csv file are decoded (see DecodeCsvBytes).
+enum class CsvEncoding { Utf8Bom, Utf16LE, Utf16BE, Utf8, Gbk };
+
+// The length of the front of ABytes that ends on a whole character of the
+// encoding; the rest waits for the next piece.
+qsizetype WholeCharacters(const QByteArray& ABytes, CsvEncoding AEncoding)
+{
+    const qsizetype n = ABytes.size();
+    if (AEncoding == CsvEncoding::Gbk) {
+        // GBK lead bytes are 0x81..0xFE, each with one more byte.
+        qsizetype i = 0;
+        while (i < n) {
+            const auto b = static_cast<unsigned char>(ABytes.at(i));
+            if (b >= 0x81 && b <= 0xFE) {
+                if (i + 1 >= n)
+                    return i;
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        return n;
+    }
+    if (AEncoding == CsvEncoding::Utf16LE || AEncoding == CsvEncoding::Utf16BE)
+        return n; // the decoder keeps half a character itself
+    // UTF-8: a sequence begun in the last three bytes may go on.
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, n); ++back) {
+        const auto b = static_cast<unsigned char>(ABytes.at(n - back));
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+constexpr qint64 CsvPiece = 1 << 20;
+
+// Reads AFile from its start in pieces that end on whole characters,
+// decoded; AUse gets each piece (false from it stops).
+bool ReadCsvPieces(
+    QFile& AFile, CsvEncoding AEncoding, const std::function<bool(const QString&, qint64)>& AUse)
+{
+    AFile.seek(0);
+    if (AEncoding == CsvEncoding::Utf8Bom || AEncoding == CsvEncoding::Utf16LE
+        || AEncoding == CsvEncoding::Utf16BE)
+        AFile.read(AEncoding == CsvEncoding::Utf8Bom ? 3 : 2);
+    QStringDecoder utf16(
+        AEncoding == CsvEncoding::Utf16BE ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+    QByteArray pending;
+    for (;;) {
+        const QByteArray piece = AFile.read(CsvPiece);
+        const bool last = piece.isEmpty();
+        pending += piece;
+        const qsizetype whole = last ? pending.size() : WholeCharacters(pending, AEncoding);
+        const QByteArray bytes = pending.left(whole);
+        pending.remove(0, whole);
+        QString text;
+        switch (AEncoding) {
+        case CsvEncoding::Utf16LE:
+        case CsvEncoding::Utf16BE:
+            text = utf16.decode(bytes);
+            break;
+        case CsvEncoding::Gbk:
+            text = prim::FromAnsi(bytes);
+            break;
+        default:
+            text = QString::fromUtf8(bytes);
+        }
+        if (!AUse(text, AFile.pos()))
+            return false;
+        if (last)
+            return true;
+    }
+}
+
+// The encoding DecodeCsvBytes would take for the whole file, found piece by piece.
+CsvEncoding DetectCsvEncoding(QFile& AFile)
+{
+    AFile.seek(0);
+    const QByteArray head = AFile.peek(3);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return CsvEncoding::Utf8Bom;
+    if (head.startsWith("\xFF\xFE"))
+        return CsvEncoding::Utf16LE;
+    if (head.startsWith("\xFE\xFF"))
+        return CsvEncoding::Utf16BE;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QByteArray pending;
+    for (;;) {
+        const QByteArray piece = AFile.read(CsvPiece);
+        const bool last = piece.isEmpty();
+        pending += piece;
+        const qsizetype whole = last ? pending.size() : WholeCharacters(pending, CsvEncoding::Utf8);
+        // Decoded for the check alone (the decoder works when its result is taken).
+        const QString checked = utf8.decode(QByteArrayView(pending).first(whole));
+        if (utf8.hasError())
+            return CsvEncoding::Gbk;
+        pending.remove(0, whole);
+        if (last)
+            return CsvEncoding::Utf8;
+    }
 }
 
 // ---- xls ----
@@ -638,6 +916,10 @@ private:
     {
         m_deadline.setRemainingTime(qint64(XlsChildWallSeconds()) * 1000);
         TxSheet* sheet = nullptr;
+        // Progress by the cells of the sheet being read, of its own size.
+        TUiWorkProgress progress(TxSheetFile::ReadingText());
+        qint64 sheetCells = 0;
+        qint64 cellsRead = 0;
         for (;;) {
             char tag = 0;
             if (!Tag(tag))
@@ -664,6 +946,8 @@ private:
                 ASheets.append(TxSheet());
                 sheet = &ASheets.last();
                 sheet->name = name;
+                sheetCells = qint64(rows) * qint64(cols);
+                cellsRead = 0;
                 break;
             }
             case tagNumber:
@@ -689,6 +973,8 @@ private:
                 }
                 if (!PutCell(*sheet, int(r), int(c), cell, AError))
                     return false;
+                if (++cellsRead % 4096 == 0)
+                    progress.Set(cellsRead, sheetCells);
                 break;
             }
             default:
@@ -765,19 +1051,130 @@ QString TxSheetCell::AsText() const
 
 // ---------------------------------------------------------------- TxSheet
 
+namespace xsheetfile_detail {
+
+// Characters a block of texts holds; a longer text gets a block of its own.
+constexpr qsizetype TextBlock = 1 << 20;
+
+} // namespace xsheetfile_detail
+
+void TxSheet::SortCells() const
+{
+    if (m_sorted)
+        return;
+    // Stable: of two cells at one place the later stored stays, as SetCell promises.
+    std::stable_sort(m_cells.begin(), m_cells.end(), [](const TEntry& A, const TEntry& B) {
+        return A.Row != B.Row ? A.Row < B.Row : A.Column < B.Column;
+    });
+    std::deque<TEntry> unique;
+    for (const TEntry& e : m_cells) {
+        if (!unique.empty() && unique.back().Row == e.Row && unique.back().Column == e.Column)
+            unique.back() = e;
+        else
+            unique.push_back(e);
+    }
+    m_cells = std::move(unique);
+    m_sorted = true;
+}
+
+std::deque<TxSheet::TEntry>::const_iterator TxSheet::Find(int ARow, int AColumn) const
+{
+    SortCells();
+    return std::lower_bound(m_cells.cbegin(), m_cells.cend(), std::pair(ARow, AColumn),
+        [](const TEntry& E, const std::pair<int, int>& P) {
+            return E.Row != P.first ? E.Row < P.first : E.Column < P.second;
+        });
+}
+
 TxSheetCell TxSheet::Cell(int ARow, int AColumn) const
 {
-    const auto row = cells.constFind(ARow);
-    if (row == cells.constEnd())
+    const auto at = Find(ARow, AColumn);
+    if (at == m_cells.cend() || at->Row != ARow || at->Column != AColumn)
         return TxSheetCell();
-    return row->value(AColumn);
+    if (at->Kind == TxSheetCell::Text) {
+        const QString& block = m_texts[size_t(at->Text >> 32)];
+        return TxSheetCell::OfText(QString(block.constData() + (at->Text & 0xFFFFFFFFu), at->Length));
+    }
+    return TxSheetCell::OfNumber(at->Number, TxSheetCell::Kind(at->Kind));
+}
+
+void TxSheet::ForEachCell(const std::function<void(int, int, const TxSheetCell&)>& AUse) const
+{
+    SortCells();
+    for (const TEntry& e : m_cells) {
+        if (e.Kind == TxSheetCell::Text) {
+            const QString& block = m_texts[size_t(e.Text >> 32)];
+            AUse(e.Row, e.Column,
+                TxSheetCell::OfText(QString(block.constData() + (e.Text & 0xFFFFFFFFu), e.Length)));
+        } else {
+            AUse(e.Row, e.Column, TxSheetCell::OfNumber(e.Number, TxSheetCell::Kind(e.Kind)));
+        }
+    }
+}
+
+QList<QStringList> TxSheet::TextRows(int AColumns) const
+{
+    SortCells();
+    const int columns = std::max(0, std::min(columnCount, AColumns));
+    QList<QStringList> rows;
+    rows.reserve(rowCount);
+    auto it = m_cells.cbegin();
+    for (int r = 0; r < rowCount; ++r) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            while (it != m_cells.cend() && (it->Row < r || (it->Row == r && it->Column < c)))
+                ++it;
+            if (it == m_cells.cend() || it->Row != r || it->Column != c) {
+                row << QString();
+            } else if (it->Kind == TxSheetCell::Text) {
+                const QString& block = m_texts[size_t(it->Text >> 32)];
+                row << QString(block.constData() + (it->Text & 0xFFFFFFFFu), it->Length);
+            } else {
+                row << TxSheetCell::OfNumber(it->Number, TxSheetCell::Kind(it->Kind)).AsText();
+            }
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+int TxSheet::CellCountOfRow(int ARow) const
+{
+    int count = 0;
+    for (auto it = Find(ARow, 0); it != m_cells.cend() && it->Row == ARow; ++it)
+        ++count;
+    return count;
 }
 
 void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
 {
     if (ACell.IsEmpty() || ARow < 0 || AColumn < 0)
         return;
-    cells[ARow].insert(AColumn, ACell);
+    if (!m_cells.empty()) {
+        const TEntry& last = m_cells.back();
+        if (last.Row > ARow || (last.Row == ARow && last.Column >= AColumn))
+            m_sorted = false;
+    }
+    TEntry e;
+    e.Row = ARow;
+    e.Column = AColumn;
+    e.Kind = int(ACell.kind);
+    e.Length = 0;
+    if (ACell.kind == TxSheetCell::Text) {
+        const qsizetype length = ACell.text.size();
+        if (m_texts.empty() || m_texts.back().size() + length > m_texts.back().capacity()) {
+            m_texts.emplace_back();
+            m_texts.back().reserve(std::max(xsheetfile_detail::TextBlock, length));
+        }
+        QString& block = m_texts.back();
+        e.Text = (quint64(m_texts.size() - 1) << 32) | quint64(block.size());
+        e.Length = quint32(length);
+        block += ACell.text; // within the block's room: never moved
+    } else {
+        e.Number = ACell.number;
+    }
+    m_cells.push_back(e);
     rowCount = std::max(rowCount, ARow + 1);
     columnCount = std::max(columnCount, AColumn + 1);
 }
@@ -823,9 +1220,7 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     QByteArray rels;
     bool tooLarge = false;
     auto entryTooLarge = [&](const QString& AEntry) {
-        AError = QStringLiteral("表格太大：xlsx文件中的“%1”解压后超过%2MB，软件无法读取。")
-                     .arg(AEntry)
-                     .arg(MaxEntryBytes / (1024 * 1024));
+        AError = EntryTooLargeMessage(AEntry);
         return false;
     };
     if (!ReadEntry(zip, QStringLiteral("xl/workbook.xml"), workbook, tooLarge)
@@ -840,10 +1235,14 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     {
         QXmlStreamReader xml(rels);
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement
+            if (NextToken(xml) == QXmlStreamReader::StartElement
                 && xml.name() == QLatin1String("Relationship"))
                 targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
                     ResolveTarget(xml.attributes().value(QLatin1String("Target")).toString()));
+        }
+        if (xml.hasError()) {
+            AError = PartError(xml, QStringLiteral("workbook.xml.rels"));
+            return false;
         }
     }
 
@@ -856,7 +1255,7 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     {
         QXmlStreamReader xml(workbook);
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
+            if (NextToken(xml) != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == QLatin1String("workbookPr")) {
                 const QStringView v = xml.attributes().value(QLatin1String("date1904"));
@@ -870,36 +1269,70 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
                 refs.append({xml.attributes().value(QLatin1String("name")).toString(), targets.value(rid)});
             }
         }
+        if (StoppedAtDtd(xml)) {
+            AError = DtdMessage(QStringLiteral("workbook.xml"));
+            return false;
+        }
         if (xml.hasError()) {
             AError = QStringLiteral("外部表不是预期的格式（工作簿无法读取）。");
             return false;
         }
     }
 
+    // Progress by the unpacked bytes of the large parts: the texts and the sheets.
+    TUiWorkProgress progress(ReadingText());
+    qint64 total = 0;
+    qint64 done = 0;
+    const auto declaredSize = [&zip](const QString& APart) -> qint64 {
+        QString name = APart;
+        if (name.startsWith(QLatin1Char('/')))
+            name.remove(0, 1);
+        QuaZipFileInfo64 info;
+        if (!zip.setCurrentFile(name, QuaZip::csInsensitive) || !zip.getCurrentFileInfo(&info))
+            return 0;
+        return qint64(std::min<quint64>(info.uncompressedSize, quint64(MaxEntryBytes)));
+    };
+    total += declaredSize(QStringLiteral("xl/sharedStrings.xml"));
+    for (const SheetRef& ref : refs)
+        if (!ref.part.isEmpty())
+            total += declaredSize(ref.part);
+
     QStringList shared;
-    QByteArray data;
-    if (ReadEntry(zip, QStringLiteral("xl/sharedStrings.xml"), data, tooLarge)) {
-        QXmlStreamReader xml(data);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
-                // More texts than a readable table can hold cells is no table to read.
-                if (shared.size() >= MaxCells)
-                    return entryTooLarge(QStringLiteral("sharedStrings"));
-                shared.append(ReadRichText(xml));
+    {
+        QuaZipFile entry;
+        if (OpenEntry(zip, QStringLiteral("xl/sharedStrings.xml"), entry, tooLarge)) {
+            QXmlStreamReader xml(&entry);
+            while (!xml.atEnd()) {
+                if (NextToken(xml) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
+                    // More texts than a readable table can hold cells is no table to read.
+                    if (shared.size() >= MaxCells || entry.pos() > MaxEntryBytes)
+                        return entryTooLarge(QStringLiteral("sharedStrings"));
+                    shared.append(ReadRichText(xml));
+                    if (shared.size() % 4096 == 0)
+                        progress.Set(entry.pos(), total);
+                }
             }
+            if (xml.hasError() || entry.getZipError() != UNZ_OK) {
+                AError = xml.hasError() ? PartError(xml, QStringLiteral("sharedStrings.xml"))
+                                        : QStringLiteral("外部表不是预期的格式（xlsx文件中的“sharedStrings."
+                                                         "xml”无法读取：压缩数据损坏）。");
+                return false;
+            }
+            done += entry.pos();
+        } else if (tooLarge) {
+            return entryTooLarge(QStringLiteral("sharedStrings"));
         }
-    } else if (tooLarge) {
-        return entryTooLarge(QStringLiteral("sharedStrings"));
     }
 
     QSet<int> dateStyles;
+    QByteArray data;
     if (ReadEntry(zip, QStringLiteral("xl/styles.xml"), data, tooLarge)) {
         QHash<int, QString> codes;
         QXmlStreamReader xml(data);
         bool inCellXfs = false;
         int xfIndex = 0;
         while (!xml.atEnd()) {
-            const auto token = xml.readNext();
+            const auto token = NextToken(xml);
             if (token == QXmlStreamReader::StartElement) {
                 if (xml.name() == QLatin1String("numFmt"))
                     codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
@@ -916,6 +1349,10 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
                 inCellXfs = false;
             }
         }
+        if (xml.hasError()) {
+            AError = PartError(xml, QStringLiteral("styles.xml"));
+            return false;
+        }
     }
 
     for (const SheetRef& ref : refs) {
@@ -924,14 +1361,17 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
         if (!ref.part.isEmpty()) {
             if (DimensionTooLarge(zip, ref.part, ref.name, AError))
                 return false;
-            if (ReadEntry(zip, ref.part, data, tooLarge)) {
-                if (!ReadSheetXml(data, shared, dateStyles, date1904, sheet, AError))
+            QuaZipFile entry;
+            if (OpenEntry(zip, ref.part, entry, tooLarge)) {
+                const auto tick = [&] { progress.Set(done + entry.pos(), total); };
+                if (!ReadSheetXml(entry, shared, dateStyles, date1904, sheet, AError, tick))
                     return false;
+                done += entry.pos();
             } else if (tooLarge) {
                 return entryTooLarge(ref.name);
             }
         }
-        ASheets.append(sheet);
+        ASheets.append(std::move(sheet));
     }
     return true;
 }
@@ -975,53 +1415,18 @@ QString TxSheetFile::DecodeCsvBytes(const QByteArray& ABytes)
 QList<QList<QString>> TxSheetFile::ParseCsv(const QString& AText)
 {
     QList<QList<QString>> rows;
-    QList<QString> row;
-    QString field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    const int n = int(AText.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = AText.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && AText.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && !fieldStarted) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            row.append(field);
-            field.clear();
-            fieldStarted = false;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && AText.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            row.append(field);
-            rows.append(row);
-            row.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
+    xsheetfile_detail::CsvParser parser([&rows](QList<QString>& ARow) {
+        rows.append(ARow);
+        return true;
+    });
+    parser.Feed(AText);
+    parser.Finish();
     return rows;
 }
 
 bool TxSheetFile::ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AError)
 {
+    using namespace xsheetfile_detail;
     QFile file(AFilePath);
     if (!file.open(QIODevice::ReadOnly)) {
         AError = QStringLiteral("无法读取文件“%1”：%2").arg(AFilePath, file.errorString());
@@ -1029,15 +1434,38 @@ bool TxSheetFile::ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AE
     }
     ASheet = TxSheet();
     ASheet.name = QFileInfo(AFilePath).fileName();
-    const QList<QList<QString>> rows = ParseCsv(DecodeCsvBytes(file.readAll()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QList<QString>& texts = rows.at(r);
-        for (int c = 0; c < texts.size(); ++c) {
-            if (!xsheetfile_detail::PutCell(ASheet, r, c, TxSheetCell::OfText(texts.at(c)), AError)) {
-                ASheet = TxSheet();
+    TUiWorkProgress progress(ReadingText());
+    // The encoding is decided on the whole file first (a read of its bytes
+    // only), then the file is read again into cells.
+    const qint64 size = file.size();
+    const CsvEncoding encoding = DetectCsvEncoding(file);
+    progress.Set(1, 10);
+    int r = 0;
+    bool refused = false;
+    CsvParser parser([&](QList<QString>& ARow) {
+        for (int c = 0; c < ARow.size(); ++c) {
+            if (!PutCell(ASheet, r, c, TxSheetCell::OfText(ARow.at(c)), AError)) {
+                refused = true;
                 return false;
             }
         }
+        ++r;
+        return true;
+    });
+    const bool read = ReadCsvPieces(file, encoding, [&](const QString& AText, qint64 APos) {
+        progress.Set(size + 9 * APos, 10 * std::max<qint64>(size, 1));
+        return parser.Feed(AText);
+    });
+    if (refused || !read || !parser.Finish()) {
+        ASheet = TxSheet();
+        if (!refused)
+            AError = QStringLiteral("无法读取文件“%1”：%2").arg(AFilePath, file.errorString());
+        return false;
     }
     return true;
+}
+
+QString TxSheetFile::ReadingText()
+{
+    return QStringLiteral("正在读取表格，请稍候...");
 }

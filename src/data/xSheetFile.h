@@ -4,12 +4,20 @@
 // process) and .csv (GBK,
 // or UTF-8 when it starts with the byte-order mark). Nothing is written.
 //
+// Files are read as they are unpacked and decoded, never whole: what a read
+// holds is the cells kept, within MaxCells. A read that takes a while shows
+// its progress (TUiWorkProgress).
+//
 // Dates come back as day counts since 1899-12-30, the way the program keeps
 // date-times. A table that cannot be read gives false and a Chinese reason.
 
 #include <QList>
-#include <QMap>
 #include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
 
 struct TxSheetCell {
     enum Kind { Empty, Text, Number, Date, Bool };
@@ -27,18 +35,46 @@ struct TxSheetCell {
     static bool IsDateInRange(double ADays);
 };
 
-// The non-empty cells of one sheet, kept sparse: a lone cell far out at
-// row 1,048,576 or column XFD costs one entry, not a padded grid.
+// The non-empty cells of one sheet, kept sparse and flat: a lone cell far
+// out at row 1,048,576 or column XFD costs one entry, not a padded grid;
+// a cell is 24 bytes and its text lies in a few large blocks, not in a
+// string of its own, so a long sheet costs little more than its texts.
 struct TxSheet {
     QString name; // the sheet's own name (a csv file: its file name)
-    QMap<int, QMap<int, TxSheetCell>> cells; // row -> column -> cell, 0-based
     int rowCount = 0; // the last row holding a non-empty cell, plus one
     int columnCount = 0; // the last column holding a non-empty cell, plus one
 
     // An empty cell for any position nothing was stored at.
     TxSheetCell Cell(int ARow, int AColumn) const;
-    // Stores a non-empty cell; empty cells are not kept.
+    // Stores a non-empty cell (a later one at the same place replaces it);
+    // empty cells are not kept.
     void SetCell(int ARow, int AColumn, const TxSheetCell& ACell);
+    // The non-empty cells stored in the row.
+    int CellCountOfRow(int ARow) const;
+    // Every row from the first to the last as texts, each of the first
+    // AColumns columns (at most columnCount): one walk over the cells.
+    QList<QStringList> TextRows(int AColumns) const;
+    // Every stored cell in row and column order, in one walk.
+    void ForEachCell(const std::function<void(int ARow, int AColumn, const TxSheetCell& ACell)>& AUse) const;
+
+private:
+    struct TEntry {
+        int Row;
+        int Column;
+        int Kind; // TxSheetCell::Kind
+        quint32 Length; // of a text
+        union {
+            double Number;
+            quint64 Text; // block << 32 | start
+        };
+    };
+    // In the order stored; put in row and column order at the first look-up
+    // after a cell came out of order (readers store in order).
+    mutable std::deque<TEntry> m_cells;
+    mutable bool m_sorted = true;
+    std::vector<QString> m_texts; // the blocks the texts are kept in
+    void SortCells() const;
+    std::deque<TEntry>::const_iterator Find(int ARow, int AColumn) const;
 };
 
 class TxSheetFile final {
@@ -58,7 +94,8 @@ public:
     // ".csv"/".txt" ending for plain text.
     static Format DetectFormat(const QString& AFilePath);
 
-    // Every sheet in workbook order.
+    // Every sheet in workbook order. A part that declares a document type
+    // (its entities could expand a few bytes into gigabytes) is refused.
     static bool ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError);
     // .xls through FreeXL in a short-lived child process with time and
     // memory limits: a fault of the library is a refused file, not a fault
@@ -75,4 +112,7 @@ public:
     // with its mark), else UTF-8 when the bytes are valid UTF-8, else GBK.
     static QString DecodeCsvBytes(const QByteArray& ABytes);
     static QList<QList<QString>> ParseCsv(const QString& AText);
+
+    // The progress text of a read: "正在读取表格，请稍候...".
+    static QString ReadingText();
 };

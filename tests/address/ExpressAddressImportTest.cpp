@@ -11,12 +11,14 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "utils/widgets/TextRowsModel.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,11 @@ TEST_F(ExpressAddressImportDb, TheSameSheetImportedTwiceImportsNothingTheSecondT
         ASSERT_TRUE(dlg.OpenFile(path));
         EXPECT_EQ(dlg.cdsMain->rowCount(), 3);
         EXPECT_EQ(dlg.FSheetModel->headerData(0, Qt::Horizontal).toString(), u"A"_qs);
+        // The sheet grid shows every row read, the title row first.
+        const QAbstractItemModel* shown = dlg.DBGridEh1->model();
+        EXPECT_EQ(shown->rowCount(), 4);
+        EXPECT_EQ(shown->index(1, 0).data().toString(), u"张三"_qs);
+        EXPECT_EQ(shown->index(3, 2).data().toString(), u"13900000000"_qs);
         ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
         ASSERT_TRUE(dlg.DoImport());
     }

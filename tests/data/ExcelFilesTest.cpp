@@ -8,15 +8,20 @@
 #include "data/xSheetFile.h"
 #include "support/ScriptedUi.h"
 #include "support/TestFixtures.h"
+#include "support/ZipPackage.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <quazip/quazip.h>
@@ -105,15 +110,7 @@ QString MakeOneSheetBook(const QString& ADir, const QByteArray& ASheetXml)
             "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
         {QStringLiteral("xl/worksheets/sheet1.xml"), ASheetXml},
     };
-    QuaZip zip(path);
-    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
-    for (const auto& part : parts) {
-        QuaZipFile file(&zip);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first)));
-        file.write(part.second);
-        file.close();
-    }
-    zip.close();
+    EXPECT_TRUE(WriteZipPackage(path, parts));
     return path;
 }
 
@@ -523,7 +520,8 @@ TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
     const TxSheet& s = sheets.first();
     EXPECT_EQ(s.rowCount, 2);
     EXPECT_EQ(s.columnCount, 16384);
-    EXPECT_EQ(s.cells.value(0).size(), 2);
+    EXPECT_EQ(s.CellCountOfRow(0), 2);
+    EXPECT_EQ(s.CellCountOfRow(1), 3);
     EXPECT_EQ(s.Cell(0, 16383).AsText(), QStringLiteral("7"));
     EXPECT_EQ(s.Cell(0, 5).kind, TxSheetCell::Empty);
     EXPECT_EQ(s.Cell(1, 0).kind, TxSheetCell::Number);
@@ -534,4 +532,183 @@ TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
     // A date cell made elsewhere with an impossible day count shows as a number.
     EXPECT_EQ(TxSheetCell::OfNumber(1e46, TxSheetCell::Date).AsText(), QStringLiteral("1e+46"));
     EXPECT_EQ(TxSheetCell::OfNumber(std::nan(""), TxSheetCell::Date).AsText(), QStringLiteral("nan"));
+
+    // Cells stored out of order are found; the later of two at one place counts.
+    TxSheet t;
+    t.SetCell(5, 1, TxSheetCell::OfText(QStringLiteral("甲")));
+    t.SetCell(0, 3, TxSheetCell::OfNumber(2));
+    t.SetCell(5, 1, TxSheetCell::OfText(QStringLiteral("乙")));
+    t.SetCell(5, 0, TxSheetCell::OfText(QString(3000000, QLatin1Char('y'))));
+    EXPECT_EQ(t.Cell(5, 1).AsText(), QStringLiteral("乙"));
+    EXPECT_EQ(t.Cell(0, 3).AsText(), QStringLiteral("2"));
+    EXPECT_EQ(t.Cell(5, 0).AsText().size(), 3000000);
+    EXPECT_EQ(t.CellCountOfRow(5), 2);
+    EXPECT_EQ(t.rowCount, 6);
+    EXPECT_EQ(t.columnCount, 4);
+}
+
+// A part that declares a document type is refused with a reason, wherever
+// it sits: its entities could expand a few bytes into gigabytes, or into
+// nothing so that the sheet would seem read with no rows.
+TEST(ExcelFiles, APartWithADocumentTypeIsRefusedWithAReason)
+{
+    const QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                              "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+                              "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">"
+                              "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>";
+    const QByteArray sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                             "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>";
+    const QByteArray shared = "<sst><si><t>名称</t></si></sst>";
+    const struct {
+        const char* part;
+        const char* named;
+    } cases[] = {{"xl/sharedStrings.xml", "sharedStrings.xml"}, {"xl/worksheets/sheet1.xml", "Wide"},
+        {"xl/workbook.xml", "workbook.xml"}, {"xl/styles.xml", "styles.xml"},
+        {"xl/_rels/workbook.xml.rels", "workbook.xml.rels"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        QTemporaryDir dir;
+        const QString path = MakeOneSheetBook(dir.path(), sheet);
+        // The part rewritten with the declaration in front.
+        QMap<QString, QByteArray> parts;
+        {
+            QuaZip zip(path);
+            ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+            for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+                QuaZipFile file(&zip);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                parts.insert(zip.getCurrentFileName(), file.readAll());
+            }
+        }
+        parts.insert(QStringLiteral("xl/sharedStrings.xml"), shared);
+        QByteArray& hostile = parts[QString::fromLatin1(c.part)];
+        hostile = laughs + hostile.replace("名称", "&lol3;");
+        QList<QPair<QString, QByteArray>> rewritten;
+        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+            rewritten.append({it.key(), it.value()});
+        ASSERT_TRUE(WriteZipPackage(path, rewritten));
+        QList<TxSheet> sheets;
+        QString error;
+        EXPECT_FALSE(TxSheetFile::ReadXlsx(path, sheets, error));
+        EXPECT_EQ(error,
+            QStringLiteral("表格文件中的“%1”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+                           "可能是被人恶意改造过的文件，为安全起见不予读取。")
+                .arg(QString::fromLatin1(c.named)));
+        EXPECT_TRUE(sheets.isEmpty());
+
+        // The import windows show the reason the connection gives.
+        TADOConnection conn;
+        QString connError;
+        EXPECT_FALSE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, connError));
+        EXPECT_TRUE(connError.contains(QStringLiteral("文档类型定义"))) << connError.toStdString();
+    }
+}
+
+// A csv file is read in pieces of a megabyte: a quote, a doubled quote, a
+// line break or a two-byte character cut by a piece's end reads as the
+// whole file read at once would, in GBK, UTF-8 and UTF-8 with its mark.
+TEST(ExcelFiles, ACsvFileReadInPiecesReadsAsAWhole)
+{
+    const QString tricky = QStringLiteral("\"甲\"\"乙\",\"丙\r\n丁\",戊\r\n己,\"\"\r\n");
+    const auto cellsOf = [](const QList<QList<QString>>& ARows) {
+        QStringList out;
+        for (int r = 0; r < ARows.size(); ++r)
+            for (int c = 0; c < ARows[r].size(); ++c)
+                if (!ARows[r][c].isEmpty())
+                    out << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(ARows[r][c]);
+        return out;
+    };
+    QTemporaryDir dir;
+    for (const char* encoding : {"gbk", "utf8", "bom"}) {
+        for (int pad = 0; pad < 36; ++pad) {
+            SCOPED_TRACE(std::string(encoding) + " pad " + std::to_string(pad));
+            QString text = QString(1024 * 1024 - 30 + pad, QLatin1Char('x')) + QStringLiteral("\r\n");
+            for (int i = 0; i < 6; ++i)
+                text += tricky;
+            QByteArray bytes
+                = QLatin1String(encoding) == QLatin1String("gbk") ? prim::ToAnsi(text) : text.toUtf8();
+            if (QLatin1String(encoding) == QLatin1String("bom"))
+                bytes.prepend("\xEF\xBB\xBF");
+            const QString path = dir.filePath(QStringLiteral("pieces.csv"));
+            WriteFile(path, bytes);
+            TxSheet sheet;
+            QString error;
+            ASSERT_TRUE(TxSheetFile::ReadCsv(path, sheet, error)) << error.toStdString();
+            QList<QList<QString>> read;
+            for (int r = 0; r < sheet.rowCount; ++r) {
+                QList<QString> row;
+                for (int c = 0; c < sheet.columnCount; ++c)
+                    row << sheet.Cell(r, c).AsText();
+                read << row;
+            }
+            const QList<QList<QString>> whole = TxSheetFile::ParseCsv(TxSheetFile::DecodeCsvBytes(bytes));
+            ASSERT_EQ(whole.size(), 13);
+            EXPECT_EQ(whole[1][0], QStringLiteral("甲\"乙"));
+            EXPECT_EQ(cellsOf(read), cellsOf(whole));
+        }
+    }
+}
+
+// A read reports its progress to the window layer and ends it, whatever
+// the outcome.
+TEST(ExcelFiles, AReadReportsItsProgressAndItsEnd)
+{
+    static QList<int> seen;
+    const TUiWidgetLookups previous = UiWidgetLookups();
+    TUiWidgetLookups lookups = previous;
+    lookups.WorkProgress = [](const QString& AText, int APercent) {
+        EXPECT_EQ(AText, TxSheetFile::ReadingText());
+        seen << APercent;
+    };
+    SetUiWidgetLookups(lookups);
+    QTemporaryDir dir;
+    QByteArray csv;
+    for (int r = 0; r < 200000; ++r)
+        csv += "名称" + QByteArray::number(r) + ",12.5\r\n";
+    const QString csvPath = dir.filePath(QStringLiteral("long.csv"));
+    WriteFile(csvPath, csv);
+    QByteArray xml = "<worksheet><sheetData>";
+    for (int r = 1; r <= 40000; ++r)
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>"
+            + QByteArray::number(r) + "</v></c></row>";
+    xml += "</sheetData></worksheet>";
+    const QString xlsxPath = MakeOneSheetBook(dir.path(), xml);
+
+    for (const QString& path : {csvPath, xlsxPath}) {
+        SCOPED_TRACE(path.toStdString());
+        seen.clear();
+        QString error;
+        if (path == csvPath) {
+            TxSheet sheet;
+            ASSERT_TRUE(TxSheetFile::ReadCsv(path, sheet, error)) << error.toStdString();
+            EXPECT_EQ(sheet.rowCount, 200000);
+        } else {
+            QList<TxSheet> sheets;
+            ASSERT_TRUE(TxSheetFile::ReadXlsx(path, sheets, error)) << error.toStdString();
+            EXPECT_EQ(sheets.first().rowCount, 40000);
+        }
+        ASSERT_GE(seen.size(), 4);
+        EXPECT_EQ(seen.front(), 0);
+        EXPECT_EQ(seen.back(), -1) << "the end is reported";
+        EXPECT_GE(seen[seen.size() - 2], 50);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1));
+    }
+    // A refused file ends its progress too.
+    seen.clear();
+    QList<TxSheet> sheets;
+    QString error;
+    EXPECT_FALSE(TxSheetFile::ReadXlsx(csvPath, sheets, error));
+    EXPECT_TRUE(seen.isEmpty() || seen.back() == -1);
+    // A read inside longer work reports into its window and leaves the end to it.
+    seen.clear();
+    {
+        TUiWorkProgress outer(TxSheetFile::ReadingText());
+        TxSheet sheet;
+        ASSERT_TRUE(TxSheetFile::ReadCsv(csvPath, sheet, error));
+        EXPECT_FALSE(seen.contains(-1));
+        EXPECT_GE(seen.size(), 4);
+    }
+    EXPECT_EQ(seen.count(-1), 1);
+    EXPECT_EQ(seen.back(), -1);
+    SetUiWidgetLookups(previous);
 }

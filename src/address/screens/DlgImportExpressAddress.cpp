@@ -4,6 +4,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/TextRowsModel.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ QString ColumnLetters(int AIndex)
     return s;
 }
 
-QTableView* MakeGrid(QWidget* AParent, const char* AName, QStandardItemModel* AModel)
+QTableView* MakeGrid(QWidget* AParent, const char* AName, QAbstractItemModel* AModel)
 {
     auto* grid = new QTableView(AParent);
     grid->setObjectName(QLatin1String(AName));
@@ -73,7 +74,7 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
 
     auto* title1 = new QLabel(QStringLiteral(" 原始表格："), this);
     title1->setGeometry(8, 104, 300, 20);
-    FSheetModel = new QStandardItemModel(this);
+    FSheetModel = new TTextRowsModel(this);
     DBGridEh1 = MakeGrid(this, "DBGridEh1", FSheetModel);
     DBGridEh1->setGeometry(8, 126, 488, 416);
     auto* title2 = new QLabel(QStringLiteral(" 导入预览："), this);
@@ -203,7 +204,8 @@ bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
         TProcedure::MsgBox(this, QStringLiteral("无法读取表格文件！\r\n\r\n") + error, QString(), 16);
         return false;
     }
-    FSheetModel->clear();
+    FSheetModel->SetRows(nullptr, 0, QStringList());
+    FSheetRows.clear();
     FPreview.clear();
     if (rows.isEmpty()) {
         FillPreviewModel();
@@ -214,18 +216,10 @@ bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
     QStringList letters;
     for (int c = 0; c < columns; ++c)
         letters << ColumnLetters(c);
-    FSheetModel->setHorizontalHeaderLabels(letters);
-    for (const QStringList& r : rows) {
-        QList<QStandardItem*> items;
-        for (const QString& v : r) {
-            auto* item = new QStandardItem(v);
-            item->setTextAlignment(Qt::AlignCenter);
-            items << item;
-        }
-        FSheetModel->appendRow(items);
-    }
+    FSheetRows = std::move(rows);
+    FSheetModel->SetRows(&FSheetRows, 0, letters);
     FPreview = TExpressAddressImport::BuildPreview(
-        TExpressAddressImport::MatchTitles(FConfig, rows.first()), rows);
+        TExpressAddressImport::MatchTitles(FConfig, FSheetRows.first()), FSheetRows);
     FillPreviewModel();
     DBGridEh1->selectRow(0);
     DBGridEh2->selectRow(0);

@@ -10,6 +10,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class QTimer;
+class TTextRowsModel;
 
 class TDlgImportExpressAddressFromExcel : public TBaseDlgOKCancel {
     Q_OBJECT
@@ -25,7 +26,8 @@ public:
     QLabel* pnlImporting = nullptr;
     QTimer* TimerAfterScroll1 = nullptr;
     QTimer* TimerAfterScroll2 = nullptr;
-    QStandardItemModel* FSheetModel = nullptr;
+    // The sheet read, shown without a copy (column letters as titles).
+    TTextRowsModel* FSheetModel = nullptr;
     QStandardItemModel* cdsMain = nullptr;
 
     void Init_IsSender(bool AIsSender);
@@ -48,6 +50,7 @@ private:
     void FillPreviewModel();
     bool FIsSender = false;
     TExpressAddressImportFieldsConfig FConfig;
+    QList<QStringList> FSheetRows;
     QList<TExpressAddressPreviewRow> FPreview;
     TExpressAddressImportCounts FCounts;
 };

@@ -10,11 +10,14 @@
 
 #include <QFileInfo>
 #include <QPageSize>
+#include <QSet>
 #include <QSizeF>
 #include <QVariant>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace billtemplateimport_detail {
@@ -28,12 +31,14 @@ const char* const kTemplateColumns[] = {"BillID", "CompanyID", "TemplateName", "
 
 struct TSourceTemplate {
     int TemplateID = 0;
+    QVariant RawID; // as the file holds it: may be null
     std::vector<QVariant> Values; // kTemplateColumns order
     QString Design; // the published blocks
 };
 
 struct TSourceCompany {
     int CompanyID = 0;
+    QVariant RawID;
     QVariant CompanyName;
 };
 
@@ -69,7 +74,7 @@ TSource ReadSource(const QString& APath)
         tr, QStringLiteral("select CompanyID, CompanyName from t_Bill_Company order by CompanyID"));
     companies.open();
     while (companies.fetch())
-        source.Companies.push_back({companies.value(0).toInt(), companies.value(1)});
+        source.Companies.push_back({companies.value(0).toInt(), companies.value(0), companies.value(1)});
 
     fb::Statement templates(tr,
         QStringLiteral(
@@ -79,6 +84,7 @@ TSource ReadSource(const QString& APath)
     while (templates.fetch()) {
         TSourceTemplate t;
         t.TemplateID = templates.value(0).toInt();
+        t.RawID = templates.value(0);
         // The maker's file carries its design as the published blocks; an
         // older file only has the current ones.
         t.Design = templates.value(1).toString();
@@ -205,19 +211,59 @@ void ImportTemplate(TAnyDBConnection& AConn, const TSourceTemplate& ATemplate)
         values);
 }
 
+// A key of the file: a whole number above 0, else a reason ("编号为空").
+QString KeyFault(const QVariant& AKey, const QString& AWhat)
+{
+    if (AKey.isNull())
+        return QStringLiteral("%1为空").arg(AWhat);
+    bool ok = false;
+    const qlonglong n = AKey.toLongLong(&ok);
+    if (!ok || n <= 0 || n > INT_MAX || AKey.toDouble() != double(n))
+        return QStringLiteral("%1%2不合理").arg(AWhat, AKey.toString());
+    return QString();
+}
+
+// "快递公司“中通”（编号7）", "模板“新1”", as a damaged row is named.
+QString RowName(const QString& AKind, const QString& AName, const QVariant& AKey)
+{
+    QString text = AKind;
+    if (!AName.isEmpty())
+        text += QStringLiteral("“%1”").arg(AName);
+    if (!AKey.isNull())
+        text += QStringLiteral("（编号%1）").arg(AKey.toString());
+    return text;
+}
+
 // Why the downloaded row cannot be right; "" when it can.
 QString CompanyFault(const TSourceCompany& ACompany)
 {
-    if (ACompany.CompanyName.toString().trimmed().isEmpty())
+    const QString name = ACompany.CompanyName.toString().trimmed();
+    if (const QString key = KeyFault(ACompany.RawID, QStringLiteral("编号")); !key.isEmpty())
+        return QStringLiteral("%1：%2").arg(RowName(QStringLiteral("快递公司"), name, QVariant()), key);
+    if (name.isEmpty())
         return QStringLiteral("快递公司（编号%1）：名称为空").arg(ACompany.CompanyID);
     return QString();
 }
 
-QString TemplateFault(const TSourceTemplate& ATemplate)
+// AKnownCompany: whether a company key is the shop's or a sound row of the file.
+QString TemplateFault(const TSourceTemplate& ATemplate, const std::function<bool(int)>& AKnownCompany)
 {
     const QString name = SourceValue(ATemplate, "TemplateName").toString().trimmed();
+    if (const QString key = KeyFault(ATemplate.RawID, QStringLiteral("编号")); !key.isEmpty())
+        return QStringLiteral("%1：%2").arg(RowName(QStringLiteral("模板"), name, QVariant()), key);
     if (name.isEmpty())
         return QStringLiteral("模板（编号%1）：名称为空").arg(ATemplate.TemplateID);
+    const QString row = RowName(QStringLiteral("模板"), name, ATemplate.RawID);
+    if (const QString bill = KeyFault(SourceValue(ATemplate, "BillID"), QStringLiteral("单据种类"));
+        !bill.isEmpty())
+        return QStringLiteral("%1：%2").arg(row, bill);
+    // Company 0 is a template of no company (a plain label, a general waybill).
+    const QVariant company = SourceValue(ATemplate, "CompanyID");
+    if (company.isNull())
+        return QStringLiteral("%1：快递公司为空").arg(row);
+    if (!(company.toString() == QStringLiteral("0")
+            || (KeyFault(company, QString()).isEmpty() && AKnownCompany(company.toInt()))))
+        return QStringLiteral("%1：快递公司（编号%2）不存在").arg(row, company.toString());
     const double largest = TBillTemplateImport::LargestPaperSideMM();
     const QVariant width = SourceValue(ATemplate, "PaperWidthMM");
     const QVariant height = SourceValue(ATemplate, "PaperHeightMM");
@@ -287,18 +333,28 @@ bool TBillTemplateImport::Import(const QString& ADatabaseFilePath, QString& AErr
     int done = 0;
     try {
         conn->StartTransaction();
+        // Companies a template may name: the shop's and the file's sound ones.
+        QSet<int> companies;
+        conn->OpenSql(QStringLiteral("select CompanyID from t_Bill_Company"), TAnyDBBindValues(),
+            [&](fb::Statement& s) {
+                while (s.fetch())
+                    companies.insert(s.value(0).toInt());
+            });
         for (const TSourceCompany& c : source.Companies) {
             // A damaged row never overwrites the shop's own.
-            if (const QString fault = CompanyFault(c); !fault.isEmpty())
+            if (const QString fault = CompanyFault(c); !fault.isEmpty()) {
                 skipped << fault;
-            else
+            } else {
                 ImportCompany(*conn, c);
+                companies.insert(c.CompanyID);
+            }
             if (AProgress)
                 AProgress(AContext, 1, ++done, int(source.Companies.size()));
         }
         done = 0;
         for (const TSourceTemplate& t : source.Templates) {
-            if (const QString fault = TemplateFault(t); !fault.isEmpty())
+            if (const QString fault = TemplateFault(t, [&](int AID) { return companies.contains(AID); });
+                !fault.isEmpty())
                 skipped << fault;
             else
                 ImportTemplate(*conn, t);

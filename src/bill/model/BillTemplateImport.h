@@ -21,8 +21,10 @@ public:
     // template takes over the file's name, paper size and picture check
     // code where they differ; its blocks as the published design allows.
     // Rows that cannot be right are left out and named in ASkipped: a
-    // company without a name, a template without a name or with a paper
-    // side not above 0 or beyond the largest standard paper.
+    // company without a key above 0 or without a name; a template without
+    // a key above 0, a name, a bill kind above 0, or a company (0, the
+    // shop's or a sound one of the file), or with a paper side not above 0
+    // or beyond the largest standard paper.
     static bool Import(const QString& ADatabaseFilePath, QString& AError, TProgress AProgress = nullptr,
         void* AContext = nullptr, QStringList* ASkipped = nullptr);
     // The longest side of the standard papers the print dialog offers, in mm.

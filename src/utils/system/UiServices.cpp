@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace uiservices_detail {
 
 // The session's file manager selects the item; without one the folder that
@@ -242,6 +244,42 @@ void UiShowCaption(QWidget* control, const QString& text)
     const auto show = uiservices_detail::g_lookups.ShowCaption;
     if (show && control)
         show(control, text);
+}
+
+namespace uiservices_detail {
+
+// Pieces of work under way, the outermost first (window thread only).
+int g_workDepth = 0;
+
+} // namespace uiservices_detail
+
+TUiWorkProgress::TUiWorkProgress(const QString& AText)
+    : m_text(AText)
+    , m_outer(uiservices_detail::g_workDepth++ == 0)
+{
+    if (m_outer)
+        Set(0, 1);
+}
+
+TUiWorkProgress::~TUiWorkProgress()
+{
+    --uiservices_detail::g_workDepth;
+    if (!m_outer)
+        return;
+    if (const auto show = uiservices_detail::g_lookups.WorkProgress)
+        show(m_text, -1);
+}
+
+void TUiWorkProgress::Set(qint64 ADone, qint64 ATotal)
+{
+    if (ATotal <= 0)
+        return;
+    const int percent = int(std::clamp<qint64>(ADone * 100 / ATotal, 0, 100));
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    if (const auto show = uiservices_detail::g_lookups.WorkProgress)
+        show(m_text, percent);
 }
 QString ToQtFileDialogFilter(const QString& filter)
 {

@@ -122,6 +122,9 @@ struct TUiWidgetLookups {
     QIcon (*FileIcon)(const QString& localPath) = nullptr;
     // Sets a control's caption (label, button, box title, window title) and repaints it.
     void (*ShowCaption)(QWidget* control, const QString& text) = nullptr;
+    // Long work's progress (percent 0 to 100), shown in a window of its own
+    // once the work has run a second; a percent below 0 ends the work.
+    void (*WorkProgress)(const QString& text, int percent) = nullptr;
 };
 const TUiWidgetLookups& UiWidgetLookups();
 void SetUiWidgetLookups(const TUiWidgetLookups& lookups);
@@ -134,6 +137,24 @@ QWidget* UiFocusedWindow();
 QIcon UiFileIcon(const QString& localPath);
 // Progress text shown on a control a caller handed down; nothing for null.
 void UiShowCaption(QWidget* control, const QString& text);
+
+// Long work on this thread (a large sheet being read) that reports how far
+// it is: the lookups hear each new percent and the end (with the object).
+// Work inside work reports into the same window, which the outer ends.
+class TUiWorkProgress {
+public:
+    explicit TUiWorkProgress(const QString& AText);
+    ~TUiWorkProgress();
+    TUiWorkProgress(const TUiWorkProgress&) = delete;
+    TUiWorkProgress& operator=(const TUiWorkProgress&) = delete;
+    // ADone of ATotal (a total of 0 or less: nothing to say yet).
+    void Set(qint64 ADone, qint64 ATotal);
+
+private:
+    QString m_text;
+    int m_percent = -1;
+    bool m_outer = false;
+};
 
 // "name|mask|name|mask" as Qt's file dialogs take it: "name (mask mask);;...".
 // The masks always come from the mask part (";" separated), so a name that

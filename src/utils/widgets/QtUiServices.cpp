@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -336,6 +339,35 @@ void ShowCaption(QWidget* control, const QString& text)
     control->repaint();
 }
 
+// One piece of long work at a time runs on the window thread: its window
+// comes up once it has run a second, so short reads do not flash one.
+void WorkProgress(const QString& text, int percent)
+{
+    static QElapsedTimer running;
+    static QPointer<QProgressDialog> window;
+    if (percent < 0) {
+        delete window.data();
+        running.invalidate();
+        return;
+    }
+    if (!running.isValid())
+        running.start();
+    if (!window) {
+        if (!HasWidgets() || running.elapsed() < 1000)
+            return;
+        window = new QProgressDialog(text, QString(), 0, 100, QApplication::activeWindow());
+        window->setWindowTitle(QStringLiteral("请稍候"));
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setCancelButton(nullptr);
+        window->setMinimumDuration(0);
+        window->setAutoClose(false);
+        window->setAutoReset(false);
+    }
+    window->setLabelText(text);
+    window->setValue(percent);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool Install()
 {
     SetDefaultUiServices(&g_qtUi);
@@ -344,6 +376,7 @@ bool Install()
     lookups.FocusedWindow = &FocusedWindow;
     lookups.FileIcon = &FileIcon;
     lookups.ShowCaption = &ShowCaption;
+    lookups.WorkProgress = &WorkProgress;
     SetUiWidgetLookups(lookups);
     return true;
 }

@@ -50,6 +50,12 @@ protected:
         db.SetConnectionParams_Local_UTF8(ours.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
+        ResetOurs();
+    }
+    void TearDown() override { SetAnyDB(previousDb); }
+
+    void ResetOurs()
+    {
         ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Template")));
         ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Company")));
         fb::Connection mine;
@@ -62,13 +68,13 @@ protected:
         Exec(mine,
             QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10021, '旧名')"));
     }
-    void TearDown() override { SetAnyDB(previousDb); }
 
     // The maker's file: company 10021 renamed, 10004 new, templates 1 (new) to 5 with the fresh design.
-    void FillDownloaded()
+    void FillDownloaded() { FillDownloaded(downloaded); }
+    void FillDownloaded(const TempFbDatabase& AFile)
     {
         fb::Connection src;
-        src.attach(downloaded.params());
+        src.attach(AFile.params());
         Exec(src, QStringLiteral("delete from t_Bill_Template where TemplateID > -1"));
         Exec(src, QStringLiteral("delete from t_Bill_Company where CompanyID > -1"));
         Exec(src, QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (?, ?)"),
@@ -309,4 +315,79 @@ TEST_F(ImportingBillTemplatesTest, ManyDamagedRowsAreCountedInABoxThatFits)
     EXPECT_EQ(lines[2], QStringLiteral("模板“新1”（编号1）：纸张大小2300×127毫米不合理"));
     EXPECT_EQ(lines[16], QStringLiteral("模板“新15”（编号15）：纸张大小2300×127毫米不合理"));
     EXPECT_EQ(lines[17], QStringLiteral("……（共40项未导入）"));
+}
+
+// Rows whose keys cannot be right are left out and named like the other
+// damaged rows: no template under a key of 0 or below, none without a bill
+// kind or a company, none of a company neither the shop nor the file has.
+TEST_F(ImportingBillTemplatesTest, RowsWithBrokenKeysAreLeftOutAndNamed)
+{
+    struct Case {
+        const char* Damage; // statements on the file, ";" between them
+        const char* Named; // how the left-out row is named
+        const char* Stored; // the count of this on the shop's side must be 0
+    };
+    const Case cases[] = {
+        {"update t_Bill_Template set TemplateID = -7 where TemplateID = 1", "模板“新1”：编号-7不合理",
+            "select count(*) from t_Bill_Template where TemplateID <= 0"},
+        {"alter table t_Bill_Template drop constraint PK_T_BILL_TEMPLATE;"
+         "alter table t_Bill_Template alter TemplateID drop not null;"
+         "update t_Bill_Template set TemplateID = null where TemplateID = 1",
+            "模板“新1”：编号为空", "select count(*) from t_Bill_Template where TemplateID <= 0"},
+        {"update t_Bill_Template set BillID = null where TemplateID = 1", "模板“新1”（编号1）：单据种类为空",
+            "select count(*) from t_Bill_Template where BillID is null"},
+        {"update t_Bill_Template set BillID = 0 where TemplateID = 1", "模板“新1”（编号1）：单据种类0不合理",
+            "select count(*) from t_Bill_Template where TemplateID = 1"},
+        {"update t_Bill_Template set CompanyID = null where TemplateID = 1",
+            "模板“新1”（编号1）：快递公司为空",
+            "select count(*) from t_Bill_Template where CompanyID is null"},
+        {"update t_Bill_Template set CompanyID = 999999 where TemplateID = 1",
+            "模板“新1”（编号1）：快递公司（编号999999）不存在",
+            "select count(*) from t_Bill_Template where CompanyID = 999999"},
+        {"update t_Bill_Company set CompanyID = -3 where CompanyID = 10004",
+            "快递公司“圆通速递”：编号-3不合理", "select count(*) from t_Bill_Company where CompanyID <= 0"},
+        {"alter table t_Bill_Company drop constraint PK_T_BILL_COMPANY;"
+         "alter table t_Bill_Company alter CompanyID drop not null;"
+         "update t_Bill_Company set CompanyID = null where CompanyID = 10004",
+            "快递公司“圆通速递”：编号为空", "select count(*) from t_Bill_Company where CompanyID <= 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Damage);
+        ResetOurs();
+        ASSERT_FALSE(HasFatalFailure());
+        TempFbDatabase file {TempFbDatabase::Kind::Schema};
+        FillDownloaded(file);
+        fb::Connection src;
+        src.attach(file.params());
+        for (const QString& sql : QString::fromUtf8(c.Damage).split(QLatin1Char(';')))
+            Exec(src, sql);
+        src.detach();
+
+        QString error;
+        QStringList skipped;
+        ASSERT_TRUE(TBillTemplateImport::Import(file.path(), error, nullptr, nullptr, &skipped))
+            << error.toStdString();
+        EXPECT_EQ(skipped, QStringList {QString::fromUtf8(c.Named)});
+        EXPECT_EQ(db.DoSelect_ScalarInt(QString::fromUtf8(c.Stored)), 0);
+        // The sound rows arrive: company 0 (no company) and the file's new company are known.
+        EXPECT_EQ(Row(2).Name, QStringLiteral("新2"));
+        EXPECT_EQ(CompanyName(10021), QStringLiteral("中通快递"));
+    }
+}
+
+// A template of no company (0) and one of a company the file brings are sound.
+TEST_F(ImportingBillTemplatesTest, TemplatesOfNoCompanyOrOfANewCompanyAreImported)
+{
+    FillDownloaded();
+    fb::Connection src;
+    src.attach(downloaded.params());
+    Exec(src, QStringLiteral("update t_Bill_Template set CompanyID = 0 where TemplateID = 1"));
+    Exec(src, QStringLiteral("update t_Bill_Template set CompanyID = 10004 where TemplateID = 2"));
+    QString error;
+    QStringList skipped;
+    ASSERT_TRUE(TBillTemplateImport::Import(downloaded.path(), error, nullptr, nullptr, &skipped))
+        << error.toStdString();
+    EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Row(1).Name, QStringLiteral("新1"));
+    EXPECT_EQ(Row(2).Name, QStringLiteral("新2"));
 }

@@ -11,14 +11,29 @@
 #include "shell/DmMainMenu.h"
 #include "support/ModalDriver.h"
 #include "support/TestFixtures.h"
+#include "support/ZipPackage.h"
 #include "ui/ShellRegistry.h"
 
+#include "data/firebird/FbConnection.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
-#include <QTableWidget>
+#include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace importgoodstest_detail {
 
@@ -54,6 +69,67 @@ protected:
     }
     int GoodsCount() { return Scalar(QStringLiteral("select count(*) from t_Jxc_Goods")); }
 };
+
+// The sheet the kill test imports: two new groups, three goods.
+QList<QStringList> KillSheet()
+{
+    using M = QMap<QString, QString>;
+    return {kTitles, Row(M {{"货号", "K001"}, {"商品名称", "矿泉水"}, {"分组", "饮料"}}),
+        Row(M {{"货号", "K002"}, {"商品名称", "薯片"}, {"分组", "零食"}}),
+        Row(M {{"货号", "K003"}, {"商品名称", "可乐"}, {"分组", "饮料"}})};
+}
+
+// Counts on a database file nobody else has open.
+struct TKillOutcome {
+    int Groups = 0; // the sheet's new groups
+    int EmptyGroups = 0; // of them, those without goods
+    int Goods = 0; // the sheet's goods
+};
+
+TKillOutcome ReadOutcome(const QString& APath)
+{
+    fb::ConnectParams params;
+    params.Database = APath;
+    fb::Connection connection;
+    connection.attach(params);
+    fb::Transaction tr(connection);
+    tr.start();
+    const auto count = [&](const QString& ASql) {
+        fb::Statement s(tr, ASql);
+        s.open();
+        return s.fetch() ? s.value(0).toInt() : -1;
+    };
+    TKillOutcome out;
+    out.Groups = count(
+        QStringLiteral("select count(*) from t_Group where GroupKind = 0 and GroupName in ('饮料', '零食')"));
+    out.EmptyGroups = count(
+        QStringLiteral("select count(*) from t_Group g where g.GroupKind = 0 and g.GroupName in ('饮料', "
+                       "'零食') and not exists (select 1 from t_Jxc_Goods x where x.GroupID = g.GroupID)"));
+    out.Goods = count(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsNo starting with 'K'"));
+    tr.commit();
+    connection.detach();
+    return out;
+}
+
+// Imports the kill sheet into APath in a child that dies before its
+// (AWrites+1)-th write of the database file.
+std::unique_ptr<QProcess> StartKillChild(const QString& APath, int AWrites, const QString& ALocks)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PP_IMPORT_CHILD_DB"), APath);
+    env.insert(QStringLiteral("PP_IMPORT_CHILD_WRITES"), QString::number(AWrites));
+    env.insert(QStringLiteral("LD_PRELOAD"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/libpp_cut_writes.so"));
+    // Locks a killed child held stay in its own folder.
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=ImportGoodsKillChild.*"), QStringLiteral("--gtest_brief=1")});
+    return child;
+}
 
 } // namespace importgoodstest_detail
 
@@ -154,13 +230,17 @@ TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
 TEST_F(ImportGoodsDb, ARowTheDatabaseRefusesIsAnErrorAndTheOthersAreKept)
 {
     using M = QMap<QString, QString>;
-    const QList<QStringList> sheet {kTitles, Row(M {{"商品名称", "牙膏"}}),
-        Row(M {{"商品名称", "牙刷"}, {"单位", QString(300, QLatin1Char('x'))}}),
+    // The refused row's new group is not kept without it; the kept row's is.
+    const QList<QStringList> sheet {kTitles, Row(M {{"商品名称", "牙膏"}, {"分组", "洗漱"}}),
+        Row(M {{"商品名称", "牙刷"}, {"单位", QString(300, QLatin1Char('x'))}, {"分组", "文具"}}),
         Row(M {{"商品名称", "香皂"}})};
     TJxcImportGoodsResult result;
     QString error;
     ASSERT_TRUE(TJxcImportGoods::Run(sheet, result, {}, &error)) << error.toStdString();
     EXPECT_EQ(TJxcImportGoods::FinishedText(result), QStringLiteral("导入结束！成功2条，重复0条，错误1条"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='文具'")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Group where GroupName='洗漱'")), 1);
+    EXPECT_EQ(groups.GetGroupID_ByGroupName(QStringLiteral("文具"), gkJxcGoods), 0);
     ASSERT_EQ(result.Lines.size(), 1);
     EXPECT_TRUE(result.Lines[0].startsWith(QStringLiteral("第3行：保存失败：")))
         << result.Lines[0].toStdString();
@@ -210,8 +290,8 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
         EXPECT_TRUE(f->DownloadTemplateTo(path));
         ASSERT_TRUE(f->OpenExcelFile(path));
-        shownRows = f->grdExcel->rowCount();
-        headerOfName = f->grdExcel->horizontalHeaderItem(2)->text();
+        shownRows = f->grdExcel->model()->rowCount();
+        headerOfName = f->grdExcel->model()->headerData(2, Qt::Horizontal).toString();
         f->btnImport->click();
     });
     EXPECT_TRUE(JxcGoodsGridHooks().ImportGoods(nullptr));
@@ -241,7 +321,7 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
         ASSERT_TRUE(f->OpenExcelFile(partial));
         f->ImportNow();
         ASSERT_TRUE(f->OpenExcelFile(xls));
-        EXPECT_GT(f->grdExcel->rowCount(), 0);
+        EXPECT_GT(f->grdExcel->model()->rowCount(), 0);
         f->ImportNow();
         f->reject();
     });
@@ -251,6 +331,50 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
     EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n货号，条码")))
         << ui.Messages[1].Text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='杯子'")), 0);
+}
+
+// A workbook whose texts declare a document type (entities that expand to
+// gigabytes) is refused with the reason when the user opens it; nothing is
+// shown to import.
+TEST_F(ImportGoodsDb, AHostileWorkbookIsRefusedWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    {
+        const QList<QPair<QString, QByteArray>> parts = {
+            {QStringLiteral("xl/workbook.xml"),
+                "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                "<Relationships><Relationship Id=\"rId1\" "
+                "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/sharedStrings.xml"),
+                "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\">"
+                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                "<sst><si><t>&c;</t></si></sst>"},
+            {QStringLiteral("xl/worksheets/sheet1.xml"),
+                "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>"},
+        };
+        ASSERT_TRUE(WriteZipPackage(path, parts));
+    }
+    int shownRows = -1;
+    modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
+        ui.PathAnswers.enqueue(path);
+        f->btnOpenExcel->click();
+        shownRows = f->grdExcel->model()->rowCount();
+        f->btnImport->click();
+        f->reject();
+    });
+    EXPECT_FALSE(TFormImportExcel_UI::Show_ForJxcGoods(nullptr));
+    EXPECT_EQ(shownRows, 0);
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text,
+        QStringLiteral(
+            "表格文件中的“sharedStrings.xml”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+            "可能是被人恶意改造过的文件，为安全起见不予读取。"));
+    EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("请先打开要导入的Excel表格！"));
+    EXPECT_EQ(GoodsCount(), 1);
 }
 
 // A goods tree open meanwhile shows a group the import made at once.
@@ -274,4 +398,120 @@ TEST_F(ImportGoodsDb, AGroupTheImportMakesShowsInAnOpenGoodsTree)
     TJxcImportGoodsResult result;
     ASSERT_TRUE(TJxcImportGoods::Run({kTitles, Row(M {{"商品名称", "矿泉水"}, {"分组", "饮料"}})}, result));
     EXPECT_EQ(names(), QStringList({QStringLiteral("日用"), QStringLiteral("饮料")}));
+}
+
+// Another workstation makes the goods group while this one reads the sheet:
+// the import files its goods there instead of making the group twice.
+TEST_F(ImportGoodsDb, AGroupAnotherWorkstationMadeMeanwhileIsUsed)
+{
+    using M = QMap<QString, QString>;
+    fb::ConnectParams params;
+    params.Database = tempDb.path();
+    fb::Connection other;
+    other.attach(params);
+    bool made = false;
+    TJxcImportGoodsResult result;
+    QString error;
+    ASSERT_TRUE(TJxcImportGoods::Run(
+        {kTitles, Row(M {{"商品名称", "矿泉水"}, {"分组", "饮料"}}), Row(M {{"商品名称", "可乐"}})}, result,
+        [&](int, int) {
+            if (made)
+                return;
+            made = true;
+            fb::Transaction tr(other);
+            tr.start();
+            fb::Statement(tr,
+                QStringLiteral("insert into t_Group (GroupID, GroupName, GroupKind, ParentGroupID) "
+                               "values (40, '饮料', 0, 0)"))
+                .execute();
+            tr.commit();
+        },
+        &error))
+        << error.toStdString();
+    other.detach();
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Group where GroupName='饮料' and GroupKind=0")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsName='矿泉水'")), 40);
+    EXPECT_EQ(groups.GetGroupID_ByGroupName(QStringLiteral("饮料"), gkJxcGoods), 40) << "the list knows it";
+}
+
+// Started by the kill test: imports the kill sheet into the database named
+// in the environment, killed by the preloaded library at the write asked for.
+TEST(ImportGoodsKillChild, ImportsUntilKilled)
+{
+    const QString path = qEnvironmentVariable("PP_IMPORT_CHILD_DB");
+    if (path.isEmpty())
+        GTEST_SKIP() << "started by ImportGoodsDb.AKilledImportLeavesNoGroupWithoutItsGoods";
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    db.BindConnection(&connection);
+    db.SetConnectionParams_Local_UTF8(path);
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    SetAnyDB(&db);
+    TApp app;
+    AppSlot() = &app;
+    TGroupList groups;
+    GroupListSlot() = &groups;
+    ASSERT_TRUE(groups.LoadRecords_All());
+    TJxcGoodsList goods;
+    JxcGoodsListSlot() = &goods;
+    using Arm = void (*)(long);
+    const auto arm = reinterpret_cast<Arm>(::dlsym(RTLD_DEFAULT, "pp_cut_writes_arm"));
+    ASSERT_TRUE(arm) << "libpp_cut_writes.so not preloaded";
+    arm(qEnvironmentVariableIntValue("PP_IMPORT_CHILD_WRITES"));
+    TJxcImportGoodsResult result;
+    QString error;
+    const bool ok = TJxcImportGoods::Run(importgoodstest_detail::KillSheet(), result, {}, &error);
+    arm(-1);
+    std::printf("DONE %d %s\n", int(ok), qPrintable(error));
+    std::fflush(stdout);
+}
+
+// A kill at any write of the import (the engine's own writes, inside the
+// commit too) leaves either nothing of the sheet or all of it: never a new
+// group without its goods. Each cut runs in a child on its own copy.
+TEST_F(ImportGoodsDb, AKilledImportLeavesNoGroupWithoutItsGoods)
+{
+    using namespace importgoodstest_detail;
+    db.CloseConnection();
+    QTemporaryDir dir;
+    const int width = std::max(1, std::min(4, QThread::idealThreadCount()));
+    bool finished = false;
+    int kills = 0;
+    for (int first = 0; !finished && first < 2000; first += width) {
+        std::vector<std::unique_ptr<QTemporaryDir>> locks;
+        std::vector<std::unique_ptr<QProcess>> children;
+        QStringList paths;
+        for (int i = 0; i < width; ++i) {
+            paths << dir.filePath(QStringLiteral("cut%1.fdb").arg(first + i));
+            ASSERT_TRUE(QFile::copy(tempDb.path(), paths.back()));
+            locks.push_back(std::make_unique<QTemporaryDir>());
+            children.push_back(StartKillChild(paths.back(), first + i, locks.back()->path()));
+        }
+        for (int i = 0; i < width; ++i) {
+            QProcess& child = *children[size_t(i)];
+            ASSERT_TRUE(child.waitForFinished(300000)) << "cut " << first + i;
+            const QString out = QString::fromUtf8(child.readAll());
+            const bool killed = out.contains(QStringLiteral("CUT WRITE"));
+            const TKillOutcome o = ReadOutcome(paths[i]);
+            const std::string where
+                = QStringLiteral("cut at write %1: %2").arg(first + i).arg(out).toStdString();
+            EXPECT_EQ(o.EmptyGroups, 0) << where;
+            EXPECT_TRUE((o.Groups == 0 && o.Goods == 0) || (o.Groups == 2 && o.Goods == 3)) << where;
+            if (killed) {
+                ++kills;
+                continue;
+            }
+            ASSERT_TRUE(out.contains(QStringLiteral("DONE 1"))) << where;
+            EXPECT_EQ(o.Groups, 2) << where;
+            finished = true;
+        }
+        for (const QString& p : paths)
+            QFile::remove(p);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(kills, 0);
+    RecordProperty("kills", kills);
 }

@@ -39,6 +39,18 @@ bool KeyTaken(const QString& AMessage)
     return AMessage.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
 }
 
+// A first-level goods group of that name as stored now (another
+// workstation may have made it since the list was read); 0 when none.
+int StoredGoodsGroupID(TAnyDB& ADB, const QString& AName)
+{
+    ADB.ClearSqlTextAndParams();
+    return ADB.DoSelect_ScalarInt(
+        QStringLiteral("select min(GroupID) from t_Group where GroupKind = %1 and "
+                       "coalesce(ParentGroupID, 0) = 0 and upper(GroupName) = upper(:GroupName)")
+            .arg(int(gkJxcGoods)),
+        QStringLiteral("GroupName"), AName);
+}
+
 // A row of the sheet read into a goods, or why it cannot be one.
 struct TRow {
     int RowNo = 0; // as Excel numbers it: the title is row 1
@@ -221,33 +233,17 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
         rows.push_back({rowNo, std::move(g), text("分组")});
     }
 
-    // Groups by name, made before the goods' transaction (each one once).
-    QHash<QString, int> groupIDs;
+    // Groups the shop has; new ones are made in the goods' transaction, so
+    // a run cut short leaves no group without its goods.
     TGroupList* groupList = GroupList();
-    QList<int> madeGroups;
-    for (TRow& row : rows) {
-        if (row.GroupName.isEmpty())
-            continue;
-        auto known = groupIDs.constFind(row.GroupName);
-        if (known == groupIDs.constEnd()) {
-            int id = groupList ? groupList->GetGroupID_ByGroupName(row.GroupName, gkJxcGoods) : 0;
-            if (id <= 0) {
-                id = TGroupProcedure::DB_InsertGroup(gkJxcGoods, row.GroupName);
-                if (id > 0)
-                    madeGroups << id;
-            }
-            known = groupIDs.insert(row.GroupName, id);
-        }
-        row.Goods->GroupID = known.value();
+    QHash<QString, int> knownGroups;
+    for (const TRow& row : rows) {
+        if (!row.GroupName.isEmpty() && !knownGroups.contains(row.GroupName))
+            knownGroups.insert(
+                row.GroupName, groupList ? groupList->GetGroupID_ByGroupName(row.GroupName, gkJxcGoods) : 0);
     }
-    if (!madeGroups.isEmpty()) {
-        if (groupList)
-            groupList->LoadRecords_All();
-        // Open group trees show the new groups at once.
-        if (TGroupNoticeList* notices = GroupNoticeList())
-            for (int id : madeGroups)
-                notices->Notify_AddGroup(id);
-    }
+    QList<int> madeGroups; // as the last run made them
+    QList<int> foundGroups; // made elsewhere since the list was read
 
     const int repeats = AResult.RepeatCount;
     const int failures = AResult.FailedCount;
@@ -263,6 +259,10 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             AResult.FailedCount = failures;
             AResult.Lines = lines;
             written.clear();
+            madeGroups.clear();
+            foundGroups.clear();
+            QHash<QString, int> groupIDs = knownGroups;
+            QHash<int, int> goodsOfMade; // group made here -> goods stored in it
             // The next key is read once and counted up: one above the
             // largest in every table that holds a goods key, as a goods
             // saved by hand gets. Each row then is one insert of one text.
@@ -275,6 +275,25 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
             for (TRow& row : rows) {
                 TJxcGoods copy = *row.Goods;
                 copy.GoodsID = next;
+                if (!row.GroupName.isEmpty()) {
+                    int& id = groupIDs[row.GroupName];
+                    if (id <= 0) {
+                        id = StoredGoodsGroupID(db, row.GroupName);
+                        if (id > 0)
+                            foundGroups << id;
+                    }
+                    if (id <= 0) {
+                        id = TGroupProcedure::DB_InsertGroup(gkJxcGoods, row.GroupName);
+                        if (id <= 0) {
+                            AFailure.Step = QStringLiteral("TGroupProcedure.DB_InsertGroup");
+                            AFailure.Reason = db.LastExceptionMessage;
+                            return false;
+                        }
+                        madeGroups << id;
+                        goodsOfMade.insert(id, 0);
+                    }
+                    copy.GroupID = id;
+                }
                 bool stored = copy.DB_Insert_AssignedGoodsID();
                 if (!stored && KeyTaken(db.LastExceptionMessage)) {
                     copy.GoodsID = TJxcKeySources::GetNextID(db, TJxcKeySources::GoodsID);
@@ -294,7 +313,22 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 }
                 next = copy.GoodsID + 1;
                 ++AResult.SuccessCount;
+                if (goodsOfMade.contains(copy.GroupID))
+                    ++goodsOfMade[copy.GroupID];
                 written.push_back(std::move(copy));
+            }
+            // A group made for rows the database then refused holds nothing.
+            for (auto it = goodsOfMade.cbegin(); it != goodsOfMade.cend(); ++it) {
+                if (it.value() > 0)
+                    continue;
+                TGroup empty;
+                empty.GroupID = it.key();
+                if (!empty.DB_Delete()) {
+                    AFailure.Step = QStringLiteral("TGroup.DB_Delete");
+                    AFailure.Reason = db.LastExceptionMessage;
+                    return false;
+                }
+                madeGroups.removeAll(it.key());
             }
             return true;
         },
@@ -306,6 +340,14 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
         cached = cache->AddCopy(written[i]);
     if (cache && !cached)
         cache->LoadFromDB_All();
+    if (ok && !(madeGroups.isEmpty() && foundGroups.isEmpty())) {
+        if (groupList)
+            groupList->LoadRecords_All();
+        // Open group trees show the new groups at once.
+        if (TGroupNoticeList* notices = GroupNoticeList())
+            for (int id : madeGroups + foundGroups)
+                notices->Notify_AddGroup(id);
+    }
     if (!ok) {
         AResult = {};
         return fail(QStringLiteral("导入失败，没有导入任何商品。#13#10#13#10") + failure.Reason);

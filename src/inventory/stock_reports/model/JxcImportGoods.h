@@ -37,9 +37,10 @@ public:
 
     // Imports the rows after the title row of ARows. Reloads the goods
     // cache first and after; new goods groups are made by name. The goods
-    // are written in one transaction: false (nothing written, AError) when
-    // it could not be committed or a column is missing. AProgress gets the
-    // row number and the row count before each row.
+    // and the groups they need are written in one transaction: false
+    // (nothing written, AError) when it could not be committed or a column
+    // is missing. AProgress gets the row number and the row count before
+    // each row.
     static bool Run(const QList<QStringList>& ARows, TJxcImportGoodsResult& AResult,
         const std::function<void(int ARow, int ACount)>& AProgress = {}, QString* AError = nullptr);
 

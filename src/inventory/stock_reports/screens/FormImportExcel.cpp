@@ -10,13 +10,14 @@
 #include "utils/system/xWin.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/TextRowsModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +38,16 @@ QToolButton* AddBarButton(QWidget* AParent, const QString& AName, const QString&
     TControlHelper::SetAlignWithMargins(b, true);
     TControlHelper::SetAlign(b, alLeft);
     return b;
+}
+
+// Columns a text needs, a wide (CJK) character counted twice: the text
+// that needs most is the one measured.
+int TextColumns(const QString& AText)
+{
+    int n = 0;
+    for (const QChar c : AText)
+        n += c.unicode() >= 0x1100 ? 2 : 1;
+    return n;
 }
 
 } // namespace formimportexcel_detail
@@ -137,8 +148,11 @@ TFormImportExcel::TFormImportExcel(QWidget* AOwner)
     btnImport = AddBarButton(pnlToolbar, QStringLiteral("btnImport"), QStringLiteral("立即导入数据"));
     btnDownloadTemplate
         = AddBarButton(pnlToolbar, QStringLiteral("btnDownloadTemplate"), QStringLiteral("下载导入模板"));
-    grdExcel = new QTableWidget(this);
+    grdExcel = new QTableView(this);
     grdExcel->setObjectName(QStringLiteral("grdExcel"));
+    FRowsModel = new TTextRowsModel(grdExcel);
+    grdExcel->setModel(FRowsModel);
+    grdExcel->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdExcel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdExcel->setSelectionBehavior(QAbstractItemView::SelectRows);
     TControlHelper::SetAlign(grdExcel, alClient);
@@ -167,10 +181,8 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
 {
     QList<QStringList> rows;
     QString error;
+    FRowsModel->SetRows(nullptr, 0, QStringList());
     FRows.clear();
-    grdExcel->clear();
-    grdExcel->setRowCount(0);
-    grdExcel->setColumnCount(0);
     if (!TExpressAddressImport::ReadSheetFile(AFilePath, rows, error)) {
         TProcedure::MsgBox(this, error, QString(), MsgFlags::IconStop);
         return false;
@@ -179,26 +191,25 @@ bool TFormImportExcel::OpenExcelFile(const QString& AFilePath)
         TProcedure::MsgBox(this, QStringLiteral("Excel文件里面没有数据！"), QString(), MsgFlags::IconWarning);
         return false;
     }
-    FRows = rows;
-    const QStringList& titles = rows.first();
-    grdExcel->setColumnCount(int(titles.size()));
-    grdExcel->setHorizontalHeaderLabels(titles);
-    grdExcel->setRowCount(int(rows.size()) - 1);
-    for (int r = 1; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            grdExcel->setItem(r - 1, c, item);
+    FRows = std::move(rows);
+    FRowsModel->SetRows(&FRows, 1, FRows.first());
+    // 16 characters at least, wider where the column's widest text needs it.
+    const QFontMetrics metrics = grdExcel->fontMetrics();
+    const int minimum = metrics.horizontalAdvance(QLatin1Char('0')) * 16;
+    const int margin = metrics.horizontalAdvance(QStringLiteral("00"));
+    for (int c = 0; c < FRowsModel->columnCount(); ++c) {
+        int widest = 0;
+        const QString* text = nullptr;
+        for (const QStringList& row : std::as_const(FRows)) {
+            if (c < row.size() && formimportexcel_detail::TextColumns(row.at(c)) > widest) {
+                widest = formimportexcel_detail::TextColumns(row.at(c));
+                text = &row.at(c);
+            }
         }
+        grdExcel->setColumnWidth(
+            c, std::max(minimum, (text ? metrics.horizontalAdvance(*text) : 0) + margin));
     }
-    // 16 characters at least, wider where a text needs it.
-    const int minimum = grdExcel->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16;
-    grdExcel->resizeColumnsToContents();
-    for (int c = 0; c < grdExcel->columnCount(); ++c)
-        grdExcel->setColumnWidth(c,
-            qMax(minimum,
-                grdExcel->columnWidth(c) + grdExcel->fontMetrics().horizontalAdvance(QStringLiteral("00"))));
-    grdExcel->setCurrentCell(0, 0);
+    grdExcel->setCurrentIndex(FRowsModel->index(0, 0));
     return true;
 }
 

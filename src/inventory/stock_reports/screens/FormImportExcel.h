@@ -10,8 +10,9 @@
 #include <QWidget>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 class QToolButton;
+class TTextRowsModel;
 
 enum TImportKind { ikJxcGoods };
 
@@ -56,7 +57,8 @@ public:
     QToolButton* btnOpenExcel = nullptr;
     QToolButton* btnImport = nullptr;
     QToolButton* btnDownloadTemplate = nullptr;
-    QTableWidget* grdExcel = nullptr;
+    // Shows the sheet read (its first row as titles) without a copy of it.
+    QTableView* grdExcel = nullptr;
 
     void Init(TImportKind AKind);
     // Reads the sheet ("Sheet1", else the first) and shows it; false with
@@ -72,6 +74,7 @@ private:
     void btnOpenExcelClick();
     void btnDownloadTemplateClick();
     QList<QStringList> FRows;
+    TTextRowsModel* FRowsModel = nullptr;
 };
 
 class TFormImportExcel_UI {
