@@ -18,6 +18,7 @@
 #include "shell/MainForm.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
@@ -33,9 +34,9 @@ int main(int argc, char* argv[])
     TProcedure::WaitForRestartingProgram();
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));
-    // Message boxes without a caption and window titles carry the program's
-    // own title; Qt's dialogs and standard buttons speak Chinese.
-    QGuiApplication::setApplicationDisplayName(TCopyright().ApplicationTitle);
+    // Message boxes without a caption carry the program's own title; Qt's
+    // dialogs and standard buttons speak Chinese.
+    SetUiApplicationTitle(TCopyright().ApplicationTitle);
     TQtTranslations::InstallChinese();
     // Start-up registrations that precede the entry proper.
     TProgramSetup::Install();

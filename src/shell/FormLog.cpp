@@ -101,6 +101,7 @@ bool TFrameLogGrid::LoadRecords_All()
 {
     ClearFilter();
     FLastWhere.SetAll();
+    RememberListLoad([this] { LoadRecords_All(); });
     return OpenSql(QString());
 }
 
@@ -109,8 +110,10 @@ bool TFrameLogGrid::LoadRecords_ByKey(const QString& AKey)
     const QString key = AKey.trimmed();
     if (key.isEmpty())
         return LoadRecords_All();
-    FLastWhere.Clear();
-    return OpenSql(key);
+    return LoadSearchHits([this, &key] {
+        FLastWhere.Clear();
+        return OpenSql(key);
+    });
 }
 
 void TFrameLogGrid::btnSearchOKClick()

@@ -583,6 +583,22 @@ void TBaseFrameDataGrid::MarkSearchShown(std::function<void()> AShowList)
     FShowListAfterSearch = std::move(AShowList);
 }
 
+void TBaseFrameDataGrid::RememberListLoad(std::function<void()> AReload)
+{
+    FShowListAfterSearch = nullptr;
+    FListReload = std::move(AReload);
+}
+
+bool TBaseFrameDataGrid::LoadSearchHits(const std::function<bool()>& ALoadHits)
+{
+    // The hits may load through the list's own loader, which remembers them.
+    std::function<void()> list = FListReload;
+    const bool loaded = ALoadHits();
+    FListReload = list;
+    FShowListAfterSearch = std::move(list);
+    return loaded;
+}
+
 bool TBaseFrameDataGrid::ShowListAfterSearch()
 {
     if (!FShowListAfterSearch)

@@ -168,6 +168,12 @@ public:
     // load forgets it (ForgetSearchShown).
     void MarkSearchShown(std::function<void()> AShowList);
     void ForgetSearchShown() { FShowListAfterSearch = nullptr; }
+    // A list loaded other than by a search: AReload loads it so again, after
+    // the searches that follow it.
+    void RememberListLoad(std::function<void()> AReload);
+    // Loads the hits of a search; the list remembered before it comes back
+    // on 取消 or the user's refresh.
+    bool LoadSearchHits(const std::function<bool()>& ALoadHits);
     void RefreshAllRecords_Silent();
     void ReopenDataSet_First();
     void ReopenDataSet_Last();
@@ -262,6 +268,7 @@ protected:
 private:
     bool ShowListAfterSearch();
     std::function<void()> FShowListAfterSearch;
+    std::function<void()> FListReload;
     void InstallDataSetEvents();
     void AfterDataSetChange(bool ARecordCountAction, bool AClearColours);
     void BuildColumns();

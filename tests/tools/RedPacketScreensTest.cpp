@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -179,4 +180,40 @@ TEST_F(RedPacketScreens, DeletingAPersonNamesTheirRecordsFirst)
     TDlgRedPacketInOut dlg;
     ASSERT_TRUE(dlg.Init_ForModify(Scalar(QStringLiteral("select max(InOutID) from t_RedPacket_InOut"))));
     EXPECT_EQ(dlg.cboFriendName->currentData().toInt(), zhang);
+}
+
+// A search that finds nothing empties a list; the search panel's 取消 and the
+// tool bar's 刷新 each bring back the list shown before it (this year's
+// records, not all of them).
+TEST_F(RedPacketScreens, CancelAndRefreshShowTheListAgainAfterASearchWithoutHits)
+{
+    const int zhang = AddFriend(QStringLiteral("张三"));
+    AddFriend(QStringLiteral("李四"));
+    AddInOut(zhang, true, QStringLiteral("婚礼"), 500, Today());
+    AddInOut(0, false, QStringLiteral("满月"), 200, Today());
+    AddInOut(zhang, true, QStringLiteral("旧事"), 900, Today() - 800);
+
+    TFormRedPacket form;
+    form.FirstActivate();
+    const struct {
+        TBaseFrameDataGrid* list;
+        int rows;
+    } lists[] = {{form.frmInOut1, 2}, {form.frmFriend, 2}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list->metaObject()->className());
+        ASSERT_EQ(l.list->FDataSet->RecordCount(), l.rows);
+        const auto searchNothing = [&l] {
+            if (l.list->pnlSearch->isHidden())
+                l.list->btnBaseSearch->click();
+            l.list->cboKey->setEditText(QStringLiteral("查无此人"));
+            l.list->btnSearchOK->click();
+            EXPECT_EQ(l.list->FDataSet->RecordCount(), 0);
+        };
+        searchNothing();
+        l.list->btnSearchCancel->click();
+        EXPECT_EQ(l.list->FDataSet->RecordCount(), l.rows);
+        searchNothing();
+        l.list->btnBaseRefresh->click();
+        EXPECT_EQ(l.list->FDataSet->RecordCount(), l.rows);
+    }
 }

@@ -660,7 +660,7 @@ TDetailedAddressRecord MarkSender()
 
 int Box(QWidget* AOwner, const QString& AText, int AFlags)
 {
-    return Ui().MessageBoxFor(AOwner, AText, QGuiApplication::applicationDisplayName(), AFlags);
+    return Ui().MessageBoxFor(AOwner, AText, UiApplicationTitle(), AFlags);
 }
 
 } // namespace framebillwithaddress_detail

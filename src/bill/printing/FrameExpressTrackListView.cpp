@@ -138,7 +138,11 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
     };
     connect(btnSearch, &QPushButton::clicked, this, find);
     connect(cboKey->lineEdit(), &QLineEdit::returnPressed, this, find);
-    connect(btnSearchCancel, &QPushButton::clicked, this, [this] { SetSearchPanelVisible(false); });
+    connect(btnSearchCancel, &QPushButton::clicked, this, [this] {
+        SetSearchPanelVisible(false);
+        if (FSearchShown && FLastWhere.WhereType == wtDateTimeRange)
+            LoadAndDisplay_ByLastWhere();
+    });
 
     // The record menu.
     PopupMenu_Record = new QMenu(this);
@@ -229,6 +233,7 @@ bool TFrameExpressTrackListView::LoadAndDisplay_ByDateRange(TDateTime S_DateTime
     FLastWhere.WhereType = wtDateTimeRange;
     FLastWhere.S_DateTime = S_DateTime;
     FLastWhere.E_DateTime = E_DateTime;
+    FSearchShown = false;
     ClearListItems();
     SetReadingPanelVisible(true);
     FExpressTrackList.LoadFromDB_DateRange(S_DateTime, E_DateTime);
@@ -241,6 +246,7 @@ bool TFrameExpressTrackListView::LoadAndDisplay_ByKey(const QString& AKey)
     ClearListItems();
     SetReadingPanelVisible(true);
     FExpressTrackList.LoadFromDB_Key(AKey);
+    FSearchShown = true;
     DisplayListItems();
     return true;
 }
@@ -252,6 +258,7 @@ bool TFrameExpressTrackListView::LoadAndDisplay_ByLastWhere()
 
 bool TFrameExpressTrackListView::LoadAndDisplay_Ewb_Recent(int ACount)
 {
+    FSearchShown = false;
     const bool ok = FExpressTrackList.LoadRecords_Ewb_Recent(ACount);
     DisplayListItems();
     return ok;
@@ -259,6 +266,7 @@ bool TFrameExpressTrackListView::LoadAndDisplay_Ewb_Recent(int ACount)
 
 bool TFrameExpressTrackListView::LoadAndDisplay_Ewb_ByDateRange(TDateTime SS, TDateTime EE)
 {
+    FSearchShown = false;
     const bool ok = FExpressTrackList.LoadRecords_Ewb_ByDateRange(SS, EE);
     DisplayListItems();
     return ok;

@@ -62,6 +62,8 @@ public:
 
     TExpressTrackList& ExpressTrackList() { return FExpressTrackList; }
     TLastWhere FLastWhere;
+    // Search hits stand in the list: 取消 shows the date range again.
+    bool FSearchShown = false;
     int FLastExportTemplateID = 0;
     bool FAllowRightMenu = true;
 
@@ -82,6 +84,7 @@ public:
 
     bool LoadAndDisplay_ByDateRange(TDateTime S_DateTime, TDateTime E_DateTime);
     bool LoadAndDisplay_ByKey(const QString& AKey);
+    // The date range loaded last, also after a search.
     bool LoadAndDisplay_ByLastWhere();
     bool LoadAndDisplay_Ewb_Recent(int ACount);
     bool LoadAndDisplay_Ewb_ByDateRange(TDateTime SS, TDateTime EE);

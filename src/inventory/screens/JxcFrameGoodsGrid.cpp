@@ -366,6 +366,7 @@ bool TJxcFrameGoodsGrid::OpenSql(const QStringList& ALines, const QString& APara
 
 bool TJxcFrameGoodsGrid::LoadRecords_All()
 {
+    RememberListLoad([this] { LoadRecords_All(); });
     if (!OpenSql({QStringLiteral("select * from t_JXC_Goods ")}))
         return false;
     SortRecords();
@@ -375,6 +376,7 @@ bool TJxcFrameGoodsGrid::LoadRecords_All()
 
 bool TJxcFrameGoodsGrid::LoadRecords_All_OrderByGoodsID()
 {
+    RememberListLoad([this] { LoadRecords_All_OrderByGoodsID(); });
     if (!OpenSql({QStringLiteral("select * from t_JXC_Goods"), QStringLiteral("order by GoodsID")}))
         return false;
     FQuery->Last();
@@ -383,6 +385,7 @@ bool TJxcFrameGoodsGrid::LoadRecords_All_OrderByGoodsID()
 
 bool TJxcFrameGoodsGrid::LoadRecords_ByGroupID(int AGroupID)
 {
+    RememberListLoad([this, AGroupID] { LoadRecords_ByGroupID(AGroupID); });
     if (!OpenSql({QStringLiteral("select * from t_JXC_Goods"),
             QStringLiteral("where ") + TGroupProcedure::SQL_Group(AGroupID),
             QStringLiteral("order by GoodsID")}))
@@ -399,28 +402,31 @@ bool TJxcFrameGoodsGrid::LoadRecords_ByKey(const QString& AKey)
     const QString key = AKey.trimmed();
     if (key.isEmpty())
         return LoadRecords_All();
-    ClearLastWhereAndTextColor();
-    FQuery->Close();
-    m_calcOn = true;
-    FQuery->SetIndexFieldNames(QString());
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.AddSqlText(QStringLiteral("Select * from t_JXC_Goods"));
-    db.AddSqlText(QStringLiteral("where GoodsID=:GoodsID"));
-    db.AddInParam(QStringLiteral("GoodsID"), 0);
-    db.AddSQLText_Or_Likes(QStringLiteral("GoodsNo,BarCode,GoodsName,GoodsSpec1,GoodsSpec2,GoodsSpec3,"
-                                          "GoodsSpec4,GoodsSpec5,Remark,,,,,,,,"),
-        key);
-    db.AddSqlText(QStringLiteral("order by GoodsID"));
-    if (!db.OpenDataSet(FQuery.get()))
-        return false;
-    SortRecords();
-    FQuery->Last();
-    return true;
+    return LoadSearchHits([this, &key] {
+        ClearLastWhereAndTextColor();
+        FQuery->Close();
+        m_calcOn = true;
+        FQuery->SetIndexFieldNames(QString());
+        TAnyDB& db = AnyDB();
+        db.ClearSqlTextAndParams();
+        db.AddSqlText(QStringLiteral("Select * from t_JXC_Goods"));
+        db.AddSqlText(QStringLiteral("where GoodsID=:GoodsID"));
+        db.AddInParam(QStringLiteral("GoodsID"), 0);
+        db.AddSQLText_Or_Likes(QStringLiteral("GoodsNo,BarCode,GoodsName,GoodsSpec1,GoodsSpec2,GoodsSpec3,"
+                                              "GoodsSpec4,GoodsSpec5,Remark,,,,,,,,"),
+            key);
+        db.AddSqlText(QStringLiteral("order by GoodsID"));
+        if (!db.OpenDataSet(FQuery.get()))
+            return false;
+        SortRecords();
+        FQuery->Last();
+        return true;
+    });
 }
 
 bool TJxcFrameGoodsGrid::LoadRecords_ForLowerLimit_All()
 {
+    RememberListLoad([this] { LoadRecords_ForLowerLimit_All(); });
     if (!OpenSql({QStringLiteral("select * from t_Jxc_Goods"), QStringLiteral("where StockQty<=LowerLimit"),
             QStringLiteral("order by GoodsID")}))
         return false;
@@ -431,6 +437,7 @@ bool TJxcFrameGoodsGrid::LoadRecords_ForLowerLimit_All()
 
 bool TJxcFrameGoodsGrid::LoadRecords_ForLowerLimit_IngoreZero()
 {
+    RememberListLoad([this] { LoadRecords_ForLowerLimit_IngoreZero(); });
     if (!OpenSql({QStringLiteral("select * from t_Jxc_Goods"),
             QStringLiteral("where LowerLimit>0 and StockQty<=LowerLimit"),
             QStringLiteral("order by GoodsID")}))
@@ -866,6 +873,7 @@ void TJxcFrameGoodsGrid_WithHistoryPrice::CalcFields(TDataSet& ADataSet)
 
 bool TJxcFrameGoodsGrid_WithHistoryPrice::LoadRecords_ByFriendID_Customer(int AFriendID)
 {
+    RememberListLoad([this, AFriendID] { LoadRecords_ByFriendID_Customer(AFriendID); });
     QueryGoods()->Close();
     QCoreApplication::processEvents();
     if (!OpenSql({QStringLiteral("select A.*"), QStringLiteral("from t_Jxc_Goods A"),
@@ -882,6 +890,7 @@ bool TJxcFrameGoodsGrid_WithHistoryPrice::LoadRecords_ByFriendID_Customer(int AF
 
 bool TJxcFrameGoodsGrid_WithHistoryPrice::LoadRecords_ByFriendID_Supplier(int AFriendID)
 {
+    RememberListLoad([this, AFriendID] { LoadRecords_ByFriendID_Supplier(AFriendID); });
     QueryGoods()->Close();
     QCoreApplication::processEvents();
     if (!OpenSql(

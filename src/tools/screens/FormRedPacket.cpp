@@ -457,6 +457,11 @@ TFrameRedPacketFriendGrid::TFrameRedPacketFriendGrid(QWidget* AParent)
 
 bool TFrameRedPacketFriendGrid::Load(const TJxcListLoad& ALoad)
 {
+    // Loaded again with the condition it was loaded under.
+    RememberListLoad([this, ALoad, where = FLastWhere] {
+        FLastWhere = where;
+        Load(ALoad);
+    });
     return TToolsListParts::Open(*FQuery, ALoad);
 }
 
@@ -477,7 +482,7 @@ bool TFrameRedPacketFriendGrid::LoadRecords_ByGroupID(int AGroupID)
 bool TFrameRedPacketFriendGrid::LoadRecords_ByKey(const QString& AKey)
 {
     ClearLastWhereAndTextColor();
-    return Load(TRedPacketLoads::Friends_ByKey(AKey));
+    return LoadSearchHits([this, &AKey] { return Load(TRedPacketLoads::Friends_ByKey(AKey)); });
 }
 
 int TFrameRedPacketFriendGrid::Sub_AddRecord()
@@ -575,6 +580,11 @@ TFrameRedPacketInOutGrid::TFrameRedPacketInOutGrid(QWidget* AParent)
 
 bool TFrameRedPacketInOutGrid::Load(const TJxcListLoad& ALoad)
 {
+    // Loaded again with the condition it was loaded under.
+    RememberListLoad([this, ALoad, where = FLastWhere] {
+        FLastWhere = where;
+        Load(ALoad);
+    });
     return TToolsListParts::Open(*FQuery, ALoad);
 }
 
@@ -602,7 +612,7 @@ bool TFrameRedPacketInOutGrid::LoadRecords_ByKey(const QString& AKey)
 {
     ClearLastWhereAndTextColor();
     CloseDataSetAndDelay100ms();
-    return Load(TRedPacketLoads::InOut_ByKey(AKey));
+    return LoadSearchHits([this, &AKey] { return Load(TRedPacketLoads::InOut_ByKey(AKey)); });
 }
 
 bool TFrameRedPacketInOutGrid::LoadRecords_ByReason(const QString& AReason, bool AIsIn)

@@ -194,6 +194,24 @@ QString TDesktopUiServices::SpecialFolderPath(int folderId)
     return uiservices_detail::FolderOfId(folderId);
 }
 
+namespace uiservices_detail {
+QString& ApplicationTitleStore()
+{
+    static QString title;
+    return title;
+}
+} // namespace uiservices_detail
+
+QString UiApplicationTitle()
+{
+    return uiservices_detail::ApplicationTitleStore();
+}
+
+void SetUiApplicationTitle(const QString& title)
+{
+    uiservices_detail::ApplicationTitleStore() = title;
+}
+
 IUiServices& Ui()
 {
     return uiservices_detail::g_current ? *uiservices_detail::g_current : *uiservices_detail::g_default;

@@ -104,6 +104,11 @@ public:
 // The installed services; the default until something else is set.
 IUiServices& Ui();
 
+// The program's title, for message boxes without a caption. Kept here, not
+// as Qt's application display name: Qt appends that to every window title.
+QString UiApplicationTitle();
+void SetUiApplicationTitle(const QString& title);
+
 // What the desktop may be asked to open for a path or address: http, https
 // and mailto addresses and local files. Empty for anything else (other
 // schemes can start programs or reach other machines).

@@ -5,8 +5,6 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/xString.h"
 
-#include <QGuiApplication>
-
 namespace xwinmsgbox_detail {
 
 // Texts kept in settings and resources write line breaks as "#13#10".
@@ -27,7 +25,7 @@ QString Lines(const QStringList& lines)
 
 int TxWin::MsgBox(const QString& AText, const QString& ACaption, int Flags)
 {
-    const QString caption = ACaption.isEmpty() ? QGuiApplication::applicationDisplayName() : ACaption;
+    const QString caption = ACaption.isEmpty() ? UiApplicationTitle() : ACaption;
     return Ui().MessageBoxFor(UiFocusedWindow(), AText, caption, Flags);
 }
 

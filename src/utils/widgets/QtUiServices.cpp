@@ -119,7 +119,7 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, i
 
 QString ApplicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return UiApplicationTitle();
 }
 
 QString StartPath(const QString& initialDir, const QString& fileName)

@@ -1,9 +1,9 @@
 #include "support/ScriptedUi.h"
 #include "utils/system/ExceptionHelper.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/widgets/xWnd.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@ class TxWinMsgBoxes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_oldTitle = QGuiApplication::applicationDisplayName();
-        QGuiApplication::setApplicationDisplayName(u"快递打印"_qs);
+        m_oldTitle = UiApplicationTitle();
+        SetUiApplicationTitle(u"快递打印"_qs);
     }
-    void TearDown() override { QGuiApplication::setApplicationDisplayName(m_oldTitle); }
+    void TearDown() override { SetUiApplicationTitle(m_oldTitle); }
 
     ScriptedUi ui;
 

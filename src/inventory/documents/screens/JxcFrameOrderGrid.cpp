@@ -170,6 +170,7 @@ void TJxcFrameOrderGrid::Set3StatesBlue()
 
 bool TJxcFrameOrderGrid::LoadRecords(const TJxcSalesLoad& ALoad)
 {
+    RememberListLoad([this, ALoad] { LoadRecords(ALoad); });
     ClearLastWhereAndTextColor();
     Set3StatesBlue();
     if (!EnsureFields())

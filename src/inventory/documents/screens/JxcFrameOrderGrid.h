@@ -221,7 +221,7 @@ public:
     }
     bool LoadRecords_ByKey(const QString& AKey) override
     {
-        return LoadRecords(TLoads::ByKey(AKey, &AnyDB()));
+        return LoadSearchHits([this, &AKey] { return LoadRecords(TLoads::ByKey(AKey, &AnyDB())); });
     }
 
 protected:

@@ -138,6 +138,7 @@ TJxcFrameCustomerDocGrid::~TJxcFrameCustomerDocGrid()
 
 bool TJxcFrameCustomerDocGrid::LoadRecords(const TJxcListLoad& ALoad)
 {
+    RememberListLoad([this, ALoad] { LoadRecords(ALoad); });
     ClearLastWhereAndTextColor();
     FLastFriendID = 0;
     if (FQuery->DataFieldCount() == 0)
@@ -152,6 +153,7 @@ bool TJxcFrameCustomerDocGrid::LoadRecords_ByFriendID(int AFriendID)
 {
     const bool ok = LoadRecords(Load_ByFriendID(AFriendID));
     FLastFriendID = AFriendID;
+    RememberListLoad([this, AFriendID] { LoadRecords_ByFriendID(AFriendID); });
     return ok;
 }
 
@@ -338,7 +340,7 @@ bool TJxcFrameReturnGrid::LoadRecords_ByDateRange(TDateTime SS, TDateTime EE)
 
 bool TJxcFrameReturnGrid::LoadRecords_ByKey(const QString& AKey)
 {
-    LoadRecords(TJxcReturnEdit::Load_ByKey(AKey));
+    LoadSearchHits([this, &AKey] { return LoadRecords(TJxcReturnEdit::Load_ByKey(AKey)); });
     return true;
 }
 

@@ -277,6 +277,7 @@ TJxcFrameProductionGrid::~TJxcFrameProductionGrid()
 
 bool TJxcFrameProductionGrid::LoadRecords(const TJxcListLoad& ALoad)
 {
+    RememberListLoad([this, ALoad] { LoadRecords(ALoad); });
     ClearLastWhereAndTextColor();
     if (FQuery->DataFieldCount() == 0) {
         // Defined at the first load when the list was made without a connection.
@@ -320,7 +321,7 @@ bool TJxcFrameProductionGrid::LoadRecords_ByProductState(int AState)
 
 bool TJxcFrameProductionGrid::LoadRecords_ByKey(const QString& AKey)
 {
-    return LoadRecords(TJxcProductionEdit::Load_ByKey(AKey));
+    return LoadSearchHits([this, &AKey] { return LoadRecords(TJxcProductionEdit::Load_ByKey(AKey)); });
 }
 
 int TJxcFrameProductionGrid::CurrentID() const
