@@ -1,4 +1,8 @@
+#include "utils/system/ApplicationHelper.h"
+
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -18,6 +22,23 @@ public:
     }
 };
 
+// The program folder holds the options file (grid layouts, last choices),
+// logs and templates. Beside the executable it would be shared by every
+// shard running at once and by the next run of the same build, so one test
+// would read what another left. Each test process gets a folder of its own;
+// a child it starts inherits it through the environment.
+void UseOwnProgramFolder(std::unique_ptr<QTemporaryDir>& AOwned)
+{
+    QString folder = qEnvironmentVariable("PP_TEST_PROGRAM_FOLDER");
+    if (folder.isEmpty()) {
+        AOwned = std::make_unique<QTemporaryDir>();
+        folder = AOwned->path();
+        qputenv("PP_TEST_PROGRAM_FOLDER", folder.toUtf8());
+    }
+    TApplicationHelper::SetDefaultExeName(
+        folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
 } // namespace testmain_detail
 
 // One Qt application object per test process: locale, codecs and widgets
@@ -31,6 +52,8 @@ int main(int argc, char** argv)
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     QApplication app(argc, argv);
+    std::unique_ptr<QTemporaryDir> programFolder;
+    testmain_detail::UseOwnProgramFolder(programFolder);
     ::testing::AddGlobalTestEnvironment(new testmain_detail::TShardVariablesGone);
     return RUN_ALL_TESTS();
 }

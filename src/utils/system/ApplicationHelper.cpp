@@ -16,6 +16,7 @@ namespace applicationhelper_detail {
 struct ExeOverride {
     QMutex lock;
     QString exeName;
+    QString defaultExeName;
 };
 
 ExeOverride& Override()
@@ -35,6 +36,8 @@ QString GetExeName()
         QMutexLocker locker(&state.lock);
         if (!state.exeName.isEmpty())
             return state.exeName;
+        if (!state.defaultExeName.isEmpty())
+            return state.defaultExeName;
     }
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
@@ -44,6 +47,13 @@ void SetExeName(const QString& AExeName)
     auto& state = applicationhelper_detail::Override();
     QMutexLocker locker(&state.lock);
     state.exeName = QString(AExeName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void SetDefaultExeName(const QString& AExeName)
+{
+    auto& state = applicationhelper_detail::Override();
+    QMutexLocker locker(&state.lock);
+    state.defaultExeName = QString(AExeName).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString GetExePath()

@@ -10,8 +10,11 @@ namespace TApplicationHelper {
 
 // The program file's full path: the running executable, or what SetExeName set.
 QString GetExeName();
-// Tests (and tools) point the program elsewhere; "" returns to the executable.
+// Tests (and tools) point the program elsewhere; "" returns to the default.
 void SetExeName(const QString& AExeName);
+// What "" returns to: the executable unless a test process gave each of its
+// runs a program folder of its own ("" again: the executable).
+void SetDefaultExeName(const QString& AExeName);
 
 QString GetExePath(); // the program's folder with a final "/"
 QString GetExeDir(); // without it; a root keeps it ("/")

@@ -8,9 +8,25 @@
 
 namespace applicationhelpertest_detail {
 
+// The test process's own program folder is put aside: these tests are about
+// the executable itself.
 class ProgramPaths : public ::testing::Test {
 protected:
-    void TearDown() override { TApplicationHelper::SetExeName(QString()); }
+    void SetUp() override
+    {
+        m_default = qEnvironmentVariable("PP_TEST_PROGRAM_FOLDER");
+        TApplicationHelper::SetDefaultExeName(QString());
+    }
+    void TearDown() override
+    {
+        TApplicationHelper::SetExeName(QString());
+        if (!m_default.isEmpty())
+            TApplicationHelper::SetDefaultExeName(
+                m_default + u"/"_qs + QCoreApplication::applicationFilePath().section(u'/', -1));
+    }
+
+private:
+    QString m_default;
 };
 
 } // namespace applicationhelpertest_detail
@@ -28,6 +44,14 @@ TEST_F(ProgramPaths, TheRunningExecutableByDefault)
     TApplicationHelper::SetExeName(u"/elsewhere/app"_qs);
     EXPECT_EQ(TApplicationHelper::GetExeDir(), u"/elsewhere"_qs);
     TApplicationHelper::SetExeName(QString());
+    EXPECT_EQ(TApplicationHelper::GetExeName(), QCoreApplication::applicationFilePath());
+
+    // A default set for the process is where "" returns to.
+    TApplicationHelper::SetDefaultExeName(u"/own/folder/app"_qs);
+    TApplicationHelper::SetExeName(u"/elsewhere/app"_qs);
+    TApplicationHelper::SetExeName(QString());
+    EXPECT_EQ(TApplicationHelper::GetExeDir(), u"/own/folder"_qs);
+    TApplicationHelper::SetDefaultExeName(QString());
     EXPECT_EQ(TApplicationHelper::GetExeName(), QCoreApplication::applicationFilePath());
 }
 
