@@ -348,15 +348,21 @@ void BM_Startup_GrownShop(benchmark::State& state)
 {
     RunGrownShop(state, 0);
 }
-BENCHMARK(BM_Startup_GrownShop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_Startup_GrownShop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(7))
+    ->UseManualTime();
 
 // The same with each window left open 5 s: what the first seconds of a day
 // add (the banner's count 2 s after the start among them), in peak memory.
 void BM_Startup_GrownShop_Open5s(benchmark::State& state)
 {
-    RunGrownShop(state, 5000);
+    RunGrownShop(state, benchsmoke::Rows(5000));
 }
-BENCHMARK(BM_Startup_GrownShop_Open5s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Startup_GrownShop_Open5s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(5))
+    ->UseManualTime();
 
 void BM_Startup_WindowFloor(benchmark::State& state)
 {
