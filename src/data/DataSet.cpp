@@ -15,6 +15,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <unicode/ucol.h>
 
@@ -2684,6 +2685,42 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 c = dataset_detail::CompareStoredValues(col.Others[a], col.Others[b], keys[k].K);
             return keys[k].Desc ? -c : c;
         };
+        // Orders order[first, last) by key AKey by counting when its values
+        // are integers without nulls in a span not much wider than the
+        // rows (group keys, ranks of texts): stable, in two passes; false
+        // when it does not apply.
+        std::vector<size_t> counts;
+        std::vector<size_t> placed;
+        const auto countingSort = [&](size_t AKey, size_t first, size_t last) {
+            const KeyColumn& col = columns[AKey];
+            const size_t size = last - first;
+            if (col.Ints.empty() || size < 64)
+                return false;
+            qint64 lo = std::numeric_limits<qint64>::max();
+            qint64 hi = std::numeric_limits<qint64>::min();
+            for (size_t at = first; at < last; ++at) {
+                const size_t i = order[at];
+                if (col.Null[i])
+                    return false;
+                lo = std::min(lo, col.Ints[i]);
+                hi = std::max(hi, col.Ints[i]);
+            }
+            if (quint64(hi) - quint64(lo) > 4 * quint64(size))
+                return false;
+            const bool desc = keys[AKey].Desc;
+            const auto bucket = [&](size_t i) { return size_t(desc ? hi - col.Ints[i] : col.Ints[i] - lo); };
+            counts.assign(size_t(hi - lo) + 1, 0);
+            for (size_t at = first; at < last; ++at)
+                ++counts[bucket(order[at])];
+            size_t start = 0;
+            for (size_t& c : counts)
+                start += std::exchange(c, start);
+            placed.resize(size);
+            for (size_t at = first; at < last; ++at)
+                placed[counts[bucket(order[at])]++] = order[at];
+            std::copy(placed.begin(), placed.end(), order.begin() + qsizetype(first));
+            return true;
+        };
         // Where each key lies in each packed row: one walk over a row's
         // values for all keys.
         std::vector<std::vector<const char*>> packedAt(keyCount);
@@ -2802,8 +2839,9 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
             // their order), and split where it differs.
             std::vector<std::pair<size_t, size_t>> stillTied;
             for (const auto& [first, last] : ties) {
-                std::stable_sort(order.begin() + qsizetype(first), order.begin() + qsizetype(last),
-                    [&](size_t a, size_t b) { return compareKey(k, a, b) < 0; });
+                if (!countingSort(k, first, last))
+                    std::stable_sort(order.begin() + qsizetype(first), order.begin() + qsizetype(last),
+                        [&](size_t a, size_t b) { return compareKey(k, a, b) < 0; });
                 size_t start = first;
                 for (size_t at = first + 1; at <= last; ++at) {
                     if (at < last && compareKey(k, order[at - 1], order[at]) == 0)

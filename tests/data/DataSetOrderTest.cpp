@@ -182,4 +182,25 @@ TEST(DataSetOrder, NamesComeInTheNameCollationsOrderAsLoadedAndAsFetched)
     // Ordered again by the name alone, equal names keep the order they had.
     ASSERT_TRUE(fetched.SetIndexFieldNames(QStringLiteral("Name")));
     EXPECT_EQ(shown(fetched), wantDown);
+
+    // A number first, falling (seven groups of many rows), then the name.
+    std::vector<Line> byGroup = lines;
+    std::stable_sort(byGroup.begin(), byGroup.end(), [&collator](const Line& a, const Line& b) {
+        if (a.Seq % 7 != b.Seq % 7)
+            return a.Seq % 7 > b.Seq % 7;
+        return collator.compare(a.Name, b.Name) < 0;
+    });
+    TDataSet grouped;
+    grouped.AddField(QStringLiteral("Grp"), ftInteger);
+    fields(grouped);
+    QList<QList<QVariant>> groupedRows;
+    for (const Line& l : lines)
+        groupedRows.append({l.Seq % 7, l.Seq, l.Name});
+    grouped.SetDataProvider([groupedRows](TDataSet& d, QString&) { return d.LoadRecords(groupedRows); });
+    ASSERT_TRUE(grouped.Open());
+    ASSERT_TRUE(grouped.SetIndexFieldNames(QStringLiteral("Grp:D;Name")));
+    QStringList wantGrouped;
+    for (const Line& l : byGroup)
+        wantGrouped << l.Name + QLatin1Char('#') + QString::number(l.Seq);
+    EXPECT_EQ(shown(grouped), wantGrouped);
 }
