@@ -2685,40 +2685,50 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 c = dataset_detail::CompareStoredValues(col.Others[a], col.Others[b], keys[k].K);
             return keys[k].Desc ? -c : c;
         };
-        // Orders order[first, last) by key AKey by counting when its values
-        // are integers without nulls in a span not much wider than the
-        // rows (group keys, ranks of texts): stable, in two passes; false
-        // when it does not apply.
+        // Orders every tied range by key AKey at once by counting when its
+        // values are integers without nulls in a span not much wider than
+        // the tied rows (group keys, ranks of texts): stable, in linear
+        // passes; false when it does not apply.
         std::vector<size_t> counts;
-        std::vector<size_t> placed;
-        const auto countingSort = [&](size_t AKey, size_t first, size_t last) {
+        const auto countingSort = [&](size_t AKey) {
             const KeyColumn& col = columns[AKey];
-            const size_t size = last - first;
-            if (col.Ints.empty() || size < 64)
+            if (col.Ints.empty())
                 return false;
             qint64 lo = std::numeric_limits<qint64>::max();
             qint64 hi = std::numeric_limits<qint64>::min();
-            for (size_t at = first; at < last; ++at) {
-                const size_t i = order[at];
-                if (col.Null[i])
-                    return false;
-                lo = std::min(lo, col.Ints[i]);
-                hi = std::max(hi, col.Ints[i]);
+            size_t total = 0;
+            for (const auto& [first, last] : ties) {
+                total += last - first;
+                for (size_t at = first; at < last; ++at) {
+                    const size_t i = order[at];
+                    if (col.Null[i])
+                        return false;
+                    lo = std::min(lo, col.Ints[i]);
+                    hi = std::max(hi, col.Ints[i]);
+                }
             }
-            if (quint64(hi) - quint64(lo) > 4 * quint64(size))
+            if (total < 64 || quint64(hi) - quint64(lo) > 4 * quint64(total))
                 return false;
             const bool desc = keys[AKey].Desc;
             const auto bucket = [&](size_t i) { return size_t(desc ? hi - col.Ints[i] : col.Ints[i] - lo); };
             counts.assign(size_t(hi - lo) + 1, 0);
-            for (size_t at = first; at < last; ++at)
-                ++counts[bucket(order[at])];
+            for (const auto& [first, last] : ties)
+                for (size_t at = first; at < last; ++at)
+                    ++counts[bucket(order[at])];
             size_t start = 0;
             for (size_t& c : counts)
                 start += std::exchange(c, start);
-            placed.resize(size);
-            for (size_t at = first; at < last; ++at)
-                placed[counts[bucket(order[at])]++] = order[at];
-            std::copy(placed.begin(), placed.end(), order.begin() + qsizetype(first));
+            // All tied rows by value, each with its range; then back into
+            // their ranges in that order.
+            std::vector<std::pair<size_t, size_t>> placed(total);
+            for (size_t r = 0; r < ties.size(); ++r)
+                for (size_t at = ties[r].first; at < ties[r].second; ++at)
+                    placed[counts[bucket(order[at])]++] = {order[at], r};
+            std::vector<size_t> next(ties.size());
+            for (size_t r = 0; r < ties.size(); ++r)
+                next[r] = ties[r].first;
+            for (const auto& [i, r] : placed)
+                order[next[r]++] = i;
             return true;
         };
         // Where each key lies in each packed row: one walk over a row's
@@ -2838,8 +2848,9 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
             // Each tied range ordered by this key (stable: equal rows keep
             // their order), and split where it differs.
             std::vector<std::pair<size_t, size_t>> stillTied;
+            const bool counted = countingSort(k);
             for (const auto& [first, last] : ties) {
-                if (!countingSort(k, first, last))
+                if (!counted)
                     std::stable_sort(order.begin() + qsizetype(first), order.begin() + qsizetype(last),
                         [&](size_t a, size_t b) { return compareKey(k, a, b) < 0; });
                 size_t start = first;
