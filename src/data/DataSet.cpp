@@ -2758,7 +2758,11 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
             // keys, which rank the same.
             QHash<QString, qint64> distinct;
             QHash<std::pair<const QChar*, qsizetype>, qint64> shared;
-            std::vector<std::pair<std::string_view, qint64>> recent(4096, {std::string_view(), -1});
+            size_t tied = 0;
+            for (const auto& [first, last] : ties)
+                tied += last - first;
+            std::vector<std::pair<std::string_view, qint64>> recent(
+                kind == Kind::Text ? std::clamp<size_t>(tied, 16, 4096) : 1, {std::string_view(), -1});
             dataset_detail::NameSortKeys texts;
             const auto newText = [&texts](const QString& AValue) { return texts.Add(AValue); };
             // A key from a value (an unpacked row).
