@@ -2731,6 +2731,7 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 order[next[r]++] = i;
             return true;
         };
+        std::vector<char> tiedRow;
         // Where each key lies in each packed row: one walk over a row's
         // values for all keys.
         std::vector<std::vector<const char*>> packedAt(keyCount);
@@ -2829,15 +2830,20 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
                 const char* p = AAt;
                 keyOf(i, Row::ReadPacked(p));
             };
-            for (const auto& [first, last] : ties) {
-                for (size_t at = first; at < last; ++at) {
-                    const size_t i = order[at];
-                    const Row& row = *rows[i];
-                    if (!row.Packed)
-                        keyOf(i, row.Values().at(keys[k].Slot));
-                    else if (const char* value = packedAt[k][i])
-                        packedKeyOf(i, value);
-                }
+            // The tied rows read in the order they lie in memory, not in
+            // the order so far: a row not in the cache costs more than the
+            // rest of reading its key.
+            tiedRow.assign(n, 0);
+            for (const auto& [first, last] : ties)
+                for (size_t at = first; at < last; ++at)
+                    tiedRow[order[at]] = 1;
+            for (size_t i = 0; i < n; ++i) {
+                if (!tiedRow[i])
+                    continue;
+                if (const char* value = packedAt[k][i])
+                    packedKeyOf(i, value);
+                else if (!rows[i]->Packed)
+                    keyOf(i, rows[i]->Values().at(keys[k].Slot));
             }
             if (kind == Kind::Text) {
                 const std::vector<qint64> rank = texts.Ranks();
