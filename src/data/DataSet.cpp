@@ -2519,7 +2519,7 @@ UCollator* NameUCollator()
 
 // The sort keys of texts in the name collation, all in one block: a
 // catalogue's 100,000 names are ordered without an allocation per name, and
-// most comparisons decide on the keys' first eight bytes.
+// most comparisons decide on the keys' first sixteen bytes.
 class NameSortKeys {
 public:
     // The index of AText's key.
@@ -2542,10 +2542,10 @@ public:
             size = size_t(ucol_getSortKey(collator, text, length, FBytes.data() + at, int32_t(room)));
         }
         FBytes.resize(at + size);
-        quint64 prefix = 0;
-        for (size_t b = 0; b < 8; ++b)
-            prefix = prefix << 8 | (b < size ? FBytes[at + b] : 0);
-        FKeys.push_back({at, size, prefix});
+        quint64 prefix[2] = {0, 0};
+        for (size_t b = 0; b < 16; ++b)
+            prefix[b / 8] = prefix[b / 8] << 8 | (b < size ? FBytes[at + b] : 0);
+        FKeys.push_back({at, size, prefix[0], prefix[1]});
         return qint64(FKeys.size() - 1);
     }
 
@@ -2578,10 +2578,12 @@ public:
     }
 
 private:
+    // A key's first sixteen bytes as two numbers, in the order of the bytes.
     struct Key {
         size_t At;
         size_t Size;
         quint64 Prefix;
+        quint64 Prefix2;
     };
     int Compare(size_t a, size_t b) const
     {
@@ -2589,6 +2591,8 @@ private:
         const Key& y = FKeys[b];
         if (x.Prefix != y.Prefix)
             return x.Prefix < y.Prefix ? -1 : 1;
+        if (x.Prefix2 != y.Prefix2)
+            return x.Prefix2 < y.Prefix2 ? -1 : 1;
         const int c = std::memcmp(FBytes.data() + x.At, FBytes.data() + y.At, std::min(x.Size, y.Size));
         return c != 0 ? c : (x.Size < y.Size ? -1 : (x.Size > y.Size ? 1 : 0));
     }
