@@ -2,6 +2,7 @@
 // them. Goal: at least 20,000 texts a second on one core.
 
 #include "AddressFloor.h"
+#include "BenchSmoke.h"
 #include "address/AddressExtracter.h"
 #include "address/AddressFuzzyBreaker.h"
 
@@ -65,7 +66,7 @@ QStringList MixedTexts(int count)
 QStringList BlankSeparatedTexts()
 {
     QStringList texts;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < benchsmoke::Rows(10000); ++i)
         texts << QStringLiteral("3100%1 1390000%2 张三 杭州ABC软件有限公司 浙江省杭州市西湖区文一路%3号")
                      .arg(10 + i % 89)
                      .arg(1000 + i % 8999)
@@ -77,7 +78,7 @@ QStringList BlankSeparatedTexts()
 
 static void BM_AddressChain_100kMixedTexts(benchmark::State& state)
 {
-    const QStringList texts = addressbench_detail::MixedTexts(100000);
+    const QStringList texts = addressbench_detail::MixedTexts(benchsmoke::Rows(100000, 8));
     int accepted = 0;
     for (auto _ : state) {
         accepted = 0;
@@ -112,7 +113,7 @@ BENCHMARK(BM_FuzzyBreaker_BlankSeparated)->Unit(benchmark::kMillisecond);
 // regular expressions each.
 static void BM_AddressChain_100kMixedTexts_Floor(benchmark::State& state)
 {
-    const QStringList texts = addressbench_detail::MixedTexts(100000);
+    const QStringList texts = addressbench_detail::MixedTexts(benchsmoke::Rows(100000, 8));
     for (auto _ : state) {
         for (const QString& text : texts)
             benchmark::DoNotOptimize(addressfloor::Read(text));

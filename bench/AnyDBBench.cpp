@@ -27,7 +27,7 @@
 
 namespace anydbbench_detail {
 
-constexpr int Rows = 10000;
+const int Rows = benchsmoke::Rows(10000);
 
 struct BenchDb {
     QTemporaryDir dir;

@@ -36,7 +36,7 @@ namespace batchstockoutbench_detail {
 
 using namespace Firebird;
 
-constexpr int Orders = 1000;
+const int Orders = benchsmoke::Rows(1000);
 constexpr int Lines = 5;
 constexpr int Goods = 100;
 constexpr qint64 Scale = 100000; // the NUMERIC(x,5) columns

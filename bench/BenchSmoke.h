@@ -33,18 +33,20 @@ inline double Seconds(double ASeconds)
     return IsSmokeRun() ? 1e-9 : ASeconds;
 }
 
-// ARows rows of a large fixture (a grown shop's file), or a hundredth of
-// them in the smoke run.
-inline int Rows(int ARows)
+// ARows rows (texts, goods, pages, orders: any size a benchmark works
+// through), or a thousandth of them, at least AMin, in the smoke run, so the
+// whole smoke run takes seconds even unoptimised.
+inline int Rows(int ARows, int AMin = 1)
 {
-    return IsSmokeRun() ? std::max(1, ARows / 100) : ARows;
+    return IsSmokeRun() ? std::min(ARows, std::max(AMin, ARows / 1000)) : ARows;
 }
 
-// Every size as the first argument; the smallest only in the smoke run.
+// Every size as the first argument; in the smoke run only the smallest, cut
+// as Rows cuts it.
 template <int... ASizes> void Sizes(benchmark::internal::Benchmark* ABench)
 {
     if (IsSmokeRun())
-        ABench->Arg(std::min({ASizes...}));
+        ABench->Arg(Rows(std::min({ASizes...})));
     else
         (ABench->Arg(ASizes), ...);
 }

@@ -3,6 +3,7 @@
 // PDF, each beside plain QPainter drawing the same content; goals as ratios
 // in bench/README.md. As in a real batch, the recipient's 12 fields change
 // from page to page and the sender's stay.
+#include "BenchSmoke.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BlockKinds.h"
 
@@ -193,13 +194,13 @@ template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Batch(benchmark::St
         QPrinter printer(QPrinter::HighResolution);
         SetUpPrinter(printer, dir.filePath("batch.pdf"));
         QPainter p(&printer);
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < benchsmoke::Rows(1000); ++i) {
             if (i > 0)
                 printer.newPage();
             Draw(page, printer, p);
         }
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * benchsmoke::Rows(1000));
 }
 
 static void BM_BillBatch1000PagesToPdf(benchmark::State& state)

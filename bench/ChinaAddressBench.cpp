@@ -3,6 +3,7 @@
 // place library once. Goal: at least 20,000 addresses a second on one core,
 // so a batch of 1,000 breaks in well under a tenth of a second.
 #include "AddressFloor.h"
+#include "BenchSmoke.h"
 #include "address/ChinaAddress.h"
 #include "address/DetailedAddressBreaker.h"
 #include "address/EwbRecords.h"
@@ -30,7 +31,7 @@ QStringList Addresses()
         QStringLiteral("Room 5, 1 Main Street"),
     };
     QStringList texts;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < benchsmoke::Rows(1000, int(base.size())); ++i)
         texts << base.at(i % base.size()) + QString::number(i);
     return texts;
 }

@@ -7,6 +7,7 @@
 // Measured that way on a shared, heavily loaded 8-core machine: load 12 ms,
 // filter 4 ms, sum 7 ms.
 
+#include "BenchSmoke.h"
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 
@@ -17,7 +18,7 @@
 
 namespace datasetbench_detail {
 
-constexpr int Rows = 100000;
+const int Rows = benchsmoke::Rows(100000);
 
 QList<QList<QVariant>> MakeRows()
 {

@@ -3,6 +3,7 @@
 // address against the book. Goal: each rebuild well under 100 ms, so typing
 // in the search box stays fluent.
 
+#include "BenchSmoke.h"
 #include "address/ExpressAddress.h"
 #include "address/screens/DlgExpressAddress.h"
 
@@ -18,7 +19,7 @@ TExpressAddressList& Book()
 {
     static TExpressAddressList book;
     if (book.Count() == 0) {
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < benchsmoke::Rows(100000); ++i) {
             auto* e = new TExpressAddress;
             e->AddressID = i + 1;
             e->IsSender = i % 10 == 0;

@@ -5,6 +5,7 @@
 // bench/README.md. With forced writes on (the program's own database) the
 // commit waits for the disk, which measures the disk.
 
+#include "BenchSmoke.h"
 #include "data/Bcd.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
@@ -17,7 +18,7 @@
 
 namespace firebirdbench_detail {
 
-constexpr int Rows = 10000;
+const int Rows = benchsmoke::Rows(10000);
 
 struct BenchDb {
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 // from the output message (the text decoded from UTF-8, as any caller
 // needs it).
 
+#include "BenchSmoke.h"
 #include "BulkRowsFloor.h"
 
 #include <QString>
@@ -17,7 +18,7 @@
 
 namespace firebirdrawbench_detail {
 
-constexpr int Rows = 10000;
+const int Rows = benchsmoke::Rows(10000);
 
 using namespace Firebird;
 

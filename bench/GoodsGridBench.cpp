@@ -5,6 +5,7 @@
 // under a second, so the list never stalls.
 
 #include "BenchApp.h"
+#include "BenchSmoke.h"
 #include "PlainTableFloor.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -83,7 +84,7 @@ static void BM_GoodsGrid_Open100k(benchmark::State& state)
     frame.resize(1100, 700);
     frame.show();
     for (auto _ : state) {
-        Provide(frame, 100000);
+        Provide(frame, benchsmoke::Rows(100000, 501));
         QApplication::processEvents();
         benchmark::DoNotOptimize(frame.Grid1->model()->rowCount());
     }
@@ -94,7 +95,7 @@ static void BM_GoodsGrid_SortByGroupAndName100k(benchmark::State& state)
 {
     EnsureApp();
     TJxcFrameGoodsGrid frame;
-    Provide(frame, 100000);
+    Provide(frame, benchsmoke::Rows(100000, 501));
     for (auto _ : state) {
         frame.QueryGoods()->SetIndexFieldNames(QString());
         frame.SortRecords_ASC();
@@ -107,7 +108,7 @@ static void BM_GoodsGrid_GroupTreeOrder500(benchmark::State& state)
 {
     EnsureApp();
     TJxcFrameGoodsGrid frame;
-    Provide(frame, 500);
+    Provide(frame, benchsmoke::Rows(500));
     for (auto _ : state) {
         frame.SortRecords_Smart(false);
         benchmark::DoNotOptimize(frame.CurrentGoodsID());
@@ -119,7 +120,7 @@ static void BM_GoodsGrid_FooterSums100k(benchmark::State& state)
 {
     EnsureApp();
     TJxcFrameGoodsGrid frame;
-    Provide(frame, 100000);
+    Provide(frame, benchsmoke::Rows(100000, 501));
     for (auto _ : state)
         frame.Grid1->RecalcFooters();
 }
@@ -167,7 +168,7 @@ std::vector<int> PlainOrder(const QList<QList<QVariant>>& ARows)
 static void BM_GoodsGrid_Open100k_Floor(benchmark::State& state)
 {
     EnsureApp();
-    const QList<QList<QVariant>> rows = GoodsRows(100000, true);
+    const QList<QList<QVariant>> rows = GoodsRows(benchsmoke::Rows(100000, 501), true);
     plaintablefloor::TTable table;
     for (auto _ : state) {
         table.Open(rows);
@@ -181,7 +182,7 @@ BENCHMARK(BM_GoodsGrid_Open100k_Floor)->Unit(benchmark::kMillisecond);
 
 static void BM_GoodsGrid_FooterSums100k_Floor(benchmark::State& state)
 {
-    const QList<QList<QVariant>> rows = GoodsRows(100000, true);
+    const QList<QList<QVariant>> rows = GoodsRows(benchsmoke::Rows(100000, 501), true);
     for (auto _ : state) {
         double stock = 0;
         double money = 0;
@@ -198,7 +199,7 @@ BENCHMARK(BM_GoodsGrid_FooterSums100k_Floor)->Unit(benchmark::kMillisecond);
 
 static void BM_GoodsGrid_GroupTreeOrder500_Floor(benchmark::State& state)
 {
-    const QList<QList<QVariant>> rows = GoodsRows(500, true);
+    const QList<QList<QVariant>> rows = GoodsRows(benchsmoke::Rows(500), true);
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainOrder(rows));
 }
@@ -213,7 +214,7 @@ BENCHMARK(BM_GoodsGrid_GroupTreeOrder500_Floor)->Unit(benchmark::kMillisecond);
 
 namespace goodsgridbench_detail {
 
-constexpr int ShopGoods = 100000;
+const int ShopGoods = benchsmoke::Rows(100000, 501);
 constexpr int ShopGroups = 40;
 // The group a click loads: 1/40 of the goods.
 constexpr int ClickedGroup = 7;
@@ -470,7 +471,7 @@ static void BM_GoodsGrid_SortByGroupAndName100k_Floor(benchmark::State& state)
 {
     EnsureApp();
     TJxcFrameGoodsGrid frame;
-    Provide(frame, 100000);
+    Provide(frame, benchsmoke::Rows(100000, 501));
     TDataSet& q = *frame.QueryGoods();
     const int n = q.RecordCount();
     const size_t rows = size_t(n);

@@ -3,6 +3,7 @@
 // lookup in microseconds, a search or a sort of the whole cache well under
 // a second in an optimised build (PP_BUILD_TYPE=Release).
 
+#include "BenchSmoke.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "utils/system/IDWithPositionBinnaryList.h"
@@ -17,7 +18,7 @@
 
 namespace inventorycachebench_detail {
 
-constexpr int Count = 100000;
+const int Count = benchsmoke::Rows(100000);
 
 void FillGoods(TJxcGoodsList& AList)
 {

@@ -12,6 +12,7 @@
 // 1.4x for the day (the busiest run the worst): the gap is the machine's
 // noise, the groups themselves cost under a millisecond.
 
+#include "BenchSmoke.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
@@ -33,7 +34,7 @@
 
 namespace jxcstatbench_detail {
 
-constexpr int Orders = 100000;
+const int Orders = benchsmoke::Rows(100000);
 constexpr int Friends = 500;
 
 struct ShopFile : TBenchShopFile {

@@ -6,6 +6,7 @@
 // with its paint under 16 ms so scrolling never stalls.
 
 #include "BenchApp.h"
+#include "BenchSmoke.h"
 #include "PlainTableFloor.h"
 #include "data/DataSetModel.h"
 #include "data/widgets/DBGridEh.h"
@@ -20,7 +21,7 @@
 
 namespace listframebench_detail {
 
-constexpr int Rows = 100000;
+const int Rows = benchsmoke::Rows(100000);
 
 using benchapp::EnsureApp;
 

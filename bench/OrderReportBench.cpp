@@ -146,7 +146,7 @@ static void BM_OrderPreview_ScrollStep2000(benchmark::State& state)
 {
     benchapp::EnsureApp();
     TOrderReport report;
-    orderreportbench::FillOrder(report, 2000);
+    orderreportbench::FillOrder(report, benchsmoke::Rows(2000));
     const TfrxPreparedReport prepared = report.BuildReport();
     TfrxPreview preview;
     preview.SetReport(prepared);

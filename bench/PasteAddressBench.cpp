@@ -6,6 +6,7 @@
 // Figures beside their floors: bench/README.md.
 
 #include "AddressFloor.h"
+#include "BenchSmoke.h"
 #include "address/AddressExtracter.h"
 #include "address/ChinaAddress.h"
 
@@ -61,7 +62,7 @@ QString LongPaste()
         u"地址：广东省深圳市南山区科技园南路8号\r\n"_qs, u"谢谢 "_qs, u"0755-26001234转8，"_qs,
         u"邮编518000，"_qs};
     QString text;
-    for (int i = 0; text.size() < 100000; ++i)
+    for (int i = 0; text.size() < benchsmoke::Rows(100000, 6000); ++i)
         text += pieces[i * 3 % 7];
     return text;
 }
@@ -121,7 +122,7 @@ void RunBesideFloor(benchmark::State& state, const std::function<void()>& AOurs,
 // after its province, city and district words (AddressFloor.h).
 static void BM_PasteRoad_1200MixedTexts(benchmark::State& state)
 {
-    const QStringList texts = pasteaddressbench_detail::MixedTexts(1200);
+    const QStringList texts = pasteaddressbench_detail::MixedTexts(benchsmoke::Rows(1200, 12));
     int accepted = 0;
     pasteaddressbench_detail::RunBesideFloor(
         state,
@@ -152,7 +153,7 @@ BENCHMARK(BM_PasteRoad_1200MixedTexts)->UseManualTime()->Unit(benchmark::kMillis
 
 static void BM_PlaceModel_1200MixedTexts(benchmark::State& state)
 {
-    const QStringList texts = pasteaddressbench_detail::MixedTexts(1200);
+    const QStringList texts = pasteaddressbench_detail::MixedTexts(benchsmoke::Rows(1200, 12));
     for (auto _ : state) {
         for (const QString& text : texts) {
             TDetailedAddressRecord parts;

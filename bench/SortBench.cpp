@@ -3,6 +3,7 @@
 // well under a second in an optimised build (scripts/bench.sh); measured
 // that way on a shared, heavily loaded 8-core machine: 0.32-0.37 s.
 
+#include "BenchSmoke.h"
 #include "utils/text/xCompare.h"
 
 #include <QLocale>
@@ -71,11 +72,11 @@ template <int (*Compare)(const QString&, const QString&)> void SortNames(benchma
 
 BENCHMARK(sortbench_detail::SortNames<&TxCompareASC::CompareS_WithNumber1>)
     ->Name("BM_SortNatural_WithNumber1")
-    ->Arg(100000)
+    ->Apply(benchsmoke::Sizes<100000>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(sortbench_detail::SortNames<&TxCompareASC::CompareS_WithNumberQuickly>)
     ->Name("BM_SortNatural_WithNumberQuickly")
-    ->Arg(100000)
+    ->Apply(benchsmoke::Sizes<100000>)
     ->Unit(benchmark::kMillisecond);
 
 // The floor: the same stable sort with Qt's plain text comparison.
@@ -89,4 +90,4 @@ static void BM_SortPlainCompare_Floor(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SortPlainCompare_Floor)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortPlainCompare_Floor)->Apply(benchsmoke::Sizes<100000>)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,8 @@
 //   memory of the two whole processes.
 //   GrownShop_Open5s: the same with each window left open 5 s (the banner
 //   loads 2 s after the start), for the peak memory.
+//   GrownShop_InventoryHome_Open5s: the same, both starting on the
+//   inventory home, the module they showed last.
 //   FirstStart_Floor: a finished database copied into place, then the floor.
 // Goals as ratios (bench/README.md): Goods100k within 1.2x of ColdStart.
 
@@ -167,6 +169,23 @@ struct ProgramFolder {
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     void RemoveDatabase() { QFile::remove(dir.filePath(QStringLiteral("data.fdb"))); }
+    // The module the program last showed, which it starts on again the same
+    // day (the options file a start has written); false when not written.
+    bool SetLastModule(int AModuleID)
+    {
+        QFile ini(dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+        if (!ini.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = ini.readAll();
+        ini.close();
+        const qsizetype at = text.indexOf("\nLastModuleID=");
+        if (at < 0)
+            return false;
+        const qsizetype end = text.indexOf('\n', at + 1);
+        text.replace(
+            at + 1, (end < 0 ? text.size() : end) - at - 1, "LastModuleID=" + QByteArray::number(AModuleID));
+        return ini.open(QIODevice::WriteOnly | QIODevice::Truncate) && ini.write(text) == text.size();
+    }
     // AWrite's rows in the folder's database, in one transaction.
     bool Write(const std::function<void(fb::Transaction&)>& AWrite)
     {
@@ -294,8 +313,9 @@ BENCHMARK(BM_Startup_Goods100k)
     ->UseRealTime();
 
 // The grown shop beside the empty file; AOpenMs: how long each keeps its
-// window open (0: closed when shown).
-void RunGrownShop(benchmark::State& state, int AOpenMs)
+// window open (0: closed when shown); AStartModule: the module both last
+// showed (0: the one the program chose).
+void RunGrownShop(benchmark::State& state, int AOpenMs, int AStartModule = 0)
 {
     ProgramFolder empty;
     ProgramFolder grown;
@@ -307,6 +327,10 @@ void RunGrownShop(benchmark::State& state, int AOpenMs)
         f->env.insert(QStringLiteral("PP_EXIT_AFTER_SHOWN_MS"), QString::number(AOpenMs));
     if (!grown.AddGrownShop() || !grown.Run()) {
         state.SkipWithError("the grown shop's rows were not added");
+        return;
+    }
+    if (AStartModule > 0 && !(empty.SetLastModule(AStartModule) && grown.SetLastModule(AStartModule))) {
+        state.SkipWithError("the start module was not set");
         return;
     }
     double grownSeconds = 0;
@@ -348,15 +372,33 @@ void BM_Startup_GrownShop(benchmark::State& state)
 {
     RunGrownShop(state, 0);
 }
-BENCHMARK(BM_Startup_GrownShop)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
+BENCHMARK(BM_Startup_GrownShop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(7))
+    ->UseManualTime();
 
 // The same with each window left open 5 s: what the first seconds of a day
 // add (the banner's count 2 s after the start among them), in peak memory.
 void BM_Startup_GrownShop_Open5s(benchmark::State& state)
 {
-    RunGrownShop(state, 5000);
+    RunGrownShop(state, benchsmoke::Rows(5000));
 }
-BENCHMARK(BM_Startup_GrownShop_Open5s)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_Startup_GrownShop_Open5s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(5))
+    ->UseManualTime();
+
+// The same for a shop that worked in the inventory last (the same day): the
+// program starts on the inventory home (module 8), whose page carries the
+// numbers of customers, goods and documents.
+void BM_Startup_GrownShop_InventoryHome_Open5s(benchmark::State& state)
+{
+    RunGrownShop(state, benchsmoke::Rows(5000), 8);
+}
+BENCHMARK(BM_Startup_GrownShop_InventoryHome_Open5s)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(5))
+    ->UseManualTime();
 
 void BM_Startup_WindowFloor(benchmark::State& state)
 {

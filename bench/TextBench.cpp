@@ -1,3 +1,4 @@
+#include "BenchSmoke.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
@@ -7,7 +8,7 @@
 static void BM_PosNoCase_LongText(benchmark::State& state)
 {
     QString text;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < benchsmoke::Rows(10000); ++i)
         text += QStringLiteral("收件人：张三 Line %1\r\n").arg(i);
     const QString needle = QStringLiteral("LINE 9999");
     for (auto _ : state)
@@ -30,7 +31,7 @@ QString LongText(int lines, const QString& lineBreak)
 // Pasted address blocks and ini texts go through these splits and joins.
 static void BM_StringList_SplitAndJoin100k(benchmark::State& state)
 {
-    const QString text = textbench_detail::LongText(100000, QStringLiteral("\r\n"));
+    const QString text = textbench_detail::LongText(benchsmoke::Rows(100000), QStringLiteral("\r\n"));
     for (auto _ : state) {
         TStringList list;
         list.SetText(text);
@@ -41,7 +42,7 @@ BENCHMARK(BM_StringList_SplitAndJoin100k)->Unit(benchmark::kMillisecond);
 
 static void BM_SetTextStr_ByLineBreak100k(benchmark::State& state)
 {
-    const QString text = textbench_detail::LongText(100000, QStringLiteral("###"));
+    const QString text = textbench_detail::LongText(benchsmoke::Rows(100000), QStringLiteral("###"));
     for (auto _ : state) {
         TStringList list;
         TStringsHelper::SetTextStr_ByLineBreak(list, text, QStringLiteral("###"));
@@ -54,7 +55,7 @@ BENCHMARK(BM_SetTextStr_ByLineBreak100k)->Unit(benchmark::kMillisecond);
 static void BM_PosNoCase_LongText_Floor(benchmark::State& state)
 {
     QString text;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < benchsmoke::Rows(10000); ++i)
         text += QStringLiteral("收件人：张三 Line %1\r\n").arg(i);
     const QString needle = QStringLiteral("LINE 9999");
     for (auto _ : state)
@@ -64,7 +65,7 @@ BENCHMARK(BM_PosNoCase_LongText_Floor);
 
 static void BM_StringList_SplitAndJoin100k_Floor(benchmark::State& state)
 {
-    const QString text = textbench_detail::LongText(100000, QStringLiteral("\r\n"));
+    const QString text = textbench_detail::LongText(benchsmoke::Rows(100000), QStringLiteral("\r\n"));
     for (auto _ : state) {
         QStringList list = text.split(QStringLiteral("\r\n"));
         list.removeLast();
@@ -75,7 +76,7 @@ BENCHMARK(BM_StringList_SplitAndJoin100k_Floor)->Unit(benchmark::kMillisecond);
 
 static void BM_SetTextStr_ByLineBreak100k_Floor(benchmark::State& state)
 {
-    const QString text = textbench_detail::LongText(100000, QStringLiteral("###"));
+    const QString text = textbench_detail::LongText(benchsmoke::Rows(100000), QStringLiteral("###"));
     for (auto _ : state)
         benchmark::DoNotOptimize(text.split(QStringLiteral("###"), Qt::SkipEmptyParts).size());
 }

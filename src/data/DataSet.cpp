@@ -15,7 +15,9 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+
+#include <unicode/ucol.h>
 
 namespace dataset_detail {
 
@@ -2484,6 +2486,122 @@ int CompareStoredValues(const QVariant& a, const QVariant& b, Kind k)
     }
 }
 
+// The name collation of TxCompareASC::NameCollator (Chinese, case ignored)
+// as QCollator sets it up on ICU, opened once per thread, or null when ICU
+// has no such collation.
+UCollator* NameUCollator()
+{
+    struct Holder {
+        UCollator* C = nullptr;
+        Holder()
+        {
+            UErrorCode status = U_ZERO_ERROR;
+            C = ucol_open("zh_CN", &status);
+            for (const auto& [attribute, value] : {std::pair {UCOL_NORMALIZATION_MODE, UCOL_ON},
+                     std::pair {UCOL_STRENGTH, UCOL_SECONDARY}, std::pair {UCOL_NUMERIC_COLLATION, UCOL_OFF},
+                     std::pair {UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE}})
+                if (U_SUCCESS(status))
+                    ucol_setAttribute(C, attribute, value, &status);
+            if (U_FAILURE(status) && C) {
+                ucol_close(C);
+                C = nullptr;
+            }
+        }
+        ~Holder()
+        {
+            if (C)
+                ucol_close(C);
+        }
+    };
+    thread_local const Holder holder;
+    return holder.C;
+}
+
+// The sort keys of texts in the name collation, all in one block: a
+// catalogue's 100,000 names are ordered without an allocation per name, and
+// most comparisons decide on the keys' first sixteen bytes.
+class NameSortKeys {
+public:
+    // The index of AText's key.
+    qint64 Add(const QString& AText)
+    {
+        UCollator* collator = NameUCollator();
+        if (!collator) {
+            FTexts.push_back(AText);
+            return qint64(FTexts.size() - 1);
+        }
+        const size_t at = FBytes.size();
+        const auto length = int32_t(AText.size());
+        size_t room = size_t(length) * 4 + 16;
+        FBytes.resize(at + room);
+        const auto* text = reinterpret_cast<const UChar*>(AText.constData());
+        auto size = size_t(ucol_getSortKey(collator, text, length, FBytes.data() + at, int32_t(room)));
+        if (size > room) {
+            room = size;
+            FBytes.resize(at + room);
+            size = size_t(ucol_getSortKey(collator, text, length, FBytes.data() + at, int32_t(room)));
+        }
+        FBytes.resize(at + size);
+        quint64 prefix[2] = {0, 0};
+        for (size_t b = 0; b < 16; ++b)
+            prefix[b / 8] = prefix[b / 8] << 8 | (b < size ? FBytes[at + b] : 0);
+        FKeys.push_back({at, size, prefix[0], prefix[1]});
+        return qint64(FKeys.size() - 1);
+    }
+
+    // Each key's rank from 1; keys the collation holds equal share one.
+    std::vector<qint64> Ranks() const
+    {
+        const size_t count = FKeys.empty() ? FTexts.size() : FKeys.size();
+        std::vector<size_t> byKey(count);
+        for (size_t j = 0; j < count; ++j)
+            byKey[j] = j;
+        std::vector<qint64> rank(count);
+        if (FKeys.empty()) {
+            const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
+            std::vector<QCollatorSortKey> keys;
+            keys.reserve(count);
+            for (const QString& t : FTexts)
+                keys.push_back(collator.sortKey(t));
+            std::sort(byKey.begin(), byKey.end(),
+                [&keys](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+            for (size_t j = 0; j < count; ++j)
+                rank[byKey[j]] = j > 0 && keys[byKey[j - 1]].compare(keys[byKey[j]]) == 0 ? rank[byKey[j - 1]]
+                                                                                          : qint64(j + 1);
+            return rank;
+        }
+        std::sort(byKey.begin(), byKey.end(), [this](size_t a, size_t b) { return Compare(a, b) < 0; });
+        for (size_t j = 0; j < count; ++j)
+            rank[byKey[j]]
+                = j > 0 && Compare(byKey[j - 1], byKey[j]) == 0 ? rank[byKey[j - 1]] : qint64(j + 1);
+        return rank;
+    }
+
+private:
+    // A key's first sixteen bytes as two numbers, in the order of the bytes.
+    struct Key {
+        size_t At;
+        size_t Size;
+        quint64 Prefix;
+        quint64 Prefix2;
+    };
+    int Compare(size_t a, size_t b) const
+    {
+        const Key& x = FKeys[a];
+        const Key& y = FKeys[b];
+        if (x.Prefix != y.Prefix)
+            return x.Prefix < y.Prefix ? -1 : 1;
+        if (x.Prefix2 != y.Prefix2)
+            return x.Prefix2 < y.Prefix2 ? -1 : 1;
+        const int c = std::memcmp(FBytes.data() + x.At, FBytes.data() + y.At, std::min(x.Size, y.Size));
+        return c != 0 ? c : (x.Size < y.Size ? -1 : (x.Size > y.Size ? 1 : 0));
+    }
+
+    std::vector<unsigned char> FBytes;
+    std::vector<Key> FKeys;
+    std::vector<QString> FTexts; // without ICU's collation: QCollator's keys
+};
+
 } // namespace dataset_detail
 
 bool TDataSet::SetIndexFieldNames(const QString& ANames)
@@ -2531,12 +2649,15 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         if (!std::is_sorted(rows.begin(), rows.end(), byId))
             std::stable_sort(rows.begin(), rows.end(), byId);
     } else {
-        // Each key is read once per row (nulls marked, integers as
-        // integers), not once per comparison; a packed row is read where
-        // it lies, without unpacking. A text becomes its rank among the
-        // column's distinct texts in the name collation ignoring case, so
-        // each distinct text gets one sort key and the rows compare
-        // numbers; an empty text ranks 0 and sorts first.
+        // Key by key: the rows are ordered by the first key, and a later
+        // key is read only for the rows still tied on the keys before it
+        // (a catalogue of distinct names never reads its specifications).
+        // Each key is read once per row that needs it (nulls marked,
+        // integers as integers), not once per comparison; a packed row is
+        // read where it lies, without unpacking. A text becomes its rank
+        // among the distinct texts read for the key in the name collation
+        // ignoring case, so each distinct text gets one sort key and the
+        // rows compare numbers; an empty text ranks 0 and sorts first.
         using dataset_detail::Kind;
         using dataset_detail::PackedTag;
         struct KeyColumn {
@@ -2547,156 +2668,216 @@ bool TDataSet::SortStore(const QString& ANames, bool ANotify)
         const size_t n = rows.size();
         const size_t keyCount = keys.size();
         std::vector<KeyColumn> columns(keyCount);
-        std::vector<QHash<QString, qint64>> distinct(keyCount);
-        // Texts a load shared between rows are found by where they are kept,
-        // without reading them again; packed texts by their bytes.
-        std::vector<QHash<std::pair<const QChar*, qsizetype>, qint64>> shared(keyCount);
-        std::vector<std::unordered_map<std::string_view, qint64>> packedTexts(keyCount);
-        std::vector<std::vector<QString>> texts(keyCount);
-        std::vector<int> keySlots(keyCount);
-        for (size_t k = 0; k < keyCount; ++k) {
-            columns[k].Null.resize(n);
-            const Kind kind = keys[k].K;
-            if (kind == Kind::Text || kind == Kind::Int || kind == Kind::Int64)
-                columns[k].Ints.resize(n);
-            else
-                columns[k].Others.resize(n);
-            keySlots[k] = keys[k].Slot;
-        }
-        const auto textIndex = [&](size_t k, const QString& AValue) {
-            auto it = distinct[k].constFind(AValue);
-            if (it == distinct[k].constEnd()) {
-                it = distinct[k].insert(AValue, qint64(texts[k].size()));
-                texts[k].push_back(AValue);
-            }
-            return it.value();
-        };
-        // A key from a value (an unpacked row).
-        const auto keyOf = [&](size_t k, size_t i, const QVariant& v) {
-            KeyColumn& col = columns[k];
-            const Kind kind = keys[k].K;
-            const bool null = dataset_detail::IsNullValue(v);
-            col.Null[i] = null;
-            if (null)
-                return;
-            if (kind == Kind::Int || kind == Kind::Int64) {
-                col.Ints[i] = v.toLongLong();
-                return;
-            }
-            if (kind != Kind::Text) {
-                col.Others[i] = v;
-                return;
-            }
-            const QString value = v.metaType().id() == QMetaType::QString
-                ? *static_cast<const QString*>(v.constData())
-                : v.toString();
-            if (value.isEmpty()) {
-                col.Ints[i] = -1;
-                return;
-            }
-            const auto known = shared[k].constFind({value.constData(), value.size()});
-            if (known != shared[k].constEnd()) {
-                col.Ints[i] = known.value();
-                return;
-            }
-            const qint64 index = textIndex(k, value);
-            shared[k].insert({value.constData(), value.size()}, index);
-            col.Ints[i] = index;
-        };
-        // A key from a packed value at AAt.
-        const auto packedKeyOf = [&](size_t k, size_t i, const char* AAt) {
-            KeyColumn& col = columns[k];
-            const Kind kind = keys[k].K;
-            const auto tag = PackedTag(*AAt);
-            if (tag == dataset_detail::pkText && kind == Kind::Text) {
-                col.Null[i] = false;
-                const char* p = AAt + 1;
-                const auto size = dataset_detail::Take<quint32>(p);
-                if (size == 0) {
-                    col.Ints[i] = -1;
-                    return;
-                }
-                const std::string_view bytes(p, size);
-                auto it = packedTexts[k].find(bytes);
-                if (it == packedTexts[k].end())
-                    it = packedTexts[k]
-                             .emplace(bytes, textIndex(k, QString::fromUtf8(p, qsizetype(size))))
-                             .first;
-                col.Ints[i] = it->second;
-                return;
-            }
-            if ((tag == dataset_detail::pkInt || tag == dataset_detail::pkInt64)
-                && (kind == Kind::Int || kind == Kind::Int64)) {
-                col.Null[i] = false;
-                const char* p = AAt + 1;
-                col.Ints[i] = tag == dataset_detail::pkInt ? dataset_detail::Take<int>(p)
-                                                           : dataset_detail::Take<qlonglong>(p);
-                return;
-            }
-            const char* p = AAt;
-            keyOf(k, i, Row::ReadPacked(p));
-        };
-        // One pass over the rows for all keys: each row's values are
-        // fetched from memory once. A text first gets its index among the
-        // distinct texts (-1 for an empty one).
-        for (size_t i = 0; i < n; ++i) {
-            const Row& row = *rows[i];
-            if (!row.Packed) {
-                const QList<QVariant>& values = row.Values();
-                for (size_t k = 0; k < keyCount; ++k)
-                    keyOf(k, i, values.at(keys[k].Slot));
-                continue;
-            }
-            row.ForPackedSlots(keySlots, [&](size_t k, const char* AAt) { packedKeyOf(k, i, AAt); });
-        }
-        for (size_t k = 0; k < keyCount; ++k) {
-            if (keys[k].K != Kind::Text)
-                continue;
-            const std::vector<QString>& list = texts[k];
-            const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
-            std::vector<QCollatorSortKey> sortKeys;
-            sortKeys.reserve(list.size());
-            for (const QString& t : list)
-                sortKeys.push_back(collator.sortKey(t));
-            std::vector<size_t> byKey(list.size());
-            for (size_t j = 0; j < byKey.size(); ++j)
-                byKey[j] = j;
-            std::sort(byKey.begin(), byKey.end(),
-                [&sortKeys](size_t a, size_t b) { return sortKeys[a].compare(sortKeys[b]) < 0; });
-            // Texts the collation holds equal share a rank; empty ones rank 0.
-            std::vector<qint64> rank(list.size());
-            qint64 r = 1;
-            for (size_t j = 0; j < byKey.size(); ++j) {
-                if (j > 0 && sortKeys[byKey[j - 1]].compare(sortKeys[byKey[j]]) != 0)
-                    ++r;
-                rank[byKey[j]] = r;
-            }
-            KeyColumn& col = columns[k];
-            for (size_t i = 0; i < n; ++i) {
-                if (!col.Null[i])
-                    col.Ints[i] = col.Ints[i] < 0 ? 0 : rank[size_t(col.Ints[i])];
-            }
-        }
+        // The rows of the order still tied on the keys read so far, as
+        // ranges [first, last) of at least two rows.
         std::vector<size_t> order(n);
         for (size_t i = 0; i < n; ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            for (size_t k = 0; k < keys.size(); ++k) {
-                const KeyColumn& col = columns[k];
-                const bool na = col.Null[a];
-                const bool nb = col.Null[b];
-                int c;
-                if (na || nb)
-                    c = na == nb ? 0 : (na ? -1 : 1);
-                else if (!col.Ints.empty())
-                    c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
-                else
-                    c = dataset_detail::CompareStoredValues(col.Others[a], col.Others[b], keys[k].K);
-                if (c != 0)
-                    return keys[k].Desc ? c > 0 : c < 0;
+        std::vector<std::pair<size_t, size_t>> ties;
+        if (n > 1)
+            ties.push_back({0, n});
+        const auto compareKey = [&](size_t k, size_t a, size_t b) {
+            const KeyColumn& col = columns[k];
+            const bool na = col.Null[a];
+            const bool nb = col.Null[b];
+            int c;
+            if (na || nb)
+                c = na == nb ? 0 : (na ? -1 : 1);
+            else if (!col.Ints.empty())
+                c = col.Ints[a] < col.Ints[b] ? -1 : (col.Ints[b] < col.Ints[a] ? 1 : 0);
+            else
+                c = dataset_detail::CompareStoredValues(col.Others[a], col.Others[b], keys[k].K);
+            return keys[k].Desc ? -c : c;
+        };
+        // Orders every tied range by key AKey at once by counting when its
+        // values are integers without nulls in a span not much wider than
+        // the tied rows (group keys, ranks of texts): stable, in linear
+        // passes; false when it does not apply.
+        std::vector<size_t> counts;
+        const auto countingSort = [&](size_t AKey) {
+            const KeyColumn& col = columns[AKey];
+            if (col.Ints.empty())
+                return false;
+            qint64 lo = std::numeric_limits<qint64>::max();
+            qint64 hi = std::numeric_limits<qint64>::min();
+            size_t total = 0;
+            for (const auto& [first, last] : ties) {
+                total += last - first;
+                for (size_t at = first; at < last; ++at) {
+                    const size_t i = order[at];
+                    if (col.Null[i])
+                        return false;
+                    lo = std::min(lo, col.Ints[i]);
+                    hi = std::max(hi, col.Ints[i]);
+                }
             }
-            return false;
-        });
+            if (total < 64 || quint64(hi) - quint64(lo) > 4 * quint64(total))
+                return false;
+            const bool desc = keys[AKey].Desc;
+            const auto bucket = [&](size_t i) { return size_t(desc ? hi - col.Ints[i] : col.Ints[i] - lo); };
+            counts.assign(size_t(hi - lo) + 1, 0);
+            for (const auto& [first, last] : ties)
+                for (size_t at = first; at < last; ++at)
+                    ++counts[bucket(order[at])];
+            size_t start = 0;
+            for (size_t& c : counts)
+                start += std::exchange(c, start);
+            // All tied rows by value, each with its range; then back into
+            // their ranges in that order.
+            std::vector<std::pair<size_t, size_t>> placed(total);
+            for (size_t r = 0; r < ties.size(); ++r)
+                for (size_t at = ties[r].first; at < ties[r].second; ++at)
+                    placed[counts[bucket(order[at])]++] = {order[at], r};
+            std::vector<size_t> next(ties.size());
+            for (size_t r = 0; r < ties.size(); ++r)
+                next[r] = ties[r].first;
+            for (const auto& [i, r] : placed)
+                order[next[r]++] = i;
+            return true;
+        };
+        std::vector<char> tiedRow;
+        // Where each key lies in each packed row: one walk over a row's
+        // values for all keys.
+        std::vector<std::vector<const char*>> packedAt(keyCount);
+        if (n > 1) {
+            std::vector<int> keySlots(keyCount);
+            for (size_t k = 0; k < keyCount; ++k) {
+                keySlots[k] = keys[k].Slot;
+                packedAt[k].assign(n, nullptr);
+            }
+            for (size_t i = 0; i < n; ++i)
+                if (rows[i]->Packed)
+                    rows[i]->ForPackedSlots(
+                        keySlots, [&](size_t k, const char* AAt) { packedAt[k][i] = AAt; });
+        }
+        for (size_t k = 0; k < keyCount && !ties.empty(); ++k) {
+            KeyColumn& col = columns[k];
+            const Kind kind = keys[k].K;
+            col.Null.resize(n);
+            if (kind == Kind::Text || kind == Kind::Int || kind == Kind::Int64)
+                col.Ints.resize(n);
+            else
+                col.Others.resize(n);
+            // Texts a load shared between rows are found by where they are
+            // kept, without reading them again. A text kept twice gets two
+            // keys, which rank the same.
+            QHash<QString, qint64> distinct;
+            QHash<std::pair<const QChar*, qsizetype>, qint64> shared;
+            size_t tied = 0;
+            for (const auto& [first, last] : ties)
+                tied += last - first;
+            std::vector<std::pair<std::string_view, qint64>> recent(
+                kind == Kind::Text ? std::clamp<size_t>(tied, 16, 4096) : 1, {std::string_view(), -1});
+            dataset_detail::NameSortKeys texts;
+            const auto newText = [&texts](const QString& AValue) { return texts.Add(AValue); };
+            // A key from a value (an unpacked row).
+            const auto keyOf = [&](size_t i, const QVariant& v) {
+                const bool null = dataset_detail::IsNullValue(v);
+                col.Null[i] = null;
+                if (null)
+                    return;
+                if (kind == Kind::Int || kind == Kind::Int64) {
+                    col.Ints[i] = v.toLongLong();
+                    return;
+                }
+                if (kind != Kind::Text) {
+                    col.Others[i] = v;
+                    return;
+                }
+                const QString value = v.metaType().id() == QMetaType::QString
+                    ? *static_cast<const QString*>(v.constData())
+                    : v.toString();
+                if (value.isEmpty()) {
+                    col.Ints[i] = -1;
+                    return;
+                }
+                const auto known = shared.constFind({value.constData(), value.size()});
+                if (known != shared.constEnd()) {
+                    col.Ints[i] = known.value();
+                    return;
+                }
+                auto it = distinct.constFind(value);
+                if (it == distinct.constEnd())
+                    it = distinct.insert(value, newText(value));
+                shared.insert({value.constData(), value.size()}, it.value());
+                col.Ints[i] = it.value();
+            };
+            // A key from a packed value at AAt.
+            const auto packedKeyOf = [&](size_t i, const char* AAt) {
+                const auto tag = PackedTag(*AAt);
+                if (tag == dataset_detail::pkText && kind == Kind::Text) {
+                    col.Null[i] = false;
+                    const char* p = AAt + 1;
+                    const auto size = dataset_detail::Take<quint32>(p);
+                    if (size == 0) {
+                        col.Ints[i] = -1;
+                        return;
+                    }
+                    // A text met lately is found again by its bytes (a
+                    // column of few texts); a text of its own, as a
+                    // catalogue's names are, costs no more than its key.
+                    const std::string_view bytes(p, size);
+                    auto& seen = recent[std::hash<std::string_view> {}(bytes) % recent.size()];
+                    if (seen.second < 0 || seen.first != bytes)
+                        seen = {bytes, newText(QString::fromUtf8(p, qsizetype(size)))};
+                    col.Ints[i] = seen.second;
+                    return;
+                }
+                if ((tag == dataset_detail::pkInt || tag == dataset_detail::pkInt64)
+                    && (kind == Kind::Int || kind == Kind::Int64)) {
+                    col.Null[i] = false;
+                    const char* p = AAt + 1;
+                    col.Ints[i] = tag == dataset_detail::pkInt ? dataset_detail::Take<int>(p)
+                                                               : dataset_detail::Take<qlonglong>(p);
+                    return;
+                }
+                const char* p = AAt;
+                keyOf(i, Row::ReadPacked(p));
+            };
+            // The tied rows read in the order they lie in memory, not in
+            // the order so far: a row not in the cache costs more than the
+            // rest of reading its key.
+            tiedRow.assign(n, 0);
+            for (const auto& [first, last] : ties)
+                for (size_t at = first; at < last; ++at)
+                    tiedRow[order[at]] = 1;
+            for (size_t i = 0; i < n; ++i) {
+                if (!tiedRow[i])
+                    continue;
+                if (const char* value = packedAt[k][i])
+                    packedKeyOf(i, value);
+                else if (!rows[i]->Packed)
+                    keyOf(i, rows[i]->Values().at(keys[k].Slot));
+            }
+            if (kind == Kind::Text) {
+                const std::vector<qint64> rank = texts.Ranks();
+                for (const auto& [first, last] : ties) {
+                    for (size_t at = first; at < last; ++at) {
+                        const size_t i = order[at];
+                        if (!col.Null[i])
+                            col.Ints[i] = col.Ints[i] < 0 ? 0 : rank[size_t(col.Ints[i])];
+                    }
+                }
+            }
+            // Each tied range ordered by this key (stable: equal rows keep
+            // their order), and split where it differs.
+            std::vector<std::pair<size_t, size_t>> stillTied;
+            const bool counted = countingSort(k);
+            for (const auto& [first, last] : ties) {
+                if (!counted)
+                    std::stable_sort(order.begin() + qsizetype(first), order.begin() + qsizetype(last),
+                        [&](size_t a, size_t b) { return compareKey(k, a, b) < 0; });
+                size_t start = first;
+                for (size_t at = first + 1; at <= last; ++at) {
+                    if (at < last && compareKey(k, order[at - 1], order[at]) == 0)
+                        continue;
+                    if (at - start > 1)
+                        stillTied.push_back({start, at});
+                    start = at;
+                }
+            }
+            ties = std::move(stillTied);
+        }
         std::vector<std::unique_ptr<Row>> sorted;
         sorted.reserve(n);
         for (size_t i : order)

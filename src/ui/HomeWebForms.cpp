@@ -75,19 +75,82 @@ void ShowNotInstalled(QWidget* AOwner)
     TProcedure::MsgBox(AOwner, TBusinessModules::NotInstalledText(), QStringLiteral("提示"), 64);
 }
 
-int CountRows(const QString& ATable)
+// Whether the server of ARootUrl takes a connection within AWaitMs; gives
+// up early once ACancelled is set.
+bool ServerAnswers(const QUrl& ARootUrl, int AWaitMs, const std::atomic<bool>& ACancelled)
 {
-    TAnyDB& db = AnyDB();
-    if (!db.IsConnected())
-        return 0;
-    bool ok = false;
-    const int n = db.DoSelect_ScalarInt(QStringLiteral("select count(*) from %1").arg(ATable), ok);
-    return ok ? n : 0;
+    const bool https = ARootUrl.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    QTcpSocket probe;
+    probe.connectToHost(ARootUrl.host(), quint16(ARootUrl.port(https ? 443 : 80)));
+    constexpr int SliceMs = 50;
+    for (int waited = 0; waited < AWaitMs && !ACancelled; waited += SliceMs) {
+        if (probe.waitForConnected(SliceMs))
+            return true;
+        if (probe.state() == QAbstractSocket::UnconnectedState)
+            return false; // refused, no route, no such host
+    }
+    return false;
 }
 
 } // namespace homewebforms_detail
 
 using namespace homewebforms_detail;
+
+// ---------------------------------------------------------------------------
+
+THomePageCounter::THomePageCounter(QObject* AParent)
+    : QObject(AParent)
+    , FCancelled(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+THomePageCounter::~THomePageCounter()
+{
+    // The counts' own attachment is let go before the database may close.
+    if (FThread) {
+        *FCancelled = true;
+        FThread->wait();
+    }
+}
+
+void THomePageCounter::Start(
+    const QString& ARootUrl, const QStringList& ASqls, std::function<void(const QList<int>&)> ADone)
+{
+    if (FThread)
+        return;
+    TAnyDB_Firedac_Firebird& db = AnyDB();
+    TAnyDBConnection* connection = db.IsConnected() ? db.Connection() : nullptr;
+    if (!connection) {
+        ADone(QList<int>(ASqls.size(), 0));
+        return;
+    }
+    const TFirebirdConnectionParams params = connection->ConnectionParams();
+    const QUrl root(ARootUrl);
+    auto counts = std::make_shared<QList<int>>(ASqls.size(), 0);
+    const std::shared_ptr<std::atomic<bool>> cancelled = FCancelled;
+    FThread = QThread::create([params, root, ASqls, counts, cancelled] {
+        if (!ServerAnswers(root, ServerWaitMs, *cancelled) || *cancelled)
+            return;
+        try {
+            TAnyDBConnection own;
+            own.SetConnectionParams(params);
+            for (int i = 0; i < ASqls.size() && !*cancelled; ++i)
+                own.OpenSql(ASqls[i], {}, [&](fb::Statement& ASt) {
+                    if (ASt.fetch())
+                        (*counts)[i] = ASt.value(0).toInt();
+                });
+        } catch (const fb::Error&) {
+            counts->fill(0);
+        }
+    });
+    FThread->setParent(this);
+    connect(FThread, &QThread::finished, this, [this, counts, ADone = std::move(ADone)] {
+        FThread->deleteLater();
+        FThread = nullptr;
+        ADone(*counts);
+    });
+    FThread->start(QThread::LowPriority);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -303,6 +366,7 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
             [action] { action->trigger(); });
     }
 
+    FCounter = new THomePageCounter(this);
     PopupMenuSalesRight = new QMenu(this);
     PopupMenuSalesRight->setObjectName(QStringLiteral("PopupMenuSalesRight"));
     PopupMenuSalesRight->addAction(QStringLiteral("销售单"), this, [] { TBusinessModules::Show_Sales(); });
@@ -316,14 +380,22 @@ TJxcFormHome::TJxcFormHome(QWidget* AOwner)
 void TJxcFormHome::NavigateToHome()
 {
     FEncryptKey = THomeWebRules::MakeJxcHomeKey(quint32(QDateTime::currentMSecsSinceEpoch()));
-    const int counts[5] = {
-        CountRows(QStringLiteral("t_Jxc_Friend")),
-        CountRows(QStringLiteral("t_Jxc_Goods")),
-        CountRows(QStringLiteral("t_Jxc_Sales")),
-        CountRows(QStringLiteral("t_Jxc_Purchase")),
-        CountRows(QStringLiteral("t_Jxc_Account_Change")),
-    };
-    LoadUrl(THomeWebRules::MakeJxcHomeUrl(RootUrl(), ProgramVersion(), counts, FEncryptKey));
+    // Without a browser the page is never requested, so nothing is counted.
+    if (!wbMain)
+        return;
+    // The counts visit every row of five tables (a grown shop's goods and
+    // customers among them) and fill the engine's page cache: off the
+    // window's thread, and only when the page can load at all.
+    QStringList sqls;
+    for (const char* table :
+        {"t_Jxc_Friend", "t_Jxc_Goods", "t_Jxc_Sales", "t_Jxc_Purchase", "t_Jxc_Account_Change"})
+        sqls << QStringLiteral("select count(*) from ") + QLatin1String(table);
+    FCounter->Start(RootUrl(), sqls, [this](const QList<int>& ACounts) {
+        const int counts[5]
+            = {ACounts.value(0), ACounts.value(1), ACounts.value(2), ACounts.value(3), ACounts.value(4)};
+        LoadUrl(THomeWebRules::MakeJxcHomeUrl(RootUrl(), ProgramVersion(), counts, FEncryptKey));
+        emit HomeUrlLoaded();
+    });
 }
 
 bool TJxcFormHome::DoAction_ByActionParamsString(const QString& AParams)
@@ -483,18 +555,12 @@ TFrameTopWeb::TFrameTopWeb(QWidget* AParent)
     }
     UpdateAsk = [] { TUpdate_UI::Update_ByWebBrowser_Ask(); };
     UpdateForce = [] { TUpdate_UI::Update_ByWebBrowser_Force(); };
+    FCounter = new THomePageCounter(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
     connect(Timer1, &QTimer::timeout, this, &TFrameTopWeb::Timer1Timer);
     Timer1->start();
-}
-
-TFrameTopWeb::~TFrameTopWeb()
-{
-    // The count's own connection is let go before the database may close.
-    if (FCountThread)
-        FCountThread->wait();
 }
 
 QString TFrameTopWeb::MakeTopUrl(int APrintRecordCount)
@@ -512,48 +578,16 @@ void TFrameTopWeb::Timer1Timer()
     Timer1->setInterval(60 * 60 * 1000);
     Timer1->stop();
     // Without a browser the page is never requested, so nothing is counted.
-    if (!wbTop || FCountThread)
+    if (!wbTop || FCountStarted)
         return;
-    TAnyDB_Firedac_Firebird& db = AnyDB();
-    TAnyDBConnection* connection = db.IsConnected() ? db.Connection() : nullptr;
-    if (!connection) {
-        TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl(0));
-        return;
-    }
-    // The engine counts rows by visiting every one of them (200,000 print
-    // records take a tenth of a second, and their pages stay in the
-    // engine's cache): on a thread and a connection of its own, so the
-    // window never waits for it, and only when the page's server answers
-    // at all: offline the page never loads, and nothing is counted for it.
-    const TFirebirdConnectionParams params = connection->ConnectionParams();
-    const QUrl root(RootUrl());
-    auto counted = std::make_shared<int>(0);
-    FCountThread = QThread::create([params, root, counted] {
-        QTcpSocket probe;
-        probe.connectToHost(root.host(),
-            quint16(root.port(
-                root.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80)));
-        const bool reached = probe.waitForConnected(BannerServerWaitMs);
-        probe.abort();
-        if (!reached)
-            return;
-        try {
-            TAnyDBConnection own;
-            own.SetConnectionParams(params);
-            own.OpenSql(QStringLiteral("select count(*) from t_Express_Track"), {}, [&](fb::Statement& ASt) {
-                if (ASt.fetch())
-                    *counted = ASt.value(0).toInt();
-            });
-        } catch (const fb::Error&) {
-            *counted = 0;
-        }
-    });
-    connect(FCountThread, &QThread::finished, this, [this, counted] {
-        TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl(*counted));
-        emit TopUrlLoaded();
-    });
-    FCountThread->setParent(this);
-    FCountThread->start(QThread::LowPriority);
+    FCountStarted = true;
+    // 200,000 print records take the engine a tenth of a second and fill
+    // its page cache: counted by the counter's rules.
+    FCounter->Start(RootUrl(), {QStringLiteral("select count(*) from t_Express_Track")},
+        [this](const QList<int>& ACounts) {
+            TWebBrowserHelper::NavigateUrl(wbTop, MakeTopUrl(ACounts.value(0)));
+            emit TopUrlLoaded();
+        });
 }
 
 bool TFrameTopWeb::wbTopBeforeNavigate2(const QString& AUrl)

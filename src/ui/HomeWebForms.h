@@ -12,7 +12,12 @@
 #include <QHash>
 #include <QString>
 
+#include <QList>
+#include <QStringList>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -20,6 +25,33 @@ class QMenu;
 class QThread;
 class QTimer;
 class QToolButton;
+
+// Counts rows for a web page's address without the window waiting: on a
+// thread and a database attachment of its own, and only once the page's
+// server answers (offline the page never loads, so nothing is counted and
+// the engine's cache stays as it was). A window that is closed meanwhile
+// stops the wait for the server and lets the attachment go first.
+class THomePageCounter : public QObject {
+    Q_OBJECT
+public:
+    // How long the server may take to answer.
+    static constexpr int ServerWaitMs = 5000;
+
+    explicit THomePageCounter(QObject* AParent = nullptr);
+    ~THomePageCounter() override;
+
+    // Runs each "select count(*) …" of ASqls on the database the program is
+    // connected to, then ADone on this object's thread with the counts
+    // (zeros when offline or a count failed). Not connected: ADone at once
+    // with zeros. Nothing when a count is still running.
+    void Start(
+        const QString& ARootUrl, const QStringList& ASqls, std::function<void(const QList<int>&)> ADone);
+    bool IsRunning() const { return FThread != nullptr; }
+
+private:
+    QThread* FThread = nullptr;
+    std::shared_ptr<std::atomic<bool>> FCancelled;
+};
 
 // What the web home windows share: the browser wbMain in layoutClient, the
 // toolbar, and the form's named actions ("Action_Button_Ewb").
@@ -87,9 +119,18 @@ public:
     // Whether a Ctrl key is held (tests put their own answer here).
     std::function<bool()> IsCtrlDown;
 
+    // Loads the page once its five counts are in (at once without a
+    // database); nothing is counted without a browser.
     void NavigateToHome() override;
     bool DoAction_ByActionParamsString(const QString& AParams);
     bool wbMainBeforeNavigate2(const QString& AUrl);
+
+signals:
+    // The page was given to the browser after the counts.
+    void HomeUrlLoaded();
+
+private:
+    THomePageCounter* FCounter = nullptr;
 };
 
 // Module 4: the batch-printing home.
@@ -139,7 +180,6 @@ class TFrameTopWeb : public QFrame {
     Q_OBJECT
 public:
     explicit TFrameTopWeb(QWidget* AParent = nullptr);
-    ~TFrameTopWeb() override;
 
     QWidget* wbTop = nullptr;
     QFrame* pnlBottomLine = nullptr;
@@ -154,8 +194,7 @@ public:
 
     // Counts the print records off this thread, then loads the page (at
     // once when not connected); nothing without a browser, and no count
-    // when the page's server cannot be reached within this time.
-    static constexpr int BannerServerWaitMs = 5000;
+    // when the page's server cannot be reached (THomePageCounter).
     void Timer1Timer();
     bool wbTopBeforeNavigate2(const QString& AUrl);
     void wbTopDocumentComplete(const QString& AUrl);
@@ -166,7 +205,8 @@ signals:
     void TopUrlLoaded();
 
 private:
-    QThread* FCountThread = nullptr;
+    THomePageCounter* FCounter = nullptr;
+    bool FCountStarted = false;
 };
 
 class THomePages {

@@ -2,8 +2,14 @@
 // clones, kept over a reopen, and back to the load order when cleared.
 
 #include "data/DataSet.h"
+#include "utils/text/xCompare.h"
+
+#include <QByteArrayView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace datasetordertest_detail {
 
@@ -90,4 +96,111 @@ TEST(DataSetOrder, IndexFieldNamesOrderTheRowsForEveryCursor)
         shown << cased.FieldByName(QStringLiteral("Name")).AsString()
                 + QString::number(cased.FieldByName(QStringLiteral("Qty")).AsInteger());
     EXPECT_EQ(shown, (QStringList {u"9"_qs, u"a2"_qs, u"A1"_qs, u"a1"_qs, u"B1"_qs, u"b0"_qs}));
+}
+
+// A catalogue's names, as loaded (values) and as fetched (texts kept as
+// their bytes), come in the order the name collation gives them: texts the
+// collation holds equal (case, width) tie and the next field decides, long
+// names that share their start are told apart, and a text repeated among
+// thousands of others ranks the same wherever it is met.
+TEST(DataSetOrder, NamesComeInTheNameCollationsOrderAsLoadedAndAsFetched)
+{
+    const QStringList words = {u"得力订书机 A-000123型"_qs, u"得力订书机 A-000124型"_qs, u"晨光中性笔"_qs,
+        u"ABC"_qs, u"abc"_qs, u"ＡＢＣ"_qs, u"abd"_qs, u"螺丝10号"_qs, u"螺丝9号"_qs, u"Ünïcode"_qs,
+        u"unicode"_qs, u"（大号）收纳箱"_qs, u"(大号)收纳箱"_qs, u"阿胶"_qs, u"重庆"_qs, u"长尾夹"_qs, u""_qs,
+        u"𠀀字"_qs, u"100"_qs, u"20"_qs};
+    struct Line {
+        QString Name;
+        int Seq;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < 6000; ++i) {
+        // Repeated texts among many of their own, the repeats far apart.
+        const QString name = i % 3 == 0 ? words[i / 3 % words.size()]
+                                        : words[i % words.size()] + QString::number(i * 7919 % 6000);
+        lines.push_back({name, i});
+    }
+    std::vector<Line> expected = lines;
+    const QCollator& collator = TxCompareASC::NameCollator(Qt::CaseInsensitive);
+    std::stable_sort(expected.begin(), expected.end(),
+        [&collator](const Line& a, const Line& b) { return collator.compare(a.Name, b.Name) < 0; });
+    // Rows the collation holds equal keep the order they came in, by Seq.
+    QStringList want;
+    for (const Line& l : expected)
+        want << l.Name + QLatin1Char('#') + QString::number(l.Seq);
+
+    const auto shown = [](TDataSet& ADataSet) {
+        QStringList out;
+        for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+            out << ADataSet.FieldByName(QStringLiteral("Name")).AsString() + QLatin1Char('#')
+                    + QString::number(ADataSet.FieldByName(QStringLiteral("Seq")).AsInteger());
+        return out;
+    };
+    const auto fields = [](TDataSet& ADataSet) {
+        ADataSet.AddField(QStringLiteral("Seq"), ftInteger);
+        ADataSet.AddField(QStringLiteral("Name"), ftString, 50);
+    };
+
+    TDataSet loaded;
+    fields(loaded);
+    QList<QList<QVariant>> rows;
+    for (const Line& l : lines)
+        rows.append({l.Seq, l.Name});
+    loaded.SetDataProvider([rows](TDataSet& d, QString&) { return d.LoadRecords(rows); });
+    ASSERT_TRUE(loaded.Open());
+    ASSERT_TRUE(loaded.SetIndexFieldNames(QStringLiteral("Name")));
+    EXPECT_EQ(shown(loaded), want);
+
+    TDataSet fetched;
+    fields(fetched);
+    std::vector<QByteArray> utf8;
+    for (const Line& l : lines)
+        utf8.push_back(l.Name.toUtf8());
+    fetched.SetDataProvider([&](TDataSet& d, QString&) {
+        size_t next = 0;
+        return d.LoadRecordsFrom([&](QVariant* AValues, QByteArrayView* ATexts) {
+            if (next == lines.size())
+                return false;
+            AValues[0] = lines[next].Seq;
+            ATexts[1] = QByteArrayView(utf8[next]);
+            ++next;
+            return true;
+        });
+    });
+    ASSERT_TRUE(fetched.Open());
+    ASSERT_TRUE(fetched.SetIndexFieldNames(QStringLiteral("Name;Seq:D")));
+    // The next field decides among equal names: here the later line first.
+    std::vector<Line> byNameSeqDown = lines;
+    std::stable_sort(byNameSeqDown.begin(), byNameSeqDown.end(), [&collator](const Line& a, const Line& b) {
+        const int c = collator.compare(a.Name, b.Name);
+        return c != 0 ? c < 0 : a.Seq > b.Seq;
+    });
+    QStringList wantDown;
+    for (const Line& l : byNameSeqDown)
+        wantDown << l.Name + QLatin1Char('#') + QString::number(l.Seq);
+    EXPECT_EQ(shown(fetched), wantDown);
+    // Ordered again by the name alone, equal names keep the order they had.
+    ASSERT_TRUE(fetched.SetIndexFieldNames(QStringLiteral("Name")));
+    EXPECT_EQ(shown(fetched), wantDown);
+
+    // A number first, falling (seven groups of many rows), then the name.
+    std::vector<Line> byGroup = lines;
+    std::stable_sort(byGroup.begin(), byGroup.end(), [&collator](const Line& a, const Line& b) {
+        if (a.Seq % 7 != b.Seq % 7)
+            return a.Seq % 7 > b.Seq % 7;
+        return collator.compare(a.Name, b.Name) < 0;
+    });
+    TDataSet grouped;
+    grouped.AddField(QStringLiteral("Grp"), ftInteger);
+    fields(grouped);
+    QList<QList<QVariant>> groupedRows;
+    for (const Line& l : lines)
+        groupedRows.append({l.Seq % 7, l.Seq, l.Name});
+    grouped.SetDataProvider([groupedRows](TDataSet& d, QString&) { return d.LoadRecords(groupedRows); });
+    ASSERT_TRUE(grouped.Open());
+    ASSERT_TRUE(grouped.SetIndexFieldNames(QStringLiteral("Grp:D;Name")));
+    QStringList wantGrouped;
+    for (const Line& l : byGroup)
+        wantGrouped << l.Name + QLatin1Char('#') + QString::number(l.Seq);
+    EXPECT_EQ(shown(grouped), wantGrouped);
 }

@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTimer>
@@ -98,6 +97,71 @@ protected:
 
 private:
     TOptions* m_previousOptions = nullptr;
+};
+
+// A shop file, installed as the program's database for the test.
+struct HomeShopDatabase {
+    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
+    TAnyDBConnection connection;
+    TAnyDB_Firedac_Firebird db;
+    TAnyDB_Firedac_Firebird* previous = nullptr;
+    QString error;
+
+    HomeShopDatabase()
+    {
+        if (!tempDb.isValid()) {
+            error = tempDb.error();
+            return;
+        }
+        db.BindConnection(&connection);
+        db.SetConnectionParams_Local_UTF8(tempDb.path());
+        if (!db.OpenConnection(false)) {
+            error = db.LastExceptionMessage;
+            return;
+        }
+        previous = SetAnyDB(&db);
+    }
+    ~HomeShopDatabase()
+    {
+        if (previous)
+            SetAnyDB(previous);
+    }
+    // One statement, committed.
+    bool Exec(const QString& ASql)
+    {
+        const bool done = db.DoExecNonQuery(ASql);
+        EXPECT_TRUE(done) << ASql.toStdString() << ": " << db.LastExceptionMessage.toStdString();
+        db.CommitTrans();
+        return done;
+    }
+    int Count(const QString& ATable)
+    {
+        bool ok = false;
+        const int n = db.DoSelect_ScalarInt(QStringLiteral("select count(*) from ") + ATable, ok);
+        EXPECT_TRUE(ok) << ATable.toStdString();
+        return n;
+    }
+};
+
+// The web pages' server, on this machine, as the program's root address.
+struct HomePageServer : QTcpServer {
+    TCopyright copyright;
+    TCopyright* previous = nullptr;
+    bool installed = false;
+
+    HomePageServer()
+    {
+        if (!listen(QHostAddress::LocalHost))
+            return;
+        copyright.ClientRootUrl = QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
+        previous = std::exchange(CopyrightSlot(), &copyright);
+        installed = true;
+    }
+    ~HomePageServer() override
+    {
+        if (installed)
+            CopyrightSlot() = previous;
+    }
 };
 
 } // namespace homewebformstest_detail
@@ -269,28 +333,12 @@ TEST_F(HomeFixture, BannerLoadsOnceWithItsParametersAndAsksForAnUpdateOnce)
 
 TEST_F(HomeFixture, BannerCountsThePrintRecordsOffTheWindowsThreadOnlyWhenItsPageCanLoad)
 {
-    TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
-    ASSERT_TRUE(tempDb.isValid()) << tempDb.error().toStdString();
-    TAnyDBConnection connection;
-    TAnyDB_Firedac_Firebird db;
-    db.BindConnection(&connection);
-    db.SetConnectionParams_Local_UTF8(tempDb.path());
-    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-    TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
-    const auto restoreDb = qScopeGuard([previousDb] { SetAnyDB(previousDb); });
+    HomeShopDatabase shop;
+    ASSERT_TRUE(shop.error.isEmpty()) << shop.error.toStdString();
     for (int id = 1; id <= 3; ++id)
-        ASSERT_TRUE(
-            db.DoExecNonQuery(QStringLiteral("insert into t_Express_Track (TrackID) values (%1)").arg(id)))
-            << db.LastExceptionMessage.toStdString();
-    db.CommitTrans();
-
-    // The page's server, on this machine.
-    QTcpServer pageServer;
-    ASSERT_TRUE(pageServer.listen(QHostAddress::LocalHost));
-    TCopyright copyright;
-    copyright.ClientRootUrl = QStringLiteral("http://127.0.0.1:%1/").arg(pageServer.serverPort());
-    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
-    const auto restoreCopyright = qScopeGuard([previousCopyright] { CopyrightSlot() = previousCopyright; });
+        ASSERT_TRUE(shop.Exec(QStringLiteral("insert into t_Express_Track (TrackID) values (%1)").arg(id)));
+    HomePageServer pageServer;
+    ASSERT_TRUE(pageServer.isListening());
     const auto loadedUrl = [] {
         TFrameTopWeb banner;
         HomeFakeBrowser* browser = HomeFake(banner.wbTop);
@@ -323,6 +371,78 @@ TEST_F(HomeFixture, BannerCountsThePrintRecordsOffTheWindowsThreadOnlyWhenItsPag
     HomeSettle();
     EXPECT_FALSE(emitted);
     EXPECT_FALSE(bare.Timer1->isActive());
+}
+
+TEST_F(HomeFixture, InventoryHomeCountsItsRowsOffTheWindowsThreadOnlyWhenItsPageCanLoad)
+{
+    HomeShopDatabase shop;
+    ASSERT_TRUE(shop.error.isEmpty()) << shop.error.toStdString();
+    // A different number of rows in each table, above what a new file holds.
+    const struct {
+        const char* Insert;
+        int Rows;
+    } tables[] = {
+        {"insert into t_Jxc_Friend (FriendID) values (%1)", 2},
+        {"insert into t_Jxc_Goods (GoodsID) values (%1)", 3},
+        {"insert into t_Jxc_Sales (SalesID) values (%1)", 4},
+        {"insert into t_Jxc_Purchase (PurchaseID) values (%1)", 5},
+        {"insert into t_Jxc_Account_Change (ChangeID) values (%1)", 6},
+    };
+    QString expected = QStringLiteral("/Jxc/Home_700?version=8.03");
+    const char* names[]
+        = {"t_Jxc_Friend", "t_Jxc_Goods", "t_Jxc_Sales", "t_Jxc_Purchase", "t_Jxc_Account_Change"};
+    for (int t = 0; t < 5; ++t) {
+        for (int i = 0; i < tables[t].Rows; ++i)
+            ASSERT_TRUE(shop.Exec(QString::fromLatin1(tables[t].Insert).arg(900001 + i)));
+        expected += QStringLiteral("&N%1=%2").arg(t + 1).arg(shop.Count(QLatin1String(names[t])));
+    }
+    expected += QStringLiteral("&Key=");
+    HomePageServer pageServer;
+    ASSERT_TRUE(pageServer.isListening());
+
+    // The page loads when the window is first shown.
+    const auto loadedUrl = [] {
+        TJxcFormHome form;
+        HomeFakeBrowser* browser = HomeFake(form.wbMain);
+        EXPECT_NE(browser, nullptr);
+        if (!browser)
+            return QString();
+        QEventLoop loaded;
+        QObject::connect(&form, &TJxcFormHome::HomeUrlLoaded, &loaded, &QEventLoop::quit);
+        form.show();
+        EXPECT_TRUE(browser->Urls.isEmpty()) << "the counts run on their own thread";
+        loaded.exec();
+        EXPECT_EQ(browser->Urls.size(), 1);
+        const QString url = browser->Urls.value(0);
+        EXPECT_TRUE(url.endsWith(QStringLiteral("&Key=") + form.FEncryptKey)) << url.toStdString();
+        return url;
+    };
+    const QString counted = loadedUrl();
+    EXPECT_TRUE(counted.contains(expected)) << counted.toStdString() << " " << expected.toStdString();
+    EXPECT_FALSE(counted.contains(QStringLiteral("&N2=0&"))) << counted.toStdString();
+
+    // Offline the page cannot load: nothing is counted for it.
+    pageServer.close();
+    const QString offline = loadedUrl();
+    EXPECT_TRUE(offline.contains(QStringLiteral("?version=8.03&N1=0&N2=0&N3=0&N4=0&N5=0&Key=")))
+        << offline.toStdString();
+
+    // A window closed before its counts are in lets them go.
+    {
+        TJxcFormHome closed;
+        closed.show();
+    }
+
+    // Without a browser the page is never requested: nothing is counted or loaded.
+    TWebBrowserHelper::SetBrowserCreator([](QWidget*) { return nullptr; });
+    TJxcFormHome bare;
+    ASSERT_EQ(bare.wbMain, nullptr);
+    bool emitted = false;
+    QObject::connect(&bare, &TJxcFormHome::HomeUrlLoaded, [&emitted] { emitted = true; });
+    bare.show();
+    HomeSettle();
+    EXPECT_FALSE(emitted);
+    EXPECT_FALSE(bare.FEncryptKey.isEmpty());
 }
 
 TEST_F(HomeFixture, BillHomeButtonsLieInThreeLinesFromTheMenu)
