@@ -14,6 +14,8 @@ PACKAGES=(
   qt6-webengine-dev
   # Firebird 3: embedded engine, client, headers, server and tools
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
+  # collation keys of the name sort, straight from ICU
+  libicu-dev
   # barcodes, spreadsheets, zip
   libzint-dev libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
   # Ed25519 check of update packages
