@@ -646,6 +646,8 @@ TEST_F(ListFrameFixture, ExportTakesTheFileTypeChosenInTheSaveDialog)
     QStringList heads;
     QString sizeShown;
     bool sizeFits = false;
+    QString dateShown;
+    bool dateFits = false;
     modaldriver::WhenShown<QFileDialog>([&](QFileDialog* d) {
         auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_TRUE(view);
@@ -663,6 +665,8 @@ TEST_F(ListFrameFixture, ExportTakesTheFileTypeChosenInTheSaveDialog)
                                     ->mapFromSource(files->index(out.filePath(QStringLiteral("a.xlsx")), 1));
         sizeShown = row.data().toString();
         sizeFits = view->header()->sectionSize(1) > view->fontMetrics().horizontalAdvance(sizeShown);
+        dateShown = row.siblingAtColumn(3).data().toString();
+        dateFits = view->header()->sectionSize(3) > view->fontMetrics().horizontalAdvance(dateShown);
 
         auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_TRUE(types);
@@ -687,6 +691,11 @@ TEST_F(ListFrameFixture, ExportTakesTheFileTypeChosenInTheSaveDialog)
     EXPECT_EQ(heads, (QStringList {u"名称"_qs, u"大小"_qs, u"类型"_qs, u"修改日期"_qs}));
     EXPECT_EQ(sizeShown, QStringLiteral("11.5 KB"));
     EXPECT_TRUE(sizeFits);
+    EXPECT_EQ(dateShown,
+        QFileInfo(out.filePath(QStringLiteral("a.xlsx")))
+            .lastModified()
+            .toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+    EXPECT_TRUE(dateFits) << dateShown.toStdString();
     const QString written = out.filePath(QStringLiteral("exp2.csv"));
     EXPECT_EQ(told, QStringLiteral("导出成功！目标文件：%1\r\n\r\n立即打开查看吗？").arg(written))
         << told.toStdString();

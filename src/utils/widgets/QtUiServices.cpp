@@ -164,9 +164,13 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (index.column() == 1 && role == Qt::DisplayRole)
+        if ((index.column() == 1 || index.column() == 3) && role == Qt::DisplayRole)
             if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
                 const QModelIndex source = mapToSource(index);
+                // The date as a shop reads it whatever the system's language
+                // ("15 Dec 2026 22:23:50" did not fit its column).
+                if (index.column() == 3)
+                    return files->lastModified(source).toString(QStringLiteral("yyyy/MM/dd hh:mm"));
                 return files->isDir(source) ? QString() : SizeText(files->size(source));
             }
         return QIdentityProxyModel::data(index, role);
