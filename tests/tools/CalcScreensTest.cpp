@@ -121,8 +121,26 @@ TEST_F(CalcScreens, MoneyConverter)
     EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("错误的数字！"));
     form.EditMoney->clear();
     EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("错误的数字！"));
-    form.EditMoney->setText(QStringLiteral("100.5"));
-    EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("壹佰元伍角整"));
+    // What was typed is rounded to the fen half away from zero, not the
+    // double nearest it (2.675 and 1.005 lie just below as doubles).
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"100.5", "壹佰元伍角整"},
+        {"2.675", "贰元陆角捌分"},
+        {"1.005", "壹元零壹分"},
+        {"0.125", "壹角叁分"},
+        {"-5", "负伍元整"},
+    };
+    for (const auto& c : cases) {
+        form.EditMoney->clear();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form.EditMoney, &press);
+        }
+        EXPECT_EQ(form.EditBigMoney->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
 }
 
 TEST_F(CalcScreens, OneWindowPerCalculator)
