@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 using SimpleArticleScreens = InventoryDb;
@@ -31,6 +32,22 @@ TEST_F(SimpleArticleScreens, CaptionsNameTheKind)
     // A new entry shows when it is made, as it will be stored.
     EXPECT_FALSE(add.EditCreationDateTime->text().isEmpty());
     EXPECT_EQ(add.EditModificationDateTime->text(), add.EditCreationDateTime->text());
+}
+
+TEST_F(SimpleArticleScreens, EachWindowsPageBearsItsKindsName)
+{
+    TFormSimpleArticleAsKnowledge knowledge;
+    TFormSimpleArticleAsNote notes;
+    TFormSimpleArticleAsTodo todos;
+    const QList<QPair<TFormSimpleArticle*, QString>> cases = {{&knowledge, QStringLiteral("知识库")},
+        {&notes, QStringLiteral("笔记")}, {&todos, QStringLiteral("待办事宜")}};
+    for (const auto& [form, name] : cases) {
+        auto* pages = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        ASSERT_NE(pages, nullptr) << name.toStdString();
+        ASSERT_EQ(pages->count(), 1) << name.toStdString();
+        EXPECT_EQ(pages->tabText(0), name);
+        EXPECT_TRUE(pages->widget(0)->isAncestorOf(form->frmMaster->Grid1));
+    }
 }
 
 TEST_F(SimpleArticleScreens, NewTodoShowsUntouchedAndOnlyTodosShowAState)
