@@ -51,6 +51,26 @@ TEST_F(CalcScreens, SumCalculatorStartsWithItsSampleAndKeepsTheLinesOnClose)
     EXPECT_EQ(again.EditSum->text(), QStringLiteral("3.50"));
 }
 
+TEST_F(CalcScreens, SumFieldsStayInPlaceWhenTheCountLabelEmpties)
+{
+    TFormCalc001 form;
+    form.show();
+    QApplication::processEvents();
+    const QRect sum = form.EditSum->geometry();
+    const QRect avg = form.EditAvg->geometry();
+    form.Memo1->setPlainText(QStringLiteral("1\n2x"));
+    QApplication::processEvents();
+    ASSERT_TRUE(form.lblRowCount->text().isEmpty());
+    EXPECT_EQ(form.EditSum->geometry(), sum);
+    EXPECT_EQ(form.EditAvg->geometry(), avg);
+    // A long count still fits beside its field.
+    form.Memo1->setPlainText(QString(QStringLiteral("1\n")).repeated(12345));
+    QApplication::processEvents();
+    EXPECT_EQ(form.lblRowCount->text(), QStringLiteral("共12345个数据，平均值"));
+    EXPECT_GE(form.lblRowCount->width(), form.lblRowCount->sizeHint().width());
+    form.close();
+}
+
 TEST_F(CalcScreens, QuantityTimesPriceSheet)
 {
     TFormCalc002 form;

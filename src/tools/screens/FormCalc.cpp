@@ -439,6 +439,10 @@ TFormCalc001::TFormCalc001(QWidget* AOwner)
     bottom->addWidget(lblRowCount, 1, 0);
     EditAvg = calcform_d::ReadOnlyField(this, "EditAvg");
     bottom->addWidget(EditAvg, 1, 1);
+    // Room for a long count, so the fields keep their place when an input
+    // error empties the label.
+    bottom->setColumnMinimumWidth(
+        0, lblRowCount->fontMetrics().horizontalAdvance(QStringLiteral("共99999个数据，平均值")));
     layout->addLayout(bottom);
 
     QStringList lines = TCalc001::StartLines();
