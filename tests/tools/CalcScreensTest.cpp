@@ -5,10 +5,12 @@
 #include "utils/system/ApplicationHelper.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,6 +51,22 @@ TEST_F(CalcScreens, SumCalculatorStartsWithItsSampleAndKeepsTheLinesOnClose)
     TFormCalc001 again;
     EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("1.5\n2"));
     EXPECT_EQ(again.EditSum->text(), QStringLiteral("3.50"));
+}
+
+TEST_F(CalcScreens, PasteReplacesTheLinesButAnEmptyClipboardKeepsThem)
+{
+    TFormCalc001 form;
+    form.Memo1->setPlainText(QStringLiteral("5\n6"));
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    form.btnPaste->click();
+    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("5\n6"));
+    EXPECT_EQ(form.EditSum->text(), QStringLiteral("11"));
+    QApplication::clipboard()->setText(QStringLiteral("1.5\n2"));
+    form.btnPaste->click();
+    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("1.5\n2"));
+    EXPECT_EQ(form.EditSum->text(), QStringLiteral("3.50"));
+    QApplication::clipboard()->clear();
+    form.close();
 }
 
 TEST_F(CalcScreens, SumFieldsStayInPlaceWhenTheCountLabelEmpties)

@@ -5,9 +5,9 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ApplicationFormHelper.h"
+#include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -453,10 +453,10 @@ TFormCalc001::TFormCalc001(QWidget* AOwner)
         Memo1->clear();
         setFocus();
     });
+    // An empty clipboard leaves the lines as they are, not an empty memo.
     connect(btnPaste, &QPushButton::clicked, this, [this] {
         Memo1->setFocus();
-        Memo1->clear();
-        Memo1->insertPlainText(QApplication::clipboard()->text());
+        TPasteGuard::Paste(Memo1, [this] { Memo1->clear(); });
     });
     DoCalc();
 }
