@@ -161,3 +161,27 @@ TEST_F(SimpleArticleScreens, RowDroppedOnAGroupNodeMovesTheEntryThere)
     EXPECT_EQ(form.frmMaster->Query()->FieldByName(QStringLiteral("Calc_GroupName")).AsString(),
         QStringLiteral("快递规则"));
 }
+
+// The article dialog opens with the cursor in the title, for a new entry and
+// for a changed one.
+TEST_F(SimpleArticleScreens, ArticleDialogOpensWithTheCursorInTheTitle)
+{
+    TFormSimpleArticleAsNote notes;
+    notes.FirstActivate();
+    modaldriver::WhenShown<TDlgSimpleArticle>([](TDlgSimpleArticle* d) {
+        d->EditArticleTitle->setText(QStringLiteral("月底盘点"));
+        d->btnOK->click();
+    });
+    notes.frmMaster->btnAdd->click();
+    ASSERT_EQ(notes.frmMaster->Query()->RecordCount(), 1);
+    for (QToolButton* button : {notes.frmMaster->btnAdd, notes.frmMaster->btnModify}) {
+        QString focused = QStringLiteral("(none)");
+        modaldriver::WhenShown<TDlgSimpleArticle>([&focused](TDlgSimpleArticle* d) {
+            if (QWidget* w = d->focusWidget())
+                focused = w->objectName();
+            d->reject();
+        });
+        button->click();
+        EXPECT_EQ(focused, QStringLiteral("EditArticleTitle")) << button->text().toStdString();
+    }
+}

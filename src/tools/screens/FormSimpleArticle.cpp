@@ -95,6 +95,12 @@ TDlgSimpleArticle::TDlgSimpleArticle(QWidget* AOwner)
     SetArticleKind(akKnowledge);
 }
 
+void TDlgSimpleArticle::FormShow()
+{
+    TBaseDlgOKCancel_ForAddModify::FormShow();
+    EditArticleTitle->setFocus();
+}
+
 void TDlgSimpleArticle::SetArticleKind(TSimpleArticleKind AKind)
 {
     FArticleKind = AKind;

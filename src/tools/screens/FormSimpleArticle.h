@@ -39,6 +39,7 @@ public:
     int SavedID() const { return FArticle.ArticleID; }
 
 protected:
+    void FormShow() override;
     bool CheckAndSave() override;
 
 private:
