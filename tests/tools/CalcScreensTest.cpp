@@ -53,6 +53,20 @@ TEST_F(CalcScreens, SumCalculatorStartsWithItsSampleAndKeepsTheLinesOnClose)
     EXPECT_EQ(again.EditSum->text(), QStringLiteral("3.50"));
 }
 
+// The program ends with the calculator still open: the main window goes,
+// and with it the calculator, which never saw a close.
+TEST_F(CalcScreens, SumCalculatorKeepsItsLinesWhenTheProgramEndsWithItOpen)
+{
+    auto* mainWindow = new QWidget;
+    auto* form = new TFormCalc001(mainWindow);
+    form->Memo1->setPlainText(QStringLiteral("7\n8"));
+    delete mainWindow;
+
+    TFormCalc001 again;
+    EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("7\n8"));
+    EXPECT_EQ(again.EditSum->text(), QStringLiteral("15"));
+}
+
 TEST_F(CalcScreens, PasteReplacesTheLinesButAnEmptyClipboardKeepsThem)
 {
     TFormCalc001 form;

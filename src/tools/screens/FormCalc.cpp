@@ -471,9 +471,21 @@ void TFormCalc001::DoCalc()
     EditAvg->setText(r.Avg);
 }
 
+TFormCalc001::~TFormCalc001()
+{
+    if (!FSaved)
+        SaveLines();
+}
+
+void TFormCalc001::SaveLines()
+{
+    FSaved = true;
+    TCalc001::SaveLines(TApplicationHelper::GetExeDir(), Memo1->toPlainText().split(u'\n'));
+}
+
 void TFormCalc001::FormClose()
 {
-    TCalc001::SaveLines(TApplicationHelper::GetExeDir(), Memo1->toPlainText().split(u'\n'));
+    SaveLines();
     TBaseAppForm::FormClose();
 }
 
