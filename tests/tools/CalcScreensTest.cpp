@@ -5,10 +5,12 @@
 #include "utils/system/ApplicationHelper.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,6 +51,56 @@ TEST_F(CalcScreens, SumCalculatorStartsWithItsSampleAndKeepsTheLinesOnClose)
     TFormCalc001 again;
     EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("1.5\n2"));
     EXPECT_EQ(again.EditSum->text(), QStringLiteral("3.50"));
+}
+
+// The program ends with the calculator still open: the main window goes,
+// and with it the calculator, which never saw a close.
+TEST_F(CalcScreens, SumCalculatorKeepsItsLinesWhenTheProgramEndsWithItOpen)
+{
+    auto* mainWindow = new QWidget;
+    auto* form = new TFormCalc001(mainWindow);
+    form->Memo1->setPlainText(QStringLiteral("7\n8"));
+    delete mainWindow;
+
+    TFormCalc001 again;
+    EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("7\n8"));
+    EXPECT_EQ(again.EditSum->text(), QStringLiteral("15"));
+}
+
+TEST_F(CalcScreens, PasteReplacesTheLinesButAnEmptyClipboardKeepsThem)
+{
+    TFormCalc001 form;
+    form.Memo1->setPlainText(QStringLiteral("5\n6"));
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    form.btnPaste->click();
+    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("5\n6"));
+    EXPECT_EQ(form.EditSum->text(), QStringLiteral("11"));
+    QApplication::clipboard()->setText(QStringLiteral("1.5\n2"));
+    form.btnPaste->click();
+    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("1.5\n2"));
+    EXPECT_EQ(form.EditSum->text(), QStringLiteral("3.50"));
+    QApplication::clipboard()->clear();
+    form.close();
+}
+
+TEST_F(CalcScreens, SumFieldsStayInPlaceWhenTheCountLabelEmpties)
+{
+    TFormCalc001 form;
+    form.show();
+    QApplication::processEvents();
+    const QRect sum = form.EditSum->geometry();
+    const QRect avg = form.EditAvg->geometry();
+    form.Memo1->setPlainText(QStringLiteral("1\n2x"));
+    QApplication::processEvents();
+    ASSERT_TRUE(form.lblRowCount->text().isEmpty());
+    EXPECT_EQ(form.EditSum->geometry(), sum);
+    EXPECT_EQ(form.EditAvg->geometry(), avg);
+    // A long count still fits beside its field.
+    form.Memo1->setPlainText(QString(QStringLiteral("1\n")).repeated(12345));
+    QApplication::processEvents();
+    EXPECT_EQ(form.lblRowCount->text(), QStringLiteral("共12345个数据，平均值"));
+    EXPECT_GE(form.lblRowCount->width(), form.lblRowCount->sizeHint().width());
+    form.close();
 }
 
 TEST_F(CalcScreens, QuantityTimesPriceSheet)
@@ -121,8 +173,26 @@ TEST_F(CalcScreens, MoneyConverter)
     EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("错误的数字！"));
     form.EditMoney->clear();
     EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("错误的数字！"));
-    form.EditMoney->setText(QStringLiteral("100.5"));
-    EXPECT_EQ(form.EditBigMoney->text(), QStringLiteral("壹佰元伍角整"));
+    // What was typed is rounded to the fen half away from zero, not the
+    // double nearest it (2.675 and 1.005 lie just below as doubles).
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"100.5", "壹佰元伍角整"},
+        {"2.675", "贰元陆角捌分"},
+        {"1.005", "壹元零壹分"},
+        {"0.125", "壹角叁分"},
+        {"-5", "负伍元整"},
+    };
+    for (const auto& c : cases) {
+        form.EditMoney->clear();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form.EditMoney, &press);
+        }
+        EXPECT_EQ(form.EditBigMoney->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
 }
 
 TEST_F(CalcScreens, OneWindowPerCalculator)

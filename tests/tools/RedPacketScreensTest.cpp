@@ -217,3 +217,22 @@ TEST_F(RedPacketScreens, CancelAndRefreshShowTheListAgainAfterASearchWithoutHits
         EXPECT_EQ(l.list->FDataSet->RecordCount(), l.rows);
     }
 }
+
+// The person dialog opens with the cursor in the name, whether a person is
+// added or modified; typing goes straight into it.
+TEST_F(RedPacketScreens, PersonDialogOpensWithTheCursorInTheName)
+{
+    AddFriend(QStringLiteral("张三"));
+    TFormRedPacket form;
+    form.FirstActivate();
+    for (QToolButton* button : {form.frmFriend->btnAdd, form.frmFriend->btnModify}) {
+        QString focused = QStringLiteral("(none)");
+        modaldriver::WhenShown<TDlgRedPacketFriend>([&focused](TDlgRedPacketFriend* d) {
+            if (QWidget* w = d->focusWidget())
+                focused = w->objectName();
+            d->reject();
+        });
+        button->click();
+        EXPECT_EQ(focused, QStringLiteral("EditFriendName")) << button->text().toStdString();
+    }
+}

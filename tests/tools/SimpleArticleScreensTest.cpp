@@ -6,15 +6,21 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "support/ModalDriver.h"
 #include "tools/screens/FormSimpleArticle.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using SimpleArticleScreens = InventoryDb;
 
@@ -31,6 +37,22 @@ TEST_F(SimpleArticleScreens, CaptionsNameTheKind)
     // A new entry shows when it is made, as it will be stored.
     EXPECT_FALSE(add.EditCreationDateTime->text().isEmpty());
     EXPECT_EQ(add.EditModificationDateTime->text(), add.EditCreationDateTime->text());
+}
+
+TEST_F(SimpleArticleScreens, EachWindowsPageBearsItsKindsName)
+{
+    TFormSimpleArticleAsKnowledge knowledge;
+    TFormSimpleArticleAsNote notes;
+    TFormSimpleArticleAsTodo todos;
+    const QList<QPair<TFormSimpleArticle*, QString>> cases = {{&knowledge, QStringLiteral("知识库")},
+        {&notes, QStringLiteral("笔记")}, {&todos, QStringLiteral("待办事宜")}};
+    for (const auto& [form, name] : cases) {
+        auto* pages = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        ASSERT_NE(pages, nullptr) << name.toStdString();
+        ASSERT_EQ(pages->count(), 1) << name.toStdString();
+        EXPECT_EQ(pages->tabText(0), name);
+        EXPECT_TRUE(pages->widget(0)->isAncestorOf(form->frmMaster->Grid1));
+    }
 }
 
 TEST_F(SimpleArticleScreens, NewTodoShowsUntouchedAndOnlyTodosShowAState)
@@ -97,4 +119,69 @@ TEST_F(SimpleArticleScreens, CancelAndRefreshShowTheListAgainAfterASearchWithout
     searchNothing();
     list->btnBaseRefresh->click();
     EXPECT_EQ(list->Query()->RecordCount(), 2);
+}
+
+// A row dragged from the list onto a group of the tree lands in that group,
+// in the article table itself, and the list shows the new group's name.
+TEST_F(SimpleArticleScreens, RowDroppedOnAGroupNodeMovesTheEntryThere)
+{
+    AddGroup(3, QStringLiteral("常用知识"), gkArticleKnowledge);
+    AddGroup(4, QStringLiteral("快递规则"), gkArticleKnowledge);
+    groups.LoadRecords_All();
+    TFormSimpleArticleAsKnowledge form;
+    form.resize(1000, 600);
+    form.show();
+    form.FirstActivate();
+    modaldriver::WhenShown<TDlgSimpleArticle>([](TDlgSimpleArticle* d) {
+        d->EditArticleTitle->setText(QStringLiteral("偏远地区加价"));
+        d->btnOK->click();
+    });
+    form.frmLeftGroup->SetSelectedGroupID(3);
+    form.frmMaster->LoadRecords_ByGroupID(3);
+    const int id = form.frmMaster->Sub_AddRecord();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(Scalar(QStringLiteral("select GroupID from t_Simple_Article where ArticleID=%1").arg(id)), 3);
+
+    QTreeWidgetItem* rules = form.frmLeftGroup->FindNode_ByGroupID(4);
+    ASSERT_NE(rules, nullptr);
+    QMimeData mime;
+    mime.setData("application/x-pp-list-frame", QByteArray::number(id));
+    QTreeWidget* tree = form.frmLeftGroup->tvMenu;
+    tree->scrollToItem(rules);
+    const QPointF at = tree->visualItemRect(rules).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Simple_Article where ArticleID=%1").arg(id)), 4);
+    form.frmMaster->LoadRecords_All();
+    EXPECT_EQ(form.frmMaster->Query()->FieldByName(QStringLiteral("Calc_GroupName")).AsString(),
+        QStringLiteral("快递规则"));
+}
+
+// The article dialog opens with the cursor in the title, for a new entry and
+// for a changed one.
+TEST_F(SimpleArticleScreens, ArticleDialogOpensWithTheCursorInTheTitle)
+{
+    TFormSimpleArticleAsNote notes;
+    notes.FirstActivate();
+    modaldriver::WhenShown<TDlgSimpleArticle>([](TDlgSimpleArticle* d) {
+        d->EditArticleTitle->setText(QStringLiteral("月底盘点"));
+        d->btnOK->click();
+    });
+    notes.frmMaster->btnAdd->click();
+    ASSERT_EQ(notes.frmMaster->Query()->RecordCount(), 1);
+    for (QToolButton* button : {notes.frmMaster->btnAdd, notes.frmMaster->btnModify}) {
+        QString focused = QStringLiteral("(none)");
+        modaldriver::WhenShown<TDlgSimpleArticle>([&focused](TDlgSimpleArticle* d) {
+            if (QWidget* w = d->focusWidget())
+                focused = w->objectName();
+            d->reject();
+        });
+        button->click();
+        EXPECT_EQ(focused, QStringLiteral("EditArticleTitle")) << button->text().toStdString();
+    }
 }

@@ -186,9 +186,12 @@ QString TCalcBigMoney::Convert(const QString& AText)
     qint64 scaled = 0;
     if (!TCalcNumber::Parse(AText, scaled))
         return QStringLiteral("错误的数字！");
-    // The converter rounds to the fen itself; the text of the exact value
-    // reads back as the double nearest it.
-    const QString capitals = TxMoneyString::MoneyToBigChs(TCalcNumber::Shortest(scaled).toDouble());
+    // Rounded to the fen here, exactly: "2.675" is 2.68 as the user typed
+    // it, not the double just below it.
+    const QString fen = calc_d::AtPlaces(scaled, 2);
+    if (fen.isEmpty())
+        return QStringLiteral("错误的数字！");
+    const QString capitals = TxMoneyString::MoneyToBigChs(fen.toDouble());
     return capitals.isEmpty() ? QStringLiteral("错误的数字！") : capitals;
 }
 

@@ -84,7 +84,8 @@ public:
 class TCalcBigMoney {
 public:
     TCalcBigMoney() = delete;
-    // The amount in Chinese capital numerals, or "错误的数字！".
+    // The amount, rounded to the fen half away from zero, in Chinese
+    // capital numerals, or "错误的数字！".
     static QString Convert(const QString& AText);
 };
 

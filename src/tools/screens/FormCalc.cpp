@@ -5,9 +5,9 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ApplicationFormHelper.h"
+#include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -439,6 +439,10 @@ TFormCalc001::TFormCalc001(QWidget* AOwner)
     bottom->addWidget(lblRowCount, 1, 0);
     EditAvg = calcform_d::ReadOnlyField(this, "EditAvg");
     bottom->addWidget(EditAvg, 1, 1);
+    // Room for a long count, so the fields keep their place when an input
+    // error empties the label.
+    bottom->setColumnMinimumWidth(
+        0, lblRowCount->fontMetrics().horizontalAdvance(QStringLiteral("共99999个数据，平均值")));
     layout->addLayout(bottom);
 
     QStringList lines = TCalc001::StartLines();
@@ -449,10 +453,10 @@ TFormCalc001::TFormCalc001(QWidget* AOwner)
         Memo1->clear();
         setFocus();
     });
+    // An empty clipboard leaves the lines as they are, not an empty memo.
     connect(btnPaste, &QPushButton::clicked, this, [this] {
         Memo1->setFocus();
-        Memo1->clear();
-        Memo1->insertPlainText(QApplication::clipboard()->text());
+        TPasteGuard::Paste(Memo1, [this] { Memo1->clear(); });
     });
     DoCalc();
 }
@@ -467,9 +471,21 @@ void TFormCalc001::DoCalc()
     EditAvg->setText(r.Avg);
 }
 
+TFormCalc001::~TFormCalc001()
+{
+    if (!FSaved)
+        SaveLines();
+}
+
+void TFormCalc001::SaveLines()
+{
+    FSaved = true;
+    TCalc001::SaveLines(TApplicationHelper::GetExeDir(), Memo1->toPlainText().split(u'\n'));
+}
+
 void TFormCalc001::FormClose()
 {
-    TCalc001::SaveLines(TApplicationHelper::GetExeDir(), Memo1->toPlainText().split(u'\n'));
+    SaveLines();
     TBaseAppForm::FormClose();
 }
 

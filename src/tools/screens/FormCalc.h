@@ -105,6 +105,9 @@ class TFormCalc001 : public TBaseAppForm {
     Q_OBJECT
 public:
     explicit TFormCalc001(QWidget* AOwner = nullptr);
+    // Freed while still open (the program ends with the window open): the
+    // lines are kept as a close would keep them.
+    ~TFormCalc001() override;
 
     QPlainTextEdit* Memo1 = nullptr;
     QLineEdit* EditSum = nullptr;
@@ -117,6 +120,10 @@ public:
 
 protected:
     void FormClose() override;
+
+private:
+    void SaveLines();
+    bool FSaved = false;
 };
 
 class TFormCalc002 : public TBaseAppForm {

@@ -174,6 +174,13 @@ TDlgRedPacketFriend::TDlgRedPacketFriend(QWidget* AOwner)
     setFocusProxy(EditFriendName);
 }
 
+void TDlgRedPacketFriend::FormShow()
+{
+    TBaseDlgOKCancel_ForAddModify::FormShow();
+    // The user comes to type the name; the group stays as proposed.
+    EditFriendName->setFocus();
+}
+
 bool TDlgRedPacketFriend::Init_ForAdd(int AGroupID)
 {
     SetModifyingID(0);

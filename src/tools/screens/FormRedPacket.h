@@ -63,6 +63,7 @@ public:
     int SavedID() const { return FFriend.FriendID; }
 
 protected:
+    void FormShow() override;
     bool CheckAndSave() override;
 
 private:

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -92,6 +93,12 @@ TDlgSimpleArticle::TDlgSimpleArticle(QWidget* AOwner)
     TControlHelper::SetAlign(body, alClient);
     setFocusProxy(EditArticleTitle);
     SetArticleKind(akKnowledge);
+}
+
+void TDlgSimpleArticle::FormShow()
+{
+    TBaseDlgOKCancel_ForAddModify::FormShow();
+    EditArticleTitle->setFocus();
 }
 
 void TDlgSimpleArticle::SetArticleKind(TSimpleArticleKind AKind)
@@ -325,7 +332,10 @@ void TFormSimpleArticle::Setup()
     }
     menuTodoStates->menuAction()->setVisible(FArticleKind == akTodo);
 
-    auto* split = new QSplitter(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* split = new QSplitter(PageControl1);
+    split->setObjectName(QStringLiteral("Sheet1"));
     frmLeftGroup = new TFrameGroupTreeMenu(split);
     frmLeftGroup->setObjectName(QStringLiteral("frmLeftGroup"));
     frmLeftGroup->Init(TGroupProcedure::GetGroupKind_ByArticleKind(FArticleKind), PopupMenu_LeftTree3,
@@ -341,7 +351,8 @@ void TFormSimpleArticle::Setup()
     split->addWidget(frmMaster);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 800});
-    TControlHelper::SetAlign(split, alClient);
+    PageControl1->addTab(split, name);
+    TControlHelper::SetAlign(PageControl1, alClient);
 
     connect(menuGroupAll, &QAction::triggered, this, [this] { frmMaster->LoadRecords_All(); });
     connect(menuGroupMod1, &QAction::triggered, this, [this] {

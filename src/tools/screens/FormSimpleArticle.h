@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLineEdit;
+class QTabWidget;
 class QPlainTextEdit;
 class QRadioButton;
 class QLabel;
@@ -38,6 +39,7 @@ public:
     int SavedID() const { return FArticle.ArticleID; }
 
 protected:
+    void FormShow() override;
     bool CheckAndSave() override;
 
 private:
@@ -93,6 +95,7 @@ class TFormSimpleArticle : public TBaseFormSizable_WithTopToolBar {
 public:
     explicit TFormSimpleArticle(QWidget* AOwner = nullptr);
 
+    QTabWidget* PageControl1 = nullptr; // its one page "Sheet1" bears the kind's name
     TFrameGroupTreeMenu* frmLeftGroup = nullptr;
     TFrameSimpleArticleGrid* frmMaster = nullptr;
     QMenu* PopupMenu_LeftTree3 = nullptr;
