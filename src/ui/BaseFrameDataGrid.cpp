@@ -72,6 +72,12 @@ TBaseFrameDataGrid::TTextProvider& TextProvider()
     return provider;
 }
 
+std::function<void(TDBGridEh*)>& ColumnsHook()
+{
+    static std::function<void(TDBGridEh*)> hook;
+    return hook;
+}
+
 std::function<bool(int)>& GroupExists()
 {
     static std::function<bool(int)> test;
@@ -277,6 +283,8 @@ void TBaseFrameDataGrid::AfterConstruction()
     ApplyFieldTitles();
     AdjustFields_Show_Hide_ReOrder();
     BuildColumns();
+    if (const auto& hook = baseframedatagrid_detail::ColumnsHook())
+        hook(Grid1);
 
     const double s = TGridLayoutUtils::ScreenScale(Grid1);
     FOriginalOrdersText = TGridLayoutUtils::CaptureOrders(Grid1);
@@ -490,6 +498,11 @@ int TBaseFrameDataGrid::LastWhereGroupID_Or_CurrentGroupID() const
 void TBaseFrameDataGrid::SetModelTextProvider(TTextProvider AProvider)
 {
     baseframedatagrid_detail::TextProvider() = std::move(AProvider);
+}
+
+void TBaseFrameDataGrid::SetColumnsHook(std::function<void(TDBGridEh*)> AHook)
+{
+    baseframedatagrid_detail::ColumnsHook() = std::move(AHook);
 }
 
 void TBaseFrameDataGrid::SetGroupExistsTest(std::function<bool(int)> ATest)
