@@ -283,8 +283,6 @@ void TBaseFrameDataGrid::AfterConstruction()
     ApplyFieldTitles();
     AdjustFields_Show_Hide_ReOrder();
     BuildColumns();
-    if (const auto& hook = baseframedatagrid_detail::ColumnsHook())
-        hook(Grid1);
 
     const double s = TGridLayoutUtils::ScreenScale(Grid1);
     FOriginalOrdersText = TGridLayoutUtils::CaptureOrders(Grid1);
@@ -389,6 +387,9 @@ void TBaseFrameDataGrid::BuildColumns()
         TDBGridEhHelper::SetColumnOrder(Grid1, translator->FieldOrder().join(QLatin1Char(',')));
     if (!property("pp_field_order").toString().isEmpty())
         TDBGridEhHelper::SetColumnOrder(Grid1, property("pp_field_order").toString());
+    // Also for lists whose fields are defined after construction.
+    if (const auto& hook = baseframedatagrid_detail::ColumnsHook())
+        hook(Grid1);
 }
 
 void TBaseFrameDataGrid::PresentColumns()
