@@ -72,6 +72,12 @@ TBaseFrameDataGrid::TTextProvider& TextProvider()
     return provider;
 }
 
+std::function<void(TDBGridEh*)>& ColumnsHook()
+{
+    static std::function<void(TDBGridEh*)> hook;
+    return hook;
+}
+
 std::function<bool(int)>& GroupExists()
 {
     static std::function<bool(int)> test;
@@ -381,6 +387,9 @@ void TBaseFrameDataGrid::BuildColumns()
         TDBGridEhHelper::SetColumnOrder(Grid1, translator->FieldOrder().join(QLatin1Char(',')));
     if (!property("pp_field_order").toString().isEmpty())
         TDBGridEhHelper::SetColumnOrder(Grid1, property("pp_field_order").toString());
+    // Also for lists whose fields are defined after construction.
+    if (const auto& hook = baseframedatagrid_detail::ColumnsHook())
+        hook(Grid1);
 }
 
 void TBaseFrameDataGrid::PresentColumns()
@@ -490,6 +499,11 @@ int TBaseFrameDataGrid::LastWhereGroupID_Or_CurrentGroupID() const
 void TBaseFrameDataGrid::SetModelTextProvider(TTextProvider AProvider)
 {
     baseframedatagrid_detail::TextProvider() = std::move(AProvider);
+}
+
+void TBaseFrameDataGrid::SetColumnsHook(std::function<void(TDBGridEh*)> AHook)
+{
+    baseframedatagrid_detail::ColumnsHook() = std::move(AHook);
 }
 
 void TBaseFrameDataGrid::SetGroupExistsTest(std::function<bool(int)> ATest)

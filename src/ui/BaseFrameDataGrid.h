@@ -157,6 +157,9 @@ public:
     // texts come from the record's own columns.
     using TTextProvider = std::function<QString(const TBaseFrameDataGrid* AFrame, const QString& AWhat)>;
     static void SetModelTextProvider(TTextProvider AProvider);
+    // Run on every list grid once its columns are built: the inventory side
+    // hides the goods fields the shop does not use.
+    static void SetColumnsHook(std::function<void(TDBGridEh* AGrid)> AHook);
     // Whether a group exists (the group cache); without one any positive ID does.
     static void SetGroupExistsTest(std::function<bool(int AGroupID)> ATest);
 

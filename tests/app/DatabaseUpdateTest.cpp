@@ -212,6 +212,12 @@ TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheSettingsRowTheFirstEmployeeAndSta
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Friend")).toInt(), 2);
     EXPECT_EQ(
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Goods")).toInt(), 1);
+    // The sample goods has no stock and a lower limit of 0: the low-stock
+    // list (the goods whose stock is at or below the limit) shows it.
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c,
+                  QStringLiteral("select count(*) from t_Jxc_Goods where StockQty<=LowerLimit and Weight=0"))
+                  .toInt(),
+        1);
     // The sample gift is dated like every gift: the day at 00:00.
     EXPECT_EQ(databaseupdatetest_detail::Scalar(c,
                   QStringLiteral("select count(*) from t_RedPacket_InOut where OccurrenceDateTime="

@@ -6,6 +6,7 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcProduction.h"
 #include "inventory/screens/JxcDlgGoods.h"
@@ -89,6 +90,8 @@ void TInventoryModelSetup::Register()
         const TGroupList* list = GroupList();
         return AGroupID > 0 && list && list->IsExist_ByGroupID(AGroupID);
     });
+    // Every list shows only the goods fields the shop's trade uses.
+    TBaseFrameDataGrid::SetColumnsHook(&TJxcIndustryProcedure::SetIndustryFieldsVisible);
     // Customers, suppliers and goods can be 100,000 rows each and only the
     // inventory screens need them: read on first use, not at the start.
     TAppSingletons::RegisterCreator(TGlobalSingleton::JxcFriendList, [](TVarMan& m) {

@@ -284,6 +284,9 @@ TEST_F(PrintFormDb, ColumnSettingsKeepHiddenColumnsAndReadShortWidths)
         EXPECT_EQ(d->grid->verticalHeaderItem(1)->text(), QStringLiteral("2.货号"));
         EXPECT_EQ(d->grid->item(1, 0)->checkState(), Qt::Unchecked);
         EXPECT_EQ(d->grid->item(0, 2)->text(), QStringLiteral(".8"));
+        // Titles centred, widths at the left, both in the middle of the row.
+        EXPECT_EQ(d->grid->item(3, 1)->textAlignment(), int(Qt::AlignCenter));
+        EXPECT_EQ(d->grid->item(0, 2)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
         d->grid->item(3, 1)->setText(QStringLiteral("品名,规格"));
         d->btnOK->click();
     });

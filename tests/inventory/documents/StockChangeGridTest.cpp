@@ -2,15 +2,18 @@
 // the in / out / correction columns and their footer sums.
 
 #include "DocumentsFixture.h"
+#include "GridTexts.h"
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormStock.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
+#include "ui/BaseFrameDataGrid.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 
@@ -93,6 +96,24 @@ TEST_F(StockChangeGridTest, EachKindShowsItsTextAndColumnAndTheFooterSums)
     EXPECT_EQ(q.RecordCount(), 0);
     EXPECT_EQ(Footer(frame, "Calc_PurchaseIn"), QStringLiteral("0"));
     frame.Sub_OpenRecord();
+}
+
+// The ledger hides, like every list, the goods fields the shop's trade does
+// not use (规格 only, by default).
+TEST_F(StockChangeGridTest, LedgerShowsOnlyTheGoodsFieldsOfTheShopsTrade)
+{
+    struct Hook {
+        Hook() { TBaseFrameDataGrid::SetColumnsHook(&TJxcIndustryProcedure::SetIndustryFieldsVisible); }
+        ~Hook() { TBaseFrameDataGrid::SetColumnsHook({}); }
+    } hook;
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    AddRow(1, saPurchaseIn, 5, 0, 0);
+    TJxcFrameStockChangeGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_ByGoodsID(1));
+    const QStringList titles = gridtexts::Titles(frame.Grid1);
+    EXPECT_EQ(titles.mid(0, 3), QStringList({"商品名称", "规格", "单位"})) << titles.join(u',').toStdString();
+    for (const char* hidden : {"型号", "品牌", "尺码", "颜色", "货号", "条码"})
+        EXPECT_FALSE(titles.contains(QString::fromUtf8(hidden))) << hidden;
 }
 
 TEST_F(StockChangeGridTest, StockTabFollowsTheCurrentGoodsAndIsTheStockOpener)

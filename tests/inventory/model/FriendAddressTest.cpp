@@ -9,6 +9,7 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/screens/InventoryModelSetup.h"
 #include "inventory/screens/JxcDlgFriend.h"
+#include "ui/BaseFrameDataGrid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         TDlgPasteAddress_UI::SetFriendHooks({});
+        TBaseFrameDataGrid::SetColumnsHook({});
         JxcFriendListSlot() = previousFriends;
         InventoryDb::TearDown();
     }

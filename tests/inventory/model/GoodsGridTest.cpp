@@ -5,6 +5,8 @@
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
 
+#include "app/AppSingletons.h"
+#include "app/Sys.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
@@ -91,6 +93,10 @@ protected:
     }
     void TearDown() override
     {
+        // What the program's set-up installed (one test runs it).
+        TAppSingletons::ResetCreators();
+        TAppSingletons::RegisterCacheLoader(TGlobalSingleton::GroupList, {});
+        TBaseFrameDataGrid::SetColumnsHook({});
         JxcGoodsGridHooks() = TJxcGoodsGridHooks();
         JxcGoodsListSlot() = previousGoods;
         JxcFriendListSlot() = previousFriends;
@@ -191,6 +197,27 @@ TEST_F(GoodsGridDb, ColumnsAndTheGroupTreeOrderUpTo500RowsThenGroupKeyOrder)
     EXPECT_EQ(Shown(grid, "GoodsName").mid(0, 2), QStringList({"扳手", "Z000"}));
     EXPECT_EQ(Shown(grid, "GoodsName").at(495), "Z494");
     EXPECT_EQ(Shown(grid, "GoodsName").at(496), "螺母");
+}
+
+// The program hides, on every goods list, the goods fields the shop's trade
+// does not use: only 规格 until the setting is saved, then the chosen ones.
+TEST_F(GoodsGridDb, ListsShowOnlyTheGoodsFieldsOfTheShopsTrade)
+{
+    TInventoryModelSetup::Register();
+    AddGoods(0, "T恤", "纯棉");
+    LoadCaches();
+    {
+        TJxcFrameGoodsGrid frame;
+        ASSERT_TRUE(frame.LoadRecords_All());
+        EXPECT_EQ(Titles(frame.Grid1),
+            QStringList({"商品名称", "规格", "分组", "单位", "销售价", "成本价", "重量", "包装", "库存下限",
+                "库存数量", "库存成本", "商品备注"}));
+    }
+    sys.Setting()->JxcIndustry->SelectedGoodsFields = "GoodsSpec1,GoodsSpec4,GoodsSpec5,BarCode";
+    TJxcFrameGoodsGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_All());
+    EXPECT_EQ(Titles(frame.Grid1).mid(0, 5), QStringList({"条码", "商品名称", "规格", "尺码", "颜色"}));
+    EXPECT_EQ(Shown(frame.Grid1, "GoodsSpec1"), QStringList({"纯棉"}));
 }
 
 // The stock-money footer adds the rows' amounts as they are shown, exactly:

@@ -5,6 +5,7 @@
 #include "inventory/model/Group.h"
 #include "app/AppSingletons.h"
 #include "inventory/screens/InventoryModelSetup.h"
+#include "ui/BaseFrameDataGrid.h"
 #include "utils/text/IntegerList.h"
 
 #include "InventoryFixture.h"
@@ -190,4 +191,5 @@ TEST_F(InventoryDb, TheProgramCreatesTheGroupPlacesAndLoadsTheGroupsAfterLogin)
     EXPECT_EQ(groups.GetGroupName_ByGroupID(6), "常用");
     TAppSingletons::ResetCreators();
     TAppSingletons::RegisterCacheLoader(TGlobalSingleton::GroupList, {});
+    TBaseFrameDataGrid::SetColumnsHook({});
 }

@@ -253,13 +253,17 @@ bool TDlgFrxGridWidth::Fill(const TfrxReport& AReport)
         auto* show = new QTableWidgetItem;
         show->setCheckState(m->Visible ? Qt::Checked : Qt::Unchecked);
         grid->setItem(r, 0, show);
-        grid->setItem(r, 1, new QTableWidgetItem(m->Text.trimmed()));
+        auto* title = new QTableWidgetItem(m->Text.trimmed());
+        title->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(r, 1, title);
         QString w = QString::number(m->WidthCM, 'f', 2);
         while (w.contains('.') && (w.endsWith('0') || w.endsWith('.')))
             w.chop(1);
         if (w.startsWith(QStringLiteral("0.")))
             w = w.mid(1);
-        grid->setItem(r, 2, new QTableWidgetItem(w));
+        auto* width = new QTableWidgetItem(w);
+        width->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->setItem(r, 2, width);
         auto* align = new QComboBox(grid);
         align->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
         align->setCurrentIndex(master->HAlign == TfrxHAlign::Center ? 1
