@@ -506,6 +506,11 @@ void TBaseFrameDataGrid::SetColumnsHook(std::function<void(TDBGridEh*)> AHook)
     baseframedatagrid_detail::ColumnsHook() = std::move(AHook);
 }
 
+bool TBaseFrameDataGrid::HasColumnsHook()
+{
+    return bool(baseframedatagrid_detail::ColumnsHook());
+}
+
 void TBaseFrameDataGrid::SetGroupExistsTest(std::function<bool(int)> ATest)
 {
     baseframedatagrid_detail::GroupExists() = std::move(ATest);

@@ -160,6 +160,7 @@ public:
     // Run on every list grid once its columns are built: the inventory side
     // hides the goods fields the shop does not use.
     static void SetColumnsHook(std::function<void(TDBGridEh* AGrid)> AHook);
+    static bool HasColumnsHook();
     // Whether a group exists (the group cache); without one any positive ID does.
     static void SetGroupExistsTest(std::function<bool(int AGroupID)> ATest);
 

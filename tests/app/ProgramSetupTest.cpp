@@ -29,6 +29,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "shell/DmMainMenu.h"
 #include "shell/MainFormMaintenance.h"
+#include "ui/BaseFrameDataGrid.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/HomeWebForms.h"
 #include "ui/LayoutUtils.h"
@@ -129,6 +130,7 @@ const std::vector<THookRow>& Hooks()
         PP_HOOK(TFriendAddressPicker::Slot()),
         PP_HOOK(TEwbCheckerFocus::Hook()),
         PP_HOOK(TJxcOrderPrint::HasOpener()),
+        PP_HOOK(TBaseFrameDataGrid::HasColumnsHook()),
         // The program's own seams: the log's lines, the box with a link,
         // the template catalogue's services, the download's status line and
         // the batch home page's settings.
