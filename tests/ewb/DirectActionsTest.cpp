@@ -1056,28 +1056,11 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
     for (const QString& cut : {QStringLiteral("asked"), QStringLiteral("answered"),
              QStringLiteral("recorded"), QStringLiteral("drawn")}) {
         SCOPED_TRACE(cut.toStdString());
-        QTemporaryDir locks;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PP_EWB_KILL_CUT"), cut);
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=DirectActionsKillChild.*"), QStringLiteral("--gtest_brief=1")});
-        QByteArray out;
-        while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
-            out += child.readAllStandardOutput();
-        child.kill();
-        child.waitForFinished();
-        out += child.readAllStandardOutput();
-        const QString said = QString::fromUtf8(out);
+        const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(
+            QStringLiteral("DirectActionsKillChild.*"), QStringLiteral("PP_EWB_KILL_CUT"), cut);
+        const QString& said = child.Said;
         ASSERT_TRUE(said.contains(QStringLiteral("CUT ") + cut)) << said.toStdString();
-        const auto valueOf = [&said](const QString& AKey) {
-            for (const QString& line : said.split(QLatin1Char('\n')))
-                if (line.startsWith(AKey + QLatin1Char(' ')))
-                    return line.mid(AKey.size() + 1).trimmed();
-            return QString();
-        };
+        const auto valueOf = [&child](const QString& AKey) { return child.ValueOf(AKey); };
         const bool issued = said.contains(QStringLiteral("ISSUED ") + kChildNumber);
         EXPECT_EQ(issued, cut != QStringLiteral("asked"));
 
@@ -1225,29 +1208,12 @@ TEST_F(DirectActionsTest, ARequestCutOffIsClosedByNoOtherAnswer)
             {QStringLiteral("KY10001"), QStringLiteral("KY1-2"), QStringLiteral("KY1-3")}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kill.toStdString());
-        QTemporaryDir locks;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PP_EWB_KILL_KY"), c.kill);
-        env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=DirectActionsKillChild.KyAsksUntilKilled"),
-                QStringLiteral("--gtest_brief=1")});
-        QByteArray out;
-        while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
-            out += child.readAllStandardOutput();
-        child.kill();
-        child.waitForFinished();
-        out += child.readAllStandardOutput();
-        const QString said = QString::fromUtf8(out);
+        const ewbtest::TKilledChild child
+            = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.KyAsksUntilKilled"),
+                QStringLiteral("PP_EWB_KILL_KY"), c.kill);
+        const QString& said = child.Said;
         ASSERT_TRUE(said.contains(QStringLiteral("CUT "))) << said.toStdString();
-        const auto valueOf = [&said](const QString& AKey) {
-            for (const QString& line : said.split(QLatin1Char('\n')))
-                if (line.startsWith(AKey + QLatin1Char(' ')))
-                    return line.mid(AKey.size() + 1).trimmed();
-            return QString();
-        };
+        const auto valueOf = [&child](const QString& AKey) { return child.ValueOf(AKey); };
         const QString childLog = valueOf(QStringLiteral("LOG"));
 
         // Another request answered and logged in that day's log.

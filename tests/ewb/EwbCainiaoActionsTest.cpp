@@ -900,28 +900,12 @@ TEST_F(EwbCainiaoActionsKillChild, PrintsUntilKilled)
 // order number: the template list never closes it as "no number".
 TEST_F(EwbCainiaoActionsTest, ARequestCutOffIsNotClosedByTheTemplateList)
 {
-    QTemporaryDir locks;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("sent"));
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=EwbCainiaoActionsKillChild.*"), QStringLiteral("--gtest_brief=1")});
-    QByteArray out;
-    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
-        out += child.readAllStandardOutput();
-    child.kill();
-    child.waitForFinished();
-    out += child.readAllStandardOutput();
-    const QString said = QString::fromUtf8(out);
+    const ewbtest::TKilledChild child
+        = ewbtest::RunChildUntilCut(QStringLiteral("EwbCainiaoActionsKillChild.*"),
+            QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("sent"));
+    const QString& said = child.Said;
     ASSERT_TRUE(said.contains(QStringLiteral("CUT sent"))) << said.toStdString();
-    const auto valueOf = [&said](const QString& AKey) {
-        for (const QString& line : said.split(QLatin1Char('\n')))
-            if (line.startsWith(AKey + QLatin1Char(' ')))
-                return line.mid(AKey.size() + 1).trimmed();
-        return QString();
-    };
+    const auto valueOf = [&child](const QString& AKey) { return child.ValueOf(AKey); };
     const QString childLog = valueOf(QStringLiteral("LOG"));
     const QString childDb = valueOf(QStringLiteral("DB"));
 
