@@ -24,6 +24,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
 #include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
 #include "ui/ModuleTable.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
@@ -808,6 +809,22 @@ TEST_F(PurchaseScreensDb, TheReceiptLinesOfferTheGoodsRecordsFromMoreAndTheRight
     EXPECT_EQ(
         items, QStringList({"表格宽度复位", "", "查看 G1 销售记录", "查看 G1 采购记录", "查看 G1 关联记录"}));
     editor->PopupMenu_EditGrid_More->hide();
+
+    // "表格宽度复位" puts a widened column back to its designed width.
+    {
+        ScriptedUi ui;
+        QAction* reset = editor->PopupMenu_EditGrid_More->actions()[0];
+        reset->trigger();
+        ASSERT_EQ(ui.Hints.size(), 1);
+        EXPECT_EQ(ui.Hints.last(), QStringLiteral("表格宽度是原始宽度，不需要复位！"));
+        TColumnEh* name = editor->frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"));
+        ASSERT_NE(name, nullptr);
+        const int designed = name->Width();
+        name->SetWidth(designed + 40);
+        reset->trigger();
+        EXPECT_EQ(ui.Hints.size(), 1);
+        EXPECT_EQ(name->Width(), designed);
+    }
 
     QString caption;
     modaldriver::WhenShown<TJxcDlgBusinessRecords>([&caption](TJxcDlgBusinessRecords* d) {
