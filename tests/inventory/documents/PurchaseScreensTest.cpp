@@ -15,6 +15,7 @@
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
+#include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
@@ -788,6 +789,52 @@ TEST_F(PurchaseScreensDb, TheStateTabShowsEachTracksAmountsAndTheSupplierMenuBot
     for (QAction* a : dlg.btnNewFriend->menu()->actions())
         items << a->text();
     EXPECT_EQ(items, QStringList({"新建供应商", "新建供应商(粘贴方式)"}));
+}
+
+// The sales and purchase windows share their base classes, but each list
+// remembers its own column layout under its own window's and list's names.
+TEST_F(PurchaseScreensDb, TheSalesAndPurchaseListsRememberTheirOwnColumnWidths)
+{
+    TJxcSalesScreensSetup::Register();
+    TJxcPurchaseScreensSetup::Register();
+    TTabModuleDefineList table;
+    table.Init_Defines();
+    auto open = [&table](TTabModuleID AID) {
+        const TTabModuleDefine* tab = table.Find_ByModuleID(AID);
+        const TFormClass form = tab ? TModuleFormRegistry::Find(*tab) : TFormClass();
+        std::unique_ptr<QWidget> w(form.Create ? form.Create(nullptr) : nullptr);
+        if (w)
+            w->show();
+        return w;
+    };
+    auto grid = [](QWidget* AForm) { return AForm->findChild<TBaseFrameDataGrid*>(); };
+    int designed = 0;
+    {
+        auto purchase = open(TTabModuleID::tmJxcPurchase);
+        ASSERT_NE(purchase, nullptr);
+        EXPECT_EQ(
+            grid(purchase.get())->GridKey(), QStringLiteral("JxcFormPurchase.JxcFramePurchaseGrid.Grid1"));
+        designed = grid(purchase.get())->Grid1->FieldColumn(QStringLiteral("FriendName"))->Width();
+    }
+    {
+        auto sales = open(TTabModuleID::tmJxcSales);
+        ASSERT_NE(sales, nullptr);
+        EXPECT_EQ(grid(sales.get())->GridKey(), QStringLiteral("JxcFormSales.JxcFrameSalesGrid.Grid1"));
+        TColumnEh* friendName = grid(sales.get())->Grid1->FieldColumn(QStringLiteral("FriendName"));
+        friendName->SetWidth(friendName->Width() + 60);
+    }
+    {
+        auto purchase = open(TTabModuleID::tmJxcPurchase);
+        EXPECT_EQ(grid(purchase.get())->Grid1->FieldColumn(QStringLiteral("FriendName"))->Width(), designed);
+    }
+    {
+        auto sales = open(TTabModuleID::tmJxcSales);
+        TBaseFrameDataGrid* f = grid(sales.get());
+        EXPECT_EQ(f->Grid1->FieldColumn(QStringLiteral("FriendName"))->Width(), designed + 60);
+        f->ResetGrid_OrdersAndWidths(); // leaves the options as they were
+    }
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
 }
 
 // The receipt's line editor: "更多" and a right click on the lines offer the
