@@ -13,6 +13,7 @@
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
@@ -26,6 +27,7 @@
 #include "inventory/model/NumberState.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
+#include "ui/FrameEditGrid.h"
 #include "ui/ModuleTable.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
@@ -835,6 +837,47 @@ TEST_F(PurchaseScreensDb, TheSalesAndPurchaseListsRememberTheirOwnColumnWidths)
     }
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
     TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
+}
+
+// The sales and purchase dialogs build their line grids in shared base
+// classes; each still keeps its own widths.
+TEST_F(PurchaseScreensDb, TheSalesAndPurchaseDialogsRememberTheirOwnLineWidths)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    int designed = 0;
+    {
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(s));
+        dlg.show();
+        EXPECT_EQ(dlg.frmDetail->frmEditGrid->GridKey(),
+            QStringLiteral("JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid_ForJxcGoods.Grid1"));
+        designed = dlg.frmDetail->frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"))->Width();
+    }
+    {
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(0));
+        dlg.show();
+        TFrameEditGrid* grid = dlg.frmDetail->frmEditGrid;
+        EXPECT_EQ(grid->GridKey(),
+            QStringLiteral("JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid_ForJxcGoods.Grid1"));
+        TColumnEh* name = grid->Grid1->FieldColumn(QStringLiteral("GoodsName"));
+        name->SetWidth(name->Width() + 50);
+    }
+    {
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(s));
+        dlg.show();
+        EXPECT_EQ(
+            dlg.frmDetail->frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"))->Width(), designed);
+    }
+    {
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(0));
+        dlg.show();
+        TFrameEditGrid* grid = dlg.frmDetail->frmEditGrid;
+        EXPECT_EQ(grid->Grid1->FieldColumn(QStringLiteral("GoodsName"))->Width(), designed + 50);
+        grid->ResetGridWidths(); // leaves the options as they were
+    }
 }
 
 // The receipt's line editor: "更多" and a right click on the lines offer the
