@@ -1120,6 +1120,17 @@ void TBaseFrameDataGrid::RebuildGridColumns()
     ApplyFieldTitles();
     BuildColumns();
     PresentColumns();
+    // A list whose fields came after construction (a memory table filled
+    // later) gets its design now, and its stored layout once it is read.
+    if (!m_constructed || !FOriginalOrdersText.isEmpty() || !FOriginalWidthsText.isEmpty())
+        return;
+    const double s = TGridLayoutUtils::ScreenScale(Grid1);
+    FOriginalOrdersText = TGridLayoutUtils::CaptureOrders(Grid1);
+    FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, s);
+    if (m_layoutRead && FAllowComfortWidths) {
+        TGridLayoutUtils::ApplyOrders(Grid1, FLastOrdersText);
+        TGridLayoutUtils::ApplyWidths_Checked(Grid1, FLastWidthsText, FOriginalWidthsText, s);
+    }
 }
 
 void TBaseFrameDataGrid::ResetGrid_OrdersAndWidths()
