@@ -121,38 +121,89 @@ public:
     void ActionShowRecords() override { }
 };
 
-// The windows by name.
-template <TJxcSummarySide ASide, TJxcStatPeriod APeriod>
-class TJxcStatForm_Period : public TJxcStatForm_PeriodSummary {
+// The windows by name. Each is a class of its own: its name keys the
+// column layout its grid remembers.
+class TJxcStatForm_SalesSummaryByDay : public TJxcStatForm_PeriodSummary {
+    Q_OBJECT
 public:
-    explicit TJxcStatForm_Period(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, ASide, APeriod)
+    explicit TJxcStatForm_SalesSummaryByDay(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Sales, TJxcStatPeriod::Day)
     {
     }
 };
-using TJxcStatForm_SalesSummaryByDay = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Day>;
-using TJxcStatForm_SalesSummaryByMonth = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Month>;
-using TJxcStatForm_SalesSummaryByYear = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Year>;
-using TJxcStatForm_PurchaseSummaryByDay = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Day>;
-using TJxcStatForm_PurchaseSummaryByMonth
-    = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Month>;
-using TJxcStatForm_PurchaseSummaryByYear
-    = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Year>;
+class TJxcStatForm_SalesSummaryByMonth : public TJxcStatForm_PeriodSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_SalesSummaryByMonth(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Sales, TJxcStatPeriod::Month)
+    {
+    }
+};
+class TJxcStatForm_SalesSummaryByYear : public TJxcStatForm_PeriodSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_SalesSummaryByYear(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Sales, TJxcStatPeriod::Year)
+    {
+    }
+};
+class TJxcStatForm_PurchaseSummaryByDay : public TJxcStatForm_PeriodSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_PurchaseSummaryByDay(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Purchase, TJxcStatPeriod::Day)
+    {
+    }
+};
+class TJxcStatForm_PurchaseSummaryByMonth : public TJxcStatForm_PeriodSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_PurchaseSummaryByMonth(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Purchase, TJxcStatPeriod::Month)
+    {
+    }
+};
+class TJxcStatForm_PurchaseSummaryByYear : public TJxcStatForm_PeriodSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_PurchaseSummaryByYear(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Purchase, TJxcStatPeriod::Year)
+    {
+    }
+};
 
-template <class TBase, TJxcSummarySide ASide> class TJxcStatForm_Side : public TBase {
+class TJxcStatForm_GoodsSalesSummaryByGoods : public TJxcStatForm_GoodsSummary {
+    Q_OBJECT
 public:
-    explicit TJxcStatForm_Side(QWidget* AOwner = nullptr)
-        : TBase(AOwner, ASide)
+    explicit TJxcStatForm_GoodsSalesSummaryByGoods(QWidget* AOwner = nullptr)
+        : TJxcStatForm_GoodsSummary(AOwner, TJxcSummarySide::Sales)
     {
     }
 };
-using TJxcStatForm_GoodsSalesSummaryByGoods
-    = TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Sales>;
-using TJxcStatForm_GoodsPurchaseSummaryByGoods
-    = TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Purchase>;
-using TJxcFormSalesSummaryByFriend = TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Sales>;
-using TJxcStatForm_PurchaseSummaryByFriend
-    = TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Purchase>;
+class TJxcStatForm_GoodsPurchaseSummaryByGoods : public TJxcStatForm_GoodsSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_GoodsPurchaseSummaryByGoods(QWidget* AOwner = nullptr)
+        : TJxcStatForm_GoodsSummary(AOwner, TJxcSummarySide::Purchase)
+    {
+    }
+};
+class TJxcFormSalesSummaryByFriend : public TJxcStatForm_FriendSummary {
+    Q_OBJECT
+public:
+    explicit TJxcFormSalesSummaryByFriend(QWidget* AOwner = nullptr)
+        : TJxcStatForm_FriendSummary(AOwner, TJxcSummarySide::Sales)
+    {
+    }
+};
+class TJxcStatForm_PurchaseSummaryByFriend : public TJxcStatForm_FriendSummary {
+    Q_OBJECT
+public:
+    explicit TJxcStatForm_PurchaseSummaryByFriend(QWidget* AOwner = nullptr)
+        : TJxcStatForm_FriendSummary(AOwner, TJxcSummarySide::Purchase)
+    {
+    }
+};
 
 // Show(AOwner): the window made, shown modally and freed.
 template <class TForm> class TJxcStatForm_UI {
