@@ -121,88 +121,74 @@ public:
     void ActionShowRecords() override { }
 };
 
-// The windows by name. Each is a class of its own: its name keys the
-// column layout its grid remembers.
-class TJxcStatForm_SalesSummaryByDay : public TJxcStatForm_PeriodSummary {
-    Q_OBJECT
+// The windows by name. Each is a class of its own (not just a template
+// instance, which carries its base's class name): the name keys the column
+// layout its grid remembers.
+template <TJxcSummarySide ASide, TJxcStatPeriod APeriod>
+class TJxcStatForm_Period : public TJxcStatForm_PeriodSummary {
 public:
-    explicit TJxcStatForm_SalesSummaryByDay(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Sales, TJxcStatPeriod::Day)
+    explicit TJxcStatForm_Period(QWidget* AOwner = nullptr)
+        : TJxcStatForm_PeriodSummary(AOwner, ASide, APeriod)
     {
     }
 };
-class TJxcStatForm_SalesSummaryByMonth : public TJxcStatForm_PeriodSummary {
+class TJxcStatForm_SalesSummaryByDay
+    : public TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Day> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_SalesSummaryByMonth(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Sales, TJxcStatPeriod::Month)
-    {
-    }
+    using TJxcStatForm_Period::TJxcStatForm_Period;
 };
-class TJxcStatForm_SalesSummaryByYear : public TJxcStatForm_PeriodSummary {
+class TJxcStatForm_SalesSummaryByMonth
+    : public TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Month> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_SalesSummaryByYear(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Sales, TJxcStatPeriod::Year)
-    {
-    }
+    using TJxcStatForm_Period::TJxcStatForm_Period;
 };
-class TJxcStatForm_PurchaseSummaryByDay : public TJxcStatForm_PeriodSummary {
+class TJxcStatForm_SalesSummaryByYear
+    : public TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Year> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_PurchaseSummaryByDay(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Purchase, TJxcStatPeriod::Day)
-    {
-    }
+    using TJxcStatForm_Period::TJxcStatForm_Period;
 };
-class TJxcStatForm_PurchaseSummaryByMonth : public TJxcStatForm_PeriodSummary {
+class TJxcStatForm_PurchaseSummaryByDay
+    : public TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Day> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_PurchaseSummaryByMonth(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Purchase, TJxcStatPeriod::Month)
-    {
-    }
+    using TJxcStatForm_Period::TJxcStatForm_Period;
 };
-class TJxcStatForm_PurchaseSummaryByYear : public TJxcStatForm_PeriodSummary {
+class TJxcStatForm_PurchaseSummaryByMonth
+    : public TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Month> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_PurchaseSummaryByYear(QWidget* AOwner = nullptr)
-        : TJxcStatForm_PeriodSummary(AOwner, TJxcSummarySide::Purchase, TJxcStatPeriod::Year)
-    {
-    }
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
+class TJxcStatForm_PurchaseSummaryByYear
+    : public TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Year> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
 };
 
-class TJxcStatForm_GoodsSalesSummaryByGoods : public TJxcStatForm_GoodsSummary {
-    Q_OBJECT
+template <class TBase, TJxcSummarySide ASide> class TJxcStatForm_Side : public TBase {
 public:
-    explicit TJxcStatForm_GoodsSalesSummaryByGoods(QWidget* AOwner = nullptr)
-        : TJxcStatForm_GoodsSummary(AOwner, TJxcSummarySide::Sales)
+    explicit TJxcStatForm_Side(QWidget* AOwner = nullptr)
+        : TBase(AOwner, ASide)
     {
     }
 };
-class TJxcStatForm_GoodsPurchaseSummaryByGoods : public TJxcStatForm_GoodsSummary {
+class TJxcStatForm_GoodsSalesSummaryByGoods
+    : public TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Sales> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_GoodsPurchaseSummaryByGoods(QWidget* AOwner = nullptr)
-        : TJxcStatForm_GoodsSummary(AOwner, TJxcSummarySide::Purchase)
-    {
-    }
+    using TJxcStatForm_Side::TJxcStatForm_Side;
 };
-class TJxcFormSalesSummaryByFriend : public TJxcStatForm_FriendSummary {
+class TJxcStatForm_GoodsPurchaseSummaryByGoods
+    : public TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Purchase> {
     Q_OBJECT
-public:
-    explicit TJxcFormSalesSummaryByFriend(QWidget* AOwner = nullptr)
-        : TJxcStatForm_FriendSummary(AOwner, TJxcSummarySide::Sales)
-    {
-    }
+    using TJxcStatForm_Side::TJxcStatForm_Side;
 };
-class TJxcStatForm_PurchaseSummaryByFriend : public TJxcStatForm_FriendSummary {
+class TJxcFormSalesSummaryByFriend
+    : public TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Sales> {
     Q_OBJECT
-public:
-    explicit TJxcStatForm_PurchaseSummaryByFriend(QWidget* AOwner = nullptr)
-        : TJxcStatForm_FriendSummary(AOwner, TJxcSummarySide::Purchase)
-    {
-    }
+    using TJxcStatForm_Side::TJxcStatForm_Side;
+};
+class TJxcStatForm_PurchaseSummaryByFriend
+    : public TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Purchase> {
+    Q_OBJECT
+    using TJxcStatForm_Side::TJxcStatForm_Side;
 };
 
 // Show(AOwner): the window made, shown modally and freed.
