@@ -7,9 +7,12 @@
 #include "app/Procedure.h"
 #include "shell/FrameStatusBar.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xWin.h"
+#include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,6 +56,7 @@ TDlgSelectNetworkCard::TDlgSelectNetworkCard(QWidget* AOwner)
     lvMain->setColumnWidth(1, 150);
     lvMain->setColumnWidth(2, 100);
     lvMain->setGeometry(0, 0, 591, 254);
+    TControlHelper::SetAlign(lvMain, alClient); // grows with the dialog
     connect(lvMain, &QTreeWidget::itemDoubleClicked, this, [this] {
         btnOKClick();
         if (CheckAndSave())
@@ -200,6 +204,7 @@ TDlgLanMasterStatus::TDlgLanMasterStatus(QWidget* AOwner)
     });
     connect(
         btnSelectNetworkCard, &QPushButton::clicked, this, &TDlgLanMasterStatus::btnSelectNetworkCardClick);
+    connect(btnOpenFolder, &QPushButton::clicked, this, &TDlgLanMasterStatus::btnOpenFolderClick);
 
     TimerDisplayStatus = new QTimer(this);
     TimerDisplayStatus->setObjectName(QStringLiteral("TimerDisplayStatus"));
@@ -270,6 +275,16 @@ void TDlgLanMasterStatus::btnSelectNetworkCardClick()
     DisplayServerValues();
     if (TFrameStatusBar* bar = FrameStatusBar())
         bar->Display_AppDeployment();
+}
+
+void TDlgLanMasterStatus::btnOpenFolderClick()
+{
+    const TApp* app = App();
+    const QString path = app ? app->fdbFilePath.trimmed() : QString();
+    const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+    if (folder.isEmpty() || !TxWin::Shell_OpenFolder(folder, 1))
+        TProcedure::MsgBox(this, QStringLiteral("数据库所在的目录不存在：%1").arg(folder),
+            QStringLiteral("打开目录"), MsgFlags::IconStop);
 }
 
 void TDlgLanMasterStatus::lblBusinessPortClick()

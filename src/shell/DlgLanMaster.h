@@ -73,6 +73,8 @@ public:
     void DisplayCounters();
     void btnReportIPClick();
     void btnSelectNetworkCardClick();
+    // Opens the folder that holds the database.
+    void btnOpenFolderClick();
     void lblBusinessPortClick();
 
 protected:

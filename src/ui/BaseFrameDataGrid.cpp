@@ -232,10 +232,35 @@ TBaseFrameDataGrid::TBaseFrameDataGrid(QWidget* AParent)
     SetBasicToolbar_AsMaster();
 }
 
+void TBaseFrameDataGrid::ReadColumnLayout()
+{
+    if (!m_constructed || m_layoutRead || !FDataSet)
+        return;
+    m_layoutRead = true;
+    if (!FAllowComfortWidths)
+        return;
+    // Frames are mostly built inside their base classes' constructors, when
+    // neither the frame nor its form knows its own class yet; by the first
+    // show both do, and the key tells the sales list from the purchase list.
+    // The key is kept: while the form is being destroyed it no longer knows its class.
+    m_gridKey = TGridLayoutUtils::GetListGridKey(Grid1);
+    FLastOrdersText = TOptionsUtils_DBGridColumnOrders::ReadOrders(m_gridKey);
+    FLastWidthsText = TOptionsUtils_DBGridColumnWidths::ReadWidths(m_gridKey);
+    TGridLayoutUtils::ApplyOrders(Grid1, FLastOrdersText);
+    TGridLayoutUtils::ApplyWidths_Checked(
+        Grid1, FLastWidthsText, FOriginalWidthsText, TGridLayoutUtils::ScreenScale(Grid1));
+}
+
+void TBaseFrameDataGrid::showEvent(QShowEvent* AEvent)
+{
+    ReadColumnLayout();
+    TBaseFrameDataControl::showEvent(AEvent);
+}
+
 TBaseFrameDataGrid::~TBaseFrameDataGrid()
 {
     if (FDataSet) {
-        if (FAllowComfortWidths && m_constructed)
+        if (FAllowComfortWidths)
             SaveColumnLayout();
         if (m_observer)
             FDataSet->RemoveObserver(m_observer.get());
@@ -284,16 +309,8 @@ void TBaseFrameDataGrid::AfterConstruction()
     AdjustFields_Show_Hide_ReOrder();
     BuildColumns();
 
-    const double s = TGridLayoutUtils::ScreenScale(Grid1);
     FOriginalOrdersText = TGridLayoutUtils::CaptureOrders(Grid1);
-    FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, s);
-    // Taken now: while the form is being destroyed it no longer knows its class.
-    m_gridKey = TGridLayoutUtils::GetListGridKey(Grid1);
-    const QString key = m_gridKey;
-    FLastOrdersText = TOptionsUtils_DBGridColumnOrders::ReadOrders(key);
-    FLastWidthsText = TOptionsUtils_DBGridColumnWidths::ReadWidths(key);
-    TGridLayoutUtils::ApplyOrders(Grid1, FLastOrdersText);
-    TGridLayoutUtils::ApplyWidths_Checked(Grid1, FLastWidthsText, FOriginalWidthsText, s);
+    FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, TGridLayoutUtils::ScreenScale(Grid1));
     PresentColumns();
 
     TRightMenuBuilder::TryCopyBusinessRecordsMenu(this);
@@ -412,7 +429,7 @@ void TBaseFrameDataGrid::PresentColumns()
 
 void TBaseFrameDataGrid::SetAllowComfortWidths(bool AValue)
 {
-    if (!AValue && FAllowComfortWidths && m_constructed) {
+    if (!AValue && FAllowComfortWidths && m_layoutRead) {
         if (FLastOrdersText != FOriginalOrdersText || FLastWidthsText != FOriginalWidthsText) {
             TGridLayoutUtils::ApplyOrders(Grid1, FOriginalOrdersText);
             TGridLayoutUtils::ApplyWidths(Grid1, FOriginalWidthsText, 1.0);
@@ -1114,7 +1131,7 @@ std::unique_ptr<TStringWithCountList> TBaseFrameDataGrid::PickStringWithCountLis
 
 QString TBaseFrameDataGrid::GridKey() const
 {
-    return m_constructed ? m_gridKey : TGridLayoutUtils::GetListGridKey(Grid1);
+    return m_layoutRead && !m_gridKey.isEmpty() ? m_gridKey : TGridLayoutUtils::GetListGridKey(Grid1);
 }
 
 void TBaseFrameDataGrid::RebuildGridColumns()
@@ -1122,6 +1139,17 @@ void TBaseFrameDataGrid::RebuildGridColumns()
     ApplyFieldTitles();
     BuildColumns();
     PresentColumns();
+    // A list whose fields came after construction (a memory table filled
+    // later) gets its design now, and its stored layout once it is read.
+    if (!m_constructed || !FOriginalOrdersText.isEmpty() || !FOriginalWidthsText.isEmpty())
+        return;
+    const double s = TGridLayoutUtils::ScreenScale(Grid1);
+    FOriginalOrdersText = TGridLayoutUtils::CaptureOrders(Grid1);
+    FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, s);
+    if (m_layoutRead && FAllowComfortWidths) {
+        TGridLayoutUtils::ApplyOrders(Grid1, FLastOrdersText);
+        TGridLayoutUtils::ApplyWidths_Checked(Grid1, FLastWidthsText, FOriginalWidthsText, s);
+    }
 }
 
 void TBaseFrameDataGrid::ResetGrid_OrdersAndWidths()
@@ -1141,9 +1169,10 @@ void TBaseFrameDataGrid::ResetGrid_OrdersAndWidths()
 
 void TBaseFrameDataGrid::SaveColumnLayout()
 {
-    if (!m_constructed || !FDataSet)
+    // A grid never shown was neither read nor changed by the user.
+    if (!m_layoutRead || m_gridKey.isEmpty() || !FDataSet)
         return;
-    const QString key = GridKey();
+    const QString key = m_gridKey;
     const QString orders = TGridLayoutUtils::OrdersDifference(Grid1, FOriginalOrdersText);
     if (orders != FLastOrdersText)
         TOptionsUtils_DBGridColumnOrders::SaveOrders(key, orders);

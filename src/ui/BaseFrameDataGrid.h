@@ -228,7 +228,9 @@ public:
     // defined after construction).
     void RebuildGridColumns();
     void ResetGrid_OrdersAndWidths();
-    // Saves what differs from the design (at destruction).
+    // The stored orders and widths are read and applied at the first show;
+    // what differs from the design is saved at destruction.
+    void ReadColumnLayout();
     void SaveColumnLayout();
 
     // --- commands ---
@@ -268,6 +270,7 @@ protected:
     // A descendant shows, hides and reorders fields here (after the translator).
     virtual void AdjustFields_Show_Hide_ReOrder() { }
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     bool ShowListAfterSearch();
@@ -290,6 +293,7 @@ private:
     bool FAllowComfortWidths = true;
     QString m_gridKey;
     bool m_constructed = false;
+    bool m_layoutRead = false;
     bool m_doubleClickDisabled = false;
     bool m_leftDown = false;
 };

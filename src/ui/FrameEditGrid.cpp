@@ -253,13 +253,10 @@ void TFrameEditGrid::Init_ByDataSet3(
     Grid1->EndColumnsUpdate();
     TDBGridEhHelper::SetColumnOrder(Grid1, FTranslator->FieldOrder().join(QLatin1Char(',')));
 
-    const double s = TGridLayoutUtils::ScreenScale(Grid1);
-    FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, s);
-    // Taken now: a dialog being destroyed no longer knows its class.
-    m_gridKey = TGridLayoutUtils::GetEditGridKey(Grid1);
-    FLastWidthsText = TOptionsUtils_EditGridColumnWidths::ReadWidths(m_gridKey);
-    if (!FLastWidthsText.isEmpty())
-        TGridLayoutUtils::ApplyWidths_Checked(Grid1, FLastWidthsText, FOriginalWidthsText, s);
+    FOriginalWidthsText = TGridLayoutUtils::CaptureWidths(Grid1, TGridLayoutUtils::ScreenScale(Grid1));
+    m_widthsRead = false;
+    if (isVisible())
+        ReadStoredWidths();
 
     Grid1->BeginColumnsUpdate();
     for (int i = 0; i < Grid1->ColumnCount(); ++i) {
@@ -283,6 +280,28 @@ void TFrameEditGrid::Init_MoveRecordParams(
     FMoveRecordParams.RowNoFieldName = ARowNoFieldName;
 }
 
+void TFrameEditGrid::ReadStoredWidths()
+{
+    if (m_widthsRead || !IsBound())
+        return;
+    m_widthsRead = true;
+    // The dialogs build their line grids inside their base classes'
+    // constructors, when the dialog and the editor do not know their own
+    // classes yet; by the first show they do, so each kind of document keeps
+    // its own widths. Kept: a dialog being destroyed no longer knows its class.
+    m_gridKey = TGridLayoutUtils::GetEditGridKey(Grid1);
+    FLastWidthsText = TOptionsUtils_EditGridColumnWidths::ReadWidths(m_gridKey);
+    if (!FLastWidthsText.isEmpty())
+        TGridLayoutUtils::ApplyWidths_Checked(
+            Grid1, FLastWidthsText, FOriginalWidthsText, TGridLayoutUtils::ScreenScale(Grid1));
+}
+
+void TFrameEditGrid::showEvent(QShowEvent* AEvent)
+{
+    ReadStoredWidths();
+    TFrame::showEvent(AEvent);
+}
+
 bool TFrameEditGrid::IsBound() const
 {
     return FDataSetDetail && FDataSource && FTranslator && Grid1->DataSet();
@@ -290,7 +309,7 @@ bool TFrameEditGrid::IsBound() const
 
 QString TFrameEditGrid::GridKey() const
 {
-    return m_gridKey.isEmpty() ? TGridLayoutUtils::GetEditGridKey(Grid1) : m_gridKey;
+    return m_widthsRead && !m_gridKey.isEmpty() ? m_gridKey : TGridLayoutUtils::GetEditGridKey(Grid1);
 }
 
 bool TFrameEditGrid::Check_IsNoRecords()
@@ -499,13 +518,14 @@ void TFrameEditGrid::mniBase_ExportXlsClick()
 
 void TFrameEditGrid::SaveWidths()
 {
-    if (m_saved || !IsBound())
+    // A grid never shown was neither read nor changed by the user.
+    if (m_saved || !m_widthsRead || !IsBound())
         return;
     m_saved = true;
     const QString widths = TGridLayoutUtils::WidthsDifference(
         Grid1, FOriginalWidthsText, TGridLayoutUtils::ScreenScale(Grid1));
     if (widths != FLastWidthsText)
-        TOptionsUtils_EditGridColumnWidths::SaveWidths(GridKey(), widths);
+        TOptionsUtils_EditGridColumnWidths::SaveWidths(m_gridKey, widths);
 }
 
 bool TFrameEditGrid::eventFilter(QObject* AWatched, QEvent* AEvent)

@@ -97,16 +97,21 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     enum class Move { Up, Down, First, Last };
     void MoveCurrent(Move AMove);
+    // The stored widths are read at the first show; the changed ones are
+    // saved at destruction.
+    void ReadStoredWidths();
     void SaveWidths();
     // The dialog's lines may go before the frame: the widths are saved then.
     void DataSetEvent(TDataSet&, TDataSetEvent) override { }
     void DataSetDestroyed(TDataSet& ADataSet) override;
     QString m_gridKey;
     bool m_saved = false;
+    bool m_widthsRead = false;
 };
 
 class TJxcMasterDetailEditorUtils {

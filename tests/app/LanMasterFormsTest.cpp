@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -62,6 +63,13 @@ TEST_F(AdapterDialogTest, RowsRemarksAndTheQuestionsOfDoubtfulAdapters)
     EXPECT_EQ(dlg.lvMain->topLevelItem(2)->text(0), QStringLiteral("wlan0 (Wireless)"));
     EXPECT_EQ(dlg.lvMain->topLevelItem(2)->text(2), QStringLiteral("无线网卡"));
     EXPECT_EQ(dlg.SelectedCardName(), QStringLiteral("vmnet1 (VMware Virtual)"));
+    // The list fills the dialog above its buttons, also when the dialog is made larger.
+    dlg.show();
+    dlg.resize(800, 450);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.lvMain->width(), dlg.width());
+    EXPECT_EQ(dlg.lvMain->geometry().bottom() + 1, dlg.pnlOKCancel->geometry().top());
+    dlg.hide();
 
     // A virtual adapter with an address: one question; "no" keeps the dialog open.
     m_ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
@@ -113,8 +121,21 @@ TEST(LanMasterStatusDialog, ShowsTheServerValuesAndStoresTheDefaultPortAsZero)
         EXPECT_EQ(dlg.EditPairingCode->text(), QStringLiteral("13572468"));
         EXPECT_EQ(dlg.StatusBar1->currentMessage(), QStringLiteral("成功2次，失败0次"));
 
+        // "打开目录" opens the database's folder; a folder that is gone is said so.
+        dlg.btnOpenFolder->click();
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("数据库所在的目录不存在：/shop"));
+        EXPECT_TRUE(ui.ShellOpened.isEmpty());
+        app.fdbFilePath = dir.filePath(QStringLiteral("data.fdb"));
+        dlg.btnOpenFolder->click();
+        EXPECT_EQ(ui.ShellOpened, QStringList({dir.path()}));
+        EXPECT_EQ(ui.Messages.size(), 1);
+
+        // A click on the caption "业务端口" asks for the new port.
         ui.InputAnswers.enqueue(QStringLiteral("3060"));
-        dlg.lblBusinessPortClick();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+            dlg.lblBusinessPort->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dlg.lblBusinessPort, &release);
         EXPECT_EQ(options.LanMaster.BusinessPort, 0);
         EXPECT_EQ(dlg.EditBusinessPort->text(), QStringLiteral("3060"));
         // The report after the change failed (no master service here) and was counted.

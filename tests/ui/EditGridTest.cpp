@@ -178,6 +178,7 @@ TEST_F(EditGridFixture, MoreMenuAndEditableColumnsAndStoredWidths)
 {
     {
         TDlgSalesTest dlg;
+        dlg.show(); // the stored widths are read at the first show
         TFrameEditGrid* g = dlg.Grid;
         g->Sub_PopupMenu_EditGrid_More(nullptr);
         EXPECT_TRUE(g->mniCurrentRecord_MoveUp->isVisible());
@@ -201,6 +202,7 @@ TEST_F(EditGridFixture, MoreMenuAndEditableColumnsAndStoredWidths)
         Stored(QStringLiteral("DlgSalesTest.FrameEditGrid.Grid1")).startsWith(QStringLiteral("Qty=")));
     {
         TDlgSalesTest dlg;
+        dlg.show(); // the stored widths are read at the first show
         TColumnEh* qty = dlg.Grid->Grid1->FieldColumn(QStringLiteral("Qty"));
         const int stored = qty->Width();
         const qsizetype hints = ui.Hints.size();

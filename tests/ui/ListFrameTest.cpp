@@ -546,6 +546,7 @@ TEST_F(ListFrameFixture, LayoutIsStoredAsDifferencesAndAppliedWithPlausibility)
     const QString key = QStringLiteral("JxcFormSales.JxcFrameSalesGrid.Grid1");
     {
         TJxcFormSales form;
+        form.show(); // the stored layout is read at the first show
         TDBGridEh* g = form.Frame->Grid1;
         TColumnEh* qty = g->FieldColumn(u"Qty"_qs);
         qty->SetWidth(qty->Width() + 40);
@@ -560,6 +561,8 @@ TEST_F(ListFrameFixture, LayoutIsStoredAsDifferencesAndAppliedWithPlausibility)
         TJxcFormSales form;
         TJxcFrameSalesGrid* f = form.Frame;
         f->Fill({{1, u"S1"_qs, 1, u"甲"_qs, 5, false}});
+        EXPECT_NE(HeaderTexts(f->Grid1).first(), QStringLiteral("数量")); // not shown yet
+        form.show();
         EXPECT_EQ(HeaderTexts(f->Grid1).first(), QStringLiteral("数量"));
         // Back to the design by hand: both keys go at the end.
         f->ResetGrid_OrdersAndWidths();

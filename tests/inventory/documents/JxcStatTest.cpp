@@ -6,6 +6,7 @@
 
 #include "app/Employee.h"
 #include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcSalesStatement.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
@@ -16,8 +17,10 @@
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/GridLayout.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -297,6 +300,47 @@ TEST_F(StatDb, MonthWindowShowsSumsProfitAndFooters)
     EXPECT_EQ(Footer(form.Grid1, QStringLiteral("Sum_GoodsMoney")), QStringLiteral("17.30"));
     ASSERT_TRUE(form.Sub_Stat());
     EXPECT_EQ(Column(form.Grid1, QStringLiteral("FDateString")).size(), 2);
+}
+
+// Each statistics window remembers the widths the user changed, and only
+// those, under its own name: its grid's columns come with its first fill.
+TEST_F(StatDb, EachStatisticsWindowRemembersOnlyTheWidthsChangedInIt)
+{
+    Order(1, 1, QStringLiteral("2024-03-05 10:00:00"), 2, 10.3, 4.1, 1.05);
+    const QString salesKey = QStringLiteral("JxcStatForm_SalesSummaryByMonth.JxcFrameTableGrid.Grid1");
+    auto money = [](TJxcStatForm_BaseGrid& AForm) {
+        if (!AForm.isVisible()) {
+            AForm.show();
+            QApplication::processEvents(); // the first show's statistics
+        }
+        return AForm.Grid1->FieldColumn(QStringLiteral("Sum_GoodsMoney"));
+    };
+    int designed = 0;
+    {
+        TJxcStatForm_PurchaseSummaryByMonth purchase;
+        ASSERT_NE(money(purchase), nullptr);
+        designed = money(purchase)->Width();
+    }
+    {
+        TJxcStatForm_SalesSummaryByMonth sales;
+        ASSERT_NE(money(sales), nullptr);
+        EXPECT_EQ(money(sales)->Width(), designed);
+        EXPECT_EQ(sales.Frame->GridKey(), salesKey);
+        money(sales)->SetWidth(designed + 40);
+    }
+    const QString stored = TOptionsUtils_DBGridColumnWidths::ReadWidths(salesKey);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("Sum_GoodsMoney="))) << stored.toStdString();
+    EXPECT_EQ(stored.count(QLatin1Char('=')), 1); // that column only
+    {
+        TJxcStatForm_PurchaseSummaryByMonth purchase;
+        EXPECT_EQ(money(purchase)->Width(), designed);
+    }
+    {
+        TJxcStatForm_SalesSummaryByMonth sales;
+        EXPECT_EQ(money(sales)->Width(), designed + 40);
+        sales.Frame->ResetGrid_OrdersAndWidths();
+    }
+    EXPECT_TRUE(TOptionsUtils_DBGridColumnWidths::ReadWidths(salesKey).isEmpty());
 }
 
 TEST_F(StatDb, GoodsAndSupplierWindowsShowAveragesAndSearch)

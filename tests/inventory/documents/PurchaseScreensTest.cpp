@@ -13,8 +13,10 @@
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
+#include "inventory/documents/screens/JxcFormSales.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFramePurchaseDetailGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
@@ -24,6 +26,8 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
 #include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "ui/FrameEditGrid.h"
 #include "ui/ModuleTable.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
@@ -789,6 +793,93 @@ TEST_F(PurchaseScreensDb, TheStateTabShowsEachTracksAmountsAndTheSupplierMenuBot
     EXPECT_EQ(items, QStringList({"新建供应商", "新建供应商(粘贴方式)"}));
 }
 
+// The sales and purchase windows share their base classes, but each list
+// remembers its own column layout under its own window's and list's names.
+TEST_F(PurchaseScreensDb, TheSalesAndPurchaseListsRememberTheirOwnColumnWidths)
+{
+    TJxcSalesScreensSetup::Register();
+    TJxcPurchaseScreensSetup::Register();
+    TTabModuleDefineList table;
+    table.Init_Defines();
+    auto open = [&table](TTabModuleID AID) {
+        const TTabModuleDefine* tab = table.Find_ByModuleID(AID);
+        const TFormClass form = tab ? TModuleFormRegistry::Find(*tab) : TFormClass();
+        std::unique_ptr<QWidget> w(form.Create ? form.Create(nullptr) : nullptr);
+        if (w)
+            w->show();
+        return w;
+    };
+    auto grid = [](QWidget* AForm) { return AForm->findChild<TBaseFrameDataGrid*>(); };
+    int designed = 0;
+    {
+        auto purchase = open(TTabModuleID::tmJxcPurchase);
+        ASSERT_NE(purchase, nullptr);
+        EXPECT_EQ(
+            grid(purchase.get())->GridKey(), QStringLiteral("JxcFormPurchase.JxcFramePurchaseGrid.Grid1"));
+        designed = grid(purchase.get())->Grid1->FieldColumn(QStringLiteral("FriendName"))->Width();
+    }
+    {
+        auto sales = open(TTabModuleID::tmJxcSales);
+        ASSERT_NE(sales, nullptr);
+        EXPECT_EQ(grid(sales.get())->GridKey(), QStringLiteral("JxcFormSales.JxcFrameSalesGrid.Grid1"));
+        TColumnEh* friendName = grid(sales.get())->Grid1->FieldColumn(QStringLiteral("FriendName"));
+        friendName->SetWidth(friendName->Width() + 60);
+    }
+    {
+        auto purchase = open(TTabModuleID::tmJxcPurchase);
+        EXPECT_EQ(grid(purchase.get())->Grid1->FieldColumn(QStringLiteral("FriendName"))->Width(), designed);
+    }
+    {
+        auto sales = open(TTabModuleID::tmJxcSales);
+        TBaseFrameDataGrid* f = grid(sales.get());
+        EXPECT_EQ(f->Grid1->FieldColumn(QStringLiteral("FriendName"))->Width(), designed + 60);
+        f->ResetGrid_OrdersAndWidths(); // leaves the options as they were
+    }
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcPurchase);
+}
+
+// The sales and purchase dialogs build their line grids in shared base
+// classes; each still keeps its own widths.
+TEST_F(PurchaseScreensDb, TheSalesAndPurchaseDialogsRememberTheirOwnLineWidths)
+{
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    int designed = 0;
+    {
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(s));
+        dlg.show();
+        EXPECT_EQ(dlg.frmDetail->frmEditGrid->GridKey(),
+            QStringLiteral("JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid_ForJxcGoods.Grid1"));
+        designed = dlg.frmDetail->frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"))->Width();
+    }
+    {
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(0));
+        dlg.show();
+        TFrameEditGrid* grid = dlg.frmDetail->frmEditGrid;
+        EXPECT_EQ(grid->GridKey(),
+            QStringLiteral("JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid_ForJxcGoods.Grid1"));
+        TColumnEh* name = grid->Grid1->FieldColumn(QStringLiteral("GoodsName"));
+        name->SetWidth(name->Width() + 50);
+    }
+    {
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(s));
+        dlg.show();
+        EXPECT_EQ(
+            dlg.frmDetail->frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"))->Width(), designed);
+    }
+    {
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(0));
+        dlg.show();
+        TFrameEditGrid* grid = dlg.frmDetail->frmEditGrid;
+        EXPECT_EQ(grid->Grid1->FieldColumn(QStringLiteral("GoodsName"))->Width(), designed + 50);
+        grid->ResetGridWidths(); // leaves the options as they were
+    }
+}
+
 // The receipt's line editor: "更多" and a right click on the lines offer the
 // current goods' records, which open in the related-records window.
 TEST_F(PurchaseScreensDb, TheReceiptLinesOfferTheGoodsRecordsFromMoreAndTheRightClick)
@@ -808,6 +899,22 @@ TEST_F(PurchaseScreensDb, TheReceiptLinesOfferTheGoodsRecordsFromMoreAndTheRight
     EXPECT_EQ(
         items, QStringList({"表格宽度复位", "", "查看 G1 销售记录", "查看 G1 采购记录", "查看 G1 关联记录"}));
     editor->PopupMenu_EditGrid_More->hide();
+
+    // "表格宽度复位" puts a widened column back to its designed width.
+    {
+        ScriptedUi ui;
+        QAction* reset = editor->PopupMenu_EditGrid_More->actions()[0];
+        reset->trigger();
+        ASSERT_EQ(ui.Hints.size(), 1);
+        EXPECT_EQ(ui.Hints.last(), QStringLiteral("表格宽度是原始宽度，不需要复位！"));
+        TColumnEh* name = editor->frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"));
+        ASSERT_NE(name, nullptr);
+        const int designed = name->Width();
+        name->SetWidth(designed + 40);
+        reset->trigger();
+        EXPECT_EQ(ui.Hints.size(), 1);
+        EXPECT_EQ(name->Width(), designed);
+    }
 
     QString caption;
     modaldriver::WhenShown<TJxcDlgBusinessRecords>([&caption](TJxcDlgBusinessRecords* d) {

@@ -15,6 +15,7 @@
 #include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -103,7 +104,8 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     // Its own "更多" menu: the goods' records of the current line.
     PopupMenu_EditGrid_More = new QMenu(this);
     PopupMenu_EditGrid_More->setObjectName(QStringLiteral("PopupMenu_EditGrid_More"));
-    PopupMenu_EditGrid_More->addAction(QStringLiteral("表格宽度复位"));
+    connect(PopupMenu_EditGrid_More->addAction(QStringLiteral("表格宽度复位")), &QAction::triggered,
+        frmEditGrid, &TFrameEditGrid::ResetGridWidths);
     PopupMenu_EditGrid_More->addSeparator();
     frmEditGrid->AddBusinessRecordsItems(PopupMenu_EditGrid_More,
         {QStringLiteral("/查看 <GoodsName> 销售记录"), QStringLiteral("/查看 <GoodsName> 采购记录"),

@@ -121,7 +121,9 @@ public:
     void ActionShowRecords() override { }
 };
 
-// The windows by name.
+// The windows by name. Each is a class of its own (not just a template
+// instance, which carries its base's class name): the name keys the column
+// layout its grid remembers.
 template <TJxcSummarySide ASide, TJxcStatPeriod APeriod>
 class TJxcStatForm_Period : public TJxcStatForm_PeriodSummary {
 public:
@@ -130,14 +132,36 @@ public:
     {
     }
 };
-using TJxcStatForm_SalesSummaryByDay = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Day>;
-using TJxcStatForm_SalesSummaryByMonth = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Month>;
-using TJxcStatForm_SalesSummaryByYear = TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Year>;
-using TJxcStatForm_PurchaseSummaryByDay = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Day>;
-using TJxcStatForm_PurchaseSummaryByMonth
-    = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Month>;
-using TJxcStatForm_PurchaseSummaryByYear
-    = TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Year>;
+class TJxcStatForm_SalesSummaryByDay
+    : public TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Day> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
+class TJxcStatForm_SalesSummaryByMonth
+    : public TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Month> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
+class TJxcStatForm_SalesSummaryByYear
+    : public TJxcStatForm_Period<TJxcSummarySide::Sales, TJxcStatPeriod::Year> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
+class TJxcStatForm_PurchaseSummaryByDay
+    : public TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Day> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
+class TJxcStatForm_PurchaseSummaryByMonth
+    : public TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Month> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
+class TJxcStatForm_PurchaseSummaryByYear
+    : public TJxcStatForm_Period<TJxcSummarySide::Purchase, TJxcStatPeriod::Year> {
+    Q_OBJECT
+    using TJxcStatForm_Period::TJxcStatForm_Period;
+};
 
 template <class TBase, TJxcSummarySide ASide> class TJxcStatForm_Side : public TBase {
 public:
@@ -146,13 +170,26 @@ public:
     {
     }
 };
-using TJxcStatForm_GoodsSalesSummaryByGoods
-    = TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Sales>;
-using TJxcStatForm_GoodsPurchaseSummaryByGoods
-    = TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Purchase>;
-using TJxcFormSalesSummaryByFriend = TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Sales>;
-using TJxcStatForm_PurchaseSummaryByFriend
-    = TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Purchase>;
+class TJxcStatForm_GoodsSalesSummaryByGoods
+    : public TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Sales> {
+    Q_OBJECT
+    using TJxcStatForm_Side::TJxcStatForm_Side;
+};
+class TJxcStatForm_GoodsPurchaseSummaryByGoods
+    : public TJxcStatForm_Side<TJxcStatForm_GoodsSummary, TJxcSummarySide::Purchase> {
+    Q_OBJECT
+    using TJxcStatForm_Side::TJxcStatForm_Side;
+};
+class TJxcFormSalesSummaryByFriend
+    : public TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Sales> {
+    Q_OBJECT
+    using TJxcStatForm_Side::TJxcStatForm_Side;
+};
+class TJxcStatForm_PurchaseSummaryByFriend
+    : public TJxcStatForm_Side<TJxcStatForm_FriendSummary, TJxcSummarySide::Purchase> {
+    Q_OBJECT
+    using TJxcStatForm_Side::TJxcStatForm_Side;
+};
 
 // Show(AOwner): the window made, shown modally and freed.
 template <class TForm> class TJxcStatForm_UI {
