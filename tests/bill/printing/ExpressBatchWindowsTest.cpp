@@ -8,6 +8,7 @@
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
 #include "bill/screens/BillPanel.h"
+#include "data/widgets/DBGridEh.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "ui/HomeWebForms.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -205,6 +207,49 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     form.ApplyExtendColumns();
     EXPECT_TRUE(form.Check_SenderIsChecked_But_SenderIsEmpty());
     EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
+}
+
+// "增加" gives a row the user types into; "打印快递单" then prints that
+// row. The printed mark is not typed.
+TEST_F(ExpressBatchWindowsTest, ARowAddedByHandIsTypedAndPrinted)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    TDBGridEh* grid = form.frmGrid->Grid;
+    const auto cell = [grid](const char* AField) {
+        const int section = grid->SectionOfColumn(grid->FieldColumn(QLatin1String(AField)));
+        return grid->model()->index(grid->currentIndex().row(), section);
+    };
+    const auto button = [&form](const char* AName) {
+        auto* b = form.findChild<QToolButton*>(QLatin1String(AName));
+        EXPECT_TRUE(b) << AName;
+        return b;
+    };
+
+    button("btnAdd")->click();
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("甲一"));
+    grid->setCurrentIndex(cell("IsPrinted"));
+    QApplication::sendEvent(grid, &typed);
+    EXPECT_EQ(grid->findChild<QLineEdit*>(), nullptr);
+    grid->setCurrentIndex(cell("ReceiverName"));
+    QApplication::sendEvent(grid, &typed);
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("甲一"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents(); // the delegate commits on the next turn
+
+    QString shown;
+    modaldriver::WhenShown<TFormPrintExpressForP2>([&shown](TFormPrintExpressForP2* w) {
+        shown = w->frmExpress->_ReceiverName();
+        w->reject();
+    });
+    button("btnPrintNormal")->click();
+    EXPECT_EQ(shown, QStringLiteral("甲一"));
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("ReceiverName")).AsString(), QStringLiteral("甲一"));
 }
 
 // "批量填写快递单号" fills the rows from the current one down, stepping the
