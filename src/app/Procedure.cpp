@@ -19,6 +19,7 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 #include <cerrno>
 #include <csignal>
@@ -162,7 +163,18 @@ bool TProcedure::DownloadXls(const QString& ARemoteFilePath, const QString& AChi
         }
     }
 
-    if (TxFile::DownloadFile(ARemoteFilePath, tempFile, false)) {
+    // The sample sheets are named below the product's file server.
+    QString url = ARemoteFilePath;
+    if (QUrl(url).isRelative()) {
+        const TCopyright* copyright = Copyright();
+        QString root = copyright ? copyright->GetFilesRootUrlWithSlash() : TCopyright::DefaultFilesRootUrl();
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+        while (url.startsWith(QLatin1Char('/')))
+            url.remove(0, 1);
+        url.prepend(root);
+    }
+    if (TxFile::DownloadFile(url, tempFile, false)) {
         bool saved = false;
         const QString target = TxFile::SelectFile_SaveDialog_Desktop(0,
             QStringLiteral("%1_%2.xls").arg(AChinesePreName, TxDateTime::Now_YYYYMMDDHHNNSS()),

@@ -93,7 +93,8 @@ public:
     // Opens AURL with the default browser.
     static bool OpenUrl(const QString& AURL);
     // Downloads an Excel template and offers to save and open it; true when
-    // the file was saved where the user chose.
+    // the file was saved where the user chose. A relative path is taken
+    // below the product's file server.
     static bool DownloadXls(const QString& ARemoteFilePath, const QString& AChinesePreName);
 
     // The program folder + "Options_ParcelPrinter.ini".

@@ -1282,6 +1282,8 @@ bool TFormExpressP2::Check_SenderIsChecked_But_SenderIsEmpty()
 
 bool TFormExpressP2::CanPrint()
 {
+    // A row being typed counts; an added row left untouched goes away.
+    frmGrid->FDataSet->CheckBrowseMode();
     if (frmGrid->FDataSet->IsEmpty()) {
         TProcedure::ShowHintText(this, QStringLiteral("一条记录也没有！"), MsgFlags::IconWarning);
         return false;

@@ -70,6 +70,7 @@ void TFrameBillWithAddress::ConnectAddressMenus()
             connect(a, &QAction::triggered, this, [AHandler]() { AHandler(); });
     };
     on("popMark_Test", [this]() { Show_DlgMark(); });
+    on("popMark_AddField", [this]() { Try_AddMarkField(this); });
     on("popSelectReceiver1", [this]() { Sub_SelectReceiver(); });
     on("popSelectReceiver2", [this]() { Sub_SelectReceiver_FromCustomer(); });
     on("popSelectReceiver3", [this]() { Sub_SelectReceiver_FromSupplier(); });

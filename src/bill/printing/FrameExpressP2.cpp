@@ -5,6 +5,7 @@
 #include "app/Software.h"
 #include "bill/printing/model/ExpressBatch.h"
 #include "data/DataSetHelper.h"
+#include "data/DataSetModel.h"
 #include "data/SimpleMaker.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DlgExcelExport.h"
@@ -19,6 +20,28 @@ namespace frameexpressp2_detail {
 
 constexpr int FieldRole = Qt::UserRole + 1;
 
+// Rows added by hand are typed into the grid; the printed mark is the
+// printing's own. A double-click prints, so it opens no editor.
+class AddressGridView : public TDBGridEh {
+public:
+    explicit AddressGridView(QWidget* AParent)
+        : TDBGridEh(AParent)
+    {
+        Model()->SetEditable(true);
+        setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed);
+    }
+
+protected:
+    bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override
+    {
+        const TField* field = AIndex.isValid() ? Model()->FieldOfColumn(AIndex.column()) : nullptr;
+        if (field && field->FieldName().compare(QLatin1String("IsPrinted"), Qt::CaseInsensitive) == 0)
+            return false;
+        return TDBGridEh::edit(AIndex, ATrigger, AEvent);
+    }
+};
+
 } // namespace frameexpressp2_detail
 
 // ---------------------------------------------------------------- the table
@@ -31,7 +54,7 @@ TBaseFrameExpressP2Grid::TBaseFrameExpressP2Grid(QWidget* AParent)
     FDataSet = m_table.get();
     TExpressP2Table::DefineFields(*FDataSet);
     TExpressP2Table::Prepare(*FDataSet, FNextID);
-    Grid = new TDBGridEh(this);
+    Grid = new frameexpressp2_detail::AddressGridView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

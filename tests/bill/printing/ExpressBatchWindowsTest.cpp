@@ -4,9 +4,12 @@
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
 
+#include "app/Software.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
 #include "bill/screens/BillPanel.h"
+#include "data/widgets/DBGridEh.h"
+#include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "ui/HomeWebForms.h"
 #include "utils/system/xClass.h"
@@ -17,12 +20,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +209,49 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
 }
 
+// "增加" gives a row the user types into; "打印快递单" then prints that
+// row. The printed mark is not typed.
+TEST_F(ExpressBatchWindowsTest, ARowAddedByHandIsTypedAndPrinted)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    TDBGridEh* grid = form.frmGrid->Grid;
+    const auto cell = [grid](const char* AField) {
+        const int section = grid->SectionOfColumn(grid->FieldColumn(QLatin1String(AField)));
+        return grid->model()->index(grid->currentIndex().row(), section);
+    };
+    const auto button = [&form](const char* AName) {
+        auto* b = form.findChild<QToolButton*>(QLatin1String(AName));
+        EXPECT_TRUE(b) << AName;
+        return b;
+    };
+
+    button("btnAdd")->click();
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("甲一"));
+    grid->setCurrentIndex(cell("IsPrinted"));
+    QApplication::sendEvent(grid, &typed);
+    EXPECT_EQ(grid->findChild<QLineEdit*>(), nullptr);
+    grid->setCurrentIndex(cell("ReceiverName"));
+    QApplication::sendEvent(grid, &typed);
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("甲一"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents(); // the delegate commits on the next turn
+
+    QString shown;
+    modaldriver::WhenShown<TFormPrintExpressForP2>([&shown](TFormPrintExpressForP2* w) {
+        shown = w->frmExpress->_ReceiverName();
+        w->reject();
+    });
+    button("btnPrintNormal")->click();
+    EXPECT_EQ(shown, QStringLiteral("甲一"));
+    ASSERT_EQ(d.RecordCount(), 1);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("ReceiverName")).AsString(), QStringLiteral("甲一"));
+}
+
 // "批量填写快递单号" fills the rows from the current one down, stepping the
 // whole number: across eight zeros or eight nines it borrows and carries
 // and keeps its width.
@@ -298,6 +349,75 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatButtonsStayClearOfEachOtherOnASmallScr
     }
     for (const char* c : {"导出Excel文件", "关闭返回", "查看打印记录", "电子面单账号设置", "下载Excel示例"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+}
+
+// The sample sheets of both batch windows come from the product's file
+// server: each menu item or button saves its sheet where the user chooses.
+TEST_F(ExpressBatchWindowsTest, SampleSheetsDownloadFromTheFileServer)
+{
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    TCopyright copyright;
+    copyright.FilesRootUrl = server.url(QStringLiteral("/files"));
+    TCopyright* previous = std::exchange(CopyrightSlot(), &copyright);
+    const auto restore = qScopeGuard([previous] { CopyrightSlot() = previous; });
+    QTemporaryDir desktop;
+    ui.SpecialFolders[16] = desktop.path();
+
+    TFormExpressP2 free;
+    TFormExpressP1 fixed;
+    const auto menuItem = [&free](int AIndex) {
+        return [&free, AIndex] {
+            auto* button = free.findChild<QToolButton*>(QStringLiteral("btnDownload"));
+            ASSERT_TRUE(button);
+            EXPECT_EQ(button->text(), QStringLiteral("下载Excel示例"));
+            button->click();
+            QMenu* menu = nullptr;
+            for (QMenu* m : free.findChildren<QMenu*>())
+                if (m->isVisible())
+                    menu = m;
+            ASSERT_TRUE(menu);
+            QList<QAction*> items;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    items << a;
+            ASSERT_EQ(items.size(), 4);
+            menu->hide();
+            items.at(AIndex)->trigger();
+        };
+    };
+    const auto fixedButton = [&fixed] {
+        auto* button = fixed.findChild<QToolButton*>(QStringLiteral("btnDownload"));
+        ASSERT_TRUE(button);
+        button->click();
+    };
+    const struct {
+        std::function<void()> Click;
+        const char* File;
+        const char* Name;
+    } cases[] = {
+        {menuItem(0), "ExcelAddress_P2_Standard.xls", "标准地址格式"},
+        {menuItem(1), "ExcelAddress_P2_Taobao.xls", "淘宝地址格式"},
+        {menuItem(2), "ExcelAddress_P2_TuanGou.xls", "团购地址格式"},
+        {menuItem(3), "ExcelAddress_P2_Standard_WithSender.xls", "标准地址格式_带发件人"},
+        {fixedButton, "ExcelAddress_101.xls", "固定格式地址模板"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QString remote = QStringLiteral("/files/Update/Qa/excel/") + QLatin1String(c.File);
+        server.on("GET", remote, FakeHttpResponse::text(200, "XLS"));
+        const QString target = desktop.filePath(QLatin1String(c.File));
+        ui.PathAnswers.enqueue(target);
+        ui.MessageAnswers.enqueue(7);
+        ui.Dialogs.clear();
+        ui.Messages.clear();
+        c.Click();
+        ASSERT_EQ(ui.Dialogs.size(), 1);
+        EXPECT_TRUE(QFileInfo(ui.Dialogs[0].FileName).fileName().startsWith(QString::fromUtf8(c.Name) + '_'));
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("下载完毕"));
+        EXPECT_TRUE(QFileInfo::exists(target));
+    }
 }
 
 TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFirst)

@@ -459,6 +459,26 @@ TEST_F(FrameBillWithAddressTest, MarkTestMenuOpensWithTheReceiverAndAddsTheField
     EXPECT_EQ(Mark(*frame), QStringLiteral("深圳罗湖"));
 }
 
+// The mark menu's second item adds the mark field itself, or says why not.
+TEST_F(FrameBillWithAddressTest, MarkMenuAddsTheMarkField)
+{
+    auto frame = Frame(77, {});
+    QAction* item = frame->Item(QStringLiteral("popMark_AddField"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("添加中通大头笔打印字段(集包专用)"));
+    item->trigger();
+    EXPECT_TRUE(frame->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
+    EXPECT_EQ(Mark(*frame), QStringLiteral("深圳罗湖"));
+    item->trigger();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("本模板已经有“集包专用大头笔”，不需要重复添加！"));
+
+    auto plain = Frame(79, {});
+    plain->Item(QStringLiteral("popMark_AddField"))->trigger();
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("目前只支持中通快递、国通快递、信丰快递的集包专用大头笔，其它快递不支持！"));
+    EXPECT_FALSE(plain->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
+}
+
 TEST_F(FrameBillWithAddressTest, CaughtBuyerAddressBecomesTheReceiverWithItsOrder)
 {
     auto frame = Frame(79, {});

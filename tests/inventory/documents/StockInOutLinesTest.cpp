@@ -5,6 +5,7 @@
 #include "DocumentsFixture.h"
 
 #include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/model/JxcStockInOutLines.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
@@ -150,6 +151,39 @@ TEST_F(InOutDb, TheEditorsQuantitiesGoToTheStockOut)
     TJxcSales order;
     ASSERT_TRUE(order.LoadFromDB_BySalesID(5));
     EXPECT_EQ(order.StockOutState, int(nsNone));
+}
+
+// "更多" - "表格宽度复位" puts widened columns back; on the original widths
+// it says there is nothing to reset.
+TEST_F(InOutDb, TheMoreMenuResetsTheGridWidths)
+{
+    TJxcFrameSalesPurchaseStockInOutDetailEditor_ForSalesStockOut frame;
+    frame.resize(900, 400);
+    frame.show();
+    ASSERT_TRUE(frame.LoadRecords_ByOrderID(5));
+    frame.Init_As_Add();
+    TColumnEh* name = frame.frmEditGrid->Grid1->FieldColumn(QStringLiteral("GoodsName"));
+    ASSERT_NE(name, nullptr);
+    const int original = name->Width();
+    name->SetWidth(original + 40);
+
+    const auto reset = [&frame] {
+        frame.btnMore->click();
+        ASSERT_TRUE(frame.PopupMenu_EditGrid_More->isVisible());
+        QAction* item
+            = frame.PopupMenu_EditGrid_More->findChild<QAction*>(QStringLiteral("mniResetGridWidth"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("表格宽度复位"));
+        frame.PopupMenu_EditGrid_More->hide();
+        item->trigger();
+    };
+    const qsizetype hints = ui.Hints.size();
+    reset();
+    EXPECT_EQ(name->Width(), original);
+    EXPECT_EQ(ui.Hints.size(), hints);
+    reset();
+    ASSERT_EQ(ui.Hints.size(), hints + 1);
+    EXPECT_EQ(ui.Hints.last(), QStringLiteral("表格宽度是原始宽度，不需要复位！"));
 }
 
 TEST_F(InOutDb, TheStockOutDialogStoresTheOpenQuantitiesOrSaysWhyNot)

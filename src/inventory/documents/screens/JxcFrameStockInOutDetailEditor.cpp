@@ -101,11 +101,13 @@ TJxcFrameSalesPurchaseStockInOutDetailEditor::TJxcFrameSalesPurchaseStockInOutDe
     connect(btnThisQty_Clear, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Clear(); });
     connect(btnThisQty_Set, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Open(); });
     connect(btnThisQty_Reverse, &QToolButton::clicked, this, [this] { m_lines->SetThisQty_Reverse(); });
-    // Its own "更多" menu: the goods' records of the current line.
+    // Its own "更多" menu: the grid widths back to the original ones, and the
+    // goods' records of the current line.
     PopupMenu_EditGrid_More = new QMenu(this);
     PopupMenu_EditGrid_More->setObjectName(QStringLiteral("PopupMenu_EditGrid_More"));
-    connect(PopupMenu_EditGrid_More->addAction(QStringLiteral("表格宽度复位")), &QAction::triggered,
-        frmEditGrid, &TFrameEditGrid::ResetGridWidths);
+    PopupMenu_EditGrid_More
+        ->addAction(QStringLiteral("表格宽度复位"), frmEditGrid, &TFrameEditGrid::ResetGridWidths)
+        ->setObjectName(QStringLiteral("mniResetGridWidth"));
     PopupMenu_EditGrid_More->addSeparator();
     frmEditGrid->AddBusinessRecordsItems(PopupMenu_EditGrid_More,
         {QStringLiteral("/查看 <GoodsName> 销售记录"), QStringLiteral("/查看 <GoodsName> 采购记录"),

@@ -44,7 +44,7 @@ public:
     QToolButton* btnThisQty_Set = nullptr; // "全部出库"
     QToolButton* btnThisQty_Reverse = nullptr; // "反出库"
     QToolButton* btnMore = nullptr; // "更多"
-    QMenu* PopupMenu_EditGrid_More = nullptr; // the goods' records of the current line
+    QMenu* PopupMenu_EditGrid_More = nullptr; // widths reset, the goods' records of the current line
     QMenu* PopupMenu_EditGrid_Right = nullptr; // the grid's right-click menu
 
     TJxcStockInOutLines& Lines() { return *m_lines; }
