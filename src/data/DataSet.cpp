@@ -32,10 +32,16 @@ int BcdTypeId();
 // at are ever unpacked. Packed tags, one byte each, then the payload.
 enum PackedTag : char { pkNull, pkText, pkBytes, pkInt, pkInt64, pkDouble, pkBcd, pkBool };
 
-// The packed values of the row being loaded.
+// The packed values of the row being loaded. A fetched text's bytes stay in
+// the fetch buffer until the row is made: each byte is copied once.
 class PackBuffer {
 public:
-    void Clear() { m_used = 0; }
+    void Clear()
+    {
+        m_used = 0;
+        m_late.clear();
+        m_lateBytes = 0;
+    }
     char* Grow(size_t ASize)
     {
         if (m_used + ASize > m_data.size())
@@ -44,12 +50,41 @@ public:
         m_used += ASize;
         return at;
     }
-    const char* Data() const { return m_data.data(); }
-    size_t Size() const { return m_used; }
+    // ASize bytes at ABytes, copied when the row is made: they must live
+    // until then.
+    void AddLate(const char* ABytes, size_t ASize)
+    {
+        if (ASize == 0)
+            return;
+        m_late.push_back({m_used, ABytes, ASize});
+        m_lateBytes += ASize;
+    }
+    size_t Size() const { return m_used + m_lateBytes; }
+    // The packed values, Size() bytes, to ATo.
+    void CopyTo(char* ATo) const
+    {
+        size_t from = 0;
+        for (const Late& late : m_late) {
+            std::memcpy(ATo, m_data.data() + from, late.At - from);
+            ATo += late.At - from;
+            std::memcpy(ATo, late.Bytes, late.Size);
+            ATo += late.Size;
+            from = late.At;
+        }
+        if (m_used > from)
+            std::memcpy(ATo, m_data.data() + from, m_used - from);
+    }
 
 private:
+    struct Late {
+        size_t At; // where in m_data the bytes go
+        const char* Bytes;
+        size_t Size;
+    };
     std::vector<char> m_data;
     size_t m_used = 0;
+    std::vector<Late> m_late;
+    size_t m_lateBytes = 0;
 };
 
 struct Row {
@@ -68,6 +103,8 @@ struct Row {
     // form does not keep (the row then stays as values).
     static bool PackValue(PackBuffer& AData, const QVariant& AValue);
     static void PackText(PackBuffer& AData, QByteArrayView AUtf8);
+    // PackText for bytes that live until the row is made.
+    static void PackTextLate(PackBuffer& AData, QByteArrayView AUtf8);
     // The value at AAt, and where the next one starts.
     static QVariant ReadPacked(const char*& AAt);
     static const char* SkipPacked(const char* AAt);
@@ -132,6 +169,12 @@ template <typename T> T Take(const char*& AAt)
 void Row::PackText(PackBuffer& AData, QByteArrayView AUtf8)
 {
     AppendBytes(AData, pkText, AUtf8.data(), size_t(AUtf8.size()));
+}
+
+void Row::PackTextLate(PackBuffer& AData, QByteArrayView AUtf8)
+{
+    Append(AData, pkText, quint32(AUtf8.size()));
+    AData.AddLate(AUtf8.data(), size_t(AUtf8.size()));
 }
 
 bool Row::PackValue(PackBuffer& AData, const QVariant& AValue)
@@ -230,7 +273,7 @@ std::unique_ptr<Row> Row::NewPacked(const PackBuffer& AData, int ACount)
     auto* row = new (memory) Row;
     char* tail = reinterpret_cast<char*>(row + 1);
     std::memcpy(tail, &ACount, sizeof ACount);
-    std::memcpy(tail + sizeof ACount, AData.Data(), AData.Size());
+    AData.CopyTo(tail + sizeof ACount);
     row->Packed = tail;
     return std::unique_ptr<Row>(row);
 }
@@ -1492,10 +1535,11 @@ bool TDataSet::LoadRecordsFrom(const std::function<bool(QVariant* AValues, QByte
             for (int i = 0; i < n && ok; ++i) {
                 const auto slot = size_t(i);
                 if (texts[slot].data()) {
-                    // A text for a text field is kept as the bytes it came in.
+                    // A text for a text field is kept as the bytes it came in,
+                    // read from the fetch buffer when the row is made.
                     if (wanted[slot] == QMetaType::QString) {
                         if (packable)
-                            Row::PackText(packed, texts[slot]);
+                            Row::PackTextLate(packed, texts[slot]);
                         continue;
                     }
                     values[slot] = QVariant(QString::fromUtf8(texts[slot]));

@@ -445,6 +445,67 @@ TEST(DataSetLoading, RowsLoadedWithTextBytesReadAsRowsLoadedAsValues)
     same("after an edit");
 }
 
+// A query's texts point into its fetch buffer, which the next row's fetch
+// overwrites: each row keeps its own texts, whatever sits between them.
+TEST(DataSetLoading, TextBytesFromAReusedBufferStayWithTheirRow)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("Name"), ftString, 40);
+    ds.AddField(QStringLiteral("Qty"), ftInteger);
+    ds.AddField(QStringLiteral("Spec"), ftString, 40);
+    ds.AddField(QStringLiteral("Remark"), ftString, 40);
+    ds.Open();
+    struct Source {
+        QByteArray Name;
+        QVariant Qty;
+        QByteArray Spec;
+        std::optional<QByteArray> Remark;
+    };
+    const std::vector<Source> source = {
+        {"苹果", 3, "500g", QByteArray("当日到货")},
+        {"梨", {}, "", std::nullopt},
+        {"香蕉", 12, "一箱二十斤", QByteArray("")},
+    };
+    QByteArray fetchBuffer(64, '\0');
+    size_t next = 0;
+    ASSERT_TRUE(ds.LoadRecordsFrom([&](QVariant* AValues, QByteArrayView* ATexts) {
+        fetchBuffer.fill('#');
+        if (next == source.size())
+            return false;
+        const Source& row = source[next++];
+        qsizetype at = 0;
+        const auto put = [&](const QByteArray& AText) {
+            fetchBuffer.replace(at, AText.size(), AText);
+            const QByteArrayView view(fetchBuffer.constData() + at, AText.size());
+            at += AText.size() + 1;
+            return view;
+        };
+        ATexts[0] = put(row.Name);
+        AValues[1] = row.Qty;
+        ATexts[2] = put(row.Spec);
+        if (row.Remark)
+            ATexts[3] = put(*row.Remark);
+        return true;
+    })) << ds.LastError().toStdString();
+    ASSERT_EQ(ds.RecordCount(), 3);
+    const struct {
+        QString Name, Qty, Spec, Remark;
+    } shown[] = {
+        {QStringLiteral("苹果"), QStringLiteral("3"), QStringLiteral("500g"), QStringLiteral("当日到货")},
+        {QStringLiteral("梨"), QString(), QString(), QString()},
+        {QStringLiteral("香蕉"), QStringLiteral("12"), QStringLiteral("一箱二十斤"), QString()},
+    };
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(ds.DisplayTextAt(r, ds.Fields(0)), shown[r].Name) << "row " << r;
+        EXPECT_EQ(ds.DisplayTextAt(r, ds.Fields(1)), shown[r].Qty) << "row " << r;
+        EXPECT_EQ(ds.DisplayTextAt(r, ds.Fields(2)), shown[r].Spec) << "row " << r;
+        EXPECT_EQ(ds.DisplayTextAt(r, ds.Fields(3)), shown[r].Remark) << "row " << r;
+    }
+    ASSERT_TRUE(ds.SetRecNo(2));
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Remark")).IsNull()) << "no text is no value";
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("Qty")).IsNull());
+}
+
 TEST(DataSetLoading, ProviderRefillsOnEveryOpen)
 {
     TDataSet ds;

@@ -364,14 +364,30 @@ bool TJxcFrameGoodsGrid::OpenSql(const QStringList& ALines, const QString& APara
     return db.OpenDataSet(FQuery.get());
 }
 
-bool TJxcFrameGoodsGrid::LoadRecords_All()
+bool TJxcFrameGoodsGrid::OpenSorted(const QStringList& ALines, const std::function<void()>& AAfterOpen)
 {
-    RememberListLoad([this] { LoadRecords_All(); });
-    if (!OpenSql({QStringLiteral("select * from t_JXC_Goods ")}))
+    // Closed while the grid still hears: held afterwards, it shows no rows,
+    // also behind a message a failed open shows.
+    ClearLastWhereAndTextColor();
+    FQuery->Close();
+    struct THeld {
+        TDataSet& DataSet;
+        ~THeld() { DataSet.EnableControls(); }
+    } held {*FQuery};
+    FQuery->DisableControls();
+    if (!OpenSql(ALines))
         return false;
+    if (AAfterOpen)
+        AAfterOpen();
     SortRecords();
     FQuery->First();
     return true;
+}
+
+bool TJxcFrameGoodsGrid::LoadRecords_All()
+{
+    RememberListLoad([this] { LoadRecords_All(); });
+    return OpenSorted({QStringLiteral("select * from t_JXC_Goods ")});
 }
 
 bool TJxcFrameGoodsGrid::LoadRecords_All_OrderByGoodsID()
@@ -386,15 +402,11 @@ bool TJxcFrameGoodsGrid::LoadRecords_All_OrderByGoodsID()
 bool TJxcFrameGoodsGrid::LoadRecords_ByGroupID(int AGroupID)
 {
     RememberListLoad([this, AGroupID] { LoadRecords_ByGroupID(AGroupID); });
-    if (!OpenSql({QStringLiteral("select * from t_JXC_Goods"),
-            QStringLiteral("where ") + TGroupProcedure::SQL_Group(AGroupID),
-            QStringLiteral("order by GoodsID")}))
-        return false;
     // Remembered after the load, which clears the filter it had.
-    FLastWhere.SetGroupID(AGroupID);
-    SortRecords();
-    FQuery->First();
-    return true;
+    return OpenSorted({QStringLiteral("select * from t_JXC_Goods"),
+                          QStringLiteral("where ") + TGroupProcedure::SQL_Group(AGroupID),
+                          QStringLiteral("order by GoodsID")},
+        [this, AGroupID] { FLastWhere.SetGroupID(AGroupID); });
 }
 
 bool TJxcFrameGoodsGrid::LoadRecords_ByKey(const QString& AKey)
@@ -427,24 +439,15 @@ bool TJxcFrameGoodsGrid::LoadRecords_ByKey(const QString& AKey)
 bool TJxcFrameGoodsGrid::LoadRecords_ForLowerLimit_All()
 {
     RememberListLoad([this] { LoadRecords_ForLowerLimit_All(); });
-    if (!OpenSql({QStringLiteral("select * from t_Jxc_Goods"), QStringLiteral("where StockQty<=LowerLimit"),
-            QStringLiteral("order by GoodsID")}))
-        return false;
-    SortRecords();
-    FQuery->First();
-    return true;
+    return OpenSorted({QStringLiteral("select * from t_Jxc_Goods"),
+        QStringLiteral("where StockQty<=LowerLimit"), QStringLiteral("order by GoodsID")});
 }
 
 bool TJxcFrameGoodsGrid::LoadRecords_ForLowerLimit_IngoreZero()
 {
     RememberListLoad([this] { LoadRecords_ForLowerLimit_IngoreZero(); });
-    if (!OpenSql({QStringLiteral("select * from t_Jxc_Goods"),
-            QStringLiteral("where LowerLimit>0 and StockQty<=LowerLimit"),
-            QStringLiteral("order by GoodsID")}))
-        return false;
-    SortRecords();
-    FQuery->First();
-    return true;
+    return OpenSorted({QStringLiteral("select * from t_Jxc_Goods"),
+        QStringLiteral("where LowerLimit>0 and StockQty<=LowerLimit"), QStringLiteral("order by GoodsID")});
 }
 
 // --- order ---

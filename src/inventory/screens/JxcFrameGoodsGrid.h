@@ -141,6 +141,9 @@ protected:
     // The base's calculated fields; the history-price grid adds its own.
     virtual void CalcFields(TDataSet& ADataSet);
     bool OpenSql(const QStringList& ALines, const QString& AParamName = QString(), int AParamValue = 0);
+    // OpenSql, AAfterOpen, the list's order and its first row; the grid
+    // hears of the new rows once, when they are in order.
+    bool OpenSorted(const QStringList& ALines, const std::function<void()>& AAfterOpen = {});
     void SetCalc(bool AOn) { m_calcOn = AOn; }
 
 private:

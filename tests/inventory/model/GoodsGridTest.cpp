@@ -182,7 +182,14 @@ TEST_F(GoodsGridDb, ColumnsAndTheGroupTreeOrderUpTo500RowsThenGroupKeyOrder)
                 .arg(1000 + i)
                 .arg(i, 3, 10, QChar('0'))));
     db.CommitTrans();
+    // The grid empties, then shows the list once, already in order.
+    QStringList shownFirst;
+    const QMetaObject::Connection reset = QObject::connect(grid->model(), &QAbstractItemModel::modelReset,
+        grid,
+        [&] { shownFirst << (grid->model()->rowCount() > 0 ? ShownAt(grid, "GoodsName", 0) : QString()); });
     ASSERT_TRUE(frame.LoadRecords_All());
+    QObject::disconnect(reset);
+    EXPECT_EQ(shownFirst, QStringList({QString(), "螺母"}));
     ASSERT_EQ(grid->model()->rowCount(), 501);
     const QStringList names = Shown(grid, "GoodsName");
     EXPECT_EQ(names.mid(0, 3), QStringList({"螺母", "螺丝", "电阻"}));
