@@ -17,6 +17,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "inventory/model/JxcKeys.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "ui/ModuleTable.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,13 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     EXPECT_TRUE(Titles(suppliers.Grid1).contains("供应商名称"));
     EXPECT_EQ(Shown(suppliers.Grid1, "FriendName"), QStringList({"钢材厂"}));
 
+    for (const char* sql : {"update t_Jxc_Friend set CreationDateTime='2026-12-01 10:00:00' where FriendID=1",
+             "update t_Jxc_Friend set CreationDateTime='2026-12-02 10:00:00' where FriendID=2"}) {
+        db.ClearSqlTextAndParams();
+        ASSERT_TRUE(db.DoExecNonQuery(sql)) << db.LastExceptionMessage.toStdString();
+    }
+    db.CommitTrans();
+
     TJxcDlgSelectFriend picker;
     ASSERT_TRUE(picker.Init_ByFriendID(fkJxcCustomer, 1));
     EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
@@ -226,6 +235,18 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     // Sorted by name, the old customer current.
     EXPECT_EQ(Shown(picker.frmFriendGrid->Grid1, "FriendName"), QStringList({"宏达商行", "华强五金"}));
     EXPECT_EQ(picker.SelectedFriendID(), 1);
+
+    // The sort items are in sight under the first node and a click lists
+    // the customers in the order they were added.
+    const QList<QTreeWidgetItem*> added
+        = picker.frmTree->tvMenu->findItems("最近加入", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(added.size(), 1);
+    const QRect at = picker.frmTree->tvMenu->visualItemRect(added[0]);
+    ASSERT_FALSE(at.isEmpty());
+    picker.frmTree->tvMenuMouseDown(Qt::LeftButton, at.center());
+    picker.frmTree->tvMenuMouseUp(Qt::LeftButton, at.center());
+    EXPECT_EQ(Shown(picker.frmFriendGrid->Grid1, "FriendName"), QStringList({"华强五金", "宏达商行"}));
+
     picker.cboKey->setEditText("宏达");
     picker.btnSearch->click();
     EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共1条记录]");

@@ -35,6 +35,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 PP_REGISTER_CLASS(TJxcFrameFriendGrid);
@@ -424,7 +425,10 @@ TJxcDlgSelectFriend::TJxcDlgSelectFriend(QWidget* AOwner)
     btnRefreshGroups->setObjectName(QStringLiteral("btnRefreshGroups"));
     btnRefreshGroups->setAutoDefault(false);
     leftLayout->addWidget(btnRefreshGroups);
-    connect(btnRefreshGroups, &QPushButton::clicked, frmTree, &TFrameGroupTreeMenu::RebuildTree);
+    connect(btnRefreshGroups, &QPushButton::clicked, this, [this] {
+        frmTree->RebuildTree();
+        ExpandTree();
+    });
 
     auto* right = new QWidget(splitter);
     auto* rightLayout = new QVBoxLayout(right);
@@ -498,12 +502,19 @@ bool TJxcDlgSelectFriend::Init_ByFriendID(int AFriendKind, int AOldFriendID)
     frmTree->Init(
         TJxcFriendUtils::FriendKind_To_GroupKind(AFriendKind), pmTree, menuGroupAll, menuGroupMod1, nullptr);
     frmTree->BuildTree();
+    ExpandTree();
     frmFriendGrid->SetFriendKind(AFriendKind);
     frmFriendGrid->LoadRecords_All();
     if (AOldFriendID > 0)
         frmFriendGrid->QueryFriend()->Locate(QStringLiteral("FriendID"), AOldFriendID);
     UpdateCaption();
     return true;
+}
+
+void TJxcDlgSelectFriend::ExpandTree()
+{
+    // The two sort items stay in sight under the first "all" node.
+    frmTree->tvMenu->expandAll();
 }
 
 int TJxcDlgSelectFriend::SelectedFriendID() const

@@ -125,6 +125,8 @@ protected:
     bool FormKeyPress(QKeyEvent* AEvent) override;
 
 private:
+    void ExpandTree();
+
     int FFriendKind = fkJxcCustomer;
 };
 
