@@ -14,6 +14,7 @@
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
+#include "support/ScopedAnyDB.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "support/UpgradeProbe.h"
@@ -65,31 +66,7 @@ using upgradeprobe::RowsLine;
 using upgradeprobe::StructureLine;
 using upgradeprobe::StructureOf;
 
-// The program-wide database object on one file for the length of a scope.
-class ScopedAnyDB {
-public:
-    explicit ScopedAnyDB(const QString& APath)
-    {
-        m_db.BindConnection(&m_connection);
-        m_db.SetConnectionParams_Local_UTF8(APath);
-        m_opened = m_db.OpenConnection(false);
-        m_previous = SetAnyDB(&m_db);
-    }
-    ~ScopedAnyDB()
-    {
-        SetAnyDB(m_previous);
-        m_db.CloseConnection();
-    }
-    bool opened() const { return m_opened; }
-    TAnyDB_Firedac_Firebird& db() { return m_db; }
-    TAnyDBConnection& connection() { return m_connection; }
-
-private:
-    TAnyDBConnection m_connection;
-    TAnyDB_Firedac_Firebird m_db;
-    TAnyDB_Firedac_Firebird* m_previous = nullptr;
-    bool m_opened = false;
-};
+using ::ScopedAnyDB;
 
 } // namespace databaseupdatetest_detail
 

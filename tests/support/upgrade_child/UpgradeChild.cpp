@@ -14,8 +14,7 @@
 //                                     the test compares.
 
 #include "app/DatabaseUpdate.h"
-#include "data/AnyDBConnection.h"
-#include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ScopedAnyDB.h"
 #include "support/UpgradeProbe.h"
 
 #include <QCoreApplication>
@@ -27,35 +26,10 @@
 
 namespace {
 
-// The program-wide database object on one file while it lives.
-class TOpenDatabase {
-public:
-    explicit TOpenDatabase(const QString& APath)
-    {
-        m_db.BindConnection(&m_connection);
-        m_db.SetConnectionParams_Local_UTF8(APath);
-        m_opened = m_db.OpenConnection(false);
-        SetAnyDB(&m_db);
-    }
-    ~TOpenDatabase()
-    {
-        SetAnyDB(nullptr);
-        m_db.CloseConnection();
-    }
-    bool opened() const { return m_opened; }
-    TAnyDB_Firedac_Firebird& db() { return m_db; }
-    TAnyDBConnection& connection() { return m_connection; }
-
-private:
-    TAnyDBConnection m_connection;
-    TAnyDB_Firedac_Firebird m_db;
-    bool m_opened = false;
-};
-
 int Restart(const QString& ADatabase)
 {
     {
-        TOpenDatabase open(ADatabase);
+        ScopedAnyDB open(ADatabase);
         if (!open.opened()) {
             std::puts("NOT OPENED");
             return 1;
@@ -124,7 +98,7 @@ int main(int argc, char** argv)
             while (std::getchar() != EOF) { }
             std::_Exit(1);
         };
-    TOpenDatabase open(database);
+    ScopedAnyDB open(database);
     if (!open.opened()) {
         std::puts("NOT OPENED");
         return 1;
