@@ -1,5 +1,6 @@
 #include "utils/widgets/MemoHelper.h"
 
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
@@ -33,7 +34,10 @@ int TextLength(const QTextDocument& doc)
     return doc.characterCount() - 1; // without the closing paragraph separator
 }
 
-// Cuts what was just added beyond the limit, from the end of the insertion.
+// Cuts what was just added beyond the limit, from the end of the insertion,
+// and says so. A paste over the whole text (an empty memo, or one after
+// select-all) is reported with the closing paragraph separator counted in,
+// so the insertion's end is kept inside the text.
 void CutExcess(QPlainTextEdit* memo, QObject* limiter, int position, int added)
 {
     QTextDocument* doc = memo->document();
@@ -41,11 +45,17 @@ void CutExcess(QPlainTextEdit* memo, QObject* limiter, int position, int added)
     const int excess = TextLength(*doc) - limit;
     if (limit <= 0 || excess <= 0 || added <= 0)
         return;
-    const int cut = qMin(excess, added);
+    const int end = qMin(position + added, TextLength(*doc));
+    const int cut = qMin(excess, end - position);
+    if (cut <= 0)
+        return;
     QTextCursor cursor(doc);
-    cursor.setPosition(position + added - cut);
-    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+    cursor.setPosition(end - cut);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    if (memo->isVisible())
+        Ui().ShowHintOver(memo, QStringLiteral("最多可输入%1个字符或汉字").arg(limit), MsgFlags::IconWarning,
+            1500, 400, 70);
 }
 
 } // namespace memohelper_detail

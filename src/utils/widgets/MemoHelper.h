@@ -14,7 +14,8 @@ namespace TCustomMemoHelper {
 void AddLine(QPlainTextEdit& AMemo, const QString& AText);
 // The memo's maximum length in characters (a line break counts one); 0 is
 // no limit. Typing or pasting beyond it is cut back to the limit; a text
-// set by the program is cut too.
+// set by the program is cut too. A cut in a shown memo is said over it:
+// "最多可输入%d个字符或汉字".
 int MaxLength(const QPlainTextEdit& AMemo);
 void SetMaxLength(QPlainTextEdit& AMemo, int AMaxLength);
 

@@ -10,6 +10,8 @@
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "support/ModalDriver.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -168,6 +170,30 @@ TEST_F(StockCorrectTest, GoodsListCorrectionDialogLinksEntriesAndSaves)
     EXPECT_TRUE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, changeID));
     EXPECT_EQ(ReadLedger().Row.Remark, QStringLiteral("复核"));
     EXPECT_DOUBLE_EQ(Balance(1), 12);
+}
+
+// "操作备注" takes 50 characters: 80 pasted through the clipboard keep 50, the
+// dialog says so, and what is stored is what the memo shows.
+TEST_F(StockCorrectTest, APastedRemarkLongerThanItsColumnIsCutWhereItShows)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    const QString pasted = QStringLiteral("盘点发现少了几个").repeated(10);
+    QString shown;
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        stockcorrecttest::Type(d->EditNewQty, QStringLiteral("12"));
+        d->memoRemark->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(d->memoRemark, &paste);
+        shown = d->memoRemark->toPlainText();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1));
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(shown, pasted.left(TJxcStockCorrect::RemarkSize));
+    EXPECT_TRUE(ui.Hints.contains(QStringLiteral("最多可输入50个字符或汉字")))
+        << ui.Hints.join(u'|').toStdString();
+    EXPECT_EQ(ReadLedger().Row.Remark, shown);
 }
 
 TEST_F(StockCorrectTest, DialogRefusesWhenAnotherWorkstationMovedTheGoods)

@@ -1,5 +1,10 @@
 #include "utils/widgets/MemoHelper.h"
+#include "support/ScriptedUi.h"
 #include "utils/text/DateTimeValue.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -69,6 +74,45 @@ TEST(MemoHelper, LimitsTheLengthOfWhatIsTyped)
     EXPECT_EQ(TCustomMemoHelper::MaxLength(memo), 0);
     memo.insertPlainText(u"more"_qs);
     EXPECT_EQ(memo.toPlainText().size(), 9);
+}
+
+// A paste through the clipboard and Ctrl+V, into an empty memo, over all of
+// its text, and into its middle: what does not fit is cut from the end of
+// the paste, and the memo says so.
+TEST(MemoHelper, APasteBeyondTheLimitIsCutAndSaidSo)
+{
+    ScriptedUi ui;
+    const QString pasted = QString(u"一二三四五六七八九十"_qs).repeated(8);
+    const struct {
+        QString before;
+        int selectFrom, selectTo;
+        QString after;
+    } cases[] = {
+        {QString(), 0, 0, pasted.left(50)},
+        {u"旧的备注"_qs, 0, 4, pasted.left(50)},
+        {u"甲乙"_qs, 1, 1, u"甲"_qs + pasted.left(48) + u"乙"_qs},
+    };
+    for (const auto& c : cases) {
+        QWidget form;
+        auto* memo = new QPlainTextEdit(&form);
+        TCustomMemoHelper::SetMaxLength(*memo, 50);
+        memo->setPlainText(c.before);
+        form.show();
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(c.selectFrom);
+        cursor.setPosition(c.selectTo, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        QApplication::clipboard()->setText(pasted);
+        ui.Hints.clear();
+        ui.HintControls.clear();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(memo, &paste);
+        EXPECT_EQ(memo->toPlainText(), c.after) << c.before.toStdString();
+        EXPECT_EQ(ui.Hints, QStringList {u"最多可输入50个字符或汉字"_qs}) << c.before.toStdString();
+        ASSERT_EQ(ui.HintControls.size(), 1);
+        EXPECT_EQ(ui.HintControls[0], memo);
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST(MemoHelper, TakesTheMaximumLengthFromTheBoundField)
