@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake ninja-build g++ pkg-config ccache git
-  # Qt 6: Widgets, Network, PrintSupport, Xml (qt6-base-dev) and WebSockets
+  # Qt 6: Widgets, Network, PrintSupport, Xml, Test (qt6-base-dev) and WebSockets
   qt6-base-dev qt6-websockets-dev
   # Qt's own dialog texts in Chinese
   qt6-translations-l10n

@@ -10,10 +10,13 @@
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 #include "support/RowsRead.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/PasteGuard.h"
+#include "utils/widgets/xHintPanel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +30,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,17 @@ TExpressAddress* Entry(TExpressAddressList& ABook, bool AIsSender, const QString
     e->PhoneMobileNo = u"13800000000"_qs;
     EXPECT_TRUE(e->DB_Insert());
     return ABook.Add(e);
+}
+
+// Typed as keys that carry their text (an input method's Chinese included).
+void TypeText(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar c : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(AWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(AWidget, &release);
+    }
 }
 
 QString Cell(TDlgExpressAddressList& ADlg, int ARow, int AColumn)
@@ -423,4 +438,51 @@ TEST(AddressPanels, SwapCopyAndTheInputDialog)
     EXPECT_EQ(info.GoodsContent, u"衣服"_qs);
     EXPECT_EQ(info.GoodsPackageCount, u"2"_qs);
     EXPECT_EQ(info.Remark1, u"易碎"_qs);
+}
+
+// "增 加" from the receivers' list with no detailed address: the dialog stays
+// open and says why in a hint over the one-line edit that the user can read
+// (the whole text inside the panel, the panel inside the page).
+TEST_F(ExpressAddressDialogs, TheHintOverTheEmptyAddressCanBeRead)
+{
+    // The program's own hint panels, not the recorded ones.
+    IUiServices* scripted = SetUiServices(nullptr);
+    const auto restore = qScopeGuard([scripted] { SetUiServices(scripted); });
+    QString hintText;
+    QStringList drawn;
+    QRect panelRect, pageRect;
+    bool stayedOpen = false;
+    bool textInside = true;
+    modaldriver::WhenShown<TDlgExpressAddressList>([&](TDlgExpressAddressList* list) {
+        modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+            d->EditName->setFocus();
+            expressaddressdialogstest_detail::TypeText(d->EditName, u"赵六"_qs);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            stayedOpen = d->isVisible();
+            THintPanel* panel = TxHintPanel::FindHintPanel(d->EditDetailedAddress);
+            if (panel && panel->isVisible()) {
+                hintText = panel->Text();
+                panelRect = panel->geometry();
+                pageRect = panel->parentWidget()->rect();
+                const QFontMetrics metrics(panel->Font());
+                for (const paintedtexts::TPaintedText& t : paintedtexts::TextsOf(panel)) {
+                    drawn << t.Text;
+                    textInside = textInside && t.At.x() >= 0 && t.At.y() - metrics.ascent() >= 0
+                        && t.At.y() + metrics.descent() <= panel->height();
+                }
+            }
+            d->reject();
+        });
+        list->btnAdd->click();
+        list->reject();
+    });
+    TAddressRecord chosen;
+    EXPECT_FALSE(TDlgExpressAddressList_UI::Show(nullptr, false, TAddressRecord(), chosen));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(hintText, u"请输入地址信息！"_qs);
+    EXPECT_EQ(drawn.join(QString()), u"请输入地址信息！"_qs);
+    EXPECT_TRUE(textInside) << "text drawn outside a hint of " << panelRect.width() << "x"
+                            << panelRect.height();
+    EXPECT_TRUE(pageRect.contains(panelRect));
+    EXPECT_EQ(RowCount(), 4);
 }

@@ -86,6 +86,29 @@ THintPanel* ShowAt(QWidget* base, int left, int top, const QString& text, int ic
     return Finish(panel, text, iconFlag, msecs);
 }
 
+// The caps may leave a panel too low (over a one-line edit, 2 px) or too
+// narrow to show its text: it grows back toward what the text needs, never
+// beyond the size asked for nor its container, centred over the base
+// control and inside the container.
+void MakeReadable(THintPanel* panel, QWidget* base, int ww, int hh)
+{
+    QWidget* container = panel->parentWidget();
+    QSize most(ww, hh);
+    if (container)
+        most = most.boundedTo(container->size());
+    const QSize readable = panel->ReadableSize(panel->size(), most);
+    if (readable == panel->size())
+        return;
+    const QRect over = container == base ? base->rect() : base->geometry();
+    QRect r(QPoint(0, 0), readable);
+    r.moveCenter(over.center());
+    if (container) {
+        r.moveLeft(std::max(0, std::min(r.left(), container->width() - r.width())));
+        r.moveTop(std::max(0, std::min(r.top(), container->height() - r.height())));
+    }
+    panel->setGeometry(r);
+}
+
 THintPanel* ShowCentred(QWidget* base, int ww, int hh, const QString& text, int iconFlag, quint32 msecs)
 {
     if (!base)
@@ -112,6 +135,9 @@ THintPanel* ShowCentred(QWidget* base, int ww, int hh, const QString& text, int 
             panel->setGeometry((refWidth - width) / 2 - 5, (refHeight - height) / 2 - 10, width, height);
         }
     }
+    panel->SetText(text);
+    panel->SetIconIndex(iconFlag);
+    MakeReadable(panel, base, ww, hh);
     return Finish(panel, text, iconFlag, msecs);
 }
 
@@ -237,6 +263,27 @@ void THintPanel::SetColor(const QColor& AColor)
 bool THintPanel::HasIcon() const
 {
     return !FImage->pixmap().isNull();
+}
+
+QSize THintPanel::ReadableSize(const QSize& ASize, const QSize& AMaxSize) const
+{
+    const int chrome = 2 * (frameWidth() + m_borderWidth);
+    const int image = FImage->minimumWidth();
+    int oneLine = 0;
+    for (const QString& line : FLabel->text().split(QLatin1Char('\n')))
+        oneLine = std::max(oneLine, FLabel->fontMetrics().horizontalAdvance(line));
+    // A few pixels spare: a line just as wide as its label would still wrap.
+    const int textWidth = oneLine + chrome + image + 4;
+    int width = ASize.width();
+    if (width < textWidth)
+        width = std::max(width, std::min(textWidth, AMaxSize.width()));
+    const int labelWidth = std::max(1, width - chrome - image);
+    // The text counts, not the icon: a clipped icon still reads.
+    const int needed = FLabel->heightForWidth(labelWidth) + chrome;
+    int height = ASize.height();
+    if (height < needed)
+        height = std::max(height, std::min(needed, AMaxSize.height()));
+    return {width, height};
 }
 
 int THintPanel::IconWidth() const

@@ -48,6 +48,9 @@ public:
     // What the panel shows, for callers that adjust it and for checks.
     bool HasIcon() const;
     int IconWidth() const; // the picture's width; 1 until a picture was loaded
+    // ASize, grown where it would not show the whole text:
+    // wider, then as high as the wrapped text needs, never beyond AMaxSize.
+    QSize ReadableSize(const QSize& ASize, const QSize& AMaxSize) const;
     Qt::Alignment TextAlignment() const;
     // Timed out or closed: hidden and about to be destroyed.
     bool IsClosing() const { return m_closing; }
@@ -82,7 +85,9 @@ public:
     // WW x HH centred over the control, at most 40 narrower and 20 lower than
     // it; over a report-style list only as wide as its columns. Over a form:
     // centred in its client area above a visible "pnlOKCancel", 10 higher.
-    // A panel that is up already keeps its size and place.
+    // A panel that is up already keeps its size and place. The caps never
+    // leave it too small for its text: it grows back toward the text's
+    // needs (at most WW x HH), centred over the control, inside its container.
     static THintPanel* ShowHintPanel_Center(
         QWidget* ABaseControl, int WW, int HH, const QString& AText, int AIconFlag, quint32 AMillSeconds);
     // Always a new panel covering the form's client area. 1500 ms.
