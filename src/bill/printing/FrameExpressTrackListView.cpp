@@ -380,24 +380,46 @@ bool TFrameExpressTrackListView::Sub_RePrint()
         return false;
     TExpressTrack* t = SelectedTrack();
     if (!TExpressTrackRecords::IsEwbView(*t)) {
-        if (TExpressTrackRecords::HasOwnTemplate(*t))
-            return TDlgPrintExpressForTrack_UI::Show(window(), t->TrackID);
-        const int standIn = TExpressTrackRecords::StandInTemplateID();
-        const QString text = TExpressTrackRecords::TemplateGoneText(*t, standIn);
-        if (standIn <= 0) {
-            Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconWarning);
-            return false;
+        const int trackID = t->TrackID;
+        int templateID = 0;
+        if (!TExpressTrackRecords::HasOwnTemplate(*t)) {
+            templateID = TExpressTrackRecords::StandInTemplateID();
+            const QString text = TExpressTrackRecords::TemplateGoneText(*t, templateID);
+            if (templateID <= 0) {
+                Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconWarning);
+                return false;
+            }
+            if (Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+                != MsgFlags::ResultYes)
+                return false;
         }
-        if (Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconQuestion | MsgFlags::YesNo)
-            != MsgFlags::ResultYes)
-            return false;
-        return TDlgPrintExpressForTrack_UI::Show(window(), t->TrackID, standIn);
+        const bool result = TDlgPrintExpressForTrack_UI::Show(window(), trackID, templateID);
+        ReloadAfterReprint(trackID);
+        return result;
     }
     if (!TExpressTrackHooks::ShowEwbTrackView) {
         TProcedure::MsgBox(window(), TBusinessModules::NotInstalledText(), QStringLiteral("提示"), 64);
         return false;
     }
     return TExpressTrackHooks::ShowEwbTrackView(window(), t);
+}
+
+void TFrameExpressTrackListView::ReloadAfterReprint(int ATrackID)
+{
+    // Printing again wrote new records: the list shows them at once, loaded
+    // as it was (the search, else the date range), on the same record.
+    if (FSearchShown)
+        LoadAndDisplay_ByKey(cboKey->currentText());
+    else if (FLastWhere.S_DateTime != 0 || FLastWhere.E_DateTime != 0)
+        LoadAndDisplay_ByLastWhere();
+    else
+        return;
+    for (int i = 0; i < lvMain->topLevelItemCount(); ++i)
+        if (const TFace_Track* f = fetl::FaceOf(lvMain->topLevelItem(i));
+            f && f->FTrack->TrackID == ATrackID) {
+            lvMain->setCurrentItem(lvMain->topLevelItem(i));
+            break;
+        }
 }
 
 bool TFrameExpressTrackListView::Sub_InputExpressNo()

@@ -103,6 +103,7 @@ public:
     // The records in list order.
     std::vector<TExpressTrack*> RowTracks() const;
 
+    // The paper record's reprint window; the list is reloaded after it.
     bool Sub_RePrint();
     bool Sub_InputExpressNo();
     bool Sub_InputRemark();
@@ -130,6 +131,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
 
 private:
+    void ReloadAfterReprint(int ATrackID);
     void ClearListItems();
     void AddFace(TExpressTrack* ATrack);
     void RemoveRow(QTreeWidgetItem* AItem);

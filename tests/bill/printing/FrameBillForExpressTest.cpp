@@ -1,11 +1,14 @@
 #include "bill/printing/FrameBillForExpress.h"
 #include "BillPrintingFixture.h"
+#include "bill/printing/ExpressTrackDialogs.h"
+#include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForGeneralLabel.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
+#include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/BillPrintJob.h"
 #include "bill/printing/model/ExpressTrack.h"
@@ -728,4 +731,46 @@ TEST_F(PrintJobTest, PartyFieldsAreWrittenAndReadOnASheetAlone)
     const TAddressRecord s = TBillPartyFields::Record(sheet, TBillParty::Sender);
     EXPECT_EQ(s.DetailedAddress(), sender.DetailedAddress());
     EXPECT_EQ(s.PhoneMobileNo(), QStringLiteral("13900000000"));
+}
+
+// "查看/重打" printing the record again: the list shows the new record as
+// soon as the window closes, without "刷新".
+TEST_F(FrameBillForExpressTest, ReprintedRecordShowsInTheListAtOnce)
+{
+    TExpressTrack track;
+    track.TemplateID = 77;
+    track.ReceiverName = QStringLiteral("王小明");
+    track.CopiesCount = 1;
+    track.PrintedDateTime = dtv::Now();
+    ASSERT_TRUE(track.DB_Insert()) << track.LastErrorText.toStdString();
+    db.CommitTrans();
+
+    TFormExpressTrack form;
+    form.show();
+    QApplication::processEvents();
+    QTreeWidget* list = form.frmList->lvMain;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+
+    modaldriver::WhenShown<TDlgPrintExpressForTrack>([](TDlgPrintExpressForTrack* d) {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* p) { p->btnOK->click(); });
+        d->btnPrint->click();
+        d->btnClose->click();
+    });
+    form.btnRePrint->click();
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // Both rows of the template, the earlier one as it was.
+    QStringList receivers;
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(list->topLevelItem(row)->text(TFrameExpressTrackListView::colTemplate),
+            QStringLiteral("测试快递"))
+            << row;
+        receivers << list->topLevelItem(row)->text(TFrameExpressTrackListView::colReceiver).trimmed();
+    }
+    EXPECT_TRUE(receivers.contains(QStringLiteral("王小明"))) << receivers.join(u'|').toStdString();
+    EXPECT_EQ(list->topLevelItem(0)->text(TFrameExpressTrackListView::colRowNo), QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItem(1)->text(TFrameExpressTrackListView::colRowNo), QStringLiteral("2"));
+    ASSERT_TRUE(form.frmList->SelectedTrack());
+    EXPECT_EQ(form.frmList->SelectedTrack()->TrackID, track.TrackID);
 }
