@@ -448,10 +448,21 @@ bool TDlgBlockStyles::CheckAndSave()
     return true;
 }
 
-bool TDlgBlockStyles_UI::Show(QWidget* AOwner, TBlock* ABlock, TBillPanel* ABillPanel)
+void TDlgBlockStyles::ShowOnPage(TBlockStylesPage APage)
+{
+    QWidget* page = APage == TBlockStylesPage::Money ? tsMoney
+        : APage == TBlockStylesPage::Date            ? tsDate
+                                                     : nullptr;
+    const int at = page ? PageControl1->indexOf(page) : -1;
+    if (at >= 0 && PageControl1->isTabVisible(at))
+        PageControl1->setCurrentIndex(at);
+}
+
+bool TDlgBlockStyles_UI::Show(QWidget* AOwner, TBlock* ABlock, TBillPanel* ABillPanel, TBlockStylesPage APage)
 {
     TDlgBlockStyles dlg(AOwner);
     if (!dlg.Init_(ABlock, ABillPanel))
         return false;
+    dlg.ShowOnPage(APage);
     return dlg.exec() == TFormHelper::mrOk;
 }

@@ -42,6 +42,10 @@ private:
     std::vector<TDateTimeObject> FItems;
 };
 
+// The page the dialog opens on: its first shown page, or the page a link
+// of the block editor names ("金额符号样式", "日期样式") when the block has it.
+enum class TBlockStylesPage : int { First, Money, Date };
+
 class TDlgBlockStyles : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
@@ -50,6 +54,8 @@ public:
     // False (not to be shown) for a data block without a field.
     bool Init_(TBlock* ABlock, TBillPanel* ABillPanel);
     void Sub_Apply();
+    // Makes the page current when the block shows it.
+    void ShowOnPage(TBlockStylesPage APage);
 
     int CellCount() const;
     void SetCellCount(int V);
@@ -103,7 +109,8 @@ class TDlgBlockStyles_UI {
 public:
     TDlgBlockStyles_UI() = delete;
     // True when closed with "确定".
-    static bool Show(QWidget* AOwner, TBlock* ABlock, TBillPanel* ABillPanel);
+    static bool Show(QWidget* AOwner, TBlock* ABlock, TBillPanel* ABillPanel,
+        TBlockStylesPage APage = TBlockStylesPage::First);
 };
 
 // The currency signs offered ("" first: no sign).

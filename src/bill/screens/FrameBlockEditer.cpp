@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -177,10 +177,11 @@ void TFrameBlockEditer::CreateControls()
     pnlCheck->layout()->addWidget(cbxMain);
 
     pnlDateTime = NewEditorPanel();
-    lblDateFormat = new QLabel(QStringLiteral("<a href=\"#\">日期样式</a>"), pnlDateTime);
-    dtpMain = new QDateTimeEdit(pnlDateTime);
-    dtpMain->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    dtpMain->setCalendarPopup(true);
+    lblDateFormat = new TKestLinkLabel(pnlDateTime);
+    lblDateFormat->setText(QStringLiteral("日期样式"));
+    // The date with its hour ("N时") and minute ("N分") lists.
+    dtpMain = new TDateHHMMPicker(pnlDateTime);
+    dtpMain->setFixedSize(dtpMain->size());
     pnlDateTime->layout()->addWidget(lblDateFormat);
     pnlDateTime->layout()->addWidget(dtpMain);
 
@@ -192,7 +193,8 @@ void TFrameBlockEditer::CreateControls()
     pnlMoney = NewEditorPanel();
     lblMoney = new QLabel(QStringLiteral("支票金额："), pnlMoney);
     EditMoney = new QLineEdit(pnlMoney);
-    lblMoneyFormat = new QLabel(QStringLiteral("<a href=\"#\">金额符号样式</a>"), pnlMoney);
+    lblMoneyFormat = new TKestLinkLabel(pnlMoney);
+    lblMoneyFormat->setText(QStringLiteral("金额符号样式"));
     for (QWidget* w : std::initializer_list<QWidget*> {lblMoney, EditMoney, lblMoneyFormat})
         pnlMoney->layout()->addWidget(w);
 
@@ -257,7 +259,7 @@ void TFrameBlockEditer::CreateControls()
     mnuCellCount->addSeparator();
     // Any other count or spacing is typed in the block's properties.
     connect(mnuCellCount->addAction(QStringLiteral("自定义...")), &QAction::triggered, this,
-        [this]() { OpenProperties(); });
+        [this]() { OpenProperties(TBlockStylesPage::First); });
     mnuCellSpace = PopupMenu_Cells->addMenu(QStringLiteral("格子间距"));
     for (int i = 0; i <= 10; ++i) {
         QAction* a = mnuCellSpace->addAction(QStringLiteral("%1毫米").arg(i));
@@ -271,20 +273,22 @@ void TFrameBlockEditer::CreateControls()
     }
     mnuCellSpace->addSeparator();
     connect(mnuCellSpace->addAction(QStringLiteral("自定义...")), &QAction::triggered, this,
-        [this]() { OpenProperties(); });
+        [this]() { OpenProperties(TBlockStylesPage::First); });
     for (const char* date : {"日期大小写(年月日)", "日期大小写(年)", "日期大小写(月)", "日期大小写(日)"})
         PopupMenu_Cells->addAction(QString::fromUtf8(date))->setVisible(false);
     mnuCurrency = PopupMenu_Cells->addMenu(QStringLiteral("货币符号"));
     mnuMoneyFormat = PopupMenu_Cells->addMenu(QStringLiteral("金额大小写"));
     connect(PopupMenu_Cells->addAction(QStringLiteral("更多特殊格式...")), &QAction::triggered, this,
-        [this]() { OpenProperties(); });
+        [this]() { OpenProperties(TBlockStylesPage::First); });
 
     // Commands.
     connect(btnHideBlock, &QPushButton::clicked, this, [this]() { DeleteActiveBlock(); });
     connect(btnCopyBlock, &QPushButton::clicked, this, [this]() { CopyActiveBlock(); });
-    connect(btnSetting, &QPushButton::clicked, this, [this]() { OpenProperties(); });
-    connect(lblDateFormat, &QLabel::linkActivated, this, [this]() { OpenProperties(); });
-    connect(lblMoneyFormat, &QLabel::linkActivated, this, [this]() { OpenProperties(); });
+    connect(btnSetting, &QPushButton::clicked, this, [this]() { OpenProperties(TBlockStylesPage::First); });
+    connect(
+        lblDateFormat, &TKestLinkLabel::clicked, this, [this]() { OpenProperties(TBlockStylesPage::Date); });
+    connect(lblMoneyFormat, &TKestLinkLabel::clicked, this,
+        [this]() { OpenProperties(TBlockStylesPage::Money); });
     connect(
         btnResize, &QToolButton::clicked, this, [this]() { TBillControlsProcedure::ShowResizeHelp(this); });
     connect(btnMoreStyles, &QToolButton::clicked, this, [this]() {
@@ -358,13 +362,13 @@ void TFrameBlockEditer::CreateControls()
             FBillPanel->Sheet().ClearOtherCheckBlocks(d);
         FieldChanged();
     });
-    connect(dtpMain, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& AValue) {
+    dtpMain->OnDateTimeChange = [this](QObject*) {
         TDataBlock* d = ActiveData();
         if (FFilling || !d || d->BlockKindType != bkDateTime)
             return;
-        d->FField->SetAsDateTime(dtv::FromQDateTime(AValue));
+        d->FField->SetAsDateTime(dtpMain->DateTime());
         FieldChanged();
-    });
+    };
     connect(cbmMain->FMemo, &QPlainTextEdit::textChanged, this, [this]() {
         TDataBlock* d = ActiveData();
         if (FFilling || !d || d->BlockKindType != bkText)
@@ -424,8 +428,8 @@ void TFrameBlockEditer::CreateControls()
         }
     });
     // Typing holds the active block against hovering over other blocks.
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             cbxMain, dtpMain, cbmMain->FMemo, EditMoney, EditFloat, cboLineWidth, EditBarcodeNumber})
+    for (QWidget* w : std::initializer_list<QWidget*> {cbxMain, dtpMain->FDatePicker, dtpMain->FComboBoxHour,
+             dtpMain->FComboBoxMinute, cbmMain->FMemo, EditMoney, EditFloat, cboLineWidth, EditBarcodeNumber})
         w->installEventFilter(this);
 
     adjustSize();
@@ -472,12 +476,19 @@ void TFrameBlockEditer::FieldChanged()
 
 void TFrameBlockEditer::SetBillPanel(TBillPanel* APanel)
 {
-    if (FBillPanel)
+    if (FBillPanel) {
         disconnect(FBillPanel, nullptr, this, nullptr);
+        FBillPanel->Sheet().OnBlockDblClick = nullptr;
+    }
     FBillPanel = APanel;
     FLastBlock = nullptr;
     if (!APanel)
         return;
+    // The panel may outlive the bar.
+    APanel->Sheet().OnBlockDblClick = [self = QPointer<TFrameBlockEditer>(this)](TBlock* ABlock) {
+        if (self)
+            self->BlockDblClicked(ABlock);
+    };
     connect(APanel, &TBillPanel::ActiveBlockChanged, this, [this]() {
         if (Active())
             DoShow();
@@ -593,7 +604,7 @@ void TFrameBlockEditer::DoShow()
             break;
         case bkDateTime:
             ShowEditor(pnlDateTime);
-            dtpMain->setDateTime(dtv::ToQDateTime(f->AsDateTime()));
+            dtpMain->SetDateTime(f->AsDateTime());
             break;
         case bkMoney:
             ShowEditor(pnlMoney);
@@ -704,7 +715,7 @@ void TFrameBlockEditer::SetEditFocus()
         if (e == pnlCheck)
             cbxMain->setFocus();
         else if (e == pnlDateTime)
-            dtpMain->setFocus();
+            dtpMain->FDatePicker->setFocus();
         else if (e == pnlMemo) {
             cbmMain->FMemo->setFocus();
             cbmMain->FMemo->moveCursor(QTextCursor::End);
@@ -864,11 +875,24 @@ void TFrameBlockEditer::BuildCellsMenu()
     }
 }
 
-void TFrameBlockEditer::OpenProperties()
+void TFrameBlockEditer::OpenProperties(TBlockStylesPage APage)
 {
     TBlock* b = Active();
     if (!b || b->BlockKindType == bkCheck)
         return;
-    TDlgBlockStyles_UI::Show(this, b, FBillPanel);
+    TDlgBlockStyles_UI::Show(this, b, FBillPanel, APage);
     DisplayTitle();
+}
+
+void TFrameBlockEditer::BlockDblClicked(TBlock* ABlock)
+{
+    if (!ABlock || ABlock != Active())
+        return;
+    if (ABlock->BlockKindType == bkCheck) {
+        if (ActiveData())
+            cbxMain->click();
+    } else if (ABlock->IsTextBlock())
+        btnMoreStyles->click();
+    else if (ABlock->BlockKindType == bkImage)
+        btnSelectImage->click();
 }

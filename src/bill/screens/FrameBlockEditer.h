@@ -14,7 +14,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +21,9 @@ class QPushButton;
 class QToolButton;
 class TBillPanel;
 class TComboMemo;
+class TDateHHMMPicker;
+enum class TBlockStylesPage : int;
+class TKestLinkLabel;
 
 class TFrameBlockEditer : public QFrame {
     Q_OBJECT
@@ -45,6 +47,10 @@ public:
     // false when there is none, the user cancelled or it could not be written (said).
     bool ExportPictureFile();
     void DeleteActiveBlock();
+    // A block double-clicked in the designer: a check block toggles the tick
+    // box, another text block opens the more-styles menu, a picture block
+    // runs "选择图片".
+    void BlockDblClicked(TBlock* ABlock);
     TBlock* CopyActiveBlock();
     // Rebuilds PopupMenu_Cells for the active block (before it pops up).
     void BuildCellsMenu();
@@ -76,13 +82,13 @@ public:
     QWidget* pnlCheck = nullptr;
     QCheckBox* cbxMain = nullptr;
     QWidget* pnlDateTime = nullptr;
-    QLabel* lblDateFormat = nullptr;
-    QDateTimeEdit* dtpMain = nullptr;
+    TKestLinkLabel* lblDateFormat = nullptr;
+    TDateHHMMPicker* dtpMain = nullptr;
     QWidget* pnlMemo = nullptr;
     TComboMemo* cbmMain = nullptr;
     QWidget* pnlMoney = nullptr;
     QLabel* lblMoney = nullptr;
-    QLabel* lblMoneyFormat = nullptr;
+    TKestLinkLabel* lblMoneyFormat = nullptr;
     QLineEdit* EditMoney = nullptr;
     QWidget* pnlNumber = nullptr;
     QLabel* lblFloat = nullptr;
@@ -122,7 +128,8 @@ private:
     void ShowFontOf(TBlock* ABlock, bool AWithAlignment);
     void FieldChanged();
     void HoldActive();
-    void OpenProperties();
+    // The block's properties, on the page of the link that opened them.
+    void OpenProperties(TBlockStylesPage APage);
     TDataBlock* ActiveData() const;
     TBlock* Active() const;
 

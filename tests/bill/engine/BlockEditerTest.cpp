@@ -7,6 +7,7 @@
 #include "support/ScriptedUi.h"
 #include "ui/CustomControls.h"
 #include "utils/system/xRes.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/PasteGuard.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,7 +26,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -261,4 +266,169 @@ TEST_F(EditerFixture, PastingAnEmptyClipboardIntoTheMemoLeavesTheProgramRunning)
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("张三"));
     EXPECT_EQ(static_cast<TDataBlock*>(Block(0))->FField->AsString(), QStringLiteral("张三"));
     QApplication::clipboard()->clear();
+}
+
+namespace blockeditertest_detail {
+
+// Mouse input through the window system, as a user's arrives (popups and
+// double clicks included); the widget's window must be shown.
+QWindow* WindowOf(QWidget* AWidget)
+{
+    return AWidget->window()->windowHandle();
+}
+
+QPoint InWindow(QWidget* AWidget, QPoint APos)
+{
+    return AWidget->mapTo(AWidget->window(), APos);
+}
+
+void ClickAt(QWidget* AWidget, QPoint APos)
+{
+    QTest::mouseMove(WindowOf(AWidget), InWindow(AWidget, APos));
+    QTest::mouseClick(WindowOf(AWidget), Qt::LeftButton, Qt::NoModifier, InWindow(AWidget, APos));
+}
+
+void Click(QWidget* AWidget)
+{
+    ClickAt(AWidget, AWidget->rect().center());
+}
+
+void DoubleClickAt(QWidget* AWidget, QPoint APos)
+{
+    QTest::mouseMove(WindowOf(AWidget), InWindow(AWidget, APos));
+    QTest::mouseDClick(WindowOf(AWidget), Qt::LeftButton, Qt::NoModifier, InWindow(AWidget, APos));
+}
+
+struct ShownEditerFixture : EditerFixture {
+    ShownEditerFixture()
+    {
+        host.show();
+        exposed = QTest::qWaitForWindowExposed(&host);
+    }
+    bool exposed = false;
+};
+
+} // namespace blockeditertest_detail
+
+// A double click on a block in the designer: a tick block ticks and unticks,
+// other text blocks open the more-styles menu, a picture block asks for its
+// picture.
+TEST_F(ShownEditerFixture, DoubleClickingABlockRunsItsEditorsCommand)
+{
+    ASSERT_TRUE(exposed);
+    auto* check = static_cast<TDataBlock*>(panel->Sheet().AddBlockAndCreateTempField(bkCheck));
+    ASSERT_TRUE(check && check->FField);
+    check->SetBounds(QRect(700, 100, 20, 20));
+    Block(2)->SetBounds(QRect(460, 200, 60, 60)); // clear of the tall block over the middle
+    const QPoint textAt = Block(0)->Bounds().center();
+    const QPoint moneyAt = Block(1)->Bounds().center();
+    const QPoint imageAt = Block(2)->Bounds().center();
+
+    const bool ticked = check->FField->AsBoolean(); // a new tick block starts ticked
+    DoubleClickAt(panel, check->Bounds().center());
+    EXPECT_EQ(panel->Sheet().ActiveBlock(), check);
+    EXPECT_EQ(editer->cbxMain->isChecked(), !ticked);
+    EXPECT_EQ(check->FField->AsBoolean(), !ticked);
+    EXPECT_FALSE(editer->PopupMenu_Cells->isVisible());
+    DoubleClickAt(panel, check->Bounds().center());
+    EXPECT_EQ(editer->cbxMain->isChecked(), ticked);
+    EXPECT_EQ(check->FField->AsBoolean(), ticked);
+
+    for (const QPoint at : {textAt, moneyAt}) {
+        panel->Sheet().SetActiveBlock(nullptr);
+        DoubleClickAt(panel, at);
+        EXPECT_TRUE(editer->PopupMenu_Cells->isVisible()) << at.x() << "," << at.y();
+        EXPECT_TRUE(editer->mnuCellCount->menuAction()->isVisible());
+        editer->PopupMenu_Cells->hide();
+    }
+    EXPECT_TRUE(ui.Dialogs.isEmpty());
+
+    panel->Sheet().SetActiveBlock(nullptr);
+    DoubleClickAt(panel, imageAt);
+    EXPECT_EQ(panel->Sheet().ActiveBlock(), Block(2));
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Title, QStringLiteral("选择图片文件（要求小于500KB）"));
+    EXPECT_FALSE(editer->PopupMenu_Cells->isVisible());
+}
+
+// "日期样式" and "金额符号样式" open the properties on their own page, "属性"
+// on the first; the links underline only under the mouse.
+TEST_F(ShownEditerFixture, FormatLinksOpenThePropertiesOnTheirOwnPage)
+{
+    ASSERT_TRUE(exposed);
+    TBlock* date = panel->Sheet().AddBlockAndCreateTempField(bkDateTime);
+    ASSERT_TRUE(date);
+    date->SetBounds(QRect(600, 40, 150, 20));
+    struct Case {
+        TBlock* block;
+        QWidget* command;
+        QString page;
+    };
+    QString opened;
+    const Case cases[] = {
+        {date, editer->lblDateFormat, QStringLiteral("日期样式")},
+        {Block(1), editer->lblMoneyFormat, QStringLiteral("金额符号样式")},
+        {Block(1), editer->btnSetting, QStringLiteral(" 常规")},
+    };
+    for (const Case& c : cases) {
+        ClickAt(panel, c.block->Bounds().center());
+        ASSERT_EQ(panel->Sheet().ActiveBlock(), c.block);
+        ASSERT_TRUE(c.command->isVisible());
+        opened.clear();
+        modaldriver::WhenShown<TDlgBlockStyles>([&opened](TDlgBlockStyles* d) {
+            opened = d->PageControl1->tabText(d->PageControl1->currentIndex());
+            d->reject();
+        });
+        Click(c.command);
+        EXPECT_EQ(opened, c.page);
+    }
+
+    auto* link = editer->lblMoneyFormat;
+    QTest::mouseMove(WindowOf(link), InWindow(editer->lblMoney, editer->lblMoney->rect().center()));
+    EXPECT_FALSE(link->font().underline());
+    QTest::mouseMove(WindowOf(link), InWindow(link, link->rect().center()));
+    EXPECT_TRUE(link->font().underline());
+    QTest::mouseMove(WindowOf(link), InWindow(editer->lblMoney, editer->lblMoney->rect().center()));
+    EXPECT_FALSE(link->font().underline());
+}
+
+// The date-time block's editor: a date with an hour list ("N时") and a
+// minute list ("N分"); choosing from them sets the block's date-time.
+TEST_F(ShownEditerFixture, DateTimeEditorTakesTheHourAndMinuteChosenFromItsLists)
+{
+    ASSERT_TRUE(exposed);
+    auto* date = static_cast<TDataBlock*>(panel->Sheet().AddBlockAndCreateTempField(bkDateTime));
+    ASSERT_TRUE(date && date->FField);
+    date->SetBounds(QRect(600, 40, 150, 20));
+    TDateTime when = 0;
+    ASSERT_TRUE(dtv::TryEncodeDateTime(2026, 3, 5, 14, 7, 0, 0, when));
+    date->FField->SetAsDateTime(when);
+
+    ClickAt(panel, date->Bounds().center());
+    ASSERT_EQ(editer->VisibleEditor(), editer->pnlDateTime);
+    TDateHHMMPicker* picker = editer->dtpMain;
+    ASSERT_TRUE(picker->FComboBoxHour->isVisible());
+    EXPECT_EQ(picker->FDatePicker->date(), QDate(2026, 3, 5));
+    EXPECT_EQ(picker->FComboBoxHour->currentText(), QStringLiteral("14时"));
+    EXPECT_EQ(picker->FComboBoxMinute->currentText(), QStringLiteral("7分"));
+    EXPECT_EQ(picker->FComboBoxHour->count(), 24);
+    EXPECT_EQ(picker->FComboBoxMinute->count(), 60);
+
+    // The hour and the minute typed into their lists.
+    picker->FComboBoxHour->setFocus();
+    QTest::keyClicks(picker->FComboBoxHour, QStringLiteral("9"));
+    EXPECT_EQ(picker->FComboBoxHour->currentText(), QStringLiteral("9时"));
+    picker->FComboBoxMinute->setFocus();
+    QTest::keyClicks(picker->FComboBoxMinute, QStringLiteral("30"));
+    EXPECT_EQ(picker->FComboBoxMinute->currentText(), QStringLiteral("30分"));
+    TDateTime expected = 0;
+    ASSERT_TRUE(dtv::TryEncodeDateTime(2026, 3, 5, 9, 30, 0, 0, expected));
+    EXPECT_NEAR(date->FField->AsDateTime(), expected, 1e-6);
+
+    // A day typed into the date part.
+    picker->FDatePicker->setFocus();
+    picker->FDatePicker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker->FDatePicker, QStringLiteral("20"));
+    ASSERT_TRUE(dtv::TryEncodeDateTime(2026, 3, 20, 9, 30, 0, 0, expected));
+    EXPECT_NEAR(date->FField->AsDateTime(), expected, 1e-6);
 }

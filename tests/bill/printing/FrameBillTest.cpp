@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/model/Block.h"
 #include "bill/model/DrawParams.h"
@@ -18,20 +19,26 @@
 
 #include "bill/screens/FrameBlockEditer.h"
 #include "ui/CustomControls.h"
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +60,17 @@ public:
 };
 
 class FrameBillTest : public billprintingfixture::BillPrintingFixture { };
+
+// Typed as keys that carry their text (an input method's Chinese included).
+void TypeText(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar c : AText) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(AWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(AWidget, &release);
+    }
+}
 
 QStringList Captions(QMenu* AMenu)
 {
@@ -671,6 +689,102 @@ TEST_F(FrameBillTest, EditorBarLinkOpensThePropertiesOfTheBlock)
     QApplication::sendEvent(link, &release);
     EXPECT_EQ(opened, QStringLiteral("属性"));
     EXPECT_EQ(frame.ActiveBlock(), block);
+}
+
+// 快递单's 货物内容 with "衣服" remembered: a click on the block, a click on ▼
+// and a click on "衣服" put it into the block, as a user's clicks arrive.
+TEST_F(FrameBillTest, ClicksOnTheBlockItsButtonAndAnItemChooseARememberedText)
+{
+    AddTemplate(18, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.resize(1000, 700);
+    frame.SetBillID(1001);
+    frame.SetTemplateID(18);
+    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QStringLiteral("衣服"));
+    TDataBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("货物内容"));
+    ASSERT_TRUE(block);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QWindow* window = frame.windowHandle();
+    const auto click = [&frame, window](QWidget* AWidget, QPoint APos) {
+        const QPoint at = AWidget->mapTo(AWidget->window(), APos);
+        QWindow* w = AWidget->window() == &frame ? window : AWidget->window()->windowHandle();
+        QTest::mouseMove(w, at);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    click(frame.BillPanel1, block->Bounds().center());
+    ASSERT_EQ(frame.ActiveBlock(), block);
+    TComboMemo* memo = frame.frmBlockEditer->cbmMain;
+    ASSERT_TRUE(memo->FButton->isVisible());
+    click(memo->FButton, memo->FButton->rect().center());
+    QAbstractItemView* list = memo->FComboBox->view();
+    ASSERT_TRUE(list->isVisible()) << "the list closed with the click that opened it";
+    const int at = memo->Items().indexOf(QStringLiteral("衣服"));
+    ASSERT_GE(at, 0);
+    const QModelIndex item = list->model()->index(at, 0);
+    click(list->viewport(), list->visualRect(item).center());
+    QDeadlineTimer bound(10000);
+    while (block->FField->AsString().isEmpty() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(block->FField->AsString(), QStringLiteral("衣服"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("衣服"));
+    EXPECT_FALSE(list->isVisible());
+}
+
+// "新建自定义模板" and a text block typed in by the user, then "保存当前模板":
+// the stored template holds what was typed.
+TEST_F(FrameBillTest, TypedTemplateAndBlockTextAreStored)
+{
+    AddTemplate(18, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.resize(1000, 700);
+    frame.SetBillID(1001);
+    frame.SetTemplateID(18);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const auto typeInto = [](QLineEdit* AEdit, const QString& AText) {
+        AEdit->setFocus();
+        QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
+        TypeText(AEdit, AText);
+    };
+    modaldriver::WhenShown<TDlgNewTemplate>([&typeInto](TDlgNewTemplate* d) {
+        typeInto(d->EditTemplateName, QStringLiteral("我的圆通"));
+        typeInto(d->EditPaperWidth, QStringLiteral("200.5"));
+        typeInto(d->EditPaperHeight, QStringLiteral("110"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    auto* newTemplate = frame.findChild<QAction*>(QStringLiteral("popNewTemplate"));
+    ASSERT_TRUE(newTemplate);
+    newTemplate->trigger();
+    const int id = frame.TemplateID();
+    ASSERT_GE(id, 55550001);
+
+    auto* addText = frame.findChild<QAction*>(QStringLiteral("popTopDesign_AddText"));
+    ASSERT_TRUE(addText);
+    addText->trigger();
+    auto* block = dynamic_cast<TDataBlock*>(frame.ActiveBlock());
+    ASSERT_TRUE(block && block->FField);
+    QPlainTextEdit* memo = frame.frmBlockEditer->cbmMain->FMemo;
+    memo->setFocus();
+    TypeText(memo, QStringLiteral("易碎品 轻放"));
+    EXPECT_EQ(block->FField->AsString(), QStringLiteral("易碎品 轻放"));
+    auto* save = frame.findChild<QAction*>(QStringLiteral("popSaveTemplate"));
+    ASSERT_TRUE(save);
+    save->trigger();
+
+    TBillTemplate stored;
+    ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(id));
+    EXPECT_EQ(stored.TemplateName, QStringLiteral("我的圆通"));
+    EXPECT_DOUBLE_EQ(stored.PaperWidthMM, 200.5);
+    EXPECT_DOUBLE_EQ(stored.PaperHeightMM, 110);
+    TBillSheet sheet;
+    sheet.CreateFields_ForBill(*names.Find_ByBillID(1001));
+    sheet.SetBlocksConfig_WhenSwitch(stored.BlocksConfig);
+    ASSERT_EQ(sheet.Blocks.Count(), 1);
+    auto* read = dynamic_cast<TDataBlock*>(sheet.Blocks[0]);
+    ASSERT_TRUE(read && read->FField);
+    EXPECT_EQ(read->FField->AsString(), QStringLiteral("易碎品 轻放"));
 }
 
 #include "FrameBillTest.moc"
