@@ -157,13 +157,13 @@ TComboMemo::TComboMemo(QWidget* AParent)
 
     FComboBox->lower();
 
-    connect(FButton, &QPushButton::pressed, this, [this] {
-        if (FButtonAllowDropDown)
-            DropDown();
-    });
+    // The list drops down when the click is complete: opened at the press,
+    // the release of that same click reached the open list and closed it.
     connect(FButton, &QPushButton::clicked, this, [this] {
         if (OnButtonClick)
             OnButtonClick(FButton);
+        if (FButtonAllowDropDown)
+            DropDown();
     });
     connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
         if (OnMemoChange)
@@ -592,8 +592,11 @@ void TFadeOutHintPanel::SetPosition_Center(QWidget* ABaseControl, int AWidth, in
         refHeight -= 80;
     if (ABaseControl->width() < AWidth)
         AWidth = ABaseControl->width() - 20;
-    if (ABaseControl->height() < AHeight)
-        AHeight = ABaseControl->height() - 20;
+    if (ABaseControl->height() < AHeight) {
+        // Over a low control (a one-line edit) at least one line of text shows.
+        const int oneLine = FLabel->fontMetrics().height() + 2 * (5 + frameWidth());
+        AHeight = std::max(ABaseControl->height() - 20, std::min(AHeight, oneLine));
+    }
     QPoint origin(0, 0);
     if (!ABaseControl->isWindow() && ABaseControl->parentWidget()) {
         setParent(ABaseControl->parentWidget());

@@ -123,7 +123,7 @@ public:
     // The memo has the keyboard focus.
     bool Focused() const;
 
-    // Drops the list down (what pressing the button does when allowed).
+    // Drops the list down (what a click on the button does when allowed).
     void DropDown();
     // What closing the list does: the chosen item's text (none when the
     // index is -1) replaces the memo's text, the text is selected, the memo

@@ -2,6 +2,7 @@
 
 #include "support/ScriptedUi.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
@@ -42,6 +44,20 @@ bool WaitDeleted(const QPointer<QObject>& AObject)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return AObject.isNull();
+}
+
+// A click through the window system as an X server delivers it: the press
+// to the window under the pointer, the release to a popup that opened in
+// between (it grabs the pointer), else to the same window.
+void ClickAsTheServerDelivers(QWidget* AWidget, QPoint APos)
+{
+    const QPoint global = AWidget->mapToGlobal(APos);
+    QWidget* top = AWidget->window();
+    QTest::mouseMove(top->windowHandle(), top->mapFromGlobal(global));
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != top)
+        top = popup;
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
 }
 
 } // namespace customcontrolstest_detail
@@ -157,13 +173,47 @@ TEST(ComboMemoTest, AChoiceReplacesTheTextAndNoChoiceKeepsIt)
     EXPECT_EQ(cm->FMemo->textCursor().selectedText(), QStringLiteral("文件"));
     EXPECT_EQ(closeUps, 2);
 
-    // Pressing the button drops down only when allowed.
+    // A click on the button drops down only when allowed.
     cm->FComboBox->hidePopup();
     QCoreApplication::processEvents();
     cm->SetButtonAllowDropDown(false);
     cm->SetItemIndex(0);
-    emit cm->FButton->pressed();
+    cm->FButton->click();
     EXPECT_EQ(cm->ItemIndex(), 0);
+    EXPECT_FALSE(cm->FComboBox->view()->isVisible());
+}
+
+// Through the window system, as a user's clicks arrive: the release of the
+// click on ▼ reaches the list that its press opened.
+TEST(ComboMemoTest, AClickOnTheButtonOpensTheListAndAClickOnAnItemChoosesIt)
+{
+    QWidget form;
+    form.resize(320, 240);
+    auto* cm = new TComboMemo(&form);
+    cm->setGeometry(10, 10, 185, 50);
+    cm->SetItems({QString(), QStringLiteral("衣服"), QStringLiteral("书本")});
+    cm->SetText(QStringLiteral("原文"));
+    int closeUps = 0;
+    cm->OnCloseUp = [&closeUps](QObject*) { ++closeUps; };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    ClickAsTheServerDelivers(cm->FButton, cm->FButton->rect().center());
+    QAbstractItemView* list = cm->FComboBox->view();
+    ASSERT_TRUE(list->isVisible()) << "the list closed with the click that opened it";
+    EXPECT_EQ(closeUps, 0);
+    EXPECT_EQ(cm->Text(), QStringLiteral("原文"));
+
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    ASSERT_TRUE(item.isValid());
+    ClickAsTheServerDelivers(list->viewport(), item.center());
+    QDeadlineTimer deadline(5000);
+    while (closeUps == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(closeUps, 1);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(cm->Text(), QStringLiteral("衣服"));
+    EXPECT_EQ(cm->FMemo->textCursor().selectedText(), QStringLiteral("衣服"));
 }
 
 TEST(ComboMemoTest, TextLinesItemsAndGlyphs)

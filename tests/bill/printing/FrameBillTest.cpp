@@ -705,12 +705,16 @@ TEST_F(FrameBillTest, ClicksOnTheBlockItsButtonAndAnItemChooseARememberedText)
     ASSERT_TRUE(block);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    QWindow* window = frame.windowHandle();
-    const auto click = [&frame, window](QWidget* AWidget, QPoint APos) {
-        const QPoint at = AWidget->mapTo(AWidget->window(), APos);
-        QWindow* w = AWidget->window() == &frame ? window : AWidget->window()->windowHandle();
-        QTest::mouseMove(w, at);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    // The press to the window under the pointer, the release to a popup
+    // that opened in between (it grabs the pointer), as an X server does.
+    const auto click = [](QWidget* AWidget, QPoint APos) {
+        const QPoint global = AWidget->mapToGlobal(APos);
+        QWidget* top = AWidget->window();
+        QTest::mouseMove(top->windowHandle(), top->mapFromGlobal(global));
+        QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != top)
+            top = popup;
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
     };
 
     click(frame.BillPanel1, block->Bounds().center());
