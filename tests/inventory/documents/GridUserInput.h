@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace gridinput {
 
@@ -127,21 +128,50 @@ inline QWidget* DoubleClickCell(TDBGridEh* AGrid, int ARow, const QString& AFiel
     return AGrid->indexWidget(cell);
 }
 
-// A cell typed into the way a user does: double-click, select the text,
-// type, then AKey (Enter, Tab or Esc) to the editor; the delegate commits
-// Enter on the next turn of the loop, which runs. False when no editor
-// opened.
+// Qt's warnings while a cell is typed into, e.g. that the view was handed
+// an editor no longer its own (one committed twice).
+inline QStringList& TypingWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+// Text typed over the open editor's (select all, type), then AKey (Enter,
+// Tab or Esc) to it; what the loop has queued then runs. False when no
+// editor is open or Qt warned meanwhile.
+inline bool TypeIntoEditor(QWidget* AEditor, const QString& AText, int AKey)
+{
+    TypingWarnings().clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
+              if (AType == QtWarningMsg && !AText.contains(QLatin1String("does not support raise")))
+                  TypingWarnings() << AText;
+          });
+    if (AEditor) {
+        PressKey(AEditor, Qt::Key_A, Qt::ControlModifier);
+        TypeText(AEditor, AText);
+        PressKey(AEditor, AKey);
+        QApplication::processEvents();
+    }
+    qInstallMessageHandler(previous);
+    return AEditor && TypingWarnings().isEmpty();
+}
+
+// A cell typed into the way a user does: double-click it, then as
+// TypeIntoEditor.
 inline bool TypeIntoCell(
     TDBGridEh* AGrid, int ARow, const QString& AFieldName, const QString& AText, int AKey = Qt::Key_Return)
 {
-    QWidget* editor = DoubleClickCell(AGrid, ARow, AFieldName);
-    if (!editor)
-        return false;
-    PressKey(editor, Qt::Key_A, Qt::ControlModifier);
-    TypeText(editor, AText);
-    PressKey(editor, AKey);
-    QApplication::processEvents();
-    return true;
+    return TypeIntoEditor(DoubleClickCell(AGrid, ARow, AFieldName), AText, AKey);
+}
+
+// The grid's current cell opened with F2, then as TypeIntoEditor.
+inline bool TypeIntoCurrentCell(TDBGridEh* AGrid, const QString& AText, int AKey = Qt::Key_Return)
+{
+    AGrid->setFocus();
+    PressKey(AGrid, Qt::Key_F2);
+    const QModelIndex at = AGrid->currentIndex();
+    return TypeIntoEditor(at.isValid() ? AGrid->indexWidget(at) : nullptr, AText, AKey);
 }
 
 // The texts of the tick column, top to bottom.

@@ -13,17 +13,20 @@
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <functional>
@@ -82,7 +85,7 @@ protected:
 
     // Two goods scanned in; the first line's quantity typed (Enter), the
     // second's price (Tab) and quantity (Enter), a quantity typed and taken
-    // back with Esc, a remark; the printed and the internal remark typed in
+    // back with Esc, then typed anew after F2, a remark; the printed and the internal remark typed in
     // the header; saved with the dialog's save button.
     template <class TDlg>
     void FillAndSave(TDlg& ADlg, const QString& AMasterTable, const QString& ADetailTable)
@@ -95,12 +98,14 @@ protected:
         d_typed::Scan(e, QStringLiteral("A001"));
         d_typed::Scan(e, QStringLiteral("B002"));
         ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
-        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("5")));
         ASSERT_TRUE(
             gridinput::TypeIntoCell(grid, 1, QStringLiteral("Price"), QStringLiteral("2.5"), Qt::Key_Tab));
         ASSERT_TRUE(gridinput::TypeIntoCell(grid, 1, QStringLiteral("QtyStr"), QStringLiteral("4")));
         ASSERT_TRUE(
             gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("9"), Qt::Key_Escape));
+        // The cell taken back is still the current one: F2 opens it again.
+        ASSERT_TRUE(gridinput::TypeIntoCurrentCell(grid, QStringLiteral("3")));
         ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("Remark"), QStringLiteral("急件")));
         d_typed::TypeOver(ADlg.cboRemarkForPrint->lineEdit(), QStringLiteral("易碎"));
         d_typed::TypeOver(ADlg.MemoRemarkForSelf, QStringLiteral("周五送"));
@@ -146,8 +151,7 @@ TEST_F(TypedDocumentsDb, GoodsLineDialogsStoreWhatWasTyped)
             [&] {
                 TJxcDlgQuotation dlg;
                 ASSERT_TRUE(dlg.Init_ForAdd(customer));
-                FillAndSave(
-                    dlg, QStringLiteral("t_Jxc_Quotation"), QStringLiteral("t_Jxc_Quotation_Detail"));
+                FillAndSave(dlg, QStringLiteral("t_Jxc_Quotation"), QStringLiteral("t_Jxc_Quotation_Detail"));
             }},
         {"return",
             [&] {
@@ -201,7 +205,8 @@ TEST_F(TypedDocumentsDb, StockInAndOutDialogsStoreTheQuantitiesTyped)
         ASSERT_GT(dlg.OutID(), 0) << ui.LastMessage().toStdString();
         EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=51")), 2);
         EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=52")), 3);
-        EXPECT_EQ(StoredText(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_Out")), QStringLiteral("快递"));
+        EXPECT_EQ(
+            StoredText(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_Out")), QStringLiteral("快递"));
         EXPECT_EQ(Stock(1), 18);
         EXPECT_EQ(Stock(2), 17);
     }
@@ -213,7 +218,8 @@ TEST_F(TypedDocumentsDb, StockInAndOutDialogsStoreTheQuantitiesTyped)
         ASSERT_GT(dlg.InID(), 0) << ui.LastMessage().toStdString();
         EXPECT_EQ(Float(QStringLiteral("select StockInQty from t_Jxc_Purchase_Detail where DetailID=61")), 2);
         EXPECT_EQ(Float(QStringLiteral("select StockInQty from t_Jxc_Purchase_Detail where DetailID=62")), 3);
-        EXPECT_EQ(StoredText(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_In")), QStringLiteral("快递"));
+        EXPECT_EQ(
+            StoredText(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_In")), QStringLiteral("快递"));
         EXPECT_EQ(Stock(1), 20);
         EXPECT_EQ(Stock(2), 20);
     }
@@ -264,7 +270,8 @@ TEST_F(TypedDocumentsDb, MoneyDialogsStoreTheAmountAccountAndRemarkTyped)
                 d.btnOK->click();
                 ASSERT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
             },
-            "select InvoiceMoney || '||' || Remark from t_Jxc_Sales_Invoice where SalesID=5", "120.50000||月结"},
+            "select InvoiceMoney || '||' || Remark from t_Jxc_Sales_Invoice where SalesID=5",
+            "120.50000||月结"},
         {"payment",
             [&] {
                 TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kPayment);
@@ -319,6 +326,103 @@ TEST_F(TypedDocumentsDb, MoneyDialogsStoreTheAmountAccountAndRemarkTyped)
         SCOPED_TRACE(c.Name);
         c.Fill();
         EXPECT_EQ(StoredText(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Stored));
+    }
+}
+
+// The batch dialogs: one of two orders ticked with a click on its tick
+// cell, the account and the remark typed where the track has them, OK
+// confirmed; only the ticked order moves, with what was typed.
+TEST_F(TypedDocumentsDb, BatchDialogsRunTheTickedOrderWithWhatWasTyped)
+{
+    AddGoods(1, QStringLiteral("A"), 20);
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    for (int id : {5, 6}) {
+        AddSales(id, customer, QStringLiteral("华强五金"), 30);
+        AddSalesLine(id * 10, id, 1, 1, QStringLiteral("A"), 3, 10);
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3 where SalesID=%1").arg(id)));
+    }
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    for (int id : {7, 8}) {
+        AddPurchase(id, supplier, 40, 4);
+        AddPurchaseLine(id * 10, id, 1, 1, 4, 0);
+    }
+    db.CommitTrans();
+    const auto tickSecond = [](TDBGridEh* AGrid) {
+        ASSERT_EQ(AGrid->model()->rowCount(), 2);
+        gridinput::ClickCell(AGrid, 1, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(AGrid), QStringList({"", "√"}));
+    };
+    const auto typeAccount = [](QComboBox* AAccount, QWidget* AMemo) {
+        ASSERT_TRUE(AAccount->isEditable());
+        d_typed::TypeOver(AAccount->lineEdit(), QStringLiteral("农行卡"));
+        d_typed::TypeOver(AMemo, QStringLiteral("月结"));
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Run; // ticks, types, confirms OK
+        const char* Sql; // the moved order, as one text
+        const char* Stored;
+    };
+    const Case cases[] = {
+        {"sales collection",
+            [&] {
+                TJxcDlgSalesState_Batch d(nullptr, TJxcSalesBatchKind::Collection);
+                d.FPauseOverride = 0;
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmGrid->Grid1);
+                typeAccount(d.cboAccountName, d.Memo1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(SalesID || ':' || InMoney || ':' || AccountName || ':' || Remark) "
+            "from t_Jxc_Account_Change",
+            "6:30.00000:农行卡:月结"},
+        {"sales stock-out",
+            [&] {
+                TJxcDlgSalesState_Batch d(nullptr, TJxcSalesBatchKind::StockOut);
+                d.FPauseOverride = 0;
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmGrid->Grid1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(SalesID || ':' || OutGoodsQty) from t_Jxc_Stock_Out", "6:3.00000"},
+        {"purchase payment",
+            [&] {
+                TJxcDlgPurchaseBatch d(TJxcDlgPurchaseBatch::kPayment);
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmPurchase->Grid1);
+                typeAccount(d.cboAccountName, d.Memo1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(PurchaseID || ':' || OutMoney || ':' || AccountName || ':' || Remark) "
+            "from t_Jxc_Account_Change where PurchaseID>0",
+            "8:40.00000:农行卡:月结"},
+        {"purchase stock-in",
+            [&] {
+                TJxcDlgPurchaseBatch d(TJxcDlgPurchaseBatch::kStockIn);
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmPurchase->Grid1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(PurchaseID || ':' || InGoodsQty) from t_Jxc_Stock_In", "8:4.00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ui.MessageAnswers.clear();
+        c.Run();
+        EXPECT_EQ(StoredText(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Stored))
+            << ui.LastMessage().toStdString();
     }
 }
 
