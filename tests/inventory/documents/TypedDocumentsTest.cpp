@@ -240,84 +240,57 @@ TEST_F(TypedDocumentsDb, MoneyDialogsStoreTheAmountAccountAndRemarkTyped)
         const char* Sql; // the stored row as one text
         const char* Stored;
     };
-    const auto typeMoney = [](QLineEdit* AMoney, QComboBox* AAccount, QWidget* ARemark) {
+    // Shown, the amount, the account (where there is one) and the remark
+    // typed, OK clicked.
+    const auto typeAndOK = [](QDialog& ADlg, QLineEdit* AMoney, QComboBox* AAccount, QWidget* ARemark) {
+        ADlg.show();
         d_typed::TypeOver(AMoney, QStringLiteral("120.5"));
-        if (AAccount) {
+        if (AAccount && AAccount->isVisible()) {
             ASSERT_TRUE(AAccount->isEditable());
             d_typed::TypeOver(AAccount->lineEdit(), QStringLiteral("农行卡"));
         }
         d_typed::TypeOver(ARemark, QStringLiteral("月结"));
+        ADlg.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    };
+    const auto sales = [&](TJxcSalesMoneyTrack ATrack) {
+        TJxcDlgSalesMoney_Single d(nullptr, ATrack);
+        ASSERT_TRUE(d.Init_ForAdd(5));
+        typeAndOK(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark);
+        ASSERT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
+    };
+    const auto purchase = [&](TJxcDlgPurchaseMoney_Single::TKind AKind) {
+        TJxcDlgPurchaseMoney_Single d(AKind);
+        ASSERT_TRUE(d.Init_ForAdd(6));
+        typeAndOK(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark);
+        ASSERT_GT(d.NewID(), 0) << ui.LastMessage().toStdString();
+    };
+    const auto other = [&](int AAction, const QString& AReason) {
+        TJxcDlgAccountChange d;
+        ASSERT_TRUE(d.Init_ForAdd(AAction, 0));
+        d_typed::TypeOver(d.cboReason->lineEdit(), AReason);
+        typeAndOK(d, d.EditMoney, d.cboAccountName, d.DBMemo1);
+        ASSERT_EQ(d.result(), QDialog::Accepted) << ui.LastMessage().toStdString();
     };
     const Case cases[] = {
-        {"collection",
-            [&] {
-                TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Collection);
-                ASSERT_TRUE(d.Init_ForAdd(5));
-                d.show();
-                typeMoney(d.EditThisMoney, d.cboAccountName, d.MemoRemark);
-                d.btnOK->click();
-                ASSERT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
-            },
+        {"collection", [&] { sales(TJxcSalesMoneyTrack::Collection); },
             "select InMoney || '|' || AccountName || '|' || Remark from t_Jxc_Account_Change "
             "where SalesID=5",
             "120.50000|农行卡|月结"},
-        {"sales invoice",
-            [&] {
-                TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Invoice);
-                ASSERT_TRUE(d.Init_ForAdd(5));
-                d.show();
-                typeMoney(d.EditThisMoney, nullptr, d.MemoRemark);
-                d.btnOK->click();
-                ASSERT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
-            },
+        {"sales invoice", [&] { sales(TJxcSalesMoneyTrack::Invoice); },
             "select InvoiceMoney || '||' || Remark from t_Jxc_Sales_Invoice where SalesID=5",
             "120.50000||月结"},
-        {"payment",
-            [&] {
-                TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kPayment);
-                ASSERT_TRUE(d.Init_ForAdd(6));
-                d.show();
-                typeMoney(d.EditThisMoney, d.cboAccountName, d.MemoRemark);
-                d.btnOK->click();
-                ASSERT_GT(d.NewID(), 0) << ui.LastMessage().toStdString();
-            },
+        {"payment", [&] { purchase(TJxcDlgPurchaseMoney_Single::kPayment); },
             "select OutMoney || '|' || AccountName || '|' || Remark from t_Jxc_Account_Change "
             "where PurchaseID=6",
             "120.50000|农行卡|月结"},
-        {"purchase invoice",
-            [&] {
-                TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kInvoice);
-                ASSERT_TRUE(d.Init_ForAdd(6));
-                d.show();
-                typeMoney(d.EditThisMoney, nullptr, d.MemoRemark);
-                d.btnOK->click();
-                ASSERT_GT(d.NewID(), 0) << ui.LastMessage().toStdString();
-            },
+        {"purchase invoice", [&] { purchase(TJxcDlgPurchaseMoney_Single::kInvoice); },
             "select InvoiceMoney || '||' || Remark from t_Jxc_Purchase_Invoice where PurchaseID=6",
             "120.50000||月结"},
-        {"other income",
-            [&] {
-                TJxcDlgAccountChange d;
-                ASSERT_TRUE(d.Init_ForAdd(acOtherIncome, 0));
-                d.show();
-                d_typed::TypeOver(d.cboReason->lineEdit(), QStringLiteral("废品"));
-                typeMoney(d.EditMoney, d.cboAccountName, d.DBMemo1);
-                d.btnOK->click();
-                ASSERT_EQ(d.result(), QDialog::Accepted) << ui.LastMessage().toStdString();
-            },
+        {"other income", [&] { other(acOtherIncome, QStringLiteral("废品")); },
             "select InMoney || '|' || AccountName || '|' || Remark || '|' || Reason from "
             "t_Jxc_Account_Change where AccountChangeAction=3",
             "120.50000|农行卡|月结|废品"},
-        {"other expense",
-            [&] {
-                TJxcDlgAccountChange d;
-                ASSERT_TRUE(d.Init_ForAdd(acOtherExpense, 0));
-                d.show();
-                d_typed::TypeOver(d.cboReason->lineEdit(), QStringLiteral("房租"));
-                typeMoney(d.EditMoney, d.cboAccountName, d.DBMemo1);
-                d.btnOK->click();
-                ASSERT_EQ(d.result(), QDialog::Accepted) << ui.LastMessage().toStdString();
-            },
+        {"other expense", [&] { other(acOtherExpense, QStringLiteral("房租")); },
             "select OutMoney || '|' || AccountName || '|' || Remark || '|' || Reason from "
             "t_Jxc_Account_Change where AccountChangeAction=4",
             "120.50000|农行卡|月结|房租"},
