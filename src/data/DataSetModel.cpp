@@ -243,6 +243,13 @@ bool TDataSetModel::setData(const QModelIndex& AIndex, const QVariant& AValue, i
     TField* field = FieldOfColumn(AIndex.column());
     if (ARole != Qt::EditRole || !field || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
+    // A view commits an editor when its current cell moves. While the cell
+    // follows a move of the dataset, the editor's row is one the dataset
+    // just left: writing it would drag the cursor back in the middle of
+    // that move (a walk over the rows would then post one row's values
+    // into another).
+    if (m_syncing && AIndex.row() != CurrentRow())
+        return false;
     if (!SetCurrentRow(AIndex.row()) || !m_dataSet->Edit())
         return false;
     return field->SetAsString(AValue.toString());

@@ -32,7 +32,12 @@
 
 namespace frameeditgrid_detail {
 
-// Cells open their editor only in columns made editable.
+// Cells open their editor only in columns made editable. Enter and Tab in
+// an editor give its text to the line at once and close it, then reach the
+// grid, which moves on without opening the next cell: the delegate would
+// commit Enter only on the next turn of the event loop, after the cell had
+// already moved, and an editor left open on the next cell would be
+// committed into whatever row the program moves to next.
 class EditGridView : public TDBGridEh {
 public:
     using TDBGridEh::TDBGridEh;
@@ -43,7 +48,30 @@ protected:
         const TColumnEh* c = ColumnOfSection(AIndex.column());
         if (AIndex.isValid() && (!c || !c->TextEditing))
             return false;
-        return TDBGridEh::edit(AIndex, ATrigger, AEvent);
+        if (!TDBGridEh::edit(AIndex, ATrigger, AEvent))
+            return false;
+        // Installed after the delegate's filter, so it sees the keys first.
+        if (QWidget* editor = indexWidget(AIndex))
+            editor->installEventFilter(this);
+        return true;
+    }
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress)
+            return TDBGridEh::eventFilter(AWatched, AEvent);
+        const auto* k = static_cast<QKeyEvent*>(AEvent);
+        const int key = k->key();
+        const QModelIndex at = currentIndex();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) || !at.isValid()
+            || indexWidget(at) != AWatched)
+            return TDBGridEh::eventFilter(AWatched, AEvent);
+        auto* editor = static_cast<QWidget*>(AWatched);
+        QAbstractItemDelegate* delegate = itemDelegateForIndex(at);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QKeyEvent again(QEvent::KeyPress, key, k->modifiers());
+        QCoreApplication::sendEvent(this, &again);
+        return true;
     }
 };
 
@@ -95,8 +123,10 @@ TFrameEditGrid::TFrameEditGrid(QWidget* AParent)
     TControlHelper::SetAlign(Grid1, alClient);
     Grid1->verticalHeader()->setDefaultSectionSize(20);
     Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
-        | QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    // A click on the current cell opens it too (the viewport's filter);
+    // moving the current cell does not, nor does the program moving rows.
+    Grid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->SetFooterColor(clInfoBkEh());
     Grid1->installEventFilter(this);
@@ -324,20 +354,29 @@ void TFrameEditGrid::RestartSummaryTimer()
 
 bool TFrameEditGrid::PostLine()
 {
+    CloseOpenEditor();
     if (!FDataSetDetail || !TDataSetHelper::IsEditingOrInserting(*FDataSetDetail))
         return true;
     return TDataSetHelper::TryPost(*FDataSetDetail, true);
 }
 
+void TFrameEditGrid::CloseOpenEditor()
+{
+    // Moving the focus does not reach the editor while the window is not
+    // active, and a button that takes no focus leaves the editor open.
+    const QModelIndex at = Grid1->currentIndex();
+    QWidget* editor = at.isValid() ? Grid1->indexWidget(at) : nullptr;
+    if (!editor || m_closingEditor)
+        return;
+    m_closingEditor = true;
+    QAbstractItemDelegate* delegate = Grid1->itemDelegateForIndex(at);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_closingEditor = false;
+}
+
 bool TFrameEditGrid::CommitOpenEditor()
 {
-    // Moving the focus does not reach the editor while the window is not active.
-    const QModelIndex at = Grid1->currentIndex();
-    if (QWidget* editor = at.isValid() ? Grid1->indexWidget(at) : nullptr) {
-        QAbstractItemDelegate* delegate = Grid1->itemDelegateForIndex(at);
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
     return PostLine();
 }
 
@@ -553,6 +592,12 @@ bool TFrameEditGrid::eventFilter(QObject* AWatched, QEvent* AEvent)
         if (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonRelease) {
             PostLine();
             auto* m = static_cast<QMouseEvent*>(AEvent);
+            // A click on a cell switches the grid into editor mode.
+            if (AEvent->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) {
+                const QModelIndex at = Grid1->indexAt(m->position().toPoint());
+                if (at.isValid() && at == Grid1->currentIndex())
+                    Grid1->edit(at);
+            }
             if (AEvent->type() == QEvent::MouseButtonRelease && m->button() == Qt::RightButton) {
                 const QObject* owner = TComponentHelper::GetOwner(this);
                 if (auto* menu = qobject_cast<QMenu*>(TComponentHelper::FindComponent_ByName(

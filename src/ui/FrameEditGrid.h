@@ -89,7 +89,8 @@ public:
     void mniBase_ExportXlsClick();
     // Restarts the 50 ms wait before the sums are recomputed.
     void RestartSummaryTimer();
-    // Posts the line being edited; an error box on failure (the line stays in edit).
+    // Posts the line being edited, with the text of a cell editor still
+    // open; an error box on failure (the line stays in edit).
     bool PostLine();
     // A cell editor still open gives its text to the line, which is posted:
     // a save must not depend on the focus leaving the cell first.
@@ -102,6 +103,9 @@ protected:
 private:
     enum class Move { Up, Down, First, Last };
     void MoveCurrent(Move AMove);
+    // An open cell editor gives its text to the line and closes.
+    void CloseOpenEditor();
+    bool m_closingEditor = false;
     // The stored widths are read at the first show; the changed ones are
     // saved at destruction.
     void ReadStoredWidths();

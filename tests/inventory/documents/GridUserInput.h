@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace gridinput {
 
@@ -43,6 +44,9 @@ inline void ClickCell(TDBGridEh* AGrid, int ARow, const QString& AFieldName)
 struct TShownMenu {
     QStringList Captions;
     QMap<QString, QAction*> Items;
+    // The captions with "-" where a separator line shows (as the menu
+    // draws them: none first or last, runs of them as one).
+    QStringList Lines;
 };
 inline TShownMenu RightClickRow(TDBGridEh* AGrid, int ARow, QMenu* AMenu)
 {
@@ -62,19 +66,112 @@ inline TShownMenu RightClickRow(TDBGridEh* AGrid, int ARow, QMenu* AMenu)
     TShownMenu shown;
     if (!AMenu->isVisible())
         return shown;
-    for (QAction* a : AMenu->actions())
-        if (a->isVisible() && !a->isSeparator()) {
-            shown.Captions << a->text();
-            shown.Items.insert(a->text(), a);
+    for (QAction* a : AMenu->actions()) {
+        if (!a->isVisible())
+            continue;
+        if (a->isSeparator()) {
+            if (!shown.Lines.isEmpty() && shown.Lines.last() != QLatin1String("-"))
+                shown.Lines << QStringLiteral("-");
+            continue;
         }
+        shown.Captions << a->text();
+        shown.Lines << a->text();
+        shown.Items.insert(a->text(), a);
+    }
+    if (!shown.Lines.isEmpty() && shown.Lines.last() == QLatin1String("-"))
+        shown.Lines.removeLast();
     AMenu->hide();
     return shown;
 }
 
-inline void PressKey(QWidget* AWidget, int AKey)
+inline void PressKey(QWidget* AWidget, int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
     QApplication::sendEvent(AWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
+    QApplication::sendEvent(AWidget, &release);
+}
+
+// Text typed key by key into the widget that has the keyboard; keys a
+// widget ignores go on to its parents, as the keyboard's do.
+inline void TypeText(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar ch : AText) {
+        const int key = ch == QLatin1Char('.') ? int(Qt::Key_Period) : int(ch.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(AWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(AWidget, &release);
+    }
+}
+
+// A double-click on a cell, as the mouse gives it (each event to the widget
+// under the pointer, an editor already open there included); the cell's
+// editor, or null when none opened.
+inline QWidget* DoubleClickCell(TDBGridEh* AGrid, int ARow, const QString& AFieldName)
+{
+    const QModelIndex cell = AGrid->model()->index(ARow, SectionOf(AGrid, AFieldName));
+    AGrid->scrollTo(cell);
+    const QPoint at = AGrid->visualRect(cell).center();
+    QWidget* port = AGrid->viewport();
+    const auto send = [&](QEvent::Type AType, Qt::MouseButtons AButtons) {
+        QWidget* under = port->childAt(at);
+        QWidget* target = under ? under : port;
+        const QPoint local = target->mapFrom(port, at);
+        QMouseEvent e(AType, local, target->mapToGlobal(local), Qt::LeftButton, AButtons, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    return AGrid->indexWidget(cell);
+}
+
+// Qt's warnings while a cell is typed into, e.g. that the view was handed
+// an editor no longer its own (one committed twice).
+inline QStringList& TypingWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+// Text typed over the open editor's (select all, type), then AKey (Enter,
+// Tab or Esc) to it; what the loop has queued then runs. False when no
+// editor is open or Qt warned meanwhile.
+inline bool TypeIntoEditor(QWidget* AEditor, const QString& AText, int AKey)
+{
+    TypingWarnings().clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType AType, const QMessageLogContext&, const QString& AText) {
+              if (AType == QtWarningMsg && !AText.contains(QLatin1String("does not support raise")))
+                  TypingWarnings() << AText;
+          });
+    if (AEditor) {
+        PressKey(AEditor, Qt::Key_A, Qt::ControlModifier);
+        TypeText(AEditor, AText);
+        PressKey(AEditor, AKey);
+        QApplication::processEvents();
+    }
+    qInstallMessageHandler(previous);
+    return AEditor && TypingWarnings().isEmpty();
+}
+
+// A cell typed into the way a user does: double-click it, then as
+// TypeIntoEditor.
+inline bool TypeIntoCell(
+    TDBGridEh* AGrid, int ARow, const QString& AFieldName, const QString& AText, int AKey = Qt::Key_Return)
+{
+    return TypeIntoEditor(DoubleClickCell(AGrid, ARow, AFieldName), AText, AKey);
+}
+
+// The grid's current cell opened with F2, then as TypeIntoEditor.
+inline bool TypeIntoCurrentCell(TDBGridEh* AGrid, const QString& AText, int AKey = Qt::Key_Return)
+{
+    AGrid->setFocus();
+    PressKey(AGrid, Qt::Key_F2);
+    const QModelIndex at = AGrid->currentIndex();
+    return TypeIntoEditor(at.isValid() ? AGrid->indexWidget(at) : nullptr, AText, AKey);
 }
 
 // The texts of the tick column, top to bottom.

@@ -3,6 +3,7 @@
 // button's menu naming the current order, the question before running the
 // goods track again on an order already done, and the batch run.
 
+#include "GridUserInput.h"
 #include "SalesFixture.h"
 
 #include "data/FbQuery.h"
@@ -75,7 +76,7 @@ TEST_F(OrderListCommandsDb, EachListShowsItsTracksAndAsksBeforeAgainOnADoneOrder
     struct Case {
         std::unique_ptr<TJxcFrameOrderGrid> List;
         QStringList ToolBar;
-        QStringList RightMenu; // its first seven items
+        QStringList RightMenu; // as a right click on the row shows it
         const char* GoodsButton;
         const char* GoodsMenu;
         QStringList GoodsItems;
@@ -85,14 +86,20 @@ TEST_F(OrderListCommandsDb, EachListShowsItsTracksAndAsksBeforeAgainOnADoneOrder
         {std::make_unique<TJxcFrameSalesGrid>(),
             {"添加销售", "重复销售", "修改", "删除", "出库", "收款", "开票", "打印销售单", "打印快递单",
                 "查找", "工具箱", "刷新"},
-            {"添加销售单", "复制销售单", "修改", "删除", "单笔收款", "单笔出库", "单笔开票"}, "btnStockOut",
-            "PopupMenuStockOut", {"单笔出库 <销售单号：XS-20261201-000001>", "批量出库"},
+            {"添加销售单", "复制销售单", "修改", "删除", "-", "查看收款记录 <销售单号：XS-20261201-000001>",
+                "查看出库记录 <销售单号：XS-20261201-000001>", "查看开票记录 <销售单号：XS-20261201-000001>",
+                "-", "单笔收款", "单笔出库", "单笔开票", "-", "查看关联数据 <销售单号：XS-20261201-000001>",
+                "查看关联数据 <客户名称：无>", "-", "刷新"},
+            "btnStockOut", "PopupMenuStockOut", {"单笔出库 <销售单号：XS-20261201-000001>", "批量出库"},
             "该销售单<XS-20261201-000001>已经全部出库，要继续吗?"},
         {std::make_unique<TJxcFramePurchaseGrid>(),
             {"添加采购", "重复采购", "修改", "删除", "付款", "入库", "发票", "打印采购单", "打印快递单",
                 "查找", "工具箱", "刷新"},
-            {"添加采购单", "复制采购单", "修改", "删除", "单笔付款", "单笔入库", "单笔收票"}, "btnStockIn",
-            "PopupMenuStockIn", {"单笔入库 <采购单号：CG-20261201-000001>", "批量入库"},
+            {"添加采购单", "复制采购单", "修改", "删除", "-", "查看付款记录 <采购单号：CG-20261201-000001>",
+                "查看入库记录 <采购单号：CG-20261201-000001>", "查看收票记录 <采购单号：CG-20261201-000001>",
+                "-", "单笔付款", "单笔入库", "单笔收票", "-", "查看关联数据 <采购单号：CG-20261201-000001>",
+                "查看关联数据 <供应商：无>", "-", "刷新"},
+            "btnStockIn", "PopupMenuStockIn", {"单笔入库 <采购单号：CG-20261201-000001>", "批量入库"},
             "该采购单<CG-20261201-000001>已经全部入库，要继续吗?"},
     };
     for (Case& c : cases) {
@@ -103,12 +110,12 @@ TEST_F(OrderListCommandsDb, EachListShowsItsTracksAndAsksBeforeAgainOnADoneOrder
         list.show();
         QApplication::processEvents();
         EXPECT_EQ(ToolBar(list).join(u'|').toStdString(), c.ToolBar.join(u'|').toStdString());
-        // The order commands, then the tracks' single commands; "刷新" last.
-        const QStringList right = MenuTexts(list.findChild<QMenu*>(QStringLiteral("PopupMenuRight")));
-        EXPECT_EQ(right.mid(0, 7).join(u'|').toStdString(), c.RightMenu.join(u'|').toStdString());
-        EXPECT_EQ(right.value(right.size() - 1), "刷新");
-
         ASSERT_TRUE(list.LoadRecords_All());
+        // The order commands, the order's own records, the tracks' single
+        // commands, everything related, "刷新".
+        const gridinput::TShownMenu right = gridinput::RightClickRow(
+            list.Grid1, 0, list.findChild<QMenu*>(QStringLiteral("PopupMenuRight")));
+        EXPECT_EQ(right.Lines.join(u'|').toStdString(), c.RightMenu.join(u'|').toStdString());
         auto* button = list.findChild<QToolButton*>(QString::fromLatin1(c.GoodsButton));
         auto* menu = list.findChild<QMenu*>(QString::fromLatin1(c.GoodsMenu));
         ASSERT_TRUE(button && menu);

@@ -3,6 +3,7 @@
 // its export, and the pages of the related-records window.
 
 #include "DocumentsFixture.h"
+#include "GridUserInput.h"
 
 #include "data/DataSet.h"
 #include "data/FbQuery.h"
@@ -10,6 +11,7 @@
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/model/JxcProduction.h"
+#include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
@@ -212,6 +214,106 @@ TEST_F(ProductionScreensTest, DialogStoresProductQuantityAndMaterialAsEntered)
     });
     EXPECT_FALSE(TJxcDlgProduction_UI::Show_ForModify(nullptr, 1, 0));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production_Detail")), 2);
+}
+
+namespace productionscreenstest {
+
+// The material lines as stored: "name*required=material" in row order.
+QStringList StoredMaterial(TAnyDB& ADb, int AProductionID)
+{
+    ADb.ClearSqlTextAndParams();
+    ADb.AddSqlText(QStringLiteral("select GoodsName, RequiredQty, MaterialQty from t_Jxc_Production_Detail "
+                                  "where ProductionID=%1 order by RowNo")
+                       .arg(AProductionID));
+    QStringList out;
+    const auto rows = ADb.DoSelect_DataSet();
+    for (rows->First(); rows && !rows->Eof(); rows->Next())
+        out << QStringLiteral("%1*%2=%3")
+                   .arg(rows->FieldByName(QStringLiteral("GoodsName")).AsString())
+                   .arg(rows->FieldByName(QStringLiteral("RequiredQty")).AsFloat())
+                   .arg(rows->FieldByName(QStringLiteral("MaterialQty")).AsFloat());
+    ADb.CommitTrans();
+    return out;
+}
+
+} // namespace productionscreenstest
+
+// Materials taken with "+ 选择" and "+ 新建", their quantities typed into
+// the grid's cells, are stored as typed, also the same goods twice; a
+// quantity changed later keeps every line.
+TEST_F(ProductionScreensTest, MaterialQuantitiesTypedIntoTheGridAreStoredAsTyped)
+{
+    Shop();
+    const auto pick = [](int AGoodsID) {
+        WhenShown<TJxcDlgSelectGoodsSingle>([AGoodsID](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(AGoodsID);
+            p->btnOK->click();
+        });
+    };
+    struct Case {
+        const char* Name;
+        bool NewGoods; // the second material made with "+ 新建"
+        const char* Typed[2];
+        QStringList Stored;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"two materials", true, {"", "4"}, {"木板*1=2", "螺丝B*4=8"}, "木板*1，螺丝B*4"},
+        {"the same goods twice", false, {"1", "3"}, {"木板*1=2", "木板*3=6"}, "木板*1，木板*3"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+            pick(1);
+            d->frmDetail->btnSelectGoods->click();
+            if (c.NewGoods) {
+                WhenShown<TJxcDlgGoods>([](TJxcDlgGoods* g) {
+                    g->EditGoodsName->setText(QStringLiteral("螺丝B"));
+                    g->EditCostPrice->setText(QStringLiteral("2"));
+                    g->btnOK->click();
+                });
+                d->frmDetail->btnNewGoods->click();
+            } else {
+                pick(1);
+                d->frmDetail->btnSelectGoods->click();
+            }
+            TDBGridEh* grid = d->frmDetail->Grid1;
+            ASSERT_EQ(grid->model()->rowCount(), 2);
+            for (int row = 0; row < 2; ++row) {
+                if (*c.Typed[row]) {
+                    ASSERT_TRUE(gridinput::TypeIntoCell(
+                        grid, row, QStringLiteral("RequiredQty"), QString::fromLatin1(c.Typed[row])));
+                }
+            }
+            pick(3);
+            d->btnSelectProduct->click();
+            d->edtProductionQty->setFocus();
+            d->edtProductionQty->selectAll();
+            gridinput::TypeText(d->edtProductionQty, QStringLiteral("2"));
+            d->btnOK->click();
+        });
+        id = TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+        ASSERT_GT(id, 0) << ui.LastMessage().toStdString();
+        EXPECT_EQ(productionscreenstest::StoredMaterial(db, id).join(u'|').toStdString(),
+            c.Stored.join(u'|').toStdString());
+        TJxcProduction order;
+        ASSERT_TRUE(order.Load_ByProductionID(id));
+        EXPECT_EQ(order.RequiredMaterialText, QString::fromUtf8(c.Text));
+        EXPECT_EQ(order.RequiredMaterialKindCount, 2);
+    }
+
+    // The last order again: its second line's quantity typed anew.
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        ASSERT_TRUE(gridinput::TypeIntoCell(d->frmDetail->Grid1, 1, QStringLiteral("RequiredQty"), "5"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgProduction_UI::Show_ForModify(nullptr, id, 0));
+    EXPECT_EQ(productionscreenstest::StoredMaterial(db, id).join(u'|').toStdString(), "木板*1=2|木板*5=10");
+    TJxcProduction order;
+    ASSERT_TRUE(order.Load_ByProductionID(id));
+    EXPECT_EQ(order.RequiredMaterialKindCount, 2);
+    EXPECT_EQ(order.RequiredMaterialText, QStringLiteral("木板*1，木板*5"));
 }
 
 TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)

@@ -78,15 +78,19 @@ void TJxcFrameOrderGrid::BuildMenusAndToolBars()
     popModify = P::AddMenuItem(PopupMenuRight, "popModify", QStringLiteral("/修改"));
     popDelete = P::AddMenuItem(PopupMenuRight, "popDelete", QStringLiteral("/删除"));
     PopupMenuRight->addSeparator();
+    // The row order's own records (its money, goods and invoice records).
+    const QString orderHolder = QStringLiteral("popHolder_") + QLatin1String(FKind.KeyField);
+    P::AddMenuItem(PopupMenuRight, orderHolder.toLatin1().constData(), orderHolder);
+    PopupMenuRight->addSeparator();
     for (int i = 0; i < 3; ++i) {
         const TJxcOrderGridTrack& t = FKind.Tracks[i];
         FTrackItems[i] = P::AddMenuItem(
             PopupMenuRight, t.SingleName, QStringLiteral("/") + QString::fromUtf8(t.SingleCaption));
     }
     PopupMenuRight->addSeparator();
-    // The related records of the row's order and customer.
-    if (FKind.RecordsHolderItem)
-        P::AddMenuItem(PopupMenuRight, "popHolder_All", QStringLiteral("popHolder_All"));
+    // Everything related to the row's order and its customer or supplier.
+    P::AddMenuItem(PopupMenuRight, "popHolder_All", QStringLiteral("popHolder_All"));
+    PopupMenuRight->addSeparator();
     popRefresh = P::AddMenuItem(PopupMenuRight, "popRefresh", QStringLiteral("刷新"));
 
     connect(popAdd, &QAction::triggered, this, [this] { Sub_AddRecord_Auto(); });

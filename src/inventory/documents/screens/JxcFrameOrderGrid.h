@@ -105,8 +105,6 @@ struct TJxcOrderGridKind {
     // tool bar's, into Tracks.
     std::array<TJxcOrderGridTrack, 3> Tracks;
     std::array<int, 3> ButtonOrder;
-    // The item of the row's related records in the right menu (sales).
-    bool RecordsHolderItem;
     void (*CalcRow)(TDataSet& ADataSet);
     // Columns the employee may not see (nullptr: none).
     void (*HideColumns)(TDBGridEh* AGrid);

@@ -105,7 +105,7 @@ const TJxcOrderGridKind& SalesKind()
                 []() -> TJxcTrackBatch& { return JxcSalesGridHooks().InvoiceBatch; }, false, nullptr, nullptr,
                 nullptr},
         }},
-        {1, 0, 2}, true, &SalesCalcRow, &TEmployeePermissionUI::TryHideColumn_ForSales,
+        {1, 0, 2}, &SalesCalcRow, &TEmployeePermissionUI::TryHideColumn_ForSales,
         []() -> TJxcOrderGridHooks& { return JxcSalesGridHooks(); }, &TJxcSalesDB::GetRecordCount,
         &TBaseFrameDataGrid::CurrentSalesIDString, &TJxcSalesDelete::RelatedRecordsText,
         &TJxcSalesDelete::RefusalText, &TJxcSalesDelete::Delete};
@@ -185,10 +185,10 @@ const TJxcOrderGridKind& PurchaseKind()
                 []() -> TJxcTrackBatch& { return JxcPurchaseGridHooks().InvoiceBatch; }, false, nullptr,
                 nullptr, nullptr},
         }},
-        {0, 1, 2}, false, &PurchaseCalcRow, nullptr,
-        []() -> TJxcOrderGridHooks& { return JxcPurchaseGridHooks(); }, &TJxcPurchaseListLoads::RecordCount,
-        &TBaseFrameDataGrid::CurrentPurchaseIDString, &TJxcPurchaseDelete::RelatedRecordsText,
-        &TJxcPurchaseDelete::RefusalText, &TJxcPurchaseDelete::Delete};
+        {0, 1, 2}, &PurchaseCalcRow, nullptr, []() -> TJxcOrderGridHooks& { return JxcPurchaseGridHooks(); },
+        &TJxcPurchaseListLoads::RecordCount, &TBaseFrameDataGrid::CurrentPurchaseIDString,
+        &TJxcPurchaseDelete::RelatedRecordsText, &TJxcPurchaseDelete::RefusalText,
+        &TJxcPurchaseDelete::Delete};
     return kind;
 }
 

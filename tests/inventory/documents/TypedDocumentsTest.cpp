@@ -1,0 +1,424 @@
+// Every document dialog as the user fills it: keys typed into the header's
+// edits, goods scanned in, quantities, prices and remarks typed into the
+// line grid's cells (double-click, type, Enter or Tab, Esc to take a typing
+// back), saved with the dialog's button; then the rows the database holds.
+
+#include "GridUserInput.h"
+#include "PurchaseFixture.h"
+
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcStockInOutLines.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/JxcAccountChange.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace typeddocumentstest_detail {
+
+// The text of a widget replaced by keys, as a user selects it and types.
+inline void TypeOver(QWidget* AWidget, const QString& AText)
+{
+    AWidget->setFocus();
+    gridinput::PressKey(AWidget, Qt::Key_A, Qt::ControlModifier);
+    gridinput::TypeText(AWidget, AText);
+}
+
+// A barcode typed into the scanner's edit and taken with the button beside
+// it (the scanner's own Enter reaches the dialog's default button too).
+inline void Scan(TJxcFrameDetailEditor* AEditor, const QString& ACode)
+{
+    TypeOver(AEditor->edtBarCode, ACode);
+    AEditor->btnBarCodeEnter->click();
+}
+
+} // namespace typeddocumentstest_detail
+
+namespace d_typed = typeddocumentstest_detail;
+
+class TypedDocumentsDb : public PurchaseDb {
+protected:
+    // "name qty price money remark" of each stored line in row order.
+    QStringList StoredLines(const QString& ATable)
+    {
+        db.ClearSqlTextAndParams();
+        const auto rows = db.DoSelect_DataSet(
+            QStringLiteral("select GoodsName, Qty, Price, Money, Remark from %1 order by RowNo").arg(ATable));
+        QStringList out;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(rows->FieldByName(QStringLiteral("GoodsName")).AsString())
+                       .arg(rows->FieldByName(QStringLiteral("Qty")).AsFloat())
+                       .arg(rows->FieldByName(QStringLiteral("Price")).AsFloat())
+                       .arg(rows->FieldByName(QStringLiteral("Money")).AsFloat())
+                       .arg(rows->FieldByName(QStringLiteral("Remark")).AsString());
+        db.CommitTrans();
+        return out;
+    }
+    QString StoredText(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        const auto rows = db.DoSelect_DataSet(ASql);
+        const QString s = rows && !rows->Eof() ? rows->Fields(0)->AsString() : QString();
+        db.CommitTrans();
+        return s;
+    }
+
+    // Two goods scanned in; the first line's quantity typed (Enter), the
+    // second's price (Tab) and quantity (Enter), a quantity typed and taken
+    // back with Esc, then typed anew after F2, a remark; the printed and the internal remark typed in
+    // the header; saved with the dialog's save button.
+    template <class TDlg>
+    void FillAndSave(TDlg& ADlg, const QString& AMasterTable, const QString& ADetailTable)
+    {
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        TJxcFrameDetailEditor* e = ADlg.frmDetail;
+        TDBGridEh* grid = e->Grid1;
+        d_typed::Scan(e, QStringLiteral("A001"));
+        d_typed::Scan(e, QStringLiteral("B002"));
+        ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("5")));
+        ASSERT_TRUE(
+            gridinput::TypeIntoCell(grid, 1, QStringLiteral("Price"), QStringLiteral("2.5"), Qt::Key_Tab));
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 1, QStringLiteral("QtyStr"), QStringLiteral("4")));
+        ASSERT_TRUE(
+            gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("9"), Qt::Key_Escape));
+        // The cell taken back is still the current one: F2 opens it again.
+        ASSERT_TRUE(gridinput::TypeIntoCurrentCell(grid, QStringLiteral("3")));
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("Remark"), QStringLiteral("急件")));
+        d_typed::TypeOver(ADlg.cboRemarkForPrint->lineEdit(), QStringLiteral("易碎"));
+        d_typed::TypeOver(ADlg.MemoRemarkForSelf, QStringLiteral("周五送"));
+        ADlg.btnSave->click();
+        EXPECT_EQ(StoredLines(ADetailTable), QStringList({"螺丝 3 10 30 急件", "垫片 4 2.5 10 "}))
+            << ui.LastMessage().toStdString();
+        EXPECT_EQ(StoredText(QStringLiteral("select RemarkForPrint from %1").arg(AMasterTable)),
+            QStringLiteral("易碎"));
+        EXPECT_EQ(StoredText(QStringLiteral("select RemarkForSelf from %1").arg(AMasterTable)),
+            QStringLiteral("周五送"));
+        ADlg.close();
+    }
+    void Shop()
+    {
+        AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("A001"), 0, 0, 10);
+        AddGoods(2, QStringLiteral("垫片"), 100, 1, QStringLiteral("B002"), 0, 0, 1);
+    }
+};
+
+TEST_F(TypedDocumentsDb, GoodsLineDialogsStoreWhatWasTyped)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    struct Case {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const Case cases[] = {
+        {"sales",
+            [&] {
+                TJxcDlgSales dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(customer));
+                FillAndSave(dlg, QStringLiteral("t_Jxc_Sales"), QStringLiteral("t_Jxc_Sales_Detail"));
+            }},
+        {"purchase",
+            [&] {
+                TJxcDlgPurchase dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(supplier));
+                FillAndSave(dlg, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("t_Jxc_Purchase_Detail"));
+            }},
+        {"quotation",
+            [&] {
+                TJxcDlgQuotation dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(customer));
+                FillAndSave(dlg, QStringLiteral("t_Jxc_Quotation"), QStringLiteral("t_Jxc_Quotation_Detail"));
+            }},
+        {"return",
+            [&] {
+                TJxcDlgReturn dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(customer));
+                FillAndSave(dlg, QStringLiteral("t_Jxc_Return"), QStringLiteral("t_Jxc_Return_Detail"));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Run();
+    }
+}
+
+// This time's quantities typed into the stock-out and stock-in grids (one
+// typing taken back with Esc) and the internal remark, saved with OK: the
+// lines and the stock record hold them.
+TEST_F(TypedDocumentsDb, StockInAndOutDialogsStoreTheQuantitiesTyped)
+{
+    AddGoods(1, QStringLiteral("A"), 20);
+    AddGoods(2, QStringLiteral("B"), 20);
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    AddSales(5, customer, QStringLiteral("华强五金"), 0);
+    AddSalesLine(51, 5, 1, 1, QStringLiteral("A"), 5, 1);
+    AddSalesLine(52, 5, 2, 2, QStringLiteral("B"), 4, 1);
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    AddPurchase(6, supplier, 9, 9);
+    AddPurchaseLine(61, 6, 1, 1, 5, 0);
+    AddPurchaseLine(62, 6, 2, 2, 4, 0);
+    db.CommitTrans();
+    const QString thisQty = QString::fromLatin1(TJxcStockInOutLines::ThisQtyField);
+
+    // The two lines' quantities typed (Enter, then Tab), a third typing
+    // taken back, the remark typed; then OK.
+    const auto fill = [&](QDialog& ADlg, TDBGridEh* AGrid, QPlainTextEdit* AMemo, QPushButton* AOK) {
+        ADlg.resize(1000, 600);
+        ADlg.show();
+        QApplication::processEvents();
+        ASSERT_EQ(AGrid->model()->rowCount(), 2);
+        ASSERT_TRUE(gridinput::TypeIntoCell(AGrid, 0, thisQty, QStringLiteral("2")));
+        ASSERT_TRUE(gridinput::TypeIntoCell(AGrid, 1, thisQty, QStringLiteral("3"), Qt::Key_Tab));
+        ASSERT_TRUE(gridinput::TypeIntoCell(AGrid, 0, thisQty, QStringLiteral("4"), Qt::Key_Escape));
+        d_typed::TypeOver(AMemo, QStringLiteral("快递"));
+        AOK->click();
+    };
+    {
+        SCOPED_TRACE("stock-out");
+        TJxcDlgSalesStockOut dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(5));
+        fill(dlg, dlg.frmDetail->frmEditGrid->Grid1, dlg.MemoRemarkForSelf, dlg.btnOK);
+        ASSERT_GT(dlg.OutID(), 0) << ui.LastMessage().toStdString();
+        EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=51")), 2);
+        EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=52")), 3);
+        EXPECT_EQ(
+            StoredText(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_Out")), QStringLiteral("快递"));
+        EXPECT_EQ(Stock(1), 18);
+        EXPECT_EQ(Stock(2), 17);
+    }
+    {
+        SCOPED_TRACE("stock-in");
+        TJxcDlgPurchaseStockIn_Single dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(6));
+        fill(dlg, dlg.frmDetail->frmEditGrid->Grid1, dlg.MemoRemarkForSelf, dlg.btnOK);
+        ASSERT_GT(dlg.InID(), 0) << ui.LastMessage().toStdString();
+        EXPECT_EQ(Float(QStringLiteral("select StockInQty from t_Jxc_Purchase_Detail where DetailID=61")), 2);
+        EXPECT_EQ(Float(QStringLiteral("select StockInQty from t_Jxc_Purchase_Detail where DetailID=62")), 3);
+        EXPECT_EQ(
+            StoredText(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_In")), QStringLiteral("快递"));
+        EXPECT_EQ(Stock(1), 20);
+        EXPECT_EQ(Stock(2), 20);
+    }
+}
+
+// The money dialogs: the amount, the account and the remark typed, saved
+// with OK; the stored row holds them.
+TEST_F(TypedDocumentsDb, MoneyDialogsStoreTheAmountAccountAndRemarkTyped)
+{
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    AddSales(5, customer, QStringLiteral("华强五金"), 300);
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    AddPurchase(6, supplier, 300, 3);
+    db.CommitTrans();
+    struct Case {
+        const char* Name;
+        std::function<void()> Fill; // types and clicks OK
+        const char* Sql; // the stored row as one text
+        const char* Stored;
+    };
+    // Shown, the amount, the account (where there is one) and the remark
+    // typed, OK clicked.
+    const auto typeAndOK = [](QDialog& ADlg, QLineEdit* AMoney, QComboBox* AAccount, QWidget* ARemark) {
+        ADlg.show();
+        d_typed::TypeOver(AMoney, QStringLiteral("120.5"));
+        if (AAccount && AAccount->isVisible()) {
+            ASSERT_TRUE(AAccount->isEditable());
+            d_typed::TypeOver(AAccount->lineEdit(), QStringLiteral("农行卡"));
+        }
+        d_typed::TypeOver(ARemark, QStringLiteral("月结"));
+        ADlg.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    };
+    const auto sales = [&](TJxcSalesMoneyTrack ATrack) {
+        TJxcDlgSalesMoney_Single d(nullptr, ATrack);
+        ASSERT_TRUE(d.Init_ForAdd(5));
+        typeAndOK(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark);
+        ASSERT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
+    };
+    const auto purchase = [&](TJxcDlgPurchaseMoney_Single::TKind AKind) {
+        TJxcDlgPurchaseMoney_Single d(AKind);
+        ASSERT_TRUE(d.Init_ForAdd(6));
+        typeAndOK(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark);
+        ASSERT_GT(d.NewID(), 0) << ui.LastMessage().toStdString();
+    };
+    const auto other = [&](int AAction, const QString& AReason) {
+        TJxcDlgAccountChange d;
+        ASSERT_TRUE(d.Init_ForAdd(AAction, 0));
+        d_typed::TypeOver(d.cboReason->lineEdit(), AReason);
+        typeAndOK(d, d.EditMoney, d.cboAccountName, d.DBMemo1);
+        ASSERT_EQ(d.result(), QDialog::Accepted) << ui.LastMessage().toStdString();
+    };
+    const Case cases[] = {
+        {"collection", [&] { sales(TJxcSalesMoneyTrack::Collection); },
+            "select InMoney || '|' || AccountName || '|' || Remark from t_Jxc_Account_Change "
+            "where SalesID=5",
+            "120.50000|农行卡|月结"},
+        {"sales invoice", [&] { sales(TJxcSalesMoneyTrack::Invoice); },
+            "select InvoiceMoney || '||' || Remark from t_Jxc_Sales_Invoice where SalesID=5",
+            "120.50000||月结"},
+        {"payment", [&] { purchase(TJxcDlgPurchaseMoney_Single::kPayment); },
+            "select OutMoney || '|' || AccountName || '|' || Remark from t_Jxc_Account_Change "
+            "where PurchaseID=6",
+            "120.50000|农行卡|月结"},
+        {"purchase invoice", [&] { purchase(TJxcDlgPurchaseMoney_Single::kInvoice); },
+            "select InvoiceMoney || '||' || Remark from t_Jxc_Purchase_Invoice where PurchaseID=6",
+            "120.50000||月结"},
+        {"other income", [&] { other(acOtherIncome, QStringLiteral("废品")); },
+            "select InMoney || '|' || AccountName || '|' || Remark || '|' || Reason from "
+            "t_Jxc_Account_Change where AccountChangeAction=3",
+            "120.50000|农行卡|月结|废品"},
+        {"other expense", [&] { other(acOtherExpense, QStringLiteral("房租")); },
+            "select OutMoney || '|' || AccountName || '|' || Remark || '|' || Reason from "
+            "t_Jxc_Account_Change where AccountChangeAction=4",
+            "120.50000|农行卡|月结|房租"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Fill();
+        EXPECT_EQ(StoredText(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Stored));
+    }
+}
+
+// The batch dialogs: one of two orders ticked with a click on its tick
+// cell, the account and the remark typed where the track has them, OK
+// confirmed; only the ticked order moves, with what was typed.
+TEST_F(TypedDocumentsDb, BatchDialogsRunTheTickedOrderWithWhatWasTyped)
+{
+    AddGoods(1, QStringLiteral("A"), 20);
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    for (int id : {5, 6}) {
+        AddSales(id, customer, QStringLiteral("华强五金"), 30);
+        AddSalesLine(id * 10, id, 1, 1, QStringLiteral("A"), 3, 10);
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3 where SalesID=%1").arg(id)));
+    }
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    for (int id : {7, 8}) {
+        AddPurchase(id, supplier, 40, 4);
+        AddPurchaseLine(id * 10, id, 1, 1, 4, 0);
+    }
+    db.CommitTrans();
+    const auto tickSecond = [](TDBGridEh* AGrid) {
+        ASSERT_EQ(AGrid->model()->rowCount(), 2);
+        gridinput::ClickCell(AGrid, 1, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(AGrid), QStringList({"", "√"}));
+    };
+    const auto typeAccount = [](QComboBox* AAccount, QWidget* AMemo) {
+        ASSERT_TRUE(AAccount->isEditable());
+        d_typed::TypeOver(AAccount->lineEdit(), QStringLiteral("农行卡"));
+        d_typed::TypeOver(AMemo, QStringLiteral("月结"));
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Run; // ticks, types, confirms OK
+        const char* Sql; // the moved order, as one text
+        const char* Stored;
+    };
+    const Case cases[] = {
+        {"sales collection",
+            [&] {
+                TJxcDlgSalesState_Batch d(nullptr, TJxcSalesBatchKind::Collection);
+                d.FPauseOverride = 0;
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmGrid->Grid1);
+                typeAccount(d.cboAccountName, d.Memo1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(SalesID || ':' || InMoney || ':' || AccountName || ':' || Remark) "
+            "from t_Jxc_Account_Change",
+            "6:30.00000:农行卡:月结"},
+        {"sales stock-out",
+            [&] {
+                TJxcDlgSalesState_Batch d(nullptr, TJxcSalesBatchKind::StockOut);
+                d.FPauseOverride = 0;
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmGrid->Grid1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(SalesID || ':' || OutGoodsQty) from t_Jxc_Stock_Out", "6:3.00000"},
+        {"purchase payment",
+            [&] {
+                TJxcDlgPurchaseBatch d(TJxcDlgPurchaseBatch::kPayment);
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmPurchase->Grid1);
+                typeAccount(d.cboAccountName, d.Memo1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(PurchaseID || ':' || OutMoney || ':' || AccountName || ':' || Remark) "
+            "from t_Jxc_Account_Change where PurchaseID>0",
+            "8:40.00000:农行卡:月结"},
+        {"purchase stock-in",
+            [&] {
+                TJxcDlgPurchaseBatch d(TJxcDlgPurchaseBatch::kStockIn);
+                ASSERT_TRUE(d.Init());
+                d.resize(1000, 600);
+                d.show();
+                tickSecond(d.frmPurchase->Grid1);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                d.btnOK->click();
+            },
+            "select list(PurchaseID || ':' || InGoodsQty) from t_Jxc_Stock_In", "8:4.00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ui.MessageAnswers.clear();
+        c.Run();
+        EXPECT_EQ(StoredText(QString::fromUtf8(c.Sql)), QString::fromUtf8(c.Stored))
+            << ui.LastMessage().toStdString();
+    }
+}
+
+// Enter in a header field or from the barcode scanner neither saves nor
+// closes the dialog. Disabled until
+// the dialogs' OK button stops being the default one; enable it then.
+TEST_F(TypedDocumentsDb, DISABLED_EnterInAHeaderFieldNeitherSavesNorCloses)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(customer));
+    dlg.show();
+    QApplication::processEvents();
+    // The scanner ends its code with Enter.
+    d_typed::TypeOver(dlg.frmDetail->edtBarCode, QStringLiteral("A001"));
+    gridinput::PressKey(dlg.frmDetail->edtBarCode, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.frmDetail->Grid1->model()->rowCount(), 1);
+    d_typed::TypeOver(dlg.EditLogisticsWayBillNo, QStringLiteral("SF123"));
+    gridinput::PressKey(dlg.EditLogisticsWayBillNo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
+}
