@@ -2,6 +2,7 @@
 
 #include "app/Sys.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/printing/model/HotData.h"
 #include "support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
@@ -176,12 +177,37 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
     master->TemplateName = QStringLiteral("跨越一联");
     templates.Add(std::move(master));
     TEwbCheckInput childInput = input;
+    childInput.Content.ReceiverAddress.SetDetailedAddress(QStringLiteral("南山区科技园1号"));
     childInput.TemplateName = QStringLiteral("跨越一联(子单)");
-    EXPECT_FALSE(TEwbPrintChecks::Check_ChildTemplate(childInput, child));
+    EXPECT_FALSE(TEwbPrintChecks::Check_All(childInput, child));
     EXPECT_EQ(child.switchedTo, 7000009);
     ASSERT_EQ(child.shown.size(), 2);
     EXPECT_TRUE(child.shown[0].startsWith(QStringLiteral("|您选择的是子单专用模板！")));
     EXPECT_EQ(child.shown[1], QStringLiteral("模板切换成功|已经成功切换为模板：跨越一联\r\n\r\n请重试。"));
+
+    // A return number printed before for another receiver asks; No refuses
+    // and selects the number, Yes prints. The same receiver is not asked.
+    TEwbCheckInput again = childInput;
+    again.TemplateName = QStringLiteral("跨越一联");
+    again.ReturnNoVisible = true;
+    again.Content.ReturnNo = QStringLiteral(" R100 ");
+    TAddressRecord other;
+    other.SetName(QStringLiteral("王五"));
+    ASSERT_TRUE(ReturnNoCacheList().AddOne(QStringLiteral("R100"), other));
+    FakeUi refuse;
+    refuse.answer = 7;
+    EXPECT_FALSE(TEwbPrintChecks::Check_All(again, refuse));
+    EXPECT_EQ(refuse.shown, QStringList({QStringLiteral("|回单号 R100 已经重复，要继续打印吗？")}));
+    EXPECT_EQ(refuse.focused, QList<TEwbInputField>({TEwbInputField::ReturnNo}));
+    FakeUi goOn;
+    EXPECT_TRUE(TEwbPrintChecks::Check_All(again, goOn));
+    ReturnNoCacheList().Clear();
+    ASSERT_TRUE(ReturnNoCacheList().AddOne(QStringLiteral("R100"), again.Content.ReceiverAddress));
+    FakeUi same;
+    same.answer = 7;
+    EXPECT_TRUE(TEwbPrintChecks::Check_All(again, same));
+    EXPECT_TRUE(same.shown.isEmpty());
+    ReturnNoCacheList().Clear();
 
     // The broken-up addresses show what a courier receives.
     TEwbContentRecord noDistrict = input.Content;

@@ -161,8 +161,7 @@ bool TFormPrintExpress::Sub_Show_ShippingLabel()
 {
     frmExpress->SetActiveBlock(nullptr);
     return TFormPrintShippingLabel_UI::Show3(this, frmExpress->SenderAddressRecord(),
-        frmExpress->FieldValue(QStringLiteral("货物内容")), frmExpress->FieldValue(QStringLiteral("件数")),
-        frmExpress->ReceiverAddressRecord());
+        frmExpress->GoodsRecord_Simple(), frmExpress->ReceiverAddressRecord());
 }
 
 void TFormPrintExpress::CopySenderToClipboard()

@@ -15,9 +15,8 @@ namespace formprintshippinglabel_detail {
 struct Prefill {
     std::optional<TAddressRecord> Sender;
     std::optional<TAddressRecord> Receiver;
-    // Written only when not empty, unless the caller sets both outright.
-    QString GoodsContent;
-    QString GoodsPackageCount;
+    // Each part written only when not empty, unless the caller sets both outright.
+    TGoodsRecord_Simple Goods;
     bool GoodsOutright = false;
 };
 
@@ -32,10 +31,12 @@ bool ShowWith(QWidget* AOwner, const Prefill& AValues)
         f->SetSenderAddressRecord(*AValues.Sender);
     if (AValues.Receiver)
         f->SetReceiverAddressRecord(*AValues.Receiver);
-    if (AValues.GoodsOutright || !AValues.GoodsContent.isEmpty())
-        f->SetFieldValue(QStringLiteral("货物内容"), AValues.GoodsContent);
-    if (AValues.GoodsOutright || !AValues.GoodsPackageCount.isEmpty())
-        f->SetFieldValue(QStringLiteral("件数"), AValues.GoodsPackageCount);
+    if (AValues.GoodsOutright) {
+        f->SetFieldValue(QStringLiteral("货物内容"), AValues.Goods.GoodsContent);
+        f->SetFieldValue(QStringLiteral("件数"), AValues.Goods.GoodsPackageCount);
+    } else {
+        f->SetGoodsRecord_Simple(AValues.Goods);
+    }
     f->BillPanel1->Sheet().RepaintAllBlocks_WhenInnerChanged();
     form->exec();
     delete form;
@@ -99,13 +100,12 @@ bool TFormPrintShippingLabel_UI::Show2(
 }
 
 bool TFormPrintShippingLabel_UI::Show3(QWidget* AOwner, const TAddressRecord& ASender,
-    const QString& AGoodsContent, const QString& AGoodsPackageCount, const TAddressRecord& AReceiver)
+    const TGoodsRecord_Simple& AGoodsRecord, const TAddressRecord& AReceiver)
 {
     formprintshippinglabel_detail::Prefill p;
     p.Sender = ASender;
     p.Receiver = AReceiver;
-    p.GoodsContent = AGoodsContent;
-    p.GoodsPackageCount = AGoodsPackageCount;
+    p.Goods = AGoodsRecord;
     return formprintshippinglabel_detail::ShowWith(AOwner, p);
 }
 
@@ -114,8 +114,7 @@ bool TFormPrintShippingLabel_UI::Show_By_Receiver_GoodsText_PCS(
 {
     formprintshippinglabel_detail::Prefill p;
     p.Receiver = AReceiver;
-    p.GoodsContent = AGoodsText;
-    p.GoodsPackageCount = APCS;
+    p.Goods = {AGoodsText, APCS};
     p.GoodsOutright = true;
     return formprintshippinglabel_detail::ShowWith(AOwner, p);
 }

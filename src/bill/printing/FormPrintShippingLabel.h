@@ -4,6 +4,7 @@
 
 #include "address/AddressRecord.h"
 #include "bill/printing/FormPrintLabel.h"
+#include "bill/printing/model/GoodsPackageNo.h"
 
 class TFrameBillForShippingLabel;
 
@@ -33,9 +34,10 @@ public:
     static bool Show(QWidget* AOwner);
     static bool Show1(QWidget* AOwner, const TAddressRecord& AReceiver);
     static bool Show2(QWidget* AOwner, const TAddressRecord& ASender, const TAddressRecord& AReceiver);
-    // Goods content and package count ("货物内容", "件数"), each only when not empty.
-    static bool Show3(QWidget* AOwner, const TAddressRecord& ASender, const QString& AGoodsContent,
-        const QString& AGoodsPackageCount, const TAddressRecord& AReceiver);
+    // The goods as a waybill frame gives them (GoodsRecord_Simple), each part
+    // written only when not empty.
+    static bool Show3(QWidget* AOwner, const TAddressRecord& ASender, const TGoodsRecord_Simple& AGoodsRecord,
+        const TAddressRecord& AReceiver);
     static bool Show_By_Receiver_GoodsText_PCS(
         QWidget* AOwner, const TAddressRecord& AReceiver, const QString& AGoodsText, const QString& APCS);
 

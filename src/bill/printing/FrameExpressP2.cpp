@@ -205,11 +205,6 @@ void TBaseFrameExpressP2Grid::Sub_Export()
         TSoftware::GetOptionsIniFileFullPath());
 }
 
-void TBaseFrameExpressP2Grid::Sub_InputExpressNo()
-{
-    // The dialog lives with the module window; the grid only fills.
-}
-
 // ---------------------------------------------------------------- the field tree
 
 TBaseFrameExpressP2TreeView::TBaseFrameExpressP2TreeView(QWidget* AParent)

@@ -44,7 +44,6 @@ public:
     void Sub_DeleteAllRecords();
     void Sub_AdjustFieldsWidth();
     void Sub_Export();
-    void Sub_InputExpressNo();
 
     std::function<void()> OnDblClick;
 

@@ -217,9 +217,13 @@ void TBillPanel::mouseMoveEvent(QMouseEvent* e)
     b->MouseMove(e->buttons(), pos - b->Bounds().topLeft(), noSnap);
 }
 
-void TBillPanel::mouseReleaseEvent(QMouseEvent*)
+void TBillPanel::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (FPressedBlock && FSheet.Blocks.IndexOf(FPressedBlock) >= 0)
-        FPressedBlock->MouseUp();
+    TBlock* b = FPressedBlock;
     FPressedBlock = nullptr;
+    if (!b || FSheet.Blocks.IndexOf(b) < 0)
+        return;
+    b->MouseUp();
+    if (e->button() == Qt::LeftButton && b->Bounds().contains(e->position().toPoint()))
+        emit BlockClicked(b);
 }

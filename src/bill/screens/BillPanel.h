@@ -37,6 +37,9 @@ signals:
     void ActiveBlockChanged();
     // The active block was resized by its handles.
     void ActiveBlockResized();
+    // A block was clicked (pressed and released over it, dragged or not):
+    // the block editor takes the keyboard focus.
+    void BlockClicked(TBlock* ABlock);
     void ImgClicked(const QPoint& APos);
     void ImgMouseMoved(const QPoint& APos);
 

@@ -496,6 +496,10 @@ void TFrameBlockEditer::SetBillPanel(TBillPanel* APanel)
             DoHide();
     });
     connect(APanel, &TBillPanel::ActiveBlockResized, this, [this]() { DoMove(); });
+    connect(APanel, &TBillPanel::BlockClicked, this, [this](TBlock* ABlock) {
+        if (ABlock == Active())
+            SetEditFocus();
+    });
 }
 
 QString TFrameBlockEditer::FontName() const

@@ -371,7 +371,8 @@ bool TEwbPrintChecks::Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
         && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi) && Check_Money(AInput, AUi)
         && Check_Account(AInput, AUi) && Check_Content(AInput, AUi)
         && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
-            || AUi.CheckCainiaoComponent(AInput.TemplateID));
+            || AUi.CheckCainiaoComponent(AInput.TemplateID))
+        && Check_ChildTemplate(AInput, AUi) && Check_ReturnNo(AInput, AUi);
 }
 
 bool TEwbPrintChecks::Check_Batch(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)

@@ -252,6 +252,40 @@ TEST_F(EditerFixture, TheBarFollowsABlockDraggedWithTheMouse)
     EXPECT_FALSE(editer->geometry().intersects(Block(0)->Bounds()));
 }
 
+// A click on a block hands the keyboard to its editor: what the user types
+// next lands in the block's field.
+TEST_F(EditerFixture, ClickingABlockLetsTheUserTypeIntoIt)
+{
+    host.show();
+    const auto click = [this](QPoint APos) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, APos, panel->mapToGlobal(APos), Qt::LeftButton,
+                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &e);
+        }
+    };
+    const auto type = [this](const QString& AText) {
+        for (const QChar c : AText) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(host.focusWidget(), &k);
+        }
+    };
+    auto* name = static_cast<TDataBlock*>(Block(0));
+    name->FField->SetAsString(QStringLiteral("张"));
+    click({50, 210});
+    EXPECT_EQ(panel->Sheet().ActiveBlock(), Block(0));
+    ASSERT_EQ(host.focusWidget(), editer->cbmMain->FMemo);
+    type(QStringLiteral("三"));
+    EXPECT_EQ(name->FField->AsString(), QStringLiteral("张三")); // the caret was at the end
+
+    // The money block's text is selected, so typing replaces it.
+    auto* money = static_cast<TDataBlock*>(Block(1));
+    click({50, 130});
+    ASSERT_EQ(host.focusWidget(), editer->EditMoney);
+    type(QStringLiteral("66"));
+    EXPECT_EQ(money->FField->AsString(), QStringLiteral("66"));
+}
+
 // Ctrl+V into the block's text with an empty clipboard (data of no format,
 // as an unowned X11 clipboard gives) changes nothing and crashes nothing.
 TEST_F(EditerFixture, PastingAnEmptyClipboardIntoTheMemoLeavesTheProgramRunning)

@@ -26,13 +26,17 @@
 #include "ui/GridMenus.h"
 #include "ui/ModuleTable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -88,6 +92,17 @@ TEST_F(ScreensDb, QuotationDialogSavesOnceThenModifiesAndTheListDeletesIt)
     dlg.frmDetail->UpdateSumValuesToMaster();
     EXPECT_EQ(dlg.EditGoodsMoney->text(), "60.00");
     dlg.cboRemarkForPrint->setEditText("含税");
+    // Clicking the tab "内部备注" puts the caret in its memo.
+    dlg.show();
+    QTabBar* tabs = dlg.PageControlSummary->tabBar();
+    const QPoint tab = tabs->tabRect(1).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, tab, tabs->mapToGlobal(tab), Qt::LeftButton,
+            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &e);
+    }
+    ASSERT_EQ(dlg.PageControlSummary->currentIndex(), 1);
+    EXPECT_EQ(dlg.focusWidget(), dlg.MemoRemarkForSelf);
     ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
     ASSERT_TRUE(dlg.Sub_Save()) << ui.LastMessage().toStdString();
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Quotation"), 1);

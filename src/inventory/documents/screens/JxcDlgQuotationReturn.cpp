@@ -13,6 +13,7 @@
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/LayoutUtils.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ComboBoxHelper.h"
@@ -238,6 +239,10 @@ void TJxcDlgCustomerDocument::Build()
     }
     v->addWidget(PageControlSummary);
     TControlHelper::SetAlign(body, alClient);
+    // A quotation's summary page, once chosen, takes the typing at once.
+    if (!isReturn)
+        connect(PageControlSummary, &QTabWidget::currentChanged, this,
+            [this] { TRzPageControlHelper::FocusFirstEditOnActivePage(PageControlSummary); });
 
     // The drop-downs offer what was used before on this kind of document.
     const QString table = isReturn ? QStringLiteral("t_Jxc_Return") : QStringLiteral("t_Jxc_Quotation");
