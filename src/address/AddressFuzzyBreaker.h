@@ -58,6 +58,7 @@ protected:
         bool Latin = false; // a name in Latin letters ("Tom Lee")
         bool Taken = false;
         bool Named = false; // written after a name head ("收货人：")
+        int Group = 0; // the comma group (line) it was written in
     };
     // The pieces of the text in order; assigned ones are marked taken.
     std::vector<TPiece> FLines;
@@ -71,6 +72,14 @@ private:
     // Takes the first piece that passes the test; "" when none does.
     template <typename Test> QString TakeFirst(Test test);
     int RemainingCount() const;
+    // The pieces the address spans, first and last; -1 when none looks like one.
+    void FindAddressSpan();
+    // A shop written just before the person ("苏州茶舍 赵敏 139…").
+    void Pick_CompanyBeforeName(qsizetype ANameIndex);
+    qsizetype FNameIndex = -1;
+    qsizetype FSpanFirst = -1;
+    qsizetype FSpanLast = -1;
+    int FGroup = 0;
 
     bool FDeleteReceiveAddressWord;
 };

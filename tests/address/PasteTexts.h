@@ -437,4 +437,135 @@ inline const std::vector<TKeepCase>& KeptRooms()
     return cases;
 }
 
+// The shapes shops and chats paste in a hurry, each field as a person
+// reads it: a note after a name, pieces apart, a shop before the person,
+// privacy numbers, places that are no names, what follows the house number,
+// short municipalities and the four-line shop copy.
+struct TShapeCase {
+    const char* Kind;
+    QString Text;
+    QString Name;
+    QString Company;
+    QString Phone;
+    QString Address;
+    QString PostCode;
+    QString Remark;
+    QString Province; // the parts the place model reads from the address
+    QString City;
+    QString District;
+    QString Engine = QString(); // checked when given
+};
+
+inline const std::vector<TShapeCase>& PastedShapes()
+{
+    static const std::vector<TShapeCase> cases = {
+        // A note in brackets right after a name without a head.
+        {"note after a name", u"赵敏（下午送货，先打电话）18657112233 浙江省宁波市海曙区中山西路138号"_qs,
+            u"赵敏"_qs, u""_qs, u"18657112233"_qs, u"浙江省宁波市海曙区中山西路138号"_qs, u""_qs,
+            u"下午送货，先打电话"_qs, u"浙江省"_qs, u"宁波市"_qs, u"海曙区"_qs},
+        {"short note after a name", u"赵敏（下午送货）18657112233 浙江省宁波市海曙区中山西路138号"_qs,
+            u"赵敏"_qs, u""_qs, u"18657112233"_qs, u"浙江省宁波市海曙区中山西路138号"_qs, u""_qs,
+            u"下午送货"_qs, u"浙江省"_qs, u"宁波市"_qs, u"海曙区"_qs},
+        {"note in ASCII brackets", u"刘德华(工作日送) 13905711234 杭州市拱墅区莫干山路100号"_qs, u"刘德华"_qs,
+            u""_qs, u"13905711234"_qs, u"杭州市拱墅区莫干山路100号"_qs, u""_qs, u"工作日送"_qs, u"浙江"_qs,
+            u"杭州市"_qs, u"拱墅区"_qs},
+        {"note with a time, lines", u"周洁（3点后送，放前台）\n15267001234\n江苏省无锡市滨湖区太湖大道1号"_qs,
+            u"周洁"_qs, u""_qs, u"15267001234"_qs, u"江苏省无锡市滨湖区太湖大道1号"_qs, u""_qs,
+            u"3点后送，放前台"_qs, u"江苏省"_qs, u"无锡市"_qs, u"滨湖区"_qs},
+        // Pieces apart: the name typed with blanks, the building and the room after the street.
+        {"pieces apart", u"王 芳  江苏省 南京市 鼓楼区 中山路 18号 德基广场 1508  15951234567"_qs, u"王芳"_qs,
+            u""_qs, u"15951234567"_qs, u"江苏省 南京市 鼓楼区 中山路 18号 德基广场 1508"_qs, u""_qs, u""_qs,
+            u"江苏省"_qs, u"南京市"_qs, u"鼓楼区"_qs},
+        {"pieces apart, number first",
+            u"李 强 13812340000 浙江省 杭州市 西湖区 文三路 259号 昌地火炬大厦 1号楼 708室"_qs, u"李强"_qs,
+            u""_qs, u"13812340000"_qs, u"浙江省 杭州市 西湖区 文三路 259号 昌地火炬大厦 1号楼 708室"_qs, u""_qs,
+            u""_qs, u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs},
+        {"three characters apart", u"张 小 明 上海市 浦东新区 张江路 88号 科技大厦 B座 1203 13501112222"_qs,
+            u"张小明"_qs, u""_qs, u"13501112222"_qs, u"上海市 浦东新区 张江路 88号 科技大厦 B座 1203"_qs, u""_qs,
+            u""_qs, u"上海市"_qs, u"上海"_qs, u"浦东新区"_qs},
+        // A shop before the person.
+        {"shop before the person", u"苏州茶舍 赵敏 13962112233 江苏省苏州市姑苏区平江路88号"_qs, u"赵敏"_qs,
+            u"苏州茶舍"_qs, u"13962112233"_qs, u"江苏省苏州市姑苏区平江路88号"_qs, u""_qs, u""_qs, u"江苏省"_qs,
+            u"苏州市"_qs, u"姑苏区"_qs},
+        {"store before the person", u"小米粒童装店 李娜 13588889999 浙江省杭州市上城区解放路100号"_qs, u"李娜"_qs,
+            u"小米粒童装店"_qs, u"13588889999"_qs, u"浙江省杭州市上城区解放路100号"_qs, u""_qs, u""_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"上城区"_qs},
+        {"trade before the person, landline",
+            u"鼎盛五金 王建 0571-88001234 浙江省杭州市余杭区临平街道世纪大道1号"_qs, u"王建"_qs, u"鼎盛五金"_qs,
+            u"0571-88001234"_qs, u"浙江省杭州市余杭区临平街道世纪大道1号"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"杭州市"_qs, u"余杭区"_qs},
+        // Privacy numbers with their extensions.
+        {"privacy number with a dash", u"张三[4321] 13812345678-4321 浙江省杭州市西湖区文一路100号"_qs,
+            u"张三[4321]"_qs, u""_qs, u"13812345678-4321"_qs, u"浙江省杭州市西湖区文一路100号"_qs, u""_qs, u""_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs},
+        {"privacy number with 转", u"李四 13912345678转5678 广东省深圳市南山区科技园南路8号"_qs, u"李四"_qs,
+            u""_qs, u"13912345678转5678"_qs, u"广东省深圳市南山区科技园南路8号"_qs, u""_qs, u""_qs, u"广东省"_qs,
+            u"深圳市"_qs, u"南山区"_qs},
+        {"privacy number in an order line", u"陈静，13800000002-1234，广东省深圳市南山区科苑路15号，518057"_qs,
+            u"陈静"_qs, u""_qs, u"13800000002-1234"_qs, u"广东省深圳市南山区科苑路15号"_qs, u"518057"_qs, u""_qs,
+            u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs, u"T2001"_qs},
+        {"name apart, 转 apart", u"王 五 17012345678 转 0812 北京市朝阳区建国路88号"_qs, u"王五"_qs, u""_qs,
+            u"17012345678转0812"_qs, u"北京市朝阳区建国路88号"_qs, u""_qs, u""_qs, u"北京市"_qs, u"北京"_qs,
+            u"朝阳区"_qs},
+        // A village group, an estate, an inn: places, not names.
+        {"village group", u"四川省成都市郫都区团结镇宝华村 五组 刘强 13551112222"_qs, u"刘强"_qs, u""_qs,
+            u"13551112222"_qs, u"四川省成都市郫都区团结镇宝华村 五组"_qs, u""_qs, u""_qs, u"四川省"_qs,
+            u"成都市"_qs, u"郫都区"_qs},
+        {"inn in a village", u"浙江省湖州市安吉县天荒坪镇大溪村 山水客栈 陈梅 13757221234"_qs, u"陈梅"_qs, u""_qs,
+            u"13757221234"_qs, u"浙江省湖州市安吉县天荒坪镇大溪村 山水客栈"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"湖州市"_qs, u"安吉县"_qs},
+        {"estate apart", u"江苏省苏州市吴中区 阳光花园 12栋 302 孙倩 15850001234"_qs, u"孙倩"_qs, u""_qs,
+            u"15850001234"_qs, u"江苏省苏州市吴中区 阳光花园 12栋 302"_qs, u""_qs, u""_qs, u"江苏省"_qs,
+            u"苏州市"_qs, u"吴中区"_qs},
+        // A school, a hospital, a market, a park after the house number.
+        {"university after the number", u"湖南省长沙市岳麓区麓山南路932号 湖南师范大学 张扬 13873101234"_qs,
+            u"张扬"_qs, u""_qs, u"13873101234"_qs, u"湖南省长沙市岳麓区麓山南路932号 湖南师范大学"_qs, u""_qs,
+            u""_qs, u"湖南省"_qs, u"长沙市"_qs, u"岳麓区"_qs},
+        {"hospital after the number", u"广东省广州市越秀区中山二路58号 中山大学附属第一医院 何丽 13926001234"_qs,
+            u"何丽"_qs, u""_qs, u"13926001234"_qs, u"广东省广州市越秀区中山二路58号 中山大学附属第一医院"_qs,
+            u""_qs, u""_qs, u"广东省"_qs, u"广州市"_qs, u"越秀区"_qs},
+        {"market after the street office", u"浙江省金华市义乌市稠城街道 篁园市场 吴总 13967901234"_qs, u"吴总"_qs,
+            u""_qs, u"13967901234"_qs, u"浙江省金华市义乌市稠城街道 篁园市场"_qs, u""_qs, u""_qs, u"浙江省"_qs,
+            u"金华市"_qs, u"义乌市"_qs},
+        {"park after the number", u"江苏省苏州市吴中区星湖街328号 创意产业园 周工 13812781234"_qs, u"周工"_qs,
+            u""_qs, u"13812781234"_qs, u"江苏省苏州市吴中区星湖街328号 创意产业园"_qs, u""_qs, u""_qs,
+            u"江苏省"_qs, u"苏州市"_qs, u"吴中区"_qs},
+        // Towers and rooms in English, a note of what it is beside.
+        {"tower, floor and room", u"广东省深圳市南山区海德三道 航天科技广场 Tower 2 16F 1603 林先生 13823456789"_qs,
+            u"林先生"_qs, u""_qs, u"13823456789"_qs, u"广东省深圳市南山区海德三道 航天科技广场 Tower 2 16F 1603"_qs,
+            u""_qs, u""_qs, u"广东省"_qs, u"深圳市"_qs, u"南山区"_qs},
+        {"tower code and room", u"上海市浦东新区陆家嘴环路1000号 T3 2708 王丽 13601234567"_qs, u"王丽"_qs, u""_qs,
+            u"13601234567"_qs, u"上海市浦东新区陆家嘴环路1000号 T3 2708"_qs, u""_qs, u""_qs, u"上海市"_qs,
+            u"上海"_qs, u"浦东新区"_qs},
+        {"beside a school", u"河南省郑州市金水区经三路 省实验中学旁 赵峰 13703711234"_qs, u"赵峰"_qs, u""_qs,
+            u"13703711234"_qs, u"河南省郑州市金水区经三路 省实验中学旁"_qs, u""_qs, u""_qs, u"河南省"_qs,
+            u"郑州市"_qs, u"金水区"_qs},
+        // A municipality and its district written short, apart (a level
+        // followed by a blank is read as written, without a suffix).
+        {"Shanghai short", u"上海 徐汇 漕溪北路88号 张三 13800138000"_qs, u"张三"_qs, u""_qs, u"13800138000"_qs,
+            u"上海 徐汇 漕溪北路88号"_qs, u""_qs, u""_qs, u"上海"_qs, u"上海"_qs, u"徐汇"_qs},
+        {"Beijing short", u"北京 朝阳 建国路88号 李四 13911112222"_qs, u"李四"_qs, u""_qs, u"13911112222"_qs,
+            u"北京 朝阳 建国路88号"_qs, u""_qs, u""_qs, u"北京"_qs, u"北京"_qs, u"朝阳"_qs},
+        {"Chongqing short", u"重庆 渝中 民权路28号 何涛 13983001234"_qs, u"何涛"_qs, u""_qs, u"13983001234"_qs,
+            u"重庆 渝中 民权路28号"_qs, u""_qs, u""_qs, u"重庆"_qs, u"重庆"_qs, u"渝中"_qs},
+        // The four-line shop copy.
+        {"shop copy", u"收货人: 李明\n手机号码: 13812345678\n所在地区: 浙江省 杭州市 西湖区\n详细地址: 文三路100号"_qs,
+            u"李明"_qs, u""_qs, u"13812345678"_qs, u"浙江省 杭州市 西湖区文三路100号"_qs, u""_qs, u""_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"T5001"_qs},
+        {"shop copy, full-width colons",
+            u"收货人：李明\r\n手机号码：13812345678\r\n所在地区：浙江省 杭州市 西湖区\r\n详细地址：文三路100号"_qs,
+            u"李明"_qs, u""_qs, u"13812345678"_qs, u"浙江省 杭州市 西湖区 文三路100号"_qs, u""_qs, u""_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"T8001"_qs},
+        {"shop copy, region ends in a street office",
+            u"收货人：周梅\n手机号码：13905710000\n所在地区：浙江省 杭州市 西湖区 西溪街道\n详细地址：文三路100号"_qs,
+            u"周梅"_qs, u""_qs, u"13905710000"_qs, u"浙江省 杭州市 西湖区 西溪街道 文三路100号"_qs, u""_qs, u""_qs,
+            u"浙江省"_qs, u"杭州市"_qs, u"西湖区"_qs, u"T8001"_qs},
+        {"shop copy, street office written twice",
+            u"收货人: 周梅\n手机号码: 13905710000\n所在地区: 江苏省 苏州市 姑苏区 双塔街道\n详细地址: 双塔街道人民路100号"_qs,
+            u"周梅"_qs, u""_qs, u"13905710000"_qs, u"江苏省 苏州市 姑苏区 双塔街道人民路100号"_qs, u""_qs, u""_qs,
+            u"江苏省"_qs, u"苏州市"_qs, u"姑苏区"_qs, u"T5001"_qs},
+    };
+    return cases;
+}
+
 } // namespace pastetexts
