@@ -368,8 +368,8 @@ const QString kTaobaoSendSample = QStringLiteral(
 // number first.
 TAddressRecord TaobaoRecord(const QString& ANumbers = QStringLiteral("13957100001,0571-64001234"))
 {
-    return MakeRecord(QStringLiteral("周敏"), QString(), ANumbers, kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"),
-        QStringLiteral("311600"));
+    return MakeRecord(QStringLiteral("周敏"), QString(), ANumbers,
+        kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600"));
 }
 
 } // namespace addressextracter_detail
@@ -554,8 +554,8 @@ bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord
     using namespace addressextracter_detail;
     // The shop's copy writes each head with ":" and one blank; with "：" or
     // without the blank it is another copy, which 1002 or 8001 read.
-    const QString heads[] = {QStringLiteral("收货人: "), QStringLiteral("手机号码: "), QStringLiteral("所在地区: "),
-        QStringLiteral("详细地址: ")};
+    const QString heads[] = {QStringLiteral("收货人: "), QStringLiteral("手机号码: "),
+        QStringLiteral("所在地区: "), QStringLiteral("详细地址: ")};
     // First in the paste chain: a text without the heads leaves before any
     // line is built.
     const QString plain = QString(AText).remove(QLatin1Char('?'));

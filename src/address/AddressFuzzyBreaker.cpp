@@ -169,7 +169,8 @@ qsizetype NameAfterRoomAt(const QString& s)
 bool IsNameWithExtension(const QString& s)
 {
     return s.size() >= 7 && s.size() <= 10 && TxAddress::IsEndWithBracket4Digits(s)
-        && TxChineseSurname::IsStartWithSurname(s) && TAddressFuzzyBreakerBase::IsStandAloneName(s.chopped(6));
+        && TxChineseSurname::IsStartWithSurname(s)
+        && TAddressFuzzyBreakerBase::IsStandAloneName(s.chopped(6));
 }
 
 bool IsLatinWord(const QString& s, std::initializer_list<QLatin1String> AWords)
@@ -190,15 +191,17 @@ bool IsAddressTail(const QString& s)
         || IsLatinWord(s,
             {QLatin1String("Tower"), QLatin1String("Block"), QLatin1String("Building"), QLatin1String("Bldg"),
                 QLatin1String("Unit"), QLatin1String("Room"), QLatin1String("Rm"), QLatin1String("Flat"),
-                QLatin1String("Floor"), QLatin1String("Level"), QLatin1String("Suite"), QLatin1String("No.")}))
+                QLatin1String("Floor"), QLatin1String("Level"), QLatin1String("Suite"),
+                QLatin1String("No.")}))
         return true;
     if (s.isEmpty() || !IsHanOrNameDot(s.front()))
         return false;
-    static const char16_t* const ends[] = {u"广场", u"大厦", u"中心", u"大楼", u"商城", u"商厦", u"市场",
-        u"学校", u"小学", u"中学", u"大学", u"学院", u"幼儿园", u"医院", u"卫生院", u"诊所", u"园区", u"工业园",
-        u"产业园", u"科技园", u"花园", u"小区", u"公寓", u"宿舍", u"酒店", u"宾馆", u"客栈", u"民宿", u"旁",
-        u"边", u"附近", u"对面", u"隔壁", u"楼下", u"门口", u"北门", u"南门", u"东门", u"西门", u"正门", u"后门",
-        u"大门", u"组", u"社", u"队", u"村", u"商位", u"摊位", u"档口", u"铺", u"层", u"楼"};
+    static const char16_t* const ends[]
+        = {u"广场", u"大厦", u"中心", u"大楼", u"商城", u"商厦", u"市场", u"学校", u"小学", u"中学", u"大学",
+            u"学院", u"幼儿园", u"医院", u"卫生院", u"诊所", u"园区", u"工业园", u"产业园", u"科技园",
+            u"花园", u"小区", u"公寓", u"宿舍", u"酒店", u"宾馆", u"客栈", u"民宿", u"旁", u"边", u"附近",
+            u"对面", u"隔壁", u"楼下", u"门口", u"北门", u"南门", u"东门", u"西门", u"正门", u"后门", u"大门",
+            u"组", u"社", u"队", u"村", u"商位", u"摊位", u"档口", u"铺", u"层", u"楼"};
     for (const char16_t* e : ends) {
         if (s.endsWith(QStringView(e)))
             return true;
@@ -475,7 +478,8 @@ void TAddressFuzzyBreakerBase::Pick_Name()
         if (i < 1 || FLines[i - 1].Group != piece.Group || !TChinaAddressMan::IsPlaceName(piece.Text, true))
             return false;
         const QString& before = FLines[i - 1].Text;
-        return TxAddress::IsLikeAddress_ByProvince(before, false) || TChinaAddressMan::IsPlaceName(before, false);
+        return TxAddress::IsLikeAddress_ByProvince(before, false)
+            || TChinaAddressMan::IsPlaceName(before, false);
     };
     const auto nameOk = [&](const TPiece& piece) {
         return (MayBeName(piece.Text) || IsNameWithExtension(piece.Text)) && !afterItsPlace(piece);
@@ -494,7 +498,8 @@ void TAddressFuzzyBreakerBase::Pick_Name()
                 || (MayBeName(piece.Text)
                     && (piece.Latin
                         || (piece.Text.size() <= 4
-                            && (TxChineseSurname::IsStartWithSurname(piece.Text) || piece.Text.size() >= 2)))))) {
+                            && (TxChineseSurname::IsStartWithSurname(piece.Text)
+                                || piece.Text.size() >= 2)))))) {
             best = &piece;
         }
     }
@@ -557,7 +562,8 @@ void TAddressFuzzyBreakerBase::Pick_CompanyName()
         return FSpanFirst < 0 || i <= FSpanFirst || i > FSpanLast || FLines[i - 1].Group != piece.Group;
     };
     QString company = TakeFirst([&](const TPiece& piece) {
-        return TxAddress::IsLikeCompanyName_ByEnd(piece.Text) && notAddress(piece.Text) && outsideAddress(piece);
+        return TxAddress::IsLikeCompanyName_ByEnd(piece.Text) && notAddress(piece.Text)
+            && outsideAddress(piece);
     });
     if (company.isEmpty())
         company = TakeFirst([&](const TPiece& piece) {
@@ -596,9 +602,11 @@ void TAddressFuzzyBreakerBase::FindAddressSpan()
         }
         qsizetype& end = after >= before ? FSpanFirst : FSpanLast;
         end = after >= before ? FNameIndex + 1 : FNameIndex - 1;
-        while (FSpanFirst <= FSpanLast && (FLines[FSpanFirst].Taken || !LooksLikeAddress(FLines[FSpanFirst].Text)))
+        while (FSpanFirst <= FSpanLast
+            && (FLines[FSpanFirst].Taken || !LooksLikeAddress(FLines[FSpanFirst].Text)))
             ++FSpanFirst;
-        while (FSpanLast >= FSpanFirst && (FLines[FSpanLast].Taken || !LooksLikeAddress(FLines[FSpanLast].Text)))
+        while (
+            FSpanLast >= FSpanFirst && (FLines[FSpanLast].Taken || !LooksLikeAddress(FLines[FSpanLast].Text)))
             --FSpanLast;
         if (FSpanFirst > FSpanLast) {
             FSpanFirst = FSpanLast = -1;
@@ -637,8 +645,8 @@ void TAddressFuzzyBreakerBase::Pick_CompanyBeforeName(qsizetype ANameIndex)
     const bool shopEnding = TxAddress::IsLikeCompanyName_ByEnd(s) || EndsAsEstate(s)
         || QStringView(u"行堂斋铺记坊屋阁吧汇社").contains(s.back())
         || ContainsAnyOf(s,
-            {u"五金", u"百货", u"超市", u"商贸", u"贸易", u"电器", u"数码", u"建材", u"文具", u"花艺", u"烘焙",
-                u"水果", u"生鲜", u"服饰", u"服装", u"茶叶", u"药房"});
+            {u"五金", u"百货", u"超市", u"商贸", u"贸易", u"电器", u"数码", u"建材", u"文具", u"花艺",
+                u"烘焙", u"水果", u"生鲜", u"服饰", u"服装", u"茶叶", u"药房"});
     if (TxAddress::IsLikePersonName(s) && !shopEnding)
         return;
     piece.Taken = true;

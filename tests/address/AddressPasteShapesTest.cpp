@@ -43,7 +43,8 @@ void ExpectReadAsWritten(const pastetexts::TShapeCase& c)
     // twice may show once); heads, blanks and punctuation need not.
     QString text = TAddressExtracterProcedure::WithoutInvisibles(c.Text);
     text.remove(QRegularExpression(u"(收货人|手机号码|所在地区|详细地址)(?=[:：])"_qs));
-    const QString out = r.Name() + r.CompanyName() + r.PhoneMobileNo() + r.DetailedAddress() + r.PostCode() + remark;
+    const QString out
+        = r.Name() + r.CompanyName() + r.PhoneMobileNo() + r.DetailedAddress() + r.PostCode() + remark;
     QString lost;
     for (QChar ch : text) {
         if (!ch.isSpace() && !ch.isPunct() && !ch.isSymbol() && !out.contains(ch) && !lost.contains(ch))

@@ -125,7 +125,8 @@ void TDlgMarkTest::ShowSender()
 {
     TDetailedAddressRecord sender;
     SavedSender(sender);
-    EditSender->setText(QStringLiteral("%1 %2 %3").arg(sender.Province, sender.City, sender.District).trimmed());
+    EditSender->setText(
+        QStringLiteral("%1 %2 %3").arg(sender.Province, sender.City, sender.District).trimmed());
 }
 
 bool TDlgMarkTest::CheckSenderSaved()
