@@ -372,7 +372,7 @@ void TAddressFuzzyBreakerBase::AddSegment(const QString& ASegment, bool ANumberB
         }
         // "… Kevin 136…": a Latin name beside the number among Chinese words.
         const bool latin = beside && parts.size() > 1 && IsLatinName(piece) && !IsAddressTail(piece);
-        FLines.push_back({piece, beside, latin, false, named, FGroup});
+        FLines.push_back({piece, beside, latin, false, named, FGroup, ANumberAfter && i == parts.size() - 1});
         named = false;
     }
 }
@@ -505,8 +505,11 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     }
     if (!best) {
         for (TPiece& piece : FLines) {
+            // Of two equal candidates the one before a number is the person's.
             if (!piece.Taken && HasNameLength(piece.Text) && TxAddress::IsLikePersonName(piece.Text)
-                && nameOk(piece) && (!best || piece.Text.size() < best->Text.size()))
+                && nameOk(piece)
+                && (!best || piece.Text.size() < best->Text.size()
+                    || (piece.Text.size() == best->Text.size() && piece.BeforeNumber && !best->BeforeNumber)))
                 best = &piece;
         }
     }
@@ -613,11 +616,21 @@ void TAddressFuzzyBreakerBase::FindAddressSpan()
             return;
         }
     }
-    while (FSpanLast + 1 < qsizetype(FLines.size())) {
-        const TPiece& next = FLines[FSpanLast + 1];
-        if (next.Taken || next.Group != FLines[FSpanLast].Group || !IsAddressTail(next.Text))
-            break;
-        ++FSpanLast;
+    // A short word before a room in the same line goes with it ("… 1号 国贸 T2 1805").
+    const auto continues = [this](qsizetype i) {
+        return i < qsizetype(FLines.size()) && !FLines[i].Taken && FLines[i].Group == FLines[FSpanLast].Group;
+    };
+    for (;;) {
+        if (continues(FSpanLast + 1) && IsAddressTail(FLines[FSpanLast + 1].Text)) {
+            ++FSpanLast;
+            continue;
+        }
+        if (continues(FSpanLast + 1) && continues(FSpanLast + 2) && FLines[FSpanLast + 1].Text.size() <= 6
+            && IsRoomNumber(FLines[FSpanLast + 2].Text)) {
+            FSpanLast += 2;
+            continue;
+        }
+        break;
     }
 }
 
@@ -633,21 +646,23 @@ void TAddressFuzzyBreakerBase::Pick_CompanyBeforeName(qsizetype ANameIndex)
     const QString& s = piece.Text;
     if (piece.Taken || piece.Named || (FSpanFirst >= 0 && i >= FSpanFirst && i <= FSpanLast) || s.size() < 4
         || s.size() > 20 || !(IsHanOrNameDot(s.front()) || s.front().isLetter()) || IsRoomNumber(s)
-        || TxAddress::IsLikeAddress_ByProvince(s, false) || IsNoName(s)
-        || ContainsAnyOf(s,
-            {u"省", u"市", u"区", u"县", u"镇", u"乡", u"村", u"路", u"街", u"巷", u"弄", u"号", u"室", u"栋",
-                u"幢", u"单元"})
+        || HasDigit(s) || EndsAsPlace(s) || TxAddress::IsLikeAddress_ByProvince(s, false) || IsNoName(s)
         || ContainsAnyOf(s,
             {u"我", u"你", u"您", u"寄", u"帮", u"请", u"的", u"是", u"吗", u"呢", u"吧", u"啊", u"谢", u"亲",
                 u"麻烦", u"订单", u"买家"}))
         return;
-    // "欧阳明华 李四": a second person's name is no shop; a shop's name ends as one.
+    // "欧阳明华 李四": a second person's name is no shop; a shop's name ends
+    // as one, whatever place word it holds ("老街烘焙坊").
     const bool shopEnding = TxAddress::IsLikeCompanyName_ByEnd(s) || EndsAsEstate(s)
         || QStringView(u"行堂斋铺记坊屋阁吧汇社").contains(s.back())
         || ContainsAnyOf(s,
             {u"五金", u"百货", u"超市", u"商贸", u"贸易", u"电器", u"数码", u"建材", u"文具", u"花艺",
                 u"烘焙", u"水果", u"生鲜", u"服饰", u"服装", u"茶叶", u"药房"});
-    if (TxAddress::IsLikePersonName(s) && !shopEnding)
+    if (!shopEnding
+        && (TxAddress::IsLikePersonName(s)
+            || ContainsAnyOf(s,
+                {u"省", u"市", u"区", u"县", u"镇", u"乡", u"村", u"路", u"街", u"巷", u"弄", u"号", u"室",
+                    u"栋", u"幢", u"单元"})))
         return;
     piece.Taken = true;
     AddressRecord.SetCompanyName(s);
@@ -676,7 +691,8 @@ void TAddressFuzzyBreakerBase::Pick_DetailedAddress()
         qsizetype next = i + 1;
         while (next <= FSpanLast && FLines[next].Taken)
             ++next;
-        if (next <= FSpanLast && piece.Text.size() >= 2 && FLines[next].Text.size() > piece.Text.size()
+        // "重庆 重庆市" is the level written twice: a suffix alone makes no repeat.
+        if (next <= FSpanLast && piece.Text.size() >= 2 && FLines[next].Text.size() >= piece.Text.size() + 2
             && FLines[next].Text.startsWith(piece.Text))
             continue;
         if (!address.isEmpty())

@@ -59,6 +59,7 @@ protected:
         bool Taken = false;
         bool Named = false; // written after a name head ("收货人：")
         int Group = 0; // the comma group (line) it was written in
+        bool BeforeNumber = false; // a number follows, maybe after a blank ("宋佳 139…")
     };
     // The pieces of the text in order; assigned ones are marked taken.
     std::vector<TPiece> FLines;

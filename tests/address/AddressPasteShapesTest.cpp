@@ -60,3 +60,9 @@ TEST(AddressPasteShapes, EachFieldAsAPersonReadsIt)
     for (const pastetexts::TShapeCase& c : pastetexts::PastedShapes())
         addresspasteshapestest_detail::ExpectReadAsWritten(c);
 }
+
+TEST(AddressPasteShapes, MoreOfTheSameShapes)
+{
+    for (const pastetexts::TShapeCase& c : pastetexts::PastedShapesMore())
+        addresspasteshapestest_detail::ExpectReadAsWritten(c);
+}
