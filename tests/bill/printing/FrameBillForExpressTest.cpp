@@ -95,6 +95,15 @@ QStringList VisibleCaptions(const QList<QAction*>& AItems)
     return out;
 }
 
+// The express tab's "粘贴识别地址" button.
+QToolButton* PasteButton(TFormPrintExpress& AForm)
+{
+    for (QToolButton* b : AForm.pnlToolbar->findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("粘贴识别地址"))
+            return b;
+    return nullptr;
+}
+
 QStringList TreeTexts(QTreeWidget* ATree)
 {
     QStringList out;
@@ -389,10 +398,7 @@ TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkAndTheBook)
     ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
     ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("固定备注1")));
     f->Set_Remark1(QStringLiteral("易碎品"));
-    QToolButton* paste = nullptr;
-    for (QToolButton* b : form.pnlToolbar->findChildren<QToolButton*>())
-        if (b->text() == QStringLiteral("粘贴识别地址"))
-            paste = b;
+    QToolButton* paste = PasteButton(form);
     ASSERT_TRUE(paste);
 
     const auto pasteThroughTheDialog = [&](const QString& AText, const QString& ALeftOver) {
@@ -437,10 +443,7 @@ TEST_F(FrameBillForExpressTest, FourLineShopCopyPrintsTheAddressOnce)
     for (const char* field : {"收件人姓名", "收件人手机", "收件详细地址", "固定备注1"})
         ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(field))) << field;
     f->Set_Remark1(QStringLiteral("易碎品"));
-    QToolButton* paste = nullptr;
-    for (QToolButton* b : form.pnlToolbar->findChildren<QToolButton*>())
-        if (b->text() == QStringLiteral("粘贴识别地址"))
-            paste = b;
+    QToolButton* paste = PasteButton(form);
     ASSERT_TRUE(paste);
 
     const struct {

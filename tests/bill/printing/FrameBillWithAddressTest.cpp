@@ -479,24 +479,19 @@ TEST_F(FrameBillWithAddressTest, MarkTestRefusesWithoutTheOriginCityWhateverTheS
     int originAsked = 0;
     modaldriver::WhenShown<TDlgMarkTest>([&](TDlgMarkTest* d) {
         EXPECT_EQ(d->EditSender->text(), QString());
-        modaldriver::WhenShown<TDlgMarkSenderAddress>([&](TDlgMarkSenderAddress* s) {
-            ++originAsked;
-            s->btnCancel->click();
-        });
-        d->btnZto->click();
-        EXPECT_EQ(ui.LastMessage(), QStringLiteral("包裹始发城市为空，请填写始发城市！"));
-        EXPECT_EQ(originAsked, 1);
+        // A lookup that needs the origin, then adding the field: each asks for the origin.
+        for (QPushButton* button : {d->btnZto, d->btnAddMarkField}) {
+            ui.Messages.clear();
+            modaldriver::WhenShown<TDlgMarkSenderAddress>([&](TDlgMarkSenderAddress* s) {
+                ++originAsked;
+                s->btnCancel->click();
+            });
+            button->click();
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("包裹始发城市为空，请填写始发城市！"));
+        }
+        EXPECT_EQ(originAsked, 2);
         EXPECT_EQ(d->EditMark->text(), QString());
         EXPECT_EQ(d->Memo1->toPlainText(), QString());
-
-        ui.Messages.clear();
-        modaldriver::WhenShown<TDlgMarkSenderAddress>([&](TDlgMarkSenderAddress* s) {
-            ++originAsked;
-            s->btnCancel->click();
-        });
-        d->btnAddMarkField->click();
-        EXPECT_EQ(ui.LastMessage(), QStringLiteral("包裹始发城市为空，请填写始发城市！"));
-        EXPECT_EQ(originAsked, 2);
         d->btnClose->click();
     });
     frame->Item(QStringLiteral("popMark_Test"))->trigger();
