@@ -475,11 +475,11 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     // "上海 徐汇 …": a district's bare name right after its province or city is the place.
     const auto afterItsPlace = [this](const TPiece& piece) {
         const qsizetype i = &piece - FLines.data();
-        if (i < 1 || FLines[i - 1].Group != piece.Group || !TChinaAddressMan::IsPlaceName(piece.Text, true))
+        if (i < 1 || FLines[i - 1].Group != piece.Group)
             return false;
         const QString& before = FLines[i - 1].Text;
-        return TxAddress::IsLikeAddress_ByProvince(before, false)
-            || TChinaAddressMan::IsPlaceName(before, false);
+        return (before.endsWith(u'市') || TxAddress::IsLikeAddress_ByProvince(before, false))
+            && TChinaAddressMan::IsPlaceName(piece.Text, true);
     };
     const auto nameOk = [&](const TPiece& piece) {
         return (MayBeName(piece.Text) || IsNameWithExtension(piece.Text)) && !afterItsPlace(piece);
@@ -580,13 +580,21 @@ void TAddressFuzzyBreakerBase::Pick_CompanyName()
 // The pieces from the first to the last that looks like an address, with
 // what stands between, and what follows the last in its line and still
 // tells where (a building, a room, "东门旁").
+bool TAddressFuzzyBreakerBase::LooksLikeAddressAt(qsizetype AIndex)
+{
+    TPiece& piece = FLines[size_t(AIndex)];
+    if (piece.LooksLikeAddress < 0)
+        piece.LooksLikeAddress = addressfuzzybreaker_detail::LooksLikeAddress(piece.Text) ? 1 : 0;
+    return piece.LooksLikeAddress == 1;
+}
+
 void TAddressFuzzyBreakerBase::FindAddressSpan()
 {
     using namespace addressfuzzybreaker_detail;
     FSpanFirst = -1;
     FSpanLast = -1;
     for (qsizetype i = 0; i < qsizetype(FLines.size()); ++i) {
-        if (!FLines[i].Taken && LooksLikeAddress(FLines[i].Text)) {
+        if (!FLines[i].Taken && LooksLikeAddressAt(i)) {
             if (FSpanFirst < 0)
                 FSpanFirst = i;
             FSpanLast = i;
@@ -600,16 +608,14 @@ void TAddressFuzzyBreakerBase::FindAddressSpan()
         qsizetype before = 0;
         qsizetype after = 0;
         for (qsizetype i = FSpanFirst; i <= FSpanLast; ++i) {
-            if (!FLines[i].Taken && LooksLikeAddress(FLines[i].Text))
+            if (!FLines[i].Taken && LooksLikeAddressAt(i))
                 (i < FNameIndex ? before : after) += FLines[i].Text.size();
         }
         qsizetype& end = after >= before ? FSpanFirst : FSpanLast;
         end = after >= before ? FNameIndex + 1 : FNameIndex - 1;
-        while (FSpanFirst <= FSpanLast
-            && (FLines[FSpanFirst].Taken || !LooksLikeAddress(FLines[FSpanFirst].Text)))
+        while (FSpanFirst <= FSpanLast && (FLines[FSpanFirst].Taken || !LooksLikeAddressAt(FSpanFirst)))
             ++FSpanFirst;
-        while (
-            FSpanLast >= FSpanFirst && (FLines[FSpanLast].Taken || !LooksLikeAddress(FLines[FSpanLast].Text)))
+        while (FSpanLast >= FSpanFirst && (FLines[FSpanLast].Taken || !LooksLikeAddressAt(FSpanLast)))
             --FSpanLast;
         if (FSpanFirst > FSpanLast) {
             FSpanFirst = FSpanLast = -1;

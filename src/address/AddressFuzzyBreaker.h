@@ -60,7 +60,10 @@ protected:
         bool Named = false; // written after a name head ("收货人：")
         int Group = 0; // the comma group (line) it was written in
         bool BeforeNumber = false; // a number follows, maybe after a blank ("宋佳 139…")
+        signed char LooksLikeAddress = -1; // asked once: -1 not yet, 0 no, 1 yes
     };
+    // Whether the piece at AIndex looks like a part of an address (asked once a piece).
+    bool LooksLikeAddressAt(qsizetype AIndex);
     // The pieces of the text in order; assigned ones are marked taken.
     std::vector<TPiece> FLines;
     QStringList FNumbers;
