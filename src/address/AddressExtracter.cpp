@@ -241,8 +241,22 @@ void BlankPostCodeBrackets(QString& AText)
     }
 }
 
-// "收件人：陈晨（放门卫室，不要打电话）": a note in brackets after the name
-// is no part of it; the leftover keeps it.
+// The bracket after a name at AOpen, blanked when it holds a note: words,
+// maybe a time ("3点后送"), but no number to call.
+void BlankNoteAt(QString& AText, qsizetype AOpen)
+{
+    if (AOpen >= AText.size() || (AText.at(AOpen) != u'(' && AText.at(AOpen) != u'（'))
+        return;
+    const qsizetype close = ClosingBracket(AText, AOpen);
+    if (close < 0)
+        return;
+    const QString note = AText.mid(AOpen + 1, close - AOpen - 1);
+    if (TAddressNumbers::Find(note).empty() && !TxAddress::IsLikePostCode(note))
+        Blank(AText, AOpen, close - AOpen + 1);
+}
+
+// "收件人：陈晨（放门卫室，不要打电话）", "赵敏（下午送货）18657112233 …": a note
+// in brackets after the name is no part of it; the leftover keeps it.
 void BlankNotesAfterNames(QString& AText)
 {
     static const QStringView heads[] = {u"收货人姓名", u"收件人姓名", u"联系人姓名", u"客户姓名", u"收货人",
@@ -255,17 +269,21 @@ void BlankNotesAfterNames(QString& AText)
             const qsizetype nameStart = i;
             while (i < AText.size() && i - nameStart < 10 && IsNameCharacter(AText.at(i)))
                 ++i;
-            if (i == nameStart || i >= AText.size() || (AText.at(i) != u'(' && AText.at(i) != u'（'))
-                continue;
-            const qsizetype close = ClosingBracket(AText, i);
-            if (close < 0)
-                continue;
-            bool digits = false;
-            for (qsizetype k = i + 1; k < close; ++k)
-                digits = digits || AText.at(k).isDigit();
-            if (!digits)
-                Blank(AText, i, close - i + 1);
+            if (i > nameStart)
+                BlankNoteAt(AText, i);
         }
+    }
+    // Without a head: a name standing alone before the bracket.
+    for (qsizetype open = 0; open < AText.size(); ++open) {
+        if (AText.at(open) != u'(' && AText.at(open) != u'（')
+            continue;
+        qsizetype start = open;
+        while (start > 0 && open - start < 5 && IsNameCharacter(AText.at(start - 1)))
+            --start;
+        if (open - start < 2 || (start > 0 && !IsSeparator(AText.at(start - 1))))
+            continue;
+        if (TAddressFuzzyBreakerBase::IsStandAloneName(AText.mid(start, open - start)))
+            BlankNoteAt(AText, open);
     }
 }
 
@@ -346,10 +364,11 @@ const QString kTaobaoDetailSample = QStringLiteral("周敏，13957100001，0571-
 const QString kTaobaoSendSample = QStringLiteral(
     "浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼，311600，周敏，13957100001，0571-64001234");
 
-// What both Taobao samples hold.
-TAddressRecord TaobaoRecord()
+// What both Taobao samples hold; the shipping page's reader takes its last
+// number first.
+TAddressRecord TaobaoRecord(const QString& ANumbers = QStringLiteral("13957100001,0571-64001234"))
 {
-    return MakeRecord(QStringLiteral("周敏"), QString(), QStringLiteral("13957100001,0571-64001234"),
+    return MakeRecord(QStringLiteral("周敏"), QString(), ANumbers,
         kTaobaoAddress + QStringLiteral("，二楼，三楼，四楼"), QStringLiteral("311600"));
 }
 
@@ -525,7 +544,7 @@ bool TAddressExtracter_2002_TaobaoSend::Extract(const QString& AText, TAddressRe
 bool TAddressExtracter_2002_TaobaoSend::TestDemo()
 {
     using namespace addressextracter_detail;
-    return TestSample(kTaobaoSendSample, TaobaoRecord());
+    return TestSample(kTaobaoSendSample, TaobaoRecord(QStringLiteral("0571-64001234,13957100001")));
 }
 
 // --- 5001: four lines with fixed heads ---
@@ -533,9 +552,10 @@ bool TAddressExtracter_2002_TaobaoSend::TestDemo()
 bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord& R)
 {
     using namespace addressextracter_detail;
-    // Written with ":" or "：", with or without a blank after it.
-    const QString heads[] = {QStringLiteral("收货人"), QStringLiteral("手机号码"), QStringLiteral("所在地区"),
-        QStringLiteral("详细地址")};
+    // The shop's copy writes each head with ":" and one blank; with "：" or
+    // without the blank it is another copy, which 1002 or 8001 read.
+    const QString heads[] = {QStringLiteral("收货人: "), QStringLiteral("手机号码: "),
+        QStringLiteral("所在地区: "), QStringLiteral("详细地址: ")};
     // First in the paste chain: a text without the heads leaves before any
     // line is built.
     const QString plain = QString(AText).remove(QLatin1Char('?'));
@@ -555,7 +575,8 @@ bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord
     for (int i = 0; i < lines.Count(); ++i) {
         const QString line = lines.Strings(i);
         for (int h = 0; h < 4; ++h) {
-            if (!found[h] && ValueAfterHead(line, heads[h], values[h])) {
+            if (!found[h] && line.startsWith(heads[h])) {
+                values[h] = prim::Trim(line.mid(heads[h].size()));
                 found[h] = true;
                 break;
             }
@@ -579,10 +600,16 @@ bool TAddressExtracter_5001_Custom::Extract(const QString& AText, TAddressRecord
             postCode = street.mid(blank + 1);
         street = prim::Trim(street.left(blank));
     }
+    // A street that begins with the region's last part ("娄葑街道" in both)
+    // holds it once.
+    const QString region = values[2];
+    const QString lastPart = region.mid(region.lastIndexOf(QLatin1Char(' ')) + 1);
+    if (lastPart.size() >= 2 && street.size() > lastPart.size() && street.startsWith(lastPart))
+        street = prim::Trim(street.mid(lastPart.size()));
     // Company and post code are left as the caller's record has them unless
     // the text gives a post code.
     R.SetName(values[0]);
-    R.SetDetailedAddress(values[2] + street);
+    R.SetDetailedAddress(region + street);
     R.SetPhoneMobileNo(NumbersOrText(values[1]));
     if (!postCode.isEmpty())
         R.SetPostCode(postCode);
@@ -793,17 +820,73 @@ QString TAddressExtracterProcedure::LeftOver(
             fieldFrom = at + piece.size();
             return true;
         };
+        // A piece a reader joined from two places of the text ("西湖区" and
+        // "文三路100号" of two lines) is found part by part: the longest
+        // head found free after the field's last piece, then the rest.
+        const auto markJoined = [&] {
+            const QString whole = piece;
+            qsizetype from = fieldFrom;
+            std::vector<std::pair<qsizetype, qsizetype>> parts;
+            for (qsizetype done = 0; done < whole.size();) {
+                qsizetype length = whole.size() - done;
+                qsizetype at = -1;
+                for (; length >= 2; --length) {
+                    at = ARead.indexOf(QStringView(whole).mid(done, length), from);
+                    if (at >= 0 && isFree(at, length))
+                        break;
+                    at = -1;
+                }
+                if (at < 0)
+                    return;
+                parts.emplace_back(at, length);
+                from = at + length;
+                done += length;
+            }
+            for (const auto& [at, length] : parts)
+                mark(at, length);
+            fieldFrom = from;
+        };
+        // A piece a reader closed up ("王芳" of "王 芳"): its characters in
+        // order with blanks between them.
+        const auto markSpaced = [&] {
+            if (piece.size() < 2)
+                return false;
+            for (qsizetype at = ARead.indexOf(piece.front(), fieldFrom); at >= 0;
+                 at = ARead.indexOf(piece.front(), at + 1)) {
+                qsizetype i = at + 1;
+                qsizetype k = 1;
+                for (; k < piece.size(); ++k, ++i) {
+                    while (i < ARead.size() && ARead.at(i) == u' ')
+                        ++i;
+                    if (i >= ARead.size() || ARead.at(i) != piece.at(k))
+                        break;
+                }
+                if (k == piece.size() && isFree(at, i - at)) {
+                    mark(at, i - at);
+                    fieldFrom = i;
+                    return true;
+                }
+            }
+            return false;
+        };
         const auto markPiece = [&] {
             if (piece.isEmpty() || markAt(ARead.indexOf(piece, fieldFrom))) {
                 piece.clear();
                 return;
             }
             qsizetype& from = searchFrom[piece];
+            bool found = false;
             for (qsizetype at = ARead.indexOf(piece, from); at >= 0; at = ARead.indexOf(piece, at + 1)) {
                 from = at + 1;
-                if (markAt(at))
+                if (markAt(at)) {
+                    found = true;
                     break;
+                }
             }
+            if (!found)
+                found = markSpaced();
+            if (!found && piece.size() >= 4)
+                markJoined();
             piece.clear();
         };
         for (QChar c : field) {
@@ -850,8 +933,11 @@ QString TAddressExtracterProcedure::LeftOver(
         bool shows = false;
         for (QChar c : rest)
             shows = shows || !IsSeparator(c);
-        if (shows)
-            left << prim::Trim(rest.toString());
+        // Words the text holds twice ("所在地区：… 娄葑街道" and "详细地址：娄葑街道…")
+        // are kept once, in the field.
+        const QString text = prim::Trim(rest.toString());
+        if (shows && !(text.size() >= 2 && ARecord.DetailedAddress().contains(text)))
+            left << text;
         run.clear();
     };
     for (qsizetype i = 0; i < AText.size(); ++i) {

@@ -71,6 +71,20 @@ bool LooksLikeAddress(const QString& s)
         || TxAddress::IsLikeAddress_ByProvince(s, false);
 }
 
+// Village groups, estates, inns and shops end so ("五组", "阳光花园",
+// "山水客栈"); a person's name hardly does. Characters that also end given
+// names count only in longer pieces.
+bool EndsAsEstate(const QString& s)
+{
+    if (s.size() < 2)
+        return false;
+    if (QStringView(u"组社队苑府邸湾墅舍馆栈店坊寨屯厦庄").contains(s.back()))
+        return true;
+    return s.size() >= 3
+        && (QStringView(u"城庭居阁岛谷场宿").contains(s.back())
+            || ContainsAnyOf(s, {u"小区", u"花园", u"公寓", u"新村", u"家园", u"山庄", u"酒店", u"宾馆"}));
+}
+
 bool IsNoName(const QString& s)
 {
     for (const char16_t* w : kNoNames) {
@@ -83,7 +97,7 @@ bool IsNoName(const QString& s)
 // A bare district name standing apart is a person's as often ("高明", "建华").
 bool MayBeName(const QString& s)
 {
-    return !s.isEmpty() && !HasDigit(s) && !EndsAsPlace(s) && !IsNoName(s)
+    return !s.isEmpty() && !HasDigit(s) && !EndsAsPlace(s) && !EndsAsEstate(s) && !IsNoName(s)
         && !ContainsAnyOf(s, {u"门", u"前台", u"驿站", u"代收", u"快递", u"楼下"})
         && !TxAddress::IsLikeAddress_BySpecialChar(s) && !TxAddress::IsLikeAddress_ByProvince(s, false)
         && !TChinaAddressMan::IsPlaceName(s, false);
@@ -149,6 +163,50 @@ qsizetype NameAfterRoomAt(const QString& s)
             return at;
     }
     return -1;
+}
+
+// "王明[5678]": a name with the privacy number's extension after it.
+bool IsNameWithExtension(const QString& s)
+{
+    return s.size() >= 7 && s.size() <= 10 && TxAddress::IsEndWithBracket4Digits(s)
+        && TxChineseSurname::IsStartWithSurname(s)
+        && TAddressFuzzyBreakerBase::IsStandAloneName(s.chopped(6));
+}
+
+bool IsLatinWord(const QString& s, std::initializer_list<QLatin1String> AWords)
+{
+    for (const QLatin1String w : AWords) {
+        if (prim::SameTextAscii(s, w))
+            return true;
+    }
+    return false;
+}
+
+// What is written after the house number and still tells the courier
+// where: a building, a school or a market, a floor or a room, a note of
+// what it is beside ("德基广场", "实验中学", "Tower", "16F", "东门旁").
+bool IsAddressTail(const QString& s)
+{
+    if (IsRoomNumber(s)
+        || IsLatinWord(s,
+            {QLatin1String("Tower"), QLatin1String("Block"), QLatin1String("Building"), QLatin1String("Bldg"),
+                QLatin1String("Unit"), QLatin1String("Room"), QLatin1String("Rm"), QLatin1String("Flat"),
+                QLatin1String("Floor"), QLatin1String("Level"), QLatin1String("Suite"),
+                QLatin1String("No.")}))
+        return true;
+    if (s.isEmpty() || !IsHanOrNameDot(s.front()))
+        return false;
+    static const char16_t* const ends[]
+        = {u"广场", u"大厦", u"中心", u"大楼", u"商城", u"商厦", u"市场", u"学校", u"小学", u"中学", u"大学",
+            u"学院", u"幼儿园", u"医院", u"卫生院", u"诊所", u"园区", u"工业园", u"产业园", u"科技园",
+            u"花园", u"小区", u"公寓", u"宿舍", u"酒店", u"宾馆", u"客栈", u"民宿", u"旁", u"边", u"附近",
+            u"对面", u"隔壁", u"楼下", u"门口", u"北门", u"南门", u"东门", u"西门", u"正门", u"后门", u"大门",
+            u"组", u"社", u"队", u"村", u"商位", u"摊位", u"档口", u"铺", u"层", u"楼"};
+    for (const char16_t* e : ends) {
+        if (s.endsWith(QStringView(e)))
+            return true;
+    }
+    return LooksLikeAddress(s);
 }
 
 // The head a piece begins with goes; AHead tells which.
@@ -236,7 +294,9 @@ void TAddressFuzzyBreakerBase::SplitIntoLines(const QString& AText)
     FLines.clear();
     FNumbers.clear();
     FNumberKeys.clear();
+    FGroup = 0;
     for (const QString& raw : AText.split(kFullComma)) {
+        ++FGroup;
         // A head's colon is taken at each blank-separated piece below: a head
         // in the middle of a line ("…园区 收件人：马云") keeps what stands before it.
         QString group = prim::Trim(raw);
@@ -269,10 +329,23 @@ void TAddressFuzzyBreakerBase::AddSegment(const QString& ASegment, bool ANumberB
     if (segment.isEmpty())
         return;
     if (IsLatinName(segment)) {
-        FLines.push_back({segment, ANumberBefore || ANumberAfter, true, false});
+        FLines.push_back({segment, ANumberBefore || ANumberAfter, true, false, false, FGroup});
         return;
     }
-    const QStringList parts = segment.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList parts = segment.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // "王 芳", "张 小 明": a name typed with blanks between its characters.
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        qsizetype j = i;
+        QString joined;
+        while (j < parts.size() && parts.at(j).size() == 1 && IsHanOrNameDot(parts.at(j).front())
+            && joined.size() < 4)
+            joined += parts.at(j++);
+        if (j - i >= 2 && TxChineseSurname::IsStartWithSurname(joined) && MayBeName(joined)
+            && !TChinaAddressMan::IsPlaceName(joined)) {
+            parts[i] = joined;
+            parts.remove(i + 1, j - i - 1);
+        }
+    }
     bool named = false; // a name head stood before, maybe alone ("收件人: 李雷")
     for (qsizetype i = 0; i < parts.size(); ++i) {
         QString piece = parts.at(i);
@@ -292,12 +365,14 @@ void TAddressFuzzyBreakerBase::AddSegment(const QString& ASegment, bool ANumberB
         const qsizetype name
             = beside && i == parts.size() - 1 && HasDigit(piece) ? NameAfterRoomAt(piece) : -1;
         if (name > 0) {
-            FLines.push_back({piece.left(name), false, false, false, named});
-            FLines.push_back({piece.mid(name), true, false, false, false});
+            FLines.push_back({piece.left(name), false, false, false, named, FGroup});
+            FLines.push_back({piece.mid(name), true, false, false, false, FGroup});
             named = false;
             continue;
         }
-        FLines.push_back({piece, beside, false, false, named});
+        // "… Kevin 136…": a Latin name beside the number among Chinese words.
+        const bool latin = beside && parts.size() > 1 && IsLatinName(piece) && !IsAddressTail(piece);
+        FLines.push_back({piece, beside, latin, false, named, FGroup, ANumberAfter && i == parts.size() - 1});
         named = false;
     }
 }
@@ -338,11 +413,19 @@ bool TAddressFuzzyBreakerBase::DoBreakLines()
 {
     AddressRecord.Clear();
     AddressCandidate.clear();
+    FNameIndex = -1;
     Pick_PostCode();
     Pick_PhoneMobileNos();
     Pick_Name();
-    if (RemainingCount() != 1)
+    // What the address spans is no company, even when it ends like one
+    // ("… 18号 德基广场 1508", "… 932号 湖南师范大学").
+    FindAddressSpan();
+    if (RemainingCount() != 1) {
         Pick_CompanyName();
+        FindAddressSpan();
+        if (AddressRecord.CompanyName().isEmpty())
+            Pick_CompanyBeforeName(FNameIndex);
+    }
     Pick_DetailedAddress();
     AddressCandidate = AddressRecord.DetailedAddress();
 
@@ -389,26 +472,44 @@ void TAddressFuzzyBreakerBase::Pick_Name()
 {
     using namespace addressfuzzybreaker_detail;
     TPiece* best = nullptr;
+    // "上海 徐汇 …": a district's bare name right after its province or city is the place.
+    const auto afterItsPlace = [this](const TPiece& piece) {
+        const qsizetype i = &piece - FLines.data();
+        if (i < 1 || FLines[i - 1].Group != piece.Group)
+            return false;
+        const QString& before = FLines[i - 1].Text;
+        return (before.endsWith(u'市') || TxAddress::IsLikeAddress_ByProvince(before, false))
+            && TChinaAddressMan::IsPlaceName(piece.Text, true);
+    };
+    const auto nameOk = [&](const TPiece& piece) {
+        return (MayBeName(piece.Text) || IsNameWithExtension(piece.Text)) && !afterItsPlace(piece);
+    };
     // A name after its head ("收货人：张无忌").
     for (TPiece& piece : FLines) {
-        if (!piece.Taken && piece.Named && MayBeName(piece.Text) && piece.Text.size() <= 10) {
+        if (!piece.Taken && piece.Named && nameOk(piece) && piece.Text.size() <= 10) {
             best = &piece;
             break;
         }
     }
     // A name written against a number: "王芳13800138000", "李13900001111".
     for (TPiece& piece : FLines) {
-        if (!best && !piece.Taken && piece.BesideNumber && MayBeName(piece.Text)
-            && (piece.Latin
-                || (piece.Text.size() <= 4
-                    && (TxChineseSurname::IsStartWithSurname(piece.Text) || piece.Text.size() >= 2)))) {
+        if (!best && !piece.Taken && piece.BesideNumber && !afterItsPlace(piece)
+            && (IsNameWithExtension(piece.Text)
+                || (MayBeName(piece.Text)
+                    && (piece.Latin
+                        || (piece.Text.size() <= 4
+                            && (TxChineseSurname::IsStartWithSurname(piece.Text)
+                                || piece.Text.size() >= 2)))))) {
             best = &piece;
         }
     }
     if (!best) {
         for (TPiece& piece : FLines) {
+            // Of two equal candidates the one before a number is the person's.
             if (!piece.Taken && HasNameLength(piece.Text) && TxAddress::IsLikePersonName(piece.Text)
-                && MayBeName(piece.Text) && (!best || piece.Text.size() < best->Text.size()))
+                && nameOk(piece)
+                && (!best || piece.Text.size() < best->Text.size()
+                    || (piece.Text.size() == best->Text.size() && piece.BeforeNumber && !best->BeforeNumber)))
                 best = &piece;
         }
     }
@@ -423,7 +524,7 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     if (!best) {
         for (TPiece& piece : FLines) {
             const qsizetype n = piece.Text.size();
-            if (!piece.Taken && (n == 2 || n == 3) && MayBeName(piece.Text)) {
+            if (!piece.Taken && (n == 2 || n == 3) && MayBeName(piece.Text) && !afterItsPlace(piece)) {
                 best = &piece;
                 break;
             }
@@ -431,7 +532,7 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     }
     if (!best) {
         for (TPiece& piece : FLines) {
-            if (!piece.Taken && IsStandAloneName(piece.Text)) {
+            if (!piece.Taken && IsStandAloneName(piece.Text) && !afterItsPlace(piece)) {
                 best = &piece;
                 break;
             }
@@ -440,6 +541,7 @@ void TAddressFuzzyBreakerBase::Pick_Name()
     if (!best)
         return;
     best->Taken = true;
+    FNameIndex = best - FLines.data();
     // "王五收": the name of whom the parcel is for.
     QString name = best->Text;
     if (!best->Latin && name.size() >= 3 && name.endsWith(u'收'))
@@ -456,19 +558,125 @@ void TAddressFuzzyBreakerBase::Pick_CompanyName()
             {u"号", u"室", u"路", u"街", u"巷", u"弄", u"栋", u"幢", u"单元", u"楼", u"座", u"层", u"省",
                 u"区", u"县"});
     };
+    // A piece that goes on with the address in its line ("… 18号 德基广场")
+    // belongs to it; a company on its own line before the address does not.
+    const auto outsideAddress = [this](const TPiece& piece) {
+        const qsizetype i = &piece - FLines.data();
+        return FSpanFirst < 0 || i <= FSpanFirst || i > FSpanLast || FLines[i - 1].Group != piece.Group;
+    };
     QString company = TakeFirst([&](const TPiece& piece) {
-        return TxAddress::IsLikeCompanyName_ByEnd(piece.Text) && notAddress(piece.Text);
+        return TxAddress::IsLikeCompanyName_ByEnd(piece.Text) && notAddress(piece.Text)
+            && outsideAddress(piece);
     });
     if (company.isEmpty())
         company = TakeFirst([&](const TPiece& piece) {
-            return TxAddress::IsLikeCompanyName_ByMiddle(piece.Text) && notAddress(piece.Text);
+            return TxAddress::IsLikeCompanyName_ByMiddle(piece.Text) && notAddress(piece.Text)
+                && outsideAddress(piece);
         });
     if (!company.isEmpty())
         AddressRecord.SetCompanyName(company);
 }
 
-// One piece left is the address as it is; otherwise the pieces from the
-// first to the last that looks like an address, with what stands between.
+// The pieces from the first to the last that looks like an address, with
+// what stands between, and what follows the last in its line and still
+// tells where (a building, a room, "东门旁").
+bool TAddressFuzzyBreakerBase::LooksLikeAddressAt(qsizetype AIndex)
+{
+    TPiece& piece = FLines[size_t(AIndex)];
+    if (piece.LooksLikeAddress < 0)
+        piece.LooksLikeAddress = addressfuzzybreaker_detail::LooksLikeAddress(piece.Text) ? 1 : 0;
+    return piece.LooksLikeAddress == 1;
+}
+
+void TAddressFuzzyBreakerBase::FindAddressSpan()
+{
+    using namespace addressfuzzybreaker_detail;
+    FSpanFirst = -1;
+    FSpanLast = -1;
+    for (qsizetype i = 0; i < qsizetype(FLines.size()); ++i) {
+        if (!FLines[i].Taken && LooksLikeAddressAt(i)) {
+            if (FSpanFirst < 0)
+                FSpanFirst = i;
+            FSpanLast = i;
+        }
+    }
+    if (FSpanFirst < 0)
+        return;
+    // The person stands between two parts: the address is the weightier
+    // one ("苏州茶舍 赵敏 139… 江苏省…" holds a shop before the person).
+    if (FNameIndex > FSpanFirst && FNameIndex < FSpanLast) {
+        qsizetype before = 0;
+        qsizetype after = 0;
+        for (qsizetype i = FSpanFirst; i <= FSpanLast; ++i) {
+            if (!FLines[i].Taken && LooksLikeAddressAt(i))
+                (i < FNameIndex ? before : after) += FLines[i].Text.size();
+        }
+        qsizetype& end = after >= before ? FSpanFirst : FSpanLast;
+        end = after >= before ? FNameIndex + 1 : FNameIndex - 1;
+        while (FSpanFirst <= FSpanLast && (FLines[FSpanFirst].Taken || !LooksLikeAddressAt(FSpanFirst)))
+            ++FSpanFirst;
+        while (FSpanLast >= FSpanFirst && (FLines[FSpanLast].Taken || !LooksLikeAddressAt(FSpanLast)))
+            --FSpanLast;
+        if (FSpanFirst > FSpanLast) {
+            FSpanFirst = FSpanLast = -1;
+            return;
+        }
+    }
+    // A short word before a room in the same line goes with it ("… 1号 国贸 T2 1805").
+    const auto continues = [this](qsizetype i) {
+        return i < qsizetype(FLines.size()) && !FLines[i].Taken && FLines[i].Group == FLines[FSpanLast].Group;
+    };
+    for (;;) {
+        if (continues(FSpanLast + 1) && IsAddressTail(FLines[FSpanLast + 1].Text)) {
+            ++FSpanLast;
+            continue;
+        }
+        if (continues(FSpanLast + 1) && continues(FSpanLast + 2) && FLines[FSpanLast + 1].Text.size() <= 6
+            && IsRoomNumber(FLines[FSpanLast + 2].Text)) {
+            FSpanLast += 2;
+            continue;
+        }
+        break;
+    }
+}
+
+// A shop's name just before the person's in the same text: words, not an
+// address, no chat ("苏州茶舍 赵敏 13962112233 江苏省…").
+void TAddressFuzzyBreakerBase::Pick_CompanyBeforeName(qsizetype ANameIndex)
+{
+    using namespace addressfuzzybreaker_detail;
+    if (ANameIndex < 1)
+        return;
+    const qsizetype i = ANameIndex - 1;
+    TPiece& piece = FLines[i];
+    const QString& s = piece.Text;
+    if (piece.Taken || piece.Named || (FSpanFirst >= 0 && i >= FSpanFirst && i <= FSpanLast) || s.size() < 4
+        || s.size() > 20 || !(IsHanOrNameDot(s.front()) || s.front().isLetter()) || IsRoomNumber(s)
+        || HasDigit(s) || EndsAsPlace(s) || TxAddress::IsLikeAddress_ByProvince(s, false) || IsNoName(s)
+        || ContainsAnyOf(s,
+            {u"我", u"你", u"您", u"寄", u"帮", u"请", u"的", u"是", u"吗", u"呢", u"吧", u"啊", u"谢", u"亲",
+                u"麻烦", u"订单", u"买家"}))
+        return;
+    // "欧阳明华 李四": a second person's name is no shop; a shop's name ends
+    // as one, whatever place word it holds ("老街烘焙坊").
+    const bool shopEnding = TxAddress::IsLikeCompanyName_ByEnd(s) || EndsAsEstate(s)
+        || QStringView(u"行堂斋铺记坊屋阁吧汇社").contains(s.back())
+        || ContainsAnyOf(s,
+            {u"五金", u"百货", u"超市", u"商贸", u"贸易", u"电器", u"数码", u"建材", u"文具", u"花艺",
+                u"烘焙", u"水果", u"生鲜", u"服饰", u"服装", u"茶叶", u"药房"});
+    if (!shopEnding
+        && (TxAddress::IsLikePersonName(s)
+            || ContainsAnyOf(s,
+                {u"省", u"市", u"区", u"县", u"镇", u"乡", u"村", u"路", u"街", u"巷", u"弄", u"号", u"室",
+                    u"栋", u"幢", u"单元"})))
+        return;
+    piece.Taken = true;
+    AddressRecord.SetCompanyName(s);
+}
+
+// One piece left is the address as it is; otherwise the span. A piece the
+// next one begins with is written twice ("娄葑街道" before "娄葑街道星湖街328号"):
+// the address holds it once.
 void TAddressFuzzyBreakerBase::Pick_DetailedAddress()
 {
     if (RemainingCount() == 1) {
@@ -478,30 +686,24 @@ void TAddressFuzzyBreakerBase::Pick_DetailedAddress()
         }
         return;
     }
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < qsizetype(FLines.size()); ++i) {
-        if (!FLines[i].Taken && addressfuzzybreaker_detail::LooksLikeAddress(FLines[i].Text)) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    if (first < 0)
+    if (FSpanFirst < 0)
         return;
-    // A room number written apart after the rest ("2单元 501").
-    while (last + 1 < qsizetype(FLines.size()) && !FLines[last + 1].Taken
-        && addressfuzzybreaker_detail::IsRoomNumber(FLines[last + 1].Text))
-        ++last;
     QString address;
-    for (qsizetype i = first; i <= last; ++i) {
+    for (qsizetype i = FSpanFirst; i <= FSpanLast; ++i) {
         TPiece& piece = FLines[i];
         if (piece.Taken)
+            continue;
+        piece.Taken = true;
+        qsizetype next = i + 1;
+        while (next <= FSpanLast && FLines[next].Taken)
+            ++next;
+        // "重庆 重庆市" is the level written twice: a suffix alone makes no repeat.
+        if (next <= FSpanLast && piece.Text.size() >= 2 && FLines[next].Text.size() >= piece.Text.size() + 2
+            && FLines[next].Text.startsWith(piece.Text))
             continue;
         if (!address.isEmpty())
             address += QLatin1Char(' ');
         address += piece.Text;
-        piece.Taken = true;
     }
     AddressRecord.SetDetailedAddress(address);
 }

@@ -58,7 +58,12 @@ protected:
         bool Latin = false; // a name in Latin letters ("Tom Lee")
         bool Taken = false;
         bool Named = false; // written after a name head ("收货人：")
+        int Group = 0; // the comma group (line) it was written in
+        bool BeforeNumber = false; // a number follows, maybe after a blank ("宋佳 139…")
+        signed char LooksLikeAddress = -1; // asked once: -1 not yet, 0 no, 1 yes
     };
+    // Whether the piece at AIndex looks like a part of an address (asked once a piece).
+    bool LooksLikeAddressAt(qsizetype AIndex);
     // The pieces of the text in order; assigned ones are marked taken.
     std::vector<TPiece> FLines;
     QStringList FNumbers;
@@ -71,6 +76,14 @@ private:
     // Takes the first piece that passes the test; "" when none does.
     template <typename Test> QString TakeFirst(Test test);
     int RemainingCount() const;
+    // The pieces the address spans, first and last; -1 when none looks like one.
+    void FindAddressSpan();
+    // A shop written just before the person ("苏州茶舍 赵敏 139…").
+    void Pick_CompanyBeforeName(qsizetype ANameIndex);
+    qsizetype FNameIndex = -1;
+    qsizetype FSpanFirst = -1;
+    qsizetype FSpanLast = -1;
+    int FGroup = 0;
 
     bool FDeleteReceiveAddressWord;
 };

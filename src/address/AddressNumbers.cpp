@@ -61,6 +61,42 @@ qsizetype Digits(const QString& s, qsizetype i, qsizetype AMax, QString& AOut)
     return n;
 }
 
+// A privacy number's extension after a mobile: "-" and 3 or 4 digits
+// ("13812345678-4321"), or "转" or "分机" and 3 or 4 digits, blanks around
+// the word allowed ("13812345678 转 4321"); the buyer is reached only with
+// it, so it is part of the number. The end of the number with it, or AEnd
+// when none follows.
+qsizetype MobileExtensionEnd(const QString& s, qsizetype AEnd, QString& ANumber)
+{
+    qsizetype q = -1;
+    QString word;
+    if (AEnd < s.size() && Plain(s.at(AEnd)) == QLatin1Char('-')) {
+        q = AEnd + 1;
+        word = QStringLiteral("-");
+    } else {
+        qsizetype at = AEnd;
+        while (at < s.size() && s.at(at) == QLatin1Char(' '))
+            ++at;
+        for (const char16_t* w : {u"转", u"分机"}) {
+            const QStringView w16(w);
+            if (q < 0 && QStringView(s).mid(at).startsWith(w16)) {
+                q = at + w16.size();
+                word = w16.toString();
+            }
+        }
+        while (q > 0 && q < s.size() && s.at(q) == QLatin1Char(' '))
+            ++q;
+    }
+    if (q < 0)
+        return AEnd;
+    QString ext;
+    const qsizetype n = Digits(s, q, 5, ext);
+    if (n < 3 || n > 4)
+        return AEnd;
+    ANumber += word + ext;
+    return q + n;
+}
+
 // A mobile from i: 1, 3..9, nine more digits, run together or split by
 // single blanks or dashes anywhere (3-4-4 groups, or what a copied page
 // left of an invisible character), the middle four possibly masked; the
@@ -111,7 +147,7 @@ qsizetype MatchMobile(const QString& s, qsizetype i, QString& ANumber)
     if (IsDigit(s, p))
         return -1;
     ANumber = head + rest;
-    return p;
+    return MobileExtensionEnd(s, p, ANumber);
 }
 
 // A fixed number from i: trunk 0 and area code (3 or 4 digits in all; after

@@ -125,12 +125,10 @@ bool TAddressRecord::FromAddressString_Taobao_Send(const QString& AText)
         SetName(lines.GetLine(2));
         SetPhoneMobileNo(lines.GetLine(3));
     } else {
-        // The last item is a number whatever it looks like; the one before
-        // it only when it looks like one. They keep the page's order, so
-        // the mobile number shown first stays first.
-        const QString last = lines.PickLine(-1);
+        // The last item is a number whatever it looks like, and comes
+        // first; the one before it follows only when it looks like one.
+        AppendPhoneMobileNo(lines.PickLine(-1));
         AppendPhoneMobileNo(lines.PickLine_PhoneMobileNo(-2));
-        AppendPhoneMobileNo(last);
         lines.DeleteEmptyLines();
         SetName(lines.PickLine_Name(-1));
         SetPostCode(lines.PickLine_PostCode(-2));

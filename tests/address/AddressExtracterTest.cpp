@@ -53,10 +53,15 @@ TEST(AddressExtracter, ChainPicksTheFirstLayoutThatFits)
             u"收货人: 刘洋\r\n手机号码: 13912345678\r\n所在地区: 广东省广州市天河区\r\n详细地址: 体育西路191号中石化大厦B座2501"_qs,
             u"T5001"_qs, u"刘洋"_qs, u"13912345678"_qs,
             u"广东省广州市天河区体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
-        {"four heads with full-width colons are 5001 too",
+        // 5001 wants ":" and a blank; with "：" the text is another copy.
+        {"four heads with full-width colons go to the fuzzy reader",
             u"收货人：刘洋\r\n手机号码：13912345678\r\n所在地区：广东省广州市天河区\r\n详细地址：体育西路191号中石化大厦B座2501"_qs,
-            u"T5001"_qs, u"刘洋"_qs, u"13912345678"_qs,
-            u"广东省广州市天河区体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
+            u"T8001"_qs, u"刘洋"_qs, u"13912345678"_qs,
+            u"广东省广州市天河区 体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
+        {"four heads with a colon and no blank go to the fuzzy reader",
+            u"收货人:刘洋\r\n手机号码:13912345678\r\n所在地区:广东省广州市天河区\r\n详细地址:体育西路191号中石化大厦B座2501"_qs,
+            u"T8001"_qs, u"刘洋"_qs, u"13912345678"_qs,
+            u"广东省广州市天河区 体育西路191号中石化大厦B座2501"_qs, u""_qs, u""_qs},
         {"Taobao order detail",
             u"收货地址：王小明，13800000001，0571-88880000，浙江省 杭州市 西湖区 文一路100号 西溪花园3幢2单元501室，310012"_qs,
             u"T2001"_qs, u"王小明"_qs, u"13800000001,0571-88880000"_qs,
@@ -181,9 +186,11 @@ TEST(AddressExtracter, TaobaoLayoutsGiveTheSameRecord)
     ASSERT_TRUE(TAddressExtracter_2002_TaobaoSend().Extract(
         u"浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼，311600，周敏，13957100001，0571-64001234"_qs,
         send));
+    // The shipping page's reader takes its last number first.
+    EXPECT_EQ(detail.PhoneMobileNo(), u"13957100001,0571-64001234"_qs);
+    EXPECT_EQ(send.PhoneMobileNo(), u"0571-64001234,13957100001"_qs);
     for (const TAddressRecord* r : {&detail, &send}) {
         EXPECT_EQ(r->Name(), u"周敏"_qs);
-        EXPECT_EQ(r->PhoneMobileNo(), u"13957100001,0571-64001234"_qs);
         EXPECT_EQ(r->DetailedAddress(), u"浙江省 杭州市 建德市 新安江街道洋溪路100号，二楼，三楼，四楼"_qs);
         EXPECT_EQ(r->PostCode(), u"311600"_qs);
     }

@@ -236,7 +236,8 @@ TEST(AddressShopText, TaobaoSend)
     ASSERT_TRUE(r.FromAddressString_Taobao_Send(
         u"广东省 深圳市 南山区 科技园科苑路15号，A座1201，518057，陈静，13800000002，0755-86001234"_qs));
     EXPECT_EQ(r.Name(), u"陈静"_qs);
-    EXPECT_EQ(r.PhoneMobileNo(), u"13800000002,0755-86001234"_qs); // in the page's order
+    // The last item first, then the one before it.
+    EXPECT_EQ(r.PhoneMobileNo(), u"0755-86001234,13800000002"_qs);
     EXPECT_EQ(r.DetailedAddress(), u"广东省 深圳市 南山区 科技园科苑路15号，A座1201"_qs);
     EXPECT_EQ(r.PostCode(), u"518057"_qs);
 

@@ -271,13 +271,6 @@ TEST_F(MarkFake, TestDialogReadsOneMarkAndShowsWhatWasSent)
     EXPECT_TRUE(lines[3].startsWith(u"国通快递大头笔查询结果：(耗时 "_qs)) << lines[3].toStdString();
     EXPECT_EQ(lines.last(), u"国通快递大头笔：粤 罗湖"_qs);
 
-    // Without an origin city the test starts from the waybill's own sender.
-    {
-        TDlgMarkTest fromFrame;
-        fromFrame.Init_(QString(), {}, u"浙江省杭州市西湖区文一路100号"_qs);
-        EXPECT_EQ(fromFrame.EditSender->text(), u"浙江省 杭州市 西湖区"_qs);
-    }
-
     // With an origin ZTO sends it.
     TSettingField_SenderAddressForMark* origin = sys.Setting()->SenderAddressForMark;
     origin->SenderProvince = u"山东省"_qs;

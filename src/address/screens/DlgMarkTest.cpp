@@ -102,47 +102,37 @@ TDlgMarkTest::TDlgMarkTest(QWidget* AOwner)
     ShowSender();
 }
 
-void TDlgMarkTest::Init_(
-    const QString& AReceiverText, TTryAddMarkField ATryAddMarkField, const QString& ASenderText)
+void TDlgMarkTest::Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
 {
     if (!AReceiverText.isEmpty())
         EditReceiver->setText(AReceiverText);
     FTryAddMarkField = std::move(ATryAddMarkField);
-    FFrameSender = TDetailedAddressRecord();
-    if (!ASenderText.trimmed().isEmpty())
-        FFrameSender.FromString(ASenderText);
     ShowSender();
 }
 
-bool TDlgMarkTest::SenderForMark(TDetailedAddressRecord& ASender) const
+bool TDlgMarkTest::SavedSender(TDetailedAddressRecord& ASender)
 {
-    if (const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
-        origin && origin->IsValidSenderAddress()) {
-        ASender.Province = origin->SenderProvince;
-        ASender.City = origin->SenderCity;
-        ASender.District = origin->SenderDistrict;
-        return true;
-    }
-    if (FFrameSender.Province.isEmpty() || FFrameSender.City.isEmpty())
+    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
+    if (!origin)
         return false;
-    ASender.Province = FFrameSender.Province;
-    ASender.City = FFrameSender.City;
-    ASender.District = FFrameSender.District;
-    return true;
+    ASender.Province = origin->SenderProvince;
+    ASender.City = origin->SenderCity;
+    ASender.District = origin->SenderDistrict;
+    return origin->IsValidSenderAddress();
 }
 
 void TDlgMarkTest::ShowSender()
 {
     TDetailedAddressRecord sender;
-    EditSender->setText(SenderForMark(sender)
-            ? QStringLiteral("%1 %2 %3").arg(sender.Province, sender.City, sender.District).trimmed()
-            : QString());
+    SavedSender(sender);
+    EditSender->setText(
+        QStringLiteral("%1 %2 %3").arg(sender.Province, sender.City, sender.District).trimmed());
 }
 
 bool TDlgMarkTest::CheckSenderSaved()
 {
     TDetailedAddressRecord sender;
-    if (SenderForMark(sender))
+    if (SavedSender(sender))
         return true;
     TProcedure::MsgBox(this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), QString(), 16);
     SetSenderClick();
@@ -165,7 +155,7 @@ void TDlgMarkTest::ReadMark(int ACompanyID)
         return;
 
     TDetailedAddressRecord sender;
-    SenderForMark(sender);
+    SavedSender(sender);
     TDetailedAddressRecord receiver;
     receiver.FromString(EditReceiver->text());
     Memo1->appendPlainText(QStringLiteral("发件：") + PartsText(sender));
@@ -197,12 +187,8 @@ void TDlgMarkTest::ReadMark(int ACompanyID)
 
 void TDlgMarkTest::AddMarkFieldClick()
 {
-    const TSettingField_SenderAddressForMark* origin = dlgmarktest_detail::Origin();
-    if (!origin || !origin->IsValidSenderAddress()) {
-        TProcedure::MsgBox(this, QStringLiteral("包裹始发城市为空，请填写始发城市！"), QString(), 16);
-        SetSenderClick();
+    if (!CheckSenderSaved())
         return;
-    }
     if (!FTryAddMarkField) {
         TProcedure::MsgBox(this,
             QStringLiteral("点击 模板设计\\添加字段\\收件人，找到【大头笔（集包专用）】，将它打勾即可"),
@@ -222,10 +208,10 @@ void TDlgMarkTest::keyPressEvent(QKeyEvent* AEvent)
     TKestDlgNoButton::keyPressEvent(AEvent);
 }
 
-void TDlgMarkTest_UI::Show(QWidget* AWaybillFrame, const QString& AReceiverText,
-    TTryAddMarkField ATryAddMarkField, const QString& ASenderText)
+void TDlgMarkTest_UI::Show(
+    QWidget* AWaybillFrame, const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
 {
     TDlgMarkTest dlg(AWaybillFrame);
-    dlg.Init_(AReceiverText, AWaybillFrame ? std::move(ATryAddMarkField) : TTryAddMarkField(), ASenderText);
+    dlg.Init_(AReceiverText, AWaybillFrame ? std::move(ATryAddMarkField) : TTryAddMarkField());
     dlg.exec();
 }

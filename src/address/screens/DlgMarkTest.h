@@ -34,10 +34,8 @@ public:
     QPushButton* btnAddMarkField = nullptr;
     QPushButton* btnClose = nullptr;
 
-    // An empty text keeps the sample address. Without a saved origin city
-    // the test starts from the waybill's own sender (ASenderText).
-    void Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField,
-        const QString& ASenderText = QString());
+    // An empty text keeps the sample address.
+    void Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField);
 
     // One lookup for the company (10004, 10021, 10028).
     void ReadMark(int ACompanyID);
@@ -47,13 +45,13 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
-    // The origin of a lookup: the saved origin city, else the waybill's sender.
-    bool SenderForMark(TDetailedAddressRecord& ASender) const;
+    // The saved origin city; false while none is saved. The waybill's own
+    // sender is no origin: the test shows what printing will send.
+    static bool SavedSender(TDetailedAddressRecord& ASender);
     bool CheckSenderSaved();
     void SetSenderClick();
     void AddMarkFieldClick();
     TTryAddMarkField FTryAddMarkField;
-    TDetailedAddressRecord FFrameSender;
 };
 
 class TDlgMarkTest_UI {
@@ -62,5 +60,5 @@ public:
     // AWaybillFrame (may be null) owns the dialog; ATryAddMarkField is its
     // step for "添加大头笔打印字段" (none without a frame).
     static void Show(QWidget* AWaybillFrame, const QString& AReceiverText,
-        TTryAddMarkField ATryAddMarkField = TTryAddMarkField(), const QString& ASenderText = QString());
+        TTryAddMarkField ATryAddMarkField = TTryAddMarkField());
 };

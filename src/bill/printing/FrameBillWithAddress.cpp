@@ -596,8 +596,7 @@ bool TFrameBillWithAddress::Sub_InputAddress_Demo_Receiver()
 void TFrameBillWithAddress::Show_DlgMark()
 {
     TDlgMarkTest_UI::Show(
-        window(), _ReceiverDetailedAddress(), [this](QWidget* ADialog) { return Try_AddMarkField(ADialog); },
-        _SenderDetailedAddress());
+        window(), _ReceiverDetailedAddress(), [this](QWidget* ADialog) { return Try_AddMarkField(ADialog); });
 }
 
 bool TFrameBillWithAddress::Show_DlgMarkSenderAddress()

@@ -28,6 +28,7 @@
 #include "bill/screens/FrameBlockEditer.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 #include "support/ScopedSlot.h"
 #include "ui/CustomControls.h"
 #include "ui/DmBusinessModules.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -94,6 +96,15 @@ QStringList VisibleCaptions(const QList<QAction*>& AItems)
         if (a->isVisible())
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
+}
+
+// The express tab's "粘贴识别地址" button.
+QToolButton* PasteButton(TFormPrintExpress& AForm)
+{
+    for (QToolButton* b : AForm.pnlToolbar->findChildren<QToolButton*>())
+        if (b->text() == QStringLiteral("粘贴识别地址"))
+            return b;
+    return nullptr;
 }
 
 QStringList TreeTexts(QTreeWidget* ATree)
@@ -390,10 +401,7 @@ TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkAndTheBook)
     ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
     ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("固定备注1")));
     f->Set_Remark1(QStringLiteral("易碎品"));
-    QToolButton* paste = nullptr;
-    for (QToolButton* b : form.pnlToolbar->findChildren<QToolButton*>())
-        if (b->text() == QStringLiteral("粘贴识别地址"))
-            paste = b;
+    QToolButton* paste = PasteButton(form);
     ASSERT_TRUE(paste);
 
     const auto pasteThroughTheDialog = [&](const QString& AText, const QString& ALeftOver) {
@@ -423,6 +431,57 @@ TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkAndTheBook)
         QStringLiteral("收件人：李四 13800001111 浙江省杭州市西湖区文一路100号"), QString());
     EXPECT_EQ(f->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("李四"));
     EXPECT_EQ(f->FieldValue(QStringLiteral("固定备注1")), QStringLiteral("易碎品"));
+}
+
+// The shop's four-line copy fills the receiver and leaves nothing over:
+// the waybill draws the address once and its remark keeps only the shop's
+// own words, whichever colons the copy was written with.
+TEST_F(FrameBillForExpressTest, FourLineShopCopyPrintsTheAddressOnce)
+{
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    for (const char* field : {"收件人姓名", "收件人手机", "收件详细地址", "固定备注1"})
+        ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(field))) << field;
+    f->Set_Remark1(QStringLiteral("易碎品"));
+    QToolButton* paste = PasteButton(form);
+    ASSERT_TRUE(paste);
+
+    const struct {
+        QString Text, Engine, Address;
+    } copies[] = {
+        {QStringLiteral(
+             "收货人: 李明\n手机号码: 13812345678\n所在地区: 浙江省 杭州市 西湖区\n详细地址: 文三路100号"),
+            QStringLiteral("识别引擎：T5001"), QStringLiteral("浙江省 杭州市 西湖区文三路100号")},
+        {QStringLiteral(
+             "收货人：李明\n手机号码：13812345678\n所在地区：浙江省 杭州市 西湖区\n详细地址：文三路100号"),
+            QStringLiteral("识别引擎：T8001"), QStringLiteral("浙江省 杭州市 西湖区 文三路100号")},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.Text.toStdString());
+        QApplication::clipboard()->setText(copy.Text);
+        bool seen = false;
+        modaldriver::WhenShown<TDlgPasteAddress>([&](TDlgPasteAddress* d) {
+            seen = true;
+            EXPECT_EQ(d->lblPickerName->text(), copy.Engine);
+            EXPECT_EQ(d->EditReceiverDetailedAddress->text(), copy.Address);
+            EXPECT_EQ(d->EditRemark->text(), QString());
+            d->btnOK->click();
+        });
+        paste->click();
+        ASSERT_TRUE(seen);
+        f->BillPanel1->update();
+        QApplication::processEvents();
+        QString drawn;
+        for (const paintedtexts::TPaintedText& t : paintedtexts::TextsOf(f->BillPanel1))
+            drawn += t.Text;
+        EXPECT_EQ(drawn.count(QStringLiteral("文三路100号")), 1) << drawn.toStdString();
+        EXPECT_EQ(drawn.count(QStringLiteral("西湖区")), 1) << drawn.toStdString();
+        EXPECT_TRUE(drawn.contains(QStringLiteral("李明"))) << drawn.toStdString();
+        EXPECT_EQ(f->FieldValue(QStringLiteral("固定备注1")), QStringLiteral("易碎品"));
+    }
 }
 
 TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)

@@ -11,6 +11,7 @@
 #include "address/FriendAddressPicker.h"
 #include "address/Mark.h"
 #include "address/screens/DlgCatchAddress.h"
+#include "address/screens/DlgMarkSenderAddress.h"
 #include "address/screens/DlgMarkTest.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/Options.h"
@@ -31,6 +32,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -457,6 +459,44 @@ TEST_F(FrameBillWithAddressTest, MarkTestMenuOpensWithTheReceiverAndAddsTheField
     frame->Item(QStringLiteral("popMark_Test"))->trigger();
     EXPECT_TRUE(frame->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
     EXPECT_EQ(Mark(*frame), QStringLiteral("深圳罗湖"));
+}
+
+// Without a saved origin city the test dialog refuses a lookup that needs
+// one, though the waybill names a sender: printing would send the default
+// origin, not that sender, so the test does not pretend otherwise.
+TEST_F(FrameBillWithAddressTest, MarkTestRefusesWithoutTheOriginCityWhateverTheSender)
+{
+    TSettingField_SenderAddressForMark* origin = sys.Setting()->SenderAddressForMark;
+    origin->SenderProvince.clear();
+    origin->SenderCity.clear();
+    origin->SenderDistrict.clear();
+    server.on("GET", QStringLiteral("/zto/api_utf8/mark"),
+        FakeHttpResponse::json(200, R"({"result":{"print_mark":"粤A-深圳"}})"));
+    auto frame = Frame(78, {});
+    frame->Set_SenderDetailedAddress(QStringLiteral("浙江省宁波市鄞州区天童南路588号"));
+    frame->Set_ReceiverDetailedAddress(QStringLiteral("广东省广州市天河区体育西路3号"));
+    const int before = server.requestCount();
+    int originAsked = 0;
+    modaldriver::WhenShown<TDlgMarkTest>([&](TDlgMarkTest* d) {
+        EXPECT_EQ(d->EditSender->text(), QString());
+        // A lookup that needs the origin, then adding the field: each asks for the origin.
+        for (QPushButton* button : {d->btnZto, d->btnAddMarkField}) {
+            ui.Messages.clear();
+            modaldriver::WhenShown<TDlgMarkSenderAddress>([&](TDlgMarkSenderAddress* s) {
+                ++originAsked;
+                s->btnCancel->click();
+            });
+            button->click();
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("包裹始发城市为空，请填写始发城市！"));
+        }
+        EXPECT_EQ(originAsked, 2);
+        EXPECT_EQ(d->EditMark->text(), QString());
+        EXPECT_EQ(d->Memo1->toPlainText(), QString());
+        d->btnClose->click();
+    });
+    frame->Item(QStringLiteral("popMark_Test"))->trigger();
+    EXPECT_EQ(server.requestCount(), before);
+    EXPECT_FALSE(frame->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
 }
 
 // The mark menu's second item adds the mark field itself, or says why not.
