@@ -26,6 +26,9 @@ PACKAGES=(
   fonts-wqy-microhei
   # tests and benchmarks; checks of printed output; the layering and format checks
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools python3 clang-format
+  # checks by hand of the optimised program on a display: a virtual X server,
+  # scripted keys and clicks, screenshots
+  xvfb xdotool imagemagick
 )
 
 missing=()

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace expressaddressimport_detail {
 
 const char* const Sections[] = {"ReceiverName", "ReceiverAddress", "ReceiverCompany",
@@ -19,6 +21,19 @@ QString WithoutBlanks(const QString& AText)
     s.remove(QLatin1Char(' '));
     s.remove(QChar(0x3000));
     return s.trimmed();
+}
+
+// The refusal of the first preview row, empty when it may be imported.
+QString CheckRow(const TExpressAddressPreviewRow& AFirst)
+{
+    using C = TExpressAddressImportFieldsConfig;
+    if (AFirst.Values[C::dName].trimmed().isEmpty())
+        return QStringLiteral("姓名为空，不是完整地址，不能导入！");
+    if (AFirst.Values[C::dAddress].trimmed().isEmpty())
+        return QStringLiteral("地址为空，不是完整地址，不能导入！");
+    if (AFirst.Values[C::dPhone].trimmed().isEmpty())
+        return QStringLiteral("手机电话为空，不是完整地址，不能导入！");
+    return QString();
 }
 
 } // namespace expressaddressimport_detail
@@ -118,41 +133,79 @@ QVector<int> TExpressAddressImport::MatchTitles(
     return dest;
 }
 
+bool TExpressAddressImport::MakePreviewRow(
+    const QVector<int>& ADest, const QStringList& ACells, int ARecNo, TExpressAddressPreviewRow& ARow)
+{
+    ARow = TExpressAddressPreviewRow();
+    ARow.OriginalRecNo = ARecNo;
+    bool any = false;
+    for (int c = 0; c < ADest.size() && c < ACells.size(); ++c) {
+        const int d = ADest.at(c);
+        const QString& text = ACells.at(c);
+        if (d < 0 || text.isEmpty())
+            continue;
+        ARow.Values[d] = ARow.Values[d].isEmpty() ? text : ARow.Values[d] + QLatin1Char(' ') + text;
+        any = true;
+    }
+    return any;
+}
+
 QList<TExpressAddressPreviewRow> TExpressAddressImport::BuildPreview(
     const QVector<int>& ADest, const QList<QStringList>& ARows)
 {
+    TExpressAddressPreview shown;
+    shown.Build(ADest, &ARows);
     QList<TExpressAddressPreviewRow> preview;
-    for (int r = 1; r < ARows.size(); ++r) {
-        TExpressAddressPreviewRow row;
-        row.OriginalRecNo = r + 1;
-        bool any = false;
-        const QStringList& cells = ARows.at(r);
-        for (int c = 0; c < ADest.size() && c < cells.size(); ++c) {
-            const int d = ADest.at(c);
-            const QString text = cells.at(c);
-            if (d < 0 || text.isEmpty())
-                continue;
-            row.Values[d] = row.Values[d].isEmpty() ? text : row.Values[d] + QLatin1Char(' ') + text;
-            any = true;
-        }
-        if (any)
-            preview << row;
-    }
+    preview.reserve(shown.size());
+    for (int i = 0; i < shown.size(); ++i)
+        preview << shown.at(i);
     return preview;
+}
+
+// --- TExpressAddressPreview ---
+
+void TExpressAddressPreview::Build(const QVector<int>& ADest, const QList<QStringList>* ARows)
+{
+    m_dest = ADest;
+    m_rows = ARows;
+    m_sheetRows.clear();
+    if (!ARows)
+        return;
+    // A row gives a preview row when a destination column holds a value.
+    for (qsizetype r = 1; r < ARows->size(); ++r) {
+        const QStringList& cells = ARows->at(r);
+        for (int c = 0; c < ADest.size() && c < cells.size(); ++c)
+            if (ADest.at(c) >= 0 && !cells.at(c).isEmpty()) {
+                m_sheetRows.push_back(int(r));
+                break;
+            }
+    }
+}
+
+TExpressAddressPreviewRow TExpressAddressPreview::at(int AIndex) const
+{
+    TExpressAddressPreviewRow row;
+    const int r = m_sheetRows.at(size_t(AIndex));
+    TExpressAddressImport::MakePreviewRow(m_dest, m_rows->at(r), r + 1, row);
+    return row;
+}
+
+int TExpressAddressPreview::IndexOfRecNo(int ARecNo) const
+{
+    const auto at = std::lower_bound(m_sheetRows.begin(), m_sheetRows.end(), ARecNo - 1);
+    return at != m_sheetRows.end() && *at == ARecNo - 1 ? int(at - m_sheetRows.begin()) : -1;
 }
 
 QString TExpressAddressImport::CheckFirstRow(const QList<TExpressAddressPreviewRow>& APreview)
 {
-    using C = TExpressAddressImportFieldsConfig;
-    const TExpressAddressPreviewRow first
-        = APreview.isEmpty() ? TExpressAddressPreviewRow() : APreview.first();
-    if (first.Values[C::dName].trimmed().isEmpty())
-        return QStringLiteral("姓名为空，不是完整地址，不能导入！");
-    if (first.Values[C::dAddress].trimmed().isEmpty())
-        return QStringLiteral("地址为空，不是完整地址，不能导入！");
-    if (first.Values[C::dPhone].trimmed().isEmpty())
-        return QStringLiteral("手机电话为空，不是完整地址，不能导入！");
-    return QString();
+    return expressaddressimport_detail::CheckRow(
+        APreview.isEmpty() ? TExpressAddressPreviewRow() : APreview.first());
+}
+
+QString TExpressAddressImport::CheckFirstRow(const TExpressAddressPreview& APreview)
+{
+    return expressaddressimport_detail::CheckRow(
+        APreview.isEmpty() ? TExpressAddressPreviewRow() : APreview.at(0));
 }
 
 int TExpressAddressImport::ImportRow(const TExpressAddressPreviewRow& ARow, bool AIsSender)
@@ -183,14 +236,17 @@ int TExpressAddressImport::ImportRow(const TExpressAddressPreviewRow& ARow, bool
     return 0;
 }
 
-TExpressAddressImportCounts TExpressAddressImport::ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
-    bool AIsSender, const std::function<void(int, int)>& AProgress)
+namespace expressaddressimport_detail {
+
+template <class TPreview>
+TExpressAddressImportCounts ImportEvery(
+    const TPreview& APreview, bool AIsSender, const std::function<void(int, int)>& AProgress)
 {
     TExpressAddressImportCounts counts;
-    for (int i = 0; i < APreview.size(); ++i) {
+    for (int i = 0; i < int(APreview.size()); ++i) {
         if (AProgress)
             AProgress(i + 1, int(APreview.size()));
-        switch (ImportRow(APreview.at(i), AIsSender)) {
+        switch (TExpressAddressImport::ImportRow(APreview.at(i), AIsSender)) {
         case 0:
             ++counts.Imported;
             break;
@@ -206,6 +262,20 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const QList<TExpres
         }
     }
     return counts;
+}
+
+} // namespace expressaddressimport_detail
+
+TExpressAddressImportCounts TExpressAddressImport::ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
+    bool AIsSender, const std::function<void(int, int)>& AProgress)
+{
+    return expressaddressimport_detail::ImportEvery(APreview, AIsSender, AProgress);
+}
+
+TExpressAddressImportCounts TExpressAddressImport::ImportAll(
+    const TExpressAddressPreview& APreview, bool AIsSender, const std::function<void(int, int)>& AProgress)
+{
+    return expressaddressimport_detail::ImportEvery(APreview, AIsSender, AProgress);
 }
 
 QString TExpressAddressImport::ResultText(const TExpressAddressImportCounts& ACounts)

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <vector>
+
 class TStrings;
 
 class TExpressAddressImportFieldsConfig {
@@ -40,6 +43,26 @@ struct TExpressAddressPreviewRow {
     int OriginalRecNo = 0; // the sheet row (1-based, the title row is 1)
 };
 
+// The preview of a sheet without a copy of its texts: which sheet rows give
+// a preview row; a row's values are made from the sheet when asked, so a
+// sheet of a million rows is held once.
+class TExpressAddressPreview {
+public:
+    // ARows (the title row first) stays the caller's and must outlive this
+    // preview or be replaced first; null empties it.
+    void Build(const QVector<int>& ADest, const QList<QStringList>* ARows);
+    int size() const { return int(m_sheetRows.size()); }
+    bool isEmpty() const { return m_sheetRows.empty(); }
+    TExpressAddressPreviewRow at(int AIndex) const;
+    // The preview row of a sheet row (OriginalRecNo), -1 when none.
+    int IndexOfRecNo(int ARecNo) const;
+
+private:
+    QVector<int> m_dest;
+    const QList<QStringList>* m_rows = nullptr;
+    std::vector<int> m_sheetRows; // index into *m_rows, ascending
+};
+
 struct TExpressAddressImportCounts {
     int Imported = 0;
     int Repeated = 0;
@@ -57,15 +80,22 @@ public:
     // destination joined by one blank in column order; rows with no value left out.
     static QList<TExpressAddressPreviewRow> BuildPreview(
         const QVector<int>& ADest, const QList<QStringList>& ARows);
+    // The preview row of one data row (ARecNo its sheet row, 1-based); false
+    // when no destination column holds a value.
+    static bool MakePreviewRow(
+        const QVector<int>& ADest, const QStringList& ACells, int ARecNo, TExpressAddressPreviewRow& ARow);
     // The refusal of the first preview row ("姓名为空，不是完整地址，不能导入！"
     // ...), empty when it may be imported.
     static QString CheckFirstRow(const QList<TExpressAddressPreviewRow>& APreview);
+    static QString CheckFirstRow(const TExpressAddressPreview& APreview);
     // Imports one row into the global book; 0 imported, 1 repeated,
     // 2 incomplete, 3 failed (the insert did not store it).
     static int ImportRow(const TExpressAddressPreviewRow& ARow, bool AIsSender);
     // Imports every row, calling AProgress(row, count) before each.
     static TExpressAddressImportCounts ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
         bool AIsSender, const std::function<void(int, int)>& AProgress = {});
+    static TExpressAddressImportCounts ImportAll(const TExpressAddressPreview& APreview, bool AIsSender,
+        const std::function<void(int, int)>& AProgress = {});
     static QString ResultText(const TExpressAddressImportCounts& ACounts);
     // A sheet file as rows of texts (xlsx, xls, csv through the sheet
     // reader): the default sheet ("Sheet1" or the first), at most 40
@@ -89,5 +119,3 @@ public:
     // empty when the workbook writer is missing (its own box was shown).
     static bool WriteToFile(int ANo, const QString& AFilePath, QString& AError);
 };
-
-#include <functional>

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -665,7 +666,46 @@ int& XlsChildWallSeconds()
     return seconds;
 }
 
+// What the child may map on top of the address space it inherits.
 constexpr rlim_t XlsChildMemoryBytes = rlim_t(2) * 1024 * 1024 * 1024;
+
+// The address space the child starts with: the parent's, which under a
+// desktop session already holds gigabytes of reserved mappings (Qt, the
+// graphics drivers, the database client). Plain open/read only: the child
+// of a threaded program. 0 when it cannot be read.
+rlim_t InheritedAddressSpaceBytes()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[64];
+    ssize_t n = -1;
+    do
+        n = ::read(fd, text, sizeof text);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    rlim_t pages = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + rlim_t(text[i] - '0');
+    return pages * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Bounds what the child adds to its address space, never below a limit the
+// user has set already.
+void LimitChildMemory()
+{
+    const rlim_t inherited = InheritedAddressSpaceBytes();
+    if (inherited == 0)
+        return;
+    rlimit memory {};
+    if (::getrlimit(RLIMIT_AS, &memory) != 0)
+        return;
+    const rlim_t bound = inherited + XlsChildMemoryBytes;
+    if (memory.rlim_max == RLIM_INFINITY || bound < memory.rlim_max)
+        memory.rlim_max = bound;
+    memory.rlim_cur = std::min(memory.rlim_cur, memory.rlim_max);
+    ::setrlimit(RLIMIT_AS, &memory);
+}
 
 // Record tags of the pipe.
 enum : char {
@@ -722,8 +762,7 @@ private:
     setrlimit(RLIMIT_CPU, &cpu);
 #ifndef PP_ADDRESS_SANITIZER
     // The sanitizer keeps its shadow memory in the address space.
-    rlimit memory {XlsChildMemoryBytes, XlsChildMemoryBytes};
-    setrlimit(RLIMIT_AS, &memory);
+    LimitChildMemory();
 #endif
     switch (ChildFault()) {
     case TxSheetFile::XlsChildFault::Crash:
@@ -732,6 +771,14 @@ private:
     case TxSheetFile::XlsChildFault::Hang:
         for (;;)
             ::pause();
+    case TxSheetFile::XlsChildFault::Greedy: {
+        // A library that asks for more than the bound gets nothing and gives up.
+        void* more = ::mmap(nullptr, size_t(XlsChildMemoryBytes) + (size_t(64) << 20), PROT_READ | PROT_WRITE,
+            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (more == MAP_FAILED)
+            std::abort();
+        break;
+    }
     default:
         break;
     }

@@ -101,9 +101,10 @@ public:
     // memory limits: a fault of the library is a refused file, not a fault
     // of the program.
     static bool ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError);
-    // Tests: makes the next children crash or hang before reading, and
-    // sets the time a child is given (60 seconds).
-    enum class XlsChildFault { None, Crash, Hang };
+    // Tests: makes the next children crash or hang before reading, or ask
+    // for more memory than a child is given (2 GiB over the address space
+    // it inherits), and sets the time a child is given (60 seconds).
+    enum class XlsChildFault { None, Crash, Hang, Greedy };
     static void SetXlsChildFaultForTests(XlsChildFault AFault, int AWallSeconds = 60);
     // One table named after the file. Fields are separated by ",", a field
     // in double quotes may hold commas, line breaks and doubled quotes.

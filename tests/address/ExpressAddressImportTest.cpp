@@ -8,18 +8,20 @@
 #include "address/screens/DlgImportExpressAddress.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/widgets/TextRowsModel.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,7 +89,8 @@ TEST(ExpressAddressImportFields, PreviewJoinsAddressColumnsAndChecksTheFirstRow)
 
     QList<TExpressAddressPreviewRow> noPhone = {preview[1]};
     EXPECT_EQ(TExpressAddressImport::CheckFirstRow(noPhone), u"手机电话为空，不是完整地址，不能导入！"_qs);
-    EXPECT_EQ(TExpressAddressImport::CheckFirstRow({}), u"姓名为空，不是完整地址，不能导入！"_qs);
+    EXPECT_EQ(TExpressAddressImport::CheckFirstRow(QList<TExpressAddressPreviewRow>()),
+        u"姓名为空，不是完整地址，不能导入！"_qs);
 }
 
 class ExpressAddressImportDb : public ::testing::Test {
@@ -223,4 +226,89 @@ TEST_F(ExpressAddressImportDb, TemplateLinksSaveSampleSheetsThatImportWhole)
         EXPECT_EQ(sheet.Preview().at(2).Values[C::dPhone], u"010-65001234"_qs);
         EXPECT_TRUE(TExpressAddressImport::CheckFirstRow(sheet.Preview()).isEmpty());
     }
+}
+
+// What a user does: "打开Excel文件" chooses the sheet in the file dialog; the
+// preview grid shows each sheet row's recognised values ("省", "市" and
+// "详细地址" joined, an unknown column left out, a row with nothing known
+// skipped); a click on a sheet row brings the preview to that row; "确定，
+// 开始导入" and Yes store the rows, read back from the address book's table.
+TEST_F(ExpressAddressImportDb, AUserChoosesTheSheetSeesItsPreviewAndImportsIt)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    const QString path = WriteCsv(dir, u"客户.csv"_qs,
+        u"姓名,省,市,详细地址,金额,电话,备注\r\n"
+        u"张三,浙江省,杭州市,文一路1号,9,13800000000,老客户\r\n"
+        u",,,,5,,\r\n"
+        u"李四,,上海市,世纪大道2号,,13900000000,\r\n"
+        u"王五,广东省,,科技园8号,,,月结\r\n"_qs);
+    ui.PathAnswers.enqueue(path);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // "真的要导入吗！"
+    QList<QStringList> previewShown;
+    QStringList previewTitles;
+    int previewRowOfClick = -1;
+    modaldriver::WhenShown<TDlgImportExpressAddressFromExcel>([&](TDlgImportExpressAddressFromExcel* d) {
+        d->btnOpenExcelFile->click();
+        const QAbstractItemModel* shown = d->DBGridEh2->model();
+        for (int c = 0; c < shown->columnCount(); ++c)
+            previewTitles << shown->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < shown->columnCount(); ++c)
+                row << shown->index(r, c).data().toString();
+            previewShown << row;
+        }
+        // A click on 李四's sheet row (the fourth); the preview follows once
+        // the sheet grid's timer has fired.
+        QEventLoop followed;
+        QObject::connect(
+            d->TimerAfterScroll1, &QTimer::timeout, &followed, &QEventLoop::quit, Qt::QueuedConnection);
+        // The window system's click gives the grid the focus before the
+        // press arrives; a sent event does not.
+        d->DBGridEh1->setFocus(Qt::MouseFocusReason);
+        QWidget* port = d->DBGridEh1->viewport();
+        const QPoint at = d->DBGridEh1->visualRect(d->DBGridEh1->model()->index(3, 0)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &click);
+        }
+        if (d->TimerAfterScroll1->isActive())
+            followed.exec();
+        previewRowOfClick = d->DBGridEh2->currentIndex().row();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgImportExpressAddressFromExcel_UI::Show(nullptr, false));
+
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].Title, u"打开Excel文件"_qs);
+    EXPECT_EQ(previewTitles,
+        (QStringList {u"姓名"_qs, u"地址"_qs, u"单位名称"_qs, u"手机电话"_qs, u"邮编"_qs, u"备注"_qs}));
+    const QList<QStringList> expected {
+        {u"张三"_qs, u"浙江省 杭州市 文一路1号"_qs, QString(), u"13800000000"_qs, QString(), u"老客户"_qs},
+        {u"李四"_qs, u"上海市 世纪大道2号"_qs, QString(), u"13900000000"_qs, QString(), QString()},
+        {u"王五"_qs, u"广东省 科技园8号"_qs, QString(), QString(), QString(), u"月结"_qs},
+    };
+    EXPECT_EQ(previewShown, expected);
+    EXPECT_EQ(previewRowOfClick, 1);
+    EXPECT_EQ(
+        ui.LastMessage(), u"导入结束。\r\n成功导入地址 3 个\r\n忽略重复地址 0 个\r\n忽略不完整地址 0 个"_qs);
+
+    db.CommitTrans();
+    QList<QStringList> stored;
+    db.DoSelect_EachRow(QStringLiteral("select Name, DetailedAddress, PhoneMobileNo, Remark, IsSender "
+                                       "from t_Express_Address order by PhoneMobileNo, Name"),
+        [&stored](const TDataSet& ARow) {
+            stored << QStringList {ARow.FieldByName(u"Name"_qs).AsString(),
+                ARow.FieldByName(u"DetailedAddress"_qs).AsString(),
+                ARow.FieldByName(u"PhoneMobileNo"_qs).AsString(), ARow.FieldByName(u"Remark"_qs).AsString(),
+                ARow.FieldByName(u"IsSender"_qs).AsString()};
+        });
+    const QList<QStringList> book {
+        {u"王五"_qs, u"广东省 科技园8号"_qs, QString(), u"月结"_qs, u"0"_qs},
+        {u"张三"_qs, u"浙江省 杭州市 文一路1号"_qs, u"13800000000"_qs, u"老客户"_qs, u"0"_qs},
+        {u"李四"_qs, u"上海市 世纪大道2号"_qs, u"13900000000"_qs, QString(), u"0"_qs},
+    };
+    EXPECT_EQ(stored, book);
 }

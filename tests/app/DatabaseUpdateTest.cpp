@@ -14,6 +14,7 @@
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
+#include "support/CutWritesPreload.h"
 #include "support/ScopedAnyDB.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -1272,8 +1273,7 @@ std::unique_ptr<QProcess> StartChild(
     if (ATableCommit > 0) {
         env.insert(QStringLiteral("PP_UPGRADE_CHILD_TABLE_COMMIT"), QString::number(ATableCommit));
         env.insert(QStringLiteral("PP_UPGRADE_CHILD_WRITES"), QString::number(AWrites));
-        env.insert(QStringLiteral("LD_PRELOAD"),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/libpp_cut_writes.so"));
+        env.insert(QStringLiteral("LD_PRELOAD"), CutWritesPreload());
     }
     // Locks a killed child held stay in its own folder.
     env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);

@@ -27,6 +27,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <sys/mman.h>
 
 namespace excelfilestest_detail {
 
@@ -441,6 +442,30 @@ TEST(ExcelFiles, XlsReaderFaultsOnlyRefuseTheFile)
 
     ASSERT_TRUE(TxSheetFile::ReadXls(fixture, sheets, error)) << error.toStdString();
     EXPECT_EQ(sheets.first().Cell(1, 0).AsText(), QStringLiteral("张三"));
+}
+
+// A program on a desktop display starts with gigabytes of address space
+// reserved (measured: 2.7 GB under X). The reader's child inherits it: its
+// memory bound counts from there, so the file still reads, and a child that
+// asks for more than the bound is still refused.
+TEST(ExcelFiles, AnXlsReadsInAProgramWithALargeAddressSpace)
+{
+    const size_t reserve = size_t(3) << 30;
+    void* reserved = ::mmap(nullptr, reserve, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(reserved, MAP_FAILED);
+    const QString fixture = TestFixturePath(QStringLiteral("/addresses.xls"));
+    QList<TxSheet> sheets;
+    QString error;
+    EXPECT_TRUE(TxSheetFile::ReadXls(fixture, sheets, error)) << error.toStdString();
+    ASSERT_FALSE(sheets.isEmpty());
+    EXPECT_EQ(sheets.first().Cell(1, 0).AsText(), QStringLiteral("张三"));
+#ifndef PP_ADDRESS_SANITIZER // no memory bound there: the sanitizer's shadow lives in it
+    TxSheetFile::SetXlsChildFaultForTests(TxSheetFile::XlsChildFault::Greedy);
+    EXPECT_FALSE(TxSheetFile::ReadXls(fixture, sheets, error));
+    TxSheetFile::SetXlsChildFaultForTests(TxSheetFile::XlsChildFault::None);
+    EXPECT_EQ(error, QStringLiteral("外部表不是预期的格式（xls文件已损坏，无法读取）。"));
+#endif
+    ::munmap(reserved, reserve);
 }
 
 // A small package whose cells name column XFD and row 1,048,576: refused

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -42,6 +41,41 @@ QTableView* MakeGrid(QWidget* AParent, const char* AName, QAbstractItemModel* AM
 }
 
 } // namespace dlgimportexpressaddress_detail
+
+// --- TExpressAddressPreviewModel ---
+
+TExpressAddressPreviewModel::TExpressAddressPreviewModel(
+    const TExpressAddressPreview& APreview, QObject* AParent)
+    : QAbstractTableModel(AParent)
+    , m_preview(APreview)
+{
+}
+
+int TExpressAddressPreviewModel::rowCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : m_preview.size();
+}
+
+int TExpressAddressPreviewModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : int(TExpressAddressImportFieldsConfig::dCount);
+}
+
+QVariant TExpressAddressPreviewModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (ARole != Qt::DisplayRole || !AIndex.isValid() || AIndex.row() >= m_preview.size())
+        return QVariant();
+    return m_preview.at(AIndex.row()).Values[AIndex.column()];
+}
+
+QVariant TExpressAddressPreviewModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole)
+        return TExpressAddressImportFieldsConfig::DestCaption(ASection);
+    return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+}
+
+// --- TDlgImportExpressAddressFromExcel ---
 
 TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
@@ -79,7 +113,7 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
     DBGridEh1->setGeometry(8, 126, 488, 416);
     auto* title2 = new QLabel(QStringLiteral(" 导入预览："), this);
     title2->setGeometry(504, 104, 300, 20);
-    cdsMain = new QStandardItemModel(this);
+    cdsMain = new TExpressAddressPreviewModel(FPreview, this);
     DBGridEh2 = MakeGrid(this, "DBGridEh2", cdsMain);
     DBGridEh2->setGeometry(504, 126, 488, 416);
 
@@ -98,7 +132,6 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
     TimerAfterScroll2->setSingleShot(true);
 
     FConfig.LoadFromRes();
-    FillPreviewModel();
 
     connect(btnOpenExcelFile, &QPushButton::clicked, this, [this] {
         const QString path = Ui().OpenFileDialog(QStringLiteral("打开Excel文件"),
@@ -116,16 +149,17 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
             TimerAfterScroll2->start();
     });
     connect(TimerAfterScroll1, &QTimer::timeout, this, [this] {
-        const int sheetRecNo = DBGridEh1->currentIndex().row() + 1;
-        for (int i = 0; i < FPreview.size(); ++i)
-            if (FPreview.at(i).OriginalRecNo == sheetRecNo)
-                DBGridEh2->selectRow(i);
+        const int i = FPreview.IndexOfRecNo(DBGridEh1->currentIndex().row() + 1);
+        if (i >= 0)
+            DBGridEh2->selectRow(i);
     });
     connect(TimerAfterScroll2, &QTimer::timeout, this, [this] {
         const int i = DBGridEh2->currentIndex().row();
-        if (i >= 0 && i < FPreview.size()
-            && FPreview.at(i).OriginalRecNo != DBGridEh1->currentIndex().row() + 1)
-            DBGridEh1->selectRow(FPreview.at(i).OriginalRecNo - 1);
+        if (i < 0 || i >= FPreview.size())
+            return;
+        const int recNo = FPreview.at(i).OriginalRecNo;
+        if (recNo != DBGridEh1->currentIndex().row() + 1)
+            DBGridEh1->selectRow(recNo - 1);
     });
 }
 
@@ -180,21 +214,6 @@ void TDlgImportExpressAddressFromExcel::Init_IsSender(bool AIsSender)
         AIsSender ? QStringLiteral("从Excel导入发件人资料") : QStringLiteral("从Excel导入收件人资料"));
 }
 
-void TDlgImportExpressAddressFromExcel::FillPreviewModel()
-{
-    cdsMain->clear();
-    QStringList headers;
-    for (int d = 0; d < TExpressAddressImportFieldsConfig::dCount; ++d)
-        headers << TExpressAddressImportFieldsConfig::DestCaption(d);
-    cdsMain->setHorizontalHeaderLabels(headers);
-    for (const TExpressAddressPreviewRow& row : FPreview) {
-        QList<QStandardItem*> items;
-        for (const QString& v : row.Values)
-            items << new QStandardItem(v);
-        cdsMain->appendRow(items);
-    }
-}
-
 bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
 {
     using namespace dlgimportexpressaddress_detail;
@@ -204,11 +223,13 @@ bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
         TProcedure::MsgBox(this, QStringLiteral("无法读取表格文件！\r\n\r\n") + error, QString(), 16);
         return false;
     }
+    // Both grids let go of the old sheet before it is replaced.
     FSheetModel->SetRows(nullptr, 0, QStringList());
+    cdsMain->BeginChange();
+    FPreview.Build({}, nullptr);
+    cdsMain->EndChange();
     FSheetRows.clear();
-    FPreview.clear();
     if (rows.isEmpty()) {
-        FillPreviewModel();
         TProcedure::MsgBox(this, QStringLiteral("Excel文件里面没有数据！"), QString(), 48);
         return false;
     }
@@ -218,9 +239,9 @@ bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
         letters << ColumnLetters(c);
     FSheetRows = std::move(rows);
     FSheetModel->SetRows(&FSheetRows, 0, letters);
-    FPreview = TExpressAddressImport::BuildPreview(
-        TExpressAddressImport::MatchTitles(FConfig, FSheetRows.first()), FSheetRows);
-    FillPreviewModel();
+    cdsMain->BeginChange();
+    FPreview.Build(TExpressAddressImport::MatchTitles(FConfig, FSheetRows.first()), &FSheetRows);
+    cdsMain->EndChange();
     DBGridEh1->selectRow(0);
     DBGridEh2->selectRow(0);
     return true;

@@ -5,12 +5,32 @@
 #include "address/ExpressAddressImport.h"
 #include "ui/BaseDlgOKCancel.h"
 
+#include <QAbstractTableModel>
+
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class QTimer;
 class TTextRowsModel;
+
+// The preview grid's rows, each made from the sheet when the grid shows it
+// (no item per cell: a sheet of a million rows is held once).
+class TExpressAddressPreviewModel : public QAbstractTableModel {
+public:
+    TExpressAddressPreviewModel(const TExpressAddressPreview& APreview, QObject* AParent);
+    // Around every change of the preview.
+    void BeginChange() { beginResetModel(); }
+    void EndChange() { endResetModel(); }
+
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+
+private:
+    const TExpressAddressPreview& m_preview;
+};
 
 class TDlgImportExpressAddressFromExcel : public TBaseDlgOKCancel {
     Q_OBJECT
@@ -28,13 +48,14 @@ public:
     QTimer* TimerAfterScroll2 = nullptr;
     // The sheet read, shown without a copy (column letters as titles).
     TTextRowsModel* FSheetModel = nullptr;
-    QStandardItemModel* cdsMain = nullptr;
+    // The preview, made from the sheet row by row as the grid asks.
+    TExpressAddressPreviewModel* cdsMain = nullptr;
 
     void Init_IsSender(bool AIsSender);
     // Opens a sheet file: fills the sheet grid and the preview; false (with
     // its message shown) when it cannot be read or holds no rows.
     bool OpenFile(const QString& AFilePath);
-    const QList<TExpressAddressPreviewRow>& Preview() const { return FPreview; }
+    const TExpressAddressPreview& Preview() const { return FPreview; }
     // The import of OK; true when it ran to its end.
     bool DoImport();
     TExpressAddressImportCounts LastCounts() const { return FCounts; }
@@ -47,11 +68,10 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void FillPreviewModel();
     bool FIsSender = false;
     TExpressAddressImportFieldsConfig FConfig;
     QList<QStringList> FSheetRows;
-    QList<TExpressAddressPreviewRow> FPreview;
+    TExpressAddressPreview FPreview;
     TExpressAddressImportCounts FCounts;
 };
 

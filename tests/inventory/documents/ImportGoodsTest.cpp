@@ -9,6 +9,7 @@
 #include "inventory/stock_reports/model/JxcImportGoods.h"
 #include "inventory/stock_reports/screens/FormImportExcel.h"
 #include "shell/DmMainMenu.h"
+#include "support/CutWritesPreload.h"
 #include "support/ModalDriver.h"
 #include "support/TestFixtures.h"
 #include "support/ZipPackage.h"
@@ -119,8 +120,7 @@ std::unique_ptr<QProcess> StartKillChild(const QString& APath, int AWrites, cons
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PP_IMPORT_CHILD_DB"), APath);
     env.insert(QStringLiteral("PP_IMPORT_CHILD_WRITES"), QString::number(AWrites));
-    env.insert(QStringLiteral("LD_PRELOAD"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/libpp_cut_writes.so"));
+    env.insert(QStringLiteral("LD_PRELOAD"), CutWritesPreload());
     // Locks a killed child held stay in its own folder.
     env.insert(QStringLiteral("FIREBIRD_LOCK"), ALocks);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
