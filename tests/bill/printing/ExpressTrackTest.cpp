@@ -895,3 +895,32 @@ TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
     EXPECT_FALSE(receipt.btnPrint->isHidden());
     EXPECT_FALSE(bank.Init_ByBillID(4242));
 }
+
+// Both forms open at 40 % of the free width and half of the free height
+// of the work area, not in the middle where other sizable windows go.
+TEST_F(ExpressTrackScreenTest, BankAndEnterpriseFormsOpenLeftOfTheMiddle)
+{
+    for (int id : {2002, 3001}) {
+        TBillTemplate t;
+        t.TemplateID = id;
+        t.BillID = id;
+        t.TemplateName = QStringLiteral("票据%1").arg(id);
+        t.PaperWidthMM = 200;
+        t.PaperHeightMM = 100;
+        ASSERT_TRUE(t.DB_Insert());
+    }
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TScreenWorkArea::SetOverride(QRect(0, 0, 1600, 1000));
+    TFormPrintBank bank;
+    ASSERT_TRUE(bank.Init_ByBillID(2002));
+    bank.show();
+    EXPECT_EQ(QRect(bank.pos(), bank.size()), QRect(220, 160, 1050, 680));
+    bank.close();
+    TFormPrintEnterpriseBill receipt;
+    ASSERT_TRUE(receipt.Init_ByBillID(3001));
+    receipt.show();
+    EXPECT_EQ(QRect(receipt.pos(), receipt.size()), QRect(220, 175, 1050, 650));
+    receipt.close();
+    TScreenWorkArea::ClearOverride();
+}
