@@ -864,9 +864,10 @@ TEST_F(ExpressTrackScreenTest, OpenersAreRegisteredAndABankKindWithoutTemplateDo
     EXPECT_FALSE(modaldriver::FindShown<TFormPrintBank>());
 }
 
-TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
+// One template per bill kind, its key the kind's.
+static void InsertKindTemplates(std::initializer_list<int> ABillIDs)
 {
-    for (int id : {2002, 3001}) {
+    for (int id : ABillIDs) {
         TBillTemplate t;
         t.TemplateID = id;
         t.BillID = id;
@@ -875,6 +876,11 @@ TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
         t.PaperHeightMM = 100;
         ASSERT_TRUE(t.DB_Insert());
     }
+}
+
+TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
+{
+    ASSERT_NO_FATAL_FAILURE(InsertKindTemplates({2002, 3001}));
     db.CommitTrans();
     templates.LoadFromDB_All();
 
@@ -900,15 +906,7 @@ TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
 // of the work area, not in the middle where other sizable windows go.
 TEST_F(ExpressTrackScreenTest, BankAndEnterpriseFormsOpenLeftOfTheMiddle)
 {
-    for (int id : {2002, 3001}) {
-        TBillTemplate t;
-        t.TemplateID = id;
-        t.BillID = id;
-        t.TemplateName = QStringLiteral("票据%1").arg(id);
-        t.PaperWidthMM = 200;
-        t.PaperHeightMM = 100;
-        ASSERT_TRUE(t.DB_Insert());
-    }
+    ASSERT_NO_FATAL_FAILURE(InsertKindTemplates({2002, 3001}));
     db.CommitTrans();
     templates.LoadFromDB_All();
     TScreenWorkArea::SetOverride(QRect(0, 0, 1600, 1000));

@@ -11,10 +11,10 @@
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
-#include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
 #include "ui/BaseBasicForm.h"
@@ -243,11 +243,15 @@ TEST_F(DocumentDialogsDb, EachDocumentDialogKeepsItsOwnPlace)
         {"JxcDlgReturn", [] { return std::make_unique<TJxcDlgReturn>(); }},
         {"JxcDlgProduction", [] { return std::make_unique<TJxcDlgProduction>(); }},
         {"JxcDlgSalesCollect_Single",
-            [] { return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection); }},
+            [] {
+                return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection);
+            }},
         {"JxcDlgSalesInvoice_Single",
             [] { return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Invoice); }},
         {"JxcDlgPurchasePayment",
-            [] { return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment); }},
+            [] {
+                return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
+            }},
         {"JxcDlgSalesStockOut", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
         {"JxcDlgPurchaseStockIn_Single", [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
     };
@@ -277,8 +281,10 @@ TEST_F(DocumentDialogsDb, APlaceFromTheOptionsUpgradeIsWhereTheDialogOpens)
 {
     {
         TIniFile ini(TOptionsUtils::GetIniFileName());
-        ini.WriteString(QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogLeft"), QStringLiteral("40"));
-        ini.WriteString(QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogTop"), QStringLiteral("30"));
+        ini.WriteString(
+            QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogLeft"), QStringLiteral("40"));
+        ini.WriteString(
+            QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogTop"), QStringLiteral("30"));
         ini.WriteString(
             QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogWidth"), QStringLiteral("1100"));
         ini.WriteString(
