@@ -252,7 +252,7 @@ TEST_F(DocumentDialogsDb, EachDocumentDialogKeepsItsOwnPlace)
             [] {
                 return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
             }},
-        {"JxcDlgSalesStockOut", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
+        {"JxcDlgSalesStockOut_Single", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
         {"JxcDlgPurchaseStockIn_Single", [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
     };
     int shift = 0;

@@ -52,6 +52,8 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     bottom->addWidget(btnPrintReport, 0, Qt::AlignTop);
     layout->addLayout(bottom);
     TControlHelper::SetAlign(body, alClient);
+    // Kept under the single stock-out's name, apart from the batch one.
+    setProperty("WectKeyName", QStringLiteral("JxcDlgSalesStockOut_Single"));
     TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
