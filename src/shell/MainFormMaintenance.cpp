@@ -15,9 +15,11 @@
 #include "shell/FrameStatusBar.h"
 #include "shell/MainFormStartup.h"
 #include "ui/ShellRegistry.h"
+#include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 TMainFormMaintenance::TMainFormMaintenance(QWidget* AMainForm)
@@ -143,13 +145,20 @@ void TMainFormMaintenance::RunExitBackups()
     shortOfSpace << TDatabaseBackupProcedure::SpaceFailures();
     TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份") + suffix, now);
     shortOfSpace << TDatabaseBackupProcedure::SpaceFailures();
-    if (!shortOfSpace.isEmpty())
-        TProcedure::MsgBox(nullptr,
-            QStringLiteral("退出时的数据库备份没有完成，备份所在的磁盘空间不足：\r\n\r\n%1\r\n\r\n"
-                           "以前的备份都没有删除。请删除一些不再需要的旧备份，或在【系统设置】-"
-                           "【数据库备份】中选择空间充足的盘符。")
-                .arg(shortOfSpace.join(QStringLiteral("\r\n"))),
-            QStringLiteral("备份空间不足"), MsgFlags::IconWarning);
+    if (shortOfSpace.isEmpty())
+        return;
+    const QString text
+        = QStringLiteral("退出时的数据库备份没有完成，备份所在的磁盘空间不足：\r\n\r\n%1\r\n\r\n"
+                         "以前的备份都没有删除。请删除一些不再需要的旧备份，或在【系统设置】-"
+                         "【数据库备份】中选择空间充足的盘符。")
+              .arg(shortOfSpace.join(QStringLiteral("\r\n")));
+    // A logout or shutdown waits for nobody: a box would hold the program
+    // open until the system kills it.
+    if (qApp && qApp->property("pp.closingUnattended").toBool()) {
+        TBasicTextFileLogUtils::WriteToFile_HeadAndBody(QStringLiteral("备份空间不足"), text, 0);
+        return;
+    }
+    TProcedure::MsgBox(nullptr, text, QStringLiteral("备份空间不足"), MsgFlags::IconWarning);
 }
 
 void TMainFormMaintenance::RunTimedBackup(TDateTime ARightDateTime)

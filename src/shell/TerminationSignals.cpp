@@ -87,6 +87,9 @@ void TTerminationSignals::TakeSignals()
 TTerminationSignals::~TTerminationSignals()
 {
     namespace d = terminationsignals_detail;
+    // The mark belongs to this close; a later window (a test's) is attended.
+    if (FMarkedUnattended && qApp)
+        qApp->setProperty("pp.closingUnattended", QVariant());
     if (!FNotifier)
         return;
     d::current = nullptr;
@@ -144,5 +147,6 @@ void TTerminationSignals::CloseWindow()
     }
     // Nobody is there to answer a question now: windows keep unsaved work.
     qApp->setProperty("pp.closingUnattended", true);
+    FMarkedUnattended = true;
     FWindow->close();
 }

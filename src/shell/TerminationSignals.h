@@ -52,4 +52,5 @@ private:
     bool FTerminating = false;
     int FLastSignal = 0;
     int FCloseTries = 0;
+    bool FMarkedUnattended = false;
 };

@@ -6,6 +6,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
+#include "ui/BaseBasicForm.h"
 #include "ui/GridLayout.h"
 #include "ui/LayoutUtils.h"
 #include "ui/OptionsUtils.h"
@@ -108,6 +109,27 @@ void StyleToolbar(
             b->setFixedWidth(w);
     }
 }
+
+// Enter that no control of the dialog used (a header edit passes it on)
+// reaches the dialog, which would press its default button: an order must
+// only be saved by a click or a button's own key.
+class EnterKeptFromDialog : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched == parent() && AEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(AEvent)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                AEvent->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
 
 } // namespace frameeditgrid_detail
 
@@ -633,6 +655,8 @@ void TJxcMasterDetailEditorUtils::Init_Dialog(QWidget* ADialog)
     auto find = [ADialog](const char* AName) {
         return qobject_cast<QWidget*>(TComponentHelper::FindComponent_ByName(ADialog, QLatin1String(AName)));
     };
+    if (auto* form = qobject_cast<TBaseBasicForm*>(ADialog))
+        form->SetIsRememberWect(true);
     ADialog->setMinimumHeight(400);
     ADialog->setMinimumWidth(qMax(0, ADialog->width() - 5));
     if (QWidget* p = find("pnlMasterToolbar")) {
@@ -667,6 +691,10 @@ void TJxcMasterDetailEditorUtils::Init_Dialog(QWidget* ADialog)
             b->setDefault(false);
             b->setAutoDefault(false);
         }
+    // Qt gives the default back to OK whenever another button loses the focus.
+    if (!ADialog->findChild<frameeditgrid_detail::EnterKeptFromDialog*>(
+            QString(), Qt::FindDirectChildrenOnly))
+        ADialog->installEventFilter(new frameeditgrid_detail::EnterKeptFromDialog(ADialog));
     if (!ADialog->focusWidget())
         if (QWidget* detail = find("layoutDetail"))
             detail->setFocus();
@@ -674,8 +702,11 @@ void TJxcMasterDetailEditorUtils::Init_Dialog(QWidget* ADialog)
         if (auto* t = qobject_cast<TDataSetTranslator*>(
                 TComponentHelper::FindComponent_ByName(ADialog, QLatin1String(name))))
             t->TranslateDataSet();
-    if (auto* dialog = qobject_cast<QDialog*>(ADialog))
+    if (auto* dialog = qobject_cast<QDialog*>(ADialog)) {
+        if (dialog->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
+            dialog->setWindowFlags(dialog->windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint);
         dialog->setSizeGripEnabled(true);
+    }
 }
 
 // --- TDataControlsUtils ---

@@ -1,6 +1,7 @@
 #include "ui/OptionsUtils.h"
 
 #include "app/Options.h"
+#include "ui/BaseBasicForm.h"
 #include "utils/system/IniFile.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/widgets/ComponentHelper.h"
@@ -80,10 +81,7 @@ Wect NormalWect(const QWidget* AForm)
 
 QRect WorkArea(const QWidget* AForm)
 {
-    QScreen* screen = AForm ? AForm->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return TScreenWorkArea::Get(AForm);
 }
 
 // The bounds fit the work area (measured from 0, as the position is) and the minimum size.

@@ -14,6 +14,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "shell/FrameStatusBar.h"
 #include "shell/MainFormStartup.h"
+#include "shell/TerminationSignals.h"
 #include "support/ScriptedUi.h"
 #include "ui/FrameTabs.h"
 #include "ui/ShellRegistry.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <memory>
 
@@ -339,6 +341,38 @@ TEST_F(MainFormFixture, EveryCloseKeepsItsExitBackupAndAFullDriveIsTold)
     EXPECT_TRUE(told.Text.contains(QStringLiteral("09时40分00秒 退出时强制备份.bak（磁盘空间不足：备份需要")))
         << told.Text.toStdString();
     EXPECT_TRUE(told.Text.contains(QStringLiteral("以前的备份都没有删除"))) << told.Text.toStdString();
+}
+
+// A logout (SIGTERM) whose exit backup finds the drive full must not wait
+// on a box nobody answers: the shortage is logged and the program ends.
+TEST_F(MainFormFixture, ALogoutWithAFullBackupDriveLogsTheShortageAndEnds)
+{
+    CopyDatabase();
+    const QString drive = FilePath(QStringLiteral("d"));
+    TxFile::SetFreeSpaceSource([drive](const QString& APath) {
+        return APath.startsWith(drive) ? qint64(4096) : mainformtest_detail::Plenty;
+    });
+    dtv::SetNowOverride(dtv::EncodeDate(2026, 12, 14) + dtv::EncodeTime(9, 50, 0, 0));
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused()) << m_ui.LastMessage().toStdString();
+    ShowAndActivate();
+    m_ui.Messages.clear();
+    {
+        TTerminationSignals handlers(form);
+        ASSERT_TRUE(handlers.IsInstalled());
+        std::raise(SIGTERM);
+        EXPECT_TRUE(ProcessEventsUntil([form] { return !form->isVisible(); }));
+    }
+    m_form.reset();
+    for (const auto& m : m_ui.Messages)
+        EXPECT_NE(m.Caption, QStringLiteral("备份空间不足")) << m.Text.toStdString();
+    QFile log(FilePath(QStringLiteral("Log/2026-12-14.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("退出时的数据库备份没有完成，备份所在的磁盘空间不足")))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("09时50分00秒 退出时强制备份.bak（磁盘空间不足")))
+        << logged.toStdString();
 }
 
 TEST_F(MainFormFixture, TooLittleDiskSpaceRefusesBeforeAnythingElseAndTheLoopNeverRuns)

@@ -272,6 +272,7 @@ TFormBillTrack::TFormBillTrack(QWidget* AOwner)
     TLayoutUtils::SetFormStyle_Left_Client(this);
     frmLeftTree = TFrameGeneralMenuTreeFactory::CreateAt(left, PopupMenu_Left);
     resize(1100, 650);
+    SetIsRememberWect(true);
 }
 
 bool TFormBillTrack::Init_ByBillID(int ABillID)

@@ -13,22 +13,19 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QToolButton>
 
 namespace formprintaccountbills_detail {
 
 // 40 % across and half-way down the free space of the work area.
-void PlaceForm(QWidget* AForm, int AWidth, int AHeight)
+void PlaceForm(QWidget* AForm)
 {
-    AForm->resize(AWidth, AHeight);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        AForm->move(area.left() + qMax(0, (area.width() - AWidth) * 4 / 10),
-            area.top() + qMax(0, (area.height() - AHeight) / 2));
-    }
+    const QRect area = TScreenWorkArea::Get(AForm);
+    if (area.isEmpty())
+        return;
+    AForm->move(area.left() + qMax(0, (area.width() - AForm->width()) * 4 / 10),
+        area.top() + qMax(0, (area.height() - AForm->height()) / 2));
 }
 
 bool IsInventoryEdition()
@@ -159,7 +156,14 @@ TFormPrintBank::TFormPrintBank(QWidget* AOwner)
     btnPrintQuicklyThenClose = Parts.AddButton(
         QStringLiteral("btnPrintQuicklyThenClose"), QStringLiteral("快速打印并关闭"),
         [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenClose(b); }, true);
-    fpab::PlaceForm(this, 1050, 680);
+    resize(1050, 680);
+}
+
+// Placed after the sizable base's own placement, which would take the middle.
+void TFormPrintAccountBillBase::FormCreate_Finish()
+{
+    TBaseFormSizable::FormCreate_Finish();
+    fpab::PlaceForm(this);
 }
 
 bool TFormPrintBank::Init_ByBillID(int ABillID)
@@ -188,7 +192,7 @@ TFormPrintEnterpriseBill::TFormPrintEnterpriseBill(QWidget* AOwner)
     btnPrintQuickly = Parts.AddButton(
         QStringLiteral("btnPrintQuickly"), QStringLiteral("快速打印"),
         [f](QToolButton* b) { f->Sub_PopupMenu_PrintQuicklyThenHold(b); }, true);
-    fpab::PlaceForm(this, 1050, 650);
+    resize(1050, 650);
 }
 
 bool TFormPrintEnterpriseBill::Init_ByBillID(int ABillID)

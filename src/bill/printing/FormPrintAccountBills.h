@@ -42,6 +42,7 @@ protected:
     // Sets kind and its last (or first) template, the account buttons and
     // the captions; false for an unknown kind.
     bool InitFrame(int ABillID);
+    void FormCreate_Finish() override;
     void FormShow() override;
     void FormActivate() override;
     void FormClose() override;

@@ -2,12 +2,14 @@
 
 #include "data/DataSetModel.h"
 #include "data/DisplayFormat.h"
+#include "utils/system/ImageList.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -224,6 +226,17 @@ protected:
         if (c->HideDuplicates && AIndex.row() > 0
             && AIndex.data(Qt::DisplayRole) == AIndex.siblingAtRow(AIndex.row() - 1).data(Qt::DisplayRole))
             AOption->text.clear();
+        // A column bound to an image list shows the picture its value names.
+        if (c->ImageList) {
+            const QPixmap picture = c->ImageList->Get(AIndex.data(Qt::DisplayRole).toInt());
+            AOption->text.clear();
+            if (!picture.isNull()) {
+                AOption->icon = QIcon(picture);
+                AOption->decorationSize = picture.size();
+                AOption->decorationAlignment = Qt::AlignCenter;
+                AOption->features |= QStyleOptionViewItem::HasDecoration;
+            }
+        }
     }
 
 private:

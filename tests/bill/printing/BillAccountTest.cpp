@@ -361,3 +361,29 @@ TEST_F(BillAccountTest, BillRecordScreenListsTheKindsPrintsWithParties)
     TDlgPrintBillTrack reprint;
     EXPECT_FALSE(reprint.Init_ByTrackID(t.TrackID));
 }
+
+// The records screen comes back maximised or where and as large as the
+// user left it; its normal rectangle is what is kept.
+TEST_F(BillAccountTest, BillRecordScreenComesBackWhereItWasLeft)
+{
+    OwnProgramFolder folder;
+    TScreenWorkArea::SetOverride(QRect(0, 0, 1920, 1040));
+    QRect left;
+    {
+        TFormBillTrack form;
+        ASSERT_TRUE(form.Init_ByBillID(2004));
+        form.show();
+        left = QRect(form.pos() + QPoint(30, -20), form.size() - QSize(100, 50));
+        form.move(left.topLeft());
+        form.resize(left.size());
+        form.close();
+    }
+    {
+        TFormBillTrack form;
+        ASSERT_TRUE(form.Init_ByBillID(2004));
+        form.show();
+        EXPECT_EQ(QRect(form.pos(), form.size()), left);
+        form.close();
+    }
+    TScreenWorkArea::ClearOverride();
+}

@@ -864,9 +864,10 @@ TEST_F(ExpressTrackScreenTest, OpenersAreRegisteredAndABankKindWithoutTemplateDo
     EXPECT_FALSE(modaldriver::FindShown<TFormPrintBank>());
 }
 
-TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
+// One template per bill kind, its key the kind's.
+static void InsertKindTemplates(std::initializer_list<int> ABillIDs)
 {
-    for (int id : {2002, 3001}) {
+    for (int id : ABillIDs) {
         TBillTemplate t;
         t.TemplateID = id;
         t.BillID = id;
@@ -875,6 +876,11 @@ TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
         t.PaperHeightMM = 100;
         ASSERT_TRUE(t.DB_Insert());
     }
+}
+
+TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
+{
+    ASSERT_NO_FATAL_FAILURE(InsertKindTemplates({2002, 3001}));
     db.CommitTrans();
     templates.LoadFromDB_All();
 
@@ -894,4 +900,25 @@ TEST_F(ExpressTrackScreenTest, FormsShowTheButtonsTheirKindUses)
         EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
     EXPECT_FALSE(receipt.btnPrint->isHidden());
     EXPECT_FALSE(bank.Init_ByBillID(4242));
+}
+
+// Both forms open at 40 % of the free width and half of the free height
+// of the work area, not in the middle where other sizable windows go.
+TEST_F(ExpressTrackScreenTest, BankAndEnterpriseFormsOpenLeftOfTheMiddle)
+{
+    ASSERT_NO_FATAL_FAILURE(InsertKindTemplates({2002, 3001}));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TScreenWorkArea::SetOverride(QRect(0, 0, 1600, 1000));
+    TFormPrintBank bank;
+    ASSERT_TRUE(bank.Init_ByBillID(2002));
+    bank.show();
+    EXPECT_EQ(QRect(bank.pos(), bank.size()), QRect(220, 160, 1050, 680));
+    bank.close();
+    TFormPrintEnterpriseBill receipt;
+    ASSERT_TRUE(receipt.Init_ByBillID(3001));
+    receipt.show();
+    EXPECT_EQ(QRect(receipt.pos(), receipt.size()), QRect(220, 175, 1050, 650));
+    receipt.close();
+    TScreenWorkArea::ClearOverride();
 }

@@ -3,12 +3,17 @@
 // talk is saved in one transaction (or not, keeping its key 0), and the
 // delete guard counts talks and orders.
 
+#include "GridUserInput.h"
 #include "SalesFixture.h"
 
 #include "data/FbQuery.h"
 #include "inventory/documents/model/JxcFriendLists.h"
 #include "inventory/documents/model/JxcFriendTalk.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/model/JxcIDStrings.h"
+
+#include <QHeaderView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +143,38 @@ TEST_F(SalesDb, ACustomerWithOrdersAndTalksIsNotDeleted)
     EXPECT_TRUE(ui.Messages[0].Text.contains("交流记录：2条")) << ui.Messages[0].Text.toStdString();
     EXPECT_TRUE(ui.Messages[0].Text.contains("销售记录：1条"));
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Friend"), 1);
+}
+
+// Each row of a customer or supplier list starts with the kind's picture,
+// and the add, modify and delete buttons carry the kind's pictures.
+TEST_F(SalesDb, FriendListsShowTheKindsPictureOnRowsAndButtons)
+{
+    AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    QImage cells[2];
+    for (int kind : {int(fkJxcCustomer), int(fkJxcSupplier)}) {
+        SCOPED_TRACE(kind);
+        TJxcFrameFriendGrid list;
+        list.resize(900, 300);
+        list.SetFriendKind(kind);
+        list.LoadRecords_All();
+        list.show();
+        TDBGridEh* g = list.Grid1;
+        const TColumnEh* c = g->FieldColumn(QStringLiteral("Calc_Image"));
+        ASSERT_NE(c, nullptr);
+        const int section = g->SectionOfColumn(c);
+        EXPECT_EQ(g->horizontalHeader()->visualIndex(section), 0) << "the picture comes first";
+        EXPECT_TRUE(g->model()->headerData(section, Qt::Horizontal).toString().trimmed().isEmpty());
+        const QImage cell = g->viewport()->grab(g->visualRect(g->model()->index(0, section))).toImage();
+        // Drawn without the value's digit: the picture alone, not the cell's plain background.
+        const QImage plain = g->viewport()
+                                 ->grab(g->visualRect(g->model()->index(
+                                     0, gridinput::SectionOf(g, QStringLiteral("PostCode")))))
+                                 .toImage();
+        EXPECT_NE(cell.copy(0, 0, plain.width(), plain.height()), plain);
+        cells[kind] = cell;
+        for (QToolButton* b : {list.btnAdd, list.btnModify, list.btnDelete})
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    }
+    EXPECT_NE(cells[0], cells[1]) << "customer and supplier rows look alike";
 }

@@ -1,6 +1,7 @@
 // The goods window the inventory page's "商品" opens.
 
 #include "DocumentsFixture.h"
+#include "GridTexts.h"
 
 #include "app/Employee.h"
 #include "data/FbQuery.h"
@@ -163,4 +164,27 @@ TEST_F(GoodsFormTest, TheStockViewShowsTheCurrentGoodsRecordsBelowTheList)
     EXPECT_FALSE(tabs.contains(QStringLiteral("采购记录")));
     EXPECT_EQ(tabs.first(), QStringLiteral("商品信息"));
     EXPECT_EQ(current, 0);
+}
+
+// The description pane shows a goods' prices as the list does, with every
+// stored decimal: 12.345 is no 12.35 there.
+TEST_F(GoodsFormTest, TheDescriptionShowsThePricesAsTheListDoes)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10, 12.345, QString(), 0, 0, 2.5);
+    TJxcStockScreensSetup::Register();
+    QStringList shownPrices;
+    QString memo;
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        f->frmMaster->ReopenDataSet_LocateNew(1);
+        f->AfterMainScroll();
+        shownPrices = gridtexts::Column(f->frmMaster->Grid1, QStringLiteral("SalesPrice"))
+            + gridtexts::Column(f->frmMaster->Grid1, QStringLiteral("CostPrice"));
+        memo = f->frmGoodsMemo->Memo1->toPlainText();
+        f->reject();
+    });
+    TBusinessModules::Show_Goods_Stock();
+    EXPECT_EQ(shownPrices, (QStringList {QStringLiteral("12.345"), QStringLiteral("2.50")}));
+    const QStringList lines = memo.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("销售价：12.345"))) << memo.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("成本价：2.50"))) << memo.toStdString();
 }

@@ -27,10 +27,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace orderprintformtest_detail {
 
@@ -296,6 +299,50 @@ TEST_F(PrintFormDb, ColumnSettingsKeepHiddenColumnsAndReadShortWidths)
     EXPECT_EQ(t->FColumns[0].Width, 0.8);
     EXPECT_FALSE(t->FColumns[1].Visible);
     EXPECT_TRUE(form.frmReport->Preview1->Report().Texts().contains(QStringLiteral("品名,规格")));
+}
+
+// The "显示" boxes stand in the middle of their cells; a click there
+// toggles the box, and the choice is what the template keeps.
+TEST_F(PrintFormDb, ColumnSettingsShowTheirBoxesCentredAndAClickToggles)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    WhenShown<TDlgFrxGridWidth>([](TDlgFrxGridWidth* d) {
+        QTableWidget* g = d->grid;
+        ASSERT_GE(g->rowCount(), 2);
+        g->setCurrentCell(0, 2); // the box's own cell unselected
+        const QRect cell = g->visualRect(g->model()->index(1, 0));
+        // The painted box: the columns of the cell that differ from its edges.
+        const QImage shot = g->viewport()->grab(cell).toImage();
+        const QRgb background = shot.pixel(1, shot.height() / 2);
+        int first = -1, last = -1;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 1; y < shot.height() - 1; ++y)
+                if (shot.pixel(x, y) != background) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0) << "no box painted";
+        EXPECT_LE(std::abs((first + last) / 2 - shot.width() / 2), 2) << first << ".." << last;
+
+        EXPECT_EQ(g->item(1, 0)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        EXPECT_EQ(g->item(1, 0)->checkState(), Qt::Checked);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        EXPECT_EQ(g->item(1, 0)->checkState(), Qt::Unchecked);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        d->btnOK->click();
+    });
+    form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
+    const TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
+    ASSERT_GE(t->FColumns.size(), 2u);
+    EXPECT_TRUE(t->FColumns[1].Visible);
+    TJxcFormOrderFrx next;
+    ASSERT_TRUE(next.Init_ByID(rkSales, 5));
+    ASSERT_GE(next.frmReport->GetActiveTemplateConfig()->FColumns.size(), 2u);
+    EXPECT_TRUE(next.frmReport->GetActiveTemplateConfig()->FColumns[1].Visible) << "kept";
 }
 
 TEST_F(PrintFormDb, ALogoOfAtMost512000BytesIsTakenAndALargerOneRefused)

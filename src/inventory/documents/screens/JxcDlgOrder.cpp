@@ -8,6 +8,7 @@
 #include "inventory/documents/screens/JxcFrameOrderGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDocumentSave.h"
+#include "ui/FrameEditGrid.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
@@ -200,6 +201,7 @@ void TJxcDlgOrder::AddRemarkPage(bool ALimitTyping)
 
 void TJxcDlgOrder::FinishBuild(int ACurrentPage)
 {
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
     PageControlSummary->setCurrentIndex(ACurrentPage);
     // Never lower than its fullest page needs: squeezed rows cut their texts.
     PageControlSummary->setMaximumHeight(

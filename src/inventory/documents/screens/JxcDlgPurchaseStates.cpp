@@ -17,6 +17,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
+#include "ui/FrameEditGrid.h"
 #include "utils/system/EventDelayTimer.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -95,6 +96,7 @@ TJxcDlgPurchaseStockIn_Single::TJxcDlgPurchaseStockIn_Single(QWidget* AOwner)
     MemoRemarkForSelf = PageControl->MemoRemarkForSelf;
     layout->addWidget(PageControl);
     TControlHelper::SetAlign(body, alClient);
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
 TJxcDlgPurchaseStockIn_Single::~TJxcDlgPurchaseStockIn_Single() = default;
@@ -208,6 +210,9 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
         form->addRow(QStringLiteral("开票序号"), EditInvoiceNo);
     }
     TControlHelper::SetAlign(body, alClient);
+    // Payment and invoice keep their places apart.
+    setProperty("WectKeyName", objectName());
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
 TJxcDlgPurchaseMoney_Single::~TJxcDlgPurchaseMoney_Single() = default;

@@ -13,6 +13,7 @@
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/FrameEditGrid.h"
 #include "ui/LayoutUtils.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -281,6 +282,7 @@ void TJxcDlgCustomerDocument::Build()
         more->popup(btnMore->mapToGlobal(QPoint(0, btnMore->height())));
     });
     m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
 void TJxcDlgCustomerDocument::FormActivate()

@@ -8,6 +8,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/NumberState.h"
+#include "ui/FrameEditGrid.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -183,6 +184,9 @@ TJxcDlgSalesMoney_Single::TJxcDlgSalesMoney_Single(QWidget* AOwner, TJxcSalesMon
     layout->addLayout(form);
     layout->addStretch(1);
     TControlHelper::SetAlign(body, alClient);
+    // Collection and invoice keep their places apart.
+    setProperty("WectKeyName", objectName());
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
 TJxcDlgSalesMoney_Single::~TJxcDlgSalesMoney_Single() = default;

@@ -9,6 +9,7 @@
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/model/JxcSales.h"
+#include "ui/FrameEditGrid.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -51,6 +52,9 @@ TJxcDlgSalesStockOut::TJxcDlgSalesStockOut(QWidget* AOwner)
     bottom->addWidget(btnPrintReport, 0, Qt::AlignTop);
     layout->addLayout(bottom);
     TControlHelper::SetAlign(body, alClient);
+    // Kept under the single stock-out's name, apart from the batch one.
+    setProperty("WectKeyName", QStringLiteral("JxcDlgSalesStockOut_Single"));
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
 TJxcDlgSalesStockOut::~TJxcDlgSalesStockOut() = default;

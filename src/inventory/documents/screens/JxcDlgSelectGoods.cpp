@@ -377,8 +377,8 @@ QString TJxcFrameGoodsMemo::MakeMemoText(int AGoodsID)
              .arg(GroupList() ? GroupList()->GetGroupName_ByGroupID(g->GroupID) : QString());
     l << QStringLiteral("商品单位名称：%1").arg(g->GoodsUnit);
     l << QString();
-    l << QStringLiteral("销售价：%1").arg(TJxcDecimal::Text2(g->SalesPrice));
-    l << QStringLiteral("成本价：%1").arg(TJxcDecimal::Text2(g->CostPrice));
+    l << QStringLiteral("销售价：%1").arg(TJxcDecimal::Text2To5(g->SalesPrice));
+    l << QStringLiteral("成本价：%1").arg(TJxcDecimal::Text2To5(g->CostPrice));
     l << QString();
     l << QStringLiteral("当前库存：%1").arg(TQtyUtils::FormatG(g->StockQty));
     l << QStringLiteral("库存下限：%1").arg(int(g->LowerLimit));

@@ -8,6 +8,7 @@
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
@@ -18,8 +19,10 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcDlgFriend.h"
+#include "inventory/screens/JxcFriendImageUtils.h"
 #include "ui/SmallDialogs.h"
 #include "utils/system/EventDelayTimer.h"
+#include "utils/system/ImageList.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
 #include "utils/widgets/ControlHelper.h"
@@ -42,7 +45,8 @@ PP_REGISTER_CLASS(TJxcFrameFriendGrid);
 
 namespace jxcframefriendgrid_detail {
 
-const char* const ColumnRules = "Calc_FriendIDString,编号,12,left\n"
+const char* const ColumnRules = "Calc_Image, ,3,center\n"
+                                "Calc_FriendIDString,编号,12,left\n"
                                 "FriendName,Friend名称,25,left\n"
                                 "ContactName,联系人,10,left\n"
                                 "PhoneNumbers,电话,18,left\n"
@@ -61,6 +65,7 @@ const char* const ColumnRules = "Calc_FriendIDString,编号,12,left\n"
 
 const std::vector<TJxcCalcFieldDef> CalcFields = {
     {"Calc_Checked", ftBoolean, 0},
+    {"Calc_Image", ftInteger, 0},
     {"Calc_FriendIDString", ftString, 20},
     {"Calc_GroupName", ftString, 100},
     {"Calc_Remark", ftString, 600},
@@ -85,7 +90,10 @@ TJxcFrameFriendGrid::TJxcFrameFriendGrid(QWidget* AParent)
     setObjectName(QStringLiteral("JxcFrameFriendGrid"));
     FQuery->SetName(QStringLiteral("QueryFriend"));
     FQuery->SetSQL(QStringLiteral("select * from T_JXC_Friend"));
-    FQuery->OnCalcFields = [](TDataSet& ADataSet) {
+    FQuery->OnCalcFields = [this](TDataSet& ADataSet) {
+        // Picture 0 of the list's image list is the customer's, 1 the supplier's.
+        if (TField* image = ADataSet.FindField(QStringLiteral("Calc_Image")))
+            image->SetAsInteger(FFriendKind == fkJxcSupplier ? 1 : 0);
         TJxcFriendDataSet::Calc_FriendIDString(ADataSet);
         TGroupDataSet::Calc_GroupName(ADataSet, QStringLiteral("GroupID"), QStringLiteral("Calc_GroupName"));
         TJxcRemark::Calc_Remark(ADataSet);
@@ -108,6 +116,10 @@ TJxcFrameFriendGrid::TJxcFrameFriendGrid(QWidget* AParent)
     FDoubleClickTarget = popModify;
     FAllowDragOut = true;
     AfterConstruction();
+    ImageList16 = new TImageList(this);
+    ImageList16->Add(TJxcFriendImageUtils::FriendPicture(fkJxcCustomer));
+    ImageList16->Add(TJxcFriendImageUtils::FriendPicture(fkJxcSupplier));
+    TDBGridEhHelper::SetColumnImageList(Grid1, QStringLiteral("Calc_Image"), ImageList16);
     SetFriendKind(fkJxcCustomer);
 }
 
@@ -190,6 +202,9 @@ void TJxcFrameFriendGrid::SetFriendKind(int AFriendKind)
         c->Changed();
     }
     btnAddOrder->setText(AFriendKind == fkJxcSupplier ? QStringLiteral("采购单") : QStringLiteral("销售单"));
+    TJxcFriendImageUtils::DisplayFriendIcon_Add(AFriendKind, btnAdd);
+    TJxcFriendImageUtils::DisplayFriendIcon_Modify(AFriendKind, btnModify);
+    TJxcFriendImageUtils::DisplayFriendIcon_Delete(AFriendKind, btnDelete);
     FExportXlsModuleName = TJxcFriendUtils::GetFriendChs_ByFriendKind(AFriendKind);
 }
 
@@ -455,6 +470,9 @@ TJxcDlgSelectFriend::TJxcDlgSelectFriend(QWidget* AOwner)
              lblKey, cboKey, btnSearch, btnCancelSearch, btnAdd, btnModify, btnDelete, btnTools})
         barLayout->addWidget(w);
     barLayout->addStretch(1);
+    imgFriendKind = new QLabel(bar);
+    imgFriendKind->setObjectName(QStringLiteral("imgFriendKind"));
+    barLayout->addWidget(imgFriendKind);
     rightLayout->addWidget(bar);
     frmFriendGrid = new TJxcFrameFriendGrid(right);
     frmFriendGrid->setObjectName(QStringLiteral("frmFriendGrid"));
@@ -497,6 +515,11 @@ bool TJxcDlgSelectFriend::Init_ByFriendID(int AFriendKind, int AOldFriendID)
 {
     FFriendKind = AFriendKind;
     btnAdd->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("添加Friend"), AFriendKind));
+    TJxcFriendImageUtils::SetFormIcon(AFriendKind, this);
+    TJxcFriendImageUtils::DisplayFriendIcon(AFriendKind, imgFriendKind);
+    TJxcFriendImageUtils::DisplayFriendIcon_Add(AFriendKind, btnAdd);
+    TJxcFriendImageUtils::DisplayFriendIcon_Modify(AFriendKind, btnModify);
+    TJxcFriendImageUtils::DisplayFriendIcon_Delete(AFriendKind, btnDelete);
     for (QAction* a : {menuAll, menuGroupAll})
         a->setText(TJxcFriendUtils::ReplaceFriendToChs(QStringLiteral("全部Friend"), AFriendKind));
     frmTree->Init(

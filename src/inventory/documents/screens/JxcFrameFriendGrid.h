@@ -25,6 +25,7 @@ class TDataSetModel;
 class TDataSetTranslator;
 class TFbQuery;
 class TFrameGroupTreeMenu;
+class TImageList;
 
 struct TJxcFriendGridHooks {
     std::function<void(QWidget* AOwner, const TAddressRecord& AAddress)> PrintExpress;
@@ -57,6 +58,8 @@ public:
     QToolButton* btnModify = nullptr;
     QToolButton* btnAdd = nullptr; // "添加Friend"
     QToolButton* btnAddOrder = nullptr; // "销售单" / "采购单"
+    // The kind pictures the "Calc_Image" column draws: 0 customer, 1 supplier.
+    TImageList* ImageList16 = nullptr;
 
     int FriendKind() const { return FFriendKind; }
     // Set once before the first load: captions and the add-order button.
@@ -115,6 +118,7 @@ public:
     QToolButton* btnModify = nullptr;
     QToolButton* btnDelete = nullptr;
     QToolButton* btnTools = nullptr; // "工具箱"
+    QLabel* imgFriendKind = nullptr; // the kind's picture
 
     bool Init_ByFriendID(int AFriendKind, int AOldFriendID);
     int SelectedFriendID() const;

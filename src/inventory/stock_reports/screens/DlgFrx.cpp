@@ -8,6 +8,7 @@
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -15,9 +16,14 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -54,6 +60,73 @@ QComboBox* HeightCombo(QWidget* AParent, double AValue)
     c->setEditText(Num(AValue));
     return c;
 }
+
+// A check box drawn in the middle of its cell; a click on it toggles it.
+class CentredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(
+        QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QStyleOptionViewItem opt = AOption;
+        initStyleOption(&opt, AIndex);
+        const Qt::CheckState state = opt.checkState;
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, APainter, w);
+        QStyleOptionViewItem check = opt;
+        check.rect = CheckRect(AOption);
+        check.state &= ~QStyle::State_HasFocus;
+        check.state |= state == Qt::Checked ? QStyle::State_On
+            : state == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                            : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, APainter, w);
+    }
+
+protected:
+    bool editorEvent(QEvent* AEvent, QAbstractItemModel* AModel, const QStyleOptionViewItem& AOption,
+        const QModelIndex& AIndex) override
+    {
+        if (!(AIndex.flags() & Qt::ItemIsUserCheckable) || !(AIndex.flags() & Qt::ItemIsEnabled))
+            return false;
+        switch (AEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            const auto* m = static_cast<QMouseEvent*>(AEvent);
+            if (m->button() != Qt::LeftButton || !CheckRect(AOption).contains(m->position().toPoint()))
+                return false;
+            if (AEvent->type() != QEvent::MouseButtonRelease)
+                return true;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(AEvent)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        const bool on = AIndex.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return AModel->setData(AIndex, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    static QRect CheckRect(const QStyleOptionViewItem& AOption)
+    {
+        QStyleOptionViewItem opt = AOption;
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QWidget* w = opt.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w);
+        return QStyle::alignedRect(
+            opt.direction, Qt::AlignCenter, box.size().isValid() ? box.size() : QSize(13, 13), AOption.rect);
+    }
+};
 
 } // namespace dlgfrx
 
@@ -226,6 +299,7 @@ TDlgFrxGridWidth::TDlgFrxGridWidth(QWidget* AOwner)
     grid->setHorizontalHeaderLabels({QStringLiteral("显示"), QStringLiteral("自定义标题"),
         QStringLiteral("宽度(厘米)"), QStringLiteral("对齐")});
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setItemDelegateForColumn(0, new dlgfrx::CentredCheckDelegate(grid));
     v->addWidget(grid);
 }
 

@@ -371,6 +371,7 @@ void TJxcDlgProduction::Build()
         TProcedure::MsgBox(
             this, edtProductionQty->toolTip(), QStringLiteral("不能修改"), MsgFlags::IconInformation);
     });
+    TJxcMasterDetailEditorUtils::Init_Dialog(this);
 }
 
 bool TJxcDlgProduction::Init_ForAdd()

@@ -1,0 +1,299 @@
+// The document dialogs of the inventory side: Enter in a header field does
+// not save the document (only a click on OK does), and they come back where
+// and as large as the user left them.
+
+#include "PurchaseFixture.h"
+
+#include "app/OptionsUpdate.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
+#include "support/ModalDriver.h"
+#include "support/OwnProgramFolder.h"
+#include "ui/BaseBasicForm.h"
+#include "ui/OptionsUtils.h"
+#include "utils/system/IniFile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace documentdialogstest_detail {
+
+const char* const DocumentTables[] = {"t_Jxc_Sales", "t_Jxc_Purchase", "t_Jxc_Quotation", "t_Jxc_Return",
+    "t_Jxc_Production", "t_Jxc_Account_Change", "t_Jxc_Sales_Invoice", "t_Jxc_Purchase_Invoice",
+    "t_Jxc_Stock_In", "t_Jxc_Stock_Out"};
+
+struct TOpened {
+    std::unique_ptr<TBaseDlgOKCancel> Dialog;
+    QWidget* HeaderField = nullptr;
+};
+
+} // namespace documentdialogstest_detail
+
+using namespace documentdialogstest_detail;
+
+class DocumentDialogsDb : public PurchaseDb {
+protected:
+    void SetUp() override
+    {
+        PurchaseDb::SetUp();
+        TScreenWorkArea::SetOverride(QRect(0, 0, 1920, 1040));
+        m_supplier = OrderOfTwoLines(); // purchase 1, goods 1 and 2
+        m_customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+        AddSales(5, m_customer, QStringLiteral("华强五金"), 300);
+        AddSalesLine(51, 5, 1, 1, QStringLiteral("A"), 3, 100);
+        db.CommitTrans();
+    }
+    void TearDown() override
+    {
+        TScreenWorkArea::ClearOverride();
+        PurchaseDb::TearDown();
+    }
+    int Stored()
+    {
+        int n = 0;
+        for (const char* t : DocumentTables)
+            n += Count(QString::fromLatin1(t));
+        return n;
+    }
+    // A document with one line of goods 1, ready to be saved.
+    template <class TDlg> TOpened WithLine(std::unique_ptr<TDlg> ADlg, bool AInitialised)
+    {
+        EXPECT_TRUE(AInitialised);
+        EXPECT_TRUE(ADlg->frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 9));
+        QWidget* field = ADlg->EditContactName;
+        return {std::move(ADlg), field};
+    }
+
+    OwnProgramFolder m_folder;
+    int m_supplier = 0;
+    int m_customer = 0;
+};
+
+// Each order-like dialog, ready to save: a click into a header field and
+// Enter leave it open with nothing stored; its OK button then stores it.
+TEST_F(DocumentDialogsDb, EnterInAHeaderFieldNeverSavesTheDocument)
+{
+    struct Case {
+        const char* Name;
+        std::function<TOpened()> Open;
+    };
+    const Case cases[] = {
+        {"销售单",
+            [&] {
+                auto d = std::make_unique<TJxcDlgSales>();
+                const bool ok = d->Init_ForAdd(m_customer);
+                return WithLine(std::move(d), ok);
+            }},
+        {"采购单",
+            [&] {
+                auto d = std::make_unique<TJxcDlgPurchase>();
+                const bool ok = d->Init_ForAdd(m_supplier);
+                return WithLine(std::move(d), ok);
+            }},
+        {"报价单",
+            [&] {
+                auto d = std::make_unique<TJxcDlgQuotation>();
+                const bool ok = d->Init_ForAdd(m_customer);
+                return WithLine(std::move(d), ok);
+            }},
+        {"退货单",
+            [&] {
+                auto d = std::make_unique<TJxcDlgReturn>();
+                const bool ok = d->Init_ForAdd(m_customer);
+                return WithLine(std::move(d), ok);
+            }},
+        {"生产单",
+            [&] {
+                auto d = std::make_unique<TJxcDlgProduction>();
+                EXPECT_TRUE(d->Init_ForAdd());
+                modaldriver::WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+                    p->frmGrid->ReopenDataSet_LocateNew(2);
+                    p->btnOK->click();
+                });
+                d->btnSelectProduct->click();
+                EXPECT_TRUE(d->frmDetail->AddGoods(1));
+                QWidget* field = d->edtProductionQty;
+                return TOpened {std::move(d), field};
+            }},
+        {"单笔收款",
+            [&] {
+                auto d = std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection);
+                EXPECT_TRUE(d->Init_ForAdd(5));
+                QWidget* field = d->EditThisMoney;
+                return TOpened {std::move(d), field};
+            }},
+        {"单笔开票",
+            [&] {
+                auto d = std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Invoice);
+                EXPECT_TRUE(d->Init_ForAdd(5));
+                QWidget* field = d->EditThisMoney;
+                return TOpened {std::move(d), field};
+            }},
+        {"销售出库",
+            [&] {
+                auto d = std::make_unique<TJxcDlgSalesStockOut>();
+                EXPECT_TRUE(d->Init_ForAdd(5));
+                QWidget* field = d->frmHeader->EditFriendName;
+                return TOpened {std::move(d), field};
+            }},
+        {"采购入库",
+            [&] {
+                auto d = std::make_unique<TJxcDlgPurchaseStockIn_Single>();
+                EXPECT_TRUE(d->Init_ForAdd(1));
+                QWidget* field = d->frmHeader->EditFriendName;
+                return TOpened {std::move(d), field};
+            }},
+        {"单笔付款",
+            [&] {
+                auto d = std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
+                EXPECT_TRUE(d->Init_ForAdd(1));
+                QWidget* field = d->EditThisMoney;
+                return TOpened {std::move(d), field};
+            }},
+        {"采购开票",
+            [&] {
+                auto d = std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kInvoice);
+                EXPECT_TRUE(d->Init_ForAdd(1));
+                QWidget* field = d->EditThisMoney;
+                return TOpened {std::move(d), field};
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOpened o = c.Open();
+        ASSERT_NE(o.Dialog, nullptr);
+        TBaseDlgOKCancel* d = o.Dialog.get();
+        d->show();
+        const int before = Stored();
+        QTest::mouseClick(o.HeaderField, Qt::LeftButton);
+        EXPECT_EQ(d->focusWidget(), o.HeaderField);
+        QTest::keyClick(o.HeaderField, Qt::Key_Return);
+        QTest::keyClick(o.HeaderField, Qt::Key_Enter);
+        EXPECT_TRUE(d->isVisible()) << "Enter closed the dialog";
+        EXPECT_EQ(Stored(), before) << "Enter stored the document";
+        EXPECT_FALSE(d->btnOK->isDefault());
+
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible()) << ui.LastMessage().toStdString();
+        EXPECT_GT(Stored(), before) << ui.LastMessage().toStdString();
+    }
+}
+
+// 修改 a sales order, move and enlarge the dialog, cancel: it opens again
+// where it was left, and the options file holds only what changed.
+TEST_F(DocumentDialogsDb, ASalesOrderDialogComesBackWhereItWasLeft)
+{
+    QRect designed;
+    {
+        TJxcDlgSales d;
+        ASSERT_TRUE(d.Init_ForModify(5, 0));
+        d.show();
+        designed = QRect(d.pos(), d.size()); // the frame's place, as kept
+        d.move(designed.topLeft() + QPoint(-120, 35));
+        d.resize(designed.size() + QSize(80, 40));
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    }
+    const QString stored = TOptionsUtils_DialogWect::ReadWectString(QStringLiteral("JxcDlgSales"));
+    EXPECT_EQ(stored,
+        QStringLiteral("Left=%1,Top=%2,Width=%3,Height=%4")
+            .arg(designed.x() - 120)
+            .arg(designed.y() + 35)
+            .arg(designed.width() + 80)
+            .arg(designed.height() + 40));
+    {
+        TJxcDlgSales d;
+        ASSERT_TRUE(d.Init_ForModify(5, 0));
+        d.show();
+        EXPECT_EQ(QRect(d.pos(), d.size()),
+            QRect(designed.topLeft() + QPoint(-120, 35), designed.size() + QSize(80, 40)));
+        // Back at its design place and size: nothing is kept.
+        d.move(designed.topLeft());
+        d.resize(designed.size());
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    }
+    EXPECT_TRUE(TOptionsUtils_DialogWect::ReadWectString(QStringLiteral("JxcDlgSales")).isEmpty());
+}
+
+// Each remembering dialog keeps its own place; the single collection and
+// invoice dialogs share a class but not a place.
+TEST_F(DocumentDialogsDb, EachDocumentDialogKeepsItsOwnPlace)
+{
+    struct Case {
+        const char* Key;
+        std::function<std::unique_ptr<TBaseDlgOKCancel>()> Make;
+    };
+    const Case cases[] = {
+        {"JxcDlgPurchase", [] { return std::make_unique<TJxcDlgPurchase>(); }},
+        {"JxcDlgReturn", [] { return std::make_unique<TJxcDlgReturn>(); }},
+        {"JxcDlgProduction", [] { return std::make_unique<TJxcDlgProduction>(); }},
+        {"JxcDlgSalesCollect_Single",
+            [] {
+                return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection);
+            }},
+        {"JxcDlgSalesInvoice_Single",
+            [] { return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Invoice); }},
+        {"JxcDlgPurchasePayment",
+            [] {
+                return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
+            }},
+        {"JxcDlgSalesStockOut_Single", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
+        {"JxcDlgPurchaseStockIn_Single", [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
+    };
+    int shift = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        shift += 10;
+        QPoint left;
+        {
+            auto d = c.Make();
+            d->show();
+            left = d->pos() + QPoint(shift, shift);
+            d->move(left);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        }
+        EXPECT_FALSE(TOptionsUtils_DialogWect::ReadWectString(QString::fromLatin1(c.Key)).isEmpty());
+        auto again = c.Make();
+        again->show();
+        EXPECT_EQ(again->pos(), left);
+        again->reject();
+    }
+}
+
+// A place an older version kept in its own keys reaches the dialog through
+// the options upgrade.
+TEST_F(DocumentDialogsDb, APlaceFromTheOptionsUpgradeIsWhereTheDialogOpens)
+{
+    {
+        TIniFile ini(TOptionsUtils::GetIniFileName());
+        ini.WriteString(
+            QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogLeft"), QStringLiteral("40"));
+        ini.WriteString(
+            QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogTop"), QStringLiteral("30"));
+        ini.WriteString(
+            QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogWidth"), QStringLiteral("1100"));
+        ini.WriteString(
+            QStringLiteral("JxcGeneral"), QStringLiteral("QuotationDialogHeight"), QStringLiteral("760"));
+    }
+    TOptionsUpdate_All::Update_All(QString());
+    TJxcDlgQuotation d;
+    ASSERT_TRUE(d.Init_ForAdd(m_customer));
+    d.show();
+    EXPECT_EQ(QRect(d.pos(), d.size()), QRect(40, 30, 1100, 760));
+    d.reject();
+}
