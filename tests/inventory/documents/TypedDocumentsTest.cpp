@@ -400,9 +400,8 @@ TEST_F(TypedDocumentsDb, BatchDialogsRunTheTickedOrderWithWhatWasTyped)
 }
 
 // Enter in a header field or from the barcode scanner neither saves nor
-// closes the dialog. Disabled until
-// the dialogs' OK button stops being the default one; enable it then.
-TEST_F(TypedDocumentsDb, DISABLED_EnterInAHeaderFieldNeitherSavesNorCloses)
+// closes the dialog.
+TEST_F(TypedDocumentsDb, EnterInAHeaderFieldNeitherSavesNorCloses)
 {
     Shop();
     const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
