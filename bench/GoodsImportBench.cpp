@@ -5,7 +5,8 @@
 // statement in one transaction, the message filled byte by byte. Each
 // iteration starts from an empty goods table and runs both, the order
 // alternating; the time is the import's, the floor's is a counter, and the
-// ratio the counter "x_floor". Goal (README): linear, at most 2x at 100,000.
+// ratio the counter "x_floor". Goal (README): linear, at most 2x at 10,000,
+// 100,000 and 300,000.
 
 #include "BenchShopFile.h"
 #include "BenchSmoke.h"
@@ -152,7 +153,7 @@ static void BM_GoodsImport(benchmark::State& state)
 // Two iterations (each order once) per repetition; the figures are medians
 // of the repetitions.
 BENCHMARK(BM_GoodsImport)
-    ->Apply(benchsmoke::Sizes<1000, 10000, 100000>)
+    ->Apply(benchsmoke::Sizes<1000, 10000, 100000, 300000>)
     ->Iterations(benchsmoke::Count(2))
     ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()

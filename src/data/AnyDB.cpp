@@ -199,16 +199,6 @@ bool IsEmptyValue(const QVariant& AValue)
         || (AValue.typeId() == QMetaType::QString && AValue.toString().isEmpty());
 }
 
-// The variant form of a dataset value: date-times keep their kind.
-QVariant VariantOf(const TField& AField)
-{
-    if (AField.IsNull())
-        return QVariant();
-    if (TField::IsDateTimeType(AField.DataType()))
-        return QVariant::fromValue(TVarDateTime(AField.AsDateTime()));
-    return AField.AsVariant();
-}
-
 bool HasRowsAndColumn(TDataSet* ADataSet, int AColumns = 1)
 {
     return ADataSet && ADataSet->Active() && ADataSet->FieldCount() >= AColumns;
@@ -989,14 +979,21 @@ QString TAnyDB::DoSelect_ScalarStr(
 
 bool TAnyDB::ScalarVariants(std::initializer_list<QVariant*> AVars)
 {
-    std::unique_ptr<TDataSet> ds = DoSelect_DataSet();
-    if (!anydb_detail::HasRowsAndColumn(ds.get(), int(AVars.size())) || ds->IsEmpty())
-        return false;
-    ds->First();
-    int i = 0;
-    for (QVariant* v : AVars)
-        *v = anydb_detail::VariantOf(*ds->Fields(i++));
-    return true;
+    // The first row read as it arrives: a dataset for one row cost more
+    // than the row (these run per goods and per order of a batch).
+    bool found = false;
+    bool wide = true;
+    const bool ok = DoSelect_EachRecord(QString(), [&](const TAnyDBRecord& ARecord) {
+        if (found)
+            return;
+        found = true;
+        wide = ARecord.ColumnCount() >= int(AVars.size());
+        int i = 0;
+        for (QVariant* v : AVars)
+            if (wide)
+                *v = ARecord.Value(i++);
+    });
+    return ok && found && wide;
 }
 
 bool TAnyDB::DoSelect_ScalarVariant(QVariant& V1)

@@ -11,6 +11,7 @@
 #include "utils/text/DateTimeValue.h"
 
 #include <QString>
+#include <QVariant>
 
 class TAnyDBRecord {
 public:
@@ -25,4 +26,7 @@ public:
     virtual int Int(int AColumn) const = 0;
     // TIMESTAMP, DATE or TIME as days since 1899-12-30.
     virtual TDateTime DateTime(int AColumn) const = 0;
+    // Any column as a dataset's field gives it (AsVariant): NULL invalid,
+    // date-times as TVarDateTime, CHAR without its trailing blanks.
+    virtual QVariant Value(int AColumn) const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
+#include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <limits>
@@ -457,6 +458,22 @@ public:
         if (KindAt(AColumn) != Kind::DateTime)
             throw fb::Error(QStringLiteral("column %1 is not a date or time").arg(AColumn));
         return m_statement.dateTimeValue(AColumn);
+    }
+    QVariant Value(int AColumn) const override
+    {
+        const Kind kind = KindAt(AColumn);
+        if (m_statement.isNull(AColumn))
+            return QVariant();
+        switch (kind) {
+        case Kind::DateTime:
+            return QVariant::fromValue(TVarDateTime(m_statement.dateTimeValue(AColumn)));
+        case Kind::FixedText:
+            return QVariant(prim::TrimRight(m_statement.value(AColumn).toString()));
+        case Kind::Varying:
+            return QVariant(Text(AColumn));
+        default:
+            return m_statement.value(AColumn);
+        }
     }
 
 private:

@@ -166,7 +166,7 @@ TEST(ImportGoodsColumns, AMissingColumnIsNamedAndNothingIsRead)
     }
 }
 
-TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
+TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAreToldEachAndErrorsListedInTheReport)
 {
     using M = QMap<QString, QString>;
     const QList<QStringList> sheet {kTitles,
@@ -188,17 +188,22 @@ TEST_F(ImportGoodsDb, NewGoodsAreStoredRepeatsAndErrorsAreListedInOneReport)
 
     TJxcImportGoodsResult result;
     QList<int> progress;
+    QStringList repeats;
     QString error;
     ASSERT_TRUE(TJxcImportGoods::Run(
-        sheet, result, [&](int ARow, int) { progress << ARow; }, &error))
+        sheet, result, [&](int ARow, int) { progress << ARow; }, &error,
+        [&](int ARowNo, const QString& AText, const QString& ACaption) {
+            repeats << QStringLiteral("%1|%2|%3").arg(ARowNo).arg(AText, ACaption);
+            EXPECT_EQ(GoodsCount(), 1) << "told before anything is written";
+        }))
         << error.toStdString();
     EXPECT_EQ(progress.size(), 11);
+    EXPECT_EQ(repeats,
+        QStringList(
+            {QStringLiteral("5|货号重复：A001|货号重复"), QStringLiteral("6|条码重复：690001|条码重复"),
+                QStringLiteral("7|商品名称重复：毛巾，大号|"), QStringLiteral("8|货号重复：B001|货号重复")}));
     EXPECT_EQ(TJxcImportGoods::ReportText(result),
         QStringLiteral("导入结束！成功4条，重复4条，错误2条#13#10"
-                       "#13#10第5行：货号重复：A001"
-                       "#13#10第6行：条码重复：690001"
-                       "#13#10第7行：商品名称重复：毛巾，大号"
-                       "#13#10第8行：货号重复：B001"
                        "#13#10第9行：商品名称为空"
                        "#13#10第10行：数字无法识别：销售价“12元”"));
     EXPECT_EQ(GoodsCount(), 5);
@@ -331,6 +336,52 @@ TEST_F(ImportGoodsDb, TheWindowReadsTheTemplateImportsItAndCloses)
     EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("表格不完整，缺少以下列：\r\n货号，条码")))
         << ui.Messages[1].Text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsName='杯子'")), 0);
+}
+
+// The user opens a sheet with repeated rows and imports it: each repeated
+// row is a box of its own, in sheet order as the import meets it, then the
+// final count with the rows in error.
+TEST_F(ImportGoodsDb, TheWindowTellsEachRepeatedRowInABoxOfItsOwn)
+{
+    using M = QMap<QString, QString>;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.csv"));
+    {
+        QStringList lines {kTitles.join(u',')};
+        for (const M& m :
+            {M {{"货号", "A001"}, {"商品名称", "浴巾"}}, M {{"条码", "690001"}, {"商品名称", "浴巾"}},
+                M {{"商品名称", "毛巾"}, {"规格", "大号"}}, M {{"货号", "N1"}, {"商品名称", "牙膏"}},
+                M {{"货号", "N1"}, {"商品名称", "牙刷"}}, M {{"商品名称", "橙汁"}, {"销售价", "12元"}}})
+            lines << Row(m).join(u',');
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    }
+    modaldriver::WhenShown<TFormImportExcel>([&](TFormImportExcel* f) {
+        ASSERT_TRUE(f->OpenExcelFile(path));
+        f->btnImport->click();
+    });
+    EXPECT_TRUE(TFormImportExcel_UI::Show_ForJxcGoods(nullptr));
+    struct Box {
+        QString Text;
+        QString Caption;
+        int Icon;
+    };
+    const QList<Box> expected {
+        {QStringLiteral("货号重复：A001"), QStringLiteral("货号重复"), MsgFlags::IconWarning},
+        {QStringLiteral("条码重复：690001"), QStringLiteral("条码重复"), MsgFlags::IconWarning},
+        {QStringLiteral("商品名称重复：毛巾，大号"), QString(), MsgFlags::IconWarning},
+        {QStringLiteral("货号重复：N1"), QStringLiteral("货号重复"), MsgFlags::IconWarning},
+        {QStringLiteral("导入结束！成功1条，重复4条，错误1条\r\n\r\n第7行：数字无法识别：销售价“12元”"),
+            QString(), MsgFlags::IconInformation}};
+    ASSERT_EQ(ui.Messages.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ui.Messages[i].Text, expected[i].Text) << i;
+        EXPECT_EQ(ui.Messages[i].Caption, expected[i].Caption) << i;
+        EXPECT_EQ(ui.Messages[i].Flags, expected[i].Icon) << i;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods where GoodsNo='N1'")), 1);
+    EXPECT_EQ(GoodsCount(), 2);
 }
 
 // A workbook whose texts declare a document type (entities that expand to

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,6 +28,32 @@ const QStringList& Columns()
         QStringLiteral("销售价"), QStringLiteral("成本价"), QStringLiteral("库存数量"),
         QStringLiteral("包装数量"), QStringLiteral("包装单位"), QStringLiteral("备注")};
     return columns;
+}
+
+// The template's columns in the order of Columns().
+enum TColumn : size_t {
+    cNo,
+    cBarCode,
+    cName,
+    cSpec1,
+    cSpec2,
+    cSpec3,
+    cSpec4,
+    cSpec5,
+    cGroup,
+    cUnit,
+    cSalesPrice,
+    cCostPrice,
+    cStockQty,
+    cPackageIncluded,
+    cPackageUnit,
+    cRemark,
+    cColumnCount
+};
+
+bool IsBlank(const QString& AText)
+{
+    return std::all_of(AText.cbegin(), AText.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 QString NameKey(const QString& AName, const QString& ASpec)
@@ -118,7 +146,7 @@ bool TJxcImportGoods::ReadNumber(const QString& AText, double& AValue)
 }
 
 bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult& AResult,
-    const std::function<void(int ARow, int ACount)>& AProgress, QString* AError)
+    const std::function<void(int ARow, int ACount)>& AProgress, QString* AError, const TRepeated& ARepeated)
 {
     using namespace jxcimportgoods_detail;
     AResult = {};
@@ -132,23 +160,30 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
     const QStringList missing = MissingColumns(ARows.first());
     if (!missing.isEmpty())
         return fail(MissingColumnsMessage(missing));
-    QHash<QString, int> at;
-    for (int c = 0; c < ARows.first().size(); ++c) {
-        const QString title = ARows.first()[c].trimmed();
-        if (!at.contains(title))
-            at.insert(title, c);
+    // Where each template column is: the first title of its name.
+    const QStringList& columns = Columns();
+    std::array<qsizetype, cColumnCount> at;
+    at.fill(-1);
+    for (qsizetype c = 0; c < ARows.first().size(); ++c) {
+        const qsizetype i = columns.indexOf(ARows.first()[c].trimmed());
+        if (i >= 0 && at[size_t(i)] < 0)
+            at[size_t(i)] = c;
     }
 
     // The slot: a cache not read yet is read here once, not on access first.
     TJxcGoodsList* cache = JxcGoodsListSlot();
     if (cache)
         cache->LoadFromDB_All();
+    const int count = int(ARows.size()) - 1;
+    const qsizetype known = cache ? cache->Count() : 0;
     // What is known already; rows taken from this sheet join it.
     QSet<QString> numbers;
     QSet<QString> barCodes;
     QSet<QString> names;
-    for (int i = 0; cache && i < cache->Count(); ++i) {
-        const TJxcGoods* g = cache->Items(i);
+    for (QSet<QString>* set : {&numbers, &barCodes, &names})
+        set->reserve(known + count);
+    for (qsizetype i = 0; i < known; ++i) {
+        const TJxcGoods* g = cache->Items(int(i));
         if (!g->GoodsNo.trimmed().isEmpty())
             numbers.insert(g->GoodsNo.trimmed());
         if (!g->BarCode.trimmed().isEmpty())
@@ -156,81 +191,82 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
         names.insert(NameKey(g->GoodsName, g->GoodsSpec1));
     }
 
-    const int count = int(ARows.size()) - 1;
     std::vector<TRow> rows;
+    rows.reserve(size_t(count));
     for (int r = 1; r <= count; ++r) {
         if (AProgress)
             AProgress(r, count);
         const QStringList& cells = ARows[r];
-        const auto text = [&](const char* AColumn) {
-            const int c = at.value(QString::fromUtf8(AColumn), -1);
+        if (std::all_of(cells.cbegin(), cells.cend(), IsBlank))
+            continue; // a row the user emptied is no goods at all
+        const auto text = [&](TColumn AColumn) {
+            const qsizetype c = at[AColumn];
             return c >= 0 && c < cells.size() ? cells[c].trimmed() : QString();
         };
         const int rowNo = r + 1;
-        const auto skip = [&](int& ACounter, const QString& AWhy) {
-            ++ACounter;
+        const auto fault = [&](const QString& AWhy) {
+            ++AResult.FailedCount;
             AResult.Lines << QStringLiteral("第%1行：%2").arg(rowNo).arg(AWhy);
         };
-        bool blank = true;
-        for (const QString& c : cells)
-            blank = blank && c.trimmed().isEmpty();
-        if (blank)
-            continue; // a row the user emptied is no goods at all
+        const auto repeat = [&](const QString& AText, const QString& ACaption) {
+            ++AResult.RepeatCount;
+            if (ARepeated)
+                ARepeated(rowNo, AText, ACaption);
+        };
 
         auto g = std::make_unique<TJxcGoods>();
-        g->GoodsNo = text("货号");
-        g->BarCode = text("条码");
-        g->GoodsName = text("商品名称");
-        g->GoodsSpec1 = text("规格");
-        g->GoodsSpec2 = text("型号");
-        g->GoodsSpec3 = text("品牌");
-        g->GoodsSpec4 = text("尺码");
-        g->GoodsSpec5 = text("颜色");
-        g->GoodsUnit = text("单位");
-        g->PackageUnit = text("包装单位");
-        g->Remark = text("备注");
+        g->GoodsName = text(cName);
         if (g->GoodsName.isEmpty()) {
-            skip(AResult.FailedCount, QStringLiteral("商品名称为空"));
+            fault(QStringLiteral("商品名称为空"));
             continue;
         }
+        g->GoodsNo = text(cNo);
+        g->BarCode = text(cBarCode);
+        g->GoodsSpec1 = text(cSpec1);
+        g->GoodsSpec2 = text(cSpec2);
+        g->GoodsSpec3 = text(cSpec3);
+        g->GoodsSpec4 = text(cSpec4);
+        g->GoodsSpec5 = text(cSpec5);
+        g->GoodsUnit = text(cUnit);
+        g->PackageUnit = text(cPackageUnit);
+        g->Remark = text(cRemark);
         QStringList unreadable;
-        const auto number = [&](const char* AColumn, double& AValue) {
+        const auto number = [&](TColumn AColumn, double& AValue) {
             if (!ReadNumber(text(AColumn), AValue))
-                unreadable << QStringLiteral("%1“%2”").arg(QString::fromUtf8(AColumn), text(AColumn));
+                unreadable << QStringLiteral("%1“%2”").arg(columns[AColumn], text(AColumn));
         };
-        number("销售价", g->SalesPrice);
-        number("成本价", g->CostPrice);
-        number("库存数量", g->StockQty);
+        number(cSalesPrice, g->SalesPrice);
+        number(cCostPrice, g->CostPrice);
+        number(cStockQty, g->StockQty);
         double package = 0;
-        number("包装数量", package);
+        number(cPackageIncluded, package);
         if (package != std::floor(package) || std::fabs(package) > 1e9)
-            unreadable << QStringLiteral("包装数量“%1”").arg(text("包装数量"));
+            unreadable << QStringLiteral("包装数量“%1”").arg(text(cPackageIncluded));
         else
             g->PackageIncluded = int(package);
         if (!unreadable.isEmpty()) {
-            skip(AResult.FailedCount,
-                QStringLiteral("数字无法识别：%1").arg(unreadable.join(QStringLiteral("，"))));
+            fault(QStringLiteral("数字无法识别：%1").arg(unreadable.join(QStringLiteral("，"))));
             continue;
         }
         if (!g->GoodsNo.isEmpty() && numbers.contains(g->GoodsNo)) {
-            skip(AResult.RepeatCount, QStringLiteral("货号重复：%1").arg(g->GoodsNo));
+            repeat(QStringLiteral("货号重复：%1").arg(g->GoodsNo), QStringLiteral("货号重复"));
             continue;
         }
         if (!g->BarCode.isEmpty() && barCodes.contains(g->BarCode)) {
-            skip(AResult.RepeatCount, QStringLiteral("条码重复：%1").arg(g->BarCode));
+            repeat(QStringLiteral("条码重复：%1").arg(g->BarCode), QStringLiteral("条码重复"));
             continue;
         }
-        if (names.contains(NameKey(g->GoodsName, g->GoodsSpec1))) {
-            skip(
-                AResult.RepeatCount, QStringLiteral("商品名称重复：%1，%2").arg(g->GoodsName, g->GoodsSpec1));
+        QString name = NameKey(g->GoodsName, g->GoodsSpec1);
+        if (names.contains(name)) {
+            repeat(QStringLiteral("商品名称重复：%1，%2").arg(g->GoodsName, g->GoodsSpec1), QString());
             continue;
         }
         if (!g->GoodsNo.isEmpty())
             numbers.insert(g->GoodsNo);
         if (!g->BarCode.isEmpty())
             barCodes.insert(g->BarCode);
-        names.insert(NameKey(g->GoodsName, g->GoodsSpec1));
-        rows.push_back({rowNo, std::move(g), text("分组")});
+        names.insert(std::move(name));
+        rows.push_back({rowNo, std::move(g), text(cGroup)});
     }
 
     // Groups the shop has; new ones are made in the goods' transaction, so
@@ -249,7 +285,8 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
     const int failures = AResult.FailedCount;
     const QStringList lines = AResult.Lines;
     TAnyDBTransaction::TFailure failure;
-    std::vector<TJxcGoods> written; // the rows as the last run wrote them
+    std::vector<TRow*> written; // the rows the last run wrote
+    written.reserve(rows.size());
     const bool ok = TAnyDBTransaction::Run(
         AnyDB(),
         [&](TAnyDBTransaction::TFailure& AFailure) {
@@ -273,7 +310,8 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 return false;
             }
             for (TRow& row : rows) {
-                TJxcGoods copy = *row.Goods;
+                // Key and group are set again by a repeated run.
+                TJxcGoods& copy = *row.Goods;
                 copy.GoodsID = next;
                 if (!row.GroupName.isEmpty()) {
                     int& id = groupIDs[row.GroupName];
@@ -315,7 +353,7 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
                 ++AResult.SuccessCount;
                 if (goodsOfMade.contains(copy.GroupID))
                     ++goodsOfMade[copy.GroupID];
-                written.push_back(std::move(copy));
+                written.push_back(&row);
             }
             // A group made for rows the database then refused holds nothing.
             for (auto it = goodsOfMade.cbegin(); it != goodsOfMade.cend(); ++it) {
@@ -336,8 +374,10 @@ bool TJxcImportGoods::Run(const QList<QStringList>& ARows, TJxcImportGoodsResult
     // The cache was read just before: the stored rows join it as they were
     // written, instead of reading every goods of the shop again.
     bool cached = ok;
+    if (cache && ok)
+        cache->Reserve(cache->Count() + int(written.size()));
     for (size_t i = 0; cache && cached && i < written.size(); ++i)
-        cached = cache->AddCopy(written[i]);
+        cached = cache->AddCopy(*written[i]->Goods);
     if (cache && !cached)
         cache->LoadFromDB_All();
     if (ok && !(madeGroups.isEmpty() && foundGroups.isEmpty())) {

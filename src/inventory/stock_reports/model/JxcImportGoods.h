@@ -15,7 +15,7 @@ struct TJxcImportGoodsResult {
     int SuccessCount = 0;
     int RepeatCount = 0;
     int FailedCount = 0;
-    // One line per repeated or failed row ("第3行：货号重复：A001").
+    // One line per failed row ("第9行：商品名称为空").
     QStringList Lines;
 };
 
@@ -32,6 +32,10 @@ public:
     // "表格不完整，缺少以下列：#13#10%s#13#10#13#10请认真比对导入模板".
     static QString MissingColumnsMessage(const QStringList& AMissing);
 
+    // A repeated row: its sheet row number, the message ("货号重复：A001")
+    // and its title ("货号重复"; none for a repeated name and spec).
+    using TRepeated = std::function<void(int ARowNo, const QString& AText, const QString& ACaption)>;
+
     // A number cell: empty is 0; false for text such as "12元".
     static bool ReadNumber(const QString& AText, double& AValue);
 
@@ -40,9 +44,11 @@ public:
     // and the groups they need are written in one transaction: false
     // (nothing written, AError) when it could not be committed or a column
     // is missing. AProgress gets the row number and the row count before
-    // each row.
+    // each row, ARepeated each repeated row in sheet order, both before
+    // anything is written (no transaction waits for the user).
     static bool Run(const QList<QStringList>& ARows, TJxcImportGoodsResult& AResult,
-        const std::function<void(int ARow, int ACount)>& AProgress = {}, QString* AError = nullptr);
+        const std::function<void(int ARow, int ACount)>& AProgress = {}, QString* AError = nullptr,
+        const TRepeated& ARepeated = {});
 
     // "导入结束！成功%d条，重复%d条，错误%d条".
     static QString FinishedText(const TJxcImportGoodsResult& AResult);

@@ -120,9 +120,14 @@ bool TFrameImportingExcel_JxcGoods::Sub_ImportAllRecords()
     raise();
     TJxcImportGoodsResult result;
     QString error;
+    // Each repeated row is told as it is met; the user answers before the
+    // next row is read, and nothing is written while a box waits.
     const bool ok = TJxcImportGoods::Run(
         *FDataSet, result, [this](int ARow, int ACount) { DisplayStatus_CurrentRecordNo(ARow, ACount); },
-        &error);
+        &error,
+        [this](int, const QString& AText, const QString& ACaption) {
+            TProcedure::MsgBox(this, AText, ACaption, MsgFlags::IconWarning);
+        });
     if (!ok) {
         DisplayStatus(QStringLiteral("导入失败"));
         TProcedure::MsgBox(this, error, QString(), MsgFlags::IconStop);
