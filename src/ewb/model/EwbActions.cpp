@@ -304,7 +304,7 @@ bool TEwbUtils::SetHandedOut(int ATrackID, bool AHandedOut)
         const bool written = TAnyDBTransaction::Run(db, [&track, ATrackID, AHandedOut] {
             if (!track.LoadFromDB(ATrackID))
                 return false;
-            if (track.CopiesCount != EwbState::Obtained || track.IsHandedOut() == AHandedOut)
+            if (track.IsHandedOut() == AHandedOut || (AHandedOut && track.CopiesCount != EwbState::Obtained))
                 return true;
             track.SetHandedOut(AHandedOut);
             return track.DB_Update_EwbContent();

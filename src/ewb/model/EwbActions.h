@@ -225,10 +225,10 @@ public:
     // Sets the state (EwbState) of a record in one transaction.
     static bool SetTrackState(int ATrackID, int AState);
     // Notes in an obtained number's record, in one transaction, that its
-    // label is about to be handed out (AHandedOut), or takes the note out
-    // when that print failed. Printed and given-back records are left
-    // alone. False when the note could not be written: nothing may be
-    // handed out then.
+    // label is about to be handed out (AHandedOut; printed and given-back
+    // records need no note), or takes the note out once that print ended
+    // (printed or refused). False when the note could not be written:
+    // nothing may be handed out then.
     static bool SetHandedOut(int ATrackID, bool AHandedOut);
 };
 

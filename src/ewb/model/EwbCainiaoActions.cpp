@@ -105,6 +105,7 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
         return false;
     }
     TEwbUtils::SetTrackState(FOutput.TrackID, EwbState::Printed);
+    TEwbUtils::SetHandedOut(FOutput.TrackID, false);
     Sub_SaveJpg();
     return true;
 }

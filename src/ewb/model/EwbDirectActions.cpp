@@ -195,6 +195,8 @@ TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, in
     t.ChildEwbNo = AChildNo;
     t.OpenPlatform = AOpenPlatform;
     t.EwbContent = AMaster.EwbContent;
+    // The master's note of its own hand-out is not the child's.
+    t.SetHandedOut(false);
     t.EwbRequestJson = ARequestText;
     t.EwbResponseJson = AResponseText;
     return t;

@@ -155,12 +155,11 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
         return false;
     }
     const bool printed = TCainiaoClientFunctions::Print(true, printer, printData, areaUrl, remark);
-    if (!printed)
-        TEwbUtils::SetHandedOut(FTrack->TrackID, false);
     // A number obtained but never printed is printed now.
     if (printed && FTrack->CopiesCount == EwbState::Obtained
         && TEwbUtils::SetTrackState(FTrack->TrackID, EwbState::Printed))
         FTrack->CopiesCount = EwbState::Printed;
+    TEwbUtils::SetHandedOut(FTrack->TrackID, false);
     Pause(1000);
     CloseWaitingPanel();
     if (printed)

@@ -118,7 +118,11 @@ TEwbLabelOutcome TFormEwbBillPrint::PrintLabel(
     const int trackID = f.EwbTrackID;
     f.NoteHandOut = [trackID](bool AHandedOut) { return TEwbUtils::SetHandedOut(trackID, AHandedOut); };
     f.Sub_SetPrinterParams();
-    return f.PrintDocument_Silent() ? TEwbLabelOutcome::Printed : TEwbLabelOutcome::NotPrinted;
+    if (!f.PrintDocument_Silent())
+        return TEwbLabelOutcome::NotPrinted;
+    // Printed and marked so: the note has done its work.
+    TEwbUtils::SetHandedOut(trackID, false);
+    return TEwbLabelOutcome::Printed;
 }
 
 void TDirectCourierSetup::Install()
