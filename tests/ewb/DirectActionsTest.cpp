@@ -1154,36 +1154,23 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
     ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
     templates.LoadFromDB_All();
     const int requests = server.requestCount();
-    TPrintOldEwbAction::PauseMs() = 0;
-    QString notice, state, askedNo;
-    qsizetype jobsAfterNo = -1;
-    int left = -1;
-    modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
-        notice = d->lblText->text();
-        state = d->frmTrack->lvMain->topLevelItem(0)->text(TFrameExpressTrackListView::colPrinted);
-        ui.MessageAnswers.enqueue(7); // "确定要再打印一次吗？" No: the user found it printed
-        d->btnPrintPending->click();
-        askedNo = ui.LastMessage();
-        jobsAfterNo = pdf.jobs.size();
-        ui.MessageAnswers.enqueue(6); // Yes: not out after all
-        d->btnPrintPending->click();
-        left = d->frmTrack->lvMain->topLevelItemCount();
-        d->btnCancel->click();
-    });
-    EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, yunda));
-    TPrintOldEwbAction::PauseMs() = 1;
+    const ewbtest::TPendingReprint shown
+        = ewbtest::ReprintFromPendingWindow(ui, yunda, [this] { return int(pdf.jobs.size()); });
+    EXPECT_FALSE(shown.Continued);
+    const QString& notice = shown.Notice;
     EXPECT_TRUE(notice.startsWith(QStringLiteral("有1个电子面单号可能已打印（打印时程序中断）")))
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(kChildNumber + QStringLiteral("（张三）：可能已打印")))
         << notice.toStdString();
     EXPECT_FALSE(notice.contains(QStringLiteral("已获取但未打印"))) << notice.toStdString();
-    EXPECT_TRUE(state.startsWith(QStringLiteral("【可能已打印】"))) << state.toStdString();
-    EXPECT_TRUE(askedNo.contains(QStringLiteral("电子面单") + kChildNumber + QStringLiteral("可能已经打印")))
-        << askedNo.toStdString();
-    EXPECT_EQ(jobsAfterNo, 0);
+    EXPECT_TRUE(shown.State.startsWith(QStringLiteral("【可能已打印】"))) << shown.State.toStdString();
+    EXPECT_TRUE(
+        shown.Asked.contains(QStringLiteral("电子面单") + kChildNumber + QStringLiteral("可能已经打印")))
+        << shown.Asked.toStdString();
+    EXPECT_EQ(shown.PrintedAfterNo, 0);
     ASSERT_EQ(pdf.jobs.size(), 1);
     EXPECT_TRUE(JobText(1).contains(kChildNumber)) << JobText(1).toStdString();
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(shown.Left, 0);
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_EQ(Track(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber))->CopiesCount, EwbState::Printed);
 

@@ -985,35 +985,21 @@ TEST_F(EwbCainiaoActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrint
     db.SetConnectionParams_Local_UTF8(childDb);
     ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
     const auto printerDialog = std::exchange(TPrintOldEwbAction::PrinterDialog(), nullptr);
-    TPrintOldEwbAction::PauseMs() = 0;
     const auto prints = [this] { return int(ComponentCommands().count(QStringLiteral("print"))); };
-    QString notice, state, asked;
-    int printsAfterNo = -1;
-    int left = -1;
-    modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
-        notice = d->lblText->text();
-        state = d->frmTrack->lvMain->topLevelItem(0)->text(TFrameExpressTrackListView::colPrinted);
-        ui.MessageAnswers.enqueue(7); // "确定要再打印一次吗？" No: the user found it printed
-        d->btnPrintPending->click();
-        asked = ui.LastMessage();
-        printsAfterNo = prints();
-        ui.MessageAnswers.enqueue(6); // Yes: not out after all
-        d->btnPrintPending->click();
-        left = d->frmTrack->lvMain->topLevelItemCount();
-        d->btnCancel->click();
-    });
-    EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, kTemplateID));
-    TPrintOldEwbAction::PauseMs() = 1;
+    const ewbtest::TPendingReprint shown = ewbtest::ReprintFromPendingWindow(ui, kTemplateID, prints);
     TPrintOldEwbAction::PrinterDialog() = printerDialog;
+    EXPECT_FALSE(shown.Continued);
+    const QString& notice = shown.Notice;
     EXPECT_TRUE(notice.startsWith(QStringLiteral("有1个电子面单号可能已打印（打印时程序中断）")))
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("YT9000000066（李四）：可能已打印"))) << notice.toStdString();
     EXPECT_FALSE(notice.contains(QStringLiteral("已获取但未打印"))) << notice.toStdString();
-    EXPECT_TRUE(state.startsWith(QStringLiteral("【可能已打印】"))) << state.toStdString();
-    EXPECT_TRUE(asked.contains(QStringLiteral("电子面单YT9000000066可能已经打印"))) << asked.toStdString();
-    EXPECT_EQ(printsAfterNo, 0);
+    EXPECT_TRUE(shown.State.startsWith(QStringLiteral("【可能已打印】"))) << shown.State.toStdString();
+    EXPECT_TRUE(shown.Asked.contains(QStringLiteral("电子面单YT9000000066可能已经打印")))
+        << shown.Asked.toStdString();
+    EXPECT_EQ(shown.PrintedAfterNo, 0);
     EXPECT_EQ(prints(), 1);
-    EXPECT_EQ(left, 0);
+    EXPECT_EQ(shown.Left, 0);
     EXPECT_EQ(GatewayPosts(), 0);
     EXPECT_EQ(
         db.DoSelect_ScalarInt(QStringLiteral("select CopiesCount from t_Express_Track")), EwbState::Printed);
