@@ -55,7 +55,8 @@ public:
                 FValues.insert(key, item.mid(eq + 1));
         }
     }
-    QString Value(const char* AName) const { return FValues.value(prim::LowerAscii(QLatin1String(AName))); }
+    QString Value(const char* AName) const { return Value(QLatin1String(AName)); }
+    QString Value(const QString& AName) const { return FValues.value(prim::LowerAscii(AName)); }
 
 private:
     QHash<QString, QString> FValues;
@@ -182,6 +183,24 @@ void TEwbContentRecord::FromLastValuesText(const QString& AText)
     NeedReturnBill = TxString::StrToBoolean(prim::Trim(v.Value("NeedReturnBill")), false);
     Freight = v.Value("Freight");
     Remark = v.Value("Remark");
+}
+
+QString TEwbContentRecord::ItemOf(const QString& AText, const QString& AName)
+{
+    return ewbrecords_detail::TValues(AText).Value(AName);
+}
+
+QString TEwbContentRecord::WithItem(const QString& AText, const QString& AName, const QString& AValue)
+{
+    using ewbrecords_detail::Separator;
+    const QString head = AName + u'=';
+    QString text;
+    for (const QString& item : AText.split(Separator))
+        if (!item.isEmpty() && !item.startsWith(head, Qt::CaseInsensitive))
+            text += item + Separator;
+    if (!AValue.isEmpty())
+        text += head + AValue + Separator;
+    return text;
 }
 
 QString TEwbContentRecord::ToLastValuesText() const

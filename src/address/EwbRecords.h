@@ -65,6 +65,11 @@ struct TEwbContentRecord {
     void Clear();
     void FromLastValuesText(const QString& AText);
     QString ToLastValuesText() const;
+    // One item of such a values text ("" when missing; the first of a name,
+    // compared without case), and the text with that item put last in place
+    // of any before (left out when AValue is empty).
+    static QString ItemOf(const QString& AText, const QString& AName);
+    static QString WithItem(const QString& AText, const QString& AName, const QString& AValue);
 
     // Without its unit word; the default unless a whole number above 0.
     int GetGoodsQtyAsInteger(int ADefault) const;

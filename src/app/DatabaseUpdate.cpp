@@ -214,8 +214,11 @@ const TStep Steps[] = {
     {"SQL_796_Struct", {"SQL_796_Struct"}, nullptr},
     // The starter labels step 793 stored: captions that read wrong are mended.
     {"SQL_797_Struct", {"SQL_797_Struct"}, nullptr, &MendStarterLabels},
-    // Courier secrets in the requests older print records kept as sent.
-    {"EwbRequestsMasked", {}, nullptr, &MaskStoredCourierRequests},
+    // Courier secrets in the requests older print records kept as sent, in
+    // every form the clients wrote them. Named anew: the first masking
+    // ("EwbRequestsMasked") missed the percent-encoded Unitop key and Yunda's
+    // digest, so a database that had it runs this one too.
+    {"EwbRequestFormsMasked", {}, nullptr, &MaskStoredCourierRequests},
 };
 
 const TStep* FindStep(const QString& AName)

@@ -31,6 +31,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -1050,76 +1051,124 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepT
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
-// Print records an older program wrote kept the courier requests as sent:
-// the upgrade masks the secrets in them (Sure's appkey, token and
-// secretKey, Ky's platformFlag, Unitop's customer ID) once, and leaves what
-// was asked and every other record as it was.
+// Print records older programs wrote kept the courier requests as sent,
+// in every form the clients ever stored: Sure's appkey, token and secretKey,
+// Ky's platformFlag, Anneng's digest, Unitop's customer ID in its order XML
+// (alone, or in the order form as it is or percent-encoded) and Yunda's
+// validation digest in its form. One start masks them all, also where the
+// first masking ran already and left the forms it missed; what was asked
+// and every other record stay as they were.
 TEST_F(DatabaseUpdateTest, AnOlderDatabasesCourierRequestsLoseTheirSecrets)
 {
     namespace d = databaseupdatetest_detail;
-    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
-    ASSERT_TRUE(scope.opened());
-    TAnyDBConnection& c = scope.connection();
     struct Record {
-        int trackID;
         QString platform;
-        QString sent; // as the older program stored it
+        QString sent; // as an older program stored it
         QString kept; // after the upgrade
     };
+    const QString unitopXml = QStringLiteral("<RequestOrder>\r\n  <ecCompanyId>UT-CO</ecCompanyId>\r\n"
+                                             "  <customerId>UT-KEY-5</customerId>\r\n"
+                                             "  <txLogisticID>VR1</txLogisticID>\r\n</RequestOrder>");
+    const QString unitopXmlKept
+        = QString(unitopXml).replace(QStringLiteral("UT-KEY-5"), QStringLiteral("全一客户密钥"));
+    const auto unitopForm = [](const QString& AXml) {
+        return QStringLiteral("Logistics_interface=%1&type=online")
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding(AXml)));
+    };
+    const QString yundaXmlData = QString::fromLatin1(QUrl::toPercentEncoding(
+        QStringLiteral("PG9yZGVycz4NCiAgPG9yZGVyPg0KICAgIDxvcmRlcl9zZXJpYWxfbm8+VlI=\r\n")));
+    const auto yundaForm = [&yundaXmlData](const QString& AValidation) {
+        return QStringLiteral("partnerid=YD-10086&version=1.0&request=data&xmldata=%1&validation=%2")
+            .arg(yundaXmlData, AValidation);
+    };
     const QList<Record> records {
-        {1, QStringLiteral("vr\\sure"),
+        {QStringLiteral("vr\\sure"),
             QStringLiteral(R"({"appkey":"SURE-KEY-1","token":"SURE-TOKEN-2","params":{"clineNum":"C77",)"
                            R"("secretKey":"SURE-SECRET-3","receiver":"张三"}})"),
             QStringLiteral(R"({"appkey":"***","token":"***","params":{"clineNum":"C77",)"
                            R"("secretKey":"***","receiver":"张三"}})")},
-        {2, QStringLiteral("vr\\ky"),
+        {QStringLiteral("vr\\ky"),
             QStringLiteral(R"({"customerCode":"0755123456","platformFlag":"KY-FLAG-4","orderInfos":[]})"),
             QStringLiteral(R"({"customerCode":"0755123456","platformFlag":"***","orderInfos":[]})")},
-        {3, QStringLiteral("vr\\Unitop"),
-            QStringLiteral(
-                "<RequestOrder>\r\n  <ecCompanyId>UT-CO</ecCompanyId>\r\n"
-                "  <customerId>UT5</customerId>\r\n  <txLogisticID>VR1</txLogisticID>\r\n</RequestOrder>"),
-            QStringLiteral("<RequestOrder>\r\n  <ecCompanyId>UT-CO</ecCompanyId>\r\n"
-                           "  <customerId>全一客户密钥</customerId>\r\n  <txLogisticID>VR1</txLogisticID>\r\n"
-                           "</RequestOrder>")},
-        {4, QStringLiteral("cainiao"), QStringLiteral(R"({"cpCode":"YTO","sender":{"name":"李四"}})"),
+        {QStringLiteral("vr\\Anneng"),
+            QStringLiteral(R"({"params":"{\"orderNo\":\"VR-1\"}","timestamp":1700000000000,)"
+                           R"("digest":"ANNENG-DIGEST-6==","code":"AN01"})"),
+            QStringLiteral(R"({"params":"{\"orderNo\":\"VR-1\"}","timestamp":1700000000000,)"
+                           R"("digest":"***","code":"AN01"})")},
+        {QStringLiteral("vr\\Unitop"), unitopXml, unitopXmlKept},
+        {QStringLiteral("vr\\Unitop"), unitopForm(unitopXml), unitopForm(unitopXmlKept)},
+        {QStringLiteral("vr\\Unitop"), QStringLiteral("Logistics_interface=%1&type=online").arg(unitopXml),
+            QStringLiteral("Logistics_interface=%1&type=online").arg(unitopXmlKept)},
+        {QStringLiteral("vr\\yunda"), yundaForm(QStringLiteral("0123456789abcdef0123456789abcdef")),
+            yundaForm(QStringLiteral("Validation"))},
+        // As the clients keep them now: nothing to change.
+        {QStringLiteral("vr\\yunda"), yundaForm(QStringLiteral("Validation")),
+            yundaForm(QStringLiteral("Validation"))},
+        {QStringLiteral("cainiao"), QStringLiteral(R"({"cpCode":"YTO","sender":{"name":"李四"}})"),
             QStringLiteral(R"({"cpCode":"YTO","sender":{"name":"李四"}})")},
     };
-    const auto insert = [&c](int ATrackID, const QString& APlatform, const QVariant& ARequest) {
-        TAnyDBBindValues values;
-        TAnyDBBindValue v;
-        v.Value = APlatform;
-        values.Set(QStringLiteral("Platform"), v);
-        v.Value = ARequest;
-        values.Set(QStringLiteral("Request"), v);
-        c.ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform, EwbRequestJson) "
-                                 "values (%1, :Platform, :Request)")
-                      .arg(ATrackID),
-            values);
-    };
-    for (const Record& r : records)
-        insert(r.trackID, r.platform, r.sent);
-    insert(5, QStringLiteral("vr\\yunda"), QVariant());
-    c.ExecSql(
-        QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='EwbRequestsMasked'"), TAnyDBBindValues());
-    scope.db().ReOpenDatabase();
+    const QStringList secrets {QStringLiteral("SURE-KEY-1"), QStringLiteral("SURE-TOKEN-2"),
+        QStringLiteral("SURE-SECRET-3"), QStringLiteral("KY-FLAG-4"), QStringLiteral("UT-KEY-5"),
+        QStringLiteral("ANNENG-DIGEST-6"), QStringLiteral("0123456789abcdef0123456789abcdef")};
 
-    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("EwbRequestsMasked")}));
-    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
-    scope.db().ReOpenDatabase();
-    for (const Record& r : records)
-        EXPECT_EQ(
-            d::Row(c,
-                QStringLiteral("select EwbRequestJson from t_Express_Track where TrackID=%1").arg(r.trackID))
-                .value(0)
-                .toString(),
-            r.kept)
-            << r.trackID;
-    EXPECT_TRUE(d::Row(c, QStringLiteral("select EwbRequestJson from t_Express_Track where TrackID=5"))
+    // Never masked, and masked once by the first masking already.
+    for (const bool firstMaskingRan : {false, true}) {
+        SCOPED_TRACE(firstMaskingRan ? "the first masking ran" : "never masked");
+        d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+        ASSERT_TRUE(scope.opened());
+        TAnyDBConnection& c = scope.connection();
+        const auto insert = [&c](int ATrackID, const QString& APlatform, const QVariant& ARequest) {
+            TAnyDBBindValues values;
+            TAnyDBBindValue v;
+            v.Value = APlatform;
+            values.Set(QStringLiteral("Platform"), v);
+            v.Value = ARequest;
+            values.Set(QStringLiteral("Request"), v);
+            c.ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform, EwbRequestJson) "
+                                     "values (%1, :Platform, :Request)")
+                          .arg(ATrackID),
+                values);
+        };
+        for (qsizetype i = 0; i < records.size(); ++i)
+            insert(int(i) + 1, records[i].platform, records[i].sent);
+        insert(int(records.size()) + 1, QStringLiteral("vr\\yunda"), QVariant());
+        c.ExecSql(QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='EwbRequestFormsMasked'"),
+            TAnyDBBindValues());
+        if (firstMaskingRan)
+            c.ExecSql(QStringLiteral("insert into T_UPGRADE_STEP (STEPNAME, DONEDATETIME) "
+                                     "values ('EwbRequestsMasked', current_timestamp)"),
+                TAnyDBBindValues());
+        scope.db().ReOpenDatabase();
+
+        EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+        EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("EwbRequestFormsMasked")}));
+        EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+        scope.db().ReOpenDatabase();
+        for (qsizetype i = 0; i < records.size(); ++i)
+            EXPECT_EQ(
+                d::Row(c,
+                    QStringLiteral("select EwbRequestJson from t_Express_Track where TrackID=%1").arg(i + 1))
                     .value(0)
-                    .isNull());
-    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+                    .toString(),
+                records[i].kept)
+                << i + 1;
+        EXPECT_TRUE(d::Row(c,
+            QStringLiteral("select EwbRequestJson from t_Express_Track where TrackID=%1")
+                .arg(records.size() + 1))
+                        .value(0)
+                        .isNull());
+        QStringList left;
+        c.OpenSql(
+            QStringLiteral("select EwbRequestJson from t_Express_Track where EwbRequestJson is not null"),
+            TAnyDBBindValues(), [&left, &secrets](fb::Statement& st) {
+                while (st.fetch())
+                    for (const QString& secret : secrets)
+                        if (st.value(0).toString().contains(secret, Qt::CaseInsensitive))
+                            left << secret;
+            });
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    }
 }
 
 // A starter row that cannot be added holds the step back: the next start

@@ -1135,6 +1135,53 @@ TEST_F(DirectActionsTest, AKillBetweenAnswerAndRecordLosesNoNumber)
     }
 }
 
+// A label handed to the printer when a kill came may be out: after the
+// restart the pending window names its number as possibly printed, and
+// "打印选中的单号" prints it again only when the user says so, on the same
+// number (nothing bought).
+TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
+{
+    const int yunda = templateOf.value(EwbCompany::Yunda);
+    const QString ownDb = tempDb.path();
+    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.*"),
+        QStringLiteral("PP_EWB_KILL_CUT"), QStringLiteral("handed"));
+    ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT handed"))) << child.Said.toStdString();
+    const QString childDb = child.ValueOf(QStringLiteral("DB"));
+
+    // The restart on the child's database.
+    ASSERT_TRUE(db.CloseConnection());
+    db.SetConnectionParams_Local_UTF8(childDb);
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    templates.LoadFromDB_All();
+    const int requests = server.requestCount();
+    const ewbtest::TPendingReprint shown
+        = ewbtest::ReprintFromPendingWindow(ui, yunda, [this] { return int(pdf.jobs.size()); });
+    EXPECT_FALSE(shown.Continued);
+    const QString& notice = shown.Notice;
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("有1个电子面单号可能已打印（打印时程序中断）")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(kChildNumber + QStringLiteral("（张三）：可能已打印")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("已获取但未打印"))) << notice.toStdString();
+    EXPECT_TRUE(shown.State.startsWith(QStringLiteral("【可能已打印】"))) << shown.State.toStdString();
+    EXPECT_TRUE(
+        shown.Asked.contains(QStringLiteral("电子面单") + kChildNumber + QStringLiteral("可能已经打印")))
+        << shown.Asked.toStdString();
+    EXPECT_EQ(shown.PrintedAfterNo, 0);
+    ASSERT_EQ(pdf.jobs.size(), 1);
+    EXPECT_TRUE(JobText(1).contains(kChildNumber)) << JobText(1).toStdString();
+    EXPECT_EQ(shown.Left, 0);
+    EXPECT_EQ(server.requestCount(), requests);
+    EXPECT_EQ(Track(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber))->CopiesCount, EwbState::Printed);
+
+    ASSERT_TRUE(db.CloseConnection());
+    QFile::remove(childDb);
+    QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
+    db.SetConnectionParams_Local_UTF8(ownDb);
+    ASSERT_TRUE(db.OpenConnection(false));
+    templates.LoadFromDB_All();
+}
+
 // Says where it stopped and waits to be killed.
 [[noreturn]] void WaitToBeKilled(const char* APoint)
 {

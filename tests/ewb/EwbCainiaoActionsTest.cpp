@@ -81,6 +81,15 @@ QByteArray SmallJpeg()
     return buffer.data();
 }
 
+// Says where the kill test's child stopped and waits to be killed.
+[[noreturn]] void WaitToBeKilled(const char* APoint)
+{
+    std::printf("CUT %s\n", APoint);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) { }
+    std::_Exit(1);
+}
+
 } // namespace ewbcainiaoactionstest
 
 using namespace ewbcainiaoactionstest;
@@ -867,7 +876,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariable("PP_EWB_KILL_CAINIAO").isEmpty())
-            GTEST_SKIP() << "started by EwbCainiaoActionsTest.ARequestCutOffIsNotClosedByTheTemplateList";
+            GTEST_SKIP() << "started by the kill tests of EwbCainiaoActionsTest";
         EwbCainiaoActionsTest::SetUp();
     }
     void TearDown() override
@@ -881,12 +890,18 @@ TEST_F(EwbCainiaoActionsKillChild, PrintsUntilKilled)
 {
     std::printf("DB %s\nLOG %s\n", qPrintable(tempDb.path()), qPrintable(ewbtest::LogLines::Folder()));
     std::fflush(stdout);
-    server.on("POST", kGateway, [](const FakeHttpRequest&) -> FakeHttpResponse {
-        std::puts("CUT sent");
-        std::fflush(stdout);
-        while (std::getchar() != EOF) { }
-        std::_Exit(1);
-    });
+    // "handed": the number arrives, the kill comes once the label's hand-out is noted.
+    if (qEnvironmentVariable("PP_EWB_KILL_CAINIAO") == QLatin1String("handed")) {
+        server.on(
+            "POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000066"))));
+        TEwbAsked::CutPointHook() = [](const QString& APoint) {
+            if (APoint == QLatin1String("handed"))
+                WaitToBeKilled("handed");
+        };
+    } else {
+        server.on(
+            "POST", kGateway, [](const FakeHttpRequest&) -> FakeHttpResponse { WaitToBeKilled("sent"); });
+    }
     TEwbMasterAction_OutputRecord out;
     RunMaster(out);
     std::puts("DONE");
@@ -948,6 +963,50 @@ TEST_F(EwbCainiaoActionsTest, ARequestCutOffIsNotClosedByTheTemplateList)
     ASSERT_TRUE(db.CloseConnection());
     QFile::remove(childDb);
     QDir(childLog).removeRecursively();
+    db.SetConnectionParams_Local_UTF8(ownDb);
+    ASSERT_TRUE(db.OpenConnection(false));
+}
+
+// A label handed to the print component when a kill came may be out: after
+// the restart the pending window names its number as possibly printed, and
+// "打印选中的单号" sends it to the component again only when the user says
+// so, on the same number (the gateway is not asked).
+TEST_F(EwbCainiaoActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
+{
+    const ewbtest::TKilledChild child
+        = ewbtest::RunChildUntilCut(QStringLiteral("EwbCainiaoActionsKillChild.*"),
+            QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("handed"));
+    ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT handed"))) << child.Said.toStdString();
+    const QString childDb = child.ValueOf(QStringLiteral("DB"));
+
+    // The restart on the child's database.
+    const QString ownDb = tempDb.path();
+    ASSERT_TRUE(db.CloseConnection());
+    db.SetConnectionParams_Local_UTF8(childDb);
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    const auto printerDialog = std::exchange(TPrintOldEwbAction::PrinterDialog(), nullptr);
+    const auto prints = [this] { return int(ComponentCommands().count(QStringLiteral("print"))); };
+    const ewbtest::TPendingReprint shown = ewbtest::ReprintFromPendingWindow(ui, kTemplateID, prints);
+    TPrintOldEwbAction::PrinterDialog() = printerDialog;
+    EXPECT_FALSE(shown.Continued);
+    const QString& notice = shown.Notice;
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("有1个电子面单号可能已打印（打印时程序中断）")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("YT9000000066（李四）：可能已打印"))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("已获取但未打印"))) << notice.toStdString();
+    EXPECT_TRUE(shown.State.startsWith(QStringLiteral("【可能已打印】"))) << shown.State.toStdString();
+    EXPECT_TRUE(shown.Asked.contains(QStringLiteral("电子面单YT9000000066可能已经打印")))
+        << shown.Asked.toStdString();
+    EXPECT_EQ(shown.PrintedAfterNo, 0);
+    EXPECT_EQ(prints(), 1);
+    EXPECT_EQ(shown.Left, 0);
+    EXPECT_EQ(GatewayPosts(), 0);
+    EXPECT_EQ(
+        db.DoSelect_ScalarInt(QStringLiteral("select CopiesCount from t_Express_Track")), EwbState::Printed);
+
+    ASSERT_TRUE(db.CloseConnection());
+    QFile::remove(childDb);
+    QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
     db.SetConnectionParams_Local_UTF8(ownDb);
     ASSERT_TRUE(db.OpenConnection(false));
 }

@@ -3,17 +3,28 @@
 // loopback fake, access tokens given by the test, and the daily log written
 // to a file of the test's own.
 
+#include "bill/printing/FrameExpressTrackListView.h"
 #include "data/AnyDB.h"
 #include "data/DataSet.h"
 #include "ewb/model/CainiaoGateway.h"
+#include "ewb/model/EwbOldRecords.h"
+#include "ewb/screens/EwbOldRecordDialogs.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
 #include "utils/system/TextFileLog.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace ewbtest {
 
@@ -127,6 +138,41 @@ inline TKilledChild RunChildUntilCut(const QString& AFilter, const QString& AVar
     child.waitForFinished();
     out += child.readAllStandardOutput();
     return {QString::fromUtf8(out)};
+}
+
+// The pending window of a template as the user meets a number possibly
+// printed before a crash: what it says and shows, then "打印选中的单号"
+// answered No (the label was out) and once more answered Yes. APrinted
+// counts the labels printed so far.
+struct TPendingReprint {
+    QString Notice;
+    QString State; // the first row's print time column
+    QString Asked; // the question before printing again
+    int PrintedAfterNo = -1;
+    int Left = -1; // rows after the print
+    bool Continued = true;
+};
+
+inline TPendingReprint ReprintFromPendingWindow(
+    ScriptedUi& AUi, int ATemplateID, const std::function<int()>& APrinted)
+{
+    TPendingReprint r;
+    TPrintOldEwbAction::PauseMs() = 0;
+    modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
+        r.Notice = d->lblText->text();
+        r.State = d->frmTrack->lvMain->topLevelItem(0)->text(TFrameExpressTrackListView::colPrinted);
+        AUi.MessageAnswers.enqueue(7); // "确定要再打印一次吗？" No
+        d->btnPrintPending->click();
+        r.Asked = AUi.LastMessage();
+        r.PrintedAfterNo = APrinted();
+        AUi.MessageAnswers.enqueue(6); // Yes
+        d->btnPrintPending->click();
+        r.Left = d->frmTrack->lvMain->topLevelItemCount();
+        d->btnCancel->click();
+    });
+    r.Continued = TDlgPendingEwb_UI::Show(nullptr, ATemplateID);
+    TPrintOldEwbAction::PauseMs() = 1;
+    return r;
 }
 
 } // namespace ewbtest

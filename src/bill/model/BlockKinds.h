@@ -11,6 +11,12 @@
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
+
+namespace textblocks_detail {
+struct TDeviceLayout;
+} // namespace textblocks_detail
+
 class TTextBlock : public TDataBlock {
 public:
     using TDataBlock::TDataBlock;
@@ -20,6 +26,9 @@ public:
     void DrawToCanvas(TDrawParams& DP) override;
     // Prefix, output, suffix.
     QString TextToDraw() const;
+    // Its text as last laid out for a device, kept by the text drawers for
+    // the next drawing of the same text (a batch's sender on every page).
+    std::shared_ptr<textblocks_detail::TDeviceLayout> LastDeviceLayout;
 
 protected:
     void WriteStyleItems(TConfigLine& C) const override;

@@ -7,6 +7,8 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace textblocks_detail {
@@ -43,29 +45,120 @@ QFont DeviceFont(const QFont& AFont, int ADpi)
     return font;
 }
 
-// The number of characters on each line of AText laid out AWidth device
-// pixels wide on a device of ADpi.
-std::vector<int> LineLengths(
-    const QFont& AFont, const QString& AText, const QTextOption& AOption, int AWidth, int ADpi)
+// A text as the layouts take it; false for texts only Qt's own drawing
+// handles (length variants).
+bool LayoutText(const QString& AText, QString& AResult)
 {
-    const int ppi = TMyUtil::ScreenPPI();
-    // A printer's rectangle is the screen's scaled: back to the screen pixels.
-    const qreal screenWidth = ADpi == ppi ? qreal(AWidth) : std::round(qreal(AWidth) * ppi / ADpi);
+    AResult = AText;
+    for (QChar& c : AResult) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+        else if (c == QChar(0x9c))
+            return false;
+    }
+    return true;
+}
+
+// The lines of a text broken at the break size, with the size they take
+// there. The screen's measure, the designer and the printer each lay the
+// same text out: it is broken once, and its lines kept for the next.
+struct TBreaks {
+    std::vector<int> Lengths; // characters on each line
+    qreal Width = 0; // the widest line
+    qreal Height = 0; // every line's ascent and descent, and the leading between them
+};
+
+// A few hundred texts: a batch's sender texts repeat on every page, its
+// receiver texts are laid out for the measure and the print of one page.
+template <typename T> class TLastLayouts {
+public:
+    T* Find(const QString& AKey)
+    {
+        const auto it = FItems.find(AKey);
+        return it == FItems.end() ? nullptr : it->second.get();
+    }
+    T& Add(const QString& AKey, std::unique_ptr<T> AItem)
+    {
+        if (FItems.size() >= 256)
+            FItems.clear();
+        return *(FItems[AKey] = std::move(AItem));
+    }
+
+private:
+    std::unordered_map<QString, std::unique_ptr<T>> FItems;
+};
+
+QString LayoutKey(
+    const QFont& AFont, const QTextOption& AOption, qreal AWidth, int ADpi, const QString& AText)
+{
+    return AFont.key() + QChar(0x1f) + QString::number(int(AOption.textDirection())) + QChar(0x1f)
+        + QString::number(AWidth) + QChar(0x1f) + QString::number(ADpi) + QChar(0x1f) + AText;
+}
+
+// AText (as LayoutText gives it) broken AScreenWidth screen pixels wide.
+const TBreaks& Breaks(
+    const QFont& AFont, const QString& AText, const QTextOption& AOption, qreal AScreenWidth)
+{
+    thread_local TLastLayouts<TBreaks> last;
     QFont font(AFont);
     font.setPixelSize(ScreenPixelSize(AFont) * kBreakScale);
+    const QString key = LayoutKey(font, AOption, AScreenWidth, 0, AText);
+    if (const TBreaks* found = last.Find(key))
+        return *found;
+    auto breaks = std::make_unique<TBreaks>();
     QTextLayout layout(AText, font);
     layout.setTextOption(AOption);
-    std::vector<int> lengths;
+    const qreal leading = QFontMetricsF(font).leading();
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(qMax<qreal>(0, screenWidth * kBreakScale));
-        lengths.push_back(line.textLength());
+        line.setLineWidth(qMax<qreal>(0, AScreenWidth * kBreakScale));
+        breaks->Lengths.push_back(line.textLength());
+        breaks->Width = qMax(breaks->Width, line.naturalTextWidth() / kBreakScale);
+        breaks->Height
+            += (line.ascent() + line.descent() + (breaks->Lengths.size() > 1 ? leading : 0)) / kBreakScale;
     }
     layout.endLayout();
-    return lengths;
+    return last.Add(key, std::move(breaks));
+}
+
+// The number of characters on each line of AText laid out AWidth device
+// pixels wide on a device of ADpi.
+const std::vector<int>& LineLengths(
+    const QFont& AFont, const QString& AText, const QTextOption& AOption, int AWidth, int ADpi)
+{
+    const int ppi = TMyUtil::ScreenPPI();
+    // A printer's rectangle is the screen's scaled: back to the screen pixels.
+    const qreal screenWidth = ADpi == ppi ? qreal(AWidth) : std::round(qreal(AWidth) * ppi / ADpi);
+    return Breaks(AFont, AText, AOption, screenWidth).Lengths;
+}
+
+QTextOption LayoutOption(Qt::LayoutDirection ADirection)
+{
+    QTextOption option;
+    option.setTextDirection(ADirection);
+    // Unhinted widths scale with the size: what fits at the break size fits here.
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+// True when AText, broken on the screen AWidth pixels wide, surely takes no
+// more than AWidth × AHeight there, without laying it out at the screen's
+// size: its lines at the break size, scaled down, with room for the
+// screen's rounding (a glyph's advance at most 1/1024 pixel more, each
+// line's ascent and descent whole pixels rounded up, its leading too).
+bool SurelyFitsOnScreen(const QFont& AFont, const QString& AText, int AWidth, int AHeight)
+{
+    QString text;
+    if (!LayoutText(AText, text))
+        return false;
+    const TBreaks& b = Breaks(AFont, text, LayoutOption(Qt::LeftToRight), qMax(1, AWidth));
+    const qreal lines = qreal(b.Lengths.size());
+    return b.Width + text.size() / 1024.0 + 1 <= AWidth && b.Height + 4 * lines + 2 <= AHeight;
 }
 
 // Word-wrapped text laid out once, the way QPainter::drawText and
@@ -77,24 +170,15 @@ public:
     bool LayOut(const QFont& AFont, QPaintDevice* ADevice, const QString& AText, int AWidth,
         Qt::LayoutDirection ADirection = Qt::LeftToRight)
     {
-        QString text = AText;
-        for (QChar& c : text) {
-            if (c == u'\r' || c == u'\t')
-                c = u' ';
-            else if (c == u'\n')
-                c = QChar::LineSeparator;
-            else if (c == QChar(0x9c))
-                return false;
-        }
+        QString text;
+        if (!LayoutText(AText, text))
+            return false;
         // The font at the device's resolution, shared by the layout and the
         // leading, so the font engine is looked up once.
         const int dpi = ADevice ? ADevice->logicalDpiX() : TMyUtil::ScreenPPI();
         const QFont font = DeviceFont(AFont, dpi);
-        QTextOption option;
-        option.setTextDirection(ADirection);
-        // Unhinted widths scale with the size: what fits at the break size fits here.
-        option.setUseDesignMetrics(true);
-        const std::vector<int> lengths = LineLengths(AFont, text, option, AWidth, dpi);
+        const QTextOption option = LayoutOption(ADirection);
+        const std::vector<int>& lengths = LineLengths(AFont, text, option, AWidth, dpi);
         FLayout.setText(text);
         FLayout.setFont(font);
         FLayout.setTextOption(option);
@@ -173,6 +257,35 @@ private:
     int FSegments = 1;
 };
 
+// A text block's last layout on a device, and what it was laid out for.
+struct TDeviceLayout {
+    QString Key;
+    bool LaidOut = false;
+    TWrappedText Text;
+};
+
+// AText of ABlock laid out for ADevice AWidth pixels wide: the block's last
+// layout when it was for the same; nullptr for texts only Qt's own drawing
+// handles.
+const TWrappedText* DeviceLayout(TBlock* ABlock, const QFont& AFont, QPaintDevice* ADevice,
+    const QString& AText, int AWidth, Qt::LayoutDirection ADirection)
+{
+    auto* block = dynamic_cast<TTextBlock*>(ABlock);
+    const int dpi = ADevice ? ADevice->logicalDpiX() : TMyUtil::ScreenPPI();
+    // The screen's resolution sets the breaks and the device's font size.
+    const QString key = LayoutKey(AFont, LayoutOption(ADirection), AWidth, dpi, AText) + QChar(0x1f)
+        + QString::number(TMyUtil::ScreenPPI());
+    std::shared_ptr<TDeviceLayout> layout = block ? block->LastDeviceLayout : nullptr;
+    if (!layout || layout->Key != key) {
+        layout = std::make_shared<TDeviceLayout>();
+        layout->Key = key;
+        layout->LaidOut = layout->Text.LayOut(AFont, ADevice, AText, AWidth, ADirection);
+        if (block)
+            block->LastDeviceLayout = layout;
+    }
+    return layout->LaidOut ? &layout->Text : nullptr;
+}
+
 QRect Measure(const QFontMetrics& fm, const QString& text, int width, bool wrap)
 {
     if (!wrap)
@@ -210,9 +323,10 @@ void DrawNormal(
         return;
     c.setFont(font);
     QColor color = TextColor(dest);
-    TWrappedText wrapped;
-    const bool laidOut = wrapped.LayOut(font, c.device(), text, qMax(1, r.width()), c.layoutDirection());
-    const QRect W = laidOut ? wrapped.Bounds() : Measure(font, c.device(), text, r.width(), true);
+    const TWrappedText* wrapped
+        = DeviceLayout(b, font, c.device(), text, qMax(1, r.width()), c.layoutDirection());
+    const bool laidOut = wrapped != nullptr;
+    const QRect W = laidOut ? wrapped->Bounds() : Measure(font, c.device(), text, r.width(), true);
     if (dest == ddControl && (W.width() > r.width() || W.height() > r.height())) {
         FillCross(c, r);
         color = Qt::red;
@@ -233,7 +347,7 @@ void DrawNormal(
         // Centred when the text takes one line's height unwrapped; a text
         // the width did not break has the same lines unwrapped.
         h = (b->Width() < 130 && W.width() < r.width()
-                && ((laidOut && wrapped.Unwrapped())
+                && ((laidOut && wrapped->Unwrapped())
                     || Measure(font, c.device(), text, r.width(), false).height() >= W.height()))
             ? Qt::AlignHCenter
             : Qt::AlignLeft;
@@ -245,7 +359,7 @@ void DrawNormal(
     d.setHeight(qMax(d.height(), W.height()));
     c.setPen(color);
     if (laidOut)
-        wrapped.Draw(c, d, h);
+        wrapped->Draw(c, d, h);
     else
         c.drawText(d, h | Qt::AlignTop | Qt::TextWordWrap, text);
 }
@@ -393,8 +507,11 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     }
     // On paper the rectangle grows so that the text is never cut off.
     QRect r = Bounds();
-    // Growing the height leaves the width, so one measure serves both steps.
-    const QRect m = text.isEmpty() ? QRect() : ScreenMeasure(text, r.width());
+    // Growing the height leaves the width, so one measure serves both steps;
+    // a text that surely fits needs none.
+    const QRect m = text.isEmpty() || SurelyFitsOnScreen(DrawFont(), text, r.width(), r.height())
+        ? QRect()
+        : ScreenMeasure(text, r.width());
     if (m.height() > r.height())
         r.setBottom(r.bottom() + m.height() - r.height());
     if (m.width() > r.width())

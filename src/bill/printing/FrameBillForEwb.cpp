@@ -12,6 +12,23 @@ void TFrameBillForEwb::SetUpPrintJob(TBillPrintJob& AJob)
 {
     if (EwbTrackID <= 0)
         return;
+    if (NoteHandOut) {
+        AJob.BeforeCopy = [note = NoteHandOut](QString& AError) {
+            if (note(true))
+                return true;
+            AError = QStringLiteral("打印记录无法保存到数据库，面单没有打印。");
+            return false;
+        };
+        // A copy the printer refused is not out.
+        AJob.PrintCopy
+            = [note = NoteHandOut, print = AJob.PrintCopy](TBillSheet& ASheet, const TBillPageSetup& APage,
+                  const QString& AJobTitle, const QString& AFileTitle, QString& AError) {
+                  const bool printed = print && print(ASheet, APage, AJobTitle, AFileTitle, AError);
+                  if (!printed)
+                      note(false);
+                  return printed;
+              };
+    }
     // Runs inside the copy's transaction, after the copy printed.
     const int trackID = EwbTrackID;
     AJob.SaveRecord = [trackID](const TExpressTrackBillValues&) {

@@ -6,6 +6,8 @@
 
 #include "bill/printing/FrameBillForBusiness.h"
 
+#include <functional>
+
 class TFrameBillForEwb : public TFrameBillForBusiness {
     Q_OBJECT
 public:
@@ -15,6 +17,11 @@ public:
 
     // The print record of the label shown; 0: none.
     int EwbTrackID = 0;
+    // Notes in that record that its copy is handed out, right before it is
+    // (true; the result false: the note could not be kept, nothing is
+    // printed), and takes the note out when the printer refused the copy
+    // (false).
+    std::function<bool(bool AHandedOut)> NoteHandOut;
 
 protected:
     void SetUpPrintJob(TBillPrintJob& AJob) override;

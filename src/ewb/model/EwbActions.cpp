@@ -6,6 +6,7 @@
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoTemplates.h"
+#include "ewb/model/EwbAsked.h"
 #include "utils/system/UiServices.h"
 
 #include <QCoreApplication>
@@ -291,6 +292,29 @@ QString TEwbUtils::GiveBackAdvice(int ATemplateID)
     if (company.isEmpty())
         company = QStringLiteral("这家快递公司");
     return QStringLiteral("%1没有单号回收功能，请联系快递公司业务员作废这个单号。").arg(company);
+}
+
+bool TEwbUtils::SetHandedOut(int ATrackID, bool AHandedOut)
+{
+    if (ATrackID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    try {
+        TExpressTrack track;
+        const bool written = TAnyDBTransaction::Run(db, [&track, ATrackID, AHandedOut] {
+            if (!track.LoadFromDB(ATrackID))
+                return false;
+            if (track.IsHandedOut() == AHandedOut || (AHandedOut && track.CopiesCount != EwbState::Obtained))
+                return true;
+            track.SetHandedOut(AHandedOut);
+            return track.DB_Update_EwbContent();
+        });
+        if (written && AHandedOut)
+            TEwbAsked::CutPoint(QStringLiteral("handed"));
+        return written;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool TEwbUtils::SetTrackState(int ATrackID, int AState)

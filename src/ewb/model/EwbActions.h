@@ -224,6 +224,12 @@ public:
     static QString GiveBackAdvice(int ATemplateID);
     // Sets the state (EwbState) of a record in one transaction.
     static bool SetTrackState(int ATrackID, int AState);
+    // Notes in an obtained number's record, in one transaction, that its
+    // label is about to be handed out (AHandedOut; printed and given-back
+    // records need no note), or takes the note out once that print ended
+    // (printed or refused). False when the note could not be written:
+    // nothing may be handed out then.
+    static bool SetHandedOut(int ATrackID, bool AHandedOut);
 };
 
 // Courier IDs the factories know.

@@ -105,6 +105,7 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
         return false;
     }
     TEwbUtils::SetTrackState(FOutput.TrackID, EwbState::Printed);
+    TEwbUtils::SetHandedOut(FOutput.TrackID, false);
     Sub_SaveJpg();
     return true;
 }
@@ -141,7 +142,14 @@ bool TEwbMasterAction_Cainiao::PrintLabel(const TCainiaoTemplate& ATemplate, con
     }
     eca::Log(QStringLiteral("成功设置Logo\\Offset："));
     eca::Log(QStringLiteral("准备打印"));
+    // Noted before the component has it: a crash after the hand-out leaves
+    // the number possibly printed, not offered as unprinted.
+    if (!TEwbUtils::SetHandedOut(FOutput.TrackID, true)) {
+        eca::Log(QStringLiteral("打印记录无法保存，退出"));
+        return false;
+    }
     if (!TCainiaoClientFunctions::Print(true, printer, FPrintData, areaUrl, remark)) {
+        TEwbUtils::SetHandedOut(FOutput.TrackID, false);
         eca::Log(QStringLiteral("打印失败，退出"));
         return false;
     }

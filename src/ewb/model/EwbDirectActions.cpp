@@ -195,6 +195,8 @@ TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, in
     t.ChildEwbNo = AChildNo;
     t.OpenPlatform = AOpenPlatform;
     t.EwbContent = AMaster.EwbContent;
+    // The master's note of its own hand-out is not the child's.
+    t.SetHandedOut(false);
     t.EwbRequestJson = ARequestText;
     t.EwbResponseJson = AResponseText;
     return t;
@@ -203,28 +205,18 @@ TExpressTrack TEwbMasterActionUtils::ChildTrack(const TExpressTrack& AMaster, in
 namespace ewbdirectactions_detail {
 
 // The item a record's contents keep its label's package number in.
-const QString kPackageItem = QStringLiteral("EwbPackageNo=");
-const QString kItemSeparator = QStringLiteral("\r\n###@###\r\n");
+const QString kPackageItem = QStringLiteral("EwbPackageNo");
 
 } // namespace ewbdirectactions_detail
 
 QString TEwbMasterActionUtils::StoredPackageNo(const TExpressTrack& ATrack)
 {
-    for (const QString& item : ATrack.EwbContent.split(eda::kItemSeparator))
-        if (item.startsWith(eda::kPackageItem, Qt::CaseInsensitive))
-            return item.mid(eda::kPackageItem.size());
-    return QString();
+    return TEwbContentRecord::ItemOf(ATrack.EwbContent, eda::kPackageItem);
 }
 
 QString TEwbMasterActionUtils::WithPackageNo(const QString& AEwbContent, const QString& APackageNo)
 {
-    QString text;
-    for (const QString& item : AEwbContent.split(eda::kItemSeparator))
-        if (!item.isEmpty() && !item.startsWith(eda::kPackageItem, Qt::CaseInsensitive))
-            text += item + eda::kItemSeparator;
-    if (!APackageNo.isEmpty())
-        text += eda::kPackageItem + APackageNo + eda::kItemSeparator;
-    return text;
+    return TEwbContentRecord::WithItem(AEwbContent, eda::kPackageItem, APackageNo);
 }
 
 QList<TExpressTrack> TEwbMasterActionUtils::RecordObtainedChildren(const TExpressTrack& AMaster,

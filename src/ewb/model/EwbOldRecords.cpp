@@ -84,6 +84,16 @@ bool TPrintOldEwbAction::DoPrint()
         TProcedure::MsgBox(FCaller, refusal, QStringLiteral("重打旧电子面单"), 48);
         return false;
     }
+    // Handed out when a crash came: the label may be out, the user looks first.
+    if (FTrack->IsPossiblyPrinted()
+        && TProcedure::MsgBox(FCaller,
+               QStringLiteral("电子面单%1可能已经打印（上次打印时程序中断）。\n\n"
+                              "请先查看打印机是否已经打出这张面单，已经打出的不要再打印。"
+                              "确定要再打印一次吗？")
+                   .arg(FTrack->RealEwbNo()),
+               QStringLiteral("重打旧电子面单"), 4 + 32)
+            != 6)
+        return false;
     return TEwbUtils::IsCainiaoTemplateID(FTrack->TemplateID) ? DoPrint_Cainiao() : DoPrint_Direct();
 }
 
@@ -139,11 +149,17 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
         CloseWaitingPanel();
         return false;
     }
+    // An obtained number's hand-out is noted first (see the master action).
+    if (!TEwbUtils::SetHandedOut(FTrack->TrackID, true)) {
+        CloseWaitingPanel();
+        return false;
+    }
     const bool printed = TCainiaoClientFunctions::Print(true, printer, printData, areaUrl, remark);
     // A number obtained but never printed is printed now.
     if (printed && FTrack->CopiesCount == EwbState::Obtained
         && TEwbUtils::SetTrackState(FTrack->TrackID, EwbState::Printed))
         FTrack->CopiesCount = EwbState::Printed;
+    TEwbUtils::SetHandedOut(FTrack->TrackID, false);
     Pause(1000);
     CloseWaitingPanel();
     if (printed)
@@ -370,20 +386,35 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
     QStringList lines;
     if (AObtained.Count() > 0) {
         bool giveBack = false;
-        for (int i = 0; i < AObtained.Count() && !giveBack; ++i)
-            giveBack = TEwbUtils::CanGiveBack(AObtained.Items(i)->TemplateID);
-        lines << (giveBack
-                ? QStringLiteral(
-                    "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
-                    "请选中后点击【打印选中的单号】或【回收选中的单号】。")
-                : QStringLiteral("有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印会浪费单号）。"
-                                 "请选中后点击【打印选中的单号】。"))
-                     .arg(AObtained.Count());
+        int possiblyPrinted = 0;
+        for (int i = 0; i < AObtained.Count(); ++i) {
+            giveBack = giveBack || TEwbUtils::CanGiveBack(AObtained.Items(i)->TemplateID);
+            possiblyPrinted += AObtained.Items(i)->IsPossiblyPrinted() ? 1 : 0;
+        }
+        if (possiblyPrinted > 0)
+            lines << QStringLiteral(
+                "有%1个电子面单号可能已打印（打印时程序中断），请先查看打印机再决定是否打印。")
+                         .arg(possiblyPrinted);
+        if (possiblyPrinted < AObtained.Count())
+            lines << (giveBack ? QStringLiteral(
+                          "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印也不回收会浪费单号）。"
+                          "请选中后点击【打印选中的单号】或【回收选中的单号】。")
+                               : QStringLiteral(
+                                   "有%1个已获取但未打印的电子面单号（快递公司已经分配，不打印会浪费单号）。"
+                                   "请选中后点击【打印选中的单号】。"))
+                         .arg(AObtained.Count() - possiblyPrinted);
         for (int i = 0; i < AObtained.Count(); ++i) {
             const TExpressTrack& t = *AObtained.Items(i);
             const QString number = t.ChildEwbNo.isEmpty() ? t.EwbNo : t.ChildEwbNo;
             const QString refusal = TEwbUtils::ReuseRefusal(t);
-            if (!t.ChildEwbNo.isEmpty())
+            if (t.IsPossiblyPrinted())
+                lines << QStringLiteral("· %1（%2）：可能已打印（打印时程序中断），请先查看打印机是否已经打出"
+                                        "这张面单，已经打出的不要再打印。%3")
+                             .arg(number, t.ReceiverName,
+                                 refusal.isEmpty() && t.ChildEwbNo.isEmpty()
+                                     ? QStringLiteral("收件人相同时，继续打印会再打印这个单号。")
+                                     : QString());
+            else if (!t.ChildEwbNo.isEmpty())
                 lines << (TEwbUtils::CanGiveBack(t.TemplateID)
                         ? QStringLiteral("· %1（%2）：子单，母单%3，请打印或回收。")
                         : QStringLiteral("· %1（%2）：子单，母单%3，请打印。"))

@@ -1,5 +1,6 @@
 #include "ewb/model/YundaClient.h"
 
+#include "app/CourierRequestMask.h"
 #include "app/Sys.h"
 #include "ewb/model/CainiaoGateway.h"
 
@@ -100,7 +101,7 @@ bool TYundaHttpClient::Post(
 QString TYundaHttpClient::MaskedRequestText() const
 {
     // The validation digest is made with the shop's password.
-    return TCourierUtils::MaskedRequest(FRequestText, {{FValidation, QStringLiteral("Validation")}});
+    return TCourierUtils::MaskedRequest(FRequestText, {{FValidation, TCourierRequestMask::ValidationName()}});
 }
 
 bool TYundaHttpClient::ReadAnswer(const QString& AText)

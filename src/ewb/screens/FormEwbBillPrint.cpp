@@ -3,6 +3,7 @@
 #include "bill/model/BillSheet.h"
 #include "bill/printing/FrameBillForEwb.h"
 #include "bill/screens/BillPanel.h"
+#include "ewb/model/EwbActions.h"
 
 #include <QVBoxLayout>
 
@@ -114,8 +115,14 @@ TEwbLabelOutcome TFormEwbBillPrint::PrintLabel(
     f.EwbTrackID = AWriter ? AWriter(f.BillPanel1->Sheet()) : 0;
     if (AWriter && f.EwbTrackID <= 0)
         return TEwbLabelOutcome::NotRecorded;
+    const int trackID = f.EwbTrackID;
+    f.NoteHandOut = [trackID](bool AHandedOut) { return TEwbUtils::SetHandedOut(trackID, AHandedOut); };
     f.Sub_SetPrinterParams();
-    return f.PrintDocument_Silent() ? TEwbLabelOutcome::Printed : TEwbLabelOutcome::NotPrinted;
+    if (!f.PrintDocument_Silent())
+        return TEwbLabelOutcome::NotPrinted;
+    // Printed and marked so: the note has done its work.
+    TEwbUtils::SetHandedOut(trackID, false);
+    return TEwbLabelOutcome::Printed;
 }
 
 void TDirectCourierSetup::Install()

@@ -149,6 +149,10 @@ bool TBillPrintJob::Run(int ACopies)
         for (int i = 0; i < ACopies; ++i) {
             const QString fileTitle = TPdfPrinterOutput::FileTitle(FTemplate.TemplateName, Receiver.Name());
             QString error;
+            if (BeforeCopy && !BeforeCopy(error)) {
+                LastError = error;
+                return false;
+            }
             if (!PrintCopy || !PrintCopy(FSheet, page, JobTitle, fileTitle, error)) {
                 LastError = error.isEmpty() ? QStringLiteral("打印机拒绝了打印任务。") : error;
                 return false;

@@ -49,6 +49,9 @@ public:
     // The leaf's own writes before the first copy, in the same transaction
     // (the bank-account book of bank and enterprise bills).
     std::function<void()> SaveExtraBeforePrint;
+    // Right before each copy goes to PrintCopy: the leaf's note that it is
+    // handed out. False (with the reason) hands nothing out and stops the job.
+    std::function<bool(QString& AError)> BeforeCopy;
     // After each printed copy and its record (0 when it has none).
     std::function<void(int ATrackID)> AfterCopy;
 

@@ -58,6 +58,9 @@ bool CheckFits(const QString& ACaption, const QString& AValue, int AWidth, QStri
     return false;
 }
 
+// The item of EwbContent that says a label was handed out.
+const QString kHandedOutItem = QStringLiteral("EwbHandedOut");
+
 } // namespace expresstrack_detail
 
 namespace etd = expresstrack_detail;
@@ -218,6 +221,29 @@ bool TExpressTrack::DB_Update_CopiesCount()
 bool TExpressTrack::DB_Update_Label()
 {
     return UpdateColumn(QStringLiteral("TemplateID,InnerValuesText"));
+}
+
+bool TExpressTrack::DB_Update_EwbContent()
+{
+    return UpdateColumn(QStringLiteral("EwbContent"));
+}
+
+bool TExpressTrack::IsHandedOut() const
+{
+    return !TEwbContentRecord::ItemOf(EwbContent, etd::kHandedOutItem).isEmpty();
+}
+
+void TExpressTrack::SetHandedOut(bool AHandedOut)
+{
+    // When, for whoever looks at the record.
+    EwbContent = TEwbContentRecord::WithItem(EwbContent, etd::kHandedOutItem,
+        AHandedOut ? dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), etd::CurrentDateTime())
+                   : QString());
+}
+
+bool TExpressTrack::IsPossiblyPrinted() const
+{
+    return CopiesCount == EwbState::Obtained && IsHandedOut();
 }
 
 bool TExpressTrack::UpdateColumn(const QString& AColumn)

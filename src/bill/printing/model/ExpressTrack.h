@@ -86,6 +86,16 @@ public:
     bool DB_Update_CopiesCount();
     // The label drawn for a number recorded earlier: its template and field values.
     bool DB_Update_Label();
+    bool DB_Update_EwbContent();
+
+    // The label of an obtained number was handed out (to the printer or the
+    // print component) and that print has not ended: a crash then may have
+    // left the label printed. An item of EwbContent, committed before the
+    // hand-out and taken out when the print is known to have failed.
+    bool IsHandedOut() const;
+    void SetHandedOut(bool AHandedOut);
+    // Obtained, and its label possibly printed before a crash.
+    bool IsPossiblyPrinted() const;
     bool LoadFromDB(int ATrackID);
 
     QString MakeJpgFileName() const;

@@ -88,7 +88,7 @@ QString TExpressTrackRecords::EwbStateText(const TExpressTrack& ATrack)
         return QString();
     switch (ATrack.CopiesCount) {
     case EwbState::Obtained:
-        return QStringLiteral("已取号，未打印");
+        return ATrack.IsHandedOut() ? QStringLiteral("可能已打印") : QStringLiteral("已取号，未打印");
     case EwbState::Cancelled:
         return QStringLiteral("已回收");
     default:

@@ -39,7 +39,8 @@ public:
     // "买家昵称": the platform's name and "：" when known, then the buyer.
     static QString BuyerText(const TExpressTrack& ATrack);
     // The state of an electronic waybill's number beside its print time:
-    // "已取号，未打印" or "已回收"; "" for a printed one and a paper waybill.
+    // "已取号，未打印", "可能已打印" (handed out when a crash came) or "已回收";
+    // "" for a printed one and a paper waybill.
     static QString EwbStateText(const TExpressTrack& ATrack);
     // "打印时间": the time, then the state when there is one.
     static QString PrintedText(const TExpressTrack& ATrack);
