@@ -24,9 +24,7 @@ inline void Type(QWidget* AWidget, const QString& AText)
 {
     AWidget->setFocus(Qt::OtherFocusReason);
     for (const QChar c : AText) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
-            : c == u'.'             ? Qt::Key_Period
-                                    : 0;
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == u'.' ? Qt::Key_Period : 0;
         Key(AWidget, key, QString(c));
     }
 }
@@ -39,8 +37,17 @@ inline void Retype(QWidget* AWidget, const QString& AText)
     Type(AWidget, AText);
 }
 
-inline void Enter(QWidget* AWidget) { Key(AWidget, Qt::Key_Return, QStringLiteral("\r")); }
-inline void Esc(QWidget* AWidget) { Key(AWidget, Qt::Key_Escape, QStringLiteral("\x1b")); }
-inline void Tab(QWidget* AWidget) { Key(AWidget, Qt::Key_Tab, QStringLiteral("\t")); }
+inline void Enter(QWidget* AWidget)
+{
+    Key(AWidget, Qt::Key_Return, QStringLiteral("\r"));
+}
+inline void Esc(QWidget* AWidget)
+{
+    Key(AWidget, Qt::Key_Escape, QStringLiteral("\x1b"));
+}
+inline void Tab(QWidget* AWidget)
+{
+    Key(AWidget, Qt::Key_Tab, QStringLiteral("\t"));
+}
 
 } // namespace typedkeys

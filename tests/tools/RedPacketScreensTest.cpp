@@ -273,7 +273,7 @@ TEST_F(RedPacketScreens, TypedPersonAndGiftAreStoredAsTyped)
     EXPECT_EQ(Text("select FriendName" + person), QStringLiteral("李 四"));
 
     // A gift received: occasion and amount typed into their boxes, the day
-    // by "昨天", the remark over two lines, then "确定".
+    // by "昨天", the remark over two lines, then Enter in the amount.
     friends.LoadRecords_All();
     modaldriver::WhenShown<TDlgRedPacketInOut>([&](TDlgRedPacketInOut* d) {
         Retype(d->cboReason->lineEdit(), QStringLiteral("乔迁 之喜"));
@@ -282,7 +282,7 @@ TEST_F(RedPacketScreens, TypedPersonAndGiftAreStoredAsTyped)
         Type(d->MemoRemark, QStringLiteral("现金"));
         Enter(d->MemoRemark);
         Type(d->MemoRemark, QStringLiteral("当面给的"));
-        d->btnOK->click();
+        Enter(d->cboMoney->lineEdit());
     });
     const int gift = TDlgRedPacketInOut_UI::Show_ForAdd(nullptr, li, QString(), true);
     ASSERT_GT(gift, 0);
