@@ -55,17 +55,6 @@ TExpressAddress* Entry(TExpressAddressList& ABook, bool AIsSender, const QString
     return ABook.Add(e);
 }
 
-// Typed as keys that carry their text (an input method's Chinese included).
-void TypeText(QWidget* AWidget, const QString& AText)
-{
-    for (const QChar c : AText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &release);
-    }
-}
-
 QString Cell(TDlgExpressAddressList& ADlg, int ARow, int AColumn)
 {
     return ADlg.FFaceList->index(ARow, AColumn).data().toString();
@@ -457,7 +446,7 @@ TEST_F(ExpressAddressDialogs, TheHintOverTheEmptyAddressCanBeRead)
     modaldriver::WhenShown<TDlgExpressAddressList>([&](TDlgExpressAddressList* list) {
         modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
             d->EditName->setFocus();
-            expressaddressdialogstest_detail::TypeText(d->EditName, u"赵六"_qs);
+            typedkeys::Type(d->EditName, u"赵六"_qs);
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
             stayedOpen = d->isVisible();
             THintPanel* panel = TxHintPanel::FindHintPanel(d->EditDetailedAddress);
