@@ -14,6 +14,7 @@
 #include "support/RowsRead.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/TypedKeys.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/PasteGuard.h"
 #include "utils/widgets/xHintPanel.h"
@@ -52,17 +53,6 @@ TExpressAddress* Entry(TExpressAddressList& ABook, bool AIsSender, const QString
     e->PhoneMobileNo = u"13800000000"_qs;
     EXPECT_TRUE(e->DB_Insert());
     return ABook.Add(e);
-}
-
-// Typed as keys that carry their text (an input method's Chinese included).
-void TypeText(QWidget* AWidget, const QString& AText)
-{
-    for (const QChar c : AText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &release);
-    }
 }
 
 QString Cell(TDlgExpressAddressList& ADlg, int ARow, int AColumn)
@@ -456,7 +446,7 @@ TEST_F(ExpressAddressDialogs, TheHintOverTheEmptyAddressCanBeRead)
     modaldriver::WhenShown<TDlgExpressAddressList>([&](TDlgExpressAddressList* list) {
         modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
             d->EditName->setFocus();
-            expressaddressdialogstest_detail::TypeText(d->EditName, u"赵六"_qs);
+            typedkeys::Type(d->EditName, u"赵六"_qs);
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
             stayedOpen = d->isVisible();
             THintPanel* panel = TxHintPanel::FindHintPanel(d->EditDetailedAddress);
@@ -485,4 +475,68 @@ TEST_F(ExpressAddressDialogs, TheHintOverTheEmptyAddressCanBeRead)
                             << panelRect.height();
     EXPECT_TRUE(pageRect.contains(panelRect));
     EXPECT_EQ(RowCount(), 4);
+}
+
+// "增 加" and "修改" from the list, typed as a user types, for both sides:
+// the stored row holds the typed texts trimmed; Enter in the remark is a new
+// line, Enter in a one-line field saves; Esc keeps the stored row.
+TEST_F(ExpressAddressDialogs, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
+{
+    using namespace typedkeys;
+    for (const bool sender : {false, true}) {
+        SCOPED_TRACE(sender ? "发件人" : "收件人");
+        int added = 0;
+        bool openAfterMemoEnter = false;
+        modaldriver::WhenShown<TDlgExpressAddressList>([&](TDlgExpressAddressList* list) {
+            modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+                Type(d->EditName, u"赵六 "_qs);
+                Type(d->EditCompanyName, u"六六商行"_qs);
+                Type(d->EditDetailedAddress, u"  成都市武侯区5号"_qs);
+                Type(d->EditPhoneMobileNo, u"13900001111，028-1234567"_qs);
+                Type(d->EditPostCode, u"610000"_qs);
+                d->PageControl1->setCurrentIndex(1);
+                Type(d->Memo1, u"老客户"_qs);
+                Enter(d->Memo1);
+                Type(d->Memo1, u"下午送"_qs);
+                openAfterMemoEnter = d->isVisible();
+                d->PageControl1->setCurrentIndex(0);
+                Enter(d->EditPostCode);
+                added = d->NewAddressID();
+            });
+            list->btnAdd->click();
+            list->reject();
+        });
+        TAddressRecord chosen;
+        TDlgExpressAddressList_UI::Show(nullptr, sender, TAddressRecord(), chosen);
+        EXPECT_TRUE(openAfterMemoEnter);
+        ASSERT_GT(added, 0);
+        const QString row = QStringLiteral(" from t_Express_Address where AddressID=%1").arg(added);
+        const auto text = [&](const QString& AColumn) {
+            db.ClearSqlTextAndParams();
+            return db.DoSelect_Scalar("select " + AColumn + row).toString();
+        };
+        EXPECT_EQ(text(u"Name"_qs), u"赵六"_qs);
+        EXPECT_EQ(text(u"CompanyName"_qs), u"六六商行"_qs);
+        EXPECT_EQ(text(u"DetailedAddress"_qs), u"成都市武侯区5号"_qs);
+        EXPECT_EQ(text(u"PhoneMobileNo"_qs), u"13900001111，028-1234567"_qs);
+        EXPECT_EQ(text(u"PostCode"_qs), u"610000"_qs);
+        EXPECT_EQ(text(u"Remark"_qs), u"老客户\n下午送"_qs) << text(u"Remark"_qs).toStdString();
+        db.ClearSqlTextAndParams();
+        EXPECT_EQ(db.DoSelect_ScalarInt("select IsSender" + row), sender ? 1 : 0);
+
+        // Changed and given up with Esc, then changed and saved with Enter.
+        modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+            Retype(d->EditDetailedAddress, u"不要的地址"_qs);
+            Esc(d->EditDetailedAddress);
+        });
+        EXPECT_FALSE(TDlgExpressAddressInfo_UI::Show_ForModify(nullptr, added));
+        EXPECT_EQ(text(u"DetailedAddress"_qs), u"成都市武侯区5号"_qs);
+        modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+            Retype(d->EditDetailedAddress, u"成都市青羊区6号"_qs);
+            Enter(d->EditDetailedAddress);
+        });
+        EXPECT_TRUE(TDlgExpressAddressInfo_UI::Show_ForModify(nullptr, added));
+        EXPECT_EQ(text(u"DetailedAddress"_qs), u"成都市青羊区6号"_qs);
+        EXPECT_EQ(text(u"Name"_qs), u"赵六"_qs);
+    }
 }

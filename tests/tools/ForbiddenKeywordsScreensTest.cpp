@@ -4,6 +4,7 @@
 
 #include "app/Software.h"
 #include "support/FakeHttpServer.h"
+#include "support/TypedKeys.h"
 #include "tools/model/ForbiddenKeywords.h"
 #include "tools/screens/FormForbiddenKeywords.h"
 
@@ -124,4 +125,24 @@ TEST_F(ForbiddenKeywordsScreens, PasteButtonWithAnEmptyClipboardLeavesTheTextAsI
     form.btnPaste->click();
     EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("最好的羊毛衫"));
     QApplication::clipboard()->clear();
+}
+
+// Words typed into the list, one a line, are what the closed window stored.
+TEST_F(ForbiddenKeywordsScreens, TypedWordsAreStoredWhenTheWindowCloses)
+{
+    using namespace typedkeys;
+    Answer(200, QStringLiteral("最\r\n第一"));
+    {
+        TFormForbiddenKeywords form;
+        form.show();
+        form.FirstActivate();
+        Key(form.Memo1, Qt::Key_End, QString(), Qt::ControlModifier);
+        Enter(form.Memo1);
+        Type(form.Memo1, QStringLiteral("顶级"));
+        Enter(form.Memo1);
+        Type(form.Memo1, QStringLiteral("国家 级"));
+        form.close();
+    }
+    EXPECT_EQ(
+        Text("select ForbiddenKeywords from t_Sys where ID=1"), QStringLiteral("最\n第一\n顶级\n国家 级"));
 }

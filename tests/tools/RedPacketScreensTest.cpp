@@ -7,6 +7,7 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "tools/screens/FormRedPacket.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -235,4 +237,69 @@ TEST_F(RedPacketScreens, PersonDialogOpensWithTheCursorInTheName)
         button->click();
         EXPECT_EQ(focused, QStringLiteral("EditFriendName")) << button->text().toStdString();
     }
+}
+
+// Both dialogs typed as a user types: the stored rows hold what was typed.
+// Enter in the remark is a new line; Enter in a one-line field saves; Esc
+// keeps the stored row.
+TEST_F(RedPacketScreens, TypedPersonAndGiftAreStoredAsTyped)
+{
+    using namespace typedkeys;
+    bool openAfterMemoEnter = false;
+    modaldriver::WhenShown<TDlgRedPacketFriend>([&](TDlgRedPacketFriend* d) {
+        Type(d->EditFriendName, QStringLiteral("李 四"));
+        Type(d->EditFriendAddress, QStringLiteral("老家村口"));
+        Type(d->EditFriendPhoneNumbers, QStringLiteral("13700001234"));
+        Type(d->MemoRemark, QStringLiteral("表哥"));
+        Enter(d->MemoRemark);
+        Type(d->MemoRemark, QStringLiteral("住县城"));
+        openAfterMemoEnter = d->isVisible();
+        Enter(d->EditFriendPhoneNumbers);
+    });
+    const int li = TDlgRedPacketFriend_UI::Show_ForAdd(nullptr, 0);
+    EXPECT_TRUE(openAfterMemoEnter);
+    ASSERT_GT(li, 0);
+    const QString person = QStringLiteral(" from t_RedPacket_Friend where FriendID=%1").arg(li);
+    EXPECT_EQ(Text("select FriendName" + person), QStringLiteral("李 四"));
+    EXPECT_EQ(Text("select FriendAddress" + person), QStringLiteral("老家村口"));
+    EXPECT_EQ(Text("select FriendPhoneNumbers" + person), QStringLiteral("13700001234"));
+    EXPECT_EQ(Text("select Remark" + person), QStringLiteral("表哥\n住县城"));
+
+    modaldriver::WhenShown<TDlgRedPacketFriend>([&](TDlgRedPacketFriend* d) {
+        Retype(d->EditFriendName, QStringLiteral("不要的名字"));
+        Esc(d->EditFriendName);
+    });
+    EXPECT_FALSE(TDlgRedPacketFriend_UI::Show_ForModify(nullptr, li));
+    EXPECT_EQ(Text("select FriendName" + person), QStringLiteral("李 四"));
+
+    // A gift received: occasion and amount typed into their boxes, the day
+    // by "昨天", the remark over two lines, then Enter in the amount.
+    friends.LoadRecords_All();
+    modaldriver::WhenShown<TDlgRedPacketInOut>([&](TDlgRedPacketInOut* d) {
+        Retype(d->cboReason->lineEdit(), QStringLiteral("乔迁 之喜"));
+        Retype(d->cboMoney->lineEdit(), QStringLiteral("800"));
+        d->btnYesterday->click();
+        Type(d->MemoRemark, QStringLiteral("现金"));
+        Enter(d->MemoRemark);
+        Type(d->MemoRemark, QStringLiteral("当面给的"));
+        Enter(d->cboMoney->lineEdit());
+    });
+    const int gift = TDlgRedPacketInOut_UI::Show_ForAdd(nullptr, li, QString(), true);
+    ASSERT_GT(gift, 0);
+    const QString row = QStringLiteral(" from t_RedPacket_InOut where InOutID=%1").arg(gift);
+    EXPECT_EQ(Scalar("select FriendID" + row), li);
+    EXPECT_EQ(Scalar("select IsIn" + row), 1);
+    EXPECT_EQ(Text("select Reason" + row), QStringLiteral("乔迁 之喜"));
+    EXPECT_EQ(Scalar("select Money" + row), 800);
+    EXPECT_EQ(Text("select cast(cast(OccurrenceDateTime as date) as varchar(10))" + row),
+        QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+    EXPECT_EQ(Text("select Remark" + row), QStringLiteral("现金\n当面给的"));
+
+    modaldriver::WhenShown<TDlgRedPacketInOut>([&](TDlgRedPacketInOut* d) {
+        Retype(d->cboMoney->lineEdit(), QStringLiteral("1"));
+        Esc(d->cboMoney->lineEdit());
+    });
+    EXPECT_FALSE(TDlgRedPacketInOut_UI::Show_ForModify(nullptr, gift));
+    EXPECT_EQ(Scalar("select Money" + row), 800);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }

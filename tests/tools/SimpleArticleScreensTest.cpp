@@ -8,6 +8,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "tools/screens/FormSimpleArticle.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -184,4 +186,43 @@ TEST_F(SimpleArticleScreens, ArticleDialogOpensWithTheCursorInTheTitle)
         button->click();
         EXPECT_EQ(focused, QStringLiteral("EditArticleTitle")) << button->text().toStdString();
     }
+}
+
+// An entry typed as a user types, one for each kind: title and content
+// stored as typed (Enter in the content is a new line, Enter in the title
+// saves); Esc keeps the stored entry.
+TEST_F(SimpleArticleScreens, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
+{
+    using namespace typedkeys;
+    for (const TSimpleArticleKind kind : {akKnowledge, akNote, akTodo}) {
+        SCOPED_TRACE(int(kind));
+        bool openAfterMemoEnter = false;
+        modaldriver::WhenShown<TDlgSimpleArticle>([&](TDlgSimpleArticle* d) {
+            Type(d->EditArticleTitle, QStringLiteral("偏远地区 加价"));
+            Type(d->MemoContent, QStringLiteral("新疆西藏"));
+            Enter(d->MemoContent);
+            Type(d->MemoContent, QStringLiteral("每单加10元"));
+            openAfterMemoEnter = d->isVisible();
+            if (kind == akTodo)
+                d->rbTodoState1->click();
+            Enter(d->EditArticleTitle);
+        });
+        const int id = TDlgSimpleArticle_UI::Show_ForAdd(nullptr, 0, kind);
+        EXPECT_TRUE(openAfterMemoEnter);
+        ASSERT_GT(id, 0);
+        const QString row = QStringLiteral(" from t_Simple_Article where ArticleID=%1").arg(id);
+        EXPECT_EQ(Text("select ArticleTitle" + row), QStringLiteral("偏远地区 加价"));
+        EXPECT_EQ(Text("select Content" + row), QStringLiteral("新疆西藏\n每单加10元"));
+        EXPECT_EQ(Scalar("select ArticleKind" + row), int(kind));
+        if (kind == akTodo)
+            EXPECT_EQ(Scalar("select TodoState" + row), 1);
+
+        modaldriver::WhenShown<TDlgSimpleArticle>([&](TDlgSimpleArticle* d) {
+            Retype(d->EditArticleTitle, QStringLiteral("不要的标题"));
+            Esc(d->EditArticleTitle);
+        });
+        EXPECT_FALSE(TDlgSimpleArticle_UI::Show_ForModify(nullptr, id));
+        EXPECT_EQ(Text("select ArticleTitle" + row), QStringLiteral("偏远地区 加价"));
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }

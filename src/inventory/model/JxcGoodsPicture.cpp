@@ -77,6 +77,8 @@ QString TJxcRemark::GetRemarkString(const QString& AMemoText)
 {
     QString s = AMemoText.trimmed();
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // A remark typed here breaks its lines with LF alone.
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     s.replace(QStringLiteral("  "), QStringLiteral(" "));
     return s;
 }

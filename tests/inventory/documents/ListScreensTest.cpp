@@ -6,6 +6,7 @@
 #include "GridUserInput.h"
 #include "SalesFixture.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
@@ -267,6 +268,50 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     EXPECT_NE(picker.result(), QDialog::Accepted);
     picker.btnCancelSearch->click();
     EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
+}
+
+// Typed as a user types: topic, content over two lines (Enter in the memo
+// is a new line), the day and the hour in the pickers; Enter in the topic
+// saves, Esc keeps the stored talk.
+TEST_F(ListScreensDb, TypedTalkIsStoredAsTypedEnterSavesAndEscKeepsIt)
+{
+    using namespace typedkeys;
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    bool openAfterMemoEnter = false;
+    QString typedDay, typedTime;
+    modaldriver::WhenShown<TJxcDlgFriendTalk>([&](TJxcDlgFriendTalk* d) {
+        Type(d->EditTopic, "询价 扳手");
+        Type(d->EditContent, "问了价格");
+        Enter(d->EditContent);
+        Type(d->EditContent, "下周再联系");
+        openAfterMemoEnter = d->isVisible();
+        d->dtpDate->setFocus(Qt::TabFocusReason);
+        Type(d->dtpDate, "2025");
+        d->dtpTime->setFocus(Qt::TabFocusReason);
+        Type(d->dtpTime, "09");
+        typedDay = d->dtpDate->text();
+        typedTime = d->dtpTime->text();
+        Enter(d->EditTopic);
+    });
+    const int id = TJxcDlgFriendTalk_UI::Show_ForAdd(nullptr, a);
+    EXPECT_TRUE(openAfterMemoEnter);
+    ASSERT_GT(id, 0);
+    const QString row = QStringLiteral(" from t_Jxc_Friend_Talk where TalkID=%1").arg(id);
+    EXPECT_EQ(Text("select Topic" + row), "询价 扳手");
+    EXPECT_EQ(Text("select Content" + row), "问了价格\r\n下周再联系");
+    EXPECT_EQ(Scalar("select FriendID" + row), a);
+    EXPECT_TRUE(typedDay.startsWith("2025-")) << typedDay.toStdString();
+    EXPECT_TRUE(typedTime.startsWith("09:")) << typedTime.toStdString();
+    EXPECT_EQ(Text("select cast(cast(CreationDateTime as date) as varchar(10))" + row), typedDay);
+    EXPECT_EQ(Scalar("select extract(hour from CreationDateTime)" + row), 9);
+
+    modaldriver::WhenShown<TJxcDlgFriendTalk>([&](TJxcDlgFriendTalk* d) {
+        Retype(d->EditTopic, "不要的主题");
+        Esc(d->EditTopic);
+    });
+    EXPECT_FALSE(TJxcDlgFriendTalk_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(Text("select Topic" + row), "询价 扳手");
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }
 
 TEST_F(ListScreensDb, TalkDialogRefusesEmptyTalksAndTheListShowsOneLine)

@@ -3,6 +3,7 @@
 
 #include "InventoryFixture.h"
 
+#include "data/widgets/DBGridEh.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
@@ -11,10 +12,12 @@
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcDlgIndustrySetting.h"
 #include "inventory/screens/JxcFrameGoodsAgencyPrices.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
+#include "support/TypedKeys.h"
 #include "ui/SmallDialogs.h"
 
 #include <QBuffer>
@@ -582,4 +585,103 @@ TEST_F(GoodsDialogsDb, QuantityDialogsStartFromTheGoodsPackage)
     });
     ASSERT_TRUE(TJxcDlgInputNumberQty_UI::Show(nullptr, qty));
     EXPECT_EQ(qty, 0);
+}
+
+// Typed as a user types: the stored row holds what was typed; Enter in the
+// remark starts a new line, Enter in a one-line field saves, Esc keeps the
+// stored row as it was.
+TEST_F(GoodsDialogsDb, TypedGoodsIsStoredAsTypedEnterSavesAndEscKeepsTheRow)
+{
+    using namespace typedkeys;
+    bool openAfterMemoEnter = false, openAfterPackage = false;
+    QString packageShown;
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        Type(d->EditGoodsName, "活动扳手 12寸");
+        Type(d->EditGoodsSpec1, "铬钒钢");
+        Retype(d->cboGoodsUnit->lineEdit(), "把");
+        Retype(d->EditSalesPrice, "19.90");
+        Retype(d->EditCostPrice, "12.675");
+        d->PageControl->setCurrentIndex(3);
+        Type(d->MemoRemark, "第一行");
+        Enter(d->MemoRemark);
+        Type(d->MemoRemark, "第二行");
+        openAfterMemoEnter = d->isVisible();
+        d->PageControl->setCurrentIndex(0);
+        // The package dialog: Enter in its field closes it, not the goods.
+        modaldriver::WhenShown<TJxcDlgInputPackageInfo>([](TJxcDlgInputPackageInfo* p) {
+            Retype(p->cboPackageUnit->lineEdit(), "箱");
+            Retype(p->EditPackageIncluded, "12");
+            Enter(p->EditPackageIncluded);
+        });
+        d->btnPackageInfo->click();
+        packageShown = d->EditPackageInfo->text();
+        openAfterPackage = d->isVisible();
+        Enter(d->EditSalesPrice);
+    });
+    const int id = TJxcDlgGoods_UI::Show_ForAdd(nullptr, 0);
+    EXPECT_EQ(packageShown, "12把/箱");
+    EXPECT_TRUE(openAfterPackage);
+    EXPECT_TRUE(openAfterMemoEnter);
+    ASSERT_GT(id, 0);
+    const QString row = QStringLiteral(" from t_Jxc_Goods where GoodsID=%1").arg(id);
+    EXPECT_EQ(Text("select GoodsName" + row), "活动扳手 12寸");
+    EXPECT_EQ(Text("select GoodsSpec1" + row), "铬钒钢");
+    EXPECT_EQ(Text("select GoodsUnit" + row), "把");
+    EXPECT_EQ(Text("select cast(SalesPrice as varchar(30))" + row), "19.90000");
+    EXPECT_EQ(Text("select cast(CostPrice as varchar(30))" + row), "12.67500");
+    EXPECT_EQ(Text("select Remark" + row), "第一行\n第二行");
+    EXPECT_EQ(Text("select PackageUnit" + row), "箱");
+    EXPECT_EQ(Scalar("select PackageIncluded" + row), 12);
+    // The goods list shows the two remark lines as one.
+    {
+        TJxcFrameGoodsGrid frame;
+        ASSERT_TRUE(frame.LoadRecords_All());
+        TDBGridEh* grid = frame.Grid1;
+        QString remarkShown = "<no column>";
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (const TColumnEh* column = grid->ColumnOfSection(c);
+                column && column->FieldName() == "Calc_Remark")
+                remarkShown = grid->model()->index(0, c).data().toString();
+        EXPECT_EQ(remarkShown, "第一行 第二行");
+    }
+
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        Retype(d->EditGoodsName, "不要的名字");
+        Retype(d->EditSalesPrice, "1");
+        Esc(d->EditGoodsName);
+    });
+    EXPECT_FALSE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(Text("select GoodsName" + row), "活动扳手 12寸");
+    EXPECT_EQ(Text("select cast(SalesPrice as varchar(30))" + row), "19.90000");
+
+    // The price revised by a typed rate, each dialog closed with Enter.
+    QString revised;
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        modaldriver::WhenShown<TJxcDlgRevisePriceSingle>([](TJxcDlgRevisePriceSingle* r) {
+            Retype(r->EditRate, "1.10");
+            Enter(r->EditRate);
+        });
+        d->btnReviseSalesPrice->click();
+        revised = d->EditSalesPrice->text();
+        Enter(d->EditGoodsName);
+    });
+    EXPECT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(revised, "21.89");
+    EXPECT_EQ(Text("select cast(SalesPrice as varchar(30))" + row), "21.89000");
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
+}
+
+// A list typed into the large-text editor, one entry a line, is stored.
+TEST_F(GoodsDialogsDb, TypedLargeTextListIsStoredAsTyped)
+{
+    using namespace typedkeys;
+    modaldriver::WhenShown<TDlgLargeTextConfig>([](TDlgLargeTextConfig* e) {
+        Type(e->Memo1, "张 三");
+        Enter(e->Memo1);
+        Type(e->Memo1, "李四");
+        e->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgLargeTextConfig_UI::Show_For_JxcSales_TransactionMode(nullptr));
+    EXPECT_EQ(
+        Text("select LargeText from t_Large_Text where LargeName='JxcSales_TransactionMode'"), "张 三\n李四");
 }

@@ -5,6 +5,7 @@
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
+#include "support/TypedKeys.h"
 
 #include "app/AppSingletons.h"
 #include "data/DataSet.h"
@@ -551,6 +552,7 @@ TEST(GoodsPictureAndRemark, FileNamesAndOneLineRemarks)
     EXPECT_EQ(TJxcGoodsPictureAccess::MakePictureFileName(1234567, "a.JPG"), "1234567.JPG");
 
     EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("  第一行\r\n第二行    尾  ")), "第一行 第二行  尾");
+    EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("第一行\n第二行")), "第一行 第二行");
     EXPECT_EQ(TJxcRemark::GetRemarkString(QString(), QStringLiteral("只有二")), "只有二");
     EXPECT_EQ(TJxcRemark::GetRemarkString(QStringLiteral("甲"), QStringLiteral("乙")), "甲 乙");
 }
@@ -696,6 +698,65 @@ TEST_F(GoodsFriendDb, FriendDialogWarnsOfRepeatedPhonesAndSavesWithLog)
     EXPECT_EQ(friends.Find_ByFriendID(customer)->FriendName, "客户甲（新）");
     EXPECT_EQ(Scalar("select count(*) from t_Log"), logsBefore + 2);
     EXPECT_FALSE(TJxcDlgFriend_UI::Show_ForModify(nullptr, 999));
+}
+
+// Typed into every page of the dialog, as a user types: the stored row
+// holds it; Enter in the remark is a new line, Enter in a one-line field
+// saves; Esc keeps the stored row.
+TEST_F(GoodsFriendDb, TypedCustomerIsStoredAsTypedEnterSavesAndEscKeepsTheRow)
+{
+    using namespace typedkeys;
+    bool openAfterMemoEnter = false;
+    modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+        Type(d->EditFriendName, "华强五金 东门店");
+        Type(d->EditContactName, "王经理");
+        Type(d->EditPhoneNumbers, "13800001111");
+        Type(d->EditAddress, "深圳市罗湖区东门路1号");
+        Type(d->EditPostCode, "518000");
+        d->PageControl->setCurrentIndex(0);
+        Type(d->MemoRemark, "月结");
+        Enter(d->MemoRemark);
+        Type(d->MemoRemark, "送货上门");
+        openAfterMemoEnter = d->isVisible();
+        d->PageControl->setCurrentIndex(1);
+        Type(d->EditQQNumber, "123456");
+        Type(d->EditWeChatNumber, "hq五金");
+        Type(d->EditAliwangwang, "华强旺旺");
+        Type(d->EditEmail, "hq@example.com");
+        Type(d->EditWebsite, "hq.example.com");
+        Enter(d->EditWebsite);
+    });
+    const int id = TJxcDlgFriend_UI::Show_ForAdd(nullptr, fkJxcCustomer, 0);
+    EXPECT_TRUE(openAfterMemoEnter);
+    ASSERT_GT(id, 0);
+    const QString row = QStringLiteral(" from t_Jxc_Friend where FriendID=%1").arg(id);
+    const QStringList columns {"FriendName", "ContactName", "PhoneNumbers", "Address", "PostCode", "Remark",
+        "QQNumber", "WeChatNumber", "Aliwangwang", "Email", "Website"};
+    QStringList stored;
+    for (const QString& c : columns)
+        stored << Text("select " + c + row);
+    EXPECT_EQ(stored,
+        QStringList({"华强五金 东门店", "王经理", "13800001111", "深圳市罗湖区东门路1号", "518000",
+            "月结\n送货上门", "123456", "hq五金", "华强旺旺", "hq@example.com", "hq.example.com"}));
+    EXPECT_EQ(Scalar("select FriendKind" + row), int(fkJxcCustomer));
+
+    modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+        Retype(d->EditFriendName, "不要的名字");
+        Retype(d->EditAddress, "不要的地址");
+        Esc(d->EditAddress);
+    });
+    EXPECT_FALSE(TJxcDlgFriend_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(Text("select FriendName" + row), "华强五金 东门店");
+    EXPECT_EQ(Text("select Address" + row), "深圳市罗湖区东门路1号");
+
+    modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+        Retype(d->EditAddress, "深圳市福田区华强北2号");
+        Enter(d->EditAddress);
+    });
+    EXPECT_TRUE(TJxcDlgFriend_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(Text("select Address" + row), "深圳市福田区华强北2号");
+    EXPECT_EQ(Text("select FriendName" + row), "华强五金 东门店");
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }
 
 // The stores the screens call, without a window: each commits its change,

@@ -7,6 +7,7 @@
 
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -343,4 +344,36 @@ TEST_F(InventoryDb, ComboCreatesAGroupOnTheSpotAndSelectsIt)
     WhenShown<TDlgGroup>([](TDlgGroup* d) { d->btnCancel->click(); });
     combo.btnNewGroup->click(); // no Ctrl: a first-level group, cancelled
     EXPECT_EQ(combo.cbo->count(), 3);
+}
+
+// A name typed and confirmed with Enter is stored; Esc stores nothing.
+TEST_F(InventoryDb, GroupDialogStoresTheTypedNameOnEnterAndNothingOnEsc)
+{
+    using namespace typedkeys;
+    AddGroup(1, "五金", gkJxcGoods);
+    ASSERT_TRUE(groups.LoadRecords_All());
+    WhenShown<TDlgGroup>([](TDlgGroup* d) {
+        Type(d->EditGroupName, "扳手 套装");
+        Enter(d->EditGroupName);
+    });
+    const int id = TDlgGroup_UI::Show_ForAdd(nullptr, gkJxcGoods, 1);
+    ASSERT_GT(id, 1);
+    const QString row = QStringLiteral(" from t_Group where GroupID=%1").arg(id);
+    EXPECT_EQ(Text("select GroupName" + row), "扳手 套装");
+    EXPECT_EQ(Scalar("select ParentGroupID" + row), 1);
+
+    WhenShown<TDlgGroup>([](TDlgGroup* d) {
+        Retype(d->EditGroupName, "改了又放弃");
+        Esc(d->EditGroupName);
+    });
+    EXPECT_FALSE(TDlgGroup_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(Text("select GroupName" + row), "扳手 套装");
+
+    WhenShown<TDlgGroup>([](TDlgGroup* d) {
+        Retype(d->EditGroupName, "电料");
+        Enter(d->EditGroupName);
+    });
+    EXPECT_TRUE(TDlgGroup_UI::Show_ForModify(nullptr, 1));
+    EXPECT_EQ(Text("select GroupName from t_Group where GroupID=1"), "电料");
+    EXPECT_TRUE(ui.Messages.isEmpty());
 }

@@ -65,6 +65,12 @@ protected:
         db.ClearSqlTextAndParams();
         return db.DoSelect_ScalarInt(ASql);
     }
+    // The first column of the first row as text: what a column holds.
+    QString Text(const QString& ASql)
+    {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_Scalar(ASql).toString();
+    }
 
     ScriptedUi ui;
     TempFbDatabase tempDb {TempFbDatabase::Kind::Schema};
