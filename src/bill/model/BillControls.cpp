@@ -25,7 +25,7 @@ void TBillControlsProcedure::ShowResizeHelp(QWidget* AOwner)
     TProcedure::MsgBox(AOwner,
         QStringLiteral("微调说明\r\n\r\n1、按住CTRL，用鼠标拖动字段\r\n\r\n2、鼠标点住字段，按上、下、左、右 "
                        "方向键。按一下移动1像素"),
-        QStringLiteral("微调说明"), 64);
+        QStringLiteral("微调说明"), MsgFlags::IconInformation | MsgFlags::OKCancel);
 }
 
 void LoadIsLockedFromIni()

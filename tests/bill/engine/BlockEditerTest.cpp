@@ -213,6 +213,16 @@ TEST_F(EditerFixture, DeleteAsksAndCopyCentresOnThePanel)
     EXPECT_TRUE(editer->isHidden());
 }
 
+TEST_F(EditerFixture, ResizeHelpOffersOkAndCancel)
+{
+    Activate(0);
+    editer->btnResize->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.at(0).Caption, QStringLiteral("微调说明"));
+    EXPECT_TRUE(ui.Messages.at(0).Text.startsWith(QStringLiteral("微调说明")));
+    EXPECT_EQ(ui.Messages.at(0).Flags, MsgFlags::IconInformation | MsgFlags::OKCancel);
+}
+
 TEST_F(EditerFixture, BarSitsBelowAboveOrInsideTheBlock)
 {
     Block(3)->SetBounds(QRect(300, 450, 120, 20));
