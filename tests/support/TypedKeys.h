@@ -19,14 +19,26 @@ inline void Key(QWidget* AWidget, int AKey, const QString& AText = QString(),
     QApplication::sendEvent(AWidget, &release);
 }
 
+// The key a character comes from: an ASCII character's own code (Qt's key
+// codes are those, capitals for letters), none for what an input method gives.
+inline int KeyOf(QChar AChar)
+{
+    return AChar.unicode() < 128 ? int(AChar.toUpper().unicode()) : 0;
+}
+
+// The text typed key by key into the widget as it is; keys a widget ignores
+// go on to its parents, as the keyboard's do.
+inline void Keys(QWidget* AWidget, const QString& AText)
+{
+    for (const QChar c : AText)
+        Key(AWidget, KeyOf(c), QString(c));
+}
+
 // Focuses the widget and types the text at the caret.
 inline void Type(QWidget* AWidget, const QString& AText)
 {
     AWidget->setFocus(Qt::OtherFocusReason);
-    for (const QChar c : AText) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == u'.' ? Qt::Key_Period : 0;
-        Key(AWidget, key, QString(c));
-    }
+    Keys(AWidget, AText);
 }
 
 // Ctrl+A, then the text over what was there.

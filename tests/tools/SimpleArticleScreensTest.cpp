@@ -214,8 +214,9 @@ TEST_F(SimpleArticleScreens, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
         EXPECT_EQ(Text("select ArticleTitle" + row), QStringLiteral("偏远地区 加价"));
         EXPECT_EQ(Text("select Content" + row), QStringLiteral("新疆西藏\n每单加10元"));
         EXPECT_EQ(Scalar("select ArticleKind" + row), int(kind));
-        if (kind == akTodo)
+        if (kind == akTodo) {
             EXPECT_EQ(Scalar("select TodoState" + row), 1);
+        }
 
         modaldriver::WhenShown<TDlgSimpleArticle>([&](TDlgSimpleArticle* d) {
             Retype(d->EditArticleTitle, QStringLiteral("不要的标题"));

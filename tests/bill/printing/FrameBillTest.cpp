@@ -18,6 +18,7 @@
 #include "utils/widgets/xPrinter.h"
 
 #include "bill/screens/FrameBlockEditer.h"
+#include "support/TypedKeys.h"
 #include "ui/CustomControls.h"
 #include <QAbstractItemView>
 #include <QAction>
@@ -64,12 +65,7 @@ class FrameBillTest : public billprintingfixture::BillPrintingFixture { };
 // Typed as keys that carry their text (an input method's Chinese included).
 void TypeText(QWidget* AWidget, const QString& AText)
 {
-    for (const QChar c : AText) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(AWidget, &release);
-    }
+    typedkeys::Keys(AWidget, AText);
 }
 
 QStringList Captions(QMenu* AMenu)

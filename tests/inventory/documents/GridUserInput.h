@@ -4,6 +4,7 @@
 #include "GridTexts.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "support/TypedKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,23 +87,13 @@ inline TShownMenu RightClickRow(TDBGridEh* AGrid, int ARow, QMenu* AMenu)
 
 inline void PressKey(QWidget* AWidget, int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, AKey, AModifiers);
-    QApplication::sendEvent(AWidget, &press);
-    QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers);
-    QApplication::sendEvent(AWidget, &release);
+    typedkeys::Key(AWidget, AKey, QString(), AModifiers);
 }
 
-// Text typed key by key into the widget that has the keyboard; keys a
-// widget ignores go on to its parents, as the keyboard's do.
+// Text typed key by key into the widget that has the keyboard.
 inline void TypeText(QWidget* AWidget, const QString& AText)
 {
-    for (const QChar ch : AText) {
-        const int key = ch == QLatin1Char('.') ? int(Qt::Key_Period) : int(ch.toUpper().unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(AWidget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(AWidget, &release);
-    }
+    typedkeys::Keys(AWidget, AText);
 }
 
 // A double-click on a cell, as the mouse gives it (each event to the widget
