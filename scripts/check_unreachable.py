@@ -199,7 +199,7 @@ def main():
     for n in names:
         if n in listed:
             counts[listed[n]] = counts.get(listed[n], 0) + 1
-    summary = ', '.join(f'{g}: {c}' for g, c in sorted(counts.items()))
+    summary = ', '.join(f'{g}: {c}' for g, c in sorted(counts.items(), key=lambda gc: str(gc[0])))
     print(f'unreachable: {len(names)} project functions ({summary or "none listed"})')
     if faults:
         print('\n'.join(faults), file=sys.stderr)

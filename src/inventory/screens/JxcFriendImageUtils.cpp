@@ -73,13 +73,3 @@ void TJxcFriendImageUtils::SetFormIcon(int AFriendKind, QWidget* AForm)
 {
     SetIcon(FriendPicture(AFriendKind), AForm);
 }
-
-void TJxcFriendImageUtils::SetFormIcon_Add(int AFriendKind, QWidget* AForm)
-{
-    SetIcon(FriendPicture(AFriendKind, "Add"), AForm);
-}
-
-void TJxcFriendImageUtils::SetFormIcon_Modify(int AFriendKind, QWidget* AForm)
-{
-    SetIcon(FriendPicture(AFriendKind, "Modify"), AForm);
-}

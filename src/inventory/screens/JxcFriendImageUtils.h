@@ -24,8 +24,6 @@ public:
     static void DisplayFriendIcon_Modify(int AFriendKind, QWidget* AControl);
     // The window's icon.
     static void SetFormIcon(int AFriendKind, QWidget* AForm);
-    static void SetFormIcon_Add(int AFriendKind, QWidget* AForm);
-    static void SetFormIcon_Modify(int AFriendKind, QWidget* AForm);
 
 private:
     static void Display(const QPixmap& APicture, QWidget* AControl);
