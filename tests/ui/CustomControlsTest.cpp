@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ServerClick.h"
+
 namespace customcontrolstest_detail {
 
 void Click(QWidget* AWidget)
@@ -44,20 +46,6 @@ bool WaitDeleted(const QPointer<QObject>& AObject)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return AObject.isNull();
-}
-
-// A click through the window system as an X server delivers it: the press
-// to the window under the pointer, the release to a popup that opened in
-// between (it grabs the pointer), else to the same window.
-void ClickAsTheServerDelivers(QWidget* AWidget, QPoint APos)
-{
-    const QPoint global = AWidget->mapToGlobal(APos);
-    QWidget* top = AWidget->window();
-    QTest::mouseMove(top->windowHandle(), top->mapFromGlobal(global));
-    QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
-    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != top)
-        top = popup;
-    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
 }
 
 } // namespace customcontrolstest_detail
@@ -198,7 +186,7 @@ TEST(ComboMemoTest, AClickOnTheButtonOpensTheListAndAClickOnAnItemChoosesIt)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
-    ClickAsTheServerDelivers(cm->FButton, cm->FButton->rect().center());
+    serverclick::Click(cm->FButton, cm->FButton->rect().center());
     QAbstractItemView* list = cm->FComboBox->view();
     ASSERT_TRUE(list->isVisible()) << "the list closed with the click that opened it";
     EXPECT_EQ(closeUps, 0);
@@ -206,7 +194,7 @@ TEST(ComboMemoTest, AClickOnTheButtonOpensTheListAndAClickOnAnItemChoosesIt)
 
     const QRect item = list->visualRect(list->model()->index(1, 0));
     ASSERT_TRUE(item.isValid());
-    ClickAsTheServerDelivers(list->viewport(), item.center());
+    serverclick::Click(list->viewport(), item.center());
     QDeadlineTimer deadline(5000);
     while (closeUps == 0 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

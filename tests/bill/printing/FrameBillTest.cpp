@@ -18,6 +18,7 @@
 #include "utils/widgets/xPrinter.h"
 
 #include "bill/screens/FrameBlockEditer.h"
+#include "support/ServerClick.h"
 #include "support/TypedKeys.h"
 #include "ui/CustomControls.h"
 #include <QAbstractItemView>
@@ -701,17 +702,7 @@ TEST_F(FrameBillTest, ClicksOnTheBlockItsButtonAndAnItemChooseARememberedText)
     ASSERT_TRUE(block);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    // The press to the window under the pointer, the release to a popup
-    // that opened in between (it grabs the pointer), as an X server does.
-    const auto click = [](QWidget* AWidget, QPoint APos) {
-        const QPoint global = AWidget->mapToGlobal(APos);
-        QWidget* top = AWidget->window();
-        QTest::mouseMove(top->windowHandle(), top->mapFromGlobal(global));
-        QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
-        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != top)
-            top = popup;
-        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, top->mapFromGlobal(global));
-    };
+    const auto click = serverclick::Click;
 
     click(frame.BillPanel1, block->Bounds().center());
     ASSERT_EQ(frame.ActiveBlock(), block);
