@@ -234,6 +234,17 @@ bool IsNameHead(QStringView AHead)
     return false;
 }
 
+// Nothing but places ("上海", "广东省佛山市"): the text breaks into levels with no street left.
+bool IsPlacesOnly(const QString& s)
+{
+    if (TChinaAddressMan::IsPlaceName(s, false))
+        return true;
+    TChinaAddressMan man;
+    man.DoBreak_ByChinaCityLibrary(s);
+    return (!man.Province.isEmpty() || !man.City.isEmpty()) && prim::Trim(man.Street).isEmpty()
+        && prim::Trim(man.Town).isEmpty() && man.Preamble.isEmpty();
+}
+
 } // namespace addressfuzzybreaker_detail
 
 // Chinese characters only, with the dot of minority names ("买买提·艾力"),
@@ -477,9 +488,11 @@ void TAddressFuzzyBreakerBase::Pick_Name()
         const qsizetype i = &piece - FLines.data();
         if (i < 1 || FLines[i - 1].Group != piece.Group)
             return false;
+        // Only a place written alone before it: after a whole address ("…路30号 南海 138…")
+        // a district's name of another city is a person's.
         const QString& before = FLines[i - 1].Text;
         return (before.endsWith(u'市') || TxAddress::IsLikeAddress_ByProvince(before, false))
-            && TChinaAddressMan::IsPlaceName(piece.Text, true);
+            && TChinaAddressMan::IsPlaceName(piece.Text, true) && IsPlacesOnly(before);
     };
     const auto nameOk = [&](const TPiece& piece) {
         return (MayBeName(piece.Text) || IsNameWithExtension(piece.Text)) && !afterItsPlace(piece);
