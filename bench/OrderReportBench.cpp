@@ -1,5 +1,6 @@
 // A 3-page sales order report to PDF through the report engine (adapting
-// the design, preparing the pages, drawing them), beside a floor: plain
+// the design, preparing the pages, drawing them, written as "导出PDF" writes
+// it), beside a floor: plain
 // QPdfWriter/QPainter drawing the same texts and frame lines with Qt's own
 // fonts and word wrap, no project code in the timed part.
 
@@ -7,6 +8,7 @@
 #include "BenchSmoke.h"
 #include "inventory/stock_reports/model/OrderReport.h"
 #include "inventory/stock_reports/screens/FrameOrderReport.h"
+#include "inventory/stock_reports/screens/OrderReportPrinter.h"
 
 #include <QElapsedTimer>
 
@@ -63,7 +65,8 @@ static void BM_OrderReport3PagesToPdf(benchmark::State& state)
     for (auto _ : state) {
         const TfrxPreparedReport prepared = report.BuildReport();
         pages = prepared.PageCount();
-        prepared.ExportPdf(dir.filePath(QStringLiteral("order.pdf")));
+        QString error;
+        TOrderReportPrinter::SaveAsPdf(prepared, dir.filePath(QStringLiteral("order.pdf")), error);
     }
     state.counters["pages"] = pages;
 }

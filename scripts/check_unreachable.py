@@ -15,9 +15,21 @@ compiled only where something calls it, so it is unreachable only with its
 caller, or it is a library template's. An inline member nothing calls at all
 is never compiled, and this check cannot see it.
 
-Usage: check_unreachable.py [BUILD_DIR] [--list FILE] [--print]
-  BUILD_DIR  the build folder (default build-clang beside the sources)
-  --print    print every unreachable project function, listed or not
+A virtual function stays "reached" as long as its class's virtual table is
+kept, whether or not anything still dispatches to it: an override whose only
+call (through the base) was removed is not named here. Such overrides are
+covered by tests that go through the dispatch the user starts (a drop onto a
+group node reaches the list's own DB_ChangeGroupID_AfterDrag).
+
+An entry under "runs through another function" names the function the step
+runs through ("as above" repeats the line before's); that function must not be
+listed itself.
+
+Usage: check_unreachable.py [BUILD_DIR] [--list FILE] [--print] [--list-only]
+  BUILD_DIR    the build folder (default build-clang beside the sources)
+  --print      print every unreachable project function, listed or not
+  --list-only  check the list's own rules (headings, repeats, what a step
+               runs through), without a build
 """
 import argparse
 import os
@@ -151,13 +163,27 @@ def unreachable(build):
     return out
 
 
+RUNS_THROUGH = 'runs through another function'
+# A function a reason names: "TBillPrintJob::Run", "Check_ThisQty_HasErrors()".
+# With its parameters ("A::f(B const&)") it is that overload only.
+NAMED = re.compile(r'(?<![\w:])((?:[A-Za-z_]\w*::)+~?[A-Za-z_]\w*(?:\((?:[^()]|\([^()]*\))+\)(?: const)?)?'
+                   r'|[A-Za-z_]\w*(?=\(\)))')
+
+
+def qualified(signature):
+    """'A::f(int) const' -> 'A::f'."""
+    return signature.split('(', 1)[0]
+
+
 def read_list(path):
     """function -> group of the reviewed list; faults in the list itself."""
     listed, faults, group = {}, [], None
+    # (line, function, the function its reason says it runs through)
+    through, previous = [], None
     with open(path, encoding='utf-8') as f:
         for no, line in enumerate(f, 1):
             line = line.rstrip('\n')
-            text = line.split('  #', 1)[0].strip()
+            text, _, note = (part.strip() for part in line.partition('  #'))
             if not text or text.startswith('#'):
                 continue
             m = re.fullmatch(r'\[(.+)\]', text)
@@ -171,6 +197,20 @@ def read_list(path):
             elif text in listed:
                 faults.append(f'{path}:{no}: listed twice: {text}')
             listed[text] = group
+            if group == RUNS_THROUGH:
+                m = NAMED.search(note)
+                named = m.group(1) if m else (previous if note.startswith('as above') else None)
+                if not named:
+                    faults.append(f'{path}:{no}: "{RUNS_THROUGH}" names no function it runs through: {text}')
+                through.append((no, text, named))
+                previous = named
+    # The function a step runs through must itself be reached.
+    names = {}
+    for signature in listed:
+        names.setdefault(qualified(signature), signature)
+    for no, text, named in through:
+        if named and (named in listed or ('(' not in named and named in names)):
+            faults.append(f'{path}:{no}: {text} runs through {named}, which is itself listed unreachable')
     return listed, faults
 
 
@@ -179,7 +219,15 @@ def main():
     ap.add_argument('build', nargs='?', default=os.path.join(ROOT, 'build-clang'))
     ap.add_argument('--list', default=os.path.join(ROOT, 'tools', 'unreachable-reviewed.txt'))
     ap.add_argument('--print', action='store_true')
+    ap.add_argument('--list-only', action='store_true', help='check the list itself, without a build')
     a = ap.parse_args()
+
+    if a.list_only:
+        listed, faults = read_list(a.list)
+        print(f'unreachable list: {len(listed)} functions')
+        if faults:
+            print('\n'.join(faults), file=sys.stderr)
+        return 1 if faults else 0
 
     names = unreachable(os.path.abspath(a.build))
     if a.print:

@@ -1,5 +1,6 @@
 #include "ewb/screens/EwbOldRecordDialogs.h"
 
+#include "address/screens/FrameAddressRecord.h"
 #include "app/App.h"
 #include "bill/BillDbTest.h"
 #include "bill/model/BillSheet.h"
@@ -169,24 +170,37 @@ TEST_F(EwbTrackViewTest, ThePastedTemporaryCodeLosesItsLabel)
 
 namespace ewbtrackviewtest {
 
-// The designer shows a direct courier's template filled with the contents
-// and a placeholder number; a Cainiao template is refused.
-TEST_F(EwbTrackViewTest, TheDesignerOpensADirectTemplateWithTheContentsAndRefusesCainiao)
+// "设计模板" of the waybill frame opens the designer on a direct courier's
+// template, filled with the receiver and a placeholder number; a Cainiao
+// template and no template are refused with their messages.
+TEST_F(EwbTrackViewTest, TheDesignButtonOpensADirectTemplateWithTheContentsAndRefusesCainiao)
 {
     StoreRecord();
-    TEwbContentRecord content;
-    content.ReceiverAddress.SetName(QStringLiteral("王五"));
-    TFormEwbBillDesigner form;
-    ASSERT_TRUE(form.Init_(880003, content));
-    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("模板设计 - ")))
-        << form.windowTitle().toStdString();
-    EXPECT_TRUE(form.frmBill->BillPanel1->Sheet().BlocksValues().contains(QStringLiteral("00000000000")))
-        << form.frmBill->BillPanel1->Sheet().BlocksValues().toStdString();
+    TEwbSetup::InstallScreenHooks();
+    TFrameEwb frame;
+    frame.SetTemplateID(880003);
+    TAddressRecord receiver;
+    receiver.SetName(QStringLiteral("王五"));
+    frame.frmReceiver->SetAddressRecord(receiver);
 
-    EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 81000101, content));
+    QString title, values;
+    modaldriver::WhenShown<TFormEwbBillDesigner>([&](TFormEwbBillDesigner* d) {
+        title = d->windowTitle();
+        values = d->frmBill->BillPanel1->Sheet().BlocksValues();
+        d->close();
+    });
+    frame.btnDesign2->click();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("模板设计 - "))) << title.toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("00000000000"))) << values.toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("王五"))) << values.toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty());
+
+    frame.SetTemplateID(81000101);
+    frame.btnDesign2->click();
     EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("这是菜鸟电子面单模板，不能修改")))
         << ui.LastMessage().toStdString();
-    EXPECT_FALSE(TFormEwbBillDesignerUI::Show_ForFrame(nullptr, 0, content));
+    frame.SetTemplateID(0);
+    frame.btnDesign2->click();
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("未选择模板"));
 }
 

@@ -92,24 +92,3 @@ bool TFormEwbBillDesignerUI::Show(QWidget* AOwner, int ATemplateID, const TEwbCo
     form.exec();
     return true;
 }
-
-bool TFormEwbBillDesignerUI::Show_ForFrame(
-    QWidget* AOwner, int ATemplateID, const TEwbContentRecord& AContentRecord)
-{
-    if (ATemplateID <= 0) {
-        TProcedure::MsgBox(AOwner, QStringLiteral("未选择模板"), QString(), 16);
-        return false;
-    }
-    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
-        const QString name
-            = TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID).remove(QLatin1Char(' '));
-        TProcedure::MsgBox(AOwner,
-            QStringList {QStringLiteral("这是菜鸟电子面单模板，不能修改，只有直连电子面单才能修改模板！"),
-                QString(), QStringLiteral("菜鸟电子面单模板由菜鸟统一制作、发布，不允许用户修改"), QString(),
-                QStringLiteral("模板名称：") + name}
-                .join(QLatin1Char('\n')),
-            name, 16);
-        return false;
-    }
-    return Show(AOwner, ATemplateID, AContentRecord);
-}

@@ -30,6 +30,4 @@ class TFormEwbBillDesignerUI {
 public:
     TFormEwbBillDesignerUI() = delete;
     static bool Show(QWidget* AOwner, int ATemplateID, const TEwbContentRecord& AContentRecord);
-    // The frame's "模板设计": refused for no template and for a Cainiao one.
-    static bool Show_ForFrame(QWidget* AOwner, int ATemplateID, const TEwbContentRecord& AContentRecord);
 };

@@ -151,6 +151,23 @@ TEST_F(OrderToExcelScreens, QuotationAndReturnDialogsExportTheirDocument)
     }
 }
 
+// A stored order opened with 修改 exports as stored: its lines in their
+// row order, its customer and its total.
+TEST_F(OrderToExcelScreens, AStoredOrderOpenedForChangeExportsAsStored)
+{
+    AddCustomer(1, QStringLiteral("好客来"));
+    AddSales(5, 1, QStringLiteral("好客来"), 37.5);
+    AddSalesLine(51, 5, 2, 0, QStringLiteral("第二行"), 1, 12.5);
+    AddSalesLine(50, 5, 1, 0, QStringLiteral("第一行"), 2, 12.5);
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(5, 0));
+    const TxSheet sheet = ExportFrom(&dlg, QStringLiteral("导出销售单"));
+    EXPECT_EQ(At(sheet, 5, 2), QStringLiteral("客户名称：好客来"));
+    EXPECT_EQ(At(sheet, 10, 3), QStringLiteral("第一行"));
+    EXPECT_EQ(At(sheet, 11, 3), QStringLiteral("第二行"));
+    EXPECT_EQ(At(sheet, 15, 2), QStringLiteral("合计金额大写：叁拾柒元伍角整"));
+}
+
 TEST_F(OrderToExcelScreens, NewOrderWithoutCustomerOrLinesStillExports)
 {
     TJxcDlgSales dlg;

@@ -24,8 +24,11 @@
 #include "utils/widgets/FrameGeneralMenuTree.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -157,6 +160,33 @@ TEST_F(ModuleTabsDb, CustomerPagesFollowTheCurrentCustomerAndEmptyWithoutOne)
     ASSERT_TRUE(g->frmMaster->QueryFriend()->Locate(QStringLiteral("FriendID"), a));
     g->ActionEvent_AfterMainScrollExecute();
     EXPECT_EQ(Rows(g->frmReturn), 1);
+}
+
+// A customer row dropped onto a group node of the tree moves into that group:
+// the tree's drop reaches the customer list's own move, not the base one.
+TEST_F(ModuleTabsDb, ACustomerDroppedOnAGroupNodeMovesIntoThatGroup)
+{
+    AddGroup(3, QStringLiteral("批发客户"), gkJxcCustomer);
+    ASSERT_TRUE(groups.LoadRecords_All());
+    const int a = AddFriend(fkJxcCustomer, "华强五金");
+    auto f = OpenTab<TJxcFormFriend>(TTabModuleID::tmJxcCustomer);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->frmMaster->QueryFriend()->Locate(QStringLiteral("FriendID"), a));
+    QTreeWidget* tree = f->frmLeftGroup->tvMenu;
+    const QList<QTreeWidgetItem*> nodes = tree->findItems(QStringLiteral("批发客户"), Qt::MatchRecursive);
+    ASSERT_EQ(nodes.size(), 1);
+    tree->scrollToItem(nodes[0]);
+    const QPoint at = tree->visualItemRect(nodes[0]).center();
+
+    QMimeData rows;
+    rows.setData(QStringLiteral("application/x-pp-list-frame"), QByteArray::number(a));
+    QDragEnterEvent enter(at, Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Friend where FriendID=%1").arg(a)), 3);
 }
 
 // A search that finds nobody empties the list; the search panel's 取消 and

@@ -434,42 +434,4 @@ TEST(OrderToExcelSheet, ReferencesMoveWithRowsAndColumns)
             << c.formula;
 }
 
-// The document as stored is exported through its key.
-class OrderToExcelDb : public DocumentsDb {
-protected:
-    OwnProgramFolder programFolder;
-};
-
-TEST_F(OrderToExcelDb, StoredSalesOrderByItsKey)
-{
-    AddCustomer(1, QStringLiteral("好客来"));
-    AddSales(5, 1, QStringLiteral("好客来"), 37.5);
-    AddSalesLine(51, 5, 2, 0, QStringLiteral("第二行"), 1, 12.5);
-    AddSalesLine(50, 5, 1, 0, QStringLiteral("第一行"), 2, 12.5);
-    std::unique_ptr<TDataSet> m;
-    std::unique_ptr<TDataSet> d;
-    QString error;
-    ASSERT_TRUE(TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene::wsSales, 5, m, d, error))
-        << error.toStdString();
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("o.xlsx"));
-    QString caption;
-    ASSERT_EQ(TJxcOrderToExcelRun::Export(
-                  TJxcOrderToExcel_WorkScene::wsSales, m.get(), d.get(), out, error, caption),
-        TJxcOrderToExcelRun::erOK)
-        << error.toStdString();
-    QList<TxSheet> sheets;
-    ASSERT_TRUE(TxSheetFile::ReadXlsx(out, sheets, error));
-    EXPECT_EQ(sheets[0].Cell(4, 1).AsText(), QStringLiteral("客户名称：好客来"));
-    // The shop shows goods spec 1 only: 序号, 商品名称, 规格, 数量, ...
-    EXPECT_EQ(sheets[0].Cell(8, 3).AsText(), QStringLiteral("规格"));
-    EXPECT_EQ(sheets[0].Cell(9, 2).AsText(), QStringLiteral("第一行"));
-    EXPECT_EQ(sheets[0].Cell(10, 2).AsText(), QStringLiteral("第二行"));
-    EXPECT_EQ(sheets[0].Cell(14, 1).AsText(), QStringLiteral("合计金额大写：叁拾柒元伍角整"));
-    QDir(TJxcOrderToExcelRun::TemplateFolder()).removeRecursively();
-
-    EXPECT_FALSE(
-        TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene::wsSales, 99, m, d, error));
-}
-
 } // namespace

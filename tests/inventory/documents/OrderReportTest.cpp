@@ -6,6 +6,7 @@
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStockMove.h"
+#include "inventory/stock_reports/screens/OrderReportPrinter.h"
 
 #include <QImage>
 #include <QProcess>
@@ -25,6 +26,15 @@ QString PdfText(const QString& AFile)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), AFile, QStringLiteral("-")});
     p.waitForFinished(20000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The report written as "导出PDF" writes it.
+bool SavedAsPdf(const TfrxPreparedReport& AReport, const QString& AFile)
+{
+    QString error;
+    const bool ok = TOrderReportPrinter::SaveAsPdf(AReport, AFile, error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return ok;
 }
 
 TfrxMemoView* AddMemo(TfrxBand* ABand, const QString& AName, double AWidth, const QString& AText)
@@ -161,7 +171,7 @@ TEST(ReportEngine, GridFillsUpWithEmptyFramedRowsAndPrintsInBandOrder)
     const TfrxPreparedReport prepared = s.R.Prepare();
     ASSERT_GE(prepared.PageCount(), 2);
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    ASSERT_TRUE(prepared.ExportPdf(pdf));
+    ASSERT_TRUE(SavedAsPdf(prepared, pdf));
     const QString text = PdfText(pdf);
     QList<qsizetype> at;
     for (const char* t : {"标题甲", "表头乙", "货品1", "货品2", "货品3", "合计丙"})
@@ -369,7 +379,7 @@ TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)
     ASSERT_TRUE(r.OpenDataSet_ByStockOutID(trans.FOutID));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    ASSERT_TRUE(r.BuildReport().ExportPdf(pdf));
+    ASSERT_TRUE(SavedAsPdf(r.BuildReport(), pdf));
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("出库单"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("CK-"))) << text.toStdString();
@@ -414,7 +424,7 @@ TEST_F(OrderReportDb, APurchaseOrderPrintsEachSupplierCaptionOnOneLine)
     ASSERT_TRUE(r.OpenDataSet_ByPurchaseID(7));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("purchase.pdf"));
-    ASSERT_TRUE(r.BuildReport().ExportPdf(pdf));
+    ASSERT_TRUE(SavedAsPdf(r.BuildReport(), pdf));
     const QString text = PdfText(pdf);
     for (const char* line :
         {"供应商名称：\\s*宏达供应", "供应商地址：\\s*东门路1号", "供应商电话：\\s*0755-1234567"})

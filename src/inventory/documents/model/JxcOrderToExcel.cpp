@@ -617,35 +617,6 @@ TJxcOrderToExcelRun::TResult TJxcOrderToExcelRun::Export(TJxcOrderToExcel_WorkSc
     return erOK;
 }
 
-bool TJxcOrderToExcelRun::OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, int AID,
-    std::unique_ptr<TDataSet>& AMaster, std::unique_ptr<TDataSet>& ADetail, QString& AError)
-{
-    const TJxcOrderToExcelScene scene = TJxcOrderToExcelScene::Of(AScene);
-    TAnyDB& db = AnyDB();
-    if (AID <= 0 || !db.IsConnected()) {
-        AError = QStringLiteral("没有连接数据库，无法导出。");
-        return false;
-    }
-    db.ClearSqlTextAndParams();
-    AMaster = db.DoSelect_DataSet(
-        QStringLiteral("select * from %1 where %2=:%2").arg(scene.MasterTable, scene.KeyField),
-        scene.KeyField, AID);
-    db.ClearSqlTextAndParams();
-    ADetail = db.DoSelect_DataSet(
-        QStringLiteral("select * from %1 where %2=:%2 order by RowNo").arg(scene.DetailTable, scene.KeyField),
-        scene.KeyField, AID);
-    if (!AMaster->Active() || !ADetail->Active()) {
-        AError = QStringLiteral("读取单据失败，无法导出。");
-        return false;
-    }
-    if (AMaster->IsEmpty()) {
-        AError = QStringLiteral("单据已不存在，无法导出。");
-        return false;
-    }
-    AMaster->First();
-    return true;
-}
-
 std::unique_ptr<TDataSet> TJxcOrderToExcelRun::DocumentDataSet(
     const TKestBaseEntityInfo& ADoc, const TDataSet* ASums)
 {

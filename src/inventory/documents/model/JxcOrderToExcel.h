@@ -200,10 +200,6 @@ public:
     static TResult Export(TJxcOrderToExcel_WorkScene AScene, TDataSet* AMaster, TDataSet* ADetail,
         const QString& AOutPath, QString& AError, QString& ACaption);
 
-    // The document and its lines as stored ("order by RowNo"); false when
-    // the database cannot be read or the document is gone.
-    static bool OpenDataSets_ByID(TJxcOrderToExcel_WorkScene AScene, int AID,
-        std::unique_ptr<TDataSet>& AMaster, std::unique_ptr<TDataSet>& ADetail, QString& AError);
     // The document as a one-row master data set: every column of its entity
     // class, the line sums (GoodsQty, GoodsMoney) taken from ASums when
     // given. For a dialog's document that is being edited and not saved.

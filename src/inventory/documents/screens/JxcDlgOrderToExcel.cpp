@@ -175,38 +175,6 @@ bool TJxcDlgOrderToExcel_UI::Show_ByReturnDataSet(
     return Show_ByDataSet(AOwner, TJxcOrderToExcel_WorkScene::wsReturn, AMasterDataSet, ADetailDataSet);
 }
 
-bool TJxcDlgOrderToExcel_UI::Show_ByID(QWidget* AOwner, TJxcOrderToExcel_WorkScene AScene, int AID)
-{
-    std::unique_ptr<TDataSet> master;
-    std::unique_ptr<TDataSet> detail;
-    QString error;
-    if (!TJxcOrderToExcelRun::OpenDataSets_ByID(AScene, AID, master, detail, error)) {
-        TProcedure::MsgBox(AOwner, error, QString(), 16);
-        return false;
-    }
-    return Show_ByDataSet(AOwner, AScene, master.get(), detail.get());
-}
-
-bool TJxcDlgOrderToExcel_UI::Show_BySalesID(QWidget* AOwner, int ASalesID)
-{
-    return Show_ByID(AOwner, TJxcOrderToExcel_WorkScene::wsSales, ASalesID);
-}
-
-bool TJxcDlgOrderToExcel_UI::Show_ByPurchaseID(QWidget* AOwner, int APurchaseID)
-{
-    return Show_ByID(AOwner, TJxcOrderToExcel_WorkScene::wsPurchase, APurchaseID);
-}
-
-bool TJxcDlgOrderToExcel_UI::Show_ByQuotationID(QWidget* AOwner, int AQuotationID)
-{
-    return Show_ByID(AOwner, TJxcOrderToExcel_WorkScene::wsQuotation, AQuotationID);
-}
-
-bool TJxcDlgOrderToExcel_UI::Show_ByReturnID(QWidget* AOwner, int AReturnID)
-{
-    return Show_ByID(AOwner, TJxcOrderToExcel_WorkScene::wsReturn, AReturnID);
-}
-
 void TJxcOrderToExcelSetup::Register()
 {
     JxcSalesGridHooks().ExportOrder = [](QWidget* AOwner, TDataSet* AMaster, TDataSet* ADetail) {

@@ -52,12 +52,6 @@ public:
     static bool Show_ByPurchaseDataSet(QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet);
     static bool Show_ByQuotationDataSet(QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet);
     static bool Show_ByReturnDataSet(QWidget* AOwner, TDataSet* AMasterDataSet, TDataSet* ADetailDataSet);
-    // The document as stored.
-    static bool Show_ByID(QWidget* AOwner, TJxcOrderToExcel_WorkScene AScene, int AID);
-    static bool Show_BySalesID(QWidget* AOwner, int ASalesID);
-    static bool Show_ByPurchaseID(QWidget* AOwner, int APurchaseID);
-    static bool Show_ByQuotationID(QWidget* AOwner, int AQuotationID);
-    static bool Show_ByReturnID(QWidget* AOwner, int AReturnID);
 };
 
 class TJxcOrderToExcelSetup {

@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -268,32 +267,6 @@ void TfrxPreparedReport::DrawPage(QPainter& APainter, int APage, double ADotsPer
         APainter.drawText(inner, fr::TextFlags(it.HAlign, it.WordWrap), it.Text);
     }
     APainter.restore();
-}
-
-bool TfrxPreparedReport::ExportPdf(const QString& AFileName, const QString& ATitle) const
-{
-    QPdfWriter w(AFileName);
-    constexpr int dpi = 300;
-    w.setResolution(dpi);
-    w.setTitle(ATitle);
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    auto sizeOf = [this](int i) {
-        return QPageSize(QSizeF(Pages[i].WidthMM, Pages[i].HeightMM), QPageSize::Millimeter, QString(),
-            QPageSize::ExactMatch);
-    };
-    if (!Pages.isEmpty())
-        w.setPageSize(sizeOf(0));
-    QPainter p;
-    if (!p.begin(&w))
-        return false;
-    for (int i = 0; i < Pages.size(); ++i) {
-        if (i > 0) {
-            w.setPageSize(sizeOf(i));
-            w.newPage();
-        }
-        DrawPage(p, i, dpi / 2.54);
-    }
-    return p.end();
 }
 
 QImage TfrxPreparedReport::ToImage(double ADpi) const

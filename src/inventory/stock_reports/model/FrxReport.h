@@ -149,8 +149,6 @@ public:
     // Draws one page so that it fills the device's page: paper size in
     // device units from the device's resolution.
     void DrawPage(QPainter& APainter, int APage, double ADotsPerCM) const;
-    // Every page of the file, paper size per page. False when not written.
-    bool ExportPdf(const QString& AFileName, const QString& ATitle = QString()) const;
     // All pages one below the other in one picture, 96 dpi.
     QImage ToImage(double ADpi = 96) const;
     // That picture as JPEG bytes, quality 90.
