@@ -316,7 +316,8 @@ public:
 protected:
     // Draws the label of a recorded child (still "obtained") and prints it;
     // its record gets the label's values and the print marks it printed.
-    // False when it was not printed.
+    // One possibly printed is printed only after the question; true also
+    // when the user says it is printed. False when it was not printed.
     bool PrintRecordedChild(
         const TExpressTrack& AChild, const QString& APackageText, const QList<TEwbLabelValue>& AValues);
     void Pause() const;

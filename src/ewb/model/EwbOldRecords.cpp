@@ -85,15 +85,15 @@ bool TPrintOldEwbAction::DoPrint()
         return false;
     }
     // Handed out when a crash came: the label may be out, the user looks first.
-    if (FTrack->IsPossiblyPrinted()
-        && TProcedure::MsgBox(FCaller,
-               QStringLiteral("电子面单%1可能已经打印（上次打印时程序中断）。\n\n"
-                              "请先查看打印机是否已经打出这张面单，已经打出的不要再打印。"
-                              "确定要再打印一次吗？")
-                   .arg(FTrack->RealEwbNo()),
-               QStringLiteral("重打旧电子面单"), 4 + 32)
-            != 6)
+    switch (TEwbPossiblyPrinted::AskBeforeReprint(FCaller, *FTrack)) {
+    case TPossiblyPrintedAnswer::GoOn:
+        break;
+    case TPossiblyPrintedAnswer::Recorded:
+        FTrack->LoadFromDB(FTrack->TrackID);
         return false;
+    case TPossiblyPrintedAnswer::Stop:
+        return false;
+    }
     return TEwbUtils::IsCainiaoTemplateID(FTrack->TemplateID) ? DoPrint_Cainiao() : DoPrint_Direct();
 }
 
@@ -393,7 +393,8 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
         }
         if (possiblyPrinted > 0)
             lines << QStringLiteral(
-                "有%1个电子面单号可能已打印（打印时程序中断），请先查看打印机再决定是否打印。")
+                "有%1个电子面单号可能已打印（打印时程序中断），请先查看打印机再决定是否打印；"
+                "已经打出的请选中后点击【已经打印（核对过）】。")
                          .arg(possiblyPrinted);
         if (possiblyPrinted < AObtained.Count())
             lines << (giveBack ? QStringLiteral(
@@ -412,7 +413,7 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
                                         "这张面单，已经打出的不要再打印。%3")
                              .arg(number, t.ReceiverName,
                                  refusal.isEmpty() && t.ChildEwbNo.isEmpty()
-                                     ? QStringLiteral("收件人相同时，继续打印会再打印这个单号。")
+                                     ? QStringLiteral("收件人相同时，继续打印会先询问是否再打印这个单号。")
                                      : QString());
             else if (!t.ChildEwbNo.isEmpty())
                 lines << (TEwbUtils::CanGiveBack(t.TemplateID)
