@@ -444,6 +444,16 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
                     "· 订单号%1（%2，%3申请）：收件人相同时，继续打印会用这个订单号重新申请，"
                     "快递公司返回原来的单号，不会多买。")
                              .arg(r.VROrderNo, r.ReceiverName, when);
+            else if (!r.MasterEwbNo.isEmpty())
+                lines << QStringLiteral(
+                    "· 母单%1的子单申请（%2，%3申请）：请向快递公司查询母单%1是否已经分配子单号。")
+                             .arg(r.MasterEwbNo, r.ReceiverName, when);
+            else if (direct && !direct->CourierKnowsOrderNo())
+                // The request carried no order number the courier could look up.
+                lines << QStringLiteral(
+                    "· 收件人%1（%2，%3）的申请（%4申请）：请按收件人和申请时间向快递公司查询"
+                    "是否已经分配单号。")
+                             .arg(r.ReceiverName, r.ReceiverDetailedAddress, r.ReceiverPhoneMobileNo, when);
             else
                 lines << QStringLiteral(
                     "· 订单号%1（%2，%3申请）：请向快递公司查询这个订单是否已经分配单号。")
