@@ -1336,6 +1336,14 @@ TEST_F(EwbPossiblyPrintedTest, EveryReprintAsksFirst)
     }
     const auto rowNumber = [&d] { return d.ValueAt(0, d.FindField(QStringLiteral("ExpressNo"))).toString(); };
     EXPECT_TRUE(rowNumber().isEmpty());
+    // The batch's own question about receivers done today names it so too.
+    QString done;
+    for (const ShownMessage& m : ui.Messages)
+        if (m.Caption == QStringLiteral("重复打印"))
+            done = m.Text;
+    EXPECT_TRUE(
+        done.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，可能已打印（打印时程序中断）").arg(no)))
+        << done.toStdString();
 
     // The batch answered No: the row takes the number, nothing is printed.
     ui.MessageAnswers << MsgFlags::ResultYes << MsgFlags::ResultNo;
