@@ -1182,6 +1182,30 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
     templates.LoadFromDB_All();
 }
 
+// A Sure request whose answer never arrived: Sure was sent no order number
+// of ours, so the pending window names what Sure can look the request up
+// by, the receiver and the time it was asked.
+TEST_F(DirectActionsTest, AnOpenSureRequestIsNamedByReceiverAndTime)
+{
+    const int sure = templateOf.value(EwbCompany::Sure);
+    const QString orderNo = TEwbAsked::NewOrderNo();
+    ASSERT_GT(TEwbAsked::Begin(sure, QStringLiteral("vr\\sure"), orderNo, Content(1)), 0);
+    const QList<TEwbAskedRow> open = TEwbAsked::OpenRows(sure);
+    ASSERT_EQ(open.size(), 1);
+    QString notice;
+    modaldriver::WhenShown<TDlgPendingEwb>([&notice](TDlgPendingEwb* d) {
+        notice = d->lblText->text();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, sure));
+    EXPECT_TRUE(notice.contains(
+        QStringLiteral("· 收件人张三（上海市浦东新区世纪大道1号，13812345678）的申请（%1申请）："
+                       "请按收件人和申请时间向快递公司查询是否已经分配单号。")
+            .arg(dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), open[0].AskedDateTime))))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(orderNo)) << notice.toStdString();
+}
+
 // Says where it stopped and waits to be killed.
 [[noreturn]] void WaitToBeKilled(const char* APoint)
 {
@@ -1304,7 +1328,10 @@ TEST_F(DirectActionsTest, ARequestCutOffIsClosedByNoOtherAnswer)
             const QString notice = TEwbPendingNotice::Text(obtained, unknown);
             ASSERT_EQ(unknown.size(), 1);
             EXPECT_TRUE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
-            EXPECT_TRUE(notice.contains(QStringLiteral("订单号") + unknown[0].VROrderNo))
+            // A child request carries the master's number, not the order number.
+            EXPECT_TRUE(notice.contains(unknown[0].MasterEwbNo.isEmpty()
+                    ? QStringLiteral("订单号") + unknown[0].VROrderNo
+                    : QStringLiteral("母单") + unknown[0].MasterEwbNo + QStringLiteral("的子单申请")))
                 << notice.toStdString();
         } else {
             EXPECT_TRUE(unknown.isEmpty());

@@ -29,6 +29,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
+#include "support/ServerClick.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
@@ -1009,4 +1010,361 @@ TEST_F(EwbCainiaoActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrint
     QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
     db.SetConnectionParams_Local_UTF8(ownDb);
     ASSERT_TRUE(db.OpenConnection(false));
+}
+
+namespace ewbcainiaoactionstest {
+
+// A number whose label was handed to the component when the program was cut
+// off: obtained, its print failed, then the hand-out note such a kill leaves.
+int PossiblyPrinted(EwbCainiaoActionsTest& ATest, const QString& ANo);
+
+// The row of ANo clicked on its number, as the user clicks it.
+void ClickRow(QTreeWidget* ALv, const QString& ANo)
+{
+    for (int i = 0; i < ALv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ALv->topLevelItem(i);
+        if (!item->text(TFrameExpressTrackListView::colExpressNo).contains(ANo))
+            continue;
+        // Where the user sees it: after the window laid out what changed (a shorter notice).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QModelIndex cell = ALv->indexFromItem(item, TFrameExpressTrackListView::colExpressNo);
+        ALv->scrollTo(cell);
+        serverclick::Click(ALv->viewport(), ALv->visualRect(cell).center());
+        EXPECT_TRUE(item->isSelected()) << ANo.toStdString();
+        return;
+    }
+    ADD_FAILURE() << "no row " << ANo.toStdString();
+}
+
+} // namespace ewbcainiaoactionstest
+
+class EwbPossiblyPrintedTest : public EwbCainiaoActionsTest {
+protected:
+    void SetUp() override
+    {
+        EwbCainiaoActionsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+        TEwbSetup::InstallHooks();
+        TEwbSetup::InstallScreenHooks();
+        // The old-waybill printer dialog goes straight on; the frame's takes one copy.
+        printerDialog = std::exchange(TPrintOldEwbAction::PrinterDialog(), nullptr);
+        TDlgSelectEwbPrinter_UI::Runner() = [](int, TMutiplePackageMode&, int& ACopies) {
+            ACopies = 1;
+            return true;
+        };
+        TPrintOldEwbAction::PauseMs() = 0;
+    }
+    void TearDown() override
+    {
+        TPrintOldEwbAction::PauseMs() = 1;
+        TDlgSelectEwbPrinter_UI::Runner() = nullptr;
+        TPrintOldEwbAction::PrinterDialog() = printerDialog;
+        EwbCainiaoActionsTest::TearDown();
+    }
+
+public:
+    int Obtain(const QString& ANo)
+    {
+        server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(ANo)));
+        answers.realPrintStatus = QStringLiteral("failed");
+        TEwbMasterAction_OutputRecord out;
+        const int before = Prints();
+        EXPECT_FALSE(RunMaster(out));
+        failedPrints += Prints() - before;
+        answers.realPrintStatus.clear();
+        EXPECT_TRUE(TEwbUtils::SetHandedOut(out.TrackID, true));
+        return out.TrackID;
+    }
+
+protected:
+    TExpressTrack Stored(int ATrackID)
+    {
+        TExpressTrack t;
+        EXPECT_TRUE(t.LoadFromDB(ATrackID));
+        return t;
+    }
+    // Labels sent to the component, the failed ones of Obtain not counted.
+    int Prints() const { return int(ComponentCommands().count(QStringLiteral("print"))) - failedPrints; }
+    int failedPrints = 0;
+    // The questions asked about a possibly printed number so far.
+    QStringList Questions() const
+    {
+        QStringList asked;
+        for (const ShownMessage& m : ui.Messages)
+            if (m.Caption == QStringLiteral("电子面单可能已打印"))
+                asked << m.Text;
+        return asked;
+    }
+
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TPrintOldEwbAction::TPrinterDialog printerDialog;
+};
+
+int ewbcainiaoactionstest::PossiblyPrinted(EwbCainiaoActionsTest& ATest, const QString& ANo)
+{
+    return static_cast<EwbPossiblyPrintedTest&>(ATest).Obtain(ANo);
+}
+
+// "回收选中的单号" on a possibly printed number asks first: Cancel sends
+// nothing, No records it as printed (nothing sent), only Yes gives it back
+// at the courier.
+TEST_F(EwbPossiblyPrintedTest, AGiveBackAsksFirstAndOnlyYesReachesTheCourier)
+{
+    struct Case {
+        int answer;
+        int state;
+        bool sent;
+    };
+    const Case cases[] {{MsgFlags::ResultCancel, EwbState::Obtained, false},
+        {MsgFlags::ResultNo, EwbState::Printed, false}, {MsgFlags::ResultYes, EwbState::Cancelled, true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString no = QStringLiteral("YT600000000%1").arg(++n);
+        SCOPED_TRACE(no.toStdString());
+        const int id = PossiblyPrinted(*this, no);
+        server.on("POST", kGateway, FakeHttpResponse::json(200, R"({"success":true,"discardResult":true})"));
+        const int posts = GatewayPosts();
+        const qsizetype asked = Questions().size();
+        bool giveBackShown = false;
+        modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
+            giveBackShown = d->btnGiveBack->isVisible();
+            ClickRow(d->frmTrack->lvMain, no);
+            ui.MessageAnswers.enqueue(c.answer);
+            d->btnGiveBack->click();
+            d->btnCancel->click();
+        });
+        EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, kTemplateID));
+        EXPECT_TRUE(giveBackShown);
+        ASSERT_EQ(Questions().size(), asked + 1);
+        const QString question = Questions().last();
+        EXPECT_TRUE(question.startsWith(
+            QStringLiteral("电子面单%1可能已经打印（上次打印时程序中断），收件人：李四。").arg(no)))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("是(Y)：没有打出来，回收这个单号")));
+        EXPECT_TRUE(question.contains(QStringLiteral("否(N)：已经打印（核对过），记为已打印，不回收")));
+        EXPECT_EQ(GatewayPosts(), posts + (c.sent ? 1 : 0));
+        if (c.sent) {
+            EXPECT_TRUE(server.lastRequest()
+                            .formValue(QStringLiteral("logistics_interface"))
+                            .contains(QStringLiteral(R"("waybillCode":"%1")").arg(no)));
+        }
+        const TExpressTrack t = Stored(id);
+        EXPECT_EQ(t.CopiesCount, c.state);
+        EXPECT_EQ(t.IsHandedOut(), c.state == EwbState::Obtained);
+    }
+    EXPECT_EQ(Prints(), 0);
+}
+
+// "已经打印（核对过）" records the number as printed in one write that reads
+// the row under its lock: a give-back another workstation committed
+// meanwhile stays a give-back. Once recorded, the pending window no longer
+// comes before the next print.
+TEST_F(EwbPossiblyPrintedTest, AlreadyPrintedIsRecordedAndTheWindowStaysAway)
+{
+    const int given = PossiblyPrinted(*this, QStringLiteral("YT6100000001"));
+    const int kept = PossiblyPrinted(*this, QStringLiteral("YT6100000002"));
+    const int posts = GatewayPosts();
+
+    TAnyDBConnection otherConnection;
+    TAnyDB_Firedac_Firebird other;
+    other.BindConnection(&otherConnection);
+    other.SetConnectionParams_Local_UTF8(tempDb.path());
+    ASSERT_TRUE(other.OpenConnection(false)) << other.LastExceptionMessage.toStdString();
+
+    QString refused;
+    int left = -1;
+    bool buttonShown = false;
+    modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
+        buttonShown = d->btnCheckedPrinted->isVisible();
+        // The other workstation gives the first number back while the window is open.
+        other.DoExecNonQuery(QStringLiteral("update t_Express_Track set CopiesCount=%1 where TrackID=%2")
+                                 .arg(EwbState::Cancelled)
+                                 .arg(given));
+        other.CommitTrans();
+        ClickRow(d->frmTrack->lvMain, QStringLiteral("YT6100000001"));
+        d->btnCheckedPrinted->click();
+        refused = ui.LastMessage();
+        ClickRow(d->frmTrack->lvMain, QStringLiteral("YT6100000002"));
+        d->btnCheckedPrinted->click();
+        left = d->frmTrack->lvMain->topLevelItemCount();
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgPendingEwb_UI::Show(nullptr, kTemplateID));
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(refused, QStringLiteral("电子面单YT6100000001已经回收，不能记为已打印！"));
+    EXPECT_EQ(Stored(given).CopiesCount, EwbState::Cancelled);
+    const TExpressTrack t = Stored(kept);
+    EXPECT_EQ(t.CopiesCount, EwbState::Printed);
+    EXPECT_FALSE(t.IsHandedOut());
+    EXPECT_EQ(left, 0) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(Questions().isEmpty());
+    EXPECT_EQ(GatewayPosts(), posts);
+    EXPECT_EQ(Prints(), 0);
+
+    // The next print for the same receiver: no window, a new number.
+    int pendingShown = 0;
+    modaldriver::EveryShown pending([&pendingShown](QWidget* w) {
+        if (auto* d = qobject_cast<TDlgPendingEwb*>(w)) {
+            ++pendingShown;
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    });
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT6100000003"))));
+    modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->close(); });
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    frame.SetContentRecord(content);
+    frame.popPrint1->trigger();
+    EXPECT_EQ(pendingShown, 0);
+    EXPECT_EQ(GatewayPosts(), posts + 1);
+    EXPECT_EQ(Prints(), 1);
+}
+
+// Every way that prints a possibly printed number again asks first, and
+// Cancel leaves it as it was with nothing sent to the component or the
+// gateway: "继续打印" in the pending window before a print of the same
+// receiver, a batch run over that receiver's row, the old-waybill window,
+// the pending window's "打印选中的单号" and the waybill view. In the batch No
+// ("已经打印（核对过）") gives the row that number, printed nothing; Yes prints
+// the same number again.
+TEST_F(EwbPossiblyPrintedTest, EveryReprintAsksFirst)
+{
+    const QString no = QStringLiteral("YT6200000001");
+    const int id = PossiblyPrinted(*this, no);
+    const int posts = GatewayPosts();
+    if (TBill* bill = names.Find_EwbBill_1002()) {
+        bill->LastTemplateID = kTemplateID;
+        bill->Batch_IngorePrinted = true;
+        bill->Batch_PrintCountOnce = 0;
+    }
+    // The batch sheet: one row, the same receiver.
+    TBaseFrameExpressP2Grid grid;
+    TDataSet& d = *grid.FDataSet;
+    d.Append();
+    d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(content.ReceiverAddress.Name());
+    d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+        .SetAsString(content.ReceiverAddress.DetailedAddress());
+    d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo"))
+        .SetAsString(content.ReceiverAddress.PhoneMobileNo());
+    d.Post();
+    d.First();
+    grid.HideExtendColumns_ByNames(QStringLiteral(
+        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    frame.SetContentRecord(content);
+
+    const auto inBatchWindow = [&grid](const std::function<void(TFormPrintEwbForP2*)>& AAct) {
+        modaldriver::WhenShown<TFormPrintEwbForP2>([AAct](TFormPrintEwbForP2* w) {
+            modaldriver::WhenShown<TDlgPendingEwb>([](TDlgPendingEwb* p) { p->btnOK->click(); });
+            AAct(w);
+            w->reject();
+        });
+        TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+    };
+    const auto inPendingWindow = [](const std::function<void(TDlgPendingEwb*)>& AAct) {
+        modaldriver::WhenShown<TDlgPendingEwb>([AAct](TDlgPendingEwb* p) {
+            AAct(p);
+            p->btnCancel->click();
+        });
+        TDlgPendingEwb_UI::Show(nullptr, kTemplateID);
+    };
+    struct Route {
+        const char* name;
+        QList<int> before; // answers to the boxes before the question
+        std::function<void()> run;
+    };
+    const QList<Route> routes {
+        {"继续打印", {}, [&] { inBatchWindow([](TFormPrintEwbForP2* w) { w->btnPrintCurrent->click(); }); }},
+        {"按顺序批量打印", {MsgFlags::ResultYes}, // "重复打印": skip the printed rows
+            [&] {
+                inBatchWindow([](TFormPrintEwbForP2* w) {
+                    modaldriver::WhenShown<TDlgSelectBatchPrinter>(
+                        [](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+                    w->btnPrintBatch->click();
+                });
+            }},
+        {"重打旧电子面单", {},
+            [&] {
+                modaldriver::WhenShown<TDlgPrintOldEwb>([no](TDlgPrintOldEwb* o) {
+                    o->btnRecent10->click();
+                    ClickRow(o->frmTrack->lvMain, no);
+                    o->btnOK->click();
+                    o->reject();
+                });
+                frame.PopupMenuToolsBox->findChild<QAction*>(QStringLiteral("popOldEwb"))->trigger();
+            }},
+        {"打印选中的单号", {},
+            [&] {
+                inPendingWindow([no](TDlgPendingEwb* p) {
+                    ClickRow(p->frmTrack->lvMain, no);
+                    p->btnPrintPending->click();
+                });
+            }},
+        {"查看", {},
+            [&] {
+                TExpressTrack track = Stored(id);
+                modaldriver::WhenShown<TDlgEwbTrackView>([](TDlgEwbTrackView* v) {
+                    v->btnPrintOld->click();
+                    v->close();
+                });
+                TExpressTrackHooks::ShowEwbTrackView(nullptr, &track);
+            }},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        const qsizetype asked = Questions().size();
+        for (int a : r.before)
+            ui.MessageAnswers.enqueue(a);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultCancel);
+        r.run();
+        ui.MessageAnswers.clear();
+        ASSERT_EQ(Questions().size(), asked + 1);
+        EXPECT_TRUE(Questions().last().startsWith(QStringLiteral("电子面单%1可能已经打印").arg(no)))
+            << Questions().last().toStdString();
+        EXPECT_TRUE(
+            Questions().last().contains(QStringLiteral("否(N)：已经打印（核对过），记为已打印，不再打印")));
+        EXPECT_EQ(Prints(), 0);
+        EXPECT_EQ(GatewayPosts(), posts);
+        EXPECT_TRUE(Stored(id).IsPossiblyPrinted());
+        if (HasFailure())
+            return;
+    }
+    const auto rowNumber = [&d] { return d.ValueAt(0, d.FindField(QStringLiteral("ExpressNo"))).toString(); };
+    EXPECT_TRUE(rowNumber().isEmpty());
+    // The batch's own question about receivers done today names it so too.
+    QString done;
+    for (const ShownMessage& m : ui.Messages)
+        if (m.Caption == QStringLiteral("重复打印"))
+            done = m.Text;
+    EXPECT_TRUE(
+        done.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，可能已打印（打印时程序中断）").arg(no)))
+        << done.toStdString();
+
+    // The batch answered No: the row takes the number, nothing is printed.
+    ui.MessageAnswers << MsgFlags::ResultYes << MsgFlags::ResultNo;
+    routes[1].run();
+    EXPECT_EQ(rowNumber(), no);
+    EXPECT_EQ(Stored(id).CopiesCount, EwbState::Printed);
+    EXPECT_FALSE(Stored(id).IsHandedOut());
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral(
+            "已经将 0 个打印任务下发给打印机！\n另有 1 个可能已打印的单号已核对为已打印，没有再打印。"));
+    EXPECT_EQ(Prints(), 0);
+    EXPECT_EQ(GatewayPosts(), posts);
+
+    // Another one answered Yes on "继续打印": printed again on its own number.
+    const int again = PossiblyPrinted(*this, QStringLiteral("YT6200000002"));
+    const int postsAgain = GatewayPosts();
+    ui.MessageAnswers << MsgFlags::ResultYes;
+    modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->reject(); });
+    routes[0].run();
+    EXPECT_EQ(Questions().size(), routes.size() + 2);
+    EXPECT_EQ(Prints(), 1);
+    EXPECT_EQ(GatewayPosts(), postsAgain);
+    EXPECT_EQ(Stored(again).CopiesCount, EwbState::Printed);
 }

@@ -142,13 +142,13 @@ inline TKilledChild RunChildUntilCut(const QString& AFilter, const QString& AVar
 
 // The pending window of a template as the user meets a number possibly
 // printed before a crash: what it says and shows, then "打印选中的单号"
-// answered No (the label was out) and once more answered Yes. APrinted
-// counts the labels printed so far.
+// answered Cancel (not now) and once more answered Yes (not out, print it
+// again). APrinted counts the labels printed so far.
 struct TPendingReprint {
     QString Notice;
     QString State; // the first row's print time column
     QString Asked; // the question before printing again
-    int PrintedAfterNo = -1;
+    int PrintedAfterNo = -1; // after Cancel
     int Left = -1; // rows after the print
     bool Continued = true;
 };
@@ -161,7 +161,7 @@ inline TPendingReprint ReprintFromPendingWindow(
     modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
         r.Notice = d->lblText->text();
         r.State = d->frmTrack->lvMain->topLevelItem(0)->text(TFrameExpressTrackListView::colPrinted);
-        AUi.MessageAnswers.enqueue(7); // "确定要再打印一次吗？" No
+        AUi.MessageAnswers.enqueue(2); // "取消：暂不处理"
         d->btnPrintPending->click();
         r.Asked = AUi.LastMessage();
         r.PrintedAfterNo = APrinted();

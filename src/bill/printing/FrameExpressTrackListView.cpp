@@ -600,6 +600,13 @@ void TFrameExpressTrackListView::ActionEwb_CancelEwb()
     }
     if (!TExpressTrackHooks::HasCancelAction(t->TemplateID))
         return stop(QStringLiteral("此电子面单不支持回收！"));
+    // Possibly on a parcel already: given back only when the user says it is not out.
+    const TPossiblyPrintedAnswer answer = TEwbPossiblyPrinted::AskBeforeGiveBack(window(), *t);
+    if (answer != TPossiblyPrintedAnswer::GoOn) {
+        if (answer == TPossiblyPrintedAnswer::Recorded && t->LoadFromDB(t->TrackID))
+            SelectedFace()->Display();
+        return;
+    }
     TProcedure::ShowWaitingText(lvMain, QStringLiteral("正在回收电子面单..."));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TExpressTrackHooks::CancelEwb(this, lvMain, t->TemplateID, t->VROrderNo, t->RealEwbNo());

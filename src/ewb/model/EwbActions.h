@@ -53,6 +53,9 @@ struct TEwbMasterAction_OutputRecord {
     QString SureDestSiteName;
     QString UnitopOriginSiteName;
     QString UnitopDestSiteName;
+    // A number possibly printed before a crash that the user said is on its
+    // parcel: recorded as printed, nothing sent to the printer now.
+    bool CheckedPrinted = false;
 };
 using TEwbMasterAction_OutputRecords = QList<TEwbMasterAction_OutputRecord>;
 

@@ -9,6 +9,7 @@
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/model/EwbPictureUtils.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/EwbAsked.h"
@@ -1122,6 +1123,15 @@ void TEwbDirectChildAction::ReportNoRouting(const QStringList& ANumbers) const
 bool TEwbDirectChildAction::PrintRecordedChild(
     const TExpressTrack& AChild, const QString& APackageText, const QList<TEwbLabelValue>& AValues)
 {
+    // A child handed out when a crash came may be on its parcel already.
+    switch (TEwbPossiblyPrinted::AskBeforeReprint(FCaller, AChild)) {
+    case TPossiblyPrintedAnswer::GoOn:
+        break;
+    case TPossiblyPrintedAnswer::Recorded:
+        return true;
+    case TPossiblyPrintedAnswer::Stop:
+        return false;
+    }
     const TExpressTrack& master = *FInput.FMasterTrack;
     TEwbLabelJob job;
     job.TemplateID = FInput.FTemplateID;

@@ -176,6 +176,9 @@ public:
     // True for a courier that answers a repeated order number with the
     // number (and label data) it gave that order the first time.
     virtual bool CanAskAgainWithOrderNo() const { return false; }
+    // False for a courier whose request carries no order number of ours:
+    // the courier looks the request up by receiver and time instead.
+    virtual bool CourierKnowsOrderNo() const { return true; }
     // The courier's answer stored with a record read back (label values
     // and number as if it had just arrived); false when it cannot be read.
     virtual bool ReadStoredAnswer(const QString& AResponseText)
@@ -282,6 +285,9 @@ protected:
     // Sure takes no order number: the asked row and the log get one of their own.
     QString AskedOrderNo() const override { return FAskedOrderNo; }
 
+public:
+    bool CourierKnowsOrderNo() const override { return false; }
+
 private:
     // The answer read (posted or stored) into the output; false with a line when it has no number.
     bool TakeAnswer(QStringList& AErrorLines);
@@ -316,7 +322,8 @@ public:
 protected:
     // Draws the label of a recorded child (still "obtained") and prints it;
     // its record gets the label's values and the print marks it printed.
-    // False when it was not printed.
+    // One possibly printed is printed only after the question; true also
+    // when the user says it is printed. False when it was not printed.
     bool PrintRecordedChild(
         const TExpressTrack& AChild, const QString& APackageText, const QList<TEwbLabelValue>& AValues);
     void Pause() const;

@@ -85,15 +85,15 @@ bool TPrintOldEwbAction::DoPrint()
         return false;
     }
     // Handed out when a crash came: the label may be out, the user looks first.
-    if (FTrack->IsPossiblyPrinted()
-        && TProcedure::MsgBox(FCaller,
-               QStringLiteral("电子面单%1可能已经打印（上次打印时程序中断）。\n\n"
-                              "请先查看打印机是否已经打出这张面单，已经打出的不要再打印。"
-                              "确定要再打印一次吗？")
-                   .arg(FTrack->RealEwbNo()),
-               QStringLiteral("重打旧电子面单"), 4 + 32)
-            != 6)
+    switch (TEwbPossiblyPrinted::AskBeforeReprint(FCaller, *FTrack)) {
+    case TPossiblyPrintedAnswer::GoOn:
+        break;
+    case TPossiblyPrintedAnswer::Recorded:
+        FTrack->LoadFromDB(FTrack->TrackID);
         return false;
+    case TPossiblyPrintedAnswer::Stop:
+        return false;
+    }
     return TEwbUtils::IsCainiaoTemplateID(FTrack->TemplateID) ? DoPrint_Cainiao() : DoPrint_Direct();
 }
 
@@ -393,7 +393,8 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
         }
         if (possiblyPrinted > 0)
             lines << QStringLiteral(
-                "有%1个电子面单号可能已打印（打印时程序中断），请先查看打印机再决定是否打印。")
+                "有%1个电子面单号可能已打印（打印时程序中断），请先查看打印机再决定是否打印；"
+                "已经打出的请选中后点击【已经打印（核对过）】。")
                          .arg(possiblyPrinted);
         if (possiblyPrinted < AObtained.Count())
             lines << (giveBack ? QStringLiteral(
@@ -412,7 +413,7 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
                                         "这张面单，已经打出的不要再打印。%3")
                              .arg(number, t.ReceiverName,
                                  refusal.isEmpty() && t.ChildEwbNo.isEmpty()
-                                     ? QStringLiteral("收件人相同时，继续打印会再打印这个单号。")
+                                     ? QStringLiteral("收件人相同时，继续打印会先询问是否再打印这个单号。")
                                      : QString());
             else if (!t.ChildEwbNo.isEmpty())
                 lines << (TEwbUtils::CanGiveBack(t.TemplateID)
@@ -443,6 +444,16 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
                     "· 订单号%1（%2，%3申请）：收件人相同时，继续打印会用这个订单号重新申请，"
                     "快递公司返回原来的单号，不会多买。")
                              .arg(r.VROrderNo, r.ReceiverName, when);
+            else if (!r.MasterEwbNo.isEmpty())
+                lines << QStringLiteral(
+                    "· 母单%1的子单申请（%2，%3申请）：请向快递公司查询母单%1是否已经分配子单号。")
+                             .arg(r.MasterEwbNo, r.ReceiverName, when);
+            else if (direct && !direct->CourierKnowsOrderNo())
+                // The request carried no order number the courier could look up.
+                lines << QStringLiteral(
+                    "· 收件人%1（%2，%3）的申请（%4申请）：请按收件人和申请时间向快递公司查询"
+                    "是否已经分配单号。")
+                             .arg(r.ReceiverName, r.ReceiverDetailedAddress, r.ReceiverPhoneMobileNo, when);
             else
                 lines << QStringLiteral(
                     "· 订单号%1（%2，%3申请）：请向快递公司查询这个订单是否已经分配单号。")

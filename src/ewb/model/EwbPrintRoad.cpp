@@ -5,6 +5,7 @@
 #include "app/Sys.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/printing/model/HotData.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -704,6 +705,19 @@ bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, 
     action->FPageIndex = page - 1;
     // Each page starts from nothing but its own number still waiting.
     action->FOutput = Pending(ATemplateID, AContent, page);
+    if (TExpressTrack waiting; action->FOutput.TrackID > 0 && waiting.LoadFromDB(action->FOutput.TrackID)) {
+        switch (TEwbPossiblyPrinted::AskBeforeReprint(FCaller, waiting)) {
+        case TPossiblyPrintedAnswer::GoOn:
+            break;
+        case TPossiblyPrintedAnswer::Recorded:
+            FPending.remove(key);
+            AOutput = action->FOutput;
+            AOutput.CheckedPrinted = true;
+            return true;
+        case TPossiblyPrintedAnswer::Stop:
+            return false;
+        }
+    }
     if (ARunPage(*action)) {
         FPending.remove(key);
         AOutput = action->FOutput;
@@ -831,9 +845,14 @@ TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int
                 AProgress(QStringLiteral("打印失败"));
             break;
         }
+        ARows.WritePrinted(AExpressName, output.EwbNo);
+        if (output.CheckedPrinted) {
+            ++result.CheckedPrinted;
+            ARows.Next();
+            continue;
+        }
         ++result.Printed;
         ++sincePause;
-        ARows.WritePrinted(AExpressName, output.EwbNo);
         if (AProgress)
             AProgress(QStringLiteral("打印成功"));
         if (APauseEvery > 0 && sincePause >= APauseEvery) {

@@ -189,6 +189,9 @@ public:
 
     // One page (ACopies.PageNo): a new action, the number still waiting for
     // this content and page handed in, the number kept when the label failed.
+    // A waiting number possibly printed before a crash is printed again only
+    // after the question (parented to FCaller); one the user says is printed
+    // is recorded so and comes back with CheckedPrinted, no action run.
     bool RunPage(int ATemplateID, const TEwbContentRecord& AContent, const TPrintCopies& ACopies,
         const TRunPage& ARunPage, TEwbMasterAction_OutputRecord& AOutput);
     // Pages PageNo..Count (only the master page in master-child mode): the
@@ -200,6 +203,7 @@ public:
     TEwbMasterAction_OutputRecord Pending(
         int ATemplateID, const TEwbContentRecord& AContent, int APageNo) const;
     void ClearPending() { FPending.clear(); }
+    QWidget* FCaller = nullptr; // parent of the question before a reprint
 
 private:
     static QString Key(int ATemplateID, const TEwbContentRecord& AContent, int APageNo);
@@ -239,6 +243,8 @@ public:
 
 struct TEwbBatchResult {
     int Printed = 0;
+    int CheckedPrinted = 0; // rows given a number the user said was printed before
+
     bool StoppedOnFailure = false;
     bool StoppedByUser = false;
 };

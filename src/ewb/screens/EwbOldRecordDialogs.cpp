@@ -5,6 +5,7 @@
 #include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/model/EwbPrintRoad.h"
@@ -259,6 +260,8 @@ TDlgPendingEwb::TDlgPendingEwb(QWidget* AOwner)
         QStringLiteral("打印选中的单号"), [this](QToolButton*) { PrintSelected(); });
     btnGiveBack = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnGiveBack"),
         QStringLiteral("回收选中的单号"), [this](QToolButton*) { GiveBackSelected(); });
+    btnCheckedPrinted = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnCheckedPrinted"),
+        QStringLiteral("已经打印（核对过）"), [this](QToolButton*) { RecordSelectedAsPrinted(); });
     btnSetAsideAsked = TBillPrintFormParts::AddBarButton(bar, QStringLiteral("btnSetAsideAsked"),
         QStringLiteral("结果未知的申请已核实"), [this](QToolButton*) { SetAsideAsked(); });
     auto* client = new QFrame(this);
@@ -303,6 +306,10 @@ void TDlgPendingEwb::Reload()
         lv->setColumnWidth(c, width);
     }
     btnSetAsideAsked->setVisible(!FUnknown.isEmpty());
+    bool possiblyPrinted = false;
+    for (int i = 0; i < frmTrack->ExpressTrackList().Count(); ++i)
+        possiblyPrinted = possiblyPrinted || frmTrack->ExpressTrackList().Items(i)->IsPossiblyPrinted();
+    btnCheckedPrinted->setVisible(possiblyPrinted);
     // No button for a give-back the courier does not have.
     btnGiveBack->setVisible(TEwbUtils::CanGiveBack(FTemplateID));
     lblText->setText(TEwbPendingNotice::Text(frmTrack->ExpressTrackList(), FUnknown));
@@ -335,6 +342,23 @@ void TDlgPendingEwb::PrintSelected()
 void TDlgPendingEwb::GiveBackSelected()
 {
     frmTrack->ActionEwb_CancelEwb();
+    Reload();
+}
+
+void TDlgPendingEwb::RecordSelectedAsPrinted()
+{
+    if (TListViewHelper::IsEmptyOrNoneSelected_ShowHint(frmTrack->lvMain))
+        return;
+    const TExpressTrack* t = frmTrack->SelectedTrack();
+    QString error;
+    // Only a label handed to the printer can be out; any other is printed or given back.
+    if (!t->IsPossiblyPrinted())
+        error = QStringLiteral("电子面单%1没有交给过打印机，不会已经打印。请打印或回收这个单号。")
+                    .arg(t->RealEwbNo());
+    else
+        TEwbPossiblyPrinted::RecordCheckedPrinted(t->TrackID, error);
+    if (!error.isEmpty())
+        TProcedure::MsgBox(this, error, QStringLiteral("已经打印（核对过）"), 48);
     Reload();
 }
 

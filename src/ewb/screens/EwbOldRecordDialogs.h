@@ -95,7 +95,8 @@ public:
 
 // Numbers of a template obtained but never printed (a print cut short, a
 // crash): shown before the next print with that template, to print or give
-// back; OK goes on with the print (which reuses a number left for the same
+// back, or (one possibly printed) to record as printed once the user checked;
+// OK goes on with the print (which reuses a number left for the same
 // receiver).
 class TDlgPendingEwb : public TBaseDlgOKCancel {
     Q_OBJECT
@@ -106,10 +107,13 @@ public:
     QToolButton* btnPrintPending = nullptr;
     QToolButton* btnGiveBack = nullptr;
     QToolButton* btnSetAsideAsked = nullptr; // shown while requests with unknown results are listed
+    QToolButton* btnCheckedPrinted = nullptr; // shown while a number possibly printed is listed
     // False when the template has no such number and no request of unknown result.
     bool Init_(int ATemplateID);
     void PrintSelected();
     void GiveBackSelected();
+    // "已经打印（核对过）": the selected possibly printed number is recorded as printed.
+    void RecordSelectedAsPrinted();
     // The shop has asked the courier about the requests of unknown result.
     void SetAsideAsked();
 

@@ -286,8 +286,11 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
             TBasicTextFileLogUtils::WriteToFile_Auto(AText, 0);
         });
     pnlPrinting->hide();
-    TProcedure::MsgBox(
-        this, QStringLiteral("已经将 %1 个打印任务下发给打印机！").arg(result.Printed), QString(), 64);
+    QString told = QStringLiteral("已经将 %1 个打印任务下发给打印机！").arg(result.Printed);
+    if (result.CheckedPrinted > 0)
+        told += QStringLiteral("\n另有 %1 个可能已打印的单号已核对为已打印，没有再打印。")
+                    .arg(result.CheckedPrinted);
+    TProcedure::MsgBox(this, told, QString(), 64);
     return true;
 }
 

@@ -182,6 +182,7 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     , FHotDataList(std::make_unique<TBillHotDataList>())
 {
     setObjectName(QStringLiteral("frmEwb"));
+    FRoad.FCaller = this;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
 
@@ -690,7 +691,20 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
         return false;
     TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
         ContentRecord().ToLastValuesText(), FTemplateID);
-    TDlgEwbSuccess_UI::Show(this, FTemplateID, outputs, input.Content.ReceiverAddress);
+    // Only what went to the printer now is announced as sent.
+    TEwbMasterAction_OutputRecords sent;
+    QStringList checked;
+    for (const TEwbMasterAction_OutputRecord& o : outputs)
+        if (o.CheckedPrinted)
+            checked << o.EwbNo;
+        else
+            sent << o;
+    if (!sent.isEmpty())
+        TDlgEwbSuccess_UI::Show(this, FTemplateID, sent, input.Content.ReceiverAddress);
+    else
+        TProcedure::ShowHintText(pnlGoods,
+            QStringLiteral("电子面单%1已经记为已打印，没有再打印。").arg(checked.join(QStringLiteral("，"))),
+            64);
     // Several independent labels: every page counts, a failed one was reported by its action.
     return outputs.size() == (mode == mmMasterMaster ? copies : 1);
 }

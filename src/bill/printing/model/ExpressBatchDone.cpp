@@ -43,7 +43,7 @@ QList<TExpressBatchDone> TExpressBatchDoneCheck::Find(
     db.ClearSqlTextAndParams();
     db.AddSqlText(
         QStringLiteral("select ReceiverName, ReceiverDetailedAddress, ReceiverPhoneMobileNo, EwbNo, "
-                       "ExpressNo, CopiesCount from t_Express_Track"));
+                       "ExpressNo, CopiesCount, EwbContent from t_Express_Track"));
     db.AddSqlText(QStringLiteral("where TemplateID=:TemplateID and PrintedDateTime>=:Since"));
     db.AddSqlText(QStringLiteral("and coalesce(ChildEwbNo,'')='' and CopiesCount>=0 order by TrackID"));
     db.AddWhereParam(QStringLiteral("TemplateID"), ATemplateID);
@@ -65,6 +65,10 @@ QList<TExpressBatchDone> TExpressBatchDoneCheck::Find(
         d.ReceiverName = s("ReceiverName").trimmed();
         d.Number = ewbNo.isEmpty() ? s("ExpressNo").trimmed() : ewbNo;
         d.Printed = printed;
+        TExpressTrack track;
+        track.CopiesCount = copies;
+        track.EwbContent = s("EwbContent");
+        d.PossiblyPrinted = track.IsPossiblyPrinted();
     });
     for (const auto& [row, receiver] : ARows) {
         TExpressTrack probe;
@@ -90,9 +94,13 @@ QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADo
         const TExpressBatchDone& d = ADone[i];
         const QString number = d.Number.isEmpty() ? QString() : QStringLiteral("，单号%1").arg(d.Number);
         lines << (d.Printed ? QStringLiteral("第%1行 %2：已打印%3").arg(d.Row + 1).arg(d.ReceiverName, number)
-                            : QStringLiteral("第%1行 %2：已取得单号%3，还没有打印")
-                                  .arg(d.Row + 1)
-                                  .arg(d.ReceiverName, number));
+                : d.PossiblyPrinted
+                ? QStringLiteral("第%1行 %2：已取得单号%3，可能已打印（打印时程序中断），打印前会先询问")
+                      .arg(d.Row + 1)
+                      .arg(d.ReceiverName, number)
+                : QStringLiteral("第%1行 %2：已取得单号%3，还没有打印")
+                      .arg(d.Row + 1)
+                      .arg(d.ReceiverName, number));
     }
     if (ADone.size() > shown)
         lines << QStringLiteral("……（共%1行）").arg(ADone.size());

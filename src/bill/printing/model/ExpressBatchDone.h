@@ -16,6 +16,7 @@ struct TExpressBatchDone {
     QString ReceiverName;
     QString Number; // the waybill number of the record ("" for a paper print without one)
     bool Printed = false; // else an electronic number obtained, not printed
+    bool PossiblyPrinted = false; // obtained, handed to the printer when the program was cut off
 };
 
 class TExpressBatchDoneCheck {

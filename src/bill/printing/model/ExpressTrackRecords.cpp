@@ -6,6 +6,7 @@
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/SimpleMaker.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xDateTime.h"
 
@@ -343,4 +344,115 @@ void TExpressTrackRecords::WriteExport(TSimpleMaker& AMaker, const std::vector<c
         AMaker.AddCell(t.MyRemark);
         AMaker.AddLineBreak();
     }
+}
+
+// --- TEwbPossiblyPrinted ---
+
+namespace expresstrackrecords_detail {
+
+QString PossiblyPrintedHead(const TExpressTrack& ATrack)
+{
+    return QStringLiteral("电子面单%1可能已经打印（上次打印时程序中断），收件人：%2。")
+        .arg(ATrack.RealEwbNo(), ATrack.ReceiverName);
+}
+
+TPossiblyPrintedAnswer Ask(QWidget* ACaller, const TExpressTrack& ATrack, const QString& AQuestion)
+{
+    if (!ATrack.IsPossiblyPrinted())
+        return TPossiblyPrintedAnswer::GoOn;
+    // Cancel is the default: Enter or Esc leave the number as it is.
+    const int answer = TProcedure::MsgBox(ACaller, AQuestion, QStringLiteral("电子面单可能已打印"),
+        MsgFlags::YesNoCancel | MsgFlags::IconWarning | 0x200);
+    if (answer == MsgFlags::ResultYes) {
+        // The user looked: not out. The note goes, so that what follows
+        // (the children of a reprinted master, say) does not ask again.
+        TAnyDBTransaction::Run(AnyDB(), [&ATrack] {
+            TExpressTrack track;
+            if (!track.LoadFromDB(ATrack.TrackID) || !track.IsPossiblyPrinted())
+                return true;
+            track.SetHandedOut(false);
+            return track.DB_Update_EwbContent();
+        });
+        return TPossiblyPrintedAnswer::GoOn;
+    }
+    if (answer != MsgFlags::ResultNo)
+        return TPossiblyPrintedAnswer::Stop;
+    QString error;
+    if (TEwbPossiblyPrinted::RecordCheckedPrinted(ATrack.TrackID, error))
+        return TPossiblyPrintedAnswer::Recorded;
+    TProcedure::MsgBox(ACaller, error, QStringLiteral("电子面单可能已打印"), MsgFlags::IconWarning);
+    return TPossiblyPrintedAnswer::Stop;
+}
+
+} // namespace expresstrackrecords_detail
+
+QString TEwbPossiblyPrinted::ReprintQuestion(const TExpressTrack& ATrack)
+{
+    return QStringList {etr::PossiblyPrintedHead(ATrack), QString(),
+        QStringLiteral("请先查看打印机和包裹：已经打出的面单不要再打印，否则一个单号会贴在两个包裹上。"),
+        QString(), QStringLiteral("是(Y)：没有打出来，再打印一次"),
+        QStringLiteral("否(N)：已经打印（核对过），记为已打印，不再打印"), QStringLiteral("取消：暂不处理")}
+        .join(QLatin1Char('\n'));
+}
+
+QString TEwbPossiblyPrinted::GiveBackQuestion(const TExpressTrack& ATrack)
+{
+    return QStringList {etr::PossiblyPrintedHead(ATrack), QString(),
+        QStringLiteral("请先查看打印机和包裹：贴着这张面单的包裹，单号回收后会带着作废的单号发出。"),
+        QString(), QStringLiteral("是(Y)：没有打出来，回收这个单号"),
+        QStringLiteral("否(N)：已经打印（核对过），记为已打印，不回收"), QStringLiteral("取消：暂不处理")}
+        .join(QLatin1Char('\n'));
+}
+
+TPossiblyPrintedAnswer TEwbPossiblyPrinted::AskBeforeReprint(QWidget* ACaller, const TExpressTrack& ATrack)
+{
+    return etr::Ask(ACaller, ATrack, ReprintQuestion(ATrack));
+}
+
+TPossiblyPrintedAnswer TEwbPossiblyPrinted::AskBeforeGiveBack(QWidget* ACaller, const TExpressTrack& ATrack)
+{
+    return etr::Ask(ACaller, ATrack, GiveBackQuestion(ATrack));
+}
+
+bool TEwbPossiblyPrinted::RecordCheckedPrinted(int ATrackID, QString& AError)
+{
+    AError.clear();
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool done = TAnyDBTransaction::Run(
+        db,
+        [&db, ATrackID](TAnyDBTransaction::TFailure& AFailure) {
+            // Locked first: a give-back on another workstation either waits
+            // for this or is seen here.
+            db.ClearSqlTextAndParams();
+            db.AddSqlText(
+                QStringLiteral("select TrackID from t_Express_Track where TrackID=:TrackID with lock"));
+            db.AddWhereParam(QStringLiteral("TrackID"), ATrackID);
+            QVariant found;
+            TExpressTrack track;
+            if (!db.DoSelect_ScalarVariant(found) || !track.LoadFromDB(ATrackID)) {
+                // A lock conflict is retried by the run; anything else is said.
+                AFailure = {QStringLiteral("t_Express_Track"),
+                    db.LastExecutionFailed() ? db.LastExceptionMessage
+                                             : QStringLiteral("这条打印记录已经不存在！")};
+                return false;
+            }
+            if (track.CopiesCount == EwbState::Cancelled) {
+                AFailure = {QStringLiteral("t_Express_Track"),
+                    QStringLiteral("电子面单%1已经回收，不能记为已打印！").arg(track.RealEwbNo())};
+                return false;
+            }
+            if (track.CopiesCount != EwbState::Obtained)
+                return true;
+            track.CopiesCount = EwbState::Printed;
+            track.SetHandedOut(false);
+            if (track.DB_Update_CopiesCount() && track.DB_Update_EwbContent())
+                return true;
+            AFailure = {QStringLiteral("t_Express_Track"), track.LastErrorText};
+            return false;
+        },
+        &failure);
+    if (!done)
+        AError = failure.Reason.isEmpty() ? QStringLiteral("打印记录没有保存，请重试。") : failure.Reason;
+    return done;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
 class TSimpleMaker;
 
 // Template and courier names; the electronic-waybill side answers for its
@@ -85,4 +86,32 @@ public:
     static QStringList ExportCaptions();
     static void WriteExport(TSimpleMaker& AMaker, const std::vector<const TExpressTrack*>& ATracks,
         const std::function<void(int ACurrent, int ACount)>& AProgress = {});
+};
+
+// A number handed to the printer when the program was cut off may already be
+// on a parcel ("可能已打印"). Giving it back would send that parcel out with a
+// cancelled number, printing it again would put one number on two parcels:
+// the user looks first and says which, or that it is printed.
+enum class TPossiblyPrintedAnswer {
+    GoOn, // not possibly printed, or the user says it is not out
+    Recorded, // "已经打印（核对过）": now recorded as printed
+    Stop, // neither now
+};
+
+class TEwbPossiblyPrinted {
+public:
+    TEwbPossiblyPrinted() = delete;
+    static QString ReprintQuestion(const TExpressTrack& ATrack);
+    static QString GiveBackQuestion(const TExpressTrack& ATrack);
+    // Asked (Yes: not out, its hand-out note is taken out and the caller
+    // goes on; No: checked and printed; Cancel: stop) only for a possibly
+    // printed record; GoOn at once for any other. A No that cannot be
+    // recorded says why and stops.
+    static TPossiblyPrintedAnswer AskBeforeReprint(QWidget* ACaller, const TExpressTrack& ATrack);
+    static TPossiblyPrintedAnswer AskBeforeGiveBack(QWidget* ACaller, const TExpressTrack& ATrack);
+    // "已经打印（核对过）": the obtained number becomes printed and loses its
+    // hand-out note, in one transaction with the row locked. Refused (AError)
+    // when the record is gone or was given back meanwhile; true when it was
+    // printed already.
+    static bool RecordCheckedPrinted(int ATrackID, QString& AError);
 };
