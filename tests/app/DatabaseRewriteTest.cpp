@@ -305,6 +305,23 @@ TEST_F(DatabaseRewriteTest, AfterTheMaskingNoSecretIsLeftInTheFileOrTheNextExitB
         EXPECT_EQ(d::SecretsIn(backup).join(u','), QString()) << backup.toStdString();
 }
 
+// A database that never kept a direct courier's request has no old secret
+// to write over: the start marks it and leaves the file as it is.
+TEST_F(DatabaseRewriteTest, ADatabaseWithoutCourierRequestsIsOnlyMarked)
+{
+    namespace d = databaserewritetest;
+    const QString path = m_dir.filePath(QStringLiteral("data.fdb"));
+    ASSERT_TRUE(QFile::copy(s_upgradedPath, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const quint64 inode = d::InodeOf(path);
+    d::TStartScope start(path, m_dir.path());
+    ScopedAnyDB scope(path);
+    ASSERT_TRUE(scope.opened());
+    ASSERT_TRUE(TMainFormStartup::Sub_PrepareDatabase());
+    EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+    EXPECT_EQ(d::InodeOf(path), inode);
+}
+
 // Started by the kill test: a start on the database the test names, killed
 // at the point of the rewrite it names. Skipped in an ordinary run.
 TEST(DatabaseRewriteKillChild, StartsUntilKilled)
