@@ -4,6 +4,7 @@
 #include "app/AppDeployment.h"
 #include "app/DatabaseBackup.h"
 #include "app/DatabaseCreation.h"
+#include "app/DatabaseRewrite.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Employee.h"
 #include "app/Login.h"
@@ -196,15 +197,16 @@ bool TMainFormStartup::Sub_PrepareDatabase()
     if (const TApp* app = App(); app && HasLocalDatabase(app->FAppDeployment))
         TDatabaseBackupProcedure::RecoverInterruptedBackup();
     TStartupUtils::TryAppendRecord_Sys_1();
-    if (!TDatabaseUpdate::AlterDatabaseStructure_All())
-        return true;
-    // The connection sees the new structure only when opened afresh.
-    AnyDB().CloseConnection();
-    if (AnyDB().OpenConnection(false))
-        return true;
-    // A database that opened a moment ago and now refuses: say why and stop,
-    // rather than run on without a connection.
-    return AnyDB().OpenConnection(true);
+    if (TDatabaseUpdate::AlterDatabaseStructure_All()) {
+        // The connection sees the new structure only when opened afresh.
+        AnyDB().CloseConnection();
+        // A database that opened a moment ago and now refuses: say why and
+        // stop, rather than run on without a connection.
+        if (!AnyDB().OpenConnection(false) && !AnyDB().OpenConnection(true))
+            return false;
+    }
+    // Masked secrets leave their old bytes in the file until it is written anew.
+    return TDatabaseRewrite::RunAtStart();
 }
 
 QString TMainFormStartup::MakeTitle()

@@ -4,10 +4,13 @@
 
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
+#include "data/firebird/FbService.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
 #include "support/FbTestServer.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -264,6 +267,71 @@ TEST(FbTestServerLife, StopsByPidAndFreesItsPort)
     p.Password = QStringLiteral("x");
     fb::Connection c;
     EXPECT_THROW(c.attach(p), fb::Error); // nobody answers any more
+}
+
+// The engine's backup and restore through the server's service manager: the
+// restored database holds the row as it is, and none of the bytes of its
+// updated version, which the original file still holds. A restore onto a
+// database that exists is the server's failure, thrown.
+TEST_F(FbServer, BackupAndRestoreThroughTheServerLeaveNoOldVersion)
+{
+    const QByteArray secret = "OLD-SECRET-4d7e91";
+    {
+        fb::Connection c;
+        c.create(params(QStringLiteral("versions.fdb")));
+        fb::Transaction t(c);
+        t.start();
+        fb::Statement(t,
+            QStringLiteral("create table request (id integer not null primary key, body blob "
+                           "sub_type text, note varchar(100))"))
+            .execute();
+        t.commit();
+        t.start();
+        fb::Statement insert(t, QStringLiteral("insert into request values (1, ?, ?)"));
+        insert.setString(0, QString::fromLatin1("{\"token\":\"" + secret + "\"}"));
+        insert.setString(1, QString::fromLatin1(secret));
+        insert.execute();
+        t.commit();
+        t.start();
+        fb::Statement(t, QStringLiteral("update request set body = '{\"token\":\"***\"}', note = '***'"))
+            .execute();
+        t.commit();
+        c.detach();
+    }
+    const auto bytesOf = [](const QString& APath) {
+        QFile f(APath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString dir = server->dataDir();
+    ASSERT_TRUE(bytesOf(dir + QStringLiteral("/versions.fdb")).contains(secret));
+
+    fb::ServiceParams service;
+    service.Server = QStringLiteral("127.0.0.1/%1").arg(server->port());
+    service.UserName = server->user();
+    service.Password = server->password();
+    QStringList lines;
+    fb::Service::Backup(service, dir + QStringLiteral("/versions.fdb"), dir + QStringLiteral("/versions.fbk"),
+        [&lines](const QString& ALine) { lines << ALine; });
+    EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("REQUEST"))) << lines.join(u'\n').toStdString();
+    fb::Service::Restore(service, dir + QStringLiteral("/versions.fbk"), dir + QStringLiteral("/fresh.fdb"));
+    EXPECT_FALSE(bytesOf(dir + QStringLiteral("/fresh.fdb")).contains(secret));
+
+    fb::Connection c;
+    c.attach(params(QStringLiteral("fresh.fdb")));
+    fb::Transaction t(c);
+    t.start();
+    fb::Statement s(t, QStringLiteral("select body, note from request"));
+    s.open();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.value(0).toString(), QStringLiteral("{\"token\":\"***\"}"));
+    EXPECT_EQ(s.value(1).toString(), QStringLiteral("***"));
+    EXPECT_FALSE(s.fetch());
+    t.commit();
+    c.detach();
+
+    EXPECT_THROW(fb::Service::Restore(
+                     service, dir + QStringLiteral("/versions.fbk"), dir + QStringLiteral("/fresh.fdb")),
+        fb::Error);
 }
 
 } // namespace fbservertest_detail
