@@ -47,6 +47,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include <utility>
 
 namespace directactionstest_detail {
@@ -589,6 +592,66 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
         QStringList(
             {QStringLiteral("KY1-2 of KY10001 2/3 printed"), QStringLiteral("KY1-3 of KY10001 3/3 printed"),
                 QStringLiteral("KY10001 of KY10001 1/3 printed")}));
+}
+
+// Three parcels printed from the frame as three labels: each takes a number
+// of its own; the second label does not print and keeps its number, which
+// the next print for the same receiver takes (after the pending window)
+// without a new request, while another receiver gets a new number.
+TEST_F(DirectActionsTest, ThreeParcelsFromTheFrameEachTakeANumberAndAFailedLabelKeepsItsOwn)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    auto next = std::make_shared<std::atomic<int>>(20001);
+    server.on("POST", QLatin1String(TKyHttpClient::RouterPath), [next](const FakeHttpRequest&) {
+        return FakeHttpResponse::json(200,
+            QStringLiteral(R"({"code":10000,"success":true,"data":[{"waybillNumber":"KY%1",)"
+                           R"("network":"深圳宝安","threeCode":"SZX"}]})")
+                .arg(next->fetch_add(1))
+                .toUtf8());
+    });
+    const auto print = [this](const TEwbContentRecord& AContent) {
+        TFrameEwb frame;
+        frame.SetTemplateID(templateOf.value(EwbCompany::Ky));
+        frame.SetContentRecord(AContent);
+        frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("收方付\\到付")));
+        frame.cboService->setCurrentIndex(0);
+        modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) {
+            modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+            d->btnOK->click();
+        });
+        return frame.Sub_PrintEwb(nullptr, true, mmMasterMaster);
+    };
+
+    pdf.RefuseAttempts = {2};
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+    EXPECT_FALSE(print(Content(3)));
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 3);
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("KY20001 of KY20001 1/3 printed"),
+            QStringLiteral("KY20002 of KY20002 2/3 waiting"),
+            QStringLiteral("KY20003 of KY20003 3/3 printed")}));
+
+    QString pending;
+    modaldriver::WhenShown<TDlgPendingEwb>([&pending](TDlgPendingEwb* d) {
+        pending = d->lblText->text();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(print(Content(1))) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(pending.startsWith(QStringLiteral("有1个已获取但未打印的电子面单号")))
+        << pending.toStdString();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 3);
+
+    TEwbContentRecord other = Content(1);
+    other.ReceiverAddress.SetName(QStringLiteral("王五"));
+    EXPECT_TRUE(print(other)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 4);
+    EXPECT_EQ(StoredLabels(),
+        QStringList({QStringLiteral("KY20001 of KY20001 1/3 printed"),
+            QStringLiteral("KY20002 of KY20002 2/3 printed"),
+            QStringLiteral("KY20003 of KY20003 3/3 printed"),
+            QStringLiteral("KY20004 of KY20004 1/1 printed")}));
 }
 
 // Sure issues the children with the master. A master whose label fails

@@ -225,63 +225,6 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
 
 namespace ewbprintroadtest {
 
-// A courier that hands out numbers and prints as the test says.
-struct Courier {
-    int next = 1;
-    QList<bool> printResults; // per attempt; default true
-    int asked = 0;
-    bool Run(TEwbMasterAction& A)
-    {
-        if (A.FOutput.EwbNo.isEmpty()) {
-            ++asked;
-            A.FOutput.EwbNo = QStringLiteral("N%1").arg(next++);
-            A.FOutput.TrackID = next + 100;
-        }
-        return printResults.isEmpty() ? true : printResults.takeFirst();
-    }
-};
-
-} // namespace ewbprintroadtest
-
-TEST_F(EwbPrintRoadTest, EveryParcelGetsOneNumberAndAFailedPageKeepsItsOwn)
-{
-    TEwbActionFactories::Clear();
-    TEwbActionFactories::RegisterCainiao([] { return std::make_unique<TEwbMasterAction>(); }, nullptr);
-    Courier courier;
-    TEwbPrintRoad road;
-    const auto run = [&courier](TEwbMasterAction& A) { return courier.Run(A); };
-
-    // Three parcels, the second label fails: pages 1 and 3 printed with their own numbers.
-    courier.printResults = {true, false, true};
-    QList<int> failed;
-    auto outputs = road.RunAll(input.TemplateID, input.Content, {3, mmMasterMaster, 1}, run, &failed);
-    ASSERT_EQ(outputs.size(), 2);
-    EXPECT_EQ(outputs[0].EwbNo, QStringLiteral("N1"));
-    EXPECT_EQ(outputs[1].EwbNo, QStringLiteral("N3"));
-    EXPECT_EQ(failed, QList<int>({2}));
-    EXPECT_EQ(road.Pending(input.TemplateID, input.Content, 2).EwbNo, QStringLiteral("N2"));
-
-    // Printing from page 2 of the same content again reuses N2; page 3 is a new parcel.
-    outputs = road.RunAll(input.TemplateID, input.Content, {3, mmMasterMaster, 2}, run);
-    EXPECT_EQ(courier.asked, 4);
-    ASSERT_EQ(outputs.size(), 2);
-    EXPECT_EQ(outputs[0].EwbNo, QStringLiteral("N2"));
-    EXPECT_EQ(outputs[1].EwbNo, QStringLiteral("N4"));
-    EXPECT_TRUE(road.Pending(input.TemplateID, input.Content, 2).EwbNo.isEmpty());
-
-    // Another content never gets that number.
-    courier.printResults = {false};
-    road.RunAll(input.TemplateID, input.Content, {1, mmMasterMaster, 1}, run);
-    TEwbContentRecord other = input.Content;
-    other.ReceiverAddress.SetName(QStringLiteral("王五"));
-    outputs = road.RunAll(input.TemplateID, other, {1, mmMasterMaster, 1}, run);
-    ASSERT_EQ(outputs.size(), 1);
-    EXPECT_NE(outputs[0].EwbNo, road.Pending(input.TemplateID, input.Content, 1).EwbNo);
-    TEwbActionFactories::Clear();
-}
-
-namespace ewbprintroadtest {
-
 struct Rows : IEwbBatchRows {
     QList<bool> printed;
     QStringList numbers;

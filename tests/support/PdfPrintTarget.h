@@ -4,6 +4,7 @@
 // target has BeginJob(QPrinter&, printer name, job name) takes it:
 // PdfPrintTarget<IBillPrintTarget>, PdfPrintTarget<IOrderReportPrintTarget>.
 
+#include <QList>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QString>
@@ -17,7 +18,8 @@ public:
     }
     bool BeginJob(QPrinter& APrinter, const QString& APrinterName, const QString& AJobName) override
     {
-        if (RefuseFromJob > 0 && jobs.size() + 1 >= RefuseFromJob)
+        ++attempts;
+        if ((RefuseFromJob > 0 && jobs.size() + 1 >= RefuseFromJob) || RefuseAttempts.contains(attempts))
             return false;
         const QPageLayout layout = APrinter.pageLayout();
         APrinter.setOutputFormat(QPrinter::PdfFormat);
@@ -32,6 +34,9 @@ public:
     QString dir;
     // Jobs from this number on are refused (0: none).
     int RefuseFromJob = 0;
+    // These jobs asked for (counting the refused ones, from 1) are refused.
+    QList<int> RefuseAttempts;
+    int attempts = 0;
     QStringList jobs;
     QStringList titles;
 };

@@ -730,23 +730,6 @@ bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, 
     return false;
 }
 
-TEwbMasterAction_OutputRecords TEwbPrintRoad::RunAll(int ATemplateID, const TEwbContentRecord& AContent,
-    const TPrintCopies& ACopies, const TRunPage& ARunPage, QList<int>* AFailedPages)
-{
-    TEwbMasterAction_OutputRecords outputs;
-    const int count = qMax(1, ACopies.Count);
-    const int first = ACopies.Mode == mmMasteChild ? 1 : qMax(1, ACopies.PageNo);
-    const int last = ACopies.Mode == mmMasteChild ? first : count;
-    for (int page = first; page <= last; ++page) {
-        TEwbMasterAction_OutputRecord output;
-        if (RunPage(ATemplateID, AContent, {count, ACopies.Mode, page}, ARunPage, output))
-            outputs << output;
-        else if (AFailedPages)
-            *AFailedPages << page;
-    }
-    return outputs;
-}
-
 // ---------------------------------------------------------------- success texts
 
 QString TEwbSuccessTexts::LabelText(const TEwbMasterAction_OutputRecords& ARecords)

@@ -194,10 +194,6 @@ public:
     // is recorded so and comes back with CheckedPrinted, no action run.
     bool RunPage(int ATemplateID, const TEwbContentRecord& AContent, const TPrintCopies& ACopies,
         const TRunPage& ARunPage, TEwbMasterAction_OutputRecord& AOutput);
-    // Pages PageNo..Count (only the master page in master-child mode): the
-    // outputs of the pages that succeeded, in page order. AFailedPages: the others.
-    TEwbMasterAction_OutputRecords RunAll(int ATemplateID, const TEwbContentRecord& AContent,
-        const TPrintCopies& ACopies, const TRunPage& ARunPage, QList<int>* AFailedPages = nullptr);
     // The number waiting to be printed again for this receiver and page (or
     // left unprinted for the receiver by an earlier run); empty when none.
     TEwbMasterAction_OutputRecord Pending(
