@@ -386,7 +386,8 @@ TEST_F(SlipPrinterDbTest, AnOffsetTypedWithTwoDecimalsStaysAsTypedPrintAfterPrin
     const int id = Insert(1001, 0);
     ASSERT_TRUE(cache.LoadFromDB_All());
     QStringList shown;
-    for (const char* typed : {"-2.25", nullptr, nullptr}) {
+    const char* const typings[] = {"-2.25", nullptr, nullptr};
+    for (const char* typed : typings) {
         modaldriver::WhenShown<TDlgSelectSlipPrinter>([&shown, typed](TDlgSelectSlipPrinter* d) {
             shown << d->EditHorOffset->text();
             if (typed) {
