@@ -388,12 +388,14 @@ bool TFrameEditGrid::PostLine()
     CloseOpenEditor();
     if (!FDataSetDetail || !TDataSetHelper::IsEditingOrInserting(*FDataSetDetail))
         return true;
-    if (m_refusalShown)
-        return TDataSetHelper::TryPost(*FDataSetDetail, false);
-    if (TDataSetHelper::TryPost(*FDataSetDetail, true))
+    if (TDataSetHelper::TryPost(*FDataSetDetail, false))
         return true;
-    // The same refusal is not shown again until the user's next action.
+    if (m_refusalShown)
+        return false;
+    // The refusal is shown once: the focus moving while its box is open, or
+    // the rest of the same user action, tries the line again silently.
     m_refusalShown = true;
+    TDataSetHelper::TryPost(*FDataSetDetail, true);
     QTimer::singleShot(0, this, [this] { m_refusalShown = false; });
     return false;
 }
