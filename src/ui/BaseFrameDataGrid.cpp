@@ -1357,7 +1357,12 @@ TMenuValueList TBaseFrameDataGrid::CurrentMenuValues() const
 void TBaseFrameDataGrid::PopupMenuRightPopup(QMenu* AMenu)
 {
     const int count = FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0;
-    FCachedMenuItemList->UpdateMenuItems_ByValues(AMenu, CurrentMenuValues(), count);
+    // A row without its customer or supplier (an order taken without one)
+    // has no records of theirs to open, whatever name it shows.
+    QStringList missing;
+    if (FDataSet && FDataSet->FindField(QStringLiteral("FriendID")) && CurrentFriendID() <= 0)
+        missing << QStringLiteral("FriendName");
+    FCachedMenuItemList->UpdateMenuItems_ByValues(AMenu, CurrentMenuValues(), count, missing);
 }
 
 void TBaseFrameDataGrid::ShowRightMenu()

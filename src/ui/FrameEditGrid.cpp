@@ -153,8 +153,17 @@ TFrameEditGrid::TFrameEditGrid(QWidget* AParent)
     Grid1->SetFooterColor(clInfoBkEh());
     Grid1->installEventFilter(this);
     Grid1->viewport()->installEventFilter(this);
-    // The editor closed: the line is written at once.
-    connect(Grid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { PostLine(); });
+    // The editor closed: the line is written at once. Esc takes the typing
+    // back, also one the line refused before and still holds.
+    connect(Grid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+        [this](QWidget*, QAbstractItemDelegate::EndEditHint AHint) {
+            if (AHint == QAbstractItemDelegate::RevertModelCache && FDataSetDetail
+                && FDataSetDetail->State() == dsEdit) {
+                FDataSetDetail->Cancel();
+                return;
+            }
+            PostLine();
+        });
 
     TimerDelayUpdateSummary = new QTimer(this);
     TimerDelayUpdateSummary->setObjectName(QStringLiteral("TimerDelayUpdateSummary"));
@@ -379,7 +388,16 @@ bool TFrameEditGrid::PostLine()
     CloseOpenEditor();
     if (!FDataSetDetail || !TDataSetHelper::IsEditingOrInserting(*FDataSetDetail))
         return true;
-    return TDataSetHelper::TryPost(*FDataSetDetail, true);
+    if (TDataSetHelper::TryPost(*FDataSetDetail, false))
+        return true;
+    if (m_refusalShown)
+        return false;
+    // The refusal is shown once: the focus moving while its box is open, or
+    // the rest of the same user action, tries the line again silently.
+    m_refusalShown = true;
+    TDataSetHelper::TryPost(*FDataSetDetail, true);
+    QTimer::singleShot(0, this, [this] { m_refusalShown = false; });
+    return false;
 }
 
 void TFrameEditGrid::CloseOpenEditor()
@@ -594,6 +612,11 @@ bool TFrameEditGrid::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AWatched == Grid1) {
         if (AEvent->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(AEvent);
+            // Esc takes back a typing the line refused (the next Esc is the window's).
+            if (k->key() == Qt::Key_Escape && FDataSetDetail && FDataSetDetail->State() == dsEdit) {
+                FDataSetDetail->Cancel();
+                return true;
+            }
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 PostLine();
                 // Enter moves on like Tab.
@@ -612,8 +635,15 @@ bool TFrameEditGrid::eventFilter(QObject* AWatched, QEvent* AEvent)
         }
     } else if (AWatched == Grid1->viewport()) {
         if (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonRelease) {
-            PostLine();
             auto* m = static_cast<QMouseEvent*>(AEvent);
+            // A click into a line that refused its typing, to mend it, is no
+            // leaving it: the refusal is not shown again.
+            const QModelIndex current = Grid1->currentIndex();
+            const bool editorOpen = current.isValid() && Grid1->indexWidget(current);
+            const bool mending = !editorOpen && FDataSetDetail && FDataSetDetail->State() == dsEdit
+                && Grid1->indexAt(m->position().toPoint()).row() == current.row();
+            if (!mending)
+                PostLine();
             // A click on a cell switches the grid into editor mode.
             if (AEvent->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) {
                 const QModelIndex at = Grid1->indexAt(m->position().toPoint());

@@ -90,7 +90,10 @@ public:
     // Restarts the 50 ms wait before the sums are recomputed.
     void RestartSummaryTimer();
     // Posts the line being edited, with the text of a cell editor still
-    // open; an error box on failure (the line stays in edit).
+    // open; an error box on failure (the line stays in edit, what was typed
+    // in it kept for mending; Esc in a cell takes it back). One user action
+    // that tries the line several times (leaving the grid for a button that
+    // saves) gets one box.
     bool PostLine();
     // A cell editor still open gives its text to the line, which is posted:
     // a save must not depend on the focus leaving the cell first.
@@ -106,6 +109,7 @@ private:
     // An open cell editor gives its text to the line and closes.
     void CloseOpenEditor();
     bool m_closingEditor = false;
+    bool m_refusalShown = false;
     // The stored widths are read at the first show; the changed ones are
     // saved at destruction.
     void ReadStoredWidths();

@@ -285,8 +285,8 @@ void TCachedMenuItemList::BackupItems(QMenu* AMenu, QMenu* ATop)
     }
 }
 
-void TCachedMenuItemList::UpdateMenuItems_ByValues(
-    QObject* APopupMenuSender, const TMenuValueList& AValuesList, int ARecordCount)
+void TCachedMenuItemList::UpdateMenuItems_ByValues(QObject* APopupMenuSender,
+    const TMenuValueList& AValuesList, int ARecordCount, const QStringList& AMissing)
 {
     auto* menu = qobject_cast<QMenu*>(APopupMenuSender);
     if (!menu)
@@ -297,10 +297,16 @@ void TCachedMenuItemList::UpdateMenuItems_ByValues(
         if (item.IsModificationMenuItem())
             item.FMenuItem->setEnabled(ARecordCount > 0);
         if (item.IsBusinessRecordMenuItem()) {
-            item.FMenuItem->setEnabled(ARecordCount > 0);
+            // An entry naming an empty value ("<客户名称：无>") has nothing to open.
+            bool named = true;
             QString caption = item.FNoSlashCaption;
-            for (const auto& [name, value] : AValuesList)
+            for (const auto& [name, value] : AValuesList) {
+                if ((value.isEmpty() || AMissing.contains(name))
+                    && caption.contains(name, Qt::CaseInsensitive))
+                    named = false;
                 caption.replace(name, value.isEmpty() ? QStringLiteral("无") : value, Qt::CaseInsensitive);
+            }
+            item.FMenuItem->setEnabled(ARecordCount > 0 && named);
             item.FMenuItem->setText(caption);
         }
     }

@@ -17,6 +17,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -106,10 +107,11 @@ public:
     // leading "/".
     void BackupMenu(QMenu* APopupMenu);
     // Modification items are enabled when there are records; related-records
-    // items too, and get their caption with the placeholders filled ("无"
-    // for an empty value).
-    void UpdateMenuItems_ByValues(
-        QObject* APopupMenuSender, const TMenuValueList& AValuesList, int ARecordCount);
+    // items too, unless a value they name is empty or its record is missing
+    // (AMissing: "FriendName" for a row without its customer), and get their
+    // caption with the placeholders filled ("无" for an empty value).
+    void UpdateMenuItems_ByValues(QObject* APopupMenuSender, const TMenuValueList& AValuesList,
+        int ARecordCount, const QStringList& AMissing = {});
 
 private:
     void BackupItems(QMenu* AMenu, QMenu* ATop);

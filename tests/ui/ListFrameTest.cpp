@@ -413,6 +413,17 @@ TEST_F(ListFrameFixture, RelatedRecordsMenuCarriesTheCurrentRecord)
     f->Right->actions().at(3)->trigger();
     TDmBaseDataGrid_RightMenu::SetOpener(nullptr);
     EXPECT_EQ(openedID, 7);
+
+    // An order taken without a customer offers no customer records to open,
+    // also when it shows a name; its own entry stays.
+    f->Fill({{1, u"S001"_qs, 0, u""_qs, 5, false}, {2, u"S002"_qs, 0, u"散客"_qs, 3, false}});
+    for (const QString& shown : {u"查看关联数据 <客户名称：无>"_qs, u"查看关联数据 <客户名称：散客>"_qs}) {
+        emit f->Right->aboutToShow();
+        EXPECT_EQ(Captions(f->Right).at(3), shown);
+        EXPECT_FALSE(f->Right->actions().at(3)->isEnabled()) << shown.toStdString();
+        EXPECT_TRUE(f->Right->actions().at(2)->isEnabled());
+        f->Data.Next();
+    }
 }
 
 TEST_F(ListFrameFixture, FriendEntryWithoutKindLosesItsPrefixAndNoEntriesHideTheViewButton)

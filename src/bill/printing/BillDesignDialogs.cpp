@@ -9,6 +9,7 @@
 #include "bill/screens/DlgSelectBillTemplate.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/FontHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -503,17 +504,9 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     lblExample = new QLabel(QStringLiteral("岚杉软件  321000  √"), box);
     lblExample->setGeometry(62, 64, 320, 80);
 
-    QFont f(QStringLiteral("宋体"), 14);
     QString saved;
     TBillControlsProcedure::AccessIni_BatchFont(rwRead, saved);
-    const QStringList parts = saved.split(QLatin1Char(','));
-    if (parts.size() >= 2 && !parts[0].trimmed().isEmpty()) {
-        f.setFamily(parts[0].trimmed());
-        f.setPointSize(std::max(1, parts[1].trimmed().toInt()));
-        const int style = parts.size() > 2 ? parts[2].trimmed().toInt() : 0;
-        f.setBold(style & 1);
-        f.setItalic(style & 2);
-    }
+    const QFont f = FontOfText(saved);
     lblExample->setFont(f);
     FFilling = true;
     cboFontName->setCurrentText(f.family());
@@ -525,14 +518,50 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     connect(cboFontSize, &QComboBox::currentTextChanged, this, [this]() { Restyle(); });
     connect(btnFontBold, &QToolButton::toggled, this, [this]() { Restyle(); });
     connect(btnFontItalic, &QToolButton::toggled, this, [this]() { Restyle(); });
+
+    btnSetDefaultFont = new QPushButton(QStringLiteral("设置为默认字体"), pnlOKCancel);
+    btnSetDefaultFont->setObjectName(QStringLiteral("btnSetDefaultFont"));
+    btnSetDefaultFont->move(12, 10);
+    btnSetDefaultFont->resize(btnSetDefaultFont->sizeHint().width(), 28);
+    connect(btnSetDefaultFont, &QPushButton::clicked, this, [this] {
+        QString text = FontText();
+        TBillControlsProcedure::AccessIni_DefaultFont(rwWrite, text);
+        Ui().ShowHintOver(btnSetDefaultFont, QStringLiteral("已设置为默认字体"), 1, 1500);
+    });
 }
 
 TDlgChangeBlocksFont::~TDlgChangeBlocksFont()
 {
     // Confirmed or not, the example's font is remembered.
-    QString text
-        = QStringLiteral("%1,%2,%3").arg(FontName()).arg(lblExample->font().pointSize()).arg(FontStyle());
+    QString text = FontText();
     TBillControlsProcedure::AccessIni_BatchFont(rwWrite, text);
+}
+
+QFont TDlgChangeBlocksFont::FontOfText(const QString& AText)
+{
+    QFont f(QStringLiteral("宋体"), 14);
+    const QStringList parts = AText.split(QLatin1Char(','));
+    if (parts.size() < 2 || parts[0].trimmed().isEmpty())
+        return f;
+    // Earlier versions wrote the styles as a number (bold 1, italic 2).
+    bool number = false;
+    const int style = parts.value(2).trimmed().toInt(&number);
+    if (parts.size() >= 3 && !number) {
+        TFontHelper::FromText(f, AText);
+        return f;
+    }
+    f.setFamily(parts[0].trimmed());
+    f.setPointSize(std::max(1, parts[1].trimmed().toInt()));
+    f.setBold(style & 1);
+    f.setItalic(style & 2);
+    return f;
+}
+
+QString TDlgChangeBlocksFont::FontText() const
+{
+    QFont f = lblExample->font();
+    f.setFamily(FontName());
+    return TFontHelper::ToText(f);
 }
 
 void TDlgChangeBlocksFont::Restyle()

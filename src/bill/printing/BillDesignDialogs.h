@@ -9,6 +9,7 @@
 #include "utils/text/DateTimeValue.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QList>
 
 #include <functional>
@@ -146,11 +147,16 @@ public:
     QToolButton* btnFontBold = nullptr;
     QToolButton* btnFontItalic = nullptr;
     QLabel* lblExample = nullptr;
+    QPushButton* btnSetDefaultFont = nullptr; // "设置为默认字体"
     QString FontName() const;
     int FontSize() const;
     void SetFontSize(int V);
     // Bold is bit 1, italic bit 2.
     int FontStyle() const;
+    // The example's font as the options file keeps a font ("宋体,14,Bold"),
+    // and back (the older "宋体,14,1" read too).
+    QString FontText() const;
+    static QFont FontOfText(const QString& AText);
 
 private:
     void Restyle();

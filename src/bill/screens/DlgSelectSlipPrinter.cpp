@@ -43,6 +43,19 @@ QString Mm1(double AValue)
     return QString::asprintf("%.1f", AValue);
 }
 
+// An offset in millimetres with one decimal, or as many as it has (up to
+// five): the edit's text is what OK stores, so -2.25 must not read -2.3.
+QString OffsetText(double AValue)
+{
+    const QString one = Mm1(AValue);
+    if (std::abs(one.toDouble() - AValue) < 1e-9)
+        return one;
+    QString t = QString::number(AValue, 'f', 5);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    return t;
+}
+
 // Trimmed text as a float; 0 when empty or not a number.
 double EditValue(const QLineEdit* AEdit)
 {
@@ -182,7 +195,7 @@ void TFrameAdjustTextOffset::ButtonClicked(QToolButton* AButton)
     if (edit) {
         // The edit is not focused, so its change handler leaves the pad alone.
         pnlBackground->setFocus(Qt::OtherFocusReason);
-        edit->setText(Mm1(value));
+        edit->setText(OffsetText(value));
     }
 }
 
@@ -375,7 +388,7 @@ void TDlgSelectSlipPrinter::MenuItemClicked(const QString& ACaption, bool AVerti
         frmOffset->SetVerOffset(value);
     else
         frmOffset->SetHorOffset(value);
-    edit->setText(Mm1(value));
+    edit->setText(OffsetText(value));
     FocusAndSelect(edit);
 }
 
@@ -398,8 +411,8 @@ void TDlgSelectSlipPrinter::Init(TBillTemplate* ATemplate, TBill* ABill)
     select(ABill->LastPrinterName);
     PrinterChanged();
 
-    EditHorOffset->setText(Mm1(ATemplate->Offset_Hor));
-    EditVerOffset->setText(Mm1(ATemplate->Offset_Ver));
+    EditHorOffset->setText(OffsetText(ATemplate->Offset_Hor));
+    EditVerOffset->setText(OffsetText(ATemplate->Offset_Ver));
     frmOffset->SetHorOffset(ATemplate->Offset_Hor);
     frmOffset->SetVerOffset(ATemplate->Offset_Ver);
 

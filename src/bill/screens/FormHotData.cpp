@@ -182,7 +182,7 @@ void TFormHotData::btnDeleteClick()
         TProcedure::ShowHintText(Grid1, QStringLiteral("一条记录也没有！"), 16);
         return;
     }
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要当前记录吗？\r\n\r\n") + CurrentValue(),
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除当前记录吗？\r\n\r\n") + CurrentValue(),
             QStringLiteral("删除确认"), 36)
         != 6)
         return;

@@ -3,6 +3,8 @@
 #include "data/DataSetModel.h"
 #include "data/DisplayFormat.h"
 #include "utils/system/ImageList.h"
+#include "utils/system/UiServices.h"
+#include "utils/text/TextPrimitives.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <functional>
@@ -146,6 +149,28 @@ public:
             }
         }
         QStyledItemDelegate::setEditorData(AEditor, AIndex);
+    }
+
+    // A number cell left with "-" or "." alone holds no number: the cell
+    // keeps its value and the user hears why, rather than nothing.
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        auto* line = AEditor->objectName() == QLatin1String("NumberEditor")
+            ? qobject_cast<QLineEdit*>(AEditor)
+            : nullptr;
+        const QString text = line ? line->text().trimmed() : QString();
+        double number = 0;
+        if (text.isEmpty() || prim::TryStrToFloat(text, number)) {
+            QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+            return;
+        }
+        const QString caption = AModel->headerData(AIndex.column(), Qt::Horizontal).toString().remove(u' ');
+        const QString message = QStringLiteral("“%1”不是数字，%2没有修改。").arg(text, caption);
+        // After the editor has closed: a box inside its closing would take
+        // the focus from under it.
+        QTimer::singleShot(0, m_grid, [grid = m_grid, message] {
+            Ui().MessageBoxFor(grid->window(), message, QString(), MsgFlags::IconWarning);
+        });
     }
 
     // The value without an exponent and without trailing zeros: a price

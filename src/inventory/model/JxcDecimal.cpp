@@ -1,5 +1,7 @@
 #include "inventory/model/JxcDecimal.h"
 
+#include "utils/text/TextPrimitives.h"
+
 #include <cmath>
 
 namespace jxcdecimal_detail {
@@ -34,6 +36,27 @@ bool TJxcDecimal::IsStorable(double AValue)
 QString TJxcDecimal::OutOfRangeText()
 {
     return QStringLiteral("金额或数量超出范围（最大9999999999999.99999），不能保存。");
+}
+
+bool TJxcDecimal::ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError)
+{
+    AValue = 0;
+    AError.clear();
+    const QString text = AText.trimmed();
+    if (text.isEmpty())
+        return true;
+    double v = 0;
+    if (!prim::TryStrToFloat(text, v)) {
+        AError = QStringLiteral("%1“%2”不是数字，请重新输入。").arg(AFieldName, text);
+        return false;
+    }
+    if (!IsStorable(v)) {
+        AError
+            = QStringLiteral("%1“%2”超出范围（最大9999999999999.99999），请重新输入。").arg(AFieldName, text);
+        return false;
+    }
+    AValue = Round(v);
+    return true;
 }
 
 qint64 TJxcDecimal::AddScaled(qint64 A, qint64 B)

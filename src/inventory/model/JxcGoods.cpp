@@ -10,6 +10,7 @@
 #include "data/RelatedRecord.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
@@ -753,12 +754,14 @@ void TGoodsQtyStr::SetQtyStr(const QString& AText)
     FactQty = count * size;
 }
 
-bool TPackageQty::BreakQtyStr(const QString& AQtyStr)
+namespace jxcgoods_detail {
+
+// The three parts of a package text after "=" is dropped: before the first
+// "*", then what follows it up to a "+" (or a "-", which stays with the
+// loose pieces). False without a "*".
+bool SplitPackageText(const QString& AText, QString& APart1, QString& APart2, QString& APart3)
 {
-    Clear();
-    QString s = TQtyUtils::NormaliseQtyText(AQtyStr);
-    if (TQtyUtils::IsNumberQty(s))
-        return false;
+    QString s = AText;
     const int eq = s.indexOf(QLatin1Char('='));
     if (eq >= 0)
         s = s.left(eq);
@@ -766,23 +769,36 @@ bool TPackageQty::BreakQtyStr(const QString& AQtyStr)
     const int star = s.indexOf(QLatin1Char('*'));
     if (star < 0)
         return false;
-    const QString part1 = s.left(star).trimmed();
+    APart1 = s.left(star).trimmed();
     const QString rest = s.mid(star + 1);
-    QString part2;
-    QString part3;
+    APart3.clear();
     const int plus = rest.indexOf(QLatin1Char('+'));
     if (plus >= 0) {
-        part2 = rest.left(plus).trimmed();
-        part3 = rest.mid(plus + 1).trimmed();
+        APart2 = rest.left(plus).trimmed();
+        APart3 = rest.mid(plus + 1).trimmed();
     } else {
         const int minus = rest.indexOf(QLatin1Char('-'));
         if (minus >= 0) {
-            part2 = rest.left(minus).trimmed();
-            part3 = QLatin1Char('-') + rest.mid(minus + 1).trimmed();
+            APart2 = rest.left(minus).trimmed();
+            APart3 = QLatin1Char('-') + rest.mid(minus + 1).trimmed();
         } else {
-            part2 = rest.trimmed();
+            APart2 = rest.trimmed();
         }
     }
+    return true;
+}
+
+} // namespace jxcgoods_detail
+
+bool TPackageQty::BreakQtyStr(const QString& AQtyStr)
+{
+    Clear();
+    const QString s = TQtyUtils::NormaliseQtyText(AQtyStr);
+    if (TQtyUtils::IsNumberQty(s))
+        return false;
+    QString part1, part2, part3;
+    if (!jxcgoods_detail::SplitPackageText(s, part1, part2, part3))
+        return false;
     if (part1.isEmpty() || part2.isEmpty())
         return false;
     QString name;
@@ -837,6 +853,57 @@ bool TPackageQtyUtils::CalcQty(const QString& AOldStr, QString& ANewString, doub
         return false;
     ANewString = q.ToQtyStr();
     ANewRealQty = q.RealQty();
+    return true;
+}
+
+bool TPackageQtyUtils::ReadTypedQty(const QString& AText, TTypedQty& AResult, QString& AError)
+{
+    AResult = TTypedQty();
+    AError.clear();
+    const QString typed = AText.trimmed();
+    if (typed.isEmpty()) {
+        AResult.Text = QStringLiteral("0");
+        return true;
+    }
+    const QString s = TQtyUtils::NormaliseQtyText(typed).trimmed();
+    const QString refused
+        = QStringLiteral("数量“%1”无法识别。\r\n\r\n"
+                         "请输入数字，如 12；或者输入件数，如 3箱*12+5（3箱，每箱12个，另加5个）。")
+              .arg(typed);
+    double plain = 0;
+    if (prim::TryStrToFloat(s, plain)) {
+        if (!std::isfinite(plain) || !TJxcDecimal::IsStorable(plain)) {
+            AError = QStringLiteral("数量“%1”超出范围。").arg(typed);
+            return false;
+        }
+        // Full-width digits are kept as the number they are.
+        AResult.Text = TQtyUtils::IsNumberQty(typed) ? typed : s;
+        AResult.Qty = TJxcDecimal::Round(plain);
+        return true;
+    }
+    TPackageQty q;
+    QString part1, part2, part3;
+    double loose = 0;
+    if (!q.BreakQtyStr(s) || !jxcgoods_detail::SplitPackageText(s, part1, part2, part3)
+        || (!part3.isEmpty() && !prim::TryStrToFloat(part3, loose))) {
+        AError = refused;
+        return false;
+    }
+    if (q.PackageIncluded < 0 || !std::isfinite(q.RealQty()) || !TJxcDecimal::IsStorable(q.RealQty())) {
+        AError = q.PackageIncluded < 0 ? refused : QStringLiteral("数量“%1”超出范围。").arg(typed);
+        return false;
+    }
+    const QString text = q.ToQtyStr();
+    if (text.size() > MaxQtyTextLength) {
+        AError = QStringLiteral("数量“%1”太长，写成“%2”共 %3 个字，最多 %4 个字。")
+                     .arg(typed, text)
+                     .arg(text.size())
+                     .arg(MaxQtyTextLength);
+        return false;
+    }
+    AResult.Text = text;
+    AResult.Qty = TJxcDecimal::Round(q.RealQty());
+    AResult.Kind = 1;
     return true;
 }
 

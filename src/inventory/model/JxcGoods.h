@@ -199,10 +199,27 @@ public:
     static QString NormaliseQtyText(const QString& AText);
 };
 
+// A quantity as a line holds it: the text shown, the pieces and how to read
+// the text (0 a plain number, 1 a package text).
+struct TTypedQty {
+    QString Text;
+    double Qty = 0;
+    int Kind = 0;
+};
+
 class TPackageQtyUtils {
 public:
     TPackageQtyUtils() = delete;
     static bool CalcQty(const QString& AOldStr, QString& ANewString, double& ANewRealQty);
+    // What a user typed into a quantity cell: empty is 0; a plain number is
+    // kept as typed; a package text is read as the package dialog writes it
+    // (a count with its unit, "*", the pieces per package, then "+" or "-"
+    // loose pieces; what follows "=" is worked out again) and shown in that
+    // dialog's form. Anything else is refused with a message for the user
+    // (AError), and nothing in AResult is to be used.
+    static bool ReadTypedQty(const QString& AText, TTypedQty& AResult, QString& AError);
+    // The longest quantity text a line stores.
+    static constexpr int MaxQtyTextLength = 50;
     static QString RealQtyToString(const QString& APackageName, int APackageIncluded, double ARealQty);
     static QString WholeQtyToString(
         const QString& APackageName, int APackageIncluded, double AWholeQty, double AFragmentQty);

@@ -561,6 +561,8 @@ void TJxcFrameGoodsGrid::RefreshInPlace()
 
 void TJxcFrameGoodsGrid::ShowNewGoods(int AGoodsID)
 {
+    if (!FQuery->Active())
+        return;
     FQuery->SetIndexFieldNames(QString());
     RefreshAllRecords_Silent();
     SortRecords();

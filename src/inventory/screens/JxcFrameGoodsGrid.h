@@ -137,6 +137,10 @@ public:
             FChangedGoodsIDs.insert(AGoodsID);
     }
 
+    // After a dialog added a goods: refresh, sort, go to it. A list not
+    // loaded yet is left alone (it reads the new goods when it loads).
+    void ShowNewGoods(int AGoodsID);
+
 protected:
     // The base's calculated fields; the history-price grid adds its own.
     virtual void CalcFields(TDataSet& ADataSet);
@@ -150,8 +154,6 @@ private:
     void DefineFields();
     void BuildMenusAndToolBars();
     void RebuildMoveToMenu();
-    // After a dialog added a goods: refresh, sort, go to it.
-    void ShowNewGoods(int AGoodsID);
     void RefreshInPlace();
     bool AskRate(double& ARate);
 

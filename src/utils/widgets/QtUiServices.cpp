@@ -85,7 +85,9 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, i
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     QMessageBox box(owner);
-    box.setWindowTitle(caption);
+    // A box without a caption of its own carries the program's title; left
+    // empty, the desktop would show Qt's application name instead.
+    box.setWindowTitle(caption.isEmpty() ? UiApplicationTitle() : caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (flags & 0xF0) {
@@ -115,11 +117,6 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, i
         box.setDefaultButton(buttons.at(defaultIndex));
     box.exec();
     return ResultOf(box.standardButton(box.clickedButton()));
-}
-
-QString ApplicationTitle()
-{
-    return UiApplicationTitle();
 }
 
 QString StartPath(const QString& initialDir, const QString& fileName)
@@ -246,8 +243,7 @@ class QtUiServices final : public TDesktopUiServices {
 public:
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
-        return RunMessageBox(
-            QApplication::activeWindow(), text, caption.isEmpty() ? ApplicationTitle() : caption, flags);
+        return RunMessageBox(QApplication::activeWindow(), text, caption, flags);
     }
 
     int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override
@@ -261,6 +257,7 @@ public:
             return;
         auto* box = new QMessageBox(QApplication::activeWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowTitle(UiApplicationTitle());
         box->setIcon(iconFlag == MsgFlags::IconStop ? QMessageBox::Critical
                 : iconFlag == MsgFlags::IconWarning ? QMessageBox::Warning
                                                     : QMessageBox::Information);

@@ -98,7 +98,7 @@ TEST_F(HotDataTest, DeletingAskAndLeaveTheOtherListsAlone)
     form.btnDelete->click();
     EXPECT_FALSE(form.IsChanged);
     ASSERT_EQ(ui.Messages.size(), 1);
-    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("真的要当前记录吗？\r\n\r\n衣服"));
+    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("真的要删除当前记录吗？\r\n\r\n衣服"));
     EXPECT_EQ(ui.Messages.at(0).Caption, QStringLiteral("删除确认"));
     ui.MessageAnswers.enqueue(6);
     form.btnDelete->click();

@@ -15,6 +15,7 @@
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/TypedKeys.h"
 #include "utils/system/IniFile.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/FormHelper.h"
@@ -376,6 +377,33 @@ TEST_F(SlipPrinterDbTest, OkStoresPrinterOffsetsAndTheDirectionOnlyWhereOffered)
     EXPECT_FALSE(TDlgSelectSlipPrinter_UI::Show(nullptr, waybill, copies));
     ASSERT_TRUE(w.Load_ByTemplateID_IncludeBlobFields(waybill));
     EXPECT_DOUBLE_EQ(w.Offset_Hor, 2.5);
+}
+
+// An offset typed with two decimals is stored so, and the next print
+// shows and keeps it (read back as one decimal it became -2.3).
+TEST_F(SlipPrinterDbTest, AnOffsetTypedWithTwoDecimalsStaysAsTypedPrintAfterPrint)
+{
+    const int id = Insert(1001, 0);
+    ASSERT_TRUE(cache.LoadFromDB_All());
+    QStringList shown;
+    const char* const typings[] = {"-2.25", nullptr, nullptr};
+    for (const char* typed : typings) {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([&shown, typed](TDlgSelectSlipPrinter* d) {
+            shown << d->EditHorOffset->text();
+            if (typed) {
+                d->EditHorOffset->setFocus();
+                typedkeys::Key(d->EditHorOffset, Qt::Key_A, QString(), Qt::ControlModifier);
+                typedkeys::Keys(d->EditHorOffset, QString::fromLatin1(typed));
+            }
+            d->btnOK->click();
+        });
+        int copies = 0;
+        ASSERT_TRUE(TDlgSelectSlipPrinter_UI::Show(nullptr, id, copies));
+        TBillTemplate stored;
+        ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(id));
+        EXPECT_DOUBLE_EQ(stored.Offset_Hor, -2.25);
+    }
+    EXPECT_EQ(shown, QStringList({QStringLiteral("1.5"), QStringLiteral("-2.25"), QStringLiteral("-2.25")}));
 }
 
 TEST_F(SlipPrinterDbTest, PaperSizeCorrectionWithinTwentyMillimetres)

@@ -575,10 +575,31 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
     EXPECT_EQ(tick->Styles().FontName(), tickFont);
 
     // The next dialog starts from the remembered font, and closing it unconfirmed keeps it.
+    // Its "设置为默认字体" stores the font shown as the default, in the options
+    // file's form of a font.
     modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
         EXPECT_EQ(d->FontName(), QStringLiteral("黑体"));
         EXPECT_EQ(d->FontSize(), 18);
         EXPECT_EQ(d->FontStyle(), 1);
+        EXPECT_EQ(d->btnSetDefaultFont->text(), QStringLiteral("设置为默认字体"));
+        EXPECT_TRUE(d->btnSetDefaultFont->isVisible());
+        d->btnFontItalic->setChecked(true);
+        d->btnSetDefaultFont->click();
+        d->reject();
+    });
+    EXPECT_FALSE(frame.Sub_ModifyFontBatch());
+    QString stored;
+    TOptions_BillControls::AccessIni_DefaultFont(rwRead, stored);
+    EXPECT_EQ(stored, QStringLiteral("黑体,18,Bold|Italic"));
+    TOptions_BillControls::AccessIni_BatchFont(rwRead, stored);
+    EXPECT_EQ(stored, QStringLiteral("黑体,18,Bold|Italic"));
+    // A font remembered by an earlier version (styles as a number) reads the same.
+    stored = QStringLiteral("楷体,12,2");
+    TOptions_BillControls::AccessIni_BatchFont(rwWrite, stored);
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        EXPECT_EQ(d->FontName(), QStringLiteral("楷体"));
+        EXPECT_EQ(d->FontSize(), 12);
+        EXPECT_EQ(d->FontStyle(), 2);
         d->reject();
     });
     EXPECT_FALSE(frame.Sub_ModifyFontBatch());

@@ -92,26 +92,34 @@ TEST_F(LinesDb, EveryPostRecomputesQuantityAndMoneyExactly)
 {
     AddGoods(1, QStringLiteral("螺丝"), 10, 2.5, QString(), 10);
     ASSERT_TRUE(lines.AddRecord_ByGoods(*goods.Find_ByGoodsID(1), false, 0));
+    // A text that is no quantity is refused: the line keeps what it had
+    // (the line editor leaves the typed text in its cell, with the message).
     struct Case {
         QString Text;
         int Kind;
+        bool Ok;
         QString QtyStr;
         double Qty;
         double Money;
+        int KindAfter;
     };
     const QList<Case> cases = {
-        {QString(), 0, QStringLiteral("0"), 0, 0},
-        {QStringLiteral("abc"), 0, QStringLiteral("1"), 1, 2.5},
-        {QStringLiteral("2箱 * 10 + 3"), 1, QStringLiteral("2箱 * 10 + 3 = 23"), 23, 57.5},
-        {QStringLiteral("箱子"), 1, QStringLiteral("1"), 1, 2.5},
-        {QStringLiteral("0.1"), 0, QStringLiteral("0.1"), 0.1, 0.25},
-        {QStringLiteral("3"), 1, QStringLiteral("3"), 3, 7.5},
+        {QString(), 0, true, QStringLiteral("0"), 0, 0, 0},
+        {QStringLiteral("2箱 * 10 + 3"), 1, true, QStringLiteral("2箱 * 10 + 3 = 23"), 23, 57.5, 1},
+        {QStringLiteral("abc"), 0, false, QStringLiteral("2箱 * 10 + 3 = 23"), 23, 57.5, 1},
+        {QStringLiteral("0.1"), 0, true, QStringLiteral("0.1"), 0.1, 0.25, 0},
+        {QStringLiteral("箱子"), 1, false, QStringLiteral("0.1"), 0.1, 0.25, 0},
+        {QStringLiteral("3"), 1, true, QStringLiteral("3"), 3, 7.5, 1},
+        // A package text typed on a plain-number line is read as one.
+        {QStringLiteral("3包*500+20"), 0, true, QStringLiteral("3包 * 500 + 20 = 1520"), 1520, 3800, 1},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(lines.SetCurrentQtyStr(c.Text, c.Kind)) << c.Text.toStdString();
-        EXPECT_EQ(detail.FieldByName(QStringLiteral("QtyStr")).AsString(), c.QtyStr) << c.Text.toStdString();
-        EXPECT_EQ(detail.FieldByName(QStringLiteral("Qty")).AsFloat(), c.Qty) << c.Text.toStdString();
-        EXPECT_EQ(detail.FieldByName(QStringLiteral("Money")).AsFloat(), c.Money) << c.Text.toStdString();
+        SCOPED_TRACE(c.Text.toStdString());
+        EXPECT_EQ(lines.SetCurrentQtyStr(c.Text, c.Kind), c.Ok);
+        EXPECT_EQ(detail.FieldByName(QStringLiteral("QtyStr")).AsString(), c.QtyStr);
+        EXPECT_EQ(detail.FieldByName(QStringLiteral("Qty")).AsFloat(), c.Qty);
+        EXPECT_EQ(detail.FieldByName(QStringLiteral("Money")).AsFloat(), c.Money);
+        EXPECT_EQ(detail.FieldByName(QStringLiteral("QtyKind")).AsInteger(), c.KindAfter);
     }
     // Three lines of 0.1 at 0.1: 0.03 in all, not a binary near miss.
     ASSERT_TRUE(lines.SetCurrentQtyStr(QStringLiteral("0.1"), 0));

@@ -404,6 +404,46 @@ TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)
 
 // The supplier's captions are a character longer than the customer's; each
 // still prints on one line beside its value.
+// A quotation on A4 (and any page narrower than the heading was drawn for):
+// every heading field ends within the grid, none runs past it or the paper.
+TEST_F(OrderReportDb, AQuotationOnA4KeepsItsHeadingWithinTheGrid)
+{
+    AddGoods(1, QStringLiteral("苹果"), 20, 2.5);
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Quotation (QuotationID, FriendID, FriendName, ContactName, Address, PhoneNumbers, "
+        "LogisticsName, GoodsMoney, GoodsQty, CreationDateTime) values (9, 3, '张三商行', '张三', "
+        "'广东省深圳市南山区科技园南路88号', '13800138000', '顺丰速运', 12.5, 5, '2026-12-01 10:00:00')")));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Quotation_Detail (DetailID, QuotationID, RowNo, GoodsID, GoodsName, QtyKind, "
+        "QtyStr, Qty, Price, Money, Remark) values (31, 9, 1, 1, '苹果', 0, '5', 5, 2.5, 12.5, '')")));
+    db.CommitTrans();
+    TOrderReport r;
+    r.FConfig.LoadFromDB();
+    ASSERT_TRUE(r.OpenDataSet_ByQuotationID(9));
+    TFrxConfig_Template* t = r.GetActiveTemplateConfig();
+    ASSERT_EQ(t->TemplateName, QStringLiteral("报价单001"));
+    for (const int paper : {1001, 3001}) {
+        SCOPED_TRACE(paper);
+        t->PaperID = paper;
+        const TfrxPreparedReport prepared = r.BuildReport();
+        ASSERT_FALSE(prepared.Pages.isEmpty());
+        const TfrxPreparedPage& page = prepared.Pages[0];
+        double gridRight = 0;
+        for (const TfrxPreparedItem& it : page.Items)
+            if (it.Frame)
+                gridRight = std::max(gridRight, it.RectCM.right());
+        EXPECT_NEAR(gridRight, (page.WidthMM - t->ReportMargin_RightMM) / 10, 1e-6);
+        QStringList texts;
+        for (const TfrxPreparedItem& it : page.Items) {
+            EXPECT_LE(it.RectCM.right(), gridRight + 1e-6) << it.Text.toStdString();
+            texts << it.Text;
+        }
+        for (const char* shown :
+            {"报价单号：", "广东省深圳市南山区科技园南路88号", "13800138000", "顺丰速运"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    }
+}
+
 TEST_F(OrderReportDb, APurchaseOrderPrintsEachSupplierCaptionOnOneLine)
 {
     AddGoods(1, QStringLiteral("苹果"), 20, 2.5);

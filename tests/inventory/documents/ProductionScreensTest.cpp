@@ -3,6 +3,7 @@
 // its export, and the pages of the related-records window.
 
 #include "DocumentsFixture.h"
+#include "GridTexts.h"
 #include "GridUserInput.h"
 
 #include "data/DataSet.h"
@@ -314,6 +315,64 @@ TEST_F(ProductionScreensTest, MaterialQuantitiesTypedIntoTheGridAreStoredAsTyped
     ASSERT_TRUE(order.Load_ByProductionID(id));
     EXPECT_EQ(order.RequiredMaterialKindCount, 2);
     EXPECT_EQ(order.RequiredMaterialText, QStringLiteral("木板*1，木板*5"));
+}
+
+// A goods made with "+ 新建" is at once in the list "+ 选择" shows (the
+// picker is kept between uses); letters typed into 其它成本 and a quantity
+// that is no whole number are refused with a message naming what was typed,
+// which stays for mending.
+TEST_F(ProductionScreensTest, NewGoodsIsInThePickerAndNumbersAreRefusedAsTyped)
+{
+    Shop();
+    const auto typeOver = [](QLineEdit* AEdit, const QString& AText) {
+        AEdit->setFocus();
+        gridinput::PressKey(AEdit, Qt::Key_A, Qt::ControlModifier);
+        gridinput::TypeText(AEdit, AText);
+    };
+    QStringList listed;
+    int id = 0;
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(1);
+            p->btnOK->click();
+        });
+        d->frmDetail->btnSelectGoods->click();
+        WhenShown<TJxcDlgGoods>([](TJxcDlgGoods* g) {
+            g->EditGoodsName->setText(QStringLiteral("螺丝B"));
+            g->btnOK->click();
+        });
+        d->frmDetail->btnNewGoods->click();
+        WhenShown<TJxcDlgSelectGoodsSingle>([&listed](TJxcDlgSelectGoodsSingle* p) {
+            listed = gridtexts::Column(p->frmGrid->Grid1, QStringLiteral("GoodsName"));
+            p->btnCancel->click();
+        });
+        d->frmDetail->btnSelectGoods->click();
+
+        WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(3);
+            p->btnOK->click();
+        });
+        d->btnSelectProduct->click();
+        typeOver(d->edtProductionQty, QStringLiteral("1.5"));
+        d->btnOK->click();
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("生产数量“1.5”不是整数，请重新输入。"));
+        typeOver(d->edtProductionQty, QStringLiteral("2"));
+        d->PageControlSummary->setCurrentIndex(0);
+        typeOver(d->edtOtherCost, QStringLiteral("abc"));
+        d->btnOK->click();
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("其它成本“abc”不是数字，请重新输入。"));
+        EXPECT_EQ(d->edtOtherCost->text(), QStringLiteral("abc"));
+        EXPECT_TRUE(d->isVisible());
+        typeOver(d->edtOtherCost, QStringLiteral("3.5"));
+        d->btnOK->click();
+    });
+    id = TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    EXPECT_TRUE(listed.contains(QStringLiteral("螺丝B"))) << listed.join(u'|').toStdString();
+    ASSERT_GT(id, 0) << ui.LastMessage().toStdString();
+    TJxcProduction order;
+    ASSERT_TRUE(order.Load_ByProductionID(id));
+    EXPECT_EQ(order.ProductionQty, 2);
+    EXPECT_EQ(order.OtherCost, 3.5);
 }
 
 TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)

@@ -394,6 +394,10 @@ TEST_F(PurchaseScreensDb, StateDialogsHeadTheOrderWithItsTrackAmounts)
     ASSERT_TRUE(invoice.Init_ForAdd(1));
     EXPECT_EQ(
         texts(invoice.frmHeader).mid(4), QStringList({"采购金额=10.50", "已收发票=2.00", "未收发票=8.50"}));
+    // The invoice number is the program's: keys typed into it change nothing.
+    invoice.EditInvoiceNo->setFocus();
+    gridinput::TypeText(invoice.EditInvoiceNo, QStringLiteral("123"));
+    EXPECT_EQ(invoice.EditInvoiceNo->text(), QString());
     invoice.btnOK->click();
     ASSERT_GT(invoice.NewID(), 0) << ui.LastMessage().toStdString();
 
@@ -403,6 +407,11 @@ TEST_F(PurchaseScreensDb, StateDialogsHeadTheOrderWithItsTrackAmounts)
     EXPECT_TRUE(review.EditInvoiceNo->text().startsWith(QStringLiteral("CGFP-")))
         << review.EditInvoiceNo->text().toStdString();
     EXPECT_EQ(review.windowTitle(), QStringLiteral("查看采购发票 <%1>").arg(review.EditInvoiceNo->text()));
+    const QString number = review.EditInvoiceNo->text();
+    review.EditInvoiceNo->setFocus();
+    gridinput::PressKey(review.EditInvoiceNo, Qt::Key_Backspace);
+    gridinput::TypeText(review.EditInvoiceNo, QStringLiteral("9"));
+    EXPECT_EQ(review.EditInvoiceNo->text(), number);
     EXPECT_TRUE(review.frmHeader->EditQty2->isHidden());
 }
 

@@ -3,6 +3,7 @@
 // line grid's cells (double-click, type, Enter or Tab, Esc to take a typing
 // back), saved with the dialog's button; then the rows the database holds.
 
+#include "GridTexts.h"
 #include "GridUserInput.h"
 #include "PurchaseFixture.h"
 
@@ -118,6 +119,44 @@ protected:
             QStringLiteral("周五送"));
         ADlg.close();
     }
+    // A package text and letters typed into the quantity cells: the first is
+    // read as the package dialog writes it, the letters are refused with a
+    // message, stay in their cell and keep the order from being saved until
+    // a number is typed over them.
+    template <class TDlg> void TypeQuantities(TDlg& ADlg, const QString& ADetailTable)
+    {
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        TJxcFrameDetailEditor* e = ADlg.frmDetail;
+        TDBGridEh* grid = e->Grid1;
+        d_typed::Scan(e, QStringLiteral("A001"));
+        d_typed::Scan(e, QStringLiteral("B002"));
+        ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
+        ui.Messages.clear();
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("3包*500+20")));
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 1, QStringLiteral("QtyStr"), QStringLiteral("abc")));
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("数量“abc”无法识别")))
+            << ui.LastMessage().toStdString();
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("QtyStr")),
+            QStringList({QStringLiteral("3包 * 500 + 20 = 1520"), QStringLiteral("abc")}));
+        ADlg.btnSave->click();
+        EXPECT_EQ(ui.Messages.size(), 2);
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1").arg(ADetailTable)), 0);
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("QtyStr")).value(1), QStringLiteral("abc"));
+
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 1, QStringLiteral("QtyStr"), QStringLiteral("2")));
+        ADlg.btnSave->click();
+        EXPECT_EQ(ui.Messages.size(), 2) << ui.LastMessage().toStdString();
+        EXPECT_EQ(StoredLines(ADetailTable), QStringList({"螺丝 1520 10 15200 ", "垫片 2 1 2 "}));
+        EXPECT_EQ(StoredText(QStringLiteral("select QtyStr from %1 where RowNo=1").arg(ADetailTable)),
+            QStringLiteral("3包 * 500 + 20 = 1520"));
+        EXPECT_EQ(StoredText(QStringLiteral("select QtyKind from %1 where RowNo=1").arg(ADetailTable)),
+            QStringLiteral("1"));
+        ADlg.close();
+    }
     void Shop()
     {
         AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("A001"), 0, 0, 10);
@@ -164,6 +203,65 @@ TEST_F(TypedDocumentsDb, GoodsLineDialogsStoreWhatWasTyped)
         SCOPED_TRACE(c.Name);
         c.Run();
     }
+}
+
+TEST_F(TypedDocumentsDb, QuantityCellsReadPackageTextsAndRefuseLetters)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    {
+        SCOPED_TRACE("sales");
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        TypeQuantities(dlg, QStringLiteral("t_Jxc_Sales_Detail"));
+    }
+    {
+        SCOPED_TRACE("purchase");
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(supplier));
+        TypeQuantities(dlg, QStringLiteral("t_Jxc_Purchase_Detail"));
+    }
+    {
+        SCOPED_TRACE("quotation");
+        TJxcDlgQuotation dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        TypeQuantities(dlg, QStringLiteral("t_Jxc_Quotation_Detail"));
+    }
+    {
+        SCOPED_TRACE("return");
+        TJxcDlgReturn dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        TypeQuantities(dlg, QStringLiteral("t_Jxc_Return_Detail"));
+    }
+}
+
+// Letters in the sales order's 其它成本 are refused with a message naming
+// the field, stay in the edit, and nothing is stored until a number is typed.
+TEST_F(TypedDocumentsDb, SalesOtherCostRefusesLettersAndStoresTheNumberTyped)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(customer));
+    dlg.resize(1100, 700);
+    dlg.show();
+    QApplication::processEvents();
+    d_typed::Scan(dlg.frmDetail, QStringLiteral("A001"));
+    dlg.PageControlSummary->setCurrentIndex(1);
+    d_typed::TypeOver(dlg.EditOtherCostMoney, QStringLiteral("abc"));
+    ui.Messages.clear();
+    dlg.btnSave->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("其它成本“abc”不是数字")))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
+    EXPECT_EQ(dlg.EditOtherCostMoney->text(), QStringLiteral("abc"));
+    d_typed::TypeOver(dlg.EditOtherCostMoney, QStringLiteral("2.5"));
+    dlg.btnSave->click();
+    EXPECT_EQ(ui.Messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(StoredText(QStringLiteral("select OtherCostMoney from t_Jxc_Sales")).toDouble(), 2.5);
+    dlg.close();
 }
 
 // This time's quantities typed into the stock-out and stock-in grids (one

@@ -128,6 +128,27 @@ TEST_F(TypedPriceDb, ReturnLinesStoreThePriceAsTyped)
     TypeSaveAndCheck(dlg, QStringLiteral("t_Jxc_Return_Detail"));
 }
 
+// A price cell left with a sign or a point alone holds no number: the price
+// stays and a message says so (it was kept without a word).
+TEST_F(TypedPriceDb, APriceCellLeftWithoutANumberKeepsThePriceAndSaysSo)
+{
+    const int c = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 100, 9);
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(c));
+    dlg.show();
+    TDBGridEh* grid = dlg.frmDetail->Grid1;
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 9));
+    for (const char* typed : {"-", "."}) {
+        SCOPED_TRACE(typed);
+        ui.Messages.clear();
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QString::fromLatin1(typed)));
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("“%1”不是数字，价格没有修改。").arg(QLatin1String(typed)));
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Price")), QStringList({"9.00"}));
+    }
+}
+
 // The price cell carries a button that opens the goods' price history; the
 // price chosen there becomes the line's price and money.
 TEST_F(TypedPriceDb, ThePriceCellsButtonTakesAPriceFromTheHistory)

@@ -80,6 +80,57 @@ TEST(PackageQty, BreaksTypedTextsIntoPackagesAndPieces)
     }
 }
 
+// What a user types into a quantity cell: the line keeps a number as typed
+// and a package text in the package dialog's form; anything else is
+// refused with a message that names the text, never taken as 1 or 0.
+TEST(PackageQty, TypedQuantitiesAreReadAsTypedOrRefused)
+{
+    struct Case {
+        const char* Typed;
+        const char* Text; // null: refused
+        double Qty;
+        int Kind;
+    };
+    const Case cases[] = {
+        {"", "0", 0, 0},
+        {" 12.5 ", "12.5", 12.5, 0},
+        {"１２", "12", 12, 0},
+        {"-3", "-3", -3, 0},
+        {"3包*500+20", "3包 * 500 + 20 = 1520", 1520, 1},
+        {"3箱 * 12 + 5 = 41", "3箱 * 12 + 5 = 41", 41, 1},
+        {"3箱×１２－２=99", "3箱 * 12 + -2 = 34", 34, 1},
+        {"4箱 * 12 + 5 = 41", "4箱 * 12 + 5 = 53", 53, 1},
+        {"abc", nullptr, 0, 0},
+        {"3包", nullptr, 0, 0},
+        {"3箱*12+abc", nullptr, 0, 0},
+        {"3箱*12+5+2", nullptr, 0, 0},
+        {"3箱*abc", nullptr, 0, 0},
+        {"3箱*12.5", nullptr, 0, 0},
+        {"箱*12", nullptr, 0, 0},
+        {"3箱*0", nullptr, 0, 0},
+        {"3箱*-12", nullptr, 0, 0},
+        {"1e20", nullptr, 0, 0},
+        // 48 characters typed would be 55 in the dialog's form: more than the line keeps.
+        {"3很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长*12",
+            nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TTypedQty read;
+        QString error;
+        const bool ok = TPackageQtyUtils::ReadTypedQty(QString::fromUtf8(c.Typed), read, error);
+        ASSERT_EQ(ok, c.Text != nullptr) << error.toStdString();
+        if (!ok) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.Typed).trimmed())) << error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_EQ(read.Text, QString::fromUtf8(c.Text));
+        EXPECT_EQ(read.Qty, c.Qty);
+        EXPECT_EQ(read.Kind, c.Kind);
+    }
+}
+
 TEST(PackageQty, PiecesBackToPackageTexts)
 {
     EXPECT_EQ(TPackageQtyUtils::RealQtyToString("箱", 12, 41), "3箱 * 12 + 5 = 41");

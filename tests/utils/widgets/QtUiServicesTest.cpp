@@ -1,6 +1,7 @@
 // The widgets library answers what the lower layers ask of widgets: the
 // default services, windows by handle, file icons and progress captions.
 
+#include "support/ModalDriver.h"
 #include "utils/system/QtTranslations.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
@@ -90,4 +91,38 @@ TEST(QtUiServices, QtsOwnDialogsSpeakChinese)
     loop.exec();
     const QModelIndex folder = model->index(dir.path() + QStringLiteral("/子文件夹"));
     EXPECT_EQ(model->data(folder.siblingAtColumn(2)).toString(), QStringLiteral("文件夹"));
+}
+
+// A box without a caption of its own carries the program's title, shown for
+// an owner or not; left untitled the desktop would show Qt's application name.
+TEST(QtUiServices, BoxesWithoutACaptionCarryTheProgramsTitle)
+{
+    const QString previous = UiApplicationTitle();
+    SetUiApplicationTitle(QStringLiteral("快递打印"));
+    QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
+    QDialog owner;
+    owner.show();
+    QStringList titles;
+    const auto closeNext = [&titles] {
+        modaldriver::WhenShown<QMessageBox>([&titles](QMessageBox* b) {
+            titles << b->windowTitle();
+            b->accept();
+        });
+    };
+    closeNext();
+    Ui().MessageBoxFor(&owner, QStringLiteral("a"), QString(), MsgFlags::OK);
+    closeNext();
+    Ui().MessageBox(QStringLiteral("b"), QString(), MsgFlags::OK);
+    closeNext();
+    Ui().MessageBoxFor(&owner, QStringLiteral("c"), QStringLiteral("标题"), MsgFlags::OK);
+    Ui().ShowHint(QStringLiteral("d"), MsgFlags::IconInformation, 60000);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* hint = qobject_cast<QMessageBox*>(w); hint && hint->isVisible()) {
+            titles << hint->windowTitle();
+            hint->close();
+        }
+    SetUiApplicationTitle(previous);
+    EXPECT_EQ(titles,
+        QStringList({QStringLiteral("快递打印"), QStringLiteral("快递打印"), QStringLiteral("标题"),
+            QStringLiteral("快递打印")}));
 }

@@ -226,9 +226,8 @@ void TJxcDetailLines::DefineFields()
     d.AddField(QStringLiteral("Money"), ftFloat);
     d.AddField(QStringLiteral("Remark"), ftString, 50);
     d.SetIndexFieldNames(QStringLiteral("RowNo"));
-    d.BeforePost = [](TDataSet& ADataSet, QString&) {
-        CalcCurrentDetailRecord_BeforePost(ADataSet);
-        return true;
+    d.BeforePost = [](TDataSet& ADataSet, QString& AError) {
+        return CalcCurrentDetailRecord_BeforePost(ADataSet, AError);
     };
 }
 
@@ -425,30 +424,21 @@ QString TJxcDetailLines::ScanHint(TScanResult AResult, const QString& AText)
     }
 }
 
-void TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D)
+bool TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D, QString& AError)
 {
     TField& qtyStr = D.FieldByName(QStringLiteral("QtyStr"));
     TField& qty = D.FieldByName(QStringLiteral("Qty"));
     TField& price = D.FieldByName(QStringLiteral("Price"));
     TField& money = D.FieldByName(QStringLiteral("Money"));
-    const QString text = qtyStr.AsString().trimmed();
-    QString newText = QStringLiteral("1");
-    double newQty = 1;
-    if (text.isEmpty()) {
-        newText = QStringLiteral("0");
-        newQty = 0;
-    } else if (TQtyUtils::IsNumberQty(text)) {
-        newText = text;
-        double value = 0;
-        newQty = prim::TryStrToFloat(text, value) ? TJxcDecimal::Round(value) : 0;
-    } else if (D.FieldByName(QStringLiteral("QtyKind")).AsInteger() == 1) {
-        QString normal;
-        double real = 0;
-        if (TPackageQtyUtils::CalcQty(text, normal, real)) {
-            newText = normal;
-            newQty = TJxcDecimal::Round(real);
-        }
-    }
+    // A text that is no quantity stays in the line for the user to mend;
+    // the line is not written.
+    TTypedQty read;
+    if (!TPackageQtyUtils::ReadTypedQty(qtyStr.AsString(), read, AError))
+        return false;
+    const QString newText = read.Text;
+    const double newQty = read.Qty;
+    if (read.Kind == 1 && D.FieldByName(QStringLiteral("QtyKind")).AsInteger() != 1)
+        D.FieldByName(QStringLiteral("QtyKind")).SetAsInteger(1);
     // A typed price keeps the five places the column stores, no more.
     const double newPrice = TJxcDecimal::Round(price.AsFloat());
     if (!price.IsNull() && price.AsFloat() != newPrice)
@@ -460,6 +450,7 @@ void TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D)
         qty.SetAsFloat(newQty);
     if (money.IsNull() || money.AsFloat() != newMoney)
         money.SetAsFloat(newMoney);
+    return true;
 }
 
 bool TJxcDetailLines::SetCurrentQtyStr(const QString& AQtyStr, int AQtyKind)

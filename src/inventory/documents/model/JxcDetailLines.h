@@ -105,8 +105,9 @@ public:
     static void AddGoodsSnapshotFields(TDataSet& ADataSet);
     static void SetGoodsSnapshot(TDataSet& ADataSet, const TJxcGoods& AGoods);
 
-    // The quantity text and quantity of the line being posted, and its money.
-    static void CalcCurrentDetailRecord_BeforePost(TDataSet& ADataSet);
+    // The quantity text and quantity of the line being posted, and its
+    // money; false (the reason in AError) for a text that is no quantity.
+    static bool CalcCurrentDetailRecord_BeforePost(TDataSet& ADataSet, QString& AError);
 
     // The current line's quantity / price / remark / goods, posted.
     bool SetCurrentQtyStr(const QString& AQtyStr, int AQtyKind);

@@ -205,8 +205,9 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     dtpBusinessDateTime = dlgpstates_d::DateEdit(body, "dtpBusinessDateTime");
     form->addRow(pay ? QStringLiteral("付款日期") : QStringLiteral("发票日期"), dtpBusinessDateTime);
     if (!pay) {
+        // The number is the program's: shown and copied, never typed.
         EditInvoiceNo = dlgpstates_d::LineEdit(body, "EditInvoiceNo", 30);
-        EditInvoiceNo->setReadOnly(true);
+        TDBEditHelper::SetReadOnly_WithColor(*EditInvoiceNo, true);
         form->addRow(QStringLiteral("开票序号"), EditInvoiceNo);
     }
     TControlHelper::SetAlign(body, alClient);

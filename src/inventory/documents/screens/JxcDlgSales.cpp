@@ -450,6 +450,16 @@ void TJxcDlgSales::ManualProfit()
 
 bool TJxcDlgSales::SaveOrder(QString& AError)
 {
+    // Letters in the cost are refused, not stored as 0; the text stays for mending.
+    double otherCost = 0;
+    if (!TJxcDecimal::ReadTyped(EditOtherCostMoney->text(), QStringLiteral("其它成本"), otherCost, AError)) {
+        for (int i = 0; i < PageControlSummary->count(); ++i)
+            if (PageControlSummary->widget(i)->isAncestorOf(EditOtherCostMoney))
+                PageControlSummary->setCurrentIndex(i);
+        EditOtherCostMoney->setFocus();
+        EditOtherCostMoney->selectAll();
+        return false;
+    }
     ReadControls();
     frmDetail->ReadLines(FOrder.DetailList(), FModifyingSalesID);
     return TJxcSalesEdit::Save(FOrder, FModifyingSalesID, AError);

@@ -14,6 +14,7 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
 #include "inventory/screens/JxcGoodsPickers.h"
 #include "utils/text/StringList.h"
@@ -564,6 +565,11 @@ void TJxcFrameDetailEditor::Sub_NewGoods()
     const TJxcGoods* g = goodsID >= 1 && JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(goodsID) : nullptr;
     if (!g)
         return;
+    // The pickers are kept open between uses: they list the new goods too.
+    if (F_DlgSelectGoods)
+        F_DlgSelectGoods->frmGoodsGrid->ShowNewGoods(goodsID);
+    if (F_DlgSelectGoodsDropDown)
+        F_DlgSelectGoodsDropDown->frmGoods->ShowNewGoods(goodsID);
     m_lines->FriendID = GetCurrentFriendID();
     m_lines->AddRecord_ByGoods(*g, false, 0);
 }

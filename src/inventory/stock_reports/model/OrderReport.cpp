@@ -779,6 +779,57 @@ void TOrderReport::AlignLabelValuePairs(TfrxReport& R, const QString& APairs)
     }
 }
 
+void TOrderReport::FitHeadingToWidth(TfrxReport& R, double AWidthCM)
+{
+    if (AWidthCM <= 0)
+        return;
+    for (const char* name :
+        {"bandTitle001", "bandTitle002", "bandFriend001", "bandFriend002", "bandFriend003"}) {
+        TfrxComponent* band = TfrxReportHelper::FindObjectByName(R, QLatin1String(name));
+        if (!band)
+            continue;
+        double right = 0;
+        for (const auto& o : band->Objects())
+            right = std::max(right, o->LeftCM + o->WidthCM);
+        if (right <= AWidthCM + 1e-9)
+            continue;
+        // Captions and logos keep their width (they would cut their text);
+        // the values and the gaps between the columns give up the rest.
+        std::vector<std::pair<double, double>> fixed;
+        for (const auto& o : band->Objects())
+            if (dynamic_cast<const TfrxPictureView*>(o.get())
+                || o->Name.startsWith(QStringLiteral("lbl_"), Qt::CaseInsensitive))
+                fixed.emplace_back(o->LeftCM, o->LeftCM + o->WidthCM);
+        std::sort(fixed.begin(), fixed.end());
+        std::vector<std::pair<double, double>> merged;
+        for (const auto& f : fixed) {
+            if (!merged.empty() && f.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, f.second);
+            else
+                merged.push_back(f);
+        }
+        const auto fixedUpTo = [&merged](double X) {
+            double sum = 0;
+            for (const auto& [a, b] : merged)
+                sum += std::clamp(X, a, b) - a;
+            return sum;
+        };
+        const double fixedAll = fixedUpTo(right);
+        if (fixedAll >= AWidthCM)
+            continue;
+        const double k = (AWidthCM - fixedAll) / (right - fixedAll);
+        const auto map = [&](double X) {
+            const double f = fixedUpTo(X);
+            return f + (X - f) * k;
+        };
+        for (const auto& o : band->Objects()) {
+            const double l = map(o->LeftCM);
+            o->WidthCM = map(o->LeftCM + o->WidthCM) - l;
+            o->LeftCM = l;
+        }
+    }
+}
+
 TfrxPreparedReport TOrderReport::BuildReport()
 {
     using H = TfrxReportHelper;
@@ -878,6 +929,7 @@ TfrxPreparedReport TOrderReport::BuildReport()
             const double w = (p->PaperWidthMM - p->LeftMarginMM - p->RightMarginMM) / 10;
             for (int i = 0; i <= 5; ++i)
                 H::SetMemoWidthCM(R, QStringLiteral("mvFooterRemark%1").arg(i), w);
+            FitHeadingToWidth(R, w);
         }
     }
     FitTitleFontSize(frxReport001, QStringLiteral("mv_Title001_Title"));

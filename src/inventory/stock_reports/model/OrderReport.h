@@ -69,6 +69,9 @@ private:
     void ApplyFooterRemarks(TfrxReport& R, const TFrxConfig_Template& T);
     void AlignLabelValuePairs(TfrxReport& R, const QString& APairs);
     static void FitTitleFontSize(TfrxReport& R, const QString& AName);
+    // The heading bands of the general form, drawn for 21.6 cm, narrowed
+    // to the grid's width where the page is narrower.
+    static void FitHeadingToWidth(TfrxReport& R, double AWidthCM);
 
     TJxcReportOrderKind FReportKind = rkSales;
     std::vector<std::unique_ptr<TfrxReportPage>> m_body001;

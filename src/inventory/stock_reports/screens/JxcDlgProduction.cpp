@@ -13,6 +13,7 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "ui/FrameEditGrid.h"
 #include "utils/system/UiServices.h"
@@ -203,7 +204,11 @@ void TJxcFrameProductionDetailEditor::Sub_NewGoods()
 {
     if (RefuseWhenFinished())
         return;
-    AddGoods(TJxcDlgGoods_UI::Show_ForAdd(window(), 0));
+    const int goodsID = TJxcDlgGoods_UI::Show_ForAdd(window(), 0);
+    // The picker is kept between uses: it lists the new goods too.
+    if (goodsID > 0 && FPicker)
+        FPicker->frmGrid->ShowNewGoods(goodsID);
+    AddGoods(goodsID);
 }
 
 void TJxcFrameProductionDetailEditor::Sub_ModifyGoods()
@@ -499,7 +504,8 @@ void TJxcDlgProduction::QtyEdited()
 bool TJxcDlgProduction::Sub_Save()
 {
     btnOKClick();
-    frmDetail->frmEditGrid->PostLine();
+    if (!frmDetail->frmEditGrid->PostLine())
+        return false;
     if (IsFinished()) {
         TProcedure::MsgBox(this, d_dlgprod::FinishedText, QStringLiteral("不能修改"), MsgFlags::IconStop);
         return false;
@@ -511,10 +517,25 @@ bool TJxcDlgProduction::Sub_Save()
         return false;
     }
     if (!edtProductionQty->isReadOnly() && d_dlgprod::ReadQty(edtProductionQty->text()) <= 0) {
-        TProcedure::MsgBox(this, QStringLiteral("请输入需要生产的产品数量！"), QStringLiteral("提示"),
-            MsgFlags::IconWarning);
+        // A quantity that is no whole number says so rather than asking for one.
+        const QString typed = edtProductionQty->text().trimmed();
+        bool whole = false;
+        typed.toInt(&whole);
+        TProcedure::MsgBox(this,
+            typed.isEmpty() || whole ? QStringLiteral("请输入需要生产的产品数量！")
+                                     : QStringLiteral("生产数量“%1”不是整数，请重新输入。").arg(typed),
+            QStringLiteral("提示"), MsgFlags::IconWarning);
         edtProductionQty->setFocus();
         edtProductionQty->selectAll();
+        return false;
+    }
+    double otherCost = 0;
+    QString costError;
+    if (!TJxcDecimal::ReadTyped(edtOtherCost->text(), QStringLiteral("其它成本"), otherCost, costError)) {
+        TProcedure::MsgBox(this, costError, QStringLiteral("提示"), MsgFlags::IconWarning);
+        PageControlSummary->setCurrentIndex(0);
+        edtOtherCost->setFocus();
+        edtOtherCost->selectAll();
         return false;
     }
     ReadOrder();
