@@ -171,19 +171,30 @@ bool HasOwnMetrics(const QTextLayout& ALayout, const QFont& AFont)
     return true;
 }
 
+// A painter's automatic direction is the text's own: the screen's measure
+// (left to right) and a page's drawing share the breaks of a left-to-right
+// text.
+Qt::LayoutDirection OwnDirection(Qt::LayoutDirection ADirection, const QString& AText)
+{
+    if (ADirection != Qt::LayoutDirectionAuto)
+        return ADirection;
+    return AText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 // AText (as LayoutText gives it) broken AScreenWidth screen pixels wide.
 const TBreaks& Breaks(
     const QFont& AFont, const QString& AText, Qt::LayoutDirection ADirection, qreal AScreenWidth)
 {
     thread_local TLastLayouts<TBreaks> last;
-    TLayoutKey key = MakeLayoutKey(AFont, ADirection, AScreenWidth, 0, AText);
+    const Qt::LayoutDirection direction = OwnDirection(ADirection, AText);
+    TLayoutKey key = MakeLayoutKey(AFont, direction, AScreenWidth, 0, AText);
     if (const TBreaks* found = last.Find(key))
         return *found;
     QFont font(AFont);
     font.setPixelSize(ScreenPixelSize(AFont) * kBreakScale);
     auto breaks = std::make_unique<TBreaks>();
     QTextLayout layout(AText, font);
-    layout.setTextOption(LayoutOption(ADirection));
+    layout.setTextOption(LayoutOption(direction));
     const qreal leading = QFontMetricsF(font).leading();
     layout.beginLayout();
     for (;;) {
