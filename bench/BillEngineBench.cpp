@@ -1,8 +1,8 @@
 // One 230 x 127 mm waybill page (25 text blocks, a barcode, the paper
 // picture) drawn onto a 300 dpi printer, and a batch of 1,000 pages to one
 // PDF, each beside plain QPainter drawing the same content; goals as ratios
-// in bench/README.md. As in a real batch, the recipient's 12 fields change
-// from page to page and the sender's stay.
+// in bench/README.md. As in a real batch, the recipient's 12 fields and the
+// waybill number change from page to page and the sender's fields stay.
 #include "BenchSmoke.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BlockKinds.h"
@@ -41,6 +41,11 @@ QString FieldText(int AField, int APage)
     return QStringLiteral("北京市朝阳区建国路%1号").arg(AField);
 }
 
+QString WaybillNumber(int APage)
+{
+    return QStringLiteral("SF%1").arg(1234567890 + APage % 1000);
+}
+
 struct Page {
     TBillSheet sheet;
     QImage paper;
@@ -63,14 +68,15 @@ struct Page {
         sheet.SetBlocksConfig_WhenStart(config);
         for (int i = 0; i < 25; ++i)
             sheet.Fields.SetValues(QStringLiteral("字段%1").arg(i), FieldText(i, 0));
-        sheet.Fields.SetValues(QStringLiteral("单号"), QStringLiteral("SF1234567890"));
+        sheet.Fields.SetValues(QStringLiteral("单号"), WaybillNumber(0));
     }
-    // The next page's recipient.
+    // The next page's recipient and number.
     void Turn()
     {
         ++number;
         for (int i = 0; i < RecipientFields; ++i)
             sheet.Fields.SetValues(QStringLiteral("字段%1").arg(i), FieldText(i, number));
+        sheet.Fields.SetValues(QStringLiteral("单号"), WaybillNumber(number));
     }
 };
 
@@ -91,50 +97,74 @@ void DrawEnginePage(Page& page, QPrinter& printer, QPainter& p)
 }
 
 // The floor: the same page with plain QPainter calls at the same places.
-// What the page holds (rects, fonts, texts, the barcode's modules) is
-// gathered once before timing; the drawing itself is Qt's alone: word-
-// wrapped text by Qt's own font lookup, the bars filled by hand.
+// What the page holds (rects, fonts, texts, each page's barcode modules) is
+// gathered before timing; the drawing itself is Qt's alone: word-wrapped
+// text by Qt's own font lookup, the bars filled by hand (a rectangle for
+// each run of dark modules, as the engine fills them) and the number
+// centred below them.
 struct PlainItem {
     QRect Rect;
     QFont Font;
     QString Text;
-    QVector<bool> Bars; // a barcode when not empty
+    bool Barcode = false;
     int Field = -1; // the text's field
 };
 
-std::vector<PlainItem>& PlainItems(Page& page, QPrinter& printer)
+struct PlainPage {
+    std::vector<PlainItem> Items;
+    std::vector<QVector<bool>> Bars; // each page number's modules
+};
+
+PlainPage& Plain(Page& page, QPrinter& printer)
 {
-    static std::vector<PlainItem> items;
-    if (!items.empty())
-        return items;
+    static PlainPage plain;
+    if (!plain.Items.empty())
+        return plain;
     const double rate = printer.logicalDpiX() / 96.0;
     for (int i = 0; i < page.sheet.Blocks.Count(); ++i) {
         TBlock* b = page.sheet.Blocks[i];
         PlainItem item;
         item.Rect = TMyUtil::ScaleRect(b->Bounds(), rate, rate);
+        item.Font = b->DrawFont();
         if (auto* code = dynamic_cast<TDataBlock_BarCode*>(b)) {
-            item.Bars = code->MakeSymbol().Modules();
+            item.Barcode = true;
+            item.Font = code->MakeSymbol().TextFont;
+            for (int n = 0; n < 1000; ++n)
+                plain.Bars.push_back(TBarcodeSymbol(bcEan128, WaybillNumber(n)).Modules());
         } else {
-            item.Font = b->DrawFont();
             item.Text = dynamic_cast<TDataBlock*>(b)->FField->AsString();
             item.Field = i;
         }
-        items.push_back(item);
+        plain.Items.push_back(item);
     }
-    return items;
+    return plain;
 }
 
 void DrawPlainBlocks(Page& page, QPrinter& printer, QPainter& p)
 {
     const double module = 2 * printer.logicalDpiX() / 96.0;
     ++page.number;
-    for (PlainItem& item : PlainItems(page, printer)) {
-        if (!item.Bars.isEmpty()) {
-            for (int m = 0; m < item.Bars.size(); ++m) {
-                if (item.Bars.at(m))
-                    p.fillRect(QRectF(item.Rect.left() + m * module, item.Rect.top(), module, 30 * module),
-                        Qt::black);
+    PlainPage& plain = Plain(page, printer);
+    for (PlainItem& item : plain.Items) {
+        if (item.Barcode) {
+            const QVector<bool>& bars = plain.Bars[size_t(page.number % 1000)];
+            const double height = 30 * module;
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            for (int m = 0; m < bars.size();) {
+                int end = m;
+                while (end < bars.size() && bars.at(end))
+                    ++end;
+                if (end > m)
+                    p.drawRect(
+                        QRectF(item.Rect.left() + m * module, item.Rect.top(), (end - m) * module, height));
+                m = qMax(end, m + 1);
             }
+            p.setFont(item.Font);
+            p.setPen(Qt::black);
+            p.drawText(
+                QRectF(item.Rect.left(), item.Rect.top() + height, bars.size() * module, item.Rect.height()),
+                Qt::AlignHCenter | Qt::AlignTop, WaybillNumber(page.number));
             continue;
         }
         if (item.Field < RecipientFields)
@@ -157,6 +187,7 @@ template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Page(benchmark::Sta
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     SetUpPrinter(printer, dir.filePath("page.pdf"));
+    Plain(page, printer);
     QPainter p(&printer);
     for (auto _ : state) {
         Draw(page, printer, p);
@@ -190,6 +221,12 @@ template <void (*Draw)(Page&, QPrinter&, QPainter&)> void BM_Batch(benchmark::St
 {
     Page page;
     QTemporaryDir dir;
+    {
+        // The floor's items, gathered before timing.
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPrinter(printer, dir.filePath("setup.pdf"));
+        Plain(page, printer);
+    }
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         SetUpPrinter(printer, dir.filePath("batch.pdf"));

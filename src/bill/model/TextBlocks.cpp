@@ -4,10 +4,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -68,48 +70,131 @@ struct TBreaks {
     std::vector<int> Lengths; // characters on each line
     qreal Width = 0; // the widest line
     qreal Height = 0; // every line's ascent and descent, and the leading between them
+    // The font draws every character itself and its own ascent and descent
+    // set every line: laid out in these lines, the text's height on any
+    // device follows from the font's metrics.
+    bool OwnMetrics = false;
 };
+
+QTextOption LayoutOption(Qt::LayoutDirection ADirection)
+{
+    QTextOption option;
+    option.setTextDirection(ADirection);
+    // Unhinted widths scale with the size: what fits at the break size fits here.
+    option.setUseDesignMetrics(true);
+    return option;
+}
+
+// What a layout was made for: compared member by member, never built into
+// a string (a batch looks a layout up several times for each of its texts).
+struct TLayoutKey {
+    QFont Font;
+    int Direction = 0;
+    qreal Width = 0;
+    int Dpi = 0; // the device's; 0 for the break size
+    int ScreenPPI = 0; // sets the breaks and a device's font size
+    QString Text;
+    bool operator==(const TLayoutKey& o) const
+    {
+        return Width == o.Width && Dpi == o.Dpi && ScreenPPI == o.ScreenPPI && Direction == o.Direction
+            && Text == o.Text && Font == o.Font;
+    }
+};
+
+struct TLayoutKeyHash {
+    size_t operator()(const TLayoutKey& k) const noexcept
+    {
+        // The text tells most keys apart; equal texts differ in their width.
+        return qHash(k.Text, size_t(k.Dpi) * 31 + size_t(k.Width * 8));
+    }
+};
+
+TLayoutKey MakeLayoutKey(
+    const QFont& AFont, Qt::LayoutDirection ADirection, qreal AWidth, int ADpi, const QString& AText)
+{
+    return TLayoutKey {AFont, int(ADirection), AWidth, ADpi, TMyUtil::ScreenPPI(), AText};
+}
 
 // A few hundred texts: a batch's sender texts repeat on every page, its
 // receiver texts are laid out for the measure and the print of one page.
 template <typename T> class TLastLayouts {
 public:
-    T* Find(const QString& AKey)
+    T* Find(const TLayoutKey& AKey)
     {
         const auto it = FItems.find(AKey);
         return it == FItems.end() ? nullptr : it->second.get();
     }
-    T& Add(const QString& AKey, std::unique_ptr<T> AItem)
+    T& Add(TLayoutKey&& AKey, std::unique_ptr<T> AItem)
     {
         if (FItems.size() >= 256)
             FItems.clear();
-        return *(FItems[AKey] = std::move(AItem));
+        return *(FItems[std::move(AKey)] = std::move(AItem));
     }
 
 private:
-    std::unordered_map<QString, std::unique_ptr<T>> FItems;
+    std::unordered_map<TLayoutKey, std::unique_ptr<T>, TLayoutKeyHash> FItems;
 };
 
-QString LayoutKey(
-    const QFont& AFont, const QTextOption& AOption, qreal AWidth, int ADpi, const QString& AText)
+// True when AFont has a glyph of its own for every character of AText.
+bool DrawnByItself(const QFont& AFont, const QString& AText)
 {
-    return AFont.key() + QChar(0x1f) + QString::number(int(AOption.textDirection())) + QChar(0x1f)
-        + QString::number(AWidth) + QChar(0x1f) + QString::number(ADpi) + QChar(0x1f) + AText;
+    thread_local QFont lastFont;
+    thread_local QRawFont raw;
+    if (!raw.isValid() || !(lastFont == AFont)) {
+        raw = QRawFont::fromFont(AFont);
+        lastFont = AFont;
+    }
+    if (!raw.isValid())
+        return false;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        uint c = AText.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), AText.at(++i).unicode());
+        // Forced breaks take no glyph of any font.
+        if (c != QChar::LineSeparator && !raw.supportsCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+// See TBreaks::OwnMetrics.
+bool HasOwnMetrics(const QTextLayout& ALayout, const QFont& AFont)
+{
+    if (!DrawnByItself(AFont, ALayout.text()))
+        return false;
+    const QFontMetricsF fm(AFont);
+    for (int i = 0; i < ALayout.lineCount(); ++i) {
+        const QTextLine line = ALayout.lineAt(i);
+        if (line.ascent() != fm.ascent() || line.descent() != fm.descent())
+            return false;
+    }
+    return true;
+}
+
+// A painter's automatic direction is the text's own: the screen's measure
+// (left to right) and a page's drawing share the breaks of a left-to-right
+// text.
+Qt::LayoutDirection OwnDirection(Qt::LayoutDirection ADirection, const QString& AText)
+{
+    if (ADirection != Qt::LayoutDirectionAuto)
+        return ADirection;
+    return AText.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 // AText (as LayoutText gives it) broken AScreenWidth screen pixels wide.
 const TBreaks& Breaks(
-    const QFont& AFont, const QString& AText, const QTextOption& AOption, qreal AScreenWidth)
+    const QFont& AFont, const QString& AText, Qt::LayoutDirection ADirection, qreal AScreenWidth)
 {
     thread_local TLastLayouts<TBreaks> last;
-    QFont font(AFont);
-    font.setPixelSize(ScreenPixelSize(AFont) * kBreakScale);
-    const QString key = LayoutKey(font, AOption, AScreenWidth, 0, AText);
+    const Qt::LayoutDirection direction = OwnDirection(ADirection, AText);
+    TLayoutKey key = MakeLayoutKey(AFont, direction, AScreenWidth, 0, AText);
     if (const TBreaks* found = last.Find(key))
         return *found;
+    QFont font(AFont);
+    font.setPixelSize(ScreenPixelSize(AFont) * kBreakScale);
     auto breaks = std::make_unique<TBreaks>();
     QTextLayout layout(AText, font);
-    layout.setTextOption(AOption);
+    layout.setTextOption(LayoutOption(direction));
     const qreal leading = QFontMetricsF(font).leading();
     layout.beginLayout();
     for (;;) {
@@ -123,42 +208,68 @@ const TBreaks& Breaks(
             += (line.ascent() + line.descent() + (breaks->Lengths.size() > 1 ? leading : 0)) / kBreakScale;
     }
     layout.endLayout();
-    return last.Add(key, std::move(breaks));
+    breaks->OwnMetrics = HasOwnMetrics(layout, font);
+    return last.Add(std::move(key), std::move(breaks));
 }
 
 // The number of characters on each line of AText laid out AWidth device
 // pixels wide on a device of ADpi.
 const std::vector<int>& LineLengths(
-    const QFont& AFont, const QString& AText, const QTextOption& AOption, int AWidth, int ADpi)
+    const QFont& AFont, const QString& AText, Qt::LayoutDirection ADirection, int AWidth, int ADpi)
 {
     const int ppi = TMyUtil::ScreenPPI();
     // A printer's rectangle is the screen's scaled: back to the screen pixels.
     const qreal screenWidth = ADpi == ppi ? qreal(AWidth) : std::round(qreal(AWidth) * ppi / ADpi);
-    return Breaks(AFont, AText, AOption, screenWidth).Lengths;
+    return Breaks(AFont, AText, ADirection, screenWidth).Lengths;
 }
 
-QTextOption LayoutOption(Qt::LayoutDirection ADirection)
-{
-    QTextOption option;
-    option.setTextDirection(ADirection);
-    // Unhinted widths scale with the size: what fits at the break size fits here.
-    option.setUseDesignMetrics(true);
-    return option;
-}
+// AText's size broken on the screen AWidth pixels wide, as far as its lines
+// at the break size tell it without laying it out at the screen's size.
+struct TScreenSize {
+    // It surely takes no more than AWidth × AHeight there: its lines scaled
+    // down, with room for the screen's rounding (a glyph's advance at most
+    // 1/1024 pixel more, each line's ascent and descent whole pixels rounded
+    // up, its leading too).
+    bool Fits = false;
+    static TScreenSize SurelyFits()
+    {
+        TScreenSize s;
+        s.Fits = true;
+        return s;
+    }
+    // Otherwise, when it surely takes no more than AWidth and its font's own
+    // metrics set its lines: its lines, and the height the screen's layout
+    // gives them when it lays them out the same.
+    bool Known = false;
+    std::vector<int> Lines;
+    int Height = 0;
+};
 
-// True when AText, broken on the screen AWidth pixels wide, surely takes no
-// more than AWidth × AHeight there, without laying it out at the screen's
-// size: its lines at the break size, scaled down, with room for the
-// screen's rounding (a glyph's advance at most 1/1024 pixel more, each
-// line's ascent and descent whole pixels rounded up, its leading too).
-bool SurelyFitsOnScreen(const QFont& AFont, const QString& AText, int AWidth, int AHeight)
+TScreenSize ScreenSizeFromBreaks(const QFont& AFont, const QString& AText, int AWidth, int AHeight)
 {
     QString text;
     if (!LayoutText(AText, text))
-        return false;
-    const TBreaks& b = Breaks(AFont, text, LayoutOption(Qt::LeftToRight), qMax(1, AWidth));
+        return {};
+    const TBreaks& b = Breaks(AFont, text, Qt::LeftToRight, qMax(1, AWidth));
+    if (b.Width + text.size() / 1024.0 + 1 > AWidth)
+        return {};
     const qreal lines = qreal(b.Lengths.size());
-    return b.Width + text.size() / 1024.0 + 1 <= AWidth && b.Height + 4 * lines + 2 <= AHeight;
+    if (b.Height + 4 * lines + 2 <= AHeight)
+        return TScreenSize::SurelyFits();
+    if (!b.OwnMetrics)
+        return {};
+    // As TWrappedText::LayOut places the lines.
+    const QFontMetricsF fm(DeviceFont(AFont, TMyUtil::ScreenPPI()));
+    qreal height = -fm.leading();
+    for (size_t i = 0; i < b.Lengths.size(); ++i) {
+        height = std::ceil(height + fm.leading());
+        height += fm.ascent() + fm.descent();
+    }
+    TScreenSize s;
+    s.Known = true;
+    s.Lines = b.Lengths;
+    s.Height = int(std::ceil(height));
+    return s;
 }
 
 // Word-wrapped text laid out once, the way QPainter::drawText and
@@ -178,7 +289,7 @@ public:
         const int dpi = ADevice ? ADevice->logicalDpiX() : TMyUtil::ScreenPPI();
         const QFont font = DeviceFont(AFont, dpi);
         const QTextOption option = LayoutOption(ADirection);
-        const std::vector<int>& lengths = LineLengths(AFont, text, option, AWidth, dpi);
+        const std::vector<int>& lengths = LineLengths(AFont, text, ADirection, AWidth, dpi);
         FLayout.setText(text);
         FLayout.setFont(font);
         FLayout.setTextOption(option);
@@ -218,6 +329,16 @@ public:
     {
         // A line that just fits is a few thousandths over after scaling.
         return QRect(0, 0, int(std::ceil(FWidth - 0.01)), int(std::ceil(FHeight)));
+    }
+    // Its lines hold these numbers of characters.
+    bool HasLines(const std::vector<int>& ALengths) const
+    {
+        if (FLayout.lineCount() != int(ALengths.size()))
+            return false;
+        for (int i = 0; i < FLayout.lineCount(); ++i)
+            if (FLayout.lineAt(i).textLength() != ALengths[size_t(i)])
+                return false;
+        return true;
     }
     // No line was broken for the width: the unwrapped text has these lines.
     bool Unwrapped() const { return FLayout.lineCount() == FSegments; }
@@ -259,7 +380,7 @@ private:
 
 // A text block's last layout on a device, and what it was laid out for.
 struct TDeviceLayout {
-    QString Key;
+    TLayoutKey Key;
     bool LaidOut = false;
     TWrappedText Text;
 };
@@ -273,12 +394,11 @@ const TWrappedText* DeviceLayout(TBlock* ABlock, const QFont& AFont, QPaintDevic
     auto* block = dynamic_cast<TTextBlock*>(ABlock);
     const int dpi = ADevice ? ADevice->logicalDpiX() : TMyUtil::ScreenPPI();
     // The screen's resolution sets the breaks and the device's font size.
-    const QString key = LayoutKey(AFont, LayoutOption(ADirection), AWidth, dpi, AText) + QChar(0x1f)
-        + QString::number(TMyUtil::ScreenPPI());
+    TLayoutKey key = MakeLayoutKey(AFont, ADirection, AWidth, dpi, AText);
     std::shared_ptr<TDeviceLayout> layout = block ? block->LastDeviceLayout : nullptr;
-    if (!layout || layout->Key != key) {
+    if (!layout || !(layout->Key == key)) {
         layout = std::make_shared<TDeviceLayout>();
-        layout->Key = key;
+        layout->Key = std::move(key);
         layout->LaidOut = layout->Text.LayOut(AFont, ADevice, AText, AWidth, ADirection);
         if (block)
             block->LastDeviceLayout = layout;
@@ -507,21 +627,36 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     }
     // On paper the rectangle grows so that the text is never cut off.
     QRect r = Bounds();
-    // Growing the height leaves the width, so one measure serves both steps;
-    // a text that surely fits needs none.
-    const QRect m = text.isEmpty() || SurelyFitsOnScreen(DrawFont(), text, r.width(), r.height())
-        ? QRect()
-        : ScreenMeasure(text, r.width());
+    const auto onPaper = [&DP](QRect R) {
+        if (DP.DrawDestination == ddPrinter) {
+            R.translate(DP.MarginLeftPx(), DP.MarginTopPx());
+            if (!DP.PaperEnterIsIsHorizontal)
+                R.translate(0, DP.ExpandPaperHeightPx());
+            R = TMyUtil::ScaleRect(R, DP.XRate, DP.YRate);
+        }
+        return R;
+    };
+    // Growing the height leaves the width, so one measure serves both steps.
+    // A text that surely fits needs none. A text of the same width on the
+    // screen and on the device, laid out there in the screen's lines, has
+    // the height its lines give; the device's layout is then the drawing's.
+    const QFont font = DrawFont();
+    const int cells = Styles().CellCount();
+    const TScreenSize known = text.isEmpty() ? TScreenSize::SurelyFits()
+                                             : ScreenSizeFromBreaks(font, text, r.width(), r.height());
+    QRect m;
+    if (!known.Fits) {
+        const TWrappedText* device = known.Known && !(cells > 0 && cells >= text.size())
+            ? DeviceLayout(this, font, c.device(), text, qMax(1, onPaper(r).width()), c.layoutDirection())
+            : nullptr;
+        m = device && device->HasLines(known.Lines) ? QRect(0, 0, 0, known.Height)
+                                                    : ScreenMeasure(text, r.width());
+    }
     if (m.height() > r.height())
         r.setBottom(r.bottom() + m.height() - r.height());
     if (m.width() > r.width())
         r.setRight(r.right() + m.width() - r.width());
-    if (DP.DrawDestination == ddPrinter) {
-        r.translate(DP.MarginLeftPx(), DP.MarginTopPx());
-        if (!DP.PaperEnterIsIsHorizontal)
-            r.translate(0, DP.ExpandPaperHeightPx());
-        r = TMyUtil::ScaleRect(r, DP.XRate, DP.YRate);
-    }
+    r = onPaper(r);
     TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, r);
 }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -596,4 +597,57 @@ TEST_F(DrawingFixture, TextBlocksBreakAlikeAtEveryPrinterResolution)
     const QStringList a = lines(low);
     EXPECT_GT(a.size(), 60);
     EXPECT_EQ(a, lines(high));
+}
+
+// A batch keeps the layouts of the pages before: each of its pages, the
+// texts moved to other blocks of other widths and fonts, is the page
+// printed alone.
+TEST_F(DrawingFixture, EachPageOfABatchIsThePagePrintedAlone)
+{
+    // Page APage: the texts of the text page, each moved APage × 5 blocks on.
+    const auto turn = [](TBillSheet& ASheet, const QStringList& ATexts, int APage) {
+        for (int i = 0; i < ASheet.Blocks.Count(); ++i)
+            dynamic_cast<TDataBlock*>(ASheet.Blocks[i])->FField->FDataString
+                = ATexts.at((i + APage * 5) % ATexts.size());
+    };
+    const auto textsOf = [](TBillSheet& ASheet) {
+        QStringList texts;
+        for (int i = 0; i < ASheet.Blocks.Count(); ++i)
+            texts << dynamic_cast<TDataBlock*>(ASheet.Blocks[i])->FField->FDataString;
+        return texts;
+    };
+    constexpr int pages = 3;
+    const QString batchPdf = dir.filePath("batch.pdf");
+    {
+        TBillSheet sheet;
+        FillTextPage(sheet);
+        const QStringList texts = textsOf(sheet);
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdf(printer, batchPdf, 300);
+        QPainter p(&printer);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                printer.newPage();
+            turn(sheet, texts, page);
+            sheet.DrawAllBlocksToPrinter(printer, p);
+        }
+    }
+    RunTool("pdftoppm", {"-r", "100", "-gray", "-png", batchPdf, dir.filePath("batch")});
+    for (int page = 0; page < pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString pdf = dir.filePath(QStringLiteral("alone%1.pdf").arg(page));
+        // On a thread of its own, so nothing laid out before is at hand.
+        std::thread([&] {
+            TBillSheet alone;
+            FillTextPage(alone);
+            turn(alone, textsOf(alone), page);
+            PrintToPdf(alone, pdf, 300);
+        }).join();
+        RunTool("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", pdf, dir.filePath("alone")});
+        const QImage inBatch(dir.filePath(QStringLiteral("batch-%1.png").arg(page + 1)));
+        const QImage printedAlone(dir.filePath("alone.png"));
+        ASSERT_FALSE(inBatch.isNull());
+        ASSERT_FALSE(printedAlone.isNull());
+        EXPECT_TRUE(inBatch == printedAlone);
+    }
 }
