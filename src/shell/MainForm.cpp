@@ -26,6 +26,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWebBrowserVersion.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/widgets/FrameFactory.h"
 
 #include <QApplication>
@@ -176,7 +177,8 @@ void TMainForm::FormShow()
     if (const QScreen* screen = this->screen()) {
         const QRect bounds
             = TMainFormStartup::InitialBounds(screen->availableGeometry(), screen->geometry().width());
-        setGeometry(bounds);
+        resize(bounds.size());
+        TFormHelper::MoveFrameTo(this, bounds.topLeft());
     }
     TOptionsUtils_MainFormPosition::RestorePosition(this);
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +83,22 @@ void SetWect(QWidget* AForm, const TWect& AWect)
 {
     if (!AForm)
         return;
-    AForm->move(AWect.Left, AWect.Top);
     AForm->resize(AWect.Width, AWect.Height);
+    MoveFrameTo(AForm, QPoint(AWect.Left, AWect.Top));
+}
+
+void MoveFrameTo(QWidget* AForm, const QPoint& APos)
+{
+    if (!AForm)
+        return;
+    AForm->move(APos);
+    if (!AForm->isWindow())
+        return;
+    // Created but not yet on screen (a show event runs here): the window
+    // system has the point as the client's corner unless told it is the
+    // frame's. Once shown, move() already counts the known frame.
+    if (QWindow* window = AForm->windowHandle(); window && !window->isVisible())
+        window->setFramePosition(APos);
 }
 
 void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin)
@@ -92,7 +107,7 @@ void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin)
         return;
     const QScreen* screen = AForm->screen() ? AForm->screen() : QGuiApplication::primaryScreen();
     const int workWidth = screen ? screen->availableGeometry().width() : 0;
-    AForm->move(AForm->x(), ATop);
+    MoveFrameTo(AForm, QPoint(AForm->x(), ATop));
     AForm->move(formhelper_detail::ClampToInt(double(workWidth) - AForm->width() - ARightMargin), AForm->y());
 }
 

@@ -32,6 +32,12 @@ int GetModalResult(const QWidget* AForm);
 TWect GetWect(const QWidget* AForm);
 // Left, Top, Width, Height in that order.
 void SetWect(QWidget* AForm, const TWect& AWect);
+// Puts a window's outer corner, its frame included, at APos: where x() and
+// y() then report it and where it is remembered, also when the window
+// manager frames it only later. A window not yet framed would otherwise take
+// the point for its client area and open a title bar higher and a border
+// further left every time. A widget inside a window just moves.
+void MoveFrameTo(QWidget* AForm, const QPoint& APos);
 // Top := ATop; Left := work-area width - Width - ARightMargin.
 void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin);
 void SetRedraw(QWidget* AForm, bool AOn);

@@ -17,6 +17,7 @@
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
+#include "support/WindowPlace.h"
 #include "ui/BaseBasicForm.h"
 #include "ui/OptionsUtils.h"
 #include "utils/system/IniFile.h"
@@ -272,6 +273,72 @@ TEST_F(DocumentDialogsDb, EachDocumentDialogKeepsItsOwnPlace)
         again->show();
         EXPECT_EQ(again->pos(), left);
         again->reject();
+    }
+}
+
+// Each remembering document dialog, opened modally and closed four times
+// where it opened, comes back to the pixel and keeps nothing, also under a
+// window manager; the sales dialog, moved, comes back where it was put.
+TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
+{
+    TScreenWorkArea::ClearOverride(); // the real screen, as the window manager sees it
+    struct Case {
+        const char* Key;
+        std::function<std::unique_ptr<TBaseDlgOKCancel>()> Make;
+    };
+    const int customer = m_customer;
+    const Case cases[] = {
+        {"JxcDlgSales",
+            [] {
+                auto d = std::make_unique<TJxcDlgSales>();
+                EXPECT_TRUE(d->Init_ForModify(5, 0));
+                return d;
+            }},
+        {"JxcDlgQuotation",
+            [customer] {
+                auto d = std::make_unique<TJxcDlgQuotation>();
+                EXPECT_TRUE(d->Init_ForAdd(customer));
+                return d;
+            }},
+        {"JxcDlgPurchase", [] { return std::make_unique<TJxcDlgPurchase>(); }},
+        {"JxcDlgReturn", [] { return std::make_unique<TJxcDlgReturn>(); }},
+        {"JxcDlgProduction", [] { return std::make_unique<TJxcDlgProduction>(); }},
+        {"JxcDlgSalesCollect_Single",
+            [] {
+                return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection);
+            }},
+        {"JxcDlgPurchasePayment",
+            [] {
+                return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
+            }},
+        {"JxcDlgSalesStockOut_Single", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
+        {"JxcDlgPurchaseStockIn_Single", [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        auto openAndClose = [&c](const std::function<void(QWidget*)>& AWhileOpen) {
+            auto dialog = c.Make();
+            QPoint seen(-1, -1);
+            modaldriver::WhenShown<TBaseDlgOKCancel>([&](TBaseDlgOKCancel* ADialog) {
+                EXPECT_TRUE(windowplace::WaitPlaced(ADialog));
+                seen = ADialog->pos();
+                if (AWhileOpen)
+                    AWhileOpen(ADialog);
+                QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+            });
+            dialog->exec();
+            return seen;
+        };
+        const QPoint first = openAndClose({});
+        for (int opening = 2; opening <= 4; ++opening)
+            EXPECT_EQ(openAndClose({}), first) << "opening " << opening;
+        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(QString::fromLatin1(c.Key)), QString());
+        if (QString::fromLatin1(c.Key) != QStringLiteral("JxcDlgSales"))
+            continue;
+        const QPoint put = first + QPoint(-60, 25);
+        openAndClose([&put](QWidget* ADialog) { EXPECT_TRUE(windowplace::MoveAndWait(ADialog, put)); });
+        for (int opening = 1; opening <= 4; ++opening)
+            EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
     }
 }
 
