@@ -1,6 +1,7 @@
 // The widgets library answers what the lower layers ask of widgets: the
 // default services, windows by handle, file icons and progress captions.
 
+#include "support/ModalDriver.h"
 #include "utils/system/QtTranslations.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
@@ -90,4 +91,25 @@ TEST(QtUiServices, QtsOwnDialogsSpeakChinese)
     loop.exec();
     const QModelIndex folder = model->index(dir.path() + QStringLiteral("/子文件夹"));
     EXPECT_EQ(model->data(folder.siblingAtColumn(2)).toString(), QStringLiteral("文件夹"));
+}
+
+// A dialog that refuses to open ("nothing to do") asks before it is shown: its
+// box opens over the shown window that owns the dialog, not over a window
+// never placed (the screen's corner).
+TEST(QtUiServices, ABoxOfADialogNotYetShownOpensOverTheWindowThatOwnsIt)
+{
+    QWidget owner;
+    owner.setGeometry(700, 300, 600, 400);
+    owner.show();
+    QDialog notShown(&owner);
+    QWidget* parent = nullptr;
+    QRect box;
+    modaldriver::WhenShown<QMessageBox>([&](QMessageBox* ABox) {
+        parent = ABox->parentWidget();
+        box = ABox->frameGeometry();
+        ABox->button(QMessageBox::Ok)->click();
+    });
+    Ui().MessageBoxFor(&notShown, QStringLiteral("没有未完成的单据"), QStringLiteral("提示"), 48);
+    EXPECT_EQ(parent, &owner);
+    EXPECT_TRUE(owner.frameGeometry().contains(box.center()));
 }
