@@ -4,6 +4,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QWindow>
@@ -85,6 +86,65 @@ void SetWect(QWidget* AForm, const TWect& AWect)
         return;
     AForm->resize(AWect.Width, AWect.Height);
     MoveFrameTo(AForm, QPoint(AWect.Left, AWect.Top));
+}
+
+QMargins FrameMargins(const QWidget* AForm)
+{
+    auto marginsOf = [](const QWidget* AWindow) {
+        const QRect frame = AWindow->frameGeometry();
+        const QRect client = AWindow->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    if (!AForm)
+        return QMargins();
+    const QMargins own = marginsOf(AForm);
+    if (!own.isNull() || (AForm->windowHandle() && AForm->windowHandle()->isVisible()))
+        return own;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == AForm || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip
+            || w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (const QMargins m = marginsOf(w); !m.isNull())
+            return m;
+    }
+    return QMargins();
+}
+
+void PlaceOverOwner(QWidget* AForm, const QWidget* AOwner, const QRect& AWorkArea)
+{
+    if (!AForm)
+        return;
+    const QSize frame = AForm->size().grownBy(FrameMargins(AForm));
+    const QWidget* owner = AOwner ? AOwner->window() : nullptr;
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : AWorkArea;
+    QRect r(QPoint(0, 0), frame);
+    r.moveCenter(over.center());
+    if (!AWorkArea.isEmpty()) {
+        r.moveLeft(std::max(AWorkArea.left(), std::min(r.left(), AWorkArea.right() + 1 - r.width())));
+        r.moveTop(std::max(AWorkArea.top(), std::min(r.top(), AWorkArea.bottom() + 1 - r.height())));
+    }
+    MoveFrameTo(AForm, r.topLeft());
+}
+
+void FitFrameInside(QWidget* AForm, const QRect& AWorkArea)
+{
+    if (!AForm || AWorkArea.isEmpty()
+        || (AForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QMargins m = FrameMargins(AForm);
+    QSize size = AForm->size();
+    size.setWidth(
+        std::max(AForm->minimumWidth(), std::min(size.width(), AWorkArea.width() - m.left() - m.right())));
+    size.setHeight(
+        std::max(AForm->minimumHeight(), std::min(size.height(), AWorkArea.height() - m.top() - m.bottom())));
+    QRect r(AForm->pos(), size.grownBy(m));
+    r.moveLeft(std::max(AWorkArea.left(), std::min(r.left(), AWorkArea.right() + 1 - r.width())));
+    r.moveTop(std::max(AWorkArea.top(), std::min(r.top(), AWorkArea.bottom() + 1 - r.height())));
+    if (size != AForm->size())
+        AForm->resize(size);
+    if (r.topLeft() != AForm->pos())
+        MoveFrameTo(AForm, r.topLeft());
 }
 
 void MoveFrameTo(QWidget* AForm, const QPoint& APos)
