@@ -14,6 +14,7 @@
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/screens/JxcGoodsPickers.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
@@ -22,6 +23,7 @@
 #include "ui/OptionsUtils.h"
 #include "utils/system/IniFile.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -281,7 +283,9 @@ TEST_F(DocumentDialogsDb, EachDocumentDialogKeepsItsOwnPlace)
 // window manager; the sales dialog, moved, comes back where it was put.
 TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
 {
-    TScreenWorkArea::ClearOverride(); // the real screen, as the window manager sees it
+    // Under a window manager the real screen, as the manager sees it.
+    if (windowplace::UnderWindowManager())
+        TScreenWorkArea::ClearOverride();
     struct Case {
         const char* Key;
         std::function<std::unique_ptr<TBaseDlgOKCancel>()> Make;
@@ -340,6 +344,32 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
         for (int opening = 1; opening <= 4; ++opening)
             EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
     }
+}
+
+// The goods drop-down of the modal sales dialog closes when the user clicks
+// back into the dialog.
+TEST_F(DocumentDialogsDb, TheGoodsDropDownHidesWhenTheUserClicksIntoTheModalSalesDialog)
+{
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForModify(5, 0));
+    bool hidden = false;
+    modaldriver::WhenShown<TJxcDlgSales>([&hidden](TJxcDlgSales* ADialog) {
+        QTest::mouseClick(ADialog->frmDetail->btnSelectGoods2, Qt::LeftButton);
+        auto* picker = ADialog->findChild<TJxcDlgSelectGoodsDropDown*>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        QApplication::setActiveWindow(picker);
+        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->isActiveWindow(); }));
+
+        // The click into the dialog activates it, as the window system does.
+        QWidget* field = ADialog->EditContactName;
+        QApplication::setActiveWindow(ADialog);
+        QTest::mouseClick(field, Qt::LeftButton);
+        hidden = QTest::qWaitFor([picker] { return !picker->isVisible(); });
+        QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+    });
+    d.exec();
+    EXPECT_TRUE(hidden) << "the goods drop-down stayed over the sales dialog";
 }
 
 // A place an older version kept in its own keys reaches the dialog through
