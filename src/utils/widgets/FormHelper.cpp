@@ -133,11 +133,15 @@ void FitFrameInside(QWidget* AForm, const QRect& AWorkArea)
         || (AForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
     const QMargins m = FrameMargins(AForm);
+    // As much room as there is from where it stands; moved only when the
+    // minimum size needs more.
+    const int left = std::max(AForm->x(), AWorkArea.left());
+    const int top = std::max(AForm->y(), AWorkArea.top());
     QSize size = AForm->size();
-    size.setWidth(
-        std::max(AForm->minimumWidth(), std::min(size.width(), AWorkArea.width() - m.left() - m.right())));
-    size.setHeight(
-        std::max(AForm->minimumHeight(), std::min(size.height(), AWorkArea.height() - m.top() - m.bottom())));
+    size.setWidth(std::max(
+        AForm->minimumWidth(), std::min(size.width(), AWorkArea.right() + 1 - left - m.left() - m.right())));
+    size.setHeight(std::max(AForm->minimumHeight(),
+        std::min(size.height(), AWorkArea.bottom() + 1 - top - m.top() - m.bottom())));
     QRect r(AForm->pos(), size.grownBy(m));
     r.moveLeft(std::max(AWorkArea.left(), std::min(r.left(), AWorkArea.right() + 1 - r.width())));
     r.moveTop(std::max(AWorkArea.top(), std::min(r.top(), AWorkArea.bottom() + 1 - r.height())));
