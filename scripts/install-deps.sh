@@ -29,6 +29,8 @@ PACKAGES=(
   # checks by hand of the optimised program on a display: a virtual X server,
   # scripted keys and clicks, screenshots
   xvfb xdotool imagemagick
+  # the window-place tests run again under a window manager that frames windows
+  openbox
 )
 
 missing=()

@@ -26,6 +26,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWebBrowserVersion.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 #include "utils/widgets/FrameFactory.h"
 
 #include <QApplication>
@@ -33,10 +34,12 @@
 #include <QFile>
 #include <QFrame>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -176,7 +179,8 @@ void TMainForm::FormShow()
     if (const QScreen* screen = this->screen()) {
         const QRect bounds
             = TMainFormStartup::InitialBounds(screen->availableGeometry(), screen->geometry().width());
-        setGeometry(bounds);
+        resize(bounds.size());
+        TFormHelper::MoveFrameTo(this, bounds.topLeft());
     }
     TOptionsUtils_MainFormPosition::RestorePosition(this);
 }
@@ -199,6 +203,18 @@ void TMainForm::FormActivate()
         options ? options->Main.TerminatedDateTime : 0, dtv::Now(), options ? options->Main.LastModuleID : 0);
     if (frmTabs)
         frmTabs->SetAcitveTabModuleID(frmTabs->IsExistModuleID(wanted) ? wanted : TTabModuleID::tmHome);
+}
+
+void TMainForm::moveEvent(QMoveEvent* AEvent)
+{
+    QMainWindow::moveEvent(AEvent);
+    // Once a window manager has framed the shown window, its title bar must
+    // not push the bottom (the status bar) off the work area.
+    if (FShown && !FFittedInFrame && isVisible() && !TFormHelper::FrameMargins(this).isNull()) {
+        FFittedInFrame = true;
+        if (const QScreen* screen = this->screen())
+            TFormHelper::FitFrameInside(this, screen->availableGeometry());
+    }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* AEvent)
@@ -280,7 +296,8 @@ void TMainForm::FormDestroy()
 namespace mainform_run_detail {
 
 // Writes the process id to a file once the first window (the login dialog
-// or the main window) is shown.
+// or the main window) is on the screen: exposed, so a window manager has
+// framed and placed it.
 class TShownMark : public QObject {
 public:
     explicit TShownMark(const QString& APath)
@@ -291,8 +308,8 @@ public:
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override
     {
-        if (AEvent->type() == QEvent::Show && !FWritten && AObject->isWidgetType()
-            && static_cast<QWidget*>(AObject)->isWindow()) {
+        if (AEvent->type() == QEvent::Expose && !FWritten && AObject->isWindowType()
+            && static_cast<QWindow*>(AObject)->isExposed()) {
             FWritten = true;
             QTimer::singleShot(0, this, [this] {
                 QFile mark(FPath);

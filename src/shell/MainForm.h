@@ -71,6 +71,7 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
@@ -87,6 +88,7 @@ private:
     bool FIsFirstActive = false;
     bool FShown = false;
     bool FClosed = false;
+    bool FFittedInFrame = false;
 };
 
 // Creates the main window; unless its start was refused, shows it and runs
@@ -99,5 +101,5 @@ private:
 // close) that long after it was shown, so a script or test can start the
 // real program and see it end cleanly. With PP_SHOWN_MARK_FILE set to a
 // path, that file is written (the process id) once the first window (the
-// login dialog or the main window) is shown.
+// login dialog or the main window) is shown on the screen.
 int RunMainForm();

@@ -1,8 +1,14 @@
 #include "ui/BaseAppForm.h"
 
+#include "ui/BaseBasicForm.h"
+#include "utils/widgets/FormHelper.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QShowEvent>
+
+#include <utility>
 
 namespace baseappform_detail {
 
@@ -63,4 +69,13 @@ void TBaseAppForm::closeEvent(QCloseEvent* AEvent)
     QWidget::closeEvent(AEvent);
     if (AEvent->isAccepted())
         FormClose();
+}
+
+void TBaseAppForm::showEvent(QShowEvent* AEvent)
+{
+    if (!AEvent->spontaneous() && !std::exchange(FPlaced, true)) {
+        QWidget* owner = FOwner ? FOwner.data() : parentWidget() ? parentWidget() : MainWindow();
+        TFormHelper::PlaceOverOwner(this, owner, TScreenWorkArea::Get(this));
+    }
+    QWidget::showEvent(AEvent);
 }

@@ -27,7 +27,11 @@ protected:
 
     void changeEvent(QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    // The first show centres it over its owner (the main window), inside the
+    // work area; later shows keep where the user left it.
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     QPointer<QWidget> FOwner;
+    bool FPlaced = false;
 };

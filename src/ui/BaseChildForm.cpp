@@ -47,7 +47,7 @@ void TBaseChildForm::SetFormAsSizeable(int AWidth, int AHeight)
         pos += parent->mapToGlobal(QPoint(0, 0));
     else
         pos += TScreenWorkArea::Get(this).topLeft();
-    move(pos);
+    TFormHelper::MoveFrameTo(this, pos);
 }
 
 void TBaseChildForm::SetFormAsSizeable_1000x600()

@@ -84,7 +84,8 @@ void TBaseDlgOKCancel::PlaceOnWorkArea()
     }
     if (TAlignLayout* layout = resized ? TAlignLayout::Of(pnlOKCancel) : nullptr)
         layout->AlignNow();
-    move(basebasicform_detail::DialogPosition(TScreenWorkArea::Get(this), size(), true));
+    TFormHelper::MoveFrameTo(
+        this, basebasicform_detail::DialogPosition(TScreenWorkArea::Get(this), size(), true));
 }
 
 void TBaseDlgOKCancel::FormCreate_Finish()

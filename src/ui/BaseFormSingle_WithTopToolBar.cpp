@@ -1,6 +1,7 @@
 #include "ui/BaseFormSingle_WithTopToolBar.h"
 
 #include "ui/BaseBasicForm.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -20,7 +21,8 @@ void TBaseFormSingle::showEvent(QShowEvent* AEvent)
         m_placed = true;
         const QRect area = TScreenWorkArea::Get(this);
         if (!area.isEmpty())
-            move(area.topLeft() + basebasicform_detail::DialogPosition(area, size(), false));
+            TFormHelper::MoveFrameTo(
+                this, area.topLeft() + basebasicform_detail::DialogPosition(area, size(), false));
     }
     QDialog::showEvent(AEvent);
 }

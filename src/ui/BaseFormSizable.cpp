@@ -39,7 +39,8 @@ void TBaseFormSizable::PlaceOnWorkArea()
         return;
     }
     const QRect area = TScreenWorkArea::Get(this);
-    move(area.topLeft() + basebasicform_detail::SizablePosition(area.size(), size()));
+    TFormHelper::MoveFrameTo(
+        this, area.topLeft() + basebasicform_detail::SizablePosition(area.size(), size()));
 }
 
 void TBaseFormSizable::FormCreate_Finish()

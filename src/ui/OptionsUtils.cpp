@@ -5,6 +5,7 @@
 #include "utils/system/IniFile.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/widgets/ComponentHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -94,8 +95,8 @@ bool FitsWorkArea(const QWidget* AForm, qint64 left, qint64 top, qint64 width, q
 
 void ApplyBounds(QWidget* AForm, int left, int top, int width, int height)
 {
-    AForm->move(left, top);
     AForm->resize(width, height);
+    TFormHelper::MoveFrameTo(AForm, QPoint(left, top));
 }
 
 const QString kIsMaximized = QStringLiteral("IsMaximized");

@@ -48,7 +48,10 @@ struct RunResult {
 // window (the login dialog or the main window) is shown, and the program
 // must end on its own; the bound only stops a hung one (its close runs the
 // exit backups, slow on a loaded machine).
-RunResult RunProgram(const QString& AProgram, const QString& AFolder, int ASignal = 0)
+// AOnTheTestsDisplay: on the display the tests run on (a window manager's,
+// when tests/support/run_under_window_manager.py started them), not offscreen.
+RunResult RunProgram(
+    const QString& AProgram, const QString& AFolder, int ASignal = 0, bool AOnTheTestsDisplay = false)
 {
     const QDir folder(AFolder);
     for (const char* sub : {"home", "config", "data", "fb-lock", "runtime"})
@@ -57,7 +60,8 @@ RunResult RunProgram(const QString& AProgram, const QString& AFolder, int ASigna
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!AOnTheTestsDisplay)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString shownMark = folder.filePath(QStringLiteral("shown.mark"));
     QFile::remove(shownMark);
     if (ASignal == 0)
@@ -211,5 +215,61 @@ TEST(ProgramEndToEnd, TerminationSignalsDuringTheLoginEndTheProgram)
                                 << r.Output.toStdString();
         EXPECT_EQ(r.Status, QProcess::NormalExit) << r.Output.toStdString();
         EXPECT_EQ(r.ExitCode, 0) << r.Output.toStdString();
+    }
+}
+
+// Started four times and closed where it opened, the main window comes back
+// to the pixel, also under a window manager that frames it; put elsewhere
+// (the place a user left it at, as the options file keeps it), it comes back
+// there every time.
+TEST(ProgramEndToEnd, TheMainWindowKeepsItsWindowPlaceOverFourStarts)
+{
+    namespace d = programendtoendtest_detail;
+    const d::FreshProgram fresh;
+    ASSERT_FALSE(fresh.Program.isEmpty()) << "the program is not built beside the tests";
+    const QTemporaryDir& dir = fresh.Dir;
+    const QString options = dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    const QString section = QStringLiteral("MainFormPosition");
+    auto stored = [&] {
+        TMemIniFile ini(options);
+        return QRect(ini.ReadInteger(section, QStringLiteral("NormalWect_Left"), -1),
+            ini.ReadInteger(section, QStringLiteral("NormalWect_Top"), -1),
+            ini.ReadInteger(section, QStringLiteral("NormalWect_Width"), -1),
+            ini.ReadInteger(section, QStringLiteral("NormalWect_Height"), -1));
+    };
+    // Started, and closed once it is on the screen.
+    auto startAndClose = [&] {
+        const d::RunResult r = d::RunProgram(fresh.Program, dir.path(), SIGTERM, true);
+        EXPECT_TRUE(r.Finished && r.ExitCode == 0) << r.Output.toStdString();
+    };
+    auto text = [](const QRect& ARect) {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(ARect.x())
+            .arg(ARect.y())
+            .arg(ARect.width())
+            .arg(ARect.height());
+    };
+
+    startAndClose();
+    const QRect first = stored();
+    ASSERT_GE(first.width(), 800) << text(first).toStdString();
+    for (int start = 2; start <= 4; ++start) {
+        startAndClose();
+        EXPECT_EQ(text(stored()), text(first)) << "start " << start;
+    }
+
+    // Fits the smallest screen the tests run on (offscreen: 800 x 600).
+    const QRect put(0, 40, 800, 500);
+    {
+        TMemIniFile ini(options);
+        ini.WriteInteger(section, QStringLiteral("NormalWect_Left"), put.x());
+        ini.WriteInteger(section, QStringLiteral("NormalWect_Top"), put.y());
+        ini.WriteInteger(section, QStringLiteral("NormalWect_Width"), put.width());
+        ini.WriteInteger(section, QStringLiteral("NormalWect_Height"), put.height());
+        ini.UpdateFile();
+    }
+    for (int start = 1; start <= 4; ++start) {
+        startAndClose();
+        EXPECT_EQ(text(stored()), text(put)) << "start " << start << " after the move";
     }
 }

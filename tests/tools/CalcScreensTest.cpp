@@ -1,7 +1,9 @@
 // The calculator windows as the user sees them.
 
 #include "support/ScriptedUi.h"
+#include "support/WindowPlace.h"
 #include "tools/screens/FormCalc.h"
+#include "ui/BaseBasicForm.h"
 #include "utils/system/ApplicationHelper.h"
 
 #include <QApplication>
@@ -10,12 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class CalcScreens : public ::testing::Test {
 protected:
@@ -208,4 +213,36 @@ TEST_F(CalcScreens, OneWindowPerCalculator)
     EXPECT_TRUE(second->isVisible());
     second->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each calculator opens over the main window and wholly inside the work
+// area, its title bar included, also when the main window sits in a corner
+// and under a window manager.
+TEST_F(CalcScreens, CalculatorsOpenInsideTheWorkAreaOverTheMainWindowPlace)
+{
+    const QRect area = TScreenWorkArea::Get();
+    ASSERT_FALSE(area.isEmpty());
+    const std::function<QWidget*()> calculators[] = {[] { return TFormCalc001_UI::Show(); },
+        [] { return TFormCalc002_UI::Show(); }, [] { return TFormCalc_BigMoney_UI::Show(); }};
+    for (const bool inTheCorner : {false, true}) {
+        QMainWindow main;
+        main.resize(300, 200);
+        main.move(inTheCorner ? area.bottomRight() - QPoint(340, 260) : area.center() - QPoint(150, 100));
+        main.show();
+        ASSERT_TRUE(windowplace::WaitPlaced(&main));
+        for (const auto& show : calculators) {
+            QWidget* calc = show();
+            ASSERT_NE(calc, nullptr);
+            ASSERT_TRUE(windowplace::WaitPlaced(calc));
+            const QRect frame = calc->frameGeometry();
+            SCOPED_TRACE(calc->windowTitle().toStdString() + (inTheCorner ? " (corner)" : ""));
+            EXPECT_TRUE(area.contains(frame));
+            EXPECT_TRUE(frame.intersects(main.frameGeometry()));
+            if (!inTheCorner) {
+                EXPECT_LE((frame.center() - main.frameGeometry().center()).manhattanLength(), 2);
+            }
+            calc->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

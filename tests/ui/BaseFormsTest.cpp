@@ -6,6 +6,7 @@
 #include "ui/OptionsUtils.h"
 
 #include "support/ModalDriver.h"
+#include "support/WindowPlace.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
@@ -29,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace baseformstest_detail {
@@ -95,6 +98,12 @@ class TDlgRemembered : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
     TDlgRemembered() { SetIsRememberWect(true); }
+};
+
+class TFormRememberedSizable : public TBaseFormSizable {
+    Q_OBJECT
+public:
+    TFormRememberedSizable() { SetIsRememberWect(true); }
 };
 
 class TFormTestSizable : public TBaseFormSizable {
@@ -433,6 +442,62 @@ TEST_F(BaseFormsFixture, RememberedDialogStoresOnlyWhatMoved)
         again.show();
         EXPECT_EQ(again.pos(), QPoint(placed.x() - 10, placed.y()));
         again.done(TFormHelper::mrCancel);
+    }
+    TApplicationHelper::SetExeName(QString());
+}
+
+// Opened and closed four times where it opened, a remembering window comes
+// back to the pixel and keeps nothing, also under a window manager, which
+// frames it only after it was placed; moved, it comes back where it was put.
+TEST(RememberingWindowPlace, UnmovedWindowsStayAndAMovedOneComesBackWhereItWasPut)
+{
+    TScreenWorkArea::ClearOverride();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TApplicationHelper::SetExeName(dir.filePath(QStringLiteral("ParcelPrinter")));
+    struct Case {
+        const char* Key;
+        std::function<std::unique_ptr<TBaseBasicForm>()> Make;
+    };
+    const Case cases[] = {
+        {"DlgRemembered",
+            [] {
+                auto d = std::make_unique<TDlgRemembered>();
+                d->resize(300, 200);
+                return d;
+            }},
+        {"FormRememberedSizable",
+            [] {
+                auto d = std::make_unique<TFormRememberedSizable>();
+                d->resize(500, 400);
+                return d;
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        // Opens the window modally, as the program does, and closes it.
+        auto openAndClose = [&c](const std::function<void(TBaseBasicForm*)>& AWhileOpen) {
+            auto form = c.Make();
+            QPoint seen(-1, -1);
+            modaldriver::WhenShown<TBaseBasicForm>([&](TBaseBasicForm* AForm) {
+                EXPECT_TRUE(windowplace::WaitPlaced(AForm));
+                seen = AForm->pos();
+                if (AWhileOpen)
+                    AWhileOpen(AForm);
+                AForm->done(TFormHelper::mrCancel);
+            });
+            form->exec();
+            return seen;
+        };
+        const QPoint first = openAndClose({});
+        for (int opening = 2; opening <= 4; ++opening)
+            EXPECT_EQ(openAndClose({}), first) << "opening " << opening;
+        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(QString::fromLatin1(c.Key)), QString());
+
+        const QPoint put = first + QPoint(-37, 41);
+        openAndClose([&put](TBaseBasicForm* AForm) { EXPECT_TRUE(windowplace::MoveAndWait(AForm, put)); });
+        for (int opening = 1; opening <= 4; ++opening)
+            EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
     }
     TApplicationHelper::SetExeName(QString());
 }

@@ -11,6 +11,7 @@
 #include "ui/ShellRegistry.h"
 #include "utils/text/xString.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
 
 namespace formrecentexpresstrack_detail {
 
@@ -207,7 +209,19 @@ void TFormRecentExpressTrack::PlaceAtRightBottom()
         return;
     const QRect work = screen->availableGeometry();
     const QRect whole = screen->geometry();
-    move(whole.right() + 1 - frameGeometry().width(), work.bottom() + 1 - 10 - frameGeometry().height());
+    // The whole frame inside the work area, the title bar included, also
+    // before the window manager has framed the window.
+    const QSize frame = size().grownBy(TFormHelper::FrameMargins(this));
+    TFormHelper::MoveFrameTo(
+        this, QPoint(whole.right() + 1 - frame.width(), work.bottom() + 1 - 10 - frame.height()));
+}
+
+void TFormRecentExpressTrack::FormShow()
+{
+    TBaseFormSizable_WithTopToolBar::FormShow();
+    // After the base form's own placement, which centres it.
+    if (!std::exchange(FPlaced, true))
+        PlaceAtRightBottom();
 }
 
 TExpressTrack* TFormRecentExpressTrack::TrackOfRow(int ARow) const
@@ -320,13 +334,9 @@ void TFormRecentExpressTrack::itemChanged(QTableWidgetItem* AItem)
 void TFormRecentExpressTrack_UI::Show(QWidget*, int ATrackID, int)
 {
     QPointer<TFormRecentExpressTrack>& window = fret::TheWindow();
-    const bool created = !window;
-    if (created)
+    if (!window)
         window = new TFormRecentExpressTrack(nullptr);
     window->show();
-    // The base form centres a window when it is first shown.
-    if (created)
-        window->PlaceAtRightBottom();
     window->DisplayGrids(ATrackID);
     if (window->isMinimized())
         window->showNormal();

@@ -60,12 +60,18 @@ public:
     QLabel* lblGuess = nullptr;
     QCheckBox* chkAutoPopup = nullptr;
 
+protected:
+    // The first show puts it at the right bottom, before the window is on
+    // the screen.
+    void FormShow() override;
+
 private:
     void itemChanged(QTableWidgetItem* AItem);
 
     TExpressTrackList FTrackList;
     QTimer* FEnableTimer = nullptr;
     bool FFilling = false;
+    bool FPlaced = false;
 };
 
 class TFormRecentExpressTrack_UI {

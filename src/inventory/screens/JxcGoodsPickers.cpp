@@ -40,6 +40,16 @@ QIcon PartnerIcon(int AFriendKind)
     return AFriendKind == fkJxcSupplier ? supplier : customer;
 }
 
+// Whether AOwner is AWidget or one of its parents, across windows too (a
+// dialog's owner is its parent in another window).
+bool OwnedBy(const QWidget* AWidget, const QWidget* AOwner)
+{
+    for (const QWidget* w = AWidget; w; w = w->parentWidget())
+        if (w == AOwner)
+            return true;
+    return false;
+}
+
 } // namespace jxcgoodspickers_detail
 
 // ---------------------------------------------------------------------------
@@ -134,6 +144,12 @@ TJxcDlgSelectGoodsDropDown::TJxcDlgSelectGoodsDropDown(QWidget* AOwner)
 
     edtKey->installEventFilter(this);
     frmGoods->Grid1->installEventFilter(this);
+    // A click into the owner's window moves the focus there; the owner being
+    // active, this window gets no activation change of its own.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ANow) {
+        if (isVisible() && ANow && !jxcgoodspickers_detail::OwnedBy(ANow, this))
+            QTimer::singleShot(10, this, &TJxcDlgSelectGoodsDropDown::HideIfFocusLeft);
+    });
 }
 
 TJxcDlgSelectGoodsDropDown::~TJxcDlgSelectGoodsDropDown() = default;
@@ -218,15 +234,18 @@ void TJxcDlgSelectGoodsDropDown::changeEvent(QEvent* AEvent)
 
 void TJxcDlgSelectGoodsDropDown::HideIfFocusLeft()
 {
-    if (!isVisible() || isActiveWindow())
+    // Not isActiveWindow(): a tool window counts as active while its owner
+    // is, and the owner is the dialog the user clicked back into.
+    if (!isVisible() || QApplication::activeWindow() == this)
         return;
-    // A dialog this window opened (goods dialog, message box) keeps it.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible() && w->isModal())
-            return;
-    }
+    // A dialog opened over it (the goods dialog, a message box) keeps it; the
+    // modal document dialog it drops down from does not: a click back there
+    // closes it.
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && !jxcgoodspickers_detail::OwnedBy(this, modal))
+        return;
     QWidget* active = QApplication::activeWindow();
-    if (active && isAncestorOf(active))
+    if (active && jxcgoodspickers_detail::OwnedBy(active, this))
         return;
     hide();
 }

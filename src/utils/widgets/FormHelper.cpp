@@ -4,8 +4,10 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +84,85 @@ void SetWect(QWidget* AForm, const TWect& AWect)
 {
     if (!AForm)
         return;
-    AForm->move(AWect.Left, AWect.Top);
     AForm->resize(AWect.Width, AWect.Height);
+    MoveFrameTo(AForm, QPoint(AWect.Left, AWect.Top));
+}
+
+QMargins FrameMargins(const QWidget* AForm)
+{
+    auto marginsOf = [](const QWidget* AWindow) {
+        const QRect frame = AWindow->frameGeometry();
+        const QRect client = AWindow->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    if (!AForm)
+        return QMargins();
+    const QMargins own = marginsOf(AForm);
+    if (!own.isNull() || (AForm->windowHandle() && AForm->windowHandle()->isVisible()))
+        return own;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == AForm || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip
+            || w->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (const QMargins m = marginsOf(w); !m.isNull())
+            return m;
+    }
+    return QMargins();
+}
+
+void PlaceOverOwner(QWidget* AForm, const QWidget* AOwner, const QRect& AWorkArea)
+{
+    if (!AForm)
+        return;
+    const QSize frame = AForm->size().grownBy(FrameMargins(AForm));
+    const QWidget* owner = AOwner ? AOwner->window() : nullptr;
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : AWorkArea;
+    QRect r(QPoint(0, 0), frame);
+    r.moveCenter(over.center());
+    if (!AWorkArea.isEmpty()) {
+        r.moveLeft(std::max(AWorkArea.left(), std::min(r.left(), AWorkArea.right() + 1 - r.width())));
+        r.moveTop(std::max(AWorkArea.top(), std::min(r.top(), AWorkArea.bottom() + 1 - r.height())));
+    }
+    MoveFrameTo(AForm, r.topLeft());
+}
+
+void FitFrameInside(QWidget* AForm, const QRect& AWorkArea)
+{
+    if (!AForm || AWorkArea.isEmpty()
+        || (AForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QMargins m = FrameMargins(AForm);
+    // As much room as there is from where it stands; moved only when the
+    // minimum size needs more.
+    const int left = std::max(AForm->x(), AWorkArea.left());
+    const int top = std::max(AForm->y(), AWorkArea.top());
+    QSize size = AForm->size();
+    size.setWidth(std::max(
+        AForm->minimumWidth(), std::min(size.width(), AWorkArea.right() + 1 - left - m.left() - m.right())));
+    size.setHeight(std::max(AForm->minimumHeight(),
+        std::min(size.height(), AWorkArea.bottom() + 1 - top - m.top() - m.bottom())));
+    QRect r(AForm->pos(), size.grownBy(m));
+    r.moveLeft(std::max(AWorkArea.left(), std::min(r.left(), AWorkArea.right() + 1 - r.width())));
+    r.moveTop(std::max(AWorkArea.top(), std::min(r.top(), AWorkArea.bottom() + 1 - r.height())));
+    if (size != AForm->size())
+        AForm->resize(size);
+    if (r.topLeft() != AForm->pos())
+        MoveFrameTo(AForm, r.topLeft());
+}
+
+void MoveFrameTo(QWidget* AForm, const QPoint& APos)
+{
+    if (!AForm)
+        return;
+    AForm->move(APos);
+    if (!AForm->isWindow())
+        return;
+    // Created but not yet on screen (a show event runs here): the window
+    // system has the point as the client's corner unless told it is the
+    // frame's. Once shown, move() already counts the known frame.
+    if (QWindow* window = AForm->windowHandle(); window && !window->isVisible())
+        window->setFramePosition(APos);
 }
 
 void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin)
@@ -92,7 +171,7 @@ void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin)
         return;
     const QScreen* screen = AForm->screen() ? AForm->screen() : QGuiApplication::primaryScreen();
     const int workWidth = screen ? screen->availableGeometry().width() : 0;
-    AForm->move(AForm->x(), ATop);
+    MoveFrameTo(AForm, QPoint(AForm->x(), ATop));
     AForm->move(formhelper_detail::ClampToInt(double(workWidth) - AForm->width() - ARightMargin), AForm->y());
 }
 

@@ -32,6 +32,24 @@ int GetModalResult(const QWidget* AForm);
 TWect GetWect(const QWidget* AForm);
 // Left, Top, Width, Height in that order.
 void SetWect(QWidget* AForm, const TWect& AWect);
+// Puts a window's outer corner, its frame included, at APos: where x() and
+// y() then report it and where it is remembered, also when the window
+// manager frames it only later. A window not yet framed would otherwise take
+// the point for its client area and open a title bar higher and a border
+// further left every time. A widget inside a window just moves.
+void MoveFrameTo(QWidget* AForm, const QPoint& APos);
+// The window manager's frame around a window: its own once framed; before
+// that the frame of another framed window of the program (a manager frames
+// them alike); none without a window manager.
+QMargins FrameMargins(const QWidget* AForm);
+// Centres a window, its frame included, over its owner's window (over the
+// work area without one), moved as little as needed to lie wholly inside
+// AWorkArea.
+void PlaceOverOwner(QWidget* AForm, const QWidget* AOwner, const QRect& AWorkArea);
+// A shown window in the normal state whose frame reaches out of AWorkArea
+// (its size was meant for the frame, the title bar came on top) is made
+// smaller, not below its minimum, and moved in.
+void FitFrameInside(QWidget* AForm, const QRect& AWorkArea);
 // Top := ATop; Left := work-area width - Width - ARightMargin.
 void SetPosition_TopRight(QWidget* AForm, int ATop, int ARightMargin);
 void SetRedraw(QWidget* AForm, bool AOn);

@@ -80,6 +80,19 @@ int ResultOf(QMessageBox::StandardButton button)
     }
 }
 
+// The window a box opens over: the owner's window, or the nearest shown one
+// above it (a dialog that refuses to open asks before it is shown, and a box
+// over a window never shown would stand at the screen's corner); without an
+// owner, the window the user is in.
+QWidget* ShownOwnerWindow(QWidget* owner)
+{
+    for (QWidget* w = owner ? owner->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w->isVisible())
+            return w;
+    return QApplication::activeWindow();
+}
+
 int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -248,7 +261,7 @@ public:
 
     int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override
     {
-        return RunMessageBox(owner ? owner->window() : nullptr, text, caption, flags);
+        return RunMessageBox(ShownOwnerWindow(owner), text, caption, flags);
     }
 
     void ShowHint(const QString& text, int iconFlag, int msecs) override

@@ -212,14 +212,31 @@ void THintPanel::SetIconIndex(int AIconFlag)
     const QPixmap picture
         = resource.isEmpty() ? QPixmap() : xhintpanel_detail::LoadTransparentBitmap(resource);
     if (picture.isNull()) {
+        m_picture = QPixmap();
         FImage->clear();
         return;
     }
-    FImage->setPixmap(picture);
+    m_picture = picture;
+    FitPicture();
     FImage->setContentsMargins(20, 0, 10, 0);
     m_iconWidth = picture.width();
     FImage->setFixedWidth(m_iconWidth + 30);
     FLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void THintPanel::FitPicture()
+{
+    if (m_picture.isNull())
+        return;
+    const int room = std::max(1, height() - 2 * (frameWidth() + m_borderWidth));
+    FImage->setPixmap(
+        m_picture.height() <= room ? m_picture : m_picture.scaledToHeight(room, Qt::SmoothTransformation));
+}
+
+void THintPanel::resizeEvent(QResizeEvent* AEvent)
+{
+    QFrame::resizeEvent(AEvent);
+    FitPicture();
 }
 
 quint32 THintPanel::TimerInterval() const

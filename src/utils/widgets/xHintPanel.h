@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
 
 class QLabel;
@@ -55,8 +56,14 @@ public:
     // Timed out or closed: hidden and about to be destroyed.
     bool IsClosing() const { return m_closing; }
 
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+
 private:
     void TimeOut();
+    // The picture whole: shrunk to the panel's inner height when the panel
+    // is lower (a hint over a one-line edit).
+    void FitPicture();
 
     QTimer* FTimer;
     QLabel* FImage;
@@ -64,6 +71,7 @@ private:
     int m_borderWidth = 5;
     int m_iconWidth = 1;
     bool m_closing = false;
+    QPixmap m_picture;
 };
 
 class TxHintPanel {

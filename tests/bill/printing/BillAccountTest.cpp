@@ -14,6 +14,8 @@
 #include "data/widgets/DBGridEh.h"
 #include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
+#include "support/WindowPlace.h"
+#include "ui/OptionsUtils.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QApplication>
@@ -360,6 +362,27 @@ TEST_F(BillAccountTest, BillRecordScreenListsTheKindsPrintsWithParties)
     EXPECT_EQ(again.MyRemark, QStringLiteral("已寄出"));
     TDlgPrintBillTrack reprint;
     EXPECT_FALSE(reprint.Init_ByTrackID(t.TrackID));
+}
+
+// Opened and closed four times where it opened, the records screen comes
+// back to the pixel and keeps nothing, also under a window manager.
+TEST_F(BillAccountTest, BillRecordScreenKeepsItsWindowPlaceOverFourOpenings)
+{
+    OwnProgramFolder folder;
+    QPoint first;
+    QString key;
+    for (int opening = 1; opening <= 4; ++opening) {
+        TFormBillTrack form;
+        ASSERT_TRUE(form.Init_ByBillID(2004));
+        form.show();
+        ASSERT_TRUE(windowplace::WaitPlaced(&form));
+        if (opening == 1)
+            first = form.pos();
+        EXPECT_EQ(form.pos(), first) << "opening " << opening;
+        key = TDialogWectStringUtils::GetDialogKeyName(&form);
+        form.close();
+    }
+    EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
 }
 
 // The records screen comes back maximised or where and as large as the

@@ -14,13 +14,16 @@
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/screens/JxcGoodsPickers.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
+#include "support/WindowPlace.h"
 #include "ui/BaseBasicForm.h"
 #include "ui/OptionsUtils.h"
 #include "utils/system/IniFile.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -273,6 +276,100 @@ TEST_F(DocumentDialogsDb, EachDocumentDialogKeepsItsOwnPlace)
         EXPECT_EQ(again->pos(), left);
         again->reject();
     }
+}
+
+// Each remembering document dialog, opened modally and closed four times
+// where it opened, comes back to the pixel and keeps nothing, also under a
+// window manager; the sales dialog, moved, comes back where it was put.
+TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
+{
+    // Under a window manager the real screen, as the manager sees it.
+    if (windowplace::UnderWindowManager())
+        TScreenWorkArea::ClearOverride();
+    struct Case {
+        const char* Key;
+        std::function<std::unique_ptr<TBaseDlgOKCancel>()> Make;
+    };
+    const int customer = m_customer;
+    const Case cases[] = {
+        {"JxcDlgSales",
+            [] {
+                auto d = std::make_unique<TJxcDlgSales>();
+                EXPECT_TRUE(d->Init_ForModify(5, 0));
+                return d;
+            }},
+        {"JxcDlgQuotation",
+            [customer] {
+                auto d = std::make_unique<TJxcDlgQuotation>();
+                EXPECT_TRUE(d->Init_ForAdd(customer));
+                return d;
+            }},
+        {"JxcDlgPurchase", [] { return std::make_unique<TJxcDlgPurchase>(); }},
+        {"JxcDlgReturn", [] { return std::make_unique<TJxcDlgReturn>(); }},
+        {"JxcDlgProduction", [] { return std::make_unique<TJxcDlgProduction>(); }},
+        {"JxcDlgSalesCollect_Single",
+            [] {
+                return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection);
+            }},
+        {"JxcDlgPurchasePayment",
+            [] {
+                return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
+            }},
+        {"JxcDlgSalesStockOut_Single", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
+        {"JxcDlgPurchaseStockIn_Single", [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        auto openAndClose = [&c](const std::function<void(QWidget*)>& AWhileOpen) {
+            auto dialog = c.Make();
+            QPoint seen(-1, -1);
+            modaldriver::WhenShown<TBaseDlgOKCancel>([&](TBaseDlgOKCancel* ADialog) {
+                EXPECT_TRUE(windowplace::WaitPlaced(ADialog));
+                seen = ADialog->pos();
+                if (AWhileOpen)
+                    AWhileOpen(ADialog);
+                QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+            });
+            dialog->exec();
+            return seen;
+        };
+        const QPoint first = openAndClose({});
+        for (int opening = 2; opening <= 4; ++opening)
+            EXPECT_EQ(openAndClose({}), first) << "opening " << opening;
+        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(QString::fromLatin1(c.Key)), QString());
+        if (QString::fromLatin1(c.Key) != QStringLiteral("JxcDlgSales"))
+            continue;
+        const QPoint put = first + QPoint(-60, 25);
+        openAndClose([&put](QWidget* ADialog) { EXPECT_TRUE(windowplace::MoveAndWait(ADialog, put)); });
+        for (int opening = 1; opening <= 4; ++opening)
+            EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
+    }
+}
+
+// The goods drop-down of the modal sales dialog closes when the user clicks
+// back into the dialog.
+TEST_F(DocumentDialogsDb, TheGoodsDropDownHidesWhenTheUserClicksIntoTheModalSalesDialog)
+{
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForModify(5, 0));
+    bool hidden = false;
+    modaldriver::WhenShown<TJxcDlgSales>([&hidden](TJxcDlgSales* ADialog) {
+        QTest::mouseClick(ADialog->frmDetail->btnSelectGoods2, Qt::LeftButton);
+        auto* picker = ADialog->findChild<TJxcDlgSelectGoodsDropDown*>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        QApplication::setActiveWindow(picker);
+        ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->isActiveWindow(); }));
+
+        // The click into the dialog activates it, as the window system does.
+        QWidget* field = ADialog->EditContactName;
+        QApplication::setActiveWindow(ADialog);
+        QTest::mouseClick(field, Qt::LeftButton);
+        hidden = QTest::qWaitFor([picker] { return !picker->isVisible(); });
+        QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+    });
+    d.exec();
+    EXPECT_TRUE(hidden) << "the goods drop-down stayed over the sales dialog";
 }
 
 // A place an older version kept in its own keys reaches the dialog through

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
@@ -133,6 +134,30 @@ TEST(HintPanel, IconsAndTextAlignment)
     EXPECT_FALSE(panel->HasIcon());
     EXPECT_EQ(panel->TextAlignment(), Qt::AlignLeft | Qt::AlignVCenter) << "stays left-justified";
     EXPECT_EQ(panel->Text(), u"u"_qs);
+}
+
+// A panel lower than its picture (over a low control, or at a place with its
+// first size) still shows the whole icon: shrunk, never cut off.
+TEST(HintPanel, TheIconIsWholeOnALowPanel)
+{
+    auto shownPicture = [](THintPanel* APanel) -> QLabel* {
+        for (QLabel* label : APanel->findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                return label;
+        return nullptr;
+    };
+    FormWithControl f(250, 60);
+    for (THintPanel* panel : {TxHintPanel::ShowHintPanel_Center(f.control, 300, 70, u"已保存"_qs, 48, 1500),
+             TxHintPanel::ShowHintPanel_At(f.form.get(), 7, 9, u"已保存"_qs, 16)}) {
+        ASSERT_NE(panel, nullptr);
+        SCOPED_TRACE(panel->height());
+        QLabel* picture = shownPicture(panel);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(picture->pixmap().height(), picture->contentsRect().height());
+        EXPECT_LE(picture->pixmap().width(), picture->contentsRect().width());
+        EXPECT_TRUE(panel->rect().contains(picture->geometry()));
+        EXPECT_GE(picture->pixmap().height(), panel->height() - 20) << "only as small as it must be";
+    }
 }
 
 TEST(HintPanel, WaitingPanelsOfOneControlAreOneAndCloseOnce)

@@ -126,3 +126,24 @@ TEST(QtUiServices, BoxesWithoutACaptionCarryTheProgramsTitle)
         QStringList({QStringLiteral("快递打印"), QStringLiteral("快递打印"), QStringLiteral("标题"),
             QStringLiteral("快递打印")}));
 }
+
+// A dialog that refuses to open ("nothing to do") asks before it is shown: its
+// box opens over the shown window that owns the dialog, not over a window
+// never placed (the screen's corner).
+TEST(QtUiServices, ABoxOfADialogNotYetShownOpensOverTheWindowThatOwnsIt)
+{
+    QWidget owner;
+    owner.setGeometry(700, 300, 600, 400);
+    owner.show();
+    QDialog notShown(&owner);
+    QWidget* parent = nullptr;
+    QRect box;
+    modaldriver::WhenShown<QMessageBox>([&](QMessageBox* ABox) {
+        parent = ABox->parentWidget();
+        box = ABox->frameGeometry();
+        ABox->button(QMessageBox::Ok)->click();
+    });
+    Ui().MessageBoxFor(&notShown, QStringLiteral("没有未完成的单据"), QStringLiteral("提示"), 48);
+    EXPECT_EQ(parent, &owner);
+    EXPECT_TRUE(owner.frameGeometry().contains(box.center()));
+}
