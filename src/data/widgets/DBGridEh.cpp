@@ -3,6 +3,7 @@
 #include "data/DataSetModel.h"
 #include "data/DisplayFormat.h"
 #include "utils/system/ImageList.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,6 +113,9 @@ public:
             ? NumberEditor(AParent)
             : QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         auto* line = qobject_cast<QLineEdit*>(editor);
+        // A text cell takes no more than its field holds, and says so.
+        if (line && f && TField::IsStringType(f->DataType()) && f->Size() > 0)
+            TCustomEditHelper::SetMaxLength(*line, f->Size());
         if (!line || !c || !c->EditButtonVisible || !c->OnEditButtonClick)
             return editor;
         const bool dropDown = c->EditButtonStyle == cbsDropDown;
