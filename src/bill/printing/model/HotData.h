@@ -30,7 +30,8 @@ public:
 
 class TBillHotDataList {
 public:
-    // Column widths of t_Hot_Data: longer texts are cut before they are stored.
+    // Column widths of t_Hot_Data: a longer name is cut, a longer value not
+    // remembered.
     static constexpr int InnerNameLength = 30;
     static constexpr int InnerValueLength = 350;
 
