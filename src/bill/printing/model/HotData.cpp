@@ -119,12 +119,9 @@ TBillHotData* TBillHotDataList::Try_AddNewData_SaveToDB(
 {
     if (AInnerName.isEmpty() || AInnerValue.isEmpty())
         return nullptr;
-    // A long value must never make a print fail; one beyond the column is
-    // not remembered at all rather than offered back cut.
-    if (AInnerValue.size() > InnerValueLength)
-        return nullptr;
+    // Cut to the columns' widths: a long value must never make a print fail.
     const QString name = AInnerName.left(InnerNameLength);
-    const QString& value = AInnerValue;
+    const QString value = AInnerValue.left(InnerValueLength);
     if (TBillHotData* found = Find_By(ABillID, name, value)) {
         found->PrintedCount += 1;
         found->PrintedDateTime = dtv::Now();

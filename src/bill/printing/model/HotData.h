@@ -30,8 +30,7 @@ public:
 
 class TBillHotDataList {
 public:
-    // Column widths of t_Hot_Data: a longer name is cut, a longer value not
-    // remembered.
+    // Column widths of t_Hot_Data: longer texts are cut before they are stored.
     static constexpr int InnerNameLength = 30;
     static constexpr int InnerValueLength = 350;
 
