@@ -6,6 +6,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "data/DataSet.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
@@ -160,6 +161,20 @@ void TExpressAddress::SetAddressRecordWithRemark(const TAddressRecordWithRemark&
 {
     SetAddressRecord(AValue.FAddressRecord);
     Remark = AValue.Remark;
+}
+
+bool TExpressAddress::CheckFits(const TAddressRecord& ARecord, const QString& APartyWord, QString& AErrorText)
+{
+    AErrorText.clear();
+    return TColumnFit::Check(APartyWord + QStringLiteral("姓名"), ARecord.Name(), NameLength, AErrorText)
+        && TColumnFit::Check(APartyWord + QStringLiteral("详细地址"), ARecord.DetailedAddress(),
+            DetailedAddressLength, AErrorText)
+        && TColumnFit::Check(
+            APartyWord + QStringLiteral("单位名称"), ARecord.CompanyName(), NameLength, AErrorText)
+        && TColumnFit::Check(
+            APartyWord + QStringLiteral("电话手机"), ARecord.PhoneMobileNo(), NameLength, AErrorText)
+        && TColumnFit::Check(
+            APartyWord + QStringLiteral("邮政编码"), ARecord.PostCode(), PostCodeLength, AErrorText);
 }
 
 bool TExpressAddress::DB_Insert()

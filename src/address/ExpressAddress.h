@@ -37,6 +37,17 @@ public:
     bool DB_Update();
     bool DB_Delete();
 
+    // Widths of the text columns.
+    static constexpr int NameLength = 50; // also company and phone numbers
+    static constexpr int DetailedAddressLength = 100;
+    static constexpr int PostCodeLength = 10;
+    static constexpr int RemarkLength = 500;
+    // True when each of the five address values fits its column; otherwise
+    // false and the first too long, named in the shop's words after
+    // APartyWord ("收件人", "发件人"), e.g. "收件人详细地址太长：最多可保存100个
+    // 字符，现有129个字符，请删减。". Nothing is ever stored cut.
+    static bool CheckFits(const TAddressRecord& ARecord, const QString& APartyWord, QString& AErrorText);
+
     // Search test of the list dialog: the trimmed key in name, company,
     // numbers, address or post code, ignoring case; an empty key matches.
     bool IsMatchByKey(const QString& AKey) const;

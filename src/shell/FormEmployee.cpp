@@ -9,6 +9,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "ui/BaseBasicForm.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QCheckBox>
@@ -285,7 +286,7 @@ TFormEmployee::TFormEmployee(QWidget* AOwner)
     DBEditUserID->setFocusPolicy(Qt::NoFocus);
     lblUserName = label(QStringLiteral("lblUserName"), QStringLiteral("用户名称："), {16, 54, 90, 22});
     DBEditUserName = edit(QStringLiteral("DBEditUserName"), {110, 52, 200, 24});
-    DBEditUserName->setMaxLength(20); // the column's width
+    TCustomEditHelper::SetMaxLength(*DBEditUserName, 20); // the column's width
 
     const std::pair<QCheckBox**, const char*> boxes[] = {
         {&chkAllowShowCost, "允许查看成本价、利润"},

@@ -540,3 +540,51 @@ TEST_F(ExpressAddressDialogs, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
         EXPECT_EQ(text(u"Name"_qs), u"赵六"_qs);
     }
 }
+
+// A long address pasted into the entry dialog is kept to what the book's
+// column holds, with a word, and a remark longer than its column is refused
+// at 确定 with the field named; once shortened, the row holds what the
+// dialog showed, character for character.
+TEST_F(ExpressAddressDialogs, EntryDialogStoresWhatItShowsOrSaysWhy)
+{
+    using namespace typedkeys;
+    const QString address = u"广东省广州市天河区体育西路"_qs
+        + QString(u"一二三四五六七八九十"_qs).repeated(12) + u"号"_qs; // 129 characters
+    const QString remark = QString(u"备注内容"_qs).repeated(130); // 520
+    int added = 0;
+    QStringList messagesAtFirstOk;
+    QString addressShown;
+    modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+        Type(d->EditName, u"陈晨"_qs);
+        QApplication::clipboard()->setText(address);
+        d->EditDetailedAddress->setFocus();
+        Key(d->EditDetailedAddress, Qt::Key_V, QString(), Qt::ControlModifier);
+        addressShown = d->EditDetailedAddress->text();
+        Keys(d->EditDetailedAddress, u"7"_qs);
+        EXPECT_EQ(d->EditDetailedAddress->text(), addressShown) << "typing at the limit";
+        d->PageControl1->setCurrentIndex(1);
+        QApplication::clipboard()->setText(remark);
+        d->Memo1->setFocus();
+        Key(d->Memo1, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(d->lblCharCount->text(), u"备注太长！！最长 500 个字符，您已输入 520 个字符"_qs);
+        d->btnOK->click();
+        for (const auto& m : ui.Messages)
+            messagesAtFirstOk << m.Text;
+        EXPECT_TRUE(d->isVisible());
+        d->Memo1->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 20; ++i)
+            Key(d->Memo1, Qt::Key_Backspace);
+        d->btnOK->click();
+        added = d->NewAddressID();
+    });
+    EXPECT_TRUE(TDlgExpressAddressInfo_UI::Show_ForAdd(nullptr, false) > 0);
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(addressShown, address.left(100));
+    EXPECT_EQ(ui.Hints.value(0), u"最多可输入100个字符或汉字"_qs);
+    EXPECT_EQ(messagesAtFirstOk, QStringList {u"备注太长：最多可保存500个字符，现有520个字符，请删减。"_qs});
+    ASSERT_GT(added, 0);
+    const QString row = QStringLiteral(" from t_Express_Address where AddressID=%1").arg(added);
+    EXPECT_EQ(db.DoSelect_ScalarStr("select DetailedAddress" + row), address.left(100));
+    EXPECT_EQ(db.DoSelect_ScalarStr("select Remark" + row), remark.left(500));
+    EXPECT_EQ(RowCount(), 5);
+}

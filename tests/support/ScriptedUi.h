@@ -53,6 +53,7 @@ public:
     QQueue<int> MessageAnswers; // next results of MessageBox and MessageBoxFor
     QQueue<QString> PathAnswers; // next results of file/folder dialogs ("" = cancel)
     QQueue<QString> InputAnswers; // next InputBox values (none queued = cancel)
+    QStringList InputOffered; // per InputBox: the text it opened with
     QQueue<int> FilterAnswers; // filter entry chosen in the next save dialogs (none queued = -1)
     bool ShellAnswer = true; // what every desktop call reports
     QMap<int, QString> SpecialFolders; // SpecialFolderPath answers; others ""
@@ -104,6 +105,7 @@ public:
     }
     bool InputBox(const QString&, const QString&, QString& value) override
     {
+        InputOffered << value;
         if (InputAnswers.isEmpty())
             return false;
         value = InputAnswers.dequeue();

@@ -8,8 +8,10 @@
 #include "app/Procedure.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "utils/text/xCompare.h"
 #include "utils/text/xDateTime.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
@@ -56,7 +58,7 @@ QPushButton* AddButton(
 }
 
 QLineEdit* AddEdit(QWidget* AParent, const char* AName, const QString& ALabel, int ATop, int AWidth,
-    QLabel** ALabelOut = nullptr)
+    int AMaxLength, QLabel** ALabelOut = nullptr)
 {
     auto* label = new QLabel(ALabel, AParent);
     label->setGeometry(10, ATop, 90, 24);
@@ -66,6 +68,7 @@ QLineEdit* AddEdit(QWidget* AParent, const char* AName, const QString& ALabel, i
     auto* edit = new QLineEdit(AParent);
     edit->setObjectName(QLatin1String(AName));
     edit->setGeometry(106, ATop, AWidth, 24);
+    TCustomEditHelper::SetMaxLength(*edit, AMaxLength); // the column's width
     return edit;
 }
 
@@ -692,11 +695,15 @@ TDlgExpressAddressInfo::TDlgExpressAddressInfo(QWidget* AOwner)
     PageControl1->addTab(TabSheet1, QStringLiteral(" 快递信息"));
     PageControl1->addTab(TabSheet2, QStringLiteral("  备注 "));
 
-    EditName = AddEdit(TabSheet1, "EditName", QString(), 12, 200, &lblName);
-    EditDetailedAddress = AddEdit(TabSheet1, "EditDetailedAddress", QStringLiteral("详细地址"), 44, 420);
-    EditCompanyName = AddEdit(TabSheet1, "EditCompanyName", QStringLiteral("单位名称"), 76, 420);
-    EditPhoneMobileNo = AddEdit(TabSheet1, "EditPhoneMobileNo", QStringLiteral("电话手机"), 108, 420);
-    EditPostCode = AddEdit(TabSheet1, "EditPostCode", QStringLiteral("邮政编码"), 140, 120);
+    EditName = AddEdit(TabSheet1, "EditName", QString(), 12, 200, TExpressAddress::NameLength, &lblName);
+    EditDetailedAddress = AddEdit(TabSheet1, "EditDetailedAddress", QStringLiteral("详细地址"), 44, 420,
+        TExpressAddress::DetailedAddressLength);
+    EditCompanyName = AddEdit(
+        TabSheet1, "EditCompanyName", QStringLiteral("单位名称"), 76, 420, TExpressAddress::NameLength);
+    EditPhoneMobileNo = AddEdit(
+        TabSheet1, "EditPhoneMobileNo", QStringLiteral("电话手机"), 108, 420, TExpressAddress::NameLength);
+    EditPostCode = AddEdit(
+        TabSheet1, "EditPostCode", QStringLiteral("邮政编码"), 140, 120, TExpressAddress::PostCodeLength);
     auto* note = new QLabel(QStringLiteral("注：多个电话号码、手机号码用逗号分隔"), TabSheet1);
     note->setGeometry(106, 172, 400, 22);
     note->setStyleSheet(QStringLiteral("color: gray;"));
@@ -716,11 +723,18 @@ TDlgExpressAddressInfo::TDlgExpressAddressInfo(QWidget* AOwner)
         QString leftOver;
         if (!TDlgPasteAddress_UI::Show(this, FIsSender, r, leftOver))
             return;
+        // The edits hold no more than their columns: a value beyond that is
+        // refused whole rather than cut on the way in.
+        QString error;
+        if (!TExpressAddress::CheckFits(r, dlgexpressaddress_detail::SideWord(FIsSender), error)) {
+            TProcedure::MsgBox(this, error, QString(), dlgexpressaddress_detail::IconWarning);
+            return;
+        }
         SetAddressRecord(r);
-        // Nothing pasted is lost: the rest of the text goes with the entry.
+        // Nothing pasted is lost: the rest of the text goes with the entry
+        // (a remark grown too long is refused at 确定, with the counter red).
         const QString remark
-            = TAddressExtracterProcedure::RemarkWith(Memo1->toPlainText(), QString(), leftOver)
-                  .left(MaxRemarkLength);
+            = TAddressExtracterProcedure::RemarkWith(Memo1->toPlainText(), QString(), leftOver);
         if (remark != Memo1->toPlainText().trimmed())
             Memo1->setPlainText(remark);
     });
@@ -808,6 +822,19 @@ bool TDlgExpressAddressInfo::CheckAndSave()
         TProcedure::ShowHintText(
             EditDetailedAddress, QStringLiteral("请输入地址信息！"), dlgexpressaddress_detail::IconError);
         EditName->setFocus();
+        return false;
+    }
+    // Nothing is stored shorter than it is shown.
+    QString error;
+    const bool addressFits
+        = TExpressAddress::CheckFits(AddressRecord(), dlgexpressaddress_detail::SideWord(FIsSender), error);
+    if (!addressFits
+        || !TColumnFit::Check(
+            QStringLiteral("备注"), Memo1->toPlainText(), TExpressAddress::RemarkLength, error)) {
+        TProcedure::MsgBox(this, error, QString(), dlgexpressaddress_detail::IconWarning);
+        PageControl1->setCurrentWidget(addressFits ? TabSheet2 : TabSheet1);
+        if (addressFits)
+            Memo1->setFocus();
         return false;
     }
     const bool saved = FModifyingAddressID > 0 ? Save_ForModify() : Save_ForAdd();

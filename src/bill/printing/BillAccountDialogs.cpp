@@ -1,11 +1,15 @@
 #include "bill/printing/BillAccountDialogs.h"
 
 #include "app/Procedure.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FaceForListItem.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/ListViewHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,6 +51,7 @@ void BuildEdits(QWidget* AParent, QGridLayout* AGrid, int ATopRow, QLabel** ALab
     for (int i = 0; i < TAccountRecord::FieldCount; ++i) {
         auto* l = new QLabel(QString::fromUtf8(kCaptions[i]) + QStringLiteral("："), AParent);
         auto* e = new QLineEdit(AParent);
+        TCustomEditHelper::SetMaxLength(*e, TAccountRecord::FieldLength(i)); // the column's width
         const int row = ATopRow + (i < 3 ? i : 3 + (i - 3) / 2);
         const int col = i < 3 ? 0 : ((i - 3) % 2) * 2;
         AGrid->addWidget(l, row, col);
@@ -585,12 +590,7 @@ TDlgBillAccount::TDlgBillAccount(QWidget* AOwner)
     grid->addWidget(new QLabel(QStringLiteral("备注："), body), 8, 0);
     memRemark = new QPlainTextEdit(body);
     grid->addWidget(memRemark, 8, 1, 1, 3);
-    // The remark column holds 500 characters.
-    connect(memRemark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = memRemark->toPlainText();
-        if (t.size() > 500)
-            memRemark->setPlainText(t.left(500));
-    });
+    TCustomMemoHelper::SetMaxLength(*memRemark, TAccountRecord::RemarkLength); // the column's width
     resize(520, 400);
 }
 
@@ -640,14 +640,31 @@ bool TDlgBillAccount::CheckAndSave()
         TProcedure::MsgBox(this, QStringLiteral("账户内容不能为空！"), QStringLiteral("提示"), 16);
         return false;
     }
+    // Refused with the field named rather than stored cut or not at all.
+    QString error;
+    for (int i = 0; i < TAccountRecord::FieldCount; ++i)
+        if (!TColumnFit::Check(
+                QString::fromUtf8(bad2::kCaptions[i]), r.Field(i), TAccountRecord::FieldLength(i), error)) {
+            TProcedure::MsgBox(this, error, QStringLiteral("提示"), 48);
+            Edits[i]->setFocus();
+            return false;
+        }
+    if (!TColumnFit::Check(
+            QStringLiteral("备注"), memRemark->toPlainText(), TAccountRecord::RemarkLength, error)) {
+        TProcedure::MsgBox(this, error, QStringLiteral("提示"), 48);
+        memRemark->setFocus();
+        return false;
+    }
     TBillAccountList* list = BillAccountList();
     if (!list)
         return false;
-    if (FModifyingID == 0) {
-        NewAccountID = list->AddAccount(r, memRemark->toPlainText(), FPartyT);
-        return NewAccountID > 0;
-    }
-    return list->ModifyAccount(FModifyingID, r, memRemark->toPlainText());
+    const bool saved = FModifyingID == 0
+        ? (NewAccountID = list->AddAccount(r, memRemark->toPlainText(), FPartyT)) > 0
+        : list->ModifyAccount(FModifyingID, r, memRemark->toPlainText());
+    if (!saved)
+        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + AnyDB().LastExceptionMessage,
+            QStringLiteral("提示"), 16);
+    return saved;
 }
 
 int TDlgBillAccount_UI::Show_Add(QWidget* AOwner, TAccountPartyType APartyT)

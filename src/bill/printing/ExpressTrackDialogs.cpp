@@ -14,6 +14,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/ListViewHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -341,11 +342,7 @@ TDlgInputExpressRemark::TDlgInputExpressRemark(QWidget* AOwner)
     memRemark = new QPlainTextEdit(body);
     grid->addWidget(memRemark, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("注：备注最长200个字"), body), 3, 1);
-    connect(memRemark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = memRemark->toPlainText();
-        if (t.size() > TExpressTrack::RemarkLength)
-            memRemark->setPlainText(t.left(TExpressTrack::RemarkLength));
-    });
+    TCustomMemoHelper::SetMaxLength(*memRemark, TExpressTrack::RemarkLength);
     resize(520, 320);
 }
 

@@ -18,6 +18,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QFrame>
@@ -372,11 +373,7 @@ TDlgInputBillTrackMyRemark::TDlgInputBillTrackMyRemark(QWidget* AOwner)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     TControlHelper::SetAlign(Memo1, alClient);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = Memo1->toPlainText();
-        if (t.size() > 200)
-            Memo1->setPlainText(t.left(200));
-    });
+    TCustomMemoHelper::SetMaxLength(*Memo1, 200); // the column's width
 }
 
 bool TDlgInputBillTrackMyRemark::Init_ByTrackID(int ATrackID)

@@ -572,9 +572,15 @@ void TFrameExpressTrackListView::ActionModifyGoodsContent()
     if (!t)
         return;
     QString text = t->GoodsContent;
-    if (Ui().InputBox(QStringLiteral("修改商品名称"), QStringLiteral("请输入新的商品名称"), text)
-        && TExpressTrackRecords::SaveGoodsContent(*t, text))
-        SelectedFace()->Display();
+    // A name too long is said and asked again with what was typed.
+    while (Ui().InputBox(QStringLiteral("修改商品名称"), QStringLiteral("请输入新的商品名称"), text)) {
+        QString error;
+        if (TExpressTrackRecords::SaveGoodsContent(*t, text, error)) {
+            SelectedFace()->Display();
+            return;
+        }
+        TProcedure::MsgBox(window(), error, QStringLiteral("提示"), 48);
+    }
 }
 
 void TFrameExpressTrackListView::ActionEwb_CancelEwb()

@@ -1,6 +1,7 @@
 #include "bill/screens/FormHotData.h"
 
 #include "app/Procedure.h"
+#include "bill/model/HotDataEntry.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/TableEntities.h"
@@ -138,22 +139,13 @@ QString TFormHotData::CurrentValue() const
 void TFormHotData::btnAddClick()
 {
     QString value;
-    if (!Ui().InputBox(QStringLiteral("增加"), FChsName, value) || value.isEmpty())
-        return;
-    TAnyDB& db = AnyDB();
-    TEntity_BillHotData row;
-    row.HotID = db.GetNextKeyID(fhd::kTable, fhd::kKey);
-    row.BillID = FBillID;
-    row.InnerName = FInnerName;
-    row.InnerValue = value;
-    row.PrintedCount = 0;
-    row.PrintedDateTime = dtv::EncodeDate(2000, 1, 1);
-    db.ClearSqlTextAndParams();
-    db.AddInParams_FromEntify(row, QStringLiteral("all"));
-    if (!db.DoInsert(fhd::kTable))
-        return;
-    IsChanged = true;
-    Reload(row.HotID);
+    int id = 0;
+    if (Ask(QStringLiteral("增加"), value, [&](QString& AError) {
+            return THotDataEntry::Add(FBillID, FInnerName, FChsName, value, id, AError);
+        })) {
+        IsChanged = true;
+        Reload(id);
+    }
 }
 
 void TFormHotData::btnModifyClick()
@@ -164,15 +156,34 @@ void TFormHotData::btnModifyClick()
         return;
     }
     QString value = CurrentValue();
-    if (!Ui().InputBox(QStringLiteral("修改"), FChsName, value) || value.isEmpty())
-        return;
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.AddInParam(QStringLiteral("InnerValue"), value);
-    if (!db.DoUpdate(fhd::kTable, fhd::kKey, id))
-        return;
-    IsChanged = true;
-    Reload(id);
+    if (Ask(QStringLiteral("修改"), value,
+            [&](QString& AError) { return THotDataEntry::Modify(id, FChsName, value, AError); })) {
+        IsChanged = true;
+        Reload(id);
+    }
+}
+
+bool TFormHotData::Ask(
+    const QString& ACaption, QString& AValue, const std::function<THotDataEntry::TResult(QString&)>& AStore)
+{
+    // A value too long is said and asked again with the typed text, to be shortened.
+    for (;;) {
+        if (!Ui().InputBox(ACaption, FChsName, AValue))
+            return false;
+        QString error;
+        switch (AStore(error)) {
+        case THotDataEntry::TResult::Stored:
+            return true;
+        case THotDataEntry::TResult::Nothing:
+            return false;
+        case THotDataEntry::TResult::TooLong:
+            TProcedure::MsgBox(this, error, QString(), 48);
+            continue;
+        case THotDataEntry::TResult::Failed:
+            TProcedure::MsgBox(this, error, QString(), 16);
+            return false;
+        }
+    }
 }
 
 void TFormHotData::btnDeleteClick()

@@ -4,8 +4,10 @@
 // delete one or all. The openers return whether anything changed, so the
 // caller reloads its suggestions.
 
+#include "bill/model/HotDataEntry.h"
 #include "ui/BaseFormSizable.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -41,6 +43,10 @@ private:
     void Reload(int AKeepHotID = 0);
     int CurrentHotID() const;
     QString CurrentValue() const;
+    // Asks for AValue with the input box until AStore takes it or the user
+    // gives up; true when it was stored.
+    bool Ask(const QString& ACaption, QString& AValue,
+        const std::function<THotDataEntry::TResult(QString&)>& AStore);
 
     int FBillID = 0;
     QString FInnerName;

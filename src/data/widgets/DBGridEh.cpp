@@ -5,6 +5,7 @@
 #include "utils/system/ImageList.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -115,6 +116,9 @@ public:
             ? NumberEditor(AParent)
             : QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         auto* line = qobject_cast<QLineEdit*>(editor);
+        // A text cell takes no more than its field holds, and says so.
+        if (line && f && TField::IsStringType(f->DataType()) && f->Size() > 0)
+            TCustomEditHelper::SetMaxLength(*line, f->Size());
         if (!line || !c || !c->EditButtonVisible || !c->OnEditButtonClick)
             return editor;
         const bool dropDown = c->EditButtonStyle == cbsDropDown;

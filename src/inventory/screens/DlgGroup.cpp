@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "inventory/model/Group.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ TDlgGroup::TDlgGroup(QWidget* AOwner)
     EditGroupName = new QLineEdit(this);
     EditGroupName->setObjectName(QStringLiteral("EditGroupName"));
     EditGroupName->setGeometry(120, 32, 220, 26);
-    EditGroupName->setMaxLength(50); // the column's width
+    TCustomEditHelper::SetMaxLength(*EditGroupName, 50); // the column's width
     lblNote = new QLabel(QStringLiteral("注：分组名称不能重复"), this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setGeometry(120, 62, 220, 20);

@@ -10,7 +10,9 @@
 #include "inventory/screens/FrameGroupComboBox.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xAddress.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,7 +41,7 @@ QLineEdit* MakeEdit(QWidget* AParent, const char* AName, int AX, int AY, int AWi
     e->setObjectName(QLatin1String(AName));
     e->setGeometry(AX, AY, AWidth, 24);
     if (AMaxLength > 0)
-        e->setMaxLength(AMaxLength);
+        TCustomEditHelper::SetMaxLength(*e, AMaxLength);
     return e;
 }
 
@@ -87,9 +89,9 @@ void TJxcDlgFriend::Build()
     top->setGeometry(0, 0, 560, 230);
     const int x = 96;
     MakeLabel(top, "lblFriendName", QStringLiteral("Friend名称"), 10, 12);
-    EditFriendName = MakeEdit(top, "EditFriendName", x, 11, 440, 100);
+    EditFriendName = MakeEdit(top, "EditFriendName", x, 11, 440, 50);
     MakeLabel(top, "lblAddress", QStringLiteral("详细地址"), 10, 42);
-    EditAddress = MakeEdit(top, "EditAddress", x, 41, 440, 200);
+    EditAddress = MakeEdit(top, "EditAddress", x, 41, 440, 100);
     MakeLabel(top, "lblPostCode", QStringLiteral("邮政编码"), 10, 72);
     EditPostCode = MakeEdit(top, "EditPostCode", x, 71, 160, 20);
     btnPasteAddress = new QPushButton(QStringLiteral("粘贴"), top);
@@ -124,15 +126,7 @@ void TJxcDlgFriend::Build()
     MemoRemark = new QPlainTextEdit(tabRemark);
     MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
     MemoRemark->setGeometry(6, 6, 526, 110);
-    connect(MemoRemark, &QPlainTextEdit::textChanged, this, [this] {
-        // The column holds 500 characters.
-        const QString text = MemoRemark->toPlainText();
-        if (text.size() > RemarkMaxLength) {
-            const QSignalBlocker block(MemoRemark);
-            MemoRemark->setPlainText(text.left(RemarkMaxLength));
-            MemoRemark->moveCursor(QTextCursor::End);
-        }
-    });
+    TCustomMemoHelper::SetMaxLength(*MemoRemark, RemarkMaxLength); // the column's width
     auto* remarkNote = new QLabel(QStringLiteral("注：最多可输入500个字符"), tabRemark);
     remarkNote->setGeometry(6, 120, 300, 20);
     PageControl->addTab(tabRemark, QStringLiteral("备注"));
@@ -145,9 +139,9 @@ void TJxcDlgFriend::Build()
     MakeLabel(tabNet, "lblWeChatNumber", QStringLiteral("微信号码"), 6, 38);
     EditWeChatNumber = MakeEdit(tabNet, "EditWeChatNumber", 92, 37, 160, 50);
     MakeLabel(tabNet, "lblEmail", QStringLiteral("电子邮件"), 260, 38);
-    EditEmail = MakeEdit(tabNet, "EditEmail", 346, 37, 180, 100);
+    EditEmail = MakeEdit(tabNet, "EditEmail", 346, 37, 180, 50);
     MakeLabel(tabNet, "lblWebsite", QStringLiteral("网址"), 6, 68);
-    EditWebsite = MakeEdit(tabNet, "EditWebsite", 92, 67, 434, 100);
+    EditWebsite = MakeEdit(tabNet, "EditWebsite", 92, 67, 434, 50);
     PageControl->addTab(tabNet, QStringLiteral("网络资料"));
 
     auto* tabOther = new QWidget;

@@ -13,6 +13,8 @@
 #include "ui/DmBusinessModules.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/widgets/EditHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -47,7 +49,7 @@ QLineEdit* MakeEdit(QWidget* AParent, const char* AName, int AX, int AY, int AW,
     e->setObjectName(QLatin1String(AName));
     e->setGeometry(AX, AY, AW, 24);
     if (AMaxLength > 0)
-        e->setMaxLength(AMaxLength);
+        TCustomEditHelper::SetMaxLength(*e, AMaxLength);
     else if (AMaxLength < 0)
         e->setReadOnly(true);
     return e;
@@ -139,7 +141,7 @@ void TJxcDlgGoods::Build()
     cboGoodsUnit->setEditable(true);
     cboGoodsUnit->setInsertPolicy(QComboBox::NoInsert);
     cboGoodsUnit->setCompleter(nullptr);
-    cboGoodsUnit->lineEdit()->setMaxLength(10);
+    TCustomEditHelper::SetMaxLength(*cboGoodsUnit->lineEdit(), 10);
     cboGoodsUnit->setGeometry(rex, row(4), 100, 24);
     lblSalesPrice = MakeLabel(tsGoods, "lblSalesPrice", QStringLiteral("销售价"), lx, row(5));
     EditSalesPrice = MakeEdit(tsGoods, "EditSalesPrice", ex, row(5), ew - 44, 20);
@@ -208,14 +210,7 @@ void TJxcDlgGoods::Build()
     MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
     MemoRemark->setGeometry(6, 6, 606, 280);
     MemoRemark->setProperty(DataFieldSizeProperty, RemarkMaxLength);
-    connect(MemoRemark, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = MemoRemark->toPlainText();
-        if (text.size() > RemarkMaxLength) {
-            const QSignalBlocker block(MemoRemark);
-            MemoRemark->setPlainText(text.left(RemarkMaxLength));
-            MemoRemark->moveCursor(QTextCursor::End);
-        }
-    });
+    TCustomMemoHelper::SetMaxLength(*MemoRemark, RemarkMaxLength);
     lblRemarkNote = new QLabel(QStringLiteral("注：最多可输入%1个字符").arg(RemarkMaxLength), tsRemark);
     lblRemarkNote->setObjectName(QStringLiteral("lblRemarkNote"));
     lblRemarkNote->setGeometry(6, 292, 300, 20);

@@ -17,6 +17,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
 #include <QAction>
@@ -157,13 +158,13 @@ TDlgRedPacketFriend::TDlgRedPacketFriend(QWidget* AOwner)
     frmGroup->setMinimumHeight(TFrameGroupComboBox::FrameHeight);
     EditFriendName = new QLineEdit(body);
     EditFriendName->setObjectName(QStringLiteral("EditFriendName"));
-    EditFriendName->setMaxLength(50);
+    TCustomEditHelper::SetMaxLength(*EditFriendName, 50);
     EditFriendAddress = new QLineEdit(body);
     EditFriendAddress->setObjectName(QStringLiteral("EditFriendAddress"));
-    EditFriendAddress->setMaxLength(100);
+    TCustomEditHelper::SetMaxLength(*EditFriendAddress, 100);
     EditFriendPhoneNumbers = new QLineEdit(body);
     EditFriendPhoneNumbers->setObjectName(QStringLiteral("EditFriendPhoneNumbers"));
-    EditFriendPhoneNumbers->setMaxLength(100);
+    TCustomEditHelper::SetMaxLength(*EditFriendPhoneNumbers, 100);
     MemoRemark = rpf_d::RemarkMemo(body);
     form->addRow(QStringLiteral("分组"), frmGroup);
     form->addRow(QStringLiteral("姓名"), EditFriendName);
@@ -272,7 +273,7 @@ TDlgRedPacketInOut::TDlgRedPacketInOut(QWidget* AOwner)
     cboReason->setEditable(true);
     cboReason->setCompleter(nullptr);
     cboReason->setMaxVisibleItems(20);
-    cboReason->lineEdit()->setMaxLength(50);
+    TCustomEditHelper::SetMaxLength(*cboReason->lineEdit(), 50);
     form->addRow(QStringLiteral("事项"), cboReason);
 
     cboMoney = new QComboBox(body);

@@ -16,6 +16,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -62,7 +63,7 @@ TDlgSimpleArticle::TDlgSimpleArticle(QWidget* AOwner)
     auto* form = new QFormLayout(body);
     EditArticleTitle = new QLineEdit(body);
     EditArticleTitle->setObjectName(QStringLiteral("EditArticleTitle"));
-    EditArticleTitle->setMaxLength(200);
+    TCustomEditHelper::SetMaxLength(*EditArticleTitle, 200);
     MemoContent = new QPlainTextEdit(body);
     MemoContent->setObjectName(QStringLiteral("MemoContent"));
     MemoContent->setLineWrapMode(QPlainTextEdit::NoWrap);

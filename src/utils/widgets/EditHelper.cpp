@@ -1,12 +1,22 @@
 #include "utils/widgets/EditHelper.h"
 
+#include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xMath.h"
 #include "utils/text/xStr.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 
@@ -24,6 +34,94 @@ QString Format(const char* pattern, double value)
 {
     return TxStr::AnsiFormat_ToWideString(pattern, {value});
 }
+
+// The edit itself cuts what goes beyond its maximum length, keeping the
+// text after the caret; this filter only sees input coming that will not
+// fit whole and says so. It is the edit's child, found by its name.
+const char* const LimiterName = "edithelper_maxLengthLimiter";
+
+class TEditLimiter : public QObject {
+public:
+    explicit TEditLimiter(QLineEdit* AEdit)
+        : QObject(AEdit)
+        , FEdit(AEdit)
+    {
+        setObjectName(QString::fromLatin1(LimiterName));
+        AEdit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched != FEdit || FEdit->isReadOnly())
+            return false;
+        switch (AEvent->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(AEvent);
+            if (key->matches(QKeySequence::Paste))
+                SayIfTooLong(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+            else if (!key->text().isEmpty() && key->text().at(0).isPrint()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+                SayIfTooLong(key->text());
+            break;
+        }
+        case QEvent::InputMethod:
+            SayIfTooLong(static_cast<QInputMethodEvent*>(AEvent)->commitString());
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::MiddleButton
+                && QGuiApplication::clipboard()->supportsSelection())
+                SayIfTooLong(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            break;
+        case QEvent::Drop: {
+            const QMimeData* data = static_cast<QDropEvent*>(AEvent)->mimeData();
+            if (data && data->hasText())
+                SayIfTooLong(data->text());
+            break;
+        }
+        case QEvent::ContextMenu:
+            return ShowContextMenu(static_cast<QContextMenuEvent*>(AEvent));
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool WouldNotFit(const QString& AIncoming) const
+    {
+        const int limit = FEdit->maxLength();
+        const qsizetype kept = FEdit->text().size() - FEdit->selectedText().size();
+        return !AIncoming.isEmpty() && kept + AIncoming.size() > limit;
+    }
+
+    void SayIfTooLong(const QString& AIncoming) const
+    {
+        if (WouldNotFit(AIncoming) && FEdit->isVisible())
+            Ui().ShowHintOver(FEdit, QStringLiteral("最多可输入%1个字符或汉字").arg(FEdit->maxLength()),
+                MsgFlags::IconWarning, 1500, 400, 70);
+    }
+
+    // The edit's own menu, whose 粘贴 says so as Ctrl+V does.
+    bool ShowContextMenu(QContextMenuEvent* AEvent)
+    {
+        QMenu* menu = FEdit->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            const QString incoming = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+            connect(paste, &QAction::triggered, this, [this, incoming, tooLong = WouldNotFit(incoming)] {
+                if (tooLong && FEdit->isVisible())
+                    Ui().ShowHintOver(FEdit,
+                        QStringLiteral("最多可输入%1个字符或汉字").arg(FEdit->maxLength()),
+                        MsgFlags::IconWarning, 1500, 400, 70);
+            });
+        }
+        menu->popup(AEvent->globalPos());
+        return true;
+    }
+
+    QLineEdit* FEdit;
+};
 
 } // namespace edithelper_detail
 
@@ -139,6 +237,20 @@ void SelectAllAndFocus(QPlainTextEdit& AMemo)
 {
     AMemo.selectAll();
     TWinControlHelper::TrySetFocus(&AMemo);
+}
+
+void SetMaxLength(QLineEdit& AEdit, int AMaxLength)
+{
+    QObject* limiter = AEdit.findChild<QObject*>(
+        QString::fromLatin1(edithelper_detail::LimiterName), Qt::FindDirectChildrenOnly);
+    if (AMaxLength <= 0) {
+        delete limiter;
+        AEdit.setMaxLength(32767); // the edit's own default
+        return;
+    }
+    if (!limiter)
+        new edithelper_detail::TEditLimiter(&AEdit);
+    AEdit.setMaxLength(AMaxLength);
 }
 
 } // namespace TCustomEditHelper

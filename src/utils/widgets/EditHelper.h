@@ -52,6 +52,12 @@ void SetFloat(QPlainTextEdit& AMemo, double AValue);
 // Selects all text, then focuses the edit when it can take the focus.
 void SelectAllAndFocus(QLineEdit& AEdit);
 void SelectAllAndFocus(QPlainTextEdit& AMemo);
+// Limits the edit to AMaxLength characters, as its column holds them; 0
+// lifts the limit. Typing at the limit changes nothing; a paste or an input
+// method's text keeps what fits at the caret and the text on both sides,
+// and says so over the edit: "最多可输入%d个字符或汉字". A text set by the
+// program is cut to the limit without a word (check it before).
+void SetMaxLength(QLineEdit& AEdit, int AMaxLength);
 
 } // namespace TCustomEditHelper
 

@@ -89,6 +89,41 @@ TEST_F(HotDataTest, ListShowsOneFieldAndAddsAndChangesItsValues)
         QStringList({QStringLiteral("衣服"), QStringLiteral("合同文件"), QStringLiteral("书籍")}));
 }
 
+// What 增加 and 修改 store is the typed value trimmed, whole: blanks alone
+// store nothing, and a value longer than the column is refused with the
+// field named and offered again for shortening, never dropped unseen.
+TEST_F(HotDataTest, TypedValuesAreStoredTrimmedAndWholeOrRefusedWithAWord)
+{
+    TFormHotData form;
+    form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
+    const QString tooLong = QString(u"长"_qs).repeated(351);
+    const QString longest = QString(u"长"_qs).repeated(350);
+
+    ui.InputAnswers.enqueue(QStringLiteral("   "));
+    form.btnAdd->click();
+    EXPECT_EQ(Rows(QStringLiteral("BillID=1001")), 2);
+
+    ui.InputAnswers.enqueue(tooLong);
+    ui.InputAnswers.enqueue(QStringLiteral("  书籍  ") + longest.left(10));
+    form.btnAdd->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(
+        ui.Messages[0].Text, QStringLiteral("货物内容太长：最多可保存350个字符，现有351个字符，请删减。"));
+    EXPECT_EQ(ui.InputOffered.value(2), tooLong) << "asked again with what was typed";
+    EXPECT_EQ(Rows(QStringLiteral("InnerValue='书籍  ") + longest.left(10) + QStringLiteral("'")), 1);
+
+    form.Grid1->setCurrentIndex(form.Grid1->model()->index(0, 0));
+    ui.InputAnswers.enqueue(tooLong);
+    form.btnModify->click(); // refused, then given up
+    EXPECT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("InnerValue='衣服'")), 1);
+    ui.InputAnswers.enqueue(longest + QStringLiteral(" "));
+    form.btnModify->click();
+    EXPECT_EQ(Rows(QStringLiteral("InnerValue='") + longest + QStringLiteral("'")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("BillID=1001")), 3);
+    EXPECT_TRUE(form.IsChanged);
+}
+
 TEST_F(HotDataTest, DeletingAskAndLeaveTheOtherListsAlone)
 {
     TFormHotData form;

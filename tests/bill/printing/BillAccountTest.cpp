@@ -1,6 +1,7 @@
 #include "bill/printing/model/BillAccount.h"
 #include "BillPrintingFixture.h"
 #include "bill/printing/BillAccountDialogs.h"
+#include "bill/printing/ExpressTrackDialogs.h"
 #include "bill/printing/FormBillTrack.h"
 #include "bill/printing/FrameBillFactory.h"
 #include "bill/printing/FrameBillForBank.h"
@@ -14,16 +15,20 @@
 #include "data/widgets/DBGridEh.h"
 #include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
+#include "support/TypedKeys.h"
 #include "support/WindowPlace.h"
 #include "ui/OptionsUtils.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -409,4 +414,103 @@ TEST_F(BillAccountTest, BillRecordScreenComesBackWhereItWasLeft)
         form.close();
     }
     TScreenWorkArea::ClearOverride();
+}
+
+// The remarks of a bill record, of an express record and of a bank account,
+// each as its dialog is used: a long text pasted between what is there keeps
+// both sides and as much of the paste as fits, with a word; a key typed at
+// the limit changes nothing; 确定 stores what the memo shows.
+TEST_F(BillAccountTest, EveryLimitedRemarkKeepsTheTextAroundAPaste)
+{
+    TBillTrack bill;
+    bill.BillID = 2004;
+    bill.CopiesCount = 1;
+    bill.PrintedDateTime = dtv::Now();
+    bill.MyRemark = QStringLiteral("前面后面");
+    ASSERT_TRUE(bill.DB_Insert());
+    TExpressTrack express;
+    express.ReceiverName = QStringLiteral("收件人");
+    express.CopiesCount = 1;
+    express.PrintedDateTime = dtv::Now();
+    express.MyRemark = QStringLiteral("前面后面");
+    ASSERT_TRUE(express.DB_Insert()) << express.LastErrorText.toStdString();
+    TAccountRecord r = Rec(QStringLiteral("客户甲"), QStringLiteral("222"), QStringLiteral("农行"));
+    const int accountID = Insert(r, P::ptFriend, 45000);
+    ASSERT_TRUE(accounts->ModifyAccount(accountID, r, QStringLiteral("前面后面")));
+    db.CommitTrans();
+    accounts->IsLoaded = true;
+
+    auto storedBill = [&] {
+        return db.DoSelect_ScalarStr(
+            QStringLiteral("select MyRemark from t_Bill_Track where TrackID=%1").arg(bill.TrackID));
+    };
+    auto storedExpress = [&] {
+        return db.DoSelect_ScalarStr(
+            QStringLiteral("select MyRemark from t_Express_Track where TrackID=%1").arg(express.TrackID));
+    };
+    auto storedAccount = [&] { return Stored(accountID).Remark; };
+    TDlgInputBillTrackMyRemark billDlg;
+    ASSERT_TRUE(billDlg.Init_ByTrackID(bill.TrackID));
+    TDlgInputExpressRemark expressDlg;
+    expressDlg.Init(&express);
+    TDlgBillAccount accountDlg;
+    ASSERT_TRUE(accountDlg.Init_ForModify(accountID));
+    const struct {
+        const char* name;
+        TBaseDlgOKCancel* dialog;
+        QPlainTextEdit* memo;
+        int limit;
+        std::function<QString()> stored;
+    } cases[] = {
+        {"bill record", &billDlg, billDlg.Memo1, 200, storedBill},
+        {"express record", &expressDlg, expressDlg.memRemark, 200, storedExpress},
+        {"bank account", &accountDlg, accountDlg.memRemark, 500, storedAccount},
+    };
+    const QString pasted = QString(u"一二三四五六七八九十"_qs).repeated(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog->show();
+        QTextCursor caret = c.memo->textCursor();
+        caret.setPosition(2);
+        c.memo->setTextCursor(caret);
+        QApplication::clipboard()->setText(pasted);
+        ui.Hints.clear();
+        typedkeys::Key(c.memo, Qt::Key_V, QString(), Qt::ControlModifier);
+        const QString shown = u"前面"_qs + pasted.left(c.limit - 4) + u"后面"_qs;
+        EXPECT_EQ(c.memo->toPlainText(), shown);
+        EXPECT_EQ(ui.Hints, QStringList {u"最多可输入%1个字符或汉字"_qs.arg(c.limit)});
+        typedkeys::Keys(c.memo, u"多"_qs);
+        EXPECT_EQ(c.memo->toPlainText(), shown) << "a key typed at the limit";
+        c.dialog->btnOK->click();
+        EXPECT_EQ(c.dialog->result(), int(QDialog::Accepted));
+        EXPECT_EQ(c.stored(), shown);
+    }
+    QApplication::clipboard()->clear();
+}
+
+// The account editor's boxes hold what their columns hold: a paste into the
+// middle of 账户名称 keeps both sides, and 确定 stores what is shown.
+TEST_F(BillAccountTest, AccountEditorKeepsEachBoxToItsColumn)
+{
+    accounts->IsLoaded = true;
+    TDlgBillAccount editor;
+    ASSERT_TRUE(editor.Init_ForAdd(P::ptFriend));
+    editor.show();
+    QLineEdit* name = editor.Edits[0];
+    typedkeys::Type(name, u"杭州公司"_qs);
+    name->setCursorPosition(2);
+    QApplication::clipboard()->setText(QString(u"甲乙丙丁戊"_qs).repeated(50));
+    typedkeys::Key(name, Qt::Key_V, QString(), Qt::ControlModifier);
+    const QString shown = u"杭州"_qs + QString(u"甲乙丙丁戊"_qs).repeated(50).left(196) + u"公司"_qs;
+    EXPECT_EQ(name->text(), shown);
+    EXPECT_EQ(ui.Hints, QStringList {u"最多可输入200个字符或汉字"_qs});
+    typedkeys::Type(editor.Edits[3], QString(u"浙江"_qs).repeated(20));
+    EXPECT_EQ(editor.Edits[3]->text(), QString(u"浙江"_qs).repeated(15));
+    editor.btnOK->click();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    ASSERT_GT(editor.NewAccountID, 0);
+    const TBillAccount stored = Stored(editor.NewAccountID);
+    EXPECT_EQ(stored.AccountName, shown);
+    EXPECT_EQ(stored.Province, QString(u"浙江"_qs).repeated(15));
+    QApplication::clipboard()->clear();
 }

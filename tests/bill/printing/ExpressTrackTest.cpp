@@ -708,6 +708,26 @@ TEST_F(ExpressTrackScreenTest, CainiaoRecordRefusesANumberChange)
     TExpressTrackHooks::CancelEwb = nullptr;
 }
 
+// A goods name longer than the record's column is refused with a word and
+// asked for again with what was typed; the one that fits is stored whole.
+TEST_F(ExpressTrackScreenTest, AGoodsNameTooLongIsAskedForAgainNotCut)
+{
+    const int id = InsertFor(PaperTemplate, QStringLiteral("YT1"));
+    TFrameExpressTrackListView frame;
+    frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
+    ASSERT_EQ(frame.lvMain->topLevelItemCount(), 1);
+    frame.lvMain->setCurrentItem(frame.lvMain->topLevelItem(0));
+    const QString tooLong = QString(u"儿童羊毛衫"_qs).repeated(11); // 55
+    ui.InputAnswers.enqueue(tooLong);
+    ui.InputAnswers.enqueue(tooLong.left(50));
+    frame.ActionModifyGoodsContent();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(
+        ui.Messages[0].Text, QStringLiteral("商品名称太长：最多可保存50个字符，现有55个字符，请删减。"));
+    EXPECT_EQ(ui.InputOffered.value(1), tooLong);
+    EXPECT_EQ(ExpressTrackTest::Column(id, QStringLiteral("GoodsContent")), tooLong.left(50));
+}
+
 TEST_F(ExpressTrackScreenTest, DeletingAllAsksThenReportsTheCount)
 {
     for (int i = 0; i < 3; ++i)

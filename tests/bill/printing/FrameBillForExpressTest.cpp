@@ -836,3 +836,40 @@ TEST_F(FrameBillForExpressTest, ReprintedRecordShowsInTheListAtOnce)
     ASSERT_TRUE(form.frmList->SelectedTrack());
     EXPECT_EQ(form.frmList->SelectedTrack()->TrackID, track.TrackID);
 }
+
+// A receiver's address longer than the book and the record keep is refused
+// at 打印 with the field named: nothing printed, recorded or remembered cut.
+TEST_F(FrameBillForExpressTest, AnAddressLongerThanItsColumnIsRefusedBeforePrinting)
+{
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    for (const char* field : {"收件人姓名", "收件人手机", "收件详细地址"})
+        ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(field))) << field;
+    const QString street = QStringLiteral("中南路") + QString(u"东湖花园小区"_qs).repeated(19) + u"99号"_qs;
+    QApplication::clipboard()->setText(
+        QStringLiteral("收件人：陈晨\n手机：13700002222\n地址：湖北省武汉市武昌区") + street);
+    modaldriver::WhenShown<TDlgPasteAddress>([](TDlgPasteAddress* d) { d->btnOK->click(); });
+    PasteButton(form)->click();
+    QApplication::clipboard()->clear();
+    const QString address = f->ReceiverAddressRecord().DetailedAddress();
+    ASSERT_TRUE(address.endsWith(street)) << address.toStdString();
+    ASSERT_GT(address.size(), 100);
+
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    form.btnPrint->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text,
+        QStringLiteral(
+            "打印失败，原因如下：\n\n收件人详细地址太长：最多可保存100个字符，现有%1个字符，请删减。")
+            .arg(address.size()));
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 0);
+    EXPECT_EQ(
+        db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address where Name='陈晨'")), 0);
+    EXPECT_EQ(TotalPrintedCount(77), 0);
+}

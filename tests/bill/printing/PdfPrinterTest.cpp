@@ -455,14 +455,14 @@ TEST_F(PdfPrinterTest, ABlocksLineBreaksOnPaperAreTheDesignersForEveryWidth)
     TFrameBillForExpress frame;
     frame.SetBillID(1001);
     frame.SetTemplateID(55550009);
-    TBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名"));
+    TBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("固定备注1"));
     ASSERT_TRUE(block);
     const QString text = QStringLiteral("浙江省杭州市西湖区文一路100号华星时代广场A座1201室（前台代收）"
                                         "Tel 0571-88886666 转 8021，工作日9:00-18:00送达，谢谢！");
     for (int width = 113; width <= 413; width += 25) {
         SCOPED_TRACE(width);
         block->SetBounds(QRect(40, 40, width, 300));
-        frame.SetFieldValue(QStringLiteral("收件人姓名"), text);
+        frame.SetFieldValue(QStringLiteral("固定备注1"), text);
         QStringList designed = TTextDrawUtils::ScreenLines(*block, text, width);
         ASSERT_GT(designed.size(), 1);
         for (QString& line : designed)

@@ -20,21 +20,25 @@
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
 #include "inventory/stock_reports/screens/JxcProductionPartList.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "ui/FrameEditGrid.h"
 #include "ui/ModuleTable.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -495,4 +499,36 @@ TEST_F(ProductionScreensTest, GoodsPickerOpensWithTheGoodsNameInSightWhereAsked)
     EXPECT_EQ(kept.ShowModal_GetSelectedGoodsID(true), 0);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(at, QPoint(area.right() + 1 - kept.width() - 5, area.top() + 5));
+}
+
+// The order's remark as the user fills it: a long text pasted between two
+// typed words keeps both and as much of the paste as the column holds, a
+// key at the limit changes nothing, and the row holds what was shown.
+TEST_F(ProductionScreensTest, RemarkKeepsTheTextAroundAPaste)
+{
+    Shop();
+    AddOrder(1, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    AddLine(1, 1, 1, 1, QStringLiteral("木板"), 3, 2);
+    const QString pasted = QString(u"一二三四五六七八九十"_qs).repeated(30);
+    QString shown;
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        QWidget* page = d->MemoRemark->parentWidget();
+        qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget())->setCurrentWidget(page);
+        typedkeys::Type(d->MemoRemark, u"前面后面"_qs);
+        QTextCursor caret = d->MemoRemark->textCursor();
+        caret.setPosition(2);
+        d->MemoRemark->setTextCursor(caret);
+        QApplication::clipboard()->setText(pasted);
+        typedkeys::Key(d->MemoRemark, Qt::Key_V, QString(), Qt::ControlModifier);
+        typedkeys::Keys(d->MemoRemark, u"多"_qs);
+        shown = d->MemoRemark->toPlainText();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgProduction_UI::Show_ForModify(nullptr, 1, 0));
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(shown, u"前面"_qs + pasted.left(196) + u"后面"_qs);
+    EXPECT_EQ(ui.Hints.value(0), u"最多可输入200个字符或汉字"_qs);
+    TJxcProduction order;
+    ASSERT_TRUE(order.Load_ByProductionID(1));
+    EXPECT_EQ(order.Remark, shown);
 }

@@ -24,10 +24,13 @@
 #include "inventory/model/JxcAccountChange.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <functional>
@@ -518,4 +521,55 @@ TEST_F(TypedDocumentsDb, EnterInAHeaderFieldNeitherSavesNorCloses)
     QApplication::processEvents();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
+}
+
+// Long texts typed and pasted into an order: a line's remark cell takes as
+// many characters as its column and says so; the internal remark keeps the
+// text on both sides of a long paste. What is saved is what was shown.
+TEST_F(TypedDocumentsDb, LongTextsInAnOrderAreKeptToTheirColumns)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    const QString lineRemark = QString(u"请在周五下午送到仓库"_qs).repeated(6); // 60
+    const QString pasted = QString(u"一二三四五六七八九十"_qs).repeated(60); // 600
+    const auto fill = [&](auto& ADlg, const QString& AMaster, const QString& ADetail) {
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        TJxcFrameDetailEditor* e = ADlg.frmDetail;
+        d_typed::Scan(e, QStringLiteral("A001"));
+        ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("2")));
+        ui.Hints.clear();
+        ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("Remark"), lineRemark));
+        EXPECT_EQ(ui.Hints.value(0), u"最多可输入50个字符或汉字"_qs);
+        QWidget* page = ADlg.MemoRemarkForSelf->parentWidget();
+        qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget())->setCurrentWidget(page);
+        d_typed::TypeOver(ADlg.MemoRemarkForSelf, QStringLiteral("前面后面"));
+        QTextCursor caret = ADlg.MemoRemarkForSelf->textCursor();
+        caret.setPosition(2);
+        ADlg.MemoRemarkForSelf->setTextCursor(caret);
+        QApplication::clipboard()->setText(pasted);
+        gridinput::PressKey(ADlg.MemoRemarkForSelf, Qt::Key_V, Qt::ControlModifier);
+        const QString shown = ADlg.MemoRemarkForSelf->toPlainText();
+        EXPECT_EQ(shown, u"前面"_qs + pasted.left(496) + u"后面"_qs);
+        ADlg.btnSave->click();
+        EXPECT_EQ(StoredText(QStringLiteral("select Remark from %1").arg(ADetail)), lineRemark.left(50))
+            << ui.LastMessage().toStdString();
+        EXPECT_EQ(StoredText(QStringLiteral("select RemarkForSelf from %1").arg(AMaster)), shown);
+        ADlg.close();
+        QApplication::clipboard()->clear();
+    };
+    {
+        SCOPED_TRACE("sales");
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        fill(dlg, QStringLiteral("t_Jxc_Sales"), QStringLiteral("t_Jxc_Sales_Detail"));
+    }
+    {
+        SCOPED_TRACE("purchase");
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(supplier));
+        fill(dlg, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("t_Jxc_Purchase_Detail"));
+    }
 }

@@ -1,10 +1,13 @@
 #include "utils/widgets/EditHelper.h"
+#include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "utils/widgets/CheckBoxHelper.h"
 #include "utils/widgets/RadioGroupHelper.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -218,4 +221,61 @@ TEST(RadioGroupHelper, ReadsAndSetsTheCheckedItem)
     }
     TRadioGroupHelper::SetItemIndex_Safe(group, 2);
     EXPECT_EQ(TRadioGroupHelper::GetItemText(group), u"中通"_qs);
+}
+
+// As the user does it: typing at the limit, and Ctrl+V of a long text into
+// the middle of what is there, over a selection, and into an empty edit.
+// What fits is kept at the caret with the text on both sides, and said.
+TEST(EditHelper, AnEditKeepsItsLimitAsTheUserTypesAndPastes)
+{
+    ScriptedUi ui;
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    TCustomEditHelper::SetMaxLength(*edit, 10);
+    form.show();
+
+    typedkeys::Type(edit, u"广州市天河区体育西路"_qs);
+    EXPECT_EQ(edit->text(), u"广州市天河区体育西路"_qs);
+    EXPECT_TRUE(ui.Hints.isEmpty());
+    edit->setCursorPosition(3);
+    typedkeys::Keys(edit, u"8"_qs);
+    EXPECT_EQ(edit->text(), u"广州市天河区体育西路"_qs) << "typing at the limit changes nothing";
+    EXPECT_EQ(ui.Hints, QStringList {u"最多可输入10个字符或汉字"_qs});
+
+    const struct {
+        QString before;
+        int selectFrom, selectTo;
+        QString after;
+    } cases[] = {
+        {u"甲乙丙丁"_qs, 2, 2, u"甲乙一二三四五六丙丁"_qs},
+        {u"甲乙丙丁"_qs, 1, 3, u"甲一二三四五六七八丁"_qs},
+        {QString(), 0, 0, u"一二三四五六七八九十"_qs},
+    };
+    QApplication::clipboard()->setText(u"一二三四五六七八九十百千"_qs);
+    for (const auto& c : cases) {
+        edit->setText(c.before);
+        edit->setSelection(c.selectFrom, c.selectTo - c.selectFrom);
+        if (c.selectFrom == c.selectTo)
+            edit->setCursorPosition(c.selectFrom);
+        ui.Hints.clear();
+        ui.HintControls.clear();
+        typedkeys::Key(edit, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.after) << c.before.toStdString();
+        EXPECT_EQ(ui.Hints, QStringList {u"最多可输入10个字符或汉字"_qs}) << c.before.toStdString();
+        ASSERT_EQ(ui.HintControls.size(), 1);
+        EXPECT_EQ(ui.HintControls[0], edit);
+    }
+
+    // A paste that fits says nothing; no limit, nothing cut.
+    edit->setText(u"甲乙"_qs);
+    QApplication::clipboard()->setText(u"丙丁"_qs);
+    ui.Hints.clear();
+    typedkeys::Key(edit, Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), u"甲乙丙丁"_qs);
+    EXPECT_TRUE(ui.Hints.isEmpty());
+    TCustomEditHelper::SetMaxLength(*edit, 0);
+    QApplication::clipboard()->setText(QString(40, QLatin1Char('x')));
+    typedkeys::Key(edit, Qt::Key_V, QString(), Qt::ControlModifier);
+    EXPECT_EQ(edit->text().size(), 44);
+    QApplication::clipboard()->clear();
 }

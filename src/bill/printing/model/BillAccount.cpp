@@ -87,6 +87,12 @@ void TAccountRecord::TrimAll()
         Field(i) = Field(i).trimmed();
 }
 
+int TAccountRecord::FieldLength(int AIndex)
+{
+    static constexpr int lengths[FieldCount] = {200, 50, 200, 30, 30, 30, 30, 30, 30, 30};
+    return AIndex >= 0 && AIndex < FieldCount ? lengths[AIndex] : 0;
+}
+
 QString TAccountRecord::ToString_WithHeader() const
 {
     static const char* const captions[FieldCount] = {"账户名称：", "账号卡号：", "银行名称：", "省份：",

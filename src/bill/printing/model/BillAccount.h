@@ -29,6 +29,9 @@ struct TAccountRecord {
     QString Profession;
 
     static constexpr int FieldCount = 10;
+    // Width of each field's column in t_Bill_Account, and of the remark.
+    static int FieldLength(int AIndex);
+    static constexpr int RemarkLength = 500;
     // The fields in the order above.
     QString& Field(int AIndex);
     const QString& Field(int AIndex) const;

@@ -11,6 +11,7 @@
 #include "bill/printing/model/HotData.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <exception>
@@ -122,10 +123,31 @@ void TBillPrintJob::NextPackageNo()
     FSheet.RepaintAllBlocks_WhenInnerChanged();
 }
 
+bool TBillPrintJob::CheckTextsFit(QString& AErrorText) const
+{
+    AErrorText.clear();
+    const bool toBook = FBill.IsEnabledModule_Address() && ExpressAddressList();
+    if (!toBook && !SaveRecord)
+        return true;
+    const TExpressTrackBillValues v = CopyValues();
+    if (!TExpressAddress::CheckFits(v.Sender, QStringLiteral("发件人"), AErrorText)
+        || !TExpressAddress::CheckFits(v.Receiver, QStringLiteral("收件人"), AErrorText))
+        return false;
+    if (!SaveRecord)
+        return true;
+    return TColumnFit::Check(
+               QStringLiteral("货物内容"), v.GoodsContent, TExpressTrack::NameLength, AErrorText)
+        && TColumnFit::Check(QStringLiteral("件数"), v.GoodsQty, TExpressTrack::PostCodeLength, AErrorText)
+        && TColumnFit::Check(QStringLiteral("备注"), v.Remark, TExpressTrack::RemarkLength, AErrorText);
+}
+
 bool TBillPrintJob::Run(int ACopies)
 {
     LastError.clear();
     TrackIDs.clear();
+    // The waybill would print what the book and the record then keep cut.
+    if (!CheckTextsFit(LastError))
+        return false;
     TAnyDBTransaction::TFailure failure;
     try {
         if (!TAnyDBTransaction::Run(

@@ -58,6 +58,11 @@ public:
     // The record values of the copy the sheet shows now.
     TExpressTrackBillValues CopyValues() const;
 
+    // True when what the book and the record keep of the sheet fits their
+    // columns; otherwise false with the first field too long, in the shop's
+    // words. Run refuses such a sheet before anything is printed or stored.
+    bool CheckTextsFit(QString& AErrorText) const;
+
     // Prints ACopies, each its own job. The writes before the first copy are
     // one transaction, and so are each copy's. A copy that fails to print
     // stops the job: false with LastError; the copies before it stay printed

@@ -5,6 +5,7 @@
 #include "bill/model/BillTemplate.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "data/SimpleMaker.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -230,13 +231,18 @@ bool TExpressTrackRecords::SaveMyRemark(TExpressTrack& ATrack, const QString& AM
     return false;
 }
 
-bool TExpressTrackRecords::SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent)
+bool TExpressTrackRecords::SaveGoodsContent(
+    TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError)
 {
+    AError.clear();
+    if (!TColumnFit::Check(QStringLiteral("商品名称"), AGoodsContent, TExpressTrack::NameLength, AError))
+        return false;
     const QString old = ATrack.GoodsContent;
     ATrack.GoodsContent = AGoodsContent;
     if (TAnyDBTransaction::Run(AnyDB(), [&] { return ATrack.DB_Update_GoodsContent(); }))
         return true;
     ATrack.GoodsContent = old;
+    AError = QStringLiteral("保存失败！\r\n\r\n") + AnyDB().LastExceptionMessage;
     return false;
 }
 

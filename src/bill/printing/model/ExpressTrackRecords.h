@@ -73,7 +73,9 @@ public:
     static bool SaveExpressNos(
         const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError);
     static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark);
-    static bool SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent);
+    // A goods text longer than its column is refused: false with AError
+    // naming it, the record unchanged.
+    static bool SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError);
     // Deletes the rows; all or nothing. False when the database refused.
     static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks);
     // Empties the numbers of the records that have one; their count, -1 on failure.

@@ -21,6 +21,8 @@
 #include "utils/system/xClass.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -108,14 +110,14 @@ TJxcDlgAccountChange::TJxcDlgAccountChange(QWidget* AOwner)
     cboReason = new QComboBox(body);
     cboReason->setObjectName(QStringLiteral("cboReason"));
     cboReason->setEditable(true);
-    cboReason->lineEdit()->setMaxLength(100);
+    TCustomEditHelper::SetMaxLength(*cboReason->lineEdit(), 100);
     EditMoney = new QLineEdit(body);
     EditMoney->setObjectName(QStringLiteral("EditMoney"));
     cboAccountName = new QComboBox(body);
     cboAccountName->setObjectName(QStringLiteral("cboAccountName"));
     cboAccountName->setEditable(true);
     cboAccountName->setMaxVisibleItems(30);
-    cboAccountName->lineEdit()->setMaxLength(100);
+    TCustomEditHelper::SetMaxLength(*cboAccountName->lineEdit(), 100);
     DBDateTimePicker1 = new QDateEdit(body);
     DBDateTimePicker1->setObjectName(QStringLiteral("DBDateTimePicker1"));
     DBDateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -139,14 +141,7 @@ TJxcDlgAccountChange::TJxcDlgAccountChange(QWidget* AOwner)
     form->addRow(new QLabel(QStringLiteral("记录时间"), body), DBEdit1);
     TControlHelper::SetAlign(body, alClient);
 
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = DBMemo1->toPlainText();
-        if (text.size() > dlgac_d::RemarkMax) {
-            const QSignalBlocker block(DBMemo1);
-            DBMemo1->setPlainText(text.left(dlgac_d::RemarkMax));
-            DBMemo1->moveCursor(QTextCursor::End);
-        }
-    });
+    TCustomMemoHelper::SetMaxLength(*DBMemo1, dlgac_d::RemarkMax); // the column's width
     connect(cboFriend, qOverload<int>(&QComboBox::activated), this, [this] {
         if (EditMoney->isEnabled())
             EditMoney->setFocus();

@@ -15,6 +15,7 @@
 #include "utils/system/xClass.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -59,7 +60,7 @@ TJxcDlgFriendTalk::TJxcDlgFriendTalk(QWidget* AOwner)
     EditFriendName->setReadOnly(true);
     EditTopic = new QLineEdit(body);
     EditTopic->setObjectName(QStringLiteral("EditTopic"));
-    EditTopic->setMaxLength(50);
+    TCustomEditHelper::SetMaxLength(*EditTopic, 50);
     EditContent = new QPlainTextEdit(body);
     EditContent->setObjectName(QStringLiteral("EditContent"));
     auto* when = new QWidget(body);

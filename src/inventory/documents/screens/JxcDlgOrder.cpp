@@ -12,6 +12,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -181,22 +182,13 @@ std::pair<QWidget*, QGridLayout*> TJxcDlgOrder::AddPage(const QString& ACaption)
     return {w, grid};
 }
 
-void TJxcDlgOrder::AddRemarkPage(bool ALimitTyping)
+void TJxcDlgOrder::AddRemarkPage()
 {
     auto [w, l] = AddPage(QStringLiteral("内部备注"));
     MemoRemarkForSelf = new QPlainTextEdit(w);
     MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
     l->addWidget(MemoRemarkForSelf, 0, 0);
-    if (!ALimitTyping)
-        return;
-    connect(MemoRemarkForSelf, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = MemoRemarkForSelf->toPlainText();
-        if (text.size() > RemarkForSelfMax) {
-            const QSignalBlocker block(MemoRemarkForSelf);
-            MemoRemarkForSelf->setPlainText(text.left(RemarkForSelfMax));
-            MemoRemarkForSelf->moveCursor(QTextCursor::End);
-        }
-    });
+    TCustomMemoHelper::SetMaxLength(*MemoRemarkForSelf, RemarkForSelfMax); // the column's width
 }
 
 void TJxcDlgOrder::FinishBuild(int ACurrentPage)

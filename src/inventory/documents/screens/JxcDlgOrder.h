@@ -122,8 +122,8 @@ protected:
     QLineEdit* BuildTop(TExtraButton ALeft, TExtraButton ARight);
     void AddDetailEditor(TJxcFrameDetailEditor* AEditor);
     std::pair<QWidget*, QGridLayout*> AddPage(const QString& ACaption);
-    // "内部备注"; ALimitTyping: longer text is cut while typing.
-    void AddRemarkPage(bool ALimitTyping);
+    // "内部备注", as long as its column.
+    void AddRemarkPage();
     // The pages placed, saving, printing and the export wired, the master
     // row watched.
     void FinishBuild(int ACurrentPage);

@@ -146,7 +146,7 @@ void TJxcDlgPurchase::Build()
         l->addWidget(chkNoInvoice, 0, column, Qt::AlignTop);
         l->setColumnStretch(column + 1, 1);
     }
-    AddRemarkPage(false);
+    AddRemarkPage();
     FinishBuild(0);
 
     auto pick = [this] {

@@ -11,6 +11,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -72,7 +73,7 @@ TJxcDlgPurchaseOne::TJxcDlgPurchaseOne(QWidget* AOwner)
     EditMoney = edit("EditMoney", true);
     form->addRow(QStringLiteral("金额"), EditMoney);
     MemoRemark = edit("MemoRemark", false);
-    MemoRemark->setMaxLength(100);
+    TCustomEditHelper::SetMaxLength(*MemoRemark, 100);
     form->addRow(QStringLiteral("备注"), MemoRemark);
     dtpCreationDateTime = new QDateTimeEdit(QDateTime::currentDateTime(), body);
     dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));

@@ -56,7 +56,7 @@ QLineEdit* LineEdit(QWidget* AParent, const char* AName, int AMaxLength)
 {
     auto* e = new QLineEdit(AParent);
     e->setObjectName(QString::fromLatin1(AName));
-    e->setMaxLength(AMaxLength);
+    TCustomEditHelper::SetMaxLength(*e, AMaxLength);
     return e;
 }
 

@@ -19,6 +19,8 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,7 +44,7 @@ QLineEdit* Edit(QWidget* AParent, const char* AName, int AMaxLength)
     auto* e = new QLineEdit(AParent);
     e->setObjectName(QString::fromLatin1(AName));
     if (AMaxLength > 0)
-        e->setMaxLength(AMaxLength);
+        TCustomEditHelper::SetMaxLength(*e, AMaxLength);
     else
         e->setReadOnly(true);
     return e;
@@ -229,14 +231,7 @@ void TJxcDlgCustomerDocument::Build()
         MemoRemarkForSelf = new QPlainTextEdit(w);
         MemoRemarkForSelf->setObjectName(QStringLiteral("MemoRemarkForSelf"));
         l->addWidget(MemoRemarkForSelf, 0, 0);
-        connect(MemoRemarkForSelf, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = MemoRemarkForSelf->toPlainText();
-            if (text.size() > RemarkForSelfMax) {
-                const QSignalBlocker block(MemoRemarkForSelf);
-                MemoRemarkForSelf->setPlainText(text.left(RemarkForSelfMax));
-                MemoRemarkForSelf->moveCursor(QTextCursor::End);
-            }
-        });
+        TCustomMemoHelper::SetMaxLength(*MemoRemarkForSelf, RemarkForSelfMax);
     }
     v->addWidget(PageControlSummary);
     TControlHelper::SetAlign(body, alClient);

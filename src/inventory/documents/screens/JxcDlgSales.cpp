@@ -23,6 +23,7 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,10 +159,10 @@ void TJxcDlgSales::Build()
         auto [w, l] = AddPage(QStringLiteral(" 物流 "));
         EditLogisticsWayBillNo = new QLineEdit(w);
         EditLogisticsWayBillNo->setObjectName(QStringLiteral("EditLogisticsWayBillNo"));
-        EditLogisticsWayBillNo->setMaxLength(100);
+        TCustomEditHelper::SetMaxLength(*EditLogisticsWayBillNo, 100);
         EditLogisticsRemark = new QLineEdit(w);
         EditLogisticsRemark->setObjectName(QStringLiteral("EditLogisticsRemark"));
-        EditLogisticsRemark->setMaxLength(100);
+        TCustomEditHelper::SetMaxLength(*EditLogisticsRemark, 100);
         cboLogisticsName2 = Combo(w, "cboLogisticsName2", 20);
         cboPackageCount = new QComboBox(w);
         cboPackageCount->setObjectName(QStringLiteral("cboPackageCount"));
@@ -208,7 +209,7 @@ void TJxcDlgSales::Build()
         l->addWidget(cboSalesKind, 0, 1);
         l->setColumnStretch(2, 1);
     }
-    AddRemarkPage(true);
+    AddRemarkPage();
     FinishBuild(PageControlSummary->count() - 1);
 
     if (!TEmployeePermissionUI::AllowShowCost()) {

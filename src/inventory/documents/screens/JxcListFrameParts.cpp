@@ -10,6 +10,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,7 +82,7 @@ QComboBox* TJxcDialogParts::NewComboBox(QWidget* AParent, const char* AName, int
     c->setObjectName(QString::fromLatin1(AName));
     c->setEditable(true);
     c->setMaxVisibleItems(30);
-    c->lineEdit()->setMaxLength(AMaxLength);
+    TCustomEditHelper::SetMaxLength(*c->lineEdit(), AMaxLength);
     return c;
 }
 

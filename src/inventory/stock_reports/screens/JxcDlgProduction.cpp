@@ -20,6 +20,8 @@
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -272,7 +274,7 @@ void TJxcDlgProduction::Build()
     cboGoodsUnit = TJxcDialogParts::NewComboBox(header, "cboGoodsUnit", 10);
     edtProductionQty = new QLineEdit(header);
     edtProductionQty->setObjectName(QStringLiteral("edtProductionQty"));
-    edtProductionQty->setMaxLength(9);
+    TCustomEditHelper::SetMaxLength(*edtProductionQty, 9);
     btnQtyHelp = TJxcListFrameParts::NewToolButton(header, "btnQtyHelp", QStringLiteral("?"));
     btnQtyHelp->hide();
     cboForeignOrderNo = TJxcDialogParts::NewComboBox(header, "cboForeignOrderNo", 50);
@@ -335,7 +337,7 @@ void TJxcDlgProduction::Build()
             ++i;
         }
         edtOtherCost->setReadOnly(false);
-        edtOtherCost->setMaxLength(15);
+        TCustomEditHelper::SetMaxLength(*edtOtherCost, 15);
     }
     {
         auto* w = new QWidget;
@@ -344,14 +346,7 @@ void TJxcDlgProduction::Build()
         MemoRemark = new QPlainTextEdit(w);
         MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
         l->addWidget(MemoRemark);
-        connect(MemoRemark, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = MemoRemark->toPlainText();
-            if (text.size() > 200) {
-                const QSignalBlocker block(MemoRemark);
-                MemoRemark->setPlainText(text.left(200));
-                MemoRemark->moveCursor(QTextCursor::End);
-            }
-        });
+        TCustomMemoHelper::SetMaxLength(*MemoRemark, 200); // the column's width
     }
     v->addWidget(PageControlSummary);
     TControlHelper::SetAlign(body, alClient);

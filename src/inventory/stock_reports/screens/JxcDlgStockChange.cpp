@@ -13,6 +13,7 @@
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ TJxcDlgStockChange::TJxcDlgStockChange(QWidget* AOwner)
     Fields->setContentsMargins(16, 12, 16, 8);
     edtRemark = new QLineEdit(body);
     edtRemark->setObjectName(QStringLiteral("edtRemark"));
-    edtRemark->setMaxLength(TJxcStockCorrect::RemarkSize);
+    TCustomEditHelper::SetMaxLength(*edtRemark, TJxcStockCorrect::RemarkSize);
     TControlHelper::SetAlign(body, alClient);
 }
 

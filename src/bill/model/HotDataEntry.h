@@ -1,0 +1,26 @@
+#pragma once
+// A remembered value typed into the hot-data window (t_Hot_Data): kept as
+// it will be offered again, trimmed, and never stored shorter than typed.
+
+#include <QString>
+
+namespace THotDataEntry {
+
+// Width of t_Hot_Data.InnerValue.
+constexpr int ValueLength = 350;
+
+enum class TResult {
+    Stored,
+    Nothing, // empty, or blanks only: no row
+    TooLong, // refused, the text is the user's to shorten
+    Failed, // the database refused the write
+};
+
+// A new row of the bill kind and field, print count 0; AHotID gets its key.
+// AChsName names the field in the messages.
+TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName, const QString& ATyped,
+    int& AHotID, QString& AError);
+// The value of row AHotID.
+TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QString& AError);
+
+} // namespace THotDataEntry
