@@ -172,6 +172,19 @@ bool TExpressAddress::DB_Insert()
     return AddressID > 0;
 }
 
+bool TExpressAddress::DB_Insert_AssignedAddressID()
+{
+    if (AddressID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    expressaddress_detail::AddParams(db, *this);
+    db.DataParameters().AddParam_Int32(QStringLiteral("AddressID"), AddressID);
+    const bool stored = db.DoInsertHoldSQL(expressaddress_detail::TableName) && !db.LastExecutionFailed();
+    db.ClearSqlTextAndParams();
+    return stored;
+}
+
 bool TExpressAddress::DB_Update()
 {
     TAnyDB& db = AnyDB();

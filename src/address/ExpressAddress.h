@@ -34,6 +34,9 @@ public:
     // Inserts the entry with a new key (computed and retried inside the
     // write transaction); true when AddressID > 0 afterwards.
     bool DB_Insert();
+    // Inserts the entry with the key it holds: an import counts keys up
+    // inside its own transaction instead of asking for each row.
+    bool DB_Insert_AssignedAddressID();
     bool DB_Update();
     bool DB_Delete();
 
@@ -109,8 +112,10 @@ private:
 // test of FindByRecord, not a pass over the whole book.
 class TExpressAddressMatcher {
 public:
+    TExpressAddressMatcher() = default;
     explicit TExpressAddressMatcher(const TExpressAddressList& ABook);
     void Add(TExpressAddress* AEntry);
+    void Clear() { FEntries.clear(); }
     // The entry FindByRecord finds, or nullptr.
     TExpressAddress* Find(const TAddressRecord& ARecord, bool AIsSender) const;
 
