@@ -115,9 +115,15 @@ public:
     TExpressAddressMatcher() = default;
     explicit TExpressAddressMatcher(const TExpressAddressList& ABook);
     void Add(TExpressAddress* AEntry);
-    void Clear() { FEntries.clear(); }
     // The entry FindByRecord finds, or nullptr.
     TExpressAddress* Find(const TAddressRecord& ARecord, bool AIsSender) const;
+
+    // The same with the record's key made once (KeyOf), for a caller that
+    // looks a record up and then adds its entry.
+    static QString KeyOf(const TAddressRecord& ARecord, bool AIsSender);
+    TExpressAddress* Find(const QString& AKey, const TAddressRecord& ARecord) const;
+    void Add(const QString& AKey, TExpressAddress* AEntry) { FEntries.insert(AKey, AEntry); }
+    void Remove(const QString& AKey, TExpressAddress* AEntry) { FEntries.remove(AKey, AEntry); }
 
 private:
     QMultiHash<QString, TExpressAddress*> FEntries;

@@ -259,13 +259,18 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(
     for (int first = 0; first < count; first += BatchRows) {
         const int last = std::min(count, first + BatchRows);
         TExpressAddressImportCounts batch;
-        std::vector<std::unique_ptr<TExpressAddress>> written;
-        TExpressAddressMatcher writtenMatch; // the batch's own rows, for repeats inside it
+        // The batch's rows, found by the rows after them at once; they join
+        // the book when the batch is stored.
+        std::vector<std::pair<QString, std::unique_ptr<TExpressAddress>>> written;
+        const auto forget = [&] {
+            for (auto& w : written)
+                stored.Remove(w.first, w.second.get());
+            written.clear();
+        };
         const bool committed = TAnyDBTransaction::Run(AnyDB(), [&](TAnyDBTransaction::TFailure& AFailure) {
             // A repeated run starts the batch again.
             batch = {};
-            written.clear();
-            writtenMatch.Clear();
+            forget();
             TAnyDB& db = AnyDB();
             int next = 0;
             for (int i = first; i < last; ++i) {
@@ -281,7 +286,8 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(
                     ++batch.Failed;
                     continue;
                 }
-                if (stored.Find(r, AIsSender) || writtenMatch.Find(r, AIsSender)) {
+                QString key = TExpressAddressMatcher::KeyOf(r, AIsSender);
+                if (stored.Find(key, r)) {
                     ++batch.Repeated;
                     continue;
                 }
@@ -313,8 +319,8 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(
                 }
                 next = e->AddressID + 1;
                 ++batch.Imported;
-                writtenMatch.Add(e.get());
-                written.push_back(std::move(e));
+                stored.Add(key, e.get());
+                written.emplace_back(std::move(key), std::move(e));
             }
             return true;
         });
@@ -322,14 +328,14 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(
             // Rolled back: none of the batch's rows is stored.
             batch.Failed += batch.Imported;
             batch.Imported = 0;
-            written.clear();
+            forget();
         }
         counts.Incomplete += batch.Incomplete;
         counts.Repeated += batch.Repeated;
         counts.Failed += batch.Failed;
         counts.Imported += batch.Imported;
-        for (auto& e : written)
-            stored.Add(book->Add(e.release()));
+        for (auto& w : written)
+            book->Add(w.second.release());
     }
     return counts;
 }
