@@ -6,7 +6,8 @@
 //   "rows_read" is what the window read of t_Jxc_Goods each time (the goods
 //   once: the close reads only what the window changed).
 //   AddressBook_Open/0: the address list's first opening (the book not read
-//   since the start); /1 a later opening.
+//   since the start), shown and painted as the user sees it; /1 a later
+//   opening.
 // The time is the window's, "floor_ms" the floor's, "x_floor" the ratio.
 // Goals (bench/README.md): the goods list ≤ 1.5x, the first opening of the
 // address book ≤ 1.3x.
@@ -24,6 +25,7 @@
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 #include "support/RowsRead.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -74,6 +76,33 @@ void CloseWhenShown()
             w->close();
     });
 }
+
+// Closes the modal window the next event loop shows once its list has
+// painted, as the user first sees it (the window exposed, the visible rows
+// drawn); the close comes with the next turn of the loop.
+class TCloseWhenPainted : public QObject {
+public:
+    TCloseWhenPainted() { qApp->installEventFilter(this); }
+    ~TCloseWhenPainted() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (m_done || AEvent->type() != QEvent::Paint)
+            return false;
+        auto* port = qobject_cast<QWidget*>(AWatched);
+        auto* view = port ? qobject_cast<QAbstractItemView*>(port->parentWidget()) : nullptr;
+        if (!view || view->viewport() != port || !view->window()->isModal())
+            return false;
+        m_done = true;
+        QWidget* window = view->window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
 
 // AOurs and AFloor alternating, AOurs timed into the state.
 void Interleave(benchmark::State& AState, const std::function<void()>& ABefore,
@@ -189,7 +218,7 @@ static void BM_AddressBook_Open_GrownShop(benchmark::State& state)
                 }
             },
             [] {
-                CloseWhenShown();
+                TCloseWhenPainted closer;
                 TAddressRecord chosen;
                 TDlgExpressAddressList_UI::Show(nullptr, false, TAddressRecord(), chosen);
             },

@@ -1,12 +1,13 @@
 // Opens one sheet the way the user does, then ends, so the benchmark reads
-// the process's peak memory: "floor" only reads the sheet into rows (what
-// every import holds at least), "goods" opens it in the goods import window,
-// "address" in the address import dialog (sheet and preview shown). The
-// window is shown and its visible rows painted. Exit status 0 when the sheet
-// opened with ARows data rows (and, for the address import, as many preview
-// rows), else 1.
+// the process's peak memory: "floor" only reads the sheet (what every
+// import holds at least), "goods" opens it in the goods import window,
+// "address" in the address import dialog (sheet and preview shown),
+// "second" in the same dialog after a first sheet was opened there. The
+// window is shown and its visible rows painted. Exit status 0 when the
+// sheet opened with ARows data rows (and, for the address import, as many
+// preview rows), else 1.
 //
-//     pp_sheet_import_child floor|goods|address FILE ROWS
+//     pp_sheet_import_child floor|goods|address|second FILE ROWS
 
 #include "address/ExpressAddressImport.h"
 #include "address/screens/DlgImportExpressAddress.h"
@@ -31,9 +32,9 @@ int main(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[2]);
     const int rows = std::atoi(argv[3]);
     if (std::strcmp(argv[1], "floor") == 0) {
-        QList<QStringList> sheet;
+        TxSheet sheet;
         QString error;
-        return TExpressAddressImport::ReadSheetFile(path, sheet, error) && sheet.size() == rows + 1 ? 0 : 1;
+        return TExpressAddressImport::ReadSheet(path, sheet, error) && sheet.rowCount == rows + 1 ? 0 : 1;
     }
     if (std::strcmp(argv[1], "goods") == 0) {
         TFormImportExcel form;
@@ -43,9 +44,16 @@ int main(int argc, char** argv)
         form.grdExcel->viewport()->repaint();
         return form.grdExcel->model()->rowCount() == rows ? 0 : 1;
     }
-    if (std::strcmp(argv[1], "address") == 0) {
+    const bool second = std::strcmp(argv[1], "second") == 0;
+    if (std::strcmp(argv[1], "address") == 0 || second) {
         TDlgImportExpressAddressFromExcel dlg;
         dlg.show();
+        if (second) {
+            if (!dlg.OpenFile(path))
+                return 1;
+            dlg.DBGridEh1->viewport()->repaint();
+            dlg.DBGridEh2->viewport()->repaint();
+        }
         if (!dlg.OpenFile(path))
             return 1;
         dlg.DBGridEh1->viewport()->repaint();

@@ -1,5 +1,6 @@
 #include "address/AddressPictures.h"
 
+#include <QHash>
 #include <QPainter>
 
 namespace addresspictures_detail {
@@ -28,7 +29,13 @@ QPixmap Badge(bool AIsSender, int ASize)
 
 QPixmap TAddressPictures::SidePixmap(bool AIsSender, int ASize)
 {
-    return addresspictures_detail::Badge(AIsSender, ASize);
+    // Drawn once per side and size: a text drawn looks its font up first.
+    static QHash<int, QPixmap> drawn;
+    const int key = ASize * 2 + (AIsSender ? 1 : 0);
+    auto at = drawn.constFind(key);
+    if (at == drawn.constEnd())
+        at = drawn.insert(key, addresspictures_detail::Badge(AIsSender, ASize));
+    return at.value();
 }
 
 QIcon TAddressPictures::SideIcon(bool AIsSender)

@@ -187,6 +187,19 @@ bool TExpressAddress::DB_Insert()
     return AddressID > 0;
 }
 
+bool TExpressAddress::DB_Insert_AssignedAddressID()
+{
+    if (AddressID <= 0)
+        return false;
+    TAnyDB& db = AnyDB();
+    db.ClearSqlTextAndParams();
+    expressaddress_detail::AddParams(db, *this);
+    db.DataParameters().AddParam_Int32(QStringLiteral("AddressID"), AddressID);
+    const bool stored = db.DoInsertHoldSQL(expressaddress_detail::TableName) && !db.LastExecutionFailed();
+    db.ClearSqlTextAndParams();
+    return stored;
+}
+
 bool TExpressAddress::DB_Update()
 {
     TAnyDB& db = AnyDB();
@@ -412,12 +425,22 @@ void TExpressAddressMatcher::Add(TExpressAddress* AEntry)
         expressaddress_detail::MatchKey(AEntry->Name, AEntry->DetailedAddress, AEntry->IsSender), AEntry);
 }
 
+QString TExpressAddressMatcher::KeyOf(const TAddressRecord& ARecord, bool AIsSender)
+{
+    return expressaddress_detail::MatchKey(ARecord.Name(), ARecord.DetailedAddress(), AIsSender);
+}
+
 TExpressAddress* TExpressAddressMatcher::Find(const TAddressRecord& ARecord, bool AIsSender) const
+{
+    return Find(KeyOf(ARecord, AIsSender), ARecord);
+}
+
+TExpressAddress* TExpressAddressMatcher::Find(const QString& AKey, const TAddressRecord& ARecord) const
 {
     // Equal keys come newest first: the last match is the first of the
     // book's order, the one FindByRecord gives.
     TExpressAddress* found = nullptr;
-    const QString key = expressaddress_detail::MatchKey(ARecord.Name(), ARecord.DetailedAddress(), AIsSender);
+    const QString& key = AKey;
     for (auto it = FEntries.constFind(key); it != FEntries.constEnd() && it.key() == key; ++it)
         if (zAddressRecord::IsSameAddressRecord(it.value()->AddressRecord(), ARecord, true))
             found = it.value();

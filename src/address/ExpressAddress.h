@@ -34,6 +34,9 @@ public:
     // Inserts the entry with a new key (computed and retried inside the
     // write transaction); true when AddressID > 0 afterwards.
     bool DB_Insert();
+    // Inserts the entry with the key it holds: an import counts keys up
+    // inside its own transaction instead of asking for each row.
+    bool DB_Insert_AssignedAddressID();
     bool DB_Update();
     bool DB_Delete();
 
@@ -120,10 +123,18 @@ private:
 // test of FindByRecord, not a pass over the whole book.
 class TExpressAddressMatcher {
 public:
+    TExpressAddressMatcher() = default;
     explicit TExpressAddressMatcher(const TExpressAddressList& ABook);
     void Add(TExpressAddress* AEntry);
     // The entry FindByRecord finds, or nullptr.
     TExpressAddress* Find(const TAddressRecord& ARecord, bool AIsSender) const;
+
+    // The same with the record's key made once (KeyOf), for a caller that
+    // looks a record up and then adds its entry.
+    static QString KeyOf(const TAddressRecord& ARecord, bool AIsSender);
+    TExpressAddress* Find(const QString& AKey, const TAddressRecord& ARecord) const;
+    void Add(const QString& AKey, TExpressAddress* AEntry) { FEntries.insert(AKey, AEntry); }
+    void Remove(const QString& AKey, TExpressAddress* AEntry) { FEntries.remove(AKey, AEntry); }
 
 private:
     QMultiHash<QString, TExpressAddress*> FEntries;

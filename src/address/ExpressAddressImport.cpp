@@ -1,14 +1,16 @@
 #include "address/ExpressAddressImport.h"
 
 #include "address/ExpressAddress.h"
+#include "data/AnyDBTransaction.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/SimpleMaker.h"
 #include "data/xSheetFile.h"
 #include "utils/system/UiServices.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace expressaddressimport_detail {
 
@@ -153,8 +155,12 @@ bool TExpressAddressImport::MakePreviewRow(
 QList<TExpressAddressPreviewRow> TExpressAddressImport::BuildPreview(
     const QVector<int>& ADest, const QList<QStringList>& ARows)
 {
+    TxSheet sheet;
+    for (qsizetype r = 0; r < ARows.size(); ++r)
+        for (qsizetype c = 0; c < ARows.at(r).size(); ++c)
+            sheet.SetCell(int(r), int(c), TxSheetCell::OfText(ARows.at(r).at(c)));
     TExpressAddressPreview shown;
-    shown.Build(ADest, &ARows);
+    shown.Build(ADest, &sheet);
     QList<TExpressAddressPreviewRow> preview;
     preview.reserve(shown.size());
     for (int i = 0; i < shown.size(); ++i)
@@ -164,29 +170,29 @@ QList<TExpressAddressPreviewRow> TExpressAddressImport::BuildPreview(
 
 // --- TExpressAddressPreview ---
 
-void TExpressAddressPreview::Build(const QVector<int>& ADest, const QList<QStringList>* ARows)
+void TExpressAddressPreview::Build(const QVector<int>& ADest, const TxSheet* ASheet)
 {
     m_dest = ADest;
-    m_rows = ARows;
+    m_sheet = ASheet;
     m_sheetRows.clear();
-    if (!ARows)
+    m_sheetRows.shrink_to_fit();
+    if (!ASheet)
         return;
-    // A row gives a preview row when a destination column holds a value.
-    for (qsizetype r = 1; r < ARows->size(); ++r) {
-        const QStringList& cells = ARows->at(r);
-        for (int c = 0; c < ADest.size() && c < cells.size(); ++c)
-            if (ADest.at(c) >= 0 && !cells.at(c).isEmpty()) {
-                m_sheetRows.push_back(int(r));
-                break;
-            }
-    }
+    // A row gives a preview row when a destination column holds a value
+    // (the sheet keeps non-empty cells only).
+    ASheet->ForEachPlace([this](int ARow, int AColumn) {
+        if (ARow < 1 || AColumn >= m_dest.size() || m_dest.at(AColumn) < 0)
+            return;
+        if (m_sheetRows.empty() || m_sheetRows.back() != ARow)
+            m_sheetRows.push_back(ARow);
+    });
 }
 
 TExpressAddressPreviewRow TExpressAddressPreview::at(int AIndex) const
 {
     TExpressAddressPreviewRow row;
     const int r = m_sheetRows.at(size_t(AIndex));
-    TExpressAddressImport::MakePreviewRow(m_dest, m_rows->at(r), r + 1, row);
+    TExpressAddressImport::MakePreviewRow(m_dest, m_sheet->RowTexts(r, int(m_dest.size())), r + 1, row);
     return row;
 }
 
@@ -208,7 +214,22 @@ QString TExpressAddressImport::CheckFirstRow(const TExpressAddressPreview& APrev
         APreview.isEmpty() ? TExpressAddressPreviewRow() : APreview.at(0));
 }
 
-int TExpressAddressImport::ImportRow(const TExpressAddressPreviewRow& ARow, bool AIsSender)
+namespace expressaddressimport_detail {
+
+// Rows written per transaction: the rows of a batch stay stored when a
+// later batch fails, and a conflict with another workstation repeats one
+// batch, not the whole sheet.
+constexpr int BatchRows = 2000;
+
+const QString AddressTable = QStringLiteral("t_Express_Address");
+
+bool KeyTaken(const QString& AMessage)
+{
+    return AMessage.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
+}
+
+// The address record of a preview row, through the record's setters.
+TAddressRecord RecordOf(const TExpressAddressPreviewRow& ARow)
 {
     using C = TExpressAddressImportFieldsConfig;
     TAddressRecord r;
@@ -217,65 +238,106 @@ int TExpressAddressImport::ImportRow(const TExpressAddressPreviewRow& ARow, bool
     r.SetCompanyName(ARow.Values[C::dCompany]);
     r.SetPhoneMobileNo(ARow.Values[C::dPhone]);
     r.SetPostCode(ARow.Values[C::dPostCode]);
-    if (!r.IsValid_Name_Address())
-        return 2;
-    TExpressAddressList* book = ExpressAddressList();
-    if (!book)
-        return 3;
-    if (book->FindByRecord(r, AIsSender))
-        return 1;
-    auto e = std::make_unique<TExpressAddress>();
-    e->SetAddressRecord(r);
-    e->Remark = ARow.Values[C::dRemark];
-    e->IsSender = AIsSender;
-    e->PrintedCount = 0;
-    e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
-    if (!e->DB_Insert())
-        return 3;
-    book->Add(e.release());
-    return 0;
-}
-
-namespace expressaddressimport_detail {
-
-template <class TPreview>
-TExpressAddressImportCounts ImportEvery(
-    const TPreview& APreview, bool AIsSender, const std::function<void(int, int)>& AProgress)
-{
-    TExpressAddressImportCounts counts;
-    for (int i = 0; i < int(APreview.size()); ++i) {
-        if (AProgress)
-            AProgress(i + 1, int(APreview.size()));
-        switch (TExpressAddressImport::ImportRow(APreview.at(i), AIsSender)) {
-        case 0:
-            ++counts.Imported;
-            break;
-        case 1:
-            ++counts.Repeated;
-            break;
-        case 2:
-            ++counts.Incomplete;
-            break;
-        default:
-            ++counts.Failed;
-            break;
-        }
-    }
-    return counts;
+    return r;
 }
 
 } // namespace expressaddressimport_detail
 
-TExpressAddressImportCounts TExpressAddressImport::ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
-    bool AIsSender, const std::function<void(int, int)>& AProgress)
-{
-    return expressaddressimport_detail::ImportEvery(APreview, AIsSender, AProgress);
-}
-
 TExpressAddressImportCounts TExpressAddressImport::ImportAll(
     const TExpressAddressPreview& APreview, bool AIsSender, const std::function<void(int, int)>& AProgress)
 {
-    return expressaddressimport_detail::ImportEvery(APreview, AIsSender, AProgress);
+    using namespace expressaddressimport_detail;
+    using C = TExpressAddressImportFieldsConfig;
+    TExpressAddressImportCounts counts;
+    TExpressAddressList* book = ExpressAddressList();
+    // Each row is looked up by its loose name and address, not compared
+    // with the whole book: the import stays linear in the rows.
+    TExpressAddressMatcher stored;
+    if (book)
+        stored = TExpressAddressMatcher(*book);
+    const int count = APreview.size();
+    for (int first = 0; first < count; first += BatchRows) {
+        const int last = std::min(count, first + BatchRows);
+        TExpressAddressImportCounts batch;
+        // The batch's rows, found by the rows after them at once; they join
+        // the book when the batch is stored.
+        std::vector<std::pair<QString, std::unique_ptr<TExpressAddress>>> written;
+        const auto forget = [&] {
+            for (auto& w : written)
+                stored.Remove(w.first, w.second.get());
+            written.clear();
+        };
+        const bool committed = TAnyDBTransaction::Run(AnyDB(), [&](TAnyDBTransaction::TFailure& AFailure) {
+            // A repeated run starts the batch again.
+            batch = {};
+            forget();
+            TAnyDB& db = AnyDB();
+            int next = 0;
+            for (int i = first; i < last; ++i) {
+                if (AProgress)
+                    AProgress(i + 1, count);
+                const TExpressAddressPreviewRow row = APreview.at(i);
+                const TAddressRecord r = RecordOf(row);
+                if (!r.IsValid_Name_Address()) {
+                    ++batch.Incomplete;
+                    continue;
+                }
+                if (!book) {
+                    ++batch.Failed;
+                    continue;
+                }
+                QString key = TExpressAddressMatcher::KeyOf(r, AIsSender);
+                if (stored.Find(key, r)) {
+                    ++batch.Repeated;
+                    continue;
+                }
+                if (next <= 0) {
+                    // Read once a batch and counted up, as a key of its own would be.
+                    next = std::max(1, db.GetNextKeyID(AddressTable, QStringLiteral("AddressID")));
+                }
+                auto e = std::make_unique<TExpressAddress>();
+                e->SetAddressRecord(r);
+                e->Remark = row.Values[C::dRemark];
+                e->IsSender = AIsSender;
+                e->PrintedCount = 0;
+                e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
+                e->AddressID = next;
+                bool ok = e->DB_Insert_AssignedAddressID();
+                if (!ok && KeyTaken(db.LastExceptionMessage)) {
+                    // Another workstation took the key meanwhile.
+                    e->AddressID = next
+                        = std::max(1, db.GetNextKeyID(AddressTable, QStringLiteral("AddressID")));
+                    ok = e->DB_Insert_AssignedAddressID();
+                }
+                if (!ok) {
+                    if (TAnyDBTransaction::IsConflictMessage(db.LastExceptionMessage)) {
+                        AFailure.Reason = db.LastExceptionMessage;
+                        return false;
+                    }
+                    ++batch.Failed;
+                    continue;
+                }
+                next = e->AddressID + 1;
+                ++batch.Imported;
+                stored.Add(key, e.get());
+                written.emplace_back(std::move(key), std::move(e));
+            }
+            return true;
+        });
+        if (!committed) {
+            // Rolled back: none of the batch's rows is stored.
+            batch.Failed += batch.Imported;
+            batch.Imported = 0;
+            forget();
+        }
+        counts.Incomplete += batch.Incomplete;
+        counts.Repeated += batch.Repeated;
+        counts.Failed += batch.Failed;
+        counts.Imported += batch.Imported;
+        for (auto& w : written)
+            book->Add(w.second.release());
+    }
+    return counts;
 }
 
 QString TExpressAddressImport::ResultText(const TExpressAddressImportCounts& ACounts)
@@ -290,6 +352,21 @@ QString TExpressAddressImport::ResultText(const TExpressAddressImportCounts& ACo
     return text;
 }
 
+TxSheetLimits TExpressAddressImport::SheetLimits()
+{
+    TxSheetLimits limits;
+    limits.MaxCells = 1048576LL * 12;
+    limits.MaxEntryBytes = 1024LL * 1024 * 1024;
+    limits.MaxColumns = SheetColumns;
+    return limits;
+}
+
+bool TExpressAddressImport::ReadSheet(const QString& AFilePath, TxSheet& ASheet, QString& AError)
+{
+    TUiWorkProgress progress(TxSheetFile::ReadingText());
+    return TxSheetFile::ReadDefaultSheet(AFilePath, ASheet, AError, SheetLimits());
+}
+
 bool TExpressAddressImport::ReadSheetFile(
     const QString& AFilePath, QList<QStringList>& ARows, QString& AError)
 {
@@ -297,36 +374,9 @@ bool TExpressAddressImport::ReadSheetFile(
     // One progress for the reading and the rows made of it.
     TUiWorkProgress progress(TxSheetFile::ReadingText());
     TxSheet sheet;
-    switch (TxSheetFile::DetectFormat(AFilePath)) {
-    case TxSheetFile::fmtCsv:
-        if (!TxSheetFile::ReadCsv(AFilePath, sheet, AError))
-            return false;
-        break;
-    case TxSheetFile::fmtXlsx:
-    case TxSheetFile::fmtXls: {
-        QList<TxSheet> sheets;
-        const bool ok = TxSheetFile::DetectFormat(AFilePath) == TxSheetFile::fmtXlsx
-            ? TxSheetFile::ReadXlsx(AFilePath, sheets, AError)
-            : TxSheetFile::ReadXls(AFilePath, sheets, AError);
-        if (!ok)
-            return false;
-        if (sheets.isEmpty())
-            return true;
-        qsizetype chosen = 0;
-        for (qsizetype i = 0; i < sheets.size(); ++i)
-            if (sheets.at(i).name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
-                chosen = i;
-                break;
-            }
-        // Taken over, not copied: a long sheet is held once.
-        sheet = std::move(sheets[chosen]);
-        break;
-    }
-    default:
-        AError = QStringLiteral("不是Excel或csv文件：%1").arg(QFileInfo(AFilePath).fileName());
+    if (!TxSheetFile::ReadDefaultSheet(AFilePath, sheet, AError, TxSheetLimits()))
         return false;
-    }
-    ARows = sheet.TextRows(40);
+    ARows = sheet.TextRows(SheetColumns);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // "ExpressAddressImportFields_ini", the title matching of a sheet's first
 // row, the preview rows and the import into the address book.
 
+#include "data/xSheetFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,9 +50,9 @@ struct TExpressAddressPreviewRow {
 // sheet of a million rows is held once.
 class TExpressAddressPreview {
 public:
-    // ARows (the title row first) stays the caller's and must outlive this
+    // ASheet (the title row first) stays the caller's and must outlive this
     // preview or be replaced first; null empties it.
-    void Build(const QVector<int>& ADest, const QList<QStringList>* ARows);
+    void Build(const QVector<int>& ADest, const TxSheet* ASheet);
     int size() const { return int(m_sheetRows.size()); }
     bool isEmpty() const { return m_sheetRows.empty(); }
     TExpressAddressPreviewRow at(int AIndex) const;
@@ -59,7 +61,7 @@ public:
 
 private:
     QVector<int> m_dest;
-    const QList<QStringList>* m_rows = nullptr;
+    const TxSheet* m_sheet = nullptr;
     std::vector<int> m_sheetRows; // index into *m_rows, ascending
 };
 
@@ -88,18 +90,30 @@ public:
     // ...), empty when it may be imported.
     static QString CheckFirstRow(const QList<TExpressAddressPreviewRow>& APreview);
     static QString CheckFirstRow(const TExpressAddressPreview& APreview);
-    // Imports one row into the global book; 0 imported, 1 repeated,
-    // 2 incomplete, 3 failed (the insert did not store it).
-    static int ImportRow(const TExpressAddressPreviewRow& ARow, bool AIsSender);
-    // Imports every row, calling AProgress(row, count) before each.
-    static TExpressAddressImportCounts ImportAll(const QList<TExpressAddressPreviewRow>& APreview,
-        bool AIsSender, const std::function<void(int, int)>& AProgress = {});
+    // Imports every row into the global book, calling AProgress(row, count)
+    // before each: a row without name or address is incomplete, one the
+    // book (or the sheet before it) holds loosely the same is repeated.
+    // Written in batches, each one transaction; a batch that cannot be
+    // stored counts its rows as failed.
     static TExpressAddressImportCounts ImportAll(const TExpressAddressPreview& APreview, bool AIsSender,
         const std::function<void(int, int)>& AProgress = {});
     static QString ResultText(const TExpressAddressImportCounts& ACounts);
-    // A sheet file as rows of texts (xlsx, xls, csv through the sheet
-    // reader): the default sheet ("Sheet1" or the first), at most 40
-    // columns. False with the reason in AError.
+    // The columns of a sheet the import reads.
+    static constexpr int SheetColumns = 40;
+    // What a sheet may hold to be read for the import. A stored cell costs
+    // 24 bytes and its text, a text shared by many cells is kept once, and
+    // the rows are not copied again for the preview or the import: a
+    // full-height sheet (1,048,576 rows) of twelve columns, 12.6 million
+    // cells, stays well under 1 GB with the window. The sheet's part is
+    // read as it unpacks (never held), so its size bounds only the time.
+    static TxSheetLimits SheetLimits();
+    // A sheet file (xlsx, xls, csv through the sheet reader): the default
+    // sheet ("Sheet1" or the first), its first 40 columns, within
+    // SheetLimits: what the address import holds. False with the reason
+    // in AError.
+    static bool ReadSheet(const QString& AFilePath, TxSheet& ASheet, QString& AError);
+    // The same sheet as rows of texts, within the reader's own caps (the
+    // other sheet imports).
     static bool ReadSheetFile(const QString& AFilePath, QList<QStringList>& ARows, QString& AError);
 };
 

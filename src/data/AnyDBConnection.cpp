@@ -39,6 +39,8 @@ constexpr int MaxTranslations = 256;
 
 void TAnyDBBindValues::AddList(const TAnyFieldParamList& AList, bool ABlobTextIsWideString)
 {
+    // Room for every value at once: a row's insert grows the list no more.
+    m_values.reserve(m_values.size() + size_t(AList.Count()));
     for (int i = 0; i < AList.Count(); ++i) {
         const TAnyFieldParam* p = AList.Items(i);
         TAnyDBBindValue v;

@@ -42,7 +42,8 @@ namespace xsheetfile_detail {
 // False for a missing or broken entry; ATooLarge also when it unpacks to
 // more than the cap (the size the entry declares is not trusted: reading
 // stops at the cap whatever it says).
-bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& ATooLarge)
+bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& ATooLarge,
+    qint64 AMaxBytes = TxSheetFile::MaxEntryBytes)
 {
     ATooLarge = false;
     AData.clear();
@@ -54,7 +55,7 @@ bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& AToo
     QuaZipFile file(&AZip);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    if (file.usize() > TxSheetFile::MaxEntryBytes) {
+    if (file.usize() > AMaxBytes) {
         ATooLarge = true;
         return false;
     }
@@ -63,7 +64,7 @@ bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& AToo
         const QByteArray piece = file.read(Chunk);
         if (piece.isEmpty())
             break;
-        if (AData.size() + piece.size() > TxSheetFile::MaxEntryBytes) {
+        if (AData.size() + piece.size() > AMaxBytes) {
             ATooLarge = true;
             AData.clear();
             return false;
@@ -77,7 +78,7 @@ bool ReadEntry(QuaZip& AZip, const QString& AName, QByteArray& AData, bool& AToo
 // An entry read in place as it unpacks, for the parts that can be large.
 // False for a missing or broken entry; ATooLarge when it says it unpacks to
 // more than the cap (reading it stops at the cap whatever it says).
-bool OpenEntry(QuaZip& AZip, const QString& AName, QuaZipFile& AFile, bool& ATooLarge)
+bool OpenEntry(QuaZip& AZip, const QString& AName, QuaZipFile& AFile, bool& ATooLarge, qint64 AMaxBytes)
 {
     ATooLarge = false;
     QString name = AName;
@@ -88,7 +89,7 @@ bool OpenEntry(QuaZip& AZip, const QString& AName, QuaZipFile& AFile, bool& AToo
     AFile.setZip(&AZip);
     if (!AFile.open(QIODevice::ReadOnly))
         return false;
-    if (AFile.usize() > TxSheetFile::MaxEntryBytes) {
+    if (AFile.usize() > AMaxBytes) {
         ATooLarge = true;
         AFile.close();
         return false;
@@ -136,24 +137,35 @@ QString PartError(const QXmlStreamReader& AXml, const QString& APart)
         .arg(APart, AXml.errorString());
 }
 
-QString EntryTooLargeMessage(const QString& AEntry)
+QString EntryTooLargeMessage(const QString& AEntry, qint64 AMaxBytes = TxSheetFile::MaxEntryBytes)
 {
     return QStringLiteral("表格太大：xlsx文件中的“%1”解压后超过%2MB，软件无法读取。")
         .arg(AEntry)
-        .arg(TxSheetFile::MaxEntryBytes / (1024 * 1024));
+        .arg(AMaxBytes / (1024 * 1024));
 }
 
-// Stores the cell unless the table would then span more than MaxCells.
-bool PutCell(TxSheet& ASheet, int ARow, int AColumn, const TxSheetCell& ACell, QString& AError)
+// Whether a cell may be stored: within the columns read, and the table
+// would not then span more than the cap (AError says so when not).
+bool RoomFor(const TxSheet& ASheet, int ARow, int AColumn, const TxSheetLimits& ALimits, QString& AError)
 {
-    if (ACell.IsEmpty())
-        return true;
     const qint64 rows = std::max(ASheet.rowCount, ARow + 1);
     const qint64 columns = std::max(ASheet.columnCount, AColumn + 1);
-    if (rows * columns > TxSheetFile::MaxCells) {
-        AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns);
+    if (rows * columns > ALimits.MaxCells) {
+        AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns, ALimits.MaxCells);
         return false;
     }
+    return true;
+}
+
+// Stores the cell unless the table would then span more than the cap;
+// a cell right of the columns read is passed over.
+bool PutCell(TxSheet& ASheet, int ARow, int AColumn, const TxSheetCell& ACell, QString& AError,
+    const TxSheetLimits& ALimits = TxSheetLimits())
+{
+    if (ACell.IsEmpty() || AColumn >= ALimits.MaxColumns)
+        return true;
+    if (!RoomFor(ASheet, ARow, AColumn, ALimits, AError))
+        return false;
     ASheet.SetCell(ARow, AColumn, ACell);
     return true;
 }
@@ -268,7 +280,8 @@ bool ReadDimension(QStringView ARef, qint64& ARows, qint64& AColumns)
 
 // The sheet's own "dimension" from the first bytes of its part: a sheet too
 // large is refused before it is unpacked and read.
-bool DimensionTooLarge(QuaZip& AZip, const QString& APart, const QString& ASheetName, QString& AError)
+bool DimensionTooLarge(QuaZip& AZip, const QString& APart, const QString& ASheetName,
+    const TxSheetLimits& ALimits, QString& AError)
 {
     if (!AZip.setCurrentFile(APart, QuaZip::csInsensitive))
         return false;
@@ -281,16 +294,17 @@ bool DimensionTooLarge(QuaZip& AZip, const QString& APart, const QString& ASheet
     const QRegularExpressionMatch m = dimension.match(QString::fromUtf8(head));
     qint64 rows = 0, columns = 0;
     if (!m.hasMatch() || !ReadDimension(m.capturedView(1), rows, columns)
-        || rows * columns <= TxSheetFile::MaxCells)
+        || rows * std::min<qint64>(columns, ALimits.MaxColumns) <= ALimits.MaxCells)
         return false;
-    AError = TxSheetFile::TooLargeMessage(ASheetName, rows, columns);
+    AError = TxSheetFile::TooLargeMessage(ASheetName, rows, columns, ALimits.MaxCells);
     return true;
 }
 
 // Reads the sheet part as it unpacks from AEntry; AProgress after every
 // few rows.
-bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int>& ADateStyles, bool A1904,
-    TxSheet& ASheet, QString& AError, const std::function<void()>& AProgress)
+bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& AShared,
+    const QSet<int>& ADateStyles, bool A1904, const TxSheetLimits& ALimits, TxSheet& ASheet, QString& AError,
+    const std::function<void()>& AProgress)
 {
     QXmlStreamReader xml(&AEntry);
     int rowsSeen = 0;
@@ -304,8 +318,8 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
     while (!xml.atEnd()) {
         if (NextToken(xml) != QXmlStreamReader::StartElement)
             continue;
-        if (AEntry.pos() > TxSheetFile::MaxEntryBytes) {
-            AError = EntryTooLargeMessage(ASheet.name);
+        if (AEntry.pos() > ALimits.MaxEntryBytes) {
+            AError = EntryTooLargeMessage(ASheet.name, ALimits.MaxEntryBytes);
             return false;
         }
         if (AProgress && xml.name() == QLatin1String("row") && ++rowsSeen % 4096 == 0)
@@ -313,8 +327,8 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
         if (xml.name() == QLatin1String("dimension") && !counting) {
             qint64 rows = 0, columns = 0;
             if (ReadDimension(xml.attributes().value(QLatin1String("ref")), rows, columns)
-                && rows * columns > TxSheetFile::MaxCells) {
-                AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns);
+                && rows * std::min<qint64>(columns, ALimits.MaxColumns) > ALimits.MaxCells) {
+                AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns, ALimits.MaxCells);
                 return false;
             }
         } else if (counting) {
@@ -328,7 +342,7 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
                 if (col < 0)
                     col = nextCol;
                 nextCol = col + 1;
-                if (col < kMaxColumns)
+                if (col < kMaxColumns && col < ALimits.MaxColumns)
                     usedColumns = std::max(usedColumns, col + 1);
                 xml.skipCurrentElement();
             }
@@ -346,7 +360,9 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
             int col = ColumnOfRef(attrs.value(QLatin1String("r")));
             if (col < 0)
                 col = nextCol;
-            if (col >= kMaxColumns) {
+            if (col >= kMaxColumns || col >= ALimits.MaxColumns) {
+                if (col < kMaxColumns)
+                    nextCol = col + 1;
                 xml.skipCurrentElement();
                 continue;
             }
@@ -375,10 +391,17 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
             } else if (!hasValue) {
                 // an empty styled cell
             } else if (type == QLatin1String("s")) {
+                // A shared text is stored where it is kept, not copied.
                 bool ok = false;
                 const int index = value.toInt(&ok);
-                if (ok && index >= 0 && index < AShared.size())
-                    cell = TxSheetCell::OfText(AShared.at(index));
+                if (ok && index >= 0 && size_t(index) < AShared.size() && AShared[size_t(index)].Length > 0) {
+                    if (!RoomFor(ASheet, rowIndex, col, ALimits, AError)) {
+                        counting = true;
+                        usedColumns = std::max(ASheet.columnCount, col + 1);
+                    } else {
+                        ASheet.SetTextCell(rowIndex, col, AShared[size_t(index)]);
+                    }
+                }
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
                 cell = TxSheetCell::OfText(value);
             } else if (type == QLatin1String("b")) {
@@ -395,7 +418,7 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
                 else
                     cell = TxSheetCell::OfNumber(number);
             }
-            if (!cell.IsEmpty() && !PutCell(ASheet, rowIndex, col, cell, AError)) {
+            if (!counting && !cell.IsEmpty() && !PutCell(ASheet, rowIndex, col, cell, AError, ALimits)) {
                 counting = true;
                 usedColumns = std::max(ASheet.columnCount, col + 1);
             }
@@ -403,7 +426,7 @@ bool ReadSheetXml(QuaZipFile& AEntry, const QStringList& AShared, const QSet<int
     }
     if (counting) {
         AError = TxSheetFile::TooLargeMessage(
-            ASheet.name, qint64(std::min(rowIndex, kMaxRows - 1)) + 1, usedColumns);
+            ASheet.name, qint64(std::min(rowIndex, kMaxRows - 1)) + 1, usedColumns, ALimits.MaxCells);
         return false;
     }
     if (StoppedAtDtd(xml)) {
@@ -1139,7 +1162,7 @@ TxSheetCell TxSheet::Cell(int ARow, int AColumn) const
     if (at == m_cells.cend() || at->Row != ARow || at->Column != AColumn)
         return TxSheetCell();
     if (at->Kind == TxSheetCell::Text) {
-        const QString& block = m_texts[size_t(at->Text >> 32)];
+        const QString& block = (*m_texts)[size_t(at->Text >> 32)];
         return TxSheetCell::OfText(QString(block.constData() + (at->Text & 0xFFFFFFFFu), at->Length));
     }
     return TxSheetCell::OfNumber(at->Number, TxSheetCell::Kind(at->Kind));
@@ -1150,13 +1173,35 @@ void TxSheet::ForEachCell(const std::function<void(int, int, const TxSheetCell&)
     SortCells();
     for (const TEntry& e : m_cells) {
         if (e.Kind == TxSheetCell::Text) {
-            const QString& block = m_texts[size_t(e.Text >> 32)];
+            const QString& block = (*m_texts)[size_t(e.Text >> 32)];
             AUse(e.Row, e.Column,
                 TxSheetCell::OfText(QString(block.constData() + (e.Text & 0xFFFFFFFFu), e.Length)));
         } else {
             AUse(e.Row, e.Column, TxSheetCell::OfNumber(e.Number, TxSheetCell::Kind(e.Kind)));
         }
     }
+}
+
+void TxSheet::ForEachPlace(const std::function<void(int, int)>& AUse) const
+{
+    SortCells();
+    for (const TEntry& e : m_cells)
+        AUse(e.Row, e.Column);
+}
+
+QStringList TxSheet::RowTexts(int ARow, int AColumns) const
+{
+    const int columns = std::max(0, AColumns);
+    QStringList row(columns);
+    for (auto it = Find(ARow, 0); it != m_cells.cend() && it->Row == ARow && it->Column < columns; ++it) {
+        if (it->Kind == TxSheetCell::Text) {
+            const QString& block = (*m_texts)[size_t(it->Text >> 32)];
+            row[it->Column] = QString(block.constData() + (it->Text & 0xFFFFFFFFu), it->Length);
+        } else {
+            row[it->Column] = TxSheetCell::OfNumber(it->Number, TxSheetCell::Kind(it->Kind)).AsText();
+        }
+    }
+    return row;
 }
 
 QList<QStringList> TxSheet::TextRows(int AColumns) const
@@ -1175,7 +1220,7 @@ QList<QStringList> TxSheet::TextRows(int AColumns) const
             if (it == m_cells.cend() || it->Row != r || it->Column != c) {
                 row << QString();
             } else if (it->Kind == TxSheetCell::Text) {
-                const QString& block = m_texts[size_t(it->Text >> 32)];
+                const QString& block = (*m_texts)[size_t(it->Text >> 32)];
                 row << QString(block.constData() + (it->Text & 0xFFFFFFFFu), it->Length);
             } else {
                 row << TxSheetCell::OfNumber(it->Number, TxSheetCell::Kind(it->Kind)).AsText();
@@ -1194,10 +1239,31 @@ int TxSheet::CellCountOfRow(int ARow) const
     return count;
 }
 
-void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
+TxSheet::TTextRef TxSheet::AddText(QStringView AText)
 {
-    if (ACell.IsEmpty() || ARow < 0 || AColumn < 0)
+    if (!m_texts)
+        m_texts = std::make_shared<std::vector<QString>>();
+    std::vector<QString>& texts = *m_texts;
+    const qsizetype length = AText.size();
+    if (texts.empty() || texts.back().size() + length > texts.back().capacity()) {
+        texts.emplace_back();
+        texts.back().reserve(std::max(xsheetfile_detail::TextBlock, length));
+    }
+    QString& block = texts.back();
+    const TTextRef ref {(quint64(texts.size() - 1) << 32) | quint64(block.size()), quint32(length)};
+    block.append(AText); // within the block's room: never moved
+    return ref;
+}
+
+void TxSheet::SetTextCell(int ARow, int AColumn, TTextRef AText)
+{
+    if (AText.Length == 0 || ARow < 0 || AColumn < 0)
         return;
+    Store(ARow, AColumn, TxSheetCell::Text, AText.Length, AText.At);
+}
+
+void TxSheet::Store(int ARow, int AColumn, int AKind, quint32 ALength, quint64 AValue)
+{
     if (!m_cells.empty()) {
         const TEntry& last = m_cells.back();
         if (last.Row > ARow || (last.Row == ARow && last.Column >= AColumn))
@@ -1206,36 +1272,40 @@ void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
     TEntry e;
     e.Row = ARow;
     e.Column = AColumn;
-    e.Kind = int(ACell.kind);
-    e.Length = 0;
-    if (ACell.kind == TxSheetCell::Text) {
-        const qsizetype length = ACell.text.size();
-        if (m_texts.empty() || m_texts.back().size() + length > m_texts.back().capacity()) {
-            m_texts.emplace_back();
-            m_texts.back().reserve(std::max(xsheetfile_detail::TextBlock, length));
-        }
-        QString& block = m_texts.back();
-        e.Text = (quint64(m_texts.size() - 1) << 32) | quint64(block.size());
-        e.Length = quint32(length);
-        block += ACell.text; // within the block's room: never moved
-    } else {
-        e.Number = ACell.number;
-    }
+    e.Kind = AKind;
+    e.Length = ALength;
+    e.Text = AValue;
     m_cells.push_back(e);
     rowCount = std::max(rowCount, ARow + 1);
     columnCount = std::max(columnCount, AColumn + 1);
 }
 
+void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
+{
+    if (ACell.IsEmpty() || ARow < 0 || AColumn < 0)
+        return;
+    if (ACell.kind == TxSheetCell::Text) {
+        const TTextRef ref = AddText(ACell.text);
+        Store(ARow, AColumn, TxSheetCell::Text, ref.Length, ref.At);
+    } else {
+        quint64 bits = 0;
+        static_assert(sizeof(bits) == sizeof(ACell.number));
+        std::memcpy(&bits, &ACell.number, sizeof(bits));
+        Store(ARow, AColumn, int(ACell.kind), 0, bits);
+    }
+}
+
 // ---------------------------------------------------------------- TxSheetFile
 
-QString TxSheetFile::TooLargeMessage(const QString& ASheetName, qint64 ARows, qint64 AColumns)
+QString TxSheetFile::TooLargeMessage(
+    const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells)
 {
     return QStringLiteral("表格太大：工作表“%1”用到了%2行、%3列，超过了软件一次能读取的%4个单元格。"
                           "请删除表格中多余的行和列，或者分成几个文件后再导入。")
         .arg(ASheetName)
         .arg(ARows)
         .arg(AColumns)
-        .arg(MaxCells);
+        .arg(AMaxCells);
 }
 
 TxSheetFile::Format TxSheetFile::DetectFormat(const QString& AFilePath)
@@ -1254,9 +1324,12 @@ TxSheetFile::Format TxSheetFile::DetectFormat(const QString& AFilePath)
     return fmtUnknown;
 }
 
-bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError)
+namespace xsheetfile_detail {
+
+// The workbook's sheets, or (ADefaultOnly) only "Sheet1" or else the first.
+bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError,
+    const TxSheetLimits& ALimits, bool ADefaultOnly)
 {
-    using namespace xsheetfile_detail;
     ASheets.clear();
     QuaZip zip(AFilePath);
     if (!zip.open(QuaZip::mdUnzip)) {
@@ -1267,7 +1340,7 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     QByteArray rels;
     bool tooLarge = false;
     auto entryTooLarge = [&](const QString& AEntry) {
-        AError = EntryTooLargeMessage(AEntry);
+        AError = EntryTooLargeMessage(AEntry, ALimits.MaxEntryBytes);
         return false;
     };
     if (!ReadEntry(zip, QStringLiteral("xl/workbook.xml"), workbook, tooLarge)
@@ -1326,35 +1399,53 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
         }
     }
 
+    if (ADefaultOnly && !refs.isEmpty()) {
+        qsizetype chosen = 0;
+        for (qsizetype i = 0; i < refs.size(); ++i)
+            if (refs.at(i).name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
+                chosen = i;
+                break;
+            }
+        refs = {refs.at(chosen)};
+    }
+    // A sheet that says it is too large is refused before anything is
+    // unpacked, the shared texts included.
+    for (const SheetRef& ref : refs)
+        if (!ref.part.isEmpty() && DimensionTooLarge(zip, ref.part, ref.name, ALimits, AError))
+            return false;
+
     // Progress by the unpacked bytes of the large parts: the texts and the sheets.
-    TUiWorkProgress progress(ReadingText());
+    TUiWorkProgress progress(TxSheetFile::ReadingText());
     qint64 total = 0;
     qint64 done = 0;
-    const auto declaredSize = [&zip](const QString& APart) -> qint64 {
+    const auto declaredSize = [&zip, &ALimits](const QString& APart) -> qint64 {
         QString name = APart;
         if (name.startsWith(QLatin1Char('/')))
             name.remove(0, 1);
         QuaZipFileInfo64 info;
         if (!zip.setCurrentFile(name, QuaZip::csInsensitive) || !zip.getCurrentFileInfo(&info))
             return 0;
-        return qint64(std::min<quint64>(info.uncompressedSize, quint64(MaxEntryBytes)));
+        return qint64(std::min<quint64>(info.uncompressedSize, quint64(ALimits.MaxEntryBytes)));
     };
     total += declaredSize(QStringLiteral("xl/sharedStrings.xml"));
     for (const SheetRef& ref : refs)
         if (!ref.part.isEmpty())
             total += declaredSize(ref.part);
 
-    QStringList shared;
+    // The shared texts are kept once, with the sheets' own texts; a cell
+    // refers to its text where it is kept.
+    TxSheet texts;
+    std::vector<TxSheet::TTextRef> shared;
     {
         QuaZipFile entry;
-        if (OpenEntry(zip, QStringLiteral("xl/sharedStrings.xml"), entry, tooLarge)) {
+        if (OpenEntry(zip, QStringLiteral("xl/sharedStrings.xml"), entry, tooLarge, ALimits.MaxEntryBytes)) {
             QXmlStreamReader xml(&entry);
             while (!xml.atEnd()) {
                 if (NextToken(xml) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
                     // More texts than a readable table can hold cells is no table to read.
-                    if (shared.size() >= MaxCells || entry.pos() > MaxEntryBytes)
+                    if (qint64(shared.size()) >= ALimits.MaxCells || entry.pos() > ALimits.MaxEntryBytes)
                         return entryTooLarge(QStringLiteral("sharedStrings"));
-                    shared.append(ReadRichText(xml));
+                    shared.push_back(texts.AddText(ReadRichText(xml)));
                     if (shared.size() % 4096 == 0)
                         progress.Set(entry.pos(), total);
                 }
@@ -1405,13 +1496,12 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
     for (const SheetRef& ref : refs) {
         TxSheet sheet;
         sheet.name = ref.name;
+        sheet.ShareTextsWith(texts);
         if (!ref.part.isEmpty()) {
-            if (DimensionTooLarge(zip, ref.part, ref.name, AError))
-                return false;
             QuaZipFile entry;
-            if (OpenEntry(zip, ref.part, entry, tooLarge)) {
+            if (OpenEntry(zip, ref.part, entry, tooLarge, ALimits.MaxEntryBytes)) {
                 const auto tick = [&] { progress.Set(done + entry.pos(), total); };
-                if (!ReadSheetXml(entry, shared, dateStyles, date1904, sheet, AError, tick))
+                if (!ReadSheetXml(entry, shared, dateStyles, date1904, ALimits, sheet, AError, tick))
                     return false;
                 done += entry.pos();
             } else if (tooLarge) {
@@ -1421,6 +1511,47 @@ bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QS
         ASheets.append(std::move(sheet));
     }
     return true;
+}
+
+} // namespace xsheetfile_detail
+
+bool TxSheetFile::ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError)
+{
+    return xsheetfile_detail::ReadWorkbook(AFilePath, ASheets, AError, TxSheetLimits(), false);
+}
+
+bool TxSheetFile::ReadDefaultSheet(
+    const QString& AFilePath, TxSheet& ASheet, QString& AError, const TxSheetLimits& ALimits)
+{
+    ASheet = TxSheet();
+    switch (DetectFormat(AFilePath)) {
+    case fmtCsv:
+        return ReadCsv(AFilePath, ASheet, AError, ALimits);
+    case fmtXlsx:
+    case fmtXls: {
+        // An .xls sheet holds at most 65,536 rows: its reader's own caps hold.
+        QList<TxSheet> sheets;
+        const bool ok = DetectFormat(AFilePath) == fmtXlsx
+            ? xsheetfile_detail::ReadWorkbook(AFilePath, sheets, AError, ALimits, true)
+            : ReadXls(AFilePath, sheets, AError);
+        if (!ok)
+            return false;
+        if (sheets.isEmpty())
+            return true;
+        qsizetype chosen = 0;
+        for (qsizetype i = 0; i < sheets.size(); ++i)
+            if (sheets.at(i).name.compare(QLatin1String("Sheet1"), Qt::CaseInsensitive) == 0) {
+                chosen = i;
+                break;
+            }
+        // Taken over, not copied.
+        ASheet = std::move(sheets[chosen]);
+        return true;
+    }
+    default:
+        AError = QStringLiteral("不是Excel或csv文件：%1").arg(QFileInfo(AFilePath).fileName());
+        return false;
+    }
 }
 
 bool TxSheetFile::ReadXls(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError)
@@ -1471,7 +1602,8 @@ QList<QList<QString>> TxSheetFile::ParseCsv(const QString& AText)
     return rows;
 }
 
-bool TxSheetFile::ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AError)
+bool TxSheetFile::ReadCsv(
+    const QString& AFilePath, TxSheet& ASheet, QString& AError, const TxSheetLimits& ALimits)
 {
     using namespace xsheetfile_detail;
     QFile file(AFilePath);
@@ -1491,7 +1623,7 @@ bool TxSheetFile::ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AE
     bool refused = false;
     CsvParser parser([&](QList<QString>& ARow) {
         for (int c = 0; c < ARow.size(); ++c) {
-            if (!PutCell(ASheet, r, c, TxSheetCell::OfText(ARow.at(c)), AError)) {
+            if (!PutCell(ASheet, r, c, TxSheetCell::OfText(ARow.at(c)), AError, ALimits)) {
                 refused = true;
                 return false;
             }

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TxSheetCell {
@@ -33,6 +34,15 @@ struct TxSheetCell {
     // Day counts that are dates of the years 1 to 9999; anything else read
     // from a date-formatted cell stays a plain number.
     static bool IsDateInRange(double ADays);
+};
+
+// What one read may hold: the span of a table (its last used row times its
+// last used column, among the columns read), the unpacked size of a part of
+// a workbook, and the columns read (cells further right are passed over).
+struct TxSheetLimits {
+    qint64 MaxCells = 5000000;
+    qint64 MaxEntryBytes = 256LL * 1024 * 1024;
+    int MaxColumns = 16384;
 };
 
 // The non-empty cells of one sheet, kept sparse and flat: a lone cell far
@@ -56,6 +66,22 @@ struct TxSheet {
     QList<QStringList> TextRows(int AColumns) const;
     // Every stored cell in row and column order, in one walk.
     void ForEachCell(const std::function<void(int ARow, int AColumn, const TxSheetCell& ACell)>& AUse) const;
+    // Where the stored cells are, in row and column order, without their values.
+    void ForEachPlace(const std::function<void(int ARow, int AColumn)>& AUse) const;
+    // One row as texts, each of the first AColumns columns.
+    QStringList RowTexts(int ARow, int AColumns) const;
+
+    // A text kept once and stored in many cells (a workbook's shared
+    // texts): AddText keeps it with the sheet's texts, SetTextCell stores a
+    // cell that shows it, without a copy. Sheets read from one workbook
+    // share their texts (ShareTextsWith).
+    struct TTextRef {
+        quint64 At = 0; // block << 32 | start
+        quint32 Length = 0;
+    };
+    TTextRef AddText(QStringView AText);
+    void SetTextCell(int ARow, int AColumn, TTextRef AText);
+    void ShareTextsWith(const TxSheet& AOther) { m_texts = AOther.m_texts; }
 
 private:
     struct TEntry {
@@ -72,8 +98,10 @@ private:
     // after a cell came out of order (readers store in order).
     mutable std::deque<TEntry> m_cells;
     mutable bool m_sorted = true;
-    std::vector<QString> m_texts; // the blocks the texts are kept in
+    // The blocks the texts are kept in, shared by the sheets of one workbook.
+    std::shared_ptr<std::vector<QString>> m_texts = std::make_shared<std::vector<QString>>();
     void SortCells() const;
+    void Store(int ARow, int AColumn, int AKind, quint32 ALength, quint64 AValue);
     std::deque<TEntry>::const_iterator Find(int ARow, int AColumn) const;
 };
 
@@ -87,9 +115,10 @@ public:
     // used column): the caller builds a full grid of that size. A larger
     // sheet, or a package entry unpacking to more than MaxEntryBytes, is
     // refused with TooLargeMessage.
-    static constexpr qint64 MaxCells = 5000000;
-    static constexpr qint64 MaxEntryBytes = 256LL * 1024 * 1024;
-    static QString TooLargeMessage(const QString& ASheetName, qint64 ARows, qint64 AColumns);
+    static constexpr qint64 MaxCells = TxSheetLimits().MaxCells;
+    static constexpr qint64 MaxEntryBytes = TxSheetLimits().MaxEntryBytes;
+    static QString TooLargeMessage(
+        const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells = MaxCells);
     // By the file's first bytes (zip package, compound document), then by a
     // ".csv"/".txt" ending for plain text.
     static Format DetectFormat(const QString& AFilePath);
@@ -97,6 +126,12 @@ public:
     // Every sheet in workbook order. A part that declares a document type
     // (its entities could expand a few bytes into gigabytes) is refused.
     static bool ReadXlsx(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AError);
+    // The sheet an import reads: "Sheet1" when the workbook has one (any
+    // case), else its first sheet; a csv file's one table. Only that sheet
+    // is read, within ALimits; a sheet whose stated size is beyond them is
+    // refused before it is read. False with the reason in AError.
+    static bool ReadDefaultSheet(
+        const QString& AFilePath, TxSheet& ASheet, QString& AError, const TxSheetLimits& ALimits);
     // .xls through FreeXL in a short-lived child process with time and
     // memory limits: a fault of the library is a refused file, not a fault
     // of the program.
@@ -108,7 +143,8 @@ public:
     static void SetXlsChildFaultForTests(XlsChildFault AFault, int AWallSeconds = 60);
     // One table named after the file. Fields are separated by ",", a field
     // in double quotes may hold commas, line breaks and doubled quotes.
-    static bool ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AError);
+    static bool ReadCsv(const QString& AFilePath, TxSheet& ASheet, QString& AError,
+        const TxSheetLimits& ALimits = TxSheetLimits());
     // The text of a csv file: UTF-8 after a byte-order mark (also UTF-16
     // with its mark), else UTF-8 when the bytes are valid UTF-8, else GBK.
     static QString DecodeCsvBytes(const QByteArray& ABytes);

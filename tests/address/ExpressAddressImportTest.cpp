@@ -12,7 +12,8 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
-#include "utils/widgets/TextRowsModel.h"
+#include "support/ZipPackage.h"
+#include "utils/system/UiServices.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -39,6 +40,35 @@ QString WriteCsv(const QTemporaryDir& ADir, const QString& AName, const QString&
     f.write(AText.toUtf8());
     return path;
 }
+
+// A one-sheet workbook ("Sheet1") around the given shared texts and sheet XML.
+QString WriteBook(
+    const QTemporaryDir& ADir, const QString& AName, const QByteArray& AShared, const QByteArray& ASheet)
+{
+    const QString path = ADir.filePath(AName);
+    const QList<QPair<QString, QByteArray>> parts = {
+        {QStringLiteral("xl/workbook.xml"),
+            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/sharedStrings.xml"), AShared},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), ASheet},
+    };
+    EXPECT_TRUE(WriteZipPackage(path, parts));
+    return path;
+}
+
+// What the sheet grid and the preview showed when a read began.
+struct ShownAtRead {
+    static inline const TDlgImportExpressAddressFromExcel* Dialog = nullptr;
+    static inline QList<QPair<int, int>> Seen;
+    static void Note(const QString&, int)
+    {
+        if (Dialog)
+            Seen << qMakePair(Dialog->DBGridEh1->model()->rowCount(), Dialog->Preview().size());
+    }
+};
 
 } // namespace expressaddressimporttest_detail
 
@@ -311,4 +341,172 @@ TEST_F(ExpressAddressImportDb, AUserChoosesTheSheetSeesItsPreviewAndImportsIt)
         {u"李四"_qs, u"上海市 世纪大道2号"_qs, u"13900000000"_qs, QString(), u"0"_qs},
     };
     EXPECT_EQ(stored, book);
+}
+
+// The import keeps the book's rule of "the same address": blanks, commas of
+// both widths, a leading colon and the case of Latin letters do not count;
+// anything else does (post code, phone, company, a full-width blank, a tab
+// or a colon inside, full-width letters, the other side). A row the sheet
+// already gave is repeated too. Each row's remark says which one it is.
+TEST_F(ExpressAddressImportDb, RowsTheSameAsTheBookAreRepeatedAndOthersImported)
+{
+    using namespace expressaddressimporttest_detail;
+    const auto record = [](const QString& AName, const QString& AAddress, const QString& ACompany,
+                            const QString& APhone, const QString& APostCode) {
+        TAddressRecord r;
+        r.SetName(AName);
+        r.SetDetailedAddress(AAddress);
+        r.SetCompanyName(ACompany);
+        r.SetPhoneMobileNo(APhone);
+        r.SetPostCode(APostCode);
+        return r;
+    };
+    ASSERT_TRUE(book.SaveAddressRecord(
+        record(u"张三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310012"_qs), false));
+    ASSERT_TRUE(book.SaveAddressRecord(
+        record(u"Li Lei"_qs, u"Room A, 88 Road"_qs, QString(), u"139"_qs, QString()), false));
+    ASSERT_TRUE(book.SaveAddressRecord(
+        record(u"王五"_qs, u"上海市世纪大道2号"_qs, QString(), u"137"_qs, QString()), true));
+
+    const struct Case {
+        const char16_t* remark;
+        QString name, address, company, phone, postCode;
+        const char* outcome; // "repeated", "imported", "incomplete"
+    } cases[] = {
+        {u"同一地址", u"张三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310012"_qs,
+            "repeated"},
+        {u"空格", u"张 三"_qs, u" 杭州市 文一路 1号 "_qs, u"茶 行"_qs, u"138 0000 0000"_qs, u"310012"_qs,
+            "repeated"},
+        {u"逗号", u"张三"_qs, u"杭州市,文一路，1号"_qs, u"茶行"_qs, u"13800000000,"_qs, u"310012"_qs,
+            "repeated"},
+        {u"大小写", u"LI LEI"_qs, u"room a, 88 road"_qs, QString(), u"139"_qs, QString(), "repeated"},
+        {u"开头冒号", u"：张三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310012"_qs,
+            "repeated"},
+        {u"邮编不同", u"张三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310013"_qs,
+            "imported"},
+        {u"电话不同", u"张三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000001"_qs, u"310012"_qs,
+            "imported"},
+        {u"单位不同", u"张三"_qs, u"杭州市文一路1号"_qs, u"茶庄"_qs, u"13800000000"_qs, u"310012"_qs,
+            "imported"},
+        {u"全角空格", u"张　三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310012"_qs,
+            "imported"},
+        {u"制表符", u"张\t三"_qs, u"杭州市文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310012"_qs,
+            "imported"},
+        {u"中间冒号", u"张三"_qs, u"杭州市:文一路1号"_qs, u"茶行"_qs, u"13800000000"_qs, u"310012"_qs,
+            "imported"},
+        {u"全角字母", u"Ｌｉ Ｌｅｉ"_qs, u"Room A, 88 Road"_qs, QString(), u"139"_qs, QString(), "imported"},
+        {u"发件人", u"王五"_qs, u"上海市世纪大道2号"_qs, QString(), u"137"_qs, QString(), "imported"},
+        {u"新地址", u"赵六"_qs, u"北京市1号"_qs, QString(), u"135"_qs, QString(), "imported"},
+        {u"表内重复", u"赵 六"_qs, u"北京市1号"_qs, QString(), u"135"_qs, QString(), "repeated"},
+        {u"没有地址", u"钱七"_qs, QString(), QString(), u"136"_qs, QString(), "incomplete"},
+    };
+    // The rule itself, as the book's own look-up gives it, for the rows
+    // the book decides.
+    for (const Case& c : cases) {
+        const QString remark = QString::fromUtf16(c.remark);
+        if (remark == u"表内重复"_qs || remark == u"没有地址"_qs)
+            continue;
+        EXPECT_EQ(
+            book.FindReceiverByRecord(record(c.name, c.address, c.company, c.phone, c.postCode)) != nullptr,
+            std::string(c.outcome) == "repeated")
+            << remark.toStdString();
+    }
+
+    const auto quoted = [](const QString& AText) { return u"\""_qs + AText + u"\""_qs; };
+    QString csv = u"姓名,地址,单位名称,手机电话,邮编,备注\r\n"_qs;
+    for (const Case& c : cases)
+        csv += QStringList {quoted(c.name), quoted(c.address), quoted(c.company), quoted(c.phone),
+                   quoted(c.postCode), QString::fromUtf16(c.remark)}
+                   .join(u',')
+            + u"\r\n"_qs;
+    QTemporaryDir dir;
+    TDlgImportExpressAddressFromExcel dlg;
+    dlg.Init_IsSender(false);
+    ASSERT_TRUE(dlg.OpenFile(WriteCsv(dir, u"规则.csv"_qs, csv)));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_TRUE(dlg.DoImport());
+    EXPECT_EQ(
+        ui.LastMessage(), u"导入结束。\r\n成功导入地址 9 个\r\n忽略重复地址 6 个\r\n忽略不完整地址 1 个"_qs);
+
+    db.CommitTrans();
+    QStringList stored;
+    db.DoSelect_EachRow(QStringLiteral("select Remark from t_Express_Address where IsSender = 0"),
+        [&stored](const TDataSet& ARow) { stored << ARow.FieldByName(u"Remark"_qs).AsString(); });
+    for (const Case& c : cases) {
+        const QString remark = QString::fromUtf16(c.remark);
+        EXPECT_EQ(stored.count(remark), std::string(c.outcome) == "imported" ? 1 : 0) << remark.toStdString();
+    }
+}
+
+// A second sheet opened in the same window is read after the window let go
+// of the first: while it is read, neither grid shows a row of the first.
+TEST_F(ExpressAddressImportDb, ASecondSheetIsReadAfterTheFirstIsLetGo)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    TDlgImportExpressAddressFromExcel dlg;
+    ASSERT_TRUE(dlg.OpenFile(WriteCsv(dir, u"一.csv"_qs,
+        u"姓名,地址,手机电话\r\n张三,杭州市文一路1号,138\r\n李四,上海市世纪大道2号,139\r\n"_qs)));
+    ASSERT_EQ(dlg.Preview().size(), 2);
+
+    const TUiWidgetLookups previous = UiWidgetLookups();
+    TUiWidgetLookups lookups = previous;
+    lookups.WorkProgress = &ShownAtRead::Note;
+    SetUiWidgetLookups(lookups);
+    ShownAtRead::Dialog = &dlg;
+    ShownAtRead::Seen.clear();
+    const bool opened
+        = dlg.OpenFile(WriteCsv(dir, u"二.csv"_qs, u"姓名,地址,手机电话\r\n王五,北京市1号,137\r\n"_qs));
+    ShownAtRead::Dialog = nullptr;
+    SetUiWidgetLookups(previous);
+
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(ShownAtRead::Seen.isEmpty());
+    EXPECT_EQ(ShownAtRead::Seen.first(), qMakePair(0, 0));
+    EXPECT_EQ(dlg.DBGridEh1->model()->rowCount(), 2);
+    ASSERT_EQ(dlg.Preview().size(), 1);
+    EXPECT_EQ(dlg.Preview().at(0).Values[C::dName], u"王五"_qs);
+}
+
+// A sheet of either template as tall as Excel allows is read (its stated
+// size is within what the import holds); a sheet that says it is larger is
+// refused from that statement, before its texts or rows are read (both are
+// broken here: reading them would fail otherwise).
+TEST_F(ExpressAddressImportDb, AFullHeightTemplateOpensAndALargerSheetIsRefusedFromItsSize)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    for (int no : {1, 2}) {
+        const QStringList titles = TExpressAddressImportTemplates::Titles(no);
+        QByteArray shared = "<sst>";
+        QByteArray row = "<row r=\"1\">";
+        for (int c = 0; c < titles.size(); ++c) {
+            shared += "<si><t>" + titles.at(c).toUtf8() + "</t></si>";
+            row += "<c r=\"" + QByteArray(1, char('A' + c)) + "1\" t=\"s\"><v>" + QByteArray::number(c)
+                + "</v></c>";
+        }
+        shared += "<si><t>张三</t></si><si><t>杭州市文一路1号</t></si></sst>";
+        const QByteArray last = QByteArray(1, char('A' + titles.size() - 1));
+        const QByteArray sheet = "<worksheet><dimension ref=\"A1:" + last + "1048576\"/><sheetData>" + row
+            + "</row><row r=\"1048576\"><c r=\"A1048576\" t=\"s\"><v>" + QByteArray::number(titles.size())
+            + "</v></c><c r=\"" + QByteArray(1, char('A' + titles.indexOf(u"地址"_qs)))
+            + "1048576\" t=\"s\"><v>" + QByteArray::number(titles.size() + 1)
+            + "</v></c></row></sheetData></worksheet>";
+        TDlgImportExpressAddressFromExcel dlg;
+        ASSERT_TRUE(dlg.OpenFile(WriteBook(dir, u"满表%1.xlsx"_qs.arg(no), shared, sheet)))
+            << no << ": " << ui.LastMessage().toStdString();
+        EXPECT_EQ(dlg.DBGridEh1->model()->rowCount(), 1048576) << no;
+        ASSERT_EQ(dlg.Preview().size(), 1) << no;
+        EXPECT_EQ(dlg.Preview().at(0).Values[C::dName], u"张三"_qs) << no;
+        EXPECT_EQ(dlg.Preview().at(0).OriginalRecNo, 1048576) << no;
+    }
+
+    const QByteArray broken = "<sst><si><t>姓名</t></si><si><t>未完";
+    const QByteArray tooWide
+        = "<worksheet><dimension ref=\"A1:M1048576\"/><sheetData><row r=\"1\"><c r=\"A1\"";
+    TDlgImportExpressAddressFromExcel dlg;
+    EXPECT_FALSE(dlg.OpenFile(WriteBook(dir, u"太大.xlsx"_qs, broken, tooWide)));
+    EXPECT_TRUE(ui.LastMessage().contains(u"表格太大：工作表“Sheet1”用到了1048576行、13列"_qs))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(dlg.DBGridEh1->model()->rowCount(), 0);
 }

@@ -124,9 +124,17 @@ void TMyFaceList::Build(const QString& AKey, bool ASortByName)
             sorted.push_back(FFaces[k.second]);
         FFaces.swap(sorted);
     } else {
-        std::stable_sort(FFaces.begin(), FFaces.end(), [](const TMyFace& A, const TMyFace& B) {
-            return A.FAddress->LastPrintedDateTime > B.FAddress->LastPrintedDateTime;
-        });
+        // The times taken out once: the sort then reads no entry.
+        std::vector<std::pair<double, size_t>> keys(FFaces.size());
+        for (size_t i = 0; i < FFaces.size(); ++i)
+            keys[i] = {FFaces[i].FAddress->LastPrintedDateTime, i};
+        std::stable_sort(
+            keys.begin(), keys.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
+        std::vector<TMyFace> sorted;
+        sorted.reserve(FFaces.size());
+        for (const auto& k : keys)
+            sorted.push_back(FFaces[k.second]);
+        FFaces.swap(sorted);
     }
     endResetModel();
 }

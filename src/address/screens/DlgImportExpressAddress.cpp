@@ -4,9 +4,9 @@
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/widgets/TextRowsModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace dlgimportexpressaddress_detail {
 
@@ -41,6 +43,44 @@ QTableView* MakeGrid(QWidget* AParent, const char* AName, QAbstractItemModel* AM
 }
 
 } // namespace dlgimportexpressaddress_detail
+
+// --- TExpressAddressSheetModel ---
+
+void TExpressAddressSheetModel::SetSheet(const TxSheet* ASheet, int AColumns)
+{
+    beginResetModel();
+    m_sheet = ASheet;
+    m_columns = ASheet ? AColumns : 0;
+    endResetModel();
+}
+
+int TExpressAddressSheetModel::rowCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() || !m_sheet ? 0 : m_sheet->rowCount;
+}
+
+int TExpressAddressSheetModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : m_columns;
+}
+
+QVariant TExpressAddressSheetModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (ARole == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (ARole != Qt::DisplayRole || !AIndex.isValid() || !m_sheet)
+        return QVariant();
+    return m_sheet->Cell(AIndex.row(), AIndex.column()).AsText();
+}
+
+QVariant TExpressAddressSheetModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation == Qt::Horizontal && ARole == Qt::DisplayRole && ASection >= 0 && ASection < m_columns)
+        return dlgimportexpressaddress_detail::ColumnLetters(ASection);
+    if (AOrientation == Qt::Horizontal && ARole == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return QAbstractTableModel::headerData(ASection, AOrientation, ARole);
+}
 
 // --- TExpressAddressPreviewModel ---
 
@@ -108,7 +148,7 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
 
     auto* title1 = new QLabel(QStringLiteral(" 原始表格："), this);
     title1->setGeometry(8, 104, 300, 20);
-    FSheetModel = new TTextRowsModel(this);
+    FSheetModel = new TExpressAddressSheetModel(this);
     DBGridEh1 = MakeGrid(this, "DBGridEh1", FSheetModel);
     DBGridEh1->setGeometry(8, 126, 488, 416);
     auto* title2 = new QLabel(QStringLiteral(" 导入预览："), this);
@@ -216,31 +256,27 @@ void TDlgImportExpressAddressFromExcel::Init_IsSender(bool AIsSender)
 
 bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
 {
-    using namespace dlgimportexpressaddress_detail;
-    QList<QStringList> rows;
-    QString error;
-    if (!TExpressAddressImport::ReadSheetFile(AFilePath, rows, error)) {
-        TProcedure::MsgBox(this, QStringLiteral("无法读取表格文件！\r\n\r\n") + error, QString(), 16);
-        return false;
-    }
-    // Both grids let go of the old sheet before it is replaced.
-    FSheetModel->SetRows(nullptr, 0, QStringList());
+    // The grids and the sheet let go of the old rows before the new ones
+    // are read: two long sheets are never held at once.
+    FSheetModel->SetSheet(nullptr, 0);
     cdsMain->BeginChange();
     FPreview.Build({}, nullptr);
     cdsMain->EndChange();
-    FSheetRows.clear();
-    if (rows.isEmpty()) {
+    FSheet = TxSheet();
+    QString error;
+    if (!TExpressAddressImport::ReadSheet(AFilePath, FSheet, error)) {
+        FSheet = TxSheet();
+        TProcedure::MsgBox(this, QStringLiteral("无法读取表格文件！\r\n\r\n") + error, QString(), 16);
+        return false;
+    }
+    if (FSheet.rowCount == 0) {
         TProcedure::MsgBox(this, QStringLiteral("Excel文件里面没有数据！"), QString(), 48);
         return false;
     }
-    const int columns = int(rows.first().size());
-    QStringList letters;
-    for (int c = 0; c < columns; ++c)
-        letters << ColumnLetters(c);
-    FSheetRows = std::move(rows);
-    FSheetModel->SetRows(&FSheetRows, 0, letters);
+    const int columns = std::min(FSheet.columnCount, TExpressAddressImport::SheetColumns);
+    FSheetModel->SetSheet(&FSheet, columns);
     cdsMain->BeginChange();
-    FPreview.Build(TExpressAddressImport::MatchTitles(FConfig, FSheetRows.first()), &FSheetRows);
+    FPreview.Build(TExpressAddressImport::MatchTitles(FConfig, FSheet.RowTexts(0, columns)), &FSheet);
     cdsMain->EndChange();
     DBGridEh1->selectRow(0);
     DBGridEh2->selectRow(0);
@@ -258,8 +294,13 @@ bool TDlgImportExpressAddressFromExcel::DoImport()
         return false;
     pnlImporting->setVisible(true);
     pnlImporting->raise();
-    FCounts = TExpressAddressImport::ImportAll(FPreview, FIsSender, [this](int ARow, int ACount) {
-        // The progress text is kept; the old pause per row is not.
+    // The panel is painted a few times a second, not for every row: a
+    // repaint costs more than importing a row.
+    QElapsedTimer shown;
+    FCounts = TExpressAddressImport::ImportAll(FPreview, FIsSender, [this, &shown](int ARow, int ACount) {
+        if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
+            return;
+        shown.start();
         pnlImporting->setText(QStringLiteral("正在导入，请稍候...[%1/%2]").arg(ARow).arg(ACount));
         pnlImporting->repaint();
     });

@@ -11,7 +11,26 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTimer;
-class TTextRowsModel;
+
+// The sheet grid's rows, read from the sheet where it keeps its cells when
+// the grid shows them, under the column letters, centred.
+class TExpressAddressSheetModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    // ASheet stays the caller's and must outlive the model or be replaced
+    // first (null: none); AColumns columns are shown.
+    void SetSheet(const TxSheet* ASheet, int AColumns);
+
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+
+private:
+    const TxSheet* m_sheet = nullptr;
+    int m_columns = 0;
+};
 
 // The preview grid's rows, each made from the sheet when the grid shows it
 // (no item per cell: a sheet of a million rows is held once).
@@ -47,7 +66,7 @@ public:
     QTimer* TimerAfterScroll1 = nullptr;
     QTimer* TimerAfterScroll2 = nullptr;
     // The sheet read, shown without a copy (column letters as titles).
-    TTextRowsModel* FSheetModel = nullptr;
+    TExpressAddressSheetModel* FSheetModel = nullptr;
     // The preview, made from the sheet row by row as the grid asks.
     TExpressAddressPreviewModel* cdsMain = nullptr;
 
@@ -70,7 +89,7 @@ protected:
 private:
     bool FIsSender = false;
     TExpressAddressImportFieldsConfig FConfig;
-    QList<QStringList> FSheetRows;
+    TxSheet FSheet;
     TExpressAddressPreview FPreview;
     TExpressAddressImportCounts FCounts;
 };

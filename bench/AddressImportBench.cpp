@@ -1,0 +1,248 @@
+// The address import of a sheet into a shop's book of 20,000 entries
+// (TExpressAddressImport::ImportAll, what "确定，开始导入" runs: each row
+// checked against the book, new rows stored in batches, the progress told
+// as the dialog is told it) beside its floor in the same iteration: the
+// Firebird client's OO interface inserting the same rows, every column the
+// program stores, with one prepared statement in one transaction, the
+// message filled byte by byte. Each iteration removes the rows the last one
+// stored and reads the book again (outside the time), then runs both, the
+// order alternating; the time is the import's, the floor's is the counter
+// "floor_ms", the ratio "x_floor", and "us_per_row" the import's time per
+// row. Goal (README): at most 2x, the same cost per row at 100,000 and at
+// 1,000,000 rows. The million-row run is long: it is registered only with
+// PP_BENCH_MILLION=1 in the environment.
+
+#include "BenchShopFile.h"
+#include "BenchSmoke.h"
+#include "FirebirdRawClient.h"
+#include "address/ExpressAddress.h"
+#include "address/ExpressAddressImport.h"
+#include "data/firebird/FbStatement.h"
+#include "data/firebird/FbTransaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace addressimportbench_detail {
+
+constexpr int BookEntries = 20000;
+
+const QStringList Titles {QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("单位名称"),
+    QStringLiteral("手机电话"), QStringLiteral("邮编"), QStringLiteral("备注")};
+
+// The sheet's rows as template 001 lays them out: new addresses, none of
+// them in the book.
+TxSheet MakeSheet(int ARows)
+{
+    TxSheet sheet;
+    for (int c = 0; c < Titles.size(); ++c)
+        sheet.SetCell(0, c, TxSheetCell::OfText(Titles.at(c)));
+    for (int r = 1; r <= ARows; ++r) {
+        sheet.SetCell(r, 0, TxSheetCell::OfText(QStringLiteral("客户%1").arg(r)));
+        sheet.SetCell(r, 1, TxSheetCell::OfText(QStringLiteral("浙江省杭州市西湖区文三路%1号").arg(r)));
+        if (r % 3 == 0)
+            sheet.SetCell(r, 2, TxSheetCell::OfText(QStringLiteral("杭州张记茶行%1分店").arg(r % 500)));
+        sheet.SetCell(r, 3, TxSheetCell::OfText(QStringLiteral("138%1").arg(r, 8, 10, QLatin1Char('0'))));
+        sheet.SetCell(r, 4, TxSheetCell::OfText(QString::number(310000 + r % 1000)));
+        if (r % 50 == 1)
+            sheet.SetCell(r, 5, TxSheetCell::OfText(QStringLiteral("老客户")));
+    }
+    return sheet;
+}
+
+void AddBook(const fb::ConnectParams& AParams)
+{
+    fb::Connection c;
+    c.attach(AParams);
+    fb::Transaction t(c);
+    t.start();
+    fb::Statement book(t,
+        QStringLiteral("insert into t_Express_Address (AddressID, Name, DetailedAddress, CompanyName, "
+                       "PhoneMobileNo, PostCode, IsSender, PrintedCount) values (?, ?, ?, ?, ?, ?, ?, 1)"));
+    for (int i = 1; i <= benchsmoke::Rows(BookEntries); ++i) {
+        book.setInt(0, i);
+        book.setString(1, QStringLiteral("李%1").arg(i % 700));
+        book.setString(2, QStringLiteral("广东省深圳市福田区深南大道%1号").arg(i));
+        book.setString(3, QStringLiteral("公司%1").arg(i % 50));
+        book.setString(4, QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0')));
+        book.setString(5, QString::number(518000 + i % 100));
+        book.setInt(6, i % 10 == 0 ? 1 : 0);
+        book.execute();
+    }
+    t.commit();
+}
+
+// The preview's rows stored with keys counted up from one above the largest.
+void RawInsert(TFirebirdRawClient& AC, const TExpressAddressPreview& ARows)
+{
+    using namespace Firebird;
+    ITransaction* t = AC.att->startTransaction(&AC.st, 0, nullptr);
+    AC.Check();
+    IStatement* s = AC.att->prepare(&AC.st, t, 0,
+        "insert into t_Express_Address (AddressID, Name, CompanyName, DetailedAddress, PhoneMobileNo, "
+        "PostCode, IsSender, GroupName, Remark, LastPrintedDateTime, PrintedCount) values (?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?)",
+        3, 0);
+    AC.Check();
+    IMessageMetadata* in = s->getInputMetadata(&AC.st);
+    AC.Check();
+    constexpr unsigned Columns = 11;
+    std::vector<unsigned char> buf(in->getMessageLength(&AC.st));
+    unsigned off[Columns];
+    unsigned nul[Columns];
+    for (unsigned i = 0; i < Columns; ++i) {
+        off[i] = in->getOffset(&AC.st, i);
+        nul[i] = in->getNullOffset(&AC.st, i);
+    }
+    AC.Check();
+    qint32 id = 1;
+    {
+        IMessageMetadata* out = nullptr;
+        ITransaction* mt = nullptr;
+        IStatement* m
+            = AC.PrepareSelect("select coalesce(max(AddressID), 0) from t_Express_Address", mt, out);
+        std::vector<unsigned char> row(out->getMessageLength(&AC.st));
+        IResultSet* rs = m->openCursor(&AC.st, mt, nullptr, nullptr, out, 0);
+        AC.Check();
+        if (rs->fetchNext(&AC.st, row.data()) == IStatus::RESULT_OK) {
+            std::memcpy(&id, row.data() + out->getOffset(&AC.st, 0), 4);
+            ++id;
+        }
+        AC.CloseSelect(rs, out, m, mt);
+    }
+    const auto text = [&](unsigned char* b, unsigned o, const QString& v) {
+        const QByteArray u = v.toUtf8();
+        const quint16 len = quint16(u.size());
+        std::memcpy(b + o, &len, 2);
+        std::memcpy(b + o + 2, u.constData(), len);
+    };
+    const auto int32 = [](unsigned char* b, unsigned o, qint32 v) { std::memcpy(b + o, &v, 4); };
+    // 1900-01-01 00:00, the time an imported entry gets: day 15021 of the
+    // server's calendar, no time of day.
+    const auto never = [](unsigned char* b, unsigned o) {
+        const qint32 date = 15021;
+        const quint32 time = 0;
+        std::memcpy(b + o, &date, 4);
+        std::memcpy(b + o + 4, &time, 4);
+    };
+    using C = TExpressAddressImportFieldsConfig;
+    const QString none;
+    for (int i = 0; i < ARows.size(); ++i) {
+        const TExpressAddressPreviewRow r = ARows.at(i);
+        unsigned char* b = buf.data();
+        int32(b, off[0], id++);
+        text(b, off[1], r.Values[C::dName]);
+        text(b, off[2], r.Values[C::dCompany]);
+        text(b, off[3], r.Values[C::dAddress]);
+        text(b, off[4], r.Values[C::dPhone]);
+        text(b, off[5], r.Values[C::dPostCode]);
+        std::memset(b + off[6], 0, 2);
+        text(b, off[7], none);
+        text(b, off[8], r.Values[C::dRemark]);
+        never(b, off[9]);
+        int32(b, off[10], 0);
+        for (unsigned n : nul)
+            std::memset(b + n, 0, 2);
+        s->execute(&AC.st, t, in, b, nullptr, nullptr);
+        AC.Check();
+    }
+    AC.CloseInsert(in, s, t);
+}
+
+} // namespace addressimportbench_detail
+
+static void BM_AddressImport(benchmark::State& state)
+{
+    namespace d = addressimportbench_detail;
+    const int rows = int(state.range(0));
+    TBenchShopFile file(false);
+    if (!file.ok) {
+        state.SkipWithError("no database");
+        return;
+    }
+    const TxSheet sheet = d::MakeSheet(rows);
+    TExpressAddressImportFieldsConfig config;
+    config.LoadFromRes();
+    TExpressAddressPreview preview;
+    preview.Build(
+        TExpressAddressImport::MatchTitles(config, sheet.RowTexts(0, int(d::Titles.size()))), &sheet);
+    double floorSeconds = 0;
+    double ourSeconds = 0;
+    try {
+        d::AddBook(file.params);
+        TBenchAnyDB any(file.params.Database);
+        if (!any.ok)
+            throw std::runtime_error("not connected");
+        TAnyDB_Firedac_Firebird& db = any.db;
+        TExpressAddressList book;
+        TExpressAddressList* previousBook = std::exchange(ExpressAddressListSlot(), &book);
+        TFirebirdRawClient raw;
+        raw.Attach(file.params.Database);
+        bool floorFirst = true;
+        for (auto _ : state) {
+            const auto bookOnly = [&] {
+                db.DoExecNonQuery(QStringLiteral("delete from t_Express_Address where AddressID > %1")
+                                      .arg(benchsmoke::Rows(d::BookEntries)));
+                // The count reads every version, so the next insert meets no garbage.
+                if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address"))
+                    != benchsmoke::Rows(d::BookEntries))
+                    throw std::runtime_error("the book did not go back to its entries");
+                book.LoadFromDB_All();
+            };
+            double ours = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                bookOnly();
+                QElapsedTimer timer;
+                if ((pass == 0) == floorFirst) {
+                    timer.start();
+                    d::RawInsert(raw, preview);
+                    floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+                } else {
+                    // The dialog's own telling of the progress.
+                    QElapsedTimer shown;
+                    int told = 0;
+                    timer.start();
+                    const TExpressAddressImportCounts counts
+                        = TExpressAddressImport::ImportAll(preview, false, [&](int ARow, int ACount) {
+                              if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
+                                  return;
+                              shown.start();
+                              ++told;
+                          });
+                    ours = double(timer.nsecsElapsed()) / 1e9;
+                    if (counts.Imported != rows || told == 0)
+                        throw std::runtime_error("the import did not store every row");
+                }
+            }
+            floorFirst = !floorFirst;
+            ourSeconds += ours;
+            state.SetIterationTime(ours);
+        }
+        ExpressAddressListSlot() = previousBook;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["floor_ms"] = floorSeconds / iterations * 1000;
+    state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
+    state.counters["us_per_row"] = ourSeconds / iterations / std::max(1, rows) * 1e6;
+    state.counters["floor_us_per_row"] = floorSeconds / iterations / std::max(1, rows) * 1e6;
+}
+// Two iterations (each order once) per repetition; the figures are medians
+// of the repetitions.
+BENCHMARK(BM_AddressImport)
+    ->Apply([](benchmark::internal::Benchmark* ABench) {
+        ABench->Arg(benchsmoke::Rows(20000));
+        ABench->Arg(benchsmoke::Rows(100000));
+        if (qEnvironmentVariableIntValue("PP_BENCH_MILLION") == 1 && !benchsmoke::IsSmokeRun())
+            ABench->Arg(1000000);
+    })
+    ->Iterations(benchsmoke::Count(2))
+    ->Repetitions(benchsmoke::Count(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
