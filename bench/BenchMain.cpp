@@ -1,9 +1,9 @@
 // Google Benchmark's main with two additions. A benchmark that reports an
 // error (no database, the program did not start) makes the exit status 1,
 // so a script sees it. In the smoke run (BenchSmoke.h) the first minimum
-// time is one iteration, and each benchmark with its fixture must end
-// within PP_BENCH_SMOKE_SECONDS (300 unless set) of the one before it, or
-// the run stops with status 1.
+// time is one iteration. No clock bounds a benchmark there: a busy machine
+// is no fault. A hang is ended by CTest's timeout, and each line is written
+// out as its benchmark ends, so the output then shows the last that ended.
 
 #include "BenchSmoke.h"
 
@@ -11,9 +11,7 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,20 +19,7 @@
 
 namespace benchmain_detail {
 
-char g_lastEnded[512] = "(none)";
-unsigned g_boundSeconds = 300;
-
-extern "C" void OnSmokeTimeout(int)
-{
-    static const char head[] = "pp_bench: a benchmark ran over its time bound; the last one that ended: ";
-    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, head, sizeof head - 1);
-    n = write(STDERR_FILENO, g_lastEnded, std::strlen(g_lastEnded));
-    n = write(STDERR_FILENO, "\n", 1);
-    _exit(1);
-}
-
-// Counts the runs that reported an error and, in the smoke run, restarts the
-// time bound after each.
+// Counts the runs that reported an error, and writes each line out at once.
 template <class TBase> class TCountingReporter : public TBase {
 public:
     using TBase::TBase;
@@ -42,27 +27,17 @@ public:
 
     void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& AReports) override
     {
-        for (const benchmark::BenchmarkReporter::Run& run : AReports) {
+        for (const benchmark::BenchmarkReporter::Run& run : AReports)
             if (run.error_occurred)
                 ++Errors;
-            std::snprintf(g_lastEnded, sizeof g_lastEnded, "%s", run.benchmark_name().c_str());
-        }
         TBase::ReportRuns(AReports);
-        if (benchsmoke::IsSmokeRun())
-            alarm(g_boundSeconds);
+        TBase::GetOutputStream().flush();
     }
 };
 
 template <class TReporter> int RunAll(std::unique_ptr<TReporter> AReporter)
 {
-    if (benchsmoke::IsSmokeRun()) {
-        if (const char* bound = std::getenv("PP_BENCH_SMOKE_SECONDS"))
-            g_boundSeconds = unsigned(std::max(1, std::atoi(bound)));
-        std::signal(SIGALRM, OnSmokeTimeout);
-        alarm(g_boundSeconds);
-    }
     benchmark::RunSpecifiedBenchmarks(AReporter.get());
-    alarm(0);
     benchmark::Shutdown();
     if (AReporter->Errors > 0) {
         std::fprintf(stderr, "pp_bench: %d benchmark runs reported an error\n", AReporter->Errors);

@@ -112,8 +112,10 @@ void StyleToolbar(
 
 // Enter that no control of the dialog used (a header edit passes it on)
 // reaches the dialog, which would press its default button: an order must
-// only be saved by a click or a button's own key.
+// only be saved by a click or a button's own key. Its own meta-object lets
+// Init_Dialog find a filter already there by its class.
 class EnterKeptFromDialog : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
@@ -848,3 +850,5 @@ void TDBDateTimePicker::DataSetDestroyed(TDataSet& ADataSet)
     if (&ADataSet == m_dataSet)
         m_dataSet = nullptr;
 }
+
+#include "FrameEditGrid.moc"

@@ -20,7 +20,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize);
-extern "C" int LLVMFuzzerInitialize(int* AArgc, char*** AArgv) __attribute__((weak));
+// Every target of ours has one (it makes the Qt application object).
+extern "C" int LLVMFuzzerInitialize(int* AArgc, char*** AArgv);
 
 namespace fuzzdriver_detail {
 
@@ -108,8 +109,7 @@ std::vector<uint8_t> Mutate(
 int main(int argc, char** argv)
 {
     using namespace fuzzdriver_detail;
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    LLVMFuzzerInitialize(&argc, &argv);
     long long seconds = 60;
     unsigned long long runs = 0;
     std::vector<std::vector<uint8_t>> seeds;

@@ -8,6 +8,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "support/ScriptedUi.h"
+#include "ui/BaseDlgOKCancel.h"
 #include "ui/GridLayout.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
@@ -16,8 +17,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -77,6 +81,32 @@ public:
     TDataSet Master;
     TDataSet Detail;
     TFrameEditGrid* Grid = nullptr;
+};
+
+// A document dialog's header field beside an ordinary push button, which Qt
+// makes the dialog's default button while it has the focus.
+class TDlgHeaderTest : public TBaseDlgOKCancel {
+    Q_OBJECT
+public:
+    TDlgHeaderTest()
+    {
+        edtHeader = new QLineEdit(this);
+        edtHeader->setGeometry(20, 20, 200, 24);
+        btnSelect = new QPushButton(QStringLiteral("+ 选择"), this);
+        btnSelect->setGeometry(230, 20, 80, 24);
+        connect(btnSelect, &QPushButton::clicked, this, [this] { ++Selects; });
+    }
+    QLineEdit* edtHeader = nullptr;
+    QPushButton* btnSelect = nullptr;
+    int Selects = 0;
+    int Saves = 0;
+
+protected:
+    bool CheckAndSave() override
+    {
+        ++Saves;
+        return true;
+    }
 };
 
 } // namespace editgridtest_forms
@@ -211,6 +241,43 @@ TEST_F(EditGridFixture, MoreMenuAndEditableColumnsAndStoredWidths)
         EXPECT_EQ(qty->Width(), stored - 30);
     }
     EXPECT_EQ(Stored(QStringLiteral("DlgSalesTest.FrameEditGrid.Grid1")), QStringLiteral("<none>"));
+}
+
+// Enter in a header field never saves, also after a push button had the
+// focus (a click on it, or Tab onto it and its own Enter); OK then saves.
+TEST_F(EditGridFixture, EnterInAHeaderFieldAfterAButtonHadTheFocusKeepsTheDialogOpen)
+{
+    TDlgHeaderTest dlg;
+    TJxcMasterDetailEditorUtils::Init_Dialog(&dlg);
+    dlg.show();
+    auto enterInHeader = [&dlg] {
+        QTest::mouseClick(dlg.edtHeader, Qt::LeftButton);
+        ASSERT_EQ(dlg.focusWidget(), dlg.edtHeader);
+        QTest::keyClick(dlg.edtHeader, Qt::Key_Return);
+        QTest::keyClick(dlg.edtHeader, Qt::Key_Enter, Qt::KeypadModifier);
+    };
+
+    enterInHeader();
+    EXPECT_EQ(dlg.Selects, 0) << "Enter pressed a button";
+    EXPECT_TRUE(dlg.isVisible());
+
+    QTest::mouseClick(dlg.btnSelect, Qt::LeftButton);
+    EXPECT_EQ(dlg.focusWidget(), dlg.btnSelect);
+    enterInHeader();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Saves, 0);
+
+    QTest::keyClick(dlg.edtHeader, Qt::Key_Tab);
+    ASSERT_EQ(dlg.focusWidget(), dlg.btnSelect);
+    QTest::keyClick(dlg.btnSelect, Qt::Key_Return); // the button's own key presses it
+    EXPECT_EQ(dlg.Selects, 2);
+    enterInHeader();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Saves, 0);
+
+    QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+    EXPECT_EQ(dlg.Saves, 1);
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 #include "EditGridTest.moc"

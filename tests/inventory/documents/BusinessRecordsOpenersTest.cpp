@@ -59,7 +59,7 @@ Shown Open(const std::function<bool()>& AOpen, bool* AResult = nullptr)
         shown.Caption = D->windowTitle();
         for (int i = 0; i < D->PageControlDetails->count(); ++i) {
             shown.Pages << D->PageControlDetails->tabText(i);
-            auto* grid = D->Frames().value(i)->findChild<TDBGridEh*>();
+            auto* grid = gridinput::GridIn(D->Frames().value(i));
             shown.Rows << (grid ? grid->model()->rowCount() : -1);
         }
         D->reject();
@@ -390,7 +390,7 @@ TEST_F(RecordsOpenersDb, ASubjectsWindowMarksItAndKeepsCommandsOffItsRecords)
         const QString field = QLatin1String(c.Field);
         modaldriver::WhenShown<TJxcDlgBusinessRecords>([&marked, &field, blue](TJxcDlgBusinessRecords* D) {
             for (QWidget* frame : D->Frames()) {
-                TDBGridEh* grid = frame->findChild<TDBGridEh*>();
+                TDBGridEh* grid = gridinput::GridIn(frame);
                 const TColumnEh* col = grid ? grid->FieldColumn(field) : nullptr;
                 const int section = col ? grid->SectionOfColumn(col) : -1;
                 marked << (col && col->FontColor == blue

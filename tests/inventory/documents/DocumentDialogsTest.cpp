@@ -88,7 +88,9 @@ protected:
 };
 
 // Each order-like dialog, ready to save: a click into a header field and
-// Enter leave it open with nothing stored; its OK button then stores it.
+// Enter leave it open with nothing stored, also after a push button had the
+// focus (取消 pressed and the pointer slid off it before the release); its
+// OK button then stores it.
 TEST_F(DocumentDialogsDb, EnterInAHeaderFieldNeverSavesTheDocument)
 {
     struct Case {
@@ -183,6 +185,10 @@ TEST_F(DocumentDialogsDb, EnterInAHeaderFieldNeverSavesTheDocument)
         TBaseDlgOKCancel* d = o.Dialog.get();
         d->show();
         const int before = Stored();
+        QTest::mousePress(d->btnCancel, Qt::LeftButton);
+        EXPECT_EQ(d->focusWidget(), d->btnCancel);
+        QTest::mouseRelease(d->btnCancel, Qt::LeftButton, Qt::NoModifier, QPoint(-30, -30));
+        ASSERT_TRUE(d->isVisible());
         QTest::mouseClick(o.HeaderField, Qt::LeftButton);
         EXPECT_EQ(d->focusWidget(), o.HeaderField);
         QTest::keyClick(o.HeaderField, Qt::Key_Return);

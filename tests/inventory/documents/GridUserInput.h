@@ -13,9 +13,20 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTableView>
 #include <QtGlobal>
 
 namespace gridinput {
+
+// The first data grid inside AParent. The grid class has no meta-object of
+// its own, so findChild<TDBGridEh*> would take any child for one.
+inline TDBGridEh* GridIn(const QObject* AParent)
+{
+    for (QTableView* view : AParent->findChildren<QTableView*>())
+        if (auto* grid = dynamic_cast<TDBGridEh*>(view))
+            return grid;
+    return nullptr;
+}
 
 inline int SectionOf(TDBGridEh* AGrid, const QString& AFieldName)
 {

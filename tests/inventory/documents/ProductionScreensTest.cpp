@@ -478,7 +478,7 @@ TEST_F(ProductionScreensTest, GoodsPickerOpensWithTheGoodsNameInSightWhereAsked)
     TJxcDlgSelectGoodsSingle picker(nullptr);
     picker.show();
     QCoreApplication::processEvents();
-    TDBGridEh* grid = picker.frmGrid->findChild<TDBGridEh*>();
+    TDBGridEh* grid = gridinput::GridIn(picker.frmGrid);
     ASSERT_TRUE(grid);
     ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
