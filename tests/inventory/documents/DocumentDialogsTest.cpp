@@ -24,7 +24,6 @@
 #include "utils/system/IniFile.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -357,12 +356,6 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
 // back into the dialog.
 TEST_F(DocumentDialogsDb, TheGoodsDropDownHidesWhenTheUserClicksIntoTheModalSalesDialog)
 {
-    // Window activation is the window system's: the offscreen platform hands
-    // the drop-down its own late activation back after the click. Under
-    // openbox it passes only now and then (the same late activation), so it
-    // is run by hand there until the drop-down waits for its own activation.
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        GTEST_SKIP() << "needs a window system; run under the window manager";
     TJxcDlgSales d;
     ASSERT_TRUE(d.Init_ForModify(5, 0));
     bool hidden = false;
@@ -371,13 +364,14 @@ TEST_F(DocumentDialogsDb, TheGoodsDropDownHidesWhenTheUserClicksIntoTheModalSale
         auto* picker = ADialog->findChild<TJxcDlgSelectGoodsDropDown*>();
         ASSERT_NE(picker, nullptr);
         ASSERT_TRUE(picker->isVisible());
-        // Not isActiveWindow(): a tool window answers with its owner's state.
-        QApplication::setActiveWindow(picker);
+        // The drop-down asked the window system for the keyboard: wait until
+        // it has it (not isActiveWindow(): a tool window answers with its
+        // owner's state), so no late activation of it is still on its way.
         ASSERT_TRUE(QTest::qWaitFor([picker] { return QApplication::activeWindow() == picker; }));
 
         // The click into the dialog activates it, as the window system does.
         QWidget* field = ADialog->EditContactName;
-        QApplication::setActiveWindow(ADialog);
+        ADialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([ADialog] { return QApplication::activeWindow() == ADialog; }));
         QTest::mouseClick(field, Qt::LeftButton);
         hidden = QTest::qWaitFor([picker] { return !picker->isVisible(); });
