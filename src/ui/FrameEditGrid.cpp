@@ -723,7 +723,7 @@ void TJxcMasterDetailEditorUtils::Init_Dialog(QWidget* ADialog)
             b->setDefault(false);
             b->setAutoDefault(false);
         }
-    // Qt gives the default back to OK whenever another button loses the focus.
+    // A second guard: an Enter no control used never reaches a default button.
     if (!ADialog->findChild<frameeditgrid_detail::EnterKeptFromDialog*>(
             QString(), Qt::FindDirectChildrenOnly))
         ADialog->installEventFilter(new frameeditgrid_detail::EnterKeptFromDialog(ADialog));
