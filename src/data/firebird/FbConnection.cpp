@@ -15,14 +15,8 @@ namespace fbconnection_detail {
 
 using fb::internal::Status;
 
-struct XpbDeleter {
-    void operator()(Firebird::IXpbBuilder* b) const { b->dispose(); }
-};
-using XpbPtr = std::unique_ptr<Firebird::IXpbBuilder, XpbDeleter>;
-
-struct ProviderDeleter {
-    void operator()(Firebird::IProvider* p) const { p->release(); }
-};
+using fb::internal::ProviderDeleter;
+using fb::internal::XpbPtr;
 
 void PutString(Firebird::IXpbBuilder* dpb, Status& st, unsigned char tag, const QString& value)
 {

@@ -97,4 +97,14 @@ QByteArray ReadBlob(Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC
 ISC_QUAD WriteBlob(
     Firebird::IAttachment* att, Firebird::ITransaction* tra, const QByteArray& data, bool text, Status& st);
 
+// Owners of the engine's builders and providers, released as the engine asks.
+struct XpbDeleter {
+    void operator()(Firebird::IXpbBuilder* b) const { b->dispose(); }
+};
+using XpbPtr = std::unique_ptr<Firebird::IXpbBuilder, XpbDeleter>;
+
+struct ProviderDeleter {
+    void operator()(Firebird::IProvider* p) const { p->release(); }
+};
+
 } // namespace fb::internal

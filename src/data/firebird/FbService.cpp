@@ -10,14 +10,8 @@ namespace fbservice_detail {
 
 using fb::internal::Status;
 
-struct XpbDeleter {
-    void operator()(Firebird::IXpbBuilder* b) const { b->dispose(); }
-};
-using XpbPtr = std::unique_ptr<Firebird::IXpbBuilder, XpbDeleter>;
-
-struct ProviderDeleter {
-    void operator()(Firebird::IProvider* p) const { p->release(); }
-};
+using fb::internal::ProviderDeleter;
+using fb::internal::XpbPtr;
 
 XpbPtr NewBuilder(Status& st, unsigned AKind)
 {

@@ -7,10 +7,6 @@
 
 namespace fbtransaction_detail {
 
-struct XpbDeleter {
-    void operator()(Firebird::IXpbBuilder* b) const { b->dispose(); }
-};
-
 // Waiting longer than this is waiting forever for a desk program.
 constexpr int MaxLockTimeout = 3600;
 
@@ -100,7 +96,7 @@ void Transaction::start()
     if (d->tra)
         throw Error(QStringLiteral("the transaction is already active"));
     internal::Status& st = d->st;
-    std::unique_ptr<Firebird::IXpbBuilder, fbtransaction_detail::XpbDeleter> tpb(
+    fb::internal::XpbPtr tpb(
         internal::Util()->getXpbBuilder(st.fresh(), Firebird::IXpbBuilder::TPB, nullptr, 0));
     st.check();
     auto tag = [&](unsigned char t) {
