@@ -773,10 +773,19 @@ bool TAnyDB::DoSelect_EachRecord(const QString& ASql, const std::function<void(c
     if (!ASql.isEmpty())
         SetSqlText(ASql);
     AddWhereClauseIfNeeded();
-    return Virtual_SelectEachRecord(ARecord, true);
+    return Virtual_SelectEachRecord(ARecord, true, false);
 }
 
-bool TAnyDB::Virtual_SelectEachRecord(const std::function<void(const TAnyDBRecord&)>&, bool AClear)
+bool TAnyDB::DoSelect_EachRecordBeside(
+    const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord)
+{
+    if (!ASql.isEmpty())
+        SetSqlText(ASql);
+    AddWhereClauseIfNeeded();
+    return Virtual_SelectEachRecord(ARecord, true, true);
+}
+
+bool TAnyDB::Virtual_SelectEachRecord(const std::function<void(const TAnyDBRecord&)>&, bool AClear, bool)
 {
     ResetExecution();
     FLastFailed = true;

@@ -176,6 +176,12 @@ public:
     // builds its own objects. A column asked for a kind it is not ends the
     // select as a failure.
     bool DoSelect_EachRecord(const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord);
+    // The same with ARecord on a thread of its own, row after row in the
+    // order fetched, while this thread fetches: a large read costs little
+    // more than the fetch. ARecord must touch nothing but its own objects;
+    // they are the caller's again when this returns.
+    bool DoSelect_EachRecordBeside(
+        const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord);
     // First column of the first row; 0 without a row or on failure; an
     // invalid QVariant for NULL. Date-times come as TVarDateTime, NUMERIC as TBcd.
     QVariant DoSelect_Scalar(const QString& ASql = QString());
@@ -313,7 +319,7 @@ protected:
     virtual bool Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear);
     // Fails in this class.
     virtual bool Virtual_SelectEachRecord(
-        const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear);
+        const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear, bool ABeside);
     virtual bool GetIsConnected() const;
 
     // Names a table (and a field of it) that statements may use; false with

@@ -384,13 +384,13 @@ bool TAnyDB_Firedac::Virtual_SelectEachRow(const std::function<void(const TDataS
 }
 
 bool TAnyDB_Firedac::Virtual_SelectEachRecord(
-    const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear)
+    const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear, bool ABeside)
 {
     const QString action = QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRecord");
     ResetExecution();
     QString error = BlockingReason();
     if (error.isEmpty())
-        TFbQuery::ReadEachRecord(*FConnection, SqlText(), BindValues(), ARecord, error);
+        TFbQuery::ReadEachRecord(*FConnection, SqlText(), BindValues(), ARecord, error, ABeside);
     if (!error.isEmpty())
         ReportFailure(action, error);
     if (AClear)

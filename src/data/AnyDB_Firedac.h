@@ -99,7 +99,7 @@ protected:
     std::unique_ptr<TDataSet> Virtual_DoSelect_DataSet(bool AClear) override;
     bool Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& ARow, bool AClear) override;
     bool Virtual_SelectEachRecord(
-        const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear) override;
+        const std::function<void(const TAnyDBRecord&)>& ARecord, bool AClear, bool ABeside) override;
     bool GetIsConnected() const override;
     // Also asks the schema: the table (and its field) must exist.
     bool CheckTableName(const QString& ATableName, QString& AError) override;

@@ -5,9 +5,16 @@
 #include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -412,6 +419,91 @@ bool TFbQuery::ReadEachRow(TDataSet& AWindow, TAnyDBConnection& AConnection, con
 
 namespace fbquery_detail {
 
+enum class Kind : quint8 { Other, Varying, FixedText, TextBlob, Integer, DateTime };
+
+Kind KindOf(const fb::Column& AColumn)
+{
+    const bool octets = AColumn.CharSet == 1;
+    switch (fb::SqlType(AColumn.Type)) {
+    case fb::SqlType::Varying:
+        return octets ? Kind::Other : Kind::Varying;
+    case fb::SqlType::Text:
+        return octets ? Kind::Other : Kind::FixedText;
+    case fb::SqlType::Blob:
+        return AColumn.SubType == 1 ? Kind::TextBlob : Kind::Other;
+    case fb::SqlType::Short:
+    case fb::SqlType::Long:
+    case fb::SqlType::Int64:
+        return AColumn.Scale == 0 ? Kind::Integer : Kind::Other;
+    case fb::SqlType::Timestamp:
+    case fb::SqlType::Date:
+    case fb::SqlType::Time:
+        return Kind::DateTime;
+    default:
+        return Kind::Other;
+    }
+}
+
+// The columns' kinds, with the checks both readers make.
+struct Columns {
+    std::vector<Kind> Kinds;
+    std::vector<int> Types; // SqlType values
+
+    explicit Columns(const fb::Statement& AStatement)
+        : Kinds(size_t(AStatement.columnCount()), Kind::Other)
+        , Types(Kinds.size(), 0)
+    {
+        for (int c = 0; c < AStatement.columnCount(); ++c) {
+            const fb::Column column = AStatement.column(c);
+            Kinds[size_t(c)] = KindOf(column);
+            Types[size_t(c)] = column.Type;
+        }
+    }
+    int Count() const { return int(Kinds.size()); }
+    Kind At(int AColumn) const
+    {
+        if (AColumn < 0 || AColumn >= Count())
+            throw fb::Error(
+                QStringLiteral("column %1 out of range (the statement has %2)").arg(AColumn).arg(Count()));
+        return Kinds[size_t(AColumn)];
+    }
+    void CheckInteger(int AColumn) const
+    {
+        if (At(AColumn) != Kind::Integer)
+            throw fb::Error(QStringLiteral("column %1 is not an integer").arg(AColumn));
+    }
+    void CheckDateTime(int AColumn) const
+    {
+        if (At(AColumn) != Kind::DateTime)
+            throw fb::Error(QStringLiteral("column %1 is not a date or time").arg(AColumn));
+    }
+    static int ToInt(int AColumn, qint64 AValue)
+    {
+        if (AValue < std::numeric_limits<int>::min() || AValue > std::numeric_limits<int>::max())
+            throw fb::Error(QStringLiteral("column %1 holds %2, beyond an int").arg(AColumn).arg(AValue));
+        return int(AValue);
+    }
+    static fb::Error NotText(int AColumn)
+    {
+        return fb::Error(QStringLiteral("column %1 is not a text").arg(AColumn));
+    }
+};
+
+// A text equal to the one above it in its column (a group, a company
+// imported together) shares it: one comparison, no look-up.
+struct LastText {
+    std::string Utf8;
+    QString Text;
+    QString Take(QByteArrayView AUtf8)
+    {
+        if (!Text.isNull() && std::string_view(Utf8) == std::string_view(AUtf8.data(), size_t(AUtf8.size())))
+            return Text;
+        Utf8.assign(AUtf8.data(), size_t(AUtf8.size()));
+        Text = QString::fromUtf8(AUtf8);
+        return Text;
+    }
+};
+
 // The statement's fetched row, each column read in the kind asked for. The
 // kind is checked whatever the value, NULL included: a wrong read fails on
 // the first row, not on the first row that has a value.
@@ -419,18 +511,16 @@ class StatementRecord final : public TAnyDBRecord {
 public:
     explicit StatementRecord(const fb::Statement& AStatement)
         : m_statement(AStatement)
-        , m_kinds(size_t(AStatement.columnCount()), Kind::Other)
-        , m_lastTexts(m_kinds.size())
+        , m_columns(AStatement)
+        , m_lastTexts(m_columns.Kinds.size())
     {
-        for (int c = 0; c < AStatement.columnCount(); ++c)
-            m_kinds[size_t(c)] = KindOf(AStatement.column(c));
     }
 
-    int ColumnCount() const override { return int(m_kinds.size()); }
+    int ColumnCount() const override { return m_columns.Count(); }
     bool IsNull(int AColumn) const override { return m_statement.isNull(AColumn); }
     QString Text(int AColumn) const override
     {
-        switch (KindAt(AColumn)) {
+        switch (m_columns.At(AColumn)) {
         case Kind::Varying: {
             QByteArrayView utf8;
             return m_statement.varyingText(AColumn, utf8) ? m_lastTexts[size_t(AColumn)].Take(utf8)
@@ -441,27 +531,22 @@ public:
         case Kind::TextBlob:
             return m_statement.value(AColumn).toString();
         default:
-            throw fb::Error(QStringLiteral("column %1 is not a text").arg(AColumn));
+            throw Columns::NotText(AColumn);
         }
     }
     int Int(int AColumn) const override
     {
-        if (KindAt(AColumn) != Kind::Integer)
-            throw fb::Error(QStringLiteral("column %1 is not an integer").arg(AColumn));
-        const qint64 value = m_statement.intValue(AColumn);
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            throw fb::Error(QStringLiteral("column %1 holds %2, beyond an int").arg(AColumn).arg(value));
-        return int(value);
+        m_columns.CheckInteger(AColumn);
+        return Columns::ToInt(AColumn, m_statement.intValue(AColumn));
     }
     TDateTime DateTime(int AColumn) const override
     {
-        if (KindAt(AColumn) != Kind::DateTime)
-            throw fb::Error(QStringLiteral("column %1 is not a date or time").arg(AColumn));
+        m_columns.CheckDateTime(AColumn);
         return m_statement.dateTimeValue(AColumn);
     }
     QVariant Value(int AColumn) const override
     {
-        const Kind kind = KindAt(AColumn);
+        const Kind kind = m_columns.At(AColumn);
         if (m_statement.isNull(AColumn))
             return QVariant();
         switch (kind) {
@@ -477,68 +562,292 @@ public:
     }
 
 private:
-    enum class Kind : quint8 { Other, Varying, FixedText, TextBlob, Integer, DateTime };
-
-    static Kind KindOf(const fb::Column& AColumn)
-    {
-        const bool octets = AColumn.CharSet == 1;
-        switch (fb::SqlType(AColumn.Type)) {
-        case fb::SqlType::Varying:
-            return octets ? Kind::Other : Kind::Varying;
-        case fb::SqlType::Text:
-            return octets ? Kind::Other : Kind::FixedText;
-        case fb::SqlType::Blob:
-            return AColumn.SubType == 1 ? Kind::TextBlob : Kind::Other;
-        case fb::SqlType::Short:
-        case fb::SqlType::Long:
-        case fb::SqlType::Int64:
-            return AColumn.Scale == 0 ? Kind::Integer : Kind::Other;
-        case fb::SqlType::Timestamp:
-        case fb::SqlType::Date:
-        case fb::SqlType::Time:
-            return Kind::DateTime;
-        default:
-            return Kind::Other;
-        }
-    }
-    Kind KindAt(int AColumn) const
-    {
-        if (AColumn < 0 || AColumn >= ColumnCount())
-            throw fb::Error(QStringLiteral("column %1 out of range (the statement has %2)")
-                                .arg(AColumn)
-                                .arg(ColumnCount()));
-        return m_kinds[size_t(AColumn)];
-    }
-
-    // A text equal to the one above it in its column (a group, a company
-    // imported together) shares it: one comparison, no look-up.
-    struct LastText {
-        std::string Utf8;
-        QString Text;
-        QString Take(QByteArrayView AUtf8)
-        {
-            if (!Text.isNull()
-                && std::string_view(Utf8) == std::string_view(AUtf8.data(), size_t(AUtf8.size())))
-                return Text;
-            Utf8.assign(AUtf8.data(), size_t(AUtf8.size()));
-            Text = QString::fromUtf8(AUtf8);
-            return Text;
-        }
-    };
-
     const fb::Statement& m_statement;
-    std::vector<Kind> m_kinds;
+    Columns m_columns;
     mutable std::vector<LastText> m_lastTexts;
+};
+
+// Rows packed by the fetching thread for a reader on another: a VARCHAR as
+// its UTF-8 bytes only as long as they are, a number or a date-time as its
+// bytes in the row, anything else (CHAR, blobs, NUMERIC) as the value the
+// statement gives, read while the row is there.
+struct PackedValue {
+    qint64 Number = 0; // a number's or date-time's bytes, a text's offset, or an index into Others
+    quint32 Length = 0;
+    bool Null = false;
+};
+
+struct PackedRows {
+    std::vector<PackedValue> Values; // columns × rows
+    std::string Texts;
+    std::vector<QVariant> Others;
+    int Rows = 0;
+
+    void Pack(const fb::Statement& AStatement, const Columns& AColumns,
+        const std::vector<fb::Statement::Place>& APlaces)
+    {
+        const unsigned char* row = AStatement.rowBytes();
+        const size_t first = Values.size();
+        Values.resize(first + AColumns.Kinds.size());
+        PackedValue* v = Values.data() + first;
+        for (size_t c = 0; c < AColumns.Kinds.size(); ++c, ++v) {
+            const unsigned char* at = row + APlaces[c].Offset;
+            qint16 isNull = 0;
+            std::memcpy(&isNull, row + APlaces[c].NullOffset, sizeof isNull);
+            v->Null = isNull != 0;
+            switch (AColumns.Kinds[c]) {
+            case Kind::Varying: {
+                quint16 length = 0;
+                if (!v->Null)
+                    std::memcpy(&length, at, sizeof length);
+                v->Number = qint64(Texts.size());
+                v->Length = length;
+                Texts.append(reinterpret_cast<const char*>(at + sizeof length), length);
+                break;
+            }
+            case Kind::Integer:
+            case Kind::DateTime:
+                if (!v->Null)
+                    std::memcpy(&v->Number, at, fb::Statement::SizeAt(AColumns.Types[c]));
+                break;
+            default: {
+                QVariant value = AStatement.value(int(c));
+                if (AColumns.Kinds[c] == Kind::FixedText && value.isValid())
+                    value = QVariant(prim::TrimRight(value.toString()));
+                v->Number = qint64(Others.size());
+                Others.push_back(std::move(value));
+                break;
+            }
+            }
+        }
+        ++Rows;
+    }
+};
+
+class PackedRecord final : public TAnyDBRecord {
+public:
+    explicit PackedRecord(const Columns& AColumns)
+        : m_columns(AColumns)
+        , m_lastTexts(AColumns.Kinds.size())
+    {
+    }
+    void SetRow(const PackedRows& ARows, int ARow)
+    {
+        m_rows = &ARows;
+        m_row = ARows.Values.data() + size_t(ARow) * m_columns.Kinds.size();
+    }
+
+    int ColumnCount() const override { return m_columns.Count(); }
+    bool IsNull(int AColumn) const override
+    {
+        m_columns.At(AColumn);
+        return m_row[AColumn].Null;
+    }
+    QString Text(int AColumn) const override
+    {
+        const PackedValue& v = At(AColumn);
+        switch (m_columns.Kinds[size_t(AColumn)]) {
+        case Kind::Varying:
+            return v.Null ? QString()
+                          : m_lastTexts[size_t(AColumn)].Take(
+                              QByteArrayView(m_rows->Texts.data() + v.Number, qsizetype(v.Length)));
+        case Kind::FixedText:
+        case Kind::TextBlob:
+            return m_rows->Others[size_t(v.Number)].toString();
+        default:
+            throw Columns::NotText(AColumn);
+        }
+    }
+    int Int(int AColumn) const override
+    {
+        m_columns.CheckInteger(AColumn);
+        return Columns::ToInt(AColumn, IntOf(AColumn));
+    }
+    TDateTime DateTime(int AColumn) const override
+    {
+        m_columns.CheckDateTime(AColumn);
+        return TimeOf(AColumn);
+    }
+    QVariant Value(int AColumn) const override
+    {
+        const PackedValue& v = At(AColumn);
+        if (v.Null)
+            return QVariant();
+        switch (m_columns.Kinds[size_t(AColumn)]) {
+        case Kind::DateTime:
+            return QVariant::fromValue(TVarDateTime(TimeOf(AColumn)));
+        case Kind::Varying:
+            return QVariant(Text(AColumn));
+        case Kind::Integer: // as the statement gives it
+            return fb::SqlType(m_columns.Types[size_t(AColumn)]) == fb::SqlType::Int64
+                ? QVariant::fromValue(qlonglong(IntOf(AColumn)))
+                : QVariant(int(IntOf(AColumn)));
+        default:
+            return m_rows->Others[size_t(v.Number)];
+        }
+    }
+
+private:
+    const PackedValue& At(int AColumn) const
+    {
+        m_columns.At(AColumn);
+        return m_row[AColumn];
+    }
+    const unsigned char* BytesOf(int AColumn) const
+    {
+        return reinterpret_cast<const unsigned char*>(&m_row[AColumn].Number);
+    }
+    qint64 IntOf(int AColumn) const
+    {
+        return m_row[AColumn].Null ? 0
+                                   : fb::Statement::IntAt(m_columns.Types[size_t(AColumn)], BytesOf(AColumn));
+    }
+    TDateTime TimeOf(int AColumn) const
+    {
+        return m_row[AColumn].Null
+            ? 0
+            : fb::Statement::DateTimeAt(m_columns.Types[size_t(AColumn)], BytesOf(AColumn));
+    }
+
+    const Columns& m_columns;
+    const PackedRows* m_rows = nullptr;
+    const PackedValue* m_row = nullptr;
+    mutable std::vector<LastText> m_lastTexts;
+};
+
+// The fetching thread packs rows in batches; one reader thread hands them
+// to the record function in the order fetched. The first exception the
+// function throws stops the fetching and is thrown again on the fetching
+// thread.
+class BesideReader {
+public:
+    BesideReader(const fb::Statement& AStatement, const std::function<void(const TAnyDBRecord&)>& ARecord)
+        : m_columns(AStatement)
+        , m_record(ARecord)
+        , m_filling(NewBatch())
+        , m_thread([this] { Run(); })
+    {
+    }
+    ~BesideReader()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+            m_batches.clear();
+        }
+        m_ready.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // False once the reader has failed: fetch no further.
+    bool Pack(const fb::Statement& AStatement)
+    {
+        if (m_places.empty())
+            for (int c = 0; c < m_columns.Count(); ++c)
+                m_places.push_back(AStatement.place(c));
+        m_filling->Pack(AStatement, m_columns, m_places);
+        if (m_filling->Rows < BatchRows)
+            return true;
+        return Hand(std::exchange(m_filling, NewBatch()), false);
+    }
+    // Hands the last rows and waits for the reader.
+    void Finish()
+    {
+        Hand(std::move(m_filling), true);
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    static constexpr int BatchRows = 512;
+
+    std::unique_ptr<PackedRows> NewBatch() const
+    {
+        auto rows = std::make_unique<PackedRows>();
+        rows->Values.reserve(size_t(BatchRows) * m_columns.Kinds.size());
+        rows->Texts.reserve(size_t(BatchRows) * 256);
+        return rows;
+    }
+    bool Hand(std::unique_ptr<PackedRows> ABatch, bool ALast)
+    {
+        bool wake = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_failure)
+                return false;
+            m_batches.push_back(std::move(ABatch));
+            m_done = ALast;
+            wake = m_waiting; // a reader still busy takes the batch without a signal
+        }
+        if (wake)
+            m_ready.notify_one();
+        return true;
+    }
+    void Run()
+    {
+        PackedRecord record(m_columns);
+        for (;;) {
+            std::unique_ptr<PackedRows> batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_waiting = true;
+                m_ready.wait(lock, [this] { return m_done || !m_batches.empty(); });
+                m_waiting = false;
+                if (m_batches.empty())
+                    return;
+                batch = std::move(m_batches.front());
+                m_batches.pop_front();
+            }
+            try {
+                for (int r = 0; r < batch->Rows; ++r) {
+                    record.SetRow(*batch, r);
+                    m_record(record);
+                }
+            } catch (...) {
+                const std::lock_guard lock(m_mutex);
+                m_failure = std::current_exception();
+                m_batches.clear();
+                return;
+            }
+        }
+    }
+
+    const Columns m_columns;
+    std::vector<fb::Statement::Place> m_places; // known from the first row
+    const std::function<void(const TAnyDBRecord&)>& m_record;
+    std::unique_ptr<PackedRows> m_filling;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<std::unique_ptr<PackedRows>> m_batches;
+    bool m_done = false;
+    bool m_waiting = false;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: started once the rest is made
 };
 
 } // namespace fbquery_detail
 
 bool TFbQuery::ReadEachRecord(TAnyDBConnection& AConnection, const QString& ASql,
-    const TAnyDBBindValues& AValues, const std::function<void(const TAnyDBRecord&)>& ARecord, QString& AError)
+    const TAnyDBBindValues& AValues, const std::function<void(const TAnyDBRecord&)>& ARecord, QString& AError,
+    bool ABeside)
 {
     AError.clear();
     try {
-        AConnection.OpenSql(ASql, AValues, [&ARecord](fb::Statement& st) {
+        AConnection.OpenSql(ASql, AValues, [&ARecord, ABeside](fb::Statement& st) {
+            if (ABeside) {
+                fbquery_detail::BesideReader reader(st, ARecord);
+                try {
+                    while (st.fetch() && reader.Pack(st)) { }
+                } catch (...) {
+                    // The rows fetched before a failure are handed on, as in place.
+                    reader.Finish();
+                    throw;
+                }
+                reader.Finish();
+                return;
+            }
             const fbquery_detail::StatementRecord record(st);
             while (st.fetch())
                 ARecord(record);

@@ -63,10 +63,12 @@ public:
     // Runs the select and hands each fetched row to ARecord to read by
     // column, straight from the statement (no dataset, no variants). False
     // with the reason in AError, also when a column is asked for a kind it
-    // is not; throws what ARecord throws otherwise.
+    // is not; throws what ARecord throws otherwise. ABeside: ARecord runs
+    // on a thread of its own, one row after another in the order fetched,
+    // while this thread fetches the next rows.
     static bool ReadEachRecord(TAnyDBConnection& AConnection, const QString& ASql,
         const TAnyDBBindValues& AValues, const std::function<void(const TAnyDBRecord&)>& ARecord,
-        QString& AError);
+        QString& AError, bool ABeside = false);
 
 private:
     TAnyDBBindValues CurrentValues() const;

@@ -640,10 +640,18 @@ TEST_F(DatabaseObject, RowsHandedOnOneAtATimeMatchTheDataset)
     EXPECT_TRUE(db.SqlText().isEmpty());
 }
 
+// Both ways of reading records: in place, and on a thread beside the fetch.
+bool SelectEachRecordInPlaceOrBeside(
+    TAnyDB& ADb, bool ABeside, const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord)
+{
+    return ABeside ? ADb.DoSelect_EachRecordBeside(ASql, ARecord) : ADb.DoSelect_EachRecord(ASql, ARecord);
+}
+
 // Records read each kind straight from the fetched rows: the values a
 // dataset would show, NULL as "", 0 and date 0, a text beyond U+FFFF
 // intact, a text repeated down a column each time; the where parameters
-// built apply as for any select.
+// built apply as for any select. Read beside the fetch, the same values
+// come in the same order, also over many batches of rows.
 TEST_F(DatabaseObject, RecordsReadEachColumnInTheKindAsked)
 {
     Exec(QStringLiteral("insert into t_X (ID, A, B, Name, OrderDateTime, Flag, Code, Memo) values "
@@ -655,33 +663,67 @@ TEST_F(DatabaseObject, RecordsReadEachColumnInTheKindAsked)
         return AValue == 0 ? QStringLiteral("0")
                            : dtv::ToQDateTime(AValue).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     };
-    QStringList rows;
-    ASSERT_TRUE(db.DoSelect_EachRecord(
-        QStringLiteral("select ID, A, B, Name, OrderDateTime, Flag, Code, Memo from t_X order by ID"),
-        [&](const TAnyDBRecord& ARow) {
-            EXPECT_EQ(ARow.ColumnCount(), 8);
-            QStringList nulls;
-            for (int c = 0; c < ARow.ColumnCount(); ++c)
-                nulls << (ARow.IsNull(c) ? u"N"_qs : u"-"_qs);
-            rows << QStringList({QString::number(ARow.Int(0)), ARow.Text(1), QString::number(ARow.Int(2)),
-                                    ARow.Text(3), when(ARow.DateTime(4)), QString::number(ARow.Int(5)),
-                                    ARow.Text(6), ARow.Text(7), nulls.join(QString())})
-                        .join(u'|');
-        }))
-        << db.LastExceptionMessage.toStdString();
-    EXPECT_EQ(rows.join(u'\n').toStdString(),
-        QStringList({u"1|甲|-7|\U00020000乙|2024-03-05 13:45:12.345|1|AB|长备注|--------"_qs,
-                        u"2||0||0|0|||-NNNNNNN"_qs,
-                        u"3|甲|2147483647||1890-01-01 06:00:00.000|0|XYZ123||-------N"_qs})
-            .join(u'\n')
-            .toStdString());
-    EXPECT_TRUE(db.SqlText().isEmpty());
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the fetch" : "in place");
+        QStringList rows;
+        ASSERT_TRUE(SelectEachRecordInPlaceOrBeside(db, beside,
+            QStringLiteral("select ID, A, B, Name, OrderDateTime, Flag, Code, Memo from t_X order by ID"),
+            [&](const TAnyDBRecord& ARow) {
+                EXPECT_EQ(ARow.ColumnCount(), 8);
+                QStringList nulls;
+                for (int c = 0; c < ARow.ColumnCount(); ++c)
+                    nulls << (ARow.IsNull(c) ? u"N"_qs : u"-"_qs);
+                rows << QStringList({QString::number(ARow.Int(0)), ARow.Text(1), QString::number(ARow.Int(2)),
+                                        ARow.Text(3), when(ARow.DateTime(4)), QString::number(ARow.Int(5)),
+                                        ARow.Text(6), ARow.Text(7), nulls.join(QString())})
+                            .join(u'|');
+            }))
+            << db.LastExceptionMessage.toStdString();
+        EXPECT_EQ(rows.join(u'\n').toStdString(),
+            QStringList({u"1|甲|-7|\U00020000乙|2024-03-05 13:45:12.345|1|AB|长备注|--------"_qs,
+                            u"2||0||0|0|||-NNNNNNN"_qs,
+                            u"3|甲|2147483647||1890-01-01 06:00:00.000|0|XYZ123||-------N"_qs})
+                .join(u'\n')
+                .toStdString());
+        EXPECT_TRUE(db.SqlText().isEmpty());
 
-    QList<int> ids;
-    db.AddWhereParam(QStringLiteral("B"), -7);
-    ASSERT_TRUE(db.DoSelect_EachRecord(
-        QStringLiteral("select ID from t_X"), [&ids](const TAnyDBRecord& ARow) { ids << ARow.Int(0); }));
-    EXPECT_EQ(ids, QList<int>({1}));
+        QList<int> ids;
+        db.AddWhereParam(QStringLiteral("B"), -7);
+        ASSERT_TRUE(SelectEachRecordInPlaceOrBeside(db, beside, QStringLiteral("select ID from t_X"),
+            [&ids](const TAnyDBRecord& ARow) { ids << ARow.Int(0); }));
+        EXPECT_EQ(ids, QList<int>({1}));
+    }
+
+    // Many rows: each value read as its row holds it, in the order fetched.
+    Exec(QStringLiteral("execute block as declare i integer = 10; begin "
+                        "while (i < 3010) do begin "
+                        "insert into t_X (ID, A, B, Name, OrderDateTime, Code, Memo) values (:i, "
+                        "iif(mod(:i, 7) = 0, null, '组' || (:i / 100)), :i * 3, '名' || :i, "
+                        "dateadd(:i second to timestamp '2024-01-01 00:00:00'), cast(:i as char(6)), "
+                        "iif(mod(:i, 5) = 0, '备注' || :i, null)); "
+                        "i = i + 1; end end"));
+    const QString sql = QStringLiteral("select ID, A, B, Name, OrderDateTime, Code, Price, Memo from t_X "
+                                       "where ID >= 10 order by ID");
+    QStringList inPlace;
+    QStringList beside;
+    for (QStringList* out : {&inPlace, &beside})
+        ASSERT_TRUE(SelectEachRecordInPlaceOrBeside(db, out == &beside, sql, [out](const TAnyDBRecord& ARow) {
+            QStringList values;
+            for (int c = 0; c < ARow.ColumnCount(); ++c)
+                values << ARow.Value(c).toString() << QString::fromLatin1(ARow.Value(c).typeName());
+            values << ARow.Text(1) << ARow.Text(5) << ARow.Text(7)
+                   << QString::number(ARow.DateTime(4), 'f', 9) << QString::number(ARow.Int(2))
+                   << (ARow.IsNull(1) ? u"N"_qs : u"-"_qs);
+            *out << values.join(u'|');
+        }));
+    ASSERT_EQ(beside.size(), 3000);
+    for (int i : {0, 4, 1234, 2999})
+        EXPECT_EQ(beside.at(i).toStdString(), inPlace.at(i).toStdString());
+    EXPECT_TRUE(beside == inPlace);
+    // ID 10 and ID 14 (no group), each column read as the row holds it.
+    EXPECT_TRUE(beside.at(0).endsWith(u"|组0|10|备注10|45292.000115741|30|-"_qs))
+        << beside.at(0).toStdString();
+    EXPECT_TRUE(beside.at(4).endsWith(u"||14||45292.000162037|42|N"_qs)) << beside.at(4).toStdString();
 }
 
 // A record asked for a column it has not, or for a kind the column is not,
@@ -713,20 +755,22 @@ TEST_F(DatabaseObject, ARecordReadThatCannotBeMadeFailsTheSelect)
         {"a fetch failing at the third row", QStringLiteral("select ID, 10/(ID-4) as Q from t_X order by ID"),
             [](const TAnyDBRecord& r) { r.Int(0); }, 2},
     };
-    for (const Case& c : cases) {
-        actions.clear();
-        int handed = 0;
-        EXPECT_FALSE(db.DoSelect_EachRecord(c.sql, [&](const TAnyDBRecord& ARow) {
-            c.read(ARow);
-            ++handed;
-        })) << c.what;
-        EXPECT_EQ(handed, c.rowsBefore) << c.what;
-        EXPECT_TRUE(db.LastExecutionFailed()) << c.what;
-        EXPECT_FALSE(db.LastExceptionMessage.isEmpty()) << c.what;
-        EXPECT_EQ(actions, QStringList({QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRecord")}))
-            << c.what;
-        EXPECT_TRUE(db.SqlText().isEmpty()) << c.what;
-    }
+    for (const bool beside : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(beside ? "beside the fetch" : "in place");
+            actions.clear();
+            int handed = 0;
+            EXPECT_FALSE(SelectEachRecordInPlaceOrBeside(db, beside, c.sql, [&](const TAnyDBRecord& ARow) {
+                c.read(ARow);
+                ++handed;
+            })) << c.what;
+            EXPECT_EQ(handed, c.rowsBefore) << c.what;
+            EXPECT_TRUE(db.LastExecutionFailed()) << c.what;
+            EXPECT_FALSE(db.LastExceptionMessage.isEmpty()) << c.what;
+            EXPECT_EQ(actions, QStringList({QStringLiteral("TAnyDB_Firedac.Virtual_SelectEachRecord")}))
+                << c.what;
+            EXPECT_TRUE(db.SqlText().isEmpty()) << c.what;
+        }
     // The connection is fine afterwards.
     int rows = 0;
     EXPECT_TRUE(db.DoSelect_EachRecord(sql, [&rows](const TAnyDBRecord&) { ++rows; }));

@@ -927,15 +927,7 @@ qint64 Statement::intValue(int column) const
         throw Error(QStringLiteral("column %1 is not an integer").arg(column));
     if (d->nullAt(f))
         return 0;
-    const unsigned char* at = d->outBuf.data() + f.offset;
-    switch (f.type) {
-    case SQL_SHORT:
-        return fsd::Load<qint16>(at);
-    case SQL_LONG:
-        return fsd::Load<qint32>(at);
-    default:
-        return fsd::Load<qint64>(at);
-    }
+    return IntAt(int(f.type), d->outBuf.data() + f.offset);
 }
 
 TDateTime Statement::dateTimeValue(int column) const
@@ -943,21 +935,68 @@ TDateTime Statement::dateTimeValue(int column) const
     const fsd::Field& f = d->field(column);
     if (d->nullAt(f))
         return 0;
-    const unsigned char* at = d->outBuf.data() + f.offset;
+    if (f.type != SQL_TYPE_DATE && f.type != SQL_TYPE_TIME && f.type != SQL_TIMESTAMP)
+        throw Error(QStringLiteral("column %1 is not a date or time").arg(column));
+    return DateTimeAt(int(f.type), d->outBuf.data() + f.offset);
+}
+
+Statement::Place Statement::place(int column) const
+{
+    const fsd::Field& f = d->field(column);
+    return Place {f.offset, f.nullOffset};
+}
+
+const unsigned char* Statement::rowBytes() const
+{
+    return d->outBuf.data();
+}
+
+unsigned Statement::SizeAt(int AType)
+{
+    switch (AType & ~1) {
+    case SQL_SHORT:
+        return sizeof(qint16);
+    case SQL_LONG:
+        return sizeof(qint32);
+    case SQL_INT64:
+        return sizeof(qint64);
+    case SQL_TYPE_DATE:
+        return sizeof(ISC_DATE);
+    case SQL_TYPE_TIME:
+        return sizeof(ISC_TIME);
+    case SQL_TIMESTAMP:
+        return sizeof(ISC_DATE) + sizeof(ISC_TIME);
+    default:
+        return 0;
+    }
+}
+
+qint64 Statement::IntAt(int AType, const unsigned char* ABytes)
+{
+    switch (AType & ~1) {
+    case SQL_SHORT:
+        return fsd::Load<qint16>(ABytes);
+    case SQL_LONG:
+        return fsd::Load<qint32>(ABytes);
+    default:
+        return fsd::Load<qint64>(ABytes);
+    }
+}
+
+TDateTime Statement::DateTimeAt(int AType, const unsigned char* ABytes)
+{
     auto timeOfDay = [](ISC_TIME t) {
         // Whole milliseconds, as the program's date-times hold them.
         return double(t / 10) / dtv::MSecsPerDay;
     };
-    switch (f.type) {
+    switch (AType & ~1) {
     case SQL_TYPE_DATE:
-        return double(fsd::Load<ISC_DATE>(at) - fsd::DateShift);
+        return double(fsd::Load<ISC_DATE>(ABytes) - fsd::DateShift);
     case SQL_TYPE_TIME:
-        return timeOfDay(fsd::Load<ISC_TIME>(at));
-    case SQL_TIMESTAMP:
-        return dtv::ComposeDateTime(double(fsd::Load<ISC_DATE>(at) - fsd::DateShift),
-            timeOfDay(fsd::Load<ISC_TIME>(at + sizeof(ISC_DATE))));
+        return timeOfDay(fsd::Load<ISC_TIME>(ABytes));
     default:
-        throw Error(QStringLiteral("column %1 is not a date or time").arg(column));
+        return dtv::ComposeDateTime(double(fsd::Load<ISC_DATE>(ABytes) - fsd::DateShift),
+            timeOfDay(fsd::Load<ISC_TIME>(ABytes + sizeof(ISC_DATE))));
     }
 }
 

@@ -130,6 +130,20 @@ public:
     // A blob column's id without reading it (read later with Blob::Read).
     BlobId blobId(int column) const;
 
+    // For a reader that copies many rows to read them later: where a column
+    // lies in the current row's bytes (rowBytes(), valid until the next
+    // fetch), and how to read a number or a date-time from its copied bytes
+    // (ABytes of a column of SqlType AType, SizeAt(AType) of them).
+    struct Place {
+        unsigned Offset = 0;
+        unsigned NullOffset = 0;
+    };
+    Place place(int column) const;
+    const unsigned char* rowBytes() const;
+    static unsigned SizeAt(int AType); // 0 for a type read otherwise
+    static qint64 IntAt(int AType, const unsigned char* ABytes);
+    static TDateTime DateTimeAt(int AType, const unsigned char* ABytes);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
