@@ -237,20 +237,31 @@ TExpressAddress* TExpressAddressList::Add(TExpressAddress* AEntry)
 bool TExpressAddressList::LoadFromDB_All()
 {
     FLoadOnFirstUse = false;
-    FItems.clear();
+    // The entries read before are let go on the reading thread, beside the
+    // fetch (20,000 of them cost a later opening as much as making them).
+    std::vector<std::unique_ptr<TExpressAddress>> previous;
+    previous.swap(FItems);
     TAnyDB& db = AnyDB();
     if (!db.IsConnected())
         return false;
     // Row by row into the entries, each value read once from the fetched
-    // row (no dataset of the whole book, no variant per value); the server
-    // returns them unsorted, and the entries, not the rows, are put in the
-    // order of the names.
+    // row (no dataset of the whole book, no variant per value), the entries
+    // made on a thread beside the fetch; the server returns them unsorted,
+    // and the entries, not the rows, are put in the order of the names.
+    // The first four code units of each name, in that order, decide most
+    // comparisons without reading the names themselves. A name of at most
+    // four units (none of them U+0000) is its prefix whole: two such names
+    // with one prefix are equal without a look.
     std::vector<std::unique_ptr<TExpressAddress>> read;
-    const bool ok = db.DoSelect_EachRecord(
+    std::vector<std::pair<quint64, size_t>> order;
+    std::vector<char> whole;
+    const bool ok = db.DoSelect_EachRecordBeside(
         QStringLiteral(
             "select AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, PostCode, "
             "Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime from t_Express_Address"),
-        [&read](const TAnyDBRecord& ARow) {
+        [&read, &order, &whole, &previous](const TAnyDBRecord& ARow) {
+            if (!previous.empty())
+                previous.clear();
             auto e = std::make_unique<TExpressAddress>();
             e->AddressID = ARow.Int(0);
             e->Name = ARow.Text(1);
@@ -263,23 +274,14 @@ bool TExpressAddressList::LoadFromDB_All()
             e->GroupName = ARow.Text(8);
             e->PrintedCount = ARow.Int(9);
             e->LastPrintedDateTime = ARow.DateTime(10);
+            order.emplace_back(expressaddress_detail::CodePointPrefix(e->Name), read.size());
+            whole.push_back(e->Name.size() <= 4 && !e->Name.contains(QChar(0)));
             read.push_back(std::move(e));
         });
     if (!ok)
         return false;
     // The order the server's "order by Name" gave: by code point (a name
     // beyond U+FFFF after every other), ties in the order read.
-    // The first four code units of each name, in that order, decide most
-    // comparisons without reading the names themselves.
-    // A name of at most four units (none of them U+0000) is its prefix
-    // whole: two such names with one prefix are equal without a look.
-    std::vector<std::pair<quint64, size_t>> order(read.size());
-    std::vector<char> whole(read.size());
-    for (size_t i = 0; i < read.size(); ++i) {
-        const QString& name = read[i]->Name;
-        order[i] = {expressaddress_detail::CodePointPrefix(name), i};
-        whole[i] = name.size() <= 4 && !name.contains(QChar(0));
-    }
     std::stable_sort(order.begin(), order.end(), [&read, &whole](const auto& A, const auto& B) {
         if (A.first != B.first)
             return A.first < B.first;
