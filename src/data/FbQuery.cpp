@@ -763,11 +763,24 @@ public:
 private:
     static constexpr int BatchRows = 512;
 
-    std::unique_ptr<PackedRows> NewBatch() const
+    // A batch the reader has read is filled again: its room stays made.
+    std::unique_ptr<PackedRows> NewBatch()
     {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_read.empty()) {
+                std::unique_ptr<PackedRows> rows = std::move(m_read.back());
+                m_read.pop_back();
+                rows->Values.clear();
+                rows->Texts.clear();
+                rows->Others.clear();
+                rows->Rows = 0;
+                return rows;
+            }
+        }
         auto rows = std::make_unique<PackedRows>();
         rows->Values.reserve(size_t(BatchRows) * m_columns.Kinds.size());
-        rows->Texts.reserve(size_t(BatchRows) * 256);
+        rows->Texts.reserve(size_t(BatchRows) * 64);
         return rows;
     }
     bool Hand(std::unique_ptr<PackedRows> ABatch, bool ALast)
@@ -805,6 +818,8 @@ private:
                     record.SetRow(*batch, r);
                     m_record(record);
                 }
+                const std::lock_guard lock(m_mutex);
+                m_read.push_back(std::move(batch));
             } catch (...) {
                 const std::lock_guard lock(m_mutex);
                 m_failure = std::current_exception();
@@ -817,13 +832,14 @@ private:
     const Columns m_columns;
     std::vector<fb::Statement::Place> m_places; // known from the first row
     const std::function<void(const TAnyDBRecord&)>& m_record;
-    std::unique_ptr<PackedRows> m_filling;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<std::unique_ptr<PackedRows>> m_batches;
+    std::vector<std::unique_ptr<PackedRows>> m_read;
     bool m_done = false;
     bool m_waiting = false;
     std::exception_ptr m_failure;
+    std::unique_ptr<PackedRows> m_filling;
     std::thread m_thread; // last: started once the rest is made
 };
 
