@@ -770,19 +770,22 @@ bool TAnyDB::Virtual_SelectEachRow(const std::function<void(const TDataSet&)>& A
 
 bool TAnyDB::DoSelect_EachRecord(const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord)
 {
-    if (!ASql.isEmpty())
-        SetSqlText(ASql);
-    AddWhereClauseIfNeeded();
-    return Virtual_SelectEachRecord(ARecord, true, false);
+    return SelectEachRecord(ASql, ARecord, false);
 }
 
 bool TAnyDB::DoSelect_EachRecordBeside(
     const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord)
 {
+    return SelectEachRecord(ASql, ARecord, true);
+}
+
+bool TAnyDB::SelectEachRecord(
+    const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord, bool ABeside)
+{
     if (!ASql.isEmpty())
         SetSqlText(ASql);
     AddWhereClauseIfNeeded();
-    return Virtual_SelectEachRecord(ARecord, true, true);
+    return Virtual_SelectEachRecord(ARecord, true, ABeside);
 }
 
 bool TAnyDB::Virtual_SelectEachRecord(const std::function<void(const TAnyDBRecord&)>&, bool AClear, bool)

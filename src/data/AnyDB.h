@@ -349,6 +349,8 @@ private:
     bool CheckTableAndField(const QString& ATableName, const QString& AFieldName);
     QVariant ScalarOf(const QString& ASql, const QString* AKeyName, const QVariant* AKeyValue, bool& AOk);
     std::unique_ptr<TDataSet> SelectOf(const QString& ASql);
+    bool SelectEachRecord(
+        const QString& ASql, const std::function<void(const TAnyDBRecord&)>& ARecord, bool ABeside);
     // MakeInsertSql for the data parameters, remembered for a batch of
     // inserts with the same columns.
     QString InsertText(const QString& ATableName);
