@@ -80,78 +80,37 @@ void AddBook(const fb::ConnectParams& AParams)
 // The preview's rows stored with keys counted up from one above the largest.
 void RawInsert(TFirebirdRawClient& AC, const TExpressAddressPreview& ARows)
 {
-    using namespace Firebird;
-    ITransaction* t = AC.att->startTransaction(&AC.st, 0, nullptr);
-    AC.Check();
-    IStatement* s = AC.att->prepare(&AC.st, t, 0,
+    TFirebirdRawClient::Insert in = AC.PrepareInsert(
         "insert into t_Express_Address (AddressID, Name, CompanyName, DetailedAddress, PhoneMobileNo, "
         "PostCode, IsSender, GroupName, Remark, LastPrintedDateTime, PrintedCount) values (?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?)",
-        3, 0);
-    AC.Check();
-    IMessageMetadata* in = s->getInputMetadata(&AC.st);
-    AC.Check();
-    constexpr unsigned Columns = 11;
-    std::vector<unsigned char> buf(in->getMessageLength(&AC.st));
-    unsigned off[Columns];
-    unsigned nul[Columns];
-    for (unsigned i = 0; i < Columns; ++i) {
-        off[i] = in->getOffset(&AC.st, i);
-        nul[i] = in->getNullOffset(&AC.st, i);
-    }
-    AC.Check();
-    qint32 id = 1;
-    {
-        IMessageMetadata* out = nullptr;
-        ITransaction* mt = nullptr;
-        IStatement* m
-            = AC.PrepareSelect("select coalesce(max(AddressID), 0) from t_Express_Address", mt, out);
-        std::vector<unsigned char> row(out->getMessageLength(&AC.st));
-        IResultSet* rs = m->openCursor(&AC.st, mt, nullptr, nullptr, out, 0);
-        AC.Check();
-        if (rs->fetchNext(&AC.st, row.data()) == IStatus::RESULT_OK) {
-            std::memcpy(&id, row.data() + out->getOffset(&AC.st, 0), 4);
-            ++id;
-        }
-        AC.CloseSelect(rs, out, m, mt);
-    }
-    const auto text = [&](unsigned char* b, unsigned o, const QString& v) {
-        const QByteArray u = v.toUtf8();
-        const quint16 len = quint16(u.size());
-        std::memcpy(b + o, &len, 2);
-        std::memcpy(b + o + 2, u.constData(), len);
-    };
-    const auto int32 = [](unsigned char* b, unsigned o, qint32 v) { std::memcpy(b + o, &v, 4); };
+        "?, ?, ?, ?, ?, ?)");
+    qint32 id = AC.NextKey("select coalesce(max(AddressID), 0) from t_Express_Address");
     // 1900-01-01 00:00, the time an imported entry gets: day 15021 of the
     // server's calendar, no time of day.
-    const auto never = [](unsigned char* b, unsigned o) {
+    const auto never = [](unsigned char* b) {
         const qint32 date = 15021;
         const quint32 time = 0;
-        std::memcpy(b + o, &date, 4);
-        std::memcpy(b + o + 4, &time, 4);
+        std::memcpy(b, &date, 4);
+        std::memcpy(b + 4, &time, 4);
     };
     using C = TExpressAddressImportFieldsConfig;
     const QString none;
     for (int i = 0; i < ARows.size(); ++i) {
         const TExpressAddressPreviewRow r = ARows.at(i);
-        unsigned char* b = buf.data();
-        int32(b, off[0], id++);
-        text(b, off[1], r.Values[C::dName]);
-        text(b, off[2], r.Values[C::dCompany]);
-        text(b, off[3], r.Values[C::dAddress]);
-        text(b, off[4], r.Values[C::dPhone]);
-        text(b, off[5], r.Values[C::dPostCode]);
-        std::memset(b + off[6], 0, 2);
-        text(b, off[7], none);
-        text(b, off[8], r.Values[C::dRemark]);
-        never(b, off[9]);
-        int32(b, off[10], 0);
-        for (unsigned n : nul)
-            std::memset(b + n, 0, 2);
-        s->execute(&AC.st, t, in, b, nullptr, nullptr);
-        AC.Check();
+        in.Int32(0, id++);
+        in.Text(1, r.Values[C::dName]);
+        in.Text(2, r.Values[C::dCompany]);
+        in.Text(3, r.Values[C::dAddress]);
+        in.Text(4, r.Values[C::dPhone]);
+        in.Text(5, r.Values[C::dPostCode]);
+        std::memset(in.At(6), 0, 2);
+        in.Text(7, none);
+        in.Text(8, r.Values[C::dRemark]);
+        never(in.At(9));
+        in.Int32(10, 0);
+        AC.Execute(in);
     }
-    AC.CloseInsert(in, s, t);
+    AC.CloseInsert(in);
 }
 
 } // namespace addressimportbench_detail

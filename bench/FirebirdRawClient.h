@@ -5,11 +5,14 @@
 
 #include "data/firebird/FbConnection.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <firebird/Interface.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 struct TFirebirdRawClient {
     Firebird::IMaster* master = Firebird::fb_get_master_interface();
@@ -83,6 +86,71 @@ struct TFirebirdRawClient {
         Check();
         AT->commit(&st);
         Check();
+    }
+    // An insert prepared in a new transaction: its input message, and where
+    // each parameter and its null flag sit in it.
+    struct Insert {
+        Firebird::ITransaction* t = nullptr;
+        Firebird::IStatement* s = nullptr;
+        Firebird::IMessageMetadata* in = nullptr;
+        std::vector<unsigned char> buf;
+        std::vector<unsigned> off;
+        std::vector<unsigned> nul;
+
+        void Text(unsigned AParam, const QString& AValue)
+        {
+            const QByteArray u = AValue.toUtf8();
+            const quint16 len = quint16(u.size());
+            std::memcpy(buf.data() + off[AParam], &len, 2);
+            std::memcpy(buf.data() + off[AParam] + 2, u.constData(), len);
+        }
+        void Int32(unsigned AParam, qint32 AValue) { std::memcpy(buf.data() + off[AParam], &AValue, 4); }
+        void Int64(unsigned AParam, qint64 AValue) { std::memcpy(buf.data() + off[AParam], &AValue, 8); }
+        unsigned char* At(unsigned AParam) { return buf.data() + off[AParam]; }
+    };
+    Insert PrepareInsert(const char* ASql)
+    {
+        Insert i;
+        i.t = att->startTransaction(&st, 0, nullptr);
+        Check();
+        i.s = att->prepare(&st, i.t, 0, ASql, 3, 0);
+        Check();
+        i.in = i.s->getInputMetadata(&st);
+        Check();
+        i.buf.resize(i.in->getMessageLength(&st));
+        for (unsigned p = 0, n = i.in->getCount(&st); p < n; ++p) {
+            i.off.push_back(i.in->getOffset(&st, p));
+            i.nul.push_back(i.in->getNullOffset(&st, p));
+        }
+        Check();
+        return i;
+    }
+    // The message as it is sent as one row, no parameter NULL.
+    void Execute(Insert& AInsert)
+    {
+        for (unsigned n : AInsert.nul)
+            std::memset(AInsert.buf.data() + n, 0, 2);
+        AInsert.s->execute(&st, AInsert.t, AInsert.in, AInsert.buf.data(), nullptr, nullptr);
+        Check();
+    }
+    void CloseInsert(Insert& AInsert) { CloseInsert(AInsert.in, AInsert.s, AInsert.t); }
+    // One above the integer AMaxSql selects (a key counted up from the
+    // largest), 1 without a row.
+    qint32 NextKey(const char* AMaxSql)
+    {
+        Firebird::IMessageMetadata* out = nullptr;
+        Firebird::ITransaction* t = nullptr;
+        Firebird::IStatement* s = PrepareSelect(AMaxSql, t, out);
+        std::vector<unsigned char> row(out->getMessageLength(&st));
+        Firebird::IResultSet* rs = s->openCursor(&st, t, nullptr, nullptr, out, 0);
+        Check();
+        qint32 key = 1;
+        if (rs->fetchNext(&st, row.data()) == Firebird::IStatus::RESULT_OK) {
+            std::memcpy(&key, row.data() + out->getOffset(&st, 0), 4);
+            ++key;
+        }
+        CloseSelect(rs, out, s, t);
+        return key;
     }
     void Check()
     {
