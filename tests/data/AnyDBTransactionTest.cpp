@@ -9,6 +9,7 @@
 #include "data/Bcd.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
 #include "support/ServerDatabase.h"
@@ -122,6 +123,53 @@ TEST_F(DatabaseTransaction, RunnerStoresASequenceWholeOrNotAtAll)
     }));
     EXPECT_FALSE(connection.InTransaction());
     EXPECT_EQ(Count(), 2);
+}
+
+// The fault switch fails the Nth write after its arming, or a commit, once:
+// each through the runner leaves nothing, and the run after it stores.
+TEST_F(DatabaseTransaction, TheFaultSwitchFailsOneWriteOrCommitOnce)
+{
+    auto run = [&](int AFirstId) {
+        TAnyDBTransaction::TFailure failure;
+        const bool ok = TAnyDBTransaction::Run(
+            db,
+            [&](TAnyDBTransaction::TFailure& AFailure) {
+                for (int id = AFirstId; id < AFirstId + 3; ++id) {
+                    db.AddInParam(QStringLiteral("ID"), id);
+                    if (!db.DoInsert(QStringLiteral("t_X"))) {
+                        AFailure = {QStringLiteral("t_X.DB_Insert"), db.LastExceptionMessage};
+                        return false;
+                    }
+                }
+                return true;
+            },
+            &failure);
+        return std::make_pair(ok, failure.Reason);
+    };
+    for (int write = 1; write <= 3; ++write) {
+        fb::FaultSwitch::FailWrite(write);
+        const auto [ok, reason] = run(10 * write);
+        EXPECT_FALSE(ok) << write;
+        EXPECT_TRUE(reason.contains(fb::FaultSwitch::Message())) << reason.toStdString();
+        EXPECT_TRUE(fb::FaultSwitch::Fired());
+        EXPECT_EQ(fb::FaultSwitch::WritesSeen(), write);
+        EXPECT_EQ(Count(), 0);
+    }
+    fb::FaultSwitch::FailWrite(4); // the run has three writes: never reached
+    EXPECT_TRUE(run(40).first);
+    EXPECT_FALSE(fb::FaultSwitch::Fired());
+    EXPECT_EQ(fb::FaultSwitch::WritesSeen(), 3);
+    fb::FaultSwitch::Disarm();
+    EXPECT_EQ(Count(), 3);
+
+    fb::FaultSwitch::FailCommit();
+    const auto [ok, reason] = run(50);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(reason.contains(fb::FaultSwitch::Message())) << reason.toStdString();
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(), 3);
+    EXPECT_TRUE(run(50).first); // off again after firing once
+    EXPECT_EQ(Count(), 6);
 }
 
 // One field of one row in a run of its own: stored and committed; a key

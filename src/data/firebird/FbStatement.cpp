@@ -1,5 +1,6 @@
 #include "data/firebird/FbStatement.h"
 
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/firebird/FbInternal.h"
 #include "data/firebird/FbTransaction.h"
 
@@ -477,6 +478,7 @@ struct Statement::Impl final : internal::Child {
             throw Error(QStringLiteral("the statement returns rows: open it instead"));
         closeCursor();
         Firebird::ITransaction* t = use(tc);
+        FaultSwitch::BeforeWrite();
         Firebird::IMessageMetadata* im = prepareInput(t);
         const bool outputs = !out.fields.empty();
         affected = -1;

@@ -1,6 +1,7 @@
 #include "data/firebird/FbTransaction.h"
 
 #include "data/firebird/FbConnection.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/firebird/FbInternal.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ void Transaction::commit()
     Firebird::ITransaction* t = d ? d->active() : nullptr;
     if (!t)
         throw Error(QStringLiteral("the transaction is not active"));
+    FaultSwitch::BeforeCommit();
     // On failure the transaction stays active: the caller rolls it back.
     t->commit(d->st.fresh());
     d->st.check();
@@ -154,6 +156,7 @@ void Transaction::commitRetaining()
     Firebird::ITransaction* t = d ? d->active() : nullptr;
     if (!t)
         throw Error(QStringLiteral("the transaction is not active"));
+    FaultSwitch::BeforeCommit();
     t->commitRetaining(d->st.fresh());
     d->st.check();
 }
