@@ -1925,7 +1925,7 @@ struct TEwbChoice {
     const char* Key;
     int Parcels;
     std::function<void(TFormEwb&)> Make;
-    std::function<void(const QString& AChildSaid)> Check;
+    std::function<void()> Check;
 };
 
 class EwbChoicesTest : public DirectActionsTest {
@@ -1949,7 +1949,7 @@ protected:
                     PickWithKeys(AForm.frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
                     StopHere("payment");
                 },
-                [this](const QString&) {
+                [this] {
                     QStringList bodies;
                     for (const FakeHttpRequest& rq : server.requests())
                         if (rq.header("method") == "open.api.openCommon.planOrder")
@@ -1960,17 +1960,20 @@ protected:
                     EXPECT_EQ(pdf.jobs.size(), 1);
                 }},
             {"package-mode", 3,
-                [](TFormEwb& AForm) {
+                [this](TFormEwb& AForm) {
                     TypeParcel(*AForm.frmEwb, 3);
-                    modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) {
+                    bool chosen = false;
+                    modaldriver::WhenShown<TDlgSelectEwbPrinter>([&chosen](TDlgSelectEwbPrinter* d) {
                         TypeCopies(d, 3);
                         d->rbMasterChild->click();
+                        chosen = d->rbMasterChild->isVisible() && d->rbMasterChild->isChecked();
                         d->btnCancel->click();
                     });
                     AForm.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+                    ASSERT_TRUE(chosen) << ui.LastMessage().toStdString();
                     StopHere("package-mode");
                 },
-                [this](const QString&) {
+                [this] {
                     EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1) << ui.LastMessage().toStdString();
                     EXPECT_EQ(KyCalls("open.api.openCommon.createChildYdCode"), 1);
                     EXPECT_EQ(StoredLabels(),
@@ -2103,8 +2106,9 @@ TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
                 d->btnOK->click();
             });
             form.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
-            c.Check(child.Said);
+            c.Check();
         }
+        EXPECT_FALSE(child.Said.contains(QStringLiteral("Failure"))) << child.Said.toStdString();
 
         TApplicationHelper::SetExeName(QString());
         ASSERT_TRUE(db.CloseConnection());

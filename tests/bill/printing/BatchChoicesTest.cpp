@@ -35,10 +35,16 @@ constexpr int kOtherTemplate = 78;
 
 QString Blocks()
 {
-    return QStringLiteral(
-        "[Kind=Text][Name=收件人姓名][LeftMM=10][TopMM=10][WidthMM=80][HeightMM=8][FontName=宋体][FontSize=12][HorAlign=1]\n"
-        "[Kind=Text][Name=货物内容][LeftMM=10][TopMM=30][WidthMM=80][HeightMM=8][FontName=宋体][FontSize=12][HorAlign=1]\n"
-        "[Kind=Text][Name=固定备注1][LeftMM=10][TopMM=50][WidthMM=80][HeightMM=8][FontName=宋体][FontSize=12][HorAlign=1]\n");
+    QString text;
+    int top = 10;
+    for (const char* name : {"收件人姓名", "货物内容", "固定备注1"}) {
+        text += QStringLiteral("[Kind=Text][Name=%1][LeftMM=10][TopMM=%2][WidthMM=80][HeightMM=8]"
+                               "[FontName=宋体][FontSize=12][HorAlign=1]\n")
+                    .arg(QString::fromUtf8(name))
+                    .arg(top);
+        top += 20;
+    }
+    return text;
 }
 
 // One receiver of a sheet: its row's own values.
@@ -169,8 +175,9 @@ public:
         db.DoSelect_EachRow(
             QStringLiteral("select ReceiverName, GoodsContent, Remark from t_Express_Track order by TrackID"),
             [&r](const TDataSet& ARow) {
-                r << QStringLiteral("%1|%2|%3").arg(ARow.Fields(0)->AsString().trimmed(),
-                         ARow.Fields(1)->AsString().trimmed(), ARow.Fields(2)->AsString().trimmed());
+                r << QStringLiteral("%1|%2|%3")
+                         .arg(ARow.Fields(0)->AsString().trimmed(), ARow.Fields(1)->AsString().trimmed(),
+                             ARow.Fields(2)->AsString().trimmed());
             });
         return r;
     }
@@ -298,11 +305,12 @@ TEST_F(BatchChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextBatchPrints)
         ASSERT_TRUE(TExpressP2Files::WriteCheckedFieldsName(
             c.GoodsTicked ? QStringLiteral("[GoodsContent]") : QString()));
 
-        const killedchild::TKilledChild child = killedchild::RunChildUntilCut(
-            QStringLiteral("BatchChoicesKillChild.*"),
-            {{QStringLiteral("PP_CHOICE_KILL"), QLatin1String(c.Key)},
-                {QStringLiteral("PP_CHOICE_FOLDER"), folder}});
-        ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT ") + QLatin1String(c.Key))) << child.Said.toStdString();
+        const killedchild::TKilledChild child
+            = killedchild::RunChildUntilCut(QStringLiteral("BatchChoicesKillChild.*"),
+                {{QStringLiteral("PP_CHOICE_KILL"), QLatin1String(c.Key)},
+                    {QStringLiteral("PP_CHOICE_FOLDER"), folder}});
+        ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT ") + QLatin1String(c.Key)))
+            << child.Said.toStdString();
 
         // The next start: the workstation's options as stored, the sheet imported again.
         names.LoadOptionsFromIni_AllBills();
@@ -338,9 +346,10 @@ TEST_F(BatchChoicesTest, AnUntickedFieldPrintsTheTemplatesOwnValueNeverAnEarlier
     QApplication::processEvents();
     ClickField(form, QStringLiteral("货物内容"));
     ClickField(form, QStringLiteral("固定备注1"));
-    Import(form, WriteSheet(files.path(), QStringLiteral("货物"),
-                     {{QStringLiteral("张三"), QStringLiteral("书籍"), QStringLiteral("平邮")},
-                         {QStringLiteral("李四"), QStringLiteral("茶叶"), QStringLiteral("加急")}}));
+    Import(form,
+        WriteSheet(files.path(), QStringLiteral("货物"),
+            {{QStringLiteral("张三"), QStringLiteral("书籍"), QStringLiteral("平邮")},
+                {QStringLiteral("李四"), QStringLiteral("茶叶"), QStringLiteral("加急")}}));
     QStringList pages = PrintBatch(form);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("李四")) && pages[1].contains(QStringLiteral("茶叶"))
@@ -351,8 +360,10 @@ TEST_F(BatchChoicesTest, AnUntickedFieldPrintsTheTemplatesOwnValueNeverAnEarlier
     ClickField(form, QStringLiteral("货物内容"));
     ClickField(form, QStringLiteral("固定备注1"));
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // the table held printed rows
-    Import(form, WriteSheet(files.path(), QStringLiteral("货物"),
-                     {{QStringLiteral("王五"), QString(), QString()}, {QStringLiteral("赵六"), QString(), QString()}}));
+    Import(form,
+        WriteSheet(files.path(), QStringLiteral("货物"),
+            {{QStringLiteral("王五"), QString(), QString()},
+                {QStringLiteral("赵六"), QString(), QString()}}));
     pages = PrintBatch(form);
     ASSERT_EQ(pages.size(), 2);
     for (const QString& page : pages) {
