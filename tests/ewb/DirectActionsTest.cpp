@@ -57,8 +57,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include <utility>
@@ -1919,6 +1917,8 @@ TEST_F(DirectActionsTest, AKyChildWithoutItsAnswerIsNeverDrawnOnItsMastersValues
 
 namespace directactionstest_detail {
 
+using killedchild::StopHere;
+
 // A choice made in the electronic-waybill tab, as the kill test's child
 // makes it, and what the next print shows of it.
 struct TEwbChoice {
@@ -2016,14 +2016,6 @@ protected:
             QTest::keyClick(ACombo, before < target ? Qt::Key_Down : Qt::Key_Up);
             ASSERT_NE(ACombo->currentIndex(), before);
         }
-    }
-    // Says where it stopped and waits to be killed.
-    [[noreturn]] static void StopHere(const char* AKey)
-    {
-        std::printf("CUT %s\n", AKey);
-        std::fflush(stdout);
-        while (std::getchar() != EOF) { }
-        std::_Exit(1);
     }
 };
 

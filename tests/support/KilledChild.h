@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace killedchild {
 
 // What the child printed before it reached its cut or its end ("DONE").
@@ -47,6 +50,15 @@ inline TKilledChild RunChildUntilCut(const QString& AFilter, const QMap<QString,
 inline TKilledChild RunChildUntilCut(const QString& AFilter, const QString& AVariable, const QString& AValue)
 {
     return RunChildUntilCut(AFilter, {{AVariable, AValue}});
+}
+
+// The child's side: says where it stopped and waits to be killed there.
+[[noreturn]] inline void StopHere(const char* ACut)
+{
+    std::printf("CUT %s\n", ACut);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) { }
+    std::_Exit(1);
 }
 
 } // namespace killedchild

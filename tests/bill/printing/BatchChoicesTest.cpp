@@ -20,8 +20,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -204,14 +202,7 @@ struct TChoice {
     const char* PageSize; // of the template the next batch prints on
 };
 
-// Says where it stopped and waits to be killed.
-[[noreturn]] void StopHere(const char* AKey)
-{
-    std::printf("CUT %s\n", AKey);
-    std::fflush(stdout);
-    while (std::getchar() != EOF) { }
-    std::_Exit(1);
-}
+using killedchild::StopHere;
 
 // The choices, the same table for the child and the test.
 const std::vector<TChoice>& Choices()
