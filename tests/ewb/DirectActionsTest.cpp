@@ -8,8 +8,11 @@
 #include "app/Sys.h"
 #include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
+#include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameBillForEwb.h"
+#include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/FrameExpressTrackListView.h"
+#include "bill/printing/model/ExpressBatch.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/BillPanel.h"
@@ -20,13 +23,17 @@
 #include "ewb/model/EwbPrintRoad.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
+#include "ewb/screens/EwbSetup.h"
 #include "ewb/screens/FormEwb.h"
 #include "ewb/screens/FormEwbBillPrint.h"
+#include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
+#include "utils/system/ApplicationHelper.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -38,8 +45,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1902,6 +1911,267 @@ TEST_F(DirectActionsTest, AKyChildWithoutItsAnswerIsNeverDrawnOnItsMastersValues
         ui.Messages[0].Text.endsWith(QStringLiteral("没有单号回收功能，请联系快递公司业务员作废这个单号。")))
         << ui.Messages[0].Text.toStdString();
     EXPECT_EQ(Track(child.TrackID)->CopiesCount, EwbState::Obtained);
+}
+
+} // namespace directactionstest_detail
+
+namespace directactionstest_detail {
+
+using killedchild::StopHere;
+
+// A choice made in the electronic-waybill tab, as the kill test's child
+// makes it, and what the next print shows of it.
+struct TEwbChoice {
+    const char* Key;
+    int Parcels;
+    std::function<void(TFormEwb&)> Make;
+    std::function<void()> Check;
+};
+
+class EwbChoicesTest : public DirectActionsTest {
+protected:
+    void SetUp() override
+    {
+        DirectActionsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The shop's settings row, which the tab remembers its values in.
+        if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+            db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+            db.CommitTrans();
+        }
+    }
+    std::vector<TEwbChoice> Choices()
+    {
+        return {
+            {"payment", 1,
+                [](TFormEwb& AForm) {
+                    PickWithKeys(AForm.frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
+                    StopHere("payment");
+                },
+                [this] {
+                    QStringList bodies;
+                    for (const FakeHttpRequest& rq : server.requests())
+                        if (rq.header("method") == "open.api.openCommon.planOrder")
+                            bodies << QString::fromUtf8(rq.body);
+                    ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
+                    EXPECT_TRUE(bodies[0].contains(QStringLiteral("\"payMode\":20")))
+                        << bodies[0].toStdString();
+                    EXPECT_EQ(pdf.jobs.size(), 1);
+                }},
+            {"package-mode", 3,
+                [this](TFormEwb& AForm) {
+                    TypeParcel(*AForm.frmEwb, 3);
+                    bool chosen = false;
+                    modaldriver::WhenShown<TDlgSelectEwbPrinter>([&chosen](TDlgSelectEwbPrinter* d) {
+                        TypeCopies(d, 3);
+                        d->rbMasterChild->click();
+                        chosen = d->rbMasterChild->isVisible() && d->rbMasterChild->isChecked();
+                        d->btnCancel->click();
+                    });
+                    AForm.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+                    ASSERT_TRUE(chosen) << ui.LastMessage().toStdString();
+                    StopHere("package-mode");
+                },
+                [this] {
+                    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1) << ui.LastMessage().toStdString();
+                    EXPECT_EQ(KyCalls("open.api.openCommon.createChildYdCode"), 1);
+                    EXPECT_EQ(StoredLabels(),
+                        QStringList({QStringLiteral("KY1-2 of KY10001 2/3 printed"),
+                            QStringLiteral("KY1-3 of KY10001 3/3 printed"),
+                            QStringLiteral("KY10001 of KY10001 1/3 printed")}));
+                }},
+        };
+    }
+    // A parcel typed into the tab: sender, receiver, goods, AParcels
+    // parcels, a monthly account, the first service, and the first payment
+    // unless the tab shows one.
+    static void TypeParcel(TFrameEwb& AFrame, int AParcels)
+    {
+        const TEwbContentRecord c = Content(AParcels);
+        AFrame.frmSender->SetAddressRecord(c.SenderAddress);
+        AFrame.frmReceiver->SetAddressRecord(c.ReceiverAddress);
+        AFrame.cboGoodsName->setEditText(c.GoodsName);
+        AFrame.cboGoodsQty->setEditText(c.GoodsQty);
+        AFrame.EditMonthlyAccountNo->setText(QStringLiteral("0755123"));
+        AFrame.cboService->setCurrentIndex(0);
+        if (AFrame.cboPayment->currentText().isEmpty())
+            AFrame.cboPayment->setCurrentIndex(0);
+    }
+    // The number of labels typed into the printer dialog.
+    static void TypeCopies(TDlgSelectEwbPrinter* ADialog, int ACopies)
+    {
+        ADialog->EditBasicCopies->selectAll();
+        QTest::keyClicks(ADialog->EditBasicCopies, QString::number(ACopies));
+        ASSERT_EQ(ADialog->EditBasicCopies->value(), ACopies);
+    }
+    // A pick in a drop-down list with the arrow keys, as a user makes it.
+    static void PickWithKeys(QComboBox* ACombo, const QString& AText)
+    {
+        const int target = ACombo->findText(AText);
+        ASSERT_GE(target, 0) << AText.toStdString();
+        ACombo->setFocus();
+        while (ACombo->currentIndex() != target) {
+            const int before = ACombo->currentIndex();
+            QTest::keyClick(ACombo, before < target ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(ACombo->currentIndex(), before);
+        }
+    }
+};
+
+// Started by the kill test: the electronic-waybill tab on the Ky template,
+// where the user makes the choice the test names; killed before the tab
+// closes. Its options file is in the folder the test names.
+class EwbChoicesKillChild : public EwbChoicesTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("PP_EWB_CHOICE").isEmpty())
+            GTEST_SKIP() << "started by the kill test of EwbChoicesTest";
+        TApplicationHelper::SetExeName(
+            qEnvironmentVariable("PP_EWB_CHOICE_FOLDER") + QStringLiteral("/ParcelPrinter"));
+        EwbChoicesTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            EwbChoicesTest::TearDown();
+    }
+};
+
+TEST_F(EwbChoicesKillChild, ChoosesUntilKilled)
+{
+    std::printf("DB %s\n", qPrintable(tempDb.path()));
+    std::fflush(stdout);
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+    TFormEwb form;
+    form.show();
+    QApplication::processEvents();
+    const QString key = qEnvironmentVariable("PP_EWB_CHOICE");
+    for (const TEwbChoice& c : Choices())
+        if (key == QLatin1String(c.Key))
+            c.Make(form);
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// The payment picked in the tab and the package mode chosen in the printer
+// dialog are stored as they are made: after a kill, the next start's label
+// for the same parcel is paid and split as chosen, without choosing again.
+TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const QString ownDb = tempDb.path();
+    for (const TEwbChoice& c : Choices()) {
+        SCOPED_TRACE(c.Key);
+        QTemporaryDir folder;
+        const killedchild::TKilledChild child
+            = killedchild::RunChildUntilCut(QStringLiteral("EwbChoicesKillChild.*"),
+                {{QStringLiteral("PP_EWB_CHOICE"), QLatin1String(c.Key)},
+                    {QStringLiteral("PP_EWB_CHOICE_FOLDER"), folder.path()}});
+        ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT ") + QLatin1String(c.Key)))
+            << child.Said.toStdString();
+
+        // The next start: the child's database and options file.
+        ASSERT_TRUE(db.CloseConnection());
+        db.SetConnectionParams_Local_UTF8(child.ValueOf(QStringLiteral("DB")));
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        templates.LoadFromDB_All();
+        TApplicationHelper::SetExeName(folder.filePath(QStringLiteral("ParcelPrinter")));
+        options.LoadFromIni();
+        server.clearRequests();
+        pdf.jobs.clear();
+        names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+        {
+            TFormEwb form;
+            TypeParcel(*form.frmEwb, c.Parcels);
+            if (c.Parcels > 1)
+                ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+            modaldriver::WhenShown<TDlgSelectEwbPrinter>([&c](TDlgSelectEwbPrinter* d) {
+                TypeCopies(d, c.Parcels);
+                modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+                d->btnOK->click();
+            });
+            form.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+            c.Check();
+        }
+        EXPECT_FALSE(child.Said.contains(QStringLiteral("Failure"))) << child.Said.toStdString();
+
+        TApplicationHelper::SetExeName(QString());
+        ASSERT_TRUE(db.CloseConnection());
+        QFile::remove(child.ValueOf(QStringLiteral("DB")));
+        db.SetConnectionParams_Local_UTF8(ownDb);
+        ASSERT_TRUE(db.OpenConnection(false));
+        templates.LoadFromDB_All();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The electronic batch window writes each row's goods into the tab's boxes;
+// closing it remembers the tab's own goods, not the last row's, so the tab
+// and a batch with the goods column unticked print the tab's own goods.
+TEST_F(DirectActionsTest, TheElectronicBatchRemembersItsOwnGoodsNotItsLastRows)
+{
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+    TEwbContentRecord own = Content(1);
+    own.ReceiverAddress.Clear();
+    own.GoodsName = QStringLiteral("衣服");
+    ASSERT_TRUE(TEwbTemplateValues::SaveLastEwbContent_Sys(own.ToLastValuesText()));
+    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+    TEwbSetup::InstallScreenHooks();
+    TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
+    const auto folderBack = qScopeGuard([] { TExpressP2Files::Folder().clear(); });
+
+    TFormExpressP2 sheet;
+    sheet.show();
+    QApplication::processEvents();
+    TDataSet& d = *sheet.frmGrid->FDataSet;
+    for (const auto& [name, goods] : {std::pair {"张三", "书籍"}, std::pair {"李四", "茶叶"}}) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(name));
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(QStringLiteral("上海市浦东新区世纪大道1号"));
+        d.FieldByName(QStringLiteral("GoodsContent")).SetAsString(QString::fromUtf8(goods));
+        d.Post();
+    }
+    const auto clickGoodsTick = [&sheet] {
+        QTreeWidgetItem* item
+            = sheet.frmTree->findItems(QStringLiteral("货物内容"), Qt::MatchExactly).value(0);
+        ASSERT_TRUE(item);
+        QTest::mouseClick(
+            sheet.frmTree->viewport(), Qt::LeftButton, {}, sheet.frmTree->visualItemRect(item).center());
+    };
+    // The goods the batch window shows on its first row, or after "下一个" on its second.
+    const auto goodsInBatch = [&sheet, &d](bool ASecondRow) {
+        QString goods;
+        modaldriver::WhenShown<TFormPrintEwbForP2>([&goods, ASecondRow](TFormPrintEwbForP2* w) {
+            if (ASecondRow)
+                w->btnNext->click();
+            goods = w->frmEwb->cboGoodsName->currentText();
+            w->reject();
+        });
+        d.First();
+        sheet.findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+        return goods;
+    };
+
+    clickGoodsTick();
+    EXPECT_EQ(goodsInBatch(true), QStringLiteral("茶叶"));
+    {
+        TFormEwb tab;
+        EXPECT_EQ(tab.frmEwb->cboGoodsName->currentText(), QStringLiteral("衣服"));
+    }
+    clickGoodsTick();
+    EXPECT_EQ(goodsInBatch(false), QStringLiteral("衣服"));
 }
 
 } // namespace directactionstest_detail

@@ -9,6 +9,7 @@
 #include "ewb/model/CainiaoGateway.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
+#include "support/KilledChild.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/TextFileLog.h"
@@ -106,39 +107,9 @@ inline QStringList MarkersAtRest(TAnyDB& ADb, const QStringList& AMarkers, const
     return found;
 }
 
-// What a child run of this test program printed before it reached its cut
-// ("CUT …") or its end and was killed there: the kill tests' child, given the
-// gtest filter and one environment variable naming where to stop.
-struct TKilledChild {
-    QString Said;
-    // The value of a line "KEY value" the child printed; "" when none.
-    QString ValueOf(const QString& AKey) const
-    {
-        for (const QString& line : Said.split(QLatin1Char('\n')))
-            if (line.startsWith(AKey + QLatin1Char(' ')))
-                return line.mid(AKey.size() + 1).trimmed();
-        return QString();
-    }
-};
-
-inline TKilledChild RunChildUntilCut(const QString& AFilter, const QString& AVariable, const QString& AValue)
-{
-    QTemporaryDir locks;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(AVariable, AValue);
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=") + AFilter, QStringLiteral("--gtest_brief=1")});
-    QByteArray out;
-    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
-        out += child.readAllStandardOutput();
-    child.kill();
-    child.waitForFinished();
-    out += child.readAllStandardOutput();
-    return {QString::fromUtf8(out)};
-}
+// The kill tests' child (support/KilledChild.h).
+using killedchild::RunChildUntilCut;
+using killedchild::TKilledChild;
 
 // The pending window of a template as the user meets a number possibly
 // printed before a crash: what it says and shows, then "打印选中的单号"

@@ -375,6 +375,27 @@ QString TBillFieldList::ValuesText() const
     return ValuesTextOf(all);
 }
 
+QString TBillFieldList::ValuesText_Keeping(const QString& AKeptText, const QStringList& AKeptNames) const
+{
+    const auto kept = ParseItems(AKeptText);
+    std::vector<std::unique_ptr<TBillField>> keptFields;
+    TBillFieldRefList fields;
+    for (const auto& f : FItems) {
+        if (!AKeptNames.contains(f->FieldName, Qt::CaseInsensitive)) {
+            fields.push_back(f.get());
+            continue;
+        }
+        auto k = std::make_unique<TBillField>();
+        k->FieldName = f->FieldName;
+        k->FieldType = f->FieldType;
+        const TItem* it = FindItem(kept, f->FieldName);
+        k->FDataString = it ? it->Value : QString();
+        fields.push_back(k.get());
+        keptFields.push_back(std::move(k));
+    }
+    return ValuesTextOf(fields);
+}
+
 void TBillFieldList::SetValuesText(const QString& AText)
 {
     const auto items = ParseItems(AText);

@@ -127,6 +127,9 @@ public:
     QString Values(const QString& AFieldName) const;
     void SetValues(const QString& AFieldName, const QString& AValue);
     QString ValuesText() const;
+    // The same with the named fields as AKeptText has them: what a template
+    // remembers when some fields hold values that are not its own.
+    QString ValuesText_Keeping(const QString& AKeptText, const QStringList& AKeptNames) const;
     void SetValuesText(const QString& AText);
     void SetFieldValues_WhenStart(const QString& AText);
     void SetFieldValues_WhenSwitch(const QString& AText);

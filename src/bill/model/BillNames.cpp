@@ -129,6 +129,12 @@ void TBill::SaveToIni() const
     ini.UpdateFile();
 }
 
+void TBill::ChooseTemplate(int ATemplateID)
+{
+    LastTemplateID = ATemplateID;
+    SaveToIni();
+}
+
 bool TBill::IsEnabledModule(const QString& AModule) const
 {
     return EnabledModules.contains(AModule, Qt::CaseInsensitive);

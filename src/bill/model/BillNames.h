@@ -58,6 +58,9 @@ public:
     // This kind's section of the options file alone.
     void LoadFromIni();
     void SaveToIni() const;
+    // The template the user chose for this kind, written at once: the next
+    // start (after a crash too) prints with it, not with the one before.
+    void ChooseTemplate(int ATemplateID);
 
     bool IsEnabledModule(const QString& AModule) const;
     bool IsEnabledModule_Address() const { return IsEnabledModule(QStringLiteral("Address")); }

@@ -508,6 +508,8 @@ void TFormPrintExpressForP2::Init(
     FDataSet = FGrid->FDataSet;
     FDataSet->CheckBrowseMode();
     AddBlocks();
+    frmExpress->SetBatchRowFields(
+        TExpressP2RowFill::WrittenFieldNames(*FDataSet, frmExpress->BillPanel1->Sheet().Fields));
     RefreshExpress();
     RefreshNavBar();
 }
@@ -529,35 +531,7 @@ void TFormPrintExpressForP2::RefreshExpress()
     if (!FDataSet || FDataSet->IsEmpty())
         return;
     TFrameBillForExpress* f = frmExpress;
-    const QHash<QString, std::function<void(const QString&)>> named {
-        {QStringLiteral("SenderName"), [f](const QString& V) { f->Set_SenderName(V); }},
-        {QStringLiteral("SenderDetailedAddress"), [f](const QString& V) { f->Set_SenderDetailedAddress(V); }},
-        {QStringLiteral("SenderCompanyName"),
-            [f](const QString& V) { f->SetFieldValue(QStringLiteral("发件人单位名称"), V); }},
-        {QStringLiteral("SenderPhoneMobileNo"), [f](const QString& V) { f->Set_SenderPhoneMobileNo(V); }},
-        {QStringLiteral("SenderPostCode"),
-            [f](const QString& V) { f->SetFieldValue(QStringLiteral("发件邮编"), V); }},
-        {QStringLiteral("ReceiverName"),
-            [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件人姓名"), V); }},
-        {QStringLiteral("ReceiverDetailedAddress"),
-            [f](const QString& V) { f->Set_ReceiverDetailedAddress(V); }},
-        {QStringLiteral("ReceiverCompanyName"),
-            [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件人单位名称"), V); }},
-        {QStringLiteral("ReceiverPhoneMobileNo"), [f](const QString& V) { f->Set_ReceiverPhoneMobileNo(V); }},
-        {QStringLiteral("ReceiverPostCode"),
-            [f](const QString& V) { f->SetFieldValue(QStringLiteral("收件邮编"), V); }},
-    };
-    for (int i = 0; i < FDataSet->FieldCount(); ++i) {
-        const TField* field = FDataSet->Fields(i);
-        const TExpressP2Field* entry = ExpressP2Fields().Find_ByFieldName(field->FieldName());
-        if (!field->Visible() || !entry || !entry->IsDataField)
-            continue;
-        const auto setter = named.constFind(entry->FieldName);
-        if (setter != named.cend())
-            (*setter)(field->AsString());
-        else
-            f->SetFieldValue(entry->InnerName, field->AsString());
-    }
+    TExpressP2RowFill::Write(*FDataSet, f->BillPanel1->Sheet(), [f] { f->Try_UpdateMark_Silence(); });
     f->BillPanel1->Sheet().RepaintAllBlocks_WhenInnerChanged();
 }
 
@@ -958,6 +932,7 @@ TDlgExpressImportP2::TDlgExpressImportP2(QWidget* AOwner)
     });
     connect(btnUnbind, &QToolButton::clicked, this, [this] {
         Sheet.UnbindAll();
+        Sheet.SaveBindingsToFile();
         TProcedure::ShowHintText(this, QStringLiteral("已经全部解决绑定！"), MsgFlags::IconInformation);
         DisplayAllColumnsTitle();
         DisplayAllRecords();
@@ -1052,6 +1027,8 @@ void TDlgExpressImportP2::PopupBindMenu(int AColumn, const QPoint& AGlobalPos)
         a->setChecked(Sheet.Binding(AColumn) == f);
         connect(a, &QAction::triggered, this, [this, AColumn, f] {
             Sheet.Bind(AColumn, Sheet.Binding(AColumn) == f ? nullptr : f);
+            // Stored at once, like the field marks: a crash keeps the user's binding.
+            Sheet.SaveBindingsToFile();
             DisplayAllColumnsTitle();
             DisplayAllRecords();
         });
@@ -1257,7 +1234,6 @@ TFormExpressP2::~TFormExpressP2()
 {
     frmGrid->ClearFilter();
     frmGrid->SaveDataSetToFile();
-    frmTree->SaveCheckedFieldsName_ToIni();
 }
 
 void TFormExpressP2::FormActivate()

@@ -630,19 +630,20 @@ bool TFrameBill::Sub_EnsureTemplate()
     if (id <= 0)
         return false;
     if (TBill* bill = CurrentBill())
-        bill->LastTemplateID = id;
+        bill->ChooseTemplate(id);
     SetTemplateID(id);
     return FTemplateID == id;
 }
 
 void TFrameBill::SaveLastFieldValues()
 {
-    const QString values = BillPanel1->Sheet().BlocksValues();
-    if (values.isEmpty())
+    if (BillPanel1->Sheet().BlocksValues().isEmpty())
         return;
     TBillTemplate* t = nullptr;
     if (!FindAndReload(FTemplateID, t))
         return;
+    const QString values
+        = BillPanel1->Sheet().Fields.ValuesText_Keeping(t->LastInnerValues, m_batchRowFields);
     if (values == t->LastInnerValues)
         return;
     TAnyDBTransaction::Run(AnyDB(), [t, &values] {
@@ -896,7 +897,7 @@ void TFrameBill::Sub_GoToOwnTemplate(int ATemplateID)
     }
     SetTemplateID(ATemplateID);
     if (TBill* bill = CurrentBill(); bill && FTemplateID == ATemplateID)
-        bill->LastTemplateID = ATemplateID;
+        bill->ChooseTemplate(ATemplateID);
 }
 
 void TFrameBill::Sub_LeaveDeletedTemplate()
@@ -916,7 +917,7 @@ void TFrameBill::Sub_LeaveDeletedTemplate()
     if (next > 0)
         SetTemplateID(next);
     if (TBill* bill = CurrentBill())
-        bill->LastTemplateID = FTemplateID;
+        bill->ChooseTemplate(FTemplateID);
     BillPanel1->Sheet().RepaintAllBlocks_Force();
 }
 
@@ -997,7 +998,7 @@ void TFrameBill::Sub_MoreTemplates()
     if (id > 0) {
         SetTemplateID(id);
         if (FTemplateID == id)
-            bill->LastTemplateID = id;
+            bill->ChooseTemplate(id);
     } else {
         // The chooser may have deleted the shop's own template shown here.
         Sub_LeaveDeletedTemplate();
@@ -1071,7 +1072,7 @@ void TFrameBill::BestTemplateClicked(QAction* AItem)
     SetTemplateID(id);
     // Kept only when the switch happened (not cancelled at the save question).
     if (TBill* bill = CurrentBill(); bill && FTemplateID == id)
-        bill->LastTemplateID = id;
+        bill->ChooseTemplate(id);
 }
 
 void TFrameBill::BuildQuickPrintMenu(TQuickPrintKind AKind)

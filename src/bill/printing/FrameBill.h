@@ -79,6 +79,10 @@ public:
     // dialog) and chosen; false when there is still none.
     bool Sub_EnsureTemplate();
     void SaveLastFieldValues();
+    // Fields a batch window fills from its rows: neither a print nor
+    // SaveLastFieldValues makes their values the template's remembered ones.
+    const QStringList& BatchRowFields() const { return m_batchRowFields; }
+    void SetBatchRowFields(const QStringList& AFieldNames) { m_batchRowFields = AFieldNames; }
     bool Sub_SaveTemplate_BeforePrint();
     void SaveHotData(const QString& AInnerValues = QString());
     // Reads the remembered values again (after they were maintained) and
@@ -178,6 +182,7 @@ private:
     int FTemplateID = 0;
     TQuickPrintKind FQuickPrintKind = pkManualPrint;
     QStringList FPrinterListForQuick;
+    QStringList m_batchRowFields;
     std::unique_ptr<THotContextList> FHotContextList;
     std::unique_ptr<TBillHotDataList> FHotDataList;
     QWidget* FContent = nullptr;

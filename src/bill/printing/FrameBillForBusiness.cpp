@@ -42,6 +42,7 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     job.ReceiverRemark = PastedRemarkFor(job.Receiver);
     job.HotData = &HotDataList();
     job.JobTitle = GetPrinterTitle();
+    job.BatchRowFields = BatchRowFields();
     job.PrintCopy = &TBillPrinter::PrintJobCopy;
     job.AfterCopy = [this](int ATrackID) { AfterCopyPrinted(ATrackID); };
     SetUpPrintJob(job);

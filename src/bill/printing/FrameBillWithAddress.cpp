@@ -121,8 +121,7 @@ bool TFrameBillWithAddress::IsOwnerFormVisible() const
 
 void TFrameBillWithAddress::Set_SenderName(const QString& AValue)
 {
-    SetFieldValue(QStringLiteral("发件人姓名"), AValue);
-    SetFieldValue(QStringLiteral("发件人签名"), AValue);
+    TBillPartyFields::SetName(BillPanel1->Sheet(), TBillParty::Sender, AValue);
 }
 
 void TFrameBillWithAddress::Set_SenderCode(const QString& AValue)

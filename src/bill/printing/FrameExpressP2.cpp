@@ -12,6 +12,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/xStringConvert.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -288,9 +289,9 @@ void TBaseFrameExpressP2TreeView::LoadCheckedFieldsName_FromIni()
     SetCheckedFieldsName(TExpressP2Files::ReadCheckedFieldsName());
 }
 
-void TBaseFrameExpressP2TreeView::SaveCheckedFieldsName_ToIni() const
+bool TBaseFrameExpressP2TreeView::SaveCheckedFieldsName_ToIni() const
 {
-    TExpressP2Files::WriteCheckedFieldsName(CheckedFieldsName());
+    return TExpressP2Files::WriteCheckedFieldsName(CheckedFieldsName());
 }
 
 void TBaseFrameExpressP2TreeView::mousePressEvent(QMouseEvent* AEvent)
@@ -299,6 +300,13 @@ void TBaseFrameExpressP2TreeView::mousePressEvent(QMouseEvent* AEvent)
     if (item && !item->data(0, frameexpressp2_detail::FieldRole).toString().isEmpty()) {
         setCurrentItem(item);
         SetChecked(item, !IsChecked(item));
+        // Stored at once: the next batch prints what is ticked now, even
+        // after a crash.
+        if (!SaveCheckedFieldsName_ToIni())
+            TProcedure::MsgBox(this,
+                QStringLiteral("勾选的字段无法保存，下次打开时不会保留：\r\n%1")
+                    .arg(QDir::toNativeSeparators(TExpressP2Files::IniPath())),
+                QString(), MsgFlags::IconWarning);
         if (OnChecked)
             OnChecked();
         return;

@@ -62,11 +62,12 @@ public:
     void SetCheckedFieldsName(const QString& AValue);
     QString GetUnCheckedFieldsName() const;
     void LoadCheckedFieldsName_FromIni();
-    void SaveCheckedFieldsName_ToIni() const;
+    // False when the file could not be written.
+    bool SaveCheckedFieldsName_ToIni() const;
     // Whether a node's field is checked.
     bool IsChecked(QTreeWidgetItem* AItem) const;
 
-    // After a click toggled a node.
+    // After a click toggled a node; the marks are stored by then.
     std::function<void()> OnChecked;
 
 protected:

@@ -254,6 +254,40 @@ bool TEwbTemplateValues::SaveLastEwbContent_Sys(const QString& AValuesText)
     }
 }
 
+bool TEwbTemplateValues::StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen)
+{
+    if (ATemplateID <= 0)
+        return false;
+    const auto withChoice = [&AChosen](const QString& AText) {
+        TEwbContentRecord r;
+        r.FromLastValuesText(AText);
+        r.PaymentText = AChosen.PaymentText;
+        r.PaymentValue = AChosen.PaymentValue;
+        r.ServiceText = AChosen.ServiceText;
+        r.ServiceValue = AChosen.ServiceValue;
+        return r.ToLastValuesText();
+    };
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&] {
+            const QString ofTemplate = withChoice(LoadLastEwbContentValues_ByTemplateID(ATemplateID));
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("LastEwbContent"), ofTemplate);
+            if (!db.DoUpdate(epr::TemplateTable(ATemplateID), QStringLiteral("TemplateID"), ATemplateID))
+                return false;
+            // Nothing remembered for the tab yet: it starts from the template's.
+            const QString tab = LoadLastEwbContent_Sys();
+            if (tab.trimmed().isEmpty())
+                return true;
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("LastEwbContent"), withChoice(tab));
+            return db.DoUpdate(QStringLiteral("t_Sys"), QStringLiteral("ID"), 1);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool TEwbTemplateValues::GetTemplateOffset_ByTempalteID(
     int ATemplateID, double& AHorOffset, double& AVerOffset)
 {

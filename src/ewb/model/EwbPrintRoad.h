@@ -83,6 +83,10 @@ public:
     // The whole content when the electronic-waybill tab last closed (t_Sys row 1).
     static QString LoadLastEwbContent_Sys();
     static bool SaveLastEwbContent_Sys(const QString& AValuesText);
+    // The payment and service chosen for a template (text and value) put
+    // into what the template and the tab remember, in one transaction, the
+    // moment they are chosen; the rest of what they remember stays.
+    static bool StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen);
     static QString GetCompanyName_ByTemplateID(int ATemplateID);
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
     // The text offsets (mm) of a Cainiao or an own template; false when not found.

@@ -293,9 +293,14 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
 
 void TDlgSelectEwbPrinter::done(int AResult)
 {
+    // Kept however the dialog closes, and stored now: a crash must not turn
+    // the next parcels back to the other mode.
     if (grpBasicCopies->isVisible())
-        if (TOptions* options = Options())
+        if (TOptions* options = Options();
+            options && options->Ewb.MutiplePackagePrintModeT() != PackageMode()) {
             options->Ewb.SetMutiplePackagePrintModeT(PackageMode());
+            options->SaveToIniOrReport();
+        }
     TBaseDlgOKCancel::done(AResult);
 }
 

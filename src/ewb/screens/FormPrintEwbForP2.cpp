@@ -66,6 +66,66 @@ private:
     std::function<void()> Refresh;
 };
 
+// The frame's box of each shown data column (the grid's visible columns;
+// before the grid built any, the visible fields), by field name.
+QList<QPair<QString, QWidget*>> ShownColumnControls(
+    const TBaseFrameExpressP2Grid* AGrid, TDataSet* ADataSet, TFrameEwb* AFrame)
+{
+    QList<QPair<QString, QWidget*>> r;
+    if (!AGrid || !AGrid->Grid || !ADataSet)
+        return r;
+    TFrameAddressRecord1* s = AFrame->frmSender;
+    TFrameAddressRecord1* v = AFrame->frmReceiver;
+    const QMap<QString, QWidget*> controls {{QStringLiteral("sendername"), s->EditName},
+        {QStringLiteral("senderdetailedaddress"), s->EditDetailedAddress},
+        {QStringLiteral("sendercompanyname"), s->EditCompanyName},
+        {QStringLiteral("senderphonemobileno"), s->EditPhoneMobileNo},
+        {QStringLiteral("senderpostcode"), s->EditPostCode}, {QStringLiteral("receivername"), v->EditName},
+        {QStringLiteral("receiverdetailedaddress"), v->EditDetailedAddress},
+        {QStringLiteral("receivercompanyname"), v->EditCompanyName},
+        {QStringLiteral("receiverphonemobileno"), v->EditPhoneMobileNo},
+        {QStringLiteral("receiverpostcode"), v->EditPostCode},
+        {QStringLiteral("goodscontent"), AFrame->cboGoodsName},
+        {QStringLiteral("goodsqty"), AFrame->cboGoodsQty},
+        {QStringLiteral("goodsweight"), AFrame->cboGoodsWeight},
+        {QStringLiteral("remark1"), AFrame->cboRemark}, {QStringLiteral("codmoney"), AFrame->EditCodMoney}};
+    QStringList shown;
+    for (int i = 0; i < AGrid->Grid->ColumnCount(); ++i) {
+        const TColumnEh* c = AGrid->Grid->Column(i);
+        const TField* f = ADataSet->FindField(c->FieldName());
+        if (c->Visible() && f && f->Visible())
+            shown << c->FieldName();
+    }
+    if (AGrid->Grid->ColumnCount() == 0)
+        for (int i = 0; i < ADataSet->FieldCount(); ++i)
+            if (ADataSet->Fields(i)->Visible())
+                shown << ADataSet->Fields(i)->FieldName();
+    for (const QString& name : shown) {
+        const TExpressP2Field* field = ExpressP2Fields().Find_ByFieldName(name);
+        QWidget* control = controls.value(name.toLower());
+        if (field && field->IsDataField && ADataSet->FindField(name) && control)
+            r << qMakePair(name, control);
+    }
+    return r;
+}
+
+QString TextOf(const QWidget* AControl)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(AControl))
+        return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(AControl))
+        return c->currentText();
+    return QString();
+}
+
+void SetText(QWidget* AControl, const QString& AText)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(AControl))
+        e->setText(AText);
+    else if (auto* c = qobject_cast<QComboBox*>(AControl))
+        c->setEditText(AText);
+}
+
 QPointer<TFormPrintEwbForP2>& Current()
 {
     static QPointer<TFormPrintEwbForP2> current;
@@ -131,6 +191,9 @@ TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
 
 TFormPrintEwbForP2::~TFormPrintEwbForP2()
 {
+    // A row's goods or sender would come back on the next waybill.
+    for (const auto& [control, value] : FOwnValues)
+        fpe::SetText(control, value);
     frmEwb->SaveLastValue_Terminate();
 }
 
@@ -139,54 +202,30 @@ void TFormPrintEwbForP2::Init(TBaseFrameExpressP2Grid* AFrameGrid, TBaseFrameExp
     FGrid = AFrameGrid;
     FTree = AFrameTree;
     FDataSet = AFrameGrid ? AFrameGrid->FDataSet : nullptr;
+    for (const auto& [control, value] : std::as_const(FOwnValues))
+        fpe::SetText(control, value);
+    FOwnValues.clear();
+    for (QWidget* control : RowControls())
+        FOwnValues << qMakePair(control, fpe::TextOf(control));
     RefreshExpress();
     RefreshNavBar();
+}
+
+QList<QWidget*> TFormPrintEwbForP2::RowControls() const
+{
+    QList<QWidget*> r;
+    for (const auto& [name, control] : fpe::ShownColumnControls(FGrid, FDataSet, frmEwb))
+        r << control;
+    return r;
 }
 
 void TFormPrintEwbForP2::RefreshExpress()
 {
     if (!FDataSet || !FGrid || !FGrid->Grid || FDataSet->IsEmpty())
         return;
-    TFrameAddressRecord1* s = frmEwb->frmSender;
-    TFrameAddressRecord1* r = frmEwb->frmReceiver;
-    const QMap<QString, QWidget*> controls {{QStringLiteral("sendername"), s->EditName},
-        {QStringLiteral("senderdetailedaddress"), s->EditDetailedAddress},
-        {QStringLiteral("sendercompanyname"), s->EditCompanyName},
-        {QStringLiteral("senderphonemobileno"), s->EditPhoneMobileNo},
-        {QStringLiteral("senderpostcode"), s->EditPostCode}, {QStringLiteral("receivername"), r->EditName},
-        {QStringLiteral("receiverdetailedaddress"), r->EditDetailedAddress},
-        {QStringLiteral("receivercompanyname"), r->EditCompanyName},
-        {QStringLiteral("receiverphonemobileno"), r->EditPhoneMobileNo},
-        {QStringLiteral("receiverpostcode"), r->EditPostCode},
-        {QStringLiteral("goodscontent"), frmEwb->cboGoodsName},
-        {QStringLiteral("goodsqty"), frmEwb->cboGoodsQty},
-        {QStringLiteral("goodsweight"), frmEwb->cboGoodsWeight},
-        {QStringLiteral("remark1"), frmEwb->cboRemark}, {QStringLiteral("codmoney"), frmEwb->EditCodMoney}};
-    // The grid's visible columns; before the grid built any, the visible fields.
-    QStringList shown;
-    for (int i = 0; i < FGrid->Grid->ColumnCount(); ++i) {
-        const TColumnEh* c = FGrid->Grid->Column(i);
-        const TField* f = FDataSet->FindField(c->FieldName());
-        if (c->Visible() && f && f->Visible())
-            shown << c->FieldName();
-    }
-    if (FGrid->Grid->ColumnCount() == 0)
-        for (int i = 0; i < FDataSet->FieldCount(); ++i)
-            if (FDataSet->Fields(i)->Visible())
-                shown << FDataSet->Fields(i)->FieldName();
-    for (const QString& name : shown) {
-        const TExpressP2Field* field = ExpressP2Fields().Find_ByFieldName(name);
-        TField* data = FDataSet->FindField(name);
-        QWidget* control = controls.value(name.toLower());
-        if (!field || !field->IsDataField || !data || !control)
-            continue;
-        if (auto* e = qobject_cast<QLineEdit*>(control))
-            e->setText(data->AsString());
-        else if (auto* c = qobject_cast<QComboBox*>(control))
-            c->setEditText(data->AsString());
-    }
+    for (const auto& [name, control] : fpe::ShownColumnControls(FGrid, FDataSet, frmEwb))
+        fpe::SetText(control, FDataSet->FieldByName(name).AsString());
 }
-
 void TFormPrintEwbForP2::RefreshNavBar()
 {
     const int no = FDataSet ? FDataSet->RecNo() : 0;

@@ -4,6 +4,9 @@
 // each printed row gets its courier, number and printed mark.
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -39,6 +42,11 @@ public:
 
 private:
     void Move(bool (TDataSet::*AStep)());
+    // The frame's boxes the shown data columns write.
+    QList<QWidget*> RowControls() const;
+    // Their values before the first row: the window's own, which it
+    // remembers when it closes instead of the last row's.
+    QList<QPair<QWidget*, QString>> FOwnValues;
     TBaseFrameExpressP2Grid* FGrid = nullptr;
     TBaseFrameExpressP2TreeView* FTree = nullptr;
     TDataSet* FDataSet = nullptr;

@@ -294,6 +294,11 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     }
 
     CreateMenus();
+    // The payment and service go into the template's remembered values when
+    // picked: printing after a crash uses the pick, not the one before.
+    for (QComboBox* choice : {cboPayment, cboService})
+        connect(choice, &QComboBox::activated, this,
+            [this] { TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()); });
     connect(btnSelectTemplate, &QPushButton::clicked, this,
         [this] { Sub_PopupMenu_BestTemplates(btnSelectTemplate); });
     connect(btnDesign1, &QPushButton::clicked, this, [this] { Sub_DesignTemplate(); });

@@ -164,14 +164,19 @@ void TBillPartyFields::SetPhoneMobileNo(TBillSheet& ASheet, TBillParty AParty, c
     ASheet.Fields.SetValues(person + QStringLiteral("手机电话"), joined);
 }
 
+void TBillPartyFields::SetName(TBillSheet& ASheet, TBillParty AParty, const QString& AName)
+{
+    ASheet.Fields.SetValues(NamesOf(AParty).Person + QStringLiteral("姓名"), AName);
+    if (AParty == TBillParty::Sender)
+        ASheet.Fields.SetValues(QStringLiteral("发件人签名"), AName);
+}
+
 void TBillPartyFields::SetRecord(TBillSheet& ASheet, TBillParty AParty, const TAddressRecord& ARecord,
     const std::function<void()>& AAfterParts)
 {
     const TNames n = NamesOf(AParty);
     auto set = [&](const QString& AName, const QString& AValue) { ASheet.Fields.SetValues(AName, AValue); };
-    set(n.Person + QStringLiteral("姓名"), ARecord.Name());
-    if (AParty == TBillParty::Sender)
-        set(QStringLiteral("发件人签名"), ARecord.Name());
+    SetName(ASheet, AParty, ARecord.Name());
     // The address before the phone: the receiver's mark look-up runs after its parts.
     SetDetailedAddress(ASheet, AParty, ARecord.DetailedAddress(), AAfterParts);
     set(n.Person + QStringLiteral("单位名称"), ARecord.CompanyName());

@@ -31,6 +31,8 @@ public:
     static void SetDetailedAddress(TBillSheet& ASheet, TBillParty AParty, const QString& AText,
         const std::function<void()>& AAfterParts = {});
     static void SetPhoneMobileNo(TBillSheet& ASheet, TBillParty AParty, const QString& AText);
+    // The name (the sender's also as the signature).
+    static void SetName(TBillSheet& ASheet, TBillParty AParty, const QString& AName);
     // Every field of the record; the caller repaints.
     static void SetRecord(TBillSheet& ASheet, TBillParty AParty, const TAddressRecord& ARecord,
         const std::function<void()>& AAfterParts = {});

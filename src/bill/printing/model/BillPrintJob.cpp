@@ -38,9 +38,10 @@ TExpressTrackBillValues TBillPrintJob::CopyValues() const
     return v;
 }
 
-void TBillPrintJob::WriteTemplate(TBillTemplate& ATemplate, const TBillSheet& ASheet)
+void TBillPrintJob::WriteTemplate(
+    TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields)
 {
-    ATemplate.LastInnerValues = ASheet.BlocksValues();
+    ATemplate.LastInnerValues = ASheet.Fields.ValuesText_Keeping(ATemplate.LastInnerValues, ABatchRowFields);
     ATemplate.DB_Update_LastInnerValues();
     if (ASheet.PaperWidthMM() != ATemplate.PaperWidthMM
         || ASheet.PaperHeightMM() != ATemplate.PaperHeightMM) {
@@ -89,7 +90,7 @@ bool TBillPrintJob::SaveHotData(TBillHotDataList& AList, const TBillSheet& AShee
 
 void TBillPrintJob::SaveBeforePrint()
 {
-    WriteTemplate(FTemplate, FSheet);
+    WriteTemplate(FTemplate, FSheet, BatchRowFields);
     if (FBill.IsEnabledModule_Address() && ExpressAddressList()) {
         ExpressAddressList()->SaveAddressRecord(Sender, true);
         ExpressAddressList()->SaveAddressRecord(Receiver, false, ReceiverRemark);

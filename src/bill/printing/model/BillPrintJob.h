@@ -9,6 +9,7 @@
 #include "bill/printing/model/ExpressTrack.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,6 +33,9 @@ public:
     TBillHotDataList* HotData = nullptr;
     // The print queue's name of each job.
     QString JobTitle;
+    // Fields a batch writes from its rows: the template goes on remembering
+    // its own values for them, so a later waybill never inherits a row's.
+    QStringList BatchRowFields;
     // Writes the print record of one copy and gives its TrackID (0: not
     // stored). Express waybills keep one per copy (SaveRecordToDB); labels
     // none (unset).
@@ -83,7 +87,8 @@ public:
     static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
 
 private:
-    static void WriteTemplate(TBillTemplate& ATemplate, const TBillSheet& ASheet);
+    static void WriteTemplate(
+        TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
     static void WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
     void SaveBeforePrint();
     int SaveCopyRecord();

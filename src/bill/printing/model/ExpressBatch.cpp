@@ -3,6 +3,8 @@
 #include "address/AddressLines.h"
 #include "address/ExpressAddressImport.h"
 #include "app/Procedure.h"
+#include "bill/model/BillSheet.h"
+#include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/ClientDataSetFile.h"
 #include "data/DataSet.h"
 #include "utils/system/ApplicationHelper.h"
@@ -274,13 +276,13 @@ QString TExpressP2Files::ReadCheckedFieldsName()
     return ini.ReadString(expressbatch_detail::kSystem, expressbatch_detail::kCheckedFieldsName, QString());
 }
 
-void TExpressP2Files::WriteCheckedFieldsName(const QString& AValue)
+bool TExpressP2Files::WriteCheckedFieldsName(const QString& AValue)
 {
     if (!PrepareIni())
-        return;
+        return false;
     TMemIniFile ini(IniPath());
     ini.WriteString(expressbatch_detail::kSystem, expressbatch_detail::kCheckedFieldsName, AValue);
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 int TExpressP2Files::ReadExpressNoInterval(const QString& ACompanyName)
@@ -718,6 +720,55 @@ void TExpressP2Sheet::BuildPreview(TDataSet& APreview) const
     }
     APreview.First();
     APreview.EnableControls();
+}
+
+// ---------------------------------------------------------------- a row on its waybill
+
+void TExpressP2RowFill::Write(
+    TDataSet& ADataSet, TBillSheet& ASheet, const std::function<void()>& AReceiverAddressWritten)
+{
+    using P = TBillParty;
+    for (int i = 0; i < ADataSet.FieldCount(); ++i) {
+        const TField* field = ADataSet.Fields(i);
+        const TExpressP2Field* entry = ExpressP2Fields().Find_ByFieldName(field->FieldName());
+        if (!field->Visible() || !entry || !entry->IsDataField)
+            continue;
+        const QString value = field->AsString();
+        const QString& name = entry->FieldName;
+        if (name == QLatin1String("SenderName"))
+            TBillPartyFields::SetName(ASheet, P::Sender, value);
+        else if (name == QLatin1String("SenderDetailedAddress"))
+            TBillPartyFields::SetDetailedAddress(ASheet, P::Sender, value);
+        else if (name == QLatin1String("SenderPhoneMobileNo"))
+            TBillPartyFields::SetPhoneMobileNo(ASheet, P::Sender, value);
+        else if (name == QLatin1String("ReceiverDetailedAddress"))
+            TBillPartyFields::SetDetailedAddress(ASheet, P::Receiver, value, AReceiverAddressWritten);
+        else if (name == QLatin1String("ReceiverPhoneMobileNo"))
+            TBillPartyFields::SetPhoneMobileNo(ASheet, P::Receiver, value);
+        else
+            ASheet.Fields.SetValues(entry->InnerName, value);
+    }
+}
+
+QStringList TExpressP2RowFill::WrittenFieldNames(TDataSet& ADataSet, const TBillFieldList& AFields)
+{
+    if (!ADataSet.Active() || ADataSet.IsEmpty())
+        return {};
+    // Every field of a copy marked, the row written: what changed is written.
+    const QString unset(QChar(0xFFFF));
+    TBillSheet copy;
+    for (int i = 0; i < AFields.Count(); ++i) {
+        auto f = std::make_unique<TBillField_String>();
+        f->FieldName = AFields[i]->FieldName;
+        f->FDataString = unset;
+        copy.Fields.Add(std::move(f));
+    }
+    Write(ADataSet, copy);
+    QStringList names;
+    for (int i = 0; i < copy.Fields.Count(); ++i)
+        if (copy.Fields[i]->FDataString != unset && !copy.Fields[i]->FieldName.isEmpty())
+            names << copy.Fields[i]->FieldName;
+    return names;
 }
 
 // ---------------------------------------------------------------- shop address

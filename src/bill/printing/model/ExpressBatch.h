@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class TBillFieldList;
+class TBillSheet;
 class TCustomIniFile;
 class TDataSet;
 
@@ -97,7 +99,8 @@ public:
     static bool PrepareIni();
 
     static QString ReadCheckedFieldsName();
-    static void WriteCheckedFieldsName(const QString& AValue);
+    // False when the file could not be written.
+    static bool WriteCheckedFieldsName(const QString& AValue);
     // The remembered number step of a courier company (1 when none).
     static int ReadExpressNoInterval(const QString& ACompanyName);
     static void WriteExpressNoInterval(const QString& ACompanyName, int AInterval);
@@ -188,6 +191,24 @@ private:
     QList<QStringList> FRows;
     int FColumnCount = 0;
     QVector<const TExpressP2Field*> FBindings;
+};
+
+// ---------------------------------------------------------------- a row on its waybill
+
+// A row of the table on its waybill: only the shown data columns are
+// written. A hidden column leaves the waybill's own value (the sender chosen
+// in the window, a fixed remark of the template), never an earlier row's.
+class TExpressP2RowFill {
+public:
+    TExpressP2RowFill() = delete;
+    // The current row into the sheet's fields; the sender's and the
+    // receiver's address and phone into every field their parts go to.
+    // AReceiverAddressWritten runs once the receiver's address parts are in.
+    static void Write(
+        TDataSet& ADataSet, TBillSheet& ASheet, const std::function<void()>& AReceiverAddressWritten = {});
+    // The fields of AFields that Write sets, whatever the row holds; none
+    // for an empty table.
+    static QStringList WrittenFieldNames(TDataSet& ADataSet, const TBillFieldList& AFields);
 };
 
 // Breaks a one-line shop address ("name, phone, phone, address..., post code").

@@ -1,0 +1,368 @@
+#include "BillPrintingFixture.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/FrameExpressP2.h"
+
+#include "bill/model/BillField.h"
+#include "bill/model/BillNames.h"
+#include "data/DataSet.h"
+#include "support/KilledChild.h"
+#include "support/ModalDriver.h"
+#include "utils/system/UiServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace batchchoicestest {
+
+// Two templates of the express kind with the receiver, the goods and the
+// first fixed remark on them; the second on a paper of its own size.
+constexpr int kTemplate = 77;
+constexpr int kOtherTemplate = 78;
+
+QString Blocks()
+{
+    QString text;
+    int top = 10;
+    for (const char* name : {"收件人姓名", "货物内容", "固定备注1"}) {
+        text += QStringLiteral("[Kind=Text][Name=%1][LeftMM=10][TopMM=%2][WidthMM=80][HeightMM=8]"
+                               "[FontName=宋体][FontSize=12][HorAlign=1]\n")
+                    .arg(QString::fromUtf8(name))
+                    .arg(top);
+        top += 20;
+    }
+    return text;
+}
+
+// One receiver of a sheet: its row's own values.
+struct TRow {
+    QString Name, Goods, Remark;
+};
+
+class BatchChoicesTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        printers.Names = {QStringLiteral("P1")};
+        AddTemplateWithBlocks(kTemplate, 230, 127, QStringLiteral("测试快递"));
+        AddTemplateWithBlocks(kOtherTemplate, 100, 180, QStringLiteral("另一快递"));
+        TBill* bill = names.Find_ByBillID(1001);
+        bill->LastTemplateID = kTemplate;
+        bill->BestTemplateIDs = QStringLiteral("77,78");
+        bill->LastPrinterName = QStringLiteral("P1");
+        UseFolder(files.path());
+    }
+    void TearDown() override
+    {
+        TExpressP2Files::Folder().clear();
+        BillPrintingFixture::TearDown();
+    }
+
+public:
+    // The steps of the table of choices, for the child too.
+    void AddTemplateWithBlocks(int AID, double AW, double AH, const QString& AName)
+    {
+        AddTemplate(AID, AW, AH, 0, 0, 1001, AName);
+        TBillTemplate* t = templates.Find_ByTemplateID(AID);
+        ASSERT_TRUE(t);
+        t->BlocksConfig = Blocks();
+        ASSERT_TRUE(t->DB_Update_BlockConfigs());
+        db.CommitTrans();
+    }
+    // The batch files and the workstation's options in AFolder.
+    static void UseFolder(const QString& AFolder)
+    {
+        TExpressP2Files::Folder() = AFolder + QLatin1Char('/');
+        TOptions_BillControls::SetOptionsIniFileName(AFolder + QStringLiteral("/Options_ParcelPrinter.ini"));
+    }
+    // A sheet file whose third column is titled AGoodsTitle.
+    static QString WriteSheet(const QString& AFolder, const QString& AGoodsTitle, const QList<TRow>& ARows)
+    {
+        const QString path = AFolder + QStringLiteral("/orders.csv");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString text = QStringLiteral("收件人姓名,收件地址,%1,备注\r\n").arg(AGoodsTitle);
+        for (const TRow& r : ARows)
+            text += QStringLiteral("%1,北京市朝阳区建国路1号,%2,%3\r\n").arg(r.Name, r.Goods, r.Remark);
+        f.write(text.toUtf8());
+        return path;
+    }
+
+    static QToolButton* Button(QWidget& AWindow, const char* AName)
+    {
+        auto* b = AWindow.findChild<QToolButton*>(QLatin1String(AName));
+        EXPECT_TRUE(b) << AName;
+        return b;
+    }
+    // "打开Excel文件，并导入" with the sheet at APath; the import dialog
+    // runs AInDialog (confirming it unless told otherwise).
+    void Import(TFormExpressP2& AForm, const QString& APath,
+        const std::function<void(TDlgExpressImportP2*)>& AInDialog = {})
+    {
+        ui.PathAnswers.enqueue(APath);
+        modaldriver::WhenShown<TDlgExpressImportP2>([AInDialog](TDlgExpressImportP2* d) {
+            if (AInDialog)
+                AInDialog(d);
+            else
+                d->btnOK->click();
+        });
+        Button(AForm, "btnOpenExcelFile")->click();
+    }
+    // A click on a node of the field tree, where the user clicks.
+    static void ClickField(TFormExpressP2& AForm, const QString& ATitle)
+    {
+        const QList<QTreeWidgetItem*> found = AForm.frmTree->findItems(ATitle, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << ATitle.toStdString();
+        QTest::mouseClick(AForm.frmTree->viewport(), Qt::LeftButton, {},
+            AForm.frmTree->visualItemRect(found.first()).center());
+    }
+    // The item of a menu shown now, clicked.
+    static void ClickMenuItem(const QString& AText)
+    {
+        QMenu* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                shown = m;
+        ASSERT_TRUE(shown) << AText.toStdString();
+        for (QAction* a : shown->actions())
+            if (a->text() == AText) {
+                QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(a).center());
+                return;
+            }
+        FAIL() << "no menu item " << AText.toStdString();
+    }
+    // "打印快递单", then in the batch window "批量打印快递单" from the first
+    // row: the pages printed, one text per page.
+    QStringList PrintBatch(TFormExpressP2& AForm)
+    {
+        const qsizetype before = pdf.jobs.size();
+        modaldriver::WhenShown<TFormPrintExpressForP2>([](TFormPrintExpressForP2* w) {
+            modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* d) {
+                d->SetOneCount(9999);
+                d->btnOK->click();
+            });
+            w->btnPrintMore->click();
+            w->reject();
+        });
+        AForm.frmGrid->FDataSet->First();
+        Button(AForm, "btnPrintNormal")->click();
+        QStringList pages;
+        for (qsizetype job = before + 1; job <= pdf.jobs.size(); ++job)
+            pages << PdfText(pdf.FilePath(int(job)));
+        return pages;
+    }
+    QString PageSizeOfLastJob() { return PdfPageSize(pdf.FilePath(int(pdf.jobs.size()))); }
+    // What the print records keep of each receiver, in print order.
+    QStringList Records()
+    {
+        QStringList r;
+        db.DoSelect_EachRow(
+            QStringLiteral("select ReceiverName, GoodsContent, Remark from t_Express_Track order by TrackID"),
+            [&r](const TDataSet& ARow) {
+                r << QStringLiteral("%1|%2|%3")
+                         .arg(ARow.Fields(0)->AsString().trimmed(), ARow.Fields(1)->AsString().trimmed(),
+                             ARow.Fields(2)->AsString().trimmed());
+            });
+        return r;
+    }
+    void ClearRecords()
+    {
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+    }
+
+    QTemporaryDir files;
+};
+
+const QList<TRow> kRows {{QStringLiteral("张三"), QStringLiteral("书籍"), QString()},
+    {QStringLiteral("李四"), QStringLiteral("茶叶"), QString()},
+    {QStringLiteral("王五"), QStringLiteral("毛巾"), QString()}};
+
+// A choice the user makes in the batch windows, as the kill test's child
+// makes it.
+struct TChoice {
+    const char* Key; // the child's case
+    const char* GoodsTitle; // the sheet's goods column
+    bool GoodsTicked; // "货物内容" ticked before the choice
+    std::function<void(BatchChoicesTest&, TFormExpressP2&, const QString& ASheet)> Make;
+    const char* PageSize; // of the template the next batch prints on
+};
+
+using killedchild::StopHere;
+
+// The choices, the same table for the child and the test.
+const std::vector<TChoice>& Choices()
+{
+    using T = BatchChoicesTest;
+    static const std::vector<TChoice> choices {
+        {"tick", "货物", false,
+            [](T&, TFormExpressP2& AForm, const QString&) {
+                T::ClickField(AForm, QStringLiteral("货物内容"));
+                StopHere("tick");
+            },
+            "652 x 360 pts"},
+        {"binding", "品名", true,
+            [](T& AThis, TFormExpressP2& AForm, const QString& ASheet) {
+                AThis.Import(AForm, ASheet, [](TDlgExpressImportP2* d) {
+                    QHeaderView* header = d->grdSheet->horizontalHeader();
+                    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
+                            header->height() / 2));
+                    T::ClickMenuItem(QStringLiteral("绑定 C -> 货物内容"));
+                    StopHere("binding");
+                });
+            },
+            "652 x 360 pts"},
+        {"template", "货物", true,
+            [](T& AThis, TFormExpressP2& AForm, const QString& ASheet) {
+                AThis.Import(AForm, ASheet);
+                modaldriver::WhenShown<TFormPrintExpressForP2>([](TFormPrintExpressForP2* w) {
+                    T::Button(*w, "btnBestTemplates")->click();
+                    T::ClickMenuItem(QStringLiteral("另一快递"));
+                    StopHere("template");
+                });
+                T::Button(AForm, "btnPrintNormal")->click();
+            },
+            "283 x 510 pts"},
+    };
+    return choices;
+}
+
+// Started by the kill test: the shop's batch window on the test's files,
+// where the user makes the choice the test names and the program is killed
+// before any window closes. Skipped in an ordinary run.
+class BatchChoicesKillChild : public BatchChoicesTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("PP_CHOICE_KILL").isEmpty())
+            GTEST_SKIP() << "started by the kill test of BatchChoicesTest";
+        BatchChoicesTest::SetUp();
+        UseFolder(qEnvironmentVariable("PP_CHOICE_FOLDER"));
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            BatchChoicesTest::TearDown();
+    }
+};
+
+} // namespace batchchoicestest
+
+using namespace batchchoicestest;
+
+TEST_F(BatchChoicesKillChild, ChoosesUntilKilled)
+{
+    const QString key = qEnvironmentVariable("PP_CHOICE_KILL");
+    TFormExpressP2 form;
+    form.show();
+    QApplication::processEvents();
+    for (const TChoice& c : Choices())
+        if (key == QLatin1String(c.Key))
+            c.Make(*this, form, TExpressP2Files::Folder() + QStringLiteral("orders.csv"));
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A choice that changes what the next batch prints is stored the moment the
+// user makes it: a field ticked in the tree, a sheet column bound to the
+// goods, the template picked among the favourites. The program is killed
+// before its window closes; the next start imports the same sheet and
+// prints it, and each waybill carries its own row's goods on the chosen
+// template.
+TEST_F(BatchChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextBatchPrints)
+{
+    for (const TChoice& c : Choices()) {
+        SCOPED_TRACE(c.Key);
+        const QString folder = files.filePath(QLatin1String(c.Key));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        UseFolder(folder);
+        names.Find_ByBillID(1001)->LastTemplateID = kTemplate;
+        const QString sheet = WriteSheet(folder, QString::fromUtf8(c.GoodsTitle), kRows);
+        ASSERT_TRUE(TExpressP2Files::WriteCheckedFieldsName(
+            c.GoodsTicked ? QStringLiteral("[GoodsContent]") : QString()));
+
+        const killedchild::TKilledChild child
+            = killedchild::RunChildUntilCut(QStringLiteral("BatchChoicesKillChild.*"),
+                {{QStringLiteral("PP_CHOICE_KILL"), QLatin1String(c.Key)},
+                    {QStringLiteral("PP_CHOICE_FOLDER"), folder}});
+        ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT ") + QLatin1String(c.Key)))
+            << child.Said.toStdString();
+
+        // The next start: the workstation's options as stored, the sheet imported again.
+        names.LoadOptionsFromIni_AllBills();
+        ClearRecords();
+        TFormExpressP2 form;
+        Import(form, sheet);
+        const QStringList pages = PrintBatch(form);
+        ASSERT_EQ(pages.size(), kRows.size()) << ui.LastMessage().toStdString();
+        for (int i = 0; i < kRows.size(); ++i) {
+            EXPECT_TRUE(pages[i].contains(kRows[i].Name)) << pages[i].toStdString();
+            for (const TRow& other : kRows)
+                EXPECT_EQ(pages[i].contains(other.Goods), other.Name == kRows[i].Name)
+                    << kRows[i].Name.toStdString() << ": " << pages[i].toStdString();
+        }
+        EXPECT_EQ(PageSizeOfLastJob(), QLatin1String(c.PageSize));
+        if (HasFailure())
+            return;
+    }
+}
+
+// A field left unticked is the waybill's own: the template's fixed remark
+// when it has one, otherwise empty, never what a row of an earlier batch
+// put there. Not on the page, and not in the print record either.
+TEST_F(BatchChoicesTest, AnUntickedFieldPrintsTheTemplatesOwnValueNeverAnEarlierRows)
+{
+    TBillTemplate* t = templates.Find_ByTemplateID(kTemplate);
+    t->LastInnerValues = QStringLiteral("固定备注1=易碎轻放") + TBillFieldList::ValuesSeparator;
+    ASSERT_TRUE(t->DB_Update_LastInnerValues());
+    db.CommitTrans();
+
+    TFormExpressP2 form;
+    form.show();
+    QApplication::processEvents();
+    ClickField(form, QStringLiteral("货物内容"));
+    ClickField(form, QStringLiteral("固定备注1"));
+    Import(form,
+        WriteSheet(files.path(), QStringLiteral("货物"),
+            {{QStringLiteral("张三"), QStringLiteral("书籍"), QStringLiteral("平邮")},
+                {QStringLiteral("李四"), QStringLiteral("茶叶"), QStringLiteral("加急")}}));
+    QStringList pages = PrintBatch(form);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("李四")) && pages[1].contains(QStringLiteral("茶叶"))
+        && pages[1].contains(QStringLiteral("加急")))
+        << pages[1].toStdString();
+
+    // Both fields unticked; the next sheet has no goods and no remarks.
+    ClickField(form, QStringLiteral("货物内容"));
+    ClickField(form, QStringLiteral("固定备注1"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // the table held printed rows
+    Import(form,
+        WriteSheet(files.path(), QStringLiteral("货物"),
+            {{QStringLiteral("王五"), QString(), QString()},
+                {QStringLiteral("赵六"), QString(), QString()}}));
+    pages = PrintBatch(form);
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("易碎轻放"))) << page.toStdString();
+        for (const char* earlier : {"书籍", "茶叶", "平邮", "加急"})
+            EXPECT_FALSE(page.contains(QString::fromUtf8(earlier))) << earlier << ": " << page.toStdString();
+    }
+    EXPECT_EQ(Records(),
+        (QStringList {QStringLiteral("张三|书籍|平邮"), QStringLiteral("李四|茶叶|加急"),
+            QStringLiteral("王五||易碎轻放"), QStringLiteral("赵六||易碎轻放")}));
+}
