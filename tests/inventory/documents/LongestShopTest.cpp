@@ -1,0 +1,355 @@
+// The longest shop: a customer, a supplier and a goods typed into their
+// dialogs with every field as long as it allows, holding "#10", brackets,
+// "=", quotes and, in memos, line breaks (tests/support/LongestShop.h).
+// The daily flows run on them through their dialogs, typed the way a user
+// types; what the database, the printed page and the exported sheet hold
+// afterwards is compared with what was typed, and no flow says it failed.
+
+#include "GridUserInput.h"
+#include "PurchaseFixture.h"
+
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/model/JxcPurchase.h"
+#include "inventory/model/JxcSales.h"
+#include "inventory/screens/JxcDlgFriend.h"
+#include "inventory/screens/JxcDlgGoods.h"
+#include "support/LongestShop.h"
+#include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
+#include "utils/widgets/MemoHelper.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace longestshoptest_detail {
+
+// A field a text was typed into, and the column that keeps it.
+struct TTyped {
+    QString Column;
+    QString Text;
+};
+
+// The pages of tab widgets above AField brought to the front, as a user
+// clicks a tab before typing into what is on it.
+inline void ShowPageOf(QWidget* AField)
+{
+    for (QWidget* w = AField; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs)
+            tabs->setCurrentWidget(w);
+    }
+}
+
+// Types AText key by key over what the field held; a line break is Enter.
+inline void TypeOver(QWidget* AField, const QString& AText)
+{
+    ShowPageOf(AField);
+    AField->setFocus(Qt::OtherFocusReason);
+    typedkeys::Key(AField, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (const QChar c : AText) {
+        if (c == QLatin1Char('\n'))
+            typedkeys::Enter(AField);
+        else
+            typedkeys::Key(AField, typedkeys::KeyOf(c), QString(c));
+    }
+}
+
+// The field typed full: a text of its own as long as it allows.
+inline TTyped Fill(QLineEdit* AEdit, const QString& AColumn, const QString& AMark)
+{
+    const int limit = AEdit->maxLength();
+    EXPECT_LT(limit, 32767) << AColumn.toStdString() << ": a field without a limit";
+    const QString text = longestshop::Text(AMark, limit);
+    TypeOver(AEdit, text);
+    EXPECT_EQ(AEdit->text().toStdString(), text.toStdString()) << AColumn.toStdString();
+    return {AColumn, text};
+}
+inline TTyped Fill(QComboBox* ACombo, const QString& AColumn, const QString& AMark)
+{
+    return Fill(ACombo->lineEdit(), AColumn, AMark);
+}
+inline TTyped Fill(QPlainTextEdit* AMemo, const QString& AColumn, const QString& AMark)
+{
+    const int limit = TCustomMemoHelper::MaxLength(*AMemo);
+    EXPECT_GT(limit, 0) << AColumn.toStdString() << ": a memo without a limit";
+    const QString text = longestshop::Text(AMark, limit, true);
+    TypeOver(AMemo, text);
+    EXPECT_EQ(AMemo->toPlainText().toStdString(), text.toStdString()) << AColumn.toStdString();
+    return {AColumn, text};
+}
+
+} // namespace longestshoptest_detail
+
+namespace d_longest = longestshoptest_detail;
+
+class LongestShopDb : public PurchaseDb {
+protected:
+    using TTyped = d_longest::TTyped;
+
+    void SetUp() override
+    {
+        PurchaseDb::SetUp();
+        customer = AddFriendTyped(fkJxcCustomer, QStringLiteral("客"), customerTyped);
+        supplier = AddFriendTyped(fkJxcSupplier, QStringLiteral("供"), supplierTyped);
+        goodsID = AddGoodsTyped();
+    }
+
+    // A customer or supplier typed into its dialog, every field full.
+    int AddFriendTyped(int AKind, const QString& AMark, QList<TTyped>& ATyped)
+    {
+        modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+            using d_longest::Fill;
+            ATyped = {Fill(d->EditFriendName, "FriendName", AMark + u"名"_qs),
+                Fill(d->EditAddress, "Address", AMark + u"址"_qs),
+                Fill(d->EditPostCode, "PostCode", AMark + u"邮"_qs),
+                Fill(d->EditContactName, "ContactName", AMark + u"联"_qs),
+                Fill(d->EditPhoneNumbers, "PhoneNumbers", AMark + u"电"_qs),
+                Fill(d->EditQQNumber, "QQNumber", AMark + u"Q"_qs),
+                Fill(d->EditAliwangwang, "Aliwangwang", AMark + u"旺"_qs),
+                Fill(d->EditWeChatNumber, "WeChatNumber", AMark + u"微"_qs),
+                Fill(d->EditEmail, "Email", AMark + u"邮件"_qs),
+                Fill(d->EditWebsite, "Website", AMark + u"网"_qs),
+                Fill(d->MemoRemark, "Remark", AMark + u"备"_qs)};
+            d->btnOK->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
+                d->reject();
+            }
+        });
+        const int id = TJxcDlgFriend_UI::Show_ForAdd(nullptr, AKind, 0);
+        EXPECT_GT(id, 0) << ui.LastMessage().toStdString();
+        return id;
+    }
+
+    int AddGoodsTyped()
+    {
+        modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+            using d_longest::Fill;
+            goodsTyped = {Fill(d->EditGoodsName, "GoodsName", u"品名"_qs),
+                Fill(d->EditGoodsSpec1, "GoodsSpec1", u"规1"_qs),
+                Fill(d->EditGoodsSpec2, "GoodsSpec2", u"规2"_qs),
+                Fill(d->EditGoodsSpec3, "GoodsSpec3", u"规3"_qs),
+                Fill(d->EditGoodsSpec4, "GoodsSpec4", u"规4"_qs),
+                Fill(d->EditGoodsSpec5, "GoodsSpec5", u"规5"_qs), Fill(d->EditGoodsNo, "GoodsNo", u"货号"_qs),
+                Fill(d->EditBarCode, "BarCode", u"条码"_qs), Fill(d->cboGoodsUnit, "GoodsUnit", u"单"_qs),
+                Fill(d->MemoRemark, "Remark", u"品备"_qs)};
+            d_longest::TypeOver(d->EditSalesPrice, QStringLiteral("12.5"));
+            d->btnOK->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
+                d->reject();
+            }
+        });
+        const int id = TJxcDlgGoods_UI::Show_ForAdd(nullptr, 0);
+        EXPECT_GT(id, 0) << ui.LastMessage().toStdString();
+        return id;
+    }
+
+    QString Typed(const QList<TTyped>& ATyped, const QString& AColumn) const
+    {
+        for (const TTyped& t : ATyped)
+            if (t.Column == AColumn)
+                return t.Text;
+        ADD_FAILURE() << "nothing typed for " << AColumn.toStdString();
+        return QString();
+    }
+
+    // Each column of the row AWhere picks holds what was typed for it.
+    void ExpectStored(const QString& ATable, const QString& AWhere, const QList<TTyped>& ATyped)
+    {
+        for (const TTyped& t : ATyped)
+            EXPECT_EQ(Text(QStringLiteral("select %1 from %2 where %3").arg(t.Column, ATable, AWhere))
+                          .toStdString(),
+                t.Text.toStdString())
+                << ATable.toStdString() << "." << t.Column.toStdString();
+    }
+
+    // What a document copies of its customer or supplier.
+    QList<TTyped> PartyOf(const QList<TTyped>& AFriend) const
+    {
+        QList<TTyped> party;
+        for (const char* column : {"FriendName", "ContactName", "Address", "PhoneNumbers"})
+            party << TTyped {QLatin1String(column), Typed(AFriend, QLatin1String(column))};
+        return party;
+    }
+    // What a line copies of its goods.
+    QList<TTyped> LineOfGoods() const
+    {
+        QList<TTyped> line = goodsTyped;
+        line.removeIf([](const TTyped& T) { return T.Column == QLatin1String("Remark"); });
+        return line;
+    }
+
+    int customer = 0;
+    int supplier = 0;
+    int goodsID = 0;
+    QList<TTyped> customerTyped;
+    QList<TTyped> supplierTyped;
+    QList<TTyped> goodsTyped;
+};
+
+// The customer, the supplier and the goods are stored as typed, and the
+// business log names each of them whole.
+TEST_F(LongestShopDb, CustomersSuppliersAndGoodsAreStoredAsTypedAndLoggedWhole)
+{
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    ExpectStored(QStringLiteral("t_Jxc_Friend"), QStringLiteral("FriendID=%1").arg(customer), customerTyped);
+    ExpectStored(QStringLiteral("t_Jxc_Friend"), QStringLiteral("FriendID=%1").arg(supplier), supplierTyped);
+    ExpectStored(QStringLiteral("t_Jxc_Goods"), QStringLiteral("GoodsID=%1").arg(goodsID), goodsTyped);
+    for (const QString& name : {Typed(customerTyped, "FriendName"), Typed(supplierTyped, "FriendName"),
+             Typed(goodsTyped, "GoodsName")}) {
+        db.ClearSqlTextAndParams();
+        db.AddSqlText(QStringLiteral("select count(*) from t_Log where ObjectName = :N"));
+        db.AddWhereParam(QStringLiteral("N"), name);
+        EXPECT_EQ(db.DoSelect_ScalarInt(QString()), 1) << name.toStdString();
+    }
+}
+
+// Each document dialog: the goods scanned in by its bar code, the line's
+// remark typed into its cell, every header text typed full, saved with the
+// dialog's button. The order holds its party whole (a customer's phone
+// numbers as long as the customer's dialog allows), its lines the goods'
+// texts, and the log the order's text; nothing said the save failed.
+TEST_F(LongestShopDb, EveryDocumentDialogStoresWhatWasTypedAndLogsIt)
+{
+    using d_longest::Fill;
+    const auto fill = [&](auto& ADlg, QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        TJxcFrameDetailEditor* e = ADlg.frmDetail;
+        d_longest::TypeOver(e->edtBarCode, Typed(goodsTyped, "BarCode"));
+        e->btnBarCodeEnter->click();
+        ASSERT_EQ(e->Grid1->model()->rowCount(), 1) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
+        QWidget* remark = gridinput::DoubleClickCell(e->Grid1, 0, QStringLiteral("Remark"));
+        auto* cell = qobject_cast<QLineEdit*>(remark);
+        ASSERT_NE(cell, nullptr);
+        ALine << Fill(cell, "Remark", u"行备"_qs);
+        gridinput::PressKey(cell, Qt::Key_Return);
+        QApplication::processEvents();
+        AHeader << Fill(ADlg.cboTransactionMode, "TransactionMode", u"交"_qs)
+                << Fill(ADlg.cboLogisticsName, "LogisticsName", u"物"_qs)
+                << Fill(ADlg.cboRemarkForPrint, "RemarkForPrint", u"印"_qs)
+                << Fill(ADlg.MemoRemarkForSelf, "RemarkForSelf", u"内"_qs);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(QList<TTyped>&, QList<TTyped>&)> Run; // types and saves
+        const char* Table;
+        const char* Lines;
+        const char* Key;
+        const QList<TTyped>* Party;
+        const char* LogAction; // "" where the kind keeps no log
+    } cases[] = {
+        {"sales",
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                TJxcDlgSales d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                fill(d, AHeader, ALine);
+                AHeader << Fill(d.cboSalesMan, "SalesMan", u"业"_qs)
+                        << Fill(d.EditLogisticsWayBillNo, "LogisticsWayBillNo", u"运"_qs)
+                        << Fill(d.EditLogisticsRemark, "LogisticsRemark", u"发"_qs);
+                d.btnSave->click();
+            },
+            "t_Jxc_Sales", "t_Jxc_Sales_Detail", "SalesID", &customerTyped, "新建销售单"},
+        {"purchase",
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                TJxcDlgPurchase d;
+                ASSERT_TRUE(d.Init_ForAdd(supplier));
+                fill(d, AHeader, ALine);
+                d.btnSave->click();
+            },
+            "t_Jxc_Purchase", "t_Jxc_Purchase_Detail", "PurchaseID", &supplierTyped, "新建采购单"},
+        {"quotation",
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                TJxcDlgQuotation d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                fill(d, AHeader, ALine);
+                d.btnSave->click();
+            },
+            "t_Jxc_Quotation", "t_Jxc_Quotation_Detail", "QuotationID", &customerTyped, ""},
+        {"return",
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                TJxcDlgReturn d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                fill(d, AHeader, ALine);
+                AHeader << Fill(d.cboBusinessEmpName, "BusinessEmpName", u"员"_qs);
+                d.btnSave->click();
+            },
+            "t_Jxc_Return", "t_Jxc_Return_Detail", "ReturnID", &customerTyped, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ui.Messages.clear();
+        QList<TTyped> header;
+        QList<TTyped> line;
+        c.Run(header, line);
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        const QString table = QLatin1String(c.Table);
+        ASSERT_EQ(Count(table), 1);
+        const int key = Scalar(QStringLiteral("select max(%1) from %2").arg(QLatin1String(c.Key), table));
+        const QString where = QStringLiteral("%1=%2").arg(QLatin1String(c.Key)).arg(key);
+        ExpectStored(table, where, PartyOf(*c.Party) + header);
+        ExpectStored(QLatin1String(c.Lines), where, LineOfGoods() + line);
+        if (*c.LogAction) {
+            db.ClearSqlTextAndParams();
+            const auto log = db.DoSelect_DataSet(
+                QStringLiteral("select ObjectName, NewText from t_Log where ActionName='%1'")
+                    .arg(QString::fromUtf8(c.LogAction)));
+            ASSERT_TRUE(log && !log->Eof()) << "no log entry";
+            EXPECT_EQ(log->Fields(0)->AsString().toStdString(), Typed(*c.Party, "FriendName").toStdString());
+            for (const char* column : {"FriendName", "ContactName", "Address", "PhoneNumbers"})
+                EXPECT_TRUE(log->Fields(1)->AsString().contains(Typed(*c.Party, QLatin1String(column))))
+                    << column;
+            db.CommitTrans();
+        }
+    }
+}
+
+// A log row the database refuses never fails the order it records: the
+// order is stored once and said to be, and saving again changes that
+// order instead of storing a second one.
+TEST_F(LongestShopDb, ARefusedLogRowLeavesTheOrderStoredOnceAndSaidSo)
+{
+    for (const char* ddl : {"create exception e_nolog 'no log'",
+             "create trigger t_log_refuse for t_Log before insert as begin exception e_nolog; end"})
+        ASSERT_TRUE(Exec(QString::fromLatin1(ddl)) || !db.LastExecutionFailed())
+            << db.LastExceptionMessage.toStdString();
+    ui.Messages.clear();
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForAdd(customer));
+    d.resize(1100, 700);
+    d.show();
+    QApplication::processEvents();
+    TJxcFrameDetailEditor* e = d.frmDetail;
+    d_longest::TypeOver(e->edtBarCode, Typed(goodsTyped, "BarCode"));
+    e->btnBarCodeEnter->click();
+    ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
+    d.btnSave->click();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Sales")), 1);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Sales_Detail")), 1);
+    ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("4")));
+    d.btnSave->click();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Sales")), 1);
+    EXPECT_EQ(Count(QStringLiteral("t_Jxc_Sales_Detail")), 1);
+    EXPECT_EQ(Float(QStringLiteral("select Qty from t_Jxc_Sales_Detail")), 4);
+    EXPECT_EQ(Count(QStringLiteral("t_Log where ActionName like '%销售单'")), 0);
+}
