@@ -9,10 +9,17 @@
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/model/JxcStockInOutLines.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgFriend.h"
@@ -195,12 +202,63 @@ protected:
         return line;
     }
 
+    // A document dialog shown, the goods scanned in by its bar code, three
+    // of it typed into the quantity cell, the line's remark typed full into
+    // its cell, and every text of the header common to the documents.
+    template <class TDlg> void FillDocument(TDlg& ADlg, QList<TTyped>& AHeader, QList<TTyped>& ALine)
+    {
+        using d_longest::Fill;
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        TJxcFrameDetailEditor* e = ADlg.frmDetail;
+        d_longest::TypeOver(e->edtBarCode, Typed(goodsTyped, "BarCode"));
+        e->btnBarCodeEnter->click();
+        ASSERT_EQ(e->Grid1->model()->rowCount(), 1) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
+        auto* cell
+            = qobject_cast<QLineEdit*>(gridinput::DoubleClickCell(e->Grid1, 0, QStringLiteral("Remark")));
+        ASSERT_NE(cell, nullptr);
+        ALine << Fill(cell, "Remark", u"行备"_qs);
+        gridinput::PressKey(cell, Qt::Key_Return);
+        QApplication::processEvents();
+        AHeader << Fill(ADlg.cboTransactionMode, "TransactionMode", u"交"_qs)
+                << Fill(ADlg.cboLogisticsName, "LogisticsName", u"物"_qs)
+                << Fill(ADlg.cboRemarkForPrint, "RemarkForPrint", u"印"_qs)
+                << Fill(ADlg.MemoRemarkForSelf, "RemarkForSelf", u"内"_qs);
+    }
+    // A sales order of the customer typed full and saved; its key.
+    int SaveSalesTyped()
+    {
+        TJxcDlgSales d;
+        EXPECT_TRUE(d.Init_ForAdd(customer));
+        FillDocument(d, salesTyped, salesLineTyped);
+        salesTyped << d_longest::Fill(d.cboSalesMan, "SalesMan", u"业"_qs)
+                   << d_longest::Fill(d.EditLogisticsWayBillNo, "LogisticsWayBillNo", u"运"_qs)
+                   << d_longest::Fill(d.EditLogisticsRemark, "LogisticsRemark", u"发"_qs);
+        d.btnSave->click();
+        return Scalar(QStringLiteral("select max(SalesID) from t_Jxc_Sales"));
+    }
+    // A purchase order of the supplier typed full and saved; its key.
+    int SavePurchaseTyped()
+    {
+        TJxcDlgPurchase d;
+        EXPECT_TRUE(d.Init_ForAdd(supplier));
+        FillDocument(d, purchaseTyped, purchaseLineTyped);
+        d.btnSave->click();
+        return Scalar(QStringLiteral("select max(PurchaseID) from t_Jxc_Purchase"));
+    }
+
     int customer = 0;
     int supplier = 0;
     int goodsID = 0;
     QList<TTyped> customerTyped;
     QList<TTyped> supplierTyped;
     QList<TTyped> goodsTyped;
+    QList<TTyped> salesTyped;
+    QList<TTyped> salesLineTyped;
+    QList<TTyped> purchaseTyped;
+    QList<TTyped> purchaseLineTyped;
 };
 
 // The customer, the supplier and the goods are stored as typed, and the
@@ -229,24 +287,7 @@ TEST_F(LongestShopDb, EveryDocumentDialogStoresWhatWasTypedAndLogsIt)
 {
     using d_longest::Fill;
     const auto fill = [&](auto& ADlg, QList<TTyped>& AHeader, QList<TTyped>& ALine) {
-        ADlg.resize(1100, 700);
-        ADlg.show();
-        QApplication::processEvents();
-        TJxcFrameDetailEditor* e = ADlg.frmDetail;
-        d_longest::TypeOver(e->edtBarCode, Typed(goodsTyped, "BarCode"));
-        e->btnBarCodeEnter->click();
-        ASSERT_EQ(e->Grid1->model()->rowCount(), 1) << ui.LastMessage().toStdString();
-        ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
-        QWidget* remark = gridinput::DoubleClickCell(e->Grid1, 0, QStringLiteral("Remark"));
-        auto* cell = qobject_cast<QLineEdit*>(remark);
-        ASSERT_NE(cell, nullptr);
-        ALine << Fill(cell, "Remark", u"行备"_qs);
-        gridinput::PressKey(cell, Qt::Key_Return);
-        QApplication::processEvents();
-        AHeader << Fill(ADlg.cboTransactionMode, "TransactionMode", u"交"_qs)
-                << Fill(ADlg.cboLogisticsName, "LogisticsName", u"物"_qs)
-                << Fill(ADlg.cboRemarkForPrint, "RemarkForPrint", u"印"_qs)
-                << Fill(ADlg.MemoRemarkForSelf, "RemarkForSelf", u"内"_qs);
+        FillDocument(ADlg, AHeader, ALine);
     };
     const struct {
         const char* Name;
@@ -259,21 +300,16 @@ TEST_F(LongestShopDb, EveryDocumentDialogStoresWhatWasTypedAndLogsIt)
     } cases[] = {
         {"sales",
             [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
-                TJxcDlgSales d;
-                ASSERT_TRUE(d.Init_ForAdd(customer));
-                fill(d, AHeader, ALine);
-                AHeader << Fill(d.cboSalesMan, "SalesMan", u"业"_qs)
-                        << Fill(d.EditLogisticsWayBillNo, "LogisticsWayBillNo", u"运"_qs)
-                        << Fill(d.EditLogisticsRemark, "LogisticsRemark", u"发"_qs);
-                d.btnSave->click();
+                SaveSalesTyped();
+                AHeader = salesTyped;
+                ALine = salesLineTyped;
             },
             "t_Jxc_Sales", "t_Jxc_Sales_Detail", "SalesID", &customerTyped, "新建销售单"},
         {"purchase",
             [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
-                TJxcDlgPurchase d;
-                ASSERT_TRUE(d.Init_ForAdd(supplier));
-                fill(d, AHeader, ALine);
-                d.btnSave->click();
+                SavePurchaseTyped();
+                AHeader = purchaseTyped;
+                ALine = purchaseLineTyped;
             },
             "t_Jxc_Purchase", "t_Jxc_Purchase_Detail", "PurchaseID", &supplierTyped, "新建采购单"},
         {"quotation",
@@ -352,4 +388,124 @@ TEST_F(LongestShopDb, ARefusedLogRowLeavesTheOrderStoredOnceAndSaidSo)
     EXPECT_EQ(Count(QStringLiteral("t_Jxc_Sales_Detail")), 1);
     EXPECT_EQ(Float(QStringLiteral("select Qty from t_Jxc_Sales_Detail")), 4);
     EXPECT_EQ(Count(QStringLiteral("t_Log where ActionName like '%销售单'")), 0);
+}
+
+// The money and stock dialogs on the two orders: the account, the reason
+// and the remark typed full; the stock moves keep the goods' texts and the
+// line's remark.
+TEST_F(LongestShopDb, MoneyAndStockDialogsStoreWhatWasTyped)
+{
+    using d_longest::Fill;
+    const int sales = SaveSalesTyped();
+    const int purchase = SavePurchaseTyped();
+    ASSERT_GT(sales, 0);
+    ASSERT_GT(purchase, 0);
+    ui.Messages.clear();
+    const QString thisQty = QString::fromLatin1(TJxcStockInOutLines::ThisQtyField);
+    // The amount typed, the account where the dialog has one, the remark; OK.
+    const auto money
+        = [&](QDialog& ADlg, QLineEdit* AMoney, QComboBox* AAccount, auto* ARemark, QList<TTyped>& ATyped) {
+              ADlg.show();
+              QApplication::processEvents();
+              d_longest::TypeOver(AMoney, QStringLiteral("1"));
+              if (AAccount && AAccount->isVisible())
+                  ATyped << Fill(AAccount, "AccountName", u"账"_qs);
+              ATyped << Fill(ARemark, "Remark", u"款备"_qs);
+              ADlg.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+          };
+    // One line's quantity typed, the internal remark typed full; OK.
+    const auto stock = [&](QDialog& ADlg, TDBGridEh* AGrid, QPlainTextEdit* AMemo, QList<TTyped>& ATyped) {
+        ADlg.resize(1000, 600);
+        ADlg.show();
+        QApplication::processEvents();
+        ASSERT_EQ(AGrid->model()->rowCount(), 1);
+        ASSERT_TRUE(gridinput::TypeIntoCell(AGrid, 0, thisQty, QStringLiteral("2")));
+        ATyped << Fill(AMemo, "RemarkForSelf", u"库备"_qs);
+        ADlg.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    };
+    const struct {
+        const char* Name;
+        std::function<void(QList<TTyped>&)> Run;
+        const char* Table;
+        const char* Where;
+    } cases[] = {
+        {"collection",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Collection);
+                ASSERT_TRUE(d.Init_ForAdd(sales));
+                money(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark, ATyped);
+                // "手动输入": a longer account is refused with a word, not cut.
+                const QString account = ATyped.first().Text;
+                ui.InputAnswers.enqueue(account + u"长"_qs);
+                ui.InputAnswers.enqueue(account);
+                TJxcDlgSalesMoney_Single again(nullptr, TJxcSalesMoneyTrack::Collection);
+                ASSERT_TRUE(again.Init_ForAdd(sales));
+                again.btnInputAccountName->click();
+                ASSERT_EQ(ui.Messages.size(), 1);
+                EXPECT_EQ(ui.Messages[0].Text.toStdString(),
+                    QStringLiteral("收款账户太长：最多可保存100个字符，现有101个字符，请删减。")
+                        .toStdString());
+                EXPECT_NE(again.cboAccountName->currentText(), account + u"长"_qs);
+                again.btnInputAccountName->click();
+                EXPECT_EQ(again.cboAccountName->currentText().toStdString(), account.toStdString());
+                ui.Messages.clear();
+            },
+            "t_Jxc_Account_Change", "SalesID>0"},
+        {"sales invoice",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Invoice);
+                ASSERT_TRUE(d.Init_ForAdd(sales));
+                money(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark, ATyped);
+            },
+            "t_Jxc_Sales_Invoice", "SalesID>0"},
+        {"payment",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kPayment);
+                ASSERT_TRUE(d.Init_ForAdd(purchase));
+                money(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark, ATyped);
+            },
+            "t_Jxc_Account_Change", "PurchaseID>0"},
+        {"purchase invoice",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kInvoice);
+                ASSERT_TRUE(d.Init_ForAdd(purchase));
+                money(d, d.EditThisMoney, d.cboAccountName, d.MemoRemark, ATyped);
+            },
+            "t_Jxc_Purchase_Invoice", "PurchaseID>0"},
+        {"other income",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgAccountChange d;
+                ASSERT_TRUE(d.Init_ForAdd(acOtherIncome, 0));
+                d.show();
+                ATyped << Fill(d.cboReason, "Reason", u"由"_qs);
+                money(d, d.EditMoney, d.cboAccountName, d.DBMemo1, ATyped);
+            },
+            "t_Jxc_Account_Change", "AccountChangeAction=3"},
+        {"stock-out",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgSalesStockOut d;
+                ASSERT_TRUE(d.Init_ForAdd(sales));
+                stock(d, d.frmDetail->frmEditGrid->Grid1, d.MemoRemarkForSelf, ATyped);
+            },
+            "t_Jxc_Stock_Out", "SalesID>0"},
+        {"stock-in",
+            [&](QList<TTyped>& ATyped) {
+                TJxcDlgPurchaseStockIn_Single d;
+                ASSERT_TRUE(d.Init_ForAdd(purchase));
+                stock(d, d.frmDetail->frmEditGrid->Grid1, d.MemoRemarkForSelf, ATyped);
+            },
+            "t_Jxc_Stock_In", "PurchaseID>0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QList<TTyped> typed;
+        c.Run(typed);
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        ui.Messages.clear();
+        ExpectStored(QLatin1String(c.Table), QLatin1String(c.Where), typed);
+    }
+    // Each stock move keeps the goods' texts and the line's remark.
+    for (const auto& [key, line] : {std::pair {QStringLiteral("SalesID>0"), salesLineTyped},
+             std::pair {QStringLiteral("PurchaseID>0"), purchaseLineTyped}})
+        ExpectStored(QStringLiteral("t_Jxc_Stock_Change"), key, LineOfGoods() + line);
 }
