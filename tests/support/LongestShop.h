@@ -6,8 +6,13 @@
 // quotes, and line breaks where the field holds lines. Each field starts
 // with a mark of its own, so a text that lands in another field shows.
 
+#include "support/TypedKeys.h"
+
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QString>
+#include <QTabWidget>
+#include <QWidget>
 
 namespace longestshop {
 
@@ -33,12 +38,52 @@ inline QString Text(const QString& AMark, int AWidth, bool ALines = false)
     return r.left(AWidth);
 }
 
+// Phone numbers filling AWidth characters, one blank between them, as a
+// waybill writes the numbers it reads out of a phone text.
+inline QString Phones(int AWidth)
+{
+    static const QString numbers = QStringLiteral("13800001111 0571-88886666 ");
+    QString r;
+    while (r.size() < AWidth)
+        r += numbers;
+    r.truncate(AWidth);
+    if (r.endsWith(QLatin1Char(' ')) || r.endsWith(QLatin1Char('-')))
+        r[r.size() - 1] = QLatin1Char('9');
+    return r;
+}
+
 // A text as a printed page gives it back: without blanks and line breaks
 // (a block wraps a long line where it likes).
 inline QString Squeezed(QString AText)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
     return AText.remove(blanks);
+}
+
+// The pages of tab widgets above AField brought to the front, as a user
+// clicks a tab before typing into what is on it.
+inline void ShowPageOf(QWidget* AField)
+{
+    for (QWidget* w = AField; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs)
+            tabs->setCurrentWidget(w);
+    }
+}
+
+// Types AText key by key over what the field held; a line break is Enter.
+inline void TypeOver(QWidget* AField, const QString& AText)
+{
+    ShowPageOf(AField);
+    AField->setFocus(Qt::OtherFocusReason);
+    typedkeys::Key(AField, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (const QChar c : AText) {
+        if (c == QLatin1Char('\n'))
+            typedkeys::Enter(AField);
+        else
+            typedkeys::Key(AField, typedkeys::KeyOf(c), QString(c));
+    }
 }
 
 } // namespace longestshop

@@ -17,6 +17,7 @@
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
@@ -24,6 +25,7 @@
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/TypedKeys.h"
@@ -34,7 +36,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -50,31 +51,7 @@ struct TTyped {
     QString Text;
 };
 
-// The pages of tab widgets above AField brought to the front, as a user
-// clicks a tab before typing into what is on it.
-inline void ShowPageOf(QWidget* AField)
-{
-    for (QWidget* w = AField; w && w->parentWidget(); w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs)
-            tabs->setCurrentWidget(w);
-    }
-}
-
-// Types AText key by key over what the field held; a line break is Enter.
-inline void TypeOver(QWidget* AField, const QString& AText)
-{
-    ShowPageOf(AField);
-    AField->setFocus(Qt::OtherFocusReason);
-    typedkeys::Key(AField, Qt::Key_A, QString(), Qt::ControlModifier);
-    for (const QChar c : AText) {
-        if (c == QLatin1Char('\n'))
-            typedkeys::Enter(AField);
-        else
-            typedkeys::Key(AField, typedkeys::KeyOf(c), QString(c));
-    }
-}
+using longestshop::TypeOver;
 
 // The field typed full: a text of its own as long as it allows.
 inline TTyped Fill(QLineEdit* AEdit, const QString& AColumn, const QString& AMark)
@@ -508,4 +485,49 @@ TEST_F(LongestShopDb, MoneyAndStockDialogsStoreWhatWasTyped)
     for (const auto& [key, line] : {std::pair {QStringLiteral("SalesID>0"), salesLineTyped},
              std::pair {QStringLiteral("PurchaseID>0"), purchaseLineTyped}})
         ExpectStored(QStringLiteral("t_Jxc_Stock_Change"), key, LineOfGoods() + line);
+}
+
+// A production order of the goods, made of itself: product and material
+// picked from the goods list, the material's quantity and remark typed into
+// their cells, the outside order number and the remark typed full.
+TEST_F(LongestShopDb, AProductionOrderStoresWhatWasTyped)
+{
+    using d_longest::Fill;
+    const auto pick = [this] {
+        modaldriver::WhenShown<TJxcDlgSelectGoodsSingle>([this](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(goodsID);
+            p->btnOK->click();
+        });
+    };
+    QList<TTyped> header;
+    QList<TTyped> line;
+    modaldriver::WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        pick();
+        d->btnSelectProduct->click();
+        pick();
+        d->frmDetail->btnSelectGoods->click();
+        TDBGridEh* grid = d->frmDetail->Grid1;
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("RequiredQty"), QStringLiteral("2")));
+        auto* cell = qobject_cast<QLineEdit*>(gridinput::DoubleClickCell(grid, 0, QStringLiteral("Remark")));
+        ASSERT_NE(cell, nullptr);
+        line << Fill(cell, "Remark", u"料备"_qs);
+        gridinput::PressKey(cell, Qt::Key_Return);
+        d_longest::TypeOver(d->edtProductionQty, QStringLiteral("3"));
+        header << Fill(d->cboForeignOrderNo, "ForeignOrderNo", u"外"_qs)
+               << Fill(d->MemoRemark, "Remark", u"产备"_qs);
+        d->btnOK->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
+            d->reject();
+        }
+    });
+    const int id = TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    ASSERT_GT(id, 0) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    const QString where = QStringLiteral("ProductionID=%1").arg(id);
+    ExpectStored(QStringLiteral("t_Jxc_Production"), where, LineOfGoods() + header);
+    ExpectStored(QStringLiteral("t_Jxc_Production_Detail"), where, LineOfGoods() + line);
+    EXPECT_TRUE(Text(QStringLiteral("select RequiredMaterialText from t_Jxc_Production where ") + where)
+                    .startsWith(Typed(goodsTyped, "GoodsName")));
 }
