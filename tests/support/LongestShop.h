@@ -14,6 +14,9 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace longestshop {
 
 // The address a reprint must keep: the building and room after "#".
@@ -58,6 +61,47 @@ inline QString Squeezed(QString AText)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s"));
     return AText.remove(blanks);
+}
+
+// The texts of a page's columns from "pdftotext -bbox": the words that
+// start at the same left edge, top to bottom, joined. A cell that wraps
+// its text over lines reads whole there, where the page's plain text
+// interleaves it with the cells beside it.
+inline QStringList ColumnTexts(const QString& ABBoxHtml)
+{
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    struct TWord {
+        double X;
+        double Y;
+        QString Text;
+    };
+    QList<TWord> words;
+    for (auto it = word.globalMatch(ABBoxHtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(3);
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), text});
+    }
+    std::stable_sort(words.begin(), words.end(), [](const TWord& A, const TWord& B) { return A.Y < B.Y; });
+    QList<double> lefts;
+    QStringList texts;
+    for (const TWord& w : words) {
+        qsizetype at = 0;
+        while (at < lefts.size() && std::abs(lefts[at] - w.X) > 0.5)
+            ++at;
+        if (at == lefts.size()) {
+            lefts << w.X;
+            texts << QString();
+        }
+        texts[at] += w.Text;
+    }
+    return texts;
 }
 
 // The pages of tab widgets above AField brought to the front, as a user

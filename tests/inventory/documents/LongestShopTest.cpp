@@ -9,8 +9,11 @@
 #include "PurchaseFixture.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "data/xSheetFile.h"
+#include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/documents/model/JxcStockInOutLines.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgOrderToExcel.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
@@ -19,26 +22,41 @@
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/stock_reports/screens/DlgFrx.h"
+#include "inventory/stock_reports/screens/FrameOrderReport.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
+#include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
+#include "support/OwnProgramFolder.h"
+#include "support/PdfPrintTarget.h"
 #include "support/TypedKeys.h"
 #include "utils/widgets/MemoHelper.h"
+#include "utils/widgets/xPrinter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -75,6 +93,26 @@ inline TTyped Fill(QPlainTextEdit* AMemo, const QString& AColumn, const QString&
     TypeOver(AMemo, text);
     EXPECT_EQ(AMemo->toPlainText().toStdString(), text.toStdString()) << AColumn.toStdString();
     return {AColumn, text};
+}
+
+// One printer, the order printer's choice.
+class OnePrinter final : public IPrinterProvider {
+public:
+    QStringList PrinterNames() override { return {QStringLiteral("票据打印机")}; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+// The page's columns of text (longestshop::ColumnTexts).
+inline QStringList PdfColumns(const QString& AFile)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), AFile, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return longestshop::ColumnTexts(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
 } // namespace longestshoptest_detail
@@ -530,4 +568,71 @@ TEST_F(LongestShopDb, AProductionOrderStoresWhatWasTyped)
     ExpectStored(QStringLiteral("t_Jxc_Production_Detail"), where, LineOfGoods() + line);
     EXPECT_TRUE(Text(QStringLiteral("select RequiredMaterialText from t_Jxc_Production where ") + where)
                     .startsWith(Typed(goodsTyped, "GoodsName")));
+}
+
+// The sales order printed through its report and exported to Excel: the
+// page holds the goods, the line's remark and the remark for print as typed
+// (brackets and all: a user's "[...]" is no field of the report); the sheet
+// holds the party too. (The report's head shows one line of each party
+// text in its cell.)
+TEST_F(LongestShopDb, TheOrderPrintsAndExportsWhatWasTyped)
+{
+    const int sales = SaveSalesTyped();
+    ASSERT_GT(sales, 0);
+    const QStringList printed = {Typed(goodsTyped, "GoodsName"), Typed(goodsTyped, "GoodsSpec1"),
+        Typed(salesLineTyped, "Remark"), Typed(salesTyped, "RemarkForPrint")};
+    const QStringList shown
+        = QStringList {Typed(customerTyped, "FriendName"), Typed(customerTyped, "ContactName"),
+              Typed(customerTyped, "Address"), Typed(customerTyped, "PhoneNumbers")}
+        + printed;
+
+    QTemporaryDir dir;
+    d_longest::OnePrinter printers;
+    PdfPrintTarget<IOrderReportPrintTarget> pdf {dir.path()};
+    IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+    IOrderReportPrintTarget* previousTarget = TOrderReportPrinter::SetPrintTarget(&pdf);
+    {
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(rkSales, sales));
+        modaldriver::WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
+            d->SetPrinterName(QStringLiteral("票据打印机"));
+            d->btnOK->click();
+        });
+        EXPECT_TRUE(form.frmReport->Sub_SelectPrinterAndPrint()) << ui.LastMessage().toStdString();
+    }
+    TOrderReportPrinter::SetPrintTarget(previousTarget);
+    TxPrinter::SetPrinterProvider(previousPrinters);
+    ASSERT_EQ(pdf.jobs.size(), 1);
+    const QStringList columns = d_longest::PdfColumns(pdf.FilePath(1));
+    for (const QString& text : printed)
+        EXPECT_TRUE(std::any_of(columns.begin(), columns.end(),
+            [&](const QString& AColumn) { return AColumn.contains(longestshop::Squeezed(text)); }))
+            << text.toStdString() << "\n"
+            << columns.join(u'\n').toStdString();
+
+    OwnProgramFolder programFolder;
+    TJxcOrderToExcelSetup::Register();
+    const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
+    ui.PathAnswers.enqueue(path);
+    ui.MessageAnswers.enqueue(7); // the file is not opened
+    modaldriver::WhenShown<TJxcDlgOrderToExcel>([](TJxcDlgOrderToExcel* d) { d->btnOK->click(); });
+    {
+        TJxcDlgSales d;
+        ASSERT_TRUE(d.Init_ForModify(sales, 0));
+        QAction* item = d.findChild<QAction*>(QStringLiteral("popExportOrder"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    }
+    JxcSalesGridHooks() = TJxcSalesGridHooks();
+    JxcPurchaseGridHooks() = TJxcPurchaseGridHooks();
+    JxcQuotationReturnHooks() = TJxcQuotationReturnHooks();
+    QDir(TJxcOrderToExcelRun::TemplateFolder()).removeRecursively();
+    QList<TxSheet> sheets;
+    QString error;
+    ASSERT_TRUE(TxSheetFile::ReadXlsx(path, sheets, error)) << error.toStdString();
+    ASSERT_FALSE(sheets.isEmpty());
+    QString cells;
+    sheets[0].ForEachCell([&](int, int, const TxSheetCell& ACell) { cells += ACell.AsText() + u'|'; });
+    for (const QString& text : shown)
+        EXPECT_TRUE(cells.contains(text)) << text.toStdString() << "\n" << cells.toStdString();
 }
