@@ -11,17 +11,22 @@
 #include "bill/model/BillSheet.h"
 #include "bill/model/Block.h"
 #include "bill/printing/ExpressTrackDialogs.h"
+#include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "data/widgets/DBGridEh.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -160,4 +165,73 @@ TEST_F(LongestWaybillTest, ARoomAddressAndTheLongestPartiesPrintAndReprintFromTh
     const int second = LastTrackID();
     ASSERT_NE(second, first);
     ExpectPrintedAndRecorded(2, second, typed + QList<TValue> {goods});
+}
+
+// The free-format batch: a row added by hand, each receiver cell typed as
+// long as the print record keeps it, the receiver at "幸福路5#101室";
+// printed from the batch window. The page and the record hold what was
+// typed.
+TEST_F(LongestWaybillTest, ABatchRowTypedToTheRecordsWidthsPrintsAsTyped)
+{
+    using d_waybill::TValue;
+    using longestshop::Text;
+    QTemporaryDir files;
+    TExpressP2Files::Folder() = files.path() + QLatin1Char('/');
+    names.Find_ByBillID(1001)->LastTemplateID = 77;
+    const QList<TValue> typed = {
+        {"ReceiverName", "ReceiverName", Text(u"收名"_qs, TExpressTrack::NameLength)},
+        {"ReceiverDetailedAddress", "ReceiverDetailedAddress",
+            Text(u"幸福路"_qs, TExpressTrack::AddressLength)},
+        {"ReceiverCompanyName", "ReceiverCompanyName", Text(u"收单"_qs, TExpressTrack::NameLength)},
+        {"ReceiverPhoneMobileNo", "ReceiverPhoneMobileNo", longestshop::Phones(TExpressTrack::PhoneLength)},
+        {"ReceiverPostCode", "ReceiverPostCode", Text(u"收邮"_qs, TExpressTrack::PostCodeLength)},
+    };
+    {
+        TFormExpressP2 form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        TDBGridEh* grid = form.frmGrid->Grid;
+        form.findChild<QToolButton*>(QStringLiteral("btnAdd"))->click();
+        ASSERT_TRUE(grid->currentIndex().isValid());
+        for (const TValue& v : typed) {
+            SCOPED_TRACE(v.Field);
+            const int section = grid->SectionOfColumn(grid->FieldColumn(QLatin1String(v.Field)));
+            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), section));
+            // The first key opens the cell's editor with what it types.
+            QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, v.Text.left(1));
+            QApplication::sendEvent(grid, &first);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(grid->isAncestorOf(editor));
+            typedkeys::Keys(editor, v.Text.mid(1));
+            EXPECT_EQ(editor->text().toStdString(), v.Text.toStdString());
+            typedkeys::Enter(editor);
+            QApplication::processEvents(); // the delegate commits on the next turn
+        }
+        TFormPrintExpressForP2 window(&form);
+        window.Init(form.frmGrid, form.frmTree);
+        int top = 10;
+        for (const char* field :
+            {"收件人姓名", "收件详细地址", "收件人单位名称", "收件人手机电话", "收件邮编"}) {
+            TDataBlock* b
+                = window.frmExpress->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(field));
+            ASSERT_NE(b, nullptr) << field;
+            b->SetBounds(QRect(10, top, 840, 60));
+            top += 70;
+        }
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* d) {
+            d->SetOneCount(9999);
+            d->btnOK->click();
+        });
+        window.btnPrintMore->click();
+    }
+    TExpressP2Files::Folder().clear();
+    ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+    const QList<TValue> printed = {{"收件人姓名", "ReceiverName", typed[0].Text},
+        {"收件详细地址", "ReceiverDetailedAddress", typed[1].Text},
+        {"收件人单位名称", "ReceiverCompanyName", typed[2].Text},
+        {"收件人手机电话", "ReceiverPhoneMobileNo", typed[3].Text},
+        {"收件邮编", "ReceiverPostCode", typed[4].Text}};
+    ExpectPrintedAndRecorded(1, LastTrackID(), printed);
 }
