@@ -8,6 +8,16 @@
 #include "GridUserInput.h"
 #include "PurchaseFixture.h"
 
+#include "app/Options.h"
+#include "bill/model/BillNames.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
+#include "bill/model/Block.h"
+#include "bill/printing/BillPrinter.h"
+#include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/xSheetFile.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
@@ -36,6 +46,9 @@
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
+#include "inventory/waybills/DmJxcPrintExpressPopupMenu.h"
+#include "inventory/waybills/JxcDlgPrintExpress.h"
+#include "inventory/waybills/JxcWaybillsSetup.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
@@ -635,4 +648,103 @@ TEST_F(LongestShopDb, TheOrderPrintsAndExportsWhatWasTyped)
     sheets[0].ForEachCell([&](int, int, const TxSheetCell& ACell) { cells += ACell.AsText() + u'|'; });
     for (const QString& text : shown)
         EXPECT_TRUE(cells.contains(text)) << text.toStdString() << "\n" << cells.toStdString();
+}
+
+// A waybill printed from the sales order with its goods ("打印快递单（货物
+// 内容）"): the page and the print record hold the customer's contact,
+// address, name and post code and the order's goods text as typed. (Its
+// phone numbers print as the numbers the waybill reads out of them.)
+TEST_F(LongestShopDb, AWaybillFromTheOrderPrintsAndRecordsWhatWasTyped)
+{
+    const int sales = SaveSalesTyped();
+    ASSERT_GT(sales, 0);
+    QTemporaryDir dir;
+    const QString options = TOptions_BillControls::OptionsIniFileName();
+    TOptions_BillControls::SetOptionsIniFileName(dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
+    TBillNames names;
+    names.LoadBillNamesFromRes();
+    TBillTemplateList templates;
+    TBillNames* previousNames = std::exchange(BillNamesSlot(), &names);
+    TBillTemplateList* previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
+    const TJxcSalesGridHooks salesHooks = JxcSalesGridHooks();
+    const TJxcPurchaseGridHooks purchaseHooks = JxcPurchaseGridHooks();
+    const TJxcFriendGridHooks friendHooks = JxcFriendGridHooks();
+    TJxcWaybillsSetup::Register();
+    TBillTemplate paper;
+    paper.TemplateID = 1001;
+    paper.BillID = 1001;
+    paper.TemplateName = QStringLiteral("测试快递");
+    paper.PaperWidthMM = 230;
+    paper.PaperHeightMM = 400; // room for the longest texts
+    ASSERT_TRUE(paper.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    d_longest::OnePrinter printers;
+    PdfPrintTarget<IBillPrintTarget> pdf {dir.path()};
+    IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+    IBillPrintTarget* previousTarget = TBillPrinter::SetPrintTarget(&pdf);
+
+    // The order's goods text for a waybill, which holds the goods' name and
+    // spec whole.
+    TJxcSalesDetailList lines;
+    ASSERT_TRUE(lines.LoadFromDB_BySalesID(sales));
+    const QString line = lines.MakeGoodsText_ForPrintExpress_001();
+    EXPECT_TRUE(line.contains(Typed(goodsTyped, "GoodsName")));
+    EXPECT_TRUE(line.contains(Typed(goodsTyped, "GoodsSpec1")));
+    const struct {
+        const char* Field;
+        const char* Column;
+        QString Text;
+    } expected[] = {
+        {"收件人姓名", "ReceiverName", Typed(customerTyped, "ContactName")},
+        {"收件详细地址", "ReceiverDetailedAddress", Typed(customerTyped, "Address")},
+        {"收件人单位名称", "ReceiverCompanyName", Typed(customerTyped, "FriendName")},
+        {"收件邮编", "ReceiverPostCode", Typed(customerTyped, "PostCode")},
+        {"货物内容", "GoodsContent", line},
+    };
+    {
+        TJxcDlgSales d;
+        ASSERT_TRUE(d.Init_ForModify(sales, 0));
+        modaldriver::WhenShown<TJxcDlgPrintExpress>([&](TJxcDlgPrintExpress* w) {
+            int top = 10;
+            for (const auto& e : expected) {
+                TDataBlock* b
+                    = w->frmExpress->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(e.Field));
+                ASSERT_NE(b, nullptr) << e.Field;
+                b->SetBounds(QRect(10, top, 840, 120));
+                top += 130;
+            }
+            modaldriver::WhenShown<TDlgSelectSlipPrinter>(
+                [](TDlgSelectSlipPrinter* p) { p->btnOK->click(); });
+            w->btnPrint->click();
+            w->btnClose->click();
+        });
+        d.btnPrintExpress->click();
+        TDmJxcPrintExpressPopupMenu::Instance()->PopupMenu_PrintExpress->hide();
+        TDmJxcPrintExpressPopupMenu::Instance()->popPrintExpress2->trigger();
+    }
+    TBillPrinter::SetPrintTarget(previousTarget);
+    TxPrinter::SetPrinterProvider(previousPrinters);
+    JxcSalesGridHooks() = salesHooks;
+    JxcPurchaseGridHooks() = purchaseHooks;
+    JxcFriendGridHooks() = friendHooks;
+    BillTemplateListSlot() = previousTemplates;
+    BillNamesSlot() = previousNames;
+    TOptions_BillControls::SetOptionsIniFileName(options);
+
+    ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    const QStringList columns = d_longest::PdfColumns(pdf.FilePath(1));
+    const int track = Scalar(QStringLiteral("select max(TrackID) from t_Express_Track"));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.Field);
+        EXPECT_TRUE(std::any_of(columns.begin(), columns.end(), [&](const QString& AColumn) {
+            return AColumn.contains(longestshop::Squeezed(e.Text));
+        })) << columns.join(u'\n').toStdString();
+        EXPECT_EQ(Text(QStringLiteral("select %1 from t_Express_Track where TrackID=%2")
+                           .arg(QLatin1String(e.Column))
+                           .arg(track))
+                      .toStdString(),
+            e.Text.toStdString());
+    }
 }
