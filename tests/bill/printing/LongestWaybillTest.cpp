@@ -2,7 +2,8 @@
 // typed into "填写面单" as long as their record keeps them, the receiver
 // at "幸福路5#101室", the goods text an order gives with a line per goods;
 // printed, then opened again from its print record ("查看/重打") and
-// printed once more. Every page and both records hold what was typed.
+// printed once more. Every page and both records hold what was typed, and
+// so does the records' export.
 
 #include "BillPrintingFixture.h"
 
@@ -15,10 +16,12 @@
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/xSheetFile.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 
@@ -165,6 +168,21 @@ TEST_F(LongestWaybillTest, ARoomAddressAndTheLongestPartiesPrintAndReprintFromTh
     const int second = LastTrackID();
     ASSERT_NE(second, first);
     ExpectPrintedAndRecorded(2, second, typed + QList<TValue> {goods});
+
+    // The records exported: each value whole in its cell, in both rows.
+    TFrameExpressTrackListView records;
+    records.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
+    records.FLastExportTemplateID = 77;
+    const QString path = dir.filePath(QStringLiteral("records.xlsx"));
+    ASSERT_TRUE(records.WriteExportFile(path, nullptr));
+    QList<TxSheet> sheets;
+    QString error;
+    ASSERT_TRUE(TxSheetFile::ReadXlsx(path, sheets, error)) << error.toStdString();
+    ASSERT_FALSE(sheets.isEmpty());
+    QStringList cells;
+    sheets[0].ForEachCell([&](int, int, const TxSheetCell& ACell) { cells << ACell.AsText(); });
+    for (const TValue& v : typed + QList<TValue> {goods})
+        EXPECT_GE(cells.count(v.Text), 2) << v.Field;
 }
 
 // The free-format batch: a row added by hand, each receiver cell typed as
