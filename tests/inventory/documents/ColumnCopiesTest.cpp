@@ -9,18 +9,42 @@
 // Left out on purpose: the "FriendRef" columns of money and stock records,
 // a reference "key/name" the rule cuts to 50 characters (the key links the
 // record; the lists read the name from the customer).
+//
+// The first link of each chain is checked too: every field the longest
+// shop types into (tests/support/LongestShop.h) allows no more than the
+// column that keeps it holds.
 
-#include "SalesFixture.h"
+#include "PurchaseFixture.h"
 
+#include "address/ExpressAddress.h"
+#include "bill/printing/model/ExpressTrack.h"
 #include "data/FDConnectionHelper.h"
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/screens/JxcDlgFriend.h"
+#include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "utils/system/zRtti.h"
 #include "utils/text/xAddress.h"
+#include "utils/widgets/MemoHelper.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace columncopiestest_detail {
@@ -49,7 +73,7 @@ std::vector<TColumn> Lines(const char* AColumn)
         {"t_Jxc_Production_Detail", AColumn}, {"t_Jxc_Stock_Change", AColumn}};
 }
 
-std::vector<TColumn> operator+(std::vector<TColumn> A, const std::vector<TColumn>& B)
+template <class T> std::vector<T> operator+(std::vector<T> A, const std::vector<T>& B)
 {
     A.insert(A.end(), B.begin(), B.end());
     return A;
@@ -152,6 +176,35 @@ template <class T> void FillToColumns(TAnyDBConnection& AConnection, T& AEntity,
     }
 }
 
+// The most a field lets a user type (a line edit without a limit gives
+// 32767, a memo without one 0).
+inline int LimitOf(const QLineEdit* AEdit)
+{
+    return AEdit->maxLength();
+}
+inline int LimitOf(const QComboBox* ACombo)
+{
+    return ACombo->isEditable() ? ACombo->lineEdit()->maxLength() : 0;
+}
+inline int LimitOf(const QPlainTextEdit* AMemo)
+{
+    return TCustomMemoHelper::MaxLength(*AMemo);
+}
+// A grid cell's editor takes what its field holds.
+inline int LimitOf(const TDBGridEh* AGrid, const char* AField)
+{
+    const TField* f = AGrid->DataSet() ? AGrid->DataSet()->FindField(QLatin1String(AField)) : nullptr;
+    return f ? f->Size() : 0;
+}
+
+// A field a user types into, the most it takes, and the column that keeps
+// what was typed.
+struct TLimit {
+    const char* Field;
+    int Limit;
+    TColumn To;
+};
+
 } // namespace columncopiestest_detail
 
 namespace d_copies = columncopiestest_detail;
@@ -234,4 +287,211 @@ TEST_F(SalesDb, TheLongestTextsMadeOfRecordsFitTheirColumns)
     };
     for (const auto& t : texts)
         EXPECT_LE(t.Text.size(), width(t.Table, t.Column)) << t.What << " -> " << t.Table << "." << t.Column;
+}
+
+// Each field of the longest shop's dialogs against the column its text is
+// stored in: a field that takes more than its column holds would lose the
+// rest or fail the save. The waybill's and the address book's parties have
+// no edit limit; their texts are checked against the model's lengths before
+// a print or a save, so those lengths are the limits here.
+TEST_F(PurchaseDb, EveryFieldOfTheLongestShopTakesNoMoreThanItsColumnHolds)
+{
+    using d_copies::LimitOf;
+    using d_copies::TLimit;
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达"));
+    AddOrder(1, customer);
+    AddPurchase(1, supplier, 9, 9);
+    // The header texts every order dialog shares; its line's remark is
+    // typed into the grid.
+    const auto order = [](auto& D, const char* ATable, const char* ALines) {
+        return std::vector<TLimit> {
+            {"cboTransactionMode", LimitOf(D.cboTransactionMode), {ATable, "TransactionMode"}},
+            {"cboLogisticsName", LimitOf(D.cboLogisticsName), {ATable, "LogisticsName"}},
+            {"cboRemarkForPrint", LimitOf(D.cboRemarkForPrint), {ATable, "RemarkForPrint"}},
+            {"MemoRemarkForSelf", LimitOf(D.MemoRemarkForSelf), {ATable, "RemarkForSelf"}},
+            {"line's Remark", LimitOf(D.frmDetail->Grid1, "Remark"), {ALines, "Remark"}}};
+    };
+    // A quotation or a return takes its party as typed; a sales or purchase
+    // order shows its customer's or supplier's, read-only (the copies above).
+    const auto party = [](auto& D, const char* ATable) {
+        EXPECT_FALSE(D.EditFriendName->isReadOnly());
+        return std::vector<TLimit> {{"EditFriendName", LimitOf(D.EditFriendName), {ATable, "FriendName"}},
+            {"EditContactName", LimitOf(D.EditContactName), {ATable, "ContactName"}},
+            {"EditAddress", LimitOf(D.EditAddress), {ATable, "Address"}},
+            {"EditPhoneNumbers", LimitOf(D.EditPhoneNumbers), {ATable, "PhoneNumbers"}}};
+    };
+    const auto money = [](auto& D, const char* ATable) {
+        std::vector<TLimit> r {{"MemoRemark", LimitOf(D.MemoRemark), {ATable, "Remark"}}};
+        if (D.cboAccountName && D.cboAccountName->isVisibleTo(&D))
+            r.push_back({"cboAccountName", LimitOf(D.cboAccountName), {ATable, "AccountName"}});
+        return r;
+    };
+    const struct {
+        const char* Dialog;
+        std::function<std::vector<TLimit>()> Fields;
+    } dialogs[] = {
+        {"customer",
+            [] {
+                TJxcDlgFriend d;
+                EXPECT_TRUE(d.Init_ForAdd(fkJxcCustomer, 0, QString()));
+                const char* t = "t_Jxc_Friend";
+                return std::vector<TLimit> {{"EditFriendName", LimitOf(d.EditFriendName), {t, "FriendName"}},
+                    {"EditAddress", LimitOf(d.EditAddress), {t, "Address"}},
+                    {"EditPostCode", LimitOf(d.EditPostCode), {t, "PostCode"}},
+                    {"EditContactName", LimitOf(d.EditContactName), {t, "ContactName"}},
+                    {"EditPhoneNumbers", LimitOf(d.EditPhoneNumbers), {t, "PhoneNumbers"}},
+                    {"EditQQNumber", LimitOf(d.EditQQNumber), {t, "QQNumber"}},
+                    {"EditAliwangwang", LimitOf(d.EditAliwangwang), {t, "Aliwangwang"}},
+                    {"EditWeChatNumber", LimitOf(d.EditWeChatNumber), {t, "WeChatNumber"}},
+                    {"EditEmail", LimitOf(d.EditEmail), {t, "Email"}},
+                    {"EditWebsite", LimitOf(d.EditWebsite), {t, "Website"}},
+                    {"MemoRemark", LimitOf(d.MemoRemark), {t, "Remark"}}};
+            }},
+        {"goods",
+            [] {
+                TJxcDlgGoods d;
+                d.Init_ForAdd(0);
+                const char* t = "t_Jxc_Goods";
+                return std::vector<TLimit> {{"EditGoodsName", LimitOf(d.EditGoodsName), {t, "GoodsName"}},
+                    {"EditGoodsSpec1", LimitOf(d.EditGoodsSpec1), {t, "GoodsSpec1"}},
+                    {"EditGoodsSpec2", LimitOf(d.EditGoodsSpec2), {t, "GoodsSpec2"}},
+                    {"EditGoodsSpec3", LimitOf(d.EditGoodsSpec3), {t, "GoodsSpec3"}},
+                    {"EditGoodsSpec4", LimitOf(d.EditGoodsSpec4), {t, "GoodsSpec4"}},
+                    {"EditGoodsSpec5", LimitOf(d.EditGoodsSpec5), {t, "GoodsSpec5"}},
+                    {"EditGoodsNo", LimitOf(d.EditGoodsNo), {t, "GoodsNo"}},
+                    {"EditBarCode", LimitOf(d.EditBarCode), {t, "BarCode"}},
+                    {"cboGoodsUnit", LimitOf(d.cboGoodsUnit), {t, "GoodsUnit"}},
+                    {"MemoRemark", LimitOf(d.MemoRemark), {t, "Remark"}}};
+            }},
+        {"sales order",
+            [&] {
+                TJxcDlgSales d;
+                EXPECT_TRUE(d.Init_ForAdd(customer));
+                const char* t = "t_Jxc_Sales";
+                return order(d, t, "t_Jxc_Sales_Detail")
+                    + std::vector<TLimit> {{"cboSalesMan", LimitOf(d.cboSalesMan), {t, "SalesMan"}},
+                        {"EditLogisticsWayBillNo", LimitOf(d.EditLogisticsWayBillNo),
+                            {t, "LogisticsWayBillNo"}},
+                        {"EditLogisticsRemark", LimitOf(d.EditLogisticsRemark), {t, "LogisticsRemark"}}};
+            }},
+        {"purchase order",
+            [&] {
+                TJxcDlgPurchase d;
+                EXPECT_TRUE(d.Init_ForAdd(supplier));
+                return order(d, "t_Jxc_Purchase", "t_Jxc_Purchase_Detail");
+            }},
+        {"quotation",
+            [&] {
+                TJxcDlgQuotation d;
+                EXPECT_TRUE(d.Init_ForAdd(customer));
+                return party(d, "t_Jxc_Quotation") + order(d, "t_Jxc_Quotation", "t_Jxc_Quotation_Detail");
+            }},
+        {"return",
+            [&] {
+                TJxcDlgReturn d;
+                EXPECT_TRUE(d.Init_ForAdd(customer));
+                return party(d, "t_Jxc_Return") + order(d, "t_Jxc_Return", "t_Jxc_Return_Detail")
+                    + std::vector<TLimit> {{"cboBusinessEmpName", LimitOf(d.cboBusinessEmpName),
+                        {"t_Jxc_Return", "BusinessEmpName"}}};
+            }},
+        {"collection",
+            [&] {
+                TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Collection);
+                EXPECT_TRUE(d.Init_ForAdd(1));
+                return money(d, "t_Jxc_Account_Change");
+            }},
+        {"sales invoice",
+            [&] {
+                TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Invoice);
+                EXPECT_TRUE(d.Init_ForAdd(1));
+                return money(d, "t_Jxc_Sales_Invoice");
+            }},
+        {"payment",
+            [&] {
+                TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kPayment);
+                EXPECT_TRUE(d.Init_ForAdd(1));
+                return money(d, "t_Jxc_Account_Change");
+            }},
+        {"purchase invoice",
+            [&] {
+                TJxcDlgPurchaseMoney_Single d(TJxcDlgPurchaseMoney_Single::kInvoice);
+                EXPECT_TRUE(d.Init_ForAdd(1));
+                return money(d, "t_Jxc_Purchase_Invoice");
+            }},
+        {"other income",
+            [] {
+                TJxcDlgAccountChange d;
+                EXPECT_TRUE(d.Init_ForAdd(acOtherIncome, 0));
+                const char* t = "t_Jxc_Account_Change";
+                return std::vector<TLimit> {{"cboReason", LimitOf(d.cboReason), {t, "Reason"}},
+                    {"cboAccountName", LimitOf(d.cboAccountName), {t, "AccountName"}},
+                    {"DBMemo1", LimitOf(d.DBMemo1), {t, "Remark"}}};
+            }},
+        {"stock-out",
+            [] {
+                TJxcDlgSalesStockOut d;
+                EXPECT_TRUE(d.Init_ForAdd(1));
+                return std::vector<TLimit> {{"MemoRemarkForSelf", LimitOf(d.MemoRemarkForSelf),
+                    {"t_Jxc_Stock_Out", "RemarkForSelf"}}};
+            }},
+        {"stock-in",
+            [] {
+                TJxcDlgPurchaseStockIn_Single d;
+                EXPECT_TRUE(d.Init_ForAdd(1));
+                return std::vector<TLimit> {
+                    {"MemoRemarkForSelf", LimitOf(d.MemoRemarkForSelf), {"t_Jxc_Stock_In", "RemarkForSelf"}}};
+            }},
+        {"production",
+            [] {
+                TJxcDlgProduction d;
+                EXPECT_TRUE(d.Init_ForAdd());
+                const char* t = "t_Jxc_Production";
+                return std::vector<TLimit> {
+                    {"cboForeignOrderNo", LimitOf(d.cboForeignOrderNo), {t, "ForeignOrderNo"}},
+                    {"MemoRemark", LimitOf(d.MemoRemark), {t, "Remark"}},
+                    {"material's Remark", LimitOf(d.frmDetail->Grid1, "Remark"),
+                        {"t_Jxc_Production_Detail", "Remark"}}};
+            }},
+        {"waybill parties",
+            [] {
+                using T = TExpressTrack;
+                const char* t = "t_Express_Track";
+                return std::vector<TLimit> {{"ReceiverName", T::NameLength, {t, "ReceiverName"}},
+                    {"ReceiverCompanyName", T::NameLength, {t, "ReceiverCompanyName"}},
+                    {"ReceiverDetailedAddress", T::AddressLength, {t, "ReceiverDetailedAddress"}},
+                    {"ReceiverPhoneMobileNo", T::PhoneLength, {t, "ReceiverPhoneMobileNo"}},
+                    {"ReceiverPostCode", T::PostCodeLength, {t, "ReceiverPostCode"}},
+                    {"SenderName", T::NameLength, {t, "SenderName"}},
+                    {"SenderCompanyName", T::NameLength, {t, "SenderCompanyName"}},
+                    {"SenderDetailedAddress", T::AddressLength, {t, "SenderDetailedAddress"}},
+                    {"SenderPhoneMobileNo", T::PhoneLength, {t, "SenderPhoneMobileNo"}},
+                    {"SenderPostCode", T::PostCodeLength, {t, "SenderPostCode"}},
+                    {"GoodsContent", T::GoodsContentLength, {t, "GoodsContent"}},
+                    {"GoodsQty", T::GoodsQtyLength, {t, "GoodsQty"}},
+                    {"Remark", T::RemarkLength, {t, "Remark"}}};
+            }},
+        {"address book",
+            [] {
+                using A = TExpressAddress;
+                const char* t = "t_Express_Address";
+                return std::vector<TLimit> {{"Name", A::NameLength, {t, "Name"}},
+                    {"CompanyName", A::NameLength, {t, "CompanyName"}},
+                    {"DetailedAddress", A::DetailedAddressLength, {t, "DetailedAddress"}},
+                    {"PhoneMobileNo", A::PhoneLength, {t, "PhoneMobileNo"}},
+                    {"PostCode", A::PostCodeLength, {t, "PostCode"}},
+                    {"Remark", A::RemarkLength, {t, "Remark"}}};
+            }},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.Dialog);
+        for (const TLimit& f : dialog.Fields()) {
+            const int width = TFDConnectionHelper::GetFieldSize(
+                connection, QLatin1String(f.To.Table), QLatin1String(f.To.Column));
+            ASSERT_GT(width, 0) << f.To.Table << "." << f.To.Column;
+            EXPECT_GT(f.Limit, 0) << f.Field << ": a field without a limit";
+            EXPECT_LE(f.Limit, width) << f.Field << " takes " << f.Limit << " characters, " << f.To.Table
+                                      << "." << f.To.Column << " holds " << width;
+        }
+    }
 }
