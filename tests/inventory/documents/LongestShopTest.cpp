@@ -5,6 +5,7 @@
 // types; what the database, the printed page and the exported sheet hold
 // afterwards is compared with what was typed, and no flow says it failed.
 
+#include "GridTexts.h"
 #include "GridUserInput.h"
 #include "PurchaseFixture.h"
 
@@ -275,6 +276,35 @@ protected:
         FillDocument(d, purchaseTyped, purchaseLineTyped);
         d.btnSave->click();
         return Scalar(QStringLiteral("select max(PurchaseID) from t_Jxc_Purchase"));
+    }
+
+    // The order printed through its report on the order printer: each text
+    // whole in one of the page's columns.
+    void ExpectPrinted(TJxcReportOrderKind AKind, int AID, const QStringList& ATexts)
+    {
+        QTemporaryDir dir;
+        d_longest::OnePrinter printers;
+        PdfPrintTarget<IOrderReportPrintTarget> pdf {dir.path()};
+        IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+        IOrderReportPrintTarget* previousTarget = TOrderReportPrinter::SetPrintTarget(&pdf);
+        {
+            TJxcFormOrderFrx form;
+            EXPECT_TRUE(form.Init_ByID(AKind, AID));
+            modaldriver::WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
+                d->SetPrinterName(QStringLiteral("票据打印机"));
+                d->btnOK->click();
+            });
+            EXPECT_TRUE(form.frmReport->Sub_SelectPrinterAndPrint()) << ui.LastMessage().toStdString();
+        }
+        TOrderReportPrinter::SetPrintTarget(previousTarget);
+        TxPrinter::SetPrinterProvider(previousPrinters);
+        ASSERT_EQ(pdf.jobs.size(), 1);
+        const QStringList columns = d_longest::PdfColumns(pdf.FilePath(1));
+        for (const QString& text : ATexts)
+            EXPECT_TRUE(std::any_of(columns.begin(), columns.end(),
+                [&](const QString& AColumn) { return AColumn.contains(longestshop::Squeezed(text)); }))
+                << text.toStdString() << "\n"
+                << columns.join(u'\n').toStdString();
     }
 
     int customer = 0;
@@ -599,29 +629,9 @@ TEST_F(LongestShopDb, TheOrderPrintsAndExportsWhatWasTyped)
               Typed(customerTyped, "Address"), Typed(customerTyped, "PhoneNumbers")}
         + printed;
 
+    ExpectPrinted(rkSales, sales, printed);
+
     QTemporaryDir dir;
-    d_longest::OnePrinter printers;
-    PdfPrintTarget<IOrderReportPrintTarget> pdf {dir.path()};
-    IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
-    IOrderReportPrintTarget* previousTarget = TOrderReportPrinter::SetPrintTarget(&pdf);
-    {
-        TJxcFormOrderFrx form;
-        ASSERT_TRUE(form.Init_ByID(rkSales, sales));
-        modaldriver::WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
-            d->SetPrinterName(QStringLiteral("票据打印机"));
-            d->btnOK->click();
-        });
-        EXPECT_TRUE(form.frmReport->Sub_SelectPrinterAndPrint()) << ui.LastMessage().toStdString();
-    }
-    TOrderReportPrinter::SetPrintTarget(previousTarget);
-    TxPrinter::SetPrinterProvider(previousPrinters);
-    ASSERT_EQ(pdf.jobs.size(), 1);
-    const QStringList columns = d_longest::PdfColumns(pdf.FilePath(1));
-    for (const QString& text : printed)
-        EXPECT_TRUE(std::any_of(columns.begin(), columns.end(),
-            [&](const QString& AColumn) { return AColumn.contains(longestshop::Squeezed(text)); }))
-            << text.toStdString() << "\n"
-            << columns.join(u'\n').toStdString();
 
     OwnProgramFolder programFolder;
     TJxcOrderToExcelSetup::Register();
@@ -648,6 +658,102 @@ TEST_F(LongestShopDb, TheOrderPrintsAndExportsWhatWasTyped)
     sheets[0].ForEachCell([&](int, int, const TxSheetCell& ACell) { cells += ACell.AsText() + u'|'; });
     for (const QString& text : shown)
         EXPECT_TRUE(cells.contains(text)) << text.toStdString() << "\n" << cells.toStdString();
+}
+
+// Each order reopened from what was stored shows what was typed, and
+// printed through its report holds the goods, the line's remark and the
+// remark for print as typed.
+TEST_F(LongestShopDb, EveryOrderReadsBackAndPrintsWhatWasTyped)
+{
+    // What the reopened dialog shows of the texts typed into it.
+    const auto shown = [](auto& ADlg) {
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        return QList<TTyped> {{"TransactionMode", ADlg.cboTransactionMode->currentText()},
+            {"LogisticsName", ADlg.cboLogisticsName->currentText()},
+            {"RemarkForPrint", ADlg.cboRemarkForPrint->currentText()},
+            {"RemarkForSelf", ADlg.MemoRemarkForSelf->toPlainText()},
+            {"line's Remark", gridtexts::Column(ADlg.frmDetail->Grid1, QStringLiteral("Remark")).value(0)}};
+    };
+    // A quotation or a return typed full and saved; its key.
+    const auto save = [&](auto& ADlg, const char* AKey, QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+        EXPECT_TRUE(ADlg.Init_ForAdd(customer));
+        FillDocument(ADlg, AHeader, ALine);
+        ADlg.btnSave->click();
+        return Scalar(QStringLiteral("select max(%1) from t_Jxc_%2")
+                          .arg(QLatin1String(AKey), QLatin1String(AKey).chopped(2)));
+    };
+    const struct {
+        const char* Name;
+        TJxcReportOrderKind Kind;
+        // Types and saves the order: its key, what was typed in the header
+        // and in the line.
+        std::function<int(QList<TTyped>&, QList<TTyped>&)> Save;
+        std::function<QList<TTyped>(int)> Reopen;
+    } cases[] = {
+        {"sales", rkSales,
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                const int key = SaveSalesTyped();
+                AHeader = salesTyped;
+                ALine = salesLineTyped;
+                return key;
+            },
+            [&](int AKey) {
+                TJxcDlgSales d;
+                EXPECT_TRUE(d.Init_ForModify(AKey, 0));
+                return shown(d);
+            }},
+        {"purchase", rkPurchase,
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                const int key = SavePurchaseTyped();
+                AHeader = purchaseTyped;
+                ALine = purchaseLineTyped;
+                return key;
+            },
+            [&](int AKey) {
+                TJxcDlgPurchase d;
+                EXPECT_TRUE(d.Init_ForModify(AKey, 0));
+                return shown(d);
+            }},
+        {"quotation", rkQuotation,
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                TJxcDlgQuotation d;
+                return save(d, "QuotationID", AHeader, ALine);
+            },
+            [&](int AKey) {
+                TJxcDlgQuotation d;
+                EXPECT_TRUE(d.Init_ForModify(AKey));
+                return shown(d);
+            }},
+        {"return", rkReturn,
+            [&](QList<TTyped>& AHeader, QList<TTyped>& ALine) {
+                TJxcDlgReturn d;
+                return save(d, "ReturnID", AHeader, ALine);
+            },
+            [&](int AKey) {
+                TJxcDlgReturn d;
+                EXPECT_TRUE(d.Init_ForModify(AKey));
+                return shown(d);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ui.Messages.clear();
+        QList<TTyped> header;
+        QList<TTyped> line;
+        const int key = c.Save(header, line);
+        ASSERT_GT(key, 0);
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        const QString lineRemark = Typed(line, "Remark");
+        for (const TTyped& s : c.Reopen(key))
+            EXPECT_EQ(s.Text.toStdString(),
+                (s.Column == u"line's Remark"_qs ? lineRemark : Typed(header, s.Column)).toStdString())
+                << s.Column.toStdString();
+        ExpectPrinted(c.Kind, key,
+            {Typed(goodsTyped, "GoodsName"), Typed(goodsTyped, "GoodsSpec1"), lineRemark,
+                Typed(header, "RemarkForPrint")});
+    }
 }
 
 // A waybill printed from the sales order with its goods ("打印快递单（货物
