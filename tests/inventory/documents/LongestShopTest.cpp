@@ -46,6 +46,7 @@
 #include "inventory/stock_reports/screens/FrameOrderReport.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "inventory/waybills/DmJxcPrintExpressPopupMenu.h"
 #include "inventory/waybills/JxcDlgPrintExpress.h"
@@ -753,6 +754,49 @@ TEST_F(LongestShopDb, EveryOrderReadsBackAndPrintsWhatWasTyped)
         ExpectPrinted(c.Kind, key,
             {Typed(goodsTyped, "GoodsName"), Typed(goodsTyped, "GoodsSpec1"), lineRemark,
                 Typed(header, "RemarkForPrint")});
+    }
+}
+
+// The statistics over the two orders: the windows by customer, supplier,
+// salesman and goods each show the text they group by whole, refreshed
+// with their own button.
+TEST_F(LongestShopDb, TheStatisticsShowWhatWasTypedWhole)
+{
+    ASSERT_GT(SaveSalesTyped(), 0);
+    ASSERT_GT(SavePurchaseTyped(), 0);
+    ui.Messages.clear();
+    const QString goods = Typed(goodsTyped, "GoodsName");
+    const struct {
+        const char* Name;
+        std::function<std::unique_ptr<TJxcStatForm_BaseGrid>()> Make;
+        const char* Field;
+        QStringList Shown; // each whole in the row
+    } cases[] = {
+        {"sales by customer", [] { return std::make_unique<TJxcFormSalesSummaryByFriend>(); },
+            "Calc_FriendNameContactName",
+            {Typed(customerTyped, "FriendName"), Typed(customerTyped, "ContactName")}},
+        {"purchases by supplier", [] { return std::make_unique<TJxcStatForm_PurchaseSummaryByFriend>(); },
+            "Calc_FriendNameContactName",
+            {Typed(supplierTyped, "FriendName"), Typed(supplierTyped, "ContactName")}},
+        {"sales by salesman", [] { return std::make_unique<TJxcFormSalesSummaryBySalesMan>(); }, "Salesman",
+            {Typed(salesTyped, "SalesMan")}},
+        {"sales by goods", [] { return std::make_unique<TJxcStatForm_GoodsSalesSummaryByGoods>(); },
+            "Calc_GoodsName", {goods}},
+        {"purchases by goods", [] { return std::make_unique<TJxcStatForm_GoodsPurchaseSummaryByGoods>(); },
+            "Calc_GoodsName", {goods}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::unique_ptr<TJxcStatForm_BaseGrid> form = c.Make();
+        form->resize(1000, 600);
+        form->show();
+        QApplication::processEvents();
+        form->btnRefreshRecords->click();
+        const QStringList rows = gridtexts::Column(form->Grid1, QLatin1String(c.Field));
+        ASSERT_EQ(rows.size(), 1) << rows.join(u'|').toStdString();
+        for (const QString& text : c.Shown)
+            EXPECT_TRUE(rows[0].contains(text)) << text.toStdString() << "\n" << rows[0].toStdString();
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
     }
 }
 
