@@ -757,6 +757,32 @@ TEST_F(LongestShopDb, EveryOrderReadsBackAndPrintsWhatWasTyped)
     }
 }
 
+// The sales order shipped through its stock-out dialog and the stock-out
+// printed through its report: the goods and the line's remark whole.
+TEST_F(LongestShopDb, AStockOutPrintsWhatWasTyped)
+{
+    const int sales = SaveSalesTyped();
+    ASSERT_GT(sales, 0);
+    ui.Messages.clear();
+    {
+        TJxcDlgSalesStockOut d;
+        ASSERT_TRUE(d.Init_ForAdd(sales));
+        d.resize(1000, 600);
+        d.show();
+        QApplication::processEvents();
+        TDBGridEh* grid = d.frmDetail->frmEditGrid->Grid1;
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        ASSERT_TRUE(gridinput::TypeIntoCell(
+            grid, 0, QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), QStringLiteral("2")));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    const int out = Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out"));
+    ASSERT_GT(out, 0);
+    ExpectPrinted(rkSalesStockOut, out,
+        {Typed(goodsTyped, "GoodsName"), Typed(goodsTyped, "GoodsSpec1"), Typed(salesLineTyped, "Remark")});
+}
+
 // The statistics over the two orders: the windows by customer, supplier,
 // salesman and goods each show the text they group by whole, refreshed
 // with their own button.
