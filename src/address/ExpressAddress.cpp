@@ -63,11 +63,12 @@ void AddParams(TAnyDB& ADB, const TExpressAddress& AEntry)
 {
     const TAddressRecord r = AEntry.AddressRecord();
     TDataParameters& p = ADB.DataParameters();
-    p.AddParam_String(QStringLiteral("Name"), r.Name(), 50);
-    p.AddParam_String(QStringLiteral("CompanyName"), r.CompanyName(), 50);
-    p.AddParam_String(QStringLiteral("DetailedAddress"), r.DetailedAddress(), 100);
-    p.AddParam_String(QStringLiteral("PhoneMobileNo"), r.PhoneMobileNo(), 50);
-    p.AddParam_String(QStringLiteral("PostCode"), r.PostCode(), 10);
+    p.AddParam_String(QStringLiteral("Name"), r.Name(), TExpressAddress::NameLength);
+    p.AddParam_String(QStringLiteral("CompanyName"), r.CompanyName(), TExpressAddress::NameLength);
+    p.AddParam_String(
+        QStringLiteral("DetailedAddress"), r.DetailedAddress(), TExpressAddress::DetailedAddressLength);
+    p.AddParam_String(QStringLiteral("PhoneMobileNo"), r.PhoneMobileNo(), TExpressAddress::PhoneLength);
+    p.AddParam_String(QStringLiteral("PostCode"), r.PostCode(), TExpressAddress::PostCodeLength);
     p.AddParam_Int32(QStringLiteral("IsSender"), AEntry.IsSender ? 1 : 0);
     p.AddParam_String(QStringLiteral("GroupName"), AEntry.GroupName, 20);
     p.AddParam_String(QStringLiteral("Remark"), AEntry.Remark, 500);
@@ -172,7 +173,7 @@ bool TExpressAddress::CheckFits(const TAddressRecord& ARecord, const QString& AP
         && TColumnFit::Check(
             APartyWord + QStringLiteral("单位名称"), ARecord.CompanyName(), NameLength, AErrorText)
         && TColumnFit::Check(
-            APartyWord + QStringLiteral("电话手机"), ARecord.PhoneMobileNo(), NameLength, AErrorText)
+            APartyWord + QStringLiteral("电话手机"), ARecord.PhoneMobileNo(), PhoneLength, AErrorText)
         && TColumnFit::Check(
             APartyWord + QStringLiteral("邮政编码"), ARecord.PostCode(), PostCodeLength, AErrorText);
 }
@@ -340,11 +341,11 @@ bool TExpressAddressList::SaveAddressRecord(
     if (!e->DB_Insert())
         return false;
     // The cached copy holds what the row holds.
-    e->Name = e->Name.left(50);
-    e->CompanyName = e->CompanyName.left(50);
-    e->DetailedAddress = e->DetailedAddress.left(100);
-    e->PhoneMobileNo = e->PhoneMobileNo.left(50);
-    e->PostCode = e->PostCode.left(10);
+    e->Name = e->Name.left(TExpressAddress::NameLength);
+    e->CompanyName = e->CompanyName.left(TExpressAddress::NameLength);
+    e->DetailedAddress = e->DetailedAddress.left(TExpressAddress::DetailedAddressLength);
+    e->PhoneMobileNo = e->PhoneMobileNo.left(TExpressAddress::PhoneLength);
+    e->PostCode = e->PostCode.left(TExpressAddress::PostCodeLength);
     FItems.push_back(std::move(e));
     return true;
 }

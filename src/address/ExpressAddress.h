@@ -41,9 +41,10 @@ public:
     bool DB_Delete();
 
     // Widths of the text columns.
-    static constexpr int NameLength = 50; // also company and phone numbers
+    static constexpr int NameLength = 50; // also the company
     static constexpr int DetailedAddressLength = 100;
-    static constexpr int PostCodeLength = 10;
+    static constexpr int PhoneLength = 100; // a customer's phone numbers fit
+    static constexpr int PostCodeLength = 20;
     static constexpr int RemarkLength = 500;
     // True when each of the five address values fits its column; otherwise
     // false and the first too long, named in the shop's words after

@@ -3,10 +3,12 @@
 // widgets.
 #include "app/App.h"
 #include "app/Procedure.h"
+#include "data/ColumnFit.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/xHintPanel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace procedurewidgets_detail {
@@ -97,6 +99,13 @@ void TProcedure::InputText_ForDropDownList(QComboBox* ACombo, const QString& AFi
     if (value.isEmpty())
         return;
     if (ACombo->isEditable()) {
+        // The edit would keep only what its limit holds: say so instead.
+        QString error;
+        if (ACombo->lineEdit()
+            && !TColumnFit::Check(AFieldChsName, value, ACombo->lineEdit()->maxLength(), error)) {
+            MsgBox(ACombo, error, QString(), 48);
+            return;
+        }
         ACombo->setEditText(value);
         return;
     }

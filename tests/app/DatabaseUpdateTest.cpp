@@ -411,7 +411,7 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
         (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_793_Struct"),
             QStringLiteral("SQL_794_Struct"), QStringLiteral("SQL_796_Struct"),
-            QStringLiteral("SQL_797_Struct")}));
+            QStringLiteral("SQL_797_Struct"), QStringLiteral("SQL_798_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
@@ -473,6 +473,82 @@ TEST_F(DatabaseUpdateTest, WaybillNumbersGrowFrom30To50AndKeepTheirValues)
         TAnyDBBindValues());
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
+// Columns a text is copied into grow to the width of what is copied there
+// (a 50-character customer name into the business log, a customer's 100
+// characters of phone numbers into an order and a print record); the values
+// an older database holds stay, and the longest text fits afterwards.
+TEST_F(DatabaseUpdateTest, ColumnsTextsAreCopiedIntoGrowAndKeepTheirValues)
+{
+    const struct {
+        const char* Table;
+        const char* Key;
+        const char* Column;
+        int Before;
+        int After;
+    } columns[] = {
+        {"t_Log", "LogID", "PcName", 20, 100},
+        {"t_Log", "LogID", "ObjectName", 30, 200},
+        {"t_Log", "LogID", "OldText", 500, 2000},
+        {"t_Log", "LogID", "NewText", 500, 2000},
+        {"t_Jxc_Friend", "FriendID", "PhoneCodes", 100, 500},
+        {"t_Jxc_Sales", "SalesID", "PhoneNumbers", 50, 100},
+        {"t_Jxc_Purchase", "PurchaseID", "PhoneNumbers", 50, 100},
+        {"t_Jxc_Quotation", "QuotationID", "PhoneNumbers", 50, 100},
+        {"t_Jxc_Return", "ReturnID", "PhoneNumbers", 50, 100},
+        {"t_Express_Track", "TrackID", "SenderPhoneMobileNo", 50, 100},
+        {"t_Express_Track", "TrackID", "ReceiverPhoneMobileNo", 50, 100},
+        {"t_Express_Track", "TrackID", "SenderPostCode", 10, 20},
+        {"t_Express_Track", "TrackID", "ReceiverPostCode", 10, 20},
+        {"t_Express_Track", "TrackID", "GoodsContent", 50, 500},
+        {"t_Express_Address", "AddressID", "PhoneMobileNo", 50, 100},
+        {"t_Express_Address", "AddressID", "PostCode", 10, 20},
+        {"t_Ewb_Asked", "AskedID", "ReceiverPhoneMobileNo", 50, 100},
+        {"t_Hot_Data", "HotID", "InnerValue", 350, 500},
+    };
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_createdPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    // The older program's steps first: then the tables are as it left them.
+    TDatabaseUpdate::OlderProgramLastStep() = QStringLiteral("SQL_797_Struct");
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    TDatabaseUpdate::OlderProgramLastStep().clear();
+    EXPECT_FALSE(TDatabaseUpdate::StepsRun().contains(QStringLiteral("SQL_798_Struct")));
+    scope.db().ReOpenDatabase();
+    for (const auto& k : columns) {
+        const QString table = QLatin1String(k.Table);
+        const QString column = QLatin1String(k.Column);
+        SCOPED_TRACE(QStringLiteral("%1.%2").arg(table, column).toStdString());
+        ASSERT_EQ(TFDConnectionHelper::GetFieldSize(c, table, column), k.Before);
+        c.ExecSql(
+            QStringLiteral("update or insert into %1 (%2, %3) values (77, '幸福路5#101室') matching (%2)")
+                .arg(table, QLatin1String(k.Key), column),
+            TAnyDBBindValues());
+    }
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_798_Struct")}));
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    for (const auto& k : columns) {
+        const QString table = QLatin1String(k.Table);
+        const QString column = QLatin1String(k.Column);
+        SCOPED_TRACE(QStringLiteral("%1.%2").arg(table, column).toStdString());
+        EXPECT_EQ(TFDConnectionHelper::GetFieldSize(c, table, column), k.After);
+        const QString where = QStringLiteral(" from %1 where %2 = 77").arg(table, QLatin1String(k.Key));
+        EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select %1").arg(column) + where)
+                      .toString()
+                      .toStdString(),
+            QStringLiteral("幸福路5#101室").toStdString());
+        c.ExecSql(QStringLiteral("update %1 set %2 = '%3' where %4 = 77")
+                      .arg(table, column, QString(k.After, QChar(u'长')), QLatin1String(k.Key)),
+            TAnyDBBindValues());
+        EXPECT_EQ(
+            databaseupdatetest_detail::Scalar(c, QStringLiteral("select char_length(%1)").arg(column) + where)
+                .toInt(),
+            k.After);
+    }
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
 }
 
 TEST_F(DatabaseUpdateTest, AFailingStatementIsLoggedAndItsStepRunsAgainNextStart)
@@ -599,7 +675,7 @@ TEST_F(DatabaseUpdateTest, AStepIsRecognisedByItsDataChangesNotByItsStructureAlo
         // The steps newer than the step table have no older mark: they run
         // again, each written to be run twice.
         EXPECT_EQ(
-            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-7])\\d"))),
+            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-8])\\d"))),
             c.Rerun);
         scope.db().ReOpenDatabase();
         EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);

@@ -272,7 +272,7 @@ TEST_F(BusinessLogTest, TextLogEntriesShowOldOrNewIdentity)
 TEST_F(BusinessLogTest, AFailedInsertGivesFalse)
 {
     TBusinessLogRecord_Saving tooLong = Modification();
-    tooLong.NewText = QString(501, u'x');
+    tooLong.NewText = QString(2001, u'x'); // one more than the column holds
     EXPECT_FALSE(tooLong.SaveToDB(u"Jxc"_qs));
     EXPECT_EQ(LogRows(), 0);
 }

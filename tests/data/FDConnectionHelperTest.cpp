@@ -54,7 +54,7 @@ TEST_F(ConnectionHelper, FieldSizes)
         int size;
     } cases[] = {
         {"t_Jxc_Goods", "GoodsName", 200},
-        {"t_Hot_Data", "InnerValue", 350},
+        {"t_Hot_Data", "InnerValue", 500},
         {"t_Jxc_Goods", "CostPrice", 5},
         {"t_Sys", "SALESREPORT_MARGINMM_LEFT", 2},
         {"t_Jxc_Goods", "GoodsID", 0},

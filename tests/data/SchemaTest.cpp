@@ -117,7 +117,7 @@ TEST_F(Schema, ColumnTypesAndDomains)
         {"T_CAINIAO_TEMPLATE", "HOROFFSET", "_FLOAT", 10, 0, 0, 0, 0},
         {"T_BILL_TEMPLATE", "PAPERENTERISHORIZONTAL", "BOOL", 7, 0, 0, 0, 0},
         {"T_JXC_SALES", "ISNOINVOICEREQUIRED", "_BOOL", 7, 0, 0, 0, 0},
-        {"T_HOT_DATA", "INNERVALUE", "", 37, 0, 0, 0, 350},
+        {"T_HOT_DATA", "INNERNAME", "", 37, 0, 0, 0, 30},
         {"T_JXC_GOODS", "GOODSNAME", "_VARCHAR_200", 37, 0, 0, 0, 200},
         {"T_BILL_TEMPLATE", "BLOCKSCONFIG", "", 261, 1, 0, 0, 0},
         {"T_EMPLOYEE", "PERMISSIONTEXT", "_TEXT_1024", 261, 1, 0, 0, 0},

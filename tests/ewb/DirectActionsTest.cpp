@@ -521,6 +521,39 @@ TEST_F(DirectActionsTest, AReprintUsesTheOldNumbersAndACancelledRecordIsRefused)
     TPrintOldEwbAction::PauseMs() = 1;
 }
 
+// A building and room written "5#101室" in the receiver's address prints
+// so, and again from the record: the reprint reads the record's values as
+// they were stored.
+TEST_F(DirectActionsTest, ARoomAddressPrintsAndReprintsFromTheRecordAsWritten)
+{
+    const QString address = QStringLiteral("上海市浦东新区幸福路5#101室");
+    {
+        TFrameBillForEwb frame;
+        frame.SetBillID(1002);
+        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
+        TDataBlock* b = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件详细地址"));
+        ASSERT_NE(b, nullptr);
+        b->SetBounds(QRect(5, 300, 360, 40));
+        frame.SaveBlocksConfig();
+    }
+    auto action = Master(EwbCompany::Yunda);
+    ASSERT_TRUE(action);
+    action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(address);
+    ASSERT_TRUE(action->Virtual_Execute_Print()) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(JobText(pdf.jobs.size()).contains(address)) << JobText(pdf.jobs.size()).toStdString();
+    auto track = Track(action->FOutput.TrackID);
+    EXPECT_EQ(track->ReceiverDetailedAddress, address);
+    EXPECT_EQ(TBillFieldList::ValueOfItem(track->InnerValuesText, QStringLiteral("收件详细地址")), address);
+
+    TPrintOldEwbAction::PauseMs() = 0;
+    const qsizetype printed = pdf.jobs.size();
+    ASSERT_TRUE(TPrintOldEwbAction_UI::Execute(nullptr, nullptr, track.get()))
+        << ui.LastMessage().toStdString();
+    TPrintOldEwbAction::PauseMs() = 1;
+    ASSERT_EQ(pdf.jobs.size(), printed + 1);
+    EXPECT_TRUE(JobText(pdf.jobs.size()).contains(address)) << JobText(pdf.jobs.size()).toStdString();
+}
+
 } // namespace directactionstest_detail
 
 namespace directactionstest_detail {

@@ -709,7 +709,7 @@ TDlgExpressAddressInfo::TDlgExpressAddressInfo(QWidget* AOwner)
     EditCompanyName = AddEdit(
         TabSheet1, "EditCompanyName", QStringLiteral("单位名称"), 76, 420, TExpressAddress::NameLength);
     EditPhoneMobileNo = AddEdit(
-        TabSheet1, "EditPhoneMobileNo", QStringLiteral("电话手机"), 108, 420, TExpressAddress::NameLength);
+        TabSheet1, "EditPhoneMobileNo", QStringLiteral("电话手机"), 108, 420, TExpressAddress::PhoneLength);
     EditPostCode = AddEdit(
         TabSheet1, "EditPostCode", QStringLiteral("邮政编码"), 140, 120, TExpressAddress::PostCodeLength);
     auto* note = new QLabel(QStringLiteral("注：多个电话号码、手机号码用逗号分隔"), TabSheet1);

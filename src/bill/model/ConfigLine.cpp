@@ -4,25 +4,81 @@
 
 #include <cmath>
 
+namespace configline_detail {
+
+// The escaped characters and their codes.
+constexpr struct {
+    char16_t Char;
+    char16_t Code[2];
+} Escapes[] = {
+    {13, {u'1', u'3'}}, {10, {u'1', u'0'}}, {u'[', {u'9', u'1'}}, {u']', {u'9', u'3'}}, {u'=', {u'6', u'1'}}};
+
+// The character whose code starts at AText[AAt], or 0.
+char16_t CodeAt(const QString& AText, qsizetype AAt)
+{
+    if (AAt + 1 >= AText.size())
+        return 0;
+    for (const auto& e : Escapes)
+        if (AText.at(AAt) == QChar(e.Code[0]) && AText.at(AAt + 1) == QChar(e.Code[1]))
+            return e.Char;
+    return 0;
+}
+
+} // namespace configline_detail
+
+// A "#" that the text's next characters would turn into a code ("5#101室")
+// is written "#="; every other "#" stays as it is. A value never held a
+// plain "=" before (it was always "#61"), so every stored line reads as it
+// did, and any text reads back as it was written.
 QString TConfigLine::EscapeValue(const QString& S)
 {
-    QString r = S;
-    r.replace(QChar(13), QStringLiteral("#13"));
-    r.replace(QChar(10), QStringLiteral("#10"));
-    r.replace(QLatin1Char('['), QStringLiteral("#91"));
-    r.replace(QLatin1Char(']'), QStringLiteral("#93"));
-    r.replace(QLatin1Char('='), QStringLiteral("#61"));
+    namespace d = configline_detail;
+    QString r;
+    r.reserve(S.size() + 8);
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar c = S.at(i);
+        bool escaped = false;
+        for (const auto& e : d::Escapes) {
+            if (c == QChar(e.Char)) {
+                r += QLatin1Char('#');
+                r += QChar(e.Code[0]);
+                r += QChar(e.Code[1]);
+                escaped = true;
+                break;
+            }
+        }
+        if (escaped)
+            continue;
+        r += c;
+        if (c == QLatin1Char('#') && d::CodeAt(S, i + 1))
+            r += QLatin1Char('=');
+    }
     return r;
 }
 
+// One pass from the left: "#=" is "#", a code its character, anything else
+// itself.
 QString TConfigLine::UnescapeValue(const QString& S)
 {
-    QString r = S;
-    r.replace(QStringLiteral("#13"), QString(QChar(13)));
-    r.replace(QStringLiteral("#10"), QString(QChar(10)));
-    r.replace(QStringLiteral("#91"), QStringLiteral("["));
-    r.replace(QStringLiteral("#93"), QStringLiteral("]"));
-    r.replace(QStringLiteral("#61"), QStringLiteral("="));
+    namespace d = configline_detail;
+    QString r;
+    r.reserve(S.size());
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar c = S.at(i);
+        if (c == QLatin1Char('#') && i + 1 < S.size()) {
+            if (S.at(i + 1) == QLatin1Char('=')) {
+                r += c;
+                ++i;
+                continue;
+            }
+            if (const char16_t code = d::CodeAt(S, i + 1)) {
+                r += QChar(code);
+                i += 2;
+                continue;
+            }
+        }
+        r += c;
+    }
     return r;
 }
 

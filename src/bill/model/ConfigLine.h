@@ -1,8 +1,9 @@
 #pragma once
 // One stored block of a template as one line of "[name=value]" items. Values
-// escape CR, LF, "[", "]" and "=" as "#13", "#10", "#91", "#93", "#61"; "#"
-// itself stays as it is, because stored templates and downloaded catalogues
-// were written that way.
+// escape CR, LF, "[", "]" and "=" as "#13", "#10", "#91", "#93", "#61"; a "#"
+// that would read as the start of such a code ("5#101室") is written "#=",
+// any other "#" stays as it is, as stored templates and downloaded
+// catalogues have it.
 
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/KestTypes.h"

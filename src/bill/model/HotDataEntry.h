@@ -7,7 +7,7 @@
 namespace THotDataEntry {
 
 // Width of t_Hot_Data.InnerValue.
-constexpr int ValueLength = 350;
+constexpr int ValueLength = 500;
 
 enum class TResult {
     Stored,

@@ -17,6 +17,7 @@
 #include "bill/model/BillTemplate.h"
 #include "bill/model/Block.h"
 #include "bill/printing/model/BillPartyFields.h"
+#include "bill/printing/model/ExpressTrack.h"
 #include "bill/screens/BillPanel.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
@@ -131,12 +132,12 @@ void TFrameBillWithAddress::Set_SenderCode(const QString& AValue)
 
 QString TFrameBillWithAddress::_GoodsContent() const
 {
-    return FieldValue(QStringLiteral("货物内容")).left(50);
+    return FieldValue(QStringLiteral("货物内容")).left(TExpressTrack::GoodsContentLength);
 }
 
 QString TFrameBillWithAddress::_GoodsContent_VisibleOnly() const
 {
-    return VisibleValue(QStringLiteral("货物内容")).left(50);
+    return VisibleValue(QStringLiteral("货物内容")).left(TExpressTrack::GoodsContentLength);
 }
 
 void TFrameBillWithAddress::Set_GoodsContent(const QString& AValue)

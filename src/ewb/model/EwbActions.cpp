@@ -246,7 +246,7 @@ TEwbMasterAction_OutputRecord TEwbUtils::ObtainedForReceiver(
             continue;
         if (same(t.ReceiverName, probe.ReceiverName, TExpressTrack::NameLength)
             && same(t.ReceiverDetailedAddress, probe.ReceiverDetailedAddress, TExpressTrack::AddressLength)
-            && same(t.ReceiverPhoneMobileNo, probe.ReceiverPhoneMobileNo, TExpressTrack::NameLength)) {
+            && same(t.ReceiverPhoneMobileNo, probe.ReceiverPhoneMobileNo, TExpressTrack::PhoneLength)) {
             output.VROrderNo = t.VROrderNo;
             output.EwbNo = t.EwbNo;
             output.TrackID = t.TrackID;

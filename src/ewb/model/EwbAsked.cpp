@@ -101,9 +101,11 @@ int TEwbAsked::Begin(int ATemplateID, const QString& AOpenPlatform, const QStrin
             db.AddInParam(QStringLiteral("OpenPlatform"), AOpenPlatform.left(20));
             db.AddInParam(QStringLiteral("VROrderNo"), AOrderNo.left(50));
             db.AddInParam(QStringLiteral("MasterEwbNo"), AMasterEwbNo.left(50));
-            db.AddInParam(QStringLiteral("ReceiverName"), probe.ReceiverName.left(50));
-            db.AddInParam(QStringLiteral("ReceiverDetailedAddress"), probe.ReceiverDetailedAddress.left(100));
-            db.AddInParam(QStringLiteral("ReceiverPhoneMobileNo"), probe.ReceiverPhoneMobileNo.left(50));
+            db.AddInParam(QStringLiteral("ReceiverName"), probe.ReceiverName.left(TExpressTrack::NameLength));
+            db.AddInParam(QStringLiteral("ReceiverDetailedAddress"),
+                probe.ReceiverDetailedAddress.left(TExpressTrack::AddressLength));
+            db.AddInParam(QStringLiteral("ReceiverPhoneMobileNo"),
+                probe.ReceiverPhoneMobileNo.left(TExpressTrack::PhoneLength));
             db.AddInParam(QStringLiteral("EwbContent"), AContent.ToLastValuesText());
             db.AddInParam(QStringLiteral("AskedState"), EwbAskedState::Asked);
             db.AddInParam(QStringLiteral("TrackID"), 0);
@@ -217,9 +219,12 @@ TEwbAskedRow TEwbAsked::OpenRowForReceiver(int ATemplateID, const TAddressRecord
     TExpressTrack probe;
     probe.SetReceiverAddressRecord(AReceiver);
     for (const TEwbAskedRow& r : OpenRows(ATemplateID))
-        if (r.MasterEwbNo.isEmpty() && r.ReceiverName == probe.ReceiverName.left(50).trimmed()
-            && r.ReceiverDetailedAddress == probe.ReceiverDetailedAddress.left(100).trimmed()
-            && r.ReceiverPhoneMobileNo == probe.ReceiverPhoneMobileNo.left(50).trimmed())
+        if (r.MasterEwbNo.isEmpty()
+            && r.ReceiverName == probe.ReceiverName.left(TExpressTrack::NameLength).trimmed()
+            && r.ReceiverDetailedAddress
+                == probe.ReceiverDetailedAddress.left(TExpressTrack::AddressLength).trimmed()
+            && r.ReceiverPhoneMobileNo
+                == probe.ReceiverPhoneMobileNo.left(TExpressTrack::PhoneLength).trimmed())
             return r;
     return TEwbAskedRow();
 }

@@ -20,6 +20,48 @@ TEST(ConfigLine, ReadsEscapedValuesAndWritesThemBackIdentically)
     EXPECT_EQ(TConfigLine(w.LineString()).ReadString("Prefix", ""), tricky);
 }
 
+// A number sign before digits, as building and room numbers are written
+// ("5#101室"), reads back as typed; lines stored before read as they did.
+TEST(ConfigLine, TextsWithANumberSignReadBackAsTypedAndStoredLinesAsBefore)
+{
+    const struct {
+        const char16_t* typed;
+        const char16_t* stored;
+    } typed[] = {
+        {u"幸福路5#101室", u"幸福路5#=101室"},
+        {u"3#13号 7#10 #91 #93 #61", u"3#=13号 7#=10 #=91 #=93 #=61"},
+        {u"#12 #1 # #a 5#楼", u"#12 #1 # #a 5#楼"},
+        {u"##10", u"##=10"},
+        {u"#=", u"##61"},
+        {u"#\r\n[=]", u"##13#10#91#61#93"},
+    };
+    for (const auto& c : typed) {
+        const QString text = QString::fromUtf16(c.typed);
+        TConfigLine w;
+        w.WriteString("Text", text);
+        EXPECT_EQ(w.LineString().toStdString(),
+            (u"[Text="_qs + QString::fromUtf16(c.stored) + u"]"_qs).toStdString());
+        EXPECT_EQ(TConfigLine(w.LineString()).ReadString("Text", "").toStdString(), text.toStdString());
+        EXPECT_EQ(TBillControlsProcedure::ReplaceText_1310_to_CRLF(
+                      TBillControlsProcedure::ReplaceText_CRLF_to_1310(text))
+                      .toStdString(),
+            text.toStdString());
+    }
+    // Written before: "#" was never escaped, so these read as they always did.
+    const struct {
+        const char16_t* line;
+        const char16_t* read;
+    } stored[] = {
+        {u"[Text=幸福路5#101室]", u"幸福路5\n1室"},
+        {u"[Text=a#61b#12#1]", u"a=b#12#1"},
+        {u"[Text=#6#9161]", u"#6[61"},
+    };
+    for (const auto& c : stored) {
+        EXPECT_EQ(TConfigLine(QString::fromUtf16(c.line)).ReadString("Text", "").toStdString(),
+            QString::fromUtf16(c.read).toStdString());
+    }
+}
+
 TEST(ConfigLine, ParsingSkipsBrokenItemsAndKeepsFirstPositionOfRepeatedNames)
 {
     struct Case {

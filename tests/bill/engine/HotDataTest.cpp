@@ -96,8 +96,8 @@ TEST_F(HotDataTest, TypedValuesAreStoredTrimmedAndWholeOrRefusedWithAWord)
 {
     TFormHotData form;
     form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
-    const QString tooLong = QString(u"长"_qs).repeated(351);
-    const QString longest = QString(u"长"_qs).repeated(350);
+    const QString tooLong = QString(u"长"_qs).repeated(501);
+    const QString longest = QString(u"长"_qs).repeated(500);
 
     ui.InputAnswers.enqueue(QStringLiteral("   "));
     form.btnAdd->click();
@@ -108,7 +108,7 @@ TEST_F(HotDataTest, TypedValuesAreStoredTrimmedAndWholeOrRefusedWithAWord)
     form.btnAdd->click();
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(
-        ui.Messages[0].Text, QStringLiteral("货物内容太长：最多可保存350个字符，现有351个字符，请删减。"));
+        ui.Messages[0].Text, QStringLiteral("货物内容太长：最多可保存500个字符，现有501个字符，请删减。"));
     EXPECT_EQ(ui.InputOffered.value(2), tooLong) << "asked again with what was typed";
     EXPECT_EQ(Rows(QStringLiteral("InnerValue='书籍  ") + longest.left(10) + QStringLiteral("'")), 1);
 

@@ -717,15 +717,15 @@ TEST_F(ExpressTrackScreenTest, AGoodsNameTooLongIsAskedForAgainNotCut)
     frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
     ASSERT_EQ(frame.lvMain->topLevelItemCount(), 1);
     frame.lvMain->setCurrentItem(frame.lvMain->topLevelItem(0));
-    const QString tooLong = QString(u"儿童羊毛衫"_qs).repeated(11); // 55
+    const QString tooLong = QString(u"儿童羊毛衫"_qs).repeated(101); // 505
     ui.InputAnswers.enqueue(tooLong);
-    ui.InputAnswers.enqueue(tooLong.left(50));
+    ui.InputAnswers.enqueue(tooLong.left(500));
     frame.ActionModifyGoodsContent();
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(
-        ui.Messages[0].Text, QStringLiteral("商品名称太长：最多可保存50个字符，现有55个字符，请删减。"));
+        ui.Messages[0].Text, QStringLiteral("商品名称太长：最多可保存500个字符，现有505个字符，请删减。"));
     EXPECT_EQ(ui.InputOffered.value(1), tooLong);
-    EXPECT_EQ(ExpressTrackTest::Column(id, QStringLiteral("GoodsContent")), tooLong.left(50));
+    EXPECT_EQ(ExpressTrackTest::Column(id, QStringLiteral("GoodsContent")), tooLong.left(500));
 }
 
 TEST_F(ExpressTrackScreenTest, DeletingAllAsksThenReportsTheCount)

@@ -574,9 +574,10 @@ TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithPartiesAn
     sender.SetName(QStringLiteral("店主"));
     f->SetSenderAddressRecord(sender);
     f->SetReceiverAddressRecord(Receiver(QStringLiteral("周九")));
-    // The label takes the goods as the waybill gives them: the content's
-    // first 50 characters; an empty count leaves the label's own.
-    const QString goods = QStringLiteral("茶叶") + QString(58, QChar(u'绿'));
+    // The label takes the goods as the waybill gives them: as much of the
+    // content as its record keeps (500 characters); an empty count leaves
+    // the label's own.
+    const QString goods = QStringLiteral("茶叶") + QString(508, QChar(u'绿'));
     f->SetFieldValue(QStringLiteral("货物内容"), goods);
     f->SetFieldValue(QStringLiteral("件数"), QString());
 
@@ -587,7 +588,7 @@ TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithPartiesAn
         EXPECT_EQ(d->frmBill->TemplateID(), 6);
         EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("发件人姓名")), QStringLiteral("店主"));
         EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("收件人姓名")), QStringLiteral("周九"));
-        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("货物内容")), goods.left(50));
+        EXPECT_EQ(d->frmBill->FieldValue(QStringLiteral("货物内容")), goods.left(500));
         EXPECT_FALSE(d->btnPasteReceiver->isVisible());
         EXPECT_TRUE(TreeTexts(d->frmLeftTree->tvMenu).contains(QStringLiteral("添加字段")));
 

@@ -161,11 +161,11 @@ TEST_F(FrameBillTest, DropDownValuesAreRememberedOncePerTrimmedValue)
 
     // A value longer than its column is cut, never refused.
     TBillHotDataList list;
-    EXPECT_TRUE(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString(400, QChar(u'长'))));
+    EXPECT_TRUE(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString(600, QChar(u'长'))));
     EXPECT_EQ(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString()), nullptr);
     list.LoadFromDB_ByBillID(1001);
     ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Items(1)->InnerValue.size(), 350);
+    EXPECT_EQ(list.Items(1)->InnerValue.size(), 500);
 }
 
 TEST(ReturnNoCacheTest, KeepsTheFirstReceiverOfANumber)

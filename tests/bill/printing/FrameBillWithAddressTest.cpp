@@ -363,9 +363,9 @@ TEST_F(FrameBillWithAddressTest, ContentRecordFillsGoodsPaymentAndReceiverFields
     EXPECT_EQ(v("月结账号"), QStringLiteral("M-001"));
     EXPECT_EQ(v("到付运费"), QString());
 
-    // Goods text reads as its first 50 characters.
-    frame->Set_GoodsContent(QString(60, QLatin1Char('x')));
-    EXPECT_EQ(frame->_GoodsContent(), QString(50, QLatin1Char('x')));
+    // Goods text reads as the first 500 characters, what its record keeps.
+    frame->Set_GoodsContent(QString(600, QLatin1Char('x')));
+    EXPECT_EQ(frame->_GoodsContent(), QString(500, QLatin1Char('x')));
 }
 
 TEST_F(FrameBillWithAddressTest, MenuItemsPickCustomersAndSuppliersAndClearCopyAndSwap)

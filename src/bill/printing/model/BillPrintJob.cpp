@@ -137,8 +137,8 @@ bool TBillPrintJob::CheckTextsFit(QString& AErrorText) const
     if (!SaveRecord)
         return true;
     return TColumnFit::Check(
-               QStringLiteral("货物内容"), v.GoodsContent, TExpressTrack::NameLength, AErrorText)
-        && TColumnFit::Check(QStringLiteral("件数"), v.GoodsQty, TExpressTrack::PostCodeLength, AErrorText)
+               QStringLiteral("货物内容"), v.GoodsContent, TExpressTrack::GoodsContentLength, AErrorText)
+        && TColumnFit::Check(QStringLiteral("件数"), v.GoodsQty, TExpressTrack::GoodsQtyLength, AErrorText)
         && TColumnFit::Check(QStringLiteral("备注"), v.Remark, TExpressTrack::RemarkLength, AErrorText);
 }
 

@@ -18,7 +18,7 @@ QString Key(const QString& AName, const QString& AAddress, const QString& APhone
 {
     return AName.left(TExpressTrack::NameLength).trimmed() + QLatin1Char('\n')
         + AAddress.left(TExpressTrack::AddressLength).trimmed() + QLatin1Char('\n')
-        + APhone.left(TExpressTrack::NameLength).trimmed();
+        + APhone.left(TExpressTrack::PhoneLength).trimmed();
 }
 
 } // namespace expressbatchdone_detail

@@ -163,16 +163,16 @@ void TExpressTrack::Sub_CutToFieldLengths()
     ExpressNo = etd::Cut(ExpressNo, ExpressNoLength);
     SenderName = etd::Cut(SenderName, NameLength);
     SenderCompanyName = etd::Cut(SenderCompanyName, NameLength);
-    SenderPhoneMobileNo = etd::Cut(SenderPhoneMobileNo, NameLength);
+    SenderPhoneMobileNo = etd::Cut(SenderPhoneMobileNo, PhoneLength);
     ReceiverName = etd::Cut(ReceiverName, NameLength);
     ReceiverCompanyName = etd::Cut(ReceiverCompanyName, NameLength);
-    ReceiverPhoneMobileNo = etd::Cut(ReceiverPhoneMobileNo, NameLength);
-    GoodsContent = etd::Cut(GoodsContent, NameLength);
+    ReceiverPhoneMobileNo = etd::Cut(ReceiverPhoneMobileNo, PhoneLength);
+    GoodsContent = etd::Cut(GoodsContent, GoodsContentLength);
     SenderDetailedAddress = etd::Cut(SenderDetailedAddress, AddressLength);
     ReceiverDetailedAddress = etd::Cut(ReceiverDetailedAddress, AddressLength);
     SenderPostCode = etd::Cut(SenderPostCode, PostCodeLength);
     ReceiverPostCode = etd::Cut(ReceiverPostCode, PostCodeLength);
-    GoodsQty = etd::Cut(GoodsQty, PostCodeLength);
+    GoodsQty = etd::Cut(GoodsQty, GoodsQtyLength);
     Remark = etd::Cut(Remark, RemarkLength);
     // The buyer and order texts come from shop pages.
     EBuyerID = etd::Cut(EBuyerID, 30);

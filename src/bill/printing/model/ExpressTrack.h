@@ -52,9 +52,12 @@ class TExpressTrack : public TEntity_ExpressTrack {
 public:
     // Declared widths of the text columns.
     static constexpr int ExpressNoLength = 20;
-    static constexpr int NameLength = 50; // names, companies, phones, goods
+    static constexpr int NameLength = 50; // names, companies
     static constexpr int AddressLength = 100;
-    static constexpr int PostCodeLength = 10; // also GoodsQty
+    static constexpr int PhoneLength = 100;
+    static constexpr int PostCodeLength = 20;
+    static constexpr int GoodsContentLength = 500;
+    static constexpr int GoodsQtyLength = 10;
     static constexpr int RemarkLength = 200; // also MyRemark
     static constexpr int EwbNoLength = 50; // also ChildEwbNo
     static constexpr int VROrderNoLength = 32;

@@ -235,7 +235,8 @@ bool TExpressTrackRecords::SaveGoodsContent(
     TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError)
 {
     AError.clear();
-    if (!TColumnFit::Check(QStringLiteral("商品名称"), AGoodsContent, TExpressTrack::NameLength, AError))
+    if (!TColumnFit::Check(
+            QStringLiteral("商品名称"), AGoodsContent, TExpressTrack::GoodsContentLength, AError))
         return false;
     const QString old = ATrack.GoodsContent;
     ATrack.GoodsContent = AGoodsContent;

@@ -32,7 +32,7 @@ class TBillHotDataList {
 public:
     // Column widths of t_Hot_Data: longer texts are cut before they are stored.
     static constexpr int InnerNameLength = 30;
-    static constexpr int InnerValueLength = 350;
+    static constexpr int InnerValueLength = 500;
 
     int Count() const { return int(FItems.size()); }
     TBillHotData* Items(int AIndex) const { return FItems[size_t(AIndex)].get(); }

@@ -302,8 +302,8 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
         QString error;
         const TDateTime date = dtv::FromQDateTime(dtpBusinessDateTime->dateTime());
         const bool ok = FKind == kPayment
-            ? TJxcPurchasePaymentUtils::ModifyPayment(FModifyingID,
-                cboAccountName->currentText().trimmed().left(50), MemoRemark->text().trimmed(), date, error)
+            ? TJxcPurchasePaymentUtils::ModifyPayment(FModifyingID, cboAccountName->currentText().trimmed(),
+                MemoRemark->text().trimmed(), date, error)
             : TJxcPurchaseInvoiceSave::ModifyInvoice(FModifyingID, MemoRemark->text().trimmed(), date, error);
         if (!ok)
             TProcedure::MsgBox(this, error, QStringLiteral("保存失败"), 16);
@@ -313,7 +313,7 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
     TJxcPurchaseMoneyEntry e;
     e.PurchaseID = FPurchase->PurchaseID;
     e.Money = dlgpstates_d::NumberOf(EditThisMoney);
-    e.AccountName = cboAccountName ? cboAccountName->currentText().trimmed().left(50) : QString();
+    e.AccountName = cboAccountName ? cboAccountName->currentText().trimmed() : QString();
     e.Remark = MemoRemark->text().trimmed();
     e.BusinessDateTime = dtv::FromQDateTime(dtpBusinessDateTime->dateTime());
     const bool pay = FKind == kPayment;
@@ -500,7 +500,7 @@ bool TJxcDlgPurchaseBatch::CheckAndSave()
                                   : TJxcPurchaseBatchKind::Invoice;
     args.PurchaseIDs = ids;
     if (cboAccountName)
-        args.AccountName = cboAccountName->currentText().trimmed().left(50);
+        args.AccountName = cboAccountName->currentText().trimmed();
     if (Memo1)
         args.Remark = Memo1->text().trimmed();
     args.BeforeOrder = [](int, int) { QApplication::processEvents(); };

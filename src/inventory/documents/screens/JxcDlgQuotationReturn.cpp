@@ -166,7 +166,7 @@ void TJxcDlgCustomerDocument::Build()
     friendBox->addWidget(btnSelectFriendSmall);
     EditContactName = Edit(header, "EditContactName", 50);
     EditAddress = Edit(header, "EditAddress", 100);
-    EditPhoneNumbers = Edit(header, "EditPhoneNumbers", 50);
+    EditPhoneNumbers = Edit(header, "EditPhoneNumbers", 100);
     EditIDString = Edit(header, "EditIDString", 0);
     DBDateTimePicker1 = new QDateEdit(header);
     DBDateTimePicker1->setObjectName(QStringLiteral("DBDateTimePicker1"));

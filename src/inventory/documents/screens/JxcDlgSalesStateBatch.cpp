@@ -17,6 +17,7 @@
 #include "ui/DmBusinessModules.h"
 #include "utils/system/EventDelayTimer.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,7 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
         Memo1 = new QPlainTextEdit(body);
         Memo1->setObjectName(QStringLiteral("Memo1"));
         Memo1->setFixedHeight(48);
+        TCustomMemoHelper::SetMaxLength(*Memo1, 200); // the column's width
         summary->addWidget(Memo1, 1);
     } else {
         summary->addStretch(1);

@@ -11,6 +11,7 @@
 #include "ui/FrameEditGrid.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -178,6 +179,7 @@ TJxcDlgSalesMoney_Single::TJxcDlgSalesMoney_Single(QWidget* AOwner, TJxcSalesMon
     MemoRemark = new QPlainTextEdit(body);
     MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
     MemoRemark->setFixedHeight(70);
+    TCustomMemoHelper::SetMaxLength(*MemoRemark, 200); // the column's width
     form->addRow(collect ? QStringLiteral("收款备注") : QStringLiteral("发票备注"), MemoRemark);
     edtCreationDateTime = d_single::ReadOnlyEdit(body, "edtCreationDateTime");
     form->addRow(QStringLiteral("操作时间"), edtCreationDateTime);

@@ -278,6 +278,7 @@ QWidget* TJxcDialogParts::AccountLine(
     ACombo = new QComboBox(line);
     ACombo->setObjectName(QStringLiteral("cboAccountName"));
     ACombo->setEditable(true);
+    TCustomEditHelper::SetMaxLength(*ACombo->lineEdit(), 100); // the column's width
     TJxcAccountChangeComboBox::FillAccountName(ACombo);
     h->addWidget(ACombo, 1);
     AButton = new QPushButton(QStringLiteral("手动输入"), line);

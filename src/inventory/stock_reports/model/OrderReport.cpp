@@ -727,14 +727,22 @@ void TOrderReport::ApplySummaryBand(TfrxReport& R, const TFrxConfig_Template& T)
 void TOrderReport::ApplyFooterRemarks(TfrxReport& R, const TFrxConfig_Template& T)
 {
     using H = TfrxReportHelper;
+    // The user's and the shop's texts go in as variables, printed as they
+    // are: a "[...]" in a memo's own text would be read as a field.
+    const auto literal = [&R](int ANo, const QString& AText) {
+        const QString variable = QStringLiteral("FooterRemarkText%1").arg(ANo);
+        R.SetVariable(variable, AText);
+        H::SetMemoText(R, QStringLiteral("mvFooterRemark%1").arg(ANo),
+            AText.isEmpty() ? QString() : QStringLiteral("[%1]").arg(variable));
+    };
     const QString remark = TableOrder.Value(0, QStringLiteral("REMARKFORPRINT")).toString();
     if (!remark.isEmpty())
-        H::SetMemoText(R, QStringLiteral("mvFooterRemark0"), QStringLiteral("备注：") + remark);
+        literal(0, QStringLiteral("备注：") + remark);
     else
         H::SetObjectHeightCM(R, QStringLiteral("bandRemark0"), true, 0);
     const TFrxCompanyRecord& c = T.ActiveCompanyRecord();
     for (int i = 1; i <= 5; ++i)
-        H::SetMemoText(R, QStringLiteral("mvFooterRemark%1").arg(i), c.FooterRemark(i));
+        literal(i, c.FooterRemark(i));
     for (int n = 5; n >= 1; --n) {
         TfrxBand* b = H::FindBand(R, QStringLiteral("bandRemark%1").arg(n));
         TfrxMemoView* m = H::FindMemo(R, QStringLiteral("mvFooterRemark%1").arg(n));

@@ -1,0 +1,133 @@
+#pragma once
+// The longest shop: every text a user types is as long as its field allows
+// and holds what a stored line, a values text or a query could misread:
+// the codes of a template line ("#10", "#13", "#61", "#91", "#93" as a
+// building and room number writes them, "5#101室"), brackets, "=", both
+// quotes, and line breaks where the field holds lines. Each field starts
+// with a mark of its own, so a text that lands in another field shows.
+
+#include "support/TypedKeys.h"
+
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace longestshop {
+
+// The address a reprint must keep: the building and room after "#".
+inline QString RoomAddress()
+{
+    return QStringLiteral("幸福路5#101室");
+}
+
+// A text of exactly AWidth characters starting with AMark; with ALines, a
+// line break every 16 characters (never first or last, which trimming
+// would take).
+inline QString Text(const QString& AMark, int AWidth, bool ALines = false)
+{
+    static const QString body = QStringLiteral("5#101室[甲=乙]\"引'号\"#13#61#91#93");
+    QString r = AMark;
+    while (r.size() < AWidth) {
+        if (ALines && r.size() % 16 == 15 && r.size() + 1 < AWidth)
+            r += QLatin1Char('\n');
+        else
+            r += body.at((r.size() - AMark.size()) % body.size());
+    }
+    return r.left(AWidth);
+}
+
+// Phone numbers filling AWidth characters, one blank between them, as a
+// waybill writes the numbers it reads out of a phone text.
+inline QString Phones(int AWidth)
+{
+    static const QString numbers = QStringLiteral("13800001111 0571-88886666 ");
+    QString r;
+    while (r.size() < AWidth)
+        r += numbers;
+    r.truncate(AWidth);
+    if (r.endsWith(QLatin1Char(' ')) || r.endsWith(QLatin1Char('-')))
+        r[r.size() - 1] = QLatin1Char('9');
+    return r;
+}
+
+// A text as a printed page gives it back: without blanks and line breaks
+// (a block wraps a long line where it likes).
+inline QString Squeezed(QString AText)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    return AText.remove(blanks);
+}
+
+// The texts of a page's columns from "pdftotext -bbox": the words that
+// start at the same left edge, top to bottom, joined. A cell that wraps
+// its text over lines reads whole there, where the page's plain text
+// interleaves it with the cells beside it.
+inline QStringList ColumnTexts(const QString& ABBoxHtml)
+{
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    struct TWord {
+        double X;
+        double Y;
+        QString Text;
+    };
+    QList<TWord> words;
+    for (auto it = word.globalMatch(ABBoxHtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(3);
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), text});
+    }
+    std::stable_sort(words.begin(), words.end(), [](const TWord& A, const TWord& B) { return A.Y < B.Y; });
+    QList<double> lefts;
+    QStringList texts;
+    for (const TWord& w : words) {
+        qsizetype at = 0;
+        while (at < lefts.size() && std::abs(lefts[at] - w.X) > 0.5)
+            ++at;
+        if (at == lefts.size()) {
+            lefts << w.X;
+            texts << QString();
+        }
+        texts[at] += w.Text;
+    }
+    return texts;
+}
+
+// The pages of tab widgets above AField brought to the front, as a user
+// clicks a tab before typing into what is on it.
+inline void ShowPageOf(QWidget* AField)
+{
+    for (QWidget* w = AField; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs)
+            tabs->setCurrentWidget(w);
+    }
+}
+
+// Types AText key by key over what the field held; a line break is Enter.
+inline void TypeOver(QWidget* AField, const QString& AText)
+{
+    ShowPageOf(AField);
+    AField->setFocus(Qt::OtherFocusReason);
+    typedkeys::Key(AField, Qt::Key_A, QString(), Qt::ControlModifier);
+    for (const QChar c : AText) {
+        if (c == QLatin1Char('\n'))
+            typedkeys::Enter(AField);
+        else
+            typedkeys::Key(AField, typedkeys::KeyOf(c), QString(c));
+    }
+}
+
+} // namespace longestshop
