@@ -5,6 +5,7 @@
 
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "ui/CustomControls.h"
 #include "utils/system/xRes.h"
 #include "utils/text/DateTimeValue.h"
@@ -294,6 +295,45 @@ TEST_F(EditerFixture, ClickingABlockLetsTheUserTypeIntoIt)
     ASSERT_EQ(host.focusWidget(), editer->EditMoney);
     type(QStringLiteral("66"));
     EXPECT_EQ(money->FField->AsString(), QStringLiteral("66"));
+}
+
+// A number block's value typed with letters was printed as 0 while the
+// edit showed the letters; the page now prints what the edit shows, and
+// leaving the edit names what is no number.
+TEST(BlockEditerNumbers, ANumberBlockPrintsWhatWasTypedAndNamesWhatIsNoNumber)
+{
+    struct Case {
+        const char* Typed;
+        const char* Printed;
+        const char* Hint; // "" for none
+    };
+    const Case cases[] = {
+        {"12.50", "12.5", ""},
+        {"12abc", "12abc", "箱数“12abc”不是数字，请重新输入。"},
+        {"1,5", "1,5", "箱数“1,5”不是数字，请重新输入。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ScriptedUi ui;
+        TMyUtil::SetScreenPPIOverride(96);
+        QWidget host;
+        host.resize(600, 400);
+        auto* panel = new TBillPanel(&host);
+        panel->SetPaperWidthMM(230);
+        panel->SetPaperHeightMM(127);
+        panel->Sheet().SetBlocksConfig_WhenStart(
+            QStringLiteral("[Kind=Number][Name=箱数][Left=40][Top=40][Width=80][Height=20]\r\n"));
+        auto* editer = new TFrameBlockEditer(&host);
+        editer->SetBillPanel(panel);
+        host.show();
+        auto* block = static_cast<TDataBlock*>(panel->Sheet().Blocks[0]);
+        panel->Sheet().SetActiveBlock(block);
+        typedkeys::Retype(editer->EditFloat, QString::fromUtf8(c.Typed));
+        typedkeys::Enter(editer->EditFloat);
+        EXPECT_EQ(block->GetOutputText().toStdString(), c.Printed);
+        EXPECT_EQ(ui.Hints.isEmpty() ? std::string() : ui.Hints.last().toStdString(), c.Hint);
+        TMyUtil::SetScreenPPIOverride(0);
+    }
 }
 
 // Ctrl+V into the block's text with an empty clipboard (data of no format,
