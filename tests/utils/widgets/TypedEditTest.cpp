@@ -43,6 +43,7 @@ TEST(TypedSpinBox, KeepsWhatWasTypedAndReadsItOnSave)
         layout->addWidget(box);
         layout->addWidget(other);
         window.show();
+        QApplication::setActiveWindow(&window); // the focus moves as on a desktop
         typedkeys::Retype(box, QString::fromUtf8(c.Typed));
         if (!*c.Typed)
             typedkeys::Key(box, Qt::Key_Backspace);
